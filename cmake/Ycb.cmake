@@ -1,0 +1,46 @@
+# Helpers that every area's CMakeLists.txt uses.
+
+set(YCB_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
+    <QtCore/QByteArray> <QtCore/QStringList> <vector> <string> <memory> <functional>)
+set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtGui/QPainter>)
+
+# ycb_library(<name> [WIDGETS] SOURCES ... [DEPS ...])
+function(ycb_library name)
+  cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_WIDGETS)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
+    target_precompile_headers(${name} PRIVATE ${YCB_PCH_WIDGETS})
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core)
+    target_precompile_headers(${name} PRIVATE ${YCB_PCH_CORE})
+  endif()
+endfunction()
+
+# ycb_test(<name> SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest entry.
+# Widget tests run under the offscreen platform.
+function(ycb_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
+  target_precompile_headers(${name} PRIVATE ${YCB_PCH_CORE})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# ycb_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark binary, run on demand.
+function(ycb_bench name)
+  if(NOT YCB_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark Qt6::Core)
+endfunction()
