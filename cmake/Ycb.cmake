@@ -19,13 +19,19 @@ function(ycb_library name)
   endif()
 endfunction()
 
-# ycb_test(<name> SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest entry.
-# Widget tests run under the offscreen platform.
+# ycb_test(<name> [GUI] SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest entry.
+# GUI tests get a QApplication and run under the offscreen platform.
 function(ycb_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(A_GUI)
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_gui.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    target_precompile_headers(${name} PRIVATE ${YCB_PCH_WIDGETS})
+  else()
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_core.cpp)
+    target_precompile_headers(${name} PRIVATE ${YCB_PCH_CORE})
+  endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
-  target_precompile_headers(${name} PRIVATE ${YCB_PCH_CORE})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)

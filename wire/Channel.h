@@ -1,0 +1,77 @@
+#pragma once
+// The client's end of a connection: TCP to a server, or in-process to a server hosted here.
+// Both carry the same frames, so one code path is tested.
+#include "wire/Message.h"
+#include "wire/Value.h"
+
+#include <memory>
+
+class QTcpSocket;
+
+namespace wire {
+
+// The server side of an in-process connection: takes the client's bytes and gives back what the
+// server sends in answer. `closed` is set when the server drops the connection.
+class Endpoint {
+public:
+    virtual ~Endpoint() = default;
+    virtual QByteArray receive(const QByteArray& bytes, bool* closed) = 0;
+};
+
+class Channel {
+public:
+    virtual ~Channel() = default;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+
+    // Sends the request (its id is assigned here) and waits for its reply.
+    // Throws wire::Error when the connection fails; the channel is closed then.
+    Reply call(Request request);
+
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+protected:
+    virtual void sendBytes(const QByteArray& bytes) = 0;
+    // Returns at least one byte, or throws after closing the channel.
+    virtual QByteArray receiveSome(int timeoutMs) = 0;
+
+    FrameReader m_reader;
+
+private:
+    quint64 m_nextId = 1;
+    int m_timeoutMs = 600000;
+};
+
+class TcpChannel : public Channel {
+public:
+    TcpChannel();
+    ~TcpChannel() override;
+    bool open(const QString& host, quint16 port, int timeoutMs = 5000, QString* error = nullptr);
+    bool isOpen() const override;
+    void close() override;
+
+protected:
+    void sendBytes(const QByteArray& bytes) override;
+    QByteArray receiveSome(int timeoutMs) override;
+
+private:
+    std::unique_ptr<QTcpSocket> m_socket;
+};
+
+class InProcessChannel : public Channel {
+public:
+    explicit InProcessChannel(std::unique_ptr<Endpoint> endpoint);
+    ~InProcessChannel() override;
+    bool isOpen() const override { return m_endpoint != nullptr; }
+    void close() override;
+
+protected:
+    void sendBytes(const QByteArray& bytes) override;
+    QByteArray receiveSome(int timeoutMs) override;
+
+private:
+    std::unique_ptr<Endpoint> m_endpoint;
+    QByteArray m_pending;
+};
+
+} // namespace wire
