@@ -1,0 +1,92 @@
+#pragma once
+// Thin RAII layer over the SQLite C API, used by every server area.
+#include "wire/Packet.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+class Db {
+public:
+    // Opens (creating when missing) with WAL, synchronous=FULL, foreign keys and a busy timeout.
+    static std::unique_ptr<Db> open(const QString& path, QString* error);
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    const QString& path() const { return m_path; }
+    // Runs one or more statements without results; false and the message on failure.
+    bool exec(const QString& sql, QString* error = nullptr);
+    QString lastError() const;
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+private:
+    Db(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+    sqlite3* m_db;
+    QString m_path;
+};
+
+// One prepared statement; binds QVariants, reads columns as QVariants.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const QString& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    const QString& error() const { return m_error; }
+    Stmt& bind(int index1, const QVariant& v); // 1-based
+    Stmt& bindAll(const QVariantList& values);
+    // Steps once: true while a row is available; false at the end or on error (see error()).
+    bool step();
+    bool done() const { return m_done; }
+    void reset();
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    QString text(int i) const;
+    qint64 integer(int i) const;
+    double real(int i) const;
+    bool isNull(int i) const;
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+    bool m_done = false;
+};
+
+// BEGIN IMMEDIATE ... COMMIT; rolls back when not committed.
+class Transaction {
+public:
+    explicit Transaction(Db& db, bool immediate = true);
+    ~Transaction();
+    bool active() const { return m_active; }
+    bool commit(QString* error = nullptr);
+    void rollback();
+
+private:
+    Db& m_db;
+    bool m_active = false;
+};
+
+// Runs a query and returns all its rows as a packet; field types come from the declared column
+// types, else from the first non-null value.
+bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
+                 QString* error);
+// Builds a packet from a statement that has been prepared and bound but not stepped.
+bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error);
+
+// First column of the first row, or an invalid QVariant when there is none.
+QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds = {});
+
+} // namespace store
