@@ -1,0 +1,196 @@
+#include "controls/grid/CellStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+void CellStore::SetColCount(int n)
+{
+    n = std::max(n, 0);
+    while (int(cols_.size()) > n)
+        cols_.pop_back();
+    while (int(cols_.size()) < n) {
+        auto c = std::make_unique<Column>();
+        c->cells.resize(physRows_);
+        cols_.push_back(std::move(c));
+    }
+}
+
+uint32_t CellStore::newPhysicalRow()
+{
+    if (!free_.empty()) {
+        const uint32_t p = free_.back();
+        free_.pop_back();
+        return p;
+    }
+    const uint32_t p = uint32_t(physRows_++);
+    for (auto& c : cols_)
+        c->cells.emplace_back();
+    written_.push_back(0);
+    return p;
+}
+
+void CellStore::ReserveRows(int n)
+{
+    for (auto& c : cols_)
+        c->cells.reserve(size_t(n));
+    rowMap_.reserve(size_t(n));
+    written_.reserve(size_t(n));
+}
+
+void CellStore::SetRowCount(int n)
+{
+    n = std::max(n, 0);
+    while (int(rowMap_.size()) > n) {
+        const uint32_t p = rowMap_.back();
+        rowMap_.pop_back();
+        for (auto& c : cols_) {
+            c->garbage += c->cells[p].len;
+            c->cells[p] = Slot();
+            c->objects.erase(p);
+        }
+        written_[p] = 0;
+        free_.push_back(p);
+    }
+    while (int(rowMap_.size()) < n)
+        rowMap_.push_back(newPhysicalRow());
+}
+
+QStringView CellStore::View(int col, int row) const
+{
+    if (col < 0 || col >= int(cols_.size()) || row < 0 || row >= int(rowMap_.size()))
+        return QStringView();
+    const Column& c = *cols_[size_t(col)];
+    const Slot s = c.cells[rowMap_[size_t(row)]];
+    if (s.len == 0)
+        return QStringView();
+    return QStringView(c.pool.data() + s.off, qsizetype(s.len));
+}
+
+void CellStore::SetText(int col, int row, QStringView text)
+{
+    if (col < 0 || col >= int(cols_.size()) || row < 0 || row >= int(rowMap_.size()))
+        return;
+    Column& c = *cols_[size_t(col)];
+    const uint32_t p = rowMap_[size_t(row)];
+    written_[p] = 1;
+    Slot& s = c.cells[p];
+    const uint32_t len = uint32_t(text.size());
+    if (len <= s.len) {
+        // Rewrites in place; a shorter text leaves its tail unused.
+        if (len)
+            std::memcpy(c.pool.data() + s.off, text.utf16(), len * sizeof(char16_t));
+        c.garbage += s.len - len;
+        s.len = len;
+        if (len == 0)
+            s.off = 0;
+        return;
+    }
+    c.garbage += s.len;
+    s.off = uint32_t(c.pool.size());
+    s.len = len;
+    c.pool.insert(c.pool.end(), reinterpret_cast<const char16_t*>(text.utf16()),
+                  reinterpret_cast<const char16_t*>(text.utf16()) + len);
+    if (c.garbage > 4096 && c.garbage > c.pool.size() / 2)
+        compact(c);
+}
+
+void CellStore::compact(Column& c)
+{
+    std::vector<char16_t> pool;
+    pool.reserve(c.pool.size() - c.garbage + 16);
+    for (Slot& s : c.cells) {
+        if (s.len == 0)
+            continue;
+        const uint32_t off = uint32_t(pool.size());
+        pool.insert(pool.end(), c.pool.begin() + s.off, c.pool.begin() + s.off + s.len);
+        s.off = off;
+    }
+    c.pool.swap(pool);
+    c.garbage = 0;
+}
+
+void* CellStore::Object(int col, int row) const
+{
+    if (col < 0 || col >= int(cols_.size()) || row < 0 || row >= int(rowMap_.size()))
+        return nullptr;
+    const auto& objs = cols_[size_t(col)]->objects;
+    const auto it = objs.find(rowMap_[size_t(row)]);
+    return it == objs.end() ? nullptr : it->second;
+}
+
+void CellStore::SetObject(int col, int row, void* obj)
+{
+    if (col < 0 || col >= int(cols_.size()) || row < 0 || row >= int(rowMap_.size()))
+        return;
+    const uint32_t p = rowMap_[size_t(row)];
+    written_[p] = 1;
+    if (obj)
+        cols_[size_t(col)]->objects[p] = obj;
+    else
+        cols_[size_t(col)]->objects.erase(p);
+}
+
+bool CellStore::RowWritten(int row) const
+{
+    return row >= 0 && row < int(rowMap_.size()) && written_[rowMap_[size_t(row)]];
+}
+
+void CellStore::ClearRow(int row)
+{
+    if (row < 0 || row >= int(rowMap_.size()))
+        return;
+    const uint32_t p = rowMap_[size_t(row)];
+    for (auto& c : cols_) {
+        c->garbage += c->cells[p].len;
+        c->cells[p] = Slot();
+        c->objects.erase(p);
+    }
+}
+
+void CellStore::ClearAll()
+{
+    for (auto& c : cols_) {
+        std::fill(c->cells.begin(), c->cells.end(), Slot());
+        c->pool.clear();
+        c->garbage = 0;
+        c->objects.clear();
+    }
+}
+
+void CellStore::MoveRow(int from, int to)
+{
+    const int n = int(rowMap_.size());
+    if (from == to || from < 0 || to < 0 || from >= n || to >= n)
+        return;
+    if (from < to)
+        std::rotate(rowMap_.begin() + from, rowMap_.begin() + from + 1, rowMap_.begin() + to + 1);
+    else
+        std::rotate(rowMap_.begin() + to, rowMap_.begin() + from, rowMap_.begin() + from + 1);
+}
+
+void CellStore::MoveCol(int from, int to)
+{
+    const int n = int(cols_.size());
+    if (from == to || from < 0 || to < 0 || from >= n || to >= n)
+        return;
+    if (from < to)
+        std::rotate(cols_.begin() + from, cols_.begin() + from + 1, cols_.begin() + to + 1);
+    else
+        std::rotate(cols_.begin() + to, cols_.begin() + from, cols_.begin() + from + 1);
+}
+
+void CellStore::PermuteRows(int first, const std::vector<int>& order)
+{
+    std::vector<uint32_t> part(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        part[i] = rowMap_[size_t(first + order[i])];
+    std::copy(part.begin(), part.end(), rowMap_.begin() + first);
+}
+
+size_t CellStore::MemoryBytes() const
+{
+    size_t b = rowMap_.capacity() * 4 + written_.capacity();
+    for (const auto& c : cols_)
+        b += c->cells.capacity() * sizeof(Slot) + c->pool.capacity() * 2;
+    return b;
+}

@@ -1,0 +1,156 @@
+#pragma once
+// TDrawExGrid adds the draw-grid events and column-aware selection to the grid core;
+// TStringExGrid stores a text and an object per cell and addresses cells by design index.
+#include "controls/grid/ExGrid.h"
+
+#include <QStringList>
+#include <memory>
+
+class CellStore;
+
+// What the grid reads of a data set: the loader walks the records in order.
+class TGridDataSet {
+public:
+    virtual ~TGridDataSet() = default;
+    virtual bool Active() const = 0;
+    virtual int FieldIndex(const QString& fieldName) const = 0;  // -1 when none
+    virtual void First() = 0;
+    virtual bool Eof() const = 0;
+    virtual void Next() = 0;
+    virtual QString FieldText(int field) const = 0;  // null as empty
+    virtual int RecordCount() const { return -1; }
+};
+
+struct TSortOptions {
+    bool CanSort = true;
+    QString SecondaryIndex;  // comma-separated column positions
+    TSortStyle SortStyle = ssCustom;
+    bool SortCaseSensitive = false;
+    int SortCol = 0;
+    TSortDirection SortDirection = sdAscending;
+    bool UpdateOnSizeChange = false;
+    // Set by program code before a sort; cleared by the sort.
+    std::function<int(const QString&, const QString&)> Compare;
+};
+
+class TDrawExGrid : public TCustomExGrid {
+    Q_OBJECT
+public:
+    explicit TDrawExGrid(QWidget* parent = nullptr);
+
+    int HitCol = -1;
+    bool LayoutChanged = false;
+
+    std::function<void(QObject*, int from, int to)> OnColumnMoved;
+    std::function<void(QObject*, int from, int to)> OnRowMoved;
+    std::function<void(QObject*, int col)> OnColumnSize;
+    std::function<void(QObject*, QPainter&, int col, int row, const QRect&, TGridDrawState)> OnDrawCell;
+    std::function<void(QObject*, int col, int row, QString& value)> OnGetEditMask;
+    std::function<void(QObject*, int col, int row, QString& value)> OnGetEditText;
+    std::function<void(QObject*, int col, int row, const QString& value)> OnSetEditText;
+    std::function<void(QObject*, int col, int row, bool& canSelect)> OnSelectCell;
+    TNotifyEvent OnTopLeftChanged;
+
+    QPoint MouseToCell(int x, int y);
+    bool SetupGridCols(int colCount, const QStringList& colNames, const QStringList& captions,
+                       const std::vector<int>& widths, const std::vector<int>& visible,
+                       const std::vector<int>& isSystemID, const std::vector<int>& readOnly,
+                       const std::vector<int>& isFixedVisible);
+
+    TInplaceEdit* CreateEditor() override;
+    void DrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) override;
+    bool SelectCell(int col, int row) override;
+    QString GetEditText(int col, int row) const override;
+    void SetEditText(int col, int row, const QString& value) override;
+    QString GetEditMask(int col, int row) const override;
+    void ColumnMoved(int from, int to) override;
+    void RowMoved(int from, int to) override;
+    void DrawHeader(QPainter& p) override;
+    void TopLeftChanged() override;
+    void ColWidthsChanged() override;
+};
+
+class TStringExGrid : public TDrawExGrid {
+    Q_OBJECT
+public:
+    explicit TStringExGrid(QWidget* parent = nullptr);
+    ~TStringExGrid() override;
+
+    // --- cells by position
+    QString GetCells(int col, int row) const;
+    void SetCells(int col, int row, const QString& text);
+    QString Cells(int col, int row) const { return GetCells(col, row); }
+    void* Objects(int col, int row) const;
+    void SetObjects(int col, int row, void* obj);
+    QStringList GetRows(int row) const;
+    QStringList GetCols(int col) const;
+    void SetRows(int row, const QStringList& texts);
+    // A view of a cell's text without a copy; valid until the next write.
+    QStringView CellView(int col, int row) const;
+
+    // --- cells by design index
+    QString GetGridCell(int colIndex, int row) const;
+    void SetGridCell(int colIndex, int row, const QString& text);
+    int GetCurColIndex() const;
+    void SetColByColIndex(int colIndex);
+
+    bool GetCellValueByColName(int row, const QString& colName, double& value) const;
+    bool IsRowEmpty(int row) const;
+    int FindRowByText(int col, const QString& text) const;
+
+    bool InsertRow(int row);
+    bool AddRow(int row) { return InsertRow(row); }
+    bool DeleteRow(int row);
+    void ClearRow(int row);
+    void ClearAllRows();
+    void ResetCols();
+    bool LoadFromDataSet();
+
+    void SortByCol(int col);
+    void SortBillGridByCol(int col);
+    void FitColumnWidth(int col) override;
+    void AutoFitColWidths();
+
+    TStringExGrid* LinkGrid() const { return linkGrid_; }
+    void SetLinkGrid(TStringExGrid* grid);
+    bool CreateLinkGrid() const { return ownsLink_; }
+    void SetCreateLinkGrid(bool on);
+
+    void SetRowCount(int value) override;
+    void DrawCell(QPainter& p, int col, int row, const QRect& rect, TGridDrawState state) override;
+    QString GetEditText(int col, int row) const override;
+    void SetEditText(int col, int row, const QString& value) override;
+    void ColumnMoved(int from, int to) override;
+    void RowMoved(int from, int to) override;
+    void AfterMoveRow(int from, int to) override;
+    void SizeChanged(int oldColCount, int oldRowCount) override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool dbl, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+
+    TGridDataSet* DataSet = nullptr;
+    QString FileNameSaved;
+    bool AutoColWidth = true;
+    int PrintFixCols = 1;
+    int VersionTag = 0;
+    int GradingTag = 0;
+    int PositionTag = 0;
+    TSortOptions SortOptions;
+    int EditUpdate = 0;
+
+    std::function<void(int row, bool& canAddDel)> OnRowAdding;
+    std::function<void(int row, bool& canAddDel)> OnRowDeleting;
+    std::function<void(QObject* menuItem, bool& canEvent)> OnClickMenuEvent;
+    std::function<void(QObject*, int col, int row, int rowInc)> OnCustomSort;
+
+    CellStore& Store() const { return *store_; }
+
+private:
+    void syncStore();
+
+    std::unique_ptr<CellStore> store_;
+    TStringExGrid* linkGrid_ = nullptr;
+    bool ownsLink_ = false;
+};
+
+// Length of a text in the program's double-byte code page: characters above 127 take two bytes.
+int ansiLength(QStringView text);
