@@ -94,14 +94,14 @@ QByteArray Request::encode() const
         writeArgs(w, args);
         break;
     case Kind::Pull:
-        w.startMap(2);
+        w.startMap(owner.isValid() ? 3 : 2);
         w.append(QLatin1String("id"));
         w.append(id);
         w.append(QLatin1String("pull"));
         w.append(provider);
         break;
     case Kind::Execute:
-        w.startMap(4);
+        w.startMap(owner.isValid() ? 5 : 4);
         w.append(QLatin1String("id"));
         w.append(id);
         w.append(QLatin1String("execute"));
@@ -111,6 +111,10 @@ QByteArray Request::encode() const
         w.append(QLatin1String("params"));
         writeValue(w, params);
         break;
+    }
+    if (owner.isValid() && (kind == Kind::Pull || kind == Kind::Execute)) {
+        w.append(QLatin1String("owner"));
+        writeValue(w, owner);
     }
     w.endMap();
     return out;
@@ -147,6 +151,8 @@ Request Request::decode(const QByteArray& payload)
             q.command = readValue(r).toString();
         } else if (key == QLatin1String("params")) {
             q.params = readValue(r).toMap();
+        } else if (key == QLatin1String("owner")) {
+            q.owner = readValue(r);
         } else {
             readValue(r); // keys added later by newer peers are skipped
         }

@@ -21,6 +21,7 @@ struct Request {
     QString provider;      // Pull, Execute
     QString command;       // Execute
     QVariantMap params;    // Execute
+    QVariant owner;        // Pull, Execute: the requesting dataset's owner data (sent when valid)
 
     QByteArray encode() const; // CBOR payload, without the length prefix
     static Request decode(const QByteArray& payload); // throws wire::Error

@@ -1,0 +1,39 @@
+#pragma once
+// Server calls of the core: the generic numbered and named calls through the gateway, and the
+// typed wrappers of the methods the core itself calls. Forms call typed wrappers only.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class TClientDataSet;
+class TSocketConnection;
+
+// Through GetAppServer (probe and reconnect first). Return the argument array after the call;
+// an `error` reply raises ServerCallError, a lost connection ServerConnectionError.
+QVariantList CallServer(int dispId, const QVariantList& args);
+QVariantList CallServerByName(const QString& name, const QVariantList& args);
+// The trailing var integer result of a reply's arguments; ServerCallError when it is missing.
+int ResultCode(const QVariantList& args);
+
+// 1223: runs a client-built SQL text; 0 or more with its rows prepared on QueryProvider2.
+int SrvPrepareSQL(const QString& sql);
+// The pull sequence every caller follows: closes `dataSet` and clears its params, runs `call`
+// (which returns the result code), clears the filter text, and on 0 or more opens the dataset
+// on the rows prepared on `provider`. A negative result leaves the dataset closed and empty.
+int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call);
+// SrvPrepareSQL of `sql` pulled into `dataSet` from QueryProvider2.
+int PrepareSQLInto(TClientDataSet& dataSet, const QString& sql);
+
+// 1244: the workstation signs off (seven texts, no result).
+void SrvSignOff(TSocketConnection& connection, const QStringList& texts);
+
+// The opening calls, by name on one connection.
+void TestConnState(TSocketConnection& connection);
+int ConnectDb(TSocketConnection& connection, const QString& tradeCode);
+int ChangeDataBase(TSocketConnection& connection, QString& databaseName, QString& loginTag);
+int GetDataBase(TSocketConnection& connection, QString& databaseName);
+int LoginOperator(TSocketConnection& connection, const QString& personId, const QString& password);
+// Logs in through the gateway; on success the data module keeps the operator so that a
+// reconnect logs in again.
+int LoginOperator(const QString& personId, const QString& password);

@@ -1,0 +1,494 @@
+#include "core/server/ClientDataSet.h"
+
+#include "core/server/Connection.h"
+#include "core/server/FilterExpr.h"
+#include "wire/Message.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QVariant& nullValue()
+{
+    static const QVariant v;
+    return v;
+}
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+const QVariant& cell(const QVariantList& row, int column)
+{
+    return column < row.size() ? row[column] : nullValue();
+}
+
+QString floatText(double d)
+{
+    return QString::number(d, 'g', 15);
+}
+
+QStringList splitFieldNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& part : names.split(u';'))
+        if (!part.trimmed().isEmpty())
+            out.append(part.trimmed());
+    return out;
+}
+
+} // namespace
+
+// ---- TField ----
+
+TField::TField(TClientDataSet* dataSet, int index, const wire::Field& def)
+    : m_dataSet(dataSet), m_index(index), m_def(def)
+{
+}
+
+const QVariant& TField::Value() const
+{
+    return m_dataSet->currentValue(m_index);
+}
+
+bool TField::IsNull() const
+{
+    return isNullValue(Value());
+}
+
+QString TField::AsString() const
+{
+    const QVariant& v = Value();
+    if (isNullValue(v))
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatText(v.toDouble());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+qint64 TField::AsInteger() const
+{
+    const QVariant& v = Value();
+    if (isNullValue(v))
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qint64(std::nearbyint(v.toDouble()));
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = t.toDouble(&ok);
+        return ok ? qint64(std::nearbyint(d)) : 0;
+    }
+    default:
+        return v.toLongLong();
+    }
+}
+
+double TField::AsFloat() const
+{
+    const QVariant& v = Value();
+    if (isNullValue(v))
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    if (v.typeId() == QMetaType::QDateTime) {
+        // Days since 1899-12-30, as a date-time reads as a number elsewhere in the program.
+        const QDateTime dt = v.toDateTime();
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
+        return double(base.msecsTo(dt)) / 86400000.0;
+    }
+    return v.toDouble();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant& v = Value();
+    if (isNullValue(v))
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+            const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+            if (dt.isValid())
+                return dt;
+        }
+        return QDateTime::fromString(t, Qt::ISODate);
+    }
+    return {};
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant& v = Value();
+    if (isNullValue(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return false;
+        const QChar c = t[0].toUpper();
+        return c == u'T' || c == u'Y' || (c.isDigit() && t.toDouble() != 0.0);
+    }
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble() != 0.0;
+    return v.toLongLong() != 0;
+}
+
+// ---- TParams ----
+
+TParam* TParams::FindParam(const QString& name)
+{
+    for (TParam& p : m_items)
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+TParam& TParams::ParamByName(const QString& name)
+{
+    if (TParam* p = FindParam(name))
+        return *p;
+    throw DataSetError(QStringLiteral("Parameter '%1' not found").arg(name).toStdString());
+}
+
+TParam& TParams::CreateParam(const QString& name, const QVariant& value)
+{
+    m_items.append(TParam{name, value});
+    return m_items.last();
+}
+
+QVariantMap TParams::pack() const
+{
+    QVariantMap m;
+    for (const TParam& p : m_items)
+        m.insert(p.Name, p.Value);
+    return m;
+}
+
+void TParams::unpack(const QVariantMap& map)
+{
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (TParam* p = FindParam(it.key()))
+            p->Value = it.value();
+        else
+            CreateParam(it.key(), it.value());
+    }
+}
+
+// ---- TClientDataSet ----
+
+TClientDataSet::TClientDataSet() = default;
+TClientDataSet::~TClientDataSet() = default;
+
+void TClientDataSet::requireActive() const
+{
+    if (!m_active)
+        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                               .arg(Name).toStdString());
+}
+
+void TClientDataSet::clearData()
+{
+    m_active = false;
+    m_defs.clear();
+    m_rows.clear();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_view.clear();
+    m_useView = false;
+    m_filter.reset();
+    m_pos = -1;
+    m_eof = m_bof = true;
+}
+
+void TClientDataSet::SetData(wire::Packet packet)
+{
+    clearData();
+    m_defs = std::move(packet.fields);
+    m_rows = std::move(packet.rows);
+    m_fields.reserve(size_t(m_defs.size()));
+    for (int i = 0; i < m_defs.size(); ++i) {
+        m_fields.push_back(std::make_unique<TField>(this, i, m_defs[i]));
+        m_fieldIndex.insert(m_defs[i].name.toLower(), i);
+    }
+    m_active = true;
+    try {
+        rebuildView();
+    } catch (...) {
+        clearData();
+        throw;
+    }
+}
+
+void TClientDataSet::Close()
+{
+    if (!m_active)
+        return;
+    clearData();
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+std::optional<wire::Packet> TClientDataSet::DataRequest(const QVariant&)
+{
+    if (!RemoteServer)
+        throw DataSetError(QStringLiteral("%1: Missing remote server").arg(Name).toStdString());
+    if (ProviderName.isEmpty())
+        throw DataSetError(QStringLiteral("%1: Missing data provider or data packet").arg(Name).toStdString());
+    return RemoteServer->Pull(ProviderName, OwnerData());
+}
+
+bool TClientDataSet::pullFrom(const QString& provider)
+{
+    if (!RemoteServer)
+        throw DataSetError(QStringLiteral("%1: Missing remote server").arg(Name).toStdString());
+    std::optional<wire::Packet> packet = RemoteServer->Pull(provider, OwnerData());
+    if (!packet) {
+        Close();
+        return false;
+    }
+    SetData(std::move(*packet));
+    return true;
+}
+
+void TClientDataSet::Execute()
+{
+    if (!RemoteServer)
+        throw DataSetError(QStringLiteral("%1: Missing remote server").arg(Name).toStdString());
+    wire::Request r;
+    r.kind = wire::Request::Kind::Execute;
+    r.provider = ProviderName;
+    r.command = CommandText;
+    r.params = Params.pack();
+    r.owner = OwnerData();
+    const wire::Reply reply = RemoteServer->Send(std::move(r));
+    if (reply.hasParams)
+        Params.unpack(reply.params);
+}
+
+TField& TClientDataSet::Fields(int index) const
+{
+    if (index < 0 || index >= int(m_fields.size()))
+        throw DataSetError("List index out of bounds");
+    return *m_fields[size_t(index)];
+}
+
+TField* TClientDataSet::FindField(const QString& name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toLower());
+    return it == m_fieldIndex.cend() ? nullptr : m_fields[size_t(*it)].get();
+}
+
+TField& TClientDataSet::FieldByName(const QString& name) const
+{
+    if (TField* f = FindField(name))
+        return *f;
+    throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(Name, name).toStdString());
+}
+
+const QVariant& TClientDataSet::currentValue(int index) const
+{
+    if (!m_active || m_pos < 0 || m_pos >= RecordCount())
+        return nullValue();
+    return cell(m_rows[rowIndexAt(m_pos)], index);
+}
+
+int TClientDataSet::RecordCount() const
+{
+    if (!m_active)
+        return 0;
+    return m_useView ? int(m_view.size()) : int(m_rows.size());
+}
+
+int TClientDataSet::RecNo() const
+{
+    return m_active && m_pos >= 0 && m_pos < RecordCount() ? m_pos + 1 : -1;
+}
+
+void TClientDataSet::SetRecNo(int recNo)
+{
+    requireActive();
+    const int n = RecordCount();
+    if (n == 0)
+        return;
+    m_pos = std::clamp(recNo, 1, n) - 1;
+    m_bof = m_eof = false;
+}
+
+void TClientDataSet::First()
+{
+    requireActive();
+    const int n = RecordCount();
+    m_pos = n > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = n == 0;
+}
+
+void TClientDataSet::Last()
+{
+    requireActive();
+    const int n = RecordCount();
+    m_pos = n - 1;
+    m_eof = true;
+    m_bof = n == 0;
+}
+
+void TClientDataSet::Next()
+{
+    requireActive();
+    const int n = RecordCount();
+    if (m_pos + 1 < n) {
+        ++m_pos;
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+        if (n == 0)
+            m_bof = true;
+    }
+}
+
+void TClientDataSet::Prior()
+{
+    requireActive();
+    if (m_pos > 0) {
+        --m_pos;
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+        if (RecordCount() == 0)
+            m_eof = true;
+    }
+}
+
+bool TClientDataSet::Locate(const QString& keyFields, const QVariant& keyValues, int options)
+{
+    requireActive();
+    const QStringList names = splitFieldNames(keyFields);
+    if (names.isEmpty())
+        return false;
+    std::vector<int> columns;
+    for (const QString& n : names)
+        columns.push_back(FieldByName(n).Index());
+    QVariantList keys;
+    if (names.size() == 1 && keyValues.typeId() != QMetaType::QVariantList)
+        keys.append(keyValues);
+    else
+        keys = keyValues.toList();
+    if (keys.size() != names.size())
+        throw DataSetError("Locate: the key values do not match the key fields");
+
+    const bool caseless = options & loCaseInsensitive;
+    const bool partial = options & loPartialKey;
+    // Texts compare as texts; other kinds through the common value comparison.
+    auto matches = [&](const QVariant& value, const QVariant& key) {
+        if (isNullValue(key))
+            return isNullValue(value);
+        if (value.typeId() == QMetaType::QString || key.typeId() == QMetaType::QString) {
+            if (value.typeId() != QMetaType::QString && !isNullValue(value) && !partial && !caseless)
+                return compareFieldValues(value, key) == 0;
+            const QString v = isNullValue(value) ? QString() : value.toString();
+            const QString k = key.toString();
+            const Qt::CaseSensitivity cs = caseless ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            return partial ? v.startsWith(k, cs) : v.compare(k, cs) == 0;
+        }
+        return !isNullValue(value) && compareFieldValues(value, key) == 0;
+    };
+    const int n = RecordCount();
+    for (int pos = 0; pos < n; ++pos) {
+        const QVariantList& row = m_rows[rowIndexAt(pos)];
+        bool all = true;
+        for (size_t k = 0; k < columns.size() && all; ++k)
+            all = matches(cell(row, columns[k]), keys[qsizetype(k)]);
+        if (all) {
+            m_pos = pos;
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TClientDataSet::SetFilter(const QString& text)
+{
+    if (text == m_filterText)
+        return;
+    m_filterText = text;
+    if (m_active && m_filtered)
+        rebuildView();
+}
+
+void TClientDataSet::SetFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    m_filtered = on;
+    if (m_active)
+        rebuildView();
+}
+
+void TClientDataSet::SetIndexFieldNames(const QString& names)
+{
+    if (names == m_indexFieldNames)
+        return;
+    m_indexFieldNames = names;
+    if (m_active)
+        rebuildView();
+}
+
+void TClientDataSet::rebuildView()
+{
+    m_filter.reset();
+    const bool filtering = m_filtered && !m_filterText.trimmed().isEmpty();
+    if (filtering)
+        m_filter = FilterExpr::parse(m_filterText, m_defs);
+    std::vector<int> sortColumns;
+    for (const QString& n : splitFieldNames(m_indexFieldNames))
+        sortColumns.push_back(FieldByName(n).Index());
+
+    m_view.clear();
+    m_useView = filtering || !sortColumns.empty();
+    if (m_useView) {
+        m_view.reserve(size_t(m_rows.size()));
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!m_filter || m_filter->matches(m_rows[i]))
+                m_view.push_back(i);
+        if (!sortColumns.empty())
+            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+                const QVariantList& ra = m_rows[a];
+                const QVariantList& rb = m_rows[b];
+                for (int c : sortColumns) {
+                    const int r = compareForIndex(cell(ra, c), cell(rb, c));
+                    if (r != 0)
+                        return r < 0;
+                }
+                return false;
+            });
+    }
+    First();
+}
+
+QVariant TQueryDataSet::OwnerData() const
+{
+    return QVariantList{QStringLiteral("TQueryDataSet"), ProcedureName};
+}

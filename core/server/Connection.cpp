@@ -1,0 +1,128 @@
+#include "core/server/Connection.h"
+
+#include "wire/Channel.h"
+
+namespace {
+TEmbeddedServerFactory& embeddedFactory()
+{
+    static TEmbeddedServerFactory factory;
+    return factory;
+}
+
+bool isLocalHostName(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host == QLatin1String("127.0.0.1");
+}
+} // namespace
+
+void SetEmbeddedServerFactory(TEmbeddedServerFactory factory)
+{
+    embeddedFactory() = std::move(factory);
+}
+
+QVariantList TAppServer::Call(int dispId, const QVariantList& args) const
+{
+    wire::Request r;
+    r.kind = wire::Request::Kind::Call;
+    r.disp = dispId;
+    r.args = args;
+    return m_connection->Send(std::move(r)).args;
+}
+
+QVariantList TAppServer::CallByName(const QString& name, const QVariantList& args) const
+{
+    wire::Request r;
+    r.kind = wire::Request::Kind::CallByName;
+    r.name = name;
+    r.args = args;
+    return m_connection->Send(std::move(r)).args;
+}
+
+TSocketConnection::TSocketConnection() = default;
+TSocketConnection::~TSocketConnection() = default;
+
+void TSocketConnection::SetHost(const QString& host)
+{
+    m_host = host;
+    if (!host.isEmpty())
+        m_address.clear();
+}
+
+void TSocketConnection::SetAddress(const QString& address)
+{
+    m_address = address;
+    if (!address.isEmpty())
+        m_host.clear();
+}
+
+void TSocketConnection::Open()
+{
+    Close();
+    const QString target = m_address.isEmpty() ? m_host : m_address;
+    if (target.isEmpty())
+        throw ServerConnectionError("no server host or address given");
+    const bool mayEmbed = AllowEmbedded && isLocalHostName(target) && embeddedFactory();
+    auto tcp = std::make_unique<wire::TcpChannel>();
+    QString error;
+    if (tcp->open(target, quint16(Port), mayEmbed ? EmbeddedProbeMs : ConnectTimeoutMs, &error)) {
+        m_channel = std::move(tcp);
+        return;
+    }
+    if (mayEmbed) {
+        if (std::unique_ptr<wire::Endpoint> endpoint = embeddedFactory()()) {
+            m_channel = std::make_unique<wire::InProcessChannel>(std::move(endpoint));
+            m_embedded = true;
+            return;
+        }
+        error = QStringLiteral("the embedded server could not be started");
+    }
+    throw ServerConnectionError(QStringLiteral("cannot connect to %1:%2: %3")
+                                    .arg(target).arg(Port).arg(error).toStdString());
+}
+
+void TSocketConnection::Close()
+{
+    if (m_channel)
+        m_channel->close();
+    m_channel.reset();
+    m_embedded = false;
+}
+
+bool TSocketConnection::Connected() const
+{
+    return m_channel && m_channel->isOpen();
+}
+
+TAppServer TSocketConnection::AppServer()
+{
+    if (!Connected())
+        throw ServerConnectionError("not connected to the server");
+    return TAppServer(this);
+}
+
+wire::Reply TSocketConnection::Send(wire::Request request)
+{
+    if (!Connected())
+        throw ServerConnectionError("not connected to the server");
+    wire::Reply reply;
+    try {
+        reply = m_channel->call(std::move(request));
+    } catch (const wire::Error& e) {
+        Close();
+        throw ServerConnectionError(e.what());
+    }
+    if (!reply.error.isEmpty())
+        throw ServerCallError(reply.error.toStdString());
+    return reply;
+}
+
+std::optional<wire::Packet> TSocketConnection::Pull(const QString& provider, const QVariant& ownerData)
+{
+    wire::Request r;
+    r.kind = wire::Request::Kind::Pull;
+    r.provider = provider;
+    r.owner = ownerData;
+    wire::Reply reply = Send(std::move(r));
+    return std::move(reply.packet);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// A connection to the application server (the data module's ComConnect and LocalConnect):
+// TCP to a host and port, or in-process to a server this program hosts itself.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace wire {
+class Channel;
+class Endpoint;
+struct Packet;
+struct Request;
+struct Reply;
+} // namespace wire
+
+// Any failure of a server call. The message is for logs and error boxes.
+struct ServerError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The server answered with `error`: the call was not carried out (refused, unknown, not logged in).
+struct ServerCallError : ServerError {
+    using ServerError::ServerError;
+};
+// No connection, or it broke during the call; the connection is closed then.
+struct ServerConnectionError : ServerError {
+    using ServerError::ServerError;
+};
+
+// Creates a session on a server hosted in this process; null when none can be created.
+using TEmbeddedServerFactory = std::function<std::unique_ptr<wire::Endpoint>()>;
+// Installed by the program; used when "本地计算机" is chosen and no server listens there.
+void SetEmbeddedServerFactory(TEmbeddedServerFactory factory);
+
+class TSocketConnection;
+
+// The server's dispatch interface: numbered and named methods of one open connection.
+// The calls return the whole argument array after the call (var arguments updated).
+class TAppServer {
+public:
+    explicit TAppServer(TSocketConnection* connection) : m_connection(connection) {}
+    QVariantList Call(int dispId, const QVariantList& args) const;
+    QVariantList CallByName(const QString& name, const QVariantList& args) const;
+    TSocketConnection* connection() const { return m_connection; }
+
+private:
+    TSocketConnection* m_connection;
+};
+
+class TSocketConnection {
+public:
+    static constexpr int kDefaultPort = 211;
+
+    TSocketConnection();
+    ~TSocketConnection();
+    TSocketConnection(const TSocketConnection&) = delete;
+    TSocketConnection& operator=(const TSocketConnection&) = delete;
+
+    // Host and Address exclude each other: setting one clears the other.
+    void SetHost(const QString& host);
+    void SetAddress(const QString& address);
+    const QString& Host() const { return m_host; }
+    const QString& Address() const { return m_address; }
+    int Port = kDefaultPort;
+    int Tag = 0;
+    // Falls back to the embedded server when nothing listens on the local machine.
+    bool AllowEmbedded = false;
+    // How long the TCP attempt waits before the embedded fallback is tried.
+    int EmbeddedProbeMs = 300;
+    int ConnectTimeoutMs = 5000;
+
+    // Throws ServerConnectionError when no connection can be made.
+    void Open();
+    void Close();
+    bool Connected() const;
+    bool IsEmbedded() const { return m_embedded; }
+
+    // The dispatch interface of the open connection; throws ServerConnectionError when closed.
+    TAppServer AppServer();
+
+    // One round trip; an `error` reply raises ServerCallError, a broken link ServerConnectionError.
+    wire::Reply Send(wire::Request request);
+    // Pulls the rows prepared on `provider`; empty when nothing is prepared there.
+    std::optional<wire::Packet> Pull(const QString& provider, const QVariant& ownerData = {});
+
+private:
+    QString m_host = QStringLiteral("localhost");
+    QString m_address;
+    std::unique_ptr<wire::Channel> m_channel;
+    bool m_embedded = false;
+};

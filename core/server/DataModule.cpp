@@ -1,0 +1,234 @@
+#include "core/server/DataModule.h"
+
+#include "core/server/Calls.h"
+#include "core/server/Prompt.h"
+#include "core/server/WindowMessage.h"
+
+TDataModule1* DataModule1 = nullptr;
+
+namespace {
+
+const char16_t kLocalComputer[] = u"本地计算机";
+
+std::function<TSignOffInfo()>& signOffProvider()
+{
+    static std::function<TSignOffInfo()> provider;
+    return provider;
+}
+
+void bind(TClientDataSet& ds, const char* name, const char* provider, TSocketConnection& connection)
+{
+    ds.Name = QLatin1String(name);
+    ds.ProviderName = QLatin1String(provider);
+    ds.RemoteServer = &connection;
+}
+
+} // namespace
+
+bool IsDottedAddress(const QString& host)
+{
+    int dots = 0;
+    for (const QChar c : host) {
+        if (c == u'.')
+            ++dots;
+        else if (!(c >= u'0' && c <= u'9') && c != u',')
+            return false;
+    }
+    return dots == 3;
+}
+
+void ApplyHostText(TSocketConnection& connection, const QString& host)
+{
+    connection.AllowEmbedded = false;
+    if (host == QStringView(kLocalComputer)) {
+        connection.SetHost(QStringLiteral("Localhost"));
+        connection.AllowEmbedded = true;
+    } else if (IsDottedAddress(host)) {
+        connection.SetAddress(host);
+    } else {
+        connection.SetHost(host);
+    }
+}
+
+void SetSignOffInfoProvider(std::function<TSignOffInfo()> provider)
+{
+    signOffProvider() = std::move(provider);
+}
+
+TDataModule1::TDataModule1()
+{
+    bind(QueryDataSet, "QueryDataSet", "QueryProvider", ComConnect);
+    bind(QueryDataSet2, "QueryDataSet2", "QueryProvider2", ComConnect);
+    bind(MemoDataSet, "MemoDataSet", "MemoProvider", ComConnect);
+    bind(BasicDataSet, "BasicDataSet", "BasicProvider", ComConnect);
+    bind(VchDataSet, "VchDataSet", "VchProvider", ComConnect);
+    bind(SubDataSet, "SubDataSet", "SubProvider", ComConnect);
+    bind(LocalDataSet, "LocalDataSet", "QueryProvider2", LocalConnect);
+    bind(AppSQLDataSet, "AppSQLDataSet", "QueryProvider2", ComConnect);
+    QueryDataSet.SetFiltered(true);
+    auto afterClose = [this](TClientDataSet& ds) { QueryDataSetAfterClose(ds); };
+    for (TClientDataSet* ds : {&QueryDataSet, &QueryDataSet2, &MemoDataSet, &BasicDataSet,
+                               &SubDataSet, &LocalDataSet, &AppSQLDataSet})
+        ds->AfterClose = afterClose;
+    ComConnect.Tag = 3;
+    ComConnect.SetHost(QStringLiteral("localhost"));
+    LocalConnect.SetHost(QStringLiteral("localhost"));
+    ReconnectFailures = 0;
+    DataModule1 = this;
+}
+
+TDataModule1::~TDataModule1()
+{
+    if (ComConnect.Connected()) {
+        try {
+            signOff();
+        } catch (...) {
+            // Shutting down: a failed sign-off has no one to report to.
+        }
+    }
+    ForgetLogin();
+    if (DataModule1 == this)
+        DataModule1 = nullptr;
+}
+
+void TDataModule1::signOff()
+{
+    const TSignOffInfo info = signOffProvider() ? signOffProvider()() : TSignOffInfo{};
+    SrvSignOff(ComConnect, {info.machineCode, AccountDBName, info.userId, info.computerName,
+                            info.localIp, info.userName, LoginTag});
+}
+
+void TDataModule1::ApplyServerText(const QString& serverText)
+{
+    if (!serverText.contains(u':')) {
+        ServerHost = serverText.trimmed();
+        return;
+    }
+    QStringList items;
+    for (const QString& part : serverText.split(u':'))
+        if (!part.trimmed().isEmpty())
+            items.append(part.trimmed());
+    ServerHost = items.value(0);
+    ServerPortText = items.value(1);
+    bool ok = false;
+    const int port = ServerPortText.toInt(&ok);
+    ComConnect.Port = ok && port > 0 && port <= 65535 ? port : TSocketConnection::kDefaultPort;
+}
+
+TAppServer TDataModule1::GetAppServer()
+{
+    ProbeConnection();
+    return AcquireAppServer();
+}
+
+void TDataModule1::ProbeConnection()
+{
+    try {
+        TestConnState(ComConnect);
+    } catch (const std::exception&) {
+        ComConnect.Close();
+    }
+}
+
+TAppServer TDataModule1::AcquireAppServer()
+{
+    for (;;) {
+        if (ComConnect.Connected()) {
+            try {
+                return ComConnect.AppServer();
+            } catch (const std::exception&) {
+                Reconnect(false);
+                continue;
+            }
+        }
+        if (ReconnectFailures < 3) {
+            Reconnect(false);
+            continue;
+        }
+        const QString answer = PromptMessage(
+            QStringLiteral("提示"),
+            QStringLiteral("客户端和服务连接中断，可能是网络断开或服务器已关闭，\r点[确定]重新连接，[取消]进入离线模式。"),
+            QStringLiteral("myokcancel"));
+        if (answer == QLatin1String("myok")) {
+            ReconnectFailures = 0;
+            Reconnect(false);
+        } else {
+            Reconnect(true);
+        }
+    }
+}
+
+bool TDataModule1::Reconnect(bool offline)
+{
+    ComConnect.Close();
+    try {
+        ApplyHostText(ComConnect, offline ? QStringLiteral("Localhost") : ServerHost);
+        QString database = offline ? OfflineDBName : AccountDBName;
+        ComConnect.Open();
+        int result = ConnectDb(ComConnect, TradeCode);
+        if (result == 0) {
+            QString tag = LoginTag;
+            result = ChangeDataBase(ComConnect, database, tag);
+        }
+        // The new connection is an anonymous session: the operator logs in again.
+        if (result == 0 && HasLogin())
+            result = LoginOperator(ComConnect, m_loginPersonId, m_loginPassword);
+        if (result == 0 && ComConnect.Connected()) {
+            postOnlineState(!offline);
+            IsOnline = !offline;
+            ReconnectFailures = 0;
+            return true;
+        }
+        ++ReconnectFailures;
+        return false;
+    } catch (const std::exception&) {
+        if (offline)
+            postOnlineState(true);
+        ComConnect.Close();
+        ++ReconnectFailures;
+        return false;
+    }
+}
+
+void TDataModule1::QueryDataSetAfterClose(TClientDataSet& dataSet)
+{
+    dataSet.Params.Clear();
+    dataSet.SetFiltered(false);
+    dataSet.SetFilter(QString());
+    dataSet.SetIndexFieldNames(QString());
+}
+
+void TDataModule1::RememberLogin(const QString& personId, const QString& password)
+{
+    m_loginPersonId = personId;
+    m_loginPassword = password;
+}
+
+void TDataModule1::ForgetLogin()
+{
+    m_loginPersonId.fill(u'\0');
+    m_loginPassword.fill(u'\0');
+    m_loginPersonId.clear();
+    m_loginPassword.clear();
+}
+
+void TDataModule1::postOnlineState(bool online)
+{
+    PostWindowMessage(m_receiver, kMsgOnlineState, online ? 1 : 0);
+}
+
+TAppServer GetAppServer()
+{
+    return DataModule1->GetAppServer();
+}
+
+QString GetAccountDBName()
+{
+    return DataModule1 ? DataModule1->AccountDBName : QString();
+}
+
+void SetAccountDBName(const QString& name)
+{
+    if (DataModule1)
+        DataModule1->AccountDBName = name;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The filter language of the client dataset, compiled once per filter text and evaluated per row.
+#include "wire/Packet.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class FilterExpr {
+public:
+    // Throws DataSetError for a malformed text or an unknown field.
+    static std::unique_ptr<FilterExpr> parse(const QString& text, const QList<wire::Field>& fields);
+    bool matches(const QVariantList& row) const;
+
+    struct Node;
+    ~FilterExpr();
+
+private:
+    FilterExpr();
+    QVariant eval(int id, const QVariantList& row) const;
+    std::vector<Node> m_nodes;
+    int m_root = -1;
+    friend class FilterParser;
+};
+
+// Compares two values as the filter compares them: numbers as numbers, date-times as date-times,
+// texts as texts; a null equals an empty text or 0 and is below anything else.
+int compareFieldValues(const QVariant& a, const QVariant& b);
+// The order of an index: as above, except that a null is below every value, so that the order
+// is consistent.
+int compareForIndex(const QVariant& a, const QVariant& b);
