@@ -1,0 +1,272 @@
+// The report engine: cell expressions, templates on disk, pagination and the PDF it writes.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include "controls/print/Code128.h"
+#include "controls/print/Report.h"
+#include "controls/print/ReportRender.h"
+#include "PrintTestSupport.h"
+
+namespace {
+
+TPrintTable detailTable(int rows)
+{
+    TPrintTable t;
+    t.AddField(QStringLiteral("商品名称"), TPrintFieldType::Text, 256);
+    t.AddField(QStringLiteral("金额"), TPrintFieldType::Float);
+    for (int r = 0; r < rows; ++r) {
+        const int i = t.AppendRecord();
+        t.SetValue(i, 0, QStringLiteral("机油%1").arg(r + 1));
+        t.SetValue(i, 1, 0.1 * (r + 1));
+    }
+    return t;
+}
+
+// A list report: title on every page, a detail line per record, a total and a page foot.
+void buildList(TReport& r, const QString& table)
+{
+    r.ClearLayout();
+    int l = r.AppendLine();
+    r.Cell(0, l).Text = QStringLiteral("商品清单");
+    l = r.AppendLine();
+    r.SelectReportLine(l);
+    r.SplitCells(2);
+    r.Cell(0, l).Text = QLatin1Char('=') + table + QStringLiteral(".商品名称");
+    r.Cell(1, l).Text = QLatin1Char('=') + table + QStringLiteral(".金额");
+    l = r.AppendLine();
+    r.Cell(0, l).Text = QStringLiteral("=\"合计：\" & sum(") + table + QLatin1Char(',') + table + QStringLiteral(".金额)");
+    l = r.AppendLine();
+    r.Cell(0, l).Text = QStringLiteral("=\"页 \" & 页码# & \"/\" & 总页数#");
+    auto& L = r.Layout();
+    L.PageHead = 0;
+    L.Detail = 1;
+    L.ReportFoot = 2;
+    L.PageFoot = 3;
+    L.DetailTable = table;
+}
+
+}  // namespace
+
+TEST(ReportExpressions, EvaluateAgainstRegisteredTables)
+{
+    TReport r;
+    TPrintTable detail = detailTable(3);
+    TPrintTable master;
+    master.AddField(QStringLiteral("单据编号"), TPrintFieldType::Text, 1000);
+    master.SetValue(master.AppendRecord(), 0, QStringLiteral("XS-001"));
+    r.AddDataSet(QStringLiteral("明细数据"), &detail);
+    r.AddDataSet(QStringLiteral("主项数据"), &master);
+
+    struct Case {
+        const char* text;
+        int record;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {"单据编号", 0, -1, "单据编号"},                        // literal
+        {"=主项数据.单据编号", 0, -1, "XS-001"},
+        {"=主项数据.单据编号", 2, -1, "XS-001"},              // other tables read record 0
+        {"=明细数据.商品名称", 2, -1, "机油3"},
+        {"=明细数据.金额", 1, -1, "0.2"},
+        {"=明细数据.金额", 1, 2, "0.20"},
+        {"=sum(明细数据,明细数据.金额)", 0, -1, "0.6"},       // exact, not 0.6000000001
+        {"=SUM(明细数据, 明细数据.金额)", 0, 2, "0.60"},
+        {"=sum(明细数据,主项数据.单据编号)", 0, -1, ""},        // the field must be of the table
+        {"=页码#", 0, -1, "2"},
+        {"=总页数#", 0, -1, "5"},
+        {"=页码# & \"/\" & 总页数#", 0, -1, "2/5"},
+        {"=\"a&b\" & 主项数据.单据编号", 0, -1, "a&bXS-001"},
+        {"=无此表.字段", 0, -1, ""},
+        {"=主项数据.", 0, -1, ""},
+        {"=主项数据.无此字段", 0, -1, ""},
+        {"=明细数据.商品名称", 7, -1, ""},                     // past the last record
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EvaluateCellText(r, QString::fromUtf8(c.text), 2, 5, QStringLiteral("明细数据"),
+                                   c.record, c.decimals),
+                  QString::fromUtf8(c.expected))
+            << c.text;
+}
+
+TEST(ReportExpressions, DataSetNamesIgnoreCaseAndReplace)
+{
+    TReport r;
+    TPrintTable a = detailTable(1), b = detailTable(4);
+    r.AddDataSet(QStringLiteral("Detail"), &a);
+    r.AddDataSet(QStringLiteral("DETAIL"), &b);
+    ASSERT_EQ(r.DataSets().size(), 1u);
+    EXPECT_EQ(r.DataSet(QStringLiteral("detail")), &b);
+}
+
+TEST(Code128, SymbolsAndChecksum)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> symbols;
+    } cases[] = {
+        {"1234", {105, 12, 34, 82, 106}},        // all digits: code set C
+        {"AB", {104, 33, 34, 102, 106}},         // code set B
+        {"A1234", {104, 33, 99, 12, 34, (104 + 33 + 2 * 99 + 3 * 12 + 4 * 34) % 103, 106}},
+        {"", {}},
+        {"条码", {}},                             // not encodable
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Code128Symbols(QString::fromUtf8(c.text)), c.symbols) << c.text;
+        const auto modules = Code128Modules(QString::fromUtf8(c.text));
+        int sum = 0;
+        for (int m : modules)
+            sum += m;
+        // 11 modules a symbol, 13 for the stop.
+        EXPECT_EQ(sum, c.symbols.empty() ? 0 : int(c.symbols.size()) * 11 + 2) << c.text;
+    }
+}
+
+TEST(ReportTemplates, SaveAndLoadKeepTheLayout)
+{
+    TempHome home;
+    TReport r;
+    TPrintTable t = detailTable(1);
+    buildList(r, QStringLiteral("明细数据"));
+    r.Cell(0, 0).Bold = true;
+    r.Cell(0, 0).HAlign = THAlign::Center;
+    r.Cell(0, 0).Fill = QColor(216, 224, 224);
+    r.Cell(1, 1).Borders[bsLeft] = {1, TPenKind::Dot};
+    r.Cell(1, 1).Width = 77;
+    r.Cell(0, 2).Barcode = true;
+    r.SetMargins(1, 2, 3, 4);
+    const QString file = home.path(QStringLiteral("a(1).APT"));
+    ASSERT_TRUE(r.SaveToFile(file));
+
+    TReport back;
+    ASSERT_TRUE(back.LoadFromFile(file));
+    EXPECT_EQ(back.FileName(), file);
+    EXPECT_EQ(back.ToJson(), r.ToJson());
+    EXPECT_EQ(back.Cell(1, 1).Borders[bsLeft], (TCellBorder{1, TPenKind::Dot}));
+    EXPECT_EQ(back.Layout().MarginBottom, 4);
+    EXPECT_EQ(back.Layout().Detail, 1);
+}
+
+TEST(ReportTemplates, DamagedFilesAreRefusedAndLeaveTheLayout)
+{
+    TempHome home;
+    const char* bodies[] = {
+        "",
+        "not json at all",
+        "{\"format\":\"ycb-report\",\"version\":1,\"lines\":[{\"height\":20,\"cells\":[{\"text\":",
+        "{\"format\":\"other\",\"version\":1,\"lines\":[]}",
+        "{\"format\":\"ycb-report\",\"version\":9,\"lines\":[]}",
+        "{\"format\":\"ycb-report\",\"version\":1,\"lines\":5}",
+        "{\"format\":\"ycb-report\",\"version\":1,\"lines\":[7]}",
+        "{\"format\":\"ycb-report\",\"version\":1,\"page\":{\"width\":0},\"lines\":[]}",
+    };
+    for (const char* body : bodies) {
+        const QString file = home.path(QStringLiteral("bad.APT"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(body);
+        f.close();
+        TReport r;
+        r.AppendLine();
+        r.Cell(0, 0).Text = QStringLiteral("kept");
+        QString why;
+        EXPECT_FALSE(r.LoadFromFile(file, &why)) << body;
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(r.LineCount(), 1);
+        EXPECT_EQ(r.Cell(0, 0).Text, QStringLiteral("kept"));
+    }
+}
+
+TEST(ReportTemplates, SpansReachingPastTheLayoutAreCut)
+{
+    TReport r;
+    ASSERT_TRUE(r.FromJson(R"({"format":"ycb-report","version":1,"lines":[
+        {"height":20,"cells":[{"text":"a","colSpan":9,"rowSpan":9},{"text":"b"}]}]})"));
+    EXPECT_EQ(r.Cell(0, 0).ColSpan, 2);
+    EXPECT_EQ(r.Cell(0, 0).RowSpan, 1);
+    EXPECT_GT(RenderReportPage(r, 1).width(), 0);
+}
+
+TEST(ReportPagination, DetailFlowsOverPagesWithHeadAndFootOnEach)
+{
+    TReport r;
+    TPrintTable t = detailTable(100);
+    r.AddDataSet(QStringLiteral("明细数据"), &t);
+    buildList(r, QStringLiteral("明细数据"));
+    const auto pages = PaginateReport(r);
+    ASSERT_GE(pages.size(), 2u);
+    int details = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].Lines.front().Line, 0) << "page head on page " << p + 1;
+        EXPECT_EQ(pages[p].Lines.back().Line, 3) << "page foot on page " << p + 1;
+        int bottom = 0;
+        for (const auto& pl : pages[p].Lines) {
+            if (pl.Line == 1)
+                ++details;
+            bottom = std::max(bottom, pl.Y + r.Layout().Lines[size_t(pl.Line)].Height);
+        }
+        EXPECT_LE(bottom, int((297 - 20) / 25.4 * 96));
+    }
+    EXPECT_EQ(details, 100);
+    // The total follows the last record, on the last page.
+    int totals = 0;
+    for (const auto& pl : pages.back().Lines)
+        totals += pl.Line == 2;
+    EXPECT_EQ(totals, 1);
+}
+
+TEST(ReportPagination, EmptyDetailTableStillGivesOnePage)
+{
+    TReport r;
+    TPrintTable t = detailTable(0);
+    r.AddDataSet(QStringLiteral("明细数据"), &t);
+    buildList(r, QStringLiteral("明细数据"));
+    EXPECT_EQ(PaginateReport(r).size(), 1u);
+    buildList(r, QStringLiteral("未登记"));
+    EXPECT_EQ(PaginateReport(r).size(), 1u);
+}
+
+TEST(ReportPagination, LabelsFillThePageAcrossThenDown)
+{
+    TReport r;
+    TPrintTable codes;
+    codes.AddField(QStringLiteral("商品条码"), TPrintFieldType::Text, 120);
+    for (int i = 0; i < 50; ++i)
+        codes.SetValue(codes.AppendRecord(), 0, QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
+    r.AddDataSet(QStringLiteral("商品条码打印"), &codes);
+    r.AppendLine();
+    r.Cell(0, 0).Text = QStringLiteral("=商品条码打印.商品条码");
+    r.Cell(0, 0).Width = 178;
+    r.Cell(0, 0).Barcode = true;
+    r.SetLineHeight(0, 82);
+    r.SetMargins(1, 1, 1, 1);
+    r.Layout().Style = TReportStyle::Label;
+    EXPECT_EQ(ReportDetailTable(r), QStringLiteral("商品条码打印"));
+    const auto pages = PaginateReport(r);
+    const int across = int(208 / 25.4 * 96) / 178, down = int(295 / 25.4 * 96) / 82;
+    ASSERT_EQ(int(pages.size()), (50 + across * down - 1) / (across * down));
+    EXPECT_EQ(pages[0].Lines[1].X, 178);
+    EXPECT_EQ(pages[0].Lines[1].Record, 1);
+    EXPECT_EQ(pages[0].Lines[size_t(across)].Y, 82);
+}
+
+TEST(ReportPdf, MultiPageRunNumbersItsPages)
+{
+    TempHome home;
+    TReport r;
+    TPrintTable t = detailTable(130);
+    r.AddDataSet(QStringLiteral("明细数据"), &t);
+    buildList(r, QStringLiteral("明细数据"));
+    const auto pages = PaginateReport(r);
+    ASSERT_EQ(pages.size(), 3u);
+    const QString pdf = home.path(QStringLiteral("list.pdf"));
+    ASSERT_TRUE(RenderReportToPdf(r, pdf));
+    const QString text = pdfText(pdf);
+    for (const char* mark : {"页 1/3", "页 2/3", "页 3/3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(mark))) << mark;
+    EXPECT_EQ(text.count(QStringLiteral("商品清单")), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("机油130")));
+    // 0.1 + 0.2 + ... + 13.0 = 851.5
+    EXPECT_TRUE(text.contains(QStringLiteral("合计：851.5"))) << text.toStdString();
+}
