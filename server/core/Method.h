@@ -56,6 +56,12 @@ public:
     store::Db* db() const;
     sqlite3* handle() const;
     QString userId() const; // the logged-in operator's PersonID
+    QString rights() const; // the operator's rights text (AAAAACV."Limit")
+    bool isAdmin() const;   // the session's operator is the system administrator
+
+    // The operator a user-ID argument names: the session's own when the argument is empty or
+    // names it; another operator only for the administrator, else MethodError.
+    QString requireOwnUser(int argIndex) const;
 
 private:
     Session& m_session;

@@ -1,0 +1,134 @@
+#include "server/core/Session.h"
+#include "server/core/Log.h"
+#include "server/core/Tokens.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+namespace {
+
+const QString kAdmin = QStringLiteral("00000");
+
+const QStringList& providers()
+{
+    static const QStringList list = {
+        QStringLiteral("QueryProvider"), QStringLiteral("QueryProvider2"), QStringLiteral("BasicProvider"),
+        QStringLiteral("SubProvider"),   QStringLiteral("MemoProvider"),   QStringLiteral("VchProvider"),
+        QStringLiteral("dspExecSQL"),    QStringLiteral("InsertProvider"), QStringLiteral("DataSetProvider"),
+    };
+    return list;
+}
+
+// An unknown operator costs as much time as a wrong password, so the answer tells nothing.
+const QString& dummyHash()
+{
+    static const QString h = store::hashPassword(QStringLiteral("no such operator"));
+    return h;
+}
+
+bool readOperator(store::Db& db, const QString& personId, QString* hash, QString* rights)
+{
+    store::Stmt s(db.handle(), QStringLiteral("SELECT PassWord, \"Limit\" FROM AAAAACV WHERE PersonID = ?"));
+    s.bind(1, personId);
+    if (!s.step())
+        return false;
+    if (hash)
+        *hash = s.text(0);
+    if (rights)
+        *rights = s.text(1);
+    return true;
+}
+
+} // namespace
+
+Session::Session(store::Store& store, Tokens* tokens, QString peer)
+    : m_store(store), m_tokens(tokens), m_peer(std::move(peer))
+{
+}
+
+Session::~Session() = default;
+
+bool Session::isProvider(const QString& name)
+{
+    return providers().contains(name);
+}
+
+bool Session::openAccountSet(const QString& name, QString* error)
+{
+    std::unique_ptr<store::Db> db = m_store.open(name, error);
+    if (!db)
+        return false;
+    m_userId.clear();
+    m_rights.clear();
+    m_loginTag.clear();
+    m_prepared.clear();
+    m_db = std::move(db);
+    m_accountSet = name;
+    return true;
+}
+
+bool Session::login(const QString& personId, const QString& password)
+{
+    QString hash, rights;
+    const bool known = m_db && !personId.isEmpty() && readOperator(*m_db, personId, &hash, &rights);
+    const bool ok = store::verifyPassword(password, known ? hash : dummyHash()) && known;
+    logout();
+    if (!ok)
+        return false;
+    m_userId = personId;
+    m_rights = rights;
+    if (m_tokens)
+        m_tokens->bind(m_loginTag, {m_accountSet, m_userId});
+    return true;
+}
+
+void Session::logout()
+{
+    if (m_tokens && !m_loginTag.isEmpty())
+        m_tokens->drop(m_loginTag);
+    m_userId.clear();
+    m_rights.clear();
+}
+
+bool Session::isAdmin() const
+{
+    return m_userId == kAdmin;
+}
+
+QString Session::adoptLoginTag(const QString& tag)
+{
+    if (!m_tokens)
+        return tag;
+    Tokens::Login known;
+    QString rights;
+    if (m_db && m_tokens->find(tag, &known) && known.accountSet == m_accountSet
+        && readOperator(*m_db, known.userId, nullptr, &rights)) {
+        m_userId = known.userId;
+        m_rights = rights;
+        m_loginTag = tag;
+        logLine(QStringLiteral("%1: %2 continues on account set %3").arg(m_peer, m_userId, m_accountSet));
+        return m_loginTag;
+    }
+    m_loginTag = Tokens::newTag();
+    return m_loginTag;
+}
+
+void Session::setPrepared(const QString& provider, wire::Packet packet)
+{
+    m_prepared.insert(provider, std::move(packet));
+}
+
+void Session::clearPrepared(const QString& provider)
+{
+    m_prepared.remove(provider);
+}
+
+const wire::Packet* Session::prepared(const QString& provider) const
+{
+    const auto it = m_prepared.constFind(provider);
+    return it == m_prepared.constEnd() ? nullptr : &*it;
+}
+
+} // namespace server

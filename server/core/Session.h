@@ -1,0 +1,71 @@
+#pragma once
+// One client's session: the open account set, the logged-in operator and the rows prepared on
+// each provider. A session is used by one thread at a time.
+#include "wire/Packet.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace store {
+class Db;
+class Store;
+} // namespace store
+
+namespace server {
+
+class Tokens;
+
+class Session {
+public:
+    // `tokens` may be null (no resumption of logins across connections).
+    Session(store::Store& store, Tokens* tokens, QString peer);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    store::Store& store() const { return m_store; }
+    const QString& peer() const { return m_peer; }
+
+    // Opens the account set for this session; the operator of an earlier set is logged out.
+    bool openAccountSet(const QString& name, QString* error);
+    store::Db* db() const { return m_db.get(); }
+    const QString& accountSet() const { return m_accountSet; }
+
+    // Checks the operator's password on the open account set. A failed login leaves the
+    // session anonymous.
+    bool login(const QString& personId, const QString& password);
+    void logout();
+    bool loggedIn() const { return !m_userId.isEmpty(); }
+    const QString& userId() const { return m_userId; }
+    const QString& rights() const { return m_rights; }
+    // The system administrator "00000".
+    bool isAdmin() const;
+
+    // The login tag handed to the client with ChangeDataBase: presented again on a new
+    // connection to the same account set, it restores the operator of this one.
+    const QString& loginTag() const { return m_loginTag; }
+    // Takes over the operator of `tag` when it names a live login on the open account set;
+    // otherwise starts a new tag. Returns the tag the client is to keep.
+    QString adoptLoginTag(const QString& tag);
+
+    void setPrepared(const QString& provider, wire::Packet packet);
+    void clearPrepared(const QString& provider);
+    // Null when nothing is prepared on that provider.
+    const wire::Packet* prepared(const QString& provider) const;
+
+    static bool isProvider(const QString& name);
+
+private:
+    store::Store& m_store;
+    Tokens* m_tokens;
+    QString m_peer;
+    std::unique_ptr<store::Db> m_db;
+    QString m_accountSet;
+    QString m_userId;
+    QString m_rights;
+    QString m_loginTag;
+    QHash<QString, wire::Packet> m_prepared;
+};
+
+} // namespace server

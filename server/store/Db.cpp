@@ -1,0 +1,567 @@
+#include "server/store/Db.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+QString errorOf(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Dates are stored as text in the one layout that sorts and compares correctly in SQL.
+QByteArray dateTimeText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+}
+
+inline int digit(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// Parses "yyyy-MM-dd[ hh:mm[:ss[.zzz]]]" (also with 'T') without the cost of a format string.
+bool parseDateTime(const char* p, int len, QDateTime* out)
+{
+    if (len < 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    const int y = digit(p, 4), mo = digit(p + 5, 2), d = digit(p + 8, 2);
+    if (y < 0 || mo < 0 || d < 0)
+        return false;
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (len > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || len < 16 || p[13] != ':')
+            return false;
+        h = digit(p + 11, 2);
+        mi = digit(p + 14, 2);
+        if (h < 0 || mi < 0)
+            return false;
+        int pos = 16;
+        if (len > pos) {
+            if (p[pos] != ':' || len < pos + 3)
+                return false;
+            s = digit(p + pos + 1, 2);
+            if (s < 0)
+                return false;
+            pos += 3;
+            if (len > pos) {
+                if (p[pos] != '.')
+                    return false;
+                int frac = 0, digits = 0;
+                for (int i = pos + 1; i < len; ++i) {
+                    if (p[i] < '0' || p[i] > '9')
+                        return false;
+                    if (digits < 3) {
+                        frac = frac * 10 + (p[i] - '0');
+                        ++digits;
+                    }
+                }
+                while (digits > 0 && digits < 3) {
+                    frac *= 10;
+                    ++digits;
+                }
+                ms = frac;
+            }
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *out = QDateTime(date, time);
+    return true;
+}
+
+enum class Kind { Unknown, Text, Integer, Float, Boolean, DateTime, Blob };
+
+// The field type a declared column type stands for, tested in the order SQLite's own affinity
+// rules would read "DATETIME" or "BIT" wrongly.
+Kind kindOfDeclared(const char* decl, int* size)
+{
+    *size = 0;
+    if (!decl || !*decl)
+        return Kind::Unknown;
+    const QByteArray d = QByteArray(decl).toUpper();
+    const int open = d.indexOf('(');
+    if (open >= 0) {
+        bool ok = false;
+        const int close = d.indexOf(')', open);
+        const int comma = d.indexOf(',', open);
+        const int end = comma > open && comma < close ? comma : close;
+        const int n = d.mid(open + 1, end - open - 1).trimmed().toInt(&ok);
+        if (ok && n > 0)
+            *size = n;
+    }
+    if (d.contains("INT"))
+        return Kind::Integer;
+    if (d.contains("BOOL") || d.startsWith("BIT"))
+        return Kind::Boolean;
+    if (d.contains("DATE") || d.contains("TIME"))
+        return Kind::DateTime;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUMERIC")
+        || d.contains("MONEY") || d.contains("DECIMAL"))
+        return Kind::Float;
+    if (d.contains("BLOB") || d.contains("IMAGE") || d.contains("BINARY"))
+        return Kind::Blob;
+    return Kind::Text;
+}
+
+wire::FieldType fieldTypeOf(Kind k)
+{
+    switch (k) {
+    case Kind::Integer: return wire::FieldType::Integer;
+    case Kind::Float: return wire::FieldType::Float;
+    case Kind::Boolean: return wire::FieldType::Boolean;
+    case Kind::DateTime: return wire::FieldType::DateTime;
+    case Kind::Blob: return wire::FieldType::Blob;
+    default: return wire::FieldType::Text;
+    }
+}
+
+Kind kindOfStorage(int type)
+{
+    switch (type) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Float;
+    case SQLITE_BLOB: return Kind::Blob;
+    case SQLITE_TEXT: return Kind::Text;
+    default: return Kind::Unknown;
+    }
+}
+
+QVariant rawValue(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(s, i)));
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(s, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// Reads column i for a field of kind k. Values that do not fit the field's type (a text in an
+// INTEGER column) keep their own type rather than be lost.
+QVariant typedValue(sqlite3_stmt* s, int i, Kind k)
+{
+    const int t = sqlite3_column_type(s, i);
+    if (t == SQLITE_NULL)
+        return QVariant();
+    switch (k) {
+    case Kind::Float:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(s, i));
+        break;
+    case Kind::Boolean:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(s, i) != 0);
+        if (t == SQLITE_TEXT) {
+            const QByteArray b = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                            sqlite3_column_bytes(s, i)).trimmed().toLower();
+            if (b == "true" || b == "1")
+                return QVariant(true);
+            if (b == "false" || b == "0")
+                return QVariant(false);
+        }
+        break;
+    case Kind::DateTime:
+        if (t == SQLITE_TEXT) {
+            QDateTime dt;
+            if (parseDateTime(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                              sqlite3_column_bytes(s, i), &dt))
+                return QVariant(dt);
+        }
+        break;
+    default:
+        break;
+    }
+    return rawValue(s, i);
+}
+
+} // namespace
+
+// ---- Db ---------------------------------------------------------------------------------------
+
+std::unique_ptr<Db> Db::open(const QString& path, QString* error)
+{
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = h ? errorOf(h) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(h);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(h, 1);
+    std::unique_ptr<Db> db(new Db(h, path));
+    QString err;
+    // journal_mode answers with a row; exec() ignores it.
+    if (!db->exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"),
+                  &err)) {
+        if (error)
+            *error = err;
+        return nullptr;
+    }
+    return db;
+}
+
+Db::~Db()
+{
+    sqlite3_close_v2(m_db);
+}
+
+bool Db::exec(const QString& sql, QString* error)
+{
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = msg ? QString::fromUtf8(msg) : errorOf(m_db);
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+QString Db::lastError() const
+{
+    return errorOf(m_db);
+}
+
+qint64 Db::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Db::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+// ---- Stmt -------------------------------------------------------------------------------------
+
+Stmt::Stmt(sqlite3* db, const QString& sql) : m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        m_error = errorOf(db);
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    } else if (!m_stmt) {
+        m_error = QStringLiteral("empty statement");
+    }
+}
+
+Stmt::~Stmt()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Stmt& Stmt::bind(int index1, const QVariant& v)
+{
+    if (!m_stmt)
+        return *this;
+    int rc = SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        rc = sqlite3_bind_null(m_stmt, index1);
+        break;
+    case QMetaType::Bool:
+        rc = sqlite3_bind_int(m_stmt, index1, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        rc = sqlite3_bind_int64(m_stmt, index1, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        rc = sqlite3_bind_double(m_stmt, index1, v.toDouble());
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) {
+            rc = sqlite3_bind_null(m_stmt, index1);
+        } else {
+            const QByteArray t = dateTimeText(dt.toLocalTime());
+            rc = sqlite3_bind_text(m_stmt, index1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) {
+            rc = sqlite3_bind_null(m_stmt, index1);
+        } else {
+            const QByteArray t = dateTimeText(d.startOfDay());
+            rc = sqlite3_bind_text(m_stmt, index1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob64(m_stmt, index1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+        m_error = QStringLiteral("an array cannot be bound to a statement parameter");
+        return *this;
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text(m_stmt, index1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        m_error = errorOf(m_db);
+    return *this;
+}
+
+Stmt& Stmt::bindAll(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+    return *this;
+}
+
+bool Stmt::step()
+{
+    if (!m_stmt || m_done || !m_error.isEmpty())
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (rc != SQLITE_DONE)
+        m_error = errorOf(m_db);
+    return false;
+}
+
+void Stmt::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_done = false;
+    m_error.clear();
+}
+
+int Stmt::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Stmt::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QVariant Stmt::value(int i) const
+{
+    return rawValue(m_stmt, i);
+}
+
+QString Stmt::text(int i) const
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+qint64 Stmt::integer(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+double Stmt::real(int i) const
+{
+    return sqlite3_column_double(m_stmt, i);
+}
+
+bool Stmt::isNull(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+// ---- Transaction ------------------------------------------------------------------------------
+
+Transaction::Transaction(Db& db, bool immediate) : m_db(db)
+{
+    m_active = db.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+bool Transaction::commit(QString* error)
+{
+    if (!m_active) {
+        if (error)
+            *error = QStringLiteral("no transaction");
+        return false;
+    }
+    if (!m_db.exec(QStringLiteral("COMMIT"), error)) {
+        rollback();
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (m_active && !sqlite3_get_autocommit(m_db.handle()))
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    m_active = false;
+}
+
+// ---- packets ----------------------------------------------------------------------------------
+
+bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
+{
+    *out = wire::Packet();
+    if (!stmt.ok()) {
+        if (error)
+            *error = stmt.error();
+        return false;
+    }
+    sqlite3_stmt* s = stmt.handle();
+    const int n = sqlite3_column_count(s);
+    std::vector<Kind> kinds(size_t(n), Kind::Unknown);
+    std::vector<bool> declaredSize(size_t(n), false);
+    out->fields.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        wire::Field f;
+        f.name = QString::fromUtf8(sqlite3_column_name(s, i));
+        int size = 0;
+        kinds[size_t(i)] = kindOfDeclared(sqlite3_column_decltype(s, i), &size);
+        f.size = size;
+        declaredSize[size_t(i)] = size > 0;
+        out->fields.append(f);
+    }
+    while (stmt.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            Kind& k = kinds[size_t(i)];
+            if (k == Kind::Unknown)
+                k = kindOfStorage(sqlite3_column_type(s, i)); // stays Unknown while values are null
+            row.append(k == Kind::Unknown ? QVariant() : typedValue(s, i, k));
+            // Texts without a declared width report the widest value, for the client's columns.
+            if (k == Kind::Text && !declaredSize[size_t(i)]) {
+                const int len = sqlite3_column_bytes(s, i);
+                if (len > out->fields[i].size)
+                    out->fields[i].size = len;
+            }
+        }
+        out->rows.append(std::move(row));
+    }
+    if (!stmt.error().isEmpty()) {
+        if (error)
+            *error = stmt.error();
+        *out = wire::Packet();
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+        out->fields[i].type = fieldTypeOf(kinds[size_t(i)]);
+    return true;
+}
+
+bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
+                 QString* error)
+{
+    // Earlier statements of a several-statement text run for their effect; the last one gives
+    // the packet. Parameters are taken by the statements in order.
+    const QByteArray utf8 = sql.toUtf8();
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    int nextBind = 0;
+    *out = wire::Packet();
+    bool any = false;
+    while (p < end) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, p, int(end - p), &raw, &tail) != SQLITE_OK) {
+            if (error)
+                *error = errorOf(db);
+            return false;
+        }
+        if (!raw) {
+            p = tail; // only white space or a comment
+            continue;
+        }
+        const int params = sqlite3_bind_parameter_count(raw);
+        sqlite3_finalize(raw);
+        const char* begin = p;
+        p = tail;
+        Stmt stmt(db, QString::fromUtf8(begin, int(tail - begin)));
+        for (int i = 1; i <= params && nextBind < binds.size(); ++i)
+            stmt.bind(i, binds[nextBind++]);
+        bool last = true;
+        for (const char* q = p; q < end; ++q)
+            if (!(*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t' || *q == ';')) {
+                last = false;
+                break;
+            }
+        if (last) {
+            return stmtToPacket(stmt, out, error);
+        }
+        while (stmt.step()) {
+        }
+        if (!stmt.error().isEmpty()) {
+            if (error)
+                *error = stmt.error();
+            return false;
+        }
+        any = true;
+    }
+    if (!any && error)
+        *error = QStringLiteral("empty statement");
+    return any;
+}
+
+QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds)
+{
+    Stmt s(db, sql);
+    s.bindAll(binds);
+    if (!s.step())
+        return QVariant();
+    return s.value(0);
+}
+
+} // namespace store
