@@ -97,11 +97,5 @@ int LoginOperator(TSocketConnection& connection, const QString& personId, const 
 
 int LoginOperator(const QString& personId, const QString& password)
 {
-    TAppServer server = GetAppServer();
-    const int code = LoginOperator(*server.connection(), personId, password);
-    if (code == 0)
-        DataModule1->RememberLogin(personId, password);
-    else
-        DataModule1->ForgetLogin();
-    return code;
+    return ResultCode(CallServerByName(QStringLiteral("LoginOperator"), {personId, password, 0}));
 }

@@ -34,6 +34,5 @@ int ConnectDb(TSocketConnection& connection, const QString& tradeCode);
 int ChangeDataBase(TSocketConnection& connection, QString& databaseName, QString& loginTag);
 int GetDataBase(TSocketConnection& connection, QString& databaseName);
 int LoginOperator(TSocketConnection& connection, const QString& personId, const QString& password);
-// Logs in through the gateway; on success the data module keeps the operator so that a
-// reconnect logs in again.
+// Logs in through the gateway: 0 when the password is right, -1 otherwise.
 int LoginOperator(const QString& personId, const QString& password);

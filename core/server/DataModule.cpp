@@ -86,7 +86,6 @@ TDataModule1::~TDataModule1()
             // Shutting down: a failed sign-off has no one to report to.
         }
     }
-    ForgetLogin();
     if (DataModule1 == this)
         DataModule1 = nullptr;
 }
@@ -169,10 +168,9 @@ bool TDataModule1::Reconnect(bool offline)
         if (result == 0) {
             QString tag = LoginTag;
             result = ChangeDataBase(ComConnect, database, tag);
+            if (result == 0)
+                LoginTag = tag;
         }
-        // The new connection is an anonymous session: the operator logs in again.
-        if (result == 0 && HasLogin())
-            result = LoginOperator(ComConnect, m_loginPersonId, m_loginPassword);
         if (result == 0 && ComConnect.Connected()) {
             postOnlineState(!offline);
             IsOnline = !offline;
@@ -196,20 +194,6 @@ void TDataModule1::QueryDataSetAfterClose(TClientDataSet& dataSet)
     dataSet.SetFiltered(false);
     dataSet.SetFilter(QString());
     dataSet.SetIndexFieldNames(QString());
-}
-
-void TDataModule1::RememberLogin(const QString& personId, const QString& password)
-{
-    m_loginPersonId = personId;
-    m_loginPassword = password;
-}
-
-void TDataModule1::ForgetLogin()
-{
-    m_loginPersonId.fill(u'\0');
-    m_loginPassword.fill(u'\0');
-    m_loginPersonId.clear();
-    m_loginPassword.clear();
 }
 
 void TDataModule1::postOnlineState(bool online)

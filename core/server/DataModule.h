@@ -49,6 +49,8 @@ public:
     QString AccountDBName;        // the online account set's database
     QString OfflineDBName;
     QString TradeCode = QStringLiteral("QX");
+    // The login tag the server hands out with ChangeDataBase; presented again on a reconnect,
+    // it lets the server continue the operator's login on the new connection.
     QString LoginTag;
     bool IsOnline = false;
     int ReconnectFailures = 0;
@@ -68,12 +70,6 @@ public:
     // Resets a shared dataset after it closes so the next user starts clean.
     void QueryDataSetAfterClose(TClientDataSet& dataSet);
 
-    // The operator a reconnect logs in again (a new connection is a new, anonymous session).
-    // Kept in memory only, for this process's lifetime.
-    void RememberLogin(const QString& personId, const QString& password);
-    void ForgetLogin();
-    bool HasLogin() const { return !m_loginPersonId.isEmpty(); }
-
     // The main window registers itself here for message 1132.
     void SetMessageReceiver(QObject* receiver) { m_receiver = receiver; }
     QObject* MessageReceiver() const { return m_receiver; }
@@ -83,8 +79,6 @@ private:
     void signOff();
 
     QPointer<QObject> m_receiver;
-    QString m_loginPersonId;
-    QString m_loginPassword;
 };
 
 extern TDataModule1* DataModule1;

@@ -138,9 +138,17 @@ TEST_F(Reconnect, ServerDownPromptsAfterThreeSilentAttemptsAndOnEveryFurtherFail
     EXPECT_EQ(sink.take(), (QList<qint64>{1, 1}));
 }
 
-TEST_F(Reconnect, ALostConnectionIsReopenedSilentlyAndTheOperatorLogsInAgain)
+TEST_F(Reconnect, ALostConnectionIsReopenedSilentlyPresentingTheLoginTag)
 {
+    // The server hands out a tag with the first ChangeDataBase and accepts it back later.
+    state->handler = [](const wire::Request& r) {
+        wire::Reply reply = openingCallsSucceed(r);
+        if (r.name == QLatin1String("ChangeDataBase") && r.args.value(2).toString().isEmpty())
+            reply.args[2] = QStringLiteral("T-1");
+        return reply;
+    };
     ASSERT_TRUE(dm->Reconnect(false));
+    EXPECT_EQ(dm->LoginTag, QLatin1String("T-1"));
     ASSERT_EQ(LoginOperator(QStringLiteral("00001"), QStringLiteral("pw")), 0);
     state->dropNext = true; // the probe of the next call finds the connection gone
     ScopedMessagePrompt noPrompt([](auto&&...) -> QString {
@@ -149,9 +157,10 @@ TEST_F(Reconnect, ALostConnectionIsReopenedSilentlyAndTheOperatorLogsInAgain)
     });
     EXPECT_EQ(SrvPrepareSQL(QStringLiteral("select 1")), 0);
     EXPECT_EQ(state->sessionsOpened, 2);
-    const auto logins = state->named("LoginOperator");
-    ASSERT_EQ(logins.size(), 2);
-    EXPECT_EQ(logins[1].args, (QVariantList{QStringLiteral("00001"), QStringLiteral("pw"), 0}));
+    const auto changes = state->named("ChangeDataBase");
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[1].args.value(2).toString(), QLatin1String("T-1"));
+    EXPECT_EQ(state->named("LoginOperator").size(), 1) << "the password is not kept for a new login";
     EXPECT_EQ(state->requests.last().disp, 1223);
 }
 
