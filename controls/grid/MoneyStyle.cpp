@@ -137,7 +137,8 @@ void TMoneyStyle::DrawHeader(QPainter& p, const QRect& rect)
         return;
     p.save();
     QFont f = headFont_;
-    f.setPixelSize(qMax(6, chnHeight_ - 4));
+    // One label per digit cell: the label font is narrowed to the cell width.
+    f.setPixelSize(qMax(6, qMin(chnHeight_ - 4, chnWidth_ + 1)));
     p.setFont(f);
     p.fillRect(rect, headerColor_);
     p.setClipRect(rect);
