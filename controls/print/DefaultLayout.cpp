@@ -25,6 +25,16 @@ void setBorders(TReportCell& c, TPenKind left, TPenKind top, TPenKind right, TPe
         c.Borders[s] = {pens[s] == TPenKind::None ? 0 : 1, pens[s]};
 }
 
+// Cells line up as the grid's column does on screen.
+THAlign cellAlign(int alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return THAlign::Right;
+    if (alignment & Qt::AlignHCenter)
+        return THAlign::Center;
+    return THAlign::Left;
+}
+
 bool isTextColumn(const TPrintGridData& g, int position)
 {
     return position < g.ColCount() && g.Columns[size_t(position)].Type == TPrintColumnType::String;
@@ -126,6 +136,7 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
         TReportCell& d = R.Cell(k, data);
         d.Text = QLatin1Char('=') + g.Hint + QLatin1Char('.') + field;
         applyFont(d, g.Font);
+        d.HAlign = cellAlign(col.Alignment);
         d.SetAllBorders(1, bill ? TPenKind::Dot : TPenKind::Solid);
         if (bill && p == 1)
             d.Borders[bsLeft].Pen = TPenKind::Solid;
@@ -168,6 +179,7 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
             applyFont(t, g.Font);
             t.Fill = kTotalFill;
             t.SetAllBorders(1, TPenKind::Solid);
+            t.HAlign = cellAlign(col.Alignment);
             if (col.Type == TPrintColumnType::Decimal || col.Type == TPrintColumnType::Currency)
                 t.Text = QStringLiteral("=sum(") + g.Hint + QLatin1Char(',') + g.Hint
                        + QLatin1Char('.') + field + QLatin1Char(')');
