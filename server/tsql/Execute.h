@@ -7,6 +7,8 @@
 #include "wire/Packet.h"
 
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 namespace store { class Db; }
 
@@ -15,6 +17,13 @@ namespace tsql {
 struct Context {
     QString userId;      // the session's operator, for the table functions
     bool console = false; // the SQL console: the operator holds its right
+    // The master catalogue (master.db): statements on Master.dbo.X run there. Passing it as the
+    // `db` of execute() runs the whole text on the catalogue. Changes to the catalogue are refused
+    // except the few the client sends (account-set caption, finance list, upload queue).
+    store::Db* catalogue = nullptr;
+    // The operator may edit operators' rights (checked by the caller): changes to the record
+    // rights AAAAAAM and to operators' rows other than their password are allowed.
+    bool rightsAdmin = false;
 };
 
 struct ExecResult {
@@ -24,6 +33,14 @@ struct ExecResult {
     QString error;         // for the server log when code is -1
 };
 
+// Client SQL runs under an authorizer: no ATTACH/DETACH, PRAGMA or extensions, operators'
+// password hashes read as NULL and are never written, rights tables only for `rightsAdmin`, schema
+// changes of the account set only on the console; temporary (#) tables always.
 ExecResult execute(store::Db& db, const QString& text, const Context& ctx);
+
+// Procedures a client calls by name ("AAAAAWF '00001', 3", "EXEC X ..."), registered by the
+// areas that implement them at start-up. Arguments arrive positionally as constants.
+using Procedure = std::function<ExecResult(store::Db& db, const QVariantList& args, const Context& ctx)>;
+void registerProcedure(const QString& name, Procedure proc);
 
 } // namespace tsql
