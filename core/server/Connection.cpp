@@ -67,6 +67,7 @@ void TSocketConnection::Open()
     QString error;
     if (tcp->open(target, quint16(Port), mayEmbed ? EmbeddedProbeMs : ConnectTimeoutMs, &error)) {
         m_channel = std::move(tcp);
+        m_channel->setTimeoutMs(m_callTimeoutMs);
         return;
     }
     if (mayEmbed) {
@@ -79,6 +80,13 @@ void TSocketConnection::Open()
     }
     throw ServerConnectionError(QStringLiteral("cannot connect to %1:%2: %3")
                                     .arg(target).arg(Port).arg(error).toStdString());
+}
+
+void TSocketConnection::SetCallTimeoutMs(int ms)
+{
+    m_callTimeoutMs = ms;
+    if (m_channel)
+        m_channel->setTimeoutMs(ms);
 }
 
 void TSocketConnection::Close()

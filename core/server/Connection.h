@@ -70,6 +70,9 @@ public:
     // How long the TCP attempt waits before the embedded fallback is tried.
     int EmbeddedProbeMs = 300;
     int ConnectTimeoutMs = 5000;
+    // How long a call waits for its reply; applies to the open channel at once.
+    void SetCallTimeoutMs(int ms);
+    int CallTimeoutMs() const { return m_callTimeoutMs; }
 
     // Throws ServerConnectionError when no connection can be made.
     void Open();
@@ -90,4 +93,5 @@ private:
     QString m_address;
     std::unique_ptr<wire::Channel> m_channel;
     bool m_embedded = false;
+    int m_callTimeoutMs = 600000;
 };

@@ -81,6 +81,8 @@ TDataModule1::~TDataModule1()
 {
     if (ComConnect.Connected()) {
         try {
+            // The program is ending: a server that does not answer must not hold it up.
+            ComConnect.SetCallTimeoutMs(3000);
             signOff();
         } catch (...) {
             // Shutting down: a failed sign-off has no one to report to.
