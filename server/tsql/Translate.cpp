@@ -291,6 +291,7 @@ private:
     sqlite3* m_db;              // the connection the current statement resolves against
     bool m_stmtCatalogue = false;
     bool m_usesVars = false;
+    bool m_inOrderBy = false; // names there may be aliases of the select list
     QHash<QString, int> m_vars;
     QHash<QString, VT> m_varTypes;
     QHash<const Expr*, VT> m_types;
@@ -634,6 +635,10 @@ private:
         Op op;
         op.kind = Op::Proc;
         op.proc = s->name.toUpper();
+        static const QSet<QString> linkedServer = {"SP_ADDLINKEDSERVER", "SP_DROPSERVER", "SP_SERVEROPTION",
+                                                   "SP_ADDLINKEDSRVLOGIN", "SP_DROPLINKEDSRVLOGIN", "SP_ADDSERVER"};
+        if (linkedServer.contains(op.proc))
+            return fail(QStringLiteral("linked servers are not available (%1)").arg(s->name));
         for (size_t i = 0; i < s->args.size(); ++i) {
             const Expr* e = s->args[i];
             QVariant v;
@@ -1202,6 +1207,7 @@ private:
         }
         if (orderBy && !orderBy->empty()) {
             o += QLatin1String(" ORDER BY ");
+            m_inOrderBy = true;
             for (size_t i = 0; i < orderBy->size(); ++i) {
                 if (i)
                     o += QLatin1String(", ");
@@ -1209,6 +1215,7 @@ private:
                 if ((*orderBy)[i].desc)
                     o += QLatin1String(" DESC");
             }
+            m_inOrderBy = false;
         }
         if (c->top) {
             o += QLatin1String(" LIMIT ");
@@ -1422,7 +1429,7 @@ private:
             appendString(o, e->text);
             return P_PRIMARY;
         case ExprKind::Column:
-            emitColumn(e, o);
+            emitColumn(e, sc, o);
             return P_PRIMARY;
         case ExprKind::Star:
             if (!e->parts.isEmpty()) {
@@ -1522,10 +1529,28 @@ private:
         return P_PRIMARY;
     }
 
-    void emitColumn(const Expr* e, QString& o)
+    void emitColumn(const Expr* e, Scope* sc, QString& o)
     {
         // [db].[dbo].[table].[column] and dbo.table.column keep table and column only.
         const QStringList& p = e->parts;
+        if (p.size() == 1 && !m_inOrderBy && sc && sc->sources.size() > 1) {
+            // The tables here may carry more columns than the client's own database had, which
+            // makes a name it left unqualified ambiguous: it means the first table that has it.
+            const Source* first = nullptr;
+            int count = 0;
+            for (const Source& src : sc->sources) {
+                VT t;
+                if (src.type(p[0], &t)) {
+                    if (!first)
+                        first = &src;
+                    ++count;
+                }
+            }
+            if (count > 1) {
+                appendIdent(o, first->alias);
+                o += u'.';
+            }
+        }
         if (p.size() >= 2) {
             const QString& q = p[p.size() - 2];
             if (q.isEmpty()) {
