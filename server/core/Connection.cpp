@@ -1,0 +1,55 @@
+#include "server/core/Connection.h"
+#include "server/core/Dispatcher.h"
+#include "server/core/Log.h"
+
+namespace server {
+
+Connection::Connection(store::Store& store, Tokens* tokens, QString peer)
+    : m_session(store, tokens, std::move(peer))
+{
+}
+
+QByteArray Connection::receive(const QByteArray& bytes, bool* closed)
+{
+    QByteArray out;
+    if (m_closed) {
+        *closed = true;
+        return out;
+    }
+    m_reader.append(bytes);
+    for (;;) {
+        QByteArray payload;
+        const auto status = m_reader.next(&payload);
+        if (status == wire::FrameReader::Status::NeedMore)
+            break;
+        if (status == wire::FrameReader::Status::Bad) {
+            logLine(QStringLiteral("%1: frame length out of range; connection closed").arg(m_session.peer()));
+            m_closed = true;
+            break;
+        }
+        wire::Request request;
+        try {
+            request = wire::Request::decode(payload);
+        } catch (const std::exception& e) {
+            logLine(QStringLiteral("%1: malformed frame (%2); connection closed")
+                        .arg(m_session.peer(), QString::fromUtf8(e.what())));
+            m_closed = true;
+            break;
+        }
+        const wire::Reply reply = dispatch(m_session, request);
+        try {
+            out.append(wire::frame(reply.encode()));
+        } catch (const std::exception& e) {
+            // A result over the frame limit, or a value the wire cannot carry.
+            logLine(QStringLiteral("%1: reply cannot be sent (%2)").arg(m_session.peer(), QString::fromUtf8(e.what())));
+            wire::Reply err;
+            err.id = reply.id;
+            err.error = QStringLiteral("the result cannot be sent: %1").arg(QString::fromUtf8(e.what()));
+            out.append(wire::frame(err.encode()));
+        }
+    }
+    *closed = m_closed;
+    return out;
+}
+
+} // namespace server

@@ -1,0 +1,25 @@
+#pragma once
+// One client connection: splits its bytes into frames, answers each request in order. The same
+// object serves an in-process channel and a TCP connection, so both carry one code path.
+#include "server/core/Session.h"
+#include "wire/Channel.h"
+#include "wire/Message.h"
+
+namespace server {
+
+class Connection : public wire::Endpoint {
+public:
+    Connection(store::Store& store, Tokens* tokens, QString peer);
+    // Returns the framed replies to every whole request in `bytes`. Sets `closed` when the peer
+    // sent a bad frame: nothing more is read from it.
+    QByteArray receive(const QByteArray& bytes, bool* closed) override;
+    bool isClosed() const { return m_closed; }
+    Session& session() { return m_session; }
+
+private:
+    Session m_session;
+    wire::FrameReader m_reader;
+    bool m_closed = false;
+};
+
+} // namespace server

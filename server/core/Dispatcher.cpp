@@ -1,0 +1,139 @@
+#include "server/core/Dispatcher.h"
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Db.h"
+#include "server/tsql/Execute.h"
+
+namespace server {
+
+namespace {
+
+QString describe(const wire::Request& q)
+{
+    switch (q.kind) {
+    case wire::Request::Kind::Call: {
+        const MethodInfo* m = Registry::instance().byDisp(q.disp);
+        return m && !m->name.isEmpty() ? QStringLiteral("%1 %2").arg(q.disp).arg(m->name) : QString::number(q.disp);
+    }
+    case wire::Request::Kind::CallByName: return q.name;
+    case wire::Request::Kind::Pull: return QStringLiteral("pull ") + q.provider;
+    case wire::Request::Kind::Execute: return QStringLiteral("execute ") + q.provider;
+    }
+    return {};
+}
+
+bool isNegativeCode(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return v.toLongLong() < 0;
+    default:
+        return false;
+    }
+}
+
+void runMethod(Session& s, const MethodInfo& m, wire::Reply& reply)
+{
+    if (m.access != Access::Anonymous && !s.loggedIn())
+        throw MethodError("not logged in");
+    if (m.access == Access::Admin && !s.isAdmin())
+        throw MethodError("refused: the system administrator's right is needed");
+    QVariantList& args = reply.args;
+    Call call(s, args);
+    if (m.tx == Tx::Write) {
+        if (!s.db())
+            throw MethodError("no account set is open");
+        store::Transaction tx(*s.db());
+        if (!tx.active())
+            throw MethodError("the account set is busy: " + s.db()->lastError().toStdString());
+        m.handler(call);
+        if (!args.isEmpty() && isNegativeCode(args.last())) {
+            tx.rollback();
+        } else {
+            QString err;
+            if (!tx.commit(&err))
+                throw MethodError("commit failed: " + err.toStdString());
+        }
+    } else {
+        m.handler(call);
+    }
+    reply.hasArgs = true;
+}
+
+void runExecute(Session& s, const wire::Request& q, wire::Reply& reply)
+{
+    if (!s.loggedIn())
+        throw MethodError("not logged in");
+    if (!Session::isProvider(q.provider))
+        throw MethodError("unknown provider " + q.provider.toStdString());
+    if (!s.db())
+        throw MethodError("no account set is open");
+    tsql::Context ctx;
+    ctx.userId = s.userId();
+    tsql::ExecResult r = tsql::execute(*s.db(), q.command, ctx);
+    if (r.code == -1)
+        throw MethodError("the command failed: " + r.error.toStdString());
+    if (r.code >= 0 && r.hasRows)
+        s.setPrepared(q.provider, std::move(r.rows));
+    reply.hasParams = true;
+    reply.params = q.params;
+}
+
+} // namespace
+
+wire::Reply dispatch(Session& s, const wire::Request& q)
+{
+    wire::Reply reply;
+    reply.id = q.id;
+    try {
+        switch (q.kind) {
+        case wire::Request::Kind::Call:
+        case wire::Request::Kind::CallByName: {
+            const MethodInfo* m = q.kind == wire::Request::Kind::Call ? Registry::instance().byDisp(q.disp)
+                                                                       : Registry::instance().byName(q.name);
+            if (!m || !m->handler)
+                throw MethodError("unknown method " + describe(q).toStdString());
+            reply.args = q.args;
+            runMethod(s, *m, reply);
+            break;
+        }
+        case wire::Request::Kind::Pull: {
+            if (!s.loggedIn())
+                throw MethodError("not logged in");
+            if (!Session::isProvider(q.provider))
+                throw MethodError("unknown provider " + q.provider.toStdString());
+            reply.hasPacket = true;
+            if (const wire::Packet* p = s.prepared(q.provider))
+                reply.packet = *p;
+            break;
+        }
+        case wire::Request::Kind::Execute:
+            runExecute(s, q, reply);
+            break;
+        }
+        return reply;
+    } catch (const MethodError& e) {
+        reply.error = QString::fromStdString(e.what());
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("%1: %2 failed inside the server: %3").arg(s.peer(), describe(q), QString::fromStdString(e.what())));
+        reply.error = QStringLiteral("internal error");
+    } catch (...) {
+        logLine(QStringLiteral("%1: %2 failed inside the server").arg(s.peer(), describe(q)));
+        reply.error = QStringLiteral("internal error");
+    }
+    if (reply.error.isEmpty())
+        reply.error = QStringLiteral("error");
+    if (reply.error != QLatin1String("internal error"))
+        logLine(QStringLiteral("%1: %2 refused: %3").arg(s.peer(), describe(q), reply.error));
+    // An error reply carries nothing else.
+    wire::Reply err;
+    err.id = q.id;
+    err.error = reply.error;
+    return err;
+}
+
+} // namespace server

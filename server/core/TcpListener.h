@@ -1,0 +1,29 @@
+#pragma once
+// Accepts TCP connections on a thread of its own and serves each one on its own thread with a
+// blocking read loop. A bad frame ends only the connection that sent it.
+#include <QHostAddress>
+#include <QString>
+#include <memory>
+
+namespace store { class Store; }
+
+namespace server {
+
+class Tokens;
+
+class TcpListener {
+public:
+    TcpListener(store::Store& store, Tokens* tokens);
+    ~TcpListener(); // stop()
+    bool listen(const QHostAddress& address, quint16 port, QString* error);
+    quint16 port() const;
+    bool isListening() const;
+    void stop();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace server

@@ -1,0 +1,76 @@
+// The opening calls of a session: probe, edition, account set, login, sign-off.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+namespace {
+
+const QString kTradeCode = QStringLiteral("QX");
+
+void testConnState(Call&) {}
+
+void connectDb(Call& c)
+{
+    c.setResult(c.text(0) == kTradeCode ? 0 : -1);
+}
+
+void changeDataBase(Call& c)
+{
+    Session& s = c.session();
+    const QString name = c.text(0);
+    QString error;
+    if (!s.openAccountSet(name, &error)) {
+        logLine(QStringLiteral("%1: account set %2 not opened: %3").arg(s.peer(), name.left(80), error));
+        c.setResult(-1);
+        return;
+    }
+    c.set(2, s.adoptLoginTag(c.text(2)));
+    c.setResult(0);
+}
+
+void getDataBase(Call& c)
+{
+    c.setResult(c.session().store().exists(c.text(0)) ? 1 : 0);
+}
+
+void loginOperator(Call& c)
+{
+    Session& s = c.session();
+    const QString personId = c.text(0);
+    if (s.login(personId, c.text(1))) {
+        logLine(QStringLiteral("%1: %2 logged in on %3").arg(s.peer(), personId, s.accountSet()));
+        c.setResult(0);
+    } else {
+        logLine(QStringLiteral("%1: login of %2 refused").arg(s.peer(), personId.left(40)));
+        c.setResult(-1);
+    }
+}
+
+void srvSignOff(Call& c)
+{
+    Session& s = c.session();
+    QStringList texts;
+    for (const QVariant& v : c.args())
+        texts.append(v.toString().left(80));
+    logLine(QStringLiteral("%1: %2 signed off (%3)")
+                .arg(s.peer(), s.loggedIn() ? s.userId() : QStringLiteral("nobody"), texts.join(QLatin1String(", "))));
+    s.logout();
+}
+
+} // namespace
+
+void registerConnectionMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({0, QStringLiteral("TestConnState"), Access::Anonymous, Tx::None, testConnState});
+    r.add({0, QStringLiteral("ConnectDb"), Access::Anonymous, Tx::None, connectDb});
+    r.add({0, QStringLiteral("ChangeDataBase"), Access::Anonymous, Tx::None, changeDataBase});
+    r.add({0, QStringLiteral("GetDataBase"), Access::Anonymous, Tx::None, getDataBase});
+    r.add({0, QStringLiteral("LoginOperator"), Access::Anonymous, Tx::None, loginOperator});
+    r.add({1244, QStringLiteral("SrvSignOff"), Access::Anonymous, Tx::None, srvSignOff});
+}
+
+} // namespace server

@@ -1,0 +1,320 @@
+#include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "server/store/Store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using store::Db;
+
+namespace {
+
+std::unique_ptr<Db> openIn(const QTemporaryDir& dir, const QString& file = QStringLiteral("t.db"))
+{
+    QString err;
+    auto db = Db::open(dir.filePath(file), &err);
+    EXPECT_TRUE(db) << err.toStdString();
+    return db;
+}
+
+store::StoreHooks testHooks()
+{
+    store::StoreHooks h;
+    h.initCatalogue = [](Db& db, QString* e) {
+        return db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS TovraDataBaseQX(ID INTEGER PRIMARY KEY "
+                                      "AUTOINCREMENT, DBCaption TEXT, DBName TEXT UNIQUE)"),
+                       e);
+    };
+    h.initAccountSet = [](Db& db, QString* e) {
+        return db.exec(QStringLiteral("CREATE TABLE Seed(v TEXT); INSERT INTO Seed VALUES('first')"), e);
+    };
+    return h;
+}
+
+} // namespace
+
+TEST(Db, OpensWithWalFullSyncAndForeignKeys)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA synchronous")).toInt(), 2);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+}
+
+TEST(Db, BindsEachValueKindAsItsStorageClass)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE V(x)")));
+    struct Case {
+        QVariant in;
+        const char* storage;
+        QVariant stored;
+    };
+    const QDateTime when(QDate(2026, 12, 15), QTime(9, 30, 5));
+    const Case cases[] = {
+        {QVariant(), "null", QVariant()},
+        {true, "integer", qint64(1)},
+        {false, "integer", qint64(0)},
+        {42, "integer", qint64(42)},
+        {qint64(1) << 40, "integer", qint64(1) << 40},
+        {2.5, "real", 2.5},
+        {QStringLiteral("汽车配件"), "text", QStringLiteral("汽车配件")},
+        {when, "text", QStringLiteral("2026-12-15 09:30:05")},
+        {QByteArray("\x00\x01\xff", 3), "blob", QByteArray("\x00\x01\xff", 3)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM V")));
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO V VALUES(?)"));
+        ins.bind(1, c.in);
+        EXPECT_FALSE(ins.step());
+        EXPECT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        store::Stmt sel(db->handle(), QStringLiteral("SELECT typeof(x), x FROM V"));
+        ASSERT_TRUE(sel.step());
+        EXPECT_EQ(sel.text(0).toStdString(), c.storage) << c.in.typeName();
+        EXPECT_EQ(sel.value(1), c.stored) << c.in.typeName();
+    }
+}
+
+TEST(Db, PacketFieldsAreTypedFromDeclaredTypesAndValuesFollowThem)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TABLE G(ID INTEGER, Code VARCHAR(25), Qty REAL, Price NUMERIC(18,4), Made DATETIME, "
+        "Ok BIT, Pic IMAGE, Loose, Memo TEXT);"
+        // NUMERIC keeps a whole number as an integer; the packet must still carry a float.
+        "INSERT INTO G VALUES(1, '0001', 1.5, 12, '2026-01-02 03:04:05', 1, x'0102', 7, 'm');"
+        "INSERT INTO G VALUES(NULL, NULL, NULL, 3.25, '2026-01-02', 0, NULL, 'mixed', NULL);")));
+    wire::Packet p;
+    QString err;
+    ASSERT_TRUE(store::queryPacket(db->handle(), QStringLiteral("SELECT * FROM G ORDER BY rowid"), {}, &p, &err))
+        << err.toStdString();
+    struct Expect {
+        const char* name;
+        wire::FieldType type;
+        QMetaType::Type first;
+    };
+    const Expect want[] = {
+        {"ID", wire::FieldType::Integer, QMetaType::LongLong},
+        {"Code", wire::FieldType::Text, QMetaType::QString},
+        {"Qty", wire::FieldType::Float, QMetaType::Double},
+        {"Price", wire::FieldType::Float, QMetaType::Double},
+        {"Made", wire::FieldType::DateTime, QMetaType::QDateTime},
+        {"Ok", wire::FieldType::Boolean, QMetaType::Bool},
+        {"Pic", wire::FieldType::Blob, QMetaType::QByteArray},
+        {"Loose", wire::FieldType::Integer, QMetaType::LongLong}, // no declared type: the first value's
+        {"Memo", wire::FieldType::Text, QMetaType::QString},
+    };
+    ASSERT_EQ(p.fields.size(), std::size(want));
+    ASSERT_EQ(p.rows.size(), 2);
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(p.fields[int(i)].name.toStdString(), want[i].name);
+        EXPECT_EQ(p.fields[int(i)].type, want[i].type) << want[i].name;
+        EXPECT_EQ(p.rows[0][int(i)].typeId(), want[i].first) << want[i].name;
+    }
+    EXPECT_EQ(p.fields[1].size, 25);
+    EXPECT_EQ(p.rows[0][3].toDouble(), 12.0);
+    EXPECT_EQ(p.rows[0][4].toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(p.rows[1][4].toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(p.rows[1][5], QVariant(false));
+    EXPECT_FALSE(p.rows[1][0].isValid());
+    // A text where the first row had an integer is kept as it is, not turned into 0.
+    EXPECT_EQ(p.rows[1][7], QVariant(QStringLiteral("mixed")));
+}
+
+TEST(Db, ExpressionColumnsTakeTheirTypeFromTheFirstNonNullValue)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    wire::Packet p;
+    QString err;
+    ASSERT_TRUE(store::queryPacket(db->handle(),
+                                   QStringLiteral("SELECT NULL AS a, 2.5 AS b, 'x' AS c UNION ALL SELECT 3, 1, 'yy'"),
+                                   {}, &p, &err));
+    ASSERT_EQ(p.fields.size(), 3);
+    EXPECT_EQ(p.fields[0].type, wire::FieldType::Integer);
+    EXPECT_EQ(p.fields[1].type, wire::FieldType::Float);
+    EXPECT_EQ(p.fields[2].type, wire::FieldType::Text);
+    EXPECT_EQ(p.fields[2].size, 2); // the widest value, lacking a declared width
+    EXPECT_EQ(p.rows[1][1].typeId(), QMetaType::Double);
+}
+
+TEST(Db, QueryPacketRunsEveryStatementAndAnswersWithTheLast)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    wire::Packet p;
+    QString err;
+    ASSERT_TRUE(store::queryPacket(db->handle(),
+                                   QStringLiteral("CREATE TABLE A(v); INSERT INTO A VALUES(?); SELECT v FROM A;"),
+                                   {QStringLiteral("bound")}, &p, &err))
+        << err.toStdString();
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(p.rows[0][0], QVariant(QStringLiteral("bound")));
+    EXPECT_FALSE(store::queryPacket(db->handle(), QStringLiteral("SELECT * FROM Missing"), {}, &p, &err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_TRUE(p.fields.isEmpty());
+}
+
+TEST(Db, TransactionRollsBackUnlessCommitted)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE A(v)")));
+    {
+        store::Transaction tx(*db);
+        ASSERT_TRUE(tx.active());
+        db->exec(QStringLiteral("INSERT INTO A VALUES(1)"));
+    }
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM A")).toInt(), 0);
+    {
+        store::Transaction tx(*db);
+        db->exec(QStringLiteral("INSERT INTO A VALUES(2)"));
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM A")).toInt(), 1);
+}
+
+TEST(Password, HashesAreSaltedAndOnlyTheRightPasswordMatches)
+{
+    const QString a = store::hashPassword(QStringLiteral("secret"));
+    const QString b = store::hashPassword(QStringLiteral("secret"));
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(store::verifyPassword(QStringLiteral("secret"), a));
+    EXPECT_TRUE(store::verifyPassword(QStringLiteral("secret"), b));
+    const QString empty = store::hashPassword(QString());
+    EXPECT_TRUE(store::verifyPassword(QString(), empty));
+    const struct {
+        QString password;
+        QString stored;
+    } refused[] = {
+        {QStringLiteral("Secret"), a},
+        {QStringLiteral("secret "), a},
+        {QString(), a},
+        {QStringLiteral("x"), empty},
+        {QStringLiteral("secret"), QStringLiteral("secret")}, // a clear-text column never matches
+        {QStringLiteral("secret"), QString()},
+        {QStringLiteral("secret"), a.left(a.size() - 2)},
+        {QStringLiteral("secret"), QString(a).replace(QStringLiteral("pbkdf2-sha256$"), QStringLiteral("md5$"))},
+        {QStringLiteral("secret"), QStringLiteral("pbkdf2-sha256$0$00$00")},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(store::verifyPassword(r.password, r.stored)) << r.stored.toStdString();
+}
+
+TEST(Store, AccountSetNamesWithPathCharactersAreRefused)
+{
+    const QString ok[] = {QStringLiteral("demo"), QStringLiteral("QX_2026"), QStringLiteral("汽配账套"),
+                          QStringLiteral("a-b.c"), QString(64, QLatin1Char('n'))};
+    for (const QString& n : ok)
+        EXPECT_TRUE(store::Store::isValidName(n)) << n.toStdString();
+    const QString bad[] = {QString(),
+                           QStringLiteral("../demo"),
+                           QStringLiteral(".."),
+                           QStringLiteral("a/b"),
+                           QStringLiteral("/etc/passwd"),
+                           QStringLiteral("a\\b"),
+                           QStringLiteral("a..b"),
+                           QString::fromUtf8("a\0b", 3),
+                           QStringLiteral("a\nb"),
+                           QStringLiteral("c:x"),
+                           QStringLiteral(".hidden"),
+                           QStringLiteral(" padded"),
+                           QStringLiteral("master"),
+                           QStringLiteral("Master"),
+                           QString(65, QLatin1Char('n'))};
+    for (const QString& n : bad)
+        EXPECT_FALSE(store::Store::isValidName(n)) << n.toStdString();
+
+    QTemporaryDir dir;
+    store::Store s(dir.filePath(QStringLiteral("data")), testHooks());
+    QString err;
+    ASSERT_TRUE(s.init(&err)) << err.toStdString();
+    for (const QString& n : bad) {
+        EXPECT_FALSE(s.create(n, n, &err)) << n.toStdString();
+        EXPECT_FALSE(s.open(n, &err)) << n.toStdString();
+        EXPECT_FALSE(s.exists(n));
+    }
+    // Nothing was written beside the data folder or over the catalogue.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("data")});
+    EXPECT_TRUE(s.list().isEmpty());
+}
+
+TEST(Store, CreatesListsAndReopensAccountSetsAcrossRestarts)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("nested/data"));
+    QString err;
+    {
+        store::Store s(data, testHooks());
+        ASSERT_TRUE(s.init(&err)) << err.toStdString();
+        EXPECT_TRUE(QFile::exists(data + QStringLiteral("/master.db")));
+        ASSERT_TRUE(s.create(QStringLiteral("one"), QStringLiteral("第一"), &err)) << err.toStdString();
+        ASSERT_TRUE(s.create(QStringLiteral("two"), QString(), &err));
+        EXPECT_FALSE(s.create(QStringLiteral("one"), QString(), &err));
+        EXPECT_EQ(s.list(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+        auto db = s.open(QStringLiteral("one"), &err);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Seed VALUES('second')")));
+        EXPECT_FALSE(s.open(QStringLiteral("three"), &err));
+    }
+    store::Store again(data, testHooks());
+    ASSERT_TRUE(again.init(&err));
+    EXPECT_EQ(again.list(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_TRUE(again.exists(QStringLiteral("two")));
+    auto db = again.open(QStringLiteral("one"), &err);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM Seed")).toInt(), 2);
+}
+
+TEST(Store, FailedCreationLeavesNoFileAndCanBeRetried)
+{
+    QTemporaryDir dir;
+    bool failNext = true;
+    store::StoreHooks h = testHooks();
+    auto init = h.initAccountSet;
+    h.initAccountSet = [&](Db& db, QString* e) {
+        if (failNext) {
+            *e = QStringLiteral("disk full");
+            return false;
+        }
+        return init(db, e);
+    };
+    store::Store s(dir.path(), h);
+    QString err;
+    ASSERT_TRUE(s.init(&err));
+    EXPECT_FALSE(s.create(QStringLiteral("demo"), QString(), &err));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("demo.db"))));
+    EXPECT_FALSE(s.exists(QStringLiteral("demo")));
+    failNext = false;
+    EXPECT_TRUE(s.create(QStringLiteral("demo"), QString(), &err)) << err.toStdString();
+}
+
+TEST(Store, UpgradesAnAccountSetOnceWhenFirstOpened)
+{
+    QTemporaryDir dir;
+    int upgrades = 0;
+    store::StoreHooks h = testHooks();
+    QString err;
+    {
+        store::Store s(dir.path(), h);
+        ASSERT_TRUE(s.init(&err));
+        ASSERT_TRUE(s.create(QStringLiteral("demo"), QString(), &err));
+    }
+    h.upgradeAccountSet = [&](Db&, QString*) {
+        ++upgrades;
+        return true;
+    };
+    store::Store s(dir.path(), h);
+    ASSERT_TRUE(s.init(&err));
+    EXPECT_TRUE(s.open(QStringLiteral("demo"), &err));
+    EXPECT_TRUE(s.open(QStringLiteral("demo"), &err));
+    EXPECT_EQ(upgrades, 1);
+}
