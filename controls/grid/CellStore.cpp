@@ -157,6 +157,29 @@ void CellStore::ClearAll()
     }
 }
 
+void CellStore::ClearRowsFrom(int first)
+{
+    first = std::max(first, 0);
+    for (auto& c : cols_) {
+        std::vector<char16_t> keep;
+        for (int r = 0; r < first && r < int(rowMap_.size()); ++r) {
+            Slot& s = c->cells[rowMap_[size_t(r)]];
+            if (s.len == 0)
+                continue;
+            const uint32_t off = uint32_t(keep.size());
+            keep.insert(keep.end(), c->pool.begin() + s.off, c->pool.begin() + s.off + s.len);
+            s.off = off;
+        }
+        for (size_t r = size_t(first); r < rowMap_.size(); ++r) {
+            c->cells[rowMap_[r]] = Slot();
+            c->objects.erase(rowMap_[r]);
+        }
+        c->pool.clear();
+        c->pool.insert(c->pool.end(), keep.begin(), keep.end());
+        c->garbage = 0;
+    }
+}
+
 void CellStore::MoveRow(int from, int to)
 {
     const int n = int(rowMap_.size());

@@ -26,6 +26,8 @@ public:
     bool RowWritten(int row) const;
     void ClearRow(int row);
     void ClearAll();
+    // Clears every row from first on; the text pools keep their capacity for a reload.
+    void ClearRowsFrom(int first);
 
     void MoveRow(int from, int to);
     void MoveCol(int from, int to);
@@ -34,6 +36,24 @@ public:
     void ReserveRows(int n);
 
     size_t MemoryBytes() const;
+
+    // Calls f with the text of every non-empty cell of the column in the rows from 1 on, in
+    // storage order: a total does not depend on the row order, and the scan stays sequential.
+    template <class F>
+    void ScanFromRow1(int col, F&& f) const
+    {
+        if (col < 0 || col >= int(cols_.size()) || rowMap_.empty())
+            return;
+        const Column& c = *cols_[size_t(col)];
+        const uint32_t skip = rowMap_[0];
+        const char16_t* pool = c.pool.data();
+        for (size_t p = 0; p < c.cells.size(); ++p) {
+            const Slot s = c.cells[p];
+            if (s.len == 0 || p == skip)
+                continue;
+            f(QStringView(pool + s.off, qsizetype(s.len)));
+        }
+    }
 
 private:
     struct Slot {

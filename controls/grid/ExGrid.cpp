@@ -1456,19 +1456,32 @@ QString TCustomExGrid::GetColSumText(int col) const
     ColumnPattern(col, decimals, fixedDecimals);
     if (c->FixColSumValue)
         return c->ColSumValue;
-    // Long double keeps a long column of two-decimal amounts exact to the cent.
-    long double sum = 0;
+    double sum = 0;
     bool any = false;
+    ColumnSum(col, sum, any);
+    if (!any)
+        return QString();
+    return gridnum::formatDecimals(sum, decimals, fixedDecimals);
+}
+
+void TCustomExGrid::ColumnSum(int col, double& sum, bool& any) const
+{
+    // Plain decimal texts add up exactly in units of 10^-8; others through a long double.
+    __int128 exact = 0;
+    long double rest = 0;
+    any = false;
     for (int r = 1; r < rowCount_; ++r) {
         const QString t = GetEditText(col, r);
         if (t.isEmpty())
             continue;
         any = true;
-        sum += gridnum::textToFloatDef(t, 0);
+        __int128 v = 0;
+        if (gridnum::parseScaled(t, v))
+            exact += v;
+        else
+            rest += gridnum::textToFloatDef(t, 0);
     }
-    if (!any)
-        return QString();
-    return gridnum::formatDecimals(double(sum), decimals, fixedDecimals);
+    sum = double((long double)exact / gridnum::kScaledUnit + rest);
 }
 
 // ============================================================================ painting

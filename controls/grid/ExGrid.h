@@ -183,6 +183,8 @@ public:
     // --- numbers and totals ----------------------------------------------------------------
     void FormatNumberText(int col, QString& text) const;
     QString GetColSumText(int col) const;
+    // The sum of a column's cell texts (rows 1 on) and whether any was not empty.
+    virtual void ColumnSum(int col, double& sum, bool& any) const;
     // Pattern of the column: number of decimals and whether trailing zeros are kept.
     void ColumnPattern(int col, int& decimals, bool& fixedDecimals) const;
 

@@ -30,6 +30,14 @@ QByteArray codePageBytes(QStringView s, QStringEncoder& enc)
     return enc.encode(s);
 }
 
+bool hasUpper(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 127 || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return true;
+    return false;
+}
+
 bool readTime(const QString& t, double& v)
 {
     const QTime tm = QTime::fromString(t.trimmed(), QStringLiteral("H:m:s"));
@@ -145,19 +153,32 @@ void TStringExGrid::SortByCol(int col)
             e.index = i;
             QStringView view = st.View(key, 1 + i);
             QString lowered;
-            if (!SortOptions.SortCaseSensitive) {
+            if (!SortOptions.SortCaseSensitive && hasUpper(view)) {
                 lowered = view.toString().toLower();
                 view = lowered;
             }
             e.isNumber = false;
-            if (style == ssNumeric)
+            __int128 scaled = 0;
+            if (style == ssNumeric && gridnum::parseScaled(view, scaled)) {
+                e.isNumber = true;
+                e.number = double((long double)scaled / gridnum::kScaledUnit);
+            } else if (style == ssNumeric)
                 e.isNumber = gridnum::textToFloat(view, e.number);
             else if (style == ssDateTime)
                 e.isNumber = readDateTime(view.toString(), e.number);
             else if (style == ssTime)
                 e.isNumber = readTime(view.toString(), e.number);
-            e.bytes = style == ssCustom || style == ssNumericExtended ? view.toUtf8() : codePageBytes(view, enc);
+            // Numbers compare as numbers; only the others need their bytes.
+            if (e.isNumber)
+                e.bytes.clear();
+            else
+                e.bytes = style == ssCustom || style == ssNumericExtended ? view.toUtf8() : codePageBytes(view, enc);
         }
+        // A number's text is plain ASCII, so its bytes are its Latin-1 form.
+        auto bytesOf = [&](int i) {
+            const Entry& e = entries[size_t(i)];
+            return e.isNumber ? st.View(key, 1 + i).toLatin1().toLower() : e.bytes;
+        };
         auto cmp = [&](int ia, int ib) {
             const Entry& a = entries[size_t(ia)];
             const Entry& b = entries[size_t(ib)];
@@ -169,7 +190,7 @@ void TStringExGrid::SortByCol(int col)
             else if ((style == ssNumeric || style == ssDateTime || style == ssTime) && a.isNumber && b.isNumber)
                 r = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
             else
-                r = a.bytes.compare(b.bytes);
+                r = bytesOf(ia).compare(bytesOf(ib));
             return desc ? r > 0 : r < 0;
         };
         // Each key pass keeps the order of the rows it finds equal: the earlier passes decide them.

@@ -3,6 +3,7 @@
 // through a "0.00" / "0.##" picture.
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 namespace gridnum {
 
@@ -14,6 +15,18 @@ double textToFloatDef(QStringView text, double def);
 // The value through the picture "0." + n times "0" (fixed) or "#" (optional), with the program's
 // FormatFloat (half away from zero on 15 digits); empty for a non-finite value.
 QString formatDecimals(double value, int decimals, bool fixed);
+
+// A plain decimal text ("-12.50", " 3 ") as an exact count of 10^-8; false for anything else
+// (exponents, more than 8 decimals, more than 28 digits, letters), which the callers read the
+// slow way.
+bool parseScaled(QStringView text, __int128& scaled);
+inline constexpr long double kScaledUnit = 1e8L;
+
+// A data-set value as its text (the field's AsString): null empty, floats with 15 significant
+// digits, booleans "True"/"False", dates "yyyy-MM-dd" (with " hh:mm:ss" when the time is set).
+// The view points into buf, into hold or into the variant's own string.
+QStringView variantTextView(const QVariant& value, char16_t (&buf)[48], QString& hold);
+QString variantText(const QVariant& value);
 
 // "0." followed by n characters, "0" with zero fill, else "#".
 QString buildDecimalFormat(bool zeroFill, int n);

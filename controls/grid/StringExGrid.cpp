@@ -220,8 +220,61 @@ void TStringExGrid::syncStore()
     store_->SetRowCount(RowCount());
 }
 
+void TStringExGrid::ColumnSum(int col, double& sum, bool& any) const
+{
+    if (OnGetEditText) {
+        TDrawExGrid::ColumnSum(col, sum, any);
+        return;
+    }
+    if (col < 0 || col >= ColCount()) {
+        sum = 0;
+        any = false;
+        return;
+    }
+    if (int(sums_.size()) < ColCount())
+        sums_.resize(size_t(ColCount()));
+    SumCache& c = sums_[size_t(col)];
+    if (!c.valid) {
+        c = SumCache();
+        store_->ScanFromRow1(col, [&c](QStringView t) {
+            ++c.nonEmpty;
+            __int128 v = 0;
+            if (gridnum::parseScaled(t, v))
+                c.exact += v;
+            else
+                c.rest += gridnum::textToFloatDef(t, 0);
+        });
+        c.valid = true;
+    }
+    any = c.nonEmpty > 0;
+    sum = double((long double)c.exact / gridnum::kScaledUnit + c.rest);
+}
+
+void TStringExGrid::adjustTotal(int col, QStringView oldText, QStringView newText)
+{
+    if (col < 0 || col >= int(sums_.size()) || !sums_[size_t(col)].valid)
+        return;
+    SumCache& c = sums_[size_t(col)];
+    __int128 v = 0;
+    if (!oldText.isEmpty()) {
+        --c.nonEmpty;
+        if (gridnum::parseScaled(oldText, v))
+            c.exact -= v;
+        else
+            c.valid = false;  // read the slow way: recount rather than drift
+    }
+    if (!newText.isEmpty()) {
+        ++c.nonEmpty;
+        if (gridnum::parseScaled(newText, v))
+            c.exact += v;
+        else
+            c.valid = false;
+    }
+}
+
 void TStringExGrid::SizeChanged(int oldColCount, int oldRowCount)
 {
+    InvalidateTotals();
     TDrawExGrid::SizeChanged(oldColCount, oldRowCount);
     if (store_)
         syncStore();
@@ -247,6 +300,8 @@ void TStringExGrid::SetCells(int col, int row, const QString& text)
         viewport()->update();
         return;
     }
+    if (row >= 1)
+        adjustTotal(col, store_->View(col, row), text);
     store_->SetText(col, row, text);
     InvalidateCell(col, row);
     if (col == Col() && row == Row() && EditUpdate == 0 && InplaceEditor() && InplaceEditor()->isVisible() &&
@@ -406,6 +461,7 @@ void TStringExGrid::ClearRow(int row)
             gc->SetControlType(ctDefault);
         }
     } else {
+        InvalidateTotals();
         store_->ClearRow(row);
         resetRowAttributes(row);
         InvalidateRow(row);
@@ -416,10 +472,10 @@ void TStringExGrid::ClearRow(int row)
 
 void TStringExGrid::ClearAllRows()
 {
-    for (int r = 1; r < RowCount(); ++r) {
-        store_->ClearRow(r);
+    InvalidateTotals();
+    store_->ClearRowsFrom(1);
+    for (int r = 1; r < RowCount(); ++r)
         resetRowAttributes(r);
-    }
     if (InplaceEditor())
         InplaceEditor()->SetTextSilently(QString());
     if (ownsLink_ && linkGrid_)
@@ -453,16 +509,23 @@ bool TStringExGrid::LoadFromDataSet()
         store_->SetRowCount(qMax(store_->RowCount(), hint + 1));
     }
     int row = 1;
+    char16_t buf[48];
+    QString hold;
     DataSet->First();
     while (!DataSet->Eof()) {
         if (row >= store_->RowCount())
             store_->SetRowCount(qMax(row + 1, store_->RowCount() * 2));
-        for (const auto& [col, field] : map)
-            store_->SetText(col, row, field < 0 ? QString() : DataSet->FieldText(field));
+        for (const auto& [col, field] : map) {
+            if (field < 0)
+                continue;
+            const QVariant v = DataSet->FieldValue(field);
+            store_->SetText(col, row, gridnum::variantTextView(v, buf, hold));
+        }
         ++row;
         DataSet->Next();
     }
     store_->SetRowCount(qMax(store_->RowCount(), row));
+    InvalidateTotals();
     SetRowCount(row);
     syncStore();
     viewport()->update();
@@ -493,6 +556,7 @@ void TStringExGrid::SetEditText(int col, int row, const QString& value)
 
 void TStringExGrid::ColumnMoved(int from, int to)
 {
+    InvalidateTotals();
     store_->MoveCol(from, to);
     viewport()->update();
     TDrawExGrid::ColumnMoved(from, to);

@@ -17,7 +17,7 @@ public:
     virtual void First() = 0;
     virtual bool Eof() const = 0;
     virtual void Next() = 0;
-    virtual QString FieldText(int field) const = 0;  // null as empty
+    virtual QVariant FieldValue(int field) const = 0;
     virtual int RecordCount() const { return -1; }
 };
 
@@ -143,9 +143,22 @@ public:
     std::function<void(QObject*, int col, int row, int rowInc)> OnCustomSort;
 
     CellStore& Store() const { return *store_; }
+    // Column totals are kept between paints and follow single cell writes; anything else
+    // that changes many cells drops them.
+    void ColumnSum(int col, double& sum, bool& any) const override;
+    void InvalidateTotals() { sums_.clear(); }
 
 private:
+    struct SumCache {
+        bool valid = false;
+        __int128 exact = 0;
+        long double rest = 0;
+        int nonEmpty = 0;
+    };
     void syncStore();
+    void adjustTotal(int col, QStringView oldText, QStringView newText);
+
+    mutable std::vector<SumCache> sums_;
 
     std::unique_ptr<CellStore> store_;
     TStringExGrid* linkGrid_ = nullptr;

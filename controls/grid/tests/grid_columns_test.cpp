@@ -253,6 +253,34 @@ TEST(GridNumbers, LongAmountColumnSumsToTheCent)
     EXPECT_EQ(g.GetColSumText(1), QStringLiteral("1000.00"));
 }
 
+TEST(GridNumbers, KeptTotalsFollowCellWrites)
+{
+    TStringExGrid g;
+    g.SetRowCount(6);
+    g.GridCol(1)->SetDataTypePro(dpCurrency);
+    g.SetCells(1, 1, QStringLiteral("1.25"));
+    g.SetCells(1, 2, QStringLiteral("2"));
+    EXPECT_EQ(g.GetColSumText(1), QStringLiteral("3.25"));
+    const struct {
+        int row;
+        const char* text;
+        const char* total;
+    } steps[] = {
+        {3, "0.75", "4"}, {1, "", "2.75"}, {2, "1e2", "100.75"}, {2, "-0.75", "0"}, {3, "", "-0.75"}, {2, "", ""},
+    };
+    for (const auto& s : steps) {
+        g.SetCells(1, s.row, QString::fromUtf8(s.text));
+        EXPECT_EQ(g.GetColSumText(1), QString::fromUtf8(s.total)) << s.row << " " << s.text;
+    }
+    g.SetCells(1, 4, QStringLiteral("5"));
+    g.GetColSumText(1);
+    g.DeleteRow(4);
+    EXPECT_EQ(g.GetColSumText(1), QString());
+    g.SetCells(1, 1, QStringLiteral("8"));
+    g.MoveColumn(1, 0);
+    EXPECT_EQ(g.GetColSumText(0), QStringLiteral("8"));
+}
+
 // --- money digits ---------------------------------------------------------------------------
 
 TEST(MoneyStyle, DigitsAndLineColours)

@@ -327,7 +327,7 @@ public:
     void First() override { at = 0; }
     bool Eof() const override { return at >= rows.size(); }
     void Next() override { ++at; }
-    QString FieldText(int f) const override { return rows[at][f].isNull() ? QString() : rows[at][f].toString(); }
+    QVariant FieldValue(int f) const override { return rows[at][f]; }
 };
 } // namespace
 
@@ -339,12 +339,18 @@ TEST_F(GridLayout, LoadFromDataSetFillsColumnsByFieldName)
     Table t;
     t.fields = {"qty", "code"};
     t.rows = {{QVariant(3), QVariant("A01")}, {QVariant(), QVariant("A02")}};
+    t.rows << QVariantList{QVariant(0.1 + 0.2), QVariant(true)} << QVariantList{QVariant(-12.5), QVariant(1e-7)}
+           << QVariantList{QVariant(QDateTime(QDate(2024, 5, 1), QTime(8, 30))), QVariant(QDate(2024, 5, 2))};
     grid->DataSet = &t;
     grid->SetCells(2, 5, "stale");
     EXPECT_TRUE(grid->LoadFromDataSet());
-    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 6);
     EXPECT_EQ(grid->GetRows(1), (QStringList{"", "A01", "", "3"}));
     EXPECT_EQ(grid->GetRows(2), (QStringList{"", "A02", "", ""}));
+    // Values read as their texts: floats with 15 digits, booleans and dates in the program's form.
+    EXPECT_EQ(grid->GetRows(3), (QStringList{"", "True", "", "0.3"}));
+    EXPECT_EQ(grid->GetRows(4), (QStringList{"", "1E-7", "", "-12.5"}));
+    EXPECT_EQ(grid->GetRows(5), (QStringList{"", "2024-05-02", "", "2024-05-01 08:30:00"}));
     t.rows.clear();
     EXPECT_TRUE(grid->LoadFromDataSet());
     EXPECT_EQ(grid->RowCount(), 1);
