@@ -154,6 +154,12 @@ TInplaceEdit::TInplaceEdit(TCustomExGrid* grid) : QLineEdit(grid->viewport()), g
     });
 }
 
+TInplaceEdit::~TInplaceEdit()
+{
+    delete list_.data();
+    delete calendar_.data();
+}
+
 TGridCol* TInplaceEdit::column() const
 {
     const int c = grid_->Col();
@@ -285,7 +291,7 @@ void TInplaceEdit::buttonAction()
 
 bool TInplaceEdit::PopupContains(const QWidget* w) const
 {
-    for (const QWidget* p : {static_cast<const QWidget*>(list_), static_cast<const QWidget*>(calendar_)})
+    for (const QWidget* p : {static_cast<const QWidget*>(list_.data()), static_cast<const QWidget*>(calendar_.data())})
         if (p && w && (w == p || p->isAncestorOf(w)))
             return true;
     return false;

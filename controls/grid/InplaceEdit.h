@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 
 class QTimer;
 class QToolButton;
@@ -49,6 +50,8 @@ class TInplaceEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TInplaceEdit(TCustomExGrid* grid);
+    // The pop-ups float in the window, not in the grid: they go with the editor.
+    ~TInplaceEdit() override;
 
     void SetGrid(TCustomExGrid* grid) { grid_ = grid; }
     TCustomExGrid* Grid() const { return grid_; }
@@ -111,8 +114,8 @@ private:
     bool loading_ = false;
     QString focusText_;
     TCurrencyClass currency_;
-    TPopupListbox* list_ = nullptr;
-    TPopupMonthCalendar* calendar_ = nullptr;
+    QPointer<TPopupListbox> list_;
+    QPointer<TPopupMonthCalendar> calendar_;
     QWidget* active_ = nullptr;
     QToolButton* button_ = nullptr;
     QString glyph_;

@@ -403,3 +403,19 @@ TEST_F(GridEditing, MouseWheelMovesTheCurrentRowWithinTheRows)
         QApplication::sendEvent(grid->viewport(), &up);
     EXPECT_EQ(grid->Row(), 1);
 }
+
+TEST_F(GridEditing, GridGoesBeforeItsWindowWithAPopupOpen)
+{
+    letters(3);
+    gc(1)->SetControlType(ctCombo);
+    gc(1)->ComboItems = QStringList{"a", "b"};
+    grid->FocusCell(1, 1, true);
+    key(Qt::Key_F2);
+    key(Qt::Key_F2);
+    QPointer<TPopupListbox> list = editor()->ListPopup();
+    ASSERT_TRUE(list && list->isVisible());
+    delete grid;
+    grid = nullptr;
+    QApplication::processEvents();
+    EXPECT_TRUE(list.isNull());
+}
