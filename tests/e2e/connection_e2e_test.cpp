@@ -122,6 +122,12 @@ TEST_P(Connection, CallsBeforeLoginAndAfterAWrongPasswordAreRefused)
 
 TEST_P(Connection, UnknownAccountSetOrEditionIsAFailedReconnect)
 {
+    ASSERT_TRUE(dm->Reconnect(false));
+    for (const QString& name : {kAccountSet, QStringLiteral("NoSuchSet")}) {
+        QString database = name;
+        EXPECT_EQ(GetDataBase(dm->ComConnect, database) >= 1, name == kAccountSet) << name.toStdString();
+    }
+    dm->ReconnectFailures = 0;
     SetAccountDBName(QStringLiteral("NoSuchSet"));
     EXPECT_FALSE(dm->Reconnect(false));
     EXPECT_EQ(dm->ReconnectFailures, 1);
