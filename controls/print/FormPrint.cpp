@@ -564,7 +564,7 @@ bool TFormPrintClass::loadTemplate(const QString& file)
 void TFormPrintClass::PrepareLayout(bool design)
 {
     const QString style = GetStyleFileName(false);
-    const QString def = GetStyleFileName(true);
+    const QString def = FindDefaultTemplate(QFileInfo(GetStyleFileName(true)).fileName());
     bool loaded = QFileInfo::exists(style) && loadTemplate(style);
     if (!loaded && QFileInfo::exists(def) && loadTemplate(def)) {
         loaded = true;

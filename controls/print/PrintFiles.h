@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
+#include <memory>
 
 #include "controls/print/PrintTypes.h"
 
-// The workstation folder with a trailing "/": $YCB_HOME, else ~/.local/share/yichebao.
+// The workstation folder with a trailing "/" ($YCB_HOME, else ~/.local/share/yichebao).
 QString GetPrintExePath();
+// A default template shipped with the program: the workstation folder first, then beside the
+// program; the workstation path when neither has it.
+QString FindDefaultTemplate(const QString& fileName);
 QString WinPrintFileName();  // GetPrintExePath() + "WinPrint.Dat"
 
 // Base of a caption: trimmed, then cut before the first "【" (what stands before it is kept as is).
@@ -17,11 +20,13 @@ QString PrintBaseCaption(const QString& caption);
 // The window's section in WinPrint.Dat: base caption + "_" + form mode ordinal.
 QString GetPrintSection(const QString& caption, TFormMode mode);
 
-// An ini file read whole and written whole, sections and keys matched without regard to case.
-// Texts are UTF-8; booleans of WinPrint.Dat are written as 1 and 0 and read as integers.
+// WinPrint.Dat through the workstation's ini class; its booleans are written as 1 and 0 and
+// read as integers (anything but 0 is true).
+class TIniFile;
 class TPrintIni {
 public:
     explicit TPrintIni(const QString& fileName);
+    ~TPrintIni();
     bool Exists() const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -31,16 +36,8 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
 
 private:
-    struct Section {
-        QString name;
-        std::vector<std::pair<QString, QString>> keys;
-    };
-    void load();
-    void save() const;
-    const QString* find(const QString& section, const QString& key) const;
-
     QString file_;
-    std::vector<Section> sections_;
+    std::unique_ptr<TIniFile> ini_;
 };
 
 // Message box of the print code: caption, text and button keyword ("myok", "myokcancel");
