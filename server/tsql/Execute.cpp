@@ -80,9 +80,6 @@ public:
             r.error = QStringLiteral("the master catalogue is not open on this connection");
             return r;
         }
-        prepareConnection(m_main);
-        if (m_cat)
-            prepareConnection(m_cat);
         const bool catToo = m_prog.catalogue && m_cat && m_cat != m_main;
         if (m_prog.savepoint) {
             if (!exec(m_main, "SAVEPOINT ycb_batch") || (catToo && !exec(m_cat, "SAVEPOINT ycb_batch"))) {

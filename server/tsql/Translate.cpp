@@ -11,6 +11,7 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -2165,6 +2166,15 @@ Cache& cache()
 
 constexpr int kCacheLimit = 20000;
 
+// Each session thread keeps the translations it used in a map of its own, in front of the shared
+// one, so that a repeated text costs one hash lookup without a lock.
+std::atomic<quint64> g_cacheGeneration{1};
+
+struct LocalCache {
+    quint64 generation = 0;
+    QHash<QString, std::shared_ptr<const Program>> map;
+};
+
 } // namespace
 
 std::shared_ptr<const Program> compile(const QString& text, sqlite3* db, sqlite3* catalogue)
@@ -2190,18 +2200,31 @@ std::shared_ptr<const Program> compile(const QString& text, sqlite3* db, sqlite3
 
 std::shared_ptr<const Program> cachedProgram(const QString& text, sqlite3* db, sqlite3* catalogue)
 {
+    thread_local LocalCache local;
+    const quint64 gen = g_cacheGeneration.load(std::memory_order_acquire);
+    if (local.generation != gen || local.map.size() >= kCacheLimit) {
+        local.map.clear();
+        local.generation = gen;
+    }
+    auto hit = local.map.constFind(text);
+    if (hit != local.map.constEnd())
+        return *hit;
     Cache& c = cache();
+    std::shared_ptr<const Program> prog;
     {
         std::shared_lock lock(c.mutex);
         auto it = c.map.constFind(text);
         if (it != c.map.constEnd())
-            return *it;
+            prog = *it;
     }
-    auto prog = compile(text, db, catalogue);
-    std::unique_lock lock(c.mutex);
-    if (c.map.size() >= kCacheLimit)
-        c.map.clear(); // a client that sends ever new texts must not grow the server without end
-    c.map.insert(text, prog);
+    if (!prog) {
+        prog = compile(text, db, catalogue);
+        std::unique_lock lock(c.mutex);
+        if (c.map.size() >= kCacheLimit)
+            c.map.clear(); // a client that sends ever new texts must not grow the server without end
+        c.map.insert(text, prog);
+    }
+    local.map.insert(text, prog);
     return prog;
 }
 
@@ -2210,6 +2233,7 @@ void clearProgramCache()
     Cache& c = cache();
     std::unique_lock lock(c.mutex);
     c.map.clear();
+    g_cacheGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool translate(const QString& text, QStringList* statements, QString* error, sqlite3* db)
