@@ -18,6 +18,10 @@ bool translate(const QString& text, QStringList* statements, QString* error, sql
 // joined with AND; a leading AND is dropped. Anything but a single condition is refused.
 bool translateCondition(const QString& fragment, QString* condition, QString* error, sqlite3* db = nullptr);
 
+// Registers on a connection the functions that translated SQL calls (ycb_add, ycb_dateadd ...);
+// execute() does it itself, a method that runs a translated condition in its own query calls it.
+void prepareConnection(sqlite3* db);
+
 // "105,233,4071": whole numbers separated by commas; an empty text gives an empty list.
 bool parseIdList(const QString& text, QList<qint64>* ids);
 
