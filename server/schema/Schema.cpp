@@ -1,38 +1,228 @@
-// Placeholder until the full schema lands: the operator tables and the catalogue.
 #include "server/schema/Schema.h"
+#include "server/schema/Internal.h"
+#include "server/schema/SqlText.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 
+#include <QUuid>
+#include <sqlite3.h>
+
 namespace schema {
+
+namespace detail {
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString quoteText(const QString& text)
+{
+    QString t = text;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+QSet<QString> columnsOf(store::Db& db, const QString& table)
+{
+    QSet<QString> out;
+    store::Stmt s(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    s.bind(1, table);
+    while (s.step())
+        out.insert(s.text(0).toLower());
+    return out;
+}
+
+Scope::Scope(store::Db& db, QString* error) : m_db(db)
+{
+    m_savepoint = !sqlite3_get_autocommit(db.handle());
+    m_ok = db.exec(m_savepoint ? QStringLiteral("SAVEPOINT schema_scope")
+                               : QStringLiteral("BEGIN IMMEDIATE"),
+                   error);
+}
+
+Scope::~Scope()
+{
+    if (!m_ok || m_done)
+        return;
+    if (m_savepoint)
+        m_db.exec(QStringLiteral("ROLLBACK TO schema_scope; RELEASE schema_scope"));
+    else
+        m_db.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Scope::commit(QString* error)
+{
+    if (!m_ok)
+        return false;
+    m_done = true;
+    if (m_db.exec(m_savepoint ? QStringLiteral("RELEASE schema_scope") : QStringLiteral("COMMIT"),
+                  error))
+        return true;
+    if (m_savepoint)
+        m_db.exec(QStringLiteral("ROLLBACK TO schema_scope; RELEASE schema_scope"));
+    else
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+} // namespace detail
+
+using detail::quoteIdent;
+using detail::quoteText;
+
+namespace {
+
+// Rights text of the administrator: every position granted (the editor works on 10500).
+constexpr int kRightsLength = 10500;
+
+bool setParam(store::Db& db, const QString& name, const QString& value, const QString& description,
+              QString* error)
+{
+    store::Stmt s(db.handle(),
+                  QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, ?) "
+                                 "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue"));
+    s.bindAll({name, value, description});
+    s.step();
+    if (!s.error().isEmpty()) {
+        if (error)
+            *error = s.error();
+        return false;
+    }
+    return true;
+}
+
+bool applySteps(store::Db& db, const QList<Migration>& list, int upTo, QString* error)
+{
+    const int level = schemaLevel(db);
+    const Migration* last = nullptr;
+    for (const Migration& m : list) {
+        if (m.number <= level || (upTo >= 0 && m.number > upTo))
+            continue;
+        QString err;
+        if (!db.exec(m.sql, &err)) {
+            if (error)
+                *error = QStringLiteral("migration %1 (%2): %3").arg(m.number).arg(m.name, err);
+            return false;
+        }
+        if (!db.exec(QStringLiteral("PRAGMA user_version = %1").arg(m.number), error))
+            return false;
+        last = &m;
+    }
+    if (!last)
+        return true;
+    return setParam(db, QStringLiteral("TabVersion"), last->version, QStringLiteral("账套表结构版本"), error)
+        && setParam(db, QStringLiteral("ProVersion"), last->version, QStringLiteral("账套过程版本"), error);
+}
+
+bool seedNewSet(store::Db& db, QString* error)
+{
+    if (!db.exec(QString::fromUtf8(sqltext::sseed), error))
+        return false;
+    store::Stmt op(db.handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) "
+                                               "VALUES('00000', ?, ?, '')"));
+    op.bindAll({store::hashPassword(QString()), QString(kRightsLength, QLatin1Char('1'))});
+    op.step();
+    if (!op.error().isEmpty()) {
+        if (error)
+            *error = op.error();
+        return false;
+    }
+    if (!setParam(db, QStringLiteral("DATABASE_GUID"), QUuid::createUuid().toString().toUpper(),
+                  QStringLiteral("账套标识"), error))
+        return false;
+    for (const QString& t : masterTables())
+        if (!recountTree(db, t, error))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const QList<Migration>& migrations()
+{
+    static const QList<Migration> list{
+        {1, QStringLiteral("base"), QString::fromUtf8(sqltext::s0001_base), QStringLiteral("QX9.50")},
+        {2, QStringLiteral("server_ledger"), QString::fromUtf8(sqltext::s0002_server_ledger),
+         QStringLiteral("QX9.53")},
+        {3, QStringLiteral("views"), QString::fromUtf8(sqltext::s0003_views), QString::fromLatin1(kTabVersion)},
+    };
+    return list;
+}
+
+int schemaLevel(store::Db& db)
+{
+    return int(store::scalar(db.handle(), QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+bool applyMigrations(store::Db& db, const QList<Migration>& list, int upTo, QString* error)
+{
+    detail::Scope scope(db, error);
+    if (!scope.ok() || !applySteps(db, list, upTo, error))
+        return false;
+    return scope.commit(error);
+}
 
 bool initAccountSet(store::Db& db, QString* error)
 {
-    if (!db.exec(QStringLiteral(
-                     "CREATE TABLE IF NOT EXISTS AAAAACV(PersonID TEXT PRIMARY KEY, PassWord TEXT, "
-                     "\"Limit\" TEXT, SysID TEXT);"
-                     "CREATE TABLE IF NOT EXISTS AAAAADG(IndexID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                     "SelfID TEXT UNIQUE, ParentID TEXT, CodeName TEXT, LongName TEXT, NodeSum INTEGER DEFAULT 0);"),
-                 error))
+    if (schemaLevel(db) > 0)
+        return upgradeAccountSet(db, error);
+    detail::Scope scope(db, error);
+    if (!scope.ok() || !applySteps(db, migrations(), -1, error) || !seedNewSet(db, error))
         return false;
-    store::Stmt ins(db.handle(), QStringLiteral("INSERT OR IGNORE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00000', ?, '')"));
-    ins.bind(1, store::hashPassword(QString()));
-    ins.step();
-    return db.exec(QStringLiteral("INSERT OR IGNORE INTO AAAAADG(SelfID, ParentID, CodeName, LongName) "
-                                  "VALUES('00000', '', '00000', '系统管理员')"),
-                   error);
+    return scope.commit(error);
 }
 
-bool upgradeAccountSet(store::Db&, QString*) { return true; }
+bool upgradeAccountSet(store::Db& db, QString* error)
+{
+    if (schemaLevel(db) >= migrations().last().number)
+        return true;
+    return applyMigrations(db, migrations(), -1, error);
+}
 
 bool initCatalogue(store::Db& db, QString* error)
 {
-    return db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS TovraDataBaseQX(ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                  "DBCaption TEXT, DBName TEXT UNIQUE, SetHide INTEGER DEFAULT 0, "
-                                  "ShortcutKey TEXT, VirtualDir TEXT)"),
-                   error);
+    struct Table {
+        const char* name;
+        const char* ddl;
+        QList<std::pair<const char*, const char*>> columns; // added to older catalogues
+    };
+    const QList<Table> tables{
+        {"TovraDataBaseQX",
+         "CREATE TABLE IF NOT EXISTS TovraDataBaseQX(ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "DBCaption TEXT DEFAULT '', DBName TEXT NOT NULL UNIQUE COLLATE NOCASE, SetHide INTEGER DEFAULT 0, "
+         "ShortcutKey TEXT DEFAULT '', VirtualDir TEXT DEFAULT '', CompanyKey TEXT DEFAULT '', "
+         "CompanyCDB TEXT DEFAULT '', CompanyCID TEXT DEFAULT '', AutoSynchro INTEGER DEFAULT 0)",
+         {{"CompanyKey", "TEXT DEFAULT ''"},
+          {"CompanyCDB", "TEXT DEFAULT ''"},
+          {"CompanyCID", "TEXT DEFAULT ''"},
+          {"AutoSynchro", "INTEGER DEFAULT 0"}}},
+        {"TovraDataBaseCW",
+         "CREATE TABLE IF NOT EXISTS TovraDataBaseCW(ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "DBCaption TEXT DEFAULT '', DBName TEXT NOT NULL UNIQUE COLLATE NOCASE, VirtualDir TEXT DEFAULT '')",
+         {}},
+        {"UploadAppServer",
+         "CREATE TABLE IF NOT EXISTS UploadAppServer(ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "DataBase TEXT DEFAULT '', Vocation TEXT DEFAULT '')",
+         {}},
+    };
+    detail::Scope scope(db, error);
+    if (!scope.ok())
+        return false;
+    for (const Table& t : tables) {
+        if (!db.exec(QString::fromLatin1(t.ddl), error))
+            return false;
+        const QSet<QString> have = detail::columnsOf(db, QString::fromLatin1(t.name));
+        for (const auto& [col, type] : t.columns) {
+            if (have.contains(QString::fromLatin1(col).toLower()))
+                continue;
+            if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                             .arg(QString::fromLatin1(t.name), QString::fromLatin1(col), QString::fromLatin1(type)),
+                         error))
+                return false;
+        }
+    }
+    return scope.commit(error);
 }
-
-QString tableFunctionSql(const QString&, const QString&) { return {}; }
-QString billPlaceholderTable(const QString&) { return {}; }
 
 } // namespace schema

@@ -148,6 +148,11 @@ TREE_TABLES = ['AAAAAAC', 'AAAAAAJ', 'AAAAABS', 'AAAAABY', 'AAAAACB', 'AAAAACC',
                'AAAAAEB', 'AAAAAEC', 'AAAAAEO', 'AAAAAFF', 'AAAAAFN', 'AAAAAFT', 'AAAAAGE',
                'AAAABZI', 'AAAACCC', 'AAAACDX', 'AAAACHG', 'AAAACHI', 'AAAACIK', 'AAAACIM']
 
+# Colour/size cells of a stock row: IndexID names the stock row they belong to, so the cell
+# has an identity of its own.
+CELL_TABLES = ['AAAAAEE', 'AAAAAEG', 'AAAAAEI', 'AAAAAEL', 'AAAAAEN', 'AAAAAET', 'AAAAAEV',
+               'AAAAAFA', 'AAAAAFC']
+
 # Rows of the catalogue that are views over tables, procedures, or misspelt codes.
 VIEWS = {'AAAACAX', 'AAAACBD', 'AAAACBE', 'AAAACBT', 'AAAACC', 'AAAACZ', 'AAAADF'}
 
@@ -181,7 +186,7 @@ SERVER_TABLES = {
 
 # --- types ----------------------------------------------------------------------------------
 
-INT_IDS = {n.lower() for n in [
+INT_IDS = {n.lower() for n in ['CellID', 
     'BillID', 'BillDetailID', 'DetailID', 'IndexID', 'ID', 'AutoID', 'MemberTypeID',
     'CardTypeID', 'CardID', 'VipCardID', 'MemberCardID', 'STBillID', 'ABillID', 'BackBillID',
     'BakBillID', 'InBillID', 'InBillDetailID', 'CopyDetailID', 'GatheringBillID', 'ServerBillID',
@@ -339,6 +344,10 @@ def main():
             key = 'cardid'
         elif table == 'AAAAACZ':
             key = 'membertypeid'
+        elif table in CELL_TABLES:
+            cols.insert(0, 'CellID')
+            lows.insert(0, 'cellid')
+            key = 'cellid'
         elif table == 'AAAAAFM':
             key = 'index'
         elif table == 'AAAAACV':
@@ -393,6 +402,8 @@ def main():
             idx.append(('WareStock', '', ['WareID', 'StockID']))
         elif 'wareid' in s:
             idx.append(('WareID', '', ['WareID']))
+        if table in CELL_TABLES:
+            idx.append(('IndexID', '', ['IndexID']))
         if 'detailid' in s and table in COLOR_SIZE_TABLES:
             idx.append(('DetailID', '', ['DetailID']))
         if 'clientid' in s and table in ('AAAAABW', 'AAAAACW', 'AAAABZI'):

@@ -1,0 +1,11 @@
+#pragma once
+// The SQL files of ddl/, embedded at build time (see EmbedSql.cmake).
+
+namespace schema::sqltext {
+
+extern const char* const s0001_base;
+extern const char* const s0002_server_ledger;
+extern const char* const s0003_views;
+extern const char* const sseed;
+
+} // namespace schema::sqltext

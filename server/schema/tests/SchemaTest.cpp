@@ -1,0 +1,352 @@
+#include "TestDb.h"
+
+#include "server/store/Password.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// The catalogue's field lists name columns in prose; these rules say which words are column
+// names (the DDL generator applies the same ones).
+QStringList splitTop(const QString& text, QChar sep)
+{
+    QStringList out;
+    QString cur;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            depth = qMax(0, depth - 1);
+        if (c == sep && depth == 0) {
+            out.append(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.append(cur);
+    return out;
+}
+
+QString stripParens(const QString& text)
+{
+    QString out;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            depth = qMax(0, depth - 1);
+        else if (depth == 0)
+            out += c;
+    }
+    return out;
+}
+
+QString ident(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
+    static const QRegularExpression roleKey(QStringLiteral("^ACCOUNT_[A-Z_]+$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch() || roleKey.match(m.captured(1)).hasMatch())
+        return {};
+    return m.captured(1);
+}
+
+QStringList fieldNames(const QString& column)
+{
+    static const QRegularExpression range(QStringLiteral("^([A-Za-z_]+?)(\\d+)-\\1(\\d+)$"));
+    QStringList names;
+    for (const QString& item : splitTop(column, u',')) {
+        for (QString part : stripParens(item).split(u';')) {
+            part = part.trimmed();
+            if (part.isEmpty())
+                continue;
+            if (part.contains(u'/')) {
+                QStringList sides;
+                for (const QString& s : part.split(u'/'))
+                    sides.append(ident(s));
+                if (!sides.contains(QString()))
+                    names += sides;
+                continue;
+            }
+            const auto m = range.match(part);
+            if (m.hasMatch()) {
+                for (int i = m.captured(2).toInt(); i <= m.captured(3).toInt(); ++i)
+                    names.append(m.captured(1) + QString::number(i));
+                continue;
+            }
+            const QString n = ident(part);
+            if (!n.isEmpty())
+                names.append(n);
+        }
+    }
+    return names;
+}
+
+struct CatalogueRow {
+    QString name;
+    QString meaning;
+    QStringList fields;
+};
+
+QList<CatalogueRow> catalogue()
+{
+    QFile f(QStringLiteral(YCB_SCHEMA_TEST_DATA "/tables.tsv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<CatalogueRow> rows;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList c = lines[i].split(u'\t');
+        if (c.size() >= 4)
+            rows.append({c[0].trimmed(), c[2], fieldNames(c[3])});
+    }
+    return rows;
+}
+
+bool selectable(store::Db& db, const QString& source, const QString& field, QString* error)
+{
+    store::Stmt s(db.handle(), QStringLiteral("SELECT [%1] FROM %2 LIMIT 0").arg(field, source));
+    *error = s.error();
+    return s.ok();
+}
+
+} // namespace
+
+TEST(AccountSetSchema, EveryCatalogueTableAndFieldCanBeSelected)
+{
+    TestSet set;
+    static const QRegularExpression tableCode(QStringLiteral("^AAAA[A-Z]{2,3}$"));
+    QStringList missing;
+    int tables = 0;
+    for (const CatalogueRow& r : catalogue()) {
+        if (!tableCode.match(r.name).hasMatch() || r.meaning.contains(QLatin1String("procedure")))
+            continue;
+        ++tables;
+        QString err;
+        if (!store::Stmt(set.db->handle(), QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(r.name)).ok()) {
+            missing.append(r.name);
+            continue;
+        }
+        for (const QString& f : r.fields)
+            if (!selectable(*set.db, r.name, f, &err))
+                missing.append(r.name + u'.' + f);
+    }
+    EXPECT_GT(tables, 200);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+TEST(AccountSetSchema, EveryCatalogueTableFunctionYieldsItsFields)
+{
+    TestSet set;
+    static const QRegularExpression fn(QStringLiteral("^(AAAA[A-Z]{3}|F_BZ_[A-Za-z]+)\\b"));
+    QStringList missing;
+    int functions = 0;
+    for (const CatalogueRow& r : catalogue()) {
+        const auto m = fn.match(r.name);
+        if (!m.hasMatch())
+            continue;
+        const QString sql = schema::tableFunctionSql(m.captured(1), QStringLiteral("00001"));
+        if (sql.isEmpty()) {
+            if (r.name.contains(u'(') || r.meaning.contains(QLatin1String("table function")))
+                missing.append(r.name);
+            continue;
+        }
+        ++functions;
+        for (const QString& f : r.fields) {
+            QString err;
+            if (!selectable(*set.db, sql, f, &err))
+                missing.append(m.captured(1) + u'.' + f);
+        }
+    }
+    EXPECT_GE(functions, 20);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+TEST(AccountSetSchema, DeclaredTypesGiveTheWireTypes)
+{
+    TestSet set;
+    const struct {
+        const char* table;
+        const char* column;
+        const char* type;
+    } cases[] = {
+        {"AAAAABG", "BillID", "INTEGER"},   {"AAAAAFT", "SelfID", "TEXT"},     {"AAAAABB", "WareID", "TEXT"},
+        {"AAAAABB", "Quantity", "REAL"},    {"AAAAABB", "SumTo", "REAL"},      {"AAAAAFT", "PrepPrice3", "REAL"},
+        {"AAAAABG", "Date", "DATETIME"},    {"AAAAACW", "ValidDate", "DATETIME"}, {"AAAAAFT", "isStop", "INTEGER"},
+        {"AAAAAAM", "CanQuery", "INTEGER"}, {"AAAAACV", "Limit", "TEXT"},      {"AAAAABG", "OldAbolish", "TEXT"},
+        {"AAAAABY", "BankACount", "TEXT"},  {"AAAAACZ", "Discount", "REAL"},   {"AAAAAFQ", "Order", "INTEGER"},
+    };
+    for (const auto& c : cases) {
+        const QString t = set.one(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                                  {QString::fromLatin1(c.table), QString::fromLatin1(c.column)})
+                              .toString();
+        EXPECT_EQ(t.toStdString(), c.type) << c.table << "." << c.column;
+    }
+}
+
+TEST(AccountSetSchema, NewSetHasTheRowsTheLoginAndTheBillsRead)
+{
+    TestSet set;
+    const QString hash = set.one(QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = '00000'")).toString();
+    EXPECT_NE(hash, QString()) << "administrator row missing";
+    EXPECT_TRUE(store::verifyPassword(QString(), hash));
+    EXPECT_FALSE(hash.isEmpty() || hash == QLatin1String(""));
+    EXPECT_EQ(set.one(QStringLiteral("SELECT LongName FROM AAAAADG WHERE SelfID = '00000'")).toString(),
+              QStringLiteral("系统管理员"));
+    // The operator's company is the head office (read at login through AAAAAMT).
+    EXPECT_EQ(set.one(QStringLiteral("SELECT C.IsHeadQuarter FROM AAAAADG E JOIN AAAAACD C ON C.SelfID = E.CompanyID "
+                                     "WHERE E.SelfID = '00000'"))
+                  .toInt(),
+              1);
+
+    const struct {
+        const char* key;
+        const char* account;
+    } roles[] = {{"ACCOUNT_CASH_MONEY_ID", "0000100003"},       {"ACCOUNT_CASH_BANK_ID", "0000100004"},
+                 {"ACCOUNT_STOCK_GOODS_ID", "0000100001"},      {"ACCOUNT_PREPARE_RECEIVE_ID", "0000200007"},
+                 {"ACCOUNT_PREFERENTIAL_ID", "000040000300006"}, {"ACCOUNT_WEIXIN_ID", "000010000400502"},
+                 {"ACCOUNT_ROOT_INCOME_ID", "00003"},           {"ACCOUNT_TAX_PAYABLE_ID", "0000200004"}};
+    for (const auto& r : roles)
+        EXPECT_EQ(set.one(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = ?"), {QString::fromLatin1(r.key)})
+                      .toString()
+                      .toStdString(),
+                  r.account)
+            << r.key;
+    EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAF F LEFT JOIN AAAAAAC A ON A.SelfID = F.AccountID "
+                                     "WHERE A.SelfID IS NULL"))
+                  .toInt(),
+              0)
+        << "every system account exists in the chart";
+
+    EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(*) FROM AAAAAFQ")).toInt(), 300);
+    EXPECT_EQ(set.one(QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = 95")).toInt(), 1);
+    const struct {
+        const char* name;
+        const char* value;
+    } params[] = {{"Qty_CustomDecimal", "4"}, {"Sum_CustomDecimal", "2"}, {"PosName", "货位"},
+                  {"TabVersion", "QX9.55"},   {"ProVersion", "QX9.55"},   {"INIOVER", "0"}};
+    for (const auto& p : params)
+        EXPECT_EQ(set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {QString::fromUtf8(p.name)})
+                      .toString(),
+                  QString::fromUtf8(p.value))
+            << p.name;
+    // Parameter names are matched without regard to case.
+    EXPECT_EQ(set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'tabversion'")).toString(),
+              QStringLiteral("QX9.55"));
+    EXPECT_FALSE(set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'DATABASE_GUID'")).toString().isEmpty());
+    EXPECT_EQ(set.one(QStringLiteral("SELECT LongName FROM AAAAABQ WHERE BillType = 131")).toString(),
+              QStringLiteral("获 赠 单"));
+
+    for (const QString& t : schema::masterTables())
+        EXPECT_TRUE(set.one(QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = '00000'").arg(t)).isValid()) << t.toStdString();
+    // Tree counts of the seeded chart: six roots under "00000", five payment accounts under the bank.
+    EXPECT_EQ(set.one(QStringLiteral("SELECT NodeSum FROM AAAAAAC WHERE SelfID = '00000'")).toInt(), 6);
+    EXPECT_EQ(set.one(QStringLiteral("SELECT NodeSum FROM AAAAAAC WHERE SelfID = '0000100004'")).toInt(), 5);
+    EXPECT_EQ(set.one(QStringLiteral("SELECT NodeIndex FROM AAAAAAC WHERE SelfID = '000010000400501'")).toInt(), 3);
+}
+
+TEST(AccountSetSchema, BillMastersShareOneIdSequenceAndLinesKeepTheirIdWhenTheyMove)
+{
+    TestSet set;
+    set.exec(QStringLiteral("INSERT INTO AAAAABG(BillType) VALUES(112)"));
+    set.exec(QStringLiteral("INSERT INTO AAAAABJ(BillType) VALUES(111)"));
+    set.exec(QStringLiteral("INSERT INTO AAAAABK(BillType) VALUES(117)"));
+    EXPECT_EQ(set.column(QStringLiteral("SELECT BillID FROM AAAAABG UNION ALL SELECT BillID FROM AAAAABJ "
+                                        "UNION ALL SELECT BillID FROM AAAAABK")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    set.exec(QStringLiteral("INSERT INTO AAAAAAR(BillID, WareID) VALUES(1, 'x')"));
+    set.exec(QStringLiteral("INSERT INTO AAAAAAP(BillDetailID, BillID) SELECT BillDetailID, BillID FROM AAAAAAR; "
+                            "DELETE FROM AAAAAAR"));
+    set.exec(QStringLiteral("INSERT INTO AAAAABB(BillID) VALUES(1)"));
+    EXPECT_EQ(set.column(QStringLiteral("SELECT BillDetailID FROM AAAAAAP UNION ALL SELECT BillDetailID FROM AAAAABB")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // A staged line re-created in the drafts never takes an ID already used by a posted line.
+    set.exec(QStringLiteral("INSERT INTO AAAAAAR(BillID) VALUES(1)"));
+    EXPECT_EQ(set.one(QStringLiteral("SELECT BillDetailID FROM AAAAAAR")).toInt(), 3);
+    EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(*) FROM SRV_BillAllLines")).toInt(), 2);
+}
+
+TEST(AccountSetMigrations, OlderSetIsUpgradedInOrderToTheCurrentVersion)
+{
+    TestSet set(false);
+    QString err;
+    ASSERT_TRUE(schema::applyMigrations(*set.db, schema::migrations(), 1, &err)) << err.toStdString();
+    EXPECT_EQ(schema::schemaLevel(*set.db), 1);
+    EXPECT_EQ(set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'TabVersion'")).toString(),
+              QStringLiteral("QX9.50"));
+    EXPECT_FALSE(set.one(QStringLiteral("SELECT 1 FROM pragma_table_info('AAAAABG') WHERE name = 'StageID'")).isValid());
+
+    ASSERT_TRUE(schema::upgradeAccountSet(*set.db, &err)) << err.toStdString();
+    EXPECT_EQ(schema::schemaLevel(*set.db), schema::migrations().last().number);
+    for (const char* name : {"TabVersion", "ProVersion"})
+        EXPECT_EQ(set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {QString::fromLatin1(name)})
+                      .toString(),
+                  QString::fromLatin1(schema::kTabVersion));
+    EXPECT_TRUE(set.one(QStringLiteral("SELECT 1 FROM pragma_table_info('AAAAABG') WHERE name = 'StageID'")).isValid());
+    EXPECT_TRUE(set.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'SRV_BillAllLines'")).isValid());
+    // Upgrading a current set changes nothing.
+    EXPECT_TRUE(schema::upgradeAccountSet(*set.db, &err));
+    EXPECT_EQ(schema::migrations().last().version, QString::fromLatin1(schema::kTabVersion));
+}
+
+TEST(AccountSetMigrations, FailingMigrationLeavesTheSetAsItWas)
+{
+    const schema::Migration broken{4, QStringLiteral("broken"),
+                                   QStringLiteral("CREATE TABLE AAAAZZZ(a); ALTER TABLE AAAAABG ADD COLUMN Zz TEXT; "
+                                                  "INSERT INTO NoSuchTable VALUES(1);"),
+                                   QStringLiteral("QX9.60")};
+    const struct {
+        const char* what;
+        int from; // level the set is at before the run
+    } cases[] = {{"a current set meets a broken step", 3}, {"an older set whose later step breaks", 1}};
+    for (const auto& c : cases) {
+        TestSet set(false);
+        QString err;
+        ASSERT_TRUE(schema::applyMigrations(*set.db, schema::migrations(), c.from, &err)) << err.toStdString();
+        const QString before = set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'TabVersion'")).toString();
+        QList<schema::Migration> list = schema::migrations();
+        list.append(broken);
+        EXPECT_FALSE(schema::applyMigrations(*set.db, list, -1, &err)) << c.what;
+        EXPECT_FALSE(err.isEmpty());
+        EXPECT_EQ(schema::schemaLevel(*set.db), c.from) << c.what;
+        EXPECT_FALSE(set.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'AAAAZZZ'")).isValid()) << c.what;
+        EXPECT_FALSE(set.one(QStringLiteral("SELECT 1 FROM pragma_table_info('AAAAABG') WHERE name = 'Zz'")).isValid());
+        EXPECT_EQ(set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'TabVersion'")).toString(), before);
+        // The set still takes the real upgrade afterwards.
+        EXPECT_TRUE(schema::upgradeAccountSet(*set.db, &err)) << err.toStdString();
+    }
+}
+
+TEST(AccountSetMigrations, CreatingInsideACallersTransactionRollsBackWithIt)
+{
+    TestSet set(false);
+    QString err;
+    set.exec(QStringLiteral("BEGIN"));
+    ASSERT_TRUE(schema::initAccountSet(*set.db, &err)) << err.toStdString();
+    set.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(schema::schemaLevel(*set.db), 0);
+    EXPECT_FALSE(set.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'AAAAABG'")).isValid());
+}
+
+TEST(MasterCatalogue, CreatesTheListAndBringsAnOlderListUpToDate)
+{
+    TestSet set(false);
+    set.exec(QStringLiteral("CREATE TABLE TovraDataBaseQX(ID INTEGER PRIMARY KEY AUTOINCREMENT, DBCaption TEXT, "
+                            "DBName TEXT UNIQUE, SetHide INTEGER DEFAULT 0, ShortcutKey TEXT, VirtualDir TEXT); "
+                            "INSERT INTO TovraDataBaseQX(DBCaption, DBName) VALUES('a', 'A')"));
+    QString err;
+    ASSERT_TRUE(schema::initCatalogue(*set.db, &err)) << err.toStdString();
+    ASSERT_TRUE(schema::initCatalogue(*set.db, &err)) << err.toStdString();
+    for (const char* c : {"ID", "DBCaption", "DBName", "SetHide", "ShortcutKey", "VirtualDir", "CompanyKey",
+                          "CompanyCDB", "CompanyCID", "AutoSynchro"})
+        EXPECT_TRUE(set.one(QStringLiteral("SELECT 1 FROM pragma_table_info('TovraDataBaseQX') WHERE name = ?"),
+                            {QString::fromLatin1(c)})
+                        .isValid())
+            << c;
+    EXPECT_EQ(set.one(QStringLiteral("SELECT DBCaption FROM TovraDataBaseQX WHERE DBName = 'A'")).toString(),
+              QStringLiteral("a"));
+    EXPECT_TRUE(set.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'TovraDataBaseCW'")).isValid());
+}
