@@ -1,5 +1,7 @@
 #include "controls/print/PrintSource.h"
 
+#include "controls/print/GridPrintAdapter.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -81,7 +83,8 @@ TPrintFormData CollectPrintForm(QWidget* form)
             continue;
         TPrintControl c;
         TPrintGridData grid;
-        if (gridReader() && gridReader()(w, grid)) {
+        const bool isGrid = gridReader() ? gridReader()(w, grid) : ReadStringExGridForPrint(w, grid);
+        if (isGrid) {
             c.Kind = TPrintControlKind::Grid;
             data.Grids.push_back(std::move(grid));
             c.Grid = int(data.Grids.size()) - 1;

@@ -1,7 +1,7 @@
 #pragma once
 // What a print run reads of a window, as plain values: the header controls with their place,
 // text and Tag, and the printable grids with their columns and cells. CollectPrintForm fills it
-// from a live window; a grid enters through the grid reader (see GridPrintAdapter.h).
+// from a live window; a grid enters through the grid reader.
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -71,7 +71,8 @@ struct TPrintFormData {
 bool IsPrintableWidget(const QWidget* control, const QWidget* form);
 int WidgetTag(const QWidget* w);
 
-// Reads a grid widget into print data; false when the widget is no grid.
+// Reads a grid widget into print data; false when the widget is no grid. Without a reader of
+// its own the print code reads TStringExGrid (GridPrintAdapter.h).
 using TPrintGridReader = std::function<bool(QWidget* widget, TPrintGridData& out)>;
 TPrintGridReader SetPrintGridReader(TPrintGridReader reader);
 TPrintFormData CollectPrintForm(QWidget* form);

@@ -5,9 +5,13 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "controls/print/FormPrint.h"
 #include "controls/print/PrintFiles.h"
+
+// Readable failures: texts print as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct TempHome {
     QTemporaryDir dir;
