@@ -113,6 +113,7 @@ public:
     ast::Select* select() { m_selects.push_back(std::make_unique<ast::Select>()); return m_selects.back().get(); }
     SelectCore* core() { m_cores.push_back(std::make_unique<SelectCore>()); return m_cores.back().get(); }
     Stmt* stmt(Stmt::Kind k) { m_stmts.push_back(std::make_unique<Stmt>(k)); return m_stmts.back().get(); }
+    size_t exprCount() const { return m_exprs.size(); }
 
 private:
     std::vector<std::unique_ptr<Expr>> m_exprs;

@@ -352,7 +352,8 @@ ExecResult execute(store::Db& db, const QString& text, const Context& ctx)
         r = runner.run();
     }
     if (r.code == -1)
-        qWarning().noquote() << "SQL refused:" << r.error << "| text:" << text;
+        qWarning().noquote() << "SQL refused:" << r.error << "| text:"
+                             << (text.size() > 4000 ? text.left(4000) + QStringLiteral(" ...") : text);
     return r;
 }
 

@@ -320,6 +320,9 @@ private:
 
     Stmt* statement()
     {
+        if (tooDeep())
+            return nullptr;
+        Depth d(*this);
         if (isKw("SELECT") || isOp("("))
             return selectStatement();
         if (isKw("INSERT"))
@@ -759,6 +762,14 @@ private:
 
     Select* select()
     {
+        if (tooDeep())
+            return nullptr;
+        Depth d(*this);
+        return selectBody();
+    }
+
+    Select* selectBody()
+    {
         Select* sel = m_a.select();
         for (;;) {
             SelectCore* core = nullptr;
@@ -1081,7 +1092,31 @@ private:
         return e;
     }
 
-    Expr* expr() { return orExpr(); }
+    // Nesting and size are bounded so that no text can exhaust the stack of the writer.
+    static constexpr int kMaxDepth = 200;
+    static constexpr size_t kMaxNodes = 10000;
+    int m_depth = 0;
+
+    struct Depth {
+        Parser& p;
+        explicit Depth(Parser& parser) : p(parser) { ++p.m_depth; }
+        ~Depth() { --p.m_depth; }
+    };
+    bool tooDeep()
+    {
+        if (m_depth < kMaxDepth && m_a.exprCount() <= kMaxNodes)
+            return false;
+        fail(QStringLiteral("the statement is nested too deeply or too long"));
+        return true;
+    }
+
+    Expr* expr()
+    {
+        if (tooDeep())
+            return nullptr;
+        Depth d(*this);
+        return orExpr();
+    }
 
     Expr* orExpr()
     {
@@ -1111,6 +1146,9 @@ private:
 
     Expr* notExpr()
     {
+        if (tooDeep())
+            return nullptr;
+        Depth d(*this);
         if (acceptKw("NOT")) {
             Expr* a = notExpr();
             if (!a)
@@ -1264,6 +1302,9 @@ private:
 
     Expr* unary()
     {
+        if (tooDeep())
+            return nullptr;
+        Depth d(*this);
         if (cur().kind == Tok::Op && (cur().text == QLatin1String("-") || cur().text == QLatin1String("+") || cur().text == QLatin1String("~"))) {
             QString op = cur().text;
             next();

@@ -182,10 +182,23 @@ TEST_F(TsqlExecute, ResultCodesFollowOneRule)
         {"log maintenance is a checkpoint", "USE [master]  ALTER DATABASE D SET RECOVERY SIMPLE WITH NO_WAIT  USE D  DBCC SHRINKFILE (N'D_Log' , 11, TRUNCATEONLY)  USE [master]  ALTER DATABASE D SET RECOVERY FULL ", 0},
         {"USE outside log maintenance", "USE other SELECT 1", -1},
         {"dropping a database", "drop database [X]", -1},
+        {"nesting that would exhaust the stack", nullptr, -1},
+        {"a chain of signs that would exhaust the stack", nullptr, -1},
+        {"IF inside IF without end", nullptr, -1},
     };
     for (const CodeCase& c : cases) {
         fresh();
-        const tsql::ExecResult r = run(QString::fromUtf8(c.sql));
+        QString sql = QString::fromUtf8(c.sql);
+        if (!c.sql) { // texts too large to write here
+            const QByteArray what(c.what);
+            if (what.startsWith("nesting"))
+                sql = QStringLiteral("SELECT ") + QString(100000, u'(') + u'1' + QString(100000, u')');
+            else if (what.startsWith("a chain"))
+                sql = QStringLiteral("SELECT ") + QString(200000, u'-') + u'1';
+            else
+                sql = QStringLiteral("IF 1 = 1 ").repeated(100000) + QStringLiteral("SELECT 1");
+        }
+        const tsql::ExecResult r = run(sql);
         if (c.code == -100)
             EXPECT_GT(r.code, 3) << c.what << ": " << r.error.toStdString();
         else
