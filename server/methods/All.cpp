@@ -4,11 +4,13 @@ namespace server {
 
 void registerConnectionMethods();
 void registerSqlMethods();
+void registerAccountSetMethods();
 
 void registerAllMethods()
 {
     registerConnectionMethods();
     registerSqlMethods();
+    registerAccountSetMethods();
 }
 
 } // namespace server
