@@ -199,6 +199,7 @@ struct Source {
 struct Scope {
     Scope* parent = nullptr;
     std::vector<Source> sources;
+    bool query = false; // the FROM of a SELECT (not the tables of an UPDATE or DELETE)
 };
 
 // A resolved table name.
@@ -1121,6 +1122,7 @@ private:
                 o += QLatin1String("SELECT * FROM (");
             Scope sc;
             sc.parent = parent;
+            sc.query = true;
             if (!writeCore(c, &sc, o, i == 0 ? cols : nullptr, i == 0 ? open : nullptr, forcedAlias,
                            compound ? nullptr : &sel->orderBy))
                 return false;
@@ -1534,9 +1536,10 @@ private:
     {
         // [db].[dbo].[table].[column] and dbo.table.column keep table and column only.
         const QStringList& p = e->parts;
-        if (p.size() == 1 && !m_inOrderBy && sc && sc->sources.size() > 1) {
+        if (p.size() == 1 && !m_inOrderBy && sc && sc->query && sc->sources.size() > 1) {
             // The tables here may carry more columns than the client's own database had, which
-            // makes a name it left unqualified ambiguous: it means the first table that has it.
+            // makes a name it left unqualified ambiguous: in a query it means the first table that
+            // has it. Changes are left to fail rather than guess.
             const Source* first = nullptr;
             int count = 0;
             for (const Source& src : sc->sources) {
