@@ -26,7 +26,7 @@ QString corpusPath()
 
 struct Entry {
     int line = 0;
-    QString part, via, kind, sql;
+    QString via, kind, sql;
 };
 
 std::vector<Entry> readCorpus()
@@ -42,7 +42,7 @@ std::vector<Entry> readCorpus()
         if (l.isEmpty())
             continue;
         const QJsonObject o = QJsonDocument::fromJson(l).object();
-        out.push_back({line, o.value(QStringLiteral("part")).toString(), o.value(QStringLiteral("via")).toString(),
+        out.push_back({line, o.value(QStringLiteral("via")).toString(),
                        o.value(QStringLiteral("kind")).toString(), o.value(QStringLiteral("sql")).toString()});
     }
     return out;
@@ -200,7 +200,7 @@ TEST_F(TsqlCorpus, EveryClientTextRuns)
             if (m.hasMatch())
                 lacks[(re == &missingColumn ? QStringLiteral("column ") : re == &missingTable ? QStringLiteral("table ") : QStringLiteral("function ")) + m.captured(1)].insert(e.line);
         }
-        failures << QStringLiteral("line %1 (%2, %3): %4\n    %5").arg(e.line).arg(e.part, e.via, error, e.sql.left(300));
+        failures << QStringLiteral("line %1 (%2): %3\n    %4").arg(e.line).arg(e.via, error, e.sql.left(300));
     }
     QString lackText;
     for (const auto& [what, lines] : lacks) {
