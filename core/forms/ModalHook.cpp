@@ -1,0 +1,38 @@
+#include "core/forms/ModalHook.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+
+namespace {
+TModalHook& hookSlot()
+{
+    static TModalHook hook;
+    return hook;
+}
+} // namespace
+
+TModalHook SetModalHook(TModalHook hook)
+{
+    TModalHook old = std::move(hookSlot());
+    hookSlot() = std::move(hook);
+    return old;
+}
+
+TModalHook CurrentModalHook() { return hookSlot(); }
+
+int ExecModal(QDialog& dialog)
+{
+    const TModalHook hook = hookSlot();
+    if (!hook)
+        return dialog.exec();
+    dialog.setResult(0);
+    dialog.show();
+    QCoreApplication::sendPostedEvents(&dialog);
+    hook(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+ScopedModalHook::ScopedModalHook(TModalHook hook) : m_previous(SetModalHook(std::move(hook))) {}
+ScopedModalHook::~ScopedModalHook() { SetModalHook(std::move(m_previous)); }
