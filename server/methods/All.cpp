@@ -5,12 +5,16 @@ namespace server {
 void registerConnectionMethods();
 void registerSqlMethods();
 void registerAccountSetMethods();
+void registerCoreMethods();
+void registerShellMethods();
 
 void registerAllMethods()
 {
     registerConnectionMethods();
     registerSqlMethods();
     registerAccountSetMethods();
+    registerCoreMethods();
+    registerShellMethods();
 }
 
 } // namespace server

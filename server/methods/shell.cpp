@@ -1,0 +1,264 @@
+// What the client's start-up and login need beyond the opening calls: the account-set list, the
+// operator list, switching databases, version and login-mode probes, the system options and
+// parameters, the server clock and the work log.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Db.h"
+#include "server/store/Store.h"
+#include "server/tsql/Execute.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace server {
+
+namespace {
+
+const QString kEdition = QStringLiteral("QX");
+const QString kClientVersion = QStringLiteral("9.55");
+const QString kQueryProvider = QStringLiteral("QueryProvider");
+const QString kQueryProvider2 = QStringLiteral("QueryProvider2");
+const QString kBasicProvider = QStringLiteral("BasicProvider");
+
+store::Db& requireDb(Call& c)
+{
+    if (!c.db())
+        throw MethodError("no account set is open");
+    return *c.db();
+}
+
+// Runs client text under the translator's authorizer and prepares its rows on `provider`.
+void runPrepared(Call& c, store::Db& db, const QString& sql, const QString& provider, tsql::Context ctx,
+                 const char* method)
+{
+    tsql::ExecResult r = tsql::execute(db, sql, ctx);
+    c.setResult(r.code);
+    if (r.code >= 0 && r.hasRows)
+        c.prepare(provider, std::move(r.rows));
+    else
+        c.clearPrepared(provider);
+    if (r.code == -1 && !r.error.isEmpty())
+        logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(method), r.error));
+}
+
+// 1105: var result. The operators of the open account set with their names and rights; the
+// password hashes stay on the server, which checks a password only through LoginOperator.
+void loadOperators(Call& c)
+{
+    store::Db& db = requireDb(c);
+    wire::Packet packet;
+    QString error;
+    const bool ok = store::queryPacket(
+        db.handle(),
+        QStringLiteral("SELECT IFNULL(NULLIF(d.LongName, ''), c.PersonID) AS eLongName, "
+                       "IFNULL(NULLIF(d.CodeName, ''), c.PersonID) AS eCodeName, c.PersonID AS PersonID, "
+                       "c.\"Limit\" AS \"LIMIT\", IFNULL(d.JobTitle, '') AS JobTitle, "
+                       "IFNULL(d.RetailPriceMode, 0) AS RetailPriceMode, IFNULL(d.SalePriceMode, 0) AS SalePriceMode "
+                       "FROM AAAAACV c LEFT JOIN AAAAADG d ON d.SelfID = c.PersonID "
+                       "WHERE IFNULL(d.deleted, 0) = 0 ORDER BY c.PersonID"),
+        {}, &packet, &error);
+    if (!ok) {
+        logLine(QStringLiteral("%1: operator list failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+// 1207: database name ("Master" leaves the account set), client version, var session
+// identifier, var result.
+void switchDatabase(Call& c)
+{
+    Session& s = c.session();
+    const QString name = c.text(0).trimmed();
+    if (name.compare(QLatin1String("Master"), Qt::CaseInsensitive) == 0) {
+        s.logout();
+        return c.setResult(0);
+    }
+    QString error;
+    if (!s.openAccountSet(name, &error)) {
+        logLine(QStringLiteral("%1: account set %2 not opened: %3").arg(s.peer(), name.left(80), error));
+        return c.setResult(-2);
+    }
+    c.set(2, s.adoptLoginTag(c.text(2)));
+    c.setResult(0);
+}
+
+// 1108: list-table text after FROM (table, " Where 1=1 ", conditions, order), var result. Runs
+// on the catalogue, where the translator refuses every change.
+void prepareQuerySql(Call& c)
+{
+    QString error;
+    auto master = store::Db::open(QDir(c.session().store().dataDir()).filePath(QStringLiteral("master.db")), &error);
+    if (!master) {
+        logLine(QStringLiteral("%1: catalogue not opened: %2").arg(c.session().peer(), error));
+        return c.setResult(-1);
+    }
+    tsql::Context ctx;
+    ctx.catalogue = master.get();
+    runPrepared(c, *master, QStringLiteral("SELECT * FROM ") + c.text(0), kQueryProvider, ctx, "SrvPrepareQuerySQL");
+}
+
+// 1224: edition, client version, program date, var flag, var result. 1 when the client is not
+// one this server serves; no automatic upgrade is offered (flag 0).
+void checkClientVersion(Call& c)
+{
+    c.set(3, 0);
+    const bool match = c.text(0) == kEdition && c.text(1).trimmed() == kClientVersion;
+    c.setResult(match ? 0 : 1);
+}
+
+// 3063: var flag, var database name. This server never fixes the account set.
+void getFixedAccountSet(Call& c)
+{
+    c.set(0, 0);
+    c.set(1, QString());
+}
+
+// 3068: phone, var flag, var database name, var operator name. Logins by phone are not required.
+void getPhoneLogin(Call& c)
+{
+    c.set(1, 0);
+    c.set(2, QString());
+    c.set(3, QString());
+}
+
+// 3077: var result.
+void sessionStart(Call& c)
+{
+    logLine(QStringLiteral("%1: session of %2 on %3 started").arg(c.session().peer(), c.userId(), c.session().accountSet()));
+    c.setResult(0);
+}
+
+// 3396: 0, administrator login, password, var result. The account sets are files of this server,
+// not databases of a separate database server, so there is no database administrator to check.
+void checkSqlAdmin(Call& c)
+{
+    c.setResult(0);
+}
+
+// 1091: user, company, table or table-function text with its condition, var result.
+void queryBasicTable(Call& c)
+{
+    store::Db& db = requireDb(c);
+    tsql::Context ctx;
+    ctx.userId = c.requireOwnUser(0);
+    runPrepared(c, db, QStringLiteral("SELECT * FROM ") + c.text(2), kBasicProvider, ctx, "SrvQueryBasicTable");
+}
+
+// 1063: name, var value (left as it came when the parameter does not exist).
+void getSysParam(Call& c)
+{
+    store::Db& db = requireDb(c);
+    const QVariant v = store::scalar(db.handle(),
+                                     QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ? COLLATE NOCASE"),
+                                     {c.text(0)});
+    if (v.isValid())
+        c.set(1, v.isNull() ? QVariant(QString()) : v);
+}
+
+// 1214: name, value, description, var result.
+void setSysParam(Call& c)
+{
+    store::Db& db = requireDb(c);
+    const QString name = c.text(0).trimmed();
+    if (name.isEmpty())
+        return c.setResult(-1);
+    store::Stmt up(db.handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ? COLLATE NOCASE"));
+    up.bindAll({c.text(1), name});
+    up.step();
+    if (!up.error().isEmpty())
+        return c.setResult(-1);
+    if (db.changes() == 0) {
+        store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, ?)"));
+        ins.bindAll({name, c.text(1), c.text(2)});
+        ins.step();
+        if (!ins.error().isEmpty())
+            return c.setResult(-1);
+    }
+    c.setResult(0);
+}
+
+// 1078: var date-time.
+void getServerTime(Call& c)
+{
+    c.set(0, QDateTime::currentDateTime());
+}
+
+bool ensureWorkLog(store::Db& db)
+{
+    return db.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS SRV_WorkLog(ID INTEGER PRIMARY KEY AUTOINCREMENT, Operator TEXT, "
+        "Company TEXT, ComputerName TEXT, ComputerIP TEXT, LoginDate TEXT, DateTime DATETIME, ModuleName TEXT, "
+        "ModuleEvent TEXT, WorkContent TEXT)"));
+}
+
+// 1324: user, company, operation ("I" add, "Q" query, "D" delete all), eight texts, var result.
+// A line is always written under the session's operator; reading and clearing the log are for
+// the administrator.
+void writeWorkLog(Call& c)
+{
+    store::Db& db = requireDb(c);
+    if (!ensureWorkLog(db))
+        return c.setResult(-1);
+    const QString op = c.text(2).trimmed().toUpper();
+    if (op == QLatin1String("I")) {
+        store::Stmt ins(db.handle(),
+                        QStringLiteral("INSERT INTO SRV_WorkLog(Operator, Company, ComputerName, ComputerIP, LoginDate, "
+                                       "DateTime, ModuleName, ModuleEvent, WorkContent) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        ins.bindAll({c.userId(), c.text(1).left(25), c.text(3).left(100), c.text(4).left(50), c.text(5).left(10),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), c.text(6).left(100),
+                     c.text(7).left(100), c.text(8).left(1000)});
+        ins.step();
+        return c.setResult(ins.error().isEmpty() ? 0 : -1);
+    }
+    if (!c.isAdmin())
+        throw MethodError("refused: the work log is read and cleared by the administrator");
+    if (op == QLatin1String("Q")) {
+        QString sql = QStringLiteral("SELECT Operator, Company, ComputerName, ComputerIP, LoginDate, DateTime, "
+                                     "ModuleName, ModuleEvent, WorkContent FROM SRV_WorkLog WHERE 1 = 1");
+        QVariantList binds;
+        if (!c.text(9).trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND LoginDate >= ?");
+            binds << c.text(9).trimmed();
+        }
+        if (!c.text(10).trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND LoginDate <= ?");
+            binds << c.text(10).trimmed();
+        }
+        wire::Packet packet;
+        QString error;
+        if (!store::queryPacket(db.handle(), sql + QStringLiteral(" ORDER BY ID"), binds, &packet, &error))
+            return c.setResult(-1);
+        const bool none = packet.rows.isEmpty();
+        c.prepare(kQueryProvider2, std::move(packet));
+        return c.setResult(none ? -2 : 0);
+    }
+    if (op == QLatin1String("D"))
+        return c.setResult(db.exec(QStringLiteral("DELETE FROM SRV_WorkLog")) ? 0 : -1);
+    c.setResult(-1);
+}
+
+} // namespace
+
+void registerShellMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1105, QStringLiteral("SrvLoadOperators"), Access::Anonymous, Tx::None, loadOperators});
+    r.add({1207, QStringLiteral("SrvSwitchDatabase"), Access::Anonymous, Tx::None, switchDatabase});
+    r.add({1108, QStringLiteral("SrvPrepareQuerySQL"), Access::Anonymous, Tx::None, prepareQuerySql});
+    r.add({1224, QStringLiteral("SrvCheckClientVersion"), Access::Anonymous, Tx::None, checkClientVersion});
+    r.add({3063, QStringLiteral("SrvGetFixedAccountSet"), Access::Anonymous, Tx::None, getFixedAccountSet});
+    r.add({3068, QStringLiteral("SrvGetPhoneLogin"), Access::Anonymous, Tx::None, getPhoneLogin});
+    r.add({3396, QStringLiteral("SrvCheckSqlAdmin"), Access::Anonymous, Tx::None, checkSqlAdmin});
+    r.add({3077, QStringLiteral("SrvSessionStart"), Access::Operator, Tx::None, sessionStart});
+    r.add({1091, QStringLiteral("SrvQueryBasicTable"), Access::Operator, Tx::None, queryBasicTable});
+    r.add({1063, QStringLiteral("SrvGetSysParam"), Access::Operator, Tx::None, getSysParam});
+    r.add({1214, QStringLiteral("SrvSetSysParam"), Access::Operator, Tx::Write, setSysParam});
+    r.add({1078, QStringLiteral("SrvGetServerTime"), Access::Anonymous, Tx::None, getServerTime});
+    r.add({1324, QStringLiteral("SrvWriteWorkLog"), Access::Operator, Tx::Write, writeWorkLog});
+}
+
+} // namespace server
