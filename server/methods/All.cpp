@@ -7,6 +7,9 @@ void registerSqlMethods();
 void registerAccountSetMethods();
 void registerCoreMethods();
 void registerShellMethods();
+void registerFormsMethods();
+void registerMasterDataMethods();
+void registerBillMethods();
 
 void registerAllMethods()
 {
@@ -15,6 +18,9 @@ void registerAllMethods()
     registerAccountSetMethods();
     registerCoreMethods();
     registerShellMethods();
+    registerFormsMethods();
+    registerMasterDataMethods();
+    registerBillMethods();
 }
 
 } // namespace server
