@@ -7,9 +7,7 @@ void registerSqlMethods();
 void registerAccountSetMethods();
 void registerCoreMethods();
 void registerShellMethods();
-void registerFormsMethods();
 void registerMasterDataMethods();
-void registerBillMethods();
 
 void registerAllMethods()
 {
@@ -18,9 +16,7 @@ void registerAllMethods()
     registerAccountSetMethods();
     registerCoreMethods();
     registerShellMethods();
-    registerFormsMethods();
     registerMasterDataMethods();
-    registerBillMethods();
 }
 
 } // namespace server
