@@ -8,6 +8,7 @@ void registerAccountSetMethods();
 void registerCoreMethods();
 void registerShellMethods();
 void registerMasterDataMethods();
+void registerBillMethods();
 
 void registerAllMethods()
 {
@@ -17,6 +18,7 @@ void registerAllMethods()
     registerCoreMethods();
     registerShellMethods();
     registerMasterDataMethods();
+    registerBillMethods();
 }
 
 } // namespace server

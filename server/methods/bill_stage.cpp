@@ -1,0 +1,353 @@
+// Saving bills: the master (1006) and its lines (1007), drafts and the stage of a bill sent
+// for posting, clearing lines (1060) and removing a draft or a stage (1054).
+#include "server/posting/Posting.h"
+
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Db.h"
+
+#include <QDateTime>
+
+namespace server::bills {
+
+namespace {
+
+struct ColumnAt {
+    int pos;
+    const char* column;
+};
+
+// Master columns by the master call's positions.
+const ColumnAt kMasterMap[] = {
+    {2, "CompanyID"},  {4, "Date"},         {5, "Number"},          {7, "BillType"},
+    {8, "summary"},    {9, "Memo"},         {10, "ClientID"},       {11, "PayeeID"},
+    {12, "PersonID"},  {13, "StockID"},     {14, "StockID2"},       {15, "IfCheck"},
+    {24, "ToDate"},    {26, "projectid"},   {27, "VipCardID"},      {29, "VipSaveFlag"},
+    {32, "InvoiceType"}, {33, "InvoiceNo"}, {34, "InvoiceDate"},    {35, "InvoiceSumTo"},
+    {36, "SumTo"},     {37, "FreightID"},   {39, "ServeTerm"},      {40, "ServeCount"},
+    {41, "ServeDone"}, {44, "IsMobileBill"}, {49, "MemoOne"},       {50, "MemoTwo"},
+    {52, "ShopID"},    {53, "BillNumberPrefix"}, {54, "MethodPay"}, {55, "NetPayNumber"},
+    {56, "WXCouponNumber"}, {57, "WXCouponTotal"}, {59, "SizeGridMode"},
+};
+
+} // namespace
+
+namespace {
+
+void requireRight(Call& c, int function, int kind)
+{
+    if (!holdsRight(c.userId(), c.rights(), function, kind))
+        throw MethodError(QStringLiteral("refused: right %1 (%2) is needed").arg(function).arg(kind).toStdString());
+}
+
+struct MasterState {
+    bool found = false;
+    int draft = 0;
+    bool staged = false;
+    QString owner;
+    int billType = 0;
+};
+
+MasterState masterState(sqlite3* db, qint64 billId)
+{
+    MasterState m;
+    store::Stmt q(db, QStringLiteral("SELECT Draft, StageID IS NOT NULL, AuditingMan, BillType FROM AAAAABG WHERE BillID = ?"));
+    q.bind(1, billId);
+    if (q.step()) {
+        m.found = true;
+        m.draft = int(q.integer(0));
+        m.staged = q.integer(1) != 0;
+        m.owner = q.text(2);
+        m.billType = int(q.integer(3));
+    }
+    return m;
+}
+
+// (1006) 60 values: see the master positions above; position 3 the draft to replace or 0,
+// position 20 the state (1 draft, 3 to be posted); the result is the bill ID.
+void saveBillMaster(Call& c)
+{
+    if (c.count() < 60)
+        throw MethodError("malformed arguments: 60 master values expected");
+    const QString user = c.requireOwnUser(0);
+    const int billType = int(c.integer(6));
+    const int state = int(c.integer(19));
+    const qint64 replaceId = c.integer(2);
+    store::Db& db = *c.db();
+    if (state == 3) {
+        requireRight(c, billType, 3);
+        requireRight(c, 404, 1);
+    } else if (state == 1) {
+        requireRight(c, billType, 4);
+        requireRight(c, 401, 1);
+    } else {
+        throw MethodError("unsupported bill state for this method");
+    }
+
+    QStringList cols;
+    QVariantList vals;
+    for (const ColumnAt& m : kMasterMap) {
+        cols << QStringLiteral("\"%1\"").arg(QLatin1String(m.column));
+        QVariant v = c.arg(m.pos - 1);
+        if (v.typeId() == QMetaType::Bool)
+            v = v.toBool() ? 1 : 0;
+        vals << v;
+    }
+    cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"");
+    vals << user << state << QDateTime::currentDateTime().toString(Qt::ISODate);
+
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    qint64 billId = 0;
+    if (state == 1 && replaceId > 0) {
+        const MasterState ms = masterState(db.handle(), replaceId);
+        if (!ms.found || ms.staged) {
+            c.setResult(-1);
+            return;
+        }
+        if (ms.draft == 2) {
+            c.setResult(-5);
+            return;
+        }
+        if (ms.draft != 1) {
+            c.setResult(-1);
+            return;
+        }
+        QStringList sets;
+        for (const QString& col : cols)
+            sets << col + QStringLiteral(" = ?");
+        store::Stmt up(db.handle(), QStringLiteral("UPDATE AAAAABG SET %1 WHERE BillID = ?").arg(sets.join(u',')));
+        up.bindAll(vals);
+        up.bind(vals.size() + 1, replaceId);
+        up.step();
+        if (!up.error().isEmpty())
+            throw MethodError(up.error().toStdString());
+        billId = replaceId;
+    } else {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAABG(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+        ins.bindAll(vals);
+        ins.step();
+        if (!ins.error().isEmpty())
+            throw MethodError(ins.error().toStdString());
+        billId = db.lastInsertRowId();
+        if (state == 3) {
+            // The staged master is invisible to lists and queries until its post commits.
+            store::Stmt st(db.handle(), QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"));
+            st.bind(1, billId);
+            st.step();
+        }
+    }
+    if (!tx.commit())
+        throw MethodError("commit failed");
+    if (state == 3) {
+        Stage s;
+        s.dbPath = db.path();
+        s.billId = billId;
+        s.owner = user;
+        s.billType = billType;
+        stages::open(s);
+    }
+    c.setResult(billId);
+}
+
+bool goodsUsable(sqlite3* db, const QString& wareId)
+{
+    store::Stmt q(db, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAFT WHERE SelfID = ?"));
+    q.bind(1, wareId);
+    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+}
+
+bool accountUsable(sqlite3* db, const QString& accountId)
+{
+    store::Stmt q(db, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAAC WHERE SelfID = ?"));
+    q.bind(1, accountId);
+    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+}
+
+// (1007) 70 values, var line ID, var result.
+void saveBillLine(Call& c)
+{
+    if (c.count() < 72)
+        throw MethodError("malformed arguments: 72 line values expected");
+    const QString user = c.requireOwnUser(0);
+    const qint64 billId = c.integer(2);
+    store::Db& db = *c.db();
+    Line line;
+    const std::vector<int>& pos = linePositions();
+    line.values.reserve(int(pos.size()));
+    for (int p : pos) {
+        QVariant v = c.arg(p - 1);
+        if (v.typeId() == QMetaType::Bool)
+            v = v.toBool() ? 1 : 0;
+        line.values << v;
+    }
+    const QString ware = line.text(QStringLiteral("WareID"));
+    const bool goods = !ware.isEmpty();
+    if (goods && !goodsUsable(db.handle(), ware)) {
+        stages::with(db.path(), billId, [](Stage& s) { s.failed = true; });
+        c.set(70, 0);
+        c.setResult(-132);
+        return;
+    }
+
+    const QString account = line.text(QStringLiteral("AccountID"));
+    const bool carriageWithoutAccount = account.isEmpty() && line.num(QStringLiteral("Orientation")) == 1014;
+    if (!goods && !carriageWithoutAccount && !accountUsable(db.handle(), account)) {
+        stages::with(db.path(), billId, [](Stage& s) { s.failed = true; });
+        c.set(70, 0);
+        c.setResult(-1);
+        return;
+    }
+
+    bool inStage = false;
+    bool mine = false;
+    stages::with(db.path(), billId, [&](Stage& s) {
+        inStage = true;
+        mine = s.owner == user;
+    });
+    if (inStage) {
+        if (!mine) {
+            c.setResult(-1);
+            return;
+        }
+        line.detailId = nextLineId(db);
+        if (line.detailId < 0) {
+            c.setResult(-1);
+            return;
+        }
+        const bool added = stages::with(db.path(), billId, [&](Stage& s) { s.lines.push_back(line); });
+        c.set(70, line.detailId);
+        c.setResult(added ? 0 : -1);
+        return;
+    }
+
+    // A draft's lines are stored at once in the draft-line table.
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const MasterState ms = masterState(db.handle(), billId);
+    if (!ms.found || ms.draft != 1 || ms.staged || (ms.owner != user && user != QLatin1String("00000"))) {
+        c.setResult(-1);
+        return;
+    }
+    QStringList cols{QStringLiteral("\"BillID\"")};
+    QStringList marks{QStringLiteral("?")};
+    for (const QString& col : lineColumns()) {
+        cols << QStringLiteral("\"%1\"").arg(col);
+        marks << QStringLiteral("?");
+    }
+    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAAAR(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+    ins.bind(1, billId);
+    for (int i = 0; i < line.values.size(); ++i)
+        ins.bind(i + 2, line.values[i]);
+    ins.step();
+    if (!ins.error().isEmpty() || !tx.commit()) {
+        c.setResult(-1);
+        return;
+    }
+    c.set(70, db.lastInsertRowId());
+    c.setResult(0);
+}
+
+// (1060) user, company, line table, bill ID, var result.
+void deleteBillLines(Call& c)
+{
+    if (c.count() < 5)
+        throw MethodError("malformed arguments");
+    const QString user = c.requireOwnUser(0);
+    const QString table = c.text(2).trimmed().toUpper();
+    const qint64 billId = c.integer(3);
+    store::Db& db = *c.db();
+    if (table != QLatin1String("AAAAAAR") && table != QLatin1String("AAAAAAX")) {
+        c.setResult(-1);
+        return;
+    }
+    bool mine = false;
+    if (stages::with(db.path(), billId, [&](Stage& s) {
+            mine = s.owner == user;
+            if (mine)
+                s.lines.clear();
+        })) {
+        c.setResult(mine ? 0 : -1);
+        return;
+    }
+    store::Transaction tx(db);
+    const MasterState ms = masterState(db.handle(), billId);
+    if (ms.found && (ms.draft == 2 || ms.staged)) {
+        c.setResult(-1);
+        return;
+    }
+    store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"));
+    del.bind(1, billId);
+    del.step();
+    c.setResult(del.error().isEmpty() && tx.commit() ? 0 : -1);
+}
+
+// (1054) user, company, workstation tag, bill type, bill ID, var result: removes a draft or the
+// caller's stage; a posted bill is cancelled by reversal only.
+void deleteDraft(Call& c)
+{
+    if (c.count() < 5)
+        throw MethodError("malformed arguments");
+    const QString user = c.requireOwnUser(0);
+    const int billType = int(c.integer(3));
+    const qint64 billId = c.integer(4);
+    store::Db& db = *c.db();
+    bool mine = false;
+    const bool staged = stages::with(db.path(), billId, [&](Stage& s) { mine = s.owner == user; });
+    if (staged && !mine) {
+        c.setResult(-1);
+        return;
+    }
+    if (!staged)
+        requireRight(c, billType, 4);
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const MasterState ms = masterState(db.handle(), billId);
+    if (!ms.found) {
+        stages::drop(db.path(), billId);
+        c.setResult(staged ? 0 : -1);
+        return;
+    }
+    if (ms.draft == 2 && !ms.staged) {
+        c.setResult(-1);
+        return;
+    }
+    if (ms.staged && ms.owner != user) {
+        c.setResult(-1);
+        return;
+    }
+    for (const char* sql : {"DELETE FROM AAAAAAR WHERE BillID = ?", "DELETE FROM AAAAABG WHERE BillID = ?"}) {
+        store::Stmt del(db.handle(), QString::fromLatin1(sql));
+        del.bind(1, billId);
+        del.step();
+        if (!del.error().isEmpty()) {
+            c.setResult(-1);
+            return;
+        }
+    }
+    if (!tx.commit()) {
+        c.setResult(-1);
+        return;
+    }
+    stages::drop(db.path(), billId);
+    c.setResult(0);
+}
+
+} // namespace
+
+void registerSaveMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1006, QStringLiteral("SrvSaveBillMaster"), Access::Operator, Tx::None, saveBillMaster});
+    r.add({1007, QStringLiteral("SrvSaveBillLine"), Access::Operator, Tx::None, saveBillLine});
+    r.add({1054, QStringLiteral("SrvDeleteDraft"), Access::Operator, Tx::None, deleteDraft});
+    r.add({1060, QStringLiteral("SrvDeleteBillLines"), Access::Operator, Tx::None, deleteBillLines});
+}
+
+} // namespace server::bills

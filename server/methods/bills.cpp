@@ -1,0 +1,248 @@
+// Bill methods of the trade bills: posting (1033), red reversal (1037), the partner's credit
+// figures (1073), the cost an issue would take (1083) and the last trade prices (1112). Saving
+// masters, lines and drafts is in bill_stage.cpp, the posting rules in bill_post.cpp.
+#include "server/posting/Cost.h"
+#include "server/posting/Posting.h"
+
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Db.h"
+
+#include <cmath>
+
+namespace server::bills {
+
+void registerSaveMethods();
+
+namespace {
+
+void requireRight(Call& c, int function, int kind)
+{
+    if (!holdsRight(c.userId(), c.rights(), function, kind))
+        throw MethodError(QStringLiteral("refused: right %1 (%2) is needed").arg(function).arg(kind).toStdString());
+}
+
+void setOutcome(Call& c, int resultIndex, const Outcome& o)
+{
+    c.set(resultIndex, o.code);
+    c.set(resultIndex + 1, o.goods);
+    c.set(resultIndex + 2, o.partner);
+    c.set(resultIndex + 3, o.account);
+    c.set(resultIndex + 4, o.warehouse);
+}
+
+// Removes a stage whose post was refused: the client always sends a new bill afterwards.
+void discardStagedMaster(store::Db& db, qint64 billId)
+{
+    store::Transaction tx(db);
+    store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAABG WHERE BillID = ? AND StageID IS NOT NULL"));
+    del.bind(1, billId);
+    del.step();
+    tx.commit();
+}
+
+// (1033) user, company, profile, bill ID, bill type, right flag, IsMobileBill, var result,
+// var goods, var partner, var account, var warehouse.
+void postBill(Call& c)
+{
+    if (c.count() < 8)
+        throw MethodError("malformed arguments: bill ID, type and result expected");
+    const QString user = c.requireOwnUser(0);
+    const qint64 billId = c.integer(3);
+    const int billType = int(c.integer(4));
+    requireRight(c, billType, 3);
+    requireRight(c, 404, 1);
+    store::Db& db = *c.db();
+    const int resultAt = 7;
+
+    Stage stage;
+    if (!stages::take(db.path(), billId, &stage)) {
+        // A repeated post of a bill this operator has posted answers 0 and does nothing.
+        store::Stmt q(db.handle(), QStringLiteral("SELECT Draft, AuditingMan, StageID IS NULL, Abolish FROM AAAAABG WHERE BillID = ?"));
+        q.bind(1, billId);
+        const bool posted = q.step() && q.integer(0) == 2 && q.text(1) == user && q.integer(2) == 1 && q.text(3) != QLatin1String("T");
+        setOutcome(c, resultAt, posted ? Outcome{} : Outcome::fail(-102));
+        return;
+    }
+    if (stage.owner != user) {
+        stages::open(stage);
+        setOutcome(c, resultAt, Outcome::fail(-102));
+        return;
+    }
+    if (stage.failed) {
+        discardStagedMaster(db, billId);
+        setOutcome(c, resultAt, Outcome::fail(-102));
+        return;
+    }
+    Outcome o;
+    {
+        store::Transaction tx(db);
+        if (!tx.active()) {
+            stages::open(stage);
+            throw MethodError("the account set is busy");
+        }
+        try {
+            o = postStaged(db, stage, user, holdsRight(user, c.rights(), 590, 1));
+        } catch (const std::exception& e) {
+            logLine(QStringLiteral("post of bill %1 failed: %2").arg(billId).arg(QString::fromUtf8(e.what())));
+            o = Outcome::fail(-1090);
+        }
+        if (o.code >= 0) {
+            QString err;
+            if (!tx.commit(&err)) {
+                logLine(QStringLiteral("post of bill %1: commit failed: %2").arg(billId).arg(err));
+                o = Outcome::fail(-2);
+            }
+        } else {
+            tx.rollback();
+        }
+    }
+    if (o.code < 0)
+        discardStagedMaster(db, billId);
+    setOutcome(c, resultAt, o);
+}
+
+// (1037) user, company, bill ID, four var values, var result.
+void redReverseBill(Call& c)
+{
+    if (c.count() < 8)
+        throw MethodError("malformed arguments");
+    const QString user = c.requireOwnUser(0);
+    const qint64 billId = c.integer(2);
+    store::Db& db = *c.db();
+    const int billType = store::scalar(db.handle(), QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId}).toInt();
+    requireRight(c, 551, 1);
+    requireRight(c, billType, 3);
+    Outcome o;
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    try {
+        o = redReverse(db, billId, user);
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("reversal of bill %1 failed: %2").arg(billId).arg(QString::fromUtf8(e.what())));
+        o = Outcome::fail(-109);
+    }
+    if (o.code >= 0 && !tx.commit())
+        o = Outcome::fail(-109);
+    if (o.code < 0)
+        tx.rollback();
+    c.set(3, o.goods);
+    c.set(4, o.partner);
+    c.set(5, o.account);
+    c.set(6, o.warehouse);
+    c.set(7, o.code);
+}
+
+// (1073) user, company, partner, var limit, var balance, var second balance, side 'R'/'P', var result.
+void creditLimit(Call& c)
+{
+    if (c.count() < 8)
+        throw MethodError("malformed arguments");
+    c.requireOwnUser(0);
+    const bool receive = c.text(6).trimmed().toUpper() != QLatin1String("P");
+    store::Stmt q(c.handle(), QStringLiteral("SELECT w.%1, w.%2, y.ReceiveLimit, y.%2 FROM AAAAABY y "
+                                             "LEFT JOIN AAAAABW w ON w.ClientID = y.SelfID AND w.CompanyID = ? WHERE y.SelfID = ?")
+                                  .arg(receive ? QStringLiteral("ReceiveLimit") : QStringLiteral("PayableLimit"),
+                                       receive ? QStringLiteral("ReceiveSumTo") : QStringLiteral("PayableSumTo")));
+    q.bindAll({c.text(1), c.text(2)});
+    if (!q.step()) {
+        c.set(3, 0.0);
+        c.set(4, 0.0);
+        c.set(5, 0.0);
+        c.setResult(-1);
+        return;
+    }
+    double limit = q.real(0);
+    if (limit <= 0 && receive)
+        limit = q.real(2);
+    c.set(3, limit);
+    c.set(4, q.isNull(1) ? 0.0 : q.real(1));
+    c.set(5, 0.0);
+    c.setResult(0);
+}
+
+// (1083) user, company, goods, warehouse, position, quantity (negative for an issue), goods
+// number, batch, marker, three texts, costing mode, var cost per base unit, var result.
+void calcOutCost(Call& c)
+{
+    if (c.count() < 15)
+        throw MethodError("malformed arguments");
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const Decimals dec = Decimals::read(h);
+    LotKey key;
+    key.company = c.text(1);
+    key.ware = c.text(2);
+    key.stock = c.text(3);
+    key.position = c.text(4);
+    key.block = c.text(7);
+    key.wareNumber = int(c.integer(6));
+    const double q = std::fabs(c.real(5)) < 1e-9 ? 1.0 : std::fabs(c.real(5));
+    const QString marker = c.text(8);
+    GoodsInfo g;
+    readGoods(h, key.ware, &g);
+    OutPlan plan;
+    const int code = planOut(h, key, g.costingMode, q, true, dec, &plan);
+    double unitCost = plan.noBasis || code < 0 ? g.intoPrice : plan.cost / q;
+    if (marker == QLatin1String("9999999999") && c.real(5) < 0 && plan.stockBefore + c.real(5) < -1e-9) {
+        c.set(13, plan.stockBefore);
+        c.setResult(-1);
+        return;
+    }
+    unitCost = roundTo(unitCost, dec.price + 2);
+    if (marker == QLatin1String("9999999998") && g.intoPrice > 1e-9) {
+        const double rate = param(h, QStringLiteral("CostAbnormalRate"), QStringLiteral("0.5")).toDouble();
+        if (std::fabs(unitCost - g.intoPrice) > rate * g.intoPrice) {
+            c.set(13, unitCost);
+            c.setResult(-2);
+            return;
+        }
+    }
+    c.set(13, unitCost);
+    c.setResult(0);
+}
+
+// (1112) user, company, goods, partner, unit, var purchase price, var sale price, var purchase
+// discount, var sale discount.
+void lastTradePrice(Call& c)
+{
+    if (c.count() < 9)
+        throw MethodError("malformed arguments");
+    store::Stmt q(c.handle(), QStringLiteral("SELECT Side, Price, Discount FROM SRV_PriceTrack WHERE WareID = ? AND ClientID = ? AND UnitID = ?"));
+    q.bindAll({c.text(2), c.text(3), c.text(4)});
+    double buy = 0, sell = 0, buyDisc = 0, sellDisc = 0;
+    while (q.step()) {
+        if (q.integer(0) == 1) {
+            buy = q.real(1);
+            buyDisc = q.real(2);
+        } else if (q.integer(0) == 2) {
+            sell = q.real(1);
+            sellDisc = q.real(2);
+        }
+    }
+    c.set(5, buy);
+    c.set(6, sell);
+    c.set(7, buyDisc);
+    c.set(8, sellDisc);
+}
+
+} // namespace
+
+} // namespace server::bills
+
+namespace server {
+
+void registerBillMethods()
+{
+    bills::registerSaveMethods();
+    Registry& r = Registry::instance();
+    r.add({1033, QStringLiteral("SrvPostBill"), Access::Operator, Tx::None, bills::postBill});
+    r.add({1037, QStringLiteral("SrvRedReverseBill"), Access::Operator, Tx::None, bills::redReverseBill});
+    r.add({1073, QStringLiteral("SrvCheckCreditLimit"), Access::Operator, Tx::None, bills::creditLimit});
+    r.add({1083, QStringLiteral("SrvCalcOutCost"), Access::Operator, Tx::None, bills::calcOutCost});
+    r.add({1112, QStringLiteral("SrvGetLastTradePrice"), Access::Operator, Tx::None, bills::lastTradePrice});
+}
+
+} // namespace server

@@ -1,0 +1,76 @@
+#pragma once
+// Stock lots and costing of bill lines: what an issue takes from which lot at what value, and
+// the writes of receipts, issues and their reversal with the stock journal.
+#include "server/posting/Posting.h"
+
+#include <memory>
+
+namespace store { class Stmt; }
+
+namespace server::bills {
+
+struct GoodsInfo {
+    int nodeSum = 0;
+    bool deleted = false;
+    int costingMode = 0; // 0 moving average, 1 FIFO, 2 LIFO, 3 by batch
+    double intoPrice = 0;
+};
+bool readGoods(sqlite3* h, const QString& wareId, GoodsInfo* out);
+
+// Where a line's stock sits: company, goods, warehouse, and the lot fields the line names.
+struct LotKey {
+    QString company, ware, stock, position, block;
+    int wareNumber = 0;
+};
+
+// A quantity and value taken from (or added to) one lot; lotId 0 makes a new lot.
+struct LotTake {
+    qint64 lotId = 0;
+    double qty = 0;
+    double sum = 0;
+};
+
+struct OutPlan {
+    std::vector<LotTake> takes;
+    double cost = 0;
+    double stockBefore = 0;
+    bool noBasis = false; // average goods issued at no stock: the caller chooses the cost
+    void setCostOfNegative(double c)
+    {
+        cost = c;
+        if (!takes.empty())
+            takes.front().sum = c;
+    }
+};
+
+// Plans the issue of base quantity q: -1 when the stock is short and may not go negative, else 0.
+int planOut(sqlite3* h, const LotKey& key, int mode, double q, bool allowNegative, const Decimals& dec, OutPlan* plan);
+std::vector<LotTake> planIn(sqlite3* h, const LotKey& key, int mode, double q, double value);
+
+// The recorded cost of `qtyLine` units of a posted sales line, 0 when there is none.
+double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const Decimals& dec);
+// Σ value ÷ Σ quantity of the goods in the warehouse, 0 at no stock.
+double currentAverage(sqlite3* h, const LotKey& key);
+
+class StockWriter {
+public:
+    StockWriter(sqlite3* h, const Decimals& dec);
+    ~StockWriter();
+    // dir +1 receipt, -1 issue; every take gets one journal row.
+    bool apply(qint64 billId, qint64 detailId, int billType, const QString& date, const LotKey& key,
+               const std::vector<LotTake>& takes, int dir, QString* err);
+    // Undoes one journal row on its lot: -1 when that would leave too little stock.
+    int undo(qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
+             const QString& ware, const QString& stock, const QString& position, qint64 lotId, double qty,
+             double sum, int costingMode, bool allowNegative, QString* err);
+
+private:
+    bool journal(qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
+                 const QString& ware, const QString& stock, const QString& position, qint64 lotId, double qty,
+                 double sum, QString* err);
+    sqlite3* m_h;
+    Decimals m_dec;
+    std::unique_ptr<store::Stmt> m_move;
+};
+
+} // namespace server::bills

@@ -1,0 +1,653 @@
+// Posting of sales and purchase bills: stock lots and their journal, costs, the account journal
+// with its caches (accounts, per-company accounts, partners), price tracking, and the red
+// reversal that undoes all of it at the original values.
+#include "server/posting/Posting.h"
+#include "server/posting/Cost.h"
+
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace server::bills {
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+bool isOutType(int t)
+{
+    return t == 115 || t == 121 || t == 226 || t == 113 || t == 225;
+}
+bool isSalesSide(int t)
+{
+    return t == 115 || t == 116 || t == 121 || t == 226 || t == 227;
+}
+bool isReturnIn(int t)
+{
+    return t == 116 || t == 227;
+}
+// Types on which a preferential line is a discount received.
+bool preferentialNegated(int t)
+{
+    switch (t) {
+    case 112: case 113: case 116: case 122: case 150: case 156: case 163: case 224: case 227:
+        return true;
+    default:
+        return false;
+    }
+}
+// Types whose payment lines pay money out.
+bool paysOut(int t)
+{
+    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227;
+}
+
+bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* err = nullptr)
+{
+    store::Stmt s(h, sql);
+    s.bindAll(binds);
+    s.step();
+    if (!s.error().isEmpty()) {
+        if (err)
+            *err = s.error();
+        return false;
+    }
+    return true;
+}
+
+QString monthStart(sqlite3* h)
+{
+    // The day after the last month close, else the start of the books.
+    const QVariant closeTable = store::scalar(
+        h, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SRV_MonthClose'"));
+    if (closeTable.isValid()) {
+        const QVariant end = store::scalar(h, QStringLiteral("SELECT MAX(EndDate) FROM SRV_MonthClose"));
+        if (end.isValid() && !end.isNull()) {
+            const QDate d = QDate::fromString(end.toString().left(10), Qt::ISODate);
+            if (d.isValid())
+                return d.addDays(1).toString(Qt::ISODate);
+        }
+    }
+    return param(h, QStringLiteral("StartDate")).left(10);
+}
+
+bool leafExists(sqlite3* h, const QString& table, const QString& selfId)
+{
+    store::Stmt q(h, QStringLiteral("SELECT NodeSum, deleted FROM %1 WHERE SelfID = ?").arg(table));
+    q.bind(1, selfId);
+    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+}
+
+// Writes journal rows and keeps the account, per-company and partner caches in step.
+class Ledger {
+public:
+    Ledger(sqlite3* h, const Decimals& d) : m_h(h), m_d(d)
+    {
+        m_receive = systemAccount(h, QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+        m_payable = systemAccount(h, QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
+        m_preReceive = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+        m_prePayable = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_PAYOUT_ID"));
+    }
+
+    const QString& receive() const { return m_receive; }
+    const QString& payable() const { return m_payable; }
+
+    // The natural sign of an account: assets, expenses and costs +1, the others -1.
+    static int sign(const QString& account)
+    {
+        const QString root = account.left(5);
+        return root == QLatin1String("00001") || root == QLatin1String("00004") || root == QLatin1String("00006") ? 1 : -1;
+    }
+
+    QString partnerColumn(const QString& account) const
+    {
+        if (account == m_receive)
+            return QStringLiteral("ReceiveSumTo");
+        if (account == m_payable)
+            return QStringLiteral("PayableSumTo");
+        if (account == m_preReceive)
+            return QStringLiteral("PreReceiveSumTo");
+        if (account == m_prePayable)
+            return QStringLiteral("PrePayableSumTo");
+        return {};
+    }
+
+    struct Row {
+        qint64 billId = 0;
+        qint64 detailId = 0;
+        int billType = 0;
+        QString date, company, account, client, person, stock, ware;
+        double quantity = 0;
+        double sumTo = 0;
+        int orientation = 0;
+        QString oldAbolish = QStringLiteral("F");
+    };
+
+    bool write(const Row& r, QString* err)
+    {
+        if (!m_ins) {
+            m_ins = std::make_unique<store::Stmt>(
+                m_h, QStringLiteral("INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, "
+                                    "PersonID, StockID, WareID, Quantity, SumTo, Orientation, OldAbolish) "
+                                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        }
+        m_ins->reset();
+        m_ins->bindAll({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
+                        r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
+        m_ins->step();
+        if (!m_ins->error().isEmpty()) {
+            *err = m_ins->error();
+            return false;
+        }
+        return apply(r.company, r.account, r.client, r.sumTo, err);
+    }
+
+    // Cache deltas, each rounded to the amount decimals so that a balance stays the exact sum
+    // of its journal rows.
+    bool apply(const QString& company, const QString& account, const QString& client, double amount, QString* err)
+    {
+        const int dec = m_d.sum;
+        if (!exec(m_h, QStringLiteral("UPDATE AAAAAAC SET SumTo = ROUND(IFNULL(SumTo, 0) + ?, %1) WHERE SelfID = ?").arg(dec),
+                  {amount, account}, err))
+            return false;
+        if (!exec(m_h,
+                  QStringLiteral("INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo) VALUES(?, ?, ROUND(?, %1)) "
+                                 "ON CONFLICT(CompanyID, AccountID) DO UPDATE SET SumTo = ROUND(IFNULL(SumTo, 0) + excluded.SumTo, %1)")
+                      .arg(dec),
+                  {company, account, amount}, err))
+            return false;
+        const QString col = partnerColumn(account);
+        if (col.isEmpty() || client.isEmpty())
+            return true;
+        if (!exec(m_h,
+                  QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, %1) VALUES(?, ?, ROUND(?, %2)) "
+                                 "ON CONFLICT(ClientID, CompanyID) DO UPDATE SET %1 = ROUND(IFNULL(%1, 0) + excluded.%1, %2)")
+                      .arg(col)
+                      .arg(dec),
+                  {client, company, amount}, err))
+            return false;
+        return exec(m_h, QStringLiteral("UPDATE AAAAABY SET %1 = ROUND(IFNULL(%1, 0) + ?, %2) WHERE SelfID = ?").arg(col).arg(dec),
+                    {amount, client}, err);
+    }
+
+private:
+    sqlite3* m_h;
+    Decimals m_d;
+    QString m_receive, m_payable, m_preReceive, m_prePayable;
+    std::unique_ptr<store::Stmt> m_ins;
+};
+
+struct Master {
+    qint64 billId = 0;
+    int billType = 0;
+    int draft = 0;
+    bool staged = false;
+    QString date, company, client, payee, person, stock, owner, abolish, oldAbolish;
+    int cwFlag = 0;
+};
+
+bool loadMaster(sqlite3* h, qint64 billId, Master* m)
+{
+    store::Stmt q(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, Date, CompanyID, ClientID, PayeeID, PersonID, "
+                                    "StockID, AuditingMan, Abolish, OldAbolish, cwFlag FROM AAAAABG WHERE BillID = ?"));
+    q.bind(1, billId);
+    if (!q.step())
+        return false;
+    m->billId = billId;
+    m->billType = int(q.integer(0));
+    m->draft = int(q.integer(1));
+    m->staged = q.integer(2) != 0;
+    m->date = q.text(3);
+    m->company = q.text(4);
+    m->client = q.text(5);
+    m->payee = q.text(6);
+    m->person = q.text(7);
+    m->stock = q.text(8);
+    m->owner = q.text(9);
+    m->abolish = q.text(10);
+    m->oldAbolish = q.text(11);
+    m->cwFlag = int(q.integer(12));
+    return true;
+}
+
+bool isTrue(const QString& flag)
+{
+    return flag == QLatin1String("T") || flag == QLatin1String("1");
+}
+
+QString lineTableFor(int billType)
+{
+    return isSalesSide(billType) ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+}
+
+} // namespace
+
+Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice)
+{
+    sqlite3* h = db.handle();
+    Master m;
+    if (!loadMaster(h, stage.billId, &m) || !m.staged || m.billType != stage.billType)
+        return Outcome::fail(-102);
+    if (!isTradeType(m.billType))
+        return Outcome::fail(-1099, {}, {}, QStringLiteral("该类单据不能在此过账！"));
+
+    const Decimals dec = Decimals::read(h);
+    if (param(h, QStringLiteral("INIOVER"), QStringLiteral("0")) != QLatin1String("1"))
+        return Outcome::fail(-11);
+    const QString billDate = m.date.left(10);
+    if (billDate < monthStart(h))
+        return Outcome::fail(-12);
+    const QString fiscalYear = param(h, QStringLiteral("FiscalYear"));
+    if (!fiscalYear.isEmpty() && billDate.left(4) != fiscalYear)
+        return Outcome::fail(-13);
+
+    const int type = m.billType;
+    const bool sales = isSalesSide(type);
+    const QString partner = m.payee.isEmpty() ? m.client : m.payee;
+    if (partner.isEmpty() || !leafExists(h, QStringLiteral("AAAAABY"), partner))
+        return Outcome::fail(-133, {}, partner);
+
+    const bool out = isOutType(type);
+    const int dir = out ? -1 : 1;
+    const bool allowNegative = option(h, 83);
+
+    const QString accStock = systemAccount(h, QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    const QString accCost = systemAccount(h, QStringLiteral("ACCOUNT_SELL_COST_ID"));
+    const QString accIncome = systemAccount(h, QStringLiteral("ACCOUNT_SELL_INCOME_ID"));
+    const QString accTax = systemAccount(h, QStringLiteral("ACCOUNT_TAX_PAYABLE_ID"));
+    const QString accPref = systemAccount(h, QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
+    const QString accConvey = systemAccount(h, QStringLiteral("ACCOUNT_CONVEY_CHARGE_ID"));
+    Ledger ledger(h, dec);
+    const QString accPartner = sales ? ledger.receive() : ledger.payable();
+
+    // Checks that need no stock first, so that a refusal names the first faulty line.
+    QHash<QString, GoodsInfo> goodsCache;
+    for (const Line& l : stage.lines) {
+        const QString ware = l.text(QStringLiteral("WareID"));
+        if (ware.isEmpty())
+            continue;
+        GoodsInfo g;
+        if (!goodsCache.contains(ware)) {
+            if (!readGoods(h, ware, &g) || g.nodeSum != 0 || g.deleted)
+                return Outcome::fail(-132, ware);
+            goodsCache.insert(ware, g);
+        }
+        const QString stock = l.text(QStringLiteral("StockID"));
+        if (stock.isEmpty() || !leafExists(h, QStringLiteral("AAAAAEO"), stock))
+            return Outcome::fail(-135, ware, {}, {}, stock);
+        if (std::fabs(l.num(QStringLiteral("Quantity"))) < kEps)
+            return Outcome::fail(-3, ware);
+    }
+
+    QString err;
+    std::vector<Ledger::Row> rows;
+    auto addRow = [&](qint64 detailId, const QString& account, double amount, int orientation, const QString& client,
+                      const QString& stock, const QString& ware, double qty) {
+        if (std::fabs(amount) < kEps && orientation == 0)
+            return;
+        Ledger::Row r;
+        r.billId = m.billId;
+        r.detailId = detailId;
+        r.billType = type;
+        r.date = m.date;
+        r.company = m.company;
+        r.account = account;
+        r.client = client;
+        r.person = m.person;
+        r.stock = stock;
+        r.ware = ware;
+        r.quantity = qty;
+        r.sumTo = roundTo(amount, dec.sum);
+        r.orientation = orientation;
+        rows.push_back(r);
+    };
+
+    // Stock and the goods lines.
+    const QString lineTable = lineTableFor(type);
+    QStringList cols{QStringLiteral("\"BillDetailID\""), QStringLiteral("\"BillID\"")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    for (const QString& col : lineColumns()) {
+        cols << QStringLiteral("\"%1\"").arg(col);
+        marks << QStringLiteral("?");
+    }
+    store::Stmt insLine(h, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(lineTable, cols.join(u','), marks.join(u',')));
+    static const QStringList signedCols{QStringLiteral("Quantity"),      QStringLiteral("ReferQuantity"),
+                                        QStringLiteral("SumTo"),         QStringLiteral("DiscountSumTo"),
+                                        QStringLiteral("TaxAtion"),      QStringLiteral("TaxSumTo")};
+    StockWriter stockWriter(h, dec);
+    double partnerSide = 0; // Σ sign × amount of every row but the partner's
+    for (const Line& l : stage.lines) {
+        const QString ware = l.text(QStringLiteral("WareID"));
+        const int orientation = int(l.num(QStringLiteral("Orientation")));
+        if (ware.isEmpty()) {
+            // Money lines keep their orientation and line ID in the account journal.
+            double a = l.num(QStringLiteral("SumTo"));
+            if (std::fabs(a) < kEps)
+                a = l.num(QStringLiteral("DiscountSumTo"));
+            QString account = l.text(QStringLiteral("AccountID"));
+            double signedAmount = 0;
+            switch (orientation) {
+            case 1010: signedAmount = paysOut(type) ? -a : a; break;
+            case 1011:
+                if (account.isEmpty())
+                    account = accPref;
+                signedAmount = preferentialNegated(type) ? -a : a;
+                break;
+            case 1014:
+                // Carriage the customer pays recovers the expense; carriage owed to a supplier adds to it.
+                account = accConvey;
+                signedAmount = sales ? -a : a;
+                break;
+            case 1002: signedAmount = a; break;
+            default: continue;
+            }
+            if (account.isEmpty() || std::fabs(a) < kEps)
+                continue;
+            const QString client = (account == ledger.receive() || account == ledger.payable()) ? partner : QString();
+            addRow(l.detailId, account, signedAmount, orientation, client, l.text(QStringLiteral("StockID")), {}, 0);
+            continue;
+        }
+
+        const GoodsInfo& g = goodsCache[ware];
+        const QString stock = l.text(QStringLiteral("StockID"));
+        const double unitRate = std::fabs(l.num(QStringLiteral("UnitRate"))) < kEps ? 1.0 : l.num(QStringLiteral("UnitRate"));
+        const double qtyLine = std::fabs(l.num(QStringLiteral("Quantity")));
+        const double q = roundTo(qtyLine * unitRate, dec.qty);
+        const double n = roundTo(l.num(QStringLiteral("DiscountSumTo")), dec.sum);
+        const double t = roundTo(l.num(QStringLiteral("TaxAtion")), dec.sum);
+        const bool zeroConfirmed = l.num(QStringLiteral("ZeroCostConfirmed")) != 0;
+        LotKey key;
+        key.company = m.company;
+        key.ware = ware;
+        key.stock = stock;
+        key.position = l.text(QStringLiteral("PositionID"));
+        key.block = l.text(QStringLiteral("BlockNumber"));
+        key.wareNumber = int(l.num(QStringLiteral("WareNumber")));
+        const int mode = g.costingMode;
+
+        double c = 0;
+        std::vector<LotTake> takes;
+        if (out) {
+            OutPlan plan;
+            const int code = planOut(h, key, mode, q, allowNegative, dec, &plan);
+            if (code == -1)
+                return Outcome::fail(-1, ware, {}, {}, stock);
+            c = plan.cost;
+            if (plan.noBasis) {
+                // No stock to cost from: the goods' purchase price, else the line's own cost.
+                if (g.intoPrice > kEps)
+                    c = roundTo(q * g.intoPrice, dec.sum);
+                else
+                    c = roundTo(l.num(QStringLiteral("CostPrice")) * qtyLine, dec.sum);
+                if (c < kEps && !zeroConfirmed)
+                    return Outcome::fail(-54, ware, {}, {}, stock);
+                plan.setCostOfNegative(c);
+            }
+            takes = plan.takes;
+        } else {
+            if (isReturnIn(type)) {
+                c = sourceLineCost(h, qint64(l.num(QStringLiteral("SourceDetailID"))), qtyLine, dec);
+                if (c < kEps)
+                    c = roundTo(l.num(QStringLiteral("CostPrice")) * qtyLine, dec.sum);
+                if (c < kEps)
+                    c = roundTo(q * currentAverage(h, key), dec.sum);
+            } else {
+                c = n;
+            }
+            if (c < kEps && !zeroConfirmed)
+                return Outcome::fail(-5, ware, {}, {}, stock);
+            takes = planIn(h, key, mode, q, c);
+        }
+        if (!stockWriter.apply(m.billId, l.detailId, type, m.date, key, takes, dir, &err))
+            return Outcome::fail(-2, ware, {}, {}, stock);
+
+        QVariantList v = l.values;
+        for (const QString& col : signedCols) {
+            const int i = lineColumnIndex(col);
+            v[i] = roundTo(std::fabs(v[i].toDouble()) * dir, col == QLatin1String("Quantity") || col == QLatin1String("ReferQuantity") ? dec.qty : dec.sum);
+        }
+        v[lineColumnIndex(QStringLiteral("CostSumTo"))] = roundTo(c * dir, dec.sum);
+        v[lineColumnIndex(QStringLiteral("CostPrice"))] = roundTo(qtyLine > kEps ? c / qtyLine : 0, dec.price);
+        v[lineColumnIndex(QStringLiteral("BillType"))] = type;
+        v[lineColumnIndex(QStringLiteral("CompanyID"))] = m.company;
+        insLine.reset();
+        insLine.bind(1, l.detailId);
+        insLine.bind(2, m.billId);
+        for (int i = 0; i < v.size(); ++i)
+            insLine.bind(i + 3, v[i]);
+        insLine.step();
+        if (!insLine.error().isEmpty())
+            return Outcome::fail(-2, ware);
+
+        // Account rows of the line, natural signs.
+        switch (type) {
+        case 115: case 121: case 226:
+            addRow(l.detailId, accStock, -c, 0, {}, stock, ware, -q);
+            addRow(l.detailId, accCost, c, 0, {}, stock, ware, 0);
+            addRow(l.detailId, accIncome, n, 0, {}, stock, ware, 0);
+            addRow(l.detailId, accTax, t, 0, {}, stock, ware, 0);
+            break;
+        case 116: case 227:
+            addRow(l.detailId, accStock, c, 0, {}, stock, ware, q);
+            addRow(l.detailId, accCost, -c, 0, {}, stock, ware, 0);
+            addRow(l.detailId, accIncome, -n, 0, {}, stock, ware, 0);
+            addRow(l.detailId, accTax, -t, 0, {}, stock, ware, 0);
+            break;
+        case 112: case 122: case 224:
+            addRow(l.detailId, accStock, c, 0, {}, stock, ware, q);
+            addRow(l.detailId, accTax, -t, 0, {}, stock, ware, 0);
+            break;
+        case 113: case 225:
+            addRow(l.detailId, accStock, -c, 0, {}, stock, ware, -q);
+            addRow(l.detailId, accCost, c - n, 0, {}, stock, ware, 0);
+            addRow(l.detailId, accTax, t, 0, {}, stock, ware, 0);
+            break;
+        default: break;
+        }
+
+        // Last prices for the partner, and the goods' purchase price when the operator may set it.
+        const int side = (type == 112 || type == 122 || type == 224) ? 1 : (type == 115 || type == 121 || type == 226) ? 2 : 0;
+        if (side) {
+            const QVariantList key2{ware, partner, l.text(QStringLiteral("UnitID")), side};
+            const double price = l.num(QStringLiteral("Price"));
+            const double disc = l.num(QStringLiteral("Discount"));
+            store::Stmt up(h, QStringLiteral("UPDATE SRV_PriceTrack SET Quantity = ?, Price = ?, Discount = ?, Date = ? "
+                                             "WHERE WareID = ? AND ClientID = ? AND UnitID = ? AND Side = ?"));
+            up.bindAll(QVariantList{qtyLine, price, disc, m.date} + key2);
+            up.step();
+            if (db.changes() == 0 &&
+                !exec(h, QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Quantity, Price, Discount, Date) "
+                                        "VALUES(?,?,?,?,?,?,?,?)"),
+                      key2 + QVariantList{qtyLine, price, disc, m.date}))
+                return Outcome::fail(-2, ware);
+            if (side == 1 && rightToWritePrice && q > kEps &&
+                !exec(h, QStringLiteral("UPDATE AAAAAFT SET IntoPrice = ? WHERE SelfID = ?"), {roundTo(c / q, dec.price), ware}))
+                return Outcome::fail(-2, ware);
+        }
+    }
+
+    for (const Ledger::Row& r : rows)
+        partnerSide += Ledger::sign(r.account) * r.sumTo;
+    // The partner takes the balancing amount, so every bill balances to the last decimal.
+    const double partnerAmount = roundTo(-partnerSide / Ledger::sign(accPartner), dec.sum);
+
+    // Credit limit: a sales bill may not bring the receivable to its limit, a purchase the payable,
+    // unless the system allows posting over the limit.
+    if (partnerAmount > kEps && !option(h, 28)) {
+        store::Stmt lim(h, QStringLiteral("SELECT w.%1, w.%2, y.ReceiveLimit FROM AAAAABY y "
+                                          "LEFT JOIN AAAAABW w ON w.ClientID = y.SelfID AND w.CompanyID = ? WHERE y.SelfID = ?")
+                               .arg(sales ? QStringLiteral("ReceiveLimit") : QStringLiteral("PayableLimit"),
+                                    sales ? QStringLiteral("ReceiveSumTo") : QStringLiteral("PayableSumTo")));
+        lim.bindAll({m.company, partner});
+        if (lim.step()) {
+            double limit = lim.real(0);
+            if (limit < kEps && sales)
+                limit = lim.real(2);
+            const double balance = lim.real(1);
+            if (limit > kEps && balance + partnerAmount >= limit - kEps)
+                return Outcome::fail(-1099, {}, partner,
+                                     sales ? QStringLiteral("单位的应收款已达到应收限额，不能过账！")
+                                           : QStringLiteral("单位的应付款已达到应付限额，不能过账！"));
+        }
+    }
+    if (std::fabs(partnerAmount) > kEps) {
+        Ledger::Row r;
+        r.billId = m.billId;
+        r.billType = type;
+        r.date = m.date;
+        r.company = m.company;
+        r.account = accPartner;
+        r.client = partner;
+        r.person = m.person;
+        r.stock = m.stock;
+        r.sumTo = partnerAmount;
+        rows.push_back(r);
+    }
+    for (const Ledger::Row& r : rows)
+        if (!ledger.write(r, &err))
+            return Outcome::fail(-2);
+
+    if (!exec(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
+              {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
+        return Outcome::fail(-2);
+    return {};
+}
+
+Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
+{
+    sqlite3* h = db.handle();
+    Master m;
+    if (!loadMaster(h, billId, &m) || m.draft != 2 || m.staged)
+        return Outcome::fail(-102);
+    if (isTrue(m.abolish) || isTrue(m.oldAbolish))
+        return Outcome::fail(-116);
+    if (!isTradeType(m.billType))
+        return Outcome::fail(-101);
+    if (m.date.left(10) < monthStart(h))
+        return Outcome::fail(-114);
+    if (m.cwFlag != 0)
+        return Outcome::fail(-101);
+    const Decimals dec = Decimals::read(h);
+    const bool allowNegative = option(h, 83);
+
+    // The red copy: same header, negated total, marked as reversed.
+    QStringList masterCols;
+    {
+        store::Stmt info(h, QStringLiteral("PRAGMA table_info(AAAAABG)"));
+        while (info.step())
+            if (info.text(1) != QLatin1String("BillID"))
+                masterCols << QStringLiteral("\"%1\"").arg(info.text(1));
+    }
+    if (!exec(h, QStringLiteral("INSERT INTO AAAAABG(%1) SELECT %1 FROM AAAAABG WHERE BillID = ?").arg(masterCols.join(u',')), {billId}))
+        return Outcome::fail(-2);
+    const qint64 redId = db.lastInsertRowId();
+    if (!exec(h, QStringLiteral("UPDATE AAAAABG SET Abolish = 'T', OldAbolish = 'T', RedOfBillID = ?, SumTo = -SumTo, "
+                                "AuditingMan = ?, Draft = 2, StageID = NULL, SaveTimes = ? WHERE BillID = ?"),
+              {billId, userId, QDateTime::currentSecsSinceEpoch(), redId}) ||
+        !exec(h, QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
+        return Outcome::fail(-2);
+
+    // Lines negated under new line IDs.
+    const QString table = lineTableFor(m.billType);
+    static const QStringList negated{QStringLiteral("Quantity"), QStringLiteral("ReferQuantity"), QStringLiteral("SumTo"),
+                                     QStringLiteral("DiscountSumTo"), QStringLiteral("TaxAtion"), QStringLiteral("TaxSumTo"),
+                                     QStringLiteral("CostSumTo"), QStringLiteral("InvoiceSumTo")};
+    QStringList lineCols, lineExprs;
+    {
+        store::Stmt info(h, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (info.step()) {
+            const QString col = info.text(1);
+            if (col == QLatin1String("BillDetailID") || col == QLatin1String("BillID"))
+                continue;
+            lineCols << QStringLiteral("\"%1\"").arg(col);
+            lineExprs << (negated.contains(col) ? QStringLiteral("-\"%1\"").arg(col) : QStringLiteral("\"%1\"").arg(col));
+        }
+    }
+    QHash<qint64, qint64> newLineId;
+    {
+        std::vector<qint64> ids;
+        store::Stmt q(h, QStringLiteral("SELECT BillDetailID FROM %1 WHERE BillID = ? ORDER BY BillDetailID").arg(table));
+        q.bind(1, billId);
+        while (q.step())
+            ids.push_back(q.integer(0));
+        store::Stmt ins(h, QStringLiteral("INSERT INTO %1(BillID, %2) SELECT ?, %3 FROM %1 WHERE BillDetailID = ?")
+                               .arg(table, lineCols.join(u','), lineExprs.join(u',')));
+        for (qint64 id : ids) {
+            ins.reset();
+            ins.bindAll({redId, id});
+            ins.step();
+            if (!ins.error().isEmpty())
+                return Outcome::fail(-2);
+            newLineId.insert(id, db.lastInsertRowId());
+        }
+        if (!exec(h, QStringLiteral("UPDATE %1 SET OldAbolish = 'T' WHERE BillID IN (?, ?)").arg(table), {billId, redId}))
+            return Outcome::fail(-2);
+    }
+
+    // Stock: every movement undone on the lot it touched, at its recorded value.
+    QString err;
+    StockWriter stockWriter(h, dec);
+    {
+        struct Move {
+            qint64 detailId, lotId;
+            double qty, sum;
+            QString ware, stock, position, company;
+        };
+        std::vector<Move> moves;
+        store::Stmt q(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity, SumTo, WareID, StockID, PositionID, CompanyID "
+                                        "FROM SRV_StockMove WHERE BillID = ? ORDER BY IndexID"));
+        q.bind(1, billId);
+        while (q.step())
+            moves.push_back({q.integer(0), q.integer(1), q.real(2), q.real(3), q.text(4), q.text(5), q.text(6), q.text(7)});
+        for (const Move& mv : moves) {
+            GoodsInfo g;
+            if (!readGoods(h, mv.ware, &g) || g.nodeSum != 0 || g.deleted)
+                return Outcome::fail(-110, mv.ware);
+            const int code = stockWriter.undo(redId, newLineId.value(mv.detailId), m.billType, m.date, mv.company, mv.ware,
+                                              mv.stock, mv.position, mv.lotId, mv.qty, mv.sum, g.costingMode, allowNegative, &err);
+            if (code < 0)
+                return Outcome::fail(code, mv.ware, {}, {}, mv.stock);
+        }
+        if (!exec(h, QStringLiteral("UPDATE SRV_StockMove SET OldAbolish = 'T' WHERE BillID IN (?, ?)"), {billId, redId}))
+            return Outcome::fail(-2);
+    }
+
+    // Accounts: each journal row negated, caches moved back by the same amounts.
+    Ledger ledger(h, dec);
+    std::vector<Ledger::Row> rows;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT BillDetailID, Date, CompanyID, AccountID, ClientID, PersonID, StockID, WareID, "
+                                        "Quantity, SumTo, Orientation FROM AAAAAAN WHERE BillID = ? ORDER BY IndexID"));
+        q.bind(1, billId);
+        while (q.step()) {
+            Ledger::Row r;
+            r.billId = redId;
+            r.detailId = newLineId.value(q.integer(0), q.integer(0));
+            r.billType = m.billType;
+            r.date = q.text(1);
+            r.company = q.text(2);
+            r.account = q.text(3);
+            r.client = q.text(4);
+            r.person = q.text(5);
+            r.stock = q.text(6);
+            r.ware = q.text(7);
+            r.quantity = -q.real(8);
+            r.sumTo = -q.real(9);
+            r.orientation = int(q.integer(10));
+            r.oldAbolish = QStringLiteral("T");
+            rows.push_back(r);
+        }
+    }
+    for (const Ledger::Row& r : rows)
+        if (!ledger.write(r, &err))
+            return Outcome::fail(-2);
+    if (!exec(h, QStringLiteral("UPDATE AAAAAAN SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
+        return Outcome::fail(-2);
+    return {};
+}
+
+} // namespace server::bills

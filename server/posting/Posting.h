@@ -1,0 +1,88 @@
+#pragma once
+// Shared pieces of the bill methods: the stage of a bill being sent for posting, the line
+// columns by call position, decimals and the posting engine. Only the bill_*.cpp files use it.
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+namespace store { class Db; }
+
+namespace server::bills {
+
+// Line-table columns in the order of the line call's positions (position = index + offset in
+// kLinePositions).
+const QStringList& lineColumns();
+// The 1-based call position of each of lineColumns().
+const std::vector<int>& linePositions();
+int lineColumnIndex(const QString& column); // -1 when not a line column
+
+// One line as sent: values aligned with lineColumns().
+struct Line {
+    qint64 detailId = 0;
+    QVariantList values;
+    QVariant get(const QString& column) const;
+    double num(const QString& column) const { return get(column).toDouble(); }
+    QString text(const QString& column) const { return get(column).toString(); }
+};
+
+// A bill sent for posting whose lines wait in memory until its post call writes everything in
+// one transaction; it belongs to the operator, so a reconnect continues it.
+struct Stage {
+    QString dbPath;
+    qint64 billId = 0;
+    QString owner;
+    int billType = 0;
+    bool failed = false;
+    std::vector<Line> lines;
+};
+
+// Process-wide registry of open stages.
+namespace stages {
+void open(const Stage& s);
+// Runs `fn` on the stage under the registry lock; false when there is no such stage.
+bool with(const QString& dbPath, qint64 billId, const std::function<void(Stage&)>& fn);
+bool take(const QString& dbPath, qint64 billId, Stage* out); // removes it
+void drop(const QString& dbPath, qint64 billId);
+} // namespace stages
+
+// A line ID from the shared line sequence, reserved in blocks so that staged lines need no
+// write of their own. -1 when the reservation fails.
+qint64 nextLineId(store::Db& db);
+
+// The account set's decimals: kind 1 quantities, 2 prices, 3 amounts.
+struct Decimals {
+    int qty = 4;
+    int price = 4;
+    int sum = 2;
+    static Decimals read(sqlite3* db);
+};
+double roundTo(double v, int decimals);
+
+QString param(sqlite3* db, const QString& name, const QString& fallback = QString());
+bool option(sqlite3* db, int order); // AAAAAFQ.STATS == 1
+QString systemAccount(sqlite3* db, const QString& role);
+// Right `function` used in way `kind` for the operator (the administrator holds every right).
+bool holdsRight(const QString& userId, const QString& rights, int function, int kind);
+
+// The outcome of a post or a reversal: the result code and the four values the client shows.
+struct Outcome {
+    int code = 0;
+    QString goods, partner, account, warehouse;
+    static Outcome fail(int c, QString g = {}, QString p = {}, QString a = {}, QString w = {})
+    {
+        return {c, std::move(g), std::move(p), std::move(a), std::move(w)};
+    }
+};
+
+// Posts the staged bill inside the caller's transaction; nothing is written when the code is
+// negative (the caller rolls back).
+Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice);
+// Writes the red copy of a posted bill and the exact inverse of its effects.
+Outcome redReverse(store::Db& db, qint64 billId, const QString& userId);
+
+// Trade bill types this engine posts.
+bool isTradeType(int billType);
+
+} // namespace server::bills

@@ -1,0 +1,235 @@
+// The parts of posting shared by the bill methods: line columns by call position, the stage
+// registry, line IDs reserved in blocks, decimals, parameters, options and rights.
+#include "server/posting/Posting.h"
+
+#include "server/store/Db.h"
+
+#include <QHash>
+#include <cmath>
+#include <mutex>
+
+namespace server::bills {
+
+// ---- line columns ------------------------------------------------------------------------------
+
+namespace {
+
+struct ColumnAt {
+    int pos;
+    const char* column;
+};
+
+const ColumnAt kLineMap[] = {
+    {2, "CompanyID"},       {4, "AccountID"},       {5, "ClientID"},         {6, "PersonID"},
+    {7, "StockID"},         {8, "StockID2"},        {9, "WareID"},           {10, "PositionID"},
+    {11, "PositionID2"},    {12, "Quantity"},       {13, "ReferUnitRate"},   {14, "ReferQuantity"},
+    {15, "Discount"},       {16, "DiscountPrice"},  {17, "CostSumTo"},       {18, "CostPrice"},
+    {19, "BlockNumber"},    {20, "WareNumber"},     {21, "Price"},           {22, "SumTo"},
+    {23, "ProduceDate"},    {24, "OverdueDate"},    {25, "GermNumber"},      {26, "InspectNO"},
+    {27, "TaxPrice"},       {28, "TaxAtion"},       {29, "Memo"},            {30, "Date"},
+    {31, "Orientation"},    {33, "TaxSumTo"},       {34, "Tax"},             {35, "DiscountSumTo"},
+    {37, "LineState"},      {38, "BillType"},       {39, "CostingMode"},     {40, "UnitNo"},
+    {41, "UnitID"},         {42, "UnitRate"},       {43, "OrderBillType"},   {44, "OrderMasterID"},
+    {45, "OrderDetailID"},  {46, "SourceBillType"}, {47, "SourceMasterID"},  {48, "SourceDetailID"},
+    {49, "InvoiceSumTo"},   {50, "TicketQuantity"}, {51, "TicketPrice"},     {52, "TicketSumTo"},
+    {53, "FigureLength"},   {54, "FigureWidth"},    {55, "FigureHeight"},    {56, "FigureColor"},
+    {57, "FigureCustom1"},  {58, "FigureCustom2"},  {59, "projectid"},       {60, "RetailPrice"},
+    {61, "GiftFlag"},       {62, "VipCardID"},      {63, "IsCardFreeWare"},  {64, "PromotionIndex"},
+    {65, "ZeroCostConfirmed"}, {66, "EligibleProve"}, {67, "WXCouponNumber"}, {68, "WXCouponTotal"},
+    {69, "SamplingDate"},   {70, "IssuingDate"},
+};
+
+const QString kLineSeqTables = QStringLiteral(
+    "'AAAAAAP','AAAAAAR','AAAAAAT','AAAAAAX','AAAAAAZ','AAAAABB','AAAABXM','AAAABXQ','AAAABXU',"
+    "'AAAABXY','AAAABYC','AAAABYG','AAAABYK','AAAABYO','AAAABXI'");
+
+} // namespace
+
+const QStringList& lineColumns()
+{
+    static const QStringList cols = [] {
+        QStringList l;
+        for (const ColumnAt& c : kLineMap)
+            l << QString::fromLatin1(c.column);
+        return l;
+    }();
+    return cols;
+}
+
+const std::vector<int>& linePositions()
+{
+    static const std::vector<int> pos = [] {
+        std::vector<int> v;
+        for (const ColumnAt& c : kLineMap)
+            v.push_back(c.pos);
+        return v;
+    }();
+    return pos;
+}
+
+int lineColumnIndex(const QString& column)
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> h;
+        const QStringList& cols = lineColumns();
+        for (int i = 0; i < cols.size(); ++i)
+            h.insert(cols[i], i);
+        return h;
+    }();
+    return index.value(column, -1);
+}
+
+QVariant Line::get(const QString& column) const
+{
+    const int i = lineColumnIndex(column);
+    return i >= 0 && i < values.size() ? values[i] : QVariant();
+}
+
+// ---- stages ------------------------------------------------------------------------------------
+
+namespace {
+std::mutex g_stageMutex;
+QHash<QString, Stage>& stageMap()
+{
+    static QHash<QString, Stage> m;
+    return m;
+}
+QString stageKey(const QString& dbPath, qint64 billId)
+{
+    return dbPath + QLatin1Char('#') + QString::number(billId);
+}
+} // namespace
+
+namespace stages {
+void open(const Stage& s)
+{
+    std::lock_guard<std::mutex> lock(g_stageMutex);
+    stageMap().insert(stageKey(s.dbPath, s.billId), s);
+}
+
+bool with(const QString& dbPath, qint64 billId, const std::function<void(Stage&)>& fn)
+{
+    std::lock_guard<std::mutex> lock(g_stageMutex);
+    auto it = stageMap().find(stageKey(dbPath, billId));
+    if (it == stageMap().end())
+        return false;
+    fn(*it);
+    return true;
+}
+
+bool take(const QString& dbPath, qint64 billId, Stage* out)
+{
+    std::lock_guard<std::mutex> lock(g_stageMutex);
+    auto it = stageMap().find(stageKey(dbPath, billId));
+    if (it == stageMap().end())
+        return false;
+    *out = std::move(*it);
+    stageMap().erase(it);
+    return true;
+}
+
+void drop(const QString& dbPath, qint64 billId)
+{
+    std::lock_guard<std::mutex> lock(g_stageMutex);
+    stageMap().remove(stageKey(dbPath, billId));
+}
+} // namespace stages
+
+// ---- line IDs ----------------------------------------------------------------------------------
+
+namespace {
+struct IdBlock {
+    qint64 next = 0;
+    qint64 end = 0; // exclusive
+};
+std::mutex g_idMutex;
+QHash<QString, IdBlock>& idBlocks()
+{
+    static QHash<QString, IdBlock> m;
+    return m;
+}
+constexpr qint64 kIdBlock = 1024;
+} // namespace
+
+qint64 nextLineId(store::Db& db)
+{
+    std::lock_guard<std::mutex> lock(g_idMutex);
+    IdBlock& b = idBlocks()[db.path()];
+    if (b.next < b.end)
+        return b.next++;
+    // Raising every line table's sequence past the block keeps the ordinary inserts of other
+    // methods clear of it.
+    store::Transaction tx(db);
+    if (!tx.active())
+        return -1;
+    const qint64 top = store::scalar(db.handle(),
+                                     QStringLiteral("SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (%1)")
+                                         .arg(kLineSeqTables))
+                           .toLongLong();
+    const qint64 newTop = top + kIdBlock;
+    store::Stmt up(db.handle(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name IN (%1)").arg(kLineSeqTables));
+    up.bind(1, newTop);
+    up.step();
+    if (!up.error().isEmpty() || !tx.commit())
+        return -1;
+    b.next = top + 1;
+    b.end = newTop + 1;
+    return b.next++;
+}
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+double roundTo(double v, int decimals)
+{
+    const double p = std::pow(10.0, decimals);
+    const double x = v * p;
+    // A nudge of a few ulps so that 2.675 (stored as 2.67499..) rounds as the decimal text does.
+    const double r = std::round(x + (x >= 0 ? 1 : -1) * std::fabs(x) * 4e-15);
+    const double out = r / p;
+    return out == 0 ? 0.0 : out;
+}
+
+QString param(sqlite3* db, const QString& name, const QString& fallback)
+{
+    const QVariant v = store::scalar(db, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {name});
+    return v.isValid() && !v.isNull() ? v.toString() : fallback;
+}
+
+bool option(sqlite3* db, int order)
+{
+    return store::scalar(db, QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = ?"), {order}).toInt() == 1;
+}
+
+QString systemAccount(sqlite3* db, const QString& role)
+{
+    return store::scalar(db, QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = ?"), {role}).toString();
+}
+
+Decimals Decimals::read(sqlite3* db)
+{
+    Decimals d;
+    d.qty = param(db, QStringLiteral("Qty_CustomDecimal"), QStringLiteral("4")).toInt();
+    d.price = param(db, QStringLiteral("Pri_CustomDecimal"), QStringLiteral("4")).toInt();
+    d.sum = param(db, QStringLiteral("Sum_CustomDecimal"), QStringLiteral("2")).toInt();
+    return d;
+}
+
+bool holdsRight(const QString& userId, const QString& rights, int function, int kind)
+{
+    if (userId == QLatin1String("00000") || function == -1)
+        return true;
+    const int pos = function * 7 + kind;
+    return pos >= 1 && pos <= rights.size() && rights[pos - 1] == QLatin1Char('1');
+}
+
+bool isTradeType(int t)
+{
+    switch (t) {
+    case 112: case 113: case 115: case 116: case 121: case 122: case 224: case 225: case 226: case 227:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace server::bills

@@ -1,0 +1,238 @@
+#pragma once
+// A small client of the bill methods for the posting tests and the benchmark: an account set
+// with a warehouse, partners and goods, and the master, line and post calls as the bill window
+// makes them.
+#include "server/core/Server.h"
+#include "server/schema/Schema.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <memory>
+
+namespace posttest {
+
+inline const QString kSet = QStringLiteral("demo");
+inline const QString kAdmin = QStringLiteral("00000");
+inline const QString kCompany = QStringLiteral("00001");
+inline const QString kStockAccount = QStringLiteral("0000100001");
+inline const QString kCash = QStringLiteral("0000100003");
+inline const QString kReceive = QStringLiteral("0000100005");
+inline const QString kPayable = QStringLiteral("0000200001");
+
+struct MasterData {
+    QString warehouse, customer, supplier;
+    QStringList goods;
+};
+
+// Opens the books and adds one warehouse, a customer, a supplier and `goodsCount` goods.
+inline MasterData seedAccountSet(store::Db& db, int goodsCount, const QList<int>& costingModes = {})
+{
+    MasterData m;
+    const QString year = QString::number(QDate::currentDate().year());
+    db.exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+                           "UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'FiscalYear';"
+                           "UPDATE AAAAAFH SET SubValue = '%1-01-01' WHERE SubName = 'StartDate';")
+                .arg(year));
+    schema::insertTreeRow(db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("总仓")}}, &m.warehouse);
+    schema::insertTreeRow(db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("客户甲")}}, &m.customer);
+    schema::insertTreeRow(db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("供应商乙")}}, &m.supplier);
+    for (int i = 0; i < goodsCount; ++i) {
+        QString id;
+        schema::insertTreeRow(db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                              {{QStringLiteral("LongName"), QStringLiteral("商品%1").arg(i + 1)},
+                               {QStringLiteral("CostingMode"), i < costingModes.size() ? costingModes[i] : 0}},
+                              &id);
+        m.goods << id;
+    }
+    return m;
+}
+
+struct GoodsLine {
+    QString ware;
+    double qty = 0;
+    double price = 0;
+    double amount = 0; // net of tax
+    double tax = 0;
+    double costPrice = 0;
+    int zeroCostConfirmed = 0;
+    qint64 sourceDetailId = 0;
+};
+
+struct PostResult {
+    qint64 code = -9999;
+    QString goods, partner, account, warehouse;
+};
+
+class BillClient {
+public:
+    explicit BillClient(std::unique_ptr<wire::Channel> ch) : m_ch(std::move(ch)) {}
+
+    wire::Channel& channel() { return *m_ch; }
+
+    // The opening calls; the administrator has an empty password.
+    bool login()
+    {
+        return byName(QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}) == 0 &&
+               byName(QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0}) == 0 &&
+               byName(QStringLiteral("LoginOperator"), {kAdmin, QString(), 0}) == 0;
+    }
+
+    qint64 saveMaster(int billType, int state, const QString& partner, const QString& stock, double total,
+                      qint64 replaceId = 0, const QString& date = QDate::currentDate().toString(Qt::ISODate))
+    {
+        QVariantList a(60);
+        for (int i = 0; i < 60; ++i)
+            a[i] = QString();
+        a[0] = kAdmin;
+        a[1] = kCompany;
+        a[2] = replaceId;
+        a[3] = date;
+        a[5] = 0;
+        a[6] = billType;
+        a[9] = partner;
+        a[10] = partner;
+        a[12] = stock;
+        a[18] = kAdmin;
+        a[19] = state;
+        a[20] = QStringLiteral("F");
+        a[26] = 0;
+        a[27] = false;
+        a[28] = false;
+        a[35] = total;
+        a[59] = 0;
+        return call(1006, a).last().toLongLong();
+    }
+
+    // Returns the result code; the line ID goes to `detailId`.
+    qint64 saveGoodsLine(qint64 billId, int billType, const QString& partner, const QString& stock, const GoodsLine& g,
+                         qint64* detailId = nullptr, int state = 3)
+    {
+        QVariantList a = lineArgs(billId, billType, 1001, kStockAccount, partner, stock, state);
+        a[8] = g.ware;
+        a[11] = g.qty;
+        a[17] = g.costPrice;
+        a[16] = g.costPrice * g.qty;
+        a[19] = -9999;
+        a[20] = g.price;
+        a[21] = g.amount;
+        a[27] = g.tax;
+        a[32] = g.amount + g.tax;
+        a[34] = g.amount;
+        a[41] = 1.0;
+        a[47] = g.sourceDetailId;
+        a[64] = g.zeroCostConfirmed;
+        const QVariantList r = call(1007, a);
+        if (detailId)
+            *detailId = r.value(70).toLongLong();
+        return r.value(71).toLongLong();
+    }
+
+    qint64 saveMoneyLine(qint64 billId, int billType, int orientation, const QString& account, const QString& partner,
+                         double amount, int state = 3)
+    {
+        QVariantList a = lineArgs(billId, billType, orientation, account, partner, QString(), state);
+        a[21] = amount;
+        a[34] = state == 3 ? amount : 0.0;
+        a[41] = 1.0;
+        return call(1007, a).value(71).toLongLong();
+    }
+
+    PostResult post(qint64 billId, int billType)
+    {
+        const QVariantList r = call(1033, {kAdmin, kCompany, QStringLiteral("QX"), billId, billType, 1, 0, -9999,
+                                           QString(), QString(), QString(), QString()});
+        return {r.value(7).toLongLong(), r.value(8).toString(), r.value(9).toString(), r.value(10).toString(),
+                r.value(11).toString()};
+    }
+
+    PostResult reverse(qint64 billId)
+    {
+        const QVariantList r = call(1037, {kAdmin, kCompany, billId, QString(), QString(), QString(), QString(), 0});
+        return {r.value(7).toLongLong(), r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
+                r.value(6).toString()};
+    }
+
+    qint64 deleteDraft(qint64 billId, int billType)
+    {
+        return call(1054, {kAdmin, kCompany, QStringLiteral("WS1"), billType, billId, 0}).last().toLongLong();
+    }
+
+    // Master, goods lines, an optional payment and the post, as the bill window sends them.
+    PostResult sendBill(int billType, const QString& partner, const QString& stock, const QList<GoodsLine>& lines,
+                        double paid = 0, qint64* billIdOut = nullptr)
+    {
+        double total = 0;
+        for (const GoodsLine& g : lines)
+            total += g.amount + g.tax;
+        const qint64 id = saveMaster(billType, 3, partner, stock, total);
+        if (billIdOut)
+            *billIdOut = id;
+        if (id <= 0)
+            return {id};
+        for (const GoodsLine& g : lines) {
+            const qint64 r = saveGoodsLine(id, billType, partner, stock, g);
+            if (r < 0) {
+                deleteDraft(id, billType);
+                return {r, g.ware};
+            }
+        }
+        if (paid > 0.00001) {
+            const qint64 r = saveMoneyLine(id, billType, 1010, kCash, partner, paid);
+            if (r < 0)
+                return {r};
+        }
+        return post(id, billType);
+    }
+
+    QVariantList call(int disp, const QVariantList& args)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = disp;
+        q.args = args;
+        const wire::Reply r = m_ch->call(q);
+        if (!r.error.isEmpty())
+            throw wire::Error(r.error.toStdString());
+        return r.args;
+    }
+
+private:
+    qint64 byName(const QString& name, const QVariantList& args)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = name;
+        q.args = args;
+        const wire::Reply r = m_ch->call(q);
+        return r.error.isEmpty() && !r.args.isEmpty() ? r.args.last().toLongLong() : -999;
+    }
+
+    QVariantList lineArgs(qint64 billId, int billType, int orientation, const QString& account, const QString& partner,
+                          const QString& stock, int state)
+    {
+        QVariantList a(72);
+        for (int i = 0; i < 70; ++i)
+            a[i] = 0;
+        for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 18, 22, 23, 24, 25, 28, 35, 40, 55, 56, 57, 58, 66, 68, 69})
+            a[i] = QString();
+        a[0] = kAdmin;
+        a[1] = kCompany;
+        a[2] = billId;
+        a[3] = account;
+        a[4] = partner;
+        a[6] = stock;
+        a[29] = QDate::currentDate().toString(Qt::ISODate);
+        a[30] = orientation;
+        a[36] = state;
+        a[37] = billType;
+        a[70] = 0;
+        a[71] = 0;
+        return a;
+    }
+
+    std::unique_ptr<wire::Channel> m_ch;
+};
+
+} // namespace posttest

@@ -1,0 +1,86 @@
+#pragma once
+// Reads of what posting wrote, and the identities that must hold after every step.
+#include "server/store/Db.h"
+
+#include <QString>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace posttest {
+
+inline double cents(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+inline double num(store::Db& db, const QString& sql, const QVariantList& binds = {})
+{
+    return store::scalar(db.handle(), sql, binds).toDouble();
+}
+
+struct StockState {
+    double qty = 0, sum = 0;
+};
+
+inline StockState stockOf(store::Db& db, const QString& ware, const QString& stock)
+{
+    store::Stmt q(db.handle(), QStringLiteral("SELECT IFNULL(SUM(Quantity), 0), IFNULL(SUM(SumTo), 0) FROM AAAAAEY WHERE WareID = ? AND StockID = ?"));
+    q.bindAll({ware, stock});
+    q.step();
+    return {q.real(0), cents(q.real(1))};
+}
+
+inline double accountBalance(store::Db& db, const QString& account)
+{
+    return cents(num(db, QStringLiteral("SELECT SumTo FROM AAAAAAC WHERE SelfID = ?"), {account}));
+}
+
+inline double receivable(store::Db& db, const QString& partner)
+{
+    return cents(num(db, QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {partner}));
+}
+
+inline double payable(store::Db& db, const QString& partner)
+{
+    return cents(num(db, QStringLiteral("SELECT IFNULL(PayableSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {partner}));
+}
+
+// Every cache equals the journal it is kept from, and every posted bill balances.
+inline void expectInvariants(store::Db& db)
+{
+    // Stock: the lots of each goods and warehouse hold exactly the sum of the stock journal.
+    store::Stmt s(db.handle(), QStringLiteral(
+        "SELECT l.WareID, l.StockID, l.q, l.s, IFNULL(m.q, 0), IFNULL(m.s, 0) FROM "
+        "(SELECT WareID, StockID, SUM(Quantity) q, SUM(SumTo) s FROM AAAAAEY GROUP BY WareID, StockID) l "
+        "LEFT JOIN (SELECT WareID, StockID, SUM(Quantity) q, SUM(SumTo) s FROM SRV_StockMove GROUP BY WareID, StockID) m "
+        "ON m.WareID = l.WareID AND m.StockID = l.StockID"));
+    while (s.step()) {
+        EXPECT_NEAR(s.real(2), s.real(4), 1e-6) << "stock quantity of " << s.text(0).toStdString();
+        EXPECT_DOUBLE_EQ(cents(s.real(3)), cents(s.real(5))) << "stock value of " << s.text(0).toStdString();
+    }
+    // Double entry: Σ sign × amount of each bill is 0.
+    store::Stmt b(db.handle(), QStringLiteral(
+        "SELECT BillID, SUM(CASE WHEN substr(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo ELSE -SumTo END) "
+        "FROM AAAAAAN GROUP BY BillID"));
+    while (b.step())
+        EXPECT_DOUBLE_EQ(cents(b.real(1)), 0.0) << "bill " << b.integer(0) << " does not balance";
+    // Account caches: balance = opening + journal.
+    store::Stmt a(db.handle(), QStringLiteral(
+        "SELECT c.SelfID, IFNULL(c.SumTo, 0) - IFNULL(c.SumTo00, 0), j.s FROM AAAAAAC c "
+        "JOIN (SELECT AccountID, SUM(SumTo) s FROM AAAAAAN GROUP BY AccountID) j ON j.AccountID = c.SelfID"));
+    while (a.step())
+        EXPECT_DOUBLE_EQ(cents(a.real(1)), cents(a.real(2))) << "account " << a.text(0).toStdString();
+    // Partners: the receivable and payable caches per company and in total follow their journal rows.
+    for (const auto& [column, account] : {std::pair{"ReceiveSumTo", "0000100005"}, std::pair{"PayableSumTo", "0000200001"}}) {
+        store::Stmt p(db.handle(), QStringLiteral(
+            "SELECT y.SelfID, IFNULL(y.%1, 0) - IFNULL(y.Init%1, 0), IFNULL((SELECT SUM(w.%1) FROM AAAAABW w WHERE w.ClientID = y.SelfID), 0), "
+            "IFNULL((SELECT SUM(SumTo) FROM AAAAAAN n WHERE n.AccountID = '%2' AND n.ClientID = y.SelfID), 0) FROM AAAAABY y")
+                                    .arg(QLatin1String(column), QLatin1String(account)));
+        while (p.step()) {
+            EXPECT_DOUBLE_EQ(cents(p.real(1)), cents(p.real(3))) << column << " of " << p.text(0).toStdString();
+            EXPECT_DOUBLE_EQ(cents(p.real(2)), cents(p.real(3))) << column << " per company of " << p.text(0).toStdString();
+        }
+    }
+}
+
+} // namespace posttest

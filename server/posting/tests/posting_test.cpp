@@ -1,0 +1,321 @@
+// Posting through the numbered methods: trade bills move stock, costs, the partner and the
+// payment account; refusals leave nothing behind; reversal restores everything; concurrent
+// sessions keep every identity.
+#include "BillClient.h"
+#include "Ledger.h"
+
+#include "server/core/Log.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace posttest;
+
+namespace {
+
+class Posting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server::setLogEnabled(false);
+        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(server->ok());
+        QString err;
+        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
+        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
+        ASSERT_TRUE(db);
+        md = seedAccountSet(*db, 3, costingModes());
+        client = newClient();
+    }
+
+    virtual QList<int> costingModes() const { return {}; }
+
+    std::unique_ptr<BillClient> newClient()
+    {
+        auto c = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        EXPECT_TRUE(c->login());
+        return c;
+    }
+
+    // Everything a refused bill must leave untouched.
+    QString snapshot()
+    {
+        QStringList parts;
+        for (const char* sql : {"SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2", "SELECT COUNT(*) FROM SRV_StockMove",
+                                "SELECT COUNT(*) FROM AAAAAAN", "SELECT COUNT(*) + IFNULL(SUM(Quantity), 0) FROM AAAAAEY",
+                                "SELECT IFNULL(SUM(ABS(SumTo)), 0) FROM AAAAAAC", "SELECT COUNT(*) FROM AAAAABB",
+                                "SELECT COUNT(*) FROM AAAAAAP", "SELECT IFNULL(SUM(ABS(ReceiveSumTo)) + SUM(ABS(PayableSumTo)), 0) FROM AAAAABW"})
+            parts << store::scalar(db->handle(), QString::fromLatin1(sql)).toString();
+        return parts.join(u'|');
+    }
+
+    QString ware(int i) const { return md.goods[i]; }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<server::Server> server;
+    std::unique_ptr<store::Db> db;
+    MasterData md;
+    std::unique_ptr<BillClient> client;
+};
+
+TEST_F(Posting, PurchaseThenPartlyPaidSaleMovesStockCostAndReceivableAndReversalRestoresThem)
+{
+    // Two receipt lines of the first goods average 90 / 15 = 6 a unit.
+    const PostResult buy = client->sendBill(112, md.supplier, md.warehouse,
+                                            {{ware(0), 10, 5, 50}, {ware(0), 5, 8, 40}, {ware(1), 4, 2.5, 10}, {ware(2), 3, 3.33, 9.99}});
+    ASSERT_EQ(buy.code, 0) << buy.goods.toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).qty, 15);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).sum, 90);
+    EXPECT_DOUBLE_EQ(payable(*db, md.supplier), 109.99);
+    expectInvariants(*db);
+
+    const QString before = snapshot();
+    const double stockAccountBefore = accountBalance(*db, kStockAccount);
+    qint64 saleId = 0;
+    const PostResult sale = client->sendBill(115, md.customer, md.warehouse, {{ware(0), 7, 10, 70, 11.9}, {ware(1), 3, 4, 12}}, 50,
+                                             &saleId);
+    ASSERT_EQ(sale.code, 0) << sale.goods.toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).qty, 8);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).sum, 48);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(1), md.warehouse).sum, 2.5);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(2), md.warehouse).qty, 3);
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 43.9); // 81.90 + 12 - 50 paid
+    EXPECT_DOUBLE_EQ(accountBalance(*db, kCash), 50);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000400001")), 49.5); // 42 + 7.50 sales cost
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000300001")), 82);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, kStockAccount), stockAccountBefore - 49.5);
+    // Posted lines are signed out of stock and carry their cost.
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT SUM(Quantity) FROM AAAAABB WHERE BillID = ?"), {saleId}), -10);
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT CostSumTo FROM AAAAABB WHERE BillID = ? AND WareID = ?"), {saleId, ware(0)}), -42);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {saleId}), 2);
+    expectInvariants(*db);
+
+    // A repeated post call answers 0 and posts nothing more.
+    const QString afterSale = snapshot();
+    EXPECT_EQ(client->post(saleId, 115).code, 0);
+    EXPECT_EQ(snapshot(), afterSale);
+
+    const PostResult red = client->reverse(saleId);
+    ASSERT_EQ(red.code, 0);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).qty, 15);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).sum, 90);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(1), md.warehouse).sum, 10);
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 0);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, kCash), 0);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, kStockAccount), stockAccountBefore);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE RedOfBillID = ? AND Abolish = 'T'"), {saleId}), 1);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {saleId}).toString(),
+              QStringLiteral("T"));
+    expectInvariants(*db);
+    EXPECT_EQ(client->reverse(saleId).code, -116);
+    EXPECT_NE(snapshot(), before); // the pair stays in the journal, yet every balance is back
+}
+
+// Each refusal names its cause and stores nothing.
+TEST_F(Posting, RefusedBillsLeaveNothingPostedOrStaged)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 5, 2, 10}}).code, 0);
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" IN (83, 28)"));
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE SelfID = '%1'").arg(ware(2)));
+    db->exec(QStringLiteral("UPDATE AAAAABY SET ReceiveLimit = 100 WHERE SelfID = '%1'").arg(md.customer));
+
+    struct Case {
+        const char* name;
+        int billType;
+        QString partner;
+        QList<GoodsLine> lines;
+        QString date;
+        qint64 code;
+        QString goodsOut;
+        QString warehouseOut;
+    };
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString lastYear = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
+    const QList<Case> cases = {
+        {"quantity 0", 115, md.customer, {{ware(0), 1, 3, 3}, {ware(1), 0, 3, 0}}, today, -3, ware(1), {}},
+        {"stock short, negative stock off", 115, md.customer, {{ware(0), 6, 3, 18}}, today, -1, ware(0), md.warehouse},
+        {"goods never received", 115, md.customer, {{ware(1), 1, 3, 3}}, today, -1, ware(1), md.warehouse},
+        {"dated before the month start", 115, md.customer, {{ware(0), 1, 3, 3}}, lastYear, -12, {}, {}},
+        {"over the credit limit", 115, md.customer, {{ware(0), 4, 30, 120}}, today, -1099, {}, {}},
+        {"purchase without a cost", 112, md.supplier, {{ware(1), 2, 0, 0}}, today, -5, ware(1), {}},
+        {"deleted goods", 112, md.supplier, {{ware(2), 2, 1, 2}}, today, -132, ware(2), {}},
+        {"unknown partner", 115, QStringLiteral("9999900001"), {{ware(0), 1, 3, 3}}, today, -133, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = snapshot();
+        double total = 0;
+        for (const GoodsLine& g : c.lines)
+            total += g.amount;
+        const qint64 id = client->saveMaster(c.billType, 3, c.partner, md.warehouse, total, 0, c.date);
+        ASSERT_GT(id, 0);
+        qint64 code = 0;
+        QString goodsOut, warehouseOut;
+        for (const GoodsLine& g : c.lines) {
+            code = client->saveGoodsLine(id, c.billType, c.partner, md.warehouse, g);
+            if (code < 0) {
+                goodsOut = g.ware;
+                client->deleteDraft(id, c.billType);
+                break;
+            }
+        }
+        if (code >= 0) {
+            const PostResult r = client->post(id, c.billType);
+            code = r.code;
+            goodsOut = r.goods;
+            warehouseOut = r.warehouse;
+        }
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(goodsOut, c.goodsOut);
+        if (!c.warehouseOut.isEmpty())
+            EXPECT_EQ(warehouseOut, c.warehouseOut);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {id}), 0);
+        // The stage is gone: posting it again finds nothing.
+        EXPECT_EQ(client->post(id, c.billType).code, -102);
+    }
+    // The books not open yet.
+    db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+    const QString before = snapshot();
+    EXPECT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 1, 2, 2}}).code, -11);
+    EXPECT_EQ(snapshot(), before);
+    expectInvariants(*db);
+}
+
+TEST_F(Posting, ZeroCostAsksForAPriceUntilConfirmed)
+{
+    EXPECT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(1), 2, 0, 0}}).code, -5);
+    GoodsLine confirmed{ware(1), 2, 0, 0};
+    confirmed.zeroCostConfirmed = 1;
+    EXPECT_EQ(client->sendBill(112, md.supplier, md.warehouse, {confirmed}).code, 0);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(1), md.warehouse).qty, 2);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(1), md.warehouse).sum, 0);
+}
+
+TEST_F(Posting, SalesReturnComesBackAtTheCostOfTheSaleItNames)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 3, 4, 12}}).code, 0);
+    qint64 saleId = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(0), 2, 9, 18}}, 0, &saleId).code, 0);
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 1, 10, 10}}).code, 0); // average now 7
+    const qint64 saleLine = qint64(num(*db, QStringLiteral("SELECT BillDetailID FROM AAAAABB WHERE BillID = ?"), {saleId}));
+    GoodsLine ret{ware(0), 1, 9, 9};
+    ret.sourceDetailId = saleLine;
+    ASSERT_EQ(client->sendBill(116, md.customer, md.warehouse, {ret}).code, 0);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).qty, 3);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).sum, 4 + 10 + 4); // returned at 4, not at 7
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 9);
+    expectInvariants(*db);
+}
+
+class LotPosting : public Posting {
+protected:
+    QList<int> costingModes() const override { return {1, 2, 0}; }
+};
+
+// FIFO and LIFO take their lots in order; reversing a receipt whose goods have left is refused.
+TEST_F(LotPosting, FirstAndLastInAcrossThreeLots)
+{
+    for (int i = 0; i < 2; ++i)
+        for (double price : {1.0, 2.0, 3.0})
+            ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(i), 2, price, 2 * price}}).code, 0);
+    struct Case {
+        int goods;
+        double expectedCost;
+    } cases[] = {{0, 2 * 1 + 1 * 2}, {1, 2 * 3 + 1 * 2}};
+    for (const Case& c : cases) {
+        qint64 id = 0;
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(c.goods), 3, 10, 30}}, 0, &id).code, 0);
+        EXPECT_DOUBLE_EQ(-num(*db, QStringLiteral("SELECT CostSumTo FROM AAAAABB WHERE BillID = ?"), {id}), c.expectedCost);
+    }
+    // Lot goods never go below 0, whatever the negative-stock option says.
+    EXPECT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(0), 4, 1, 4}}).code, -1);
+    // The first FIFO receipt has left, so its reversal is refused.
+    const qint64 first = qint64(num(*db, QStringLiteral("SELECT MIN(BillID) FROM AAAAABG WHERE BillType = 112")));
+    EXPECT_EQ(client->reverse(first).code, -1);
+    expectInvariants(*db);
+}
+
+TEST_F(Posting, DraftIsStoredVisiblyAndReplacedInPlace)
+{
+    const qint64 id = client->saveMaster(115, 1, md.customer, md.warehouse, 10);
+    ASSERT_GT(id, 0);
+    EXPECT_GE(client->saveGoodsLine(id, 115, md.customer, md.warehouse, {ware(0), 1, 10, 10}, nullptr, 1), 0);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {id}), 1);
+    // Re-saving: same ID, old lines cleared first.
+    EXPECT_EQ(client->saveMaster(115, 1, md.customer, md.warehouse, 20, id), id);
+    EXPECT_EQ(client->call(1060, {kAdmin, kCompany, QStringLiteral("AAAAAAR"), id, 0}).last().toLongLong(), 0);
+    EXPECT_GE(client->saveGoodsLine(id, 115, md.customer, md.warehouse, {ware(1), 2, 10, 20}, nullptr, 1), 0);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ? AND WareID = ?"), {id, ware(1)}), 1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {id}), 1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove")), 0);
+    EXPECT_EQ(client->call(1060, {kAdmin, kCompany, QStringLiteral("AAAAABB"), id, 0}).last().toLongLong(), -1);
+    EXPECT_EQ(client->deleteDraft(id, 115), 0);
+    EXPECT_EQ(client->saveMaster(115, 1, md.customer, md.warehouse, 20, id), -1); // deleted meanwhile
+}
+
+TEST_F(Posting, LastPricesAndIssueCostAreAnsweredWithoutWriting)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 4, 2.5, 10}}).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(0), 1, 7, 7}}).code, 0);
+    const QVariantList p = client->call(1112, {kAdmin, kCompany, ware(0), md.customer, QString(), 0.0, 0.0, 0.0, 0.0});
+    EXPECT_DOUBLE_EQ(p[6].toDouble(), 7);
+    const QString before = snapshot();
+    auto cost = [&](double qty, const QString& marker) {
+        return client->call(1083, {kAdmin, kCompany, ware(0), md.warehouse, QString(), qty, -9999, QString(), marker,
+                                   QString(), QString(), QString(), 0, 0.0, 0});
+    };
+    QVariantList r = cost(-2, QString());
+    EXPECT_EQ(r[14].toLongLong(), 0);
+    EXPECT_DOUBLE_EQ(r[13].toDouble(), 2.5);
+    r = cost(-4, QStringLiteral("9999999999"));
+    EXPECT_EQ(r[14].toLongLong(), -1);
+    EXPECT_DOUBLE_EQ(r[13].toDouble(), 3); // the current stock
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Eight sessions on their own threads post receipts and issues of the same goods at once.
+TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
+{
+    constexpr int kSessions = 8;
+    constexpr int kBills = 25;
+    // A first receipt gives the issues a cost basis.
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 5, 3, 15}}).code, 0);
+    std::atomic<int> posted{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int s = 0; s < kSessions; ++s) {
+        threads.emplace_back([&, s] {
+            BillClient c(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+            if (!c.login()) {
+                ++failed;
+                return;
+            }
+            QRandomGenerator rng(quint32(1000 + s));
+            for (int i = 0; i < kBills; ++i) {
+                const bool in = rng.bounded(3) != 0;
+                const double q = 1 + rng.bounded(4);
+                const PostResult r = in ? c.sendBill(112, md.supplier, md.warehouse, {{ware(0), q, 3.1, q * 3.1}, {ware(1), 1, 1.25, 1.25}})
+                                        : c.sendBill(115, md.customer, md.warehouse, {{ware(0), q, 5, q * 5, q * 0.65}}, 2);
+                if (r.code == 0)
+                    ++posted;
+                else
+                    ++failed;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(posted.load(), kSessions * kBills);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2")), kSessions * kBills + 1);
+    const double lineQty = num(*db, QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAP WHERE WareID = ?"), {ware(0)}) +
+                           num(*db, QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAABB WHERE WareID = ?"), {ware(0)});
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).qty, lineQty);
+    expectInvariants(*db);
+}
+
+} // namespace
