@@ -102,7 +102,9 @@ wire::Reply dispatch(Session& s, const wire::Request& q)
             break;
         }
         case wire::Request::Kind::Pull: {
-            if (!s.loggedIn())
+            // Before login only the account-set and operator lists can be pulled; the session
+            // prepared them itself with the methods it may call anonymously.
+            if (!s.loggedIn() && q.provider != QLatin1String("QueryProvider"))
                 throw MethodError("not logged in");
             if (!Session::isProvider(q.provider))
                 throw MethodError("unknown provider " + q.provider.toStdString());

@@ -1,0 +1,778 @@
+#include "shell/MainWindow.h"
+
+#include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
+#include "core/login/AppTitle.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/server/Calls.h"
+#include "core/server/DataModule.h"
+#include "core/server/WindowMessage.h"
+#include "core/util/FileUtils.h"
+#include "shell/MenuData.h"
+#include "shell/ShellCalls.h"
+#include "shell/uLogin.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSet>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+using shell::TMenuRow;
+
+namespace {
+
+const char* const kTagProperty = "Tag";
+
+QString ideographicLabel(const QString& caption, const QString& value)
+{
+    return QStringLiteral("　　") + caption + value;
+}
+
+bool commandIs(const TMenuRow* row, const char* prefix)
+{
+    return row && QByteArray(row->command).startsWith(prefix);
+}
+
+QString showMessage(const QString& caption, const QString& text, const QString& buttons, const QString& icon)
+{
+    QString answer;
+    ShowMessageForm(caption, text, buttons, answer, icon);
+    return answer;
+}
+
+} // namespace
+
+TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMainWindow"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MdiClient"));
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setDocumentMode(true);
+    setCentralWidget(m_mdi);
+    pnlModule = m_mdi;
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    TimerStatus = new QTimer(this);
+    TimerStatus->setInterval(1000);
+    TimerPopSysMessage = new QTimer(this);
+    TimerPopSysMessage->setInterval(60000);
+    AppSynchroTimer = new QTimer(this);
+    AppSynchroTimer->setInterval(600000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(TimerStatus, &QTimer::timeout, this, &TfrmMainWindow::TimerStatusTimer);
+
+    auto* bar = statusBar();
+    bar->setObjectName(QStringLiteral("pnlStatus"));
+    bar->setStyleSheet(QStringLiteral("QStatusBar { background: #2f5f8f; } QStatusBar QLabel { color: white; }"));
+    lblFiscalYear = new QLabel(bar);
+    lblDateTime = new QLabel(bar);
+    lblAccount = new QLabel(bar);
+    lblOperator = new QLabel(bar);
+    lblCompany = new QLabel(bar);
+    lblFiscalYear->setObjectName(QStringLiteral("lblFiscalYear"));
+    lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
+    lblAccount->setObjectName(QStringLiteral("lblAccount"));
+    lblOperator->setObjectName(QStringLiteral("lblOperator"));
+    lblCompany->setObjectName(QStringLiteral("lblCompany"));
+    for (QLabel* l : {lblFiscalYear, lblDateTime, lblAccount, lblOperator, lblCompany})
+        bar->addWidget(l);
+    sbPrintServer = new QToolButton(bar);
+    sbPrintServer->setObjectName(QStringLiteral("sbPrintServer"));
+    sbPrintServer->setToolTip(QStringLiteral("启动自动打印服务器"));
+    sbPrintServer->setText(QStringLiteral("打印"));
+    sbPrintServer->setEnabled(false);
+    bar->addPermanentWidget(sbPrintServer);
+    pnlBottomOffline = new QWidget(bar);
+    pnlBottomOffline->setObjectName(QStringLiteral("pnlBottomOffline"));
+    auto* off = new QHBoxLayout(pnlBottomOffline);
+    off->setContentsMargins(0, 0, 0, 0);
+    sbDownOffline = new QToolButton(pnlBottomOffline);
+    sbDownOffline->setObjectName(QStringLiteral("sbDownOffline"));
+    sbDownOffline->setToolTip(QStringLiteral("初始化离线数据"));
+    sbDownOffline->setText(QStringLiteral("离线数据"));
+    sbDownOffline->setEnabled(false);
+    rbOnline = new QRadioButton(QStringLiteral("在线"), pnlBottomOffline);
+    rbOffline = new QRadioButton(QStringLiteral("离线"), pnlBottomOffline);
+    rbOnline->setObjectName(QStringLiteral("rbOnline"));
+    rbOffline->setObjectName(QStringLiteral("rbOffline"));
+    rbOnline->setChecked(true);
+    rbOnline->setStyleSheet(QStringLiteral("color: white"));
+    rbOffline->setStyleSheet(QStringLiteral("color: white"));
+    off->addWidget(sbDownOffline);
+    off->addWidget(rbOnline);
+    off->addWidget(rbOffline);
+    bar->addPermanentWidget(pnlBottomOffline);
+}
+
+TfrmMainWindow::~TfrmMainWindow()
+{
+    TimerPopSysMessage->stop();
+    TimerStatus->stop();
+    if (DataModule1 && DataModule1->MessageReceiver() == this)
+        DataModule1->SetMessageReceiver(nullptr);
+}
+
+void TfrmMainWindow::FormCreate()
+{
+    buildItems();
+    buildLayout();
+    setWindowTitle(GetAppTitle());
+    SkipCloseQuery = false;
+    const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),
+                                          QStringLiteral("ClientConfig")) == QLatin1String("True");
+    m_mdi->setViewMode(showModule ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    ApplyModeMenus();
+    ApplyEditionMenus();
+    if (AppInfo().DeployMode != 'p' && m_quickBar)
+        QuickToolbarVisible = m_quickBar->isVisibleTo(this);
+    ApplyBrandMenus();
+    if (DataModule1)
+        DataModule1->SetMessageReceiver(this);
+    resize(1200, 800);
+}
+
+// ---- Items and layout ----
+
+QAction* TfrmMainWindow::ensureItem(const TMenuRow& row)
+{
+    const QString name = QString::fromLatin1(row.name);
+    if (QAction* existing = m_items.value(name))
+        return existing;
+    const bool sub = QByteArray(row.command).startsWith("sub");
+    QAction* item;
+    if (sub) {
+        auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
+        menu->setObjectName(name);
+        m_menus.insert(name, menu);
+        item = menu->menuAction();
+    } else {
+        item = new QAction(QString::fromUtf8(row.caption), this);
+        connect(item, &QAction::triggered, this, [this, name] { RunItemCommand(name); });
+        if (*row.key)
+            item->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
+    }
+    item->setObjectName(name);
+    if (row.hidden)
+        item->setVisible(false);
+    m_items.insert(name, item);
+    m_commands.insert(name, &row);
+    return item;
+}
+
+void TfrmMainWindow::buildItems()
+{
+    // Every item of the standard layout exists in both windows; the auto-repair layout adds its
+    // own items, new captions and commands on top.
+    QHash<QString, QStringList> stdChildren;
+    QStringList stdTops;
+    QVector<QString> stack(8);
+    for (int i = 0; i < shell::kMenuRowCount; ++i) {
+        const TMenuRow& row = shell::kMenuRows[i];
+        if (row.layout != StandardLayout)
+            continue;
+        ensureItem(row);
+        const QString name = QString::fromLatin1(row.name);
+        stack[row.depth] = name;
+        if (row.depth == 0) {
+            stdTops << name;
+            continue;
+        }
+        QStringList& list = stdChildren[stack[row.depth - 1]];
+        if (row.group)
+            list << QString();
+        list << name;
+    }
+    m_children = stdChildren;
+    m_topMenus = stdTops;
+    if (layout() != RepairLayout) {
+        for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
+            if (QAction* a = m_items.value(it.key()))
+                a->setEnabled(commandBuilt(it.value()));
+        return;
+    }
+
+    m_topMenus.clear();
+    QSet<QString> replaced;
+    for (int i = 0; i < shell::kMenuRowCount; ++i) {
+        const TMenuRow& row = shell::kMenuRows[i];
+        if (row.layout != RepairLayout)
+            continue;
+        const QString name = QString::fromLatin1(row.name);
+        const bool known = m_items.contains(name);
+        QAction* item = ensureItem(row);
+        const QByteArray cmd(row.command);
+        if (known) {
+            if (item->text() != QString::fromUtf8(row.caption))
+                item->setText(QString::fromUtf8(row.caption));
+            if (cmd != "inherit" && !cmd.startsWith("sub"))
+                m_commands.insert(name, &row);
+        }
+        if (cmd == "sub" && !replaced.contains(name)) {
+            m_children[name].clear();
+            replaced.insert(name);
+        }
+        stack[row.depth] = name;
+        if (row.depth == 0) {
+            m_topMenus << name;
+            continue;
+        }
+        const QString parent = stack[row.depth - 1];
+        if (!replaced.contains(parent))
+            continue; // rows under an inherited sub-menu: the standard items stand
+        QStringList& list = m_children[parent];
+        if (row.group)
+            list << QString();
+        list << name;
+    }
+    // Four inherited items run the auto-parts commands of their twins.
+    static const char* const rebinds[][2] = {{"menu_bz_243", "menu_qx_3201"},
+                                            {"menu_bz_303", "menu_qx_3307"},
+                                            {"menu_bz_299", "menu_qx_3601"},
+                                            {"menu_bz_300", "menu_qx_3602"}};
+    for (const auto& r : rebinds)
+        m_commands.insert(QString::fromLatin1(r[0]), m_commands.value(QString::fromLatin1(r[1])));
+    for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
+        if (QAction* a = m_items.value(it.key()))
+            a->setEnabled(commandBuilt(it.value()));
+}
+
+void TfrmMainWindow::linkChildren(QMenu* menu, const QString& name, int level)
+{
+    if (level > 6)
+        return;
+    for (const QString& child : m_children.value(name)) {
+        if (child.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (QMenu* sub = m_menus.value(child)) {
+            const bool fresh = sub->actions().isEmpty();
+            menu->addMenu(sub);
+            if (fresh)
+                linkChildren(sub, child, level + 1);
+        } else if (QAction* a = m_items.value(child)) {
+            menu->addAction(a);
+        }
+    }
+}
+
+void TfrmMainWindow::buildLayout()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("主菜单"));
+    for (const QString& top : m_topMenus) {
+        QMenu* menu = m_menus.value(top);
+        if (!menu)
+            continue;
+        bar->addMenu(menu);
+        if (menu->actions().isEmpty())
+            linkChildren(menu, top, 0);
+    }
+    m_quickBar = addToolBar(QStringLiteral("快捷工具栏"));
+    m_quickBar->setObjectName(QStringLiteral("工具栏"));
+    buildToolbar(m_quickBar, quickToolbarItems());
+    addToolBarBreak();
+    m_retailBar = addToolBar(QStringLiteral("零售工具栏"));
+    m_retailBar->setObjectName(QStringLiteral("零售工具栏"));
+    buildToolbar(m_retailBar, retailToolbarItems());
+}
+
+void TfrmMainWindow::buildToolbar(QToolBar* bar, const QStringList& names)
+{
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const QString& n : names) {
+        if (n.isEmpty())
+            bar->addSeparator();
+        else if (QAction* a = m_items.value(n))
+            bar->addAction(a);
+    }
+}
+
+QStringList TfrmMainWindow::quickToolbarItems() const
+{
+    return {QStringLiteral("menu_bz_303"), QStringLiteral("menu_bz_305"), QString(), QStringLiteral("menu_bz_243"),
+            QStringLiteral("menu_bz_297"), QString(), QStringLiteral("menu_bz_24"), QStringLiteral("menu_bz_27"),
+            QStringLiteral("menu_bz_206"), QStringLiteral("menu_bz_50"), QStringLiteral("menu_bz_64"),
+            QStringLiteral("menu_bz_36"), QString(), QStringLiteral("menu_bz_364"), QStringLiteral("menu_bz_365"),
+            QString(), QStringLiteral("menu_bz_44")};
+}
+
+QStringList TfrmMainWindow::retailToolbarItems() const
+{
+    return {QStringLiteral("menu_bz_299"), QStringLiteral("menu_bz_300"), QStringLiteral("menu_bz_711"), QString(),
+            QStringLiteral("menu_bz_179"), QStringLiteral("menu_bz_556"), QStringLiteral("menu_bz_557"),
+            QStringLiteral("menu_bz_558"), QString(), QStringLiteral("menu_bz_488"), QStringLiteral("menu_bz_341"),
+            QStringLiteral("menu_bz_389"), QStringLiteral("menu_bz_390"), QString(), QStringLiteral("menu_bz_30"),
+            QStringLiteral("menu_bz_44")};
+}
+
+bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
+{
+    if (!row)
+        return false;
+    const QByteArray cmd(row->command);
+    if (cmd.startsWith("sub"))
+        return true;
+    static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
+                                        "special:prior", "special:next",      "special:closeall", "special:web"};
+    return built.contains(cmd);
+}
+
+QAction* TfrmMainWindow::FindItem(const QString& name) const { return m_items.value(name); }
+QMenu* TfrmMainWindow::FindSubMenu(const QString& name) const { return m_menus.value(name); }
+QMenuBar* TfrmMainWindow::MainMenuBar() const { return const_cast<TfrmMainWindow*>(this)->menuBar(); }
+QStringList TfrmMainWindow::ItemNames() const { return m_items.keys(); }
+
+int TfrmMainWindow::ItemTag(const QAction* item) { return item ? item->property(kTagProperty).toInt() : 0; }
+void TfrmMainWindow::SetItemTag(QAction* item, int tag)
+{
+    if (item)
+        item->setProperty(kTagProperty, tag);
+}
+
+void TfrmMainWindow::hideItems(std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (QAction* a = m_items.value(QString::fromLatin1(n)))
+            a->setVisible(false);
+}
+
+void TfrmMainWindow::setItemCaption(const char* name, const QString& caption)
+{
+    if (QAction* a = m_items.value(QString::fromLatin1(name)))
+        a->setText(caption);
+}
+
+// ---- Creation rules ----
+
+void TfrmMainWindow::ApplyModeMenus()
+{
+    const QChar m = AppInfo().DeployMode, c = AppInfo().CloudFlag;
+    hideItems({"menu_bz_190", "menu_bz_327"});
+    if (m == 'm')
+        hideItems({"menu_bz_317", "menu_bz_309", "menu_bz_346", "menu_bz_267", "menu_bz_268", "menu_bz_311",
+                   "menu_bz_312", "menu_bz_313", "menu_bz_315", "menu_bz_316", "menu_bz_181", "menu_bz_325",
+                   "menu_bz_326", "menu_bz_322", "menu_bz_321", "menu_bz_323", "menu_bz_324", "menu_bz_45",
+                   "menu_bz_46", "menu_bz_47", "menu_bz_143", "menu_bz_243", "menu_bz_287", "menu_bz_369",
+                   "menu_bz_297", "menu_bz_217", "menu_bz_218", "menu_bz_219", "menu_bz_220", "menu_bz_003",
+                   "menu_bz_133", "menu_bz_338", "menu_bz_355", "menu_bz_461", "menu_bz_453", "menu_bz_454",
+                   "menu_bz_505", "menu_bz_517", "menu_bz_340", "menu_bz_442", "menu_bz_70", "menu_bz_475",
+                   "menu_bz_156", "menu_bz_275", "menu_bz_368", "menu_bz_160", "menu_bz_397", "menu_bz_216",
+                   "menu_bz_71", "menu_bz_72", "menu_bz_273", "menu_bz_274", "menu_bz_199", "menu_bz_354",
+                   "menu_bz_363", "menu_bz_40", "menu_bz_39", "menu_bz_245", "menu_bz_252", "menu_bz_262",
+                   "menu_bz_41", "menu_bz_006", "menu_bz_329", "menu_bz_330", "menu_bz_489", "menu_bz_486",
+                   "menu_bz_334", "menu_bz_342", "menu_bz_389", "menu_bz_390", "menu_bz_468", "menu_bz_472",
+                   "menu_bz_473", "menu_bz_391", "menu_bz_100", "menu_bz_527", "menu_bz_528", "menu_bz_122",
+                   "menu_bz_529", "menu_bz_530", "menu_bz_531", "menu_bz_532", "menu_bz_119", "menu_bz_483",
+                   "menu_bz_441", "menu_bz_510", "menu_bz_511", "menu_bz_512", "menu_bz_513", "menu_bz_214",
+                   "menu_bz_224", "menu_bz_476", "menu_bz_501", "menu_bz_504", "menu_bz_152", "menu_bz_136"});
+    if (m == 'j' || m == 'm') {
+        hideItems({"menu_bz_190", "menu_bz_327", "menu_bz_465", "menu_bz_466", "menu_bz_460", "menu_bz_458",
+                   "menu_bz_459", "menu_bz_545", "menu_bz_548", "menu_bz_564", "menu_bz_149", "menu_bz_4491"});
+        setItemCaption("menu_bz_546", QStringLiteral("配送计划单提取(协配)"));
+        setItemCaption("menu_bz_452", QStringLiteral("配送入库单(协配)"));
+    } else {
+        hideItems({"menu_bz_208", "menu_bz_540", "menu_bz_209", "menu_bz_310", "menu_bz_320", "menu_bz_549",
+                   "menu_bz_455", "menu_bz_456", "menu_bz_165"});
+    }
+    // A removed bar is gone, not hidden.
+    auto removeBar = [this](QToolBar*& bar) {
+        if (!bar)
+            return;
+        removeToolBar(bar);
+        delete bar;
+        bar = nullptr;
+    };
+    if (m == 'p') {
+        removeBar(m_quickBar);
+        menuBar()->hide();
+        menuBar()->setEnabled(false);
+    } else if (m == 's') {
+        removeBar(m_quickBar);
+    } else {
+        removeBar(m_retailBar);
+    }
+    hideItems({"menu_bz_165"});
+    pnlBottomOffline->setVisible(QStringLiteral("beopswy").contains(m));
+    sbPrintServer->setVisible(QStringLiteral("beoswy").contains(m));
+    if (c == 'Y') {
+        hideItems({"menu_bz_30", "menu_bz_197", "menu_bz_174", "menu_bz_175"});
+        sbPrintServer->setVisible(false);
+    }
+}
+
+void TfrmMainWindow::ApplyEditionMenus()
+{
+    const QChar m = AppInfo().DeployMode, c = AppInfo().CloudFlag;
+    const QString& e = AppInfo().IndustryCode;
+    auto showRetail = [this](bool with711) {
+        for (const char* n : {"menu_bz_509", "menu_bz_299", "menu_bz_300", "menu_bz_170", "menu_bz_711", "menu_bz_555",
+                              "menu_bz_179", "menu_bz_556", "menu_bz_557", "menu_bz_558"}) {
+            if (!with711 && QByteArray(n) == "menu_bz_711")
+                continue;
+            if (QAction* a = m_items.value(QString::fromLatin1(n)))
+                a->setVisible(true);
+        }
+    };
+    if (m == 's')
+        showRetail(true);
+    if (Brand().BrandKind == 2 && QStringList{"FZ", "MY", "SP", "NZ"}.contains(e))
+        showRetail(false);
+    if (e == QLatin1String("CY"))
+        pnlBottomOffline->setVisible(false);
+    if (c == 'C')
+        hideItems({"menu_bz_174", "menu_bz_175"});
+}
+
+void TfrmMainWindow::ApplyBrandMenus()
+{
+    hideItems({"menu_bz_440", "menu_bz_541", "menu_bz_560", "menu_bz_561", "menu_bz_306", "menu_bz_439",
+               "menu_bz_CustomWeb", "menu_bz_TwoDesign"});
+    if (AppInfo().IndustryCode == QLatin1String("IT"))
+        hideItems({"menu_bz_700"});
+}
+
+void TfrmMainWindow::WMApplyOptionMenus()
+{
+    const QString& e = AppInfo().IndustryCode;
+    auto hideTagged = [this](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (QAction* a = m_items.value(QString::fromLatin1(n))) {
+                a->setVisible(false);
+                SetItemTag(a, 99);
+            }
+    };
+    auto show = [this](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (QAction* a = m_items.value(QString::fromLatin1(n)))
+                a->setVisible(true);
+    };
+    if (e != QLatin1String("FZ") && e != QLatin1String("MY")) {
+        hideTagged({"menu_bz_FZ001", "menu_bz_FZ002", "menu_bz_FZ003", "menu_bz_FZ005", "menu_bz_FZ006",
+                    "menu_bz_FZ010", "menu_bz_609"});
+    } else {
+        show({"menu_bz_FZ001", "menu_bz_FZ002", "menu_bz_FZ003", "menu_bz_FZ005", "menu_bz_FZ006", "menu_bz_FZ010",
+              "menu_bz_FZ018", "menu_bz_FZ166", "menu_bz_609"});
+        hideTagged({"menu_bz_238", "menu_bz_134", "menu_bz_373", "menu_bz_375", "menu_bz_269", "menu_bz_69",
+                    "menu_bz_379", "menu_bz_133", "menu_bz_70", "menu_bz_407"});
+    }
+    if (!QStringList{"YY", "YX", "SP", "NZ"}.contains(e))
+        hideTagged({"menu_bz_716", "menu_bz_718", "menu_bz_719", "menu_bz_720"});
+    else
+        show({"menu_bz_716", "menu_bz_718", "menu_bz_719", "menu_bz_720"});
+    if (!SysOption(17))
+        hideTagged({"menu_bz_366", "menu_bz_368"});
+    if (!SysOption(23))
+        hideTagged({"menu_bz_443"});
+    if (!SysOption(163))
+        hideTagged({"menu_bz_360", "menu_bz_362"});
+    if (GetSysParam(QStringLiteral("UseVocation"), QString()).trimmed() == QLatin1String("1"))
+        show({"menu_bz_462"});
+}
+
+void TfrmMainWindow::WMSessionChanged()
+{
+    const QChar m = AppInfo().DeployMode;
+    if (m == 'j' || m == 'm') {
+        const bool admin = IsSuperUser();
+        if (QAction* a = m_items.value(QStringLiteral("menu_bz_208")))
+            a->setVisible(!admin);
+        if (QAction* a = m_items.value(QStringLiteral("menu_bz_540")))
+            a->setVisible(admin);
+    }
+    if (SessionSettings().PosMode == 1)
+        hideItems({"menu_bz_438", "menu_bz_440", "menu_bz_439"});
+    UpdateStatusBar();
+}
+
+// ---- Rights ----
+
+void TfrmMainWindow::walkMenu(QMenu* menu, const std::function<void(QAction*)>& visit)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            walkMenu(a->menu(), visit);
+        visit(a);
+    }
+}
+
+void TfrmMainWindow::TagHiddenMenuItems(int tag)
+{
+    for (QAction* a : menuBar()->actions()) {
+        if (a->menu())
+            walkMenu(a->menu(), [tag](QAction* item) {
+                if (!item->isVisible())
+                    SetItemTag(item, tag);
+            });
+        if (!a->isVisible())
+            SetItemTag(a, tag);
+    }
+}
+
+void TfrmMainWindow::SetItemVisibleByRight(QAction* item, int right)
+{
+    if (item && ItemTag(item) != 99)
+        item->setVisible(CheckRight(right, 1, false));
+}
+
+void TfrmMainWindow::SetItemVisibleByRight(const QString& name, int right)
+{
+    SetItemVisibleByRight(m_items.value(name), right);
+}
+
+void TfrmMainWindow::ApplyRightsToMenus()
+{
+    setUpdatesEnabled(false);
+    for (int i = 0; i < shell::kStdRightCount; ++i)
+        SetItemVisibleByRight(QString::fromLatin1(shell::kStdRights[i].item), shell::kStdRights[i].right);
+    sbPrintServer->setVisible(CheckRight(592, 1, false));
+    setUpdatesEnabled(true);
+}
+
+bool TfrmMainWindow::hasVisibleLink(QMenu* menu)
+{
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible())
+            return true;
+    return false;
+}
+
+void TfrmMainWindow::HideEmptySubMenus()
+{
+    setUpdatesEnabled(false);
+    auto pass = [this](QAction* item) {
+        if (item->menu() && ItemTag(item) != 99)
+            item->setVisible(hasVisibleLink(item->menu()));
+    };
+    for (QAction* a : menuBar()->actions()) {
+        if (!a->menu())
+            continue;
+        walkMenu(a->menu(), pass);
+        pass(a);
+    }
+    setUpdatesEnabled(true);
+}
+
+// ---- Status bar and messages ----
+
+void TfrmMainWindow::UpdateStatusBar()
+{
+    lblAccount->setText(ideographicLabel(QStringLiteral("账套："), GetAccountDBCaption()));
+    lblOperator->setText(ideographicLabel(QStringLiteral("操作员："), GetUserName()));
+    lblCompany->setText(ideographicLabel(QStringLiteral("公司："), GetCompanyName()));
+    lblFiscalYear->setText(ideographicLabel(QStringLiteral("年度："),
+                                            GetSysParam(QStringLiteral("FiscalYear"), QString()) + QStringLiteral("年")));
+    TimerStatusTimer();
+    TimerStatus->start();
+}
+
+void TfrmMainWindow::TimerStatusTimer()
+{
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    const QDateTime now = QDateTime::currentDateTime();
+    lblDateTime->setText(QStringLiteral("　　时间：") + zh.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
+                         + now.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ')
+                         + zh.dayName(now.date().dayOfWeek(), QLocale::ShortFormat));
+}
+
+bool TfrmMainWindow::event(QEvent* e)
+{
+    if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser) {
+        if (auto* msg = dynamic_cast<TWindowMessageEvent*>(e)) {
+            switch (msg->message()) {
+            case kMsgSessionChanged:
+                WMSessionChanged();
+                return true;
+            case kMsgApplyOptionMenus:
+                WMApplyOptionMenus();
+                return true;
+            case kMsgOnlineState:
+                (msg->wParam() == 1 ? rbOnline : rbOffline)->setChecked(true);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QMainWindow::event(e);
+}
+
+void TfrmMainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    TagHiddenMenuItems(99);
+    Timer1->start();
+}
+
+// ---- Start-up sequence ----
+
+void TfrmMainWindow::Timer1Timer()
+{
+    Timer1->stop();
+    AppSynchroTimer->stop();
+    TimerPopSysMessage->stop();
+    DataModule1->ComConnect.Close();
+    if (!ShowLoginWizard()) {
+        SkipCloseQuery = true;
+        emit loginFailed();
+        close();
+        return;
+    }
+    AfterLogin();
+    PostWindowMessage(this, kMsgSessionChanged, 0);
+    LoadSysOptions();
+    LoadSysParams();
+    QString caption = GetAppTitle();
+    const QString company = GetSysParam(QStringLiteral("CompanyLongName"), QString());
+    if (!company.isEmpty())
+        caption += QStringLiteral("【") + company + QStringLiteral("】");
+    setWindowTitle(caption);
+
+    const QString tabVersion = GetSysParam(QStringLiteral("TabVersion"), QString()).trimmed().toUpper();
+    const QString& version = AppInfo().ProgramVersion;
+    if (tabVersion.left(2) != version.left(2)) {
+        showMessage(QStringLiteral("错误"), QStringLiteral("您连接的不是") + GetAppTitle() + QStringLiteral("的数据库！"),
+                    QStringLiteral("myok"), QStringLiteral("stop"));
+        ChangeAccountSet();
+        return;
+    }
+    if (tabVersion != version) {
+        // The server brings an account set up to date when it opens it, so an older version
+        // means its upgrade failed there, and this client has no upgrade of its own to offer.
+        if (IsDbVersionNewer(tabVersion))
+            showMessage(QStringLiteral("错误"), QStringLiteral("您连接的数据库版本比当前客户端更新，不能升级！"),
+                        QStringLiteral("myok"), QStringLiteral("stop"));
+        SkipCloseQuery = true;
+        close();
+        return;
+    }
+    ApplySysParams();
+    WMApplyOptionMenus();
+    ApplyRightsToMenus();
+    HideEmptySubMenus();
+    try {
+        SrvSessionStart();
+    } catch (const ServerError&) {
+    }
+    const QString pos = SessionSettings().PosName.isEmpty() ? QStringLiteral("货位") : SessionSettings().PosName;
+    setItemCaption("menu_bz_438", pos + QStringLiteral("资料"));
+    setItemCaption("menu_bz_440", pos + QStringLiteral("容量"));
+    setItemCaption("menu_bz_442", pos + QStringLiteral("调拨单"));
+    setItemCaption("menu_bz_441", pos + QStringLiteral("调整单统计"));
+    setItemCaption("menu_bz_439", pos + QStringLiteral("图形查询"));
+    const QString serial = QStringLiteral("序列号"), production = QStringLiteral("生产组装单");
+    setItemCaption("menu_bz_373", QStringLiteral("库存") + serial + QStringLiteral("状况"));
+    setItemCaption("menu_bz_375", serial + QStringLiteral("跟踪查询"));
+    setItemCaption("menu_bz_269", QStringLiteral("商品") + serial + QStringLiteral("查询"));
+    setItemCaption("menu_bz_338", production);
+    setItemCaption("menu_bz_119", production + QStringLiteral("统计"));
+    WriteWorkLog(QStringLiteral("系统"), QStringLiteral("登录"), GetUserName() + QStringLiteral("登录") + QStringLiteral("系统"));
+    if (SysOption(179))
+        TimerPopSysMessage->start();
+    emit loggedIn();
+}
+
+void TfrmMainWindow::ChangeAccountSet()
+{
+    if (m_mdi->subWindowList().size() >= 2) {
+        showMessage(QStringLiteral("提示"), QStringLiteral("你有窗口还未关闭，请先关闭所有打开的窗口使用该功能！"),
+                    QStringLiteral("myok"), QStringLiteral("info"));
+        return;
+    }
+    // The exit line goes first: the server serves no logged-out session.
+    WriteWorkLog(QStringLiteral("系统"), QStringLiteral("退出"), GetUserName() + QStringLiteral("退出") + QStringLiteral("系统"));
+    try {
+        if (DataModule1->ComConnect.Connected())
+            SrvSignOff(DataModule1->ComConnect, {GetUserName(), GetLocalIP(), GetLocalComputerName(), GetUserID(),
+                                                 GetAccountDBName(), GetMachineCode()});
+    } catch (const ServerError&) {
+    }
+    Timer1->start();
+}
+
+void TfrmMainWindow::RunItemCommand(const QString& name)
+{
+    const TMenuRow* row = m_commands.value(name);
+    if (!row || !commandBuilt(row))
+        return;
+    for (const QString& r : QString::fromLatin1(row->rights).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!CheckRight(r.toInt(), 1, true))
+            return;
+    const QByteArray cmd(row->command);
+    const auto windows = m_mdi->subWindowList();
+    if (cmd == "special:exit") {
+        close();
+    } else if (cmd == "special:changeset") {
+        ChangeAccountSet();
+    } else if (cmd == "special:tile") {
+        m_mdi->tileSubWindows();
+    } else if (cmd == "special:cascade") {
+        m_mdi->cascadeSubWindows();
+    } else if (cmd == "special:prior") {
+        if (windows.size() > 1)
+            m_mdi->activatePreviousSubWindow();
+    } else if (cmd == "special:next") {
+        if (windows.size() > 1)
+            m_mdi->activateNextSubWindow();
+    } else if (cmd == "special:closeall") {
+        for (int i = int(windows.size()) - 1; i >= 0; --i)
+            if (windows[i]->widget() && windows[i]->widget()->objectName() != QLatin1String("frmWebNavigate"))
+                windows[i]->close();
+    } else if (cmd == "special:web") {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress));
+    }
+}
+
+// ---- Closing ----
+
+bool TfrmMainWindow::FormCloseQuery()
+{
+    if (SkipCloseQuery)
+        return true;
+    if (m_mdi->subWindowList().size() > 1
+        && showMessage(QStringLiteral("提示"), QStringLiteral("你有窗口还未关闭，是否强制退出系统？"),
+                       QStringLiteral("myokcancel"), QStringLiteral("info"))
+               != QLatin1String("myok"))
+        return false;
+    if (DataModule1 && DataModule1->ComConnect.Connected())
+        WriteWorkLog(QStringLiteral("系统"), QStringLiteral("退出"),
+                     GetUserName() + QStringLiteral("退出") + QStringLiteral("系统"));
+    return true;
+}
+
+void TfrmMainWindow::closeEvent(QCloseEvent* e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    TimerPopSysMessage->stop();
+    TimerStatus->stop();
+    e->accept();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The MDI frame of the client: the main menu and the two toolbars built from the menu tables,
+// the tab strip of the open windows, the status bar, the start-up sequence that runs the login
+// on the first timer tick, and the close question that ends the program.
+#include <QtCore/QHash>
+#include <QtWidgets/QMainWindow>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QRadioButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace shell { struct TMenuRow; }
+
+// Window messages of the shell (QEvent::User + number).
+inline constexpr int kMsgNavigateLayout = 1124;
+inline constexpr int kMsgSessionChanged = 1125;
+inline constexpr int kMsgApplyOptionMenus = 1130;
+
+class TfrmMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Layout { StandardLayout = 0, RepairLayout = 1 };
+    explicit TfrmMainWindow(QWidget* parent = nullptr);
+    ~TfrmMainWindow() override;
+
+    // Builds the menus and runs the creation rules; called once by the creator, after the
+    // constructor, so that the derived window's rules run too.
+    void FormCreate();
+
+    // The item of that name (a command or a sub-menu's action); null when there is none.
+    QAction* FindItem(const QString& name) const;
+    QMenu* FindSubMenu(const QString& name) const;
+    // Tag 99 fixes an item's visibility against the rights pass.
+    static int ItemTag(const QAction* item);
+    static void SetItemTag(QAction* item, int tag);
+    QStringList ItemNames() const;
+
+    QMenuBar* MainMenuBar() const;
+    QToolBar* QuickToolBar() const { return m_quickBar; }
+    QToolBar* RetailToolBar() const { return m_retailBar; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+
+    virtual void ApplyEditionMenus();
+    virtual void ApplyModeMenus();
+    virtual void ApplyBrandMenus();
+    void SetItemVisibleByRight(QAction* item, int right);
+    void SetItemVisibleByRight(const QString& name, int right);
+    virtual void ApplyRightsToMenus();
+    void HideEmptySubMenus();
+    virtual void AfterLogin() {}
+    void UpdateStatusBar();
+    void TagHiddenMenuItems(int tag);
+    void WMApplyOptionMenus();
+    void WMSessionChanged();
+
+    // The start-up sequence of the first timer tick (and of 更换账套).
+    virtual void Timer1Timer();
+    void TimerStatusTimer();
+    // The command behind an item: right tests, then its target.
+    void RunItemCommand(const QString& name);
+    void ChangeAccountSet();
+
+    QTimer* Timer1;
+    QTimer* TimerStatus;
+    QTimer* TimerPopSysMessage;
+    QTimer* AppSynchroTimer;
+    QLabel* lblFiscalYear;
+    QLabel* lblDateTime;
+    QLabel* lblAccount;
+    QLabel* lblOperator;
+    QLabel* lblCompany;
+    QToolButton* sbPrintServer;
+    QWidget* pnlBottomOffline;
+    QToolButton* sbDownOffline;
+    QRadioButton* rbOnline;
+    QRadioButton* rbOffline;
+    QWidget* pnlModule;
+
+    bool SkipCloseQuery = false;
+    bool QuickToolbarVisible = false;
+
+signals:
+    // The login failed or was cancelled: the window closes and the program ends.
+    void loginFailed();
+    // The start-up sequence reached its end with an operator logged in.
+    void loggedIn();
+
+protected:
+    virtual Layout layout() const { return StandardLayout; }
+    // Toolbar item names in order; an empty name begins a group.
+    virtual QStringList quickToolbarItems() const;
+    virtual QStringList retailToolbarItems() const;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideItems(std::initializer_list<const char*> names);
+    void setItemCaption(const char* name, const QString& caption);
+
+    // Command of each item, by name: the row that defined it for this window.
+    QHash<QString, const shell::TMenuRow*> m_commands;
+
+private:
+    void buildItems();
+    void buildLayout();
+    void linkChildren(QMenu* menu, const QString& name, int level);
+    void buildToolbar(QToolBar* bar, const QStringList& names);
+    QAction* ensureItem(const shell::TMenuRow& row);
+    bool commandBuilt(const shell::TMenuRow* row) const;
+    bool hasVisibleLink(QMenu* menu);
+    void walkMenu(QMenu* menu, const std::function<void(QAction*)>& visit);
+    bool FormCloseQuery();
+
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_quickBar = nullptr;
+    QToolBar* m_retailBar = nullptr;
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QMenu*> m_menus;
+    // Children of each sub-menu in this window's layout: item names, "" for a separator.
+    QHash<QString, QStringList> m_children;
+    QStringList m_topMenus;
+    bool m_shown = false;
+};

@@ -1,0 +1,373 @@
+// Start-up, the login wizard and the main window against a server hosted in this process.
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
+#include "core/login/AppTitle.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/Connection.h"
+#include "core/server/DataModule.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "shell/Entry.h"
+#include "shell/MainWindow_QX.h"
+#include "shell/uCreateDataBase.h"
+#include "shell/uLogin.h"
+#include "wire/Channel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Script = std::function<void(TfrmLogin&)>;
+
+// Login details the scripts type.
+struct Who {
+    QString code;
+    QString password;
+};
+
+class ShellFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("YCB_HOME", home.path().toUtf8());
+        dataDir = home.path() + QStringLiteral("/data");
+        server = std::make_unique<server::Server>(dataDir);
+        ASSERT_TRUE(server->ok()) << server->errorString().toStdString();
+        SetEmbeddedServerFactory([this] { return server->openInProcessSession(); });
+        ASSERT_TRUE(PrepareProgram({}));
+        InstallMessageForms();
+        ClearLoginOperator();
+        ClearSysOptions();
+        dataModule = std::make_unique<TDataModule1>();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        dataModule.reset();
+        SetEmbeddedServerFactory({});
+        server.reset();
+    }
+
+    // The account set and, when given, further operators with their rights.
+    void createSet(const QString& name, const QString& caption)
+    {
+        QString error;
+        ASSERT_TRUE(server->createAccountSet(name, caption, &error)) << error.toStdString();
+    }
+    void execOnSet(const QString& name, const QString& sql, const QVariantList& binds = {})
+    {
+        QString error;
+        auto db = store::Db::open(dataDir + QLatin1Char('/') + name + QStringLiteral(".db"), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+    }
+    void addOperator(const QString& set, const QString& id, const QString& name, const QString& password,
+                     const QList<int>& rights)
+    {
+        QString text(10500, QLatin1Char('0'));
+        for (int f : rights)
+            text[f * 7 + 1 - 1] = QLatin1Char('1');
+        execOnSet(set, QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', ?, ?)"),
+                  {id, id, name});
+        execOnSet(set, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) VALUES(?, ?, ?, '')"),
+                  {id, store::hashPassword(password), text});
+    }
+
+    // A wizard script that opens the account set in row `row` and logs in by code.
+    static Script loginBy(int row, Who who)
+    {
+        return [row, who](TfrmLogin& w) {
+            w.btnNextClick();
+            ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+            w.MainGrid->setCurrentCell(row, 1);
+            w.btnNextClick();
+            ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage);
+            if (w.nameMode())
+                w.sbModeChangeClick();
+            w.edtPersonID->setText(who.code);
+            w.edtPassword->setText(who.password);
+            w.btnNextClick();
+        };
+    }
+
+    // Runs the start-up sequence with the wizard driven by `scripts` in turn (one per run of the
+    // wizard) and message boxes answered by `answer` (default: the OK button), recording them.
+    void startUp(std::vector<Script> scripts, std::function<void(TfrmMessageForm&)> answer = {})
+    {
+        window = std::make_unique<TfrmMainWindow_QX>();
+        window->FormCreate();
+        window->TagHiddenMenuItems(99);
+        QObject::connect(window.get(), &TfrmMainWindow::loggedIn, [this] { ++logins; });
+        QObject::connect(window.get(), &TfrmMainWindow::loginFailed, [this] { ++failures; });
+        size_t next = 0;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                shown << box->Text();
+                if (answer)
+                    answer(*box);
+                else
+                    box->OkBtn->click();
+            } else if (auto* wizard = qobject_cast<TfrmLogin*>(&d)) {
+                if (next < scripts.size())
+                    scripts[next++](*wizard);
+            } else if (auto* create = qobject_cast<TfrmCreateDataBase*>(&d)) {
+                createNote = create->Label6->text();
+                create->ztname_Edit->setText(QStringLiteral("汽修一店"));
+                create->dbname_edit->setText(QStringLiteral("QXShop1"));
+                create->bbYesClick();
+            }
+        });
+        window->Timer1Timer();
+        // A rerun of the sequence (another edition's database) comes on the window's timer.
+        for (int i = 0; i < 50 && window->Timer1->isActive(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(window->Timer1->isActive());
+        QCoreApplication::processEvents(); // the messages posted during the sequence
+    }
+
+    bool visible(const char* item) const
+    {
+        QAction* a = window->FindItem(QString::fromLatin1(item));
+        return a && a->isVisible();
+    }
+
+    // The work-log lines the server holds, read as the administrator reads them.
+    QStringList workLog()
+    {
+        const QVariantList out = CallServer(1324, {QStringLiteral("00000"), QString(), QStringLiteral("Q"), QString(),
+                                                   QString(), QString(), QString(), QString(), QString(), QString(),
+                                                   QString(), 0});
+        QStringList lines;
+        if (ResultCode(out) != 0)
+            return lines;
+        TClientDataSet ds;
+        ds.RemoteServer = &DataModule1->ComConnect;
+        if (!ds.pullFrom(QStringLiteral("QueryProvider2")))
+            return lines;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            lines << ds.FieldByName(QStringLiteral("WorkContent")).AsString();
+        return lines;
+    }
+
+    QTemporaryDir home;
+    QString dataDir;
+    std::unique_ptr<server::Server> server;
+    std::unique_ptr<TDataModule1> dataModule;
+    std::unique_ptr<TfrmMainWindow_QX> window;
+    QStringList shown;
+    QString createNote;
+    int logins = 0;
+    int failures = 0;
+};
+
+TEST(CommandLine, ModeLetterAndCloudFlag)
+{
+    struct Case {
+        QStringList params;
+        QChar mode, cloud;
+        QString first;
+    };
+    const Case cases[] = {
+        {{}, 'w', 'H', {}},
+        {{"-a", "-s"}, 's', 'H', "a"},
+        {{"-a", "-Y", "-t"}, 'w', 'Y', "a"},
+        {{"-a", "-W", "-c"}, 'w', 'C', "a"},
+        {{"-x-y", "p"}, QChar(0), 'H', "xy"},
+        {{"", "", "-c"}, 'w', 'C', {}},
+    };
+    for (const Case& c : cases) {
+        const TCommandLine line = ParseCommandLine(c.params);
+        EXPECT_EQ(line.mode, c.mode) << c.params.join(' ').toStdString();
+        EXPECT_EQ(line.cloud, c.cloud) << c.params.join(' ').toStdString();
+        EXPECT_EQ(line.firstParam, c.first) << c.params.join(' ').toStdString();
+    }
+}
+
+TEST_F(ShellFlow, NewUserCreatesAnAccountSetLogsInAndTheExitIsLogged)
+{
+    startUp({[](TfrmLogin& w) {
+        EXPECT_EQ(w.cbxServerName->currentText(), QStringLiteral("本地计算机"));
+        loginBy(0, {QStringLiteral("00000"), QString()})(w);
+    }});
+    EXPECT_EQ(createNote, QStringLiteral("首次使用请先创建账套，默认密码为空!"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("创建账套成功!"))) << shown.join('|').toStdString();
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(DataModule1->ComConnect.IsEmbedded());
+    EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXShop1"));
+    EXPECT_EQ(GetAccountDBCaption(), QStringLiteral("汽修一店"));
+    EXPECT_EQ(GetUserID(), QStringLiteral("00000"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("《拓瓦驿车宝》")))
+        << window->windowTitle().toStdString();
+
+    QStringList tops;
+    for (QAction* a : window->menuBar()->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, (QStringList{"基本信息(&B)", "汽修管理(&X)", "汽配管理(&P)", "美容快修(&R)", "财务管理(&A)",
+                                  "会员卡(&V)", "客户关系(&C)", "统计分析(&S)", "系统(&O)", "帮助(&H)"}));
+    // Items without their window are there, disabled; the built commands are enabled.
+    ASSERT_TRUE(window->FindItem(QStringLiteral("menu_qx_200A")));
+    EXPECT_FALSE(window->FindItem(QStringLiteral("menu_qx_200A"))->isEnabled());
+    EXPECT_TRUE(window->FindItem(QStringLiteral("menu_bz_44"))->isEnabled());
+    EXPECT_EQ(window->FindItem(QStringLiteral("menu_bz_4712"))->text(), QStringLiteral("配件分类"));
+    EXPECT_EQ(window->FindItem(QStringLiteral("menu_qx_3404"))->text(), QStringLiteral("汽配货位调拨单"));
+    EXPECT_FALSE(visible("menu_bz_471")) << "the repair menus carry their own goods item";
+    EXPECT_TRUE(window->lblOperator->text().endsWith(QStringLiteral("系统管理员")));
+
+    EXPECT_TRUE(workLog().contains(QStringLiteral("系统管理员登录系统")));
+    window->close();
+    EXPECT_TRUE(workLog().contains(QStringLiteral("系统管理员退出系统"))) << workLog().join('|').toStdString();
+}
+
+TEST_F(ShellFlow, RefusedLoginsLeaveTheWizardUsable)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    struct Case {
+        const char* what;
+        Who first;
+        QString message;
+    };
+    const Case cases[] = {
+        {"wrong password", {QStringLiteral("00000"), QStringLiteral("secret")}, QStringLiteral("密码输入错误,请重新输入！")},
+        {"password differing in case", {QStringLiteral("00001"), QStringLiteral("PW")}, QStringLiteral("密码输入错误,请重新输入！")},
+        {"unknown code", {QStringLiteral("99999"), QString()}, QStringLiteral("没用此编号,请重新输入！")},
+    };
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00001"), QStringLiteral("张三"), QStringLiteral("pw"), {});
+    for (const Case& c : cases) {
+        shown.clear();
+        logins = 0;
+        startUp({[&](TfrmLogin& w) {
+            loginBy(0, c.first)(w);
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+            EXPECT_EQ(w.currentPage(), TfrmLogin::PasswordPage) << c.what;
+            w.edtPersonID->setText(QStringLiteral("00000"));
+            w.edtPassword->clear();
+            w.btnNextClick();
+        }});
+        EXPECT_EQ(shown.value(0), c.message) << c.what;
+        EXPECT_EQ(logins, 1) << c.what;
+        window.reset();
+    }
+}
+
+TEST_F(ShellFlow, AServerThatGoesDownIsOfferedForReconnection)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
+    const quint16 port = server->serverPort();
+    startUp({[&](TfrmLogin& w) {
+                // Nothing listens there: the connection message, and the wizard stays on its page.
+                w.cbxServerName->setEditText(QStringLiteral("127.0.0.1:1"));
+                w.btnNextClick();
+                EXPECT_EQ(w.currentPage(), TfrmLogin::ServerPage);
+                EXPECT_EQ(w.lblErrMsg->text(), QStringLiteral("连接失败，请输入正确的服务器名！"));
+                w.cbxServerName->setEditText(QStringLiteral("127.0.0.1:%1").arg(port));
+                w.btnNextClick();
+                ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+                w.MainGrid->setCurrentCell(0, 1);
+                w.btnNextClick();
+                ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage);
+                server->stop();
+                if (w.nameMode())
+                    w.sbModeChangeClick();
+                w.edtPersonID->setText(QStringLiteral("00000"));
+                w.btnNextClick();
+            }},
+            [&](TfrmMessageForm& box) {
+                if (box.Text().startsWith(QStringLiteral("客户端和服务连接中断")))
+                    ASSERT_TRUE(server->listen(QHostAddress::LocalHost, port));
+                box.OkBtn->click();
+            });
+    EXPECT_EQ(shown.value(0), QStringLiteral("服务器连接失败，请确认输入正确的服务器名！"));
+    EXPECT_TRUE(shown.filter(QStringLiteral("客户端和服务连接中断")).size() == 1) << shown.join('|').toStdString();
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(DataModule1->ComConnect.IsEmbedded());
+}
+
+TEST_F(ShellFlow, ADatabaseOfAnotherEditionSendsTheOperatorBackToTheWizard)
+{
+    createSet(QStringLiteral("BZSet"), QStringLiteral("商贸账套"));
+    createSet(QStringLiteral("QXSet"), QStringLiteral("汽修账套"));
+    execOnSet(QStringLiteral("BZSet"), QStringLiteral("UPDATE AAAAAFH SET SubValue = 'BZ9.55' WHERE SubName = 'TabVersion'"));
+    startUp({loginBy(0, {QStringLiteral("00000"), QString()}), loginBy(1, {QStringLiteral("00000"), QString()})});
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.value(0), QStringLiteral("您连接的不是") + GetAppTitle() + QStringLiteral("的数据库！"));
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXSet"));
+    EXPECT_EQ(GetAccountDBCaption(), QStringLiteral("汽修账套"));
+}
+
+TEST_F(ShellFlow, ACancelledLoginClosesWithoutQuestionsOrExitLine)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    startUp({[](TfrmLogin& w) { w.btnCancel->click(); }});
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_TRUE(window->SkipCloseQuery);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ShellFlow, MenusFollowTheOperatorsRights)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00001"), QStringLiteral("接车员"), QStringLiteral("a"),
+                {1001, 112, 901});
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00002"), QStringLiteral("新员工"), QStringLiteral("b"), {});
+    struct Case {
+        Who who;
+        QStringList shownItems;
+        QStringList hiddenItems;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("00000"), QString()},
+         {"menu_bz_93", "menu_bz_75", "menu_qx_200A", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001"},
+         {"menu_bz_471", "menu_bz_440", "menu_bz_FZ001"}},
+        {{QStringLiteral("00001"), QStringLiteral("a")},
+         {"menu_qx_200A", "menu_qx_2004", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001", "menu_bz_009",
+          "menu_bz_44"},
+         {"menu_bz_93", "menu_bz_75", "menu_qx_2002", "menu_qx_3202", "menu_bz_286"}},
+        {{QStringLiteral("00002"), QStringLiteral("b")},
+         {"menu_bz_009", "menu_bz_44", "menu_bz_177"},
+         {"menu_bz_93", "menu_qx_200A", "menu_qx_2001", "menu_qx_4001", "menu_bz_243", "menu_bz_286"}},
+    };
+    for (const Case& c : cases) {
+        ClearLoginOperator();
+        logins = 0;
+        startUp({loginBy(0, c.who)});
+        ASSERT_EQ(logins, 1) << c.who.code.toStdString() << shown.join('|').toStdString();
+        for (const QString& item : c.shownItems)
+            EXPECT_TRUE(visible(item.toLatin1())) << c.who.code.toStdString() << " should see " << item.toStdString();
+        for (const QString& item : c.hiddenItems)
+            EXPECT_FALSE(visible(item.toLatin1())) << c.who.code.toStdString() << " should not see " << item.toStdString();
+        window->close();
+        window.reset();
+    }
+}
+
+} // namespace

@@ -1,0 +1,707 @@
+#include "shell/uLogin.h"
+
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/login/WorkLog.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+#include "core/server/WindowMessage.h"
+#include "core/util/TextUtils.h"
+#include "shell/ShellCalls.h"
+#include "shell/uCreateDataBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLocalComputer = QStringLiteral("本地计算机");
+const QString kClientConfig = QStringLiteral("ClientConfig");
+const QString kServerLog = QStringLiteral("LoginServerLog");
+const QString kFirstSetCaption = QStringLiteral("我的账套");
+const QString kFirstSetName = QStringLiteral("TovraQX0001");
+
+QString& accountCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+QString message(const QString& caption, const QString& text, const QString& buttons = QStringLiteral("myok"),
+                const QString& icon = {})
+{
+    QString answer;
+    ShowMessageForm(caption, text, buttons, answer, icon);
+    return answer;
+}
+
+QString field(TClientDataSet& ds, const char* name)
+{
+    TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsString() : QString();
+}
+
+QLabel* pageTitle(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+QString GetAccountDBCaption() { return accountCaption(); }
+void SetAccountDBCaption(const QString& caption) { accountCaption() = caption; }
+
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_unique<TClientDataSet>())
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("登录向导"));
+    m_query->Name = QStringLiteral("QueryDataSet");
+    m_query->ProviderName = QStringLiteral("QueryProvider");
+    m_query->RemoteServer = &DataModule1->ComConnect;
+
+    Login_Notebook = new QStackedWidget(this);
+    Login_Notebook->setObjectName(QStringLiteral("Login_Notebook"));
+
+    // Server page.
+    auto* server = new QWidget;
+    server->setObjectName(QStringLiteral("连接服务"));
+    auto* sl = new QGridLayout(server);
+    sl->addWidget(pageTitle(QStringLiteral("连接服务"), server), 0, 0, 1, 4);
+    sl->addWidget(new QLabel(QStringLiteral("服务器名称："), server), 1, 0);
+    cbxServerName = new QComboBox(server);
+    cbxServerName->setObjectName(QStringLiteral("cbxServerName"));
+    cbxServerName->setEditable(true);
+    cbxServerName->setMinimumWidth(220);
+    sl->addWidget(cbxServerName, 1, 1);
+    sbClearLoginLog = new QToolButton(server);
+    sbClearLoginLog->setObjectName(QStringLiteral("sbClearLoginLog"));
+    sbClearLoginLog->setText(QStringLiteral("清除"));
+    sl->addWidget(sbClearLoginLog, 1, 2);
+    sbLoginOffline = new QToolButton(server);
+    sbLoginOffline->setObjectName(QStringLiteral("sbLoginOffline"));
+    sbLoginOffline->setText(QStringLiteral("离线"));
+    sl->addWidget(sbLoginOffline, 1, 3);
+    pnlInfoServer = new QWidget(server);
+    pnlInfoServer->setObjectName(QStringLiteral("pnlInfoServer"));
+    auto* il = new QVBoxLayout(pnlInfoServer);
+    il->addWidget(new QLabel(QStringLiteral("服务器信息"), pnlInfoServer));
+    auto* info = new QLabel(QStringLiteral("请您输入要连接的服务器名称或IP地址，\n网络版输入中间层服务端运行的机器名，\n"
+                                           "单机版请输入Localhost或127.0.0.1。"),
+                            pnlInfoServer);
+    info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    il->addWidget(info);
+    sl->addWidget(pnlInfoServer, 2, 0, 1, 4);
+    sl->setRowStretch(3, 1);
+    Login_Notebook->addWidget(server);
+
+    // Account-set page.
+    auto* account = new QWidget;
+    account->setObjectName(QStringLiteral("选择账套"));
+    auto* al = new QVBoxLayout(account);
+    al->addWidget(pageTitle(QStringLiteral("登录成功，选择账套"), account));
+    MainGrid = new QTableWidget(7, 3, account);
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    MainGrid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("账套名称"), QStringLiteral("数据库名称")});
+    MainGrid->verticalHeader()->hide();
+    MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MainGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    MainGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    MainGrid->setColumnWidth(0, 50);
+    MainGrid->setColumnWidth(1, 200);
+    MainGrid->horizontalHeader()->setStretchLastSection(true);
+    al->addWidget(MainGrid, 1);
+    auto* ab = new QHBoxLayout;
+    btnCreate = new QPushButton(QStringLiteral("创建"), account);
+    btnDelete = new QPushButton(QStringLiteral("删除"), account);
+    sbCreateDemo = new QPushButton(QStringLiteral("演示账套"), account);
+    btnCreate->setObjectName(QStringLiteral("btnCreate"));
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    sbCreateDemo->setObjectName(QStringLiteral("sbCreateDemo"));
+    // Deleting and the demo set need their dialogs, which are not part of this program yet.
+    btnDelete->setEnabled(false);
+    sbCreateDemo->setEnabled(false);
+    ab->addWidget(btnCreate);
+    ab->addWidget(btnDelete);
+    ab->addWidget(sbCreateDemo);
+    ab->addStretch();
+    al->addLayout(ab);
+    Login_Notebook->addWidget(account);
+
+    // Password page.
+    auto* password = new QWidget;
+    password->setObjectName(QStringLiteral("密码验证"));
+    auto* pl = new QGridLayout(password);
+    pl->addWidget(pageTitle(QStringLiteral("登录信息"), password), 0, 0, 1, 3);
+    Label3 = new QLabel(QStringLiteral("账户名称"), password);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    pl->addWidget(Label3, 1, 0);
+    cbxUserList = new QComboBox(password);
+    cbxUserList->setObjectName(QStringLiteral("cbxUserList"));
+    cbxUserList->setMaxVisibleItems(20);
+    edtPersonID = new QLineEdit(password);
+    edtPersonID->setObjectName(QStringLiteral("edtPersonID"));
+    edtPersonName = new QLineEdit(password);
+    edtPersonName->setObjectName(QStringLiteral("edtPersonName"));
+    edtPersonName->setReadOnly(true);
+    auto* who = new QHBoxLayout;
+    who->addWidget(cbxUserList, 1);
+    who->addWidget(edtPersonID, 1);
+    who->addWidget(edtPersonName, 1);
+    pl->addLayout(who, 1, 1);
+    sbModeChange = new QToolButton(password);
+    sbModeChange->setObjectName(QStringLiteral("sbModeChange"));
+    sbModeChange->setText(QStringLiteral("F1"));
+    sbModeChange->setToolTip(QStringLiteral("改变登陆模式(F1)"));
+    pl->addWidget(sbModeChange, 1, 2);
+    lblJobTitle = new QLabel(password);
+    lblJobTitle->setObjectName(QStringLiteral("lblJobTitle"));
+    pl->addWidget(lblJobTitle, 2, 1);
+    pl->addWidget(new QLabel(QStringLiteral("登录密码"), password), 3, 0);
+    edtPassword = new QLineEdit(password);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setMaxLength(25);
+    pl->addWidget(edtPassword, 3, 1);
+    pl->addWidget(new QLabel(QStringLiteral("登录日期"), password), 4, 0);
+    DateTimePicker1 = new QDateEdit(QDate::currentDate(), password);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1->setCalendarPopup(true);
+    pl->addWidget(DateTimePicker1, 4, 1);
+    pl->setRowStretch(5, 1);
+    Login_Notebook->addWidget(password);
+
+    lblErrMsg = new QLabel(this);
+    lblErrMsg->setObjectName(QStringLiteral("lblErrMsg"));
+    lblErrMsg->setStyleSheet(QStringLiteral("color: red"));
+    lblErrMsg->hide();
+    lblTechnical = new QLabel(Brand().Telephone, this);
+    lblTechnical->setObjectName(QStringLiteral("lblTechnical"));
+    btnPrior = new QPushButton(QStringLiteral("< 上一步"), this);
+    btnNext = new QPushButton(QStringLiteral("下一步(&N) >"), this);
+    btnCancel = new QPushButton(QStringLiteral("退　出"), this);
+    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnNext->setDefault(true);
+
+    auto* top = new QVBoxLayout(this);
+    const QString picture = GetExePath() + GetPictureFileName(QStringLiteral("Login"), QStringLiteral(".Jpg"));
+    if (QFileInfo::exists(picture)) {
+        auto* image = new QLabel(this);
+        image->setPixmap(QPixmap(picture));
+        top->addWidget(image);
+    }
+    top->addWidget(Login_Notebook, 1);
+    top->addWidget(lblErrMsg);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblTechnical, 1);
+    bottom->addWidget(btnPrior);
+    bottom->addWidget(btnNext);
+    bottom->addWidget(btnCancel);
+    top->addLayout(bottom);
+    resize(520, 360);
+
+    connect(btnNext, &QPushButton::clicked, this, &TfrmLogin::btnNextClick);
+    connect(btnPrior, &QPushButton::clicked, this, &TfrmLogin::btnPriorClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCreate, &QPushButton::clicked, this, &TfrmLogin::btnCreateClick);
+    connect(sbModeChange, &QToolButton::clicked, this, &TfrmLogin::sbModeChangeClick);
+    connect(sbClearLoginLog, &QToolButton::clicked, this, &TfrmLogin::ClearServerHistory);
+    connect(sbLoginOffline, &QToolButton::clicked, this, [] {
+        if (ReadClientIni(QStringLiteral("LoginOfflineDB"), QString(), kClientConfig).isEmpty())
+            message(QStringLiteral("提示"), QStringLiteral("请先正常登录一次服务器再使用离线模式！"));
+        else
+            message(QStringLiteral("提示"), QStringLiteral("第一次使用请先初始化离线数据！"));
+    });
+    connect(cbxUserList, &QComboBox::currentIndexChanged, this, [this](int i) { applyUserSelection(i); });
+    connect(edtPersonID, &QLineEdit::editingFinished, this, [this] {
+        QWidget* to = QApplication::focusWidget();
+        if (!nameMode() && currentPage() == PasswordPage && to != btnPrior && to != btnCancel && edtPersonID->isModified()
+            && !FindTypedCode())
+            edtPersonID->setFocus();
+    });
+    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] { btnNextClick(); });
+    connect(lblTechnical, &QLabel::linkActivated, this,
+            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress)); });
+
+    // Opening: the histories and the remembered server.
+    DateTimePicker1->setEnabled(AppInfo().DeployMode != 'p');
+    const int count = ReadClientIni(QStringLiteral("LoginServerCount"), QStringLiteral("0"), kServerLog).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QString s = ReadClientIni(QStringLiteral("LoginServerName%1").arg(i), QString(), kServerLog);
+        if (!s.isEmpty())
+            cbxServerName->addItem(s);
+    }
+    cbxServerName->setEditText(ReadClientIni(QStringLiteral("SERVERNAME"), kLocalComputer, kClientConfig));
+    showPage(ServerPage);
+}
+
+TfrmLogin::~TfrmLogin() = default;
+
+int TfrmLogin::currentPage() const { return Login_Notebook->currentIndex(); }
+
+bool TfrmLogin::nameMode() const { return !cbxUserList->isHidden(); }
+
+void TfrmLogin::showPage(int page)
+{
+    Login_Notebook->setCurrentIndex(page);
+    btnPrior->setVisible(page != ServerPage);
+    btnNext->setText(page == PasswordPage ? QStringLiteral("完成(&F)") : QStringLiteral("下一步(&N) >"));
+    if (page == ServerPage)
+        btnNext->setFocus();
+    else if (page == AccountPage)
+        MainGrid->setFocus();
+}
+
+void TfrmLogin::showError(const QString& text)
+{
+    lblErrMsg->setText(text);
+    lblErrMsg->show();
+}
+
+void TfrmLogin::btnPriorClick()
+{
+    if (currentPage() > ServerPage)
+        showPage(currentPage() - 1);
+}
+
+void TfrmLogin::btnNextClick()
+{
+    try {
+        if (currentPage() == ServerPage) {
+            lblErrMsg->hide();
+            const QString serverText = cbxServerName->currentText().trimmed();
+            if (!ConnectServer(serverText)) {
+                showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
+                return;
+            }
+            int fixedFlag = 0;
+            QString dbName;
+            SrvGetFixedAccountSet(fixedFlag, dbName);
+            if (fixedFlag == 1 && dbName.isEmpty()) {
+                message(QStringLiteral("警告"), QStringLiteral("请先在服务端选择手机版使用帐套！"), QStringLiteral("myok"),
+                        QStringLiteral("j"));
+                return;
+            }
+            int phoneFlag = 0;
+            QString operatorName;
+            SrvGetPhoneLogin(QString(), phoneFlag, dbName, operatorName);
+            if (phoneFlag == 1 && dbName.isEmpty()) {
+                message(QStringLiteral("警告"), QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！"),
+                        QStringLiteral("myok"), QStringLiteral("j"));
+                return;
+            }
+            PostWindowMessage(DataModule1->MessageReceiver(), kMsgOnlineState, 1);
+            AddServerHistory(serverText);
+            showPage(AccountPage);
+            if (fixedFlag == 1 || phoneFlag == 1) {
+                const int opened = OpenAccountSet(dbName, dbName);
+                if (opened == -2) {
+                    showError(QStringLiteral("打开账套出错，请同管理员联系。"));
+                } else if (opened == 0) {
+                    if (!LoadOperators(operatorName)) {
+                        showError(QStringLiteral("读取用户列表出错，请选择正确的账套。"));
+                        return;
+                    }
+                    showPage(PasswordPage);
+                    btnPrior->setEnabled(false);
+                }
+                return;
+            }
+            if (!m_hadAccountSets) {
+                ShowCreateDataBase(1, kFirstSetName, kFirstSetCaption);
+                LoadAccountSets(true, QString());
+            }
+            return;
+        }
+        if (currentPage() == AccountPage) {
+            const int opened = OpenSelectedAccountSet();
+            if (opened == -2)
+                showError(QStringLiteral("打开账套出错，请同管理员联系。"));
+            if (opened != 0)
+                return;
+            lblErrMsg->hide();
+            if (!LoadOperators(QString()))
+                showError(QStringLiteral("读取用户列表出错，请选择正确的账套。"));
+            showPage(PasswordPage);
+            // The mode read from the ini: the button is pressed once from the other mode.
+            const bool wantName = ReadClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("True"), kClientConfig)
+                                  == QLatin1String("True");
+            cbxUserList->setVisible(!wantName);
+            edtPersonID->setVisible(wantName);
+            edtPersonName->setVisible(wantName);
+            sbModeChangeClick();
+            return;
+        }
+        if (!CheckOperatorPassword(cbxUserList->currentIndex() + 1)) {
+            edtPassword->setFocus();
+            return;
+        }
+        accept();
+    } catch (const ServerError& e) {
+        showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
+        qWarning("login: %s", e.what());
+    }
+}
+
+void TfrmLogin::sbModeChangeClick()
+{
+    const bool toCode = nameMode();
+    cbxUserList->setVisible(!toCode);
+    edtPersonID->setVisible(toCode);
+    edtPersonName->setVisible(toCode);
+    Label3->setText(toCode ? QStringLiteral("账户编号") : QStringLiteral("账户名称"));
+    if (toCode)
+        edtPersonID->setFocus();
+    else
+        edtPassword->setFocus();
+}
+
+bool TfrmLogin::ConnectServer(const QString& serverText)
+{
+    TDataModule1& dm = *DataModule1;
+    dm.ComConnect.Close();
+    dm.ApplyServerText(serverText);
+    ApplyHostText(dm.ComConnect, dm.ServerHost);
+    const QString failure = QStringLiteral("服务器连接失败，请确认输入正确的服务器名！");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        dm.ComConnect.Open();
+    } catch (const ServerError&) {
+        QApplication::restoreOverrideCursor();
+        message(QStringLiteral("错误"), failure, QStringLiteral("myok"), QStringLiteral("stop"));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    WriteClientIni(QStringLiteral("SERVERNAME"), serverText, kClientConfig);
+    WriteClientIni(QStringLiteral("LoginTelePhone"), QString(), kClientConfig);
+    if (!dm.ComConnect.Connected()) {
+        message(QStringLiteral("错误"), failure, QStringLiteral("myok"), QStringLiteral("stop"));
+        return false;
+    }
+    int flag = 0;
+    const QDateTime programDate = QFileInfo(GetExeFileName()).lastModified();
+    if (SrvCheckClientVersion(dm.ComConnect, AppInfo().IndustryCode, QStringLiteral("9.55"), programDate, flag) == 1) {
+        // No automatic upgrade is carried out by this client; an offer is treated as a mismatch.
+        dm.ComConnect.Close();
+        message(QStringLiteral("版本错误"), QStringLiteral("你连接的服务器版本不对，请重新升级安装服务器应用程序。"),
+                QStringLiteral("myok"), QStringLiteral("stop"));
+        return false;
+    }
+    if (ConnectDb(dm.ComConnect, AppInfo().IndustryCode) < 0) {
+        message(QStringLiteral("错误"), QStringLiteral("数据库无法连接，请致电拓瓦软件客服 ") + Brand().Telephone,
+                QStringLiteral("myok"), QStringLiteral("stop"));
+        return false;
+    }
+    dm.IsOnline = true;
+    m_hadAccountSets = LoadAccountSets(true, QString());
+    return true;
+}
+
+bool TfrmLogin::LoadAccountSets(bool visible, const QString& shortcut)
+{
+    QString conditions = visible ? QStringLiteral(" AND isNull(SetHide,0) <> 1 ") : QStringLiteral("AND SetHide = 1 ");
+    if (!shortcut.isEmpty())
+        conditions += QStringLiteral(" AND  Upper(ShortcutKey)=") + QuotedSql(shortcut.toUpper());
+    MainGrid->clearContents();
+    MainGrid->setRowCount(7);
+    QString sessionId = DataModule1->LoginTag;
+    SrvSwitchDatabase(QStringLiteral("Master"), AppInfo().ProgramVersion, sessionId);
+    const int code = SrvPrepareQuerySQL(GetAccountSetTable() + QStringLiteral(" Where 1=1 ") + conditions
+                                            + QStringLiteral(" Order By [ID]"),
+                                        *m_query);
+    if (code < 0 || !m_query->Active()) {
+        m_query->Close();
+        return false;
+    }
+    fillGrid(*m_query);
+    const bool any = m_query->RecordCount() > 0;
+    m_query->Close();
+    return any;
+}
+
+void TfrmLogin::fillGrid(TClientDataSet& rows)
+{
+    MainGrid->setRowCount(std::max(6, rows.RecordCount()));
+    int n = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        auto* number = new QTableWidgetItem(QString::number(n + 1));
+        number->setData(Qt::UserRole, field(rows, "ID"));
+        MainGrid->setItem(n, 0, number);
+        MainGrid->setItem(n, 1, new QTableWidgetItem(field(rows, "DBCaption")));
+        MainGrid->setItem(n, 2, new QTableWidgetItem(field(rows, "DBName")));
+        ++n;
+    }
+    if (n > 0)
+        MainGrid->setCurrentCell(0, 1);
+}
+
+int TfrmLogin::OpenSelectedAccountSet()
+{
+    const int row = MainGrid->currentRow();
+    QTableWidgetItem* number = row >= 0 ? MainGrid->item(row, 0) : nullptr;
+    if (!number || number->text().trimmed().isEmpty())
+        return -1;
+    const QString name = MainGrid->item(row, 2) ? MainGrid->item(row, 2)->text() : QString();
+    const QString caption = MainGrid->item(row, 1) ? MainGrid->item(row, 1)->text() : QString();
+    return OpenAccountSet(name, caption);
+}
+
+int TfrmLogin::OpenAccountSet(const QString& databaseName, const QString& caption)
+{
+    if (databaseName.trimmed().isEmpty())
+        return -1;
+    try {
+        QString sessionId = DataModule1->LoginTag;
+        if (SrvSwitchDatabase(databaseName, AppInfo().ProgramVersion, sessionId) < 0)
+            return -2;
+        DataModule1->LoginTag = sessionId;
+    } catch (const ServerError&) {
+        return -2;
+    }
+    SetAccountDBName(databaseName);
+    SetAccountDBCaption(caption);
+    DataModule1->OfflineDBName = databaseName + QStringLiteral("Offline");
+    WriteClientIni(QStringLiteral("LoginOnlineDB"), databaseName, kClientConfig);
+    WriteClientIni(QStringLiteral("LoginOfflineDB"), DataModule1->OfflineDBName, kClientConfig);
+    return 0;
+}
+
+bool TfrmLogin::LoadOperators(const QString& operatorName)
+{
+    cbxUserList->blockSignals(true);
+    cbxUserList->clear();
+    cbxUserList->blockSignals(false);
+    LoginContext().RightsText.clear();
+    try {
+        m_query->SetFilter(QString());
+        m_query->Close();
+        if (SrvLoadOperators(*m_query) < 0 || !m_query->Active())
+            return false;
+        cbxUserList->blockSignals(true);
+        for (m_query->First(); !m_query->Eof(); m_query->Next())
+            cbxUserList->addItem(field(*m_query, "eLongName"));
+        cbxUserList->blockSignals(false);
+        cbxUserList->setEnabled(true);
+        int position = -1;
+        if (!operatorName.isEmpty()) {
+            position = cbxUserList->findText(operatorName);
+            cbxUserList->setEnabled(false);
+        } else {
+            position = ReadClientIni(GetAccountDBCaption() + QStringLiteral("_SelectUser"), QStringLiteral("0"),
+                                     QStringLiteral("LoginConfig"))
+                           .toInt();
+            if (position >= cbxUserList->count())
+                position = -1;
+        }
+        if (position < 0) {
+            cbxUserList->setCurrentIndex(-1);
+            message(QStringLiteral("警告"), QStringLiteral("操作员名称与服务器不匹配,请联系管理员！"), QStringLiteral("myok"),
+                    QStringLiteral("j"));
+            return false;
+        }
+        cbxUserList->setCurrentIndex(position);
+        applyUserSelection(position);
+        edtPassword->clear();
+        setWindowTitle(QStringLiteral("用户密码输入"));
+        return true;
+    } catch (const std::exception&) {
+        message(QStringLiteral("警告"), QStringLiteral("访问账套出错，请检查帐套是否正常！"), QStringLiteral("myok"),
+                QStringLiteral("j"));
+        return false;
+    }
+}
+
+void TfrmLogin::applyUserSelection(int position)
+{
+    if (position < 0 || !m_query->Active() || position >= m_query->RecordCount())
+        return;
+    m_query->SetRecNo(position + 1);
+    lblJobTitle->setText(field(*m_query, "JobTitle"));
+}
+
+bool TfrmLogin::FindTypedCode()
+{
+    const QString code = edtPersonID->text().trimmed();
+    if (m_query->Active() && !code.isEmpty() && m_query->Locate(QStringLiteral("eCodeName"), code, loCaseInsensitive)) {
+        edtPersonName->setText(field(*m_query, "eLongName"));
+        lblJobTitle->setText(field(*m_query, "JobTitle"));
+        cbxUserList->blockSignals(true);
+        cbxUserList->setCurrentIndex(m_query->RecNo() - 1);
+        cbxUserList->blockSignals(false);
+        return true;
+    }
+    message(QStringLiteral("警告"), QStringLiteral("没用此编号,请重新输入！"), QStringLiteral("myok"), QStringLiteral("j"));
+    edtPersonName->clear();
+    edtPersonID->selectAll();
+    return false;
+}
+
+bool TfrmLogin::CheckOperatorPassword(int position)
+{
+    const QString wrong = QStringLiteral("密码输入错误,请重新输入！");
+    if (!nameMode()) {
+        if (!FindTypedCode())
+            return false;
+    } else if (position < 1 || !m_query->Active() || position > m_query->RecordCount()) {
+        message(QStringLiteral("警告"), wrong, QStringLiteral("myok"), QStringLiteral("j"));
+        return false;
+    } else {
+        m_query->SetRecNo(position);
+    }
+    // The server holds the password; it answers the same for an unknown operator and a wrong
+    // password, and binds the operator to this session when it accepts.
+    const QString personId = field(*m_query, "PersonID");
+    if (LoginOperator(personId, edtPassword->text()) != 0) {
+        message(QStringLiteral("警告"), wrong, QStringLiteral("myok"), QStringLiteral("j"));
+        edtPassword->selectAll();
+        edtPassword->setFocus();
+        return false;
+    }
+    TLoginContext& c = LoginContext();
+    c.UserID = personId;
+    c.UserName = field(*m_query, "eLongName");
+    c.UserCodeName = field(*m_query, "eCodeName");
+    c.RightsText = field(*m_query, "LIMIT");
+    if (m_query->FindField(QStringLiteral("RetailPriceMode")))
+        c.RetailPriceLevel = int(m_query->FieldByName(QStringLiteral("RetailPriceMode")).AsInteger());
+    if (m_query->FindField(QStringLiteral("SalePriceMode")))
+        c.SalePriceLevel = int(m_query->FieldByName(QStringLiteral("SalePriceMode")).AsInteger());
+    WriteClientIni(GetAccountDBCaption() + QStringLiteral("_SelectUser"), QString::number(m_query->RecNo() - 1),
+                   QStringLiteral("LoginConfig"));
+
+    // The option is read once the operator is logged in: the server serves SQL to logged-in
+    // sessions only. With server dating the working day is the server's.
+    QDate day = DateTimePicker1->date();
+    WorkLogState().ServerDating = ReadServerDatingOption();
+    if (WorkLogState().ServerDating) {
+        day = GetServerTime().date();
+        DateTimePicker1->setDate(day);
+        DateTimePicker1->setEnabled(false);
+    }
+    SetLoginDate(day);
+    return true;
+}
+
+bool TfrmLogin::ReadServerDatingOption()
+{
+    TClientDataSet ds;
+    ds.RemoteServer = &DataModule1->ComConnect;
+    const int code = PrepareSQLInto(ds, QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE ([Order] = 141)"));
+    return code >= 0 && ds.Active() && !ds.IsEmpty() && ds.FieldByName(QStringLiteral("STATS")).AsInteger() == 1;
+}
+
+void TfrmLogin::AddServerHistory(const QString& server)
+{
+    if (server.isEmpty() || cbxServerName->findText(server) >= 0)
+        return;
+    cbxServerName->addItem(server);
+    WriteClientIni(QStringLiteral("LoginServerCount"), QString::number(cbxServerName->count()), kServerLog);
+    for (int i = 0; i < cbxServerName->count(); ++i)
+        WriteClientIni(QStringLiteral("LoginServerName%1").arg(i), cbxServerName->itemText(i), kServerLog);
+}
+
+void TfrmLogin::ClearServerHistory()
+{
+    if (message(QStringLiteral("提示"), QStringLiteral("你确定要清除所有登陆服务器名称记录吗？"), QStringLiteral("myyesno"))
+        != QLatin1String("myok"))
+        return;
+    WriteClientIni(QStringLiteral("LoginServerCount"), QStringLiteral("0"), kServerLog);
+    for (int i = 0; i < cbxServerName->count(); ++i)
+        WriteClientIni(QStringLiteral("LoginServerName%1").arg(i), QString(), kServerLog);
+    const QString text = cbxServerName->currentText();
+    cbxServerName->clear();
+    cbxServerName->setEditText(text);
+}
+
+void TfrmLogin::btnCreateClick()
+{
+    try {
+        ShowCreateDataBase(0, QString(), QString());
+        LoadAccountSets(true, QString());
+        lblErrMsg->hide();
+    } catch (const ServerError&) {
+        showError(QStringLiteral("创建账套出错，请同管理员联系。"));
+    }
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (event->key() == Qt::Key_F1 && currentPage() == PasswordPage) {
+        sbModeChangeClick();
+        return;
+    }
+    if (currentPage() == AccountPage) {
+        if (event->key() == Qt::Key_F2 && mods == Qt::AltModifier) {
+            LoadAccountSets(true, QString());
+            return;
+        }
+        const bool ctrl = mods == Qt::ControlModifier, alt = mods == Qt::AltModifier;
+        if ((ctrl || alt) && !event->text().isEmpty() && event->key() != Qt::Key_Control && event->key() != Qt::Key_Alt) {
+            const QChar k = event->key() < 0x80 ? QChar(event->key()) : event->text().at(0);
+            LoadAccountSets(m_hiddenToggle, (ctrl ? QStringLiteral("Ctrl+") : QStringLiteral("Alt+")) + k);
+            m_hiddenToggle = !m_hiddenToggle;
+            return;
+        }
+        if (mods == Qt::NoModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
+            const int row = event->key() - Qt::Key_1;
+            if (row < MainGrid->rowCount())
+                MainGrid->setCurrentCell(row, 1);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (currentPage() == PasswordPage && (edtPersonID->hasFocus() || cbxUserList->hasFocus())) {
+            edtPassword->setFocus();
+            return;
+        }
+        btnNextClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmLogin::done(int result)
+{
+    if (!m_wroteMode) {
+        WriteClientIni(QStringLiteral("LoginUserMode"), nameMode() ? QStringLiteral("True") : QStringLiteral("False"),
+                       kClientConfig);
+        m_wroteMode = true;
+    }
+    QDialog::done(result);
+}
+
+void TfrmLogin::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
+
+bool ShowLoginWizard()
+{
+    TfrmLogin wizard;
+    return ExecModal(wizard) == QDialog::Accepted;
+}

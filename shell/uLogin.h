@@ -1,0 +1,93 @@
+#pragma once
+// The login wizard: a server, one of its account sets, an operator with his password and the
+// working date. Its controls are public so that tests and the operator dialog can drive them.
+#include <QtWidgets/QDialog>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+class TClientDataSet;
+
+// True when the wizard closed with OK; the login context is then set.
+bool ShowLoginWizard();
+// The account set logged into (empty before the first login).
+QString GetAccountDBCaption();
+void SetAccountDBCaption(const QString& caption);
+
+class TfrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget* parent = nullptr);
+    ~TfrmLogin() override;
+
+    enum Page { ServerPage = 0, AccountPage = 1, PasswordPage = 2 };
+    int currentPage() const;
+
+    // Server page.
+    QComboBox* cbxServerName;
+    QToolButton* sbClearLoginLog;
+    QToolButton* sbLoginOffline;
+    QWidget* pnlInfoServer;
+    // Account-set page.
+    QTableWidget* MainGrid;
+    QPushButton* btnCreate;
+    QPushButton* btnDelete;
+    QPushButton* sbCreateDemo;
+    // Password page.
+    QLabel* Label3;
+    QComboBox* cbxUserList;
+    QLineEdit* edtPersonID;
+    QLineEdit* edtPersonName;
+    QLabel* lblJobTitle;
+    QLineEdit* edtPassword;
+    QDateEdit* DateTimePicker1;
+    QToolButton* sbModeChange;
+    // Below the pages.
+    QStackedWidget* Login_Notebook;
+    QLabel* lblErrMsg;
+    QLabel* lblTechnical;
+    QPushButton* btnPrior;
+    QPushButton* btnNext;
+    QPushButton* btnCancel;
+
+    void btnNextClick();
+    void btnPriorClick();
+    void sbModeChangeClick();
+    bool nameMode() const;
+
+    bool ConnectServer(const QString& serverText);
+    bool LoadAccountSets(bool visible, const QString& shortcut);
+    int OpenSelectedAccountSet();
+    int OpenAccountSet(const QString& databaseName, const QString& caption);
+    bool LoadOperators(const QString& operatorName);
+    bool CheckOperatorPassword(int position);
+    bool ReadServerDatingOption();
+    void AddServerHistory(const QString& server);
+    void ClearServerHistory();
+    // Picks the operator whose code is typed (code mode); shows the name and job title.
+    bool FindTypedCode();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void showPage(int page);
+    void showError(const QString& text);
+    void applyUserSelection(int position);
+    void fillGrid(TClientDataSet& rows);
+    void btnCreateClick();
+
+    std::unique_ptr<TClientDataSet> m_query; // account sets, then operators (QueryProvider)
+    bool m_hadAccountSets = false;
+    bool m_hiddenToggle = false;
+    bool m_wroteMode = false;
+};
