@@ -663,6 +663,16 @@ void TCustomExGrid::SetRowFont(int row, const QFont& f, const QColor& color)
     viewport()->update();
 }
 
+bool TCustomExGrid::HasRowColor(int row) const
+{
+    return row >= 0 && row < int(rowColors_.size()) && rowColors_[size_t(row)].isValid();
+}
+
+bool TCustomExGrid::HasRowFont(int row) const
+{
+    return row >= 0 && row < int(rowFonts_.size()) && rowFonts_[size_t(row)];
+}
+
 bool TCustomExGrid::GetRowSelected(int row) const
 {
     return row >= 0 && row < int(rowMarks_.size()) && rowMarks_[size_t(row)];

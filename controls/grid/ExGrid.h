@@ -159,6 +159,9 @@ public:
     void SetRowFont(int row, const QFont& f, const QColor& color = QColor());
     QColor GetRowFontColor(int row) const;
     bool GetRowSelected(int row) const;
+    // Whether the row carries a colour or font of its own (the filter snapshot keeps only those).
+    bool HasRowColor(int row) const;
+    bool HasRowFont(int row) const;
     void SetRowSelected(int row, bool on);
 
     void InvalidateGrid();

@@ -4,6 +4,7 @@
 #include "controls/grid/InplaceEdit.h"
 #include "controls/grid/MoneyStyle.h"
 #include "controls/grid/NumberText.h"
+#include "controls/grid/GridTools.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -194,6 +195,7 @@ TStringExGrid::TStringExGrid(QWidget* parent) : TDrawExGrid(parent), store_(std:
     f.setPixelSize(12);
     setFont(f);
     CanHeaderMenu = true;
+    CreateGridHeaderMenu(this);
     syncStore();
     OnSizeLineDblClick = [this](int col, bool& canLock) {
         if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
@@ -210,6 +212,9 @@ TStringExGrid::TStringExGrid(QWidget* parent) : TDrawExGrid(parent), store_(std:
 
 TStringExGrid::~TStringExGrid()
 {
+    // A layout the user changed with the mouse or the set-up dialog is kept for the next opening.
+    if (LayoutChanged)
+        SaveColCustom();
     if (ownsLink_)
         delete linkGrid_;
 }
@@ -472,6 +477,7 @@ void TStringExGrid::ClearRow(int row)
 
 void TStringExGrid::ClearAllRows()
 {
+    NeedRowSnapshot = true;
     InvalidateTotals();
     store_->ClearRowsFrom(1);
     for (int r = 1; r < RowCount(); ++r)

@@ -2,6 +2,7 @@
 // TDrawExGrid adds the draw-grid events and column-aware selection to the grid core;
 // TStringExGrid stores a text and an object per cell and addresses cells by design index.
 #include "controls/grid/ExGrid.h"
+#include "controls/grid/GridSnapshot.h"
 
 #include <QStringList>
 #include <memory>
@@ -141,6 +142,32 @@ public:
     std::function<void(int row, bool& canAddDel)> OnRowDeleting;
     std::function<void(QObject* menuItem, bool& canEvent)> OnClickMenuEvent;
     std::function<void(QObject*, int col, int row, int rowInc)> OnCustomSort;
+
+    // --- saved layouts (WinGrid.Dat), header menu, find, filter and export
+    void LoadColCustom(const QString& suffix = QString());
+    void SaveColCustom();
+    void ShowColCustom();
+    void HeaderMenuClick(QObject* item);
+    void ShowFindDialog();
+    void FilterRows(bool direct, const QString& text);
+    // The exports return the file written, empty when nothing was written.
+    QString ExportToExcel(const QString& fileName = QString(), const QString& sheetName = QString());
+    QString ExportToWord(const QString& title = QString());
+    bool ExportToHtml(const QString& fileName);
+    void KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    // The caption of the form the grid sits on; empty without one.
+    QString ParentFormCaption() const;
+
+    QString LayoutKey;
+    int LayoutNo = 0;
+    bool LayoutReverted = false;
+    int LastFindCol = 0;
+    int LastFindDirection = 0;
+    QString LastFindText;
+    std::vector<TRowSnapshot> RowSnapshot;
+    std::vector<TRowSnapshot> LinkRowSnapshot;
+    TFilterConditions FilterConditions;
+    bool NeedRowSnapshot = true;
 
     CellStore& Store() const { return *store_; }
     // Column totals are kept between paints and follow single cell writes; anything else

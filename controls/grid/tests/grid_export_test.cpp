@@ -1,0 +1,226 @@
+// Exports: the workbook read back cell by cell with its types, the Word table, the HTML lines.
+#include "GridToolsFixture.h"
+#include "controls/grid/GridExport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QXmlStreamReader>
+#include <map>
+#include <zip.h>
+
+namespace {
+
+QByteArray zipEntry(const QString& path, const char* name)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return {};
+    QByteArray out;
+    if (zip_file_t* f = zip_fopen(za, name, 0)) {
+        char buf[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            out.append(buf, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_close(za);
+    return out;
+}
+
+struct Cell {
+    QString type;  // "s" text, "n" number
+    QString value;
+    int style = 0;
+};
+
+// Cells of the first sheet by reference ("B3"), strings resolved through the shared table.
+std::map<QString, Cell> readSheet(const QString& path, QStringList* widths = nullptr)
+{
+    QStringList shared;
+    QXmlStreamReader ss(zipEntry(path, "xl/sharedStrings.xml"));
+    QString cur;
+    bool inSi = false;
+    while (!ss.atEnd()) {
+        ss.readNext();
+        if (ss.isStartElement() && ss.name() == QLatin1String("si")) {
+            inSi = true;
+            cur.clear();
+        } else if (ss.isStartElement() && ss.name() == QLatin1String("t") && inSi)
+            cur += ss.readElementText();
+        else if (ss.isEndElement() && ss.name() == QLatin1String("si")) {
+            shared << cur;
+            inSi = false;
+        }
+    }
+    std::map<QString, Cell> cells;
+    QXmlStreamReader x(zipEntry(path, "xl/worksheets/sheet1.xml"));
+    QString ref;
+    Cell c;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("col") && widths)
+            *widths << x.attributes().value(QLatin1String("width")).toString();
+        if (x.name() == QLatin1String("c")) {
+            ref = x.attributes().value(QLatin1String("r")).toString();
+            c = Cell();
+            c.type = x.attributes().hasAttribute(QLatin1String("t")) ? x.attributes().value(QLatin1String("t")).toString()
+                                                                      : QStringLiteral("n");
+            c.style = x.attributes().value(QLatin1String("s")).toInt();
+            cells[ref] = c;
+        } else if (x.name() == QLatin1String("v")) {
+            const QString v = x.readElementText();
+            cells[ref].value = cells[ref].type == QLatin1String("s") ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+class GridExport : public GridToolsFixture {
+protected:
+    void SetUp() override
+    {
+        GridToolsFixture::SetUp();
+        define({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("内部"), QStringLiteral("数量"),
+                QStringLiteral("日期"), QStringLiteral("条码")},
+               {{"001", "机油滤清器", "x", "12.5", "2024-03-05", "6901234"},
+                {"002", "刹车片\r", "y", "abc", "", "007"},
+                {"", "", "", "", "", ""},
+                {"", "", "", "", "", ""},
+                {"004", "被截掉", "", "1", "", ""}});
+        grid->GridCol(3)->SetDataTypePro(dpQuantity);
+        grid->GridCol(4)->SetDataTypePro(dpDate);
+        grid->GridCol(5)->SetDataTypePro(dpCode);
+        grid->HideCol(2);
+    }
+};
+
+TEST_F(GridExport, WorkbookKeepsTypesCaptionsAndVisibleColumns)
+{
+    const QString path = grid->ExportToExcel();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Export/销售单【新增】.xlsx"))) << path.toStdString();
+    EXPECT_EQ(opened, QStringList{path});
+    QStringList widths;
+    const auto cells = readSheet(path, &widths);
+    struct Expect {
+        const char* ref;
+        const char* type;
+        const char* value;
+    };
+    const Expect expected[] = {
+        {"A1", "s", "编号"}, {"B1", "s", "名称"}, {"C1", "s", "数量"}, {"D1", "s", "日期"}, {"E1", "s", "条码"},
+        {"A2", "s", "001"},  {"B2", "s", "机油滤清器"}, {"C2", "n", "12.5"}, {"D2", "n", "45356"}, {"E2", "s", "6901234"},
+        {"A3", "s", "002"},  {"B3", "s", "刹车片"},     {"C3", "s", "abc"},  {"E3", "s", "007"},
+    };
+    for (const Expect& e : expected) {
+        auto it = cells.find(QString::fromUtf8(e.ref));
+        ASSERT_NE(it, cells.end()) << e.ref;
+        EXPECT_EQ(it->second.type, QString::fromUtf8(e.type)) << e.ref;
+        EXPECT_EQ(it->second.value, QString::fromUtf8(e.value)) << e.ref;
+    }
+    EXPECT_NE(cells.at(QStringLiteral("D2")).style, cells.at(QStringLiteral("C2")).style);  // a date format
+    for (const auto& [ref, c] : cells) {
+        EXPECT_FALSE(ref.startsWith(QLatin1Char('F'))) << "hidden column exported: " << ref.toStdString();
+        EXPECT_FALSE(c.value.contains(QStringLiteral("x")) && ref.startsWith(QLatin1Char('C')));
+        EXPECT_NE(c.value, QStringLiteral("被截掉"));  // after two blank rows
+    }
+    // Rows A, blank, blank, B: header and three rows, B left out.
+    EXPECT_EQ(gridexport::ExportRowCount(*grid), 5);
+    EXPECT_TRUE(cells.count(QStringLiteral("A5")));
+    EXPECT_FALSE(cells.count(QStringLiteral("A6")));
+    ASSERT_EQ(widths.size(), 5);
+}
+
+TEST_F(GridExport, LongExportCanBeCancelled)
+{
+    grid->SetRowCount(5001);
+    for (int r = 1; r <= 5000; ++r)
+        grid->SetCells(0, r, QString::number(r));
+    int steps = 0;
+    SetGridProgressHook([&](QProgressDialog& d, int done, int total) {
+        EXPECT_EQ(total, 5001);
+        ++steps;
+        if (done >= 2000)
+            d.cancel();
+    });
+    EXPECT_TRUE(grid->ExportToExcel(QStringLiteral("大表")).isEmpty());
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(gridexport::DefaultExportPath(QStringLiteral("大表"), QStringLiteral(".xlsx"))));
+}
+
+TEST_F(GridExport, WordTableHoldsTheCellsWithAlignment)
+{
+    grid->GridCol(3)->Alignment = taRightJustify;
+    const QString path = grid->ExportToWord(QStringLiteral("报表 A/B"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("报表 A_B.docx")));
+    const QString doc = QString::fromUtf8(zipEntry(path, "word/document.xml"));
+    EXPECT_EQ(doc.count(QStringLiteral("<w:tr>")), 5);
+    EXPECT_EQ(doc.count(QStringLiteral("<w:tc>")), 25);
+    EXPECT_TRUE(doc.contains(QStringLiteral("<w:jc w:val=\"right\"/></w:pPr><w:r><w:t xml:space=\"preserve\">12.5<")));
+    EXPECT_TRUE(doc.contains(QStringLiteral(">刹车片<")));
+    EXPECT_FALSE(doc.contains(QStringLiteral("被截掉")));
+    EXPECT_FALSE(zipEntry(path, "[Content_Types].xml").isEmpty());
+}
+
+TEST_F(GridExport, HtmlFromTheMenuIsWrittenLineByLine)
+{
+    define({QStringLiteral("编号"), QStringLiteral("")}, {{"1", "a&b"}});
+    const QString file = home.path() + QStringLiteral("/t.htm");
+    QString suggested;
+    SetGridSaveNameHook([&](const QString& s, const QString& filter) {
+        suggested = s;
+        EXPECT_EQ(filter, QStringLiteral("Internet 超文本 (*.Htm,*.Html)|*.Htm;*.Html"));
+        return file;
+    });
+    grid->HeaderMenu->findChild<QAction*>(QStringLiteral("HMenuItem5"))->trigger();
+    EXPECT_EQ(suggested, QStringLiteral("销售单【新增】.Htm"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll().mid(3));
+    const QStringList want = {
+        "<HTML>", "<HEAD>", "<B><FONT SIZE=5><P>标题：导出表格数据</P></B></FONT>", "</HEAD>", "<BODY>",
+        "<TABLE CELLSPACING=0 BORDER=1 CELLPADDING=1 WIDTH= 100%>", "<TR>", "<FONT><FONT FACE=\"宋体\" SIZE=3>",
+        "<TD VALIGN=\"TOP\" height=\"23\" bgcolor=\"#CCCCFF\" ><B><P>编号</P></B></TD>",
+        "<TD VALIGN=\"TOP\" height=\"23\" bgcolor=\"#CCCCFF\" ><B><P>&nbsp;</P></B></TD>", "</TR>",
+        "<TR>", "<TD VALIGN=\"TOP\">", "<P>1</TD>", "<TD VALIGN=\"TOP\">", "<P>a&b</TD>", "</TR>",
+        "</FONT>", "</TABLE>", "</BODY>", "</HTML>", ""};
+    EXPECT_EQ(text.split(QStringLiteral("\r\n")), want);
+    EXPECT_EQ(opened, QStringList{file});
+}
+
+TEST_F(GridExport, HtmlProblemsAreReported)
+{
+    EXPECT_FALSE(grid->ExportToHtml(home.path() + QStringLiteral("/no/such/dir/t.htm")));
+    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("不能建立文件")));
+    SetGridOpenHook([](const QString&) { return false; });
+    const QString file = home.path() + QStringLiteral("/t.htm");
+    EXPECT_TRUE(grid->ExportToHtml(file));
+    EXPECT_EQ(messages.value(1), QStringLiteral("执行") + file + QStringLiteral("出错！"));
+}
+
+TEST_F(GridExport, HtmlWithoutFixedRowsHasAnEmptyFirstRow)
+{
+    grid->SetFixedRows(0);
+    const QString file = home.path() + QStringLiteral("/n.htm");
+    ASSERT_TRUE(grid->ExportToHtml(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(6, 4), (QStringList{"<TR>", "<FONT><FONT FACE=\"宋体\" SIZE=3>", "</TR>", "<TR>"}));
+}
+
+TEST_F(GridExport, RefusedMenuCommandDoesNothing)
+{
+    grid->OnClickMenuEvent = [](QObject*, bool& can) { can = false; };
+    grid->HeaderMenu->findChild<QAction*>(QStringLiteral("HMenuItem3"))->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+}
