@@ -171,6 +171,7 @@ void calcOutCost(Call& c)
         throw MethodError("malformed arguments");
     c.requireOwnUser(0);
     sqlite3* h = c.handle();
+    StatementScope scope(h);
     const Decimals dec = Decimals::read(h);
     LotKey key;
     key.company = c.text(1);

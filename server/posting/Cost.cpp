@@ -22,7 +22,7 @@ struct Lot {
 std::vector<Lot> readLots(sqlite3* h, const LotKey& k)
 {
     std::vector<Lot> lots;
-    store::Stmt q(h, QStringLiteral("SELECT IndexID, WareOrder, PositionID, BlockNumber, Quantity, SumTo FROM AAAAAEY "
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IndexID, WareOrder, PositionID, BlockNumber, Quantity, SumTo FROM AAAAAEY "
                                     "WHERE CompanyID = ? AND WareID = ? AND StockID = ? ORDER BY WareOrder, IndexID"));
     q.bindAll({k.company, k.ware, k.stock});
     while (q.step())
@@ -41,7 +41,7 @@ const Lot* matchingLot(const std::vector<Lot>& lots, const LotKey& k)
 
 bool readGoods(sqlite3* h, const QString& wareId, GoodsInfo* out)
 {
-    store::Stmt q(h, QStringLiteral("SELECT NodeSum, deleted, CostingMode, IntoPrice FROM AAAAAFT WHERE SelfID = ?"));
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT NodeSum, deleted, CostingMode, IntoPrice FROM AAAAAFT WHERE SelfID = ?"));
     q.bind(1, wareId);
     if (!q.step())
         return false;
@@ -132,7 +132,7 @@ double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const D
 {
     if (sourceDetailId <= 0)
         return 0;
-    store::Stmt q(h, QStringLiteral("SELECT CostSumTo, Quantity FROM AAAAABB WHERE BillDetailID = ?"));
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT CostSumTo, Quantity FROM AAAAABB WHERE BillDetailID = ?"));
     q.bind(1, sourceDetailId);
     if (!q.step() || std::fabs(q.real(1)) < kEps)
         return 0;
@@ -141,7 +141,7 @@ double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const D
 
 double currentAverage(sqlite3* h, const LotKey& key)
 {
-    store::Stmt q(h, QStringLiteral("SELECT SUM(Quantity), SUM(SumTo) FROM AAAAAEY WHERE CompanyID = ? AND WareID = ? AND StockID = ?"));
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT SUM(Quantity), SUM(SumTo) FROM AAAAAEY WHERE CompanyID = ? AND WareID = ? AND StockID = ?"));
     q.bindAll({key.company, key.ware, key.stock});
     if (!q.step() || q.real(0) <= kEps)
         return 0;
@@ -170,9 +170,16 @@ bool StockWriter::journal(qint64 billId, qint64 detailId, int billType, const QS
 }
 
 namespace {
+int nextWareOrder(sqlite3* h, const QString& ware)
+{
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IFNULL(MAX(WareOrder), 0) + 1 FROM AAAAAEY WHERE WareID = ?"));
+    q.bind(1, ware);
+    return q.step() ? int(q.integer(0)) : 1;
+}
+
 bool moveLot(sqlite3* h, qint64 lotId, double dq, double ds, const Decimals& dec, QString* err)
 {
-    store::Stmt up(h, QStringLiteral("UPDATE AAAAAEY SET Quantity = ROUND(Quantity + ?, %1), SumTo = ROUND(SumTo + ?, %2), "
+    store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE AAAAAEY SET Quantity = ROUND(Quantity + ?, %1), SumTo = ROUND(SumTo + ?, %2), "
                                      "Price = CASE WHEN ABS(ROUND(Quantity + ?, %1)) > 1e-9 "
                                      "THEN ROUND((SumTo + ?) / ROUND(Quantity + ?, %1), %3) ELSE Price END WHERE IndexID = ?")
                          .arg(dec.qty + 2)
@@ -196,10 +203,8 @@ bool StockWriter::apply(qint64 billId, qint64 detailId, int billType, const QStr
         const double ds = roundTo(dir * t.sum, m_dec.sum);
         qint64 lotId = t.lotId;
         if (lotId == 0) {
-            const int order = store::scalar(m_h, QStringLiteral("SELECT IFNULL(MAX(WareOrder), 0) + 1 FROM AAAAAEY WHERE WareID = ?"),
-                                            {key.ware})
-                                  .toInt();
-            store::Stmt ins(m_h, QStringLiteral("INSERT INTO AAAAAEY(WareOrder, WareID, StockID, PositionID, CompanyID, BlockNumber, "
+            const int order = nextWareOrder(m_h, key.ware);
+            store::Stmt& ins = cachedStmt(m_h, QStringLiteral("INSERT INTO AAAAAEY(WareOrder, WareID, StockID, PositionID, CompanyID, BlockNumber, "
                                                 "Quantity, SumTo, Price, InBillID, InBillType, InBillDetailID) "
                                                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"));
             ins.bindAll({order, key.ware, key.stock, key.position, key.company, key.block, dq, ds,
@@ -223,7 +228,7 @@ int StockWriter::undo(qint64 billId, qint64 detailId, int billType, const QStrin
                       const QString& ware, const QString& stock, const QString& position, qint64 lotId, double qty,
                       double sum, int costingMode, bool allowNegative, QString* err)
 {
-    store::Stmt lot(m_h, QStringLiteral("SELECT Quantity FROM AAAAAEY WHERE IndexID = ?"));
+    store::Stmt& lot = cachedStmt(m_h, QStringLiteral("SELECT Quantity FROM AAAAAEY WHERE IndexID = ?"));
     lot.bind(1, lotId);
     if (!lot.step())
         return -1;

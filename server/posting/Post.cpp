@@ -48,7 +48,7 @@ bool paysOut(int t)
 
 bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* err = nullptr)
 {
-    store::Stmt s(h, sql);
+    store::Stmt& s = cachedStmt(h, sql);
     s.bindAll(binds);
     s.step();
     if (!s.error().isEmpty()) {
@@ -77,7 +77,7 @@ QString monthStart(sqlite3* h)
 
 bool leafExists(sqlite3* h, const QString& table, const QString& selfId)
 {
-    store::Stmt q(h, QStringLiteral("SELECT NodeSum, deleted FROM %1 WHERE SelfID = ?").arg(table));
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT NodeSum, deleted FROM %1 WHERE SelfID = ?").arg(table));
     q.bind(1, selfId);
     return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
 }
@@ -192,7 +192,7 @@ struct Master {
 
 bool loadMaster(sqlite3* h, qint64 billId, Master* m)
 {
-    store::Stmt q(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, Date, CompanyID, ClientID, PayeeID, PersonID, "
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, Date, CompanyID, ClientID, PayeeID, PersonID, "
                                     "StockID, AuditingMan, Abolish, OldAbolish, cwFlag FROM AAAAABG WHERE BillID = ?"));
     q.bind(1, billId);
     if (!q.step())
@@ -229,6 +229,7 @@ QString lineTableFor(int billType)
 Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice)
 {
     sqlite3* h = db.handle();
+    StatementScope scope(h);
     Master m;
     if (!loadMaster(h, stage.billId, &m) || !m.staged || m.billType != stage.billType)
         return Outcome::fail(-102);
@@ -314,7 +315,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         cols << QStringLiteral("\"%1\"").arg(col);
         marks << QStringLiteral("?");
     }
-    store::Stmt insLine(h, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(lineTable, cols.join(u','), marks.join(u',')));
+    store::Stmt& insLine = cachedStmt(h, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(lineTable, cols.join(u','), marks.join(u',')));
     static const QStringList signedCols{QStringLiteral("Quantity"),      QStringLiteral("ReferQuantity"),
                                         QStringLiteral("SumTo"),         QStringLiteral("DiscountSumTo"),
                                         QStringLiteral("TaxAtion"),      QStringLiteral("TaxSumTo")};
@@ -455,7 +456,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             const QVariantList key2{ware, partner, l.text(QStringLiteral("UnitID")), side};
             const double price = l.num(QStringLiteral("Price"));
             const double disc = l.num(QStringLiteral("Discount"));
-            store::Stmt up(h, QStringLiteral("UPDATE SRV_PriceTrack SET Quantity = ?, Price = ?, Discount = ?, Date = ? "
+            store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE SRV_PriceTrack SET Quantity = ?, Price = ?, Discount = ?, Date = ? "
                                              "WHERE WareID = ? AND ClientID = ? AND UnitID = ? AND Side = ?"));
             up.bindAll(QVariantList{qtyLine, price, disc, m.date} + key2);
             up.step();
@@ -478,7 +479,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     // Credit limit: a sales bill may not bring the receivable to its limit, a purchase the payable,
     // unless the system allows posting over the limit.
     if (partnerAmount > kEps && !option(h, 28)) {
-        store::Stmt lim(h, QStringLiteral("SELECT w.%1, w.%2, y.ReceiveLimit FROM AAAAABY y "
+        store::Stmt& lim = cachedStmt(h, QStringLiteral("SELECT w.%1, w.%2, y.ReceiveLimit FROM AAAAABY y "
                                           "LEFT JOIN AAAAABW w ON w.ClientID = y.SelfID AND w.CompanyID = ? WHERE y.SelfID = ?")
                                .arg(sales ? QStringLiteral("ReceiveLimit") : QStringLiteral("PayableLimit"),
                                     sales ? QStringLiteral("ReceiveSumTo") : QStringLiteral("PayableSumTo")));
@@ -520,6 +521,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
 {
     sqlite3* h = db.handle();
+    StatementScope scope(h);
     Master m;
     if (!loadMaster(h, billId, &m) || m.draft != 2 || m.staged)
         return Outcome::fail(-102);
@@ -537,7 +539,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     // The red copy: same header, negated total, marked as reversed.
     QStringList masterCols;
     {
-        store::Stmt info(h, QStringLiteral("PRAGMA table_info(AAAAABG)"));
+        store::Stmt& info = cachedStmt(h, QStringLiteral("PRAGMA table_info(AAAAABG)"));
         while (info.step())
             if (info.text(1) != QLatin1String("BillID"))
                 masterCols << QStringLiteral("\"%1\"").arg(info.text(1));
@@ -558,7 +560,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
                                      QStringLiteral("CostSumTo"), QStringLiteral("InvoiceSumTo")};
     QStringList lineCols, lineExprs;
     {
-        store::Stmt info(h, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        store::Stmt& info = cachedStmt(h, QStringLiteral("PRAGMA table_info(%1)").arg(table));
         while (info.step()) {
             const QString col = info.text(1);
             if (col == QLatin1String("BillDetailID") || col == QLatin1String("BillID"))
@@ -570,11 +572,11 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     QHash<qint64, qint64> newLineId;
     {
         std::vector<qint64> ids;
-        store::Stmt q(h, QStringLiteral("SELECT BillDetailID FROM %1 WHERE BillID = ? ORDER BY BillDetailID").arg(table));
+        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID FROM %1 WHERE BillID = ? ORDER BY BillDetailID").arg(table));
         q.bind(1, billId);
         while (q.step())
             ids.push_back(q.integer(0));
-        store::Stmt ins(h, QStringLiteral("INSERT INTO %1(BillID, %2) SELECT ?, %3 FROM %1 WHERE BillDetailID = ?")
+        store::Stmt& ins = cachedStmt(h, QStringLiteral("INSERT INTO %1(BillID, %2) SELECT ?, %3 FROM %1 WHERE BillDetailID = ?")
                                .arg(table, lineCols.join(u','), lineExprs.join(u',')));
         for (qint64 id : ids) {
             ins.reset();
@@ -598,7 +600,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
             QString ware, stock, position, company;
         };
         std::vector<Move> moves;
-        store::Stmt q(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity, SumTo, WareID, StockID, PositionID, CompanyID "
+        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity, SumTo, WareID, StockID, PositionID, CompanyID "
                                         "FROM SRV_StockMove WHERE BillID = ? ORDER BY IndexID"));
         q.bind(1, billId);
         while (q.step())
@@ -620,7 +622,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     Ledger ledger(h, dec);
     std::vector<Ledger::Row> rows;
     {
-        store::Stmt q(h, QStringLiteral("SELECT BillDetailID, Date, CompanyID, AccountID, ClientID, PersonID, StockID, WareID, "
+        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, Date, CompanyID, AccountID, ClientID, PersonID, StockID, WareID, "
                                         "Quantity, SumTo, Orientation FROM AAAAAAN WHERE BillID = ? ORDER BY IndexID"));
         q.bind(1, billId);
         while (q.step()) {

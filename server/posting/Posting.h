@@ -4,10 +4,14 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
-namespace store { class Db; }
+namespace store {
+class Db;
+class Stmt;
+} // namespace store
 
 namespace server::bills {
 
@@ -50,6 +54,24 @@ void drop(const QString& dbPath, qint64 billId);
 // A line ID from the shared line sequence, reserved in blocks so that staged lines need no
 // write of their own. -1 when the reservation fails.
 qint64 nextLineId(store::Db& db);
+
+// Statements prepared once for the length of a post or a reversal: the same texts run for every
+// line, and preparing them anew each time costs more than running them.
+class StatementScope {
+public:
+    explicit StatementScope(sqlite3* h);
+    ~StatementScope();
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+    struct Data;
+
+private:
+    std::unique_ptr<Data> d;
+};
+// The statement for `sql`, reset and ready to bind: from the innermost scope of this thread, or
+// a fresh one kept until the thread's next call without a scope.
+store::Stmt& cachedStmt(sqlite3* h, const QString& sql);
 
 // The account set's decimals: kind 1 quantities, 2 prices, 3 amounts.
 struct Decimals {

@@ -177,6 +177,50 @@ qint64 nextLineId(store::Db& db)
     return b.next++;
 }
 
+// ---- statements ------------------------------------------------------------------------------
+
+struct StatementScope::Data {
+    sqlite3* h = nullptr;
+    QHash<QString, std::shared_ptr<store::Stmt>> stmts;
+    StatementScope* outer = nullptr;
+};
+
+namespace {
+thread_local StatementScope* t_scope = nullptr;
+thread_local StatementScope::Data* t_scopeData = nullptr;
+thread_local std::unique_ptr<store::Stmt> t_loose;
+} // namespace
+
+StatementScope::StatementScope(sqlite3* h) : d(std::make_unique<Data>())
+{
+    d->h = h;
+    d->outer = t_scope;
+    t_scope = this;
+    t_scopeData = d.get();
+}
+
+StatementScope::~StatementScope()
+{
+    t_scope = d->outer;
+    t_scopeData = nullptr;
+    if (t_scope)
+        t_scopeData = t_scope->d.get();
+}
+
+store::Stmt& cachedStmt(sqlite3* h, const QString& sql)
+{
+    if (t_scopeData && t_scopeData->h == h) {
+        std::shared_ptr<store::Stmt>& s = t_scopeData->stmts[sql];
+        if (s)
+            s->reset();
+        else
+            s = std::make_shared<store::Stmt>(h, sql);
+        return *s;
+    }
+    t_loose = std::make_unique<store::Stmt>(h, sql);
+    return *t_loose;
+}
+
 // ---- helpers -----------------------------------------------------------------------------------
 
 double roundTo(double v, int decimals)
