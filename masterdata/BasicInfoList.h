@@ -1,0 +1,118 @@
+#pragma once
+// The master-data list window of twelve kinds: one class of the kind's tree at a time, a flat
+// list or a search result, with the record and class commands. A plain QWidget for the MDI
+// area; it will move onto the query base form.
+#include "masterdata/KindColumns.h"
+
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TClientDataSet;
+class TStringExGrid;
+
+class TfrmBasicInfo : public QWidget {
+    Q_OBJECT
+public:
+    TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId, int extra, QWidget* parent = nullptr);
+    ~TfrmBasicInfo() override;
+
+    TStringExGrid* MainGrid;
+    QTreeWidget* TreeView;
+    QLabel* lblStatus;
+    QLabel* lblCaption;
+    QToolBar* ToolBar;
+    QAction *tbAdd, *tbCopyAdd, *tbEdit, *tbDel, *tbClass, *tbCut, *tbPaste, *tbBalance, *tbCommit, *tbSave,
+        *tbList, *tbQuery, *tbExit;
+
+    // The first load; false when the window has nothing to show and closed.
+    bool ShowBasicInfoData();
+    bool LoadBasicInfoClass();
+    bool LoadAndFillClass(bool reload);
+    void UpdateCommandState(int row);
+    void SetupBasicInfoToolbar();
+    void LoadClassTree(const QString& selectId);
+
+    // Commands, as the toolbar runs them.
+    void tbAddClick();
+    void tbCopyAddClick();
+    void tbEditClick();
+    void tbDelClick();
+    void tbClassClick();
+    void tbCutClick();
+    void tbPasteClick();
+    void tbBalanceClick();
+    void tbCommitClick();
+    void tbSaveClick();
+    void tbListClick();
+    void OpenCurrentRow();
+    void GoUpOneClass();
+    // Selects a class of the tree and lists it (what a tree click does after its timer).
+    void SelectClass(const QString& selfId);
+    // Makes `row` current, as a click on it does (runs the row change and the merge part).
+    void SelectRow(int row);
+
+    // The eight search criteria (any field, code, name, barcode, specification, model,
+    // supplier, memo) and running a search with them.
+    QStringList SearchCriteria;
+    void RunSearch();
+
+    QChar Kind() const { return m_kind; }
+    QString CurrentClass() const { return m_currentClass; }
+    int RecordCount() const { return m_recordCount; }
+    // Rows that hold an entry.
+    int FilledRows() const;
+    QString LinkCell(int column, int row) const;
+    QString Cell(int column, int row) const;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void SetupBasicInfoKind();
+    void FillKindRows();
+    void UpdateListRow(QChar op, const QString& selfId, const std::function<bool(bool, int, QString&)>& values);
+    void RunRecordOperation(QChar op, int copyFlag);
+    bool PrepareRecordOperation(QChar& op, int& copyFlag);
+    bool AddRecords(int copyFlag);
+    bool ModifyRecord(QChar op);
+    bool DeleteBasicInfoRows();
+    bool ClassifyRecord();
+    void UpdateRowInfo(int row);
+    void MergeBasicInfo(int targetRow);
+    QString Ask(const QString& caption, const QString& text, const QString& buttons, const QString& icon = QString());
+    void Say(const QString& caption, const QString& text, const QString& icon = QString());
+    bool ReadOnlyMode() const;
+    bool RowHasEntry(int row) const { return !LinkCell(0, row).trimmed().isEmpty(); }
+    bool IsClassRow(int row) const { return Cell(0, row).contains(QStringLiteral("↓")); }
+    QTreeWidgetItem* FindTreeNode(const QString& selfId) const;
+    QString ClassPath(QTreeWidgetItem* node) const;
+
+    int m_module;
+    QChar m_kind;
+    int m_extra;
+    QString m_table;
+    QString m_rootId;
+    QString m_currentClass;
+    QString m_workId;
+    QString m_rememberedClass;
+    int m_recordCount = 0;
+    bool m_classNav = true;
+    bool m_search = false;
+    bool m_mergePending = false;
+    QString m_mergeSource, m_mergeName;
+    QStringList m_cutList;
+    QString m_cutSource;
+    int m_curRow = 1, m_curRowNo = 1;
+    int m_level = 0, m_nodeSum = 0;
+    QString m_refId;
+    TKindLayout m_layout;
+    std::unique_ptr<TClientDataSet> m_data;
+};
+
+TfrmBasicInfo* ShowBasicInfoList(int rightsModule, QChar kind, const QString& rootId, int extra, QWidget* parent = nullptr);

@@ -1,0 +1,147 @@
+#include "masterdata/EditDialogBase.h"
+
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmMasterEditDialog::TfrmMasterEditDialog(QChar kind, const QString& caption, QWidget* parent)
+    : QDialog(parent), KindLetter(kind)
+{
+    setWindowTitle(caption);
+    auto* outer = new QHBoxLayout(this);
+    Fields = new QGridLayout;
+    outer->addLayout(Fields, 1);
+    auto* buttons = new QVBoxLayout;
+    Ok_Button = new QPushButton(QStringLiteral("保存(&S)"), this);
+    Ok_Button->setObjectName(QStringLiteral("Ok_Button"));
+    Cancel_Button = new QPushButton(QStringLiteral("取消"), this);
+    Cancel_Button->setObjectName(QStringLiteral("Cancel_Button"));
+    Ok_Button->setAutoDefault(false);
+    Cancel_Button->setAutoDefault(false);
+    buttons->addWidget(Ok_Button);
+    buttons->addWidget(Cancel_Button);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    connect(Ok_Button, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(Cancel_Button, &QPushButton::clicked, this, [this] {
+        Saved = false;
+        reject();
+    });
+}
+
+void TfrmMasterEditDialog::SetOpening(const QString& selfId, int copyFlag, QChar op, int rowNo,
+                                      const TRecordSavedEvent& onSaved)
+{
+    SelfID = selfId;
+    CopyFlag = copyFlag;
+    Operation = op;
+    RowNo = rowNo;
+    OnSaved = onSaved;
+    ParentID = ParentOf(selfId);
+    ModifyFlag = 0;
+}
+
+bool TfrmMasterEditDialog::Run()
+{
+    ExecModal(*this);
+    return Saved;
+}
+
+QString TfrmMasterEditDialog::ParentOf(const QString& selfId)
+{
+    return selfId.size() <= 5 ? QStringLiteral("00000") : selfId.left(selfId.size() - 5);
+}
+
+bool TfrmMasterEditDialog::LinkValue(int column, QString& text) const
+{
+    switch (column) {
+    case 1: text = NewID; return true;
+    case 3: text = QString::number(NewID.size() / 5); return true;
+    case 4: text = QStringLiteral("0"); return true;
+    case 5: text = ParentOf(NewID); return true;
+    case 6: text = QStringLiteral("0"); return true;
+    default: return false;
+    }
+}
+
+void TfrmMasterEditDialog::Warn(const QString& caption, const QString& text, const QString& icon)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
+}
+
+bool TfrmMasterEditDialog::ReportSaveResult(int code, const QHash<int, QString>& messages)
+{
+    if (code >= 0)
+        return true;
+    if (messages.contains(code))
+        Warn(QStringLiteral("提示信息"), messages.value(code));
+    return false;
+}
+
+QLabel* TfrmMasterEditDialog::AddField(const QString& caption, QWidget* field, int span)
+{
+    const int row = m_nextCell / 2, col = (m_nextCell % 2) * 2;
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(field);
+    Fields->addWidget(label, row, col);
+    Fields->addWidget(field, row, col + 1, 1, span == 2 ? 3 : 1);
+    m_nextCell += span == 2 ? 2 + (m_nextCell % 2) : 1;
+    return label;
+}
+
+QLineEdit* TfrmMasterEditDialog::AddEdit(const QString& name, const QString& caption, int maxLength)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    AddField(caption, e);
+    return e;
+}
+
+void TfrmMasterEditDialog::OkClick()
+{
+    if (SaveRecord()) {
+        Saved = true;
+        accept();
+    }
+}
+
+void TfrmMasterEditDialog::EscapeKey()
+{
+    if (Operation == 'R') {
+        reject();
+        return;
+    }
+    QString answer;
+    ShowMessageForm(QStringLiteral("是否保存才编辑的基本信息？"),
+                    QStringLiteral("是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。"), QStringLiteral("myyesno"),
+                    answer, QStringLiteral("Question"));
+    if (answer == QLatin1String("myok"))
+        OkClick();
+    else
+        reject();
+}
+
+void TfrmMasterEditDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        EscapeKey();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !qobject_cast<QPlainTextEdit*>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// What the master-data edit dialogs share: the opening state, the label/field grid, the save and
+// cancel buttons, Enter to the next field and the Esc question. Plain QDialog for now; it carries
+// only what the edit base form will take over.
+#include "masterdata/RecordEdit.h"
+
+#include <QtWidgets/QDialog>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfrmMasterEditDialog : public QDialog {
+    Q_OBJECT
+public:
+    TfrmMasterEditDialog(QChar kind, const QString& caption, QWidget* parent = nullptr);
+
+    // The opening state.
+    QChar KindLetter;
+    QChar Operation = 'A';
+    int CopyFlag = 0;
+    int RowNo = 0;
+    QString SelfID;
+    QString ParentID;
+    int ModifyFlag = 0;
+    bool Saved = false;
+    QString NewID;
+    TRecordSavedEvent OnSaved;
+
+    QPushButton* Ok_Button;
+    QPushButton* Cancel_Button;
+
+    void SetOpening(const QString& selfId, int copyFlag, QChar op, int rowNo, const TRecordSavedEvent& onSaved);
+    // Runs modally through the program's modal hook; answers the saved flag.
+    bool Run();
+    // Hidden link columns every dialog answers: 1 new SelfID, 3 level, 4 "0", 5 ParentID, 6 "0".
+    bool LinkValue(int column, QString& text) const;
+
+    static QString ParentOf(const QString& selfId);
+    static QString FirstChars(const QString& text, int n) { return text.left(n); }
+
+protected:
+    virtual bool SaveRecord() = 0;
+    void keyPressEvent(QKeyEvent* event) override;
+    void Warn(const QString& caption, const QString& text, const QString& icon = QString());
+    // Shows the message of a negative save result (caption "提示信息"); true for 0 or more.
+    bool ReportSaveResult(int code, const QHash<int, QString>& messages);
+    // The field grid: label and field side by side, two pairs a row.
+    QLabel* AddField(const QString& caption, QWidget* field, int span = 1);
+    QLineEdit* AddEdit(const QString& name, const QString& caption, int maxLength);
+    QGridLayout* Fields;
+
+private:
+    void OkClick();
+    void EscapeKey();
+    int m_nextCell = 0;
+};

@@ -1,0 +1,114 @@
+#include "masterdata/RecordEdit.h"
+
+#include "core/forms/MessageForm.h"
+#include "core/login/ResultCode.h"
+#include "core/server/ClientDataSet.h"
+#include "masterdata/MasterCalls.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+QHash<QChar, TBasicInfoEditor>& editors()
+{
+    static QHash<QChar, TBasicInfoEditor> map;
+    return map;
+}
+
+TSelectBasicFunc& selectHandler()
+{
+    static TSelectBasicFunc handler;
+    return handler;
+}
+
+// The owner stays disabled while its dialog runs, as a modal child would leave it.
+class OwnerDisabled {
+public:
+    explicit OwnerDisabled(QWidget* owner) : m_owner(owner)
+    {
+        if (m_owner)
+            m_owner->setEnabled(false);
+    }
+    ~OwnerDisabled()
+    {
+        if (m_owner)
+            m_owner->setEnabled(true);
+    }
+
+private:
+    QWidget* m_owner;
+};
+
+} // namespace
+
+void RegisterBasicInfoEditor(QChar kind, TBasicInfoEditor editor)
+{
+    editors().insert(kind, std::move(editor));
+}
+
+void SetSelectBasicHandler(TSelectBasicFunc handler)
+{
+    selectHandler() = std::move(handler);
+}
+
+bool SelectBasicRecord(QChar kind, QChar mode, const QString& text, int filter, QString& selfId, QString& name)
+{
+    if (!selectHandler())
+        return false;
+    return selectHandler()(kind, mode, text, filter, selfId, name);
+}
+
+bool EditBasicInfoRecord(QWidget* owner, const QString& selfId, int copyFlag, QChar kind, QChar op,
+                         const TRecordSavedEvent& onSaved, int rowNo, QString& newId, int extra, const QString& preset)
+{
+    OwnerDisabled guard(owner);
+    switch (kind.unicode()) {
+    case 'B':
+        return EditClientInfo(selfId, copyFlag, op, onSaved, rowNo, newId, extra, preset);
+    case 'E':
+        return EditBasicInfoPerson(selfId, copyFlag, op, preset, rowNo, onSaved, newId);
+    case 'K':
+        return EditBasicInfoStock(selfId, copyFlag, op, rowNo, onSaved, newId);
+    case '8': case 'A': case 'C': case 'F': case 'H': case 'M': case 'N': case 'O': case 'P': {
+        if (const auto it = editors().constFind(kind); it != editors().constEnd())
+            return (*it)(selfId, copyFlag, op, onSaved, rowNo, newId, extra, preset);
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该类基本信息的录入窗口还不能使用！"),
+                        QStringLiteral("myok"), answer, QStringLiteral("info"));
+        return false;
+    }
+    default:
+        return EditSimpleBasicInfo(selfId, copyFlag, kind, op, rowNo, newId);
+    }
+}
+
+bool EditSimpleBasicInfo(const QString& selfId, int copyFlag, QChar kind, QChar op, int rowNo, QString& newId)
+{
+    TClientDataSet ds;
+    ds.ProviderName = QStringLiteral("BasicProvider");
+    const int r = SrvQueryBasicRecord(kind, selfId, ds);
+    const bool found = r == 0 && ds.Active() && !ds.IsEmpty();
+    if (!found)
+        ds.Close();
+    static const QString simpleKinds = QStringLiteral("347DLRSTUVXZ");
+    if (!simpleKinds.contains(kind)) {
+        if (const auto it = editors().constFind(kind); it != editors().constEnd())
+            return (*it)(selfId, copyFlag, op, {}, rowNo, newId, 0, QString());
+        return false;
+    }
+    return EditBasicInfoSimpleKind(kind, op, ds, found ? 1 : 0, copyFlag, rowNo, newId);
+}
+
+bool LoadBasicInfoRecord(QChar kind, const QString& selfId, TClientDataSet& dataSet, const QString& extra)
+{
+    dataSet.Close();
+    dataSet.Params.Clear();
+    const int r = SrvLoadBasicRecord(kind, selfId, extra, dataSet);
+    return ShowResultCodeMessage(r) && dataSet.Active() && !dataSet.IsEmpty();
+}
+
+bool CheckBasicInfoRecordRight(const QString& table, const QString& selfId, int opCode)
+{
+    return SrvCheckRecordRight(table, selfId, opCode) == 0;
+}

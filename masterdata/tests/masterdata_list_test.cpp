@@ -1,0 +1,254 @@
+// The partner list walked as a user does, against an in-process server logged in as "00000":
+// a class with two partners, an edit, a move to another class, a merge and a delete; after each
+// step the grid and the server agree.
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/server/Connection.h"
+#include "core/server/DataModule.h"
+#include "masterdata/BasicInfoList.h"
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSet = QStringLiteral("TovraQX0009");
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class PartnerList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server::setLogEnabled(false);
+        srv = std::make_unique<server::Server>(dir.path());
+        ASSERT_TRUE(srv->ok());
+        QString error;
+        ASSERT_TRUE(srv->createAccountSet(kSet, QStringLiteral("主数据"), &error)) << error.toStdString();
+        db = store::Db::open(dir.filePath(kSet + QStringLiteral(".db")), &error);
+        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+        dm = std::make_unique<TDataModule1>();
+        dm->ServerHost = QStringLiteral("本地计算机");
+        dm->AccountDBName = kSet;
+        dm->ComConnect.Port = freePort();
+        ASSERT_TRUE(dm->Reconnect(false));
+        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+        LoginContext().UserID = QStringLiteral("00000");
+        LoginContext().CompanyID = QStringLiteral("00001");
+        InstallMessageForms();
+        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            if (scripts.empty()) {
+                d.reject();
+                return;
+            }
+            auto script = scripts.front();
+            scripts.pop_front();
+            script(d);
+        });
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        dm.reset();
+        SetEmbeddedServerFactory({});
+        srv.reset();
+        LoginContext() = TLoginContext();
+    }
+
+    // A partner dialog script: types the given fields and saves.
+    void expectPartnerDialog(const QMap<QString, QString>& fields)
+    {
+        scripts.push_back([this, fields](QDialog& d) {
+            titles << d.windowTitle();
+            for (auto it = fields.begin(); it != fields.end(); ++it) {
+                auto* e = d.findChild<QLineEdit*>(it.key());
+                ASSERT_TRUE(e) << it.key().toStdString();
+                e->setText(it.value());
+            }
+            d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+        });
+    }
+
+    QVariant scalar(const QString& sql) { return store::scalar(db->handle(), sql); }
+
+    // The grid's entries (SelfID -> full name) against the server's live children of the class.
+    void expectListMatchesServer(TfrmBasicInfo& w)
+    {
+        QMap<QString, QString> grid, server;
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (!w.LinkCell(0, r).isEmpty())
+                grid.insert(w.LinkCell(1, r), w.Cell(2, r));
+        store::Stmt s(db->handle(), QStringLiteral("SELECT SelfID, LongName FROM AAAAABY WHERE ParentID = ? AND deleted = 0 "
+                                                   "AND SelfID <> '00000'"));
+        s.bind(1, w.CurrentClass());
+        while (s.step())
+            server.insert(s.text(0), s.text(1));
+        EXPECT_EQ(grid, server) << "class " << w.CurrentClass().toStdString();
+    }
+
+    int rowOf(TfrmBasicInfo& w, const QString& name)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.Cell(2, r) == name)
+                return r;
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<server::Server> srv;
+    std::unique_ptr<store::Db> db;
+    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<ScopedModalHook> dialogs;
+    std::deque<std::function<void(QDialog&)>> scripts;
+    QStringList titles;
+};
+
+TEST_F(PartnerList, AddClassifyEditMoveMergeAndDelete)
+{
+    TfrmBasicInfo w(304, 'B', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(w.ShowBasicInfoData());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("基本信息-往来单位"));
+    EXPECT_EQ(w.MainGrid->ColCount(), 27);
+    EXPECT_EQ(w.FilledRows(), 0);
+
+    // An empty list: 增加 is a first entry; the dialog does not open again after it.
+    expectPartnerDialog({{QStringLiteral("LongNameEdit"), QStringLiteral("华东区")}, {QStringLiteral("CodeNameEdit"), QStringLiteral("H1")}});
+    w.tbAddClick();
+    EXPECT_EQ(titles.value(0), QStringLiteral("基本信息--往来单位录入框"));
+    ASSERT_EQ(w.FilledRows(), 1);
+    expectListMatchesServer(w);
+    const QString east = w.LinkCell(1, 1);
+
+    // 分类 makes it a class with a first partner under it.
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok"),
+                                  QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+    w.SelectRow(1);
+    expectPartnerDialog({{QStringLiteral("LongNameEdit"), QStringLiteral("上海甲")}, {QStringLiteral("CodeNameEdit"), QStringLiteral("S1")}});
+    w.tbClassClick();
+    EXPECT_EQ(w.CurrentClass(), east);
+    expectListMatchesServer(w);
+    ASSERT_EQ(w.FilledRows(), 1);
+
+    // 增加 on that partner adds a sibling, then the next dialog is cancelled.
+    w.SelectRow(1);
+    expectPartnerDialog({{QStringLiteral("LongNameEdit"), QStringLiteral("上海乙")}, {QStringLiteral("CodeNameEdit"), QStringLiteral("S2")}});
+    w.tbAddClick();
+    EXPECT_EQ(w.FilledRows(), 2);
+    expectListMatchesServer(w);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NodeSum FROM AAAAABY WHERE SelfID = '%1'").arg(east)).toInt(), 2);
+
+    // 修改 writes the row in place and the server keeps it.
+    const int yi = rowOf(w, QStringLiteral("上海乙"));
+    ASSERT_GT(yi, 0);
+    w.SelectRow(yi);
+    expectPartnerDialog({{QStringLiteral("TelEdit"), QStringLiteral("021-5555")}});
+    w.tbEditClick();
+    EXPECT_EQ(w.Cell(8, yi), QStringLiteral("021-5555"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Telephone FROM AAAAABY WHERE LongName = '上海乙'")).toString(),
+              QStringLiteral("021-5555"));
+
+    // A second class at the top with one partner.
+    w.SelectClass(QStringLiteral("00000"));
+    w.SelectRow(1);
+    expectPartnerDialog({{QStringLiteral("LongNameEdit"), QStringLiteral("华北区")}, {QStringLiteral("CodeNameEdit"), QStringLiteral("N1")}});
+    w.tbAddClick();
+    const int northRow = rowOf(w, QStringLiteral("华北区"));
+    ASSERT_GT(northRow, 0);
+    const QString north = w.LinkCell(1, northRow);
+    w.SelectRow(northRow);
+    expectPartnerDialog({{QStringLiteral("LongNameEdit"), QStringLiteral("北京丙")}, {QStringLiteral("CodeNameEdit"), QStringLiteral("B1")}});
+    w.tbClassClick();
+    EXPECT_EQ(w.CurrentClass(), north);
+    expectListMatchesServer(w);
+
+    // Cut 上海乙 from 华东区 and paste it into 华北区 through the tree.
+    w.SelectClass(east);
+    w.SelectRow(rowOf(w, QStringLiteral("上海乙")));
+    w.tbCutClick();
+    ASSERT_TRUE(w.tbPaste->isEnabled());
+    w.TreeView->setCurrentItem(w.TreeView->findItems(QStringLiteral("华北区"), Qt::MatchRecursive).value(0));
+    w.tbPasteClick();
+    expectListMatchesServer(w);
+    EXPECT_EQ(rowOf(w, QStringLiteral("上海乙")), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParentID FROM AAAAABY WHERE LongName = '上海乙'")).toString(), north);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NodeSum FROM AAAAABY WHERE SelfID = '%1'").arg(north)).toInt(), 2);
+
+    // Merge 北京丙 into 上海乙.
+    w.SelectClass(north);
+    w.SelectRow(rowOf(w, QStringLiteral("北京丙")));
+    w.tbBalanceClick();
+    w.SelectRow(rowOf(w, QStringLiteral("上海乙")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.texts().contains(QStringLiteral("合并基本信息成功！"))) << answers.texts().join(u'|').toStdString();
+    expectListMatchesServer(w);
+    EXPECT_EQ(w.FilledRows(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT deleted FROM AAAAABY WHERE LongName = '北京丙'")).toInt(), 1);
+
+    // Delete the last partner of 华北区: the list goes up to the class above.
+    w.SelectRow(rowOf(w, QStringLiteral("上海乙")));
+    w.tbDelClick();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT deleted FROM AAAAABY WHERE LongName = '上海乙'")).toInt(), 1);
+    EXPECT_EQ(w.CurrentClass(), QStringLiteral("00000"));
+    expectListMatchesServer(w);
+    EXPECT_TRUE(scripts.empty());
+}
+
+TEST_F(PartnerList, RefusedSavesKeepTheDialogOpenWithTheServersMessage)
+{
+    db->exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeIndex) VALUES('00001', '00000', "
+                            "'A1', '甲', 1)"));
+    db->exec(QStringLiteral("UPDATE AAAAABY SET NodeSum = 1 WHERE SelfID = '00000'"));
+    TfrmBasicInfo w(304, 'B', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(w.ShowBasicInfoData());
+    ScopedMessageAnswers answers;
+    struct Case {
+        QString name, code, receivable, payable, message;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("往来单位"), QStringLiteral("X1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("全名不能为往来单位!")},
+        {QStringLiteral(" "), QStringLiteral("X1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("全名不能为空！")},
+        {QStringLiteral("乙"), QStringLiteral("A1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("编号不能为空或相同或全名不能相同！")},
+        {QStringLiteral("丙"), QStringLiteral("X2"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("[应收款]和[应付款]不能同时为非零值！")},
+        {QStringLiteral("丁"), QStringLiteral("X3"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("[应收款]和[应付款]不能为负数！")},
+    };
+    for (const Case& c : cases) {
+        bool stayedOpen = false;
+        scripts.push_back([&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("LongNameEdit"))->setText(c.name);
+            d.findChild<QLineEdit*>(QStringLiteral("CodeNameEdit"))->setText(c.code);
+            d.findChild<QLineEdit*>(QStringLiteral("ArSumToEdit"))->setText(c.receivable);
+            d.findChild<QLineEdit*>(QStringLiteral("ApSumToEdit"))->setText(c.payable);
+            d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+            stayedOpen = d.isVisible();
+            d.reject();
+        });
+        w.SelectRow(1);
+        w.tbAddClick();
+        EXPECT_TRUE(stayedOpen) << c.message.toStdString();
+        EXPECT_EQ(answers.texts().value(answers.texts().size() - 1), c.message);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID <> '00000'")).toInt(), 1);
+    EXPECT_EQ(w.FilledRows(), 1);
+}
+
+} // namespace
