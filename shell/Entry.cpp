@@ -105,7 +105,10 @@ int RunProgram(QApplication& app)
     {
         TfrmMainWindow_QX window;
         window.FormCreate();
-        QObject::connect(&window, &TfrmMainWindow::loggedIn, splash, [] {});
+        // The window covers the desktop's work area before it is maximised, also where no
+        // window manager maximises it.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         delete splash;
         QApplication::processEvents();

@@ -115,6 +115,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     info->setTextInteractionFlags(Qt::TextSelectableByMouse);
     il->addWidget(info);
     sl->addWidget(pnlInfoServer, 2, 0, 1, 4);
+    sl->setColumnStretch(1, 1);
     sl->setRowStretch(3, 1);
     Login_Notebook->addWidget(server);
 
