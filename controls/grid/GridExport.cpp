@@ -137,7 +137,13 @@ bool WriteXlsx(const TStringExGrid& g, const QString& path, const QString& sheet
     const int rows = ExportRowCount(g);
     const std::vector<int> cols = exportCols(g);
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* wb = workbook_new(file.constData());
+    // A large export streams its rows to disk instead of holding every cell in memory; the
+    // texts then stand in the cells rather than in a shared table.
+    lxw_workbook_options options{};
+    options.constant_memory = rows > 20000 ? 1 : 0;
+    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    options.tmpdir = const_cast<char*>(tmp.constData());
+    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
     if (!wb)
         return false;
     QString sheet = sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName;

@@ -33,7 +33,13 @@ Op opOf(const QString& op)
     return Op::None;
 }
 
-bool isBlank(QStringView s) { return s.trimmed().isEmpty(); }
+bool isBlank(QStringView s)
+{
+    for (QChar c : s)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
 
 QString prepare(TDataTypePro type, QStringView s)
 {
@@ -78,6 +84,9 @@ struct Prepared {
     QString value;
     bool valueIsNumber = false;
     qint64 valueCompare = 0;
+    // The initials can add a match only for a value with a Latin letter and no character the
+    // initials table replaces; any other value matches them exactly when it matches the text.
+    bool pinyinCanMatch = false;
 
     Prepared(TDataTypePro t, const QString& o, const QString& v) : type(t), op(opOf(o)), blankValue(isBlank(v))
     {
@@ -85,6 +94,12 @@ struct Prepared {
         double d = 0;
         valueIsNumber = gridnum::textToFloat(value, d);
         valueCompare = FilterCompareValue(t, t == dpDate || t == dpDateTime ? v : value);
+        bool letter = false, table = false;
+        for (QChar c : value) {
+            letter = letter || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+            table = table || !ycb::PinYinTableLetter(c).isNull();
+        }
+        pinyinCanMatch = letter && !table;
     }
 
     qint64 cellCompare(QStringView cell) const
@@ -104,7 +119,7 @@ struct Prepared {
         case Op::Contains:
             if (containsPrepared(type, cell, value))
                 return true;
-            return hasWide(cell) && pinyin().contains(value);
+            return pinyinCanMatch && hasWide(cell) && pinyin().contains(value);
         case Op::NotContains:
             return !containsPrepared(type, cell, value);
         case Op::Eq:
@@ -194,47 +209,66 @@ void ApplyGridFilter(TStringExGrid& grid, const std::vector<TRowSnapshot>& snaps
 {
     clearGrid(grid);
     // The pool and the shown rows are snapshot indexes: a shown row is always a copy of one.
-    std::vector<int> pool, shown;
-    pool.reserve(snapshot.size());
-    for (size_t i = 1; i < snapshot.size(); ++i)
-        pool.push_back(int(i));
-    std::vector<char> taken(snapshot.size(), 0);
+    // Conditions joined by "或者" form a group; a row of the pool is taken by the first condition
+    // of its group that it meets, and the rows come out grouped by that condition, in pool
+    // order. Each row is read once per group, not once per condition.
+    struct Cond {
+        bool startsAnd;
+        int col;
+        std::unique_ptr<Prepared> p;
+    };
+    std::vector<Cond> conds;
     for (size_t ci = 1; ci < conditions.size(); ++ci) {
         const QStringList& cond = conditions[ci];
         if (cond.size() < 4)
             continue;
-        const QString caption = cond[1];
-        const int col = caption.trimmed().isEmpty() ? -1 : grid.GetColByCaption(caption);
-        if (cond[0] == gridfilter::And) {
+        const int col = cond[1].trimmed().isEmpty() ? -1 : grid.GetColByCaption(cond[1]);
+        conds.push_back({cond[0] == gridfilter::And, col,
+                         col < 0 ? nullptr : std::make_unique<Prepared>(grid.GridCol(col)->DataTypePro(), cond[2], cond[3])});
+    }
+    std::vector<int> pool, shown;
+    pool.reserve(snapshot.size());
+    for (size_t i = 1; i < snapshot.size(); ++i)
+        pool.push_back(int(i));
+    const QString empty;
+    size_t g = 0;
+    while (g < conds.size()) {
+        size_t end = g + 1;
+        while (end < conds.size() && !conds[end].startsAnd)
+            ++end;
+        if (conds[g].startsAnd) {
             pool.swap(shown);
             shown.clear();
-            std::fill(taken.begin(), taken.end(), 0);
         }
-        if (col < 0)
-            continue;
-        const Prepared p(grid.GridCol(col)->DataTypePro(), cond[2], cond[3]);
+        std::vector<std::vector<int>> buckets(end - g);
         for (int idx : pool) {
-            if (taken[size_t(idx)])
-                continue;
             const TRowSnapshot& e = snapshot[size_t(idx)];
-            const QString empty;
-            const QString& cell = col < e.Cells.size() ? e.Cells[col] : empty;
-            const bool m = p.match(cell, [&]() -> const QString& {
-                if (e.Pinyin.size() < e.Cells.size())
-                    e.Pinyin.resize(e.Cells.size());
-                QString& py = e.Pinyin[col];
-                if (py.isNull()) {
-                    py = pinyinOf(cell);
-                    if (py.isNull())
-                        py = QLatin1String("");  // worked out: never again for this cell
+            for (size_t k = g; k < end; ++k) {
+                const Cond& c = conds[k];
+                if (!c.p)
+                    continue;
+                const int col = c.col;
+                const QString& cell = col < e.Cells.size() ? e.Cells[col] : empty;
+                const bool m = c.p->match(cell, [&]() -> const QString& {
+                    if (e.Pinyin.size() < e.Cells.size())
+                        e.Pinyin.resize(e.Cells.size());
+                    QString& py = e.Pinyin[col];
+                    if (py.isNull()) {
+                        py = pinyinOf(cell);
+                        if (py.isNull())
+                            py = QLatin1String("");  // worked out: never again for this cell
+                    }
+                    return py;
+                });
+                if (m) {
+                    buckets[k - g].push_back(idx);
+                    break;
                 }
-                return py;
-            });
-            if (m) {
-                shown.push_back(idx);
-                taken[size_t(idx)] = 1;
             }
         }
+        for (const auto& b : buckets)
+            shown.insert(shown.end(), b.begin(), b.end());
+        g = end;
     }
     grid.BeginUpdate();
     writeRows(grid, snapshot, shown);
