@@ -72,6 +72,9 @@ std::map<QString, Cell> readSheet(const QString& path, QStringList* widths = nul
                                                                       : QStringLiteral("n");
             c.style = x.attributes().value(QLatin1String("s")).toInt();
             cells[ref] = c;
+        } else if (x.name() == QLatin1String("t") && cells[ref].type == QLatin1String("inlineStr")) {
+            cells[ref].value = x.readElementText();
+            cells[ref].type = QStringLiteral("s");
         } else if (x.name() == QLatin1String("v")) {
             const QString v = x.readElementText();
             cells[ref].value = cells[ref].type == QLatin1String("s") ? shared.value(v.toInt()) : v;
@@ -136,6 +139,27 @@ TEST_F(GridExport, WorkbookKeepsTypesCaptionsAndVisibleColumns)
     EXPECT_TRUE(cells.count(QStringLiteral("A5")));
     EXPECT_FALSE(cells.count(QStringLiteral("A6")));
     ASSERT_EQ(widths.size(), 5);
+}
+
+TEST_F(GridExport, LargeWorkbookStreamsTheSameTypedCells)
+{
+    grid->SetRowCount(25001);
+    for (int r = 1; r <= 25000; ++r) {
+        grid->SetCells(0, r, QStringLiteral("%1").arg(r, 5, 10, QLatin1Char('0')));
+        grid->SetCells(2, r, QString::number(r) + QStringLiteral(".25"));  // 数量: the hidden column went to the end
+    }
+    const QString path = grid->ExportToExcel(QStringLiteral("大表"));
+    ASSERT_FALSE(path.isEmpty());
+    const auto cells = readSheet(path);
+    const std::pair<const char*, std::pair<const char*, const char*>> expected[] = {
+        {"A1", {"s", "编号"}}, {"A2", {"s", "00001"}}, {"C2", {"n", "1.25"}}, {"D2", {"n", "45356"}},
+        {"A25001", {"s", "25000"}}, {"C25001", {"n", "25000.25"}}, {"B3", {"s", "刹车片"}}};
+    for (const auto& [ref, tv] : expected) {
+        auto it = cells.find(QString::fromUtf8(ref));
+        ASSERT_NE(it, cells.end()) << ref;
+        EXPECT_EQ(it->second.type, QString::fromUtf8(tv.first)) << ref;
+        EXPECT_EQ(it->second.value, QString::fromUtf8(tv.second)) << ref;
+    }
 }
 
 TEST_F(GridExport, LongExportCanBeCancelled)
