@@ -84,7 +84,7 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     MainGrid->SetDrawFooter(false);
     body->addWidget(MainGrid, 4);
     layout->addLayout(body, 1);
-    MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { SelectRow(row); };
+    MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { RowChanged(row); };
     MainGrid->OnRowMoved = [this](QObject*, int, int) {
         int n = 0;
         for (int r = 1; r < MainGrid->RowCount(); ++r)
@@ -183,7 +183,7 @@ void TfrmBasicInfo::LoadClassTree(const QString& selectId)
 {
     TreeView->clear();
     TClientDataSet ds;
-    if (PrepareSQLInto(ds, QStringLiteral("SELECT SelfID, ParentID, LongName, NodeIndex FROM %1 WHERE deleted = 0 AND "
+    if (PrepareBasicSQL(ds, QStringLiteral("SELECT SelfID, ParentID, LongName, NodeIndex FROM %1 WHERE deleted = 0 AND "
                                           "(NodeSum > 0 OR SelfID = %2) AND SelfID LIKE %3 ORDER BY SelfID")
                                .arg(m_table, QuotedSql(m_rootId),
                                     QuotedSql((m_rootId == kRoot ? QString() : m_rootId) + QStringLiteral("%"))))
@@ -343,7 +343,7 @@ void TfrmBasicInfo::UpdateCommandState(int row)
         tbBalance->setEnabled(!m_mergePending);
         const int stopCol = [this] {
             for (int i = 0; i < m_layout.columns.size(); ++i)
-                if (m_layout.columns[i].header == QLatin1String("状态"))
+                if (m_layout.columns[i].header == QStringLiteral("状态"))
                     return i + 1;
             return -1;
         }();
@@ -365,7 +365,15 @@ void TfrmBasicInfo::SelectRow(int row)
     if (row < 1)
         return;
     if (MainGrid->Row() != row)
-        MainGrid->SetRow(row);
+        MainGrid->SetRow(row); // the grid's cell selection runs RowChanged
+    else
+        RowChanged(row);
+}
+
+void TfrmBasicInfo::RowChanged(int row)
+{
+    if (row < 1)
+        return;
     UpdateRowInfo(row);
     // The merge part: an entry becomes the source, or the target while a merge is pending.
     if (!RowHasEntry(row) || IsClassRow(row))
@@ -861,7 +869,7 @@ void TfrmBasicInfo::tbCommitClick()
     const int row = MainGrid->Row();
     if (!RowHasEntry(row))
         return;
-    const bool stopped = Cell(3, row) == QLatin1String("停用");
+    const bool stopped = Cell(3, row) == QStringLiteral("停用");
     const int value = stopped ? 0 : 1;
     if (SrvPrepareSQL(QStringLiteral("UPDATE %1 SET isStop = %2 WHERE SelfID = %3")
                           .arg(m_table)

@@ -84,6 +84,7 @@ private:
     bool DeleteBasicInfoRows();
     bool ClassifyRecord();
     void UpdateRowInfo(int row);
+    void RowChanged(int row);
     void MergeBasicInfo(int targetRow);
     QString Ask(const QString& caption, const QString& text, const QString& buttons, const QString& icon = QString());
     void Say(const QString& caption, const QString& text, const QString& icon = QString());

@@ -146,7 +146,7 @@ protected:
     bool SaveRecord() override
     {
         QLineEdit* full = text("LongName");
-        if (full->text().trimmed() == QLatin1String("管理员")) {
+        if (full->text().trimmed() == QStringLiteral("管理员")) {
             Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为管理员!"));
             full->setFocus();
             return false;

@@ -3,12 +3,21 @@
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
 #include "core/util/TextUtils.h"
 
 #include <QHash>
 
 namespace {
 const QString kBasicProvider = QStringLiteral("BasicProvider");
+
+// Datasets of these windows pull over the program's connection.
+TClientDataSet& attached(TClientDataSet& ds)
+{
+    if (!ds.RemoteServer && DataModule1)
+        ds.RemoteServer = &DataModule1->ComConnect;
+    return ds;
+}
 
 QString letter(QChar kind)
 {
@@ -30,7 +39,7 @@ QString GetBasicInfoTable(QChar kind)
 
 int SrvListBasicClass(QChar kind, const QString& classId, const QString& ownerFilter, TClientDataSet& into)
 {
-    return PullPrepared(into, kBasicProvider, [&] {
+    return PullPrepared(attached(into), kBasicProvider, [&] {
         return ResultCode(CallServer(1088, {GetUserID(), GetCompanyID(), letter(kind), classId, ownerFilter, 0}));
     });
 }
@@ -41,7 +50,7 @@ int SrvSearchBasicInfo(QChar kind, const QStringList& criteria, TClientDataSet& 
     for (int i = 0; i < 8; ++i)
         args << criteria.value(i);
     args << QString() << 0;
-    return PullPrepared(into, kBasicProvider, [&] { return ResultCode(CallServer(1087, args)); });
+    return PullPrepared(attached(into), kBasicProvider, [&] { return ResultCode(CallServer(1087, args)); });
 }
 
 int SrvGetClassPath(QChar kind, const QString& selfId, QString& path)
@@ -53,14 +62,14 @@ int SrvGetClassPath(QChar kind, const QString& selfId, QString& path)
 
 int SrvLoadBasicRecord(QChar kind, const QString& selfId, const QString& extra, TClientDataSet& into)
 {
-    return PullPrepared(into, kBasicProvider, [&] {
+    return PullPrepared(attached(into), kBasicProvider, [&] {
         return ResultCode(CallServer(1344, {GetUserID(), GetCompanyID(), letter(kind), selfId, extra, QString(), 0}));
     });
 }
 
 int SrvQueryBasicRecord(QChar kind, const QString& selfId, TClientDataSet& into)
 {
-    return PullPrepared(into, kBasicProvider, [&] {
+    return PullPrepared(attached(into), kBasicProvider, [&] {
         return ResultCode(CallServer(1103, {GetUserID(), GetCompanyID(), letter(kind), selfId, 0}));
     });
 }
@@ -100,10 +109,15 @@ int SrvSaveBasicRecord(int dispId, const QVariantList& args, QString& newId)
     return ResultCode(r);
 }
 
+int PrepareBasicSQL(TClientDataSet& into, const QString& sql)
+{
+    return PrepareSQLInto(attached(into), sql);
+}
+
 QString GetMaxChildCode(const QString& table, const QString& parentId)
 {
     TClientDataSet ds;
-    const int r = PrepareSQLInto(ds, QStringLiteral("SELECT CodeName FROM %1 WHERE ParentID = %2 AND SelfID <> '00000' "
+    const int r = PrepareSQLInto(attached(ds), QStringLiteral("SELECT CodeName FROM %1 WHERE ParentID = %2 AND SelfID <> '00000' "
                                                     "AND deleted = 0 ORDER BY LEN(CodeName) DESC, CodeName DESC")
                                          .arg(table, QuotedSql(parentId)));
     if (r < 0 || !ds.Active() || ds.IsEmpty())

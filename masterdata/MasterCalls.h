@@ -22,5 +22,7 @@ int SrvMoveBasicRecords(const QString& table, const QString& target, const QStri
 int SrvMergeBasicRecords(const QString& source, const QString& target, const QString& table);
 // A save method: the arguments before the two var ones; `newId` receives the record's SelfID.
 int SrvSaveBasicRecord(int dispId, const QVariantList& args, QString& newId);
+// SrvPrepareSQL of a client-built text pulled into `into`.
+int PrepareBasicSQL(TClientDataSet& into, const QString& sql);
 // Largest of the longest codes directly under `parentId` (empty when none).
 QString GetMaxChildCode(const QString& table, const QString& parentId);

@@ -247,7 +247,7 @@ protected:
     {
         QLineEdit* longName = m_text.value(QStringLiteral("LongName"));
         QLineEdit* shortName = m_text.value(QStringLiteral("ShortName"));
-        if (longName->text().trimmed() == QLatin1String("往来单位")) {
+        if (longName->text().trimmed() == QStringLiteral("往来单位")) {
             Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为往来单位!"));
             longName->setFocus();
             return false;

@@ -94,7 +94,7 @@ protected:
     bool SaveRecord() override
     {
         const QString position = Operation == 'A' ? ParentID : SelfID;
-        if (EditFull->text().trimmed() == QLatin1String("全部仓库")) {
+        if (EditFull->text().trimmed() == QStringLiteral("全部仓库")) {
             Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为全部仓库!"));
             EditFull->setFocus();
             return false;

@@ -13,6 +13,7 @@
 #include "server/core/Log.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
+#include "wire/Channel.h"
 
 #include <QAction>
 #include <QApplication>
