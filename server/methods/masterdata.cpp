@@ -900,17 +900,46 @@ QList<JoinedName> joinedNames(const QString& table)
     return map.value(table);
 }
 
-// The select list of a table: its columns (pictures only when asked) with the joined names.
-QString selectList(store::Db& db, const QString& table, bool withPictures)
+// The columns a list of the kind shows besides the tree fields; every column when none are named.
+// A list of thousands of partners pulls only these.
+QSet<QString> listColumns(const QString& table)
+{
+    static const QHash<QString, QStringList> map{
+        {"AAAAABY",
+         {"CodeName", "LongName", "ShortName", "isClient", "StockName", "Address", "Telephone", "MovePhone", "Faxes",
+          "Linkman", "Postalcode", "TaxNumber", "BankACount", "Memo", "ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo",
+          "PrePayableSumTo", "AreaName", "EMail", "QQNumber", "HTTP", "ReceiveLimit", "EmployeeName", "PayeeName"}},
+        {"AAAAADG",
+         {"CodeName", "LongName", "CompanyNAME", "ClientNAME", "BranchName", "Sex", "Learning", "Birthday", "WorkDate",
+          "Telephone", "MovePhone", "EMail", "Address", "Memo", "Abdicate"}},
+        {"AAAAAEO", {"CodeName", "LongName", "ShortName", "StockType", "Memo"}},
+    };
+    static const QStringList tree{"IndexID", "SelfID", "ParentID", "NodeSum", "NodeIndex", "AllotRow", "isStop",
+                                  "OrderNo", "deleted"};
+    QSet<QString> out;
+    const auto it = map.constFind(table);
+    if (it == map.constEnd())
+        return out;
+    for (const QString& c : *it + tree)
+        out.insert(c.toLower());
+    return out;
+}
+
+// The select list of a table: its columns (pictures only when asked, only `only` when given)
+// with the joined names.
+QString selectList(store::Db& db, const QString& table, bool withPictures, const QSet<QString>& only = {})
 {
     QHash<QString, JoinedName> joined;
     for (const JoinedName& j : joinedNames(table))
-        if (hasColumn(db, table, QLatin1String(j.idColumn)))
+        if (hasColumn(db, table, QLatin1String(j.idColumn))
+            && (only.isEmpty() || only.contains(QString::fromLatin1(j.nameColumn).toLower())))
             joined.insert(QString::fromLatin1(j.nameColumn).toLower(), j);
     QStringList parts;
     for (const QString& col : columnsOf(db, table)) {
         const QString low = col.toLower();
         if (!withPictures && low == QLatin1String("userimage"))
+            continue;
+        if (!only.isEmpty() && !only.contains(low))
             continue;
         if (joined.contains(low)) {
             const JoinedName j = joined.take(low);
@@ -977,7 +1006,7 @@ void listClass(Call& c)
     where.append(visibleCondition(c, table, &binds));
     prepareRows(c, db,
                 QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.OrderNo, t.SelfID")
-                    .arg(selectList(db, table, false), table, where.join(QStringLiteral(" AND "))),
+                    .arg(selectList(db, table, false, listColumns(table)), table, where.join(QStringLiteral(" AND "))),
                 binds);
 }
 
@@ -1024,7 +1053,7 @@ void searchRecords(Call& c)
     where.append(visibleCondition(c, table, &binds));
     prepareRows(c, db,
                 QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.SelfID")
-                    .arg(selectList(db, table, false), table, where.join(QStringLiteral(" AND "))),
+                    .arg(selectList(db, table, false, listColumns(table)), table, where.join(QStringLiteral(" AND "))),
                 binds);
 }
 
