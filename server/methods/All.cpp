@@ -7,6 +7,7 @@ void registerSqlMethods();
 void registerAccountSetMethods();
 void registerCoreMethods();
 void registerShellMethods();
+void registerFormsMethods();
 void registerMasterDataMethods();
 void registerBillMethods();
 
@@ -17,6 +18,7 @@ void registerAllMethods()
     registerAccountSetMethods();
     registerCoreMethods();
     registerShellMethods();
+    registerFormsMethods();
     registerMasterDataMethods();
     registerBillMethods();
 }

@@ -1,0 +1,581 @@
+#include "core/forms/BaseQueryForm.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "controls/print/FormPrint.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
+#include "core/forms/LookSettings.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/Calls.h"
+#include "core/server/DataModule.h"
+#include "core/server/WindowMessage.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Restores the cursor, painting and the grid update on every way out of a fill.
+class FillGuard {
+public:
+    FillGuard(QWidget* form, TStringExGrid* grid) : m_form(form), m_grid(grid)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_form->setUpdatesEnabled(false);
+        m_grid->BeginUpdate();
+    }
+    ~FillGuard()
+    {
+        m_grid->SetLeftCol(1);
+        m_grid->EndUpdate();
+        m_form->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    QWidget* m_form;
+    TStringExGrid* m_grid;
+};
+
+struct CursorGuard {
+    CursorGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+};
+
+bool isTradeFzOrMy()
+{
+    const QString& t = DataModule1 ? DataModule1->TradeCode : AppInfo().IndustryCode;
+    return t == QLatin1String("FZ") || t == QLatin1String("MY");
+}
+
+} // namespace
+
+TfrmBaseQueryForm::TfrmBaseQueryForm(QWidget* parent) : TfrmBaseForm(parent)
+{
+    setObjectName(QStringLiteral("frmBaseQueryForm"));
+    setWindowTitle(QStringLiteral("通用进销存查询"));
+    FormStyle = fsMDIChild;
+    resize(1024, 693);
+    FilterDataSet = &QueryDataSet;
+    QueryDataSet.Name = QStringLiteral("QueryDataSet");
+    QueryDataSet.ProviderName = QStringLiteral("QueryProvider");
+    SQLDataSet.Name = QStringLiteral("SQLDataSet");
+    SQLDataSet.ProviderName = QStringLiteral("QueryProvider2");
+    BaseBasicDataSet.Name = QStringLiteral("BaseBasicDataSet");
+    BaseBasicDataSet.ProviderName = QStringLiteral("BasicProvider");
+    QueryMedExDataSet.Name = QStringLiteral("QueryMedExDataSet");
+    QueryMedExDataSet.ProviderName = QStringLiteral("DataSetProvider");
+    bindDataSets();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    TBToolbar1 = new QToolBar(QStringLiteral("功能按钮窗口"), this);
+    TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
+    TBToolbar1->setFloatable(false);
+    TBToolbar1->setMovable(false);
+    TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    root->addWidget(TBToolbar1);
+
+    pnlTitle = new QWidget(this);
+    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
+    pnlTitle->setFixedHeight(49);
+    pnlTitle->setAutoFillBackground(true);
+    pnlTitle->setStyleSheet(QStringLiteral("#pnlTitle { background: white; }"));
+    auto* title = new QHBoxLayout(pnlTitle);
+    lblCaption = new QLabel(pnlTitle);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    QFont capFont = lblCaption->font();
+    capFont.setPointSize(14);
+    capFont.setBold(true);
+    lblCaption->setFont(capFont);
+    title->addWidget(lblCaption);
+    title->addStretch();
+    auto* right = new QVBoxLayout;
+    auto* companyRow = new QHBoxLayout;
+    lblCompany = new QLabel(QStringLiteral("选择公司"), pnlTitle);
+    cbxCompany = new QComboBox(pnlTitle);
+    cbxCompany->setObjectName(QStringLiteral("cbxCompany"));
+    lblCompany->hide();
+    cbxCompany->hide();
+    companyRow->addWidget(lblCompany);
+    companyRow->addWidget(cbxCompany);
+    auto* findRow = new QHBoxLayout;
+    lblSpeedFind = new QLabel(QStringLiteral("快速过滤"), pnlTitle);
+    edtSpeedFind = new QLineEdit(pnlTitle);
+    edtSpeedFind->setObjectName(QStringLiteral("edtSpeedFind"));
+    cbxShowPicture = new QCheckBox(QStringLiteral("点击显示图片"), pnlTitle);
+    cbxShowPicture->hide();
+    findRow->addWidget(lblSpeedFind);
+    findRow->addWidget(edtSpeedFind);
+    findRow->addWidget(cbxShowPicture);
+    right->addLayout(companyRow);
+    right->addLayout(findRow);
+    title->addLayout(right);
+    root->addWidget(pnlTitle);
+
+    SplitterTree = new QSplitter(Qt::Horizontal, this);
+    SplitterTree->setObjectName(QStringLiteral("SplitterTree"));
+    TreeView = new QTreeWidget(SplitterTree);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setRootIsDecorated(false);
+    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView->resize(148, TreeView->height());
+    TreeView->hide();
+    MainGrid = new TStringExGrid(SplitterTree);
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    MainGrid->SetReadOnly(true);
+    MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goColSizing + goColMoving);
+    MainGrid->SetDrawFooter(true);
+    MainGrid->SortOptions.CanSort = true;
+    MainGrid->SortOptions.SortStyle = ssCustom;
+    MainGrid->AutoColWidth = true;
+    MainGrid->SetCreateLinkGrid(true);
+    MainGrid->setToolTip(QStringLiteral("明细数据"));
+    MainGrid->BusinessMode = bmQueryGrid;
+    if (TStringExGrid* link = MainGrid->LinkGrid()) {
+        if (link->ColCount() < 3)
+            link->SetColCount(3);
+        link->SetCells(1, 0, QStringLiteral("商品ID"));
+        link->SetCells(2, 0, QStringLiteral("IndexID"));
+        link->PrintFlag = 1;
+        link->GridCol(2)->PrintFlag = 1;
+    }
+    GridImage = new QLabel(SplitterTree);
+    GridImage->setObjectName(QStringLiteral("GridImage"));
+    GridImage->setFixedWidth(200);
+    GridImage->setAlignment(Qt::AlignCenter);
+    GridImage->setCursor(Qt::PointingHandCursor);
+    GridImage->hide();
+    SplitterTree->setStretchFactor(1, 1);
+    root->addWidget(SplitterTree, 1);
+
+    pnlButtomBar = new QWidget(this);
+    pnlButtomBar->setObjectName(QStringLiteral("pnlButtomBar"));
+    pnlButtomBar->setFixedHeight(32);
+    pnlButtomBar->hide();
+    root->addWidget(pnlButtomBar);
+
+    pnlStatus = new QWidget(this);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    auto* status = new QHBoxLayout(pnlStatus);
+    status->setContentsMargins(4, 2, 4, 2);
+    status->addWidget(new QLabel(QStringLiteral("分类路径："), pnlStatus));
+    lblStatus = new QLabel(pnlStatus);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    status->addWidget(lblStatus, 1);
+    root->addWidget(pnlStatus);
+
+    TimerTree = new QTimer(this);
+    TimerTree->setObjectName(QStringLiteral("TimerTree"));
+    TimerTree->setInterval(200);
+    TimerTree->setSingleShot(false);
+    connect(TimerTree, &QTimer::timeout, this, &TfrmBaseQueryForm::TimerTreeTimer);
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (TreeReady && !TimerTree->isActive())
+            TimerTree->start();
+    });
+
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) { MainGridKeyDown(key); };
+    MainGrid->OnMouseDown = [this](QObject*, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        MainGridMouseDown(b, x, y);
+    };
+    MainGrid->OnDblClick = [this](QObject*) { OpenRow(); };
+    MainGrid->OnClick = [this](QObject*) { MainGridClick(); };
+    MainGrid->OnClickMenuEvent = [this](QObject* item, bool& can) { MainGridClickMenuEvent(item, can); };
+    MainGrid->OnHeaderDblClick = [](int, bool& canLock) { canLock = true; };
+    connect(edtSpeedFind, &QLineEdit::returnPressed, this, &TfrmBaseQueryForm::edtSpeedFindEnter);
+    connect(cbxShowPicture, &QCheckBox::clicked, this, &TfrmBaseQueryForm::cbxShowPictureClick);
+
+    buildToolbar();
+    FormCreate();
+
+    // The look of the query windows after the base creation step.
+    lblStatus->clear();
+    const int mode = LookSettings().ToolShowMode;
+    for (QAction* a : TBToolbar1->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (mode == 2)
+            a->setText(QString());
+    }
+    TBToolbar1->setToolButtonStyle(mode == 1 ? Qt::ToolButtonTextOnly
+                                   : mode == 2 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    const int brand = Brand().BrandKind;
+    if (brand == 2 || brand == 4) {
+        pnlTitle->setStyleSheet(QStringLiteral("#pnlTitle { background: rgb(216, 225, 234); }"));
+        if (brand == 2) {
+            ToolItem(QStringLiteral("tbHelp"))->setVisible(false);
+            ToolItem(QStringLiteral("tbMemo"))->setVisible(false);
+        }
+        BuildBottomButtons(pnlButtomBar, TBToolbar1);
+    }
+}
+
+TfrmBaseQueryForm::~TfrmBaseQueryForm() = default;
+
+void TfrmBaseQueryForm::bindDataSets()
+{
+    TSocketConnection* c = DataModule1 ? &DataModule1->ComConnect : nullptr;
+    for (TClientDataSet* ds : {&QueryDataSet, &SQLDataSet, &BaseBasicDataSet,
+                               static_cast<TClientDataSet*>(&QueryMedExDataSet)})
+        ds->RemoteServer = c;
+}
+
+QAction* TfrmBaseQueryForm::ToolItem(const QString& name) const { return m_items.value(name); }
+
+void TfrmBaseQueryForm::PostRefresh() { PostWindowMessage(this, kMsgQueryRefresh, 0); }
+
+bool TfrmBaseQueryForm::event(QEvent* e)
+{
+    if (e->type() == TWindowMessageEvent::typeOf(kMsgQueryRefresh)) {
+        RefreshMessage();
+        return true;
+    }
+    return TfrmBaseForm::event(e);
+}
+
+void TfrmBaseQueryForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        ToolItem(QStringLiteral("tbHelp"))->trigger();
+        return;
+    }
+    // Esc belongs to the grid's class navigation, not to closing the window.
+    if (e->key() == Qt::Key_Escape && !isModal()) {
+        e->accept();
+        return;
+    }
+    TfrmBaseForm::keyPressEvent(e);
+}
+
+void TfrmBaseQueryForm::FormShow()
+{
+    TfrmBaseForm::FormShow();
+    ToolItem(QStringLiteral("tbTree"))->setVisible(false);
+}
+
+void TfrmBaseQueryForm::closeEvent(QCloseEvent* e)
+{
+    if (TreeView->isVisible())
+        WriteClientIni(GetBaseCaption(), QString::number(TreeView->width()), QStringLiteral("TreeViewWidth"));
+    CompanyIDs.reset();
+    WriteWorkLog(windowTitle(), QStringLiteral("打开"), GetUserName() + QStringLiteral("打开") + windowTitle());
+    TfrmBaseForm::closeEvent(e);
+}
+
+// ---------------------------------------------------------------------------------- hooks
+
+void TfrmBaseQueryForm::FormatCell(int, int, bool&, const QString&, double, const QString&) {}
+void TfrmBaseQueryForm::AfterFillRow(int, const QString&, double) {}
+void TfrmBaseQueryForm::AfterFillGrid() {}
+bool TfrmBaseQueryForm::AskQueryCondition() { return true; }
+void TfrmBaseQueryForm::SetupColorSizeColumns() {}
+bool TfrmBaseQueryForm::CanOpenRow() { return true; }
+void TfrmBaseQueryForm::OpenRowDetail() {}
+
+int TfrmBaseQueryForm::ShowQuery(int rightNo, const QString& filterValue, const QString& filterField,
+                                 const QString& rootClassId)
+{
+    CursorGuard cursor;
+    bindDataSets();
+    RightNo = rightNo;
+    FilterValue = filterValue;
+    FilterField = filterField;
+    ShownByShowQuery = true;
+    RootClassID = rootClassId;
+    CurClassID = rootClassId;
+    DefineColumns();
+    BuildGrid();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    WriteWorkLog(QueryTitle, QStringLiteral("打开"), GetUserName() + QStringLiteral("打开") + QueryTitle);
+    if (hasOption(qoAskCondition)) {
+        if (!AskQueryCondition())
+            return 1;
+        if (LoadData()) {
+            FillGrid();
+        } else {
+            if (hasOption(qoCloseOnLoadFail))
+                close();
+            return 1;
+        }
+    }
+    if (hasOption(qoModal)) {
+        setModal(true);
+        ExecModal(*this);
+    } else {
+        MainGrid->setFocus();
+        ShowForm();
+    }
+    return 1;
+}
+
+void TfrmBaseQueryForm::SetupQueryGrid()
+{
+    if (hasOption(qoClassTree)) {
+        ClassMode = IsBlank(FilterField) || IsBlank(FilterValue);
+        ResetListMode();
+    }
+}
+
+void TfrmBaseQueryForm::DefineColumns()
+{
+    const bool gridModes = isTradeFzOrMy() && ColorSizeEnabled;
+    Q_UNUSED(gridModes); // the colour/size grid-mode buttons join with those modes
+    BaseColCount = DefColCount;
+    CSColCount = 0;
+}
+
+void TfrmBaseQueryForm::BuildGrid()
+{
+    setWindowTitle(QueryTitle);
+    lblCaption->setText(QueryTitle);
+    MainGrid->ClearAllRows();
+    Columns[0].ColCaption = QStringLiteral("行号");
+    if (isTradeFzOrMy())
+        SetupColorSizeColumns();
+    DefColCount = qBound(1, DefColCount, kMaxQueryColumns);
+    MainGrid->BeginUpdate();
+    QStringList captions, names;
+    for (int i = 0; i < DefColCount; ++i) {
+        captions << Columns[size_t(i)].ColCaption;
+        names << (Columns[size_t(i)].ColField.isEmpty() ? QStringLiteral("Col%1").arg(i) : Columns[size_t(i)].ColField);
+    }
+    MainGrid->SetupGridCols(DefColCount, names, captions, {}, {}, {}, {}, {});
+    if (MainGrid->ColCount() > 0)
+        MainGrid->GridCol(0)->SetCaption(Columns[0].ColCaption);
+    for (int i = 0; i < DefColCount; ++i) {
+        const int pos = MainGrid->GetColByColIndex(i);
+        if (pos < 0)
+            continue;
+        TGridCol* c = MainGrid->GridCol(pos);
+        c->SetDataTypePro(Columns[size_t(i)].ColDataType);
+        c->SetControlType(Columns[size_t(i)].ColControlType);
+        if (isTradeFzOrMy())
+            c->DoubleHeaderHeight = 14;
+    }
+    for (int j = DefColCount - 1; j >= 1; --j) {
+        const int pos = MainGrid->GetColByColIndex(j);
+        if (pos < 0)
+            continue;
+        TGridCol* c = MainGrid->GridCol(pos);
+        if (Columns[size_t(j)].ColSystem) {
+            MainGrid->HideCol(pos);
+            c->IsSystemID = true;
+        } else if (c->IsSystemID) {
+            MainGrid->ShowCol(pos);
+            c->IsSystemID = false;
+        }
+    }
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        link->SetColCount(qMax(3, LinkColCount));
+    if (hasOption(qoClassTree)) {
+        ClassMode = IsBlank(FilterField) || IsBlank(FilterValue);
+        ResetListMode();
+    }
+    if (hasOption(qoUnitConvert) && !isTradeFzOrMy())
+        ToolItem(QStringLiteral("tbUnit"))->setVisible(true);
+    MainGrid->LoadColCustom(QString::number(CSGridMode));
+    MainGrid->EndUpdate();
+}
+
+bool TfrmBaseQueryForm::LoadData()
+{
+    MainGrid->ClearAllRows();
+    return true;
+}
+
+bool TfrmBaseQueryForm::ShowQueryData()
+{
+    try {
+        ApplyGridFilter();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void TfrmBaseQueryForm::ApplyGridFilter()
+{
+    QString f = BaseFilter;
+    if (hasOption(qoClassTree)) {
+        if (!IsBlank(f))
+            f += QStringLiteral(" AND ");
+        if (ClassMode) {
+            f += ParentField + QLatin1Char('=') + QuotedSql(CurClassID);
+        } else {
+            f += NodeSumField + QStringLiteral("=0");
+            if (hasOption(qoClassLike) && !IsBlank(CurClassID) && CurClassID != QLatin1String("00000"))
+                f += QStringLiteral(" AND ") + ParentField + QStringLiteral(" LIKE ") + QuotedSql(CurClassID + QLatin1Char('%'));
+        }
+    }
+    if (!IsBlank(FilterField) && !IsBlank(FilterValue)) {
+        if (!IsBlank(f))
+            f += QStringLiteral(" AND ");
+        f += FilterField + QLatin1Char('=') + QuotedSql(FilterValue);
+    }
+    if (!FilterDataSet)
+        return;
+    FilterDataSet->SetFilter(f);
+    FilterDataSet->SetFiltered(!IsBlank(f));
+}
+
+int TfrmBaseQueryForm::FillGrid()
+{
+    FillGuard guard(this, MainGrid);
+    ApplyGridFilter();
+    TClientDataSet* ds = FilterDataSet;
+    if (ds && ds->Active()) {
+        MainGrid->ClearAllRows();
+        ds->First();
+        MainGrid->SetRowCount(qMax(28, ds->RecordCount() + 2));
+        // Positions and fields are looked up once per fill, not once per cell.
+        std::vector<int> pos(size_t(DefColCount), -1);
+        std::vector<TField*> fields(size_t(DefColCount), nullptr);
+        std::vector<int> billTypeField(size_t(DefColCount), 0);
+        for (int j = 1; j < DefColCount; ++j) {
+            pos[size_t(j)] = MainGrid->GetColByColIndex(j);
+            const QString& name = Columns[size_t(j)].ColField;
+            if (!IsBlank(name) && !name.contains(QLatin1String("CS_Detail_")))
+                fields[size_t(j)] = ds->FindField(name);
+            billTypeField[size_t(j)] = name.compare(QLatin1String("BillType"), Qt::CaseInsensitive) == 0
+                                           || name.compare(QLatin1String("SaleBillType"), Qt::CaseInsensitive) == 0;
+        }
+        TStringExGrid* link = MainGrid->LinkGrid();
+        std::vector<TField*> linkFields(size_t(qMax(0, LinkColCount)), nullptr);
+        for (int i = 0; i < LinkColCount; ++i) {
+            const QString& lf = LinkField[size_t(i)];
+            if (!IsBlank(lf) && lf != QLatin1String("RecNo") && lf != QLatin1String("RowNo"))
+                linkFields[size_t(i)] = ds->FindField(lf);
+        }
+        TField* nodeSum = hasOption(qoClassTree) && ClassMode ? ds->FindField(NodeSumField) : nullptr;
+        const int posZero = MainGrid->GetColByColIndex(0);
+        int row = 1;
+        while (!ds->Eof()) {
+            QString unitName;
+            double rate = 1;
+            if (link) {
+                for (int i = 0; i < LinkColCount; ++i) {
+                    const QString& lf = LinkField[size_t(i)];
+                    if (IsBlank(lf))
+                        continue;
+                    QString v;
+                    if (lf == QLatin1String("RecNo"))
+                        v = QString::number(ds->RecNo());
+                    else if (lf == QLatin1String("RowNo"))
+                        v = QString::number(row);
+                    else if (TField* f = linkFields[size_t(i)])
+                        v = f->IsNull() ? QString() : f->AsString();
+                    link->SetCells(i, row, v);
+                }
+            }
+            QString rowNo = QString::number(row);
+            if (nodeSum && ParseInt(nodeSum->AsString()) != 0)
+                rowNo += QStringLiteral(" ↓");
+            MainGrid->SetCells(posZero, row, rowNo);
+            for (int j = 1; j < DefColCount; ++j) {
+                const TQueryColumn& c = Columns[size_t(j)];
+                TField* f = fields[size_t(j)];
+                QString text;
+                if (f && !f->IsNull()) {
+                    if (billTypeField[size_t(j)]) {
+                        const int type = ParseInt(f->AsString());
+                        text = type > 0 ? ycb::GetBillTypeName(type) : QString();
+                    } else {
+                        text = f->AsString();
+                    }
+                }
+                bool handled = false;
+                FormatCell(j, row, handled, text, rate, unitName);
+                if (IsBlank(c.ColField) || handled || pos[size_t(j)] < 0)
+                    continue;
+                switch (c.ColDataType) {
+                case dpInteger: text = QString::number(ParseInt(text)); break;
+                case dpQuantity: text = RoundByKindText(dkQuantity, ParseFloat(text)); break;
+                case dpPrice: text = RoundByKindText(dkPrice, ParseFloat(text)); break;
+                case dpCurrency: text = RoundByKindText(dkAmount, ParseFloat(text)); break;
+                default:
+                    if (c.ColControlType == ctCurrency)
+                        text = RoundByKindText(dkAmount, ParseFloat(text));
+                    break;
+                }
+                MainGrid->SetCells(pos[size_t(j)], row, text);
+            }
+            AfterFillRow(row, unitName, rate);
+            ++row;
+            ds->Next();
+        }
+    }
+    AfterFillGrid();
+    for (int j = DefColCount - 1; j >= 1; --j) {
+        if (!Columns[size_t(j)].ColMasked)
+            continue;
+        const int p = MainGrid->GetColByColIndex(j);
+        if (p < 0)
+            continue;
+        MainGrid->GridCol(p)->SetDataTypePro(dpString);
+        for (int r = 1; r < MainGrid->RowCount(); ++r)
+            MainGrid->SetCells(p, r, QStringLiteral("..."));
+    }
+    return 1;
+}
+
+void TfrmBaseQueryForm::RefreshMessage()
+{
+    if (LoadData())
+        FillGrid();
+}
+
+void TfrmBaseQueryForm::FillFareTypeCombo(QComboBox* combo)
+{
+    SQLDataSet.Close();
+    SQLDataSet.SetFilter(QString());
+    SQLDataSet.Params.Clear();
+    const int r = PrepareSQLInto(SQLDataSet, QStringLiteral("Select * From AAAAADX Where TableName = 'FareTypeInfo' "));
+    if (r < 0 || !combo)
+        return;
+    combo->clear();
+    combo->addItem(QString());
+    if (SQLDataSet.Active()) {
+        TField& name = SQLDataSet.FieldByName(QStringLiteral("LongName"));
+        for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next())
+            combo->addItem(name.AsString());
+    }
+}
+
+QString TfrmBaseQueryForm::GetBaseCaption() const
+{
+    const QString caption = windowTitle();
+    const int i = caption.indexOf(QStringLiteral("【"));
+    return i < 0 ? caption : caption.left(i);
+}
+
+void TfrmBaseQueryForm::ClearColumnDef(int i)
+{
+    if (i >= 0 && i < kMaxQueryColumns)
+        Columns[size_t(i)] = TQueryColumn();
+}

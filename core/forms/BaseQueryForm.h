@@ -1,0 +1,218 @@
+#pragma once
+// TfrmBaseQueryForm: the base of the list, query and statistics windows. A subclass defines
+// its columns, asks for its conditions and loads its rows; the base builds the grid, fills it
+// by design column index, filters it by class, walks the class tree, refreshes on request and
+// offers the common toolbar, export and printing.
+#include "controls/grid/GridTypes.h"
+#include "core/forms/BaseForm.h"
+#include "core/server/ClientDataSet.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMetaType>
+#include <QtCore/QStringList>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TPrintPopupMenu;
+class TPrintServer;
+class TPrintTable;
+class TStringExGrid;
+
+enum TQueryOption : int {
+    qoAskCondition = 0x01,
+    qoCloseOnLoadFail = 0x02,
+    qoReloadOnClassMove = 0x04,
+    qoModal = 0x08,
+    qoClassTree = 0x10,
+    qoUnitConvert = 0x20,
+    qoClassLike = 0x40,
+};
+
+// A window asks itself for a refresh by posting this message.
+inline constexpr int kMsgQueryRefresh = 1124;
+inline constexpr int kMaxQueryColumns = 100;
+
+struct TQueryColumn {
+    bool ColSystem = false;
+    bool ColMasked = false;
+    QString ColCaption; // "|" separates the two lines of a double header
+    QString ColField;   // empty: the subclass fills the column
+    TControlType ColControlType = ctDefault;
+    TDataTypePro ColDataType = dpString;
+    int ColUnitMode = 0;
+};
+
+// What each node of the class tree carries.
+struct TTreeIDRec {
+    QString SelfID;
+    QString ParentID;
+    int NodeIndex = 0;
+    int IndexID = 0; // the bill type in a bill-type tree
+    int ParentIndexID = 0;
+};
+Q_DECLARE_METATYPE(TTreeIDRec)
+
+class TfrmBaseQueryForm : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmBaseQueryForm(QWidget* parent = nullptr);
+    ~TfrmBaseQueryForm() override;
+
+    // ---- components
+    QWidget* pnlTitle;
+    QLabel* lblCaption;
+    QLabel* lblCompany;
+    QComboBox* cbxCompany;
+    QLabel* lblSpeedFind;
+    QLineEdit* edtSpeedFind;
+    QCheckBox* cbxShowPicture;
+    QToolBar* TBToolbar1;
+    QSplitter* SplitterTree;
+    QTreeWidget* TreeView;
+    TStringExGrid* MainGrid;
+    QLabel* GridImage;
+    QTimer* TimerTree;
+    QWidget* pnlStatus;
+    QLabel* lblStatus;
+    QWidget* pnlButtomBar;
+    QMenu* PopupGridExport;
+    QMenu* PopupUnit;
+    TPrintPopupMenu* PrintPopupMenu;
+
+    // Toolbar items by name ("tbList", "tbPrint", ...); null for an unknown name.
+    QAction* ToolItem(const QString& name) const;
+
+    TClientDataSet QueryDataSet;      // QueryProvider; the default dataset of the fill
+    TClientDataSet SQLDataSet;        // QueryProvider2; side queries
+    TClientDataSet BaseBasicDataSet;  // BasicProvider; pictures
+    TQueryDataSet QueryMedExDataSet;  // DataSetProvider
+
+    // ---- fields
+    int RightNo = 0;
+    QString QueryTitle;
+    int QueryOptions = qoAskCondition;
+    bool ShownByShowQuery = false;
+    TClientDataSet* FilterDataSet = nullptr;
+    QString BaseFilter;
+    QString FilterField;
+    QString FilterValue;
+    bool ClassMode = true;
+    QString ParentField = QStringLiteral("ParentID");
+    QString SelfField = QStringLiteral("SelfID");
+    QString NodeSumField = QStringLiteral("NodeSum");
+    QString RootClassID = QStringLiteral("00000");
+    QString CurClassID = QStringLiteral("00000");
+    int UnitNo = 0;
+    int WareColAnchor = 0;
+    int DefColCount = 0;
+    int BaseColCount = 0;
+    std::array<TQueryColumn, kMaxQueryColumns> Columns;
+    int LinkColCount = 0;
+    std::array<QString, kMaxQueryColumns> LinkField;
+    bool ColorSizeEnabled = false;
+    int CSGridMode = 1;
+    int CSColCount = 0;
+    bool CSByBill = false;
+    bool TreeLoaded = false;
+    bool TreeReady = false;
+    QString TreeRootID;
+    QChar TreeKind;
+    QString TreeSelectID;
+    bool ForceTree = false;
+    QList<int> HiddenBillTypes;
+    QString StartDateText;
+    QString EndDateText;
+    std::unique_ptr<QStringList> CompanyIDs;
+
+    bool hasOption(int bit) const { return (QueryOptions & bit) != 0; }
+
+    // ---- hooks
+    virtual void FormatCell(int col, int row, bool& handled, const QString& text, double rate,
+                            const QString& unitName);
+    virtual void AfterFillRow(int row, const QString& unitName, double rate);
+    virtual void AfterFillGrid();
+    virtual int ShowQuery(int rightNo, const QString& filterValue, const QString& filterField,
+                          const QString& rootClassId);
+    virtual void ApplyGridFilter();
+    virtual bool AskQueryCondition();
+    virtual void DefineColumns();
+    virtual void SetupColorSizeColumns();
+    virtual void SetupQueryGrid();
+    virtual void BuildGrid();
+    virtual bool LoadData();
+    virtual bool ShowQueryData();
+    virtual int FillGrid();
+    virtual void ClassUp();
+    virtual void OpenRow();
+    virtual bool CanOpenRow();
+    virtual void OpenRowDetail();
+    virtual void FillFareTypeCombo(QComboBox* combo);
+    virtual void RefreshMessage();
+
+    QString GetBaseCaption() const;
+    void ClearColumnDef(int i);
+    // Posts the refresh message to the window itself.
+    void PostRefresh();
+
+    // ---- class tree, navigation, company selector
+    void LoadClassTree(const QString& rootId, QChar kindLetter, const QString& selectId);
+    bool IsBillTypeHidden(int billType) const;
+    QTreeWidgetItem* FindTreeNode(const QString& id, const QString& fieldName);
+    QString GetClassPath() const;
+    void ResetListMode();
+    void LoadCompanySelector(const QString& selectId);
+    QString GetSelectedCompanyID() const;
+    static TTreeIDRec TreeRecord(const QTreeWidgetItem* node);
+
+    // ---- window events
+    void TreeViewChange();
+    void TimerTreeTimer();
+    void tbTreeClick(QObject* sender);
+    void tbListClick();
+    void MainGridKeyDown(int& key);
+    void MainGridMouseDown(Qt::MouseButton button, int x, int y);
+
+    void tbWorkLogClick(QAction* item);
+    void tbFindClick();
+    void tbFiltrateClick();
+    void tbSetupClick();
+    void tbRefreshClick();
+    void mSaveToExcelClick();
+    void mSaveToDocClick();
+    void mSaveToHTMLClick();
+    void tbPrintClick();
+    void PrintPopupMenuBeforePrint(bool& canPrint);
+    void edtSpeedFindEnter();
+    void MainGridClickMenuEvent(QObject* menuItem, bool& canEvent);
+    void MainGridClick();
+    void cbxShowPictureClick();
+
+    // The print data "日期条件" of the last print.
+    const TPrintTable* PrintDateTable() const { return m_printDates.get(); }
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void FormShow() override;
+
+private:
+    void buildToolbar();
+    void bindDataSets();
+    void writeItemLog(const QString& caption);
+
+    QHash<QString, QAction*> m_items;
+    std::unique_ptr<TPrintTable> m_printDates;
+    std::unique_ptr<TPrintServer> m_printServer;
+};
