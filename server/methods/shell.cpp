@@ -3,6 +3,7 @@
 // parameters, the server clock and the work log.
 #include "server/core/Log.h"
 #include "server/core/Method.h"
+#include "server/methods/CoreRights.h"
 #include "server/core/Session.h"
 #include "server/store/Db.h"
 #include "server/store/Store.h"
@@ -166,6 +167,14 @@ void setSysParam(Call& c)
     const QString name = c.text(0).trimmed();
     if (name.isEmpty())
         return c.setResult(-1);
+    // Parameters that fix the books and the schema change only with the system-settings right;
+    // window settings and the first-login values stay open to every operator.
+    static const QStringList kGuarded{QStringLiteral("INIOVER"), QStringLiteral("FiscalYear"),
+                                      QStringLiteral("StartDate"), QStringLiteral("PERIOD"),
+                                      QStringLiteral("SameCostingMode"), QStringLiteral("TabVersion"),
+                                      QStringLiteral("ProVersion")};
+    if (kGuarded.contains(name, Qt::CaseInsensitive))
+        requireRight(c, 576, 1);
     store::Stmt up(db.handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ? COLLATE NOCASE"));
     up.bindAll({c.text(1), name});
     up.step();
@@ -187,22 +196,12 @@ void getServerTime(Call& c)
     c.set(0, QDateTime::currentDateTime());
 }
 
-bool ensureWorkLog(store::Db& db)
-{
-    return db.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS SRV_WorkLog(ID INTEGER PRIMARY KEY AUTOINCREMENT, Operator TEXT, "
-        "Company TEXT, ComputerName TEXT, ComputerIP TEXT, LoginDate TEXT, DateTime DATETIME, ModuleName TEXT, "
-        "ModuleEvent TEXT, WorkContent TEXT)"));
-}
-
 // 1324: user, company, operation ("I" add, "Q" query, "D" delete all), eight texts, var result.
 // A line is always written under the session's operator; reading and clearing the log are for
 // the administrator.
 void writeWorkLog(Call& c)
 {
     store::Db& db = requireDb(c);
-    if (!ensureWorkLog(db))
-        return c.setResult(-1);
     const QString op = c.text(2).trimmed().toUpper();
     if (op == QLatin1String("I")) {
         store::Stmt ins(db.handle(),

@@ -146,6 +146,7 @@ const QList<Migration>& migrations()
         {2, QStringLiteral("server_ledger"), QString::fromUtf8(sqltext::s0002_server_ledger),
          QStringLiteral("QX9.53")},
         {3, QStringLiteral("views"), QString::fromUtf8(sqltext::s0003_views), QString::fromLatin1(kTabVersion)},
+        {4, QStringLiteral("worklog"), QString::fromUtf8(sqltext::s0004_worklog), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

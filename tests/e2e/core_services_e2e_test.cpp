@@ -124,14 +124,18 @@ TEST_F(CoreServices, ServerRefusesConfigurationWritesWithoutTheRight)
     EXPECT_FALSE(SetAccSysParam(u("TabVersion"), u("CW1"), QString())) << "refused: the call raises";
     EXPECT_FALSE(dm->ComConnect.Connected()) << "a raised finance call closes the connection";
     session(kClerk, kClerkPassword);
+    EXPECT_THROW(SetSysParam(u("INIOVER"), u("1"), QString()), ServerCallError) << "the books' parameters are guarded";
+    session(kClerk, kClerkPassword);
+    EXPECT_EQ(SetSysParam(u("BillRowCount"), 12, QString()), 0) << "window settings stay open";
     EXPECT_EQ(SetCompanyParam(u("VIP_PAY_RECORD_LIST"), u("100,10"), QString()), 0) << "card settings are free";
     EXPECT_EQ(GetCompanyParam(u("CO_SaleScope")).toString(), QString());
     session(u("00000"));
     EXPECT_EQ(SetCompanyParam(u("CO_SaleScope"), u("维修"), QString()), 0);
     EXPECT_EQ(GetCompanyParam(u("VIP_PAY_RECORD_LIST")).toString(), u("100,10"));
-    // The finance store is not part of this account set: reads are empty, writes fail.
     EXPECT_EQ(GetAccSysParam(u("TabVersion")), QString());
-    EXPECT_FALSE(SetAccSysParam(u("TabVersion"), u("CW1"), QString()));
+    EXPECT_TRUE(SetAccSysParam(u("TabVersion"), u("CW1"), QString()));
+    EXPECT_EQ(GetAccSysParam(u("TabVersion")), u("CW1"));
+    EXPECT_EQ(FetchSysParam(u("INIOVER")).toString(), u("0")) << "the clerk's refused write left nothing";
 }
 
 TEST_F(CoreServices, LoginStepsOnANewAccountSet)
