@@ -162,7 +162,7 @@ void TfrmSelectDateWindow::ApplyPreset(int index, const QDateTime& now)
     QDateTime start, end;
     if (!PresetDateRange(DatePresetNames().value(index), now, start, end))
         return;
-    // End first when moving later, so that the order rule does not drag the other date.
+    // Both dates at once: the order rule must not drag one date while the other is set.
     QSignalBlocker a(dtpStartDate), b(dtpEndDate);
     dtpStartDate->setDate(start.date());
     dtpEndDate->setDate(end.date());
