@@ -1,0 +1,1 @@
+#include "bills/framework/BillRow.h"
