@@ -143,4 +143,39 @@ ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName)
     return {QStringLiteral("保存错误"), head + body + QStringLiteral("\r")};
 }
 
+ErrorReportHooks& ErrorHooks()
+{
+    static ErrorReportHooks hooks;
+    return hooks;
+}
+
+void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
+                   const QString& warehouseId, const QString& fifth)
+{
+    PostErrorNames n;
+    n.goodsName = goodsId;
+    n.goodsCode = goodsId;
+    n.partnerName = partnerId;
+    n.rawPartner = partnerId;
+    n.warehouseName = warehouseId;
+    n.accountName = fifth;
+    n.fifthText = fifth;
+    if (ErrorHooks().resolveNames)
+        ErrorHooks().resolveNames(n, goodsId, partnerId, warehouseId, fifth);
+    n.rawPartner = partnerId;
+    n.fifthText = fifth;
+    if (ErrorHooks().showMessage)
+        ErrorHooks().showMessage(PostErrorMessage(code, n));
+}
+
+void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
+                      int code)
+{
+    const SaveDiscard how = SaveRowDiscardOf(familyLetter);
+    if (how != SaveDiscard::None && ErrorHooks().discard)
+        ErrorHooks().discard(how, billType, billId);
+    if (ErrorHooks().showMessage)
+        ErrorHooks().showMessage(SaveRowErrorMessage(code, goodsName));
+}
+
 } // namespace ycb::bills

@@ -2,6 +2,7 @@
 // The texts the user sees when posting a bill, auditing a voucher or saving a bill's lines
 // fails with a negative result code.
 #include <QtCore/QString>
+#include <functional>
 
 namespace ycb::bills {
 
@@ -33,5 +34,24 @@ enum class SaveDiscard {
 };
 SaveDiscard SaveRowDiscardOf(QChar familyLetter);
 ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName);
+
+// What the two show routines need from the session and the desktop.
+struct ErrorReportHooks {
+    // Ids to display texts; unset, or a failed look-up, leaves the ids in the message.
+    std::function<void(PostErrorNames& names, const QString& goodsId, const QString& partnerId,
+                       const QString& warehouseId, const QString& accountId)>
+        resolveNames;
+    std::function<void(const ErrorMessage& message)> showMessage;
+    // Asked to throw away the partly saved bill; its result is not examined.
+    std::function<void(SaveDiscard how, int billType, int billId)> discard;
+};
+ErrorReportHooks& ErrorHooks();
+
+// The fifth value is an account id, or the server's own text for -1099.
+void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
+                   const QString& warehouseId, const QString& fifth);
+// Discards the partly saved bill first, then shows the failure.
+void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
+                      int code);
 
 } // namespace ycb::bills

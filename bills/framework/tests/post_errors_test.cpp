@@ -151,3 +151,60 @@ TEST(SaveRowErrors, MessagesAndDiscardByFamily)
 }
 
 } // namespace
+
+namespace {
+
+class ErrorReportTest : public ::testing::Test {
+protected:
+    QStringList events;
+    void SetUp() override
+    {
+        saved = ErrorHooks();
+        ErrorHooks().showMessage = [this](const ErrorMessage& m) { events.append(m.caption + QLatin1Char('|') + m.text); };
+        ErrorHooks().discard = [this](SaveDiscard how, int type, int id) {
+            events.append(QStringLiteral("discard %1 %2 %3").arg(int(how)).arg(type).arg(id));
+        };
+    }
+    void TearDown() override { ErrorHooks() = saved; }
+
+private:
+    ErrorReportHooks saved;
+};
+
+TEST_F(ErrorReportTest, PostErrorShowsResolvedNamesAndTheRawSerial)
+{
+    ErrorHooks().resolveNames = [](PostErrorNames& n, const QString& goods, const QString& partner,
+                                   const QString&, const QString&) {
+        if (goods == QLatin1String("G-ID"))
+            n.goodsName = QStringLiteral("螺丝");
+        n.partnerName = QStringLiteral("resolved ") + partner; // must not replace the serial
+    };
+    ShowPostError(-52, QStringLiteral("G-ID"), QStringLiteral("SN-9"), {}, {});
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].endsWith(QStringLiteral("商品[螺丝]库存中已经存在相同的序列号!\r序列号为：SN-9")))
+        << events[0].toStdString();
+}
+
+TEST_F(ErrorReportTest, FailedLookupLeavesTheIds)
+{
+    ShowPostError(-135, {}, {}, QStringLiteral("W-ID"), {});
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].endsWith(QStringLiteral("仓库：W-ID")));
+    events.clear();
+    ShowPostError(-1099, {}, {}, {}, QStringLiteral("额度不足"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("过账错误|额度不足")});
+}
+
+TEST_F(ErrorReportTest, SaveRowErrorDiscardsTheBillBeforeShowing)
+{
+    ShowSaveRowError(QLatin1Char('O'), 114, 77, {}, -1);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0], QStringLiteral("discard %1 114 77").arg(int(SaveDiscard::Method1062)));
+    EXPECT_TRUE(events[1].startsWith(QStringLiteral("保存错误|")));
+    events.clear();
+    ShowSaveRowError(QLatin1Char('X'), 115, 5, {}, -3);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("保存错误|")));
+}
+
+} // namespace
