@@ -10,6 +10,7 @@ void registerShellMethods();
 void registerFormsMethods();
 void registerMasterDataMethods();
 void registerBillMethods();
+void registerSelectMethods();
 
 void registerAllMethods()
 {
@@ -21,6 +22,7 @@ void registerAllMethods()
     registerFormsMethods();
     registerMasterDataMethods();
     registerBillMethods();
+    registerSelectMethods();
 }
 
 } // namespace server

@@ -1,0 +1,382 @@
+// The selection dialog picked through as a bill cell does, against an in-process server logged in
+// as "00000" with two goods classes, a few goods and partners: by class, by search text, barcode
+// and pinyin initials, several at once, and the typed code that returns without a window.
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/lookup/Pinyin.h"
+#include "core/server/Calls.h"
+#include "core/server/Connection.h"
+#include "core/server/DataModule.h"
+#include "masterdata/MasterCalls.h"
+#include "masterdata/RecordEdit.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/schema/Schema.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+using ycb::TBaseArray;
+using ycb::TBaseRecord;
+
+namespace {
+
+const QString kSet = QStringLiteral("TovraQX0011");
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+using Script = std::function<void(TfrmSelectBasic&)>;
+
+class SelectBasicTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server::setLogEnabled(false);
+        srv = std::make_unique<server::Server>(dir.path());
+        ASSERT_TRUE(srv->ok());
+        QString error;
+        ASSERT_TRUE(srv->createAccountSet(kSet, QStringLiteral("选择"), &error)) << error.toStdString();
+        db = store::Db::open(dir.filePath(kSet + QStringLiteral(".db")), &error);
+        ASSERT_TRUE(db);
+        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+        dm = std::make_unique<TDataModule1>();
+        dm->ServerHost = QStringLiteral("本地计算机");
+        dm->AccountDBName = kSet;
+        dm->ComConnect.Port = freePort();
+        ASSERT_TRUE(dm->Reconnect(false));
+        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+        LoginContext().UserID = QStringLiteral("00000");
+        LoginContext().CompanyID = QStringLiteral("00001");
+        InstallMessageForms();
+        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            ++shown;
+            auto* form = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(form);
+            if (scripts.empty())
+                return;
+            Script s = scripts.front();
+            scripts.pop_front();
+            s(*form);
+        });
+        seed();
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        dm.reset();
+        SetEmbeddedServerFactory({});
+        srv.reset();
+        LoginContext() = TLoginContext();
+        SetSelectBasicHandler({});
+    }
+
+    QString goods(const QString& parent, const QVariantMap& values)
+    {
+        QVariantMap v = values;
+        v.insert(QStringLiteral("Bopomofo"), ycb::GetPinYinCode(v.value(QStringLiteral("LongName")).toString()));
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), parent, v, &id, &error), 0) << error.toStdString();
+        return id;
+    }
+
+    QString partner(const QString& name, const QString& code, const QString& mobile)
+    {
+        QVariantList a(48, QString());
+        a[0] = QStringLiteral("00000");
+        a[1] = QStringLiteral("00001");
+        a[2] = QStringLiteral("QX");
+        a[3] = 0;
+        a[4] = QStringLiteral("00000");
+        a[5] = QStringLiteral("AAAAABY");
+        a[6] = name;
+        a[7] = name;
+        a[8] = code;
+        a[10] = mobile;
+        for (int i : {19, 20, 21, 22, 25, 30, 32, 33, 34, 35, 36, 37, 38, 41})
+            a[i] = 0;
+        a[24] = ycb::GetPinYinCode(name);
+        QString id;
+        EXPECT_GE(SrvSaveBasicRecord(1001, a, id), 0) << name.toStdString();
+        return id;
+    }
+
+    void seed()
+    {
+        parts = goods(QStringLiteral("00000"), {{"CodeName", "01"}, {"LongName", "配件"}});
+        oils = goods(QStringLiteral("00000"), {{"CodeName", "02"}, {"LongName", "油品"}});
+        filter = goods(parts, {{"CodeName", "P0001"}, {"LongName", "机油滤清器"}, {"BarCode", "6901234500011"},
+                               {"Standard", "M20"}, {"WareType", "JX0810"}, {"BrandName", "曼牌"},
+                               {"ProducingArea", "德国"}, {"CustomField1", "前轴,后轴"}});
+        pads = goods(parts, {{"CodeName", "P0002"}, {"LongName", "刹车片"}, {"BarCode", "6901234500028"},
+                             {"Standard", "前"}});
+        oil = goods(oils, {{"CodeName", "Y0001"}, {"LongName", "全合成机油"}, {"BarCode", "6920000000017"},
+                           {"Standard", "5W-30"}});
+        combo = goods(oils, {{"CodeName", "Y0002"}, {"LongName", "保养套餐"}, {"IsComboWare", 1}});
+        service = goods(oils, {{"CodeName", "S0001"}, {"LongName", "更换机油"}, {"IsServiceWare", 1}});
+        // Two goods share a barcode: typing it names no single record.
+        goods(oils, {{"CodeName", "Y0003"}, {"LongName", "机油一升装"}, {"BarCode", "6920000000099"}});
+        goods(oils, {{"CodeName", "Y0004"}, {"LongName", "机油四升装"}, {"BarCode", "6920000000099"}});
+        huaxin = partner(QStringLiteral("华新汽修"), QStringLiteral("C001"), QStringLiteral("13800000001"));
+        partner(QStringLiteral("东方物流"), QStringLiteral("C002"), QString());
+    }
+
+    static int rowOf(TfrmSelectBasic& d, const QString& name)
+    {
+        for (int r = 1; r < d.MainGrid->RowCount(); ++r)
+            if (d.MainGrid->GetGridCell(3, r) == name)
+                return r;
+        return -1;
+    }
+    static QStringList names(TfrmSelectBasic& d)
+    {
+        QStringList out;
+        for (int r = 1; r < d.MainGrid->RowCount() && !d.MainGrid->GetGridCell(3, r).isEmpty(); ++r)
+            out << d.MainGrid->GetGridCell(3, r);
+        return out;
+    }
+    // Makes the row of `name` current and presses Enter in the grid.
+    static void enterOn(TfrmSelectBasic& d, const QString& name)
+    {
+        const int r = rowOf(d, name);
+        ASSERT_GT(r, 0) << name.toStdString();
+        d.MainGrid->SetRow(r);
+        QTest::keyClick(d.MainGrid, Qt::Key_Return);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<server::Server> srv;
+    std::unique_ptr<store::Db> db;
+    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<ScopedModalHook> dialogs;
+    std::deque<Script> scripts;
+    int shown = 0;
+    QString parts, oils, filter, pads, oil, combo, service, huaxin;
+};
+
+TEST_F(SelectBasicTest, GoodsPickedByOpeningTheirClassCarryTheFieldsBillsRead)
+{
+    QStringList top, inClass;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        top = names(d);
+        enterOn(d, QStringLiteral("配件"));
+        inClass = names(d);
+        enterOn(d, QStringLiteral("机油滤清器"));
+    });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+    EXPECT_EQ(top, (QStringList{"配件", "油品"}));
+    EXPECT_EQ(inClass, (QStringList{"机油滤清器", "刹车片"}));
+    ASSERT_EQ(picks.size(), 1);
+    const TBaseRecord& r = picks[0];
+    EXPECT_EQ(r.SelfID, filter);
+    EXPECT_EQ(r.ParentID, parts);
+    EXPECT_EQ(r.CodeName, "P0001");
+    EXPECT_EQ(r.Barcode, "6901234500011");
+    EXPECT_EQ(r.Standard, "M20");
+    EXPECT_EQ(r.WareType, "JX0810");
+    EXPECT_EQ(r.BrandName, "曼牌");
+    EXPECT_EQ(r.ProducingArea, "德国");
+    EXPECT_EQ(r.CustomField1, "前轴\r\n后轴");
+    EXPECT_GT(r.IndexID, 0);
+}
+
+TEST_F(SelectBasicTest, SearchSlotsFindGoodsByCodeNameBarcodeSpecificationAndPinyinInitials)
+{
+    struct Case {
+        int slot;
+        const char* text;
+        QStringList expected;
+    } cases[] = {
+        {0, "JYLQQ", {"机油滤清器"}},            // pinyin initials of the name
+        {0, "jylqq", {"机油滤清器"}},            // typed in lower case
+        {0, "0000000017", {"全合成机油"}},       // part of a barcode
+        {0, "刹车", {"刹车片"}},
+        {1, "P000", {"机油滤清器", "刹车片"}},   // code slot
+        {1, "刹车", {}},                         // a name is no code
+        {2, "机油", {"机油滤清器", "全合成机油", "更换机油", "机油一升装", "机油四升装"}},
+        {4, "5W-30", {"全合成机油"}},            // specification slot
+        {0, "50%", {}},                          // wildcards in the text are literal
+    };
+    for (const Case& c : cases) {
+        QStringList found;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            d.cbxFiltr->setCurrentIndex(c.slot);
+            d.edtFiltrValue->setText(QString::fromUtf8(c.text));
+            QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+            found = names(d);
+            found.sort();
+        });
+        TBaseArray picks;
+        EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(found, expected) << "slot " << c.slot << " text " << c.text;
+    }
+}
+
+TEST_F(SelectBasicTest, InitialSearchTextOpensOnItsMatchesAndAChosenRowComesBack)
+{
+    struct Case {
+        QChar kind, mode;
+        const char* text;
+        QStringList listed;
+        const char* pick;
+    } cases[] = {
+        {'P', '8', "JYL", {"机油滤清器"}, "机油滤清器"},
+        {'P', '8', "6901234500", {"机油滤清器", "刹车片"}, "刹车片"},
+        {'P', '2', "机油", {"机油滤清器", "全合成机油", "更换机油", "机油一升装", "机油四升装"}, "全合成机油"},
+        {'B', '2', "华新", {"华新汽修"}, "华新汽修"},
+        // Nothing found: the dialog browses the top of the kind instead.
+        {'P', '2', "无此商品", {"配件", "油品"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        QStringList listed;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            listed = names(d);
+            if (c.pick)
+                enterOn(d, QString::fromUtf8(c.pick));
+        });
+        TBaseArray picks;
+        const bool chosen = SelectBasic(c.kind, c.mode, QString::fromUtf8(c.text), QString(), QString(), 0, 0x0027, picks);
+        EXPECT_EQ(listed, c.listed) << c.text;
+        EXPECT_EQ(chosen, c.pick != nullptr) << c.text;
+        if (c.pick && chosen) {
+            ASSERT_EQ(picks.size(), 1);
+            EXPECT_EQ(picks[0].LongName, QString::fromUtf8(c.pick));
+        }
+    }
+}
+
+TEST_F(SelectBasicTest, SeveralGoodsTickedAcrossClassesComeBackTogether)
+{
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        enterOn(d, QStringLiteral("配件"));
+        d.ToggleTick(rowOf(d, QStringLiteral("机油滤清器")));
+        d.ToggleTick(rowOf(d, QStringLiteral("刹车片")));
+        d.ToggleTick(rowOf(d, QStringLiteral("刹车片"))); // unticked again
+        QTest::keyClick(&d, Qt::Key_Escape);
+        enterOn(d, QStringLiteral("油品"));
+        d.ToggleTick(rowOf(d, QStringLiteral("全合成机油")));
+        d.tbSelect->trigger();
+    });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+    QStringList ids;
+    for (const TBaseRecord& r : picks)
+        ids << r.SelfID;
+    EXPECT_EQ(ids, (QStringList{filter, oil}));
+}
+
+TEST_F(SelectBasicTest, TickColumnOnlyInMultiSelectGoodsAndClassRowsCannotBeTicked)
+{
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        const int row = rowOf(d, QStringLiteral("配件"));
+        d.ToggleTick(row);
+        EXPECT_TRUE(d.Picked.isEmpty());
+        EXPECT_EQ(d.MainGrid->GetGridCell(1, row), "0");
+        EXPECT_GT(d.MainGrid->GetColWidths(1), 0);
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+    scripts.push_back([&](TfrmSelectBasic& d) { EXPECT_EQ(d.MainGrid->GetColWidths(1), 0); });
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0005, picks));
+}
+
+TEST_F(SelectBasicTest, TypedTextNamingOneRecordReturnsWithoutAWindow)
+{
+    struct Case {
+        QChar kind, mode;
+        const char* text;
+        int billType;
+        bool direct;
+    } cases[] = {
+        {'P', '1', "P0001", 0, true},          // a goods code
+        {'P', '8', "6920000000017", 0, true},  // a whole barcode
+        {'P', '1', " P0002 ", 0, true},        // blanks around the code
+        {'P', '8', "6920000000099", 0, false}, // a barcode of two goods
+        {'P', '1', "P000", 0, false},          // part of a code
+        {'P', '1', "Y0002", 0, false},         // combo goods go through the window
+        {'P', '1', "S0001", 0, true},          // a service in a bill that takes services
+        {'P', '1', "S0001", 11, false},        // a service in a sales bill
+        {'P', '1', "01", 0, false},            // a class is no record
+        {'B', '1', "C001", 0, true},
+        {'B', '8', "13800000001", 0, true},    // a partner's mobile number
+    };
+    for (const Case& c : cases) {
+        shown = 0;
+        TBaseArray picks;
+        const bool chosen = SelectBasic(c.kind, c.mode, QString::fromUtf8(c.text), QString(), QString(), c.billType,
+                                        0x0027, picks);
+        EXPECT_EQ(chosen, c.direct) << c.text;
+        EXPECT_EQ(shown, c.direct ? 0 : 1) << c.text;
+        if (c.direct)
+            EXPECT_EQ(picks.size(), 1) << c.text;
+    }
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('B', '1', QStringLiteral("C001"), QString(), QString(), 0, 0x0027, picks));
+    EXPECT_EQ(picks[0].SelfID, huaxin);
+    EXPECT_EQ(picks[0].LongName, "华新汽修");
+    EXPECT_EQ(picks[0].PayeeSetID, huaxin); // no payee of its own: it settles itself
+}
+
+TEST_F(SelectBasicTest, EscapeClimbsOneClassAndClosesAtTheTopLeavingTheCallersArray)
+{
+    QStringList afterUp;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        enterOn(d, QStringLiteral("油品"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        afterUp = names(d);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    TBaseArray picks(2);
+    picks[0].SelfID = QStringLiteral("keep");
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+    EXPECT_EQ(afterUp, (QStringList{"配件", "油品"}));
+    ASSERT_EQ(picks.size(), 2);
+    EXPECT_EQ(picks[0].SelfID, "keep");
+}
+
+TEST_F(SelectBasicTest, OpeningClassListsItsMembersAndFieldsTheDialogLeavesKeepTheCallersValues)
+{
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        EXPECT_EQ(names(d), (QStringList{"机油滤清器", "刹车片"}));
+        enterOn(d, QStringLiteral("刹车片"));
+    });
+    TBaseArray picks(1);
+    picks[0].SizeID = QStringLiteral("S1");
+    picks[0].SerialNo = QStringLiteral("old");
+    ASSERT_TRUE(SelectBasic('P', '0', QString(), parts, QString(), 0, 0x0027, picks));
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].SelfID, pads);
+    EXPECT_EQ(picks[0].SizeID, "S1");
+    EXPECT_TRUE(picks[0].SerialNo.isEmpty());
+}
+
+TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
+{
+    InstallSelectBasic();
+    QString id, name;
+    ASSERT_TRUE(SelectBasicRecord('B', '1', QStringLiteral("C001"), 0, id, name));
+    EXPECT_EQ(id, huaxin);
+    EXPECT_EQ(name, "华新汽修");
+    EXPECT_EQ(shown, 0);
+}
+
+} // namespace

@@ -1,0 +1,599 @@
+#include "masterdata/select/uSelectBasic.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+#include "masterdata/RecordEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using ycb::TBaseArray;
+using ycb::TBaseRecord;
+
+namespace {
+
+const QString kRoot = QStringLiteral("00000");
+const QString kBasicProvider = QStringLiteral("BasicProvider");
+constexpr int kMinRows = 28;
+
+// Link grid columns.
+enum { lRecNo = 0, lSelfID = 1, lParentID = 2, lNodeIndex = 3, lService = 5, lBarcode = 6, lIndexID = 7, lCombo = 9 };
+
+struct KindSetup {
+    char kind;
+    const char* table;
+    const char* caption;
+    const char* codeCaption;
+    const char* nameCaption;
+    QStringList filters; // beyond the three every kind has
+    const char* allCaption;
+};
+
+const QList<KindSetup>& kindSetups()
+{
+    static const QList<KindSetup> list{
+        {'1', "AAAAACB", "颜色组选择框", "颜色组编号", "颜色组全名", {}, "全部颜色组"},
+        {'2', "AAAAAEB", "尺码组选择框", "尺码组编号", "尺码组全名", {}, "全部尺码组"},
+        {'3', "AAAAAFN", "基本单位选择框", "单位编号", "单位名称", {}, "全部单位"},
+        {'4', "AAAACDX", "车间选择框", "车间编号", "车间名称", {}, "全部车间"},
+        {'7', "AAAACIK", "充值方案选择框", "方案编号", "方案名称", {}, "全部方案"},
+        {'B', "AAAAABY", "往来单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
+        {'C', "AAAAACG", "分类客户选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
+        {'D', "AAAAABS", "部门选择框", "部门编号", "部门名称", {}, "全部部门"},
+        {'E', "AAAAADG", "职员选择框", "职员编号", "职员全名", {"电话过滤"}, "全部职员"},
+        {'F', "AAAAACL", "运输单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
+        {'G', "AAAAACD", "分公司选择框", "分公司编号", "分公司全名", {}, nullptr},
+        {'K', "AAAAAEO", "仓库选择框", "仓库编号", "仓库全名", {}, "全部仓库"},
+        {'L', "AAAAACC", "颜色选择框", "颜色条码", "颜色全名", {}, "全部颜色"},
+        {'P', "AAAAAFT", "库存商品选择框", "商品编号", "商品名称", {"简名过滤", "规格过滤", "型号过滤", "产地过滤"}, nullptr},
+        {'R', "AAAAADR", "服务区域选择框", "区域编号", "区域名称", {}, "全部地区"},
+        {'S', "AAAAAEC", "尺码选择框", "尺码条码", "尺码全名", {}, "全部尺码"},
+        {'T', "AAAAADM", "代收代付选择框", "代收代付编号", "代收代付名称", {}, "全部类型"},
+        {'U', "AAAAAFF", "摘要选择框", "摘要编号", "摘要名称", {}, "全部摘要"},
+        {'Z', "AAAAAAJ", "地区选择框", "地区编号", "地区名称", {}, "全部地区"},
+    };
+    return list;
+}
+
+const KindSetup* setupOf(QChar kind)
+{
+    for (const KindSetup& k : kindSetups())
+        if (QLatin1Char(k.kind) == kind)
+            return &k;
+    return nullptr;
+}
+
+struct ExtraColumn {
+    const char* caption;
+    const char* field;
+};
+
+// Goods without stock figures and partners without balances, in their full column sets.
+QList<ExtraColumn> extraColumns(QChar kind)
+{
+    if (kind == QLatin1Char('P'))
+        return {{"基本单位", "UnitName"}, {"规格", "Standard"}, {"型号", "WareType"}, {"品牌", "BrandName"}, {"产地", "ProducingArea"}};
+    if (kind == QLatin1Char('B') || kind == QLatin1Char('C'))
+        return {{"单位简称", "ShortName"}, {"单位地址", "Address"}};
+    return {};
+}
+
+TClientDataSet& attached(TClientDataSet& ds)
+{
+    if (!ds.RemoteServer && DataModule1)
+        ds.RemoteServer = &DataModule1->ComConnect;
+    return ds;
+}
+
+QString str(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsString() : QString();
+}
+int num(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QLatin1String(name));
+    return f ? int(f->AsFloat()) : 0;
+}
+double real(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsFloat() : 0.0;
+}
+
+// The warehouse list of a pick that may see every warehouse is asked as the administrator.
+QString selectUserId(QChar kind, quint16 flags)
+{
+    return kind == QLatin1Char('K') && (flags & 0x4000) ? kRoot : GetUserID();
+}
+
+// The row of the dataset's current record as the bills read it.
+void fillRecord(const TClientDataSet& ds, QChar kind, TBaseRecord& r)
+{
+    r.SelfID = str(ds, "SelfID").trimmed();
+    r.IndexID = num(ds, "IndexID");
+    r.LongName = str(ds, "LongName");
+    r.CodeName = str(ds, "CodeName");
+    if (kind == QLatin1Char('7')) {
+        r.PrepPrice5 = real(ds, "BuyTotal");
+        r.PrepPrice6 = real(ds, "GiveTotal");
+    } else if (kind == QLatin1Char('B')) {
+        r.ApplyPriceMode = num(ds, "ApplyPriceMode");
+        r.BillTaxRate = real(ds, "BillTaxRate");
+        r.ReceivableBalance = real(ds, "ReceiveSumTo") - real(ds, "PayableSumTo");
+        r.PrepaidBalance = real(ds, "PreReceiveSumTo") - real(ds, "PrePayableSumTo");
+        r.SelBalanceMode = num(ds, "SelBalanceMode");
+        r.FreightID = str(ds, "FreightID");
+        r.PayeeSetID = str(ds, "PayeeSetID").trimmed();
+        if (r.PayeeSetID.isEmpty())
+            r.PayeeSetID = r.SelfID;
+    } else if (kind == QLatin1Char('P')) {
+        r.ParentID = str(ds, "ParentID");
+        r.Barcode = str(ds, "BarCode");
+        r.Standard = str(ds, "Standard");
+        r.WareType = str(ds, "WareType");
+        r.BrandName = str(ds, "BrandName");
+        r.ProducingArea = str(ds, "ProducingArea");
+        r.CostingMode = num(ds, "CostingMode");
+        r.ComeTaxRate = real(ds, "ComeTaxRate");
+        r.OutTaxRate = real(ds, "OutTaxRate");
+        r.BuyDiscount = real(ds, "BuyDiscount");
+        r.SaleDiscount = real(ds, "SaleDiscount");
+        r.StrictSerial = num(ds, "StrictSerial");
+        r.StrictReferQty = num(ds, "StrictReferQty");
+        r.SpecialPrice = num(ds, "SpecialPrice");
+        r.IsServiceWare = num(ds, "IsServiceWare");
+        r.ReferQtyRate = real(ds, "ReferQtyRate");
+        r.DefaultStockID = str(ds, "DefaultStockID");
+        r.ColorID = str(ds, "ColorID");
+        r.SizeOrder = num(ds, "SizeOrder");
+        r.ColorOrder = num(ds, "ColorOrder");
+        r.UsefulLifeDay = num(ds, "UsefulLifeDay");
+        r.CustomField1 = str(ds, "CustomField1").replace(QLatin1Char(','), QStringLiteral("\r\n"));
+        r.CustomField2 = str(ds, "CustomField2").replace(QLatin1Char(','), QStringLiteral("\r\n"));
+        r.UDIBarCodeID = num(ds, "UDIBarCodeID");
+        r.UnitID = str(ds, "UnitID");
+        r.UnitName = str(ds, "UnitName");
+        r.UnitRate = 1;
+        r.PriceRetail = real(ds, "PriceRetail");
+        r.PrepPrice1 = real(ds, "prepPrice1");
+        r.PrepPrice2 = real(ds, "prepPrice2");
+        r.PrepPrice3 = real(ds, "prepPrice3");
+        r.PrepPrice4 = real(ds, "prepPrice4");
+        r.IntoPrice = real(ds, "IntoPrice");
+        r.StandardPrice = real(ds, "StandardPrice");
+    }
+    ycb::CutToCapacity(r);
+}
+
+} // namespace
+
+TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
+    : QDialog(parent), BasicDataSet(std::make_unique<TClientDataSet>())
+{
+    setObjectName(QStringLiteral("frmSelectBasic"));
+    setWindowTitle(QStringLiteral("选择基础信息"));
+    auto* lay = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    tbSelect = bar->addAction(QStringLiteral("选择"));
+    tbSelect->setObjectName(QStringLiteral("tbSelect"));
+    tbAll = bar->addAction(QStringLiteral("全部"));
+    tbAll->setObjectName(QStringLiteral("tbAll"));
+    tbChooes = bar->addAction(QStringLiteral("选择类"));
+    tbChooes->setObjectName(QStringLiteral("tbChooes"));
+    tbAdd = bar->addAction(QStringLiteral("增加"));
+    tbAdd->setObjectName(QStringLiteral("tbAdd"));
+    lay->addWidget(bar);
+
+    pnlTitle = new QWidget(this);
+    auto* row = new QHBoxLayout(pnlTitle);
+    row->setContentsMargins(0, 0, 0, 0);
+    cbxFiltr = new QComboBox(pnlTitle);
+    cbxFiltr->setObjectName(QStringLiteral("cbxFiltr"));
+    edtFiltrValue = new QLineEdit(pnlTitle);
+    edtFiltrValue->setObjectName(QStringLiteral("edtFiltrValue"));
+    row->addWidget(cbxFiltr);
+    row->addWidget(edtFiltrValue, 1);
+    lay->addWidget(pnlTitle);
+
+    MainGrid = new TStringExGrid(this);
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    MainGrid->SetCreateLinkGrid(true);
+    MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goColSizing);
+    lay->addWidget(MainGrid, 1);
+
+    lblHint = new QLabel(QStringLiteral("提示:鼠标右键或ESC返回上一级，鼠标拖动或按住CTRL键多选，按住SHIFT复选。"), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lay->addWidget(lblHint);
+
+    connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
+    connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            tbSelectClick();
+        } else if (key == Qt::Key_Escape) {
+            key = 0;
+            GoUpLevel();
+        }
+    };
+    MainGrid->OnMouseDown = [this](QObject*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        const QPoint cell = MainGrid->MouseToCell(x, y);
+        if (button == Qt::RightButton && cell.y() > 0)
+            GoUpLevel();
+        else if (button == Qt::LeftButton && multiGoods() && cell.x() == 1 && cell.y() > 0)
+            ToggleTick(cell.y());
+    };
+    resize(760, 480);
+}
+
+TfrmSelectBasic::~TfrmSelectBasic() = default;
+
+bool TfrmSelectBasic::multiGoods() const
+{
+    return Kind == QLatin1Char('P') && (SelectFlags & 0x0020);
+}
+
+QString TfrmSelectBasic::linkCell(int col, int row) const
+{
+    return MainGrid->LinkGrid()->GetGridCell(col, row);
+}
+
+bool TfrmSelectBasic::Inidata(QChar kind, QChar searchMode, const QString& searchText, const QString& rootClassId,
+                              const QString& stockId, quint16 selectFlags)
+{
+    BasicDataSet->Close();
+    Chosen = false;
+    Kind = kind;
+    RootClassID = rootClassId.trimmed().isEmpty() ? kRoot : rootClassId.trimmed();
+    ListClassID = RootClassID;
+    StockID = stockId;
+    SelectFlags = selectFlags;
+    SearchText = searchText;
+    SearchMode = searchText.trimmed().isEmpty() ? QLatin1Char('0') : searchMode;
+    PendingSearch = SearchMode != QLatin1Char('0');
+    cbxFiltr->clear();
+    cbxFiltr->addItems({QStringLiteral("快速查询"), QStringLiteral("编号过滤"), QStringLiteral("全名过滤")});
+    const KindSetup* k = setupOf(kind);
+    TableName.clear();
+    m_caption.clear();
+    if (k) {
+        TableName = QLatin1String(k->table);
+        m_caption = QString::fromUtf8(k->caption);
+        cbxFiltr->addItems(k->filters);
+        if (kind == QLatin1Char('P'))
+            tbAll->setText((selectFlags & 0x0100) ? QStringLiteral("全部商品") : QStringLiteral("全部仓库"));
+        else if (k->allCaption)
+            tbAll->setText(QString::fromUtf8(k->allCaption));
+    }
+    return true;
+}
+
+void TfrmSelectBasic::SetupColumns()
+{
+    const KindSetup* k = setupOf(Kind);
+    const QList<ExtraColumn> extra = extraColumns(Kind);
+    MainGrid->LinkGrid()->SetColCount(10);
+    MainGrid->SetColCount(4 + int(extra.size()));
+    MainGrid->GridCol(0)->SetCaption(QStringLiteral("行号"));
+    MainGrid->GridCol(1)->SetCaption(QStringLiteral("选择"));
+    MainGrid->GridCol(2)->SetCaption(k ? QString::fromUtf8(k->codeCaption) : QString());
+    MainGrid->GridCol(3)->SetCaption(k ? QString::fromUtf8(k->nameCaption) : QString());
+    for (int i = 0; i < extra.size(); ++i)
+        MainGrid->GridCol(4 + i)->SetCaption(QString::fromUtf8(extra[i].caption));
+    MainGrid->SetColWidths(0, 48);
+    MainGrid->SetColWidths(1, multiGoods() ? 32 : 0);
+    MainGrid->SetCol(2);
+}
+
+void TfrmSelectBasic::listClass(const QString& classId)
+{
+    ListClassID = classId;
+    CurrentID = classId;
+    PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] {
+        return ResultCode(CallServer(1182, {selectUserId(Kind, SelectFlags), CompanyID, QString(Kind), classId, FilterMode,
+                                            StockID, LinkID, LinkExtra, BillType, 0, ExtraMode, 0}));
+    });
+}
+
+int TfrmSelectBasic::search(int slot, const QString& text)
+{
+    QVariantList args{selectUserId(Kind, SelectFlags), CompanyID};
+    for (int i = 0; i < 7; ++i)
+        args << (i == slot ? text : QString());
+    args << TableName << FilterMode << StockID << LinkID << LinkExtra << 0 << ExtraMode << 0;
+    PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] { return ResultCode(CallServer(1137, args)); });
+    return BasicDataSet->Active() ? BasicDataSet->RecordCount() : 0;
+}
+
+void TfrmSelectBasic::LoadFirstList()
+{
+    if (TableName.isEmpty())
+        return;
+    pnlTitle->setVisible(true);
+    const int slot = SearchMode == QLatin1Char('8') ? 0
+                     : (SearchMode >= QLatin1Char('1') && SearchMode <= QLatin1Char('6')) ? SearchMode.digitValue()
+                                                                                           : -1;
+    bool listed = false;
+    if (slot >= 0 && slot < cbxFiltr->count()) {
+        cbxFiltr->setCurrentIndex(slot);
+        edtFiltrValue->setText(SearchText);
+        listed = search(slot, SearchText) > 0 && !SearchText.trimmed().isEmpty();
+    }
+    if (!listed) {
+        // A search that found nothing browses the opening class instead.
+        SearchMode = QLatin1Char('0');
+        cbxFiltr->setCurrentIndex(0);
+        edtFiltrValue->clear();
+        Level = 0;
+        ClassPath = {};
+        ClassPath[0] = RootClassID;
+        listClass(RootClassID);
+    }
+    PendingSearch = false;
+    FillSelectGrid();
+    tbAdd->setVisible(SelectFlags & 0x0001);
+    tbAll->setVisible(SelectFlags & 0x0010);
+    tbChooes->setVisible(SelectFlags & 0x0008);
+    if (!m_caption.isEmpty())
+        setWindowTitle(m_caption);
+}
+
+void TfrmSelectBasic::FillSelectGrid()
+{
+    TClientDataSet& ds = *BasicDataSet;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const int n = ds.Active() ? ds.RecordCount() : 0;
+    const QList<ExtraColumn> extra = extraColumns(Kind);
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        MainGrid->ClearRow(r);
+        link->ClearRow(r);
+    }
+    MainGrid->SetRowCount(std::max(kMinRows, n + 2));
+    link->SetRowCount(std::max(kMinRows, n + 2));
+    if (!ds.Active())
+        return;
+    int row = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++row;
+        const QString self = str(ds, "SelfID").trimmed();
+        MainGrid->SetGridCell(2, row, str(ds, "CodeName"));
+        MainGrid->SetGridCell(3, row, str(ds, "LongName"));
+        for (int i = 0; i < extra.size(); ++i)
+            MainGrid->SetGridCell(4 + i, row, str(ds, extra[i].field));
+        link->SetGridCell(lRecNo, row, QString::number(ds.RecNo()));
+        link->SetGridCell(lSelfID, row, self);
+        link->SetGridCell(lParentID, row, str(ds, "ParentID").trimmed());
+        link->SetGridCell(lNodeIndex, row, QString::number(num(ds, "NodeIndex")));
+        link->SetGridCell(lIndexID, row, QString::number(num(ds, "IndexID")));
+        if (Kind == QLatin1Char('P')) {
+            link->SetGridCell(lBarcode, row, str(ds, "BarCode"));
+            link->SetGridCell(lCombo, row, QString::number(num(ds, "IsComboWare")));
+            link->SetGridCell(lService, row, QString::number(num(ds, "IsServiceWare")));
+            MainGrid->SetGridCell(1, row, IsPicked(self) ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        const bool isClass = num(ds, "NodeSum") >= 1;
+        MainGrid->SetGridCell(0, row, QString::number(row) + (isClass ? QStringLiteral(" ↓") : QString()));
+    }
+    if (row > 0)
+        MainGrid->SetRow(1);
+}
+
+bool TfrmSelectBasic::IsPicked(const QString& selfId) const
+{
+    for (const TBaseRecord& r : Picked)
+        if (r.SelfID == selfId)
+            return true;
+    return false;
+}
+
+void TfrmSelectBasic::copyRecord(int recNo, TBaseRecord& rec)
+{
+    BasicDataSet->SetRecNo(recNo);
+    fillRecord(*BasicDataSet, Kind, rec);
+}
+
+void TfrmSelectBasic::ToggleTick(int row)
+{
+    const QString self = linkCell(lSelfID, row);
+    if (self.isEmpty() || MainGrid->GetGridCell(0, row).endsWith(QStringLiteral("↓")))
+        return;
+    if (MainGrid->GetGridCell(1, row) != QLatin1String("1")) {
+        MainGrid->SetGridCell(1, row, QStringLiteral("1"));
+        Picked.append(TBaseRecord());
+        copyRecord(linkCell(lRecNo, row).toInt(), Picked.last());
+    } else {
+        MainGrid->SetGridCell(1, row, QStringLiteral("0"));
+        for (int i = int(Picked.size()) - 1; i >= 0; --i)
+            if (Picked[i].SelfID == self)
+                Picked.removeAt(i);
+    }
+}
+
+void TfrmSelectBasic::OpenClass(const QString& classId)
+{
+    if (Level >= int(ClassPath.size()) - 1)
+        return;
+    ++Level;
+    ClassPath[size_t(Level)] = classId;
+    listClass(classId);
+    FillSelectGrid();
+}
+
+void TfrmSelectBasic::GoUpLevel()
+{
+    if (Level <= 0) {
+        reject();
+        return;
+    }
+    const QString up = Level == 1 ? RootClassID : ClassPath[size_t(Level - 1)];
+    ClassPath[size_t(Level)].clear();
+    --Level;
+    listClass(up.isEmpty() ? kRoot : up);
+    FillSelectGrid();
+}
+
+void TfrmSelectBasic::SearchNow()
+{
+    const QString text = edtFiltrValue->text();
+    if (text.trimmed().isEmpty()) {
+        listClass(ListClassID);
+    } else {
+        search(cbxFiltr->currentIndex(), text);
+    }
+    FillSelectGrid();
+    MainGrid->setFocus();
+}
+
+void TfrmSelectBasic::tbSelectClick()
+{
+    const int row = MainGrid->Row();
+    const QString self = row > 0 ? linkCell(lSelfID, row) : QString();
+    // A class row opens even with ticks elsewhere: they stay picked while the user walks on.
+    if (!self.isEmpty() && MainGrid->GetGridCell(0, row).endsWith(QStringLiteral("↓"))) {
+        OpenClass(self);
+        return;
+    }
+    if (multiGoods() && !Picked.isEmpty()) {
+        Chosen = true;
+        accept();
+        return;
+    }
+    if (self.isEmpty())
+        return;
+    Picked.clear();
+    Picked.append(TBaseRecord());
+    copyRecord(linkCell(lRecNo, row).toInt(), Picked.last());
+    Chosen = true;
+    accept();
+}
+
+void TfrmSelectBasic::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        GoUpLevel();
+        return;
+    }
+    const int fn = event->key() - Qt::Key_F1;
+    if (fn >= 0 && fn < 24 && fn < cbxFiltr->count()) {
+        cbxFiltr->setCurrentIndex(fn);
+        edtFiltrValue->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, TBaseArray& picks, QChar mode)
+{
+    if (Kind == QLatin1Char('Q') || table.isEmpty())
+        return false;
+    BasicDataSet->SetFilter(QString());
+    const int result = PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] {
+        return ResultCode(CallServer(1081, {selectUserId(Kind, SelectFlags), CompanyID, table, QString(mode), text,
+                                            FilterMode, StockID, 0}));
+    });
+    if ((result != 1 && result != 999999979 && result != 999999956) || !BasicDataSet->Active()
+        || BasicDataSet->IsEmpty())
+        return false;
+    BasicDataSet->First();
+    // Combo goods and services outside the service bills go through the window.
+    if (Kind == QLatin1Char('P')) {
+        if (num(*BasicDataSet, "IsComboWare") == 1)
+            return false;
+        const bool serviceBill = BillType == 0 || BillType == 107 || (BillType >= 114 && BillType <= 118);
+        if (num(*BasicDataSet, "IsServiceWare") == 1 && !serviceBill)
+            return false;
+    }
+    TBaseRecord rec;
+    fillRecord(*BasicDataSet, Kind, rec);
+    if (result == 999999979)
+        rec.SerialNo = text;
+    else if (result == 999999956)
+        rec.BlockNumber = text;
+    picks = {rec};
+    Chosen = true;
+    return true;
+}
+
+bool TfrmSelectBasic::RunSelectDialog()
+{
+    if (TakeExactMatch(TableName, SearchText, Picked, SearchMode))
+        return true;
+    SetupColumns();
+    LoadFirstList();
+    ExecModal(*this);
+    return Chosen;
+}
+
+namespace {
+
+QChar resolveSearchMode(QChar mode)
+{
+    if (mode == QLatin1Char(' '))
+        return QLatin1Char('2');
+    if (mode == QLatin1Char('8') || (mode >= QLatin1Char('0') && mode <= QLatin1Char('6')))
+        return mode;
+    return QLatin1Char('0');
+}
+
+} // namespace
+
+bool SelectBasic(QChar kind, QChar searchMode, const QString& searchText, const QString& rootClassId,
+                 const QString& stockId, int billType, quint16 selectFlags, TBaseArray& picks, int filterMode,
+                 const QString& linkId, const QString& linkExtra, const QString& linkExtra2, const QString& companyId)
+{
+    TfrmSelectBasic dlg;
+    dlg.FilterMode = filterMode;
+    dlg.BillType = billType;
+    dlg.LinkID = linkId;
+    dlg.LinkExtra = linkExtra;
+    dlg.LinkExtra2 = linkExtra2;
+    dlg.CompanyID = companyId.isEmpty() ? GetCompanyID() : companyId;
+    dlg.Inidata(kind, resolveSearchMode(searchMode), searchText, rootClassId, stockId, selectFlags | 0x0005);
+    const bool chosen = dlg.RunSelectDialog();
+    if (chosen) {
+        // Fields the dialog does not fill keep what the caller's element held.
+        const qsizetype n = dlg.Picked.size();
+        picks.resize(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const TBaseRecord& from = dlg.Picked[i];
+            TBaseRecord& to = picks[i];
+            const TBaseRecord kept = to;
+            to = from;
+            to.SizeID = kept.SizeID;
+            to.UdiWareCode = kept.UdiWareCode;
+            to.ProduceDate = kept.ProduceDate;
+            to.OverdueDate = kept.OverdueDate;
+            to.PositionID = kept.PositionID;
+            to.HasUdiCode = kept.HasUdiCode;
+            to.UdiCode = kept.UdiCode;
+        }
+    }
+    dlg.BasicDataSet->SetFilter(QString());
+    dlg.BasicDataSet->SetFiltered(false);
+    dlg.BasicDataSet->Close();
+    return chosen;
+}
+
+void InstallSelectBasic()
+{
+    SetSelectBasicHandler([](QChar kind, QChar mode, const QString& text, int filter, QString& selfId, QString& name) {
+        TBaseArray picks;
+        if (!SelectBasic(kind, mode, text, kRoot, QString(), 0, 0x0001, picks, filter) || picks.isEmpty())
+            return false;
+        selfId = picks.first().SelfID;
+        name = picks.first().LongName;
+        return true;
+    });
+}

@@ -1,0 +1,96 @@
+#pragma once
+// TfrmSelectBasic: the dialog through which bills, queries and edit forms pick master data. A
+// caller names the kind by its letter and gets the chosen records back; a typed text that names
+// exactly one record returns it without showing the window.
+#include "core/lookup/BaseRecord.h"
+
+#include <QtWidgets/QDialog>
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class TClientDataSet;
+class TStringExGrid;
+
+class TfrmSelectBasic : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSelectBasic(QWidget* parent = nullptr);
+    ~TfrmSelectBasic() override;
+
+    bool Inidata(QChar kind, QChar searchMode, const QString& searchText, const QString& rootClassId,
+                 const QString& stockId, quint16 selectFlags);
+    // The exact-match shortcut, else the columns, the first listing and the modal window.
+    bool RunSelectDialog();
+    bool TakeExactMatch(const QString& table, const QString& text, ycb::TBaseArray& picks, QChar mode);
+    void SetupColumns();
+    void LoadFirstList();
+    void FillSelectGrid();
+    bool IsPicked(const QString& selfId) const;
+    // Lists the members of `classId` one level further down.
+    void OpenClass(const QString& classId);
+    void GoUpLevel();
+    // Searches the filter slot of cbxFiltr for edtFiltrValue; an empty text lists the class again.
+    void SearchNow();
+    // Enter and the select item: a class row opens, a record row (or the ticked rows) is chosen.
+    void tbSelectClick();
+    // The tick column of multi-select goods, as a click in it does.
+    void ToggleTick(int row);
+
+    // Dialog state.
+    QChar Kind;
+    QChar SearchMode = QLatin1Char('0');
+    QString SearchText;
+    bool PendingSearch = false;
+    quint16 SelectFlags = 0;
+    QString CompanyID;
+    QString RootClassID;
+    std::array<QString, 5> ClassPath;
+    int Level = 0;
+    QString ListClassID;
+    QString CurrentID;
+    QString TableName;
+    ycb::TBaseArray Picked;
+    bool Chosen = false;
+    QString StockID;
+    int FilterMode = 0;
+    QString LinkID, LinkExtra, LinkExtra2;
+    int BillType = 0;
+    int ExtraMode = 0;
+
+    TStringExGrid* MainGrid = nullptr;
+    QWidget* pnlTitle = nullptr;
+    QComboBox* cbxFiltr = nullptr;
+    QLineEdit* edtFiltrValue = nullptr;
+    QLabel* lblHint = nullptr;
+    QAction* tbSelect = nullptr;
+    QAction* tbAll = nullptr;
+    QAction* tbChooes = nullptr;
+    QAction* tbAdd = nullptr;
+    std::unique_ptr<TClientDataSet> BasicDataSet;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool multiGoods() const;
+    void listClass(const QString& classId);
+    int search(int slot, const QString& text);
+    QString linkCell(int col, int row) const;
+    void copyRecord(int recNo, ycb::TBaseRecord& rec);
+    QString m_caption;
+};
+
+// The one entry: true when the user (or the exact-match shortcut) chose; `picks` is then
+// resized to the choice and left untouched otherwise.
+bool SelectBasic(QChar kind, QChar searchMode, const QString& searchText, const QString& rootClassId,
+                 const QString& stockId, int billType, quint16 selectFlags, ycb::TBaseArray& picks, int filterMode = 0,
+                 const QString& linkId = QString(), const QString& linkExtra = QString(),
+                 const QString& linkExtra2 = QString(), const QString& companyId = QString());
+
+// Puts SelectBasic behind the master-data dialogs' picker fields.
+void InstallSelectBasic();
