@@ -9,6 +9,7 @@ void registerCoreMethods();
 void registerShellMethods();
 void registerFormsMethods();
 void registerMasterDataMethods();
+void registerGoodsMethods();
 void registerBillMethods();
 void registerSelectMethods();
 
@@ -21,6 +22,7 @@ void registerAllMethods()
     registerShellMethods();
     registerFormsMethods();
     registerMasterDataMethods();
+    registerGoodsMethods();
     registerBillMethods();
     registerSelectMethods();
 }

@@ -1,0 +1,711 @@
+// Goods records: the master save (1002), the base unit's prices with the price formulas (1334),
+// the extended attributes (1339) and the auxiliary units (1343). The master save keeps the
+// class tree right through the schema's tree functions; every write is checked before anything
+// is stored, so a refused call leaves the stored record as it was.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/schema/Schema.h"
+#include "server/store/Db.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <cmath>
+
+namespace server {
+
+namespace {
+
+const QString kRoot = QStringLiteral("00000");
+const QString kGoods = QStringLiteral("AAAAAFT");
+const QString kUnits = QStringLiteral("AAAAADK");
+const QString kMeasureUnits = QStringLiteral("AAAAAFN");
+
+constexpr int kGoodsModule = 308;
+constexpr int kPriceRight = 521;         // kind 1 see prices, kind 3 change them
+constexpr int kPurchasePriceRight = 529; // kind 1 see purchase prices
+constexpr double kMaxAmount = 99999999.9999;
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+store::Db& requireDb(Call& c)
+{
+    if (!c.db())
+        throw MethodError("no account set is open");
+    return *c.db();
+}
+
+void requireArgs(Call& c, int n, const char* method)
+{
+    if (c.count() < n)
+        throw MethodError(std::string("malformed arguments of ") + method + ": " + std::to_string(n) + " expected");
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QVariant value(store::Db& db, const QString& sql, const QVariantList& binds = {})
+{
+    return store::scalar(db.handle(), sql, binds);
+}
+
+bool run(store::Db& db, const QString& sql, const QVariantList& binds = {})
+{
+    store::Stmt s(db.handle(), sql);
+    s.bindAll(binds);
+    s.step();
+    if (!s.error().isEmpty()) {
+        logLine(QStringLiteral("goods: %1 failed: %2").arg(sql.left(120), s.error()));
+        return false;
+    }
+    return true;
+}
+
+// The rights text: right f used in way k is the character at f x 7 + k (1-based).
+bool holdsRight(Call& c, int function, int kind)
+{
+    if (c.isAdmin())
+        return true;
+    const QString rights = c.rights();
+    const int pos = function * 7 + kind;
+    return pos >= 1 && pos <= rights.size() && rights.at(pos - 1) == QLatin1Char('1');
+}
+
+void requireRight(Call& c, int function, int kind)
+{
+    if (!holdsRight(c, function, kind))
+        throw MethodError(QStringLiteral("the operator %1 lacks right %2 of %3")
+                              .arg(c.userId()).arg(kind).arg(function).toStdString());
+}
+
+// Prices are written only by operators who may both see and change them.
+void requirePriceRights(Call& c)
+{
+    requireRight(c, kPriceRight, 1);
+    requireRight(c, kPriceRight, 3);
+}
+
+// Per-record rights of AAAAAAM: a row of the operator for the record, one of its classes or the
+// root with the flag at 0 refuses. opCode 1 add/classify, 2 modify.
+void requireRecordRight(Call& c, store::Db& db, const QString& selfId, int opCode)
+{
+    if (c.isAdmin())
+        return;
+    const char* flag = opCode == 1 ? "CanAdd" : "CanModify";
+    const QVariant refused = value(
+        db,
+        QStringLiteral("SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ?1 AND R.TableName = ?2 AND R.%1 = 0 "
+                       "AND (R.SelfID = '00000' OR substr(?3, 1, length(R.SelfID)) = R.SelfID) LIMIT 1")
+            .arg(QLatin1String(flag)),
+        {c.userId(), kGoods, selfId});
+    if (refused.isValid())
+        throw MethodError(QStringLiteral("the record rights of %1 refuse this on %2").arg(c.userId(), selfId)
+                              .toStdString());
+}
+
+struct Node {
+    bool live = false;
+    qint64 nodeSum = 0;
+};
+
+Node readGoods(store::Db& db, const QString& selfId)
+{
+    Node n;
+    store::Stmt s(db.handle(), QStringLiteral("SELECT NodeSum, IFNULL(deleted, 0) FROM AAAAAFT WHERE SelfID = ?"));
+    s.bind(1, selfId);
+    if (s.step()) {
+        n.live = s.integer(1) == 0;
+        n.nodeSum = s.integer(0);
+    }
+    return n;
+}
+
+// A goods entry, not a class and not the root.
+bool isLiveGoods(store::Db& db, const QString& selfId)
+{
+    const Node n = readGoods(db, selfId);
+    return selfId != kRoot && n.live && n.nodeSum == 0;
+}
+
+// Tables whose rows are bill lines: they name a bill and a goods record.
+QStringList billLineTables(store::Db& db)
+{
+    QStringList out;
+    store::Stmt s(db.handle(),
+                  QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' "
+                                 "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) WHERE lower(name) = 'wareid') "
+                                 "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) WHERE lower(name) = 'billid') "
+                                 "ORDER BY m.name"));
+    while (s.step())
+        out.append(s.text(0));
+    return out;
+}
+
+bool usedByBills(store::Db& db, const QString& goodsId)
+{
+    for (const QString& t : billLineTables(db))
+        if (value(db, QStringLiteral("SELECT 1 FROM %1 WHERE WareID = ? LIMIT 1").arg(quoteIdent(t)), {goodsId})
+                .isValid())
+            return true;
+    return false;
+}
+
+bool hasStock(store::Db& db, const QString& goodsId)
+{
+    return value(db, QStringLiteral("SELECT 1 FROM AAAAAEY WHERE WareID = ? AND ABS(Quantity) > 1e-9 LIMIT 1"),
+                 {goodsId})
+        .isValid();
+}
+
+// A barcode another goods record (or one of its units) already carries.
+bool barcodeTaken(store::Db& db, const QString& barcode, const QString& ownGoods)
+{
+    if (barcode.trimmed().isEmpty())
+        return false;
+    const QString code = barcode.trimmed();
+    return value(db,
+                 QStringLiteral("SELECT 1 FROM AAAAAFT WHERE TRIM(BarCode) = ?1 AND SelfID <> ?2 AND SelfID <> '00000' "
+                                "AND IFNULL(deleted, 0) = 0 "
+                                "UNION ALL SELECT 1 FROM AAAAADK K JOIN AAAAAFT G ON G.SelfID = K.WareID "
+                                "WHERE TRIM(K.BarCode) = ?1 AND K.WareID <> ?2 AND IFNULL(G.deleted, 0) = 0 LIMIT 1"),
+                 {code, ownGoods})
+        .isValid();
+}
+
+bool textTaken(store::Db& db, const QString& column, const QString& text, const QString& ownGoods)
+{
+    return value(db,
+                 QStringLiteral("SELECT 1 FROM AAAAAFT WHERE %1 = ?1 AND SelfID <> '00000' AND SelfID <> ?2 "
+                                "AND IFNULL(deleted, 0) = 0 LIMIT 1")
+                     .arg(quoteIdent(column)),
+                 {text, ownGoods})
+        .isValid();
+}
+
+QString liveUnitName(store::Db& db, const QString& unitId)
+{
+    const QVariant v = value(db, QStringLiteral("SELECT LongName FROM AAAAAFN WHERE SelfID = ? AND SelfID <> '00000' "
+                                                "AND NodeSum = 0 AND IFNULL(Deleted, 0) = 0"),
+                             {unitId});
+    return v.isValid() ? v.toString() : QString();
+}
+
+// ---- reading call values ------------------------------------------------------------------------
+
+enum class T { Text, Real, Price, Int, Bool, Bytes };
+
+struct Field {
+    int arg; // 0-based position in the call
+    const char* column;
+    T type;
+    int maxLength = 0; // texts only
+};
+
+// The values of the listed fields; false on an over-long text or a number out of range
+// (prices and amounts never negative).
+bool readFields(Call& c, const QList<Field>& fields, QVariantMap* out)
+{
+    for (const Field& f : fields) {
+        const QVariant v = c.arg(f.arg);
+        const QString col = QLatin1String(f.column);
+        const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+        switch (f.type) {
+        case T::Text: {
+            const QString s = v.isNull() ? QString() : v.toString();
+            if (f.maxLength > 0 && s.size() > f.maxLength)
+                return false;
+            out->insert(col, s);
+            break;
+        }
+        case T::Real:
+        case T::Price: {
+            bool ok = true;
+            const double d = blank ? 0.0 : v.toDouble(&ok);
+            if (!ok || !std::isfinite(d) || std::fabs(d) > kMaxAmount || (f.type == T::Price && d < 0))
+                return false;
+            out->insert(col, d);
+            break;
+        }
+        case T::Int: {
+            bool ok = true;
+            const qint64 n = blank ? 0 : v.toLongLong(&ok);
+            if (!ok)
+                return false;
+            out->insert(col, n);
+            break;
+        }
+        case T::Bool:
+            out->insert(col, (v.toString() == QLatin1String("True") || v.toLongLong() != 0) ? 1 : 0);
+            break;
+        case T::Bytes:
+            if (v.isNull() || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
+                out->insert(col, QVariant());
+            else if (v.typeId() == QMetaType::QByteArray)
+                out->insert(col, v.toByteArray());
+            else
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool inRange(const QVariantMap& v, const char* column, qint64 low, qint64 high)
+{
+    const qint64 n = v.value(QLatin1String(column)).toLongLong();
+    return n >= low && n <= high;
+}
+
+bool updateGoods(store::Db& db, const QString& selfId, const QVariantMap& values)
+{
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        sets.append(quoteIdent(it.key()) + QStringLiteral(" = ?"));
+        binds.append(it.value());
+    }
+    binds.append(selfId);
+    return run(db, QStringLiteral("UPDATE AAAAAFT SET %1 WHERE SelfID = ?").arg(sets.join(QStringLiteral(", "))),
+               binds);
+}
+
+// ---- 1002 ---------------------------------------------------------------------------------------
+
+// 1002: 42 values, var saved SelfID, var result. Codes: -1 failure or bad value, -2 stock keeps
+// the entry from becoming a class, -3 parent missing, -4 blank or repeated code or name, -5 the
+// barcode belongs to other goods, -8 bills use the entry so it cannot become a class.
+qint64 saveGoods(Call& c, QString* savedId)
+{
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    const bool modify = c.integer(3) == 1;
+    QString working = c.text(4).trimmed();
+    if (working.isEmpty())
+        working = kRoot;
+    if (c.text(5).trimmed().compare(kGoods, Qt::CaseInsensitive) != 0)
+        throw MethodError("SrvSaveWare saves goods only");
+    requireRight(c, kGoodsModule, modify ? 3 : 2);
+    requireRecordRight(c, db, working, modify ? 2 : 1);
+
+    static const QList<Field> fields{
+        {6, "LongName", T::Text, 100},     {7, "ShortName", T::Text, 50},    {8, "CodeName", T::Text, 50},
+        {9, "Standard", T::Text, 100},     {10, "WareType", T::Text, 100},   {11, "EnglishName", T::Text, 100},
+        {12, "TrueCode", T::Text, 50},     {13, "CarType", T::Text, 100},    {14, "ProducingArea", T::Text, 100},
+        {15, "UnitID", T::Text, 25},       {17, "BuyDiscount", T::Price},    {18, "SaleDiscount", T::Price},
+        {19, "UsefulLifeMonth", T::Int},   {20, "UsefulLifeDay", T::Int},    {21, "AdjacentLifeDay", T::Int},
+        {22, "CostingMode", T::Int},       {23, "Memo", T::Text, 256},       {24, "Bopomofo", T::Text, 30},
+        {25, "BarCode", T::Text, 50},      {26, "StrictSerial", T::Bool},    {27, "StrictReferQty", T::Real},
+        {28, "SpecialPrice", T::Real},     {29, "IsWeighWare", T::Bool},     {30, "ReferQtyRate", T::Real},
+        {31, "UserImage", T::Bytes},       {32, "OrderNo", T::Int},          {33, "isCyWare", T::Bool},
+        {34, "InputQtyMode", T::Int},      {35, "BarCodeMode", T::Int},      {36, "ClientID", T::Text, 25},
+        {37, "PositionID", T::Text, 25},   {38, "DeductRate", T::Real},      {39, "Manufacture", T::Text, 100},
+        {40, "IsNotOnSale", T::Bool},      {41, "IsBatchPicture", T::Bool}};
+    QVariantMap v;
+    if (!readFields(c, fields, &v))
+        return -1;
+    if (!inRange(v, "CostingMode", 0, 3) || !inRange(v, "UsefulLifeMonth", 0, 9999)
+        || !inRange(v, "UsefulLifeDay", 0, 999999) || !inRange(v, "AdjacentLifeDay", 0, 999999))
+        return -1;
+
+    const QString name = v.value(QStringLiteral("LongName")).toString().trimmed();
+    QString code = v.value(QStringLiteral("CodeName")).toString().trimmed();
+    if (name.isEmpty() || code.isEmpty())
+        return -4;
+    v.insert(QStringLiteral("LongName"), name);
+    v.insert(QStringLiteral("CodeName"), code);
+    v.insert(QStringLiteral("BarCode"), v.value(QStringLiteral("BarCode")).toString().trimmed());
+
+    const Node target = readGoods(db, working);
+    if (!target.live)
+        return modify ? -1 : -3;
+    if (modify && working == kRoot)
+        return -1;
+
+    const QString self = modify ? working : QString();
+    if (textTaken(db, QStringLiteral("CodeName"), code, self) || textTaken(db, QStringLiteral("LongName"), name, self))
+        return -4;
+    if (barcodeTaken(db, v.value(QStringLiteral("BarCode")).toString(), self))
+        return -5;
+
+    const QString unitId = v.value(QStringLiteral("UnitID")).toString().trimmed();
+    v.insert(QStringLiteral("UnitID"), unitId);
+    if (!unitId.isEmpty()) {
+        const QString unitName = liveUnitName(db, unitId);
+        if (unitName.isEmpty())
+            return -1;
+        v.insert(QStringLiteral("UnitName"), unitName);
+    } else {
+        v.insert(QStringLiteral("UnitName"), QString());
+    }
+
+    if (modify) {
+        // Bills were costed with the stored method: it stays while any bill line names the goods.
+        if (usedByBills(db, working))
+            v.remove(QStringLiteral("CostingMode"));
+        if (!updateGoods(db, working, v))
+            return -1;
+        *savedId = working;
+        return 0;
+    }
+
+    // An entry that gets a child becomes a class: only while nothing holds or uses it.
+    if (working != kRoot && target.nodeSum == 0) {
+        if (hasStock(db, working))
+            return -2;
+        if (usedByBills(db, working))
+            return -8;
+    }
+    QString newId, error;
+    if (schema::insertTreeRow(db, kGoods, working, v, &newId, &error) < 0) {
+        logLine(QStringLiteral("%1: goods save failed: %2").arg(c.session().peer(), error));
+        return -1;
+    }
+    *savedId = newId;
+    return 0;
+}
+
+void saveWare(Call& c)
+{
+    requireArgs(c, 44, "SrvSaveWare");
+    QString saved;
+    const qint64 r = saveGoods(c, &saved);
+    c.set(c.count() - 2, r >= 0 ? QVariant(saved) : QVariant(QString()));
+    c.setResult(r);
+}
+
+// ---- 1334 ---------------------------------------------------------------------------------------
+
+const char* const kFormulaPrefixes[12] = {"prepPrice1",   "prepPrice2",   "prepPrice3",   "PriceRetail",
+                                          "minPrice",     "ShopPrice",    "AllotPrice",   "MemberPrice1",
+                                          "MemberPrice2", "MemberPrice3", "MemberPrice4", "MemberPrice5"};
+
+// 1334: user, company, goods, 0, the base unit's prices, the commission, twelve formula bases,
+// operators and values, a picture address, var result.
+void saveWarePrices(Call& c)
+{
+    requireArgs(c, 64, "SrvSaveWarePrices");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    requirePriceRights(c);
+    const QString goods = c.text(2).trimmed();
+    requireRecordRight(c, db, goods, 2);
+    if (!isLiveGoods(db, goods))
+        return c.setResult(-1);
+
+    QList<Field> fields{
+        {4, "PriceRetail", T::Price},  {5, "prepPrice1", T::Price},    {6, "prepPrice2", T::Price},
+        {7, "prepPrice3", T::Price},   {8, "prepPrice4", T::Price},    {9, "prepPrice5", T::Price},
+        {10, "prepPrice6", T::Price},  {11, "InLimitPrice", T::Price}, {12, "MinPrice", T::Price},
+        {13, "ShopPrice", T::Price},   {14, "AllotPrice", T::Price},   {16, "IntoPrice1", T::Price},
+        {17, "IntoPrice2", T::Price},  {18, "IntoPrice3", T::Price},   {20, "SaleBounty", T::Price},
+        {21, "MemberPrice1", T::Price}, {22, "MemberPrice2", T::Price}, {23, "MemberPrice3", T::Price},
+        {24, "MemberPrice4", T::Price}, {25, "MemberPrice5", T::Price}};
+    // Purchase prices the operator may not see come back masked: the stored ones stay.
+    if (holdsRight(c, kPurchasePriceRight, 1)) {
+        fields.append({15, "IntoPrice", T::Price});
+        fields.append({19, "StandardPrice", T::Price});
+    }
+    QVariantMap v;
+    if (!readFields(c, fields, &v))
+        return c.setResult(-1);
+
+    for (int row = 0; row < 12; ++row) {
+        bool okBase = true, okOp = true, okValue = true;
+        const qint64 base = c.arg(26 + row).isNull() ? 0 : c.arg(26 + row).toLongLong(&okBase);
+        const qint64 op = c.arg(38 + row).isNull() ? 0 : c.arg(38 + row).toLongLong(&okOp);
+        const QVariant rawValue = c.arg(50 + row);
+        const double add = rawValue.isNull() || rawValue.toString().trimmed().isEmpty() ? 0.0
+                                                                                         : rawValue.toDouble(&okValue);
+        if (!okBase || !okOp || !okValue || base < 0 || base > 8 || op < 0 || op > 3 || !std::isfinite(add)
+            || std::fabs(add) > kMaxAmount)
+            return c.setResult(-1);
+        // A row without a base keeps no operator or value.
+        const QString prefix = QLatin1String(kFormulaPrefixes[row]);
+        v.insert(prefix + QStringLiteral("Formula"), QString::number(base));
+        v.insert(prefix + QStringLiteral("Symbol"), QString::number(base == 0 ? 0 : op));
+        v.insert(prefix + QStringLiteral("Add"), base == 0 ? 0.0 : add);
+    }
+    // The import sends the picture address here; the dialog sends an empty text that must not
+    // clear the stored one.
+    const QString picture = c.text(62).trimmed();
+    if (!picture.isEmpty()) {
+        if (picture.size() > 500)
+            return c.setResult(-1);
+        v.insert(QStringLiteral("OssPicUrl"), picture);
+    }
+    c.setResult(updateGoods(db, goods, v) ? 0 : -1);
+}
+
+// ---- 1339 ---------------------------------------------------------------------------------------
+
+// 1339: user, company, goods, 39 attributes, var result.
+void saveWareExtra(Call& c)
+{
+    requireArgs(c, 43, "SrvSaveWareExtra");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    if (!holdsRight(c, kGoodsModule, 2))
+        requireRight(c, kGoodsModule, 3);
+    const QString goods = c.text(2).trimmed();
+    requireRecordRight(c, db, goods, 2);
+    if (!isLiveGoods(db, goods))
+        return c.setResult(-1);
+
+    static const QList<Field> fields{
+        {3, "OCodeName", T::Text, 50},      {4, "BrandName", T::Text, 100},     {5, "Levels", T::Int},
+        {6, "ComeTaxRate", T::Price},       {7, "OutTaxRate", T::Price},        {8, "FareType", T::Int},
+        {9, "WareSourceCode", T::Text, 50}, {10, "IsNoneSale", T::Bool},        {11, "RepairDate", T::Real},
+        {12, "VipMemberDis1", T::Price},    {13, "VipMemberDis2", T::Price},    {14, "VipMemberDis3", T::Price},
+        {15, "VipMemberDis4", T::Price},    {16, "VipMemberDis5", T::Price},    {17, "IsWareIntegral", T::Bool},
+        {18, "WareIntegralValue", T::Price}, {19, "PriceGradeCode", T::Text, 50}, {20, "PercentAgeType", T::Int},
+        {21, "WarningUP", T::Price},        {22, "WarningDown", T::Price},      {23, "StandStockQty", T::Price},
+        {24, "ProduceObject", T::Int},      {25, "BeforeDate", T::Int},         {26, "NearUsefulLifee", T::Int},
+        {27, "MinOrderQty", T::Price},      {28, "IsServiceWare", T::Bool},     {29, "IsComboWare", T::Int},
+        {30, "DefaultStockID", T::Text, 25}, {31, "UDIBarCodeID", T::Text, 25},  {32, "CustomField1", T::Text, 200},
+        {33, "CustomField2", T::Text, 200}, {34, "CustomField3", T::Text, 200}, {35, "CustomField4", T::Text, 200},
+        {36, "CustomField5", T::Text, 200}, {37, "CustomField6", T::Text, 200}, {38, "CustomField7", T::Text, 200},
+        {39, "CustomField8", T::Text, 200}, {40, "CustomField9", T::Text, 200}, {41, "CustomField10", T::Text, 200}};
+    QVariantMap v;
+    if (!readFields(c, fields, &v) || !inRange(v, "PercentAgeType", 0, 2) || !inRange(v, "IsComboWare", 0, 9)
+        || !inRange(v, "FareType", 0, 99) || !inRange(v, "ProduceObject", 0, 99) || !inRange(v, "BeforeDate", 0, 999999)
+        || !inRange(v, "NearUsefulLifee", 0, 999999))
+        return c.setResult(-1);
+    if (v.value(QStringLiteral("WarningUP")).toDouble() > 0
+        && v.value(QStringLiteral("WarningDown")).toDouble() > v.value(QStringLiteral("WarningUP")).toDouble())
+        return c.setResult(-1);
+    c.setResult(updateGoods(db, goods, v) ? 0 : -1);
+}
+
+// ---- 1343 ---------------------------------------------------------------------------------------
+
+// The auxiliary units of a goods record as they were before a session's "D", kept until its rows
+// are all in: a refused row puts them back, so a failed unit save never loses the stored units.
+struct UnitReplacement {
+    QList<QVariantMap> before; // the stored rows, without IndexID
+    QSet<qint64> written;      // IndexIDs of the rows this replacement inserted
+};
+
+QMutex& replacementMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, UnitReplacement>& replacements()
+{
+    static QHash<QString, UnitReplacement> map;
+    return map;
+}
+
+QString replacementKey(Call& c, store::Db& db, const QString& goods)
+{
+    return QString::number(quintptr(&c.session())) + QLatin1Char('|') + db.path() + QLatin1Char('|') + goods;
+}
+
+QList<QVariantMap> storedUnitRows(store::Db& db, const QString& goods, QSet<qint64>* ids = nullptr)
+{
+    QList<QVariantMap> rows;
+    store::Stmt s(db.handle(), QStringLiteral("SELECT * FROM AAAAADK WHERE WareID = ? ORDER BY UnitRowNumber, IndexID"));
+    s.bind(1, goods);
+    while (s.step()) {
+        QVariantMap row;
+        for (int i = 0; i < s.columnCount(); ++i) {
+            const QString name = s.columnName(i);
+            if (name.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) == 0) {
+                if (ids)
+                    ids->insert(s.integer(i));
+                continue;
+            }
+            row.insert(name, s.value(i));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool insertUnitRow(store::Db& db, const QVariantMap& row, qint64* indexId = nullptr)
+{
+    QStringList names, marks;
+    QVariantList binds;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        names.append(quoteIdent(it.key()));
+        marks.append(QStringLiteral("?"));
+        binds.append(it.value());
+    }
+    if (!run(db, QStringLiteral("INSERT INTO AAAAADK(%1) VALUES(%2)").arg(names.join(QLatin1Char(',')),
+                                                                          marks.join(QLatin1Char(','))),
+             binds))
+        return false;
+    if (indexId)
+        *indexId = db.lastInsertRowId();
+    return true;
+}
+
+// Checks and inserts one auxiliary unit row; the caller owns the transaction.
+qint64 insertUnit(Call& c, store::Db& db, const QString& goods, const UnitReplacement* replacing, qint64* indexId)
+{
+    if (!isLiveGoods(db, goods))
+        return -1;
+    static const QList<Field> fields{
+        {4, "UnitID", T::Text, 25},       {5, "UnitRowNumber", T::Int},     {6, "BillDefault", T::Int},
+        {7, "UnitRate", T::Price},        {8, "PriceRetail", T::Price},     {9, "PrepPrice1", T::Price},
+        {10, "PrepPrice2", T::Price},     {11, "PrepPrice3", T::Price},     {12, "PrepPrice4", T::Price},
+        {13, "PrepPrice5", T::Price},     {14, "PrepPrice6", T::Price},     {15, "IntoPrice", T::Price},
+        {16, "IntoPrice1", T::Price},     {17, "IntoPrice2", T::Price},     {18, "IntoPrice3", T::Price},
+        {19, "BarCode", T::Text, 50},     {20, "InLimitPrice", T::Price},   {21, "MinPrice", T::Price},
+        {22, "StandardPrice", T::Price},  {23, "MemberPrice1", T::Price},   {24, "MemberPrice2", T::Price},
+        {25, "MemberPrice3", T::Price},   {26, "MemberPrice4", T::Price},   {27, "MemberPrice5", T::Price},
+        {28, "ShopPrice", T::Price},      {29, "AllotPrice", T::Price},     {30, "OssPicUrl", T::Text, 500}};
+    QVariantMap row;
+    if (!readFields(c, fields, &row))
+        return -1;
+    const QString unitId = row.value(QStringLiteral("UnitID")).toString().trimmed();
+    const QString unitName = liveUnitName(db, unitId);
+    if (unitId.isEmpty() || unitName.isEmpty())
+        return -1;
+    const bool service = value(db, QStringLiteral("SELECT IsServiceWare FROM AAAAAFT WHERE SelfID = ?"), {goods})
+                             .toLongLong() != 0;
+    if (!inRange(row, "UnitRowNumber", 1, service ? 98 : 3) || !inRange(row, "BillDefault", 0, 4)
+        || row.value(QStringLiteral("UnitRate")).toDouble() <= 0)
+        return -1;
+    // One row per unit, never the base unit, one row per row number.
+    if (value(db, QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND UnitID = ?"), {goods, unitId}).isValid()
+        || value(db, QStringLiteral("SELECT 1 FROM AAAAADK WHERE WareID = ? AND (UnitID = ? OR UnitRowNumber = ?)"),
+                 {goods, unitId, row.value(QStringLiteral("UnitRowNumber"))})
+               .isValid())
+        return -1;
+    const QString barcode = row.value(QStringLiteral("BarCode")).toString().trimmed();
+    if (barcodeTaken(db, barcode, goods)
+        || (!barcode.isEmpty()
+            && (value(db, QStringLiteral("SELECT 1 FROM AAAAADK WHERE WareID = ? AND TRIM(BarCode) = ?"), {goods, barcode})
+                    .isValid()
+                || value(db, QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND TRIM(BarCode) = ?"),
+                         {goods, barcode})
+                       .isValid())))
+        return -5;
+    row.insert(QStringLiteral("BarCode"), barcode);
+    // Purchase prices the operator may not see come back masked: the unit keeps its stored ones.
+    if (!holdsRight(c, kPurchasePriceRight, 1)) {
+        double into = 0, standard = 0;
+        if (replacing)
+            for (const QVariantMap& old : replacing->before)
+                if (old.value(QStringLiteral("UnitID")).toString() == unitId) {
+                    into = old.value(QStringLiteral("IntoPrice")).toDouble();
+                    standard = old.value(QStringLiteral("StandardPrice")).toDouble();
+                }
+        row.insert(QStringLiteral("IntoPrice"), into);
+        row.insert(QStringLiteral("StandardPrice"), standard);
+    }
+    row.insert(QStringLiteral("UnitID"), unitId);
+    row.insert(QStringLiteral("UnitName"), unitName);
+    row.insert(QStringLiteral("WareID"), goods);
+    return insertUnitRow(db, row, indexId) ? 0 : -1;
+}
+
+// Puts back the units stored before the replacement, unless someone else changed them since.
+void restoreUnits(store::Db& db, const QString& goods, const UnitReplacement& r)
+{
+    store::Transaction t(db);
+    if (!t.active())
+        return;
+    QSet<qint64> now;
+    storedUnitRows(db, goods, &now);
+    if (now != r.written)
+        return;
+    if (!run(db, QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {goods}))
+        return;
+    for (const QVariantMap& row : r.before)
+        if (!insertUnitRow(db, row))
+            return;
+    t.commit();
+}
+
+// 1343: user, company, "D" (remove the goods' auxiliary units) or "I" (add one), goods, the
+// unit's values, var result. Runs its own transactions so that a refused row can put back the
+// units a "D" removed.
+void saveWareUnit(Call& c)
+{
+    requireArgs(c, 32, "SrvSaveWareUnit");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    requirePriceRights(c);
+    const QString op = c.text(2).trimmed().toUpper();
+    const QString goods = c.text(3).trimmed();
+    requireRecordRight(c, db, goods, 2);
+    if (op != QLatin1String("D") && op != QLatin1String("I"))
+        throw MethodError("SrvSaveWareUnit: unknown operation " + op.toStdString());
+    const QString key = replacementKey(c, db, goods);
+
+    if (op == QLatin1String("D")) {
+        store::Transaction t(db);
+        if (!t.active() || !isLiveGoods(db, goods))
+            return c.setResult(-1);
+        UnitReplacement r;
+        r.before = storedUnitRows(db, goods);
+        if (!run(db, QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {goods}) || !t.commit())
+            return c.setResult(-1);
+        QMutexLocker lock(&replacementMutex());
+        replacements().insert(key, r);
+        return c.setResult(0);
+    }
+
+    UnitReplacement replacing;
+    bool hasReplacement = false;
+    {
+        QMutexLocker lock(&replacementMutex());
+        auto it = replacements().constFind(key);
+        if (it != replacements().cend()) {
+            replacing = *it;
+            hasReplacement = true;
+        }
+    }
+    qint64 code = -1, indexId = 0;
+    {
+        store::Transaction t(db);
+        if (t.active()) {
+            code = insertUnit(c, db, goods, hasReplacement ? &replacing : nullptr, &indexId);
+            if (code >= 0 && !t.commit())
+                code = -1;
+            if (code < 0)
+                t.rollback();
+        }
+    }
+    QMutexLocker lock(&replacementMutex());
+    if (code >= 0) {
+        if (hasReplacement)
+            replacements()[key].written.insert(indexId);
+    } else if (hasReplacement) {
+        restoreUnits(db, goods, replacing);
+        replacements().remove(key);
+    }
+    c.setResult(code);
+}
+
+// A new master save of the goods ends any unit replacement the session left open.
+void saveWareAndForget(Call& c)
+{
+    saveWare(c);
+    if (!c.db())
+        return;
+    const QString prefix = QString::number(quintptr(&c.session())) + QLatin1Char('|');
+    QMutexLocker lock(&replacementMutex());
+    for (auto it = replacements().begin(); it != replacements().end();)
+        it = it.key().startsWith(prefix) ? replacements().erase(it) : std::next(it);
+}
+
+} // namespace
+
+void registerGoodsMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1002, QStringLiteral("SrvSaveWare"), Access::Operator, Tx::Write, saveWareAndForget});
+    r.add({1334, QStringLiteral("SrvSaveWarePrices"), Access::Operator, Tx::Write, saveWarePrices});
+    r.add({1339, QStringLiteral("SrvSaveWareExtra"), Access::Operator, Tx::Write, saveWareExtra});
+    r.add({1343, QStringLiteral("SrvSaveWareUnit"), Access::Operator, Tx::None, saveWareUnit});
+}
+
+} // namespace server

@@ -1,0 +1,400 @@
+// Goods saves over an in-process connection: the master record with its refusals, the costing
+// method kept once bills use the goods, the base prices with their formulas, the extended
+// attributes and the auxiliary units, which a refused row never leaves half replaced.
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "wire/Channel.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSet = QStringLiteral("gd");
+const QString kAdmin = QStringLiteral("00000");
+const QString kClerk = QStringLiteral("00001");
+const QString kPassword = QStringLiteral("pw");
+
+QString rightsText(const QList<QPair<int, int>>& grants)
+{
+    QString text(8000, QLatin1Char('0'));
+    for (const auto& g : grants)
+        text[g.first * 7 + g.second - 1] = QLatin1Char('1');
+    return text;
+}
+
+class Goods : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server::setLogEnabled(false);
+        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(server->ok());
+        QString err;
+        ASSERT_TRUE(server->createAccountSet(kSet, QStringLiteral("测试"), &err)) << err.toStdString();
+        db = store::Db::open(tmp.filePath(QStringLiteral("data/gd.db")), &err);
+        ASSERT_TRUE(db);
+        admin = login(kAdmin, QString());
+        box = addUnit(QStringLiteral("箱"));
+        piece = addUnit(QStringLiteral("个"));
+        pack = addUnit(QStringLiteral("包"));
+        ASSERT_FALSE(box.isEmpty());
+    }
+
+    // A clerk who may add and modify goods, and holds the given further rights.
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& more)
+    {
+        QList<QPair<int, int>> grants{{308, 1}, {308, 2}, {308, 3}};
+        grants.append(more);
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({kClerk, store::hashPassword(kPassword), rightsText(grants)});
+        ins.step();
+        EXPECT_TRUE(ins.error().isEmpty());
+        return login(kClerk, kPassword);
+    }
+
+    std::unique_ptr<wire::Channel> login(const QString& user, const QString& password)
+    {
+        auto ch = std::make_unique<wire::InProcessChannel>(server->openInProcessSession());
+        EXPECT_EQ(named(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.last().toInt(), 0);
+        EXPECT_EQ(named(*ch, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0}).args.last().toInt(), 0);
+        EXPECT_EQ(named(*ch, QStringLiteral("LoginOperator"), {user, password, 0}).args.last().toInt(), 0);
+        return ch;
+    }
+
+    static wire::Reply named(wire::Channel& ch, const QString& name, const QVariantList& args)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = name;
+        q.args = args;
+        return ch.call(q);
+    }
+
+    static wire::Reply call(wire::Channel& ch, int disp, const QVariantList& args)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = disp;
+        q.args = args;
+        return ch.call(q);
+    }
+
+    static qint64 code(const wire::Reply& r)
+    {
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& binds = {})
+    {
+        return store::scalar(db->handle(), sql, binds);
+    }
+
+    void exec(const QString& sql)
+    {
+        QString err;
+        ASSERT_TRUE(db->exec(sql, &err)) << err.toStdString();
+    }
+
+    QString addUnit(const QString& name)
+    {
+        const wire::Reply r = call(*admin, 1338, {kAdmin, QString(), 0, QStringLiteral("00000"), name, name, QString(),
+                                                  QString(), 1, QString(), 0});
+        return code(r) >= 0 ? r.args[9].toString() : QString();
+    }
+
+    // The 44 values of the goods dialog; `set` overrides positions (0-based).
+    QVariantList wareArgs(int modify, const QString& key, const QString& name, const QString& codeText,
+                          const QMap<int, QVariant>& set = {}) const
+    {
+        QVariantList a;
+        a << kAdmin << QStringLiteral("00001") << QStringLiteral("QX") << modify << key << QStringLiteral("AAAAAFT")
+          << name << name.left(4) << codeText;
+        while (a.size() < 44)
+            a << 0;
+        for (int i : {9, 10, 11, 12, 13, 14, 23, 24, 25, 36, 37, 39})
+            a[i] = QString();
+        a[15] = box;
+        a[16] = QStringLiteral("0");
+        a[31] = QVariant();
+        a[42] = QString();
+        for (auto it = set.begin(); it != set.end(); ++it)
+            a[it.key()] = it.value();
+        return a;
+    }
+
+    QString addWare(const QString& name, const QString& codeText, const QMap<int, QVariant>& set = {})
+    {
+        const wire::Reply r = call(*admin, 1002, wareArgs(0, QStringLiteral("00000"), name, codeText, set));
+        return code(r) >= 0 ? r.args[42].toString() : QString();
+    }
+
+    // The 64 values of the price save; `set` overrides positions.
+    static QVariantList priceArgs(const QString& goods, const QMap<int, QVariant>& set = {})
+    {
+        QVariantList a{kAdmin, QStringLiteral("00001"), goods, 0};
+        while (a.size() < 64)
+            a << 0.0;
+        for (int i = 26; i < 50; ++i)
+            a[i] = 0;
+        a[62] = QString();
+        a[63] = 0;
+        for (auto it = set.begin(); it != set.end(); ++it)
+            a[it.key()] = it.value();
+        return a;
+    }
+
+    // The 32 values of one unit row.
+    static QVariantList unitArgs(const QString& op, const QString& goods, const QString& unit, int row, double rate,
+                                 const QMap<int, QVariant>& set = {})
+    {
+        QVariantList a{kAdmin, QStringLiteral("00001"), op, goods, unit, row, 0, rate};
+        while (a.size() < 32)
+            a << 0.0;
+        a[19] = QString();
+        a[30] = QString();
+        a[31] = 0;
+        for (auto it = set.begin(); it != set.end(); ++it)
+            a[it.key()] = it.value();
+        return a;
+    }
+
+    QStringList storedUnits(const QString& goods)
+    {
+        QStringList out;
+        store::Stmt s(db->handle(), QStringLiteral("SELECT UnitName, UnitRowNumber, UnitRate FROM AAAAADK "
+                                                   "WHERE WareID = ? ORDER BY UnitRowNumber"));
+        s.bind(1, goods);
+        while (s.step())
+            out << QStringLiteral("%1/%2/%3").arg(s.text(0)).arg(s.integer(1)).arg(s.real(2));
+        return out;
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<server::Server> server;
+    std::unique_ptr<store::Db> db;
+    std::unique_ptr<wire::Channel> admin;
+    QString box, piece, pack;
+};
+
+TEST_F(Goods, SaveAddsAndModifiesTheRecord)
+{
+    const QString id = addWare(QStringLiteral("矿泉水"), QStringLiteral("W01"),
+                               {{25, QStringLiteral(" 690123 ")}, {22, 2}, {17, 0.95}});
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UnitName FROM AAAAAFT WHERE SelfID = ?"), {id}).toString(),
+              QStringLiteral("箱"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BarCode FROM AAAAAFT WHERE SelfID = ?"), {id}).toString(),
+              QStringLiteral("690123"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CostingMode FROM AAAAAFT WHERE SelfID = ?"), {id}).toInt(), 2);
+
+    // Modifying keeps its own barcode and code.
+    const wire::Reply r = call(*admin, 1002, wareArgs(1, id, QStringLiteral("矿泉水大瓶"), QStringLiteral("W01"),
+                                                      {{25, QStringLiteral("690123")}, {15, piece}}));
+    ASSERT_EQ(code(r), 0);
+    EXPECT_EQ(r.args[42].toString(), id);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName || '/' || UnitName FROM AAAAAFT WHERE SelfID = ?"), {id})
+                  .toString(),
+              QStringLiteral("矿泉水大瓶/个"));
+}
+
+TEST_F(Goods, SaveRefusals)
+{
+    const QString first = addWare(QStringLiteral("可乐"), QStringLiteral("C01"), {{25, QStringLiteral("111")}});
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), first, piece, 1, 24,
+                                               {{19, QStringLiteral("222")}}))),
+              0);
+    struct Case {
+        const char* what;
+        QString name, codeText;
+        QMap<int, QVariant> set;
+        qint64 expected;
+    };
+    const QList<Case> cases{
+        {"code of other goods", QStringLiteral("雪碧"), QStringLiteral("C01"), {}, -4},
+        {"name of other goods", QStringLiteral("可乐"), QStringLiteral("C02"), {}, -4},
+        {"blank name", QStringLiteral("  "), QStringLiteral("C03"), {}, -4},
+        {"barcode of other goods", QStringLiteral("雪碧"), QStringLiteral("C04"), {{25, QStringLiteral("111")}}, -5},
+        {"barcode of another goods' unit", QStringLiteral("雪碧"), QStringLiteral("C05"),
+         {{25, QStringLiteral(" 222")}}, -5},
+        {"costing method out of range", QStringLiteral("雪碧"), QStringLiteral("C06"), {{22, 4}}, -1},
+        {"unknown unit", QStringLiteral("雪碧"), QStringLiteral("C07"), {{15, QStringLiteral("99999")}}, -1},
+        {"negative discount", QStringLiteral("雪碧"), QStringLiteral("C08"), {{18, -0.1}}, -1},
+        {"parent missing", QStringLiteral("雪碧"), QStringLiteral("C09"), {{4, QStringLiteral("0000900001")}}, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wire::Reply r = call(*admin, 1002, wareArgs(0, QStringLiteral("00000"), c.name, c.codeText, c.set));
+        EXPECT_EQ(code(r), c.expected);
+        EXPECT_EQ(r.args[42].toString(), QString());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID <> '00000'")).toInt(), 1);
+}
+
+TEST_F(Goods, BillsKeepTheCostingMethodAndTheEntry)
+{
+    const QString used = addWare(QStringLiteral("面粉"), QStringLiteral("F01"), {{22, 1}});
+    const QString unused = addWare(QStringLiteral("大米"), QStringLiteral("F02"), {{22, 1}});
+    const QString stocked = addWare(QStringLiteral("食盐"), QStringLiteral("F03"));
+    exec(QStringLiteral("INSERT INTO AAAAAAN(BillID, WareID) VALUES(7, '%1')").arg(used));
+    exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, Quantity) VALUES('%1', 5)").arg(stocked));
+
+    EXPECT_EQ(code(call(*admin, 1002, wareArgs(1, used, QStringLiteral("面粉"), QStringLiteral("F01"), {{22, 3}}))), 0);
+    EXPECT_EQ(code(call(*admin, 1002, wareArgs(1, unused, QStringLiteral("大米"), QStringLiteral("F02"), {{22, 3}}))),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CostingMode FROM AAAAAFT WHERE SelfID = ?"), {used}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CostingMode FROM AAAAAFT WHERE SelfID = ?"), {unused}).toInt(), 3);
+
+    // A child under an entry turns it into a class: refused while bills or stock name it.
+    EXPECT_EQ(code(call(*admin, 1002, wareArgs(0, used, QStringLiteral("高筋面粉"), QStringLiteral("F04")))), -8);
+    EXPECT_EQ(code(call(*admin, 1002, wareArgs(0, stocked, QStringLiteral("海盐"), QStringLiteral("F05")))), -2);
+    EXPECT_EQ(code(call(*admin, 1002, wareArgs(0, unused, QStringLiteral("香米"), QStringLiteral("F06")))), 0);
+}
+
+TEST_F(Goods, ClerkRights)
+{
+    const QString id = addWare(QStringLiteral("酱油"), QStringLiteral("S01"));
+    auto noPrices = clerk({});
+    QVariantList a = wareArgs(1, id, QStringLiteral("酱油"), QStringLiteral("S01"));
+    a[0] = kClerk;
+    EXPECT_EQ(code(call(*noPrices, 1002, a)), 0);
+    EXPECT_FALSE(call(*noPrices, 1334, priceArgs(id)).error.isEmpty());
+    EXPECT_FALSE(call(*noPrices, 1343, unitArgs(QStringLiteral("D"), id, QString(), 0, 0)).error.isEmpty());
+}
+
+TEST_F(Goods, PricesAndFormulas)
+{
+    const QString id = addWare(QStringLiteral("牛奶"), QStringLiteral("M01"));
+    exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 3, StandardPrice = 3.5, OssPicUrl = 'http://x/p.jpg' "
+                        "WHERE SelfID = '%1'").arg(id));
+    // Row 1 on 零售价 乘 0.9; row 4 without a base but with a stale operator and value.
+    const QMap<int, QVariant> set{{4, 5.0},  {5, 4.5}, {15, 3.2}, {19, 3.3}, {26, 2}, {38, 2},
+                                  {50, 0.9}, {29, 0},  {41, 3},   {53, 7.0}};
+    ASSERT_EQ(code(call(*admin, 1334, priceArgs(id, set))), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PriceRetail || '|' || prepPrice1 || '|' || IntoPrice || '|' || "
+                                    "StandardPrice || '|' || prepPrice1Formula || prepPrice1Symbol || '|' || "
+                                    "prepPrice1Add || '|' || PriceRetailFormula || PriceRetailSymbol || '|' || "
+                                    "PriceRetailAdd || '|' || OssPicUrl FROM AAAAAFT WHERE SelfID = ?"),
+                     {id})
+                  .toString(),
+              QStringLiteral("5.0|4.5|3.2|3.3|22|0.9|00|0.0|http://x/p.jpg"));
+
+    struct Bad { int pos; QVariant v; };
+    const Bad bad[] = {{26, 9}, {40, 4}, {4, -1.0}, {50, QStringLiteral("x")}};
+    for (const Bad& b : bad)
+        EXPECT_EQ(code(call(*admin, 1334, priceArgs(id, {{b.pos, b.v}}))), -1) << b.pos;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PriceRetail FROM AAAAAFT WHERE SelfID = ?"), {id}).toDouble(), 5.0);
+
+    // Without the purchase-price right the masked prices come back as they are shown: the stored
+    // ones stay.
+    auto seller = clerk({{521, 1}, {521, 3}});
+    QVariantList a = priceArgs(id, {{4, 6.0}, {15, 0.0}, {19, 0.0}});
+    a[0] = kClerk;
+    ASSERT_EQ(code(call(*seller, 1334, a)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PriceRetail || '|' || IntoPrice || '|' || StandardPrice FROM AAAAAFT "
+                                    "WHERE SelfID = ?"),
+                     {id})
+                  .toString(),
+              QStringLiteral("6.0|3.2|3.3"));
+}
+
+TEST_F(Goods, ExtendedAttributes)
+{
+    const QString id = addWare(QStringLiteral("茶叶"), QStringLiteral("T01"));
+    QVariantList a{kAdmin, QStringLiteral("00001"), id};
+    while (a.size() < 43)
+        a << 0;
+    a[3] = QStringLiteral("OC-1");
+    a[4] = QStringLiteral("龙井");
+    a[21] = 100.0;
+    a[22] = 10.0;
+    a[32] = QStringLiteral("自定义一");
+    a[41] = QStringLiteral("自定义十");
+    ASSERT_EQ(code(call(*admin, 1339, a)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OCodeName || BrandName || WarningUP || CustomField1 || CustomField10 "
+                                    "FROM AAAAAFT WHERE SelfID = ?"),
+                     {id})
+                  .toString(),
+              QStringLiteral("OC-1龙井100.0自定义一自定义十"));
+    a[22] = 200.0; // the lower warning above the upper one
+    EXPECT_EQ(code(call(*admin, 1339, a)), -1);
+    a[2] = QStringLiteral("0000900009");
+    a[22] = 0.0;
+    EXPECT_EQ(code(call(*admin, 1339, a)), -1);
+}
+
+TEST_F(Goods, UnitRowsAreCheckedBeforeTheyAreStored)
+{
+    const QString id = addWare(QStringLiteral("啤酒"), QStringLiteral("B01"), {{25, QStringLiteral("900")}});
+    const QString other = addWare(QStringLiteral("白酒"), QStringLiteral("B02"), {{25, QStringLiteral("901")}});
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, piece, 1, 6))), 0);
+    struct Case {
+        const char* what;
+        QVariantList args;
+        qint64 expected;
+    };
+    const QList<Case> cases{
+        {"rate zero", unitArgs(QStringLiteral("I"), id, pack, 2, 0), -1},
+        {"the base unit", unitArgs(QStringLiteral("I"), id, box, 2, 2), -1},
+        {"a unit already in a row", unitArgs(QStringLiteral("I"), id, piece, 2, 2), -1},
+        {"a row number taken", unitArgs(QStringLiteral("I"), id, pack, 1, 2), -1},
+        {"a fourth auxiliary unit", unitArgs(QStringLiteral("I"), id, pack, 4, 2), -1},
+        {"unknown unit", unitArgs(QStringLiteral("I"), id, QStringLiteral("99999"), 2, 2), -1},
+        {"barcode of other goods", unitArgs(QStringLiteral("I"), id, pack, 2, 2, {{19, QStringLiteral("901")}}), -5},
+        {"the goods' own barcode", unitArgs(QStringLiteral("I"), id, pack, 2, 2, {{19, QStringLiteral("900")}}), -5},
+        {"bill default out of range", unitArgs(QStringLiteral("I"), id, pack, 2, 2, {{6, 5}}), -1},
+        {"goods missing", unitArgs(QStringLiteral("I"), QStringLiteral("0000900009"), pack, 2, 2), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(code(call(*admin, 1343, c.args)), c.expected);
+    }
+    EXPECT_EQ(storedUnits(id), QStringList{QStringLiteral("个/1/6")});
+    EXPECT_TRUE(storedUnits(other).isEmpty());
+}
+
+TEST_F(Goods, ARefusedUnitRowKeepsTheStoredUnits)
+{
+    const QString id = addWare(QStringLiteral("饼干"), QStringLiteral("K01"));
+    addWare(QStringLiteral("薯片"), QStringLiteral("K02"), {{25, QStringLiteral("777")}});
+    const QString carton = addUnit(QStringLiteral("件"));
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, piece, 1, 10))), 0);
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, pack, 2, 20))), 0);
+    const QStringList before = storedUnits(id);
+
+    // A new save: the second row's barcode belongs to other goods.
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("D"), id, QString(), 0, 0))), 0);
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, carton, 1, 12))), 0);
+    EXPECT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, pack, 2, 24, {{19, QStringLiteral("777")}}))),
+              -5);
+    EXPECT_EQ(storedUnits(id), before);
+
+    // A save that goes through replaces them whole.
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("D"), id, QString(), 0, 0))), 0);
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, carton, 1, 12))), 0);
+    EXPECT_EQ(storedUnits(id), QStringList{QStringLiteral("件/1/12")});
+}
+
+TEST_F(Goods, UnitPurchasePricesStayWithoutTheirRight)
+{
+    const QString id = addWare(QStringLiteral("毛巾"), QStringLiteral("J01"));
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, piece, 1, 10, {{15, 30.0}, {22, 28.0}}))), 0);
+    auto seller = clerk({{521, 1}, {521, 3}});
+    QVariantList d = unitArgs(QStringLiteral("D"), id, QString(), 0, 0);
+    QVariantList i = unitArgs(QStringLiteral("I"), id, piece, 1, 10, {{8, 50.0}, {15, 0.0}, {22, 0.0}});
+    d[0] = kClerk;
+    i[0] = kClerk;
+    ASSERT_EQ(code(call(*seller, 1343, d)), 0);
+    ASSERT_EQ(code(call(*seller, 1343, i)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PriceRetail || '|' || IntoPrice || '|' || StandardPrice FROM AAAAADK "
+                                    "WHERE WareID = ?"),
+                     {id})
+                  .toString(),
+              QStringLiteral("50.0|30.0|28.0"));
+}
+
+} // namespace
