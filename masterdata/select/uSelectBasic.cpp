@@ -2,12 +2,19 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/Pinyin.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
+#include "masterdata/MasterCalls.h"
 #include "masterdata/RecordEdit.h"
+#include "core/util/TextUtils.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -499,12 +506,27 @@ bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, 
     if (Kind == QLatin1Char('Q') || table.isEmpty())
         return false;
     BasicDataSet->SetFilter(QString());
-    const int result = PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] {
-        return ResultCode(CallServer(1081, {selectUserId(Kind, SelectFlags), CompanyID, table, QString(mode), text,
-                                            FilterMode, StockID, 0}));
-    });
-    if ((result != 1 && result != 999999979 && result != 999999956) || !BasicDataSet->Active()
-        || BasicDataSet->IsEmpty())
+    auto lookup = [&] {
+        return PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] {
+            return ResultCode(CallServer(1081, {selectUserId(Kind, SelectFlags), CompanyID, table, QString(mode), text,
+                                                FilterMode, StockID, 0}));
+        });
+    };
+    auto found = [](int code) { return code == 1 || code == 999999979 || code == 999999956; };
+    int result = lookup();
+    if (!found(result)) {
+        if (Kind != QLatin1Char('B') || !IsMobileNumber(text.trimmed()))
+            return false;
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("没有查询到该手机客户，是否新增！"),
+                        QStringLiteral("myokcancel"), answer);
+        if (answer != QLatin1String("myok") || !createPartnerFromMobile(text.trimmed()))
+            return false;
+        result = lookup();
+        if (!found(result))
+            return false;
+    }
+    if (!BasicDataSet->Active() || BasicDataSet->IsEmpty())
         return false;
     BasicDataSet->First();
     // Combo goods and services outside the service bills go through the window.
@@ -526,14 +548,66 @@ bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, 
     return true;
 }
 
+// The partner of a typed mobile number: filed under PhoneCreateClientID, the number serving as
+// its name, code, telephone and mobile number.
+bool TfrmSelectBasic::createPartnerFromMobile(const QString& mobile)
+{
+    QString parent = GetSysParam(QStringLiteral("PhoneCreateClientID"), QString()).trimmed();
+    if (parent.isEmpty())
+        parent = kRoot;
+    QVariantList a(48, QString());
+    a[0] = GetUserID();
+    a[1] = GetCompanyID();
+    a[2] = AppInfo().IndustryCode;
+    a[3] = 0;
+    a[4] = parent;
+    a[5] = QStringLiteral("AAAAABY");
+    for (int i = 6; i <= 10; ++i)
+        a[i] = mobile;
+    for (int i : {19, 20, 21, 22, 25, 30, 31, 32, 33, 34, 35, 36, 37, 38, 41, 44})
+        a[i] = 0;
+    a[24] = ycb::GetPinYinCode(mobile);
+    QString newId;
+    return SrvSaveBasicRecord(1001, a, newId) >= 0;
+}
+
 bool TfrmSelectBasic::RunSelectDialog()
 {
     if (TakeExactMatch(TableName, SearchText, Picked, SearchMode))
         return true;
     SetupColumns();
     LoadFirstList();
+    FormShow();
     ExecModal(*this);
+    FormClose();
     return Chosen;
+}
+
+namespace {
+const char* const kGeometryKeys[] = {"SELECT_LEFT_", "SELECT_TOP_", "SELECT_WIDTH_", "SELECT_HEIGHT_"};
+}
+
+void TfrmSelectBasic::FormShow()
+{
+    const int current[] = {x(), y(), width(), height()};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString text = ReadClientIni(QLatin1String(kGeometryKeys[i]) + Kind, QString::number(current[i]),
+                                           QStringLiteral("ClientConfig"));
+        bool ok = false;
+        v[i] = text.trimmed().toInt(&ok);
+        if (!ok)
+            v[i] = 0;
+    }
+    move(v[0], v[1]);
+    resize(std::max(v[2], 200), std::max(v[3], 150));
+}
+
+void TfrmSelectBasic::FormClose()
+{
+    const int current[] = {x(), y(), width(), height()};
+    for (int i = 0; i < 4; ++i)
+        WriteClientIni(QLatin1String(kGeometryKeys[i]) + Kind, QString::number(current[i]), QStringLiteral("ClientConfig"));
 }
 
 namespace {
@@ -541,7 +615,7 @@ namespace {
 QChar resolveSearchMode(QChar mode)
 {
     if (mode == QLatin1Char(' '))
-        return QLatin1Char('2');
+        return SysOption(5) ? (SysOption(20) ? QLatin1Char('8') : QLatin1Char('1')) : QLatin1Char('2');
     if (mode == QLatin1Char('8') || (mode >= QLatin1Char('0') && mode <= QLatin1Char('6')))
         return mode;
     return QLatin1Char('0');

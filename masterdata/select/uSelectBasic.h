@@ -40,6 +40,9 @@ public:
     void tbSelectClick();
     // The tick column of multi-select goods, as a click in it does.
     void ToggleTick(int row);
+    // The window's geometry per kind, kept in the client ini.
+    void FormShow();
+    void FormClose();
 
     // Dialog state.
     QChar Kind;
@@ -82,6 +85,7 @@ private:
     int search(int slot, const QString& text);
     QString linkCell(int col, int row) const;
     void copyRecord(int recNo, ycb::TBaseRecord& rec);
+    bool createPartnerFromMobile(const QString& mobile);
     QString m_caption;
 };
 

@@ -3,6 +3,8 @@
 // and pinyin initials, several at once, and the typed code that returns without a window.
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/Settings.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/Pinyin.h"
@@ -49,6 +51,8 @@ protected:
     void SetUp() override
     {
         server::setLogEnabled(false);
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
         srv = std::make_unique<server::Server>(dir.path());
         ASSERT_TRUE(srv->ok());
         QString error;
@@ -85,6 +89,10 @@ protected:
         srv.reset();
         LoginContext() = TLoginContext();
         SetSelectBasicHandler({});
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
     }
 
     QString goods(const QString& parent, const QVariantMap& values)
@@ -161,6 +169,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QByteArray savedHome;
     std::unique_ptr<server::Server> srv;
     std::unique_ptr<store::Db> db;
     std::unique_ptr<TDataModule1> dm;
@@ -367,6 +376,55 @@ TEST_F(SelectBasicTest, OpeningClassListsItsMembersAndFieldsTheDialogLeavesKeepT
     EXPECT_EQ(picks[0].SelfID, pads);
     EXPECT_EQ(picks[0].SizeID, "S1");
     EXPECT_TRUE(picks[0].SerialNo.isEmpty());
+}
+
+TEST_F(SelectBasicTest, UnknownMobileNumberInAPartnerCellOffersANewPartner)
+{
+    const QString question = QStringLiteral("没有查询到该手机客户，是否新增！");
+    struct Case {
+        const char* text;
+        const char* answer; // nullptr: no question expected
+        bool created;
+    } cases[] = {
+        {"13912345678", "myok", true},
+        {"15912345678", "mycancel", false},
+        {"1391234567", nullptr, false},  // ten digits
+        {"16912345678", nullptr, false}, // not a mobile prefix
+    };
+    for (const Case& c : cases) {
+        const QString number = QString::fromUtf8(c.text);
+        shown = 0;
+        ScopedMessageAnswers answers(c.answer ? QStringList{QString::fromUtf8(c.answer)} : QStringList{});
+        TBaseArray picks;
+        const bool chosen = SelectBasic('B', '8', number, QString(), QString(), 0, 0x0027, picks);
+        EXPECT_EQ(answers.texts(), c.answer ? QStringList{question} : QStringList{}) << c.text;
+        EXPECT_EQ(chosen, c.created) << c.text;
+        EXPECT_EQ(shown, c.created ? 0 : 1) << c.text;
+        const int stored = store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE MovePhone = '%1' "
+                                                                      "AND CodeName = '%1' AND LongName = '%1' "
+                                                                      "AND ParentID = '00000'").arg(number)).toInt();
+        EXPECT_EQ(stored, c.created ? 1 : 0) << c.text;
+        if (chosen) {
+            ASSERT_EQ(picks.size(), 1);
+            EXPECT_EQ(picks[0].LongName, number);
+            EXPECT_EQ(picks[0].PayeeSetID, picks[0].SelfID);
+        }
+    }
+}
+
+TEST_F(SelectBasicTest, EachKindKeepsItsOwnWindowGeometry)
+{
+    scripts.push_back([](TfrmSelectBasic& d) { d.resize(640, 410); });
+    TBaseArray picks;
+    SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks);
+    const QString section = QStringLiteral("ClientConfig");
+    EXPECT_EQ(ReadClientIni(QStringLiteral("SELECT_WIDTH_P"), QString(), section), "640");
+    EXPECT_EQ(ReadClientIni(QStringLiteral("SELECT_HEIGHT_P"), QString(), section), "410");
+    EXPECT_EQ(ReadClientIni(QStringLiteral("SELECT_WIDTH_B"), QStringLiteral("none"), section), "none");
+    QSize reopened;
+    scripts.push_back([&](TfrmSelectBasic& d) { reopened = d.size(); });
+    SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks);
+    EXPECT_EQ(reopened, QSize(640, 410));
 }
 
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
