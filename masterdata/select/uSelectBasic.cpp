@@ -17,6 +17,7 @@
 #include "core/util/TextUtils.h"
 
 #include <QAction>
+#include <QHash>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,7 +127,7 @@ QString selectUserId(QChar kind, quint16 flags)
 }
 
 // The row of the dataset's current record as the bills read it.
-void fillRecord(const TClientDataSet& ds, QChar kind, TBaseRecord& r)
+void fillRecord(const TClientDataSet& ds, QChar kind, int billType, TBaseRecord& r)
 {
     r.SelfID = str(ds, "SelfID").trimmed();
     r.IndexID = num(ds, "IndexID");
@@ -170,6 +171,12 @@ void fillRecord(const TClientDataSet& ds, QChar kind, TBaseRecord& r)
         r.CustomField1 = str(ds, "CustomField1").replace(QLatin1Char(','), QStringLiteral("\r\n"));
         r.CustomField2 = str(ds, "CustomField2").replace(QLatin1Char(','), QStringLiteral("\r\n"));
         r.UDIBarCodeID = num(ds, "UDIBarCodeID");
+        // Outside a bill there is no side to take a unit and prices for.
+        if (billType == 0) {
+            ycb::CutToCapacity(r);
+            return;
+        }
+        // The base unit and the goods' own prices; the bill recomputes them for its side.
         r.UnitID = str(ds, "UnitID");
         r.UnitName = str(ds, "UnitName");
         r.UnitRate = 1;
@@ -225,6 +232,11 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     lay->addWidget(lblHint);
 
     connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
+    connect(tbAll, &QAction::triggered, this, [this] {
+        FillAllRecord();
+        Chosen = true;
+        accept();
+    });
     connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -408,7 +420,7 @@ bool TfrmSelectBasic::IsPicked(const QString& selfId) const
 void TfrmSelectBasic::copyRecord(int recNo, TBaseRecord& rec)
 {
     BasicDataSet->SetRecNo(recNo);
-    fillRecord(*BasicDataSet, Kind, rec);
+    fillRecord(*BasicDataSet, Kind, BillType, rec);
 }
 
 void TfrmSelectBasic::ToggleTick(int row)
@@ -486,6 +498,22 @@ void TfrmSelectBasic::tbSelectClick()
     accept();
 }
 
+void TfrmSelectBasic::FillAllRecord()
+{
+    static const QHash<QChar, QString> names{
+        {'A', "全部科目"}, {'W', "全部科目"}, {'B', "往来单位"}, {'C', "分类客户"}, {'E', "管理员"},
+        {'F', "运输单位"}, {'I', "全部单据"}, {'K', "全部仓库"}, {'P', "库存商品"}, {'Q', "全部序列号"}};
+    TBaseRecord all;
+    all.SelfID = kRoot;
+    if (QStringLiteral("12347DGLRSTUZ").contains(Kind))
+        all.LongName = QStringLiteral("全部资料");
+    else if (Kind == QLatin1Char('O'))
+        all.LongName = QStringLiteral("全部") + GetSysParam(QStringLiteral("PosName"), QStringLiteral("货位"));
+    else
+        all.LongName = names.value(Kind);
+    Picked = {all};
+}
+
 void TfrmSelectBasic::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -538,7 +566,7 @@ bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, 
             return false;
     }
     TBaseRecord rec;
-    fillRecord(*BasicDataSet, Kind, rec);
+    fillRecord(*BasicDataSet, Kind, BillType, rec);
     if (result == 999999979)
         rec.SerialNo = text;
     else if (result == 999999956)

@@ -40,6 +40,8 @@ public:
     void tbSelectClick();
     // The tick column of multi-select goods, as a click in it does.
     void ToggleTick(int row);
+    // The "all" choice: one record standing for the whole kind.
+    void FillAllRecord();
     // The window's geometry per kind, kept in the client ini.
     void FormShow();
     void FormClose();

@@ -73,13 +73,22 @@ QString quoted(const QString& name)
 // read from the same row.
 QString selectList(const QStringList& cols, const QString& table)
 {
+    const bool goods = table == QLatin1String("AAAAAFT") && has(cols, QStringLiteral("UnitID"));
+    // The goods' base unit: its own name, else the unit record's, else the name kept at entry.
+    const QString unitName = QStringLiteral(
+        "COALESCE(NULLIF(%1, ''), (SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = t.UnitID AND t.UnitID <> ''), "
+        "t.UnitName0, '') AS UnitName");
     QStringList parts;
-    for (const QString& col : cols)
-        if (col.compare(QLatin1String("UserImage"), Qt::CaseInsensitive) != 0)
+    for (const QString& col : cols) {
+        if (col.compare(QLatin1String("UserImage"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (goods && col.compare(QLatin1String("UnitName"), Qt::CaseInsensitive) == 0)
+            parts.append(unitName.arg(QStringLiteral("t.UnitName")));
+        else
             parts.append(QStringLiteral("t.") + quoted(col));
-    if (table == QLatin1String("AAAAAFT") && has(cols, QStringLiteral("UnitID")) && !has(cols, QStringLiteral("UnitName")))
-        parts.append(QStringLiteral("IFNULL((SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = t.UnitID AND t.UnitID <> ''), "
-                                    "t.UnitName0) AS UnitName"));
+    }
+    if (goods && !has(cols, QStringLiteral("UnitName")))
+        parts.append(unitName.arg(QStringLiteral("NULL")));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -131,7 +131,8 @@ protected:
         oils = goods(QStringLiteral("00000"), {{"CodeName", "02"}, {"LongName", "油品"}});
         filter = goods(parts, {{"CodeName", "P0001"}, {"LongName", "机油滤清器"}, {"BarCode", "6901234500011"},
                                {"Standard", "M20"}, {"WareType", "JX0810"}, {"BrandName", "曼牌"},
-                               {"ProducingArea", "德国"}, {"CustomField1", "前轴,后轴"}});
+                               {"ProducingArea", "德国"}, {"CustomField1", "前轴,后轴"},
+                               {"UnitName0", "个"}, {"PriceRetail", 35.5}});
         pads = goods(parts, {{"CodeName", "P0002"}, {"LongName", "刹车片"}, {"BarCode", "6901234500028"},
                              {"Standard", "前"}});
         oil = goods(oils, {{"CodeName", "Y0001"}, {"LongName", "全合成机油"}, {"BarCode", "6920000000017"},
@@ -425,6 +426,44 @@ TEST_F(SelectBasicTest, EachKindKeepsItsOwnWindowGeometry)
     scripts.push_back([&](TfrmSelectBasic& d) { reopened = d.size(); });
     SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks);
     EXPECT_EQ(reopened, QSize(640, 410));
+}
+
+TEST_F(SelectBasicTest, UnitAndPricesComeOnlyForABillSide)
+{
+    struct Case {
+        int billType;
+        const char* unit;
+        double retail;
+        double rate;
+    } cases[] = {{0, "", 0, 0}, {11, "个", 35.5, 1}};
+    for (const Case& c : cases) {
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('P', '1', QStringLiteral("P0001"), QString(), QString(), c.billType, 0x0027, picks));
+        EXPECT_EQ(picks[0].UnitName, QString::fromUtf8(c.unit)) << c.billType;
+        EXPECT_DOUBLE_EQ(picks[0].PriceRetail, c.retail) << c.billType;
+        EXPECT_DOUBLE_EQ(picks[0].UnitRate, c.rate) << c.billType;
+    }
+}
+
+TEST_F(SelectBasicTest, AllChoiceReturnsOneRecordStandingForTheKind)
+{
+    struct Case {
+        QChar kind;
+        const char* name;
+    } cases[] = {{'P', "库存商品"}, {'B', "往来单位"}};
+    for (const Case& c : cases) {
+        bool visible = false;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            visible = d.tbAll->isVisible();
+            d.tbAll->trigger();
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic(c.kind, '0', QString(), QString(), QString(), 0, 0x0010, picks));
+        EXPECT_TRUE(visible);
+        ASSERT_EQ(picks.size(), 1);
+        EXPECT_EQ(picks[0].SelfID, "00000");
+        EXPECT_EQ(picks[0].LongName, QString::fromUtf8(c.name));
+    }
 }
 
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
