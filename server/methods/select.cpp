@@ -257,6 +257,43 @@ void findBasicByCode(Call& c)
                               QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.SelfID LIMIT 2")
                                   .arg(selectList(cols, table), table, where.join(QStringLiteral(" AND "))),
                               binds);
+    if (n == 0 && table == QLatin1String("AAAAAFT") && mode != QLatin1String("9")) {
+        // A goods named by one of its serial numbers, else by one of its stock batch numbers.
+        const QString stock = c.text(6).trimmed();
+        struct Via {
+            const char* sql;
+            qint64 code;
+        };
+        for (const Via& via : {Via{"SELECT DISTINCT WareID FROM AAAAAEW WHERE SerialNo = ?", 999999979},
+                               Via{"SELECT DISTINCT WareID FROM AAAAAEY WHERE BlockNumber = ?", 999999956}}) {
+            QString sql = QLatin1String(via.sql);
+            QVariantList vb{text};
+            if (!stock.isEmpty()) {
+                sql += QStringLiteral(" AND StockID = ?");
+                vb.append(stock);
+            }
+            QStringList wares;
+            store::Stmt s(db.handle(), sql + QStringLiteral(" LIMIT 2"));
+            for (int i = 0; i < vb.size(); ++i)
+                s.bind(i + 1, vb[i].toString());
+            while (s.step())
+                wares.append(s.text(0));
+            if (wares.size() != 1)
+                continue;
+            QVariantList gb{wares.first()};
+            QStringList gw = liveConditions(cols);
+            gw.append(QStringLiteral("t.SelfID = ?"));
+            gw.append(visibleCondition(c, table, &gb));
+            if (prepareRows(c, db,
+                            QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
+                                                                               gw.join(QStringLiteral(" AND "))),
+                            gb)
+                == 1)
+                return c.setResult(via.code);
+        }
+        c.clearPrepared(kBasicProvider);
+        return c.setResult(0);
+    }
     if (n != 1) {
         c.clearPrepared(kBasicProvider);
         return c.setResult(n < 0 ? -1 : 0);

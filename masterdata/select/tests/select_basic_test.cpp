@@ -379,6 +379,45 @@ TEST_F(SelectBasicTest, OpeningClassListsItsMembersAndFieldsTheDialogLeavesKeepT
     EXPECT_TRUE(picks[0].SerialNo.isEmpty());
 }
 
+TEST_F(SelectBasicTest, SerialOrBatchNumberNamesItsGoodsAndComesBackInTheRecord)
+{
+    auto exec = [this](const QString& sql) {
+        QString error;
+        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    };
+    exec(QStringLiteral("INSERT INTO AAAAAEW(SerialNo, WareID, StockID) VALUES('SN-778', '%1', '00001')").arg(filter));
+    exec(QStringLiteral("INSERT INTO AAAAAEY(BlockNumber, WareID, StockID) VALUES('B2026-01', '%1', '00001')").arg(oil));
+    // One batch number held by two goods names neither.
+    exec(QStringLiteral("INSERT INTO AAAAAEY(BlockNumber, WareID, StockID) VALUES('B-SHARED', '%1', '00001')").arg(oil));
+    exec(QStringLiteral("INSERT INTO AAAAAEY(BlockNumber, WareID, StockID) VALUES('B-SHARED', '%1', '00001')").arg(pads));
+    struct Case {
+        const char* text;
+        const char* stock;
+        QString ware; // empty: the window opens
+        const char* serial;
+        const char* batch;
+    } cases[] = {
+        {"SN-778", "", filter, "SN-778", ""},
+        {"SN-778", "00001", filter, "SN-778", ""},
+        {"SN-778", "00002", {}, "", ""}, // held in another warehouse
+        {"B2026-01", "", oil, "", "B2026-01"},
+        {"B-SHARED", "", {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        shown = 0;
+        TBaseArray picks;
+        const bool chosen = SelectBasic('P', '8', QString::fromUtf8(c.text), QString(), QString::fromUtf8(c.stock), 0,
+                                        0x0027, picks);
+        EXPECT_EQ(chosen, !c.ware.isEmpty()) << c.text << " " << c.stock;
+        if (!chosen)
+            continue;
+        ASSERT_EQ(picks.size(), 1);
+        EXPECT_EQ(picks[0].SelfID, c.ware) << c.text;
+        EXPECT_EQ(picks[0].SerialNo, QString::fromUtf8(c.serial)) << c.text;
+        EXPECT_EQ(picks[0].BlockNumber, QString::fromUtf8(c.batch)) << c.text;
+    }
+}
+
 TEST_F(SelectBasicTest, UnknownMobileNumberInAPartnerCellOffersANewPartner)
 {
     const QString question = QStringLiteral("没有查询到该手机客户，是否新增！");
