@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using ycb::TBaseArray;
 using ycb::TBaseRecord;
@@ -40,6 +41,7 @@ enum { lRecNo = 0, lSelfID = 1, lParentID = 2, lNodeIndex = 3, lService = 5, lBa
 
 struct KindSetup {
     char kind;
+    int slot;
     const char* table;
     const char* caption;
     const char* codeCaption;
@@ -51,25 +53,25 @@ struct KindSetup {
 const QList<KindSetup>& kindSetups()
 {
     static const QList<KindSetup> list{
-        {'1', "AAAAACB", "颜色组选择框", "颜色组编号", "颜色组全名", {}, "全部颜色组"},
-        {'2', "AAAAAEB", "尺码组选择框", "尺码组编号", "尺码组全名", {}, "全部尺码组"},
-        {'3', "AAAAAFN", "基本单位选择框", "单位编号", "单位名称", {}, "全部单位"},
-        {'4', "AAAACDX", "车间选择框", "车间编号", "车间名称", {}, "全部车间"},
-        {'7', "AAAACIK", "充值方案选择框", "方案编号", "方案名称", {}, "全部方案"},
-        {'B', "AAAAABY", "往来单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
-        {'C', "AAAAACG", "分类客户选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
-        {'D', "AAAAABS", "部门选择框", "部门编号", "部门名称", {}, "全部部门"},
-        {'E', "AAAAADG", "职员选择框", "职员编号", "职员全名", {"电话过滤"}, "全部职员"},
-        {'F', "AAAAACL", "运输单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
-        {'G', "AAAAACD", "分公司选择框", "分公司编号", "分公司全名", {}, nullptr},
-        {'K', "AAAAAEO", "仓库选择框", "仓库编号", "仓库全名", {}, "全部仓库"},
-        {'L', "AAAAACC", "颜色选择框", "颜色条码", "颜色全名", {}, "全部颜色"},
-        {'P', "AAAAAFT", "库存商品选择框", "商品编号", "商品名称", {"简名过滤", "规格过滤", "型号过滤", "产地过滤"}, nullptr},
-        {'R', "AAAAADR", "服务区域选择框", "区域编号", "区域名称", {}, "全部地区"},
-        {'S', "AAAAAEC", "尺码选择框", "尺码条码", "尺码全名", {}, "全部尺码"},
-        {'T', "AAAAADM", "代收代付选择框", "代收代付编号", "代收代付名称", {}, "全部类型"},
-        {'U', "AAAAAFF", "摘要选择框", "摘要编号", "摘要名称", {}, "全部摘要"},
-        {'Z', "AAAAAAJ", "地区选择框", "地区编号", "地区名称", {}, "全部地区"},
+        {'1', 21, "AAAAACB", "颜色组选择框", "颜色组编号", "颜色组全名", {}, "全部颜色组"},
+        {'2', 22, "AAAAAEB", "尺码组选择框", "尺码组编号", "尺码组全名", {}, "全部尺码组"},
+        {'3', 23, "AAAAAFN", "基本单位选择框", "单位编号", "单位名称", {}, "全部单位"},
+        {'4', 12, "AAAACDX", "车间选择框", "车间编号", "车间名称", {}, "全部车间"},
+        {'7', 24, "AAAACIK", "充值方案选择框", "方案编号", "方案名称", {}, "全部方案"},
+        {'B', 5, "AAAAABY", "往来单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
+        {'C', 3, "AAAAACG", "分类客户选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
+        {'D', 11, "AAAAABS", "部门选择框", "部门编号", "部门名称", {}, "全部部门"},
+        {'E', 6, "AAAAADG", "职员选择框", "职员编号", "职员全名", {"电话过滤"}, "全部职员"},
+        {'F', 5, "AAAAACL", "运输单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
+        {'G', 18, "AAAAACD", "分公司选择框", "分公司编号", "分公司全名", {}, nullptr},
+        {'K', 13, "AAAAAEO", "仓库选择框", "仓库编号", "仓库全名", {}, "全部仓库"},
+        {'L', 19, "AAAAACC", "颜色选择框", "颜色条码", "颜色全名", {}, "全部颜色"},
+        {'P', 0, "AAAAAFT", "库存商品选择框", "商品编号", "商品名称", {"简名过滤", "规格过滤", "型号过滤", "产地过滤"}, nullptr},
+        {'R', 8, "AAAAADR", "服务区域选择框", "区域编号", "区域名称", {}, "全部地区"},
+        {'S', 20, "AAAAAEC", "尺码选择框", "尺码条码", "尺码全名", {}, "全部尺码"},
+        {'T', 10, "AAAAADM", "代收代付选择框", "代收代付编号", "代收代付名称", {}, "全部类型"},
+        {'U', 9, "AAAAAFF", "摘要选择框", "摘要编号", "摘要名称", {}, "全部摘要"},
+        {'Z', 7, "AAAAAAJ", "地区选择框", "地区编号", "地区名称", {}, "全部地区"},
     };
     return list;
 }
@@ -191,7 +193,28 @@ void fillRecord(const TClientDataSet& ds, QChar kind, int billType, TBaseRecord&
     ycb::CutToCapacity(r);
 }
 
+// The position of the last choice per remembered slot, kept for the program run.
+struct TWareRember {
+    int Level = -1;
+    QString SelfID;
+    QString ClassID;
+    std::array<QString, 5> ClassPath;
+    std::array<int, 5> Rows{};
+    std::array<int, 5> TopRows{};
+};
+
+std::array<TWareRember, 26>& wareRember()
+{
+    static std::array<TWareRember, 26> table;
+    return table;
+}
+
 } // namespace
+
+void ClearWareRember()
+{
+    wareRember().fill(TWareRember());
+}
 
 TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     : QDialog(parent), BasicDataSet(std::make_unique<TClientDataSet>())
@@ -274,6 +297,10 @@ bool TfrmSelectBasic::Inidata(QChar kind, QChar searchMode, const QString& searc
 {
     BasicDataSet->Close();
     Chosen = false;
+    ListedFromRoot = false;
+    LevelRow.fill(0);
+    LevelTopRow.fill(0);
+    RememberSlot = -1;
     Kind = kind;
     RootClassID = rootClassId.trimmed().isEmpty() ? kRoot : rootClassId.trimmed();
     ListClassID = RootClassID;
@@ -289,6 +316,7 @@ bool TfrmSelectBasic::Inidata(QChar kind, QChar searchMode, const QString& searc
     m_caption.clear();
     if (k) {
         TableName = QLatin1String(k->table);
+        RememberSlot = k->slot;
         m_caption = QString::fromUtf8(k->caption);
         cbxFiltr->addItems(k->filters);
         if (kind == QLatin1Char('P'))
@@ -358,7 +386,11 @@ void TfrmSelectBasic::LoadFirstList()
         Level = 0;
         ClassPath = {};
         ClassPath[0] = RootClassID;
-        listClass(RootClassID);
+        if (RootClassID == kRoot) {
+            ListedFromRoot = true;
+            RestoreRememberedPosition();
+        }
+        listClass(ListClassID);
     }
     PendingSearch = false;
     FillSelectGrid();
@@ -440,10 +472,30 @@ void TfrmSelectBasic::ToggleTick(int row)
     }
 }
 
+void TfrmSelectBasic::RestoreRememberedPosition()
+{
+    const bool keep = SysOption(22) && (SelectFlags & 0x0004) && RootClassID == kRoot && RememberSlot >= 0;
+    const TWareRember* r = keep ? &wareRember()[size_t(RememberSlot)] : nullptr;
+    if (!r || r->SelfID.isEmpty() || r->Level < 0) {
+        Level = 0;
+        CurrentID = kRoot;
+        ClassPath[0] = kRoot;
+        return;
+    }
+    Level = std::min(r->Level, int(ClassPath.size()) - 1);
+    ListClassID = r->ClassID.isEmpty() ? kRoot : r->ClassID;
+    CurrentID = r->SelfID;
+    ClassPath = r->ClassPath;
+    LevelRow = r->Rows;
+    LevelTopRow = r->TopRows;
+}
+
 void TfrmSelectBasic::OpenClass(const QString& classId)
 {
     if (Level >= int(ClassPath.size()) - 1)
         return;
+    LevelRow[size_t(Level)] = MainGrid->Row();
+    LevelTopRow[size_t(Level)] = MainGrid->TopRow();
     ++Level;
     ClassPath[size_t(Level)] = classId;
     listClass(classId);
@@ -461,6 +513,10 @@ void TfrmSelectBasic::GoUpLevel()
     --Level;
     listClass(up.isEmpty() ? kRoot : up);
     FillSelectGrid();
+    if (LevelTopRow[size_t(Level)] > 0)
+        MainGrid->SetTopRow(LevelTopRow[size_t(Level)]);
+    if (LevelRow[size_t(Level)] > 0)
+        MainGrid->SetRow(LevelRow[size_t(Level)]);
 }
 
 void TfrmSelectBasic::SearchNow()
@@ -495,6 +551,17 @@ void TfrmSelectBasic::tbSelectClick()
     Picked.append(TBaseRecord());
     copyRecord(linkCell(lRecNo, row).toInt(), Picked.last());
     Chosen = true;
+    if (RootClassID == kRoot && RememberSlot >= 0) {
+        TWareRember& r = wareRember()[size_t(RememberSlot)];
+        r.Level = std::clamp(linkCell(lNodeIndex, row).toInt() - 1, 0, int(ClassPath.size()) - 1);
+        LevelRow[size_t(r.Level)] = row;
+        LevelTopRow[size_t(r.Level)] = MainGrid->TopRow();
+        r.SelfID = self;
+        r.ClassID = linkCell(lParentID, row);
+        r.ClassPath = ClassPath;
+        r.Rows = LevelRow;
+        r.TopRows = LevelTopRow;
+    }
     accept();
 }
 
@@ -629,6 +696,19 @@ void TfrmSelectBasic::FormShow()
     }
     move(v[0], v[1]);
     resize(std::max(v[2], 200), std::max(v[3], 150));
+    if (!SysOption(22) || !(SelectFlags & 0x0004) || RootClassID != kRoot || !ListedFromRoot || RememberSlot < 0)
+        return;
+    const TWareRember& r = wareRember()[size_t(RememberSlot)];
+    if (r.SelfID.isEmpty() || r.Level < 0)
+        return;
+    for (int row = 1; row < MainGrid->RowCount(); ++row)
+        if (linkCell(lSelfID, row) == r.SelfID) {
+            const int top = r.TopRows[size_t(std::min(r.Level, 4))];
+            if (top > 0)
+                MainGrid->SetTopRow(top);
+            MainGrid->SetRow(row);
+            return;
+        }
 }
 
 void TfrmSelectBasic::FormClose()

@@ -42,6 +42,8 @@ public:
     void ToggleTick(int row);
     // The "all" choice: one record standing for the whole kind.
     void FillAllRecord();
+    // The kind's last chosen position, when the system keeps it (option 22).
+    void RestoreRememberedPosition();
     // The window's geometry per kind, kept in the client ini.
     void FormShow();
     void FormClose();
@@ -59,6 +61,10 @@ public:
     QString ListClassID;
     QString CurrentID;
     QString TableName;
+    int RememberSlot = -1;
+    std::array<int, 5> LevelRow{};
+    std::array<int, 5> LevelTopRow{};
+    bool ListedFromRoot = false;
     ycb::TBaseArray Picked;
     bool Chosen = false;
     QString StockID;
@@ -97,6 +103,9 @@ bool SelectBasic(QChar kind, QChar searchMode, const QString& searchText, const 
                  const QString& stockId, int billType, quint16 selectFlags, ycb::TBaseArray& picks, int filterMode = 0,
                  const QString& linkId = QString(), const QString& linkExtra = QString(),
                  const QString& linkExtra2 = QString(), const QString& companyId = QString());
+
+// Forgets every kind's last chosen position (the operator signs off).
+void ClearWareRember();
 
 // Puts SelectBasic behind the master-data dialogs' picker fields.
 void InstallSelectBasic();

@@ -5,6 +5,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/Pinyin.h"
@@ -89,6 +90,8 @@ protected:
         srv.reset();
         LoginContext() = TLoginContext();
         SetSelectBasicHandler({});
+        ClearWareRember();
+        SetSysOption(22, false);
         if (savedHome.isEmpty())
             qunsetenv("YCB_HOME");
         else
@@ -503,6 +506,47 @@ TEST_F(SelectBasicTest, AllChoiceReturnsOneRecordStandingForTheKind)
         EXPECT_EQ(picks[0].SelfID, "00000");
         EXPECT_EQ(picks[0].LongName, QString::fromUtf8(c.name));
     }
+}
+
+TEST_F(SelectBasicTest, NextPickOfAKindReopensAtTheLastChosenRowUntilSignOff)
+{
+    struct Opening {
+        QStringList listed;
+        QString current;
+    };
+    auto pickOil = [&] {
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            enterOn(d, QStringLiteral("油品"));
+            enterOn(d, QStringLiteral("全合成机油"));
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+    };
+    auto open = [&](QChar kind) {
+        Opening o;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            o.listed = names(d);
+            o.current = d.MainGrid->GetGridCell(3, d.MainGrid->Row());
+        });
+        TBaseArray picks;
+        SelectBasic(kind, '0', QString(), QString(), QString(), 0, 0x0027, picks);
+        return o;
+    };
+    const QStringList oils{"全合成机油", "保养套餐", "更换机油", "机油一升装", "机油四升装"};
+    const QStringList top{"配件", "油品"};
+
+    SetSysOption(22, true);
+    pickOil();
+    Opening again = open('P');
+    EXPECT_EQ(again.listed, oils);
+    EXPECT_EQ(again.current, "全合成机油");
+    EXPECT_EQ(open('B').listed, (QStringList{"华新汽修", "东方物流"})); // another kind keeps its own
+    ClearWareRember();
+    EXPECT_EQ(open('P').listed, top);
+
+    SetSysOption(22, false); // stored but not restored
+    pickOil();
+    EXPECT_EQ(open('P').listed, top);
 }
 
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
