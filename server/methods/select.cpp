@@ -78,11 +78,17 @@ QString selectList(const QStringList& cols, const QString& table)
     const QString unitName = QStringLiteral(
         "COALESCE(NULLIF(%1, ''), (SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = t.UnitID AND t.UnitID <> ''), "
         "t.UnitName0, '') AS UnitName");
+    // A partner's balances are those of the company the dialog lists for (bound as ?1).
+    static const QStringList balances{"ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo"};
+    const bool partners = table == QLatin1String("AAAAABY");
     QStringList parts;
     for (const QString& col : cols) {
         if (col.compare(QLatin1String("UserImage"), Qt::CaseInsensitive) == 0)
             continue;
-        if (goods && col.compare(QLatin1String("UnitName"), Qt::CaseInsensitive) == 0)
+        if (partners && balances.contains(col, Qt::CaseInsensitive))
+            parts.append(QStringLiteral("IFNULL((SELECT w.%1 FROM AAAAABW w WHERE w.ClientID = t.SelfID AND w.CompanyID = ?1), 0) AS %1")
+                             .arg(quoted(col)));
+        else if (goods && col.compare(QLatin1String("UnitName"), Qt::CaseInsensitive) == 0)
             parts.append(unitName.arg(QStringLiteral("t.UnitName")));
         else
             parts.append(QStringLiteral("t.") + quoted(col));
@@ -90,6 +96,14 @@ QString selectList(const QStringList& cols, const QString& table)
     if (goods && !has(cols, QStringLiteral("UnitName")))
         parts.append(unitName.arg(QStringLiteral("NULL")));
     return parts.join(QStringLiteral(", "));
+}
+
+// The binds the select list itself takes, ahead of the conditions'.
+QVariantList listBinds(Call& c, const QString& table)
+{
+    if (table == QLatin1String("AAAAABY"))
+        return {c.text(1).trimmed()};
+    return {};
 }
 
 // The operator's refusing query rights on the record, its classes or the root hide it.
@@ -154,7 +168,8 @@ void selectClassList(Call& c)
     QString parent = c.text(3).trimmed();
     if (parent.isEmpty())
         parent = QStringLiteral("00000");
-    QVariantList binds{parent};
+    QVariantList binds = listBinds(c, table);
+    binds.append(parent);
     QStringList where = liveConditions(cols);
     where.append(QStringLiteral("t.ParentID = ?"));
     where.append(visibleCondition(c, table, &binds));
@@ -176,7 +191,7 @@ void selectSearch(Call& c)
     c.requireOwnUser(0);
     const QString table = requireTable(c.text(9));
     const QStringList cols = columnsOf(db, table);
-    QVariantList binds;
+    QVariantList binds = listBinds(c, table);
     QStringList where = liveConditions(cols);
     if (has(cols, QStringLiteral("NodeSum")))
         where.append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
@@ -235,7 +250,7 @@ void findBasicByCode(Call& c)
     if (text.isEmpty())
         return c.setResult(0);
     const QStringList cols = columnsOf(db, table);
-    QVariantList binds;
+    QVariantList binds = listBinds(c, table);
     QStringList where = liveConditions(cols);
     if (has(cols, QStringLiteral("NodeSum")))
         where.append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));

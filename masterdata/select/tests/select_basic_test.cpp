@@ -421,6 +421,35 @@ TEST_F(SelectBasicTest, SerialOrBatchNumberNamesItsGoodsAndComesBackInTheRecord)
     }
 }
 
+TEST_F(SelectBasicTest, PartnerBalancesAreThoseOfTheListedCompany)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, ReceiveSumTo, PayableSumTo, PreReceiveSumTo, "
+                                        "PrePayableSumTo) VALUES('%1', '00001', 100, 30, 5, 2), ('%1', '00002', 999, 0, 0, 0)")
+                             .arg(huaxin),
+                         &error))
+        << error.toStdString();
+    struct Case {
+        const char* company;
+        bool throughWindow;
+        double receivable, prepaid;
+    } cases[] = {
+        {"", false, 70, 3},       // the login's company
+        {"00002", false, 999, 0},
+        {"00003", false, 0, 0},   // no balance row there
+        {"", true, 70, 3},
+    };
+    for (const Case& c : cases) {
+        if (c.throughWindow)
+            scripts.push_back([&](TfrmSelectBasic& d) { enterOn(d, QStringLiteral("华新汽修")); });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('B', c.throughWindow ? '0' : '1', c.throughWindow ? QString() : QStringLiteral("C001"),
+                                QString(), QString(), 0, 0x0027, picks, 0, {}, {}, {}, QString::fromUtf8(c.company)));
+        EXPECT_DOUBLE_EQ(picks[0].ReceivableBalance, c.receivable) << c.company;
+        EXPECT_DOUBLE_EQ(picks[0].PrepaidBalance, c.prepaid) << c.company;
+    }
+}
+
 TEST_F(SelectBasicTest, UnknownMobileNumberInAPartnerCellOffersANewPartner)
 {
     const QString question = QStringLiteral("没有查询到该手机客户，是否新增！");
