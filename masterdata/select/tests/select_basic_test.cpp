@@ -19,6 +19,7 @@
 #include "server/core/Server.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/Password.h"
 #include "wire/Channel.h"
 
 #include <QAction>
@@ -576,6 +577,44 @@ TEST_F(SelectBasicTest, NextPickOfAKindReopensAtTheLastChosenRowUntilSignOff)
     SetSysOption(22, false); // stored but not restored
     pickOil();
     EXPECT_EQ(open('P').listed, top);
+}
+
+TEST_F(SelectBasicTest, AnOperatorNeverSeesGoodsOfAClassHisRightsHide)
+{
+    const QString clerk = QStringLiteral("00007");
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), QString(8000, QLatin1Char('0'))});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID, CanQuery, CanAdd, CanModify, "
+                                        "CanDelete) VALUES('%1', 'AAAAAFT', '%2', 0, 0, 0, 0)")
+                             .arg(clerk, parts),
+                         &error))
+        << error.toStdString();
+    ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
+    LoginContext().UserID = clerk;
+
+    QStringList top, found;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        top = names(d);
+        d.cbxFiltr->setCurrentIndex(0);
+        d.edtFiltrValue->setText(QStringLiteral("P000"));
+        QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+        found = names(d);
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '1', QStringLiteral("P0001"), QString(), QString(), 0, 0x0027, picks));
+    EXPECT_EQ(shown, 1); // the hidden goods' code names nothing
+    EXPECT_EQ(top, QStringList{"油品"});
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_TRUE(SelectBasic('P', '1', QStringLiteral("Y0001"), QString(), QString(), 0, 0x0027, picks));
+
+    // The server takes the session's operator, not the one a call names.
+    EXPECT_ANY_THROW(CallServer(1081, {QStringLiteral("00000"), QStringLiteral("00001"), QStringLiteral("AAAAAFT"),
+                                       QStringLiteral("1"), QStringLiteral("P0001"), 0, QString(), 0}));
 }
 
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
