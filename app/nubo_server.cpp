@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QTimer>
 #include <atomic>
@@ -29,6 +30,10 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
+    // Without TZ the C library re-reads the zone file on every local-time conversion, which
+    // dominates turning stored dates into wire values; the zone stays the system's.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nubo-server"));
 

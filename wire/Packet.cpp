@@ -72,32 +72,63 @@ void Packet::write(QCborStreamWriter& w) const
     w.endMap();
 }
 
+// Streams the rows straight into the packet: a packet can hold a hundred thousand rows, and a
+// detour through one variant map of everything doubles the work of a pull.
 Packet Packet::read(QCborStreamReader& r)
 {
-    const QVariant v = readValue(r);
-    if (v.typeId() != QMetaType::QVariantMap)
+    if (!r.isMap() || !r.enterContainer())
         throw Error("packet is not a map");
-    const QVariantMap m = v.toMap();
     Packet p;
-    for (const QVariant& fv : m.value(QStringLiteral("fields")).toList()) {
-        const QVariantMap fm = fv.toMap();
-        Field f;
-        f.name = fm.value(QStringLiteral("name")).toString();
-        if (!fieldTypeFromName(fm.value(QStringLiteral("type")).toString(), &f.type))
-            throw Error("unknown field type");
-        f.size = fm.value(QStringLiteral("size")).toInt();
-        p.fields.append(f);
+    while (r.lastError() == QCborError::NoError && r.hasNext()) {
+        const QVariant keyValue = r.isString() ? readValue(r, 1) : QVariant();
+        if (keyValue.typeId() != QMetaType::QString)
+            throw Error("packet key is not text");
+        const QString key = keyValue.toString();
+        if (key == QLatin1String("fields")) {
+            const QVariant fv = readValue(r, 1);
+            if (fv.typeId() != QMetaType::QVariantList)
+                throw Error("packet fields are not an array");
+            for (const QVariant& e : fv.toList()) {
+                const QVariantMap fm = e.toMap();
+                Field f;
+                f.name = fm.value(QStringLiteral("name")).toString();
+                if (!fieldTypeFromName(fm.value(QStringLiteral("type")).toString(), &f.type))
+                    throw Error("unknown field type");
+                f.size = fm.value(QStringLiteral("size")).toInt();
+                p.fields.append(f);
+            }
+        } else if (key == QLatin1String("rows")) {
+            if (!r.isArray())
+                throw Error("packet rows are not an array");
+            if (r.isLengthKnown())
+                p.rows.reserve(qsizetype(std::min<quint64>(r.length(), 1u << 20)));
+            if (!r.enterContainer())
+                throw Error("malformed packet rows");
+            while (r.lastError() == QCborError::NoError && r.hasNext()) {
+                if (!r.isArray())
+                    throw Error("packet row is not an array");
+                QVariantList row;
+                if (r.isLengthKnown())
+                    row.reserve(qsizetype(std::min<quint64>(r.length(), 1u << 16)));
+                if (!r.enterContainer())
+                    throw Error("malformed packet row");
+                while (r.lastError() == QCborError::NoError && r.hasNext())
+                    row.append(readValue(r, 3));
+                if (r.lastError() != QCborError::NoError || !r.leaveContainer())
+                    throw Error("malformed packet row");
+                p.rows.append(std::move(row));
+            }
+            if (r.lastError() != QCborError::NoError || !r.leaveContainer())
+                throw Error("malformed packet rows");
+        } else {
+            readValue(r, 1);
+        }
     }
-    const QVariantList rows = m.value(QStringLiteral("rows")).toList();
-    p.rows.reserve(rows.size());
-    for (const QVariant& rv : rows) {
-        if (rv.typeId() != QMetaType::QVariantList)
-            throw Error("packet row is not an array");
-        QVariantList row = rv.toList();
+    if (r.lastError() != QCborError::NoError || !r.leaveContainer())
+        throw Error("malformed packet");
+    for (const QVariantList& row : std::as_const(p.rows))
         if (row.size() != p.fields.size())
             throw Error("packet row has the wrong number of values");
-        p.rows.append(std::move(row));
-    }
     return p;
 }
 

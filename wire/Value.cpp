@@ -3,6 +3,7 @@
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QTimeZone>
 
 namespace wire {
@@ -11,19 +12,117 @@ namespace {
 constexpr int kMaxDepth = 32;
 }
 
+namespace {
+
+void putDigits(char16_t*& p, int v, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        p[i] = char16_t(u'0' + v % 10);
+        v /= 10;
+    }
+    p += n;
+}
+
+int digitsAt(const QChar* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// "yyyy-MM-ddThh:mm:ss[.zzz](Z|+hh:mm|-hh:mm)", the only shape this side writes; anything else
+// goes to Qt's own parser. Many rows carry dates, so this path is kept free of format strings.
+bool parseIsoFast(const QString& text, QDateTime* out)
+{
+    const int n = int(text.size());
+    const QChar* p = text.constData();
+    if (n < 20 || p[4] != u'-' || p[7] != u'-' || p[10] != u'T' || p[13] != u':' || p[16] != u':')
+        return false;
+    const int y = digitsAt(p, 4), mo = digitsAt(p + 5, 2), d = digitsAt(p + 8, 2);
+    const int h = digitsAt(p + 11, 2), mi = digitsAt(p + 14, 2), sec = digitsAt(p + 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0)
+        return false;
+    int pos = 19, ms = 0;
+    if (p[pos] == u'.') {
+        if (n < pos + 4 || (ms = digitsAt(p + pos + 1, 3)) < 0)
+            return false;
+        pos += 4;
+    }
+    int offset = 0;
+    if (pos == n - 1 && p[pos] == u'Z') {
+        offset = 0;
+    } else if (pos == n - 6 && (p[pos] == u'+' || p[pos] == u'-') && p[pos + 3] == u':') {
+        const int oh = digitsAt(p + pos + 1, 2), om = digitsAt(p + pos + 4, 2);
+        if (oh < 0 || om < 0)
+            return false;
+        offset = (oh * 3600 + om * 60) * (p[pos] == u'-' ? -1 : 1);
+    } else {
+        return false;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *out = QDateTime(date, time, Qt::OffsetFromUTC, offset);
+    return out->isValid();
+}
+
+} // namespace
+
 QString dateTimeToText(const QDateTime& dt)
 {
     if (!dt.isValid())
         return {};
-    const QDateTime fixed = dt.toOffsetFromUtc(dt.offsetFromUtc());
-    return fixed.toString(dt.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    const QDate date = dt.date();
+    const QTime time = dt.time();
+    const int offset = dt.offsetFromUtc();
+    if (date.year() < 0 || date.year() > 9999 || offset % 60 != 0) {
+        const QDateTime fixed = dt.toOffsetFromUtc(offset);
+        return fixed.toString(time.msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    }
+    // The same text as Qt::ISODate(WithMs) of the date-time at its own offset ("Z" for none).
+    char16_t buf[32];
+    char16_t* p = buf;
+    putDigits(p, date.year(), 4);
+    *p++ = u'-';
+    putDigits(p, date.month(), 2);
+    *p++ = u'-';
+    putDigits(p, date.day(), 2);
+    *p++ = u'T';
+    putDigits(p, time.hour(), 2);
+    *p++ = u':';
+    putDigits(p, time.minute(), 2);
+    *p++ = u':';
+    putDigits(p, time.second(), 2);
+    if (time.msec()) {
+        *p++ = u'.';
+        putDigits(p, time.msec(), 3);
+    }
+    if (offset == 0) {
+        *p++ = u'Z';
+    } else {
+        const int a = offset < 0 ? -offset : offset;
+        *p++ = offset < 0 ? u'-' : u'+';
+        putDigits(p, a / 3600, 2);
+        *p++ = u':';
+        putDigits(p, a / 60 % 60, 2);
+    }
+    return QString(reinterpret_cast<const QChar*>(buf), qsizetype(p - buf));
 }
 
 QDateTime dateTimeFromText(const QString& text)
 {
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, Qt::ISODate);
+    QDateTime dt;
+    if (!parseIsoFast(text, &dt)) {
+        dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!dt.isValid())
+            dt = QDateTime::fromString(text, Qt::ISODate);
+    }
     return dt.isValid() ? dt.toLocalTime() : dt;
 }
 
@@ -110,13 +209,25 @@ void writeValue(QCborStreamWriter& w, const QVariant& v)
 
 static QString readString(QCborStreamReader& r)
 {
-    QString out;
-    auto res = r.readString();
-    while (res.status == QCborStreamReader::Ok) {
-        out += res.data;
-        res = r.readString();
+    // The UTF-8 bytes are gathered and decoded once, rather than a string made per chunk.
+    thread_local QByteArray buf;
+    qsizetype total = 0;
+    for (;;) {
+        const qsizetype n = std::max<qsizetype>(r.currentStringChunkSize(), 0);
+        if (buf.size() < total + n)
+            buf.resize(std::max<qsizetype>(total + n, 256));
+        const auto res = r.readStringChunk(buf.data() + total, n);
+        if (res.status == QCborStreamReader::Ok) {
+            total += res.data;
+            continue;
+        }
+        if (res.status == QCborStreamReader::EndOfString)
+            break;
+        throw Error("malformed text string");
     }
-    if (res.status == QCborStreamReader::Error)
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString out = decoder.decode(QByteArrayView(buf.constData(), total));
+    if (decoder.hasError())
         throw Error("malformed text string");
     return out;
 }

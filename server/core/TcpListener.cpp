@@ -2,9 +2,7 @@
 #include "server/core/Connection.h"
 #include "server/core/Log.h"
 
-#include <QEventLoop>
 #include <QMutex>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <atomic>
@@ -20,6 +18,7 @@ namespace {
 // How often a connection thread that waits for bytes looks whether the server stops.
 constexpr int kPollMs = 250;
 constexpr int kWriteTimeoutMs = 60000;
+constexpr int kAcceptCheckMs = 50;
 } // namespace
 
 struct Worker {
@@ -34,7 +33,6 @@ struct TcpListener::Impl {
     std::atomic<bool> stopping{false};
     std::atomic<quint16> port{0};
     std::thread acceptThread;
-    QPointer<QEventLoop> loop;
     QMutex mutex; // guards workers
     std::list<std::unique_ptr<Worker>> workers;
 
@@ -152,7 +150,6 @@ bool TcpListener::listen(const QHostAddress& address, quint16 port, QString* err
     std::promise<QString> started;
     std::future<QString> result = started.get_future();
     d->acceptThread = std::thread([this, address, port, &started] {
-        QEventLoop loop;
         Acceptor acceptor(d.get());
         if (!acceptor.listen(address, port)) {
             started.set_value(acceptor.errorString().isEmpty() ? QStringLiteral("cannot listen")
@@ -160,11 +157,12 @@ bool TcpListener::listen(const QHostAddress& address, quint16 port, QString* err
             return;
         }
         d->port = acceptor.serverPort();
-        d->loop = &loop;
         started.set_value(QString());
-        loop.exec();
+        // A blocking accept loop needs no event loop, so stopping works also while or after
+        // the application object goes away.
+        while (!d->stopping)
+            acceptor.waitForNewConnection(kAcceptCheckMs);
         acceptor.close();
-        d->loop = nullptr;
     });
     const QString err = result.get();
     if (!err.isEmpty()) {
@@ -192,8 +190,6 @@ void TcpListener::stop()
     if (!d->acceptThread.joinable())
         return;
     d->stopping = true;
-    // The loop pointer is set before listen() returns and cleared only after exec() ends.
-    QMetaObject::invokeMethod(d->loop.data(), &QEventLoop::quit, Qt::QueuedConnection);
     d->acceptThread.join();
     std::list<std::unique_ptr<Worker>> workers;
     {

@@ -1,6 +1,7 @@
 #include "server/store/Db.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimeZone>
 #include <sqlite3.h>
 
@@ -30,6 +31,29 @@ inline int digit(const char* p, int n)
         v = v * 10 + (p[i] - '0');
     }
     return v;
+}
+
+// A stored wall-clock time as a date-time with the local offset of that moment. Asking the
+// system time zone costs a file check per value, which dominates reading many rows, so the
+// offset is kept per hour; an hour whose offset differs from the next one's (a change of
+// daylight-saving time) is asked for each value.
+QDateTime localDateTime(const QDate& date, const QTime& time)
+{
+    thread_local QHash<qint64, int> offsets; // hour since the epoch of the day -> offset, or kVaries
+    constexpr int kVaries = std::numeric_limits<int>::min();
+    const qint64 key = date.toJulianDay() * 24 + time.hour();
+    auto it = offsets.constFind(key);
+    if (it == offsets.constEnd()) {
+        const QDateTime start(date, QTime(time.hour(), 0));
+        const QDateTime next = start.addSecs(3600);
+        const int off = start.offsetFromUtc();
+        if (offsets.size() > 100000)
+            offsets.clear();
+        it = offsets.insert(key, next.offsetFromUtc() == off && start.isValid() ? off : kVaries);
+    }
+    if (*it == kVaries)
+        return QDateTime(date, time);
+    return QDateTime(date, time, Qt::OffsetFromUTC, *it);
 }
 
 // Parses "yyyy-MM-dd[ hh:mm[:ss[.zzz]]]" (also with 'T') without the cost of a format string.
@@ -80,7 +104,7 @@ bool parseDateTime(const char* p, int len, QDateTime* out)
     const QTime time(h, mi, s, ms);
     if (!date.isValid() || !time.isValid())
         return false;
-    *out = QDateTime(date, time);
+    *out = localDateTime(date, time);
     return true;
 }
 

@@ -67,6 +67,7 @@ public:
         ins.step();
         EXPECT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
         EXPECT_TRUE(db->exec(QStringLiteral("CREATE TABLE TestRows(v INTEGER)")));
+        EXPECT_TRUE(db->exec(QStringLiteral("CREATE TABLE TestDates(n INTEGER, d DATETIME, t VARCHAR(400))")));
     }
 
     void start()
@@ -200,6 +201,42 @@ TEST_P(ServerCalls, OpeningCallsThenPreparedRowsArePulledWithTheirTypes)
     const wire::Reply other = pull(*ch, QStringLiteral("BasicProvider"));
     EXPECT_TRUE(other.hasPacket);
     EXPECT_FALSE(other.packet.has_value());
+}
+
+TEST_P(ServerCalls, DatesAndLongTextsComeBackAsStored)
+{
+    const QString longText = QString(300, QChar(0x6C7D)) + QStringLiteral("end"); // over any small buffer
+    {
+        QString err;
+        auto db = store::Db::open(dataDir + QStringLiteral("/demo.db"), &err);
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO TestDates VALUES(?, ?, ?)"));
+        const QVariantList rows[] = {
+            {1, QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("汽配")},
+            {2, QStringLiteral("2026-06-01 00:00:00.250"), longText},
+            {3, QVariant(), QString()},
+        };
+        for (const QVariantList& r : rows) {
+            ins.reset();
+            ins.bindAll(r);
+            ins.step();
+        }
+    }
+    auto ch = connect();
+    open(*ch);
+    ASSERT_EQ(prepareSql(*ch, QStringLiteral("SELECT d, t FROM TestDates ORDER BY n")), 0);
+    const wire::Reply r = pull(*ch, QStringLiteral("QueryProvider2"));
+    ASSERT_TRUE(r.packet.has_value()) << r.error.toStdString();
+    ASSERT_EQ(r.packet->rows.size(), 3);
+    EXPECT_EQ(r.packet->fields[0].type, wire::FieldType::DateTime);
+    const QDateTime first = r.packet->rows[0][0].toDateTime();
+    EXPECT_EQ(first.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QStringLiteral("2026-12-15 09:30:05"));
+    EXPECT_EQ(r.packet->rows[1][0].toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+              QStringLiteral("2026-06-01 00:00:00.250"));
+    EXPECT_EQ(r.packet->rows[0][1], QVariant(QStringLiteral("汽配")));
+    EXPECT_EQ(r.packet->rows[1][1], QVariant(longText));
+    EXPECT_FALSE(r.packet->rows[2][0].isValid());
+    // A date sent back as an argument is stored in the same layout it was read in.
+    EXPECT_EQ(prepareSql(*ch, QStringLiteral("SELECT n FROM TestDates WHERE d = '2026-12-15 09:30:05'")), 0);
 }
 
 TEST_P(ServerCalls, ResultCodesOfClientSql)
