@@ -2,12 +2,19 @@
 // data folder when "本地计算机" is chosen and no server listens there.
 #include "core/server/Connection.h"
 #include "core/util/IniFile.h"
+#include "masterdata/BasicInfoList.h"
+#include "masterdata/goods/GoodsEdit.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
+#include "shell/MainWindow.h"
 #include "wire/Channel.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -38,15 +45,47 @@ struct EmbeddedServer {
     }
 };
 
+// The master-data lists the menus open, by item: the kind letter and the list's rights module.
+void RegisterMasterDataMenus()
+{
+    const struct {
+        const char* item;
+        char kind;
+        int module;
+    } lists[] = {
+        {"menu_bz_470", 'B', 304}, {"menu_bz_12", 'E', 305},  {"menu_bz_19", 'K', 306},
+        {"menu_bz_471", 'P', 308}, {"menu_qx_0100", 'P', 308},
+    };
+    for (const auto& l : lists) {
+        const QChar kind = QLatin1Char(l.kind);
+        const int module = l.module;
+        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(l.item), [kind, module](TfrmMainWindow& main, const QString&) {
+            auto* list = new TfrmBasicInfo(module, kind, QString(), 0);
+            if (!list->ShowBasicInfoData()) {
+                delete list;
+                return;
+            }
+            main.MdiArea()->addSubWindow(list)->show();
+        });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Without TZ the C library re-reads the zone file on every local-time conversion, which
+    // dominates pulling many dated rows; the zone stays the system's.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yichebao"));
 
     EmbeddedServer embedded;
     SetEmbeddedServerFactory([&embedded] { return embedded.openSession(); });
+    InstallGoodsEditor();
+    InstallSelectBasic();
+    RegisterMasterDataMenus();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});
     return rc;

@@ -327,10 +327,28 @@ QStringList TfrmMainWindow::retailToolbarItems() const
             QStringLiteral("menu_bz_44")};
 }
 
+namespace {
+QHash<QString, TfrmMainWindow::TMenuCommand>& registeredCommands()
+{
+    static QHash<QString, TfrmMainWindow::TMenuCommand> commands;
+    return commands;
+}
+} // namespace
+
+void TfrmMainWindow::RegisterMenuCommand(const QString& itemName, TMenuCommand command)
+{
+    if (command)
+        registeredCommands().insert(itemName, std::move(command));
+    else
+        registeredCommands().remove(itemName);
+}
+
 bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
 {
     if (!row)
         return false;
+    if (registeredCommands().contains(QString::fromLatin1(row->name)))
+        return true;
     const QByteArray cmd(row->command);
     if (cmd.startsWith("sub"))
         return true;
@@ -726,7 +744,9 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
             return;
     const QByteArray cmd(row->command);
     const auto windows = m_mdi->subWindowList();
-    if (cmd == "special:exit") {
+    if (const auto it = registeredCommands().constFind(name); it != registeredCommands().cend()) {
+        it.value()(*this, name);
+    } else if (cmd == "special:exit") {
         close();
     } else if (cmd == "special:changeset") {
         ChangeAccountSet();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The MDI frame of the client: the main menu and the two toolbars built from the menu tables,
 // the tab strip of the open windows, the status bar, the start-up sequence that runs the login
 // on the first timer tick, and the close question that ends the program.
@@ -32,6 +33,12 @@ public:
     // Builds the menus and runs the creation rules; called once by the creator, after the
     // constructor, so that the derived window's rules run too.
     void FormCreate();
+
+    // Windows of other areas are opened through commands registered by menu item name before the
+    // main window is built; an item with no registered or built-in command stays disabled.
+    // An empty command takes the registration back.
+    using TMenuCommand = std::function<void(TfrmMainWindow& main, const QString& itemName)>;
+    static void RegisterMenuCommand(const QString& itemName, TMenuCommand command);
 
     // The item of that name (a command or a sub-menu's action); null when there is none.
     QAction* FindItem(const QString& name) const;

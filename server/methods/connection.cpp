@@ -52,9 +52,10 @@ void loginOperator(Call& c)
 void srvSignOff(Call& c)
 {
     Session& s = c.session();
+    // The seventh text is the login tag, which continues a login: it never goes to the log.
     QStringList texts;
-    for (const QVariant& v : c.args())
-        texts.append(v.toString().left(80));
+    for (int i = 0; i < c.count() && i < 6; ++i)
+        texts.append(c.text(i).left(80));
     logLine(QStringLiteral("%1: %2 signed off (%3)")
                 .arg(s.peer(), s.loggedIn() ? s.userId() : QStringLiteral("nobody"), texts.join(QLatin1String(", "))));
     s.logout();

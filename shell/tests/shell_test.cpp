@@ -245,6 +245,22 @@ TEST_F(ShellFlow, NewUserCreatesAnAccountSetLogsInAndTheExitIsLogged)
     EXPECT_TRUE(workLog().contains(QStringLiteral("系统管理员退出系统"))) << workLog().join('|').toStdString();
 }
 
+TEST_F(ShellFlow, ARegisteredCommandEnablesItsItemAndRunsUnderTheItemsRight)
+{
+    QStringList ran;
+    TfrmMainWindow::RegisterMenuCommand(QStringLiteral("menu_bz_470"),
+                                        [&ran](TfrmMainWindow&, const QString& item) { ran << item; });
+    startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    QAction* item = window->FindItem(QStringLiteral("menu_bz_470"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isEnabled());
+    window->RunItemCommand(QStringLiteral("menu_bz_470"));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("menu_bz_470")});
+    TfrmMainWindow::RegisterMenuCommand(QStringLiteral("menu_bz_470"), {});
+    window->close();
+}
+
 TEST_F(ShellFlow, RefusedLoginsLeaveTheWizardUsable)
 {
     createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
