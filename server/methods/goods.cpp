@@ -5,6 +5,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
@@ -29,57 +30,16 @@ constexpr double kMaxAmount = 99999999.9999;
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-store::Db& requireDb(Call& c)
-{
-    if (!c.db())
-        throw MethodError("no account set is open");
-    return *c.db();
-}
-
-void requireArgs(Call& c, int n, const char* method)
-{
-    if (c.count() < n)
-        throw MethodError(std::string("malformed arguments of ") + method + ": " + std::to_string(n) + " expected");
-}
-
-QString quoteIdent(const QString& name)
-{
-    QString n = name;
-    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QVariant value(store::Db& db, const QString& sql, const QVariantList& binds = {})
-{
-    return store::scalar(db.handle(), sql, binds);
-}
+using md::holdsRight;
+using md::quoteIdent;
+using md::requireArgs;
+using md::requireDb;
+using md::requireRight;
+using md::value;
 
 bool run(store::Db& db, const QString& sql, const QVariantList& binds = {})
 {
-    store::Stmt s(db.handle(), sql);
-    s.bindAll(binds);
-    s.step();
-    if (!s.error().isEmpty()) {
-        logLine(QStringLiteral("goods: %1 failed: %2").arg(sql.left(120), s.error()));
-        return false;
-    }
-    return true;
-}
-
-// The rights text: right f used in way k is the character at f x 7 + k (1-based).
-bool holdsRight(Call& c, int function, int kind)
-{
-    if (c.isAdmin())
-        return true;
-    const QString rights = c.rights();
-    const int pos = function * 7 + kind;
-    return pos >= 1 && pos <= rights.size() && rights.at(pos - 1) == QLatin1Char('1');
-}
-
-void requireRight(Call& c, int function, int kind)
-{
-    if (!holdsRight(c, function, kind))
-        throw MethodError(QStringLiteral("the operator %1 lacks right %2 of %3")
-                              .arg(c.userId()).arg(kind).arg(function).toStdString());
+    return md::run("goods", db, sql, binds);
 }
 
 // Prices are written only by operators who may both see and change them.
@@ -89,22 +49,10 @@ void requirePriceRights(Call& c)
     requireRight(c, kPriceRight, 3);
 }
 
-// Per-record rights of AAAAAAM: a row of the operator for the record, one of its classes or the
-// root with the flag at 0 refuses. opCode 1 add/classify, 2 modify.
+// Per-record rights of AAAAAAM on goods. opCode 1 add/classify, 2 modify.
 void requireRecordRight(Call& c, store::Db& db, const QString& selfId, int opCode)
 {
-    if (c.isAdmin())
-        return;
-    const char* flag = opCode == 1 ? "CanAdd" : "CanModify";
-    const QVariant refused = value(
-        db,
-        QStringLiteral("SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ?1 AND R.TableName = ?2 AND R.%1 = 0 "
-                       "AND (R.SelfID = '00000' OR substr(?3, 1, length(R.SelfID)) = R.SelfID) LIMIT 1")
-            .arg(QLatin1String(flag)),
-        {c.userId(), kGoods, selfId});
-    if (refused.isValid())
-        throw MethodError(QStringLiteral("the record rights of %1 refuse this on %2").arg(c.userId(), selfId)
-                              .toStdString());
+    md::requireRecordRight(c, db, kGoods, selfId, opCode);
 }
 
 struct Node {

@@ -5,6 +5,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
@@ -24,17 +25,18 @@ const QString kBasicProvider = QStringLiteral("BasicProvider");
 
 // ---- small helpers ------------------------------------------------------------------------------
 
-store::Db& requireDb(Call& c)
-{
-    if (!c.db())
-        throw MethodError("no account set is open");
-    return *c.db();
-}
+using md::columnsOf;
+using md::holdsRight;
+using md::quoteIdent;
+using md::recordAllowed;
+using md::requireArgs;
+using md::requireDb;
+using md::requireRecordRight;
+using md::value;
 
-QString quoteIdent(const QString& name)
+bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr)
 {
-    QString n = name;
-    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return md::run("masterdata", db, sql, binds, error);
 }
 
 // Only names of the schema's master tables ever reach SQL text.
@@ -44,17 +46,6 @@ QString requireMasterTable(const QString& table)
     if (!schema::isMasterTable(t))
         throw MethodError("not a master-data table: " + table.toStdString());
     return t;
-}
-
-// Column names of a table, lower case, in declaration order.
-QStringList columnsOf(store::Db& db, const QString& table)
-{
-    QStringList cols;
-    store::Stmt s(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-    s.bind(1, table);
-    while (s.step())
-        cols.append(s.text(0));
-    return cols;
 }
 
 bool hasColumn(store::Db& db, const QString& table, const QString& column)
@@ -81,25 +72,6 @@ QStringList allTables(store::Db& db)
     while (s.step())
         tables.append(s.text(0));
     return tables;
-}
-
-bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr)
-{
-    store::Stmt s(db.handle(), sql);
-    s.bindAll(binds);
-    s.step();
-    if (!s.error().isEmpty()) {
-        if (error)
-            *error = s.error();
-        logLine(QStringLiteral("masterdata: %1 failed: %2").arg(sql.left(120), s.error()));
-        return false;
-    }
-    return true;
-}
-
-QVariant value(store::Db& db, const QString& sql, const QVariantList& binds = {})
-{
-    return store::scalar(db.handle(), sql, binds);
 }
 
 struct Record {
@@ -172,18 +144,6 @@ QList<int> modulesOfTable(const QString& table)
     return map.value(table);
 }
 
-// The rights text: right f used in way k is the character at f x 7 + k (1-based).
-bool holdsRight(Call& c, int function, int kind)
-{
-    if (c.isAdmin() || function == -1)
-        return true;
-    if (function == 0)
-        return false;
-    const QString rights = c.rights();
-    const int pos = function * 7 + kind;
-    return pos >= 1 && pos <= rights.size() && rights.at(pos - 1) == QLatin1Char('1');
-}
-
 // The module right the list tests before it offers the command: kind 2 add/copy/classify,
 // kind 3 modify/delete/move/merge. Refusals are wire errors, never result codes.
 void requireTableRight(Call& c, const QString& table, int kind)
@@ -197,31 +157,6 @@ void requireTableRight(Call& c, const QString& table, int kind)
     throw MethodError(QStringLiteral("the operator %1 lacks right %2 of %3")
                           .arg(c.userId()).arg(kind).arg(modules.first())
                           .toStdString());
-}
-
-// Per-record rights of AAAAAAM: a row of the operator for the record, one of its classes or the
-// root with the flag at 0 refuses; no such row allows. opCode 1 add/classify, 2 modify/view/merge,
-// 3 delete.
-bool recordAllowed(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode)
-{
-    if (c.isAdmin())
-        return true;
-    const char* flag = opCode == 1 ? "CanAdd" : opCode == 3 ? "CanDelete" : "CanModify";
-    const QVariant refused = value(
-        db,
-        QStringLiteral("SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ?1 AND R.TableName = ?2 AND R.%1 = 0 "
-                       "AND (R.SelfID = '00000' OR substr(?3, 1, length(R.SelfID)) = R.SelfID) LIMIT 1")
-            .arg(QLatin1String(flag)),
-        {c.userId(), table, selfId});
-    return !refused.isValid();
-}
-
-void requireRecordRight(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode)
-{
-    if (!recordAllowed(c, db, table, selfId, opCode))
-        throw MethodError(QStringLiteral("the record rights of %1 refuse this on %2 %3")
-                              .arg(c.userId(), table, selfId)
-                              .toStdString());
 }
 
 // ---- references ---------------------------------------------------------------------------------
@@ -512,12 +447,6 @@ void finishSave(Call& c, const SaveOutcome& out)
 {
     c.set(c.count() - 2, out.code >= 0 ? QVariant(out.selfId) : QVariant(QString()));
     c.setResult(out.code);
-}
-
-void requireArgs(Call& c, int n, const char* method)
-{
-    if (c.count() < n)
-        throw MethodError(std::string("malformed arguments of ") + method + ": " + std::to_string(n) + " expected");
 }
 
 // 1001: the partner dialog's 50 values.

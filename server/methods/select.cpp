@@ -4,6 +4,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <QHash>
@@ -15,12 +16,8 @@ namespace {
 
 const QString kBasicProvider = QStringLiteral("BasicProvider");
 
-store::Db& requireDb(Call& c)
-{
-    if (!c.db())
-        throw MethodError("no account set is open");
-    return *c.db();
-}
+using md::columnsOf;
+using md::requireDb;
 
 void requireArgs(Call& c, int n, const char* method)
 {
@@ -47,16 +44,6 @@ QString requireTable(const QString& text)
         if (known == t)
             return known;
     throw MethodError((QStringLiteral("unknown master-data table: %1").arg(text)).toStdString());
-}
-
-QStringList columnsOf(store::Db& db, const QString& table)
-{
-    QStringList out;
-    store::Stmt s(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-    s.bind(1, table);
-    while (s.step())
-        out.append(s.text(0));
-    return out;
 }
 
 bool has(const QStringList& cols, const QString& name)

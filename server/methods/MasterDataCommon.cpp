@@ -1,0 +1,100 @@
+#include "server/methods/MasterDataCommon.h"
+
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/store/Db.h"
+
+namespace server::md {
+
+store::Db& requireDb(Call& c)
+{
+    if (!c.db())
+        throw MethodError("no account set is open");
+    return *c.db();
+}
+
+void requireArgs(Call& c, int n, const char* method)
+{
+    if (c.count() < n)
+        throw MethodError(std::string("malformed arguments of ") + method + ": " + std::to_string(n) + " expected");
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList columnsOf(store::Db& db, const QString& table)
+{
+    QStringList cols;
+    store::Stmt s(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    s.bind(1, table);
+    while (s.step())
+        cols.append(s.text(0));
+    return cols;
+}
+
+QVariant value(store::Db& db, const QString& sql, const QVariantList& binds)
+{
+    return store::scalar(db.handle(), sql, binds);
+}
+
+bool run(const char* area, store::Db& db, const QString& sql, const QVariantList& binds, QString* error)
+{
+    store::Stmt s(db.handle(), sql);
+    s.bindAll(binds);
+    s.step();
+    if (!s.error().isEmpty()) {
+        if (error)
+            *error = s.error();
+        logLine(QStringLiteral("%1: %2 failed: %3").arg(QLatin1String(area), sql.left(120), s.error()));
+        return false;
+    }
+    return true;
+}
+
+// The rights text: right f used in way k is the character at f x 7 + k (1-based).
+bool holdsRight(Call& c, int function, int kind)
+{
+    if (c.isAdmin() || function == -1)
+        return true;
+    if (function == 0)
+        return false;
+    const QString rights = c.rights();
+    const int pos = function * 7 + kind;
+    return pos >= 1 && pos <= rights.size() && rights.at(pos - 1) == QLatin1Char('1');
+}
+
+void requireRight(Call& c, int function, int kind)
+{
+    if (!holdsRight(c, function, kind))
+        throw MethodError(QStringLiteral("the operator %1 lacks right %2 of %3")
+                              .arg(c.userId()).arg(kind).arg(function).toStdString());
+}
+
+// A row of the operator for the record, one of its classes or the root with the flag at 0
+// refuses; no such row allows.
+bool recordAllowed(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode)
+{
+    if (c.isAdmin())
+        return true;
+    const char* flag = opCode == 1 ? "CanAdd" : opCode == 3 ? "CanDelete" : "CanModify";
+    const QVariant refused = value(
+        db,
+        QStringLiteral("SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ?1 AND R.TableName = ?2 AND R.%1 = 0 "
+                       "AND (R.SelfID = '00000' OR substr(?3, 1, length(R.SelfID)) = R.SelfID) LIMIT 1")
+            .arg(QLatin1String(flag)),
+        {c.userId(), table, selfId});
+    return !refused.isValid();
+}
+
+void requireRecordRight(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode)
+{
+    if (!recordAllowed(c, db, table, selfId, opCode))
+        throw MethodError(QStringLiteral("the record rights of %1 refuse this on %2 %3")
+                              .arg(c.userId(), table, selfId)
+                              .toStdString());
+}
+
+} // namespace server::md
