@@ -1,14 +1,8 @@
 // Goods saves over an in-process connection: the master record with its refusals, the costing
 // method kept once bills use the goods, the base prices with their formulas, the extended
 // attributes and the auxiliary units, which a refused row never leaves half replaced.
-#include "server/core/Log.h"
-#include "server/core/Server.h"
-#include "server/store/Db.h"
+#include "MethodsFixture.h"
 #include "server/store/Password.h"
-#include "wire/Channel.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,25 +11,13 @@ const QString kAdmin = QStringLiteral("00000");
 const QString kClerk = QStringLiteral("00001");
 const QString kPassword = QStringLiteral("pw");
 
-QString rightsText(const QList<QPair<int, int>>& grants)
-{
-    QString text(8000, QLatin1Char('0'));
-    for (const auto& g : grants)
-        text[g.first * 7 + g.second - 1] = QLatin1Char('1');
-    return text;
-}
+using methodtest::rightsText;
 
-class Goods : public ::testing::Test {
+class Goods : public methodtest::SessionTest {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, QStringLiteral("测试"), &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/gd.db")), &err);
-        ASSERT_TRUE(db);
+        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
         admin = login(kAdmin, QString());
         box = addUnit(QStringLiteral("箱"));
         piece = addUnit(QStringLiteral("个"));
@@ -53,44 +35,6 @@ protected:
         ins.step();
         EXPECT_TRUE(ins.error().isEmpty());
         return login(kClerk, kPassword);
-    }
-
-    std::unique_ptr<wire::Channel> login(const QString& user, const QString& password)
-    {
-        auto ch = std::make_unique<wire::InProcessChannel>(server->openInProcessSession());
-        EXPECT_EQ(named(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.last().toInt(), 0);
-        EXPECT_EQ(named(*ch, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0}).args.last().toInt(), 0);
-        EXPECT_EQ(named(*ch, QStringLiteral("LoginOperator"), {user, password, 0}).args.last().toInt(), 0);
-        return ch;
-    }
-
-    static wire::Reply named(wire::Channel& ch, const QString& name, const QVariantList& args)
-    {
-        wire::Request q;
-        q.kind = wire::Request::Kind::CallByName;
-        q.name = name;
-        q.args = args;
-        return ch.call(q);
-    }
-
-    static wire::Reply call(wire::Channel& ch, int disp, const QVariantList& args)
-    {
-        wire::Request q;
-        q.kind = wire::Request::Kind::Call;
-        q.disp = disp;
-        q.args = args;
-        return ch.call(q);
-    }
-
-    static qint64 code(const wire::Reply& r)
-    {
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        return r.args.isEmpty() ? -999 : r.args.last().toLongLong();
-    }
-
-    QVariant scalar(const QString& sql, const QVariantList& binds = {})
-    {
-        return store::scalar(db->handle(), sql, binds);
     }
 
     void exec(const QString& sql)
@@ -173,10 +117,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    std::unique_ptr<store::Db> db;
-    std::unique_ptr<wire::Channel> admin;
     QString box, piece, pack;
 };
 

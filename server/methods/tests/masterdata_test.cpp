@@ -1,14 +1,8 @@
 // Master-data methods over an in-process connection: saves of each kind with their refusals,
 // the class tree kept right, delete refused while records are used, move and merge re-pointing
 // every reference, and the rights of the session's operator.
-#include "server/core/Log.h"
-#include "server/core/Server.h"
-#include "server/store/Db.h"
+#include "MethodsFixture.h"
 #include "server/store/Password.h"
-#include "wire/Channel.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,65 +11,18 @@ const QString kAdmin = QStringLiteral("00000");
 const QString kClerk = QStringLiteral("00001");
 const QString kPassword = QStringLiteral("pw");
 
-// A rights text granting the given (function, kind) pairs.
-QString rightsText(const QList<QPair<int, int>>& grants)
-{
-    QString text(8000, QLatin1Char('0'));
-    for (const auto& g : grants)
-        text[g.first * 7 + g.second - 1] = QLatin1Char('1');
-    return text;
-}
+using methodtest::rightsText;
 
-class MasterData : public ::testing::Test {
+class MasterData : public methodtest::SessionTest {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, QStringLiteral("测试"), &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/md.db")), &err);
-        ASSERT_TRUE(db);
+        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
         store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
         ins.bindAll({kClerk, store::hashPassword(kPassword), rightsText({{304, 1}, {304, 2}})});
         ins.step();
         ASSERT_TRUE(ins.error().isEmpty());
         admin = login(kAdmin, QString());
-    }
-
-    std::unique_ptr<wire::Channel> login(const QString& user, const QString& password)
-    {
-        auto ch = std::make_unique<wire::InProcessChannel>(server->openInProcessSession());
-        EXPECT_EQ(named(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.last().toInt(), 0);
-        EXPECT_EQ(named(*ch, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0}).args.last().toInt(), 0);
-        EXPECT_EQ(named(*ch, QStringLiteral("LoginOperator"), {user, password, 0}).args.last().toInt(), 0);
-        return ch;
-    }
-
-    static wire::Reply named(wire::Channel& ch, const QString& name, const QVariantList& args)
-    {
-        wire::Request q;
-        q.kind = wire::Request::Kind::CallByName;
-        q.name = name;
-        q.args = args;
-        return ch.call(q);
-    }
-
-    static wire::Reply call(wire::Channel& ch, int disp, const QVariantList& args)
-    {
-        wire::Request q;
-        q.kind = wire::Request::Kind::Call;
-        q.disp = disp;
-        q.args = args;
-        return ch.call(q);
-    }
-
-    // The result code; fails the test on a wire error.
-    static qint64 code(const wire::Reply& r)
-    {
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        return r.args.isEmpty() ? -999 : r.args.last().toLongLong();
     }
 
     wire::Packet pulled(wire::Channel& ch)
@@ -85,11 +32,6 @@ protected:
         q.provider = QStringLiteral("BasicProvider");
         const wire::Reply r = ch.call(q);
         return r.packet ? *r.packet : wire::Packet{};
-    }
-
-    QVariant scalar(const QString& sql, const QVariantList& binds = {})
-    {
-        return store::scalar(db->handle(), sql, binds);
     }
 
     void exec(const QString& sql)
@@ -141,10 +83,6 @@ protected:
         return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE deleted = 0")).toInt();
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    std::unique_ptr<store::Db> db;
-    std::unique_ptr<wire::Channel> admin;
 };
 
 TEST_F(MasterData, PartnersUnderAClassKeepTheTreeAndListWithJoinedNames)

@@ -1,0 +1,86 @@
+#pragma once
+// A fixture for method tests: a server on a temporary folder with one new account set, its
+// database opened beside the server, and the administrator logged in over an in-process
+// connection.
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace methodtest {
+
+// A rights text granting the given (function, kind) pairs.
+inline QString rightsText(const QList<QPair<int, int>>& grants)
+{
+    QString text(8000, QLatin1Char('0'));
+    for (const auto& g : grants)
+        text[g.first * 7 + g.second - 1] = QLatin1Char('1');
+    return text;
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    // Creates the account set `set` (stored as `set`.db) and opens its database; call with
+    // ASSERT_NO_FATAL_FAILURE.
+    void startServer(const QString& set)
+    {
+        accountSet = set;
+        server::setLogEnabled(false);
+        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(server->ok());
+        QString err;
+        ASSERT_TRUE(server->createAccountSet(set, QStringLiteral("测试"), &err)) << err.toStdString();
+        db = store::Db::open(tmp.filePath(QStringLiteral("data/%1.db").arg(set)), &err);
+        ASSERT_TRUE(db);
+    }
+
+    std::unique_ptr<wire::Channel> login(const QString& user, const QString& password)
+    {
+        auto ch = std::make_unique<wire::InProcessChannel>(server->openInProcessSession());
+        EXPECT_EQ(named(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.last().toInt(), 0);
+        EXPECT_EQ(named(*ch, QStringLiteral("ChangeDataBase"), {accountSet, QString(), QString(), 0}).args.last().toInt(), 0);
+        EXPECT_EQ(named(*ch, QStringLiteral("LoginOperator"), {user, password, 0}).args.last().toInt(), 0);
+        return ch;
+    }
+
+    static wire::Reply named(wire::Channel& ch, const QString& name, const QVariantList& args)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = name;
+        q.args = args;
+        return ch.call(q);
+    }
+
+    static wire::Reply call(wire::Channel& ch, int disp, const QVariantList& args)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = disp;
+        q.args = args;
+        return ch.call(q);
+    }
+
+    // The result code; fails the test on a wire error.
+    static qint64 code(const wire::Reply& r)
+    {
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& binds = {})
+    {
+        return store::scalar(db->handle(), sql, binds);
+    }
+
+    QString accountSet;
+    QTemporaryDir tmp;
+    std::unique_ptr<server::Server> server;
+    std::unique_ptr<store::Db> db;
+    std::unique_ptr<wire::Channel> admin;
+};
+
+} // namespace methodtest
