@@ -240,6 +240,9 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
         return nullptr;
     }
     sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    // A double-quoted name that matches no column must fail, not turn into a text literal.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_extended_result_codes(h, 1);
     std::unique_ptr<Db> db(new Db(h, path));
     QString err;

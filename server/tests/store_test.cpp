@@ -46,6 +46,17 @@ TEST(Db, OpensWithWalFullSyncAndForeignKeys)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
 }
 
+TEST(Db, AMisspeltQuotedColumnFailsInsteadOfReadingAsText)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE T(LongName TEXT); INSERT INTO T VALUES('x')")));
+    store::Stmt s(db->handle(), QStringLiteral("SELECT \"LongNmae\" FROM T"));
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().contains(QLatin1String("LongNmae"))) << s.error().toStdString();
+}
+
 TEST(Db, BindsEachValueKindAsItsStorageClass)
 {
     QTemporaryDir dir;
