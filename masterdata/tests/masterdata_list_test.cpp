@@ -10,18 +10,14 @@
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
 #include "masterdata/BasicInfoList.h"
-#include "server/core/Log.h"
-#include "server/core/Server.h"
 #include "server/store/Db.h"
-#include "wire/Channel.h"
+#include "tests/support/InProcessLogin.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <deque>
 #include <gtest/gtest.h>
@@ -30,32 +26,11 @@ namespace {
 
 const QString kSet = QStringLiteral("TovraQX0009");
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-class PartnerList : public ::testing::Test {
+class PartnerList : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        srv = std::make_unique<server::Server>(dir.path());
-        ASSERT_TRUE(srv->ok());
-        QString error;
-        ASSERT_TRUE(srv->createAccountSet(kSet, QStringLiteral("主数据"), &error)) << error.toStdString();
-        db = store::Db::open(dir.filePath(kSet + QStringLiteral(".db")), &error);
-        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
-        dm = std::make_unique<TDataModule1>();
-        dm->ServerHost = QStringLiteral("本地计算机");
-        dm->AccountDBName = kSet;
-        dm->ComConnect.Port = freePort();
-        ASSERT_TRUE(dm->Reconnect(false));
-        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
-        LoginContext().UserID = QStringLiteral("00000");
-        LoginContext().CompanyID = QStringLiteral("00001");
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(kSet, QStringLiteral("主数据")));
         InstallMessageForms();
         dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
             if (scripts.empty()) {
@@ -70,10 +45,7 @@ protected:
     void TearDown() override
     {
         dialogs.reset();
-        dm.reset();
-        SetEmbeddedServerFactory({});
-        srv.reset();
-        LoginContext() = TLoginContext();
+        stopClient();
     }
 
     // A partner dialog script: types the given fields and saves.
@@ -89,8 +61,6 @@ protected:
             d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
         });
     }
-
-    QVariant scalar(const QString& sql) { return store::scalar(db->handle(), sql); }
 
     // The grid's entries (SelfID -> full name) against the server's live children of the class.
     void expectListMatchesServer(TfrmBasicInfo& w)
@@ -115,10 +85,6 @@ protected:
         return -1;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<server::Server> srv;
-    std::unique_ptr<store::Db> db;
-    std::unique_ptr<TDataModule1> dm;
     std::unique_ptr<ScopedModalHook> dialogs;
     std::deque<std::function<void(QDialog&)>> scripts;
     QStringList titles;

@@ -9,17 +9,13 @@
 #include "core/server/DataModule.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/goods/GoodsEdit.h"
-#include "server/core/Log.h"
-#include "server/core/Server.h"
 #include "server/store/Db.h"
-#include "wire/Channel.h"
+#include "tests/support/InProcessLogin.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -27,32 +23,11 @@ namespace {
 
 const QString kSet = QStringLiteral("TovraQX0011");
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-class GoodsDialog : public ::testing::Test {
+class GoodsDialog : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        srv = std::make_unique<server::Server>(dir.path());
-        ASSERT_TRUE(srv->ok());
-        QString error;
-        ASSERT_TRUE(srv->createAccountSet(kSet, QStringLiteral("商品"), &error)) << error.toStdString();
-        db = store::Db::open(dir.filePath(kSet + QStringLiteral(".db")), &error);
-        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
-        dm = std::make_unique<TDataModule1>();
-        dm->ServerHost = QStringLiteral("本地计算机");
-        dm->AccountDBName = kSet;
-        dm->ComConnect.Port = freePort();
-        ASSERT_TRUE(dm->Reconnect(false));
-        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
-        LoginContext().UserID = QStringLiteral("00000");
-        LoginContext().CompanyID = QStringLiteral("00001");
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(kSet, QStringLiteral("商品")));
         InstallMessageForms();
         InstallGoodsEditor();
         dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
@@ -74,10 +49,7 @@ protected:
     void TearDown() override
     {
         dialogs.reset();
-        dm.reset();
-        SetEmbeddedServerFactory({});
-        srv.reset();
-        LoginContext() = TLoginContext();
+        stopClient();
     }
 
     static void type(QDialog& d, const QString& name, const QString& text)
@@ -88,8 +60,6 @@ protected:
     }
 
     static void ok(QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click(); }
-
-    QVariant scalar(const QString& sql) { return store::scalar(db->handle(), sql); }
 
     bool addGoods(const QString& name, const QString& barcode, QString& newId)
     {
@@ -102,10 +72,6 @@ protected:
         return EditBasicInfoRecord(nullptr, QStringLiteral("00000"), 0, 'P', 'F', {}, 1, newId);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<server::Server> srv;
-    std::unique_ptr<store::Db> db;
-    std::unique_ptr<TDataModule1> dm;
     std::unique_ptr<ScopedModalHook> dialogs;
     std::deque<std::function<void(QDialog&)>> scripts;
     QStringList messages;

@@ -15,19 +15,15 @@
 #include "masterdata/MasterCalls.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "server/core/Log.h"
-#include "server/core/Server.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
-#include "wire/Channel.h"
+#include "tests/support/InProcessLogin.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -39,37 +35,15 @@ namespace {
 
 const QString kSet = QStringLiteral("TovraQX0011");
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 using Script = std::function<void(TfrmSelectBasic&)>;
 
-class SelectBasicTest : public ::testing::Test {
+class SelectBasicTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
         savedHome = qgetenv("YCB_HOME");
         qputenv("YCB_HOME", dir.path().toUtf8());
-        srv = std::make_unique<server::Server>(dir.path());
-        ASSERT_TRUE(srv->ok());
-        QString error;
-        ASSERT_TRUE(srv->createAccountSet(kSet, QStringLiteral("选择"), &error)) << error.toStdString();
-        db = store::Db::open(dir.filePath(kSet + QStringLiteral(".db")), &error);
-        ASSERT_TRUE(db);
-        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
-        dm = std::make_unique<TDataModule1>();
-        dm->ServerHost = QStringLiteral("本地计算机");
-        dm->AccountDBName = kSet;
-        dm->ComConnect.Port = freePort();
-        ASSERT_TRUE(dm->Reconnect(false));
-        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
-        LoginContext().UserID = QStringLiteral("00000");
-        LoginContext().CompanyID = QStringLiteral("00001");
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(kSet, QStringLiteral("选择")));
         InstallMessageForms();
         dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
             ++shown;
@@ -86,10 +60,7 @@ protected:
     void TearDown() override
     {
         dialogs.reset();
-        dm.reset();
-        SetEmbeddedServerFactory({});
-        srv.reset();
-        LoginContext() = TLoginContext();
+        stopClient();
         SetSelectBasicHandler({});
         ClearWareRember();
         SetSysOption(22, false);
@@ -173,11 +144,7 @@ protected:
         QTest::keyClick(d.MainGrid, Qt::Key_Return);
     }
 
-    QTemporaryDir dir;
     QByteArray savedHome;
-    std::unique_ptr<server::Server> srv;
-    std::unique_ptr<store::Db> db;
-    std::unique_ptr<TDataModule1> dm;
     std::unique_ptr<ScopedModalHook> dialogs;
     std::deque<Script> scripts;
     int shown = 0;

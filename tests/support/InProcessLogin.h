@@ -1,0 +1,66 @@
+#pragma once
+// A fixture for client tests against an in-process server: a new account set on a temporary
+// folder, the data module connected to it and the administrator "00000" logged in.
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/server/Connection.h"
+#include "core/server/DataModule.h"
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class InProcessLogin : public ::testing::Test {
+protected:
+    // Call with ASSERT_NO_FATAL_FAILURE.
+    void startAndLogin(const QString& set, const QString& title)
+    {
+        server::setLogEnabled(false);
+        srv = std::make_unique<server::Server>(dir.path());
+        ASSERT_TRUE(srv->ok());
+        QString error;
+        ASSERT_TRUE(srv->createAccountSet(set, title, &error)) << error.toStdString();
+        db = store::Db::open(dir.filePath(set + QStringLiteral(".db")), &error);
+        ASSERT_TRUE(db);
+        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+        dm = std::make_unique<TDataModule1>();
+        dm->ServerHost = QStringLiteral("本地计算机");
+        dm->AccountDBName = set;
+        dm->ComConnect.Port = freePort();
+        ASSERT_TRUE(dm->Reconnect(false));
+        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+        LoginContext().UserID = QStringLiteral("00000");
+        LoginContext().CompanyID = QStringLiteral("00001");
+    }
+
+    // Drops the connection and the server; anything that still shows dialogs goes first.
+    void stopClient()
+    {
+        dm.reset();
+        SetEmbeddedServerFactory({});
+        srv.reset();
+        LoginContext() = TLoginContext();
+    }
+
+    QVariant scalar(const QString& sql) { return store::scalar(db->handle(), sql); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<server::Server> srv;
+    std::unique_ptr<store::Db> db;
+    std::unique_ptr<TDataModule1> dm;
+};
+
+} // namespace testsupport
