@@ -87,6 +87,15 @@ bool TfrmMasterEditDialog::ReportSaveResult(int code, const QHash<int, QString>&
     return false;
 }
 
+bool TfrmMasterEditDialog::FinishSave(int code, const QHash<int, QString>& messages, const TRowValueFunc& rowValues)
+{
+    if (!ReportSaveResult(code, messages))
+        return false;
+    if (OnSaved)
+        OnSaved(Operation, SelfID, rowValues);
+    return true;
+}
+
 QLabel* TfrmMasterEditDialog::AddField(const QString& caption, QWidget* field, int span)
 {
     const int row = m_nextCell / 2, col = (m_nextCell % 2) * 2;

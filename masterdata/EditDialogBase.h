@@ -46,6 +46,8 @@ protected:
     void Warn(const QString& caption, const QString& text, const QString& icon = QString());
     // Shows the message of a negative save result (caption "提示信息"); true for 0 or more.
     bool ReportSaveResult(int code, const QHash<int, QString>& messages);
+    // ReportSaveResult, then on success tells OnSaved with the dialog's row values.
+    bool FinishSave(int code, const QHash<int, QString>& messages, const TRowValueFunc& rowValues);
     // The field grid: label and field side by side, two pairs a row.
     QLabel* AddField(const QString& caption, QWidget* field, int span = 1);
     QLineEdit* AddEdit(const QString& name, const QString& caption, int maxLength);

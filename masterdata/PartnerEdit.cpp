@@ -299,13 +299,7 @@ protected:
             {-4, QStringLiteral("编号不能为空或相同或全名不能相同！")},
             {-5, QStringLiteral("已经完成开账，不能修改应收应付！")},
             {-8, QStringLiteral("此记录已经过账，不能再分类！")}};
-        if (!ReportSaveResult(code, messages))
-            return false;
-        if (OnSaved)
-            OnSaved(Operation, SelfID, [this](bool hidden, int column, QString& text) {
-                return GetRowValue(hidden, column, text);
-            });
-        return true;
+        return FinishSave(code, messages, [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
     }
 
 private:

@@ -119,11 +119,7 @@ protected:
             {-3, QStringLiteral("父亲ID号不存在！")},
             {-2, QStringLiteral("此记录还有库存商品或草稿中有数据,不能再分类！")},
             {-1, QStringLiteral("数据库操作失败！")}};
-        if (!ReportSaveResult(code, messages))
-            return false;
-        if (OnSaved)
-            OnSaved(Operation, SelfID, [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
-        return true;
+        return FinishSave(code, messages, [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
     }
 
 private:

@@ -113,11 +113,7 @@ protected:
             {-4, QStringLiteral("编号不能为空或相同或全名不能相同！")},
             {-5, QStringLiteral("商品条码相同！")},
             {-8, QStringLiteral("此记录已经过账，不能再分类！")}};
-        if (!ReportSaveResult(code, messages))
-            return false;
-        if (OnSaved)
-            OnSaved(Operation, SelfID, [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
-        return true;
+        return FinishSave(code, messages, [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
     }
 
 private:
