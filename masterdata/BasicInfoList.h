@@ -57,7 +57,7 @@ public:
     // Makes `row` current, as a click on it does (runs the row change and the merge part).
     void SelectRow(int row);
 
-    // The eight search criteria (any field, code, name, barcode, specification, model,
+    // The eight search criteria (any field, code, name, barcode, standard, model,
     // supplier, memo) and running a search with them.
     QStringList SearchCriteria;
     void RunSearch();

@@ -939,7 +939,7 @@ void listClass(Call& c)
                 binds);
 }
 
-// 1087: user, company, kind letter, any field, code, full name, barcode, specification, model,
+// 1087: user, company, kind letter, any field, code, full name, barcode, standard, model,
 // supplier, memo, (empty), var result. Each criterion given narrows the entries of the kind.
 void searchRecords(Call& c)
 {

@@ -192,7 +192,7 @@ TEST_F(SelectBasicTest, SearchSlotsFindGoodsByCodeNameBarcodeSpecificationAndPin
         {1, "P000", {"机油滤清器", "刹车片"}},   // code slot
         {1, "刹车", {}},                         // a name is no code
         {2, "机油", {"机油滤清器", "全合成机油", "更换机油", "机油一升装", "机油四升装"}},
-        {4, "5W-30", {"全合成机油"}},            // specification slot
+        {4, "5W-30", {"全合成机油"}},            // standard (规格) slot
         {0, "50%", {}},                          // wildcards in the text are literal
     };
     for (const Case& c : cases) {
