@@ -615,53 +615,48 @@ void TCustomExGrid::SetRowColor(int row, const QColor& c)
     viewport()->update();
 }
 
+const TCustomExGrid::FontEntry* TCustomExGrid::fontEntry(const FontList& list, int index)
+{
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)].get() : nullptr;
+}
+
+void TCustomExGrid::setFontEntry(FontList& list, int index, const QFont& f, const QColor& color)
+{
+    if (index < 0)
+        return;
+    if (index >= int(list.size()))
+        list.resize(size_t(index) + 1);
+    list[size_t(index)] = std::make_unique<FontEntry>(FontEntry{f, color});
+    viewport()->update();
+}
+
 QFont TCustomExGrid::GetColFont(int col) const
 {
-    if (col < 0 || col >= int(colFonts_.size()) || !colFonts_[size_t(col)])
-        return font();
-    return colFonts_[size_t(col)]->font;
+    const FontEntry* e = fontEntry(colFonts_, col);
+    return e ? e->font : font();
 }
 
 QColor TCustomExGrid::GetColFontColor(int col) const
 {
-    if (col < 0 || col >= int(colFonts_.size()) || !colFonts_[size_t(col)])
-        return QColor();
-    return colFonts_[size_t(col)]->color;
+    const FontEntry* e = fontEntry(colFonts_, col);
+    return e ? e->color : QColor();
 }
 
-void TCustomExGrid::SetColFont(int col, const QFont& f, const QColor& color)
-{
-    if (col < 0)
-        return;
-    if (col >= int(colFonts_.size()))
-        colFonts_.resize(size_t(col) + 1);
-    colFonts_[size_t(col)] = std::make_unique<FontEntry>(FontEntry{f, color});
-    viewport()->update();
-}
+void TCustomExGrid::SetColFont(int col, const QFont& f, const QColor& color) { setFontEntry(colFonts_, col, f, color); }
 
 QFont TCustomExGrid::GetRowFont(int row) const
 {
-    if (row < 0 || row >= int(rowFonts_.size()) || !rowFonts_[size_t(row)])
-        return font();
-    return rowFonts_[size_t(row)]->font;
+    const FontEntry* e = fontEntry(rowFonts_, row);
+    return e ? e->font : font();
 }
 
 QColor TCustomExGrid::GetRowFontColor(int row) const
 {
-    if (row < 0 || row >= int(rowFonts_.size()) || !rowFonts_[size_t(row)])
-        return QColor();
-    return rowFonts_[size_t(row)]->color;
+    const FontEntry* e = fontEntry(rowFonts_, row);
+    return e ? e->color : QColor();
 }
 
-void TCustomExGrid::SetRowFont(int row, const QFont& f, const QColor& color)
-{
-    if (row < 0)
-        return;
-    if (row >= int(rowFonts_.size()))
-        rowFonts_.resize(size_t(row) + 1);
-    rowFonts_[size_t(row)] = std::make_unique<FontEntry>(FontEntry{f, color});
-    viewport()->update();
-}
+void TCustomExGrid::SetRowFont(int row, const QFont& f, const QColor& color) { setFontEntry(rowFonts_, row, f, color); }
 
 bool TCustomExGrid::HasRowColor(int row) const
 {
@@ -670,7 +665,7 @@ bool TCustomExGrid::HasRowColor(int row) const
 
 bool TCustomExGrid::HasRowFont(int row) const
 {
-    return row >= 0 && row < int(rowFonts_.size()) && rowFonts_[size_t(row)];
+    return fontEntry(rowFonts_, row) != nullptr;
 }
 
 bool TCustomExGrid::GetRowSelected(int row) const

@@ -368,6 +368,9 @@ private:
         QFont font;
         QColor color;
     };
-    std::vector<std::unique_ptr<FontEntry>> colFonts_, rowFonts_;
+    using FontList = std::vector<std::unique_ptr<FontEntry>>;
+    static const FontEntry* fontEntry(const FontList& list, int index);
+    void setFontEntry(FontList& list, int index, const QFont& f, const QColor& color);
+    FontList colFonts_, rowFonts_;
     std::vector<unsigned char> rowMarks_;
 };
