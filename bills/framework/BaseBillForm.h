@@ -1,0 +1,238 @@
+#pragma once
+// TfrmBaseBillForm: the MDI child every bill window derives from. It owns the header panel, the
+// detail grid over the row records, the edit lock, the bill number and the work log, and calls
+// the family's hooks in a fixed order when a bill opens and when it is saved.
+#include "bills/framework/BillRow.h"
+#include "bills/framework/BillRowOps.h"
+#include "core/forms/BaseForm.h"
+
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QWidget;
+class TClientDataSet;
+class TExEdit;
+class TStringExGrid;
+class TfrmBaseBillForm;
+
+namespace ycb {
+struct TBaseRecord;
+}
+
+// The opener's callers learn of a post or draft through this: the form, the bill type, the id
+// the window was opened with and the save action (1 post, 2 draft or template).
+using TBillChangedEvent =
+    std::function<void(TfrmBaseBillForm* sender, int billType, int openedBillId, int saveAction)>;
+
+class TfrmBaseBillForm : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmBaseBillForm(QWidget* parent = nullptr);
+    ~TfrmBaseBillForm() override;
+
+    // ---- state of the open bill
+    int BillType = 0;
+    int BillID = 0;          // 0 until the bill is saved
+    int OpenedBillID = 0;    // the draft or source id the window was opened with
+    int EditLockID = 0;      // negative while held
+    QChar BillState = QLatin1Char('B'); // 'B' new or draft, 'D' posted, 'O' filled from an order
+    QChar OpenMode = QLatin1Char('E');  // 'E', 'I', 'P', 'G', 'T'
+    QChar RequestedMode = QLatin1Char('E'); // the letter the window was opened with
+    int SaveAction = 0;      // 0 none, 1 post, 2 draft or template, 3 discard
+    int ClientPriceMode = 0;
+    int GridMode = 1;        // 1 merged quantity, 2 sizes as columns, 3 colours as columns, 4 detail
+    int SizeHeaderMode = 1;
+    int SizeColorColumnCount = 0; // N colour/size columns of the current layout
+    QString BillNumberFormat;
+    int BillNumberEffect = 0;
+    int BillNumberNewBill = 0;
+    QString BillNumberPrefix;
+    QStringList SourceBillIDs;
+    int FamilyArgument = 0;  // the family's extra open argument
+
+    // Edit permissions; all on after InitBill, the families clear some for posted bills.
+    bool CanEditHead = true;
+    bool CanEditGrid = true;
+    bool CanEditQty = true;
+    bool CanEditPrice = true;
+    bool CanEditPosition = true;
+    bool CostHidden = false; // the user may not see prices and amounts
+    int AuditLock = 0;       // 0, 1 or 999
+    bool SuspendRecalc = false;
+    bool InitDone = false;   // Esc closes the window only once set
+    bool PositionsChecked = false;
+
+    // Header ids (the edits only display their names).
+    QString ClientID, PayeeID, PersonID, StockID, StockID2, AccountID, ifcheck, projectid,
+        FreightID, ShopID, AuditingMan, AuditingMan1;
+
+    // Member card.
+    QString VIPCardID;
+    double VIPDisCount = 1.0;
+    bool VIPDiscFlag = false;
+    bool VIPSaveFlag = false;
+    double CardBalance = 0;
+    double CardOverdraft = 0;
+    bool PaidByStoredValue = false;
+    bool CardLock = false;
+
+    // Payment.
+    bool MultiPay = false;
+    int IsMobileBill = 0;
+    int MethodPay = 0;
+    QString NetPayNumber, WXCouponNumber;
+    double WXCouponTotal = 0;
+    int CashPayRow = -1;
+    int AdvanceReceiptRow = -1;
+
+    // Totals of the logical columns 21, 24 and 28.
+    double AmountTotal = 0;
+    double DiscountedTotal = 0;
+    double TotalWithTax = 0;
+    double IncomeTotal = 0;
+    int PostedAccountLines = 0;
+
+    // Entry state of the detail grid.
+    bool BillChanged = false;
+    int CurRow = 0;
+    int CurCol = 0;          // logical column
+    QString CellText;        // the cell's text when it was entered, to undo a refused edit
+    QString EnterText;
+    QWidget* FocusAfterError = nullptr;
+    int PickerOptions = 0;
+    int RowCapacity = 50;    // usable rows; the grid has one more
+    bool RowsAllocated = false;
+    QString AnnexKey;
+    QStringList WorkList;
+
+    // Record r belongs to grid row r; record 0 is never used.
+    ycb::bills::BillRows BillRows;
+
+    TBillChangedEvent OnBillChanged;
+
+    // ---- controls
+    QToolBar* TBToolbar1 = nullptr;
+    QMenu* tbOpenBillMenu = nullptr;
+    QAction *tbOpenBill = nullptr, *tbOpen = nullptr, *tbCopyBill = nullptr, *tbLast = nullptr,
+            *tbNext = nullptr, *tbLastDraft = nullptr, *tbNextDraft = nullptr, *tbAdd = nullptr,
+            *tbEdit = nullptr, *tbDel = nullptr, *tbClear = nullptr, *tbInputBill = nullptr,
+            *tbInputBarCode = nullptr, *tbDraft = nullptr, *tbSave = nullptr,
+            *tbAnnexFile = nullptr, *tbOtherButton = nullptr, *tbExport = nullptr,
+            *tbPrint = nullptr, *tbBarCode = nullptr, *tbExit = nullptr, *tbVoucher = nullptr,
+            *tbMemberCard = nullptr, *tbDiscountCard = nullptr, *tbSaveValueCard = nullptr;
+    QMenu* tbInputBillMenu = nullptr;
+    QMenu* PopupGridExport = nullptr;
+    QMenu* GridPopupMenu = nullptr;
+    QAction *nMenuDeleteRow = nullptr, *nMenuInsertRow = nullptr;
+
+    QFrame* pnlTop = nullptr;
+    QFrame* pnlTopBottom = nullptr; // the family's header edits go here
+    QLabel* lblCaption = nullptr;
+    QLabel* lblAuditingPic = nullptr; // "已过账"
+    QLabel* lblVoucherNo = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel *lblBillDate = nullptr, *lblBillNumber = nullptr, *lblOperatorName = nullptr,
+           *lblSaveTimes = nullptr;
+    TExEdit *edtBillDate = nullptr, *edtBillDateTime = nullptr, *edtBillNumber = nullptr,
+            *edtOperatorName = nullptr, *edtSaveTimes = nullptr;
+    QFrame* pnlPlusInfo = nullptr;
+    QLabel *lblReceive = nullptr, *lblPreReceive = nullptr;
+    TExEdit *edtReceive = nullptr, *edtPreReceive = nullptr, *edtPrintCount = nullptr,
+            *edtLinkBillTotal = nullptr;
+    QFrame* pnlCardInfo = nullptr;
+    TExEdit* edtCardNO = nullptr;
+
+    QFrame* pnlClient = nullptr;
+    TStringExGrid* MainGrid = nullptr;
+    TStringExGrid* MultiPayGrid = nullptr;
+    TStringExGrid* MemoTextGrid = nullptr;
+    QFrame* pnlCheckBottom = nullptr;
+    QFrame* pnlBillPicture = nullptr;
+    QFrame* pnlBottom = nullptr;
+    QPushButton *bbExit = nullptr, *bbSave = nullptr, *bbVoucher = nullptr;
+    QLabel* lblSummary = nullptr; // the bill's summary text
+    QTimer* Timer1 = nullptr;     // 100 ms, the timed edit mode 'T'
+
+    // ---- the hook table, in slot order
+    virtual void SetupBillGridMode(int billType);
+    virtual void SetupBillType(int billType);
+    virtual void GetNextHeaderEdit(QWidget* control, QWidget*& previous, int& key, QWidget*& next);
+    virtual void SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows);
+    virtual void SetupLabelPopups();
+    // 'A' post, 'P' draft; true stops the save.
+    virtual bool CheckBillBeforeSave(QChar saveKind);
+    virtual bool CanSaveBill();
+    virtual void InitBill(int billType, int billId, QChar state);
+    virtual void AfterInitBill(int billType);
+    virtual void SetBillReadOnly(bool readOnly);
+    virtual void OpenBill(int billType, int billId, QChar state, QChar mode);
+    virtual void LoadBillExtras(int billId);
+    virtual void LoadRowMemoFields(TStringExGrid* grid, ycb::bills::BillRows& rows, int row,
+                                   TClientDataSet& lines);
+    virtual void LoadRowExtras(TStringExGrid* grid, ycb::bills::BillRows& rows, int billId,
+                               int orientation);
+    virtual void SaveBillExtras(int billId);
+    virtual int RekeyRowAttachments(int billId, int lineId, int row, int flag,
+                                    ycb::bills::BillRows& rows);
+    virtual int AfterSaveBill(int billId);
+    virtual int AfterPostBill(int billId);
+    virtual int OnPostFailed(int code);
+    // The four values are the ware, partner, warehouse ids and an account id (or the server's
+    // own text for -1099).
+    virtual void ShowBillPostError(int code, const QString& wareId, const QString& partnerId,
+                                   const QString& warehouseId, const QString& fifth);
+    virtual bool SelectSourceRows();
+    virtual void BeginImportSourceRows(TClientDataSet& dataSet);
+    virtual void ImportSourceRow(TStringExGrid* grid, ycb::bills::BillRows& rows,
+                                 const QVariantList& values, int row);
+    virtual void RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col,
+                               bool keepInvoice);
+    virtual void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware);
+
+    // ---- save-row helpers
+    // Discards the partly saved bill (kind 'B' draft, 'O' order, 'R' retail) and shows why.
+    void ShowSaveRowError(QChar kind, int billType, int billId, int code, const QString& wareName);
+    // Colour/size quantities of one row; without the colour/size profiles returns `code`.
+    int SaveBillRowColorSize(QChar kind, int gridMode, int billId, int lineId, int row,
+                             TStringExGrid* grid, ycb::bills::BillRows& rows, int code);
+
+    // ---- other operations of the base form
+    int FindCashPayRow() const;
+    int FindAdvanceReceiptRow() const;
+    QString GetCaptionBase() const;
+    static void CopyMenuItems(QMenu* target, QMenu* source);
+    // Lays out the detail grid's columns for the bill type and grid mode.
+    void InitBillGridColumns(int billType);
+    // The detail grid as the row operations see it.
+    ycb::bills::BillRowGrid& RowGrid();
+    void ClearAllBillRows();
+    bool IsReadOnlyMode() const { return OpenMode == QLatin1Char('I'); }
+    // Tells the opener's caller (after a successful post or draft).
+    void NotifyBillChanged(int saveAction);
+    // The summary text of the bill (Part of the header strip); recomputed from the header ids.
+    void UpdateBillSummary();
+
+    // Navigation over the stored bills of the type: -1 previous, 1 next; drafts with `drafts`.
+    // False when there is no further bill (the window keeps its bill).
+    bool StepBill(int direction, bool drafts);
+    // Opens the stored bill found by navigation; the families reload through InitBill.
+    virtual void ReopenBill(int billId, QChar state);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    void ReleaseEditLock();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
