@@ -12,6 +12,7 @@ void registerMasterDataMethods();
 void registerGoodsMethods();
 void registerBillMethods();
 void registerSelectMethods();
+void registerStockQueryMethods();
 
 void registerAllMethods()
 {
@@ -25,6 +26,7 @@ void registerAllMethods()
     registerGoodsMethods();
     registerBillMethods();
     registerSelectMethods();
+    registerStockQueryMethods();
 }
 
 } // namespace server

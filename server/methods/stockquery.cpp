@@ -1,0 +1,369 @@
+// The stock status reads: the stock of every goods now (1201) or at the end of a date (1309),
+// per goods with the class rows of one level summed from their goods, read from the lots that
+// posting keeps (own warehouses only) and, for a past date, the stock journal after it. Only
+// the schema's own names reach SQL text; every typed value is bound.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+
+#include <cmath>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+const QString kQueryProvider = QStringLiteral("QueryProvider");
+const QString kAllList = QStringLiteral("ALL_LIST");
+constexpr int kStockRight = 421;   // 商品库存状况
+constexpr int kCostRight = 529;    // 查看成本的权限
+
+struct Location {
+    QString company;  // empty: all companies
+    QString stock;    // empty: all warehouses; a class covers its warehouses
+    QString position; // empty: all positions
+};
+
+struct Search {
+    QString all, code, name, barcode, standard, model, supplier, memo;
+    bool any() const
+    {
+        return !(all.isEmpty() && code.isEmpty() && name.isEmpty() && barcode.isEmpty() && standard.isEmpty()
+                 && model.isEmpty() && supplier.isEmpty() && memo.isEmpty());
+    }
+};
+
+QString likePattern(const QString& text)
+{
+    QString p = text;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + p + QLatin1Char('%');
+}
+
+// Conditions on a stock table's CompanyID, StockID and PositionID columns.
+QString locationWhere(const Location& loc, QVariantList* binds)
+{
+    QStringList where{QStringLiteral("1")};
+    if (!loc.company.isEmpty()) {
+        where << QStringLiteral("CompanyID = ?");
+        binds->append(loc.company);
+    }
+    if (!loc.stock.isEmpty()) {
+        where << QStringLiteral("substr(StockID, 1, length(?)) = ?");
+        binds->append(loc.stock);
+        binds->append(loc.stock);
+    }
+    if (!loc.position.isEmpty()) {
+        where << QStringLiteral("substr(PositionID, 1, length(?)) = ?");
+        binds->append(loc.position);
+        binds->append(loc.position);
+    }
+    return where.join(QStringLiteral(" AND "));
+}
+
+QString searchWhere(const Search& s, QVariantList* binds)
+{
+    QStringList where;
+    auto like = [&](const QString& text, const QStringList& columns) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return;
+        QStringList any;
+        for (const QString& col : columns) {
+            any << QStringLiteral("g.%1 LIKE ? ESCAPE '\\'").arg(col);
+            binds->append(likePattern(t));
+        }
+        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+    like(s.all, {"CodeName", "LongName", "ShortName", "BarCode", "Bopomofo", "Standard", "WareType", "BrandName",
+                 "ProducingArea", "Manufacture", "Memo"});
+    like(s.code, {"CodeName"});
+    like(s.name, {"LongName"});
+    like(s.barcode, {"BarCode"});
+    like(s.standard, {"Standard"});
+    like(s.model, {"WareType"});
+    like(s.memo, {"Memo"});
+    if (!s.supplier.trimmed().isEmpty()) {
+        where << QStringLiteral("g.ClientID = ?");
+        binds->append(s.supplier.trimmed());
+    }
+    return where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+}
+
+// Output fields in packet order.
+enum Col {
+    cSelfID, cParentID, cIndexID, cNodeSum, cCodeName, cLongName, cStandard, cWareType, cBrandName,
+    cProducingArea, cManufacture, cPositionName, cBarCode,
+    cUnitName0, cUnitRate0, cUnitName1, cUnitRate1, cUnitName2, cUnitRate2, cUnitName3, cUnitRate3,
+    cCostingMode, cWarningDown,
+    cQuantity, cReferQuantity,
+    cCostPrice, cPrep1, cPrep2, cPrep3, cRetail, cInto,
+    cSumTo, cSumTo1, cSumTo2, cSumTo3, cSumTo4, cSumTo5,
+    cCount
+};
+
+const QList<wire::Field>& outputFields()
+{
+    using T = wire::FieldType;
+    static const QList<wire::Field> fields{
+        {"SelfID", T::Text, 25},        {"ParentID", T::Text, 25},      {"IndexID", T::Integer, 0},
+        {"NodeSum", T::Integer, 0},     {"CodeName", T::Text, 50},      {"LongName", T::Text, 250},
+        {"Standard", T::Text, 120},     {"WareType", T::Text, 120},     {"BrandName", T::Text, 60},
+        {"ProducingArea", T::Text, 80}, {"Manufacture", T::Text, 120},  {"PositionName", T::Text, 60},
+        {"BarCode", T::Text, 120},      {"UnitName0", T::Text, 50},     {"UnitRate0", T::Float, 0},
+        {"UnitName1", T::Text, 50},     {"UnitRate1", T::Float, 0},     {"UnitName2", T::Text, 50},
+        {"UnitRate2", T::Float, 0},     {"UnitName3", T::Text, 50},     {"UnitRate3", T::Float, 0},
+        {"CostingMode", T::Integer, 0}, {"WarningDown", T::Float, 0},   {"Quantity", T::Float, 0},
+        {"ReferQuantity", T::Float, 0}, {"CostPrice", T::Float, 0},     {"prepPrice1", T::Float, 0},
+        {"prepPrice2", T::Float, 0},    {"prepPrice3", T::Float, 0},    {"PriceRetail", T::Float, 0},
+        {"IntoPrice", T::Float, 0},     {"SumTo", T::Float, 0},         {"SumTo1", T::Float, 0},
+        {"SumTo2", T::Float, 0},        {"SumTo3", T::Float, 0},        {"SumTo4", T::Float, 0},
+        {"SumTo5", T::Float, 0},
+    };
+    return fields;
+}
+
+// The goods columns read from AAAAAFT, in Col order up to cWarningDown, then the prices.
+const char* const kGoodsSelect =
+    "g.SelfID, g.ParentID, g.IndexID, g.NodeSum, g.CodeName, g.LongName, g.Standard, g.WareType, g.BrandName, "
+    "g.ProducingArea, g.Manufacture, g.PositionName, g.BarCode, "
+    "COALESCE(NULLIF(g.UnitName, ''), (SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = g.UnitID AND g.UnitID <> ''), "
+    "g.UnitName0, '') AS UnitName0, 1.0, "
+    "IFNULL(u1.UnitName, ''), IFNULL(u1.UnitRate, 0), IFNULL(u2.UnitName, ''), IFNULL(u2.UnitRate, 0), "
+    "IFNULL(u3.UnitName, ''), IFNULL(u3.UnitRate, 0), g.CostingMode, g.WarningDown, "
+    "g.prepPrice1, g.prepPrice2, g.prepPrice3, g.PriceRetail, g.IntoPrice";
+
+struct Figures {
+    double qty = 0, refer = 0, sum = 0, sum1 = 0, sum2 = 0, sum3 = 0, sum4 = 0, sum5 = 0;
+    void add(const Figures& o)
+    {
+        qty += o.qty, refer += o.refer, sum += o.sum, sum1 += o.sum1, sum2 += o.sum2, sum3 += o.sum3,
+            sum4 += o.sum4, sum5 += o.sum5;
+    }
+};
+
+void putFigures(QVariantList& row, const Figures& f)
+{
+    row[cQuantity] = f.qty;
+    row[cReferQuantity] = f.refer;
+    row[cSumTo] = f.sum;
+    row[cSumTo1] = f.sum1;
+    row[cSumTo2] = f.sum2;
+    row[cSumTo3] = f.sum3;
+    row[cSumTo4] = f.sum4;
+    row[cSumTo5] = f.sum5;
+}
+
+// Arguments of both methods up to the search texts, by position.
+struct Request {
+    QString classId;
+    Location loc;
+    QString date; // history only: stock at the end of this day
+    Search search;
+};
+
+// 1201 / 1309 share everything but the date and the price-mode position.
+void stockStatus(Call& c, bool history)
+{
+    const int n = history ? 16 : 17;
+    md::requireArgs(c, n, history ? "SrvStockStatusHistory" : "SrvStockStatus");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kStockRight, 1);
+    sqlite3* h = db.handle();
+
+    Request q;
+    q.loc.company = c.text(1).trimmed();
+    q.classId = c.text(3).trimmed();
+    q.loc.stock = c.text(4).trimmed();
+    if (q.loc.stock == QLatin1String("%") || q.loc.stock == QLatin1String("00000"))
+        q.loc.stock.clear();
+    q.loc.position = c.text(5).trimmed();
+    if (q.loc.position == QLatin1String("%") || q.loc.position == QLatin1String("00000"))
+        q.loc.position.clear();
+    const int s = history ? 7 : 8;
+    q.search = {c.text(s), c.text(s + 1), c.text(s + 2), c.text(s + 3), c.text(s + 4), c.text(s + 5), c.text(s + 6),
+                c.text(s + 7)};
+    if (history) {
+        const QDate d = QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate);
+        if (!d.isValid()) {
+            c.clearPrepared(kQueryProvider);
+            return c.setResult(-1);
+        }
+        q.date = d.toString(Qt::ISODate);
+    }
+    const bool listMode = q.classId.isEmpty() || q.classId.compare(kAllList, Qt::CaseInsensitive) == 0;
+    const bool atRoot = listMode || q.classId == QLatin1String("00000");
+
+    // A company the operator may not query gives nothing, like an unknown one.
+    if (!q.loc.company.isEmpty() && !c.isAdmin()
+        && store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAAM WHERE PersonID = ? AND TableName = 'AAAAACD' AND CanQuery = 0 "
+                                           "AND (SelfID = '00000' OR substr(?, 1, length(SelfID)) = SelfID)"),
+                         {c.userId(), q.loc.company})
+               .isValid()) {
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(0);
+    }
+
+    QVariantList binds;
+    const QString lotWhere = locationWhere(q.loc, &binds);
+    QString sql = QStringLiteral("SELECT %1, IFNULL(s.Qty, 0), IFNULL(s.Amount, 0), IFNULL(r.Refer, 0)")
+                      .arg(QLatin1String(kGoodsSelect));
+    QString joins = QStringLiteral(
+                        " FROM AAAAAFT g"
+                        " LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID AND u1.UnitRowNumber = 1"
+                        " LEFT JOIN AAAAADK u2 ON u2.WareID = g.SelfID AND u2.UnitRowNumber = 2"
+                        " LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3"
+                        " LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM AAAAAEY WHERE %1 GROUP BY WareID) s"
+                        " ON s.WareID = g.SelfID")
+                        .arg(lotWhere);
+    const QString moveWhere = locationWhere(q.loc, &binds);
+    joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(ReferQuantity) AS Refer FROM SRV_StockMove WHERE StockKind = 0 AND %1"
+                            " GROUP BY WareID) r ON r.WareID = g.SelfID")
+                 .arg(moveWhere);
+    if (history) {
+        // The stock at the end of the day: now, less every movement dated after it.
+        sql += QStringLiteral(", IFNULL(a.Qty, 0), IFNULL(a.Amount, 0), IFNULL(a.Refer, 0)");
+        const QString afterWhere = locationWhere(q.loc, &binds);
+        joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount, SUM(ReferQuantity) AS Refer"
+                                " FROM SRV_StockMove WHERE StockKind = 0 AND %1 AND substr(Date, 1, 10) > ? GROUP BY WareID) a"
+                                " ON a.WareID = g.SelfID")
+                     .arg(afterWhere);
+        binds.append(q.date);
+    }
+    QStringList where{QStringLiteral("g.SelfID <> '00000'"), QStringLiteral("IFNULL(g.NodeSum, 0) = 0"),
+                      QStringLiteral("IFNULL(g.deleted, 0) = 0"), QStringLiteral("IFNULL(g.IsServiceWare, 0) = 0")};
+    if (!atRoot) {
+        where << QStringLiteral("substr(g.SelfID, 1, length(?)) = ?");
+        binds << q.classId << q.classId;
+    }
+    where << searchWhere(q.search, &binds);
+    sql += joins + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY g.SelfID");
+
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const int goodsCols = cWarningDown + 1;
+    wire::Packet packet;
+    packet.fields = outputFields();
+
+    struct Leaf {
+        QString selfId, parentId;
+        Figures f;
+    };
+    std::vector<Leaf> leaves;
+    store::Stmt st(h, sql);
+    if (!st.ok()) {
+        logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    st.bindAll(binds);
+    while (st.step()) {
+        QVariantList row(cCount);
+        for (int i = 0; i < goodsCols; ++i)
+            row[i] = st.value(i);
+        const double prep1 = st.real(goodsCols), prep2 = st.real(goodsCols + 1), prep3 = st.real(goodsCols + 2);
+        const double retail = st.real(goodsCols + 3), into = st.real(goodsCols + 4);
+        double qty = st.real(goodsCols + 5), amount = st.real(goodsCols + 6), refer = st.real(goodsCols + 7);
+        if (history) {
+            qty -= st.real(goodsCols + 8);
+            amount -= st.real(goodsCols + 9);
+            refer -= st.real(goodsCols + 10);
+        }
+        Figures f;
+        f.qty = bills::roundTo(qty, dec.qty);
+        f.refer = bills::roundTo(refer, dec.qty);
+        f.sum = bills::roundTo(amount, dec.sum);
+        f.sum1 = bills::roundTo(prep1 * f.qty, dec.sum);
+        f.sum2 = bills::roundTo(prep2 * f.qty, dec.sum);
+        f.sum3 = bills::roundTo(prep3 * f.qty, dec.sum);
+        f.sum4 = bills::roundTo(retail * f.qty, dec.sum);
+        f.sum5 = bills::roundTo(into * f.qty, dec.sum);
+        // The value of a lot is what posting stored; its price is that value over its quantity.
+        double cost = std::abs(f.qty) > 1e-12 ? bills::roundTo(f.sum / f.qty, dec.price) : 0.0;
+        if (!seesCost) {
+            cost = 0, f.sum = 0, f.sum5 = 0;
+        }
+        row[cCostPrice] = cost;
+        row[cPrep1] = prep1;
+        row[cPrep2] = prep2;
+        row[cPrep3] = prep3;
+        row[cRetail] = retail;
+        row[cInto] = seesCost ? into : 0.0;
+        putFigures(row, f);
+        leaves.push_back({row[cSelfID].toString(), row[cParentID].toString(), f});
+        // In class mode only the current class's own goods are rows; the deeper ones add to
+        // their classes below.
+        if (listMode || leaves.back().parentId == q.classId)
+            packet.rows.append(row);
+    }
+    if (!st.error().isEmpty()) {
+        logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+
+    if (!listMode) {
+        // The class rows of this level, each carrying the sums of the goods below it.
+        store::Stmt cls(h, QStringLiteral("SELECT %1 FROM AAAAAFT g"
+                                          " LEFT JOIN AAAAADK u1 ON 0 LEFT JOIN AAAAADK u2 ON 0 LEFT JOIN AAAAADK u3 ON 0"
+                                          " WHERE g.ParentID = ? AND g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) > 0"
+                                          " AND IFNULL(g.deleted, 0) = 0 ORDER BY g.SelfID")
+                               .arg(QLatin1String(kGoodsSelect)));
+        cls.bind(1, q.classId);
+        QList<QVariantList> classRows;
+        while (cls.step()) {
+            QVariantList row(cCount);
+            for (int i = 0; i < goodsCols; ++i)
+                row[i] = cls.value(i);
+            for (int i : {cUnitName0, cUnitName1, cUnitName2, cUnitName3})
+                row[i] = QString();
+            for (int i : {cUnitRate0, cUnitRate1, cUnitRate2, cUnitRate3})
+                row[i] = 0.0;
+            const QString id = row[cSelfID].toString();
+            Figures f;
+            int members = 0;
+            for (const Leaf& l : leaves)
+                if (l.selfId.startsWith(id)) {
+                    f.add(l.f);
+                    ++members;
+                }
+            // A search shows only the classes that hold a goods it found.
+            if (q.search.any() && members == 0)
+                continue;
+            f.qty = bills::roundTo(f.qty, dec.qty);
+            f.refer = bills::roundTo(f.refer, dec.qty);
+            for (double* v : {&f.sum, &f.sum1, &f.sum2, &f.sum3, &f.sum4, &f.sum5})
+                *v = bills::roundTo(*v, dec.sum);
+            for (int i : {cCostPrice, cPrep1, cPrep2, cPrep3, cRetail, cInto})
+                row[i] = 0.0;
+            putFigures(row, f);
+            classRows.append(row);
+        }
+        packet.rows = classRows + packet.rows;
+    }
+
+    const int count = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(count);
+}
+
+} // namespace
+
+void registerStockQueryMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1201, QStringLiteral("SrvStockStatus"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, false); }});
+    r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, true); }});
+}
+
+} // namespace server

@@ -1,0 +1,264 @@
+// The stock status reads over an in-process connection, on stock that real purchase and sale
+// postings wrote: quantities, lot values and prices per goods, narrowed by warehouse, company,
+// class and search texts; class rows summed from their goods; the stock at the end of a past
+// day; the cost figures withheld without the cost right.
+#include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+#include <QDate>
+#include <QMap>
+
+namespace {
+
+using methodtest::rightsText;
+using posttest::BillClient;
+using posttest::GoodsLine;
+
+const QString kClerk = QStringLiteral("00001");
+const QString kPassword = QStringLiteral("pw");
+
+struct Row {
+    double qty = 0, cost = 0, sum = 0, sum1 = 0, sum4 = 0;
+    int nodeSum = 0;
+};
+
+class StockQuery : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 3);
+        QString err;
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"),
+                                        {{QStringLiteral("LongName"), QStringLiteral("分仓")}}, &second, &err),
+                  0)
+            << err.toStdString();
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                                        {{QStringLiteral("LongName"), QStringLiteral("配件")}}, &partsClass, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass,
+                                        {{QStringLiteral("LongName"), QStringLiteral("机油")}}, &oil, &err),
+                  0);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 12.5, prepPrice1 = 11 WHERE SelfID = '%1'")
+                                 .arg(md.goods[0]),
+                             &err));
+        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+    }
+
+    // A purchase into the main warehouse dated the second of January, a purchase into the
+    // second warehouse and a sale out of the main one today. Goods 0 ends at 8 in the main
+    // warehouse worth 48 (90 / 15 a unit taken out) and 2 in the second worth 14.
+    void postBills()
+    {
+        const QString jan2 = QDate(QDate::currentDate().year(), 1, 2).toString(Qt::ISODate);
+        const qint64 id = client->saveMaster(112, 3, md.supplier, md.warehouse, 118, 0, jan2);
+        ASSERT_GT(id, 0);
+        for (const GoodsLine& g : QList<GoodsLine>{{ware(0), 10, 5, 50}, {ware(0), 5, 8, 40}, {ware(1), 4, 2.5, 10}, {oil, 6, 3, 18}})
+            ASSERT_GE(client->saveGoodsLine(id, 112, md.supplier, md.warehouse, g), 0);
+        ASSERT_EQ(client->post(id, 112).code, 0);
+        ASSERT_EQ(client->sendBill(112, md.supplier, second, {{ware(0), 2, 7, 14}}).code, 0);
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(0), 7, 10, 70}}).code, 0);
+    }
+
+    QString ware(int i) const { return md.goods[i]; }
+
+    static QVariantList args(const QString& classId, const QString& stock, const QString& company = posttest::kCompany,
+                             const QString& name = QString(), const QString& history = QString())
+    {
+        QVariantList a{posttest::kAdmin, company, 1, classId, stock, QString()};
+        if (history.isEmpty())
+            a << QString() << 1;
+        else
+            a << history;
+        a << QString() << QString() << name << QString() << QString() << QString() << QString() << QString() << 0;
+        return a;
+    }
+
+    // Rows by SelfID after a call of `disp`; the result code goes to `result`.
+    QMap<QString, Row> fetch(wire::Channel& ch, int disp, const QVariantList& a, qint64* result = nullptr)
+    {
+        const wire::Reply r = call(ch, disp, a);
+        const qint64 rc = code(r);
+        if (result)
+            *result = rc;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("QueryProvider");
+        const wire::Reply p = ch.call(pull);
+        QMap<QString, Row> out;
+        if (!p.packet)
+            return out;
+        const wire::Packet& pk = *p.packet;
+        const int self = pk.fieldIndex(QStringLiteral("SelfID")), qty = pk.fieldIndex(QStringLiteral("Quantity")),
+                  cost = pk.fieldIndex(QStringLiteral("CostPrice")), sum = pk.fieldIndex(QStringLiteral("SumTo")),
+                  sum1 = pk.fieldIndex(QStringLiteral("SumTo1")), sum4 = pk.fieldIndex(QStringLiteral("SumTo4")),
+                  node = pk.fieldIndex(QStringLiteral("NodeSum"));
+        for (const QVariantList& row : pk.rows)
+            out.insert(row[self].toString(), {row[qty].toDouble(), row[cost].toDouble(), row[sum].toDouble(),
+                                              row[sum1].toDouble(), row[sum4].toDouble(), row[node].toInt()});
+        EXPECT_EQ(rc, pk.rows.size()) << "the result is the row count";
+        return out;
+    }
+
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& grants)
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({kClerk, store::hashPassword(kPassword), rightsText(grants)});
+        ins.step();
+        EXPECT_TRUE(ins.error().isEmpty());
+        return login(kClerk, kPassword);
+    }
+
+    posttest::MasterData md;
+    QString second, partsClass, oil;
+    std::unique_ptr<BillClient> client;
+};
+
+TEST_F(StockQuery, ListShowsWhatPostingWrotePerGoodsAndWarehouse)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    struct Case {
+        const char* what;
+        QString stock;
+        QString company;
+        QMap<QString, Row> expected; // qty, cost price, cost amount, amount at price 1, retail amount
+    };
+    const QList<Case> cases{
+        {"all warehouses", QStringLiteral("%"), posttest::kCompany,
+         {{ware(0), {10, 6.2, 62, 110, 125}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+        {"main warehouse", md.warehouse, posttest::kCompany,
+         {{ware(0), {8, 6, 48, 88, 100}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+        {"second warehouse", second, posttest::kCompany,
+         {{ware(0), {2, 7, 14, 22, 25}}, {ware(1), {}}, {ware(2), {}}, {oil, {}}}},
+        {"warehouse root means all", QStringLiteral("00000"), posttest::kCompany,
+         {{ware(0), {10, 6.2, 62, 110, 125}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+        {"all companies", QStringLiteral("%"), QString(),
+         {{ware(0), {10, 6.2, 62, 110, 125}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+        {"another company holds nothing", QStringLiteral("%"), QStringLiteral("00002"),
+         {{ware(0), {}}, {ware(1), {}}, {ware(2), {}}, {oil, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, Row> rows = fetch(*admin, 1201, args(QStringLiteral("ALL_LIST"), c.stock, c.company));
+        ASSERT_EQ(rows.keys(), c.expected.keys()) << "a list holds every goods and no class";
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            const Row& got = rows[it.key()];
+            EXPECT_DOUBLE_EQ(got.qty, it->qty);
+            EXPECT_DOUBLE_EQ(got.cost, it->cost);
+            EXPECT_DOUBLE_EQ(got.sum, it->sum);
+            EXPECT_DOUBLE_EQ(got.sum1, it->sum1);
+            EXPECT_DOUBLE_EQ(got.sum4, it->sum4);
+            EXPECT_EQ(got.nodeSum, 0);
+        }
+    }
+}
+
+TEST_F(StockQuery, ClassLevelShowsItsGoodsAndClassRowsSummedFromTheGoodsBelow)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    QMap<QString, Row> root = fetch(*admin, 1201, args(QStringLiteral("00000"), QStringLiteral("%")));
+    ASSERT_EQ(root.keys(), (QList<QString>{ware(0), ware(1), ware(2), partsClass}));
+    EXPECT_GT(root[partsClass].nodeSum, 0);
+    EXPECT_DOUBLE_EQ(root[partsClass].qty, 6);
+    EXPECT_DOUBLE_EQ(root[partsClass].sum, 18);
+
+    // A second goods in the class adds to the class row.
+    QString err;
+    QString filter;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), QStringLiteral("滤芯")}},
+                                    &filter, &err),
+              0);
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{filter, 3, 4, 12}}).code, 0);
+    root = fetch(*admin, 1201, args(QStringLiteral("00000"), QStringLiteral("%")));
+    EXPECT_DOUBLE_EQ(root[partsClass].qty, 9);
+    EXPECT_DOUBLE_EQ(root[partsClass].sum, 30);
+
+    const QMap<QString, Row> inClass = fetch(*admin, 1201, args(partsClass, QStringLiteral("%")));
+    ASSERT_EQ(inClass.keys(), (QList<QString>{oil, filter}));
+    EXPECT_DOUBLE_EQ(inClass[filter].cost, 4);
+}
+
+TEST_F(StockQuery, SearchNarrowsTheGoodsAndAnEmptyResultPreparesNoRows)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    const QMap<QString, Row> found = fetch(*admin, 1201, args(QStringLiteral("ALL_LIST"), QStringLiteral("%"), posttest::kCompany,
+                                                              QStringLiteral("商品2")));
+    ASSERT_EQ(found.keys(), QList<QString>{ware(1)});
+    EXPECT_DOUBLE_EQ(found[ware(1)].qty, 4);
+
+    // In class mode a search keeps only the classes that hold a goods it found.
+    const QMap<QString, Row> classes = fetch(*admin, 1201, args(QStringLiteral("00000"), QStringLiteral("%"), posttest::kCompany,
+                                                                QStringLiteral("机油")));
+    ASSERT_EQ(classes.keys(), QList<QString>{partsClass});
+
+    qint64 result = -9;
+    // A typed % is a character, not a wildcard.
+    const QMap<QString, Row> none = fetch(*admin, 1201, args(QStringLiteral("ALL_LIST"), QStringLiteral("%"), posttest::kCompany,
+                                                             QStringLiteral("%")),
+                                          &result);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(StockQuery, HistoryIsTheStockAtTheEndOfTheDay)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    const int year = QDate::currentDate().year();
+    struct Case {
+        QDate day;
+        QString stock;
+        Row goods0;
+    };
+    const QList<Case> cases{
+        {QDate(year, 1, 1), QStringLiteral("%"), {}},
+        {QDate(year, 1, 2), QStringLiteral("%"), {15, 6, 90}},
+        {QDate(year, 1, 2), second, {}},
+        {QDate::currentDate(), QStringLiteral("%"), {10, 6.2, 62}},
+        {QDate::currentDate(), md.warehouse, {8, 6, 48}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString() + " " + c.stock.toStdString());
+        const QMap<QString, Row> rows = fetch(*admin, 1309, args(QStringLiteral("ALL_LIST"), c.stock, posttest::kCompany, QString(),
+                                                                 c.day.toString(Qt::ISODate)));
+        ASSERT_TRUE(rows.contains(ware(0)));
+        EXPECT_DOUBLE_EQ(rows[ware(0)].qty, c.goods0.qty);
+        EXPECT_DOUBLE_EQ(rows[ware(0)].cost, c.goods0.cost);
+        EXPECT_DOUBLE_EQ(rows[ware(0)].sum, c.goods0.sum);
+    }
+    qint64 result = 0;
+    fetch(*admin, 1309, args(QStringLiteral("ALL_LIST"), QStringLiteral("%"), posttest::kCompany, QString(), QStringLiteral("2月30日")),
+          &result);
+    EXPECT_EQ(result, -1) << "a date that is not one";
+}
+
+TEST_F(StockQuery, CostFiguresNeedTheCostRightAndTheReportItsOwnRight)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    auto clerkCh = clerk({{421, 1}});
+    QVariantList a = args(QStringLiteral("ALL_LIST"), QStringLiteral("%"));
+    a[0] = kClerk;
+    const QMap<QString, Row> rows = fetch(*clerkCh, 1201, a);
+    ASSERT_TRUE(rows.contains(ware(0)));
+    EXPECT_DOUBLE_EQ(rows[ware(0)].qty, 10);
+    EXPECT_DOUBLE_EQ(rows[ware(0)].cost, 0);
+    EXPECT_DOUBLE_EQ(rows[ware(0)].sum, 0);
+    EXPECT_DOUBLE_EQ(rows[ware(0)].sum4, 125) << "sale prices are not withheld";
+
+    store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
+    up.bindAll({rightsText({{529, 1}}), kClerk});
+    up.step();
+    auto without = login(kClerk, kPassword);
+    EXPECT_FALSE(call(*without, 1201, a).error.isEmpty());
+    a[0] = posttest::kAdmin;
+    EXPECT_FALSE(call(*without, 1201, a).error.isEmpty()) << "another operator's ID is refused";
+}
+
+} // namespace
