@@ -1,6 +1,7 @@
 #include "wire/Channel.h"
 
 #include <QTcpSocket>
+#include <vector>
 
 namespace wire {
 
@@ -33,6 +34,58 @@ Reply Channel::call(Request request)
             break;
         }
     }
+}
+
+QList<Reply> Channel::callBatch(QList<Request> requests)
+{
+    if (!isOpen())
+        throw Error("not connected");
+    QList<Reply> replies(requests.size());
+    if (requests.isEmpty())
+        return replies;
+    const quint64 first = m_nextId;
+    QByteArray bytes;
+    for (Request& q : requests) {
+        q.id = m_nextId++;
+        bytes += frame(q.encode());
+    }
+    // One write for the lot. A TCP socket keeps reading what the server sends back while its
+    // writes wait, so a batch larger than the socket buffers does not deadlock.
+    sendBytes(bytes);
+    std::vector<bool> answered(size_t(requests.size()), false);
+    qsizetype missing = requests.size();
+    while (missing > 0) {
+        QByteArray payload;
+        switch (m_reader.next(&payload)) {
+        case FrameReader::Status::Frame: {
+            Reply reply;
+            try {
+                reply = Reply::decode(payload);
+            } catch (const Error&) {
+                close();
+                throw;
+            }
+            // Ids of this batch are consecutive; anything else is a late reply of an earlier,
+            // abandoned call.
+            if (reply.id < first || reply.id >= m_nextId)
+                continue;
+            const size_t at = size_t(reply.id - first);
+            if (answered[at])
+                continue;
+            answered[at] = true;
+            replies[qsizetype(at)] = std::move(reply);
+            --missing;
+            break;
+        }
+        case FrameReader::Status::Bad:
+            close();
+            throw Error("malformed frame from the server");
+        case FrameReader::Status::NeedMore:
+            m_reader.append(receiveSome(m_timeoutMs));
+            break;
+        }
+    }
+    return replies;
 }
 
 TcpChannel::TcpChannel() = default;

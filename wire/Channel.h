@@ -27,6 +27,12 @@ public:
     // Sends the request (its id is assigned here) and waits for its reply.
     // Throws wire::Error when the connection fails; the channel is closed then.
     Reply call(Request request);
+    // Sends every request (ids assigned here) before reading any reply, so that the lot costs
+    // one round trip; the server answers them one after another, in order. Returns the replies
+    // in the order of the requests, matched by id; an error reply takes its own place and
+    // leaves the others intact. Throws wire::Error, and the channel is closed, when the
+    // connection fails before every reply has come: the batch has then failed as a whole.
+    QList<Reply> callBatch(QList<Request> requests);
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 

@@ -5,6 +5,7 @@
 #include <QCborStreamWriter>
 #include <QDateTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace wire;
@@ -177,4 +178,131 @@ TEST(WireChannel, InProcessCarriesFramesAndReportsADroppedConnection)
     EXPECT_THROW(ch.call(q), Error);
     EXPECT_FALSE(ch.isOpen());
     EXPECT_THROW(ch.call(q), Error);
+}
+
+namespace {
+// Answers a batch as a server may: "fail" with an error reply, "drop" by closing the connection
+// after the replies before it; optionally in reverse order and after a stray reply to an
+// earlier, abandoned id.
+class BatchEndpoint : public Endpoint {
+public:
+    bool reverse = false;
+    bool stray = false;
+    int received = 0;
+
+    QByteArray receive(const QByteArray& bytes, bool* closed) override
+    {
+        reader.append(bytes);
+        QList<QByteArray> frames;
+        QByteArray payload;
+        while (reader.next(&payload) == FrameReader::Status::Frame) {
+            const Request q = Request::decode(payload);
+            ++received;
+            if (q.name == QLatin1String("drop")) {
+                *closed = true;
+                break;
+            }
+            Reply r;
+            r.id = q.id;
+            if (q.name == QLatin1String("fail")) {
+                r.error = QStringLiteral("refused");
+            } else {
+                r.hasArgs = true;
+                r.args = q.args;
+            }
+            frames.append(frame(r.encode()));
+        }
+        if (reverse)
+            std::reverse(frames.begin(), frames.end());
+        QByteArray out;
+        if (stray && !frames.isEmpty()) {
+            Reply old;
+            old.id = 0; // no batch ever uses it
+            old.hasArgs = true;
+            old.args = {QStringLiteral("stale")};
+            out += frame(old.encode());
+        }
+        for (const QByteArray& f : frames)
+            out += f;
+        return out;
+    }
+    FrameReader reader;
+};
+
+QList<Request> namedRequests(const QStringList& names)
+{
+    QList<Request> out;
+    for (int i = 0; i < names.size(); ++i) {
+        Request q;
+        q.kind = Request::Kind::CallByName;
+        q.name = names[i];
+        q.args = {qint64(i), names[i]};
+        out.append(q);
+    }
+    return out;
+}
+} // namespace
+
+TEST(WireChannel, BatchRepliesComeBackInRequestOrder)
+{
+    const struct {
+        const char* name;
+        QStringList calls;
+        bool reverse, stray;
+    } cases[] = {
+        {"in order", {"a", "b", "c", "d"}, false, false},
+        {"answered in reverse", {"a", "b", "c", "d"}, true, false},
+        {"after a stray reply to an old id", {"a", "b", "c"}, false, true},
+        {"an error in the middle keeps the later replies", {"a", "fail", "c", "fail", "e"}, false, false},
+        {"errors answered out of order", {"fail", "b", "c", "fail"}, true, true},
+        {"a single call", {"a"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto endpoint = std::make_unique<BatchEndpoint>();
+        endpoint->reverse = c.reverse;
+        endpoint->stray = c.stray;
+        BatchEndpoint* ep = endpoint.get();
+        InProcessChannel ch(std::move(endpoint));
+        // A plain call first, so that the batch's ids do not start at the first one.
+        ch.call(namedRequests({"warm"}).first());
+        const QList<Reply> replies = ch.callBatch(namedRequests(c.calls));
+        ASSERT_EQ(replies.size(), c.calls.size());
+        EXPECT_EQ(ep->received, c.calls.size() + 1);
+        for (int i = 0; i < c.calls.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (c.calls[i] == QLatin1String("fail")) {
+                EXPECT_EQ(replies[i].error, QLatin1String("refused"));
+                EXPECT_TRUE(replies[i].args.isEmpty());
+            } else {
+                EXPECT_TRUE(replies[i].error.isEmpty());
+                EXPECT_EQ(replies[i].args, (QVariantList{qint64(i), c.calls[i]}));
+            }
+        }
+        // The channel stays in step: the next call gets its own reply.
+        Request after = namedRequests({"after"}).first();
+        EXPECT_EQ(ch.call(after).args, (QVariantList{qint64(0), QStringLiteral("after")}));
+    }
+}
+
+TEST(WireChannel, BatchFailsAsAWholeWhenTheConnectionDrops)
+{
+    const struct {
+        const char* name;
+        QStringList calls;
+    } cases[] = {
+        {"dropped at the first call", {"drop", "b", "c"}},
+        {"dropped in the middle", {"a", "b", "drop", "d"}},
+        {"dropped at the last call", {"a", "b", "drop"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessChannel ch(std::make_unique<BatchEndpoint>());
+        EXPECT_THROW(ch.callBatch(namedRequests(c.calls)), Error);
+        EXPECT_FALSE(ch.isOpen());
+        EXPECT_THROW(ch.callBatch(namedRequests({"a"})), Error);
+    }
+    InProcessChannel ch(std::make_unique<BatchEndpoint>());
+    EXPECT_TRUE(ch.callBatch({}).isEmpty());
+    EXPECT_TRUE(ch.isOpen());
 }
