@@ -14,6 +14,11 @@ QVariantList CallServer(int dispId, const QVariantList& args)
     return GetAppServer().Call(dispId, args);
 }
 
+QList<QVariantList> CallServerBatch(const QList<TServerCall>& calls)
+{
+    return GetAppServer().CallBatch(calls);
+}
+
 QVariantList CallServerByName(const QString& name, const QVariantList& args)
 {
     return GetAppServer().CallByName(name, args);

@@ -1,6 +1,8 @@
 #pragma once
 // Server calls of the core: the generic numbered and named calls through the gateway, and the
 // typed wrappers of the methods the core itself calls. Forms call typed wrappers only.
+#include "core/server/Connection.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,6 +15,9 @@ class TSocketConnection;
 // an `error` reply raises ServerCallError, a lost connection ServerConnectionError.
 QVariantList CallServer(int dispId, const QVariantList& args);
 QVariantList CallServerByName(const QString& name, const QVariantList& args);
+// Several numbered calls in one round trip through the gateway (one probe for the lot); see
+// TAppServer::CallBatch. Returns each call's argument array after the call, in order.
+QList<QVariantList> CallServerBatch(const QList<TServerCall>& calls);
 // The trailing var integer result of a reply's arguments; ServerCallError when it is missing.
 int ResultCode(const QVariantList& args);
 

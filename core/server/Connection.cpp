@@ -39,6 +39,28 @@ QVariantList TAppServer::CallByName(const QString& name, const QVariantList& arg
     return m_connection->Send(std::move(r)).args;
 }
 
+QList<QVariantList> TAppServer::CallBatch(const QList<TServerCall>& calls) const
+{
+    QList<wire::Request> requests;
+    requests.reserve(calls.size());
+    for (const TServerCall& c : calls) {
+        wire::Request r;
+        r.kind = wire::Request::Kind::Call;
+        r.disp = c.dispId;
+        r.args = c.args;
+        requests.append(std::move(r));
+    }
+    QList<wire::Reply> replies = m_connection->SendBatch(std::move(requests));
+    QList<QVariantList> out;
+    out.reserve(replies.size());
+    for (wire::Reply& reply : replies) {
+        if (!reply.error.isEmpty())
+            throw ServerCallError(reply.error.toStdString());
+        out.append(std::move(reply.args));
+    }
+    return out;
+}
+
 TSocketConnection::TSocketConnection() = default;
 TSocketConnection::~TSocketConnection() = default;
 
@@ -123,6 +145,18 @@ wire::Reply TSocketConnection::Send(wire::Request request)
     if (!reply.error.isEmpty())
         throw ServerCallError(reply.error.toStdString());
     return reply;
+}
+
+QList<wire::Reply> TSocketConnection::SendBatch(QList<wire::Request> requests)
+{
+    if (!Connected())
+        throw ServerConnectionError("not connected to the server");
+    try {
+        return m_channel->callBatch(std::move(requests));
+    } catch (const wire::Error& e) {
+        Close();
+        throw ServerConnectionError(e.what());
+    }
 }
 
 std::optional<wire::Packet> TSocketConnection::Pull(const QString& provider, const QVariant& ownerData)

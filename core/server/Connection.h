@@ -36,6 +36,12 @@ void SetEmbeddedServerFactory(TEmbeddedServerFactory factory);
 
 class TSocketConnection;
 
+// One numbered call of a batch.
+struct TServerCall {
+    int dispId = 0;
+    QVariantList args;
+};
+
 // The server's dispatch interface: numbered and named methods of one open connection.
 // The calls return the whole argument array after the call (var arguments updated).
 class TAppServer {
@@ -43,6 +49,12 @@ public:
     explicit TAppServer(TSocketConnection* connection) : m_connection(connection) {}
     QVariantList Call(int dispId, const QVariantList& args) const;
     QVariantList CallByName(const QString& name, const QVariantList& args) const;
+    // Every call sent before any reply is read: one round trip for the lot. The server carries
+    // them out in order, each seeing what the earlier ones did. Returns each call's argument
+    // array after the call, in the order of `calls`. When any reply is an error, every reply is
+    // still read (the connection stays in step) and then the first error raises
+    // ServerCallError; a broken link fails the whole batch with ServerConnectionError.
+    QList<QVariantList> CallBatch(const QList<TServerCall>& calls) const;
     TSocketConnection* connection() const { return m_connection; }
 
 private:
@@ -85,6 +97,9 @@ public:
 
     // One round trip; an `error` reply raises ServerCallError, a broken link ServerConnectionError.
     wire::Reply Send(wire::Request request);
+    // The requests in one round trip; the replies in request order. Error replies come back as
+    // they are (not raised); a broken link raises ServerConnectionError for the whole batch.
+    QList<wire::Reply> SendBatch(QList<wire::Request> requests);
     // Pulls the rows prepared on `provider`; empty when nothing is prepared there.
     std::optional<wire::Packet> Pull(const QString& provider, const QVariant& ownerData = {});
 

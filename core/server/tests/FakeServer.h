@@ -13,6 +13,7 @@ struct FakeServerState {
     bool down = false;       // no session can be opened
     int sessionsOpened = 0;  // includes refused attempts
     bool dropNext = false;   // the next request closes the connection instead of answering
+    int dropAtDisp = 0;      // a numbered call of this DispID closes the connection instead
 
     QList<wire::Request> named(const QString& name) const
     {
@@ -36,7 +37,9 @@ public:
         while (m_reader.next(&payload) == wire::FrameReader::Status::Frame) {
             const wire::Request request = wire::Request::decode(payload);
             m_state->requests.append(request);
-            if (m_state->dropNext || m_state->down) {
+            const bool dropHere = m_state->dropAtDisp != 0 && request.kind == wire::Request::Kind::Call
+                && request.disp == m_state->dropAtDisp;
+            if (m_state->dropNext || m_state->down || dropHere) {
                 m_state->dropNext = false;
                 *closed = true;
                 return out;

@@ -182,3 +182,70 @@ TEST_F(Calls, PullOfManyRowsKeepsEveryValue)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("quantity")).AsFloat(), 99999.0);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("selfid")).AsString(), QLatin1String("00001"));
 }
+
+TEST_F(Calls, BatchSendsEveryCallAfterOneProbeAndReturnsTheirArgumentsInOrder)
+{
+    const int before = int(state->requests.size());
+    const QList<QVariantList> out = CallServerBatch({
+        {4243, {QStringLiteral("a"), QString(), 0}},
+        {1223, {QStringLiteral("select 2"), 9}},
+        {4243, {QStringLiteral("b"), QString(), 0}},
+        {1223, {QStringLiteral("fail"), 9}},
+    });
+    ASSERT_EQ(out.size(), 4);
+    EXPECT_EQ(out[0], (QVariantList{QStringLiteral("a"), QStringLiteral("out"), 7}));
+    EXPECT_EQ(ResultCode(out[1]), 0);
+    EXPECT_EQ(out[2], (QVariantList{QStringLiteral("b"), QStringLiteral("out"), 7}));
+    EXPECT_EQ(ResultCode(out[3]), -1);
+    ASSERT_EQ(state->requests.size(), before + 5);
+    EXPECT_EQ(state->requests[before].name, QLatin1String("TestConnState"));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(state->requests[before + i].kind, wire::Request::Kind::Call);
+    EXPECT_TRUE(CallServerBatch({}).isEmpty());
+}
+
+TEST_F(Calls, BatchErrorReplyRaisesAfterEveryCallWasCarriedOut)
+{
+    const int before = int(state->requests.size());
+    try {
+        CallServerBatch({{4243, {QStringLiteral("a"), QString(), 0}},
+                         {4242, {0}},
+                         {1223, {QStringLiteral("select 3"), 0}}});
+        ADD_FAILURE() << "no error raised";
+    } catch (const ServerCallError& e) {
+        EXPECT_STREQ(e.what(), "not logged in");
+    }
+    // The call after the error reached the server, and the connection is still in step.
+    EXPECT_EQ(state->requests.size(), before + 4);
+    EXPECT_EQ(state->requests.last().args.value(0), QStringLiteral("select 3"));
+    EXPECT_TRUE(dm->ComConnect.Connected());
+    EXPECT_EQ(CallServer(4243, {QStringLiteral("next"), QString(), 0}),
+              (QVariantList{QStringLiteral("next"), QStringLiteral("out"), 7}));
+
+    // The connection's own batch hands error replies back in their places.
+    QList<wire::Request> requests;
+    for (int disp : {4243, 4242, 4243}) {
+        wire::Request r;
+        r.disp = disp;
+        r.args = {QStringLiteral("x"), QString(), 0};
+        requests.append(r);
+    }
+    const QList<wire::Reply> replies = dm->ComConnect.SendBatch(requests);
+    ASSERT_EQ(replies.size(), 3);
+    EXPECT_TRUE(replies[0].error.isEmpty());
+    EXPECT_EQ(replies[1].error, QLatin1String("not logged in"));
+    EXPECT_EQ(replies[2].args.value(1), QStringLiteral("out"));
+}
+
+TEST_F(Calls, BatchFailsAsAWholeWhenTheConnectionDrops)
+{
+    state->dropAtDisp = 4244;
+    EXPECT_THROW(CallServerBatch({{4243, {QStringLiteral("a"), QString(), 0}},
+                                  {4244, {0}},
+                                  {4243, {QStringLiteral("c"), QString(), 0}}}),
+                 ServerConnectionError);
+    EXPECT_FALSE(dm->ComConnect.Connected());
+    // The call after the drop never reached the server.
+    EXPECT_EQ(state->requests.last().disp, 4244);
+    EXPECT_THROW(dm->ComConnect.SendBatch({}), ServerConnectionError);
+}
