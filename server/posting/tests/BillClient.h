@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QVariantList>
 #include <memory>
+#include <utility>
 
 namespace posttest {
 
@@ -105,9 +106,8 @@ public:
         return call(1006, a).last().toLongLong();
     }
 
-    // Returns the result code; the line ID goes to `detailId`.
-    qint64 saveGoodsLine(qint64 billId, int billType, const QString& partner, const QString& stock, const GoodsLine& g,
-                         qint64* detailId = nullptr, int state = 3)
+    QVariantList goodsLineArgs(qint64 billId, int billType, const QString& partner, const QString& stock, const GoodsLine& g,
+                               int state = 3)
     {
         QVariantList a = lineArgs(billId, billType, 1001, kStockAccount, partner, stock, state);
         a[8] = g.ware;
@@ -123,20 +123,33 @@ public:
         a[41] = 1.0;
         a[47] = g.sourceDetailId;
         a[64] = g.zeroCostConfirmed;
-        const QVariantList r = call(1007, a);
+        return a;
+    }
+
+    // Returns the result code; the line ID goes to `detailId`.
+    qint64 saveGoodsLine(qint64 billId, int billType, const QString& partner, const QString& stock, const GoodsLine& g,
+                         qint64* detailId = nullptr, int state = 3)
+    {
+        const QVariantList r = call(1007, goodsLineArgs(billId, billType, partner, stock, g, state));
         if (detailId)
             *detailId = r.value(70).toLongLong();
         return r.value(71).toLongLong();
     }
 
-    qint64 saveMoneyLine(qint64 billId, int billType, int orientation, const QString& account, const QString& partner,
-                         double amount, int state = 3)
+    QVariantList moneyLineArgs(qint64 billId, int billType, int orientation, const QString& account, const QString& partner,
+                               double amount, int state = 3)
     {
         QVariantList a = lineArgs(billId, billType, orientation, account, partner, QString(), state);
         a[21] = amount;
         a[34] = state == 3 ? amount : 0.0;
         a[41] = 1.0;
-        return call(1007, a).value(71).toLongLong();
+        return a;
+    }
+
+    qint64 saveMoneyLine(qint64 billId, int billType, int orientation, const QString& account, const QString& partner,
+                         double amount, int state = 3)
+    {
+        return call(1007, moneyLineArgs(billId, billType, orientation, account, partner, amount, state)).value(71).toLongLong();
     }
 
     PostResult post(qint64 billId, int billType)
@@ -159,7 +172,8 @@ public:
         return call(1054, {kAdmin, kCompany, QStringLiteral("WS1"), billType, billId, 0}).last().toLongLong();
     }
 
-    // Master, goods lines, an optional payment and the post, as the bill window sends them.
+    // Master, goods lines, an optional payment and the post, as the bill window sends them: the
+    // lines go in one batch, and the first refused line removes the staged bill.
     PostResult sendBill(int billType, const QString& partner, const QString& stock, const QList<GoodsLine>& lines,
                         double paid = 0, qint64* billIdOut = nullptr)
     {
@@ -171,19 +185,47 @@ public:
             *billIdOut = id;
         if (id <= 0)
             return {id};
-        for (const GoodsLine& g : lines) {
-            const qint64 r = saveGoodsLine(id, billType, partner, stock, g);
+        QList<std::pair<int, QVariantList>> batch;
+        for (const GoodsLine& g : lines)
+            batch.append({1007, goodsLineArgs(id, billType, partner, stock, g)});
+        const bool pays = paid > 0.00001;
+        if (pays)
+            batch.append({1007, moneyLineArgs(id, billType, 1010, kCash, partner, paid)});
+        const QList<QVariantList> replies = callBatch(batch);
+        for (int i = 0; i < lines.size(); ++i) {
+            const qint64 r = replies[i].value(71).toLongLong();
             if (r < 0) {
                 deleteDraft(id, billType);
-                return {r, g.ware};
+                return {r, lines[i].ware};
             }
         }
-        if (paid > 0.00001) {
-            const qint64 r = saveMoneyLine(id, billType, 1010, kCash, partner, paid);
+        if (pays) {
+            const qint64 r = replies.last().value(71).toLongLong();
             if (r < 0)
                 return {r};
         }
         return post(id, billType);
+    }
+
+    // The calls in one round trip; the argument arrays after the calls, in order. An error reply
+    // throws once every reply has been read.
+    QList<QVariantList> callBatch(const QList<std::pair<int, QVariantList>>& calls)
+    {
+        QList<wire::Request> requests;
+        for (const auto& [disp, args] : calls) {
+            wire::Request q;
+            q.kind = wire::Request::Kind::Call;
+            q.disp = disp;
+            q.args = args;
+            requests.append(q);
+        }
+        QList<QVariantList> out;
+        for (const wire::Reply& r : m_ch->callBatch(requests)) {
+            if (!r.error.isEmpty())
+                throw wire::Error(r.error.toStdString());
+            out.append(r.args);
+        }
+        return out;
     }
 
     QVariantList call(int disp, const QVariantList& args)

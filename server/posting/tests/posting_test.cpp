@@ -6,6 +6,7 @@
 
 #include "server/core/Log.h"
 
+#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
@@ -275,6 +276,52 @@ TEST_F(Posting, LastPricesAndIssueCostAreAnsweredWithoutWriting)
     EXPECT_EQ(r[14].toLongLong(), -1);
     EXPECT_DOUBLE_EQ(r[13].toDouble(), 3); // the current stock
     EXPECT_EQ(snapshot(), before);
+}
+
+// The bill window sends its lines in one batch: the server stages them in the order sent, and a
+// refused line still removes the whole staged bill, the lines after it included.
+TEST_F(Posting, BatchedLinesKeepTheirOrderAndARefusedLineRemovesTheStagedBill)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE SelfID = '%1'").arg(ware(2))));
+    server->listen(QHostAddress::LocalHost, 0);
+    auto tcp = std::make_unique<wire::TcpChannel>();
+    ASSERT_TRUE(tcp->open(QStringLiteral("127.0.0.1"), server->serverPort()));
+    BillClient overTcp(std::move(tcp));
+    ASSERT_TRUE(overTcp.login());
+    const struct {
+        const char* name;
+        BillClient* c;
+        int lines; // many lines make the batch larger than the socket buffers
+    } cases[] = {{"in process", client.get(), 6}, {"over TCP", &overTcp, 6}, {"over TCP, large", &overTcp, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<GoodsLine> lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines.append({ware(i % 2), double(i + 1), 2, 2.0 * (i + 1)});
+        QList<GoodsLine> refused = lines;
+        refused.insert(1, {ware(2), 1, 2, 2});
+        const QString before = snapshot();
+        qint64 id = 0;
+        const PostResult r = c.c->sendBill(112, md.supplier, md.warehouse, refused, 0, &id);
+        EXPECT_EQ(r.code, -132);
+        EXPECT_EQ(r.goods, ware(2));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {id}), 0);
+        EXPECT_EQ(c.c->post(id, 112).code, -102);
+
+        ASSERT_EQ(c.c->sendBill(112, md.supplier, md.warehouse, lines, 0, &id).code, 0);
+        store::Stmt q(db->handle(), QStringLiteral("SELECT WareID, Quantity FROM AAAAAAP WHERE BillID = ? ORDER BY BillDetailID"));
+        q.bind(1, id);
+        int at = 0;
+        while (q.step()) {
+            ASSERT_LT(at, lines.size());
+            EXPECT_EQ(q.text(0), lines[at].ware);
+            EXPECT_DOUBLE_EQ(q.real(1), lines[at].qty);
+            ++at;
+        }
+        EXPECT_EQ(at, lines.size());
+    }
+    expectInvariants(*db);
 }
 
 // Eight sessions on their own threads post receipts and issues of the same goods at once.
