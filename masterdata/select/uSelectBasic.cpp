@@ -1,20 +1,28 @@
 #include "masterdata/select/uSelectBasic.h"
 
+#include "masterdata/select/SelectCalls.h"
+#include "masterdata/select/SelectRules.h"
+
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/login/CoreCalls.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/lookup/BillTypes.h"
 #include "core/lookup/Pinyin.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/RecordEdit.h"
+#include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "wire/Packet.h"
 
 #include <QAction>
 #include <QHash>
@@ -58,19 +66,25 @@ const QList<KindSetup>& kindSetups()
         {'3', 23, "AAAAAFN", "基本单位选择框", "单位编号", "单位名称", {}, "全部单位"},
         {'4', 12, "AAAACDX", "车间选择框", "车间编号", "车间名称", {}, "全部车间"},
         {'7', 24, "AAAACIK", "充值方案选择框", "方案编号", "方案名称", {}, "全部方案"},
+        {'A', 15, "AAAAAAC", "请选择科目", "科目编号", "科目全名", {}, "全部科目"},
         {'B', 5, "AAAAABY", "往来单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
         {'C', 3, "AAAAACG", "分类客户选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
         {'D', 11, "AAAAABS", "部门选择框", "部门编号", "部门名称", {}, "全部部门"},
         {'E', 6, "AAAAADG", "职员选择框", "职员编号", "职员全名", {"电话过滤"}, "全部职员"},
         {'F', 5, "AAAAACL", "运输单位选择框", "单位编号", "单位全名", {"电话过滤", "联系人过滤"}, "全部单位"},
         {'G', 18, "AAAAACD", "分公司选择框", "分公司编号", "分公司全名", {}, nullptr},
+        {'I', 17, "BillType", "请选择单据类型", "单据类型", "", {}, nullptr},
         {'K', 13, "AAAAAEO", "仓库选择框", "仓库编号", "仓库全名", {}, "全部仓库"},
         {'L', 19, "AAAAACC", "颜色选择框", "颜色条码", "颜色全名", {}, "全部颜色"},
+        // Positions are captioned with the account set's own word for them (PosName).
+        {'O', 14, "AAAAADI", "选择框", "编号", "全名", {}, "全部"},
         {'P', 0, "AAAAAFT", "库存商品选择框", "商品编号", "商品名称", {"简名过滤", "规格过滤", "型号过滤", "产地过滤"}, nullptr},
+        {'Q', 2, "AAAAAEW", "商品序列号选择框", "商品编号", "商品名称", {"条码过滤", "序列号过滤", "备注过滤"}, "全部商品"},
         {'R', 8, "AAAAADR", "服务区域选择框", "区域编号", "区域名称", {}, "全部地区"},
         {'S', 20, "AAAAAEC", "尺码选择框", "尺码条码", "尺码全名", {}, "全部尺码"},
         {'T', 10, "AAAAADM", "代收代付选择框", "代收代付编号", "代收代付名称", {}, "全部类型"},
         {'U', 9, "AAAAAFF", "摘要选择框", "摘要编号", "摘要名称", {}, "全部摘要"},
+        {'W', 16, "AAAAAGE", "请选择澄鉴账科目", "科目编号", "科目全名", {}, "全部科目"},
         {'Z', 7, "AAAAAAJ", "地区选择框", "地区编号", "地区名称", {}, "全部地区"},
     };
     return list;
@@ -82,21 +96,6 @@ const KindSetup* setupOf(QChar kind)
         if (QLatin1Char(k.kind) == kind)
             return &k;
     return nullptr;
-}
-
-struct ExtraColumn {
-    const char* caption;
-    const char* field;
-};
-
-// Goods without stock figures and partners without balances, in their full column sets.
-QList<ExtraColumn> extraColumns(QChar kind)
-{
-    if (kind == QLatin1Char('P'))
-        return {{"基本单位", "UnitName"}, {"规格", "Standard"}, {"型号", "WareType"}, {"品牌", "BrandName"}, {"产地", "ProducingArea"}};
-    if (kind == QLatin1Char('B') || kind == QLatin1Char('C'))
-        return {{"单位简称", "ShortName"}, {"单位地址", "Address"}};
-    return {};
 }
 
 TClientDataSet& attached(TClientDataSet& ds)
@@ -120,6 +119,112 @@ double real(const TClientDataSet& ds, const char* name)
 {
     const TField* f = ds.FindField(QLatin1String(name));
     return f ? f->AsFloat() : 0.0;
+}
+
+enum ColumnFormat { cfText, cfQuantity, cfAmount, cfReceivable, cfPrepaid, cfDate };
+
+struct ColumnSpec {
+    QString caption;
+    QString field;
+    int format = cfText;
+};
+
+QString posName()
+{
+    const QString word = GetSysParam(QStringLiteral("PosName"), QString()).trimmed();
+    return word.isEmpty() ? QStringLiteral("货位") : word;
+}
+
+// The columns after code and name, by kind and the switches the dialog read for it.
+QList<ColumnSpec> furtherColumns(const TfrmSelectBasic& d)
+{
+    const QChar k = d.Kind;
+    auto spec = [](const char* caption, const char* field, int format = cfText) {
+        return ColumnSpec{QString::fromUtf8(caption), QLatin1String(field), format};
+    };
+    if (k == QLatin1Char('P')) {
+        if (!d.ShowStock) {
+            if (d.CompactColumns)
+                return {spec("规格", "Standard"), spec("型号", "WareType"), spec("品牌", "BrandName")};
+            return {spec("基本单位", "UnitName"), spec("规格", "Standard"), spec("型号", "WareType"),
+                    spec("品牌", "BrandName"), spec("产地", "ProducingArea")};
+        }
+        const bool presets = SysOption(148);
+        QList<ColumnSpec> c{{StockColumnCaption(d.FilterMode), QStringLiteral("Quantity"), cfQuantity},
+                            spec("辅助数量", "UnitQuantity"),
+                            spec("参考库存余量", "ReferQuantity", cfQuantity),
+                            spec("预设售价", "prepPrice1"),
+                            spec("零售价", "PriceRetail"),
+                            presets ? spec("预设售价2", "prepPrice2") : spec("最近进价", "IntoPrice"),
+                            presets ? spec("预设售价3", "prepPrice3") : spec("标准进价", "StandardPrice"),
+                            spec("进项税率", "ComeTaxRate"),
+                            spec("销项税率", "OutTaxRate"),
+                            spec("基本单位", "UnitName"),
+                            spec("规格", "Standard"),
+                            spec("型号", "WareType"),
+                            spec("品牌", "BrandName"),
+                            spec("产地", "ProducingArea"),
+                            spec("条码", "BarCode"),
+                            spec("备注", "Memo")};
+        const QString profile = AppInfo().IndustryCode;
+        if (profile == QLatin1String("QX") || profile == QLatin1String("QP"))
+            c.append(spec("适用车型", "CarTypeName"));
+        else if (profile == QLatin1String("YY") || profile == QLatin1String("YX"))
+            c.append(spec("生产企业", "Manufacture"));
+        return c;
+    }
+    if (k == QLatin1Char('B') || k == QLatin1Char('C')) {
+        if (d.ShowPartnerBalance)
+            return {spec("单位简称", "ShortName"), spec("单位地址", "Address"), spec("应收应付", "ReceiveSumTo", cfReceivable),
+                    spec("预收预付", "PreReceiveSumTo", cfPrepaid), spec("联系人", "Linkman"), spec("移动电话", "MovePhone")};
+        if (d.CompactColumns)
+            return {};
+        return {spec("单位简称", "ShortName"), spec("单位地址", "Address")};
+    }
+    if (k == QLatin1Char('F')) {
+        if (d.CompactColumns)
+            return {};
+        return {spec("单位简称", "ShortName"), spec("单位地址", "Address"), spec("联系人", "Linkman"),
+                spec("单位电话", "Telephone"), spec("移动电话", "MovePhone")};
+    }
+    if (k == QLatin1Char('G'))
+        return {spec("联系人", "LinkMan"), spec("分公司地址", "Address")};
+    if (k == QLatin1Char('K') && !d.LinkExtra.isEmpty())
+        return {spec("数量", "Quantity", cfQuantity), spec("单价", "Price"), spec("批号", "BlockNumber"),
+                spec("生产日期", "ProduceDate", cfDate)};
+    if (k == QLatin1Char('O')) {
+        QList<ColumnSpec> c{spec("批号", "BlockNumber"), spec("生产日期", "ProduceDate", cfDate), spec("单价", "Price")};
+        if (d.UsePos && !d.LinkID.isEmpty())
+            c << spec("数量", "Quantity", cfQuantity) << spec("参考数量", "ReferQuantity", cfQuantity);
+        return c;
+    }
+    if (k == QLatin1Char('Q'))
+        return {spec("基本单位", "UnitName0"), spec("规格", "Standard"), spec("型号", "WareType"), spec("品牌", "BrandName"),
+                spec("产地", "ProducingArea"), spec("条码", "BarCode"), spec("预设售价", "prepPrice1"),
+                spec("零售价", "PriceRetail"), spec("序列号", "SerialNo"), spec("序号备注", "SerialMemo")};
+    return {};
+}
+
+// The text of one further cell: quantities and balances rounded by their decimal kinds.
+QString cellText(const TClientDataSet& ds, const QString& field, int format)
+{
+    const TField* f = ds.FindField(field);
+    switch (format) {
+    case cfQuantity:
+        return f ? RoundByKindText(dkQuantity, f->AsFloat()) : QString();
+    case cfReceivable: {
+        const TField* other = ds.FindField(QStringLiteral("PayableSumTo"));
+        return RoundByKindText(dkAmount, (f ? f->AsFloat() : 0) - (other ? other->AsFloat() : 0));
+    }
+    case cfPrepaid: {
+        const TField* other = ds.FindField(QStringLiteral("PrePayableSumTo"));
+        return RoundByKindText(dkAmount, (f ? f->AsFloat() : 0) - (other ? other->AsFloat() : 0));
+    }
+    case cfDate:
+        return f && !f->IsNull() ? f->AsString().left(10) : QString();
+    default:
+        return f ? f->AsString() : QString();
+    }
 }
 
 // The warehouse list of a pick that may see every warehouse is asked as the administrator.
@@ -321,46 +426,127 @@ bool TfrmSelectBasic::Inidata(QChar kind, QChar searchMode, const QString& searc
         cbxFiltr->addItems(k->filters);
         if (kind == QLatin1Char('P'))
             tbAll->setText((selectFlags & 0x0100) ? QStringLiteral("全部商品") : QStringLiteral("全部仓库"));
+        else if (kind == QLatin1Char('O'))
+            tbAll->setText(QStringLiteral("全部") + posName());
         else if (k->allCaption)
             tbAll->setText(QString::fromUtf8(k->allCaption));
+        if (kind == QLatin1Char('O'))
+            m_caption = posName() + m_caption;
     }
+    ShowStock = kind == QLatin1Char('P') && SysOption(9);
+    ShowPartnerBalance = kind == QLatin1Char('B') && SysOption(26);
+    UsePos = kind == QLatin1Char('O') && GetSysParam(QStringLiteral("UsePos"), QString()).trimmed() == QLatin1String("True");
     return true;
 }
 
 void TfrmSelectBasic::SetupColumns()
 {
     const KindSetup* k = setupOf(Kind);
-    const QList<ExtraColumn> extra = extraColumns(Kind);
+    const QList<ColumnSpec> extra = furtherColumns(*this);
+    m_colFields.clear();
+    m_colFormats.clear();
+    for (const ColumnSpec& c : extra) {
+        m_colFields << c.field;
+        m_colFormats << c.format;
+    }
+    const bool billTypes = Kind == QLatin1Char('I');
     MainGrid->LinkGrid()->SetColCount(10);
-    MainGrid->SetColCount(4 + int(extra.size()));
+    MainGrid->SetColCount((billTypes ? 3 : 4) + int(extra.size()));
     MainGrid->GridCol(0)->SetCaption(QStringLiteral("行号"));
     MainGrid->GridCol(1)->SetCaption(QStringLiteral("选择"));
-    MainGrid->GridCol(2)->SetCaption(k ? QString::fromUtf8(k->codeCaption) : QString());
-    MainGrid->GridCol(3)->SetCaption(k ? QString::fromUtf8(k->nameCaption) : QString());
+    QString code = k ? QString::fromUtf8(k->codeCaption) : QString();
+    QString name = k ? QString::fromUtf8(k->nameCaption) : QString();
+    if (Kind == QLatin1Char('O')) {
+        code.prepend(posName());
+        name.prepend(posName());
+    }
+    MainGrid->GridCol(2)->SetCaption(code);
+    if (!billTypes)
+        MainGrid->GridCol(3)->SetCaption(name);
     for (int i = 0; i < extra.size(); ++i)
-        MainGrid->GridCol(4 + i)->SetCaption(QString::fromUtf8(extra[i].caption));
+        MainGrid->GridCol(4 + i)->SetCaption(extra[i].caption);
     MainGrid->SetColWidths(0, 48);
     MainGrid->SetColWidths(1, multiGoods() ? 32 : 0);
+    // The reference stock is shown only where the account set keeps it (option 24).
+    if (ShowStock && !SysOption(24))
+        MainGrid->SetColWidths(6, 0);
+    if (tbJob) {
+        const bool lots = Kind == QLatin1Char('K') && !LinkExtra.isEmpty();
+        const bool positions = Kind == QLatin1Char('O') && UsePos && !LinkID.isEmpty();
+        tbJob->setVisible(lots || positions);
+        if (lots)
+            tbJob->setText(QStringLiteral("批次"));
+        else if (positions)
+            tbJob->setText(FilterMode == 1 ? QStringLiteral("全部") : QStringLiteral("库存"));
+    }
     MainGrid->SetCol(2);
 }
 
-void TfrmSelectBasic::listClass(const QString& classId)
+bool TfrmSelectBasic::UsesStockList() const
+{
+    return (Kind == QLatin1Char('P') && ShowStock) || (Kind == QLatin1Char('K') && !LinkExtra.isEmpty()) ||
+           (Kind == QLatin1Char('O') && UsePos && !LinkID.isEmpty());
+}
+
+bool TfrmSelectBasic::OffersBillType(int billType) const
+{
+    const QChar mode = AppInfo().DeployMode;
+    if ((mode == QLatin1Char('j') || mode == QLatin1Char('m')) && !ycb::IsShopBillType(billType))
+        return false;
+    return !(SelectFlags & 0x0040) || IsGoodsBillType(billType);
+}
+
+namespace {
+TSelectContext contextOf(const TfrmSelectBasic& d)
+{
+    TSelectContext c;
+    c.UserID = selectUserId(d.Kind, d.SelectFlags);
+    c.CompanyID = d.CompanyID;
+    c.Kind = d.Kind;
+    c.StockID = d.StockID;
+    c.FilterMode = d.FilterMode;
+    c.LinkID = d.LinkID;
+    c.LinkExtra = d.LinkExtra;
+    c.LinkExtra2 = d.LinkExtra2;
+    c.BillType = d.BillType;
+    c.ExtraMode = d.ExtraMode;
+    return c;
+}
+} // namespace
+
+int TfrmSelectBasic::stockList(const QString& parent, const QStringList& filterSlots, int searchFlag)
+{
+    return SrvSelectStockList(contextOf(*this), parent, filterSlots, searchFlag, *BasicDataSet);
+}
+
+void TfrmSelectBasic::listClass(const QString& classId, int searchFlag)
 {
     ListClassID = classId;
     CurrentID = classId;
-    PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] {
-        return ResultCode(CallServer(1182, {selectUserId(Kind, SelectFlags), CompanyID, QString(Kind), classId, FilterMode,
-                                            StockID, LinkID, LinkExtra, BillType, 0, ExtraMode, 0}));
-    });
+    if (UsesStockList()) {
+        stockList(classId, {}, searchFlag);
+        return;
+    }
+    TSelectContext ctx = contextOf(*this);
+    if (SrvSelectClassList(ctx, classId, *BasicDataSet) == -101 && Kind == QLatin1Char('L') && m_colourRetry) {
+        // The goods has no colour list of its own: every colour is offered.
+        ctx.LinkExtra = QStringLiteral("%");
+        SrvSelectClassList(ctx, classId, *BasicDataSet);
+    }
 }
 
 int TfrmSelectBasic::search(int slot, const QString& text)
 {
-    QVariantList args{selectUserId(Kind, SelectFlags), CompanyID};
-    for (int i = 0; i < 7; ++i)
-        args << (i == slot ? text : QString());
-    args << TableName << FilterMode << StockID << LinkID << LinkExtra << 0 << ExtraMode << 0;
-    PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] { return ResultCode(CallServer(1137, args)); });
+    QStringList filterSlots(7);
+    if (slot >= 0 && slot < 7)
+        filterSlots[slot] = text;
+    if (UsesStockList()) {
+        // Goods are searched over every class, warehouses and positions inside the open one.
+        filterSlots[slot >= 0 && slot < 7 ? slot : 0] = text.trimmed();
+        stockList(Kind == QLatin1Char('P') ? QString() : ListClassID, filterSlots, 1);
+    } else {
+        SrvSelectSearch(contextOf(*this), filterSlots, TableName, *BasicDataSet);
+    }
     return BasicDataSet->Active() ? BasicDataSet->RecordCount() : 0;
 }
 
@@ -368,37 +554,138 @@ void TfrmSelectBasic::LoadFirstList()
 {
     if (TableName.isEmpty())
         return;
-    pnlTitle->setVisible(true);
-    const int slot = SearchMode == QLatin1Char('8') ? 0
-                     : (SearchMode >= QLatin1Char('1') && SearchMode <= QLatin1Char('6')) ? SearchMode.digitValue()
-                                                                                           : -1;
-    bool listed = false;
-    if (slot >= 0 && slot < cbxFiltr->count()) {
-        cbxFiltr->setCurrentIndex(slot);
-        edtFiltrValue->setText(SearchText);
-        listed = search(slot, SearchText) > 0 && !SearchText.trimmed().isEmpty();
-    }
-    if (!listed) {
-        // A search that found nothing browses the opening class instead.
-        SearchMode = QLatin1Char('0');
-        cbxFiltr->setCurrentIndex(0);
-        edtFiltrValue->clear();
-        Level = 0;
-        ClassPath = {};
-        ClassPath[0] = RootClassID;
-        if (RootClassID == kRoot) {
-            ListedFromRoot = true;
-            RestoreRememberedPosition();
+    if (Kind == QLatin1Char('A') || Kind == QLatin1Char('W')) {
+        loadAccounts();
+    } else if (Kind == QLatin1Char('I')) {
+        pnlTitle->setVisible(false);
+        RestoreRememberedPosition();
+        const QChar mode = AppInfo().DeployMode;
+        if (mode == QLatin1Char('j') || mode == QLatin1Char('m') || (SelectFlags & 0x0040))
+            SrvSelectSearch(contextOf(*this), {}, TableName, *BasicDataSet);
+        else
+            SrvSelectClassList(contextOf(*this), kRoot, *BasicDataSet);
+        // The journal's pick offers only the bill types that reach the journal.
+        if (RootClassID == QLatin1String("Cour") && BasicDataSet->Active()) {
+            BasicDataSet->SetFilter(QStringLiteral("Memo = 1"));
+            BasicDataSet->SetFiltered(true);
         }
-        listClass(ListClassID);
+        PendingSearch = false;
+        FillSelectGrid();
+    } else if (Kind == QLatin1Char('Q')) {
+        pnlTitle->setVisible(true);
+        const int slot = SearchMode == QLatin1Char('8') ? 0 : SearchMode.digitValue();
+        QStringList filterSlots(7);
+        if (slot >= 0 && slot < 7 && SearchMode != QLatin1Char('0')) {
+            filterSlots[slot] = SearchText;
+            cbxFiltr->setCurrentIndex(std::min(slot, int(cbxFiltr->count()) - 1));
+            edtFiltrValue->setText(SearchText);
+        } else {
+            cbxFiltr->setCurrentIndex(0);
+        }
+        SrvSelectSearch(contextOf(*this), filterSlots, TableName, *BasicDataSet);
+        PendingSearch = false;
+        FillSelectGrid();
+    } else {
+        pnlTitle->setVisible(true);
+        const int slot = SearchMode == QLatin1Char('8') ? 0
+                         : (SearchMode >= QLatin1Char('1') && SearchMode <= QLatin1Char('6')) ? SearchMode.digitValue()
+                                                                                               : -1;
+        bool listed = false;
+        if (slot >= 0 && slot < cbxFiltr->count()) {
+            cbxFiltr->setCurrentIndex(slot);
+            edtFiltrValue->setText(SearchText);
+            listed = search(slot, SearchText) > 0 && !SearchText.trimmed().isEmpty();
+            if (!listed && SysOption(131)) {
+                // The account set keeps an empty search result empty.
+                PendingSearch = false;
+                FillSelectGrid();
+                listed = true;
+            } else if (!listed) {
+                m_colourRetry = false;
+            }
+        }
+        if (!listed) {
+            // A search that found nothing browses the opening class instead.
+            SearchMode = QLatin1Char('0');
+            cbxFiltr->setCurrentIndex(0);
+            edtFiltrValue->clear();
+            Level = 0;
+            ClassPath = {};
+            ClassPath[0] = RootClassID;
+            if (RootClassID == kRoot) {
+                ListedFromRoot = true;
+                RestoreRememberedPosition();
+                listClass(ListClassID);
+            } else {
+                // Goods opened at a class the caller names show every goods below it.
+                listClass(ListClassID, Kind == QLatin1Char('P') ? 1 : 0);
+            }
+        }
+        PendingSearch = false;
+        FillSelectGrid();
     }
-    PendingSearch = false;
-    FillSelectGrid();
     tbAdd->setVisible(SelectFlags & 0x0001);
     tbAll->setVisible(SelectFlags & 0x0010);
     tbChooes->setVisible(SelectFlags & 0x0008);
+    if (Kind == QLatin1Char('I'))
+        tbAdd->setVisible(false);
     if (!m_caption.isEmpty())
         setWindowTitle(m_caption);
+}
+
+void TfrmSelectBasic::loadAccounts()
+{
+    pnlTitle->setVisible(false);
+    if (ListClassID.isEmpty())
+        ListClassID = kRoot;
+    if (Kind == QLatin1Char('A'))
+        TableName = QStringLiteral("AAAACEW('") + selectUserId(Kind, SelectFlags) + QStringLiteral("')");
+    const QString cashBank = QStringLiteral("0000100004");
+    if (ListClassID != cashBank) {
+        ListedFromRoot = RootClassID == kRoot;
+        Level = 0;
+        ClassPath = {};
+        ClassPath[0] = kRoot;
+        if (RootClassID == kRoot)
+            RestoreRememberedPosition();
+        listClass(ListClassID);
+        FillSelectGrid();
+        return;
+    }
+    // The cash-and-bank pick: every account of the filter's classes in one flat list.
+    m_caption = QStringLiteral("请选择现金银行科目：");
+    ClassPath = {};
+    ClassPath[0] = cashBank;
+    ListClassID = cashBank;
+    Level = 0;
+    const QString condition = GetSelectAccountFilter(FilterMode);
+    QString sql = TableName + QStringLiteral(" Where (deleted <> 1) And (SelfID <> '00000')");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" And ") + condition;
+    SrvQueryBasicTable(GetUserID(), CompanyID, sql + QStringLiteral(" Order By [ParentID],[OrderNo]"), *BasicDataSet);
+    // The typed text narrows the rows here rather than inside SQL text; nothing found keeps them all.
+    const bool searched = !SearchText.isEmpty() && QStringLiteral("123").contains(SearchMode);
+    if (searched && BasicDataSet->Active()) {
+        const QString column = SearchMode == QLatin1Char('1')   ? QStringLiteral("CodeName")
+                               : SearchMode == QLatin1Char('2') ? QStringLiteral("LongName")
+                                                                : QStringLiteral("Bopomofo");
+        wire::Packet kept;
+        for (int i = 0; i < BasicDataSet->FieldCount(); ++i) {
+            const TField& f = BasicDataSet->Fields(i);
+            kept.fields.append({f.FieldName(), f.DataType(), f.Size()});
+        }
+        for (BasicDataSet->First(); !BasicDataSet->Eof(); BasicDataSet->Next()) {
+            if (num(*BasicDataSet, "NodeSum") != 0 || !str(*BasicDataSet, column.toLatin1().constData()).contains(SearchText, Qt::CaseInsensitive))
+                continue;
+            QVariantList row;
+            for (int i = 0; i < BasicDataSet->FieldCount(); ++i)
+                row.append(BasicDataSet->Fields(i).Value());
+            kept.rows.append(row);
+        }
+        if (!kept.rows.isEmpty())
+            BasicDataSet->SetData(std::move(kept));
+    }
+    FillSelectGrid();
 }
 
 void TfrmSelectBasic::FillSelectGrid()
@@ -406,7 +693,8 @@ void TfrmSelectBasic::FillSelectGrid()
     TClientDataSet& ds = *BasicDataSet;
     TStringExGrid* link = MainGrid->LinkGrid();
     const int n = ds.Active() ? ds.RecordCount() : 0;
-    const QList<ExtraColumn> extra = extraColumns(Kind);
+    const bool billTypes = Kind == QLatin1Char('I');
+    const bool goodsLike = Kind == QLatin1Char('P') || Kind == QLatin1Char('Q');
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
         MainGrid->ClearRow(r);
         link->ClearRow(r);
@@ -417,18 +705,25 @@ void TfrmSelectBasic::FillSelectGrid()
         return;
     int row = 0;
     for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (billTypes && !OffersBillType(num(ds, "BillType")))
+            continue;
         ++row;
         const QString self = str(ds, "SelfID").trimmed();
-        MainGrid->SetGridCell(2, row, str(ds, "CodeName"));
-        MainGrid->SetGridCell(3, row, str(ds, "LongName"));
-        for (int i = 0; i < extra.size(); ++i)
-            MainGrid->SetGridCell(4 + i, row, str(ds, extra[i].field));
+        if (billTypes) {
+            MainGrid->SetGridCell(2, row, str(ds, "LongName"));
+            link->SetGridCell(4, row, QString::number(num(ds, "BillType")));
+        } else {
+            MainGrid->SetGridCell(2, row, str(ds, "CodeName"));
+            MainGrid->SetGridCell(3, row, str(ds, "LongName"));
+        }
+        for (int i = 0; i < m_colFields.size(); ++i)
+            MainGrid->SetGridCell(4 + i, row, cellText(ds, m_colFields[i], m_colFormats[i]));
         link->SetGridCell(lRecNo, row, QString::number(ds.RecNo()));
         link->SetGridCell(lSelfID, row, self);
         link->SetGridCell(lParentID, row, str(ds, "ParentID").trimmed());
         link->SetGridCell(lNodeIndex, row, QString::number(num(ds, "NodeIndex")));
         link->SetGridCell(lIndexID, row, QString::number(num(ds, "IndexID")));
-        if (Kind == QLatin1Char('P')) {
+        if (goodsLike) {
             link->SetGridCell(lBarcode, row, str(ds, "BarCode"));
             link->SetGridCell(lCombo, row, QString::number(num(ds, "IsComboWare")));
             link->SetGridCell(lService, row, QString::number(num(ds, "IsServiceWare")));
@@ -437,8 +732,46 @@ void TfrmSelectBasic::FillSelectGrid()
         const bool isClass = num(ds, "NodeSum") >= 1;
         MainGrid->SetGridCell(0, row, QString::number(row) + (isClass ? QStringLiteral(" ↓") : QString()));
     }
+    if (row + 2 < MainGrid->RowCount() && row + 2 >= kMinRows) {
+        MainGrid->SetRowCount(row + 2);
+        link->SetRowCount(row + 2);
+    }
+    maskColumns(row);
     if (row > 0)
         MainGrid->SetRow(1);
+}
+
+void TfrmSelectBasic::maskColumns(int rows)
+{
+    // Columns the operator may not see show "..." in every listed row.
+    QList<int> masked;
+    if (Kind == QLatin1Char('P') && ShowStock) {
+        if (!SysOption(148)) {
+            if (!CheckRight(521, 1, false))
+                masked << 7 << 8 << 9 << 10;
+            else if (!CheckRight(529, 1, false))
+                masked << 9 << 10;
+        }
+        if (!CheckRight(421, 1, false))
+            masked << 4 << 5 << 6;
+    } else if (Kind == QLatin1Char('K') && !LinkExtra.isEmpty()) {
+        if (!CheckRight(529, 1, false))
+            masked << 5;
+        if (!CheckRight(421, 1, false))
+            masked << 4;
+    } else if (Kind == QLatin1Char('O')) {
+        if (!CheckRight(529, 1, false))
+            masked << 6;
+    } else if ((Kind == QLatin1Char('B') || Kind == QLatin1Char('C')) && ShowPartnerBalance) {
+        if (!CheckRight(470, 1, false) || !CheckRight(471, 1, false))
+            masked << 6 << 7;
+    }
+    for (int col : masked) {
+        if (col >= MainGrid->ColCount())
+            continue;
+        for (int r = 1; r <= rows; ++r)
+            MainGrid->SetGridCell(col, r, QStringLiteral("..."));
+    }
 }
 
 bool TfrmSelectBasic::IsPicked(const QString& selfId) const

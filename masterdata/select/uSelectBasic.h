@@ -47,6 +47,14 @@ public:
     // The window's geometry per kind, kept in the client ini.
     void FormShow();
     void FormClose();
+    // Position pickers holding stock: all positions ("全部") or only those with the goods ("库存").
+    void tbJobClick();
+    // Goods with stock figures, warehouses with the line's lots and positions with the goods'
+    // stock are listed by the stock listing; every other kind by the class and text searches.
+    bool UsesStockList() const;
+    // The bill-type rows a pick offers: shop types only in the shop and franchise modes, goods
+    // bill types only with bit 0x0040.
+    bool OffersBillType(int billType) const;
 
     // Dialog state.
     QChar Kind;
@@ -72,6 +80,10 @@ public:
     QString LinkID, LinkExtra, LinkExtra2;
     int BillType = 0;
     int ExtraMode = 0;
+    bool ShowStock = false;          // goods with stock figures (system option 9)
+    bool UsePos = false;             // shelf positions are kept (parameter UsePos)
+    bool CompactColumns = false;     // short column sets (system option 100)
+    bool ShowPartnerBalance = false; // partners with balances (system option 26)
 
     TStringExGrid* MainGrid = nullptr;
     QWidget* pnlTitle = nullptr;
@@ -82,6 +94,7 @@ public:
     QAction* tbAll = nullptr;
     QAction* tbChooes = nullptr;
     QAction* tbAdd = nullptr;
+    QAction* tbJob = nullptr;
     std::unique_ptr<TClientDataSet> BasicDataSet;
 
 protected:
@@ -89,12 +102,18 @@ protected:
 
 private:
     bool multiGoods() const;
-    void listClass(const QString& classId);
+    void listClass(const QString& classId, int searchFlag = 0);
     int search(int slot, const QString& text);
+    int stockList(const QString& parent, const QStringList& filterSlots, int searchFlag);
+    void loadAccounts();
+    void maskColumns(int rows);
+    QStringList m_colFields;   // source column of each further grid column (from column 4)
+    QList<int> m_colFormats;   // how the source value is shown
     QString linkCell(int col, int row) const;
     void copyRecord(int recNo, ycb::TBaseRecord& rec);
     bool createPartnerFromMobile(const QString& mobile);
     QString m_caption;
+    bool m_colourRetry = true; // a colour listing of a goods without colours offers every colour
 };
 
 // The one entry: true when the user (or the exact-match shortcut) chose; `picks` is then

@@ -8,6 +8,7 @@
 #include "server/store/Db.h"
 
 #include <QHash>
+#include <cmath>
 #include <QStringList>
 
 namespace server {
@@ -68,9 +69,24 @@ QString selectList(const QStringList& cols, const QString& table)
     // A partner's balances are those of the company the dialog lists for (bound as ?1).
     static const QStringList balances{"ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo"};
     const bool partners = table == QLatin1String("AAAAABY");
+    // Goods rows carry some two hundred columns; the dialog reads these, and a search over a large
+    // catalogue should not ship the rest.
+    static const QStringList goodsColumns{
+        "IndexID", "SelfID", "ParentID", "CodeName", "LongName", "ShortName", "NodeSum", "NodeIndex", "Bopomofo",
+        "Memo", "BarCode", "Standard", "WareType", "BrandName", "ProducingArea", "CostingMode", "ComeTaxRate",
+        "OutTaxRate", "BuyDiscount", "SaleDiscount", "StrictSerial", "StrictReferQty", "SpecialPrice",
+        "IsServiceWare", "IsComboWare", "ReferQtyRate", "DefaultStockID", "UsefulLifeDay", "CustomField1",
+        "CustomField2", "UDIBarCodeID", "UnitID", "UnitName0", "UnitName", "PriceRetail", "prepPrice1", "prepPrice2",
+        "prepPrice3", "prepPrice4", "prepPrice5", "prepPrice6", "IntoPrice", "IntoPrice1", "IntoPrice2",
+        "IntoPrice3", "StandardPrice", "ShopPrice", "AllotPrice", "Manufacture"};
+    const bool goodsTable = table == QLatin1String("AAAAAFT");
     QStringList parts;
+    if (goodsTable && has(cols, QStringLiteral("CarType")))
+        parts.append(QStringLiteral("t.CarType AS CarTypeName"));
     for (const QString& col : cols) {
         if (col.compare(QLatin1String("UserImage"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (goodsTable && !goodsColumns.contains(col, Qt::CaseInsensitive))
             continue;
         if (partners && balances.contains(col, Qt::CaseInsensitive))
             parts.append(QStringLiteral("IFNULL((SELECT w.%1 FROM AAAAABW w WHERE w.ClientID = t.SelfID AND w.CompanyID = ?1), 0) AS %1")
@@ -91,6 +107,16 @@ QVariantList listBinds(Call& c, const QString& table)
     if (table == QLatin1String("AAAAABY"))
         return {c.text(1).trimmed()};
     return {};
+}
+
+// The user argument of the list calls: the session's operator, or "00000" where a warehouse pick
+// asks for every warehouse. The server still applies the session operator's record rights, so
+// that argument lists no warehouse the operator may not see.
+void requireSelectUser(Call& c, const QString& table)
+{
+    if (table == QLatin1String("AAAAAEO") && c.text(0).trimmed() == QLatin1String("00000"))
+        return;
+    c.requireOwnUser(0);
 }
 
 // The operator's refusing query rights on the record, its classes or the root hide it.
@@ -141,16 +167,56 @@ QString orderBy(const QStringList& cols)
     return has(cols, QStringLiteral("OrderNo")) ? QStringLiteral(" ORDER BY t.OrderNo, t.SelfID") : QStringLiteral(" ORDER BY t.SelfID");
 }
 
+// The seven filter slots from argument `first` on: each filled slot narrows the records to those
+// whose slot columns contain its text (the quick search, slot 0: code, name, barcode or the
+// pinyin initials kept with the record).
+void slotConditions(Call& c, const QString& table, const QStringList& cols, int first, QStringList* where,
+                    QVariantList* binds, const QList<int>& skip = {})
+{
+    auto like = [&](int slot, const QStringList& columns) {
+        if (skip.contains(slot))
+            return;
+        const QString s = c.text(first + slot).trimmed();
+        if (s.isEmpty())
+            return;
+        QStringList any;
+        for (const QString& col : columns)
+            if (has(cols, col)) {
+                any.append(QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(quoted(col)));
+                binds->append(likePattern(s));
+            }
+        where->append(any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    };
+    like(0, {"CodeName", "LongName", "BarCode", "Bopomofo", "ShortName", "MovePhone", "Telephone"});
+    like(1, {"CodeName"});
+    like(2, {"LongName"});
+    if (table == QLatin1String("AAAAAFT")) {
+        like(3, {"ShortName"});
+        like(4, {"Standard"});
+        like(5, {"WareType"});
+        like(6, {"ProducingArea"});
+    } else if (table == QLatin1String("AAAAAEW")) {
+        like(3, {"BarCode"});
+        like(4, {"SerialNo"});
+        like(5, {"Memo"});
+    } else {
+        like(3, {"Telephone", "MovePhone"});
+        like(4, {"Linkman"});
+        like(5, {});
+        like(6, {});
+    }
+}
+
 // 1182: user, company, kind letter, parent class, FilterMode, StockID, LinkID, LinkExtra,
 // BillType, special-price flag, ExtraMode, var result.
 void selectClassList(Call& c)
 {
     requireArgs(c, 12, "SrvSelectClassList");
     store::Db& db = requireDb(c);
-    c.requireOwnUser(0);
     const QString table = kindTables().value(c.text(2).trimmed().toUpper());
     if (table.isEmpty())
         throw MethodError((QStringLiteral("unknown kind letter: %1").arg(c.text(2))).toStdString());
+    requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
     QString parent = c.text(3).trimmed();
     if (parent.isEmpty())
@@ -175,44 +241,14 @@ void selectSearch(Call& c)
 {
     requireArgs(c, 17, "SrvSelectSearch");
     store::Db& db = requireDb(c);
-    c.requireOwnUser(0);
     const QString table = requireTable(c.text(9));
+    requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
     QVariantList binds = listBinds(c, table);
     QStringList where = liveConditions(cols);
     if (has(cols, QStringLiteral("NodeSum")))
         where.append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
-    auto like = [&](const QString& text, const QStringList& columns) {
-        const QString s = text.trimmed();
-        if (s.isEmpty())
-            return;
-        QStringList any;
-        for (const QString& col : columns)
-            if (has(cols, col)) {
-                any.append(QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(quoted(col)));
-                binds.append(likePattern(s));
-            }
-        where.append(any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
-    };
-    // The quick search: code, name, barcode or the pinyin initials kept with the record.
-    like(c.text(2), {"CodeName", "LongName", "BarCode", "Bopomofo", "ShortName", "MovePhone", "Telephone"});
-    like(c.text(3), {"CodeName"});
-    like(c.text(4), {"LongName"});
-    if (table == QLatin1String("AAAAAFT")) {
-        like(c.text(5), {"ShortName"});
-        like(c.text(6), {"Standard"});
-        like(c.text(7), {"WareType"});
-        like(c.text(8), {"ProducingArea"});
-    } else if (table == QLatin1String("AAAAAEW")) {
-        like(c.text(5), {"BarCode"});
-        like(c.text(6), {"SerialNo"});
-        like(c.text(7), {"Memo"});
-    } else {
-        like(c.text(5), {"Telephone", "MovePhone"});
-        like(c.text(6), {"Linkman"});
-        like(c.text(7), {});
-        like(c.text(8), {});
-    }
+    slotConditions(c, table, cols, 2, &where, &binds);
     where.append(visibleCondition(c, table, &binds));
     const int n = prepareRows(c, db,
                               QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
@@ -222,6 +258,211 @@ void selectSearch(Call& c)
     c.setResult(n < 0 ? -1 : 0);
 }
 
+// Where the stock figures of a stock kind come from: own warehouses are the lots posting keeps;
+// off-book goods their own table; the pseudo stocks (lent, borrowed, repair goods) and the
+// consignment stocks the stock journal, whose rows carry the pseudo warehouse or the stock kind.
+struct StockSource {
+    QString sql; // WareID, Quantity, ReferQuantity per goods
+    QVariantList binds;
+};
+
+StockSource stockSource(Call& c, int stockKind, const QString& stockId, const QString& partner)
+{
+    const QString company = c.text(1).trimmed();
+    StockSource s;
+    QStringList where{QStringLiteral("1")};
+    auto narrow = [&](const char* cond, const QString& v) {
+        if (v.isEmpty())
+            return;
+        where.append(QLatin1String(cond));
+        s.binds.append(v);
+    };
+    if (stockKind == 0) {
+        narrow("CompanyID = ?", company);
+        narrow("StockID = ?", stockId);
+        s.sql = QStringLiteral("SELECT WareID, SUM(Quantity) AS Quantity, 0.0 AS ReferQuantity FROM AAAAAEY WHERE %1 "
+                               "GROUP BY WareID");
+    } else if (stockKind == 5) {
+        narrow("CompanyID = ?", company);
+        narrow("ClientID = ?", partner);
+        s.sql = QStringLiteral("SELECT WareID, SUM(Quantity) AS Quantity, 0.0 AS ReferQuantity FROM AAAAAEQ WHERE %1 "
+                               "GROUP BY WareID");
+    } else {
+        static const QHash<int, QString> pseudo{{1, "9999999998"}, {2, "9999999999"}, {7, "9999999996"}, {8, "9999999997"}};
+        where.append(QStringLiteral("(StockKind = ? OR StockID = ?)"));
+        s.binds << stockKind << pseudo.value(stockKind, QStringLiteral("-"));
+        narrow("CompanyID = ?", company);
+        narrow("ClientID = ?", partner);
+        s.sql = QStringLiteral("SELECT WareID, SUM(Quantity) AS Quantity, SUM(ReferQuantity) AS ReferQuantity "
+                               "FROM SRV_StockMove WHERE %1 GROUP BY WareID");
+    }
+    s.sql = s.sql.arg(where.join(QStringLiteral(" AND ")));
+    return s;
+}
+
+// A quantity in the goods' largest auxiliary unit and the rest in the base unit ("2箱3个").
+QString unitQuantityText(double qty, const QString& auxUnit, double auxRate, const QString& baseUnit)
+{
+    if (auxRate <= 1 || auxUnit.isEmpty() || qty == 0)
+        return {};
+    const double whole = std::trunc(qty / auxRate);
+    const double rest = qty - whole * auxRate;
+    QString text;
+    if (whole != 0)
+        text += QString::number(whole, 'g', 15) + auxUnit;
+    if (std::abs(rest) > 1e-9)
+        text += QString::number(rest, 'g', 15) + baseUnit;
+    return text;
+}
+
+// Fills UnitQuantity from the hidden auxiliary-unit columns and drops them.
+void finishUnitQuantity(wire::Packet& p)
+{
+    const int q = p.fieldIndex(QStringLiteral("Quantity"));
+    const int uq = p.fieldIndex(QStringLiteral("UnitQuantity"));
+    const int an = p.fieldIndex(QStringLiteral("SRV_AuxUnit"));
+    const int ar = p.fieldIndex(QStringLiteral("SRV_AuxRate"));
+    const int bn = p.fieldIndex(QStringLiteral("UnitName"));
+    if (q < 0 || uq < 0 || an < 0 || ar < 0)
+        return;
+    for (QVariantList& row : p.rows) {
+        row[uq] = unitQuantityText(row[q].toDouble(), row[an].toString(), row[ar].toDouble(),
+                                   bn >= 0 ? row[bn].toString() : QString());
+    }
+    for (int i : {std::max(an, ar), std::min(an, ar)}) {
+        p.fields.removeAt(i);
+        for (QVariantList& row : p.rows)
+            row.removeAt(i);
+    }
+}
+
+// Leaves under `parent` (any depth) when searching, the members of the class `parent` otherwise.
+void placeCondition(const QString& parent, bool searching, QStringList* where, QVariantList* binds)
+{
+    if (!searching) {
+        where->append(QStringLiteral("t.ParentID = ?"));
+        binds->append(parent.isEmpty() ? QStringLiteral("00000") : parent);
+        return;
+    }
+    where->append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
+    if (!parent.isEmpty() && parent != QLatin1String("00000")) {
+        where->append(QStringLiteral("substr(t.SelfID, 1, length(?)) = ?"));
+        *binds << parent << parent;
+    }
+}
+
+// The lot condition of a line's stock batch: a lot number names its arrival order, any other
+// text its batch number; empty or 0 takes every lot.
+QString lotCondition(const QString& batch, QVariantList* binds)
+{
+    const QString b = batch.trimmed();
+    if (b.isEmpty() || b == QLatin1String("0"))
+        return QString();
+    bool isNumber = false;
+    const qint64 order = b.toLongLong(&isNumber);
+    if (isNumber && order > 0) {
+        binds->append(order);
+        return QStringLiteral(" AND l.WareOrder = ?");
+    }
+    binds->append(b);
+    return QStringLiteral(" AND l.BlockNumber = ?");
+}
+
+// 1129: user, company, kind 'P'/'K'/'O', parent class, StockID, LinkExtra2 (K/O), filter slots
+// 0 to 6 (K/O: slot 5 carries LinkExtra), BillType, search flag, FilterMode, LinkID, special-price
+// flag, ExtraMode, var result. Goods with the stock of the picker's stock kind; warehouses with the
+// lots of the line's goods in each; positions with the goods' lots on each.
+void selectStockList(Call& c)
+{
+    requireArgs(c, 20, "SrvSelectStockList");
+    store::Db& db = requireDb(c);
+    const QString kind = c.text(2).trimmed().toUpper();
+    const QString parent = c.text(3).trimmed();
+    const QString stockId = c.text(4).trimmed();
+    const bool searching = c.integer(14) == 1;
+    const int filterMode = int(c.integer(15));
+    const QString linkId = c.text(16).trimmed();
+    const QString table = kindTables().value(kind);
+    if (kind != QLatin1String("P") && kind != QLatin1String("K") && kind != QLatin1String("O"))
+        throw MethodError((QStringLiteral("SrvSelectStockList serves goods, warehouses and positions, not %1").arg(kind)).toStdString());
+    requireSelectUser(c, table);
+    const QStringList cols = columnsOf(db, table);
+    QVariantList binds;
+    QStringList where = liveConditions(cols);
+    QString sql;
+    if (kind == QLatin1String("P")) {
+        const StockSource src = stockSource(c, filterMode, stockId, linkId);
+        binds = src.binds;
+        // A class shows the stock of every goods below it.
+        sql = QStringLiteral(
+                  "WITH q AS (%1) SELECT %2, "
+                  "CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(q2.Quantity), 0) FROM q q2 "
+                  "WHERE substr(q2.WareID, 1, length(t.SelfID)) = t.SelfID) ELSE IFNULL(q.Quantity, 0) END AS Quantity, "
+                  "CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(q2.ReferQuantity), 0) FROM q q2 "
+                  "WHERE substr(q2.WareID, 1, length(t.SelfID)) = t.SelfID) ELSE IFNULL(q.ReferQuantity, 0) END AS ReferQuantity, "
+                  "'' AS UnitQuantity, "
+                  "(SELECT u.UnitName FROM AAAAADK u WHERE u.WareID = t.SelfID AND u.UnitRate > 1 ORDER BY u.UnitRate DESC LIMIT 1) AS SRV_AuxUnit, "
+                  "(SELECT u.UnitRate FROM AAAAADK u WHERE u.WareID = t.SelfID AND u.UnitRate > 1 ORDER BY u.UnitRate DESC LIMIT 1) AS SRV_AuxRate "
+                  "FROM AAAAAFT t LEFT JOIN q ON q.WareID = t.SelfID WHERE ")
+                  .arg(src.sql, selectList(cols, table));
+        placeCondition(parent, searching, &where, &binds);
+        slotConditions(c, table, cols, 6, &where, &binds);
+        if (c.integer(17) == 1 && has(cols, QStringLiteral("SpecialPrice")))
+            where.append(QStringLiteral("IFNULL(t.SpecialPrice, 0) = 0"));
+    } else {
+        // The lots of the line's goods: in each warehouse (K) or on each position of the line's
+        // warehouse (O); the batch of the line narrows them.
+        const bool positions = kind == QLatin1String("O");
+        QVariantList lotBinds{linkId};
+        QString lotWhere = QStringLiteral("l.WareID = ? AND l.Quantity <> 0");
+        const QString company = c.text(1).trimmed();
+        if (!company.isEmpty()) {
+            lotWhere += QStringLiteral(" AND l.CompanyID = ?");
+            lotBinds.append(company);
+        }
+        if (positions && !stockId.isEmpty()) {
+            lotWhere += QStringLiteral(" AND l.StockID = ?");
+            lotBinds.append(stockId);
+        }
+        const QString batch = !c.text(5).trimmed().isEmpty() ? c.text(5) : c.text(11);
+        lotWhere += lotCondition(batch, &lotBinds);
+        const QString key = positions ? QStringLiteral("PositionID") : QStringLiteral("StockID");
+        binds = lotBinds;
+        binds += lotBinds;
+        sql = QStringLiteral(
+                  "WITH lots AS (SELECT l.%3 AS Place, l.Quantity, l.Price, l.BlockNumber, l.ProduceDate, l.WareOrder "
+                  "FROM AAAAAEY l WHERE %2), "
+                  "sums AS (SELECT l.%3 AS Place, SUM(l.Quantity) AS Quantity FROM AAAAAEY l WHERE %2 GROUP BY l.%3) "
+                  "SELECT %1, "
+                  "CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(s.Quantity), 0) FROM sums s "
+                  "WHERE substr(s.Place, 1, length(t.SelfID)) = t.SelfID) ELSE IFNULL(lots.Quantity, 0) END AS Quantity, "
+                  "IFNULL(lots.Price, 0) AS Price, IFNULL(lots.BlockNumber, '') AS BlockNumber, lots.ProduceDate AS ProduceDate, "
+                  "IFNULL(lots.WareOrder, 0) AS WareNumber, 0.0 AS ReferQuantity "
+                  "FROM %4 t LEFT JOIN lots ON lots.Place = t.SelfID AND IFNULL(t.NodeSum, 0) = 0 WHERE ")
+                  .arg(selectList(cols, table), lotWhere, key, table);
+        placeCondition(parent, searching, &where, &binds);
+        slotConditions(c, table, cols, 6, &where, &binds, {5});
+        // Positions holding none of the goods are left out unless every position is asked for.
+        if (positions && filterMode != 1)
+            where.append(QStringLiteral("(IFNULL(t.NodeSum, 0) > 0 OR lots.Quantity IS NOT NULL)"));
+    }
+    where.append(visibleCondition(c, table, &binds));
+    sql += where.join(QStringLiteral(" AND "));
+    sql += has(cols, QStringLiteral("OrderNo")) ? QStringLiteral(" ORDER BY t.OrderNo, t.SelfID") : QStringLiteral(" ORDER BY t.SelfID");
+    if (kind != QLatin1String("P"))
+        sql += QStringLiteral(", lots.WareOrder");
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
+        logLine(QStringLiteral("%1: stock selection failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(kBasicProvider);
+        return c.setResult(-1);
+    }
+    finishUnitQuantity(packet);
+    c.prepare(kBasicProvider, std::move(packet));
+    c.setResult(0);
+}
+
 // 1081: user, company, table, mode letter, typed text, FilterMode, StockID, var result. 1 when the
 // text names exactly one record of the table (by SelfID after an add, else by code, barcode or,
 // for partners, mobile number); its row is then prepared. Any other answer means no single record.
@@ -229,8 +470,8 @@ void findBasicByCode(Call& c)
 {
     requireArgs(c, 8, "SrvFindBasicByCode");
     store::Db& db = requireDb(c);
-    c.requireOwnUser(0);
     const QString table = requireTable(c.text(2));
+    requireSelectUser(c, table);
     const QString mode = c.text(3).trimmed();
     const QString text = c.text(4).trimmed();
     c.clearPrepared(kBasicProvider);
@@ -310,6 +551,7 @@ void registerSelectMethods()
     Registry& r = Registry::instance();
     r.add({1182, QStringLiteral("SrvSelectClassList"), Access::Operator, Tx::None, selectClassList});
     r.add({1137, QStringLiteral("SrvSelectSearch"), Access::Operator, Tx::None, selectSearch});
+    r.add({1129, QStringLiteral("SrvSelectStockList"), Access::Operator, Tx::None, selectStockList});
     r.add({1081, QStringLiteral("SrvFindBasicByCode"), Access::Operator, Tx::None, findBasicByCode});
 }
 
