@@ -1,20 +1,47 @@
 #include "bills/framework/BaseBillForm.h"
 
+#include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/PostErrors.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/DateUtils.h"
+#include "core/util/NumberUtils.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
-#include <QtCore/QTimer>
 
+using ycb::bills::BillColumn;
 using ycb::bills::BillRowGrid;
 using Rows = ycb::bills::BillRows;
+namespace frame = ycb::bills::frame;
 
 namespace {
 
@@ -35,68 +62,640 @@ private:
     TStringExGrid*& grid_;
 };
 
+bool isOrderType(int t)
+{
+    switch (t) {
+    case 105: case 106: case 107: case 111: case 114: case 220: return true;
+    default: return false;
+    }
+}
+
+QString ask(const QString& caption, const QString& text, const QString& buttons,
+            const QString& icon = {}, const QString& defaults = {})
+{
+    QString answer;
+    ShowMessageForm(caption, text, buttons, answer, icon, defaults);
+    return answer;
+}
+
+// The standard Yes/No/Cancel box, through the modal hook; a box left open counts as Cancel.
+QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& caption,
+                                           const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    ExecModal(box);
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+    return b == QMessageBox::NoButton ? QMessageBox::Cancel : b;
+}
+
+void tell(const QString& caption, const QString& text)
+{
+    ask(caption, text, QStringLiteral("myok"));
+}
+
+// The posting and save-row messages and the discard of a partly saved bill, once per program.
+void installErrorHooks()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& hooks = ycb::bills::ErrorHooks();
+    if (!hooks.showMessage)
+        hooks.showMessage = [](const ycb::bills::ErrorMessage& m) {
+            QString answer;
+            ShowMessageForm(m.caption, m.text, QStringLiteral("myok"), answer,
+                            QStringLiteral("stop"));
+        };
+    if (!hooks.discard)
+        hooks.discard = [](ycb::bills::SaveDiscard how, int billType, int billId) {
+            using D = ycb::bills::SaveDiscard;
+            switch (how) {
+            case D::DeleteDraft: frame::DeleteDraft(billId, billType); break;
+            case D::Method1062: frame::DeleteOrderBill(billId); break;
+            case D::Method1059: frame::DeleteRetailBill(billId); break;
+            case D::None: break;
+            }
+        };
+}
+
+QAction* makeItem(QObject* parent, const char* name, const QString& caption, int tag = 0,
+                  const QKeySequence& key = {})
+{
+    auto* a = new QAction(caption, parent);
+    a->setObjectName(QLatin1String(name));
+    a->setData(tag);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    return a;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+TExEdit* makeEdit(QWidget* parent, const char* name)
+{
+    auto* e = new TExEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QString numberText(int kind, double v) { return RoundByKindText(kind, v); }
+
 } // namespace
 
 struct TfrmBaseBillForm::Private {
     explicit Private(TStringExGrid*& grid) : rows(grid) {}
     MainGridRows rows;
+    TClientDataSet vch;
+    bool keepOpen = true;
 };
+
+std::function<int(TfrmBaseBillForm*, int)>& TfrmBaseBillForm::PostedBillPicker()
+{
+    static std::function<int(TfrmBaseBillForm*, int)> picker;
+    return picker;
+}
+
+std::function<TfrmBaseBillForm::TCardInfo(const QString&)>& TfrmBaseBillForm::MemberCardLookup()
+{
+    static std::function<TCardInfo(const QString&)> lookup;
+    return lookup;
+}
+
+int TfrmBaseBillForm::NewBillEditLockId()
+{
+    return -int(QRandomGenerator::global()->bounded(100000, 109999));
+}
+
+QString TfrmBaseBillForm::OperatorFilter()
+{
+    return CheckRight(558, 1, false) ? QStringLiteral("00000") : GetUserID();
+}
+
+// ============================================================================ construction
 
 TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     : TfrmBaseForm(parent), d(std::make_unique<Private>(MainGrid))
 {
+    installErrorHooks();
     FormStyle = fsMDIChild;
+    setObjectName(QStringLiteral("frmBaseBillForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    VchDataSet = &d->vch;
+
     auto* layout = new QVBoxLayout(this);
-    TBToolbar1 = new QToolBar(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // ---- toolbar
+    TBToolbar1 = new QToolBar(QStringLiteral("功能按钮窗口"), this);
+    TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
     layout->addWidget(TBToolbar1);
+    tbOpenBillMenu = new QMenu(QStringLiteral("打开"), this);
+    tbOpen = makeItem(this, "tbOpen", QStringLiteral("打开单据"), 0, QKeySequence(QStringLiteral("Alt+O")));
+    tbCopyBill = makeItem(this, "tbCopyBill", QStringLiteral("复制单据"), 100);
+    tbLast = makeItem(this, "tbLast", QStringLiteral("前一张"), 1, QKeySequence(QStringLiteral("Alt+L")));
+    tbNext = makeItem(this, "tbNext", QStringLiteral("后一张"), 0, QKeySequence(QStringLiteral("Alt+N")));
+    tbLastDraft = makeItem(this, "tbLastDraft", QStringLiteral("前一张草稿"), 3,
+                           QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    tbNextDraft = makeItem(this, "tbNextDraft", QStringLiteral("后一张草稿"), 2,
+                           QKeySequence(QStringLiteral("Ctrl+Alt+N")));
+    tbOpenBillMenu->addActions({tbOpen, tbCopyBill, tbLast, tbNext, tbLastDraft, tbNextDraft});
+    tbOpenBill = tbOpenBillMenu->menuAction();
+    tbOpenBill->setObjectName(QStringLiteral("tbOpenBill"));
+    tbAdd = makeItem(this, "tbAdd", QStringLiteral("增加"));
+    tbEdit = makeItem(this, "tbEdit", QStringLiteral("修改"));
+    tbDel = makeItem(this, "tbDel", QStringLiteral("删除"));
+    tbClear = makeItem(this, "tbClear", QStringLiteral("清空"));
+    auto* cardMenu = new QMenu(QStringLiteral("会员"), this);
+    tbDiscountCard = makeItem(this, "tbDiscountCard", QStringLiteral("会员卡消费"), 4, QKeySequence(Qt::Key_F4));
+    tbSaveValueCard = makeItem(this, "tbSaveValueCard", QStringLiteral("储值卡消费"), 5, QKeySequence(Qt::Key_F5));
+    cardMenu->addActions({tbDiscountCard, tbSaveValueCard});
+    tbMemberCard = cardMenu->menuAction();
+    tbMemberCard->setObjectName(QStringLiteral("tbMemberCard"));
+    tbVoucher = makeItem(this, "tbVoucher", QStringLiteral("凭证"));
+    tbInputBarCode = makeItem(this, "tbInputBarCode", QStringLiteral("条码"), 0, QKeySequence(Qt::Key_F3));
+    tbInputBillMenu = new QMenu(QStringLiteral("调单据"), this);
+    tbInputBill = tbInputBillMenu->menuAction();
+    tbInputBill->setObjectName(QStringLiteral("tbInputBill"));
+    tbDraft = makeItem(this, "tbDraft", QStringLiteral("草稿"), 2, QKeySequence(QStringLiteral("Alt+F")));
+    tbSave = makeItem(this, "tbSave", QStringLiteral("审核"), 1, QKeySequence(QStringLiteral("Alt+S")));
+    tbAnnexFile = makeItem(this, "tbAnnexFile", QStringLiteral("附件"));
+    auto* otherMenu = new QMenu(QStringLiteral("其它配置"), this);
+    tbFind = makeItem(this, "tbFind", QStringLiteral("查找"));
+    tbSetup = makeItem(this, "tbSetup", QStringLiteral("配置"));
+    tbFiltrate = makeItem(this, "tbFiltrate", QStringLiteral("过滤"));
+    tbHelp = makeItem(this, "tbHelp", QStringLiteral("帮助"), 0, QKeySequence(Qt::Key_F1));
+    otherMenu->addActions({tbFind, tbSetup, tbFiltrate, tbHelp});
+    tbOtherButton = otherMenu->menuAction();
+    tbOtherButton->setObjectName(QStringLiteral("tbOtherButton"));
+    PopupGridExport = new QMenu(QStringLiteral("导出"), this);
+    mSaveToExcel = makeItem(this, "mSaveToExcel", QStringLiteral("导出到EXCEL"));
+    mSaveToDoc = makeItem(this, "mSaveToDoc", QStringLiteral("导出到Word"));
+    mSaveToHTML = makeItem(this, "mSaveToHTML", QStringLiteral("导出到HTML"));
+    PopupGridExport->addActions({mSaveToExcel, mSaveToDoc, mSaveToHTML});
+    tbExport = makeItem(this, "tbExport", QStringLiteral("导出"));
+    tbExport->setMenu(PopupGridExport);
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    PrintPopupMenu->SetFormMode(fmBill);
+    tbPrint = makeItem(this, "tbPrint", QStringLiteral("打印"), 100000, QKeySequence(Qt::Key_F12));
+    tbPrint->setMenu(PrintPopupMenu);
+    tbBarCode = makeItem(this, "tbBarCode", QStringLiteral("标签"));
+    tbExit = makeItem(this, "tbExit", QStringLiteral("退出"), 100000);
+    TBToolbar1->addActions({tbOpenBill, tbAdd, tbEdit, tbDel, tbClear, tbMemberCard, tbVoucher,
+                            tbInputBarCode, tbInputBill, tbDraft, tbSave, tbAnnexFile,
+                            tbOtherButton, tbExport, tbPrint, tbBarCode, tbExit});
+    for (QAction* a : TBToolbar1->actions())
+        addAction(a); // shortcuts work while the focus is anywhere in the window
+
+    // ---- header
     pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
     layout->addWidget(pnlTop);
-    pnlTopBottom = new QFrame(pnlTop);
+    auto* top = new QVBoxLayout(pnlTop);
+    auto* captionRow = new QHBoxLayout;
+    lblCaption = makeLabel(pnlTop, "lblCaption", QString());
+    QFont big = lblCaption->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    lblCaption->setFont(big);
+    lblAuditingPic = makeLabel(pnlTop, "lblAuditingPic", QStringLiteral("已过账"));
+    lblAuditingPic->hide();
+    lblVoucherNo = makeLabel(pnlTop, "lblVoucherNo", QString());
+    captionRow->addStretch();
+    captionRow->addWidget(lblCaption);
+    captionRow->addStretch();
+    captionRow->addWidget(lblAuditingPic);
+    captionRow->addWidget(lblVoucherNo);
+    top->addLayout(captionRow);
+    auto* dateRow = new QHBoxLayout;
+    lblBillDate = makeLabel(pnlTop, "lblBillDate", QStringLiteral("录单日期"));
+    edtBillDate = makeEdit(pnlTop, "edtBillDate");
+    edtBillDateTime = makeEdit(pnlTop, "edtBillDateTime");
+    lblBillNumber = makeLabel(pnlTop, "lblBillNumber", QStringLiteral("单据编号"));
+    edtBillNumber = makeEdit(pnlTop, "edtBillNumber");
+    lblOperatorName = makeLabel(pnlTop, "lblOperatorName", QStringLiteral("制单人"));
+    edtOperatorName = makeEdit(pnlTop, "edtOperatorName");
+    edtOperatorName->setReadOnly(true);
+    lblSaveTimes = makeLabel(pnlTop, "lblSaveTimes", QStringLiteral("审核日期"));
+    edtSaveTimes = makeEdit(pnlTop, "edtSaveTimes");
+    edtSaveTimes->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblBillDate, edtBillDate, edtBillDateTime,
+                                                      lblBillNumber, edtBillNumber,
+                                                      lblOperatorName, edtOperatorName,
+                                                      lblSaveTimes, edtSaveTimes})
+        dateRow->addWidget(w);
+    top->addLayout(dateRow);
+    pnlTopBottom = new QFrame(pnlTop); // the family lays out its header edits here
+    pnlTopBottom->setObjectName(QStringLiteral("pnlTopBottom"));
+    top->addWidget(pnlTopBottom);
+    pnlPlusInfo = new QFrame(pnlTop);
+    pnlPlusInfo->setObjectName(QStringLiteral("pnlPlusInfo"));
+    auto* plus = new QHBoxLayout(pnlPlusInfo);
+    lblReceive = makeLabel(pnlPlusInfo, "lblReceive", QStringLiteral("应收款"));
+    edtReceive = makeEdit(pnlPlusInfo, "edtReceive");
+    lblPreReceive = makeLabel(pnlPlusInfo, "lblPreReceive", QStringLiteral("预收款"));
+    edtPreReceive = makeEdit(pnlPlusInfo, "edtPreReceive");
+    edtPrintCount = makeEdit(pnlPlusInfo, "edtPrintCount");
+    edtLinkBillTotal = makeEdit(pnlPlusInfo, "edtLinkBillTotal");
+    plus->addWidget(lblReceive);
+    plus->addWidget(edtReceive);
+    plus->addWidget(lblPreReceive);
+    plus->addWidget(edtPreReceive);
+    plus->addWidget(makeLabel(pnlPlusInfo, "lblPrintCount", QStringLiteral("打印次")));
+    plus->addWidget(edtPrintCount);
+    plus->addWidget(makeLabel(pnlPlusInfo, "lblLinkBillTotal", QStringLiteral("本单收款")));
+    plus->addWidget(edtLinkBillTotal);
+    top->addWidget(pnlPlusInfo);
+    pnlCardInfo = new QFrame(pnlTop);
+    pnlCardInfo->setObjectName(QStringLiteral("pnlCardInfo"));
+    auto* card = new QHBoxLayout(pnlCardInfo);
+    edtCardNO = makeEdit(pnlCardInfo, "edtCardNO");
+    card->addWidget(edtCardNO);
+    pnlCardInfo->hide();
+    top->addWidget(pnlCardInfo);
+
+    // ---- client
     pnlClient = new QFrame(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
     layout->addWidget(pnlClient, 1);
+    auto* client = new QVBoxLayout(pnlClient);
+    client->setContentsMargins(0, 0, 0, 0);
     MainGrid = new TStringExGrid(pnlClient);
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    MainGrid->setToolTip(QStringLiteral("明细数据"));
+    MainGrid->BusinessMode = bmBillGrid;
+    MainGrid->SetCreateLinkGrid(true);
+    client->addWidget(MainGrid, 1);
+    MultiPayGrid = new TStringExGrid(pnlClient);
+    MultiPayGrid->setObjectName(QStringLiteral("MultiPayGrid"));
+    MultiPayGrid->SetColCount(4);
+    MultiPayGrid->SetCreateLinkGrid(true);
+    MultiPayGrid->hide();
+    client->addWidget(MultiPayGrid);
+    pnlCheckBottom = new QFrame(pnlClient);
+    pnlCheckBottom->setObjectName(QStringLiteral("pnlCheckBottom"));
+    pnlCheckBottom->hide();
+    client->addWidget(pnlCheckBottom);
+    pnlBillPicture = new QFrame(pnlClient);
+    pnlBillPicture->setObjectName(QStringLiteral("pnlBillPicture"));
+    pnlBillPicture->hide();
+    client->addWidget(pnlBillPicture);
+    MemoTextGrid = new TStringExGrid(pnlClient);
+    MemoTextGrid->setObjectName(QStringLiteral("MemoTextGrid"));
+    MemoTextGrid->setToolTip(QStringLiteral("扩展备注"));
+    MemoTextGrid->SetColCount(11);
+    MemoTextGrid->hide();
+    client->addWidget(MemoTextGrid);
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    nMenuInsertRow = makeItem(this, "nMenuInsertRow", QStringLiteral("插入一新行　Insert"));
+    nMenuDeleteRow = makeItem(this, "nMenuDeleteRow", QStringLiteral("删除当前行　Delete"));
+    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow});
+
+    // ---- bottom
     pnlBottom = new QFrame(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     layout->addWidget(pnlBottom);
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    lblSummary = makeLabel(pnlBottom, "lblSummary", QString());
+    lblStatus = makeLabel(pnlBottom, "lblStatus", QString());
+    bbVoucher = new QPushButton(QStringLiteral("凭证"), pnlBottom);
+    bbVoucher->setObjectName(QStringLiteral("bbVoucher"));
+    bbSave = new QPushButton(QStringLiteral("审核(&S)"), pnlBottom);
+    bbSave->setObjectName(QStringLiteral("bbSave"));
+    bbExit = new QPushButton(QStringLiteral("退出(&X)"), pnlBottom);
+    bbExit->setObjectName(QStringLiteral("bbExit"));
+    bottom->addWidget(lblSummary, 1);
+    bottom->addWidget(lblStatus);
+    bottom->addWidget(bbVoucher);
+    bottom->addWidget(bbSave);
+    bottom->addWidget(bbExit);
+
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+
+    // ---- commands
+    connect(tbOpen, &QAction::triggered, this, [this] { tbOpenClick(0); });
+    connect(tbCopyBill, &QAction::triggered, this, [this] { tbOpenClick(100); });
+    for (QAction* a : {tbLast, tbNext, tbLastDraft, tbNextDraft})
+        connect(a, &QAction::triggered, this, [this, a] { tbLastClick(a->data().toInt()); });
+    connect(tbSave, &QAction::triggered, this, [this] { tbSaveClick(); });
+    connect(tbDraft, &QAction::triggered, this, [this] { tbDraftClick(); });
+    connect(tbExit, &QAction::triggered, this, [this] { close(); });
+    connect(bbSave, &QPushButton::clicked, this, [this] {
+        if (tbSave->isEnabled())
+            tbSave->trigger();
+    });
+    connect(bbExit, &QPushButton::clicked, this, [this] {
+        if (tbExit->isEnabled())
+            tbExit->trigger();
+    });
+    connect(bbVoucher, &QPushButton::clicked, this, [this] { bbVoucherClick(); });
+    connect(tbFind, &QAction::triggered, this, [this] { tbFindClick(); });
+    connect(tbFiltrate, &QAction::triggered, this, [this] { tbFiltrateClick(); });
+    connect(tbSetup, &QAction::triggered, this, [this] { tbSetupClick(); });
+    connect(tbExport, &QAction::triggered, this, [this] { mSaveToExcelClick(); });
+    connect(mSaveToExcel, &QAction::triggered, this, [this] { mSaveToExcelClick(); });
+    connect(mSaveToDoc, &QAction::triggered, this, [this] { mSaveToDocClick(); });
+    connect(mSaveToHTML, &QAction::triggered, this, [this] { mSaveToHTMLClick(); });
+    connect(nMenuDeleteRow, &QAction::triggered, this, [this] { nMenuDeleteRowClick(); });
+    connect(tbPrint, &QAction::triggered, this, [this] { tbPrintClick(); });
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
+        canPrint = PrintPopupMenuBeforePrint();
+    };
+
+    // ---- the creation steps that do not depend on the family
+    setWindowTitle(QString());
+    bool ok = false;
+    const int capacity = GetSysParam(QStringLiteral("BillRowCount"), QString()).trimmed().toInt(&ok);
+    RowCapacity = ok && capacity > 0 ? capacity : 50;
+    MainGrid->SetRowCount(RowCapacity + 1);
+    BillRows.assign(size_t(RowCapacity + 1), ycb::bills::BillRow());
+    RowsAllocated = true;
+    CardLock = GetSysParam(QStringLiteral("MemberBalanceErrLockCard"), QString()).trimmed() ==
+               QLatin1String("1");
+    const QString industry = AppInfo().IndustryCode;
+    bbVoucher->setVisible(industry == QLatin1String("CM"));
+    tbVoucher->setVisible(industry == QLatin1String("CM"));
+    tbInputBill->setVisible(false);
+    ShopID = GetShopID();
+    edtOperatorName->setText(GetUserName());
+    const int toolShow =
+        ReadClientIni(QStringLiteral("ToolShowMode"), QStringLiteral("0"), QStringLiteral("ClientConfig"))
+            .toInt();
+    if (toolShow == 1)
+        TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    CashPayRow = FindCashPayRow();
+    AdvanceReceiptRow = FindAdvanceReceiptRow();
+    const bool withTime = SysOption(98);
+    edtBillDate->setVisible(!withTime);
+    edtBillDateTime->setVisible(withTime);
+    edtBillDateTime->setEnabled(false);
+    pnlPlusInfo->setVisible(SysOption(134));
 }
 
-TfrmBaseBillForm::~TfrmBaseBillForm() = default;
+TfrmBaseBillForm::~TfrmBaseBillForm()
+{
+    if (MainGrid)
+        ycb::bills::ClearBillRows(&BillRows, d->rows);
+}
 
-void TfrmBaseBillForm::SetupBillGridMode(int) {}
-void TfrmBaseBillForm::SetupBillType(int) {}
+void TfrmBaseBillForm::FormCreate() { TfrmBaseForm::FormCreate(); }
+
+// ============================================================================ hooks
+
+void TfrmBaseBillForm::SetupBillGridMode(int)
+{
+    GridMode = 1;
+    SizeHeaderMode = 1;
+    // Only the plain mode is built: colour and size quantities stay in one column.
+    ycb::bills::SetBillGridColumnLayout(GridMode, -1);
+    SizeColorColumnCount = ycb::bills::ColorSizeColumnCount();
+}
+
+void TfrmBaseBillForm::SetupBillType(int billType)
+{
+    const QString cls = QString::fromLatin1(metaObject()->className());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->objectName().isEmpty())
+            continue;
+        const QString key = cls + QLatin1Char('_') + QString::number(billType) + QLatin1Char('_') +
+                            label->objectName();
+        const QString text = ReadLabelIni(key, QString(), QStringLiteral("BillLabelConfig"));
+        if (!text.isEmpty())
+            label->setText(text);
+    }
+}
+
 void TfrmBaseBillForm::GetNextHeaderEdit(QWidget*, QWidget*&, int&, QWidget*&) {}
-void TfrmBaseBillForm::SumBillTotals(TStringExGrid*, Rows&) {}
+
+void TfrmBaseBillForm::SumBillTotals(TStringExGrid* grid, Rows& rows)
+{
+    if (!grid)
+        return;
+    QList<double> amounts, discounted, taxed;
+    for (int r = 1; r < grid->RowCount() && r < int(rows.size()); ++r) {
+        if (!rows[size_t(r)].isUsed())
+            continue;
+        amounts.append(grid->GetGridCell(BillColumn(21), r).toDouble());
+        discounted.append(grid->GetGridCell(BillColumn(24), r).toDouble());
+        taxed.append(grid->GetGridCell(BillColumn(28), r).toDouble());
+    }
+    if (amounts.isEmpty())
+        return; // an empty sum keeps the previous totals
+    AmountTotal = SumByKind(3, amounts);
+    DiscountedTotal = SumByKind(3, discounted);
+    TotalWithTax = SumByKind(3, taxed);
+}
+
 void TfrmBaseBillForm::SetupLabelPopups() {}
-bool TfrmBaseBillForm::CheckBillBeforeSave(QChar) { return false; }
+
+bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
+{
+    // Automatic payment by stored-value card on sales bills.
+    if (SysOption(72) && !PaidByStoredValue && ycb::bills::IsSaleBillType(BillType)) {
+        const QString cardNo = edtCardNO->text().trimmed();
+        const TCardInfo info = MemberCardLookup() ? MemberCardLookup()(cardNo) : TCardInfo();
+        if (!info.found) {
+            tell(QStringLiteral("系统提示"), QStringLiteral("不能找到会员卡,请核实！"));
+            return true;
+        }
+        if (!info.storedValue) {
+            tell(QStringLiteral("提示信息"), QStringLiteral("该卡不是储值卡，不能自动付款！"));
+            return true;
+        }
+        CardBalance = info.balance;
+        CardOverdraft = info.overdraft;
+        const int row = FindAdvanceReceiptRow();
+        const double due = row > 0 ? MultiPayGrid->GetCells(2, row).toDouble() : 0.0;
+        if (info.balance + info.overdraft < due && BillType != 113 && BillType != 116) {
+            ClearMemberCard();
+            tell(QStringLiteral("提示信息"), QStringLiteral("超过储值卡的余额和透支额度！"));
+            return true;
+        }
+        if (saveKind == QLatin1Char('A') && !info.holderClientId.isEmpty() &&
+            info.holderClientId != ClientID) {
+            const QString answer = ask(QStringLiteral("提示信息？"),
+                                       QStringLiteral("储值卡持卡人和刷卡的往来单位不相同,是否改写为持卡人！"),
+                                       QStringLiteral("myyesno"), QStringLiteral("Question"));
+            if (answer != QLatin1String("myok"))
+                return true;
+            ClientID = info.holderClientId;
+        }
+    }
+    return false;
+}
+
 bool TfrmBaseBillForm::CanSaveBill() { return true; }
+
 void TfrmBaseBillForm::InitBill(int billType, int billId, QChar state)
 {
     BillType = billType;
     BillID = billId;
     OpenedBillID = billId;
     BillState = state;
+
+    if (SysOption(25)) {
+        ReleaseEditLock();
+        EditLockID = NewBillEditLockId();
+    }
+
+    CostHidden = !CheckRight(455, 1, false);
+    switch (billType) {
+    case 112: case 113: case 122: case 137: case 138: case 150: case 224: case 225:
+        if (!CostHidden)
+            CostHidden = !CheckRight(529, 1, false);
+        break;
+    default: break;
+    }
+
+    BillNumberPrefix = frame::BillNumberPrefix();
+    BillNumberFormat = frame::BillNumberFormat(billType);
+    BillNumberEffect = GetSysParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0")).toInt();
+    BillNumberNewBill = GetSysParam(QStringLiteral("BillNumberNewBill"), QStringLiteral("0")).toInt();
+
+    AmountTotal = DiscountedTotal = TotalWithTax = 0;
+    edtPrintCount->setText(QStringLiteral("0"));
+    if (SysOption(98))
+        edtBillDateTime->setText(GetServerTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    ShopID = GetShopID();
+    edtBillDate->setText(GetBusinessDateText());
+    edtSaveTimes->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    edtBillNumber->clear();
+    if (billId == 0 && SysOption(13) && BillNumberNewBill == 0) {
+        const int counter = frame::LastBillCounter(BillNumberPrefix, billType);
+        edtBillNumber->setText(
+            ycb::FormatBillNumber(counter, BillNumberFormat, QDateTime(GetBusinessDate(), QTime())));
+    }
+
+    CanEditHead = CanEditGrid = CanEditQty = CanEditPrice = CanEditPosition = true;
+    ClearMemberCard();
+    MemoTextGrid->ClearAllRows();
+    ClearAllBillRows();
+    lblAuditingPic->setVisible(state == QLatin1Char('D'));
+    MainGrid->SetReadOnly(false);
+    PositionsChecked = false;
+
+    const bool posted = state == QLatin1Char('D');
+    tbInputBarCode->setEnabled(!posted);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblOperatorName, edtOperatorName,
+                                                      lblSaveTimes, edtSaveTimes})
+        w->setVisible(posted);
+    MainGrid->SortOptions.CanSort = posted || SysOption(58);
 }
-void TfrmBaseBillForm::AfterInitBill(int) { InitDone = true; }
-void TfrmBaseBillForm::SetBillReadOnly(bool) {}
-void TfrmBaseBillForm::OpenBill(int, int, QChar, QChar) {}
+
+void TfrmBaseBillForm::AfterInitBill(int billType)
+{
+    const QString caption = windowTitle();
+    const QString action = BillID == 0 ? QStringLiteral("新建")
+                           : BillState == QLatin1Char('B') ? QStringLiteral("编辑")
+                                                           : QStringLiteral("打开");
+    WriteWorkLog(caption, action,
+                 GetUserName() + action + caption + QStringLiteral("，编号") + edtBillNumber->text());
+    AnnexKey = BillID > 0 ? QStringLiteral("@") + ycb::GetBillTypeName(billType) +
+                                QLatin1Char('_') + QString::number(BillID)
+                          : QString();
+    InitDone = true;
+}
+
+void TfrmBaseBillForm::SetBillReadOnly(bool readOnly)
+{
+    nMenuDeleteRow->setEnabled(!readOnly);
+    // A view-only bill refuses header edits whatever the family's flag says.
+    pnlTopBottom->setEnabled(CanEditHead && !readOnly);
+    TGridOptions options = MainGrid->Options();
+    if (CanEditGrid) {
+        MainGrid->SetOptions(options - goRowSelect + goEditing);
+        return;
+    }
+    if (!CanEditQty && !CanEditPrice && !CanEditPosition) {
+        MainGrid->SetOptions(options + goRowSelect - goEditing);
+        return;
+    }
+    pnlClient->setEnabled(true);
+    MainGrid->SetOptions(options - goRowSelect + goEditing);
+    for (int c = 1; c < MainGrid->ColCount(); ++c) {
+        const int pos = MainGrid->GetColByColIndex(c);
+        if (pos >= 0)
+            MainGrid->GridCol(pos)->SetReadOnly(true);
+    }
+    auto open = [this](std::initializer_list<int> cols) {
+        for (int k : cols) {
+            const int pos = MainGrid->GetColByColIndex(BillColumn(k));
+            if (pos >= 0)
+                MainGrid->GridCol(pos)->SetReadOnly(false);
+        }
+    };
+    if (CanEditQty) {
+        open({11, 12, 13, 14, 51, 52, 53});
+        if (!SysOption(168))
+            open({17});
+    }
+    if (CanEditPrice)
+        open({20});
+    if (CanEditPosition)
+        open({4, 5});
+}
+
+void TfrmBaseBillForm::OpenBill(int billType, int, QChar, QChar)
+{
+    if (billType != 115 && billType != 116)
+        return;
+    bool ok = false;
+    const int memoRows = GetSysParam(QStringLiteral("MemoGridRowCount"), QString()).toInt(&ok);
+    if (!ok || memoRows <= 0)
+        return;
+    for (int c = 1; c <= 10; ++c)
+        MemoTextGrid->SetCells(c, 0, QStringLiteral("　") + QString::number(c));
+    MemoTextGrid->SetRowCount(memoRows + 1);
+    if (memoRows + 1 <= 21)
+        MemoTextGrid->setFixedHeight((memoRows + 1) * (MemoTextGrid->DefaultRowHeight() + 1) +
+                                     MemoTextGrid->HeaderHeight() - 10);
+    MemoTextGrid->show();
+}
+
 void TfrmBaseBillForm::LoadBillExtras(int) {}
 void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, Rows&, int, TClientDataSet&) {}
 void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int, int) {}
 void TfrmBaseBillForm::SaveBillExtras(int) {}
 int TfrmBaseBillForm::RekeyRowAttachments(int, int, int, int, Rows&) { return 0; }
 int TfrmBaseBillForm::AfterSaveBill(int) { return 0; }
+
 int TfrmBaseBillForm::AfterPostBill(int billId)
 {
     BillID = billId;
+    if (billId > 0)
+        lblStatus->setText(QStringLiteral("已过账"));
+    if (OpenedBillID > 0 && ycb::GetBillTableTag(QStringLiteral("B"), BillType) !=
+                                QLatin1String("<BILL_ORDER>")) {
+        bool remove = true;
+        if (SysOption(85))
+            remove = ask(QStringLiteral("提示信息"), QStringLiteral("过账后删除草稿单据吗？"),
+                         QStringLiteral("myyesno")) == QLatin1String("myok");
+        if (remove && CheckRight(549, 1, false) && frame::DeleteDraft(OpenedBillID, BillType) < 0)
+            tell(QStringLiteral("提示"), QStringLiteral("草稿删除失败,请草稿查询中重试！"));
+    }
     return 0;
 }
+
 int TfrmBaseBillForm::OnPostFailed(int) { return 0; }
+
 void TfrmBaseBillForm::ShowBillPostError(int code, const QString& wareId, const QString& partnerId,
                                          const QString& warehouseId, const QString& fifth)
 {
     ycb::bills::ShowPostError(code, wareId, partnerId, warehouseId, fifth);
 }
+
 bool TfrmBaseBillForm::SelectSourceRows() { return false; }
 void TfrmBaseBillForm::BeginImportSourceRows(TClientDataSet&) {}
 void TfrmBaseBillForm::ImportSourceRow(TStringExGrid*, Rows&, const QVariantList&, int) {}
@@ -112,11 +711,28 @@ void TfrmBaseBillForm::ShowSaveRowError(QChar kind, int billType, int billId, in
 int TfrmBaseBillForm::SaveBillRowColorSize(QChar, int, int, int, int, TStringExGrid*, Rows&,
                                            int code)
 {
-    return code;
+    return code; // no colour/size profile is built: nothing to send
 }
 
-int TfrmBaseBillForm::FindCashPayRow() const { return CashPayRow; }
-int TfrmBaseBillForm::FindAdvanceReceiptRow() const { return AdvanceReceiptRow; }
+// ============================================================================ other operations
+
+int TfrmBaseBillForm::FindCashPayRow() const
+{
+    const QString cash = QStringLiteral("0000100003");
+    for (int r = 1; MultiPayGrid && r < MultiPayGrid->RowCount(); ++r)
+        if (MultiPayGrid->GetCells(1, r) == cash)
+            return r;
+    return -1;
+}
+
+int TfrmBaseBillForm::FindAdvanceReceiptRow() const
+{
+    const QString advance = QStringLiteral("0000200007");
+    for (int r = 1; MultiPayGrid && r < MultiPayGrid->RowCount(); ++r)
+        if (MultiPayGrid->GetCells(1, r) == advance)
+            return r;
+    return -1;
+}
 
 QString TfrmBaseBillForm::GetCaptionBase() const
 {
@@ -125,9 +741,95 @@ QString TfrmBaseBillForm::GetCaptionBase() const
     return cut < 0 ? caption : caption.left(cut);
 }
 
-void TfrmBaseBillForm::CopyMenuItems(QMenu*, QMenu*) {}
-void TfrmBaseBillForm::InitBillGridColumns(int) {}
+void TfrmBaseBillForm::CopyMenuItems(QMenu* target, QMenu* source)
+{
+    if (!target || !source)
+        return;
+    for (QAction* item : source->actions()) {
+        if (item->isSeparator()) {
+            target->addSeparator();
+            continue;
+        }
+        if (QMenu* sub = item->menu()) {
+            QMenu* copy = target->addMenu(item->text());
+            copy->menuAction()->setVisible(item->isVisible());
+            copy->menuAction()->setEnabled(item->isEnabled());
+            copy->menuAction()->setData(item->data());
+            CopyMenuItems(copy, sub);
+            continue;
+        }
+        QAction* copy = target->addAction(item->text());
+        copy->setVisible(item->isVisible());
+        copy->setEnabled(item->isEnabled());
+        copy->setData(item->data());
+        copy->setShortcut(item->shortcut());
+        QObject::connect(copy, &QAction::triggered, item, &QAction::trigger);
+    }
+}
+
+void TfrmBaseBillForm::InitBillGridColumns(int billType)
+{
+    using namespace ycb::bills;
+    BillGridSettings settings = BillGridSettings::FromSession();
+    settings.gridTag = MainGrid->Tag;
+    const BillGridColumnSet set = ComputeBillGridColumns(billType, GridMode, settings);
+    const int count = BillColumnCount();
+    MainGrid->BeginUpdate();
+    MainGrid->ResetCols();
+    MainGrid->SetColCount(count);
+    MainGrid->SetFixedCols(1);
+    MainGrid->SetFixedRows(1);
+    if (!set.known) {
+        MainGrid->EndUpdate();
+        return;
+    }
+    QStringList captions;
+    const size_t n = size_t(count);
+    std::vector<int> visible(n, 0), system(n, 0), readOnly(n, 0), fixed(n, 0);
+    for (int i = 0; i < count; ++i) {
+        captions << set.captions[size_t(i)];
+        visible[size_t(i)] = set.keepVisibility || set.shown[size_t(i)] ? 1 : 0;
+        system[size_t(i)] = set.system[size_t(i)];
+        readOnly[size_t(i)] = set.readOnly[size_t(i)];
+        fixed[size_t(i)] = set.fixedVisible[size_t(i)];
+    }
+    MainGrid->SetupGridCols(count, QStringList(), captions, {}, visible, system, readOnly, fixed);
+    for (int i = 1; i < count; ++i) {
+        TGridCol* col = MainGrid->GridCol(MainGrid->GetColByColIndex(i));
+        switch (set.data[size_t(i)]) {
+        case BillColumnData::Quantity: col->SetDataTypePro(dpQuantity); break;
+        case BillColumnData::Price: col->SetDataTypePro(dpPrice); break;
+        case BillColumnData::Amount:
+            col->SetDataTypePro(dpCurrency);
+            col->SetControlType(ctCurrency);
+            break;
+        case BillColumnData::Discount: col->SetDataTypePro(dpDiscount); break;
+        case BillColumnData::TaxRate: col->SetDataTypePro(dpTaxRate); break;
+        default: break;
+        }
+        switch (set.editor[size_t(i)]) {
+        case BillColumnEditor::Button: col->SetControlType(ctButton); break;
+        case BillColumnEditor::Date: col->SetControlType(ctDate); col->SetDataTypePro(dpDate); break;
+        case BillColumnEditor::DateMonth: col->SetControlType(ctDate); col->SetDataTypePro(dpDateMonth); break;
+        case BillColumnEditor::CheckBox: col->SetControlType(ctCheck); break;
+        case BillColumnEditor::Combo: col->SetControlType(ctCombo); break;
+        case BillColumnEditor::None: break;
+        }
+    }
+    // System columns do not belong to this bill type: hidden unless always shown.
+    for (int i = 1; i < count; ++i)
+        if (set.system[size_t(i)] && !set.fixedVisible[size_t(i)])
+            MainGrid->HideCol(MainGrid->GetColByColIndex(i));
+    if (TStringExGrid* link = MainGrid->LinkGrid()) {
+        link->SetColCount(std::max(link->ColCount(), ycb::bills::ColorSizeColumnCount() + 11));
+        link->SetCells(1, 0, QStringLiteral("商品ID"));
+        link->SetCells(2, 0, QStringLiteral("IndexID"));
+    }
+    MainGrid->EndUpdate();
+}
+
 BillRowGrid& TfrmBaseBillForm::RowGrid() { return d->rows; }
+
 void TfrmBaseBillForm::ClearAllBillRows() { ycb::bills::ClearBillRows(&BillRows, d->rows); }
 
 void TfrmBaseBillForm::NotifyBillChanged(int saveAction)
@@ -137,18 +839,584 @@ void TfrmBaseBillForm::NotifyBillChanged(int saveAction)
 }
 
 void TfrmBaseBillForm::UpdateBillSummary() {}
-bool TfrmBaseBillForm::StepBill(int, bool) { return false; }
+
+bool TfrmBaseBillForm::StepBill(int direction, bool drafts)
+{
+    const int before = BillID;
+    const QChar stateBefore = BillState;
+    tbLastClick(drafts ? (direction < 0 ? 3 : 2) : (direction < 0 ? 1 : 0));
+    return BillID != before || BillState != stateBefore;
+}
+
 void TfrmBaseBillForm::ReopenBill(int billId, QChar state) { InitBill(BillType, billId, state); }
 
-void TfrmBaseBillForm::closeEvent(QCloseEvent* event) { TfrmBaseForm::closeEvent(event); }
+// ============================================================================ opening
+
+bool TfrmBaseBillForm::OpenBillWindow(int billType, int billId, QChar state, QChar mode)
+{
+    if (!RowsAllocated) {
+        close();
+        return false;
+    }
+    d->keepOpen = true;
+    SetupBillGridMode(billType);
+    OpenBill(billType, billId, state, mode);
+    if (!d->keepOpen) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmBaseBillForm::OpenBillByMode(int billType, int billId, QChar state, QChar mode)
+{
+    RequestedMode = mode;
+    bool keepOpen = true;
+    switch (mode.unicode()) {
+    case 'I':
+        OpenMode = QLatin1Char('I');
+        InitBill(billType, billId, state);
+        SetBillReadOnly(true);
+        break;
+    case 'D':
+        // Loaded as for editing, then shown read-only.
+        OpenMode = QLatin1Char('E');
+        InitBill(billType, billId, state);
+        SetBillReadOnly(true);
+        OpenMode = QLatin1Char('I');
+        break;
+    case 'T':
+        OpenMode = QLatin1Char('E');
+        InitBill(billType, billId, state);
+        SetBillReadOnly(false);
+        OpenMode = QLatin1Char('T');
+        break;
+    case 'P':
+        OpenMode = QLatin1Char('P');
+        InitBill(billType, billId, state);
+        tbPrintClick();
+        keepOpen = false;
+        break;
+    case 'G':
+        OpenMode = QLatin1Char('G');
+        InitBill(billType, billId, state);
+        keepOpen = false;
+        break;
+    default:
+        OpenMode = mode;
+        InitBill(billType, billId, state);
+        SetBillReadOnly(false);
+        break;
+    }
+    if (OpenMode == QLatin1Char('T'))
+        Timer1->start();
+    else
+        Timer1->stop();
+    ApplyOpenModeToGrid();
+    SetupLabelPopups();
+    d->keepOpen = keepOpen;
+    return keepOpen;
+}
+
+void TfrmBaseBillForm::ApplyOpenModeToGrid()
+{
+    const bool viewOnly = OpenMode == QLatin1Char('I');
+    MainGrid->SetReadOnly(viewOnly);
+    const bool canSave = !viewOnly && BillState != QLatin1Char('D');
+    tbSave->setEnabled(canSave);
+    tbDraft->setEnabled(canSave);
+    bbSave->setEnabled(canSave);
+}
+
+// ============================================================================ loading
+
+bool TfrmBaseBillForm::LoadBillMasterRow(int billId)
+{
+    TClientDataSet& m = *VchDataSet;
+    if (frame::LoadBillMaster(billId, m) < 0 || m.RecordCount() == 0)
+        return false;
+    auto text = [&m](const char* field) {
+        TField* f = m.FindField(QLatin1String(field));
+        return f ? f->AsString() : QString();
+    };
+    auto flag = [&m](const char* field, bool def) {
+        TField* f = m.FindField(QLatin1String(field));
+        return f && !f->IsNull() ? f->AsInteger() != 0 : def;
+    };
+    ClientID = text("ClientID");
+    PayeeID = text("PayeeID");
+    PersonID = text("PersonID");
+    StockID = text("StockID");
+    StockID2 = text("StockID2");
+    ifcheck = text("ifcheck");
+    projectid = text("projectid");
+    FreightID = text("FreightID");
+    AuditingMan = text("AuditingMan");
+    if (!text("ShopID").isEmpty())
+        ShopID = text("ShopID");
+    edtBillNumber->setText(text("NUMBER"));
+    const QString date = text("DATE");
+    edtBillDate->setText(date.left(10));
+    if (TField* f = m.FindField(QStringLiteral("IsMobileBill")))
+        IsMobileBill = int(f->AsInteger());
+    if (TField* f = m.FindField(QStringLiteral("PrintCount")); f && !f->IsNull())
+        edtPrintCount->setText(QString::number(f->AsInteger()));
+    CanEditHead = flag("CanEditHead", true);
+    CanEditGrid = flag("CanEditGrid", true);
+    CanEditQty = flag("CanEditQty", true);
+    CanEditPrice = flag("CanEditPrice", true);
+    CanEditPosition = flag("CanEditPosition", true);
+    return true;
+}
+
+int TfrmBaseBillForm::LoadBillLineRows(int billId, QChar state)
+{
+    TClientDataSet& lines = *VchDataSet;
+    const QString tag = ycb::GetBillTableTag(QString(state), BillType);
+    if (frame::LoadBillLines(tag, billId, lines) < 0)
+        return 0;
+    auto field = [&lines](const char* name) -> TField* {
+        return lines.FindField(QLatin1String(name));
+    };
+    auto text = [&](const char* name) {
+        TField* f = field(name);
+        return f ? f->AsString() : QString();
+    };
+    auto num = [&](const char* name) {
+        TField* f = field(name);
+        return f ? f->AsFloat() : 0.0;
+    };
+    auto integer = [&](const char* name) {
+        TField* f = field(name);
+        return f ? int(f->AsInteger()) : 0;
+    };
+    int row = 0;
+    for (lines.First(); !lines.Eof() && row + 1 < MainGrid->RowCount(); lines.Next()) {
+        if (TField* o = field("Orientation"); o && !o->IsNull() && o->AsInteger() != 1001)
+            continue;
+        ++row;
+        ycb::bills::BillRow& r = BillRows[size_t(row)];
+        r.clear();
+        r.SelfID = text("WareId");
+        r.ParentID = text("ParentID");
+        r.IndexID = integer("IndexID");
+        r.BarCode = text("PBARCODE");
+        r.StockID = text("StockID");
+        r.PositionID = text("PositionID");
+        r.PositionID2 = text("PositionID2");
+        // Stored lines carry signs by stock direction; the bill shows magnitudes.
+        r.Quantity = std::abs(num("Quantity"));
+        r.ReferUnitRate = num("ReferUnitRate");
+        r.ReferQuantity = std::abs(num("ReferQuantity"));
+        r.Price = num("PRICE");
+        r.SumTo = std::abs(num("SumTo"));
+        r.Discount = field("DISCOUNT") && !field("DISCOUNT")->IsNull() ? num("DISCOUNT") : 1.0;
+        r.DiscountPrice = num("DISCOUNTPRICE");
+        r.DiscountSumTo = std::abs(num("DiscountSumTo"));
+        r.Tax = num("TAX");
+        r.TaxAtion = std::abs(num("TaxAtion"));
+        r.TaxPrice = num("TAXPRICE");
+        r.TaxSumTo = std::abs(num("TaxSumTo"));
+        r.CostPrice = num("CostPrice");
+        r.CostSumTo = std::abs(num("COSTSumTo"));
+        r.ProduceDate = text("ProduceDate");
+        r.OverdueDate = text("OverdueDate");
+        r.BlockNumber = text("BlockNumber");
+        r.GermNumber = text("GermNumber");
+        r.InspectNO = text("InspectNO");
+        r.UnitNo = integer("UnitNo");
+        r.UnitID = text("UnitID");
+        r.UnitRate = field("UnitRate") && num("UnitRate") != 0 ? num("UnitRate") : 1.0;
+        r.WareNumber = field("WareNumber") ? integer("WareNumber") : r.WareNumber;
+        r.CostingMode = integer("CostingMode");
+        r.StrictSerial = integer("StrictSerial");
+        r.StrictReferQty = integer("StrictReferQty");
+        r.EligibleProve = integer("EligibleProve");
+        r.BillDetailID = integer("BillDetailID");
+        r.OrderBillType = integer("OrderBillType");
+        r.OrderMasterID = integer("OrderMasterID");
+        r.OrderDetailID = integer("OrderDetailID");
+        r.SourceBillType = integer("SourceBillType");
+        r.SourceMasterID = integer("SourceMasterID");
+        r.SourceDetailID = integer("SourceDetailID");
+
+        auto put = [&](int k, const QString& v) { MainGrid->SetGridCell(BillColumn(k), row, v); };
+        put(1, text("PCodeName"));
+        put(2, text("PLongName"));
+        put(3, text("KLongName"));
+        put(4, text("PositName"));
+        put(5, text("PositName2"));
+        put(6, r.BarCode);
+        put(7, text("STANDARD"));
+        put(8, text("WareType"));
+        put(9, text("BrandName"));
+        put(10, text("ProducingArea"));
+        put(11, text("uLongName"));
+        put(12, r.ProduceDate);
+        put(13, r.BlockNumber);
+        put(17, numberText(1, r.Quantity));
+        put(18, r.ReferUnitRate != 0 ? numberText(6, r.ReferUnitRate) : QString());
+        put(19, r.ReferQuantity != 0 ? numberText(1, r.ReferQuantity) : QString());
+        if (!CostHidden) {
+            put(20, numberText(2, r.Price));
+            put(21, numberText(3, r.SumTo));
+            put(23, numberText(2, r.DiscountPrice));
+            put(24, numberText(3, r.DiscountSumTo));
+            put(26, numberText(3, r.TaxAtion));
+            put(27, numberText(2, r.TaxPrice));
+            put(28, numberText(3, r.TaxSumTo));
+            put(37, numberText(2, r.CostPrice));
+            put(38, numberText(3, r.CostSumTo));
+        }
+        put(22, numberText(4, r.Discount));
+        put(25, numberText(5, r.Tax * 100));
+        put(45, text("Memo"));
+        put(51, r.OverdueDate);
+        put(52, r.GermNumber);
+        put(53, r.InspectNO);
+        if (TStringExGrid* link = MainGrid->LinkGrid()) {
+            link->SetCells(1, row, r.SelfID);
+            link->SetCells(2, row, QString::number(r.IndexID));
+        }
+        LoadRowMemoFields(MainGrid, BillRows, row, lines);
+    }
+    LoadRowExtras(MainGrid, BillRows, billId, 1001);
+    SumBillTotals(MainGrid, BillRows);
+    return row;
+}
+
+// ============================================================================ checks, navigation
+
+bool TfrmBaseBillForm::CheckBeforePost(const QString& kind)
+{
+    if (isOrderType(BillType))
+        return true;
+    if (SysOption(32)) {
+        const QString last = frame::SrvBillNumber(BillNumberPrefix, 3, 0, QString(), QString()).toString().trimmed();
+        if (!last.isEmpty() &&
+            DateTextToDay(edtBillDate->text(), true) - DateTextToDay(last, true) >= 7) {
+            const QString answer =
+                ask(QStringLiteral("提示信息"),
+                    QStringLiteral("这张单据的日期比上次的过账日期超过7天，是否还要继续过账？"),
+                    QStringLiteral("myokcancel"), QString(), QStringLiteral("initiatcancel"));
+            if (answer != QLatin1String("myok"))
+                return false;
+        }
+    }
+    const QString number = edtBillNumber->text().trimmed();
+    if (number.isEmpty())
+        return true;
+    auto taken = [&](const QString& n) {
+        return frame::SrvBillNumber(BillNumberPrefix, 1, BillType, kind, n)
+                   .toString()
+                   .compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    };
+    if (!taken(number))
+        return true;
+    const QMessageBox::StandardButton answer = askYesNoCancel(
+        this, QStringLiteral("系统提示"),
+        QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
+    if (answer == QMessageBox::Yes) {
+        auto next = [&] {
+            return ycb::FormatBillNumber(frame::LastBillCounter(BillNumberPrefix, BillType),
+                                         BillNumberFormat, QDateTime(GetBusinessDate(), QTime()));
+        };
+        edtBillNumber->setText(next());
+        if (taken(edtBillNumber->text()))
+            frame::SrvBillNumber(BillNumberPrefix, 4, BillType, QString(), QString());
+        edtBillNumber->setText(next());
+        return false; // the user sees the new number and saves again
+    }
+    return answer == QMessageBox::No; // No keeps the duplicate number
+}
+
+void TfrmBaseBillForm::tbOpenClick(int tag)
+{
+    const int picked = PostedBillPicker() ? PostedBillPicker()(this, BillType) : 0;
+    if (picked <= 0)
+        return;
+    const int found = frame::SrvFindBill(BillType, frame::FindDirection::Exactly, picked,
+                                         OperatorFilter(), frame::FindKind::Posted);
+    if (found == 0) {
+        tell(QStringLiteral("提示信息"), QStringLiteral("这张凭证不存在！"));
+        return;
+    }
+    const QChar state = isOrderType(BillType) ? QLatin1Char('O') : QLatin1Char('D');
+    if (bbExit->isEnabled() && bbExit->isVisible())
+        bbExit->setFocus();
+    OpenMode = QLatin1Char('I');
+    InitBill(BillType, found, state);
+    if (tag != 100) {
+        if (state == QLatin1Char('D'))
+            SetBillReadOnly(true);
+        ApplyOpenModeToGrid();
+        return;
+    }
+    // A copy: the loaded rows, header and number become a new bill.
+    SetBillReadOnly(false);
+    BillID = 0;
+    lblAuditingPic->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblOperatorName, edtOperatorName,
+                                                      lblSaveTimes, edtSaveTimes})
+        w->hide();
+    BillState = QLatin1Char('B');
+    OpenMode = QLatin1Char('E');
+    ApplyOpenModeToGrid();
+    tbInputBarCode->setEnabled(true);
+}
+
+void TfrmBaseBillForm::tbLastClick(int tag)
+{
+    if (bbExit->isEnabled() && bbExit->isVisible())
+        bbExit->setFocus();
+    const bool drafts = tag == 2 || tag == 3;
+    const auto kind = drafts ? frame::FindKind::Drafts : frame::FindKind::Posted;
+    const int direction = drafts ? tag - 2 : tag;
+    const int found = frame::SrvFindBill(BillType, frame::FindDirection(direction), BillID,
+                                         OperatorFilter(), kind);
+    if (found > 0) {
+        QChar state;
+        if (isOrderType(BillType))
+            state = QLatin1Char('O');
+        else if (BillType == 221 && AppInfo().DeployMode != QLatin1Char('j') &&
+                 AppInfo().DeployMode != QLatin1Char('m'))
+            state = QLatin1Char('D');
+        else
+            state = drafts ? QLatin1Char('B') : QLatin1Char('D');
+        OpenMode = (state == QLatin1Char('O') || state == QLatin1Char('B')) ? QLatin1Char('E')
+                                                                           : QLatin1Char('I');
+        InitBill(BillType, found, state);
+        SetBillReadOnly(state == QLatin1Char('D'));
+        ApplyOpenModeToGrid();
+        return;
+    }
+    if (direction != 0 || BillID == 0)
+        return;
+    // Stepping past the newest bill opens a new one.
+    if (!ycb::bills::CanCreateBillType(BillType, AppInfo().DeployMode)) {
+        tell(QStringLiteral("提示"), QStringLiteral("此单据为上传单据只能查看不能新建！"));
+        return;
+    }
+    if (!CheckRight(BillType, 2, false)) {
+        tell(QStringLiteral("提示"), QStringLiteral("你没有录入单据的权限，请与管理员联系！"));
+        return;
+    }
+    OpenMode = QLatin1Char('E');
+    InitBill(BillType, 0, QLatin1Char('B'));
+    SetBillReadOnly(false);
+    ApplyOpenModeToGrid();
+}
+
+// ============================================================================ saving
+
+int TfrmBaseBillForm::RunSaveProtocol(int saveAction, const TBillSaveSteps& steps)
+{
+    const bool post = saveAction == 1;
+    SaveAction = saveAction;
+    if (CheckBillBeforeSave(post ? QLatin1Char('A') : QLatin1Char('P'))) {
+        if (OpenMode == QLatin1Char('T'))
+            OpenMode = QLatin1Char('E');
+        return -1;
+    }
+    if (!CheckBeforePost(post ? QString() : QStringLiteral("B"))) {
+        if (OpenMode == QLatin1Char('T'))
+            OpenMode = QLatin1Char('E');
+        return -1;
+    }
+    if (!steps.saveMaster)
+        return -1;
+    const int billId = steps.saveMaster(saveAction);
+    if (billId < 0)
+        return billId;
+    SaveBillExtras(billId);
+    for (int row = 1; row < MainGrid->RowCount() && row < int(BillRows.size()); ++row) {
+        if (!BillRows[size_t(row)].isUsed())
+            continue;
+        const int lineId = steps.saveLine ? steps.saveLine(billId, row) : 0;
+        if (lineId < 0) {
+            ShowSaveRowError(steps.discardKind, BillType, billId, lineId,
+                             MainGrid->GetGridCell(BillColumn(2), row));
+            return lineId;
+        }
+        RekeyRowAttachments(billId, lineId, row, 1, BillRows);
+    }
+    AfterSaveBill(billId);
+    if (post && steps.post) {
+        QStringList values;
+        const int code = steps.post(billId, values);
+        if (code < 0) {
+            while (values.size() < 4)
+                values << QString();
+            OnPostFailed(code);
+            ShowBillPostError(code, values[0], values[1], values[3], values[2]);
+            return code;
+        }
+        AfterPostBill(billId);
+    } else {
+        BillID = billId;
+    }
+    BillChanged = false;
+    NotifyBillChanged(saveAction);
+    return billId;
+}
+
+void TfrmBaseBillForm::tbSaveClick() {}
+void TfrmBaseBillForm::tbDraftClick() {}
+
+// ============================================================================ toolbar commands
+
+void TfrmBaseBillForm::tbFindClick() { MainGrid->ShowFindDialog(); }
+
+void TfrmBaseBillForm::tbFiltrateClick()
+{
+    if (BillState == QLatin1Char('D'))
+        MainGrid->FilterRows(false, QString());
+}
+
+namespace {
+void logCommand(const QString& caption, const QString& command)
+{
+    WriteWorkLog(caption, command, GetUserName() + command);
+}
+} // namespace
+
+void TfrmBaseBillForm::tbSetupClick()
+{
+    if (!CheckRight(BillType, 7, true))
+        return;
+    logCommand(windowTitle(), QStringLiteral("配置"));
+    MainGrid->ShowColCustom();
+}
+
+QString TfrmBaseBillForm::mSaveToExcelClick()
+{
+    if (!CheckRight(BillType, 6, true))
+        return {};
+    logCommand(windowTitle(), QStringLiteral("导出到EXCEL"));
+    return MainGrid->ExportToExcel();
+}
+
+QString TfrmBaseBillForm::mSaveToDocClick()
+{
+    if (!CheckRight(BillType, 6, true))
+        return {};
+    logCommand(windowTitle(), QStringLiteral("导出到Word"));
+    return MainGrid->ExportToWord();
+}
+
+QString TfrmBaseBillForm::mSaveToHTMLClick(const QString& fileName)
+{
+    if (!CheckRight(BillType, 6, true))
+        return {};
+    logCommand(windowTitle(), QStringLiteral("导出到HTML"));
+    QString target = fileName;
+    if (target.isEmpty())
+        target = GetExePath() + QStringLiteral("导出表格.Htm");
+    return MainGrid->ExportToHtml(target) ? target : QString();
+}
+
+void TfrmBaseBillForm::nMenuDeleteRowClick()
+{
+    const int row = MainGrid->Row();
+    if (row < 1)
+        return;
+    ycb::bills::DeleteBillRow(BillRows, d->rows, row);
+    CurRow = row;
+    CurCol = MainGrid->GetCurColIndex();
+    CellText = MainGrid->GetGridCell(CurCol, row);
+    SumBillTotals(MainGrid, BillRows);
+}
+
+void TfrmBaseBillForm::tbPrintClick() { PrintPopupMenu->PrintMenuClick(nullptr); }
+
+bool TfrmBaseBillForm::PrintPopupMenuBeforePrint()
+{
+    bool allowed = false;
+    if (BillID == 0 || BillState == QLatin1Char('O') || BillState == QLatin1Char('D'))
+        allowed = CheckRight(557, 1, false);
+    else if (BillState == QLatin1Char('B'))
+        allowed = CheckRight(556, 1, false);
+    allowed = allowed && CheckRight(BillType, 5, false);
+    if (!allowed) {
+        tell(QStringLiteral("提示"),
+             QStringLiteral("您没有打印草稿或打印单据的权限，请与管理员联系!"));
+        return false;
+    }
+    WriteWorkLog(windowTitle(), QStringLiteral("打印"), GetUserName() + QStringLiteral("打印"));
+    TPrintIDInfo info;
+    info.PartnerID = ClientID;
+    info.EmployeeID = PersonID;
+    info.BillType = BillType;
+    info.BillID = BillID;
+    info.OperatorName = GetUserName();
+    info.CanDesign = CheckRight(550, 1, false);
+    info.CanRestore = CheckRight(560, 1, false);
+    QStringList ids;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    for (int r = 1; r < int(BillRows.size()) && r < MainGrid->RowCount(); ++r) {
+        const ycb::bills::BillRow& row = BillRows[size_t(r)];
+        if (!row.isUsed())
+            continue;
+        ids << QString::number(row.IndexID);
+        if (link) {
+            link->SetCells(1, r, row.SelfID);
+            link->SetCells(2, r, QString::number(row.IndexID));
+        }
+    }
+    info.WareIDs = ids.join(QLatin1Char(','));
+    PrintPopupMenu->SetPrintIDInfo(info);
+    if (BillID == 0 && (SysOption(46) || SysOption(48)))
+        edtPrintCount->setText(QStringLiteral("0"));
+    return true;
+}
+
+void TfrmBaseBillForm::bbVoucherClick()
+{
+    if (BillID == 0)
+        tell(QStringLiteral("提示"), QStringLiteral("请先保存单据后再查看凭证！"));
+}
+
+void TfrmBaseBillForm::ClearMemberCard()
+{
+    VIPCardID.clear();
+    VIPDisCount = 1.0;
+    VIPDiscFlag = false;
+    VIPSaveFlag = false;
+    CardBalance = CardOverdraft = 0;
+    PaidByStoredValue = false;
+    if (edtCardNO)
+        edtCardNO->clear();
+}
+
+// ============================================================================ closing
+
+void TfrmBaseBillForm::closeEvent(QCloseEvent* event)
+{
+    if (SysOption(25))
+        ReleaseEditLock();
+    TfrmBaseForm::closeEvent(event);
+}
 
 void TfrmBaseBillForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !InitDone) {
-        event->ignore();
+    if (event->key() == Qt::Key_Escape) {
+        if (InitDone)
+            close();
+        event->accept();
         return;
     }
     TfrmBaseForm::keyPressEvent(event);
 }
 
-void TfrmBaseBillForm::ReleaseEditLock() {}
+void TfrmBaseBillForm::ReleaseEditLock()
+{
+    if (EditLockID == 0)
+        return;
+    try {
+        frame::ReleaseBillEditLock(EditLockID, BillType);
+    } catch (...) {
+        // The lock lapses on the server with the session; a failed release must not stop the
+        // window from closing.
+    }
+    EditLockID = 0;
+}

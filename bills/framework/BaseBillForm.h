@@ -20,6 +20,7 @@ class QToolBar;
 class QWidget;
 class TClientDataSet;
 class TExEdit;
+class TPrintPopupMenu;
 class TStringExGrid;
 class TfrmBaseBillForm;
 
@@ -225,6 +226,90 @@ public:
     bool StepBill(int direction, bool drafts);
     // Opens the stored bill found by navigation; the families reload through InitBill.
     virtual void ReopenBill(int billId, QChar state);
+
+    // ---- opening
+    // The base form's part of opening (TfrmBaseForm look); the controls exist after the
+    // constructor, so a family calls it once its own controls are built.
+    void FormCreate() override;
+    // The whole opening protocol as the opener's family routine runs it: SetupBillGridMode,
+    // then OpenBill. False when the window closed itself ('P', 'G', no row buffer).
+    bool OpenBillWindow(int billType, int billId, QChar state, QChar mode);
+    // The family's OpenBill tail (after its right test, SetupBillType and the grid columns):
+    // the mode letter decides the InitBill / SetBillReadOnly steps, the timer of 'T', the grid's
+    // read-only state; 'P' prints. False when the window must close afterwards ('P', 'G').
+    bool OpenBillByMode(int billType, int billId, QChar state, QChar mode);
+    // Grid and toolbar follow the open mode ('I' refuses every cell edit).
+    void ApplyOpenModeToGrid();
+
+    // ---- loading a stored bill (for the families' InitBill)
+    // 1092 into VchDataSet; the common header ids and edits are taken from its row. False
+    // when the bill is gone.
+    bool LoadBillMasterRow(int billId);
+    // 1093 of the bill's table tag: goods lines (1001) into the row records and the cells of
+    // the common columns, LoadRowMemoFields per line, LoadRowExtras, SumBillTotals. The count.
+    int LoadBillLineRows(int billId, QChar state);
+    TClientDataSet* VchDataSet = nullptr;
+
+    // ---- checks and navigation
+    // Empty kind before a post, "B" before a draft; true means go on. Order types pass.
+    bool CheckBeforePost(const QString& kind);
+    // 打开单据 (tag 0) and 复制单据 (tag 100).
+    void tbOpenClick(int tag);
+    // 前一张 1, 后一张 0, 前一张草稿 3, 后一张草稿 2.
+    void tbLastClick(int tag);
+    // "00000" with right 558, else the user's own id.
+    static QString OperatorFilter();
+    // The posted-bill journal picker of the open command; 0 when nothing is picked.
+    static std::function<int(TfrmBaseBillForm* form, int billType)>& PostedBillPicker();
+
+    // ---- saving: the base keeps the order of the hooks; the family supplies the calls
+    struct TBillSaveSteps {
+        // The master record; the new bill id or a negative code (after its own message).
+        std::function<int(int saveAction)> saveMaster;
+        // One used row; the stored line id or a negative code.
+        std::function<int(int billId, int row)> saveLine;
+        // The post; the result code and the four values of a refusal.
+        std::function<int(int billId, QStringList& values)> post;
+        QChar discardKind = QLatin1Char('B'); // how ShowSaveRowError discards a partial bill
+    };
+    // Runs CheckBillBeforeSave, CheckBeforePost, the master, SaveBillExtras, the lines with
+    // RekeyRowAttachments, AfterSaveBill, the post with AfterPostBill or OnPostFailed and
+    // ShowBillPostError, then NotifyBillChanged. The saved bill id, or a negative code.
+    int RunSaveProtocol(int saveAction, const TBillSaveSteps& steps);
+    // The family's save commands (审核, 草稿); nothing in the base.
+    virtual void tbSaveClick();
+    virtual void tbDraftClick();
+
+    // ---- toolbar commands
+    void tbFindClick();
+    void tbFiltrateClick();
+    void tbSetupClick();
+    // The exports return the file written (empty when refused or nothing was written).
+    QString mSaveToExcelClick();
+    QString mSaveToDocClick();
+    QString mSaveToHTMLClick(const QString& fileName = QString());
+    void nMenuDeleteRowClick();
+    void tbPrintClick();
+    // The print right and print identification; false refuses the print.
+    bool PrintPopupMenuBeforePrint();
+    void bbVoucherClick();
+    TPrintPopupMenu* PrintPopupMenu = nullptr;
+    QAction *mSaveToExcel = nullptr, *mSaveToDoc = nullptr, *mSaveToHTML = nullptr,
+            *tbFind = nullptr, *tbFiltrate = nullptr, *tbSetup = nullptr, *tbHelp = nullptr;
+
+    // ---- member card of the stored-value checks
+    struct TCardInfo {
+        bool found = false;
+        bool storedValue = false;
+        double balance = 0;
+        double overdraft = 0;
+        QString holderClientId;
+    };
+    static std::function<TCardInfo(const QString& cardNo)>& MemberCardLookup();
+    void ClearMemberCard();
+
+    // The edit lock drawn at InitBill: between -109,998 and -100,000.
+    static int NewBillEditLockId();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,111 @@
+#include "bills/framework/BillFrameCalls.h"
+
+#include "core/login/AppTitle.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/login/Settings.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/ClientDataSet.h"
+
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QNetworkInterface>
+
+namespace ycb::bills::frame {
+
+namespace {
+constexpr int kNewBillMarker = 99999999;
+}
+
+QString BillNumberPrefix()
+{
+    bool ok = false;
+    const int front = GetSysParam(QStringLiteral("BillNumberFrontNum"), QString()).trimmed().toInt(&ok);
+    const QString machine =
+        ReadClientIni(QStringLiteral("MachineNumber"), QString(), QStringLiteral("ClientConfig"));
+    int octet = 0;
+    if (ok && front == 2) {
+        for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+                octet = int(a.toIPv4Address() & 0xff);
+                break;
+            }
+        }
+    }
+    return ycb::MakeBillNumberPrefix(ok ? front : 0, machine, octet);
+}
+
+QString BillNumberFormat(int billType)
+{
+    TClientDataSet rows;
+    const QString sql =
+        QStringLiteral("SELECT SNFormat FROM AAAAABQ WHERE BillType=%1").arg(billType);
+    if (PrepareSQLInto(rows, sql) < 0 || rows.RecordCount() == 0)
+        return {};
+    rows.First();
+    return QLatin1Char('"') + BillNumberPrefix() + QLatin1Char('"') + rows.Fields(0).AsString();
+}
+
+QVariant SrvBillNumber(const QString& prefix, int operation, int billType, const QString& kind,
+                       const QString& number)
+{
+    const QVariantList out = CallServer(
+        1084, {GetUserID(), GetCompanyID(), prefix, operation, billType, kind, number, QVariant()});
+    return out.size() >= 8 ? out.at(7) : QVariant();
+}
+
+int LastBillCounter(const QString& prefix, int billType)
+{
+    const QVariant v = SrvBillNumber(prefix, 2, billType, QString(), QString());
+    bool ok = false;
+    const int counter = v.toInt(&ok);
+    return ok ? counter : 0;
+}
+
+int SrvFindBill(int billType, FindDirection direction, int billId, const QString& operatorFilter,
+                FindKind kind)
+{
+    const QVariantList out =
+        CallServer(1075, {GetUserID(), GetCompanyID(), billType, int(direction),
+                          billId == 0 ? kNewBillMarker : billId, operatorFilter, int(kind), 0, 0});
+    if (out.size() < 9 || out.at(8).toInt() < 0)
+        return 0;
+    return out.at(7).toInt();
+}
+
+void ReleaseBillEditLock(int editLockId, int billType)
+{
+    CallServer(3392, {GetUserID(), GetCompanyID(), QStringLiteral("B"), editLockId, billType, 0,
+                      QString(), QString(), QVariant(), QString(), 0});
+}
+
+int LoadBillMaster(int billId, TClientDataSet& into)
+{
+    return PullPrepared(into, QStringLiteral("VchProvider"), [&] {
+        return ResultCode(CallServer(1092, {GetUserID(), GetCompanyID(), billId, 0}));
+    });
+}
+
+int LoadBillLines(const QString& tableTag, int billId, TClientDataSet& into)
+{
+    return PullPrepared(into, QStringLiteral("VchProvider"), [&] {
+        return ResultCode(CallServer(1093, {GetUserID(), GetCompanyID(), tableTag, billId, 0}));
+    });
+}
+
+int DeleteDraft(int billId, int billType)
+{
+    return ResultCode(
+        CallServer(1054, {GetUserID(), GetCompanyID(), GetMachineTag(), billType, billId, 0}));
+}
+
+int DeleteOrderBill(int billId)
+{
+    return ResultCode(CallServer(1062, {GetUserID(), GetCompanyID(), billId, 0}));
+}
+
+int DeleteRetailBill(int billId)
+{
+    return ResultCode(CallServer(1059, {GetUserID(), GetCompanyID(), billId, 0}));
+}
+
+} // namespace ycb::bills::frame
