@@ -689,6 +689,11 @@ void TCustomExGrid::SetRowSelected(int row, bool on)
 void TCustomExGrid::InvalidateGrid() { viewport()->update(); }
 void TCustomExGrid::InvalidateCell(int col, int row)
 {
+    // Inside BeginUpdate/EndUpdate the whole viewport repaints at the end, and a hidden grid
+    // paints whole when it is shown; measuring every written cell's rectangle costs more than
+    // writing it.
+    if (updateLock_ > 0 || !isVisible())
+        return;
     const QRect r = CellRect(col, row);
     if (!r.isEmpty())
         viewport()->update(r.adjusted(-1, -1, 1, 1));

@@ -466,11 +466,21 @@ int TfrmBaseQueryForm::FillGrid()
                                            || name.compare(QLatin1String("SaleBillType"), Qt::CaseInsensitive) == 0;
         }
         TStringExGrid* link = MainGrid->LinkGrid();
+        enum LinkKind : char { lkNone, lkRecNo, lkRowNo, lkField };
         std::vector<TField*> linkFields(size_t(qMax(0, LinkColCount)), nullptr);
+        std::vector<char> linkKinds(size_t(qMax(0, LinkColCount)), lkNone);
         for (int i = 0; i < LinkColCount; ++i) {
             const QString& lf = LinkField[size_t(i)];
-            if (!IsBlank(lf) && lf != QLatin1String("RecNo") && lf != QLatin1String("RowNo"))
+            if (IsBlank(lf))
+                continue;
+            if (lf == QLatin1String("RecNo")) {
+                linkKinds[size_t(i)] = lkRecNo;
+            } else if (lf == QLatin1String("RowNo")) {
+                linkKinds[size_t(i)] = lkRowNo;
+            } else {
+                linkKinds[size_t(i)] = lkField;
                 linkFields[size_t(i)] = ds->FindField(lf);
+            }
         }
         TField* nodeSum = hasOption(qoClassTree) && ClassMode ? ds->FindField(NodeSumField) : nullptr;
         const int posZero = MainGrid->GetColByColIndex(0);
@@ -480,16 +490,16 @@ int TfrmBaseQueryForm::FillGrid()
             double rate = 1;
             if (link) {
                 for (int i = 0; i < LinkColCount; ++i) {
-                    const QString& lf = LinkField[size_t(i)];
-                    if (IsBlank(lf))
-                        continue;
                     QString v;
-                    if (lf == QLatin1String("RecNo"))
-                        v = QString::number(ds->RecNo());
-                    else if (lf == QLatin1String("RowNo"))
-                        v = QString::number(row);
-                    else if (TField* f = linkFields[size_t(i)])
-                        v = f->IsNull() ? QString() : f->AsString();
+                    switch (linkKinds[size_t(i)]) {
+                    case lkNone: continue;
+                    case lkRecNo: v = QString::number(ds->RecNo()); break;
+                    case lkRowNo: v = QString::number(row); break;
+                    default:
+                        if (TField* f = linkFields[size_t(i)])
+                            v = f->AsString(); // empty for a null
+                        break;
+                    }
                     link->SetCells(i, row, v);
                 }
             }

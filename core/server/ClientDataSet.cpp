@@ -5,7 +5,9 @@
 #include "wire/Message.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,9 +24,64 @@ const QVariant& cell(const QVariantList& row, int column)
     return column < row.size() ? row[column] : nullValue();
 }
 
+// QString::number(d, 'g', 15), built from the shortest round-trip digits when they are 15 or
+// fewer: a normal double lies within half a unit of its shortest form, far closer than half a
+// step of the fifteenth digit, so both give the same digits. Rows of numbers read as texts
+// spend most of their time here.
 QString floatText(double d)
 {
-    return QString::number(d, 'g', 15);
+    if (d == 0)
+        return QStringLiteral("0");
+    if (!std::isfinite(d) || std::fabs(d) < std::numeric_limits<double>::min())
+        return QString::number(d, 'g', 15);
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    const char* p = buf;
+    const bool neg = *p == '-';
+    if (neg)
+        ++p;
+    char dig[24];
+    int n = 0;
+    const char* e = p;
+    for (; e < res.ptr && *e != 'e'; ++e)
+        if (*e != '.' && n < 24)
+            dig[n++] = *e;
+    if (n > 15)
+        return QString::number(d, 'g', 15);
+    int exp = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
+    while (n > 1 && dig[n - 1] == '0')
+        --n;
+    char out[48];
+    char* o = out;
+    if (neg)
+        *o++ = '-';
+    if (exp < -4 || exp >= 15) {
+        *o++ = dig[0];
+        if (n > 1) {
+            *o++ = '.';
+            o = std::copy(dig + 1, dig + n, o);
+        }
+        *o++ = 'e';
+        *o++ = exp < 0 ? '-' : '+';
+        const int a = exp < 0 ? -exp : exp;
+        if (a < 10)
+            *o++ = '0';
+        o = std::to_chars(o, out + sizeof out, a).ptr;
+    } else if (exp < 0) {
+        *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -exp - 1, '0');
+        o = std::copy(dig, dig + n, o);
+    } else if (n <= exp + 1) {
+        o = std::copy(dig, dig + n, o);
+        o = std::fill_n(o, exp + 1 - n, '0');
+    } else {
+        o = std::copy(dig, dig + exp + 1, o);
+        *o++ = '.';
+        o = std::copy(dig + exp + 1, dig + n, o);
+    }
+    return QString::fromLatin1(out, qsizetype(o - out));
 }
 
 QStringList splitFieldNames(const QString& names)
@@ -230,6 +287,10 @@ void TClientDataSet::SetData(wire::Packet packet)
         m_fields.push_back(std::make_unique<TField>(this, i, m_defs[i]));
         m_fieldIndex.insert(m_defs[i].name.toLower(), i);
     }
+    // The names as the server spelled them find their field without lower-casing the lookup
+    // (row loops call FieldByName for every record); they lead where the lower-case name leads.
+    for (const wire::Field& def : m_defs)
+        m_fieldIndex.insert(def.name, m_fieldIndex.value(def.name.toLower()));
     m_active = true;
     try {
         rebuildView();
@@ -294,7 +355,9 @@ TField& TClientDataSet::Fields(int index) const
 
 TField* TClientDataSet::FindField(const QString& name) const
 {
-    const auto it = m_fieldIndex.constFind(name.toLower());
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.cend())
+        it = m_fieldIndex.constFind(name.toLower());
     return it == m_fieldIndex.cend() ? nullptr : m_fields[size_t(*it)].get();
 }
 

@@ -1,5 +1,6 @@
 #include "core/util/NumberUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -37,25 +38,27 @@ struct Dec {
     }
 };
 
-// The value reduced to 15 significant digits.
+// The value reduced to 15 significant digits. Parsed from a stack buffer: grids format one
+// number per cell, so this runs hundreds of thousands of times per fill.
 Dec toDec(double v)
 {
     Dec r;
     if (!std::isfinite(v) || v == 0)
         return r;
     char buf[48];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    std::string s(buf, res.ptr);
-    size_t i = 0;
-    if (s[i] == '-') {
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const char* p = buf;
+    const char* const end = res.ptr;
+    if (*p == '-') {
         r.neg = true;
-        ++i;
+        ++p;
     }
-    size_t e = s.find('e');
-    for (size_t k = i; k < e; ++k)
-        if (s[k] >= '0' && s[k] <= '9')
-            r.digits.push_back(s[k]);
-    int exp = std::stoi(s.substr(e + 1));
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            r.digits.push_back(*p);
+    int exp = 0;
+    if (p < end)
+        std::from_chars(p + 1 + (p[1] == '+'), end, exp);
     r.point = exp + 1;
     r.trim();
     return r;
@@ -355,29 +358,51 @@ QString FormatFloat(const QString& pattern, double value)
     return renderSection(first, r, minus);
 }
 
+namespace {
+
+// The general text of a finite decimal of at most 15 significant digits.
+QString decText(const Dec& d)
+{
+    if (d.isZero())
+        return QStringLiteral("0");
+    char buf[64];
+    char* o = buf;
+    if (d.neg)
+        *o++ = '-';
+    const int n = int(d.digits.size());
+    if (d.point > 15 || d.point < -3) {
+        *o++ = d.digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            o = std::copy(d.digits.begin() + 1, d.digits.end(), o);
+        }
+        *o++ = 'E';
+        o = std::to_chars(o, buf + sizeof buf, d.point - 1).ptr;
+    } else if (d.point <= 0) {
+        *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -d.point, '0');
+        o = std::copy(d.digits.begin(), d.digits.end(), o);
+    } else if (d.point >= n) {
+        o = std::copy(d.digits.begin(), d.digits.end(), o);
+        o = std::fill_n(o, d.point - n, '0');
+    } else {
+        o = std::copy(d.digits.begin(), d.digits.begin() + d.point, o);
+        *o++ = '.';
+        o = std::copy(d.digits.begin() + d.point, d.digits.end(), o);
+    }
+    return QString::fromLatin1(buf, qsizetype(o - buf));
+}
+
+} // namespace
+
 QString FloatToStr(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    Dec d = toDec(value);
-    if (d.isZero())
-        return QStringLiteral("0");
-    QString out = d.neg ? QStringLiteral("-") : QString();
-    if (d.point > 15 || d.point < -3) {
-        out += QChar(d.digits[0]);
-        if (d.digits.size() > 1)
-            out += '.' + QString::fromLatin1(d.digits.data() + 1, qsizetype(d.digits.size() - 1));
-        out += 'E' + QString::number(d.point - 1);
-        return out;
-    }
-    std::string ip, frac;
-    splitDec(d, ip, frac);
-    out += ip.empty() ? QStringLiteral("0") : QString::fromStdString(ip);
-    if (!frac.empty())
-        out += '.' + QString::fromStdString(frac);
-    return out;
+    return decText(toDec(value));
 }
 
 double RoundByKind(int kind, double value)
@@ -389,7 +414,16 @@ double RoundByKind(int kind, double value)
     return toDouble(d);
 }
 
-QString RoundByKindText(int kind, double value) { return FloatToStr(RoundByKind(kind, value)); }
+QString RoundByKindText(int kind, double value)
+{
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    // A decimal of at most 15 digits survives the trip through a double unchanged, so the
+    // rounded digits are the text FloatToStr would give for RoundByKind's result.
+    Dec d = toDec(value);
+    roundAt(d, GetKindDecimals(kind));
+    return decText(d);
+}
 
 double TruncByKind(int kind, double value)
 {

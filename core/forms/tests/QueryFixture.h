@@ -146,20 +146,28 @@ public:
     int FillGrid() override
     {
         ++fills;
+        // The amount column reads three fields per row: look them up once per fill.
+        fNodeSum = QueryDataSet.FindField(QStringLiteral("NodeSum"));
+        fQty = QueryDataSet.FindField(QStringLiteral("MinPackageQty"));
+        fPrice = QueryDataSet.FindField(QStringLiteral("PriceRetail"));
         return TfrmBaseQueryForm::FillGrid();
     }
     void FormatCell(int col, int row, bool& handled, const QString&, double, const QString&) override;
     bool CanOpenRow() override;
     void OpenRowDetail() override { details << QueryDataSet.FieldByName(QStringLiteral("LongName")).AsString(); }
+
+private:
+    TField* fNodeSum = nullptr;
+    TField* fQty = nullptr;
+    TField* fPrice = nullptr;
 };
 
 inline void TfrmSampleStockQuery::FormatCell(int col, int row, bool& handled, const QString&, double,
                                              const QString&)
 {
-    if (col != 5 || QueryDataSet.FieldByName(QStringLiteral("NodeSum")).AsInteger() != 0)
+    if (col != 5 || !fNodeSum || !fQty || !fPrice || fNodeSum->AsInteger() != 0)
         return;
-    const double amount = QueryDataSet.FieldByName(QStringLiteral("MinPackageQty")).AsFloat()
-                          * QueryDataSet.FieldByName(QStringLiteral("PriceRetail")).AsFloat();
+    const double amount = fQty->AsFloat() * fPrice->AsFloat();
     MainGrid->SetGridCell(5, row, RoundByKindText(dkAmount, amount));
     handled = true;
 }

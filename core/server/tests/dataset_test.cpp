@@ -96,6 +96,48 @@ TEST(ClientDataSet, ValuesConvertAsTheFormsReadThem)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("UserImage")).Value().toByteArray(), QByteArray("\x89PNG", 4));
 }
 
+// Float fields read as the general text of 15 significant digits, also at the edges where
+// the digits come from a shortcut: exponents, long fractions, ties of the fifteenth digit,
+// negative zero and values below the normal range.
+TEST(ClientDataSet, FloatTextHasFifteenSignificantDigits)
+{
+    const double values[] = {0.1 + 0.2, 1.0 / 3, 2.0 / 3, 35.5, -48.25, 1e15, 1e14, 999999999999999.0,
+                             1234567890123456.0, 1e-4, 1e-5, 2.5e-7, 1e100, -1e-100,
+                             33110032036284.25, 1.7976931348623157e308, 4.9e-324, -1.3577664124044803e-310,
+                             -0.0, 100, 12.5e20};
+    wire::Packet p;
+    p.fields = {{QStringLiteral("Quantity"), wire::FieldType::Float, 0}};
+    for (double v : values)
+        p.rows.append(QVariantList{v});
+    TClientDataSet ds;
+    ds.SetData(p);
+    TField& f = ds.FieldByName(QStringLiteral("Quantity"));
+    for (double v : values) {
+        EXPECT_EQ(f.AsString(), QString::number(v, 'g', 15)) << v;
+        ds.Next();
+    }
+}
+
+// Names are matched without regard to case; where two fields differ only in case, every
+// spelling finds the same one.
+TEST(ClientDataSet, FieldNamesMatchInAnyCase)
+{
+    wire::Packet p;
+    p.fields = {{QStringLiteral("LongName"), wire::FieldType::Text, 0},
+                {QStringLiteral("longname"), wire::FieldType::Text, 0},
+                {QStringLiteral("Quantity"), wire::FieldType::Float, 0}};
+    p.rows = {{QStringLiteral("a"), QStringLiteral("b"), 1.0}};
+    TClientDataSet ds;
+    ds.SetData(p);
+    const TField* first = ds.FindField(QStringLiteral("LongName"));
+    ASSERT_NE(first, nullptr);
+    for (const char* name : {"longname", "LONGNAME", "LongName", "longName"})
+        EXPECT_EQ(ds.FindField(QLatin1String(name)), first) << name;
+    for (const char* name : {"Quantity", "quantity", "QUANTITY"})
+        EXPECT_EQ(ds.FindField(QLatin1String(name)), &ds.FieldByName(QStringLiteral("Quantity"))) << name;
+    EXPECT_EQ(ds.FindField(QStringLiteral("Qty")), nullptr);
+}
+
 TEST(ClientDataSet, TextValuesConvertToNumbersDatesAndBooleans)
 {
     wire::Packet p;

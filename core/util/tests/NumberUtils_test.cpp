@@ -74,6 +74,22 @@ TEST(RoundByKind, TextHasNoTrailingZeros)
         EXPECT_EQ(RoundByKindText(c.kind, c.in), c.out) << c.in;
 }
 
+// The rounded text is rendered straight from the rounded digits; it must read as the text of
+// the rounded number, also at the edges of the general form (exponents, many digits, carries).
+TEST(RoundByKind, TextIsTheGeneralFormOfTheRoundedValue)
+{
+    KindDecimalsGuard g;
+    SetKindDecimals(1, 8);
+    const double values[] = {0, 1e-5, 0.000049999, -0.00005, 9.99995, 99999.99995, 0.1 + 0.2,
+                             123456789012345.6, 9.99999999999999e14, 1e16, -2.5e17, 1e-300,
+                             1e300, 4503599627370497.0, 0.0001234567, 7.000000005};
+    for (double v : values)
+        for (int kind : {1, 2, 3}) {
+            EXPECT_EQ(RoundByKindText(kind, v), FloatToStr(RoundByKind(kind, v))) << kind << " " << v;
+            EXPECT_EQ(RoundByKindText(kind, -v), FloatToStr(RoundByKind(kind, -v))) << kind << " " << -v;
+        }
+}
+
 TEST(TruncByKind, CutsTowardZero)
 {
     KindDecimalsGuard g;
