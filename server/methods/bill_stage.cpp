@@ -7,6 +7,7 @@
 #include "server/store/Db.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace server::bills {
 
@@ -51,7 +52,7 @@ struct MasterState {
 MasterState masterState(sqlite3* db, qint64 billId)
 {
     MasterState m;
-    store::Stmt q(db, QStringLiteral("SELECT Draft, StageID IS NOT NULL, AuditingMan, BillType FROM AAAAABG WHERE BillID = ?"));
+    store::Stmt& q = cachedStmt(db, QStringLiteral("SELECT Draft, StageID IS NOT NULL, AuditingMan, BillType FROM AAAAABG WHERE BillID = ?"));
     q.bind(1, billId);
     if (q.step()) {
         m.found = true;
@@ -60,6 +61,7 @@ MasterState masterState(sqlite3* db, qint64 billId)
         m.owner = q.text(2);
         m.billType = int(q.integer(3));
     }
+    q.reset(); // a statement left on its row would keep a read open
     return m;
 }
 
@@ -96,6 +98,11 @@ void saveBillMaster(Call& c)
     cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"");
     vals << user << state << QDateTime::currentDateTime().toString(Qt::ISODate);
 
+    StatementScope scope(db);
+    // Nothing sees a staged master before its post, and the post's commit syncs it too.
+    std::optional<UnsyncedCommits> unsynced;
+    if (state == 3)
+        unsynced.emplace(db);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -128,7 +135,7 @@ void saveBillMaster(Call& c)
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
-        store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAABG(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+        store::Stmt& ins = cachedStmt(db.handle(), QStringLiteral("INSERT INTO AAAAABG(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
         ins.bindAll(vals);
         ins.step();
         if (!ins.error().isEmpty())
@@ -136,7 +143,7 @@ void saveBillMaster(Call& c)
         billId = db.lastInsertRowId();
         if (state == 3) {
             // The staged master is invisible to lists and queries until its post commits.
-            store::Stmt st(db.handle(), QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"));
+            store::Stmt& st = cachedStmt(db.handle(), QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"));
             st.bind(1, billId);
             st.step();
         }
@@ -156,16 +163,20 @@ void saveBillMaster(Call& c)
 
 bool goodsUsable(sqlite3* db, const QString& wareId)
 {
-    store::Stmt q(db, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAFT WHERE SelfID = ?"));
+    store::Stmt& q = cachedStmt(db, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAFT WHERE SelfID = ?"));
     q.bind(1, wareId);
-    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+    const bool usable = q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+    q.reset();
+    return usable;
 }
 
 bool accountUsable(sqlite3* db, const QString& accountId)
 {
-    store::Stmt q(db, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAAC WHERE SelfID = ?"));
+    store::Stmt& q = cachedStmt(db, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAAC WHERE SelfID = ?"));
     q.bind(1, accountId);
-    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+    const bool usable = q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+    q.reset();
+    return usable;
 }
 
 // (1007) 70 values, var line ID, var result.
@@ -176,6 +187,7 @@ void saveBillLine(Call& c)
     const QString user = c.requireOwnUser(0);
     const qint64 billId = c.integer(2);
     store::Db& db = *c.db();
+    StatementScope scope(db);
     Line line;
     const std::vector<int>& pos = linePositions();
     line.values.reserve(int(pos.size()));
@@ -240,7 +252,7 @@ void saveBillLine(Call& c)
         cols << QStringLiteral("\"%1\"").arg(col);
         marks << QStringLiteral("?");
     }
-    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAAAR(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+    store::Stmt& ins = cachedStmt(db.handle(), QStringLiteral("INSERT INTO AAAAAAR(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
     ins.bind(1, billId);
     for (int i = 0; i < line.values.size(); ++i)
         ins.bind(i + 2, line.values[i]);

@@ -61,11 +61,12 @@ bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* er
 
 QString monthStart(sqlite3* h)
 {
-    // The day after the last month close, else the start of the books.
-    const QVariant closeTable = store::scalar(
-        h, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SRV_MonthClose'"));
-    if (closeTable.isValid()) {
-        const QVariant end = store::scalar(h, QStringLiteral("SELECT MAX(EndDate) FROM SRV_MonthClose"));
+    // The day after the last month close, else the start of the books. The schema lookup
+    // costs far less than a query of sqlite_master.
+    if (sqlite3_table_column_metadata(h, "main", "SRV_MonthClose", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT MAX(EndDate) FROM SRV_MonthClose"));
+        const QVariant end = q.step() ? q.value(0) : QVariant();
+        q.reset();
         if (end.isValid() && !end.isNull()) {
             const QDate d = QDate::fromString(end.toString().left(10), Qt::ISODate);
             if (d.isValid())
@@ -127,30 +128,57 @@ public:
         QString oldAbolish = QStringLiteral("F");
     };
 
+    // Writes the journal row; its cache deltas wait for flush().
     bool write(const Row& r, QString* err)
     {
-        if (!m_ins) {
-            m_ins = std::make_unique<store::Stmt>(
-                m_h, QStringLiteral("INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, "
-                                    "PersonID, StockID, WareID, Quantity, SumTo, Orientation, OldAbolish) "
-                                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        }
-        m_ins->reset();
-        m_ins->bindAll({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
-                        r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
-        m_ins->step();
-        if (!m_ins->error().isEmpty()) {
-            *err = m_ins->error();
+        store::Stmt& ins = cachedStmt(
+            m_h, QStringLiteral("INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, "
+                                "PersonID, StockID, WareID, Quantity, SumTo, Orientation, OldAbolish) "
+                                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        ins.bindAll({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
+                     r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
+        ins.step();
+        if (!ins.error().isEmpty()) {
+            *err = ins.error();
             return false;
         }
-        return apply(r.company, r.account, r.client, r.sumTo, err);
+        const QString client = partnerColumn(r.account).isEmpty() ? QString() : r.client;
+        const Key key{r.company, r.account, client};
+        auto it = m_pending.find(key);
+        if (it == m_pending.end()) {
+            m_order.push_back(key);
+            m_pending.insert(key, r.sumTo);
+        } else {
+            *it += r.sumTo;
+        }
+        return true;
     }
+
+    // Moves the caches by the sums of the rows written, one update per account and partner
+    // rather than one per row: a bill of many lines touches few accounts.
+    bool flush(QString* err)
+    {
+        for (const Key& k : m_order)
+            if (!apply(k.company, k.account, k.client, m_pending.value(k), err))
+                return false;
+        m_order.clear();
+        m_pending.clear();
+        return true;
+    }
+
+private:
+    struct Key {
+        QString company, account, client;
+        bool operator==(const Key& o) const { return company == o.company && account == o.account && client == o.client; }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.company, k.account, k.client); }
 
     // Cache deltas, each rounded to the amount decimals so that a balance stays the exact sum
     // of its journal rows.
     bool apply(const QString& company, const QString& account, const QString& client, double amount, QString* err)
     {
         const int dec = m_d.sum;
+        amount = roundTo(amount, dec);
         if (!exec(m_h, QStringLiteral("UPDATE AAAAAAC SET SumTo = ROUND(IFNULL(SumTo, 0) + ?, %1) WHERE SelfID = ?").arg(dec),
                   {amount, account}, err))
             return false;
@@ -174,11 +202,11 @@ public:
                     {amount, client}, err);
     }
 
-private:
     sqlite3* m_h;
     Decimals m_d;
     QString m_receive, m_payable, m_preReceive, m_prePayable;
-    std::unique_ptr<store::Stmt> m_ins;
+    std::vector<Key> m_order;
+    QHash<Key, double> m_pending;
 };
 
 struct Master {
@@ -229,7 +257,7 @@ QString lineTableFor(int billType)
 Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice)
 {
     sqlite3* h = db.handle();
-    StatementScope scope(h);
+    StatementScope scope(db);
     Master m;
     if (!loadMaster(h, stage.billId, &m) || !m.staged || m.billType != stage.billType)
         return Outcome::fail(-102);
@@ -511,6 +539,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     for (const Ledger::Row& r : rows)
         if (!ledger.write(r, &err))
             return Outcome::fail(-2);
+    if (!ledger.flush(&err))
+        return Outcome::fail(-2);
 
     if (!exec(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
               {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
@@ -521,7 +551,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
 {
     sqlite3* h = db.handle();
-    StatementScope scope(h);
+    StatementScope scope(db);
     Master m;
     if (!loadMaster(h, billId, &m) || m.draft != 2 || m.staged)
         return Outcome::fail(-102);
@@ -647,6 +677,8 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     for (const Ledger::Row& r : rows)
         if (!ledger.write(r, &err))
             return Outcome::fail(-2);
+    if (!ledger.flush(&err))
+        return Outcome::fail(-2);
     if (!exec(h, QStringLiteral("UPDATE AAAAAAN SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
         return Outcome::fail(-2);
     return {};

@@ -60,6 +60,9 @@ qint64 nextLineId(store::Db& db);
 class StatementScope {
 public:
     explicit StatementScope(sqlite3* h);
+    // The statements are the connection's own kept ones (store::Db::cached), prepared once for
+    // the connection's life; the scope resets them when it ends.
+    explicit StatementScope(store::Db& db);
     ~StatementScope();
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;
@@ -69,9 +72,25 @@ public:
 private:
     std::unique_ptr<Data> d;
 };
-// The statement for `sql`, reset and ready to bind: from the innermost scope of this thread, or
-// a fresh one kept until the thread's next call without a scope.
+// The statement for `sql`, reset and ready to bind (bindings cleared for a connection's kept
+// statement): from the innermost scope of this thread, or a fresh one kept until the thread's
+// next call without a scope.
 store::Stmt& cachedStmt(sqlite3* h, const QString& sql);
+
+// While it lives, the connection's commits do not wait for the log to reach the disk. For
+// writes that nothing sees before a later commit that does wait (a staged master before its
+// post): that commit carries these writes to the disk with its own, as the log is written in
+// order, and a crash before it loses only a stage that dies with the server anyway.
+class UnsyncedCommits {
+public:
+    explicit UnsyncedCommits(store::Db& db);
+    ~UnsyncedCommits();
+    UnsyncedCommits(const UnsyncedCommits&) = delete;
+    UnsyncedCommits& operator=(const UnsyncedCommits&) = delete;
+
+private:
+    store::Db& m_db;
+};
 
 // The account set's decimals: kind 1 quantities, 2 prices, 3 amounts.
 struct Decimals {

@@ -177,10 +177,24 @@ qint64 nextLineId(store::Db& db)
     return b.next++;
 }
 
+// ---- commits ---------------------------------------------------------------------------------
+
+UnsyncedCommits::UnsyncedCommits(store::Db& db) : m_db(db)
+{
+    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+UnsyncedCommits::~UnsyncedCommits()
+{
+    // Back to the store's setting for every other write of the connection.
+    m_db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
 // ---- statements ------------------------------------------------------------------------------
 
 struct StatementScope::Data {
     sqlite3* h = nullptr;
+    store::Db* db = nullptr; // the connection's kept statements instead of the scope's own
     QHash<QString, std::shared_ptr<store::Stmt>> stmts;
     StatementScope* outer = nullptr;
 };
@@ -199,8 +213,20 @@ StatementScope::StatementScope(sqlite3* h) : d(std::make_unique<Data>())
     t_scopeData = d.get();
 }
 
+StatementScope::StatementScope(store::Db& db) : StatementScope(db.handle())
+{
+    d->db = &db;
+}
+
 StatementScope::~StatementScope()
 {
+    // Only the outermost scope on a connection resets its statements: an outer one may still
+    // be reading rows.
+    bool outermost = d->db != nullptr;
+    for (StatementScope* o = d->outer; o && outermost; o = o->d->outer)
+        outermost = o->d->db != d->db;
+    if (outermost)
+        d->db->resetCached();
     t_scope = d->outer;
     t_scopeData = nullptr;
     if (t_scope)
@@ -210,6 +236,8 @@ StatementScope::~StatementScope()
 store::Stmt& cachedStmt(sqlite3* h, const QString& sql)
 {
     if (t_scopeData && t_scopeData->h == h) {
+        if (t_scopeData->db)
+            return t_scopeData->db->cached(sql);
         std::shared_ptr<store::Stmt>& s = t_scopeData->stmts[sql];
         if (s)
             s->reset();
@@ -220,6 +248,20 @@ store::Stmt& cachedStmt(sqlite3* h, const QString& sql)
     t_loose = std::make_unique<store::Stmt>(h, sql);
     return *t_loose;
 }
+
+namespace {
+// store::scalar through the scope's statements when one is open on `h`.
+QVariant scopedScalar(sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    if (!t_scopeData || t_scopeData->h != h)
+        return store::scalar(h, sql, binds);
+    store::Stmt& s = cachedStmt(h, sql);
+    s.bindAll(binds);
+    QVariant v = s.step() ? s.value(0) : QVariant();
+    s.reset();
+    return v;
+}
+} // namespace
 
 // ---- helpers -----------------------------------------------------------------------------------
 
@@ -235,18 +277,18 @@ double roundTo(double v, int decimals)
 
 QString param(sqlite3* db, const QString& name, const QString& fallback)
 {
-    const QVariant v = store::scalar(db, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {name});
+    const QVariant v = scopedScalar(db, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {name});
     return v.isValid() && !v.isNull() ? v.toString() : fallback;
 }
 
 bool option(sqlite3* db, int order)
 {
-    return store::scalar(db, QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = ?"), {order}).toInt() == 1;
+    return scopedScalar(db, QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = ?"), {order}).toInt() == 1;
 }
 
 QString systemAccount(sqlite3* db, const QString& role)
 {
-    return store::scalar(db, QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = ?"), {role}).toString();
+    return scopedScalar(db, QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = ?"), {role}).toString();
 }
 
 Decimals Decimals::read(sqlite3* db)

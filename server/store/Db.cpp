@@ -256,9 +256,39 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     return db;
 }
 
+struct Db::Cache {
+    QHash<QString, std::shared_ptr<Stmt>> stmts;
+};
+
+Db::Db(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+
 Db::~Db()
 {
+    m_cache.reset(); // statements first, so that the connection closes at once
     sqlite3_close_v2(m_db);
+}
+
+Stmt& Db::cached(const QString& sql)
+{
+    if (!m_cache)
+        m_cache = std::make_unique<Cache>();
+    std::shared_ptr<Stmt>& s = m_cache->stmts[sql];
+    if (s && s->ok()) {
+        s->reset();
+        sqlite3_clear_bindings(s->handle());
+    } else {
+        // A text that failed to prepare (a table not there yet) is tried again next time.
+        s = std::make_shared<Stmt>(m_db, sql);
+    }
+    return *s;
+}
+
+void Db::resetCached()
+{
+    if (!m_cache)
+        return;
+    for (const std::shared_ptr<Stmt>& s : std::as_const(m_cache->stmts))
+        s->reset();
 }
 
 bool Db::exec(const QString& sql, QString* error)

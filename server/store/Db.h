@@ -11,6 +11,8 @@ struct sqlite3_stmt;
 
 namespace store {
 
+class Stmt;
+
 class Db {
 public:
     // Opens (creating when missing) with WAL, synchronous=FULL, foreign keys and a busy timeout.
@@ -27,10 +29,20 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
 
+    // A statement prepared once for this connection and kept until it closes, handed out reset
+    // with its bindings cleared: for texts that run again and again, whose preparation costs
+    // more than running them. The same text gives the same statement, so two uses of one text
+    // must not overlap. Reset it after use (or call resetCached()): a statement left on a row
+    // keeps a read of the database open.
+    Stmt& cached(const QString& sql);
+    void resetCached();
+
 private:
-    Db(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+    Db(sqlite3* db, QString path);
     sqlite3* m_db;
     QString m_path;
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
 };
 
 // One prepared statement; binds QVariants, reads columns as QVariants.
