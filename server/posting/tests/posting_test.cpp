@@ -4,7 +4,9 @@
 #include "BillClient.h"
 #include "Ledger.h"
 
+#include "server/core/Connection.h"
 #include "server/core/Log.h"
+#include "server/posting/Posting.h"
 
 #include <QHostAddress>
 #include <QRandomGenerator>
@@ -322,6 +324,46 @@ TEST_F(Posting, BatchedLinesKeepTheirOrderAndARefusedLineRemovesTheStagedBill)
         EXPECT_EQ(at, lines.size());
     }
     expectInvariants(*db);
+}
+
+// The session's connection keeps its statements between calls and commits a staged master
+// without waiting for the disk; neither may leak into what the connection does afterwards.
+TEST_F(Posting, KeptStatementsAndUnsyncedStagingLeaveTheConnectionAsTheyFoundIt)
+{
+    auto endpoint = server->openInProcessSession();
+    auto* conn = dynamic_cast<server::Connection*>(endpoint.get());
+    ASSERT_NE(conn, nullptr);
+    BillClient c(std::make_unique<wire::InProcessChannel>(std::move(endpoint)));
+    ASSERT_TRUE(c.login());
+    store::Db& own = *conn->session().db();
+    auto synchronous = [&] { return store::scalar(own.handle(), QStringLiteral("PRAGMA synchronous")).toInt(); };
+    ASSERT_EQ(synchronous(), 2);
+    const qint64 id = c.saveMaster(112, 3, md.supplier, md.warehouse, 4);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(synchronous(), 2); // FULL again for every other write
+    ASSERT_GE(c.saveGoodsLine(id, 112, md.supplier, md.warehouse, {ware(0), 2, 2, 4}), 0);
+    ASSERT_EQ(c.post(id, 112).code, 0);
+    EXPECT_EQ(synchronous(), 2);
+
+    // A goods deleted by another connection after the session's line calls read it: the next
+    // line call sees the change, so no kept statement holds an old read open.
+    const qint64 id2 = c.saveMaster(112, 3, md.supplier, md.warehouse, 8);
+    ASSERT_GE(c.saveGoodsLine(id2, 112, md.supplier, md.warehouse, {ware(1), 2, 2, 4}), 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE SelfID = '%1'").arg(ware(1))));
+    EXPECT_EQ(c.saveGoodsLine(id2, 112, md.supplier, md.warehouse, {ware(1), 2, 2, 4}), -132);
+    EXPECT_EQ(c.deleteDraft(id2, 112), 0);
+    // And the kept statements carry no old bindings: a statement's unbound values read as null.
+    {
+        server::bills::StatementScope scope(own);
+        store::Stmt& q = server::bills::cachedStmt(own.handle(), QStringLiteral("SELECT ?1 IS NULL"));
+        q.bind(1, 5);
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(q.integer(0), 0);
+        store::Stmt& again = server::bills::cachedStmt(own.handle(), QStringLiteral("SELECT ?1 IS NULL"));
+        EXPECT_EQ(&again, &q);
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.integer(0), 1);
+    }
 }
 
 // Eight sessions on their own threads post receipts and issues of the same goods at once.
