@@ -7,6 +7,7 @@
 #include "controls/print/PrintTypes.h"
 #include "core/forms/LookSettings.h"
 #include "core/forms/ModalHook.h"
+#include "core/forms/UnitDisplay.h"
 #include "core/login/Settings.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
@@ -31,6 +32,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -212,6 +214,7 @@ TfrmBaseQueryForm::TfrmBaseQueryForm(QWidget* parent) : TfrmBaseForm(parent)
     connect(cbxShowPicture, &QCheckBox::clicked, this, &TfrmBaseQueryForm::cbxShowPictureClick);
 
     buildToolbar();
+    buildGridModeButtons();
     FormCreate();
 
     // The look of the query windows after the base creation step.
@@ -294,7 +297,6 @@ void TfrmBaseQueryForm::FormatCell(int, int, bool&, const QString&, double, cons
 void TfrmBaseQueryForm::AfterFillRow(int, const QString&, double) {}
 void TfrmBaseQueryForm::AfterFillGrid() {}
 bool TfrmBaseQueryForm::AskQueryCondition() { return true; }
-void TfrmBaseQueryForm::SetupColorSizeColumns() {}
 bool TfrmBaseQueryForm::CanOpenRow() { return true; }
 void TfrmBaseQueryForm::OpenRowDetail() {}
 
@@ -345,9 +347,16 @@ void TfrmBaseQueryForm::SetupQueryGrid()
 void TfrmBaseQueryForm::DefineColumns()
 {
     const bool gridModes = isTradeFzOrMy() && ColorSizeEnabled;
-    Q_UNUSED(gridModes); // the colour/size grid-mode buttons join with those modes
+    for (QToolButton* b : {sbStandardGrid, sbMoreSizeGrid, sbMoreColorGrid, sbColorSzieGrid})
+        b->setVisible(gridModes);
+    appendEditionWareColumns();
     BaseColCount = DefColCount;
     CSColCount = 0;
+    for (int* pos : {&CSQtyCol, &CSAuxQtyCol, &CSAmountCol, &CSPriceCol, &CSDiscAmountCol, &CSDiscPriceCol,
+                     &CSTaxAmountCol, &CSTaxPriceCol, &CSRetailAmountCol, &CSRetailPriceCol, &CSGiftQtyCol,
+                     &CSGiftSellAmountCol, &CSGiftRetailAmountCol})
+        *pos = 0;
+    CSSpareCol.fill(0);
 }
 
 void TfrmBaseQueryForm::BuildGrid()
@@ -356,8 +365,12 @@ void TfrmBaseQueryForm::BuildGrid()
     lblCaption->setText(QueryTitle);
     MainGrid->ClearAllRows();
     Columns[0].ColCaption = QStringLiteral("行号");
-    if (isTradeFzOrMy())
+    if (isTradeFzOrMy()) {
+        m_csAborted = false;
         SetupColorSizeColumns();
+        if (m_csAborted)
+            return;
+    }
     DefColCount = qBound(1, DefColCount, kMaxQueryColumns);
     MainGrid->BeginUpdate();
     QStringList captions, names;
@@ -397,8 +410,10 @@ void TfrmBaseQueryForm::BuildGrid()
         ClassMode = IsBlank(FilterField) || IsBlank(FilterValue);
         ResetListMode();
     }
-    if (hasOption(qoUnitConvert) && !isTradeFzOrMy())
+    if (hasOption(qoUnitConvert) && !isTradeFzOrMy()) {
         ToolItem(QStringLiteral("tbUnit"))->setVisible(true);
+        BuildUnitMenu();
+    }
     MainGrid->LoadColCustom(QString::number(CSGridMode));
     MainGrid->EndUpdate();
 }
@@ -484,6 +499,8 @@ int TfrmBaseQueryForm::FillGrid()
         }
         TField* nodeSum = hasOption(qoClassTree) && ClassMode ? ds->FindField(NodeSumField) : nullptr;
         const int posZero = MainGrid->GetColByColIndex(0);
+        const bool rowUnits = hasOption(qoUnitConvert) && !IsBlank(LinkField[1]);
+        const bool colorSizeCells = CSGridMode >= 2 && CSGridMode <= 4;
         int row = 1;
         while (!ds->Eof()) {
             QString unitName;
@@ -502,6 +519,10 @@ int TfrmBaseQueryForm::FillGrid()
                     }
                     link->SetCells(i, row, v);
                 }
+            }
+            if (rowUnits && !GetRowUnit(row, UnitNo, rate, unitName)) {
+                unitName.clear();
+                rate = 1;
             }
             QString rowNo = QString::number(row);
             if (nodeSum && ParseInt(nodeSum->AsString()) != 0)
@@ -531,13 +552,19 @@ int TfrmBaseQueryForm::FillGrid()
                 default:
                     if (c.ColControlType == ctCurrency)
                         text = RoundByKindText(dkAmount, ParseFloat(text));
+                    else if (c.ColUnitMode != umText)
+                        text = FormatUnitQty(MainGrid, row, c.ColUnitMode, unitName, rate, text);
                     break;
                 }
                 MainGrid->SetCells(pos[size_t(j)], row, text);
             }
+            // A colour/size run spans several records; the step then leaves the dataset on the
+            // first record after it.
+            const bool moved = colorSizeCells && FillColorSizeGroup(CSGridMode, *ds, rate, unitName, row);
             AfterFillRow(row, unitName, rate);
             ++row;
-            ds->Next();
+            if (!moved)
+                ds->Next();
         }
     }
     AfterFillGrid();

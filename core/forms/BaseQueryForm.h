@@ -22,6 +22,7 @@ class QMenu;
 class QSplitter;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TPrintPopupMenu;
@@ -89,6 +90,11 @@ public:
     QMenu* PopupGridExport;
     QMenu* PopupUnit;
     TPrintPopupMenu* PrintPopupMenu;
+    // Colour/size grid modes on the title panel, tag = mode.
+    QToolButton* sbStandardGrid;
+    QToolButton* sbMoreSizeGrid;
+    QToolButton* sbMoreColorGrid;
+    QToolButton* sbColorSzieGrid;
 
     // Toolbar items by name ("tbList", "tbPrint", ...); null for an unknown name.
     QAction* ToolItem(const QString& name) const;
@@ -124,6 +130,23 @@ public:
     int CSGridMode = 1;
     int CSColCount = 0;
     bool CSByBill = false;
+    // Colour/size cell positions: design indexes of the table before the colour/size columns
+    // are inserted, 0 for none. DefineColumns of the base clears them; a subclass sets them
+    // after calling it.
+    int CSQtyCol = 0;
+    int CSAuxQtyCol = 0;
+    int CSAmountCol = 0;
+    int CSPriceCol = 0;
+    int CSDiscAmountCol = 0;
+    int CSDiscPriceCol = 0;
+    int CSTaxAmountCol = 0;
+    int CSTaxPriceCol = 0;
+    int CSRetailAmountCol = 0;
+    int CSRetailPriceCol = 0;
+    int CSGiftQtyCol = 0;
+    int CSGiftSellAmountCol = 0;
+    int CSGiftRetailAmountCol = 0;
+    std::array<int, 3> CSSpareCol{};
     bool TreeLoaded = false;
     bool TreeReady = false;
     QString TreeRootID;
@@ -164,6 +187,21 @@ public:
     void ClearColumnDef(int i);
     // Posts the refresh message to the window itself.
     void PostRefresh();
+
+    // ---- units and colour/size modes
+    bool BuildUnitMenu();
+    void PopupUnitClick(QObject* sender);
+    // The row's unit `unit` (0..3) from the LinkGrid columns 9 to 16; a rate of 0 reads as 1.
+    bool GetRowUnit(int row, int unit, double& rate, QString& name) const;
+    // The unit display of a quantity text from the row's LinkGrid units and UnitNo.
+    QString FormatUnitQty(TStringExGrid* grid, int row, int mode, const QString& unitName, double rate,
+                          const QString& qtyText) const;
+    void sbStandardGridClick(QObject* sender);
+    void ShiftColumnDefs(int at, int count);
+    void InsertColorSizeColumns(int mode, int at, int count);
+    void InsertColorSizeDetailColumns(int at, int count);
+    // Fills the colour/size cells of `row`; true when it moved `dataSet` past the run it used.
+    bool FillColorSizeGroup(int mode, TClientDataSet& dataSet, double rate, const QString& unitName, int row);
 
     // ---- class tree, navigation, company selector
     void LoadClassTree(const QString& rootId, QChar kindLetter, const QString& selectId);
@@ -209,10 +247,21 @@ protected:
 
 private:
     void buildToolbar();
+    void buildGridModeButtons();
+    void appendEditionWareColumns();
     void bindDataSets();
     void writeItemLog(const QString& caption);
 
     QHash<QString, QAction*> m_items;
     std::unique_ptr<TPrintTable> m_printDates;
     std::unique_ptr<TPrintServer> m_printServer;
+    bool m_csAborted = false; // the colour/size mode asked for cannot be shown
 };
+
+// The registration-number column's caption of the pharmacy goods columns.
+QString& PharmaRegNumTerm();
+// Older windows: the 25 pharmacy goods column headers in MainGrid from `firstCol` on, and the
+// values of the dataset's current record into `row` (a null leaves its cell as it was). Both
+// do nothing outside the pharmacy trade codes YY and YX.
+void AddPharmaWareColumns(TfrmBaseQueryForm* window, int firstCol);
+void FillPharmaWareColumns(TfrmBaseQueryForm* window, TClientDataSet& dataSet, int firstCol, int row);
