@@ -13,6 +13,7 @@ void registerGoodsMethods();
 void registerBillMethods();
 void registerSelectMethods();
 void registerStockQueryMethods();
+void registerLookupMethods();
 
 void registerAllMethods()
 {
@@ -27,6 +28,7 @@ void registerAllMethods()
     registerBillMethods();
     registerSelectMethods();
     registerStockQueryMethods();
+    registerLookupMethods();
 }
 
 } // namespace server
