@@ -1,0 +1,87 @@
+// Opening a trading bill window, and its registration with the bill opener.
+#include "bills/framework/BillOpener.h"
+#include "bills/framework/PostErrors.h"
+#include "bills/trade/TradeCalls.h"
+#include "bills/trade/uBill_SellBuy.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/Rights.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/Calls.h"
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+using namespace ycb::bills;
+
+TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QChar openMode,
+                                 const QString& presetClientId, const TBillChangedEvent& onBillChanged)
+{
+    auto* form = new TfrmBillSellBuy;
+    form->OnBillChanged = onBillChanged;
+    form->PresetClientID = presetClientId;
+    form->SetupBillGridMode(billType);
+    form->OpenBill(billType, billId, billState, openMode);
+    if (!form->KeepOpen)
+        return nullptr;
+    if (QMdiArea* area = MainMdiArea()) {
+        QMdiSubWindow* sub = area->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    } else {
+        form->show();
+    }
+    return form;
+}
+
+namespace {
+
+// Names of the ids a posting refusal returns, for its message.
+void resolveNames(PostErrorNames& n, const QString& goods, const QString& partner, const QString& warehouse,
+                  const QString& account)
+{
+    if (!goods.isEmpty()) {
+        n.goodsName = LookupLongName(QStringLiteral("AAAAAFT"), goods);
+        n.goodsCode = LookupField(QStringLiteral("AAAAAFT"), goods, QStringLiteral("CodeName"));
+    }
+    n.rawPartner = partner;
+    if (!partner.isEmpty())
+        n.partnerName = LookupLongName(QStringLiteral("AAAAABY"), partner);
+    if (!warehouse.isEmpty())
+        n.warehouseName = LookupLongName(QStringLiteral("AAAAAEO"), warehouse);
+    if (!account.isEmpty()) {
+        n.accountName = LookupLongName(QStringLiteral("AAAAAAC"), account);
+        n.fifthText = account;
+    }
+}
+
+} // namespace
+
+void InstallSellBuyBills()
+{
+    RegisterFamilyOpener(BillFamily::Trade, [](const BillOpenRequest& r) {
+        OpenSellBuyBill(r.billType, r.billId, r.state, r.mode, QString(),
+                        [cb = r.onChange](TfrmBaseBillForm*, int, int, int) {
+                            if (cb)
+                                cb();
+                        });
+    });
+    // The framework's failure reports need the desktop; kept when another window set them.
+    ErrorReportHooks& h = ErrorHooks();
+    if (!h.resolveNames)
+        h.resolveNames = resolveNames;
+    if (!h.showMessage)
+        h.showMessage = [](const ErrorMessage& m) {
+            QString answer;
+            ShowMessageForm(m.caption, m.text, QStringLiteral("myok"), answer);
+        };
+    if (!h.discard)
+        h.discard = [](SaveDiscard how, int billType, int billId) {
+            if (how == SaveDiscard::DeleteDraft)
+                SrvDeleteDraft(billId, billType);
+        };
+    BillOpenerHooks& o = OpenerHooks();
+    if (!o.checkBillRight)
+        o.checkBillRight = [](int billType, int kind, bool showMessage) { return CheckRight(billType, kind, showMessage); };
+    if (!o.isOwnBill)
+        o.isOwnBill = [](int) { return true; };
+}

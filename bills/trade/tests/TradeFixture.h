@@ -1,0 +1,148 @@
+#pragma once
+// An in-process account set with opened books, one warehouse, a customer, a supplier and three
+// goods, and the steps a user takes in the trading bill window: picking header values by
+// typing a name and Enter, typing goods codes, quantities and prices into the grid, posting.
+#include "bills/framework/BillOpener.h"
+#include "bills/trade/TradeCalls.h"
+#include "bills/trade/uBill_SellBuy.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "server/schema/Schema.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tradetest {
+
+class TradeFixture : public testsupport::InProcessLogin {
+protected:
+    void startTrade(const QString& set)
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(set, QStringLiteral("贸易")));
+        InstallMessageForms();
+        InstallSellBuyBills();
+        seed();
+        ycb::bills::TradeSystemAccounts(true);
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<TfrmBillSellBuy>& w : windows)
+            delete w.data();
+        windows.clear();
+        for (int n : options)
+            SetSysOption(n, false);
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    void option(int n)
+    {
+        SetSysOption(n, true);
+        options << n;
+    }
+
+    QString insert(const QString& table, const QVariantMap& values)
+    {
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0)
+            << error.toStdString();
+        return id;
+    }
+
+    void seed()
+    {
+        const QString year = QString::number(QDate::currentDate().year());
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+                                "UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'FiscalYear';"
+                                "UPDATE AAAAAFH SET SubValue = '%1-01-01' WHERE SubName = 'StartDate';")
+                     .arg(year));
+        warehouse = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
+        customer = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C01"}, {"LongName", "客户甲"}});
+        supplier = insert(QStringLiteral("AAAAABY"), {{"CodeName", "S01"}, {"LongName", "供应商乙"}});
+        const char* names[] = {"机油滤清器", "刹车片", "火花塞"};
+        for (int i = 0; i < 3; ++i)
+            goods << insert(QStringLiteral("AAAAAFT"),
+                            {{"CodeName", QStringLiteral("P00%1").arg(i + 1)}, {"LongName", QString::fromUtf8(names[i])}});
+    }
+
+    QString goodsCode(int i) const { return QStringLiteral("P00%1").arg(i + 1); }
+
+    TfrmBillSellBuy* open(int billType)
+    {
+        TfrmBillSellBuy* f = OpenSellBuyBill(billType, 0, QLatin1Char('B'), QLatin1Char('E'));
+        EXPECT_TRUE(f);
+        if (f)
+            windows << QPointer<TfrmBillSellBuy>(f);
+        return f;
+    }
+
+    // Types a name into a header edit and presses Enter: the picker takes the one record of
+    // that name without showing its window.
+    static void pick(TExEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Enters a cell, types its text and leaves it for the memo column.
+    static void type(TfrmBillSellBuy& f, int row, int col, const QString& text)
+    {
+        TStringExGrid* g = f.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(col);
+        g->SetGridCell(col, row, text);
+        g->SetColByColIndex(col == sbcol::Memo ? sbcol::Name : sbcol::Memo);
+    }
+
+    static void goodsRow(TfrmBillSellBuy& f, int row, const QString& code, const QString& qty, const QString& price)
+    {
+        TStringExGrid* g = f.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(sbcol::Code);
+        g->SetGridCell(sbcol::Code, row, code);
+        int key = Qt::Key_Return;
+        f.MainGridKeyDown(key, Qt::NoModifier);
+        type(f, row, sbcol::Qty, qty);
+        type(f, row, sbcol::Price, price);
+    }
+
+    void header(TfrmBillSellBuy& f, const QString& partner)
+    {
+        if (!partner.isEmpty())
+            pick(f.Client_Edit, partner);
+        pick(f.stock_edit, QStringLiteral("总仓"));
+    }
+
+    void pay(TfrmBillSellBuy& f, const QString& amount)
+    {
+        f.Label_PayAccountClick();
+        f.Money_edit->setText(amount);
+        f.edtBillDateExit(f.Money_edit);
+    }
+
+    QVariant one(const QString& sql) { return scalar(sql); }
+    int count(const QString& table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+
+    QByteArray savedHome;
+    QList<QPointer<TfrmBillSellBuy>> windows;
+    QList<int> options;
+    QString warehouse, customer, supplier;
+    QStringList goods;
+};
+
+} // namespace tradetest

@@ -1,0 +1,362 @@
+// The trading bill window driven as a user does, against an in-process server: the records a
+// sample bill sends (every position, post and draft), the refusals before anything is stored,
+// drafts stored and replaced, and the window's set-up per bill type.
+#include "bills/trade/SellBuyPayload.h"
+#include "bills/trade/SellBuyTypes.h"
+#include "bills/trade/tests/TradeFixture.h"
+#include "bills/trade/uEditPayAndReceiveLimit.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tradetest;
+using ycb::bills::BuildMasterValues;
+
+namespace {
+
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+// Positions of a record that carry something other than their empty value.
+struct Pos {
+    int pos;
+    QVariant post;
+    QVariant draft;
+};
+
+// The empty value of every position: text, integer, float or boolean as the server reads it.
+QVariant emptyOf(const QVariant& like)
+{
+    switch (like.typeId()) {
+    case QMetaType::QString: return QString();
+    case QMetaType::Double: return 0.0;
+    case QMetaType::Bool: return false;
+    default: return 0;
+    }
+}
+
+void expectRecord(const QVariantList& got, const QList<Pos>& table, bool post, const char* what)
+{
+    QHash<int, QVariant> expected;
+    for (const Pos& p : table)
+        expected.insert(p.pos, post ? p.post : p.draft);
+    for (int pos = 1; pos <= got.size(); ++pos) {
+        const QVariant& v = got[pos - 1];
+        if (!expected.contains(pos)) {
+            EXPECT_EQ(v, emptyOf(v)) << what << " position " << pos << " holds " << v.toString().toStdString();
+            continue;
+        }
+        const QVariant& e = expected[pos];
+        EXPECT_EQ(v.typeId(), e.typeId()) << what << " position " << pos;
+        if (e.typeId() == QMetaType::Double)
+            EXPECT_NEAR(v.toDouble(), e.toDouble(), 1e-9) << what << " position " << pos;
+        else
+            EXPECT_EQ(v, e) << what << " position " << pos << ": " << v.toString().toStdString();
+    }
+}
+
+class SellBuyWindowTest : public TradeFixture {
+public:
+    void optionOn(int n) { option(n); }
+    void dbExec(const QString& sql) { ASSERT_TRUE(db->exec(sql)) << sql.toStdString(); }
+    // Goods `i` typed into row 1 with its quantity and price.
+    void row(TfrmBillSellBuy& f, int i, const char* qty, const char* price)
+    {
+        goodsRow(f, 1, goodsCode(i), QString::fromUtf8(qty), QString::fromUtf8(price));
+    }
+
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0031"))); }
+
+    // Stock of goods `i` as an opening lot, so that sales have something to take.
+    void stock(int i, double qty, double value)
+    {
+        db->exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, "
+                                "WareOrder) VALUES ('00001', '%1', '%2', '', %3, %4, %5, 1)")
+                     .arg(goods[i], warehouse)
+                     .arg(qty)
+                     .arg(value)
+                     .arg(value / qty));
+    }
+
+    // A purchase receipt of two goods, one at a discount, paid in part, with a discount amount
+    // and freight.
+    TfrmBillSellBuy* sampleReceipt()
+    {
+        TfrmBillSellBuy* f = open(112);
+        header(*f, QStringLiteral("供应商乙"));
+        f->comment_edit->setText(QStringLiteral("样例"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("12.5"));
+        goodsRow(*f, 2, goodsCode(1), QStringLiteral("4"), QStringLiteral("8"));
+        type(*f, 2, sbcol::Discount, QStringLiteral("0.9"));
+        pay(*f, QStringLiteral("50"));
+        f->Preferential_Edit->setText(QStringLiteral("5"));
+        f->edtCarriage->setText(QStringLiteral("7"));
+        f->CollectRows(true);
+        f->SumBillTotals(f->MainGrid, f->BillRows);
+        return f;
+    }
+};
+
+TEST_F(SellBuyWindowTest, SampleReceiptSendsTheSixtyMasterValuesOfPostAndDraft)
+{
+    TfrmBillSellBuy* f = sampleReceipt();
+    ASSERT_DOUBLE_EQ(f->TotalWithTax, 153.8);
+    const QList<Pos> master = {
+        {1, "00000", "00000"},     {2, "00001", "00001"},     {3, 0, 0},
+        {4, kToday, kToday},       {7, 112, 112},             {9, "样例", "样例"},
+        {10, supplier, supplier},  {11, supplier, supplier},  {13, warehouse, warehouse},
+        {19, "00000", "00000"},    {20, 3, 1},                {21, "F", "F"},
+        {24, kToday, kToday},      {34, kToday, kToday},      {36, 153.8, 153.8},
+        {38, 20.0, 20.0},          {39, kToday, kToday},      {47, 1.0, 1.0},
+        {58, -1, -1},              {59, 1, 1},
+    };
+    for (bool post : {true, false}) {
+        const QVariantList values = BuildMasterValues(f->CollectHeader(post), post);
+        ASSERT_EQ(values.size(), 60);
+        expectRecord(values, master, post, post ? "post master" : "draft master");
+    }
+}
+
+TEST_F(SellBuyWindowTest, SampleReceiptSendsSeventyTwoValuesPerLineInOrder)
+{
+    TfrmBillSellBuy* f = sampleReceipt();
+    const QString unit1 = f->BillRows[1].UnitID, unit2 = f->BillRows[2].UnitID;
+    auto common = [&](int kind) -> QList<Pos> {
+        return {{1, "00000", "00000"}, {2, "00001", "00001"}, {3, qint64(77), qint64(77)},
+                {30, kToday, kToday}, {31, kind, kind}, {38, 112, 112}};
+    };
+    auto goodsLine = [&](const QString& ware, double qty, double price, double disc, double discPrice,
+                         double amount, double discAmount, const QString& unit) {
+        QList<Pos> t = common(1001);
+        t += QList<Pos>{{4, "0000100001", "0000100001"}, {5, supplier, supplier}, {7, warehouse, warehouse},
+                        {9, ware, ware}, {12, qty, qty}, {15, disc, disc}, {16, discPrice, discPrice},
+                        {20, -9999, -9999}, {21, price, price}, {22, amount, amount}, {27, discPrice, discPrice},
+                        {33, discAmount, discAmount}, {35, discAmount, discAmount}, {37, 3, 1}, {42, 1.0, 1.0},
+                        {66, 1, 1}};
+        if (!unit.isEmpty())
+            t += Pos{41, unit, unit};
+        return t;
+    };
+    auto moneyLine = [&](int kind, const QString& account, double amount, bool draftAmount, int draftState) {
+        QList<Pos> t = common(kind);
+        t += QList<Pos>{{4, account, account}, {5, supplier, supplier}, {7, warehouse, warehouse},
+                        {22, amount, amount}, {35, amount, draftAmount ? amount : 0.0}, {37, 3, draftState},
+                        {42, 1.0, 1.0}};
+        return t;
+    };
+    const QList<QList<Pos>> lines = {
+        goodsLine(goods[0], 10, 12.5, 1, 12.5, 125, 125, unit1),
+        goodsLine(goods[1], 4, 8, 0.9, 7.2, 32, 28.8, unit2),
+        moneyLine(1010, QStringLiteral("0000100003"), 50, false, 1),
+        moneyLine(1011, QStringLiteral("000040000300006"), 5, true, 3),
+        moneyLine(1014, QStringLiteral("000040000300005"), 7, true, 3),
+    };
+    for (bool post : {true, false}) {
+        const QList<QVariantList> got = f->BuildLineRecords(77, post);
+        ASSERT_EQ(got.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(got[i].size(), 72);
+            expectRecord(got[i], lines[i], post, post ? "post line" : "draft line");
+        }
+    }
+}
+
+TEST_F(SellBuyWindowTest, PostedReceiptIsStoredWithItsLinesAndTheWindowBeginsANewBill)
+{
+    TfrmBillSellBuy* f = sampleReceipt();
+    int changed = 0;
+    f->OnBillChanged = [&](TfrmBaseBillForm*, int type, int, int action) {
+        EXPECT_EQ(type, 112);
+        EXPECT_EQ(action, 1);
+        ++changed;
+    };
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 10);
+    // A new, empty bill of the same type.
+    EXPECT_EQ(f->BillID, 0);
+    EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
+    EXPECT_TRUE(f->Client_Edit->text().isEmpty());
+}
+
+// What each refused case sets up before the post, and the message it must end with.
+struct Refusal {
+    const char* name;
+    std::function<void(SellBuyWindowTest&, TfrmBillSellBuy&)> arrange;
+    const char* message; // the shown text starts with it
+    bool limitDialog;
+};
+
+class SellBuyRefusalTest : public SellBuyWindowTest, public ::testing::WithParamInterface<int> {};
+
+const Refusal& refusal(int i)
+{
+    static const Refusal cases[] = {
+        {"quantity zero",
+         [](SellBuyWindowTest& t, TfrmBillSellBuy& f) {
+             t.optionOn(6);
+             t.row(f, 0, "0", "10");
+         },
+         "第 1 行数量录入错误!", false},
+        {"price below the minimum",
+         [](SellBuyWindowTest& t, TfrmBillSellBuy& f) {
+             t.optionOn(87);
+             t.dbExec(QStringLiteral("UPDATE AAAAAFT SET MinPrice = 20 WHERE CodeName = 'P001'"));
+             t.row(f, 0, "2", "15");
+         },
+         "商品售价低于设定的最低售价，不允许过账。\r商品编号：P001\r商品全名：机油滤清器\r本次售价：15", false},
+        {"partner over its credit limit",
+         [](SellBuyWindowTest& t, TfrmBillSellBuy& f) {
+             t.dbExec(QStringLiteral("UPDATE AAAAABY SET ReceiveLimit = 100 WHERE CodeName = 'C01'"));
+             t.row(f, 0, "10", "15");
+         },
+         nullptr, true},
+        {"closed month",
+         [](SellBuyWindowTest& t, TfrmBillSellBuy& f) {
+             t.dbExec(QStringLiteral("CREATE TABLE IF NOT EXISTS SRV_MonthClose (EndDate TEXT);"
+                                     "INSERT INTO SRV_MonthClose (EndDate) VALUES ('%1')")
+                          .arg(kToday));
+             t.row(f, 0, "2", "15");
+         },
+         "在过账时发生下列错误，不能过账。\r错误类型：单据日期在本月开始日期之前，不能过账!", false},
+    };
+    return cases[i];
+}
+
+TEST_P(SellBuyRefusalTest, SaleIsRefusedWithItsMessageAndNothingIsStored)
+{
+    const Refusal& c = refusal(GetParam());
+    stock(0, 100, 800);
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("客户甲"));
+    c.arrange(*this, *f);
+    QStringList limitLabels;
+    bool allowEnabled = true;
+    ScopedModalHook limits([&](QDialog& d) {
+        auto* dlg = qobject_cast<TfrmEditPayAndReceiveLimit*>(&d);
+        ASSERT_TRUE(dlg);
+        for (QLabel* l : {dlg->Label1, dlg->Label2, dlg->Label3, dlg->Label4, dlg->Label5})
+            limitLabels << l->text();
+        allowEnabled = dlg->BitBtn1->isEnabled();
+        dlg->BitBtn2->click();
+    });
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    if (c.limitDialog) {
+        EXPECT_EQ(limitLabels, (QStringList{"客户：客户甲", "应收限额：100.00", "当前应收额：0.00", "本次应收额：150.00",
+                                            "应收超额：50.00"}))
+            << c.name;
+        EXPECT_FALSE(allowEnabled) << "option 28 is off";
+    } else {
+        ASSERT_FALSE(answers.texts().isEmpty()) << c.name;
+        EXPECT_TRUE(answers.texts().last().startsWith(QString::fromUtf8(c.message)))
+            << c.name << ": " << answers.texts().last().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0) << c.name;
+    EXPECT_EQ(count(QStringLiteral("AAAAAAR")), 0) << c.name;
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 100) << c.name;
+    // The bill stays on the screen for correction.
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[0]) << c.name;
+    EXPECT_EQ(f->OpenMode, QLatin1Char('E')) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SellBuyRefusalTest, ::testing::Range(0, 4));
+
+TEST_F(SellBuyWindowTest, DraftWithoutPartnerIsStoredAndSavedAgainUnderTheSameId)
+{
+    stock(0, 100, 800);
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QString());
+    row(*f, 0, "3", "15");
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const int id = f->BillID;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(id)).toInt(), 1);
+    // The same window saves again: the draft is replaced, not doubled.
+    type(*f, 1, sbcol::Qty, QStringLiteral("5"));
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->BillID, id);
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR WHERE BillID = %1").arg(id)).toDouble(), 5);
+    // Posting the same bill needs the partner.
+    EXPECT_FALSE(f->SaveBill(0));
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("必须输入往来单位!"));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 100);
+}
+
+TEST_F(SellBuyWindowTest, EmptyBillIsRefusedAsDraftAndAsPostWithTheirOwnTexts)
+{
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("客户甲"));
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(f->SaveBill(1));
+    EXPECT_FALSE(f->SaveBill(0));
+    EXPECT_EQ(answers.texts(), (QStringList{"表格无有效数据!", "没有有效数据!"}));
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0);
+}
+
+TEST_F(SellBuyWindowTest, EachTypeShowsItsCaptionLabelsAndHeaderControls)
+{
+    struct Case {
+        int type;
+        const char* caption;
+        const char* partnerLabel; // empty: the partner edit is hidden
+        const char* stockLabel;   // empty: the warehouse edit is hidden
+        bool secondStock;
+        const char* payAccount;   // empty: no payment controls
+    };
+    const Case cases[] = {
+        {112, "进货入库单", "供货单位", "收货仓库", false, "付款账户"},
+        {113, "进货退货单", "收货单位", "发货仓库", false, "收款账户"},
+        {115, "销售出库单", "购买单位", "发货仓库", false, "收款账户"},
+        {116, "销售退货单", "退货单位", "收货仓库", false, "付款账户"},
+        {137, "变价调拨单", "", "收货仓库", true, ""},
+        {138, "商品调价单", "", "调价仓库", false, ""},
+        {152, "委托结算单", "结算单位", "", false, "收款账户"},
+        {155, "受托收货单", "发货单位", "收货仓库", false, ""},
+        {223, "自营店变价配送单", "", "收货仓库", true, ""},
+        {226, "配送出库单", "配送门店", "发货仓库", false, "收款账户"},
+    };
+    for (const Case& c : cases) {
+        TfrmBillSellBuy* f = open(c.type);
+        ASSERT_TRUE(f) << c.type;
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption)) << c.type;
+        const bool partner = *c.partnerLabel != 0;
+        if (c.type == 223)
+            EXPECT_FALSE(f->Client_Edit->isHidden());
+        else
+            EXPECT_EQ(!f->Client_Edit->isHidden(), partner) << c.type;
+        if (partner)
+            EXPECT_EQ(f->Label_Supplier->text(), QString::fromUtf8(c.partnerLabel)) << c.type;
+        EXPECT_EQ(!f->stock_edit->isHidden(), *c.stockLabel != 0) << c.type;
+        if (*c.stockLabel)
+            EXPECT_EQ(f->Label_Stock->text(), QString::fromUtf8(c.stockLabel)) << c.type;
+        EXPECT_EQ(!f->begin_stock_edit->isHidden(), c.secondStock) << c.type;
+        EXPECT_EQ(!f->Account_edit->isHidden(), *c.payAccount != 0) << c.type;
+        if (*c.payAccount)
+            EXPECT_EQ(f->Label_PayAccount->text(), QString::fromUtf8(c.payAccount)) << c.type;
+    }
+}
+
+TEST_F(SellBuyWindowTest, TypedPartnerNameThatWasNotPickedGivesWayToThePickedOne)
+{
+    TfrmBillSellBuy* f = open(115);
+    pick(f->Client_Edit, QStringLiteral("客户甲"));
+    ASSERT_EQ(f->ClientID, customer);
+    f->edtBillDateEnter(f->Client_Edit);
+    f->Client_Edit->setText(QStringLiteral("随便打的"));
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    EXPECT_EQ(f->ClientID, customer);
+    f->Client_Edit->clear();
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_TRUE(f->ClientID.isEmpty());
+    EXPECT_EQ(f->ClientPriceMode, 0);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#pragma once
+// TfrmBillSellBuy: the window of the 22 trading bill types (purchase receipts and returns,
+// sales issues and returns, consignment, distribution ...). Header and goods rows are entered
+// here; the bill is checked, then posted or kept as a draft through the server.
+#include "bills/framework/BaseBillForm.h"
+#include "core/lookup/BaseRecord.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QVariantList>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QEvent;
+class QGridLayout;
+
+namespace ycb::bills {
+struct SellBuyHeader;
+struct GoodsLineCells;
+struct LineContext;
+}
+
+// Logical columns of the detail grid (design indexes) that this window names.
+namespace sbcol {
+enum : int {
+    Code = 1, Name = 2, Stock = 3, PosOut = 4, PosIn = 5, Barcode = 6, Standard = 7, Type = 8,
+    Brand = 9, Area = 10, Unit = 11, ProduceDate = 12, Block = 13, AuxQty = 16, Qty = 17,
+    Relation = 18, ReferQty = 19, Price = 20, Amount = 21, Discount = 22, DiscPrice = 23,
+    DiscAmount = 24, TaxRate = 25, Tax = 26, TaxPrice = 27, TaxAmount = 28, InvoiceSum = 30,
+    TicketQty = 31, TicketPrice = 32, TicketSum = 33, TicketDiff = 34, Retail = 35,
+    RetailSum = 36, CostPrice = 37, CostSum = 38, Custom1 = 43, Custom2 = 44, Memo = 45,
+    Eligible = 46, State = 47, StockQty = 48, VirtualQty = 49, LifeDays = 50, ValidDate = 51,
+    Serial = 59, Last = 61
+};
+}
+
+class TfrmBillSellBuy : public TfrmBaseBillForm {
+    Q_OBJECT
+public:
+    explicit TfrmBillSellBuy(QWidget* parent = nullptr);
+    ~TfrmBillSellBuy() override;
+
+    // Fields of this window.
+    bool KeepOpen = false;
+    int HeaderLayout = 0;
+    QString PresetClientID;
+    QString IncomeAccountClass;
+    int ExpenseBillType = 0, ExpenseBillID = 0;
+    int SaleDefaultsPriceMode = 0;
+    bool RedDisplay = false;
+    ycb::TBaseArray SelectedRecords;
+    // Beside each row record: the values the framework record does not carry.
+    struct RowExtra {
+        int ZeroCostConfirmed = 0;
+        int PromotionIndex = 0;
+        int IsCardFreeWare = 0;
+        double ReferencePurchasePrice = 0;
+        double DefaultDiscount = 0;
+    };
+    std::vector<RowExtra> RowExtras;
+    // Income rows of type 121 (account and amount by grid row).
+    ycb::bills::BillRows MoneyRows;
+
+    // ---- controls of this window
+    QLabel *Label_Supplier = nullptr, *LabelClient = nullptr, *Label_Stock = nullptr,
+           *Label_Stock2 = nullptr, *Label_Person = nullptr, *Label_Branch = nullptr,
+           *Label_PayAccount = nullptr, *Label_PayTotal = nullptr, *LabelPayeeName = nullptr,
+           *lblFreight = nullptr, *Label7 = nullptr, *lblPreferential = nullptr,
+           *lblCarriage = nullptr, *lblDefDiscount = nullptr, *lblDefTaxRate = nullptr,
+           *lblSummaryCaption = nullptr, *lblMemo = nullptr, *lbl_MemoOne = nullptr,
+           *lbl_MemoTwo = nullptr, *lblLinkBillTotal = nullptr;
+    TExEdit *Client_Edit = nullptr, *Payee_edit = nullptr, *begin_stock_edit = nullptr,
+            *stock_edit = nullptr, *person_edit = nullptr, *project_edit = nullptr,
+            *Freight_Edit = nullptr, *Account_edit = nullptr, *subject_edit = nullptr,
+            *base_edit = nullptr, *comment_edit = nullptr, *edt_MemoOne = nullptr,
+            *edt_MemoTwo = nullptr, *Money_edit = nullptr, *Preferential_Edit = nullptr,
+            *edtPreferentialRate = nullptr, *edtCarriage = nullptr,
+            *Edit_GatheringDate = nullptr, *edt_DefDiscount = nullptr,
+            *edt_DefTaxRate = nullptr, *edtInvoiceNo = nullptr, *edtInvoiceSumTo = nullptr,
+            *edtServeRate = nullptr, *edtServeCount = nullptr, *edtServeDone = nullptr,
+            *edtCardOdd = nullptr, *jieSumTo = nullptr, *jiecostSumTo = nullptr,
+            *jietax = nullptr;
+    QCheckBox *cbxCarriage = nullptr, *cbxPricePursue = nullptr;
+    QComboBox* cbxInvoiceType = nullptr;
+    QDateEdit *dtpInvoiceDate = nullptr, *dtpServeTerm = nullptr;
+    QFrame *pnlInvoicePlus = nullptr, *pnlCallService = nullptr, *jiepanel = nullptr,
+           *pnlMoneyBottom = nullptr, *pnlPayment = nullptr;
+    TStringExGrid* MoneyGrid = nullptr;
+    QAction *tbProgress = nullptr, *tbAccount = nullptr, *tbBillGain = nullptr,
+            *tbMultiNumber = nullptr, *tbWebPay = nullptr, *tbTaxExport = nullptr,
+            *tbGiveLargess = nullptr, *tbChargePro = nullptr, *tbToBuy = nullptr,
+            *tbCashBox = nullptr;
+
+    // ---- hooks of the base form
+    void SetupBillGridMode(int billType) override;
+    void OpenBill(int billType, int billId, QChar state, QChar mode) override;
+    void SetupBillType(int billType) override;
+    void SetBillReadOnly(bool readOnly) override;
+    void InitBill(int billType, int billId, QChar state) override;
+    void GetNextHeaderEdit(QWidget* control, QWidget*& previous, int& kind,
+                           QWidget*& next) override;
+    bool CheckBillBeforeSave(QChar saveKind) override;
+    void RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col,
+                       bool keepInvoice) override;
+    void SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows) override;
+    void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override;
+
+    void EnableBillEdit() { SetBillReadOnly(false); }
+    void FocusFirstHeaderEdit();
+    void FormCreate() override;
+
+    // ---- header entry
+    void edtBillDateEnter(QWidget* sender);
+    void edtBillDateDblClick(QWidget* sender);
+    // True when the key was consumed.
+    bool edtBillDateKeyDown(QWidget* sender, int key, Qt::KeyboardModifiers shift);
+    void edtBillDateExit(QWidget* sender);
+    void Label_PayAccountClick();
+    void Preferential_EditExit();
+    void edtPreferentialRateExit();
+
+    // ---- grid entry
+    void MainGridDblClick();
+    void MainGridKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void MainGridSelectCell(int col, int row, bool& canSelect);
+    void MainGridExit();
+    void NextEntryCell();
+    void PickWaresIntoRows(QChar mode, QChar searchKind, int filterColumn);
+    void PickRowBatch();
+    // Reads the grid into the row records; re-prices purchase rows unless skipped.
+    void CollectRows(bool skipRepricing);
+
+    // ---- checks, saving and posting
+    bool ConfirmStockAndCost();
+    bool CheckMinimumPrices();
+    bool CheckCardSpendLimits();
+    // Action 0 post, 1 draft, 2 ask; true when the window may be left.
+    bool SaveBill(int action);
+    bool PostSellBuyBill();
+    bool SaveSellBuyDraft();
+    void tbDraftClick(int tag);
+    void ResetAfterSave();
+    void SetRedDisplay(bool red);
+    void Timer1Timer();
+
+    // The records the next save sends, for the window and its tests.
+    ycb::bills::SellBuyHeader CollectHeader(bool post);
+    QList<QVariantList> BuildLineRecords(qint64 billId, bool post, QString* wareNames = nullptr);
+
+    // Columns and rows by logical column.
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& text);
+    int GridRowCount() const;
+    bool ColumnShown(int col) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void layoutHeaderForType();
+    void setupGridColumns();
+    void resetHeader();
+    void loadStoredBill(int billId);
+    void newBillDefaults();
+    void applyPartnerPick(const ycb::TBaseRecord& rec, bool fullPick);
+    void partnerFollowUps(bool fullPick);
+    void ensureRows();
+    RowExtra& extra(int row);
+    bool rowHasWare(int row) const;
+    bool isReferenceEdit(QWidget* w) const;
+    QChar pickerKind(QWidget* w) const;
+    bool refuse(const QString& text, bool beep = true);
+    bool refuseRow(int row, const QString& text, bool beep = true);
+    QString ask(const QString& caption, const QString& text, const QString& buttons,
+                const QString& icon);
+    bool sendLines(qint64 billId, bool post);
+    void deletePostedDraft();
+    void readCellsIntoRow(int row);
+    double partnerLimitAmountR() const;
+
+    QHash<QWidget*, QString> m_enterText;
+    QWidget* m_focusEdit = nullptr;
+    bool m_closing = false;
+    bool m_billOpen = false;
+};
+
+// Opens a trading bill window (bill type, bill id, 'B' or 'D', open mode, a partner to begin a
+// new bill with, the opener's callback). The window frees itself when closed.
+TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QChar openMode,
+                                 const QString& presetClientId = QString(),
+                                 const TBillChangedEvent& onBillChanged = {});
+
+// Registers the trading family with the bill opener, so that menus and lists open these bills.
+void InstallSellBuyBills();

@@ -1,0 +1,589 @@
+// The trading bill window: the detail grid (picks, cell changes, the next cell to fill), the
+// fill of a row from a picked ware with its price, and the totals.
+#include "bills/trade/uBill_SellBuy.h"
+
+#include "bills/framework/BillRowRecalc.h"
+#include "bills/framework/BillTypeFamilies.h"
+#include "bills/trade/SellBuyTypes.h"
+#include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QtWidgets/QCheckBox>
+#include <cmath>
+
+using namespace ycb::bills;
+
+namespace {
+
+const char kTagProperty[] = "ycbTag";
+
+double salePriceOf(const ycb::TBaseRecord& r)
+{
+    switch (LoginContext().SalePriceLevel) {
+    case 2: return r.PrepPrice2;
+    case 3: return r.PrepPrice3;
+    case 4: return r.PrepPrice4;
+    case 5: return r.PrepPrice5;
+    case 6: return r.PrepPrice6;
+    case 7: return r.PriceRetail;
+    default: return r.PrepPrice1;
+    }
+}
+
+double retailPriceOf(const ycb::TBaseRecord& r)
+{
+    switch (LoginContext().RetailPriceLevel) {
+    case 1: return r.PrepPrice1;
+    case 2: return r.PrepPrice2;
+    case 3: return r.PrepPrice3;
+    case 4: return r.PrepPrice4;
+    case 5: return r.PrepPrice5;
+    case 6: return r.PrepPrice6;
+    default: return r.PriceRetail;
+    }
+}
+
+} // namespace
+
+QString TfrmBillSellBuy::Cell(int col, int row) const { return MainGrid->GetGridCell(col, row); }
+
+void TfrmBillSellBuy::SetCell(int col, int row, const QString& text)
+{
+    if (MainGrid->GetColByColIndex(col) >= 0)
+        MainGrid->SetGridCell(col, row, text);
+}
+
+int TfrmBillSellBuy::GridRowCount() const { return MainGrid->RowCount(); }
+
+bool TfrmBillSellBuy::ColumnShown(int col) const
+{
+    const int pos = MainGrid->GetColByColIndex(col);
+    return pos >= 0 && MainGrid->GetColWidths(pos) != -1 && MainGrid->GetColWidths(pos) > 0;
+}
+
+bool TfrmBillSellBuy::rowHasWare(int row) const
+{
+    return row > 0 && size_t(row) < BillRows.size() && !BillRows[size_t(row)].SelfID.isEmpty();
+}
+
+void TfrmBillSellBuy::readCellsIntoRow(int row)
+{
+    if (!rowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    auto num = [&](int col) { return ParseFloat(Cell(col, row)); };
+    r.Quantity = num(sbcol::Qty);
+    r.ReferUnitRate = num(sbcol::Relation);
+    r.ReferQuantity = num(sbcol::ReferQty);
+    if (!CostHidden) {
+        r.Price = num(sbcol::Price);
+        r.SumTo = num(sbcol::Amount);
+        const bool discountShown = ColumnShown(sbcol::Discount);
+        r.Discount = discountShown ? num(sbcol::Discount) : 1.0;
+        r.DiscountPrice = discountShown ? num(sbcol::DiscPrice) : r.Price;
+        r.DiscountSumTo = discountShown ? num(sbcol::DiscAmount) : r.SumTo;
+        if (ColumnShown(sbcol::TaxRate)) {
+            r.Tax = num(sbcol::TaxRate) / 100;
+            r.TaxPrice = num(sbcol::TaxPrice);
+            r.TaxAtion = num(sbcol::Tax);
+            r.TaxSumTo = num(sbcol::TaxAmount);
+        } else {
+            r.Tax = 0;
+            r.TaxPrice = r.DiscountPrice;
+            r.TaxAtion = 0;
+            r.TaxSumTo = r.DiscountSumTo;
+        }
+    }
+    r.ProduceDate = Cell(sbcol::ProduceDate, row).left(12);
+    r.BlockNumber = Cell(sbcol::Block, row).left(40);
+    r.OverdueDate = Cell(sbcol::ValidDate, row).left(12);
+    r.CostSumTo = RoundByKind(dkAmount, r.Quantity * r.CostPrice);
+}
+
+void TfrmBillSellBuy::CollectRows(bool skipRepricing)
+{
+    for (int row = 1; row < MainGrid->RowCount(); ++row)
+        readCellsIntoRow(row);
+    if (skipRepricing || !IsRepricedWhenHidden(BillType))
+        return;
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        BillRow& r = BillRows[size_t(row)];
+        RowExtra& x = extra(row);
+        if (x.ReferencePurchasePrice == 0) {
+            TClientDataSet ds;
+            const QString sql =
+                QStringLiteral("SELECT P.IntoPrice, SUM(ISNULL(K.SumTo, 0)) / (CASE SUM(ISNULL(K.Quantity, 0)) WHEN 0 THEN 1 "
+                               "ELSE SUM(ISNULL(K.Quantity, 0)) END) CostPrice FROM AAAAAFT P LEFT JOIN AAAAAEY K ON "
+                               "P.SelfID = K.WareID WHERE (P.Deleted = 0) AND (P.SelfID <> '00000') And (P.SelfID = %1) "
+                               "GROUP BY P.IntoPrice ")
+                    .arg(QuotedSql(r.SelfID));
+            if (PrepareSQLInto(ds, sql) >= 0 && !ds.IsEmpty()) {
+                ds.First();
+                const double into = ds.Fields(0).AsFloat();
+                x.ReferencePurchasePrice = into != 0 ? into : ds.Fields(1).AsFloat();
+            }
+        }
+        r.Price = RoundByKind(dkPrice, x.ReferencePurchasePrice);
+        r.SumTo = RoundByKind(dkAmount, r.Quantity * r.Price);
+        if (ColumnShown(sbcol::Discount) || SysOption(169)) {
+            r.DiscountPrice = RoundByKind(dkPrice, r.Price * r.Discount);
+            r.DiscountSumTo = RoundByKind(dkAmount, r.SumTo * r.Discount);
+        }
+        if (ColumnShown(sbcol::TaxRate)) {
+            r.TaxPrice = RoundByKind(dkPrice, (r.Tax + 1) * r.DiscountPrice);
+            r.TaxAtion = RoundByKind(dkAmount, r.DiscountPrice * r.Quantity * r.Tax);
+            r.TaxSumTo = RoundByKind(dkAmount, r.DiscountSumTo + r.TaxAtion);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row recalculation and totals
+
+void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice)
+{
+    if (SuspendRecalc)
+        return;
+    const int row = CurRow;
+    if (!grid || row <= 0 || row >= grid->RowCount() || size_t(row) >= rows.size())
+        return;
+    BillRowCells cells;
+    for (int c = 1; c <= sbcol::Last; ++c) {
+        if (grid->GetColByColIndex(c) < 0)
+            cells.absent.insert(c);
+        else
+            cells.set(c, grid->GetGridCell(c, row));
+    }
+    RecalcSettings s;
+    s.billType = BillType;
+    s.rasureMode = SessionSettings().BillRasureMode;
+    s.figureMode = SessionSettings().BillFigureMode;
+    s.tareRasureMode = SessionSettings().TareRasureMode;
+    s.referQtyMode = SessionSettings().BillReferQtyMode;
+    s.hidePrices = CostHidden;
+    s.keepInvoice = keepInvoice;
+    s.option24 = SysOption(24);
+    s.option27 = SysOption(27);
+    s.option152 = SysOption(152);
+    const RecalcResult result = ycb::bills::RecalcBillRow(cells, rows[size_t(row)], col, CellText, s);
+    if (result == RecalcResult::Unchanged)
+        return;
+    if (result == RecalcResult::NeedTaxRate) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf16(kNeedTaxRateText), QStringLiteral("myok"),
+                        answer);
+    }
+    for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
+        if (grid->GetGridCell(it.key(), row) != it.value())
+            grid->SetGridCell(it.key(), row, it.value());
+    CellText = grid->GetGridCell(col, row);
+    readCellsIntoRow(row);
+}
+
+void TfrmBillSellBuy::SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows)
+{
+    TfrmBaseBillForm::SumBillTotals(grid, rows);
+    QList<BillRowCells> all;
+    bool any = false;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        if (!rowHasWare(r))
+            continue;
+        BillRowCells c;
+        for (int col : {sbcol::Amount, sbcol::DiscAmount, sbcol::TaxAmount})
+            c.set(col, grid->GetGridCell(col, r));
+        all << c;
+        any = true;
+    }
+    if (any) {
+        const BillTotals t = ycb::bills::SumBillTotals(all);
+        AmountTotal = t.amount;
+        DiscountedTotal = t.discounted;
+        TotalWithTax = t.taxInclusive;
+    } else {
+        AmountTotal = DiscountedTotal = TotalWithTax = 0;
+    }
+    if (SysOption(71) && !Account_edit->isHidden() && !AccountID.isEmpty() && OpenMode != QLatin1Char('I')
+        && !MultiPay) {
+        double v = TotalWithTax + IncomeTotal - ParseFloat(Preferential_Edit->text());
+        if (edtCarriage->property(kTagProperty).toInt() == 2)
+            v += ParseFloat(edtCarriage->text());
+        Money_edit->setText(RoundByKindText(dkAmount, v));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling a row from a ware
+
+void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& w)
+{
+    TfrmBaseBillForm::FillRowFromWare(grid, row, w);
+    ensureRows();
+    if (row <= 0 || size_t(row) >= BillRows.size())
+        return;
+    BillChanged = true;
+    BillRow& r = BillRows[size_t(row)];
+    RowExtra& x = extra(row);
+    x = RowExtra();
+    const int t = BillType;
+    const bool sees529 = CheckRight(529, 1, false);
+    SetCell(sbcol::Price, row, QString());
+    SetCell(sbcol::Code, row, w.CodeName);
+    SetCell(sbcol::Name, row, w.LongName);
+    SetCell(sbcol::Barcode, row, w.Barcode);
+    SetCell(sbcol::Standard, row, w.Standard);
+    SetCell(sbcol::Type, row, w.WareType);
+    SetCell(sbcol::Brand, row, w.BrandName);
+    SetCell(sbcol::Area, row, w.ProducingArea);
+    SetCell(sbcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
+    SetCell(sbcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
+    SetCell(sbcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
+    SetCell(sbcol::Retail, row, RoundByKindText(dkPrice, retailPriceOf(w)));
+    if (sees529)
+        SetCell(sbcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    if (t == 223)
+        SetCell(sbcol::Price, row, RoundByKindText(dkPrice, w.ShopPrice));
+    SetCell(sbcol::Eligible, row, QStringLiteral("1"));
+
+    if (r.StockID.isEmpty()) {
+        SetCell(sbcol::Stock, row, stock_edit->text());
+        r.StockID = StockID;
+    }
+    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
+        const int pos = grid->GetColByColIndex(sbcol::Stock);
+        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
+            r.StockID = w.DefaultStockID;
+            SetCell(sbcol::Stock, row, LookupLongName(QStringLiteral("AAAAAEO"), w.DefaultStockID));
+        }
+    }
+    if (IsSalesSideDefault(t)) {
+        if (w.SaleDiscount > 0.00001) {
+            SetCell(sbcol::Discount, row, RoundByKindText(dkDiscount, w.SaleDiscount));
+            x.DefaultDiscount = w.SaleDiscount;
+        }
+    } else if (w.BuyDiscount > 0.00001) {
+        SetCell(sbcol::Discount, row, RoundByKindText(dkDiscount, w.BuyDiscount));
+    }
+
+    r.SelfID = w.SelfID;
+    r.ParentID = w.ParentID;
+    r.IndexID = w.IndexID;
+    r.BarCode = w.Barcode.left(30);
+    r.CostPrice = (t == 163 || t == 166) ? w.IntoPrice : 0;
+    r.CostSumTo = 0;
+    r.OrderBillType = r.OrderMasterID = r.OrderDetailID = 0;
+    r.SourceBillType = r.SourceMasterID = r.SourceDetailID = 0;
+    r.CostingMode = w.CostingMode;
+    r.UnitNo = w.UnitRowNumber;
+    r.UnitID = w.UnitID;
+    SetCell(sbcol::Unit, row, w.UnitName);
+    r.UnitRate = w.UnitRate != 0 ? w.UnitRate : 1.0;
+    x.ReferencePurchasePrice = w.IntoPrice;
+    r.StrictSerial = w.StrictSerial;
+    r.SpecialPrice = w.SpecialPrice;
+    r.IsServiceWare = w.IsServiceWare;
+    r.StrictReferQty = w.StrictReferQty;
+    if (SysOption(51) || w.IsServiceWare == 1) {
+        SetCell(sbcol::Qty, row, QStringLiteral("1"));
+        r.Quantity = 1;
+    }
+    if (w.StrictSerial == 1)
+        SetCell(sbcol::Qty, row, QString());
+    SetCell(sbcol::Relation, row, RoundByKindText(dkConversionRate, w.ReferQtyRate));
+
+    // Tax rate: the ware's, else the bill's default.
+    SetCell(sbcol::TaxRate, row, RoundByKindText(dkTaxRate, IsSalesSideDefault(t) ? w.OutTaxRate : w.ComeTaxRate));
+    if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(sbcol::TaxRate, row)) == 0)
+        SetCell(sbcol::TaxRate, row, edt_DefTaxRate->text());
+
+    // The automatic price, only while the price is still 0.
+    const int mode = ClientPriceMode;
+    if (ParseFloat(Cell(sbcol::Price, row)) == 0
+        && ((SysOption(2) && IsAutoSalePriceType(t)) || (SysOption(1) && IsAutoBuyPriceType(t)))) {
+        double price = 0;
+        const bool sale = IsAutoSalePriceType(t);
+        if (sale) {
+            switch (mode) {
+            case 1: price = w.PriceRetail; break;
+            case 3: price = w.PrepPrice2; break;
+            case 4: price = w.PrepPrice3; break;
+            case 5: price = w.PrepPrice4; break;
+            case 6: price = w.PrepPrice5; break;
+            case 7: price = w.PrepPrice6; break;
+            default: price = (t == 226 || t == 227) ? w.AllotPrice : salePriceOf(w); break;
+            }
+        } else if (sees529) {
+            price = mode == 8 ? w.IntoPrice3 : w.IntoPrice;
+            if (price == 0 && w.StandardPrice != 0)
+                price = w.StandardPrice;
+        }
+        if (mode == 8 || (mode == 7 && sale))
+            SetCell(sbcol::TaxPrice, row, RoundByKindText(dkPrice, price));
+        else
+            SetCell(sbcol::Price, row, RoundByKindText(dkPrice, price));
+    }
+
+    // The partner's price history.
+    if (cbxPricePursue->isChecked() && (SysOption(8) || SysOption(47)) && IsPriceTrackingType(t) && !ClientID.isEmpty()) {
+        double buy = 0, sell = 0, buyDisc = 0, sellDisc = 0;
+        SrvTrackedPrice(r.SelfID, ClientID, r.UnitID, buy, sell, buyDisc, sellDisc);
+        if (SysOption(8)) {
+            double p = IsTrackedSaleValueType(t) ? sell : buy;
+            if (IsTrackedBuyPriceNeeding529(t) && !sees529)
+                p = 0;
+            if (std::abs(p) > 0.00001)
+                SetCell(sbcol::Price, row, RoundByKindText(dkPrice, p));
+        }
+        if (SysOption(47)) {
+            const double d = IsTrackedSaleValueType(t) ? sellDisc : buyDisc;
+            if (std::abs(d) >= 0.00001)
+                SetCell(sbcol::Discount, row, RoundByKindText(dkDiscount, d));
+        }
+    }
+
+    const double defDiscount = ParseFloat(edt_DefDiscount->text());
+    if (defDiscount != 0 && defDiscount != 1)
+        SetCell(sbcol::Discount, row, edt_DefDiscount->text());
+    if (ParseFloat(Cell(sbcol::Discount, row)) == 0)
+        SetCell(sbcol::Discount, row, QStringLiteral("1"));
+    r.Discount = ParseFloat(Cell(sbcol::Discount, row));
+
+    CurRow = row;
+    if ((mode == 7 || mode == 8) && !Cell(sbcol::TaxPrice, row).isEmpty()) {
+        SetCell(sbcol::Qty, row, QStringLiteral("1"));
+        CellText = QString();
+        RecalcBillRow(grid, BillRows, sbcol::TaxPrice, false);
+    } else {
+        CellText = QString();
+        RecalcBillRow(grid, BillRows, sbcol::Price, false);
+    }
+    CurCol = grid->GetCurColIndex();
+    CellText = grid->GetGridCell(CurCol, row);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid entry
+
+void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filterColumn)
+{
+    int row = MainGrid->Row();
+    if (row <= 0)
+        row = 1;
+    const QString filter = filterColumn == 1 ? Cell(sbcol::Code, row)
+                           : filterColumn == 2 ? Cell(sbcol::Name, row)
+                                               : QString();
+    QString stock = rowHasWare(row) && !BillRows[size_t(row)].StockID.isEmpty() ? BillRows[size_t(row)].StockID
+                                                                                 : StockID;
+    if (BillType == 136 || BillType == 137 || BillType == 223)
+        stock = StockID2;
+    if (!begin_stock_edit->isHidden() && BillType != 137)
+        stock = StockID2;
+    const quint16 flags = quint16((mode == QLatin1Char('A') ? 2087 : 39) | PickerOptions);
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('P'), searchKind, filter, QString(), stock, BillType, flags, picks, 0, ClientID)
+        || picks.isEmpty())
+        return;
+    if (picks.size() == 1) {
+        const ycb::TBaseRecord& w = picks.first();
+        if (SysOption(161)) {
+            const int existing = FindBillWareRow(RowGrid(), BillRows, w.SelfID);
+            if (existing > 0 && existing != row) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("录入的商品已经存在，是否转到该商品行！"),
+                                QStringLiteral("myyesnoignore"), answer);
+                if (answer == QLatin1String("myok")) {
+                    MainGrid->SetRow(existing);
+                    MainGrid->SetColByColIndex(sbcol::Qty);
+                    return;
+                }
+                if (answer == QLatin1String("myignore"))
+                    return;
+            }
+        }
+        FillRowFromWare(MainGrid, row, w);
+        PickRowBatch();
+    } else {
+        int k = 0;
+        for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
+            if (rowHasWare(r))
+                continue;
+            CurRow = r;
+            FillRowFromWare(MainGrid, r, picks[k++]);
+            PickRowBatch();
+        }
+    }
+    SumBillTotals(MainGrid, BillRows);
+    NextEntryCell();
+}
+
+void TfrmBillSellBuy::PickRowBatch()
+{
+    const int row = CurRow;
+    if (!rowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    QString stock = (BillType == 137 || BillType == 223) ? StockID2
+                    : (BillType == 163 || BillType == 166) ? QString()
+                    : !r.StockID.isEmpty()                 ? r.StockID
+                                                           : StockID;
+    // Choosing a batch is the stock-batch dialog's work; without it the unit cost is shown.
+    if (ColumnShown(sbcol::CostPrice)) {
+        double cost = 0;
+        if (SrvCalcOutCost(r.SelfID, stock, r.PositionID, 1, r.WareNumber, QString(), r.CostingMode, cost) >= 0)
+            SetCell(sbcol::CostPrice, row,
+                    CheckRight(529, 1, false) ? RoundByKindText(dkPrice, cost) : QStringLiteral("..."));
+    }
+}
+
+void TfrmBillSellBuy::NextEntryCell()
+{
+    const int cur = MainGrid->Col();
+    const int out = MainGrid->GetColByColIndex(sbcol::PosOut);
+    const int row = MainGrid->Row();
+    if (out >= 0 && ColumnShown(sbcol::PosOut) && rowHasWare(row) && BillRows[size_t(row)].PositionID.isEmpty()
+        && !MainGrid->GridCol(out)->ReadOnly()) {
+        const int in = MainGrid->GetColByColIndex(sbcol::PosIn);
+        const int left = std::min(out, in >= 0 ? in : out), right = std::max(out, in >= 0 ? in : out);
+        if (cur < left) {
+            MainGrid->SetCol(left);
+            return;
+        }
+        if (cur == left && right != left) {
+            MainGrid->SetCol(right);
+            return;
+        }
+        if (cur < right)
+            return;
+    }
+    const int qty = MainGrid->GetColByColIndex(sbcol::Qty);
+    if (qty >= 0 && ColumnShown(sbcol::Qty) && qty > cur)
+        MainGrid->SetCol(qty);
+}
+
+void TfrmBillSellBuy::MainGridDblClick()
+{
+    if (MainGrid->Options().has(goRowSelect))
+        return;
+    const int col = MainGrid->GetCurColIndex();
+    const int row = MainGrid->Row();
+    if (col == sbcol::Qty) {
+        if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4)
+            return; // serial numbers are entered in their own dialog
+    }
+    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I'))
+        return;
+    if (col == sbcol::Code || col == sbcol::Name) {
+        PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);
+    } else if (col == sbcol::Stock && row > 0) {
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('K'), QChar(48), QString(), QString(), StockID, BillType,
+                        quint16(PickerOptions | 0x0007), picks)
+            && !picks.isEmpty()) {
+            SetCell(sbcol::Stock, row, picks.first().LongName);
+            BillRows[size_t(row)].StockID = picks.first().SelfID;
+            CellText = picks.first().LongName;
+            NextEntryCell();
+        }
+    } else if (col == sbcol::Unit && !SysOption(29)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("系统配置中没有启动双单位功能！"), QStringLiteral("myok"),
+                        answer, QStringLiteral("stop"));
+    }
+}
+
+void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+        return;
+    if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
+        PickWaresIntoRows(QLatin1Char('A'), QLatin1Char('0'), 0);
+        key = 0;
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const int col = MainGrid->GetCurColIndex();
+    const int row = MainGrid->Row();
+    // The typed text is in the editor until the cell is left.
+    if (MainGrid->EditorMode())
+        MainGrid->UpdateText();
+    const bool empty = Cell(col, row).trimmed().isEmpty();
+    if (col == sbcol::Code) {
+        if (empty)
+            PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);
+        else
+            PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('1'), 1);
+        key = 0;
+    } else if (col == sbcol::Name) {
+        if (empty)
+            PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);
+        else
+            PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2);
+        key = 0;
+    } else if (col == sbcol::Stock) {
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('K'), QChar(50), Cell(col, row), QString(), QString(), BillType,
+                        quint16(PickerOptions | 0x0005), picks)
+            && !picks.isEmpty() && rowHasWare(row)) {
+            SetCell(sbcol::Stock, row, picks.first().LongName);
+            BillRows[size_t(row)].StockID = picks.first().SelfID;
+            CellText = picks.first().LongName;
+            NextEntryCell();
+        }
+        key = 0;
+    }
+}
+
+void TfrmBillSellBuy::MainGridSelectCell(int col, int row, bool& canSelect)
+{
+    Q_UNUSED(canSelect);
+    if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+        return;
+    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
+        const QString now = Cell(CurCol, CurRow);
+        if (now != CellText) {
+            BillChanged = true;
+            RecalcBillRow(MainGrid, BillRows, CurCol, false);
+            SumBillTotals(MainGrid, BillRows);
+        }
+        if (CurCol == sbcol::ProduceDate && !Cell(CurCol, CurRow).trimmed().isEmpty()
+            && !QDate::fromString(Cell(CurCol, CurRow).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"),
+                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            SetCell(CurCol, CurRow, QString());
+        }
+    }
+    const int qtyPos = MainGrid->GetColByColIndex(sbcol::Qty);
+    if (qtyPos >= 0) {
+        const bool serialRow = rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
+        MainGrid->GridCol(qtyPos)->EditReadOnly = serialRow;
+    }
+    CurRow = row;
+    CurCol = col;
+    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+}
+
+void TfrmBillSellBuy::MainGridExit()
+{
+    if (MainGrid->ReadOnly())
+        return;
+    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0 && Cell(CurCol, CurRow) != CellText) {
+        BillChanged = true;
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+        SumBillTotals(MainGrid, BillRows);
+    }
+}

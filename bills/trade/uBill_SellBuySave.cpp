@@ -1,0 +1,792 @@
+// The trading bill window: checks before saving, the records sent to the server, posting,
+// saving as a draft, and leaving the bill.
+#include "bills/trade/uBill_SellBuy.h"
+
+#include "bills/framework/BillTypeFamilies.h"
+#include "bills/framework/PostErrors.h"
+#include "bills/trade/SellBuyPayload.h"
+#include "bills/trade/SellBuyTypes.h"
+#include "bills/trade/TradeCalls.h"
+#include "bills/trade/uEditPayAndReceiveLimit.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/BillMessageBox.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/EditInputBox.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <cmath>
+
+using namespace ycb::bills;
+
+namespace {
+
+const char kTagProperty[] = "ycbTag";
+const double kZero = 0.00001;
+
+bool in(int t, std::initializer_list<int> set)
+{
+    for (int v : set)
+        if (v == t)
+            return true;
+    return false;
+}
+
+QString amountText(double v) { return RoundByKindText(dkAmount, v); }
+QString priceText(double v) { return RoundByKindText(dkPrice, v); }
+
+} // namespace
+
+bool TfrmBillSellBuy::refuse(const QString& text, bool beep)
+{
+    if (beep)
+        Beep();
+    QString answer;
+    ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
+    return true;
+}
+
+bool TfrmBillSellBuy::refuseRow(int row, const QString& text, bool beep)
+{
+    return refuse(QStringLiteral("第 ") + QString::number(row) + text, beep);
+}
+
+QString TfrmBillSellBuy::ask(const QString& caption, const QString& text, const QString& buttons, const QString& icon)
+{
+    QString answer;
+    ShowMessageForm(caption, text, buttons, answer, icon);
+    return answer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks
+
+bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
+{
+    if (TfrmBaseBillForm::CheckBillBeforeSave(saveKind))
+        return true;
+    const bool post = saveKind == QLatin1Char('A');
+    const int t = BillType;
+    if (IsInvalidDateText(edtBillDate->text()))
+        return refuse(QStringLiteral("输入日期错误！"));
+    if (post && ClientID.isEmpty() && in(HeaderLayout, {0, 1, 4, 6}))
+        return refuse(QStringLiteral("必须输入往来单位!"));
+    if (post && !Payee_edit->isHidden() && PayeeID.isEmpty())
+        return refuse(QStringLiteral("必须输入结算单位!"));
+    if (!cbxCarriage->isHidden() && cbxCarriage->isChecked() && FreightID.isEmpty())
+        return refuse(QStringLiteral("使用代收款必须输入运输单位!"));
+    if (post && SysOption(7) && PersonID.isEmpty())
+        return refuse(QStringLiteral("必须输入经手人!"));
+    if (post && SysOption(89) && projectid.isEmpty()) {
+        refuse(QStringLiteral("必须输入部门!"));
+        project_edit->setFocus();
+        return true;
+    }
+    if (post && StockID.isEmpty() && HeaderLayout != 1)
+        return refuse(QStringLiteral("必须输入仓库!"));
+    if (post && StockID2.isEmpty() && HeaderLayout == 2)
+        return refuse(QStringLiteral("必须输入仓库！"));
+    const double paid = ParseFloat(Money_edit->text());
+    if (paid < 0)
+        return refuse(QStringLiteral("收付款金额不允许为负数！"));
+    if (AccountID.trimmed().isEmpty() && paid > kZero)
+        return refuse(QStringLiteral("录入了收付款金额，必须选择收付款账户！"));
+    if (post && StockID2 == StockID && (t == 137 || t == 223))
+        return refuse(QStringLiteral("出入的仓库相同，请重新选择!"));
+    if (!ifcheck.isEmpty()) {
+        const SystemAccounts& a = TradeSystemAccounts();
+        static const QStringList barred{QStringLiteral("0000200001"), QStringLiteral("0000300001"),
+                                        QStringLiteral("0000400001")};
+        if (ifcheck == a.stockGoods || ifcheck == a.shouldReceive || barred.contains(ifcheck))
+            return refuse(QStringLiteral("不能选此差额对应科目!"));
+    }
+    bool anyWare = false;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        anyWare = anyWare || rowHasWare(r);
+    if (!post && !anyWare)
+        return refuse(QStringLiteral("表格无有效数据!"), false);
+
+    const QString serialWord = QStringLiteral("序列号");
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        BillRow& r = BillRows[size_t(row)];
+        auto num = [&](int col) { return ParseFloat(Cell(col, row)); };
+        const QString produce = Cell(sbcol::ProduceDate, row).trimmed();
+        if (!produce.isEmpty() && IsInvalidDateText(produce))
+            return refuseRow(row, QStringLiteral(" 行生产日期录入错误!"), false);
+        if (GetSysParam(QStringLiteral("UsePos"), QStringLiteral("0")) == QLatin1String("1")
+            && SessionSettings().PosSimpleMode == 2 && r.PositionID.isEmpty())
+            return refuseRow(row, QStringLiteral(" 行录入错误,使用强制货位模式必须录入货位!"), false);
+        if (SysOption(156) && num(sbcol::Discount) > 1)
+            return refuseRow(row, QStringLiteral(" 行录入错误,折扣必须小于等于1!"), false);
+        if (ParseInt(Cell(sbcol::TaxRate, row)) > 99)
+            return refuseRow(row, QStringLiteral(" 行录入错误,税率必须小于100!"), false);
+        if (r.Tax < -kZero || r.Discount < -kZero)
+            return refuseRow(row, QStringLiteral(" 行录入错误!"));
+        if (!post)
+            continue;
+        const bool amountsOk = SysOption(6)
+                                   ? num(sbcol::Amount) >= 0 && num(sbcol::DiscAmount) >= 0 && num(sbcol::TaxAmount) >= 0
+                                   : num(sbcol::Amount) > 0 && num(sbcol::DiscAmount) > 0 && num(sbcol::TaxAmount) > 0;
+        if (!amountsOk && !CostHidden)
+            return refuseRow(row, QStringLiteral(" 行单价或金额录入错误!"));
+        if (!(num(sbcol::Qty) > 0))
+            return refuseRow(row, QStringLiteral(" 行数量录入错误!"));
+        if (t != 138 && r.StrictSerial == 1
+            && num(sbcol::Qty) != double(r.SerialText.split(QLatin1Char('\r')).size() / 2))
+            return refuseRow(row, QStringLiteral(" 行录入错误,该商品是强制") + serialWord + QStringLiteral("商品,") + serialWord
+                                      + QStringLiteral("和数量不等,不能过账!"));
+        if (t == 138 && num(sbcol::Amount) == 0)
+            return refuse(QStringLiteral("调价单第 ") + QString::number(row) + QStringLiteral(" 行单价或金额录入不能为0！"));
+        if (r.StrictReferQty == 1 && !(num(sbcol::ReferQty) > 0))
+            return refuseRow(row, QStringLiteral(" 行录入错误,该商品必须录入参考数量!"));
+        if (SysOption(27) && num(sbcol::Qty) != num(sbcol::ReferQty))
+            return refuseRow(row, QStringLiteral(" 行录入错误,系统配置中配置为数量和参考数量必须相等!"));
+        if (r.StockID.isEmpty() && HeaderLayout != 1) {
+            r.StockID = StockID;
+            if (r.StockID.isEmpty())
+                return refuseRow(row, QStringLiteral(" 行录入错误,必须录入仓库!"), false);
+        }
+        if (IsBillTypeInGroup(t, 1) && r.CostingMode == 3 && r.WareNumber == -1 && CanEditGrid)
+            return refuseRow(row, QStringLiteral(" 行录入错误,所选商品没有指定批次!"));
+        // Prices against the last purchase price.
+        const bool discShown = in(t, {112, 122, 155, 224}) || (in(t, {115, 121, 226}) && ColumnShown(sbcol::DiscPrice));
+        const double price = discShown ? num(sbcol::DiscPrice) : num(sbcol::Price);
+        RowExtra& x = extra(row);
+        const bool sees529 = CheckRight(529, 1, false);
+        if (in(t, {112, 122, 155, 224})) {
+            const double ref = x.ReferencePurchasePrice;
+            if (ref > 0 && SysOption(84) && price != 0 && (price > 1.2 * ref || price < 0.8 * ref)) {
+                const QString text = QStringLiteral("商品编号：") + Cell(sbcol::Code, row) + QStringLiteral("；商品：")
+                                     + Cell(sbcol::Name, row) + QStringLiteral("\r进价异常，是否继续过账?\r最近进价：")
+                                     + (sees529 ? priceText(ref) : QStringLiteral("...")) + QStringLiteral("\r本次进价：")
+                                     + priceText(price);
+                if (ask(QStringLiteral("提示"), text, QStringLiteral("myyesno"), QStringLiteral("stop"))
+                    != QLatin1String("myok"))
+                    return true;
+            }
+        } else if (in(t, {115, 121, 226})) {
+            if (x.ReferencePurchasePrice == 0) {
+                TClientDataSet ds;
+                const QString sql = QStringLiteral("SELECT IntoPrice, CostPrice FROM AAAAAFT WHERE SelfID = %1")
+                                        .arg(QuotedSql(r.SelfID));
+                if (PrepareSQLInto(ds, sql) >= 0 && !ds.IsEmpty()) {
+                    ds.First();
+                    const double into = ds.Fields(0).AsFloat();
+                    x.ReferencePurchasePrice = into != 0 ? into : ds.Fields(1).AsFloat();
+                }
+            }
+            const double ref = x.ReferencePurchasePrice;
+            if (ref > price && !(SysOption(6) && price == 0)) {
+                const QString head = QStringLiteral("商品编号：") + Cell(sbcol::Code, row) + QStringLiteral("；商品全名：")
+                                     + Cell(sbcol::Name, row) + QStringLiteral("\r");
+                if (SysOption(16)) {
+                    ask(QStringLiteral("提示"), head + QStringLiteral("售价低于进价，不允许过账！"), QStringLiteral("myok"),
+                        QStringLiteral("stop"));
+                    return true;
+                }
+                if (SysOption(61)) {
+                    const QString text = head + QStringLiteral("售价低于进价，是否继续过账?\r最近进价：")
+                                         + (sees529 ? priceText(ref) : QStringLiteral("...")) + QStringLiteral("\r本次售价：")
+                                         + priceText(price);
+                    if (ask(QStringLiteral("提示"), text, QStringLiteral("myyesno"), QStringLiteral("stop"))
+                        != QLatin1String("myok"))
+                        return true;
+                }
+            }
+        }
+    }
+    if (anyWare)
+        return false;
+    if ((t == 152 || t == 156) && SysOption(88) && ParseFloat(jieSumTo->text()) >= kZero
+        && ParseFloat(jiecostSumTo->text()) >= kZero)
+        return false;
+    return refuse(QStringLiteral("没有有效数据!"));
+}
+
+bool TfrmBillSellBuy::ConfirmStockAndCost()
+{
+    const bool sees529 = CheckRight(529, 1, false);
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const BillRow& r = BillRows[size_t(row)];
+        if (r.IsServiceWare == 1 || r.CostingMode != 0)
+            continue;
+        if (SysOption(83)) {
+            double value = 0;
+            if (SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999999"),
+                               r.CostingMode, value)
+                == -1) {
+                const QString text = QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：") + Cell(sbcol::Code, row)
+                                     + QStringLiteral("\r商品全名：") + Cell(sbcol::Name, row) + QStringLiteral("\r当前库存：")
+                                     + RoundByKindText(dkQuantity, value);
+                if (ask(QStringLiteral("提示"), text, QStringLiteral("myokcancel"), QString()) != QLatin1String("myok"))
+                    return false;
+            }
+        }
+        if (SysOption(84)) {
+            double value = 0;
+            if (SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999998"),
+                               r.CostingMode, value)
+                == -2) {
+                if (r.UnitNo > 0)
+                    value *= r.UnitRate;
+                const QString text = QStringLiteral("商品成本出现异常，请确定是否要继续过账？\r商品编号：") + Cell(sbcol::Code, row)
+                                     + QStringLiteral(";商品全名：") + Cell(sbcol::Name, row) + QStringLiteral("\r")
+                                     + (sees529 ? QStringLiteral("最近进价：") + priceText(extra(row).ReferencePurchasePrice)
+                                                      + QStringLiteral("\r本次出库成本：") + priceText(value)
+                                                : QStringLiteral("最近进价：...\r本次出库成本：..."));
+                if (ask(QStringLiteral("提示"), text, QStringLiteral("myokcancel"), QString()) != QLatin1String("myok"))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TfrmBillSellBuy::CheckMinimumPrices()
+{
+    const QString word = SysOption(87) ? QStringLiteral("不允许过账。") : QStringLiteral("是否强制过账？");
+    const QString priceField = QStringLiteral("PrepPrice1");
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const BillRow& r = BillRows[size_t(row)];
+        const bool discShown = ColumnShown(sbcol::DiscPrice);
+        double price = 0;
+        if (r.UnitNo > 0 && !ColumnShown(sbcol::AuxQty))
+            price = ParseFloat(Cell(discShown ? sbcol::DiscPrice : sbcol::Price, row)) / (r.UnitRate != 0 ? r.UnitRate : 1);
+        else
+            price = ParseFloat(Cell(discShown || SysOption(169) ? sbcol::DiscPrice : sbcol::Price, row));
+        TClientDataSet ds;
+        const QString sql = QStringLiteral("select minPrice, ") + priceField
+                            + QStringLiteral("  as PersonPrice from AAAAAFT where SelfID = ") + QuotedSql(r.SelfID);
+        if (PrepareSQLInto(ds, sql) < 0 || ds.IsEmpty()) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("系统提示"),
+                            QStringLiteral("查询商品") + Cell(sbcol::Name, row)
+                                + QStringLiteral("售价失败，请检查是否录入了正确的商品名称！"),
+                            QStringLiteral("myok"), answer, QStringLiteral("info"));
+            return false;
+        }
+        ds.First();
+        double minPrice = ds.Fields(0).AsFloat();
+        double personPrice = ds.Fields(1).AsFloat();
+        const double scale = r.UnitNo >= 1 ? r.UnitRate : 1.0;
+        if (minPrice > 0 && price < minPrice) {
+            const QString text = QStringLiteral("商品售价低于设定的最低售价，") + word + QStringLiteral("\r商品编号：")
+                                 + Cell(sbcol::Code, row) + QStringLiteral("\r商品全名：") + Cell(sbcol::Name, row)
+                                 + QStringLiteral("\r本次售价：") + priceText(price * scale) + QStringLiteral("\r最低售价：")
+                                 + priceText(minPrice * scale);
+            const QString answer = ask(QStringLiteral("系统提示"), text,
+                                       SysOption(87) ? QStringLiteral("myok") : QStringLiteral("myokcancel"),
+                                       QStringLiteral("info"));
+            if (SysOption(87) || answer != QLatin1String("myok"))
+                return false;
+        }
+        if (SysOption(87) && !CheckRight(584, 1, false) && personPrice > 0 && price < personPrice) {
+            const QString text = QStringLiteral("商品售价低于职员资料中设定的预设售价，不能过账！\r\r商品编号：")
+                                 + Cell(sbcol::Code, row) + QStringLiteral("\r商品全名：") + Cell(sbcol::Name, row)
+                                 + QStringLiteral("\r本次售价：") + priceText(price * scale) + QStringLiteral("\r职员售价：")
+                                 + priceText(personPrice * scale);
+            ask(QStringLiteral("系统提示"), text, QStringLiteral("myok"), QStringLiteral("info"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmBillSellBuy::CheckCardSpendLimits()
+{
+    // Member-card limits apply to the till and combination sales; no card is read here.
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+SellBuyHeader TfrmBillSellBuy::CollectHeader(bool post)
+{
+    if (Payee_edit->isHidden()) {
+        PayeeID = ClientID;
+        if (post)
+            Payee_edit->setText(Client_Edit->text());
+    }
+    SellBuyHeader h;
+    h.userId = GetUserID();
+    h.companyId = GetCompanyID();
+    h.billType = BillType;
+    h.billId = BillID;
+    h.billState = BillState;
+    h.date = edtBillDate->text();
+    h.number = edtBillNumber->text();
+    h.summary = base_edit->text();
+    h.memo = comment_edit->text();
+    h.clientId = ClientID;
+    h.payeeId = PayeeID;
+    h.personId = PersonID;
+    h.stockId = StockID;
+    h.stockId2 = StockID2;
+    h.ifcheck = ifcheck;
+    h.gatheringDate = Edit_GatheringDate->text();
+    h.projectId = projectid;
+    h.vipCardId = VIPCardID.toInt();
+    h.vipDiscFlag = VIPDiscFlag;
+    h.vipSaveFlag = VIPSaveFlag;
+    h.vipDisCount = int(std::lround(VIPDisCount * 100)) == 100 ? 0 : int(std::lround(VIPDisCount));
+    h.vipDisCount = VIPCardID.toInt() > 0 ? h.vipDisCount : 0;
+    h.vipCardOdd = ParseFloat(edtCardOdd->text());
+    h.invoiceType = cbxInvoiceType->currentText();
+    h.invoiceNo = edtInvoiceNo->text();
+    h.invoiceDate = dtpInvoiceDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    h.invoiceSumTo = ParseFloat(edtInvoiceSumTo->text());
+    h.totalWithTax = TotalWithTax;
+    h.incomeTotal = IncomeTotal;
+    h.freightId = FreightID;
+    h.serveRate = ParseFloat(edtServeRate->text());
+    h.serveTerm = dtpServeTerm->date().toString(QStringLiteral("yyyy-MM-dd"));
+    h.serveCount = ParseInt(edtServeCount->text());
+    h.serveDone = ParseInt(edtServeDone->text());
+    h.isMobileBill = IsMobileBill;
+    h.defDiscount = ParseFloat(edt_DefDiscount->text());
+    h.defTaxRate = ParseFloat(edt_DefTaxRate->text());
+    h.memoOne = edt_MemoOne->text();
+    h.memoTwo = edt_MemoTwo->text();
+    h.isConveyBill = !cbxCarriage->isHidden() && cbxCarriage->isChecked() ? 1 : 0;
+    h.shopId = ShopID;
+    h.billNumberPrefix = BillNumberPrefix;
+    h.methodPay = MethodPay;
+    h.netPayNumber = NetPayNumber;
+    h.wxCouponNumber = WXCouponNumber;
+    h.wxCouponTotal = WXCouponTotal;
+    h.invoiceTypeIndex = cbxInvoiceType->currentIndex() - 1;
+    h.gridMode = GridMode;
+    return h;
+}
+
+QList<QVariantList> TfrmBillSellBuy::BuildLineRecords(qint64 billId, bool post, QString* wareNames)
+{
+    LineContext c;
+    c.userId = GetUserID();
+    c.companyId = GetCompanyID();
+    c.billId = billId;
+    c.date = edtBillDate->text();
+    c.billType = BillType;
+    c.projectId = projectid;
+    c.clientId = ClientID;
+    c.payeeId = PayeeID;
+    c.personId = PersonID;
+    c.stockId = StockID;
+    c.stockId2 = StockID2;
+    c.vipCardId = VIPCardID.toInt();
+    c.post = post;
+    const SystemAccounts& acc = TradeSystemAccounts();
+    c.stockGoodsAccount = acc.stockGoods;
+
+    QList<QVariantList> out;
+    QStringList names;
+    const QString partnerPosition = LookupField(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("PositionID"));
+    const int stockPos = MainGrid->GetColByColIndex(sbcol::Stock);
+    const bool stockShown = stockPos >= 0 && !MainGrid->GridCol(stockPos)->IsSystemID
+                            && MainGrid->GetColWidths(stockPos) != -1;
+    const bool invoiceTypes = in(BillType, {112, 115, 121, 122, 166, 224, 226}) || (!post && BillType == 163);
+    auto cellNum = [this](int col, int row) { return ParseFloat(Cell(col, row)); };
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        BillRow& r = BillRows[size_t(row)];
+        if (!stockShown)
+            r.StockID = StockID.left(26);
+        GoodsLineCells g;
+        g.memo = Cell(sbcol::Memo, row);
+        g.invoiceSumTo = invoiceTypes && MainGrid->GetColByColIndex(sbcol::InvoiceSum) >= 0
+                                 && MainGrid->GetColByColIndex(sbcol::InvoiceSum) < 99
+                             ? cellNum(sbcol::InvoiceSum, row)
+                             : 0;
+        g.ticketQuantity = cellNum(sbcol::TicketQty, row);
+        g.ticketPrice = cellNum(sbcol::TicketPrice, row);
+        g.ticketSumTo = cellNum(sbcol::TicketSum, row);
+        g.figureLength = cellNum(39, row);
+        g.figureWidth = cellNum(40, row);
+        g.figureHeight = cellNum(41, row);
+        g.figureColor = Cell(42, row);
+        g.figureCustom1 = Cell(sbcol::Custom1, row);
+        g.figureCustom2 = Cell(sbcol::Custom2, row);
+        const int retailPos = MainGrid->GetColByColIndex(sbcol::Retail);
+        g.retailPrice = retailPos >= 0 && retailPos < 99 ? cellNum(sbcol::Retail, row) : 0;
+        g.isCardFreeWare = extra(row).IsCardFreeWare;
+        g.promotionIndex = extra(row).PromotionIndex;
+        g.zeroCostConfirmed = extra(row).ZeroCostConfirmed;
+        g.wxCouponNumber = Cell(60, row);
+        g.wxCouponTotal = cellNum(61, row);
+        g.samplingDate = Cell(54, row);
+        g.issuingDate = Cell(55, row);
+        const bool partnerSide = ycb::IsBuyBillType(BillType) && SessionSettings().PosMode == 1;
+        const QString position = partnerSide ? partnerPosition : r.PositionID;
+        out << BuildGoodsLine(c, r, g, position);
+        names << Cell(sbcol::Name, row);
+    }
+    if (post && (BillType == 152 || BillType == 156) && SysOption(88)) {
+        out << BuildSettlementLine(c, ParseFloat(jieSumTo->text()), ParseFloat(jiecostSumTo->text()),
+                                   ParseInt(jietax->text()));
+        names << QString();
+    }
+    if (!MultiPay) {
+        const double paid = ParseFloat(Money_edit->text());
+        if (!AccountID.isEmpty() && paid > kZero) {
+            out << BuildMoneyLine(c, lkPayment, AccountID, paid);
+            names << QString();
+        }
+    } else if (MultiPayGrid) {
+        for (int r = 1; r < MultiPayGrid->RowCount(); ++r) {
+            const QString account = MultiPayGrid->Cells(1, r).trimmed();
+            const double amount = ParseFloat(MultiPayGrid->Cells(2, r));
+            if (account.isEmpty() || amount == 0)
+                continue;
+            out << BuildMoneyLine(c, lkPayment, account, amount);
+            names << QString();
+        }
+    }
+    if (!Preferential_Edit->isHidden()) {
+        const double v = ParseFloat(Preferential_Edit->text());
+        Preferential_Edit->setText(amountText(v));
+        if (std::abs(v) > kZero) {
+            out << BuildMoneyLine(c, lkPreferential, acc.preferential, v);
+            names << QString();
+        }
+    }
+    if (!edtCarriage->isHidden()) {
+        const double v = ParseFloat(edtCarriage->text());
+        edtCarriage->setText(amountText(v));
+        const int tag = edtCarriage->property(kTagProperty).toInt();
+        if (std::abs(v) > kZero) {
+            out << BuildMoneyLine(c, lkCarriage, tag == 1 ? acc.conveyCharge : tag == 2 ? acc.shouldReceive : QString(), v);
+            names << QString();
+        }
+    }
+    if (BillType == 121) {
+        for (int r = 1; r < MoneyGrid->RowCount() && size_t(r) < MoneyRows.size(); ++r) {
+            if (MoneyRows[size_t(r)].AccountID.isEmpty())
+                continue;
+            out << BuildMoneyLine(c, lkIncome, MoneyRows[size_t(r)].AccountID, ParseFloat(MoneyGrid->Cells(3, r)),
+                                  MoneyGrid->Cells(4, r));
+            names << QString();
+        }
+    }
+    if (wareNames)
+        *wareNames = names.join(QLatin1Char('\n'));
+    return out;
+}
+
+bool TfrmBillSellBuy::sendLines(qint64 billId, bool post)
+{
+    QString joined;
+    QList<QVariantList> all = BuildLineRecords(billId, post, &joined);
+    const QStringList names = joined.split(QLatin1Char('\n'));
+    QList<QVariantList> goods, money;
+    for (const QVariantList& l : all)
+        (l.value(30).toInt() == lkGoods ? goods : money) << l;
+    int failed = -1;
+    int code = SrvSaveBillLines(goods, &failed);
+    if (code < 0) {
+        ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, names.value(failed));
+        return false;
+    }
+    int k = 0;
+    for (int row = 1; row < MainGrid->RowCount() && k < goods.size(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const int lineId = goods[k++].value(kLineIdIndex).toInt();
+        BillRows[size_t(row)].BillDetailID = lineId;
+        int c = SaveBillRowColorSize(QLatin1Char('D'), GridMode, int(billId), lineId, row, MainGrid, BillRows, 0);
+        if (c >= 0)
+            c = RekeyRowAttachments(int(billId), lineId, row, 1, BillRows) < 0 ? c : c;
+        if (c < 0) {
+            ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), c, Cell(sbcol::Name, row));
+            return false;
+        }
+    }
+    AfterSaveBill(int(billId));
+    code = SrvSaveBillLines(money, &failed);
+    if (code < 0) {
+        if (!post && money.value(failed).value(30).toInt() == lkPayment) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"),
+                            answer);
+        } else {
+            ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, QString());
+        }
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Posting
+
+bool TfrmBillSellBuy::PostSellBuyBill()
+{
+    for (;;) {
+        if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
+            return false;
+        if (in(BillType, {115, 121, 226}) && (SysOption(86) || SysOption(87)) && !CheckMinimumPrices())
+            return false;
+        if ((SysOption(83) || SysOption(84)) && in(BillType, {115, 121, 137, 151, 226}) && !ConfirmStockAndCost())
+            return false;
+        if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
+            if (ask(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"),
+                    QStringLiteral("myokcancel"), QStringLiteral("j"))
+                != QLatin1String("myok")) {
+                if (!edtBillDate->isReadOnly())
+                    edtBillDate->setText(GetBusinessDateText());
+                return false;
+            }
+        }
+        if (Payee_edit->isHidden()) {
+            PayeeID = ClientID;
+            Payee_edit->setText(Client_Edit->text());
+        }
+        const double carriage = ParseFloat(edtCarriage->text());
+        const double paid = ParseFloat(Money_edit->text());
+        const double preferential = ParseFloat(Preferential_Edit->text());
+        if (in(BillType, {115, 121, 152, 166, 226})) {
+            if (!CheckReceivePayLimit(PayeeID, Payee_edit->text(), QLatin1Char('R'),
+                                      TotalWithTax + carriage - paid - preferential, GetCompanyID()))
+                return false;
+            const QString advance = TradeSystemAccounts().prepareReceive;
+            const QString account = MultiPay ? advance : AccountID;
+            if (IsPreReceiveOverBalance(PayeeID, account, paid))
+                return false;
+        }
+        if (in(BillType, {112, 122, 150, 156, 163, 224})
+            && !CheckReceivePayLimit(PayeeID, Client_Edit->text(), QLatin1Char('P'), TotalWithTax - paid - preferential,
+                                     GetCompanyID()))
+            return false;
+
+        const int newId = SrvSaveBillMaster(BuildMasterValues(CollectHeader(true), true));
+        if (newId < 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"),
+                            answer);
+            return false;
+        }
+        SaveBillExtras(newId);
+        if (!sendLines(newId, true))
+            return false;
+        QStringList values;
+        const int result = SrvPostBill(newId, BillType, CheckRight(590, 1, false), IsMobileBill, values);
+        if (result == 0) {
+            AfterPostBill(newId);
+            deletePostedDraft();
+            break;
+        }
+        OnPostFailed(newId);
+        if (result == -5) {
+            const QString ware = values.value(0);
+            QString code = LookupField(QStringLiteral("AAAAAFT"), ware, QStringLiteral("CodeName"));
+            QString name = LookupLongName(QStringLiteral("AAAAAFT"), ware);
+            QString text;
+            if (InputNumberBox(2, QStringLiteral("请输入成本价"),
+                               QStringLiteral("编号：") + code + QStringLiteral("；商品：") + name, text)
+                != 1)
+                return false;
+            const double cost = ParseFloat(text);
+            for (int row = 1; row < MainGrid->RowCount(); ++row) {
+                if (!rowHasWare(row) || BillRows[size_t(row)].SelfID != ware)
+                    continue;
+                BillRow& r = BillRows[size_t(row)];
+                r.CostPrice = cost;
+                r.CostSumTo = RoundByKind(dkAmount, cost * r.Quantity);
+                extra(row).ZeroCostConfirmed = cost == 0 ? 1 : 0;
+            }
+            continue; // the whole posting once more
+        }
+        ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
+        return false;
+    }
+    if (SysOption(13)) {
+        if (BillNumberNewBill == 0 && (BillNumberEffect == 1 || (BillNumberEffect == 2 && OpenedBillID == 0)))
+            SrvBillNumber(BillNumberPrefix, 4, BillType);
+        if (!edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0)
+            SrvBillNumber(BillNumberPrefix, 4, BillType);
+    }
+    return true;
+}
+
+void TfrmBillSellBuy::deletePostedDraft()
+{
+    // A draft that has just been posted as a new bill goes away.
+    if (OpenedBillID <= 0 || ycb::GetBillTableTag(QStringLiteral("B"), BillType) == QLatin1String("<BILL_ORDER>"))
+        return;
+    TClientDataSet ds;
+    if (PrepareSQLInto(ds, QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1 AND Draft = 1").arg(OpenedBillID)) != 0
+        || ds.IsEmpty())
+        return;
+    if (SysOption(85)
+        && ask(QStringLiteral("提示"), QStringLiteral("过账后删除草稿单据吗？"), QStringLiteral("myyesno"),
+               QStringLiteral("question"))
+               != QLatin1String("myok"))
+        return;
+    if (!CheckRight(549, 1, true))
+        return;
+    if (SrvDeleteDraft(OpenedBillID, BillType) < 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("草稿删除失败,请草稿查询中重试！"), QStringLiteral("myok"),
+                        answer);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drafts
+
+bool TfrmBillSellBuy::SaveSellBuyDraft()
+{
+    for (;;) {
+        if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
+            return false;
+        if (in(BillType, {115, 121, 226}) && (SysOption(86) || SysOption(87)) && !CheckMinimumPrices())
+            return false;
+        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
+            return false;
+        const int result = SrvSaveBillMaster(BuildMasterValues(CollectHeader(false), false));
+        if (result >= 0)
+            SaveBillExtras(result);
+        if (BillState == QLatin1Char('B') && BillID >= 1) {
+            if (result == -5) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"),
+                                QStringLiteral("myok"), answer);
+                return false;
+            }
+            if (result == -1) {
+                if (ask(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
+                        QStringLiteral("myyesno"), QStringLiteral("question"))
+                    != QLatin1String("myok"))
+                    return false;
+                BillID = 0;
+                continue;
+            }
+        }
+        if (result < 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"),
+                            answer);
+            return false;
+        }
+        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) < 0)
+            return false;
+        if (!sendLines(result, false))
+            return false;
+        if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && BillID == 0)
+            SrvBillNumber(BillNumberPrefix, 4, BillType);
+        BillID = result;
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving
+
+bool TfrmBillSellBuy::SaveBill(int action)
+{
+    if (BillState == QLatin1Char('D') || BillState == QLatin1Char('G') || BillState == QLatin1Char('P'))
+        return true;
+    if (OpenMode == QLatin1Char('P'))
+        return true;
+    if (OpenMode == QLatin1Char('I') && AuditLock != 999)
+        return true;
+    if (CurRow > 0 && CurCol > 0)
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+    CollectRows(!CostHidden);
+    SumBillTotals(MainGrid, BillRows);
+    int chosen = 0;
+    if (OpenMode == QLatin1Char('T'))
+        chosen = 1;
+    else if (action == 0)
+        chosen = 1;
+    else if (action == 1)
+        chosen = 2;
+    else if (action == 2)
+        chosen = AskBillSaveAction(QLatin1Char('A'));
+    else
+        return false;
+    SaveAction = chosen;
+    auto backToEdit = [this] {
+        if (FocusAfterError)
+            FocusAfterError->setFocus();
+    };
+    switch (chosen) {
+    case 1:
+        if (CheckBillBeforeSave(QLatin1Char('A'))) {
+            OpenMode = QLatin1Char('E');
+            backToEdit();
+            return false;
+        }
+        if (VIPDiscFlag && !CheckCardSpendLimits())
+            return false;
+        if (!PostSellBuyBill()) {
+            OpenMode = QLatin1Char('E');
+            backToEdit();
+            return false;
+        }
+        NotifyBillChanged(1);
+        return true;
+    case 2:
+        if (CheckBillBeforeSave(QLatin1Char('P'))) {
+            backToEdit();
+            return false;
+        }
+        if (VIPDiscFlag && !CheckCardSpendLimits())
+            return false;
+        if (!SaveSellBuyDraft()) {
+            backToEdit();
+            return false;
+        }
+        return true;
+    case 3:
+        return true;
+    default:
+        backToEdit();
+        return false;
+    }
+}
+
+void TfrmBillSellBuy::tbDraftClick(int tag)
+{
+    if (BillState == QLatin1Char('D'))
+        return;
+    if (!Client_Edit->isHidden() && Client_Edit->isEnabled())
+        Client_Edit->setFocus();
+    else if (!begin_stock_edit->isHidden())
+        begin_stock_edit->setFocus();
+    if (!SaveBill(tag == 1 ? 0 : 1))
+        return;
+    InitBill(BillType, 0, QLatin1Char('B'));
+    ResetAfterSave();
+}
+
+void TfrmBillSellBuy::ResetAfterSave()
+{
+    ClearAllBillRows();
+    for (RowExtra& e : RowExtras)
+        e = RowExtra();
+    for (int r = 1; r < MoneyGrid->RowCount(); ++r)
+        MoneyGrid->ClearRow(r);
+    Preferential_Edit->setText(QStringLiteral("0"));
+    FocusFirstHeaderEdit();
+}
