@@ -128,6 +128,8 @@ void TfrmBaseQueryForm::buildToolbar()
     connect(ToolItem(QStringLiteral("tbExport")), &QAction::triggered, this, &TfrmBaseQueryForm::mSaveToExcelClick);
     connect(ToolItem(QStringLiteral("tbPrint")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPrintClick);
     connect(ToolItem(QStringLiteral("tbList")), &QAction::triggered, this, &TfrmBaseQueryForm::tbListClick);
+    QAction* unit = ToolItem(QStringLiteral("tbUnit"));
+    connect(unit, &QAction::triggered, this, [this, unit] { PopupUnitClick(unit); });
     QAction* tree = ToolItem(QStringLiteral("tbTree"));
     connect(tree, &QAction::triggered, this, [this, tree] { tbTreeClick(tree); });
     connect(ToolItem(QStringLiteral("tbExit")), &QAction::triggered, this, &QWidget::close);
