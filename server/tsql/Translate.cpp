@@ -8,12 +8,15 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSet>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <shared_mutex>
+#include <unordered_map>
 
 namespace tsql {
 
@@ -2156,9 +2159,48 @@ void collectStatements(const std::vector<Op>& ops, QStringList* out)
     }
 }
 
+// The cache is keyed by whole client texts, and the lookup is most of what a repeated short
+// query costs beyond SQLite itself: a word-at-a-time hash, seeded per process so that a client
+// cannot aim texts at one bucket, and a plain comparison of the UTF-16 code units.
+struct TextHash {
+    size_t operator()(const QString& s) const noexcept
+    {
+        static const quint64 seed = QRandomGenerator::system()->generate64() | 1;
+        const auto* p = reinterpret_cast<const unsigned char*>(s.constData());
+        size_t n = size_t(s.size()) * sizeof(QChar);
+        quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
+        auto mix = [&h](quint64 w) {
+            h ^= w * 0xff51afd7ed558ccdull;
+            h = (h << 31 | h >> 33) * 0xc4ceb9fe1a85ec53ull;
+        };
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            mix(w);
+        }
+        if (n) {
+            quint64 w = 0;
+            std::memcpy(&w, p, n);
+            mix(w);
+        }
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return size_t(h ^ (h >> 32));
+    }
+};
+
+struct TextEqual {
+    bool operator()(const QString& a, const QString& b) const noexcept
+    {
+        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+    }
+};
+
+using ProgramMap = std::unordered_map<QString, std::shared_ptr<const Program>, TextHash, TextEqual>;
+
 struct Cache {
     std::shared_mutex mutex;
-    QHash<QString, std::shared_ptr<const Program>> map;
+    ProgramMap map;
 };
 
 Cache& cache()
@@ -2175,7 +2217,7 @@ std::atomic<quint64> g_cacheGeneration{1};
 
 struct LocalCache {
     quint64 generation = 0;
-    QHash<QString, std::shared_ptr<const Program>> map;
+    ProgramMap map;
 };
 
 } // namespace
@@ -2209,25 +2251,25 @@ std::shared_ptr<const Program> cachedProgram(const QString& text, sqlite3* db, s
         local.map.clear();
         local.generation = gen;
     }
-    auto hit = local.map.constFind(text);
-    if (hit != local.map.constEnd())
-        return *hit;
+    auto hit = local.map.find(text);
+    if (hit != local.map.end())
+        return hit->second;
     Cache& c = cache();
     std::shared_ptr<const Program> prog;
     {
         std::shared_lock lock(c.mutex);
-        auto it = c.map.constFind(text);
-        if (it != c.map.constEnd())
-            prog = *it;
+        auto it = c.map.find(text);
+        if (it != c.map.end())
+            prog = it->second;
     }
     if (!prog) {
         prog = compile(text, db, catalogue);
         std::unique_lock lock(c.mutex);
         if (c.map.size() >= kCacheLimit)
             c.map.clear(); // a client that sends ever new texts must not grow the server without end
-        c.map.insert(text, prog);
+        c.map.insert_or_assign(text, prog);
     }
-    local.map.insert(text, prog);
+    local.map.insert_or_assign(text, prog);
     return prog;
 }
 

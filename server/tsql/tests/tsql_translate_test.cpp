@@ -1,4 +1,5 @@
 // The SQLite text the translator writes, and the fragments server methods splice into queries.
+#include "server/tsql/Program.h"
 #include "server/tsql/Translate.h"
 
 #include <gtest/gtest.h>
@@ -83,3 +84,29 @@ TEST(TsqlTranslate, IdListsAndTableTexts)
 }
 
 } // namespace
+
+// The translation cache is keyed by the whole text: texts that differ in one code unit anywhere,
+// in case only, or only in a character beyond the Latin range must each get their own.
+TEST(TsqlTranslate, CachedTranslationsBelongToTheirOwnText)
+{
+    const char* texts[] = {
+        "SELECT 1 AS a", "SELECT 1 AS b", "select 1 AS a", "SELECT 1 AS a ",
+        "SELECT 'x' AS aaaaaaaa1", "SELECT 'x' AS aaaaaaaa2", // differ past the first word
+        "SELECT N'甲' AS c", "SELECT N'乙' AS c",
+        "SELECT 1 AS abcdefgh", "SELECT 1 AS abcdefgi", // differ in the last whole word
+    };
+    tsql::clearProgramCache();
+    for (int round = 0; round < 2; ++round) {
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            const auto cached = tsql::cachedProgram(text, nullptr, nullptr);
+            const auto fresh = tsql::compile(text, nullptr, nullptr);
+            ASSERT_EQ(cached->ops.size(), fresh->ops.size()) << t;
+            ASSERT_FALSE(cached->ops.empty()) << t;
+            EXPECT_EQ(cached->ops[0].sql, fresh->ops[0].sql) << t << " round " << round;
+        }
+    }
+    // A repeated text is the same translation, not a new one.
+    EXPECT_EQ(tsql::cachedProgram(QStringLiteral("SELECT 1 AS a"), nullptr, nullptr),
+              tsql::cachedProgram(QStringLiteral("SELECT 1 AS a"), nullptr, nullptr));
+}
