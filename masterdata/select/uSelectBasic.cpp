@@ -227,6 +227,12 @@ QString cellText(const TClientDataSet& ds, const QString& field, int format)
     }
 }
 
+// A text literal of client-built SQL, embedded quotes doubled.
+QString sqlText(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 // The warehouse list of a pick that may see every warehouse is asked as the administrator.
 QString selectUserId(QChar kind, quint16 flags)
 {
@@ -336,6 +342,9 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     tbChooes->setObjectName(QStringLiteral("tbChooes"));
     tbAdd = bar->addAction(QStringLiteral("增加"));
     tbAdd->setObjectName(QStringLiteral("tbAdd"));
+    tbJob = bar->addAction(QStringLiteral("批次"));
+    tbJob->setObjectName(QStringLiteral("tbJob"));
+    tbJob->setVisible(false);
     lay->addWidget(bar);
 
     pnlTitle = new QWidget(this);
@@ -360,6 +369,7 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     lay->addWidget(lblHint);
 
     connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
+    connect(tbJob, &QAction::triggered, this, [this] { tbJobClick(); });
     connect(tbAll, &QAction::triggered, this, [this] {
         FillAllRecord();
         Chosen = true;
@@ -465,8 +475,32 @@ void TfrmSelectBasic::SetupColumns()
         MainGrid->GridCol(3)->SetCaption(name);
     for (int i = 0; i < extra.size(); ++i)
         MainGrid->GridCol(4 + i)->SetCaption(extra[i].caption);
+    // Colours of a goods get a column per size of it, sizes a column per colour.
+    const bool colours = Kind == QLatin1Char('L');
+    if ((colours || Kind == QLatin1Char('S')) && !LinkExtra.trimmed().isEmpty()) {
+        TClientDataSet axis;
+        axis.RemoteServer = BasicDataSet->RemoteServer ? BasicDataSet->RemoteServer
+                                                       : (DataModule1 ? &DataModule1->ComConnect : nullptr);
+        const QString sql = colours ? QStringLiteral("SELECT B.LongName FROM AAAACHZ A INNER JOIN AAAAAEC B ON A.SizeID = B.SelfID "
+                                                     "WHERE A.WareID = %1 ORDER BY A.ColOrder")
+                                    : QStringLiteral("SELECT B.LongName FROM AAAACIA A INNER JOIN AAAAACC B ON A.ColorID = B.SelfID "
+                                                     "WHERE A.WareID = %1 ORDER BY A.ColOrder");
+        QStringList names;
+        if (PrepareSQLInto(axis, sql.arg(sqlText(LinkExtra.trimmed()))) >= 0 && axis.Active())
+            for (axis.First(); !axis.Eof(); axis.Next())
+                names << str(axis, "LongName");
+        const int first = MainGrid->ColCount();
+        MainGrid->SetColCount(first + int(names.size()));
+        for (int i = 0; i < names.size(); ++i) {
+            MainGrid->GridCol(first + i)->SetCaption((colours ? QStringLiteral("尺码|") : QStringLiteral("颜色|")) + names[i]);
+            MainGrid->SetColWidths(first + i, 26);
+        }
+    }
     MainGrid->SetColWidths(0, 48);
     MainGrid->SetColWidths(1, multiGoods() ? 32 : 0);
+    // A row-select grid keeps its first free column current: the hidden tick column must not be
+    // that column, or no row could become current.
+    MainGrid->SetFixedCols(multiGoods() ? 1 : 2);
     // The reference stock is shown only where the account set keeps it (option 24).
     if (ShowStock && !SysOption(24))
         MainGrid->SetColWidths(6, 0);
@@ -703,12 +737,29 @@ void TfrmSelectBasic::FillSelectGrid()
     link->SetRowCount(std::max(kMinRows, n + 2));
     if (!ds.Active())
         return;
+    const bool axisRows = Kind == QLatin1Char('L') || Kind == QLatin1Char('S');
+    const char* axisOrder = Kind == QLatin1Char('L') ? "SizeOrder" : "ColorOrder";
+    QString lastSelf;
     int row = 0;
     for (ds.First(); !ds.Eof(); ds.Next()) {
         if (billTypes && !OffersBillType(num(ds, "BillType")))
             continue;
-        ++row;
         const QString self = str(ds, "SelfID").trimmed();
+        if (axisRows && ds.FindField(QLatin1String(axisOrder))) {
+            // All records of one colour (size) fill one row, a quantity per size (colour) column.
+            const int col = 3 + num(ds, axisOrder);
+            const bool sameRow = row > 0 && self == lastSelf;
+            if (!sameRow)
+                lastSelf = self;
+            if (sameRow) {
+                if (col > 3 && col < MainGrid->ColCount())
+                    MainGrid->SetGridCell(col, row, RoundByKindText(dkQuantity, real(ds, "Quantity")));
+                continue;
+            }
+            if (col > 3 && col < MainGrid->ColCount())
+                MainGrid->SetGridCell(col, row + 1, RoundByKindText(dkQuantity, real(ds, "Quantity")));
+        }
+        ++row;
         if (billTypes) {
             MainGrid->SetGridCell(2, row, str(ds, "LongName"));
             link->SetGridCell(4, row, QString::number(num(ds, "BillType")));
@@ -1042,6 +1093,23 @@ void TfrmSelectBasic::FormShow()
             MainGrid->SetRow(row);
             return;
         }
+}
+
+void TfrmSelectBasic::tbJobClick()
+{
+    if (Kind != QLatin1Char('O') || !UsePos || LinkID.isEmpty())
+        return;
+    if (tbJob->text() != QLatin1String("全部")) {
+        tbJob->setText(QStringLiteral("全部"));
+        FilterMode = 1;
+    } else {
+        tbJob->setText(QStringLiteral("库存"));
+        FilterMode = 0;
+    }
+    listClass(ListClassID);
+    FillSelectGrid();
+    if (MainGrid->RowCount() > 1)
+        MainGrid->SetRow(1);
 }
 
 void TfrmSelectBasic::FormClose()

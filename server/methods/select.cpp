@@ -207,17 +207,152 @@ void slotConditions(Call& c, const QString& table, const QStringList& cols, int 
     }
 }
 
+// The bill types a bill-type picker offers: code, name and whether the posted-bill journal lists
+// it (Memo 1); orders and plans never reach the journal.
+struct BillTypeRow {
+    int type;
+    const char* name;
+};
+
+const QList<BillTypeRow>& billTypeRows()
+{
+    static const QList<BillTypeRow> rows{
+        {105, "进货询价单"}, {106, "进货计划单"}, {107, "销售报价单"}, {111, "进货订货单"}, {112, "进货入库单"},
+        {113, "进货退货单"}, {114, "销售订货单"}, {115, "销售出库单"}, {116, "销售退货单"}, {117, "零售(POS)单"},
+        {118, "零售退货单"}, {119, "进货换货单"}, {120, "销售换货单"}, {121, "销售组合单"}, {122, "估价入库单"},
+        {139, "账外入库单"}, {140, "账外出库单"}, {151, "委托发货单"}, {152, "委托发货结算单"}, {153, "委托代销退货单"},
+        {154, "委托调价"}, {155, "受托收货单"}, {156, "受托收货结算单"}, {157, "受托代销退货单"}, {158, "受托调价"},
+        {161, "借进单"}, {162, "借进还回单"}, {163, "借转进货单"}, {164, "借出单"}, {165, "借出还回单"},
+        {166, "借转销售单"}, {167, "维修品入库单"}, {168, "维修品出库单"}, {169, "维修品返厂单"}, {170, "厂商维修返回单"},
+        {171, "收款单"}, {172, "付款单"}, {174, "一般费用单"}, {175, "其它收入单"}, {180, "代收货款单"},
+        {182, "固定资产增加"}, {183, "固定资产减少"}, {220, "配送计划单"}, {221, "要货申请单"}, {222, "自营店同价配送单"},
+        {223, "自营店变价配送单"}, {224, "配送入库单"}, {225, "配送入库退货单"}, {226, "配送出库单"}, {227, "配送出库退货单"},
+        {228, "配送付款单"}, {229, "配送收款单"}, {231, "工具借出单"}, {232, "工具归还单"}};
+    return rows;
+}
+
+void prepareBillTypes(Call& c, const QString& parent)
+{
+    wire::Packet p;
+    for (const char* name : {"SelfID", "ParentID", "CodeName", "LongName"})
+        p.fields.append({QLatin1String(name), wire::FieldType::Text, 50});
+    for (const char* name : {"Memo", "BillType", "NodeSum", "NodeIndex", "IndexID"})
+        p.fields.append({QLatin1String(name), wire::FieldType::Integer, 0});
+    static const QList<int> notInJournal{105, 106, 107, 111, 114, 220, 221};
+    if (parent.isEmpty() || parent == QLatin1String("00000")) {
+        for (const BillTypeRow& r : billTypeRows()) {
+            const QString code = QString::number(r.type);
+            p.rows.append({code, QStringLiteral("00000"), code, QString::fromUtf8(r.name),
+                           notInJournal.contains(r.type) ? 0 : 1, r.type, 0, 1, r.type});
+        }
+    }
+    c.prepare(kBasicProvider, std::move(p));
+    c.setResult(0);
+}
+
+// Serial numbers in stock with their goods: the goods fields of the returned record, the serial
+// number and its memo. Slots: 0 quick, 1 goods code, 2 goods name, 3 barcode, 4 serial, 5 memo.
+void searchSerials(Call& c, store::Db& db)
+{
+    const QString goods = QStringLiteral("AAAAAFT");
+    const QStringList cols = columnsOf(db, goods);
+    QVariantList binds;
+    QStringList where = liveConditions(cols);
+    auto like = [&](int slot, const QStringList& columns) {
+        const QString text = c.text(2 + slot).trimmed();
+        if (text.isEmpty())
+            return;
+        QStringList any;
+        for (const QString& col : columns) {
+            any.append(col + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+            binds.append(likePattern(text));
+        }
+        where.append(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    };
+    like(0, {"t.CodeName", "t.LongName", "t.BarCode", "t.Bopomofo", "s.SerialNo"});
+    like(1, {"t.CodeName"});
+    like(2, {"t.LongName"});
+    like(3, {"t.BarCode"});
+    like(4, {"s.SerialNo"});
+    like(5, {"s.Memo"});
+    const QString stock = c.text(11).trimmed();
+    if (!stock.isEmpty()) {
+        where.append(QStringLiteral("s.StockID = ?"));
+        binds.append(stock);
+    }
+    const QString company = c.text(1).trimmed();
+    if (!company.isEmpty()) {
+        where.append(QStringLiteral("(s.CompanyID = ? OR s.CompanyID = '')"));
+        binds.append(company);
+    }
+    where.append(visibleCondition(c, goods, &binds));
+    const int n = prepareRows(c, db,
+                              QStringLiteral("SELECT %1, s.SerialNo AS SerialNo, s.Memo AS SerialMemo, s.StockID AS SerialStockID "
+                                             "FROM AAAAAEW s JOIN AAAAAFT t ON t.SelfID = s.WareID WHERE %2 "
+                                             "ORDER BY t.CodeName, s.SerialNo")
+                                  .arg(selectList(cols, goods), where.join(QStringLiteral(" AND "))),
+                              binds);
+    c.setResult(n < 0 ? -1 : 0);
+}
+
+// Colours (L) or sizes (S) of one goods: a row per colour and size with the stock of that cell
+// in the bill's warehouse, SizeOrder (ColorOrder) numbering the other axis from 1 in the goods'
+// own order. -101 when the goods keeps no list of this axis; "%" as the goods lists the whole
+// kind as ordinary records.
+void colourSizeList(Call& c, store::Db& db, bool colours, const QString& table, const QStringList& cols)
+{
+    const QString goods = c.text(7).trimmed();
+    const QString own = colours ? QStringLiteral("AAAACIA") : QStringLiteral("AAAACHZ");
+    const QString other = colours ? QStringLiteral("AAAACHZ") : QStringLiteral("AAAACIA");
+    const QString ownKey = colours ? QStringLiteral("ColorID") : QStringLiteral("SizeID");
+    const QString otherKey = colours ? QStringLiteral("SizeID") : QStringLiteral("ColorID");
+    const QString order = colours ? QStringLiteral("SizeOrder") : QStringLiteral("ColorOrder");
+    if (store::scalar(db.handle(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE WareID = ?").arg(own), {goods}).toInt() == 0) {
+        c.clearPrepared(kBasicProvider);
+        return c.setResult(-101);
+    }
+    QVariantList binds{goods, goods};
+    QString stockCond;
+    const QString stock = c.text(5).trimmed();
+    if (!stock.isEmpty()) {
+        stockCond = QStringLiteral(" AND l.StockID = ?");
+        binds.append(stock);
+    }
+    binds.append(goods);
+    QStringList where = liveConditions(cols);
+    where.append(visibleCondition(c, table, &binds));
+    const QString sql = QStringLiteral(
+        "WITH axis AS (SELECT o.%4 AS Other, ROW_NUMBER() OVER (ORDER BY o.ColOrder, o.IndexID) AS Ord "
+        "FROM %2 o WHERE o.WareID = ?), "
+        "cells AS (SELECT f.ColorID, f.SizeID, SUM(f.Quantity) AS Quantity FROM AAAAAFA f JOIN AAAAAEY l ON l.IndexID = f.IndexID "
+        "WHERE l.WareID = ?%6 GROUP BY f.ColorID, f.SizeID) "
+        "SELECT %5, axis.Ord AS %3, IFNULL((SELECT Quantity FROM cells WHERE cells.%7 = t.SelfID AND cells.%4 = axis.Other), 0) AS Quantity "
+        "FROM %1 own JOIN %8 t ON t.SelfID = own.%7 LEFT JOIN axis ON 1 = 1 "
+        "WHERE own.WareID = ? AND %9 ORDER BY own.ColOrder, own.IndexID, axis.Ord")
+        .arg(own, other, order, otherKey, selectList(cols, table), stockCond, ownKey, table, where.join(QStringLiteral(" AND ")));
+    const int n = prepareRows(c, db, sql, binds);
+    c.setResult(n < 0 ? -1 : 0);
+}
+
 // 1182: user, company, kind letter, parent class, FilterMode, StockID, LinkID, LinkExtra,
 // BillType, special-price flag, ExtraMode, var result.
 void selectClassList(Call& c)
 {
     requireArgs(c, 12, "SrvSelectClassList");
     store::Db& db = requireDb(c);
+    if (c.text(2).trimmed().toUpper() == QLatin1String("I")) {
+        c.requireOwnUser(0);
+        return prepareBillTypes(c, c.text(3).trimmed());
+    }
     const QString table = kindTables().value(c.text(2).trimmed().toUpper());
     if (table.isEmpty())
         throw MethodError((QStringLiteral("unknown kind letter: %1").arg(c.text(2))).toStdString());
     requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
+    const QString axisGoods = c.text(7).trimmed();
+    if ((table == QLatin1String("AAAAACC") || table == QLatin1String("AAAAAEC")) && !axisGoods.isEmpty() &&
+        axisGoods != QLatin1String("%"))
+        return colourSizeList(c, db, table == QLatin1String("AAAAACC"), table, cols);
     QString parent = c.text(3).trimmed();
     if (parent.isEmpty())
         parent = QStringLiteral("00000");
@@ -241,7 +376,13 @@ void selectSearch(Call& c)
 {
     requireArgs(c, 17, "SrvSelectSearch");
     store::Db& db = requireDb(c);
+    if (c.text(9).trimmed().compare(QLatin1String("BillType"), Qt::CaseInsensitive) == 0) {
+        c.requireOwnUser(0);
+        return prepareBillTypes(c, QString());
+    }
     const QString table = requireTable(c.text(9));
+    if (table == QLatin1String("AAAAAEW"))
+        return searchSerials(c, db);
     requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
     QVariantList binds = listBinds(c, table);
