@@ -5,6 +5,9 @@
 #include "server/store/Password.h"
 #include "server/store/Store.h"
 
+#include <mutex>
+#include <vector>
+
 namespace server {
 
 namespace {
@@ -41,14 +44,52 @@ bool readOperator(store::Db& db, const QString& personId, QString* hash, QString
     return true;
 }
 
+struct LeaveHooks {
+    std::mutex mutex;
+    std::vector<std::function<void(Session&)>> hooks;
+};
+
+LeaveHooks& leaveHooks()
+{
+    static LeaveHooks h;
+    return h;
+}
+
+void runLeaveHooks(Session& s)
+{
+    if (!s.db())
+        return;
+    std::vector<std::function<void(Session&)>> hooks;
+    {
+        std::lock_guard<std::mutex> lock(leaveHooks().mutex);
+        hooks = leaveHooks().hooks;
+    }
+    for (const auto& h : hooks) {
+        try {
+            h(s);
+        } catch (const std::exception& e) {
+            logLine(QStringLiteral("%1: release on leaving the account set failed: %2").arg(s.peer(), QString::fromUtf8(e.what())));
+        }
+    }
+}
+
 } // namespace
+
+void Session::onLeaveAccountSet(std::function<void(Session&)> hook)
+{
+    std::lock_guard<std::mutex> lock(leaveHooks().mutex);
+    leaveHooks().hooks.push_back(std::move(hook));
+}
 
 Session::Session(store::Store& store, Tokens* tokens, QString peer)
     : m_store(store), m_tokens(tokens), m_peer(std::move(peer))
 {
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    runLeaveHooks(*this);
+}
 
 bool Session::isProvider(const QString& name)
 {
@@ -60,6 +101,7 @@ bool Session::openAccountSet(const QString& name, QString* error)
     std::unique_ptr<store::Db> db = m_store.open(name, error);
     if (!db)
         return false;
+    runLeaveHooks(*this);
     m_userId.clear();
     m_rights.clear();
     m_loginTag.clear();

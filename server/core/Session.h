@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -55,6 +56,10 @@ public:
     const wire::Packet* prepared(const QString& provider) const;
 
     static bool isProvider(const QString& name);
+
+    // Runs `hook` whenever a session leaves its open account set (the session ends or opens
+    // another set), before that set closes, so that an area can release what the session held.
+    static void onLeaveAccountSet(std::function<void(Session&)> hook);
 
 private:
     store::Store& m_store;

@@ -12,6 +12,8 @@ void registerMasterDataMethods();
 void registerGoodsMethods();
 void registerBillMethods();
 void registerSelectMethods();
+void registerBillFrameMethods();
+void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerLookupMethods();
 
@@ -27,6 +29,8 @@ void registerAllMethods()
     registerGoodsMethods();
     registerBillMethods();
     registerSelectMethods();
+    registerBillFrameMethods();
+    registerTradeCheckMethods();
     registerStockQueryMethods();
     registerLookupMethods();
 }

@@ -7,6 +7,7 @@ extern const char* const s0001_base;
 extern const char* const s0002_server_ledger;
 extern const char* const s0003_views;
 extern const char* const s0004_worklog;
+extern const char* const s0005_sale_limits;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -1,0 +1,327 @@
+// The trade bills' checks over an in-process connection: member-card limits by period, card
+// spending limits, sales quantity limits, the partner's goods codes, the valuation-receipt
+// conversion's refusals and the unit a partner's line takes.
+#include "MethodsFixture.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kSet = QStringLiteral("tc");
+const QString kAdmin = QStringLiteral("00000");
+const QString kCompany = QStringLiteral("00001");
+
+QString daysAgo(int n)
+{
+    return QDate::currentDate().addDays(-n).toString(Qt::ISODate);
+}
+
+class TradeChecks : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
+        admin = login(kAdmin, QString());
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString() << " in " << sql.toStdString();
+    }
+
+    qint64 lastId() { return db->lastInsertRowId(); }
+
+    // A card of a type with the given limits; returns the card ID.
+    qint64 addCard(int state, const QString& validDate, const QString& extend, int period, double limitSum, int limitCount,
+                   double maxDiscount, const QString& spanBegin = {}, const QString& spanEnd = {})
+    {
+        exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeName, Discount, Extend, LimitSumTo, LimitCount, LimitPeriodTime, "
+                            "LimitUserBegin, LimitUserEnd, MaxDiscountSum) VALUES('金卡', 85, ?, ?, ?, ?, ?, ?, ?)"),
+             {extend, limitSum, limitCount, period, spanBegin, spanEnd, maxDiscount});
+        const qint64 type = lastId();
+        exec(QStringLiteral("INSERT INTO AAAAACW(MemberTypeID, CardNo, CardState, ValidDate) VALUES(?, 'C1', ?, ?)"),
+             {type, state, validDate.isEmpty() ? QVariant() : QVariant(validDate)});
+        return lastId();
+    }
+
+    // A posted bill bought with the card: one goods line of `amount` with `discount` given.
+    qint64 addCardBill(qint64 card, int type, const QString& date, double amount, double discount, bool reversed = false)
+    {
+        const bool retail = type == 117 || type == 118;
+        exec(QStringLiteral("INSERT INTO %1(BillType, Draft, Date, VipCardID, OldAbolish, AuditingMan) VALUES(?, ?, ?, ?, ?, '00000')")
+                 .arg(retail ? QStringLiteral("AAAAABK") : QStringLiteral("AAAAABG")),
+             {type, retail ? 3 : 2, date, card, reversed ? QStringLiteral("T") : QStringLiteral("F")});
+        const qint64 bill = lastId();
+        exec(QStringLiteral("INSERT INTO %1(BillID, BillType, Orientation, WareID, SumTo, DiscountSumTo, TaxSumTo) "
+                            "VALUES(?, ?, 1001, '00009', ?, ?, ?)")
+                 .arg(retail ? QStringLiteral("AAAAAAZ") : QStringLiteral("AAAAABB")),
+             {bill, type, -(amount + discount), -amount, -amount});
+        return bill;
+    }
+};
+
+// ---- 1072 ---------------------------------------------------------------------------------------
+
+TEST_F(TradeChecks, CardLimitsByPeriod)
+{
+    struct History {
+        int type;
+        QString date;
+        double amount, discount;
+        bool reversed = false;
+    };
+    struct Case {
+        const char* what;
+        int state;
+        QString valid, extend;
+        int period;
+        double limitSum;
+        int limitCount;
+        double maxDiscount;
+        QList<History> history;
+        double amount, discount;
+        int code;
+        double limit;
+        QString spanBegin = {}, spanEnd = {};
+    };
+    const QString today = daysAgo(0);
+    const QString lastYear = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
+    const QList<Case> cases{
+        {"no limits", 0, {}, "F", 0, 500, 0, 0, {}, 900, 10, 0, 0},
+        {"stopped card", 1, {}, "F", 0, 0, 0, 0, {}, 10, 0, -1, 0},
+        {"expired yesterday", 0, daysAgo(1), "F", 0, 0, 0, 0, {}, 10, 0, -1, 0},
+        {"valid until today", 0, today, "F", 0, 0, 0, 0, {}, 10, 0, 0, 0},
+        {"per bill spending", 0, {}, "T", 0, 500, 0, 0, {}, 600, 0, -41, 500},
+        {"per bill spending at the limit", 0, {}, "T", 0, 500, 0, 0, {}, 500, 0, 0, 0},
+        {"per bill discount", 0, {}, "T", 0, 0, 0, 50, {}, 100, 60, -42, 50},
+        {"month spending", 0, {}, "T", 1, 1000, 0, 0, {{115, today, 800, 0}}, 300, 0, -51, 1000},
+        {"a return gives spending back", 0, {}, "T", 1, 1000, 0, 0, {{115, today, 800, 0}, {116, today, 300, 0}}, 400, 0, 0, 0},
+        {"a reversed bill does not count", 0, {}, "T", 1, 1000, 0, 0, {{115, today, 800, 0, true}}, 300, 0, 0, 0},
+        {"till bills count", 0, {}, "T", 3, 1000, 0, 0, {{117, today, 800, 0}}, 300, 0, -71, 1000},
+        {"last year's spending is not this year's", 0, {}, "T", 3, 1000, 0, 0, {{115, lastYear, 800, 0}}, 300, 0, 0, 0},
+        {"quarter discount", 0, {}, "T", 2, 0, 0, 100, {{115, today, 500, 80}}, 100, 30, -62, 100},
+        {"year use count", 0, {}, "T", 3, 0, 2, 0, {{115, today, 10, 0}, {115, today, 10, 0}}, 10, 0, -7, 2},
+        {"use count in total", 0, {}, "T", 4, 0, 1, 0, {{115, lastYear, 10, 0}}, 10, 0, -4, 1},
+        {"spending in total", 0, {}, "T", 4, 100, 0, 0, {{115, lastYear, 90, 0}}, 20, 0, -81, 100},
+        {"outside the own span", 0, {}, "T", 5, 0, 0, 0, {}, 10, 0, -3, 0, daysAgo(30), daysAgo(10)},
+        {"inside the own span", 0, {}, "T", 5, 100, 0, 0, {{115, daysAgo(40), 90, 0}}, 20, 0, 0, 0, daysAgo(30), today},
+    };
+    for (const Case& t : cases) {
+        const qint64 card = addCard(t.state, t.valid, t.extend, t.period, t.limitSum, t.limitCount, t.maxDiscount, t.spanBegin, t.spanEnd);
+        for (const History& h : t.history)
+            addCardBill(card, h.type, h.date, h.amount, h.discount, h.reversed);
+        const wire::Reply r = call(*admin, 1072, {kAdmin, kCompany, card, t.amount, t.discount, 100, 0.0, 0});
+        ASSERT_TRUE(r.error.isEmpty()) << t.what;
+        EXPECT_EQ(r.args[7].toInt(), t.code) << t.what;
+        EXPECT_DOUBLE_EQ(r.args[6].toDouble(), t.limit) << t.what;
+        if (t.code == 0)
+            EXPECT_EQ(r.args[5].toInt(), 85) << t.what;
+    }
+    EXPECT_EQ(call(*admin, 1072, {kAdmin, kCompany, 987654, 10.0, 0.0, 100, 0.0, 0}).args.value(7).toInt(), -1);
+}
+
+TEST_F(TradeChecks, RepairFormOfTheCardCheckNamesTheCardFifth)
+{
+    const qint64 card = addCard(0, {}, "T", 0, 500, 0, 0);
+    // (user, company, amount, mode, card ID, var discount, var limit, var code)
+    const wire::Reply over = call(*admin, 1072, {kAdmin, kCompany, 600.0, 0, card, 100, 0.0, 0});
+    EXPECT_EQ(over.args.value(7).toInt(), -41);
+    const wire::Reply ok = call(*admin, 1072, {kAdmin, kCompany, 0.0, 0, card, 100, 0.0, 0});
+    EXPECT_EQ(ok.args.value(7).toInt(), 0);
+    EXPECT_EQ(ok.args.value(5).toInt(), 85);
+}
+
+// ---- 1079 ---------------------------------------------------------------------------------------
+
+TEST_F(TradeChecks, CardSpendLimitsGiveTheFiguresWithThisBill)
+{
+    struct Case {
+        const char* what;
+        int state;
+        double limitSum, maxDiscount, history, historyDiscount, amount, discount;
+        int result;
+        double spent, discounted;
+    };
+    const QList<Case> cases{
+        {"within both", 0, 1000, 100, 300, 20, 200, 10, 0, 500, 30},
+        {"spending over", 0, 1000, 100, 900, 0, 200, 0, -1, 1100, 0},
+        {"discount over", 0, 1000, 100, 100, 90, 100, 20, -3, 200, 110},
+        {"illegal card", 2, 1000, 100, 0, 0, 10, 0, -2, 0, 0},
+    };
+    for (const Case& t : cases) {
+        const qint64 card = addCard(t.state, {}, "T", 1, t.limitSum, 0, t.maxDiscount);
+        if (t.history > 0)
+            addCardBill(card, 115, daysAgo(0), t.history, t.historyDiscount);
+        const wire::Reply r = call(*admin, 1079, {kAdmin, kCompany, card, t.amount, t.discount, 0.0, 0.0, 0.0, 0.0, 0});
+        ASSERT_TRUE(r.error.isEmpty()) << t.what;
+        EXPECT_EQ(r.args[9].toInt(), t.result) << t.what;
+        if (t.result == -2)
+            continue;
+        EXPECT_DOUBLE_EQ(r.args[5].toDouble(), t.limitSum) << t.what;
+        EXPECT_DOUBLE_EQ(r.args[6].toDouble(), t.spent) << t.what;
+        EXPECT_DOUBLE_EQ(r.args[7].toDouble(), t.maxDiscount) << t.what;
+        EXPECT_DOUBLE_EQ(r.args[8].toDouble(), t.discounted) << t.what;
+    }
+}
+
+// ---- 30045 --------------------------------------------------------------------------------------
+
+TEST_F(TradeChecks, SaleQuantityLimits)
+{
+    // Goods 0000100002 under class 00001; the class limits every customer, the goods one customer.
+    exec(QStringLiteral("INSERT INTO SRV_SaleQtyLimit(BillKind, WareID, ClientID, BillLimitQty, DayLimitQty, RealNameDay, RealNameQty, "
+                        "SpecPriceQty, UseRealName) VALUES(1, '00001', '', 10, 12, 7, 8, 3, 1), (1, '0000100002', 'VIP', 100, 0, 0, 0, 0, 0)"));
+    // Sold today to P1: 6 (2 boxes of 3) with certificate ID-A; 5 days ago 4 more with ID-A.
+    auto sale = [&](const QString& date, const QString& client, double qty, double rate, const QString& cert) {
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, ClientID) VALUES(115, 2, ?, ?)"), {date, client});
+        exec(QStringLiteral("INSERT INTO AAAAABB(BillID, BillType, WareID, Quantity, UnitRate, MemoField2) VALUES(?, 115, '0000100002', ?, ?, ?)"),
+             {lastId(), -qty, rate, cert});
+    };
+    sale(daysAgo(0), QStringLiteral("P1"), 2, 3, QStringLiteral("ID-A"));
+    sale(daysAgo(5), QStringLiteral("P1"), 4, 1, QStringLiteral("ID-A"));
+    sale(daysAgo(9), QStringLiteral("P2"), 50, 1, QStringLiteral("ID-B"));
+    struct Case {
+        const char* what;
+        int kind;
+        QString ware, client;
+        int special;
+        double qty;
+        QString cert;
+        int result;
+    };
+    const QList<Case> cases{
+        {"no setting for the goods", 1, "0000200001", "P1", 0, 99, "", 0},
+        {"no setting for the bill kind", 0, "0000100002", "P1", 0, 99, "", 0},
+        {"per bill", 1, "0000100002", "P3", 0, 11, "ID-C", -1},
+        {"daily with today's sales", 1, "0000100002", "P1", 0, 10, "ID-C", -2},
+        {"daily counts the customer only", 1, "0000100002", "P3", 0, 8, "ID-C", 0},
+        {"real name within the days", 1, "0000100002", "P3", 0, 1, "ID-A", -3},
+        {"real name of older sales", 1, "0000100002", "P3", 0, 8, "ID-B", 0},
+        {"real name needs a certificate", 1, "0000100002", "P3", 0, 1, "", -3},
+        {"special price", 1, "0000100002", "P3", 1, 4, "ID-C", -4},
+        {"special price within", 1, "0000100002", "P3", 1, 3, "ID-C", 0},
+        {"the customer's own setting wins", 1, "0000100002", "VIP", 1, 90, "", 0},
+    };
+    for (const Case& t : cases) {
+        const wire::Reply r = call(*admin, 30045, {kAdmin, kCompany, t.kind, t.ware, t.client, t.special, t.qty, t.cert, 0});
+        EXPECT_EQ(code(r), t.result) << t.what;
+    }
+}
+
+// ---- 1074 / 1509 --------------------------------------------------------------------------------
+
+TEST_F(TradeChecks, PartnerGoodsCode)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFV(MultiMode, WareID, ClientID, CodeName) VALUES(1, 'W1', 'P1', 'P1-777'), "
+                        "(2, 'W1', 'P2', 'BARCODE'), (1, 'W2', 'P1', '  ')"));
+    struct Case {
+        QString client, ware, code;
+        qint64 result;
+    };
+    const QList<Case> cases{
+        {"P1", "W1", "P1-777", 0},
+        {"P2", "W1", "", -1}, // an extra barcode, not a partner's code
+        {"P1", "W2", "", -1},
+        {"P3", "W1", "", -1},
+    };
+    for (int disp : {1074, 1509})
+        for (const Case& t : cases) {
+            const wire::Reply r = call(*admin, disp, {kAdmin, kCompany, t.client, t.ware, QString(), 0});
+            EXPECT_EQ(code(r), t.result) << disp << t.client.toStdString() << t.ware.toStdString();
+            EXPECT_EQ(r.args[4].toString(), t.code);
+        }
+}
+
+TEST_F(TradeChecks, ValuationConversionRefusesAndLeavesBothBills)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, StrictSerial) VALUES('W1', '00000', 'W1', '普通', 0), "
+                        "('W2', '00000', 'W2', '串号', 1)"));
+    auto valuation = [&](const QString& ware, int cwFlag) {
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, cwFlag, AuditingMan) VALUES(122, 2, ?, ?, '00000')"), {daysAgo(0), cwFlag});
+        const qint64 id = lastId();
+        exec(QStringLiteral("INSERT INTO AAAAAAP(BillID, BillType, WareID, Quantity) VALUES(?, 122, ?, 1)"), {id, ware});
+        return id;
+    };
+    auto draft = [&](int type) {
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, AuditingMan) VALUES(?, 1, ?, '00000')"), {type, daysAgo(0)});
+        const qint64 id = lastId();
+        exec(QStringLiteral("INSERT INTO AAAAAAR(BillID, BillType, WareID, Quantity, Orientation) VALUES(?, ?, 'W1', 1, 1001)"), {id, type});
+        return id;
+    };
+    struct Case {
+        const char* what;
+        qint64 draftId, valuationId;
+        qint64 result;
+    };
+    const qint64 plain = valuation(QStringLiteral("W1"), 0);
+    const QList<Case> cases{
+        {"voucher made", draft(112), valuation(QStringLiteral("W1"), 1), -2},
+        {"strict serial goods", draft(112), valuation(QStringLiteral("W2"), 0), -52},
+        {"not a purchase draft", draft(115), plain, -1},
+        {"not a valuation receipt", draft(112), draft(112), -1},
+        // The books are not open yet: the post of the draft is refused and nothing changes.
+        {"posting refused", draft(112), plain, -11},
+    };
+    for (const Case& t : cases) {
+        const wire::Reply r = call(*admin, 1509, {kAdmin, kCompany, t.draftId, t.valuationId, 1, 0});
+        EXPECT_EQ(code(r), t.result) << t.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {t.draftId}).toInt(), 1) << t.what;
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT StageID FROM AAAAABG WHERE BillID = ?"), {t.draftId}).isNull()) << t.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {t.draftId}).toInt(), 1) << t.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT IFNULL(OldAbolish, 'F') FROM AAAAABG WHERE BillID = ?"), {t.valuationId}).toString(),
+                  QStringLiteral("F"))
+            << t.what;
+    }
+}
+
+// ---- 30037 --------------------------------------------------------------------------------------
+
+TEST_F(TradeChecks, PartnerUnitOfAGoods)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFN(SelfID, ParentID, LongName) VALUES('U1', '00000', '个'), ('U2', '00000', '箱'), "
+                        "('U3', '00000', '包')"));
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, UnitID, BarCode, PriceRetail) "
+                        "VALUES('W1', '00000', 'W1', '水', 'U1', '6901', 2)"));
+    // The box is the sales default; the pack is only ever bought from P1.
+    exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitRowNumber, BillDefault, UnitRate, BarCode, PriceRetail) "
+                        "VALUES('W1', 'U2', 1, 2, 12, '6902', 20), ('W1', 'U3', 2, 0, 6, '6903', 11)"));
+    exec(QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Date) VALUES('W1', 'P1', 'U3', 1, '2026-11-01'), "
+                        "('W1', 'P1', 'U1', 1, '2026-10-01')"));
+    struct Case {
+        const char* what;
+        int type;
+        QString client;
+        QString unit, name, barcode;
+        int rowNumber;
+        double rate, retail;
+    };
+    const QList<Case> cases{
+        {"sales default unit", 115, "P2", "U2", "箱", "6902", 1, 12, 20},
+        {"purchase side has no default", 112, "P2", "U1", "个", "6901", 0, 1, 2},
+        {"last unit bought from the partner", 112, "P1", "U3", "包", "6903", 2, 6, 11},
+        {"sold to the partner: no history on that side", 115, "P1", "U2", "箱", "6902", 1, 12, 20},
+    };
+    for (const Case& t : cases) {
+        const wire::Reply r = call(*admin, 30037, {kAdmin, kCompany, t.type, QStringLiteral("W1"), QString(), QString(), t.client, 0});
+        ASSERT_EQ(code(r), 0) << t.what;
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = QStringLiteral("QueryProvider");
+        const wire::Packet p = admin->call(q).packet.value_or(wire::Packet{});
+        ASSERT_EQ(p.rows.size(), 1) << t.what;
+        auto f = [&](const char* n) { return p.rows[0].value(p.fieldIndex(QLatin1String(n))); };
+        EXPECT_EQ(f("UnitID").toString(), t.unit) << t.what;
+        EXPECT_EQ(f("UnitName").toString(), t.name) << t.what;
+        EXPECT_EQ(f("BarCode").toString(), t.barcode) << t.what;
+        EXPECT_EQ(f("UnitRowNumber").toInt(), t.rowNumber) << t.what;
+        EXPECT_EQ(f("UnitNo").toInt(), t.rowNumber) << t.what;
+        EXPECT_DOUBLE_EQ(f("UnitRate").toDouble(), t.rate) << t.what;
+        EXPECT_DOUBLE_EQ(f("PriceRetail").toDouble(), t.retail) << t.what;
+    }
+    EXPECT_EQ(code(call(*admin, 30037, {kAdmin, kCompany, 115, QStringLiteral("NOPE"), QString(), QString(), QString(), 0})), -1);
+}
+
+} // namespace
