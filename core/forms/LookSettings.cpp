@@ -1,5 +1,8 @@
 #include "core/forms/LookSettings.h"
 
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/CurrencyEntry.h"
+
 #include "controls/grid/MoneyStyle.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/AppInfo.h"
@@ -191,5 +194,25 @@ void ApplyGridLook(QWidget* form)
         g->SetCtl3DThickNess(brand == 2 || brand == 4 ? 2 : 1);
         g->ButtonGlyphMode = bmSEARCH;
         g->InvalidateGrid();
+    }
+    for (TCustomExEdit* e : form->findChildren<TCustomExEdit*>()) {
+        TCurrencyClass& money = e->Currency();
+        money.SetDigits(s.GridUseCurrency && money.DrawCurrency ? 2 : GetKindDecimals(dkAmount));
+        auto* plain = qobject_cast<TExEdit*>(e);
+        switch (s.EditFlatStyle) {
+        case 1: e->SetShowDownLine(true); break;
+        case 2:
+            if (plain)
+                plain->SetBorderCtl3D(true);
+            break;
+        default:
+            if (plain)
+                plain->SetBorderCtl3D(false);
+            break;
+        }
+        e->Button().SetFlat(true);
+        e->Button().SetGlyphMode(bmSEARCH);
+        if (!s.GridUseCurrency)
+            money.DrawCurrency = false;
     }
 }
