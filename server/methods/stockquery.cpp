@@ -1,6 +1,7 @@
 // The stock status reads: the stock of every goods now (1201) or at the end of a date (1309),
 // per goods with the class rows of one level summed from their goods, read from the lots that
-// posting keeps (own warehouses only) and, for a past date, the stock journal after it. Only
+// posting keeps (own warehouses only) and, for a past date, the stock journal after it; and the
+// stock of one goods along the warehouse (1100) or position (1298) tree. Only
 // the schema's own names reach SQL text; every typed value is bound.
 #include "server/core/Log.h"
 #include "server/core/Method.h"
@@ -357,6 +358,117 @@ void stockStatus(Call& c, bool history)
     c.setResult(count);
 }
 
+// The stock of one goods along a master tree (warehouses or positions): every live record of
+// `treeTable` (leaves narrowed by `leafWhere`), its own figures for a leaf and the sums of the
+// leaves below it for a class. `sums` maps a leaf ID to its quantity, reference quantity, value.
+struct Sums {
+    double qty = 0, refer = 0, sum = 0;
+};
+
+void prepareTree(Call& c, sqlite3* h, const QString& treeTable, const QString& leafWhere, const QVariantList& leafBinds,
+                 const QHash<QString, Sums>& sums)
+{
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    store::Stmt st(h, QStringLiteral("SELECT SelfID, ParentID, NodeSum, CodeName, LongName FROM %1 "
+                                     "WHERE SelfID <> '00000' AND IFNULL(deleted, 0) = 0 AND (IFNULL(NodeSum, 0) > 0 OR (%2)) "
+                                     "ORDER BY SelfID")
+                          .arg(treeTable, leafWhere));
+    st.bindAll(leafBinds);
+    wire::Packet packet;
+    using T = wire::FieldType;
+    packet.fields = {{"SelfID", T::Text, 25},   {"ParentID", T::Text, 25},      {"NodeSum", T::Integer, 0},
+                     {"CodeName", T::Text, 50}, {"LongName", T::Text, 250},     {"Quantity", T::Float, 0},
+                     {"ReferQuantity", T::Float, 0}, {"SumTo", T::Float, 0}};
+    while (st.step()) {
+        const QString id = st.text(0);
+        const bool isClass = st.integer(2) > 0;
+        Sums total;
+        for (auto it = sums.begin(); it != sums.end(); ++it)
+            if (isClass ? it.key().startsWith(id) : it.key() == id) {
+                total.qty += it->qty;
+                total.refer += it->refer;
+                total.sum += it->sum;
+            }
+        packet.rows.append({id, st.text(1), st.integer(2), st.text(3), st.text(4), bills::roundTo(total.qty, dec.qty),
+                            bills::roundTo(total.refer, dec.qty), seesCost ? bills::roundTo(total.sum, dec.sum) : 0.0});
+    }
+    if (!st.error().isEmpty()) {
+        logLine(QStringLiteral("%1: stock distribution read failed: %2").arg(c.session().peer(), st.error()));
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// The figures of one goods per `keyColumn` (StockID or PositionID): the live lots and the
+// journal's reference quantities, or the opening rows when `opening`.
+QHash<QString, Sums> goodsSums(sqlite3* h, const QString& keyColumn, const Location& loc, const QString& goods, bool opening)
+{
+    QHash<QString, Sums> out;
+    auto read = [&](const QString& sql, const QVariantList& binds, bool refer) {
+        store::Stmt st(h, sql);
+        st.bindAll(binds);
+        while (st.step()) {
+            Sums& s = out[st.text(0)];
+            if (refer) {
+                s.refer += st.real(1);
+            } else {
+                s.qty += st.real(1);
+                s.sum += st.real(2);
+            }
+        }
+    };
+    QVariantList binds{goods};
+    const QString where = locationWhere(loc, &binds);
+    read(QStringLiteral("SELECT %1, SUM(Quantity), SUM(SumTo) FROM %2 WHERE WareID = ? AND %3 GROUP BY %1")
+             .arg(keyColumn, opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY"), where),
+         binds, false);
+    if (!opening)
+        read(QStringLiteral("SELECT %1, SUM(ReferQuantity) FROM SRV_StockMove WHERE WareID = ? AND StockKind = 0 AND %2 GROUP BY %1")
+                 .arg(keyColumn, where),
+             binds, true);
+    return out;
+}
+
+// 1100: user, company, goods, mode text (empty now, any other text the opening), var result.
+void wareStockByWarehouse(Call& c)
+{
+    md::requireArgs(c, 5, "SrvWareStockByWarehouse");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    Location loc;
+    loc.company = c.text(1).trimmed();
+    const QHash<QString, Sums> sums = goodsSums(db.handle(), QStringLiteral("StockID"), loc, c.text(2).trimmed(),
+                                                !c.text(3).trimmed().isEmpty());
+    prepareTree(c, db.handle(), QStringLiteral("AAAAAEO"), QStringLiteral("1"), {}, sums);
+}
+
+// 1298: user, company, warehouse ("%" or empty: all), goods, mode text, var result.
+void wareStockByPosition(Call& c)
+{
+    md::requireArgs(c, 6, "SrvWareStockByPosition");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    Location loc;
+    loc.company = c.text(1).trimmed();
+    loc.stock = c.text(2).trimmed();
+    if (loc.stock == QLatin1String("%") || loc.stock == QLatin1String("00000"))
+        loc.stock.clear();
+    const QHash<QString, Sums> sums = goodsSums(db.handle(), QStringLiteral("PositionID"), loc, c.text(3).trimmed(),
+                                                !c.text(4).trimmed().isEmpty());
+    // A warehouse's own positions, and those kept for no warehouse in particular.
+    QVariantList binds;
+    QString leafWhere = QStringLiteral("1");
+    if (!loc.stock.isEmpty()) {
+        leafWhere = QStringLiteral("IFNULL(StockID, '') = '' OR substr(StockID, 1, length(?)) = ?");
+        binds << loc.stock << loc.stock;
+    }
+    prepareTree(c, db.handle(), QStringLiteral("AAAAADI"), leafWhere, binds, sums);
+}
+
 } // namespace
 
 void registerStockQueryMethods()
@@ -364,6 +476,8 @@ void registerStockQueryMethods()
     Registry& r = Registry::instance();
     r.add({1201, QStringLiteral("SrvStockStatus"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, false); }});
     r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, true); }});
+    r.add({1100, QStringLiteral("SrvWareStockByWarehouse"), Access::Operator, Tx::None, wareStockByWarehouse});
+    r.add({1298, QStringLiteral("SrvWareStockByPosition"), Access::Operator, Tx::None, wareStockByPosition});
 }
 
 } // namespace server

@@ -1,0 +1,542 @@
+// The stock status report driven as a user would, against an in-process server whose stock was
+// written by real purchase and sale postings: the figures per goods and warehouse, class rows
+// and drilling down, history, price modes and their masks, the zero filter, alarm colours, the
+// warehouse choice, the batch refusals, the search, the saved price mode and the per-warehouse
+// distribution window.
+#include "tests/support/InProcessLogin.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "core/login/WorkLog.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/StockLinks.h"
+#include "queries/stock/StockStatus.h"
+#include "queries/stock/uQueryStockWare.h"
+#include "queries/stock/uQueryStockWareInfoEquip.h"
+#include "queries/stock/uSelectGetPriceOption.h"
+#include "queries/stock/uSelectOneDate.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using posttest::GoodsLine;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct Figures {
+    double qty = 0, price = 0, amount = 0;
+};
+
+// Answers the warehouse picker with `stockId` (empty: cancels it) and passes other dialogs on.
+class PickWarehouse {
+public:
+    explicit PickWarehouse(QString stockId, QString name = QString())
+        : m_hook([this, stockId, name](QDialog& d) {
+              auto* pick = dynamic_cast<TfrmSelectBasic*>(&d);
+              if (!pick) {
+                  if (m_hook.previous())
+                      m_hook.previous()(d);
+                  return;
+              }
+              ++asked;
+              if (stockId.isEmpty())
+                  return pick->reject();
+              ycb::TBaseRecord rec;
+              rec.SelfID = stockId;
+              rec.LongName = name;
+              pick->Picked = {rec};
+              pick->Chosen = true;
+              pick->accept();
+          })
+    {
+    }
+    int asked = 0;
+
+private:
+    ScopedModalHook m_hook;
+};
+
+class StockReport : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        md = posttest::seedAccountSet(*db, 3);
+        QString err;
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}},
+                                        &second, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("配件")}},
+                                        &partsClass, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass,
+                                        {{QStringLiteral("LongName"), u("机油")}, {QStringLiteral("CostingMode"), 1}}, &oil, &err),
+                  0);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 12.5, prepPrice1 = 11 WHERE SelfID = '%1'").arg(ware(0)), &err));
+        bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(bills->login());
+        StockReportLinks() = TStockReportLinks();
+    }
+    void TearDown() override
+    {
+        StockReportLinks() = TStockReportLinks();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stopClient();
+    }
+
+    QString ware(int i) const { return md.goods[i]; }
+
+    // A purchase into the main warehouse on the second of January, one into the second
+    // warehouse and a sale out of the main one today: goods 0 ends at 8 worth 48 in the main
+    // warehouse and 2 worth 14 in the second.
+    void postBills()
+    {
+        const QString jan2 = QDate(QDate::currentDate().year(), 1, 2).toString(Qt::ISODate);
+        const qint64 id = bills->saveMaster(112, 3, md.supplier, md.warehouse, 118, 0, jan2);
+        ASSERT_GT(id, 0);
+        for (const GoodsLine& g : QList<GoodsLine>{{ware(0), 10, 5, 50}, {ware(0), 5, 8, 40}, {ware(1), 4, 2.5, 10}, {oil, 6, 3, 18}})
+            ASSERT_GE(bills->saveGoodsLine(id, 112, md.supplier, md.warehouse, g), 0);
+        ASSERT_EQ(bills->post(id, 112).code, 0);
+        ASSERT_EQ(bills->sendBill(112, md.supplier, second, {{ware(0), 2, 7, 14}}).code, 0);
+        ASSERT_EQ(bills->sendBill(115, md.customer, md.warehouse, {{ware(0), 7, 10, 70}}).code, 0);
+    }
+
+    static QMap<QString, Figures> byGoods(const QList<TStockStatusRow>& rows)
+    {
+        QMap<QString, Figures> out;
+        for (const TStockStatusRow& r : rows)
+            out.insert(r.GoodsID, {r.Quantity(), r.Price(), r.Amount()});
+        return out;
+    }
+
+    static void expectFigures(const QMap<QString, Figures>& got, const QMap<QString, Figures>& expected)
+    {
+        ASSERT_EQ(got.keys(), expected.keys());
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            EXPECT_DOUBLE_EQ(got[it.key()].qty, it->qty);
+            EXPECT_DOUBLE_EQ(got[it.key()].price, it->price);
+            EXPECT_DOUBLE_EQ(got[it.key()].amount, it->amount);
+        }
+    }
+
+    int rowOf(const TfrmQueryStockWare& w, const QString& goodsId) const
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.MainGrid->LinkGrid()->Cells(slSelfID, r) == goodsId)
+                return r;
+        return -1;
+    }
+
+    // An operator other than the administrator with the given rights (positions f x 7 + k).
+    void actAsClerk(const QList<QPair<int, int>>& grants)
+    {
+        QString text(8000, QLatin1Char('0'));
+        for (const auto& g : grants)
+            text[g.first * 7 + g.second - 1] = QLatin1Char('1');
+        LoginContext().UserID = QStringLiteral("00001");
+        LoginContext().RightsText = text;
+    }
+
+    QTemporaryDir home;
+    posttest::MasterData md;
+    QString second, partsClass, oil;
+    std::unique_ptr<posttest::BillClient> bills;
+};
+
+TEST_F(StockReport, ShowsPerGoodsAndWarehouseWhatPostingWrote)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    struct Case {
+        const char* what;
+        TStockStatusRequest request;
+        QMap<QString, Figures> expected; // quantity, cost price, cost amount
+    };
+    TStockStatusRequest main;
+    main.StockID = md.warehouse;
+    TStockStatusRequest other;
+    other.StockID = second;
+    TStockStatusRequest retail;
+    retail.PriceMode = 5;
+    TStockStatusRequest jan1;
+    jan1.Mode = QLatin1Char('H');
+    jan1.HistoryDate = QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate);
+    TStockStatusRequest jan2 = jan1;
+    jan2.HistoryDate = QDate(QDate::currentDate().year(), 1, 2).toString(Qt::ISODate);
+    const QList<Case> cases{
+        {"all warehouses", {}, {{ware(0), {10, 6.2, 62}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+        {"the main warehouse", main, {{ware(0), {8, 6, 48}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+        {"the second warehouse", other, {{ware(0), {2, 7, 14}}, {ware(1), {}}, {ware(2), {}}, {oil, {}}}},
+        {"valued at the retail price", retail, {{ware(0), {10, 12.5, 125}}, {ware(1), {4}}, {ware(2), {}}, {oil, {6}}}},
+        {"history before the first bill", jan1, {{ware(0), {}}, {ware(1), {}}, {ware(2), {}}, {oil, {}}}},
+        {"history after the January purchase", jan2, {{ware(0), {15, 6, 90}}, {ware(1), {4, 2.5, 10}}, {ware(2), {}}, {oil, {6, 3, 18}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<TStockStatusRow> rows = ReadStockStatus(c.request);
+        expectFigures(byGoods(rows), c.expected);
+        for (const TStockStatusRow& r : rows)
+            if (r.GoodsID == ware(0) && c.request.Mode == QLatin1Char('K') && c.request.StockID == QLatin1String("%")) {
+                EXPECT_EQ(r.Cell(swName), u("商品1"));
+                EXPECT_DOUBLE_EQ(r.RetailPrice(), 12.5);
+                EXPECT_DOUBLE_EQ(r.RetailAmount(), 125);
+            }
+    }
+}
+
+TEST_F(StockReport, ClassRowsCarryTheirGoodsTotalsAndOpenToTheirMembers)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->ClassMode);
+    QList<TStockStatusRow> rows = StockStatusRows(*w);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].IsClass);
+    EXPECT_EQ(rows[0].Cell(swName), u("配件"));
+    EXPECT_TRUE(rows[0].Cell(swRowNo).endsWith(u(" ↓")));
+    EXPECT_DOUBLE_EQ(rows[0].Quantity(), 6);
+    EXPECT_DOUBLE_EQ(rows[0].Amount(), 18);
+
+    w->MainGrid->SetRow(1);
+    w->OpenRow();
+    rows = StockStatusRows(*w);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].GoodsID, oil);
+    EXPECT_EQ(w->CurClassID, partsClass);
+    w->ClassUp();
+    EXPECT_EQ(StockStatusRows(*w).size(), 4);
+    w->close();
+}
+
+TEST_F(StockReport, PriceModesChangeTheColumnWithoutFetchingAndMaskCostsWithoutTheCostRight)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    struct Case {
+        int mode;
+        bool costRight;
+        const char* caption;
+        QString price, amount; // of goods 0
+    };
+    const QList<Case> cases{
+        {1, true, "成本均价", "6.2", "62"},       {1, false, "成本均价", "...", "..."},
+        {2, false, "预设售价1", "11", "110"},     {3, false, "预设售价2", "0", "0"},
+        {5, false, "零售价", "12.5", "125"},      {6, false, "最近折后进价", "...", "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QList<QPair<int, int>> grants{{421, 1}, {586, 1}};
+        if (c.costRight)
+            grants.append({529, 1});
+        actAsClerk(grants);
+        QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+        ASSERT_TRUE(w);
+        w->tbListClick();
+        // Stock that arrives after the fetch stays out: a price change only refills.
+        const int before = int(&c - &cases[0]);
+        ASSERT_EQ(bills->sendBill(112, md.supplier, md.warehouse, {{ware(2), 1, 5, 5}}).code, 0);
+        {
+            ScopedModalHook answer([&](QDialog& d) {
+                if (auto* dlg = dynamic_cast<TfrmSelectGetPriceOption*>(&d)) {
+                    dlg->rbMode[size_t(c.mode == 1 ? 4 : c.mode - 1)]->setChecked(true);
+                    dlg->btnOK->click();
+                }
+            });
+            w->tbPriceClick();
+        }
+        if (c.mode == 1) { // back from mode 5 to mode 1
+            ScopedModalHook answer([&](QDialog& d) {
+                if (auto* dlg = dynamic_cast<TfrmSelectGetPriceOption*>(&d)) {
+                    dlg->rbMode[0]->setChecked(true);
+                    dlg->btnOK->click();
+                }
+            });
+            w->tbPriceClick();
+        }
+        EXPECT_EQ(w->PriceMode, c.mode);
+        EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(swPrice))->Caption(), u(c.caption));
+        const int row = rowOf(*w, ware(0));
+        ASSERT_GT(row, 0);
+        EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->GetGridCell(swQuantity, rowOf(*w, ware(2)))), before);
+        if (c.price == QLatin1String("...")) {
+            EXPECT_EQ(w->MainGrid->GetGridCell(swPrice, row), c.price);
+            EXPECT_EQ(w->MainGrid->GetGridCell(swAmount, row), c.amount);
+        } else {
+            EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->GetGridCell(swPrice, row)), ParseFloat(c.price));
+            EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->GetGridCell(swAmount, row)), ParseFloat(c.amount));
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(StockReport, ThePriceModeIsKeptPerOperatorWhenTheWindowCloses)
+{
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->PriceMode, 1);
+    {
+        ScopedModalHook answer([](QDialog& d) {
+            if (auto* dlg = dynamic_cast<TfrmSelectGetPriceOption*>(&d)) {
+                EXPECT_EQ(dlg->CheckedMode(), 1) << "preset to the current mode";
+                dlg->rbMode[3]->setChecked(true);
+                dlg->btnOK->click();
+            }
+        });
+        w->tbPriceClick();
+    }
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ReadClientIni(QStringLiteral("00000"), QString(), QStringLiteral("STOCK_PRICE_SET")), QStringLiteral("4"));
+    w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->PriceMode, 4);
+    EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(swPrice))->Caption(), u("预设售价3"));
+    {
+        ScopedModalHook cancel([](QDialog& d) {
+            if (auto* dlg = dynamic_cast<TfrmSelectGetPriceOption*>(&d)) {
+                dlg->rbMode[0]->setChecked(true);
+                dlg->btnCancel->click();
+            }
+        });
+        w->tbPriceClick();
+    }
+    EXPECT_EQ(w->PriceMode, 4) << "放弃 keeps the mode";
+    w->close();
+}
+
+TEST_F(StockReport, ZeroFilterAndAlarmColours)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    // Goods 1 holds 4 and goods 2 nothing; goods 0 holds 10.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET WarningDown = 10 WHERE SelfID = '%1';"
+                                        "UPDATE AAAAAFT SET WarningDown = 4 WHERE SelfID = '%2';"
+                                        "UPDATE AAAAAFT SET WarningDown = 6.5 WHERE SelfID = '%3';")
+                             .arg(ware(0), ware(1), oil)));
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    w->tbListClick();
+    struct Colour {
+        QString goods;
+        QColor colour;
+    };
+    for (const Colour& c : QList<Colour>{{ware(0), Qt::black}, {ware(1), Qt::black}, {ware(2), Qt::black}, {oil, Qt::red}}) {
+        SCOPED_TRACE(c.goods.toStdString());
+        const int row = rowOf(*w, c.goods);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(w->MainGrid->GetRowFontColor(row), c.colour) << "red only below a set limit";
+    }
+    struct Filter {
+        int item;
+        QStringList goods;
+    };
+    for (const Filter& f : QList<Filter>{{0, {ware(2)}}, {1, {ware(0), ware(1), oil}}, {2, {ware(0), ware(1), ware(2), oil}}}) {
+        SCOPED_TRACE(f.item);
+        w->cbDisplayZero->setCurrentIndex(f.item);
+        QStringList shown;
+        for (const TStockStatusRow& r : StockStatusRows(*w))
+            shown << r.GoodsID;
+        EXPECT_EQ(shown, f.goods);
+    }
+    w->close();
+}
+
+TEST_F(StockReport, WarehouseChoiceAtOpening)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    actAsClerk({{421, 1}, {529, 1}});
+    {
+        PickWarehouse cancel{QString()};
+        EXPECT_EQ(ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString()), nullptr)
+            << "without right 586 a cancelled warehouse choice opens no window";
+        EXPECT_EQ(cancel.asked, 1);
+    }
+    {
+        PickWarehouse root{QStringLiteral("00000")};
+        QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->StockID, QStringLiteral("%"));
+        EXPECT_EQ(w->lblStock->text(), u("全部仓库"));
+        w->close();
+    }
+    {
+        PickWarehouse one{second, u("分仓")};
+        QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->lblStock->text(), u("分仓"));
+        w->tbListClick();
+        EXPECT_DOUBLE_EQ(byGoods(StockStatusRows(*w))[ware(0)].qty, 2);
+        w->close();
+    }
+}
+
+TEST_F(StockReport, EmptyResultsAndTheSearchBox)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    // A bill's goods menu presets code and name; nothing matches them here.
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), ware(1), QStringLiteral("X-404"), u("无此商品"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible()) << "an empty result leaves the window open";
+    EXPECT_TRUE(StockStatusRows(*w).isEmpty());
+    EXPECT_FALSE(w->ClassMode) << "a focus goods lists";
+
+    QString asked;
+    StockReportLinks().ShowBasicInfoSearch = [&](QChar kind, QString& all, QString& code, QString& name, QString&, QString&,
+                                                 QString&, QString&, QString&, bool showSupplier) {
+        asked = QString(kind) + code + QLatin1Char('|') + name + (showSupplier ? QStringLiteral("+") : QString());
+        code.clear();
+        all.clear();
+        name = u("商品2");
+        return true;
+    };
+    w->tbQueryClick();
+    QCoreApplication::sendPostedEvents(w, 0);
+    EXPECT_EQ(asked, u("PX-404|无此商品"));
+    const QList<TStockStatusRow> rows = StockStatusRows(*w);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].GoodsID, ware(1));
+    EXPECT_DOUBLE_EQ(rows[0].Quantity(), 4);
+    w->close();
+
+    // A history whose date is cancelled stays open and empty.
+    {
+        ScopedModalHook cancel([](QDialog& d) {
+            if (auto* dlg = dynamic_cast<TfrmSelectOneDate*>(&d))
+                dlg->btnCancel->click();
+        });
+        w = ShowStockStatus(421, true, QLatin1Char('H'), QString(), QString(), QString());
+    }
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(StockStatusRows(*w).isEmpty());
+    EXPECT_TRUE(w->lblHint->isVisibleTo(w));
+    EXPECT_EQ(w->windowTitle(), u("历史库存状况表"));
+    w->close();
+}
+
+TEST_F(StockReport, BatchDetailsRefusals)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QStringList opened;
+    StockReportLinks().SelectWareStockBlock = [&](const QString& goods, const QString& stock, const QString& position,
+                                                  const QString& company, QChar v1, QChar v2, int costing) {
+        opened << QStringList{goods, stock, position, company, QString(v1) + v2, QString::number(costing)}.join(QLatin1Char(','));
+    };
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    struct Case {
+        const char* what;
+        QString stockPick; // answer to the picker the first refusal opens; empty cancels
+        int row;           // grid row (the class row is 1 at the root level)
+        QStringList messages;
+        int opened;
+    };
+    const QList<Case> cases{
+        {"all warehouses, picker cancelled", QString(), 2, {u("当查看批次详情时，必须选择一个仓库！")}, 0},
+        {"a class row", md.warehouse, 1, {u("当查看批次详情时，必须选择一个仓库！"), u("不能查看某类商品的批次详情！")}, 0},
+        {"a weighted-average goods", QString(), 2, {u("该商品成本算法是加权平均法，不能查看批次！")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedMessageAnswers answers;
+        PickWarehouse pick{c.stockPick};
+        w->MainGrid->SetRow(c.row);
+        w->tbJobClick();
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_EQ(opened.size(), c.opened);
+    }
+    // The FIFO goods inside the class opens its batches in the chosen warehouse.
+    w->MainGrid->SetRow(1);
+    w->OpenRow();
+    w->MainGrid->SetRow(1);
+    ScopedMessageAnswers none;
+    w->tbJobClick();
+    EXPECT_TRUE(none.texts().isEmpty());
+    const QString expected = QStringList{oil, md.warehouse, QString(), posttest::kCompany, QStringLiteral("GR"), QStringLiteral("1")}
+                                 .join(QLatin1Char(','));
+    EXPECT_EQ(opened, QStringList{expected});
+    w->close();
+}
+
+TEST_F(StockReport, StockOfOneGoodsPerWarehouse)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    w->MainGrid->SetRow(rowOf(*w, ware(0)));
+    QStringList seen;
+    QString caption, label;
+    {
+        ScopedModalHook read([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TfrmQueryStockWareInfoEquip*>(&d);
+            if (!dlg)
+                return;
+            caption = dlg->windowTitle();
+            label = dlg->lblName->text();
+            for (int r = 1; r < dlg->MainGrid->RowCount() && !dlg->MainGrid->Cells(0, r).isEmpty(); ++r)
+                seen << QStringList{dlg->MainGrid->Cells(0, r), dlg->MainGrid->Cells(1, r),
+                                    QString::number(ParseFloat(dlg->MainGrid->Cells(2, r))),
+                                    QString::number(ParseFloat(dlg->MainGrid->Cells(4, r)))}
+                            .join(QLatin1Char('|'));
+            dlg->btnExit->click();
+        });
+        w->tbDist1Click();
+    }
+    EXPECT_EQ(caption, u("库存商品分布表"));
+    EXPECT_TRUE(label.contains(u("【商品1】")));
+    EXPECT_EQ(seen, (QStringList{u("1 ☆|全部仓库|10|62"), u("2|总仓|8|48"), u("3|分仓|2|14")}));
+    w->close();
+}
+
+TEST(SelectOneDate, PresetAndWriteBack)
+{
+    struct Case {
+        QString in;
+        bool confirm;
+        QDate pick; // invalid: leave the preset
+        QString out;
+        bool result;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("2024-03-05"), true, {}, QStringLiteral("2024-03-05"), true},
+        {QStringLiteral("2024-03-05 10:20:30"), false, {}, QStringLiteral("2024-03-05"), false},
+        {QStringLiteral("2024-03-05"), false, QDate(2024, 4, 1), QStringLiteral("2024-04-01"), false},
+        {QString(), true, {}, GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        QString caption, label;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TfrmSelectOneDate*>(&d);
+            ASSERT_TRUE(dlg);
+            caption = dlg->windowTitle();
+            label = dlg->Label1->text();
+            if (c.pick.isValid())
+                dlg->dtpDate->setDate(c.pick);
+            (c.confirm ? dlg->btnOK : dlg->btnCancel)->click();
+        });
+        QString text = c.in;
+        EXPECT_EQ(SelectOneDate(text), c.result);
+        EXPECT_EQ(text, c.out);
+        EXPECT_EQ(caption, u("选择日期"));
+        EXPECT_EQ(label, u("请选择日期："));
+    }
+}
+
+} // namespace
