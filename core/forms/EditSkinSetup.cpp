@@ -203,6 +203,7 @@ TfrmEditSkinSetup::TfrmEditSkinSetup(QWidget* parent) : TfrmBaseForm(parent)
     connect(sbGridFooterColor, &QPushButton::clicked, this, &TfrmEditSkinSetup::sbGridFooterColorClick);
     connect(sbGridZebraColor, &QPushButton::clicked, this, &TfrmEditSkinSetup::sbGridZebraColorClick);
     edtBackPicture->OnButtonClick = [this](QObject*) { edtBackPictureButtonClick(); };
+    edtBackPicture->installEventFilter(this);
     connect(rgpEditFlat3D.Buttons, &QButtonGroup::idClicked, this, [this] { rgpEditFlat3DClick(); });
     connect(cbxMaxWindows, &QCheckBox::clicked, this, &TfrmEditSkinSetup::cbxMaxWindowsClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmEditSkinSetup::BitBtn1Click);
@@ -366,6 +367,15 @@ void TfrmEditSkinSetup::edtBackPictureButtonClick()
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         edtBackPicture->setText(dialog.selectedFiles().first());
+}
+
+bool TfrmEditSkinSetup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtBackPicture && event->type() == QEvent::MouseButtonDblClick) {
+        edtBackPictureButtonClick();
+        return true;
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
 }
 
 void TfrmEditSkinSetup::rgpEditFlat3DClick()

@@ -76,6 +76,9 @@ public:
     void cbxMaxWindowsClick();
     void BitBtn1Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool chooseColor(TColorValue& color);
     void showDemoColors();
