@@ -2,6 +2,8 @@
 // spending limits, sales quantity limits, the partner's goods codes, the valuation-receipt
 // conversion's refusals and the unit a partner's line takes.
 #include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/posting/tests/Ledger.h"
 
 #include <QDate>
 
@@ -275,6 +277,43 @@ TEST_F(TradeChecks, ValuationConversionRefusesAndLeavesBothBills)
                   QStringLiteral("F"))
             << t.what;
     }
+}
+
+// A posted valuation receipt and the purchase draft copied from it: the draft posts as the
+// purchase receipt at its own prices and the valuation is reversed, so the stock is counted once.
+TEST(ValuationConversion, ValuationReceiptBecomesThePurchaseReceipt)
+{
+    server::setLogEnabled(false);
+    QTemporaryDir tmp;
+    server::Server srv(tmp.filePath(QStringLiteral("data")));
+    QString err;
+    ASSERT_TRUE(srv.createAccountSet(posttest::kSet, QStringLiteral("测试"), &err)) << err.toStdString();
+    auto db = store::Db::open(tmp.filePath(QStringLiteral("data/%1.db").arg(posttest::kSet)), &err);
+    ASSERT_TRUE(db);
+    const posttest::MasterData m = posttest::seedAccountSet(*db, 1);
+    posttest::BillClient bc(std::make_unique<wire::InProcessChannel>(srv.openInProcessSession()));
+    ASSERT_TRUE(bc.login());
+    qint64 valuation = 0;
+    ASSERT_EQ(bc.sendBill(122, m.supplier, m.warehouse, {{m.goods[0], 10, 5, 50}}, 0, &valuation).code, 0);
+    EXPECT_EQ(posttest::stockOf(*db, m.goods[0], m.warehouse).sum, 50);
+
+    const qint64 draft = bc.saveMaster(112, 1, m.supplier, m.warehouse, 60);
+    ASSERT_GT(draft, 0);
+    ASSERT_EQ(bc.saveGoodsLine(draft, 112, m.supplier, m.warehouse, {m.goods[0], 10, 6, 60}, nullptr, 1), 0);
+
+    const QVariantList r = bc.call(1509, {kAdmin, kCompany, draft, valuation, 1, 0});
+    ASSERT_EQ(r.value(5).toLongLong(), 0);
+    const posttest::StockState stock = posttest::stockOf(*db, m.goods[0], m.warehouse);
+    EXPECT_DOUBLE_EQ(stock.qty, 10);
+    EXPECT_DOUBLE_EQ(stock.sum, 60);
+    EXPECT_DOUBLE_EQ(posttest::payable(*db, m.supplier), 60);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {draft}).toInt(), 2);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {draft}).toInt(), 0);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {valuation}).toString(),
+              QStringLiteral("T"));
+    posttest::expectInvariants(*db);
+    // Converted once: the valuation is reversed now.
+    EXPECT_LT(bc.call(1509, {kAdmin, kCompany, draft, valuation, 1, 0}).value(5).toLongLong(), 0);
 }
 
 // ---- 30037 --------------------------------------------------------------------------------------
