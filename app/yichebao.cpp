@@ -5,6 +5,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/StockStatus.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     InstallGoodsEditor();
     InstallSelectBasic();
     RegisterMasterDataMenus();
+    RegisterStockQueryMenus([](const QString& item, std::function<void()> open) { TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); }); });
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});
     return rc;
