@@ -59,6 +59,8 @@ struct Card {
     int period = 0; // 0 per bill, 1 month, 2 quarter, 3 year, 4 in total, 5 own span
     QString spanBegin, spanEnd;
     double maxDiscount = 0;
+    bool autoDiscount = false; // the rate comes from the band of the card's accumulated spending
+    bool inBand = true;
 };
 
 Card readCard(sqlite3* h, qint64 cardId)
@@ -68,7 +70,10 @@ Card readCard(sqlite3* h, qint64 cardId)
                          "SELECT w.CardState, substr(IFNULL(w.ValidDate, ''), 1, 10), IFNULL(t.Discount, 100), IFNULL(t.Extend, 'F'), "
                          "IFNULL(t.LimitSumTo, 0), IFNULL(t.LimitCount, 0), IFNULL(t.LimitPeriodTime, 0), "
                          "substr(IFNULL(t.LimitUserBegin, ''), 1, 10), substr(IFNULL(t.LimitUserEnd, ''), 1, 10), "
-                         "IFNULL(t.MaxDiscountSum, 0) "
+                         "IFNULL(t.MaxDiscountSum, 0), IFNULL(t.AutoDiscount, 0), "
+                         "(SELECT b.DiscountRate FROM AAAAACY b WHERE b.MemberTypeID = w.MemberTypeID "
+                         "AND b.DiscountBegin <= IFNULL(w.NowSumTo, 0) AND b.DiscountEnd >= IFNULL(w.NowSumTo, 0) "
+                         "ORDER BY b.DiscountBegin DESC LIMIT 1) "
                          "FROM AAAAACW w LEFT JOIN AAAAACZ t ON t.MemberTypeID = w.MemberTypeID WHERE w.CardID = ?"));
     q.bind(1, cardId);
     if (!q.step())
@@ -84,6 +89,11 @@ Card readCard(sqlite3* h, qint64 cardId)
     c.spanBegin = q.text(7);
     c.spanEnd = q.text(8);
     c.maxDiscount = q.real(9);
+    c.autoDiscount = q.real(10) > 0.5;
+    if (c.autoDiscount) {
+        c.inBand = !q.isNull(11);
+        c.discount = c.inBand && q.real(11) > kEps ? q.real(11) : 100;
+    }
     return c;
 }
 
@@ -169,6 +179,8 @@ LimitCheck checkLimits(sqlite3* h, qint64 cardId, const Card& card, double amoun
 {
     if (!card.usable)
         return {-1, 0};
+    if (!card.inBand)
+        return {-2, 0};
     if (!card.extend)
         return {};
     if (card.period == 5) {
@@ -190,7 +202,7 @@ LimitCheck checkLimits(sqlite3* h, qint64 cardId, const Card& card, double amoun
 
 // (1072) user, company, card ID, bill total, discount given, var discount percent, var limit,
 // var code. The repair forms send (user, company, amount, mode, card ID, ...). Codes: 0 the card
-// applies; -1 missing, stopped or expired; -3 outside the card type's span; -4..-8 use counts;
+// applies; -1 missing, stopped or expired; -2 spending outside the automatic discount bands; -3 outside the card type's span; -4..-8 use counts;
 // -41..-82 spending (x1) and discount (x2) limits per period, with the limit exceeded.
 void checkBillLimits(Call& c)
 {

@@ -125,6 +125,27 @@ TEST_F(TradeChecks, CardLimitsByPeriod)
     EXPECT_EQ(call(*admin, 1072, {kAdmin, kCompany, 987654, 10.0, 0.0, 100, 0.0, 0}).args.value(7).toInt(), -1);
 }
 
+TEST_F(TradeChecks, AutomaticDiscountTakesTheBandOfTheCardsSpending)
+{
+    struct Case {
+        double spent;
+        int code, discount;
+    };
+    const QList<Case> cases{{0, 0, 98}, {999, 0, 98}, {1000, 0, 95}, {5000, 0, 95}, {5001, -2, 100}};
+    for (const Case& t : cases) {
+        const qint64 card = addCard(0, {}, "F", 0, 0, 0, 0);
+        exec(QStringLiteral("UPDATE AAAAACW SET NowSumTo = ? WHERE CardID = ?"), {t.spent, card});
+        exec(QStringLiteral("UPDATE AAAAACZ SET AutoDiscount = 1 WHERE MemberTypeID = (SELECT MemberTypeID FROM AAAAACW WHERE CardID = ?)"), {card});
+        exec(QStringLiteral("INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) "
+                            "SELECT MemberTypeID, 0, 999.99, 98 FROM AAAAACW WHERE CardID = ?1 UNION ALL "
+                            "SELECT MemberTypeID, 1000, 5000, 95 FROM AAAAACW WHERE CardID = ?1"),
+             {card});
+        const wire::Reply r = call(*admin, 1072, {kAdmin, kCompany, card, 10.0, 0.0, 100, 0.0, 0});
+        EXPECT_EQ(r.args.value(7).toInt(), t.code) << t.spent;
+        EXPECT_EQ(r.args.value(5).toInt(), t.discount) << t.spent;
+    }
+}
+
 TEST_F(TradeChecks, RepairFormOfTheCardCheckNamesTheCardFifth)
 {
     const qint64 card = addCard(0, {}, "T", 0, 500, 0, 0);
