@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -128,20 +129,55 @@ public:
         QString oldAbolish = QStringLiteral("F");
     };
 
-    // Writes the journal row; its cache deltas wait for flush().
-    bool write(const Row& r, QString* err)
+    // Writes the journal rows, many to a statement (each statement has a fixed cost well above
+    // that of a row), then moves the caches by their sums.
+    bool writeAll(const std::vector<Row>& rows, QString* err)
     {
-        store::Stmt& ins = cachedStmt(
-            m_h, QStringLiteral("INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, "
-                                "PersonID, StockID, WareID, Quantity, SumTo, Orientation, OldAbolish) "
-                                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        ins.bindAll({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
-                     r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
-        ins.step();
-        if (!ins.error().isEmpty()) {
-            *err = ins.error();
-            return false;
+        constexpr size_t kChunk = 32;
+        for (size_t at = 0; at < rows.size(); at += kChunk) {
+            const size_t n = std::min(kChunk, rows.size() - at);
+            store::Stmt& ins = cachedStmt(m_h, insertText(n));
+            int p = 1;
+            for (size_t i = at; i < at + n; ++i) {
+                const Row& r = rows[i];
+                for (const QVariant& v : {QVariant(r.detailId), QVariant(r.billId), QVariant(r.billType), QVariant(r.date),
+                                          QVariant(r.company), QVariant(r.account), QVariant(r.client), QVariant(r.person),
+                                          QVariant(r.stock), QVariant(r.ware), QVariant(r.quantity), QVariant(r.sumTo),
+                                          QVariant(r.orientation), QVariant(r.oldAbolish)})
+                    ins.bind(p++, v);
+                add(r);
+            }
+            ins.step();
+            if (!ins.error().isEmpty()) {
+                *err = ins.error();
+                return false;
+            }
         }
+        return flush(err);
+    }
+
+private:
+    // The INSERT of `n` journal rows.
+    static const QString& insertText(size_t n)
+    {
+        static const std::vector<QString> texts = [] {
+            std::vector<QString> t(33);
+            const QString row = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            for (size_t i = 1; i < t.size(); ++i) {
+                QStringList rows;
+                for (size_t k = 0; k < i; ++k)
+                    rows << row;
+                t[i] = QStringLiteral("INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, "
+                                      "PersonID, StockID, WareID, Quantity, SumTo, Orientation, OldAbolish) VALUES")
+                       + rows.join(u',');
+            }
+            return t;
+        }();
+        return texts[n];
+    }
+
+    void add(const Row& r)
+    {
         const QString client = partnerColumn(r.account).isEmpty() ? QString() : r.client;
         const Key key{r.company, r.account, client};
         auto it = m_pending.find(key);
@@ -151,7 +187,6 @@ public:
         } else {
             *it += r.sumTo;
         }
-        return true;
     }
 
     // Moves the caches by the sums of the rows written, one update per account and partner
@@ -166,7 +201,6 @@ public:
         return true;
     }
 
-private:
     struct Key {
         QString company, account, client;
         bool operator==(const Key& o) const { return company == o.company && account == o.account && client == o.client; }
@@ -536,10 +570,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         r.sumTo = partnerAmount;
         rows.push_back(r);
     }
-    for (const Ledger::Row& r : rows)
-        if (!ledger.write(r, &err))
-            return Outcome::fail(-2);
-    if (!ledger.flush(&err))
+    if (!ledger.writeAll(rows, &err))
         return Outcome::fail(-2);
 
     if (!exec(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
@@ -674,10 +705,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
             rows.push_back(r);
         }
     }
-    for (const Ledger::Row& r : rows)
-        if (!ledger.write(r, &err))
-            return Outcome::fail(-2);
-    if (!ledger.flush(&err))
+    if (!ledger.writeAll(rows, &err))
         return Outcome::fail(-2);
     if (!exec(h, QStringLiteral("UPDATE AAAAAAN SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
         return Outcome::fail(-2);
