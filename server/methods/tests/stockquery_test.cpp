@@ -261,4 +261,117 @@ TEST_F(StockQuery, CostFiguresNeedTheCostRightAndTheReportItsOwnRight)
     EXPECT_FALSE(call(*without, 1201, a).error.isEmpty()) << "another operator's ID is refused";
 }
 
+// A purchase line of goods into a position, as the bill window sends it.
+qint64 buyIntoPosition(BillClient& client, const posttest::MasterData& md, const QString& ware, const QString& stock,
+                       const QString& position, double qty, double price)
+{
+    const qint64 id = client.saveMaster(112, 3, md.supplier, stock, qty * price);
+    QVariantList a(72);
+    for (int i = 0; i < 70; ++i)
+        a[i] = 0;
+    for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 18, 22, 23, 24, 25, 28, 35, 40, 55, 56, 57, 58, 66, 68, 69})
+        a[i] = QString();
+    a[0] = posttest::kAdmin;
+    a[1] = posttest::kCompany;
+    a[2] = id;
+    a[3] = posttest::kStockAccount;
+    a[4] = md.supplier;
+    a[6] = stock;
+    a[8] = ware;
+    a[9] = position;
+    a[11] = qty;
+    a[19] = -9999;
+    a[20] = price;
+    a[21] = qty * price;
+    a[29] = QDate::currentDate().toString(Qt::ISODate);
+    a[30] = 1001;
+    a[32] = qty * price;
+    a[34] = qty * price;
+    a[36] = 3;
+    a[37] = 112;
+    a[41] = 1.0;
+    a[70] = 0;
+    a[71] = 0;
+    if (client.call(1007, a).value(71).toLongLong() < 0)
+        return -1;
+    return client.post(id, 112).code;
+}
+
+// Rows of a tree read (1100, 1298) by SelfID: quantity and value.
+QMap<QString, QPair<double, double>> treeRows(wire::Channel& ch, int disp, const QVariantList& a)
+{
+    QMap<QString, QPair<double, double>> out;
+    wire::Request q;
+    q.kind = wire::Request::Kind::Call;
+    q.disp = disp;
+    q.args = a;
+    if (!ch.call(q).error.isEmpty())
+        return out;
+    wire::Request pull;
+    pull.kind = wire::Request::Kind::Pull;
+    pull.provider = QStringLiteral("QueryProvider");
+    const wire::Reply p = ch.call(pull);
+    if (!p.packet)
+        return out;
+    const int self = p.packet->fieldIndex(QStringLiteral("SelfID")), qty = p.packet->fieldIndex(QStringLiteral("Quantity")),
+              sum = p.packet->fieldIndex(QStringLiteral("SumTo"));
+    for (const QVariantList& row : p.packet->rows)
+        out.insert(row[self].toString(), {row[qty].toDouble(), row[sum].toDouble()});
+    return out;
+}
+
+TEST_F(StockQuery, OneGoodsAlongTheWarehouseAndPositionTrees)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QString err, shelfA, shelfB, region, branch;
+    // Positions: A in the main warehouse, B in the second; a warehouse class with one member.
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAADI"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), QStringLiteral("A架")}, {QStringLiteral("StockID"), md.warehouse}}, &shelfA, &err),
+              0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAADI"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), QStringLiteral("B架")}, {QStringLiteral("StockID"), second}}, &shelfB, &err),
+              0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("片区")}},
+                                    &region, &err),
+              0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), region, {{QStringLiteral("LongName"), QStringLiteral("门店仓")}}, &branch, &err),
+              0);
+    ASSERT_EQ(buyIntoPosition(*client, md, ware(0), md.warehouse, shelfA, 3, 4), 0);
+    ASSERT_EQ(buyIntoPosition(*client, md, ware(0), branch, QString(), 5, 2), 0);
+    // An opening row, read only in the opening mode.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, Quantity, SumTo, CompanyID, PositionID) "
+                                        "VALUES('%1', '%2', 7, 70, '%3', '')")
+                             .arg(ware(0), second, posttest::kCompany),
+                         &err));
+    admin = login(posttest::kAdmin, QString());
+    using Rows = QMap<QString, QPair<double, double>>;
+    struct Case {
+        const char* what;
+        int disp;
+        QVariantList args;
+        Rows expected;
+    };
+    const QString goods = ware(0);
+    const QList<Case> cases{
+        {"per warehouse now", 1100, {posttest::kAdmin, posttest::kCompany, goods, QString(), 0},
+         {{md.warehouse, {11, 60}}, {second, {2, 14}}, {region, {5, 10}}, {branch, {5, 10}}}},
+        {"per warehouse at the opening", 1100, {posttest::kAdmin, posttest::kCompany, goods, QStringLiteral("I"), 0},
+         {{md.warehouse, {0, 0}}, {second, {7, 70}}, {region, {0, 0}}, {branch, {0, 0}}}},
+        {"positions of the main warehouse", 1298, {posttest::kAdmin, posttest::kCompany, md.warehouse, goods, QString(), 0},
+         {{shelfA, {3, 12}}}},
+        {"positions of all warehouses", 1298, {posttest::kAdmin, posttest::kCompany, QStringLiteral("%"), goods, QString(), 0},
+         {{shelfA, {3, 12}}, {shelfB, {0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(treeRows(*admin, c.disp, c.args), c.expected);
+    }
+    // The status report narrowed to a position.
+    QVariantList a = args(QStringLiteral("ALL_LIST"), md.warehouse);
+    a[5] = shelfA;
+    const QMap<QString, Row> rows = fetch(*admin, 1201, a);
+    EXPECT_DOUBLE_EQ(rows[goods].qty, 3);
+    EXPECT_DOUBLE_EQ(rows[goods].sum, 12);
+}
+
 } // namespace
