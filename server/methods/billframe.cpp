@@ -140,6 +140,7 @@ bool visibleTo(Call& c, const BillRef& b)
 struct Reservation {
     const Session* holder = nullptr;
     qint64 number = 0;
+    QString period; // the numbering period the number was drawn in
 };
 
 struct NumberBook {
@@ -158,6 +159,7 @@ struct Series {
     bool single = false; // one series for every bill (parameter BillNumberMaxInc)
     QString machine;
     int type = 0;
+    int restart = 0;     // BillNumberIncrease: 0 numbers run through the year, 1 the month, 2 the day
 };
 
 Series seriesOf(sqlite3* h, const QString& dbPath, const QString& machine, int type)
@@ -166,51 +168,73 @@ Series seriesOf(sqlite3* h, const QString& dbPath, const QString& machine, int t
     s.single = param(h, QStringLiteral("BillNumberSeries"), QStringLiteral("0")).toInt() == 1;
     s.machine = s.single ? QString() : machine;
     s.type = s.single ? 0 : type;
+    s.restart = param(h, QStringLiteral("BillNumberIncrease"), QStringLiteral("0")).toInt();
     s.key = dbPath + QChar(0x1f) + s.machine + QChar(0x1f) + QString::number(s.type);
     return s;
 }
 
-qint64 readCounter(sqlite3* h, const Series& s)
+QString periodOf(const Series& s, const QString& day)
 {
-    if (s.single)
-        return param(h, QStringLiteral("BillNumberMaxInc"), QStringLiteral("0")).toLongLong();
-    return store::scalar(h, QStringLiteral("SELECT CountMax FROM AAAACEH WHERE MachineNum = ? AND BillType = ?"),
-                         {s.machine, s.type})
-        .toLongLong();
+    return day.left(s.restart == 2 ? 10 : s.restart == 1 ? 7 : 4);
 }
 
-bool writeCounter(sqlite3* h, const Series& s, qint64 value)
+bool setParam(sqlite3* h, const QString& name, const QString& value)
 {
+    if (!run(h, QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"), {value, name}))
+        return false;
+    if (sqlite3_changes(h) > 0)
+        return true;
+    return run(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, '')"), {name, value});
+}
+
+// The last counter of the series in the current period; a counter last moved in an earlier
+// period starts again from 0.
+qint64 readCounter(sqlite3* h, const Series& s, const QString& today)
+{
+    qint64 value = 0;
+    QString day;
     if (s.single) {
-        if (!run(h, QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = 'BillNumberMaxInc'"), {QString::number(value)}))
-            return false;
-        if (sqlite3_changes(h) > 0)
-            return true;
-        return run(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES('BillNumberMaxInc', ?, '')"),
-                   {QString::number(value)});
+        value = param(h, QStringLiteral("BillNumberMaxInc"), QStringLiteral("0")).toLongLong();
+        day = param(h, QStringLiteral("BillNumberMaxIncDate"));
+    } else {
+        store::Stmt q(h, QStringLiteral("SELECT CountMax, IFNULL(CountDate, '') FROM AAAACEH WHERE MachineNum = ? AND BillType = ?"));
+        q.bindAll({s.machine, s.type});
+        if (q.step()) {
+            value = q.integer(0);
+            day = q.text(1);
+        }
     }
-    return run(h, QStringLiteral("INSERT INTO AAAACEH(MachineNum, BillType, CountMax) VALUES(?, ?, ?) "
-                                 "ON CONFLICT(MachineNum, BillType) DO UPDATE SET CountMax = excluded.CountMax"),
-               {s.machine, s.type, value});
+    return !day.isEmpty() && periodOf(s, day) != periodOf(s, today) ? 0 : value;
+}
+
+bool writeCounter(sqlite3* h, const Series& s, qint64 value, const QString& today)
+{
+    if (s.single)
+        return setParam(h, QStringLiteral("BillNumberMaxInc"), QString::number(value))
+            && setParam(h, QStringLiteral("BillNumberMaxIncDate"), today);
+    return run(h, QStringLiteral("INSERT INTO AAAACEH(MachineNum, BillType, CountMax, CountDate) VALUES(?, ?, ?, ?) "
+                                 "ON CONFLICT(MachineNum, BillType) DO UPDATE SET CountMax = excluded.CountMax, "
+                                 "CountDate = excluded.CountDate"),
+               {s.machine, s.type, value, today});
 }
 
 // Under the book's lock.
-qint64 takeReservation(QList<Reservation>& list, const Session* holder)
+Reservation takeReservation(QList<Reservation>& list, const Session* holder)
 {
     for (int i = 0; i < list.size(); ++i) {
         if (list[i].holder == holder) {
-            const qint64 n = list[i].number;
+            Reservation r = list[i];
             list.removeAt(i);
-            return n;
+            return r;
         }
     }
-    return 0;
+    return {};
 }
 
-bool reservedByOther(const QList<Reservation>& list, const Session* holder, qint64 n)
+bool reservedByOther(const QList<Reservation>& list, const Session* holder, qint64 n, const QString& period)
 {
     for (const Reservation& r : list)
-        if (r.number == n && r.holder != holder)
+        if (r.number == n && r.holder != holder && r.period == period)
             return true;
     return false;
 }
@@ -279,13 +303,15 @@ void billNumber(Call& c)
 
     const Series series = seriesOf(h, db.path(), c.text(2), type);
     const int effect = param(h, QStringLiteral("BillNumberEffect"), QStringLiteral("0")).toInt();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString period = periodOf(series, today);
     const Session* me = &c.session();
     NumberBook& book = numberBook();
     std::lock_guard<std::mutex> lock(book.mutex);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
-    const qint64 base = readCounter(h, series);
+    const qint64 base = readCounter(h, series, today);
     QList<Reservation>& list = book.bySeries[series.key];
     qint64 result = base;
     bool reserve = false;
@@ -293,10 +319,10 @@ void billNumber(Call& c)
     if (op == 2) {
         takeReservation(list, me);
         qint64 n = base + 1;
-        while (reservedByOther(list, me, n))
+        while (reservedByOther(list, me, n, period))
             ++n;
         if (effect == 0) {
-            if (!writeCounter(h, series, n))
+            if (!writeCounter(h, series, n, today))
                 throw MethodError("the counter cannot be written");
         } else {
             reserve = true;
@@ -304,20 +330,21 @@ void billNumber(Call& c)
         }
         result = n - 1;
     } else {
-        const qint64 mine = takeReservation(list, me);
+        const Reservation mine = takeReservation(list, me);
         qint64 value = base;
-        if (mine > 0)
-            value = qMax(base, mine);
-        else if (effect != 0)
+        if (mine.number > 0 && mine.period == period)
+            value = qMax(base, mine.number);
+        else if (mine.number == 0 && effect != 0)
             value = base + 1; // a number drawn by an earlier session of this operator
-        if (value != base && !writeCounter(h, series, value))
+        // A number drawn in an earlier period belonged to that period's numbering.
+        if (value != base && !writeCounter(h, series, value, today))
             throw MethodError("the counter cannot be written");
         result = value;
     }
     if (!tx.commit())
         throw MethodError("commit failed");
     if (reserve)
-        list.append({me, reserved});
+        list.append({me, reserved, period});
     if (list.isEmpty())
         book.bySeries.remove(series.key);
     c.set(out, result);

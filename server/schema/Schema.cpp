@@ -148,6 +148,8 @@ const QList<Migration>& migrations()
         {3, QStringLiteral("views"), QString::fromUtf8(sqltext::s0003_views), QString::fromLatin1(kTabVersion)},
         {4, QStringLiteral("worklog"), QString::fromUtf8(sqltext::s0004_worklog), QString::fromLatin1(kTabVersion)},
         {5, QStringLiteral("sale_limits"), QString::fromUtf8(sqltext::s0005_sale_limits), QString::fromLatin1(kTabVersion)},
+        {6, QStringLiteral("bill_counter_date"), QString::fromUtf8(sqltext::s0006_bill_counter_date),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -8,6 +8,7 @@ extern const char* const s0002_server_ledger;
 extern const char* const s0003_views;
 extern const char* const s0004_worklog;
 extern const char* const s0005_sale_limits;
+extern const char* const s0006_bill_counter_date;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -4,6 +4,7 @@
 #include "MethodsFixture.h"
 #include "server/store/Password.h"
 
+#include <QDate>
 #include <QSet>
 #include <thread>
 
@@ -129,6 +130,45 @@ TEST_F(BillFrame, NewNumbersFollowTheRuleWhenTheyTakeEffect)
                   t.countMax)
             << "effect " << t.effect;
     }
+}
+
+TEST_F(BillFrame, NumberingRestartsByYearMonthOrDay)
+{
+    const QDate today = QDate::currentDate();
+    const QString yesterday = today.addDays(-1).toString(Qt::ISODate);
+    const QString lastYear = today.addYears(-1).toString(Qt::ISODate);
+    const QString thisMonth = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+    struct Case {
+        int restart;
+        QString lastMoved; // empty: a counter from before the day was kept
+        qint64 counter;    // what op 2 answers for a stored CountMax of 41
+    };
+    const QList<Case> cases{
+        {2, yesterday, 0},   {2, today.toString(Qt::ISODate), 41}, {1, thisMonth, 41},
+        {0, lastYear, 0},    {0, QString(), 41},                   {1, lastYear, 0},
+    };
+    setParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0"));
+    for (const Case& t : cases) {
+        exec(QStringLiteral("DELETE FROM AAAACEH"));
+        setParam(QStringLiteral("BillNumberIncrease"), QString::number(t.restart));
+        exec(QStringLiteral("INSERT INTO AAAACEH(MachineNum, BillType, CountMax, CountDate) VALUES('', 115, 41, ?)"), {t.lastMoved});
+        EXPECT_EQ(number(*admin, 2, 115).toLongLong(), t.counter) << t.restart << " " << t.lastMoved.toStdString();
+    }
+    // A counter set by hand counts as set today, so the next number follows it.
+    setParam(QStringLiteral("BillNumberIncrease"), QStringLiteral("2"));
+    exec(QStringLiteral("UPDATE AAAACEH SET CountDate = ?"), {yesterday});
+    exec(QStringLiteral("UPDATE AAAACEH SET CountMax = 99"));
+    EXPECT_EQ(number(*admin, 2, 115).toLongLong(), 99);
+}
+
+TEST_F(BillFrame, OneSeriesForEveryBillType)
+{
+    setParam(QStringLiteral("BillNumberSeries"), QStringLiteral("1"));
+    setParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0"));
+    EXPECT_EQ(number(*admin, 2, 115, QStringLiteral("01")).toLongLong(), 0);
+    EXPECT_EQ(number(*admin, 2, 112, QStringLiteral("02")).toLongLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'BillNumberMaxInc'")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACEH")).toLongLong(), 0);
 }
 
 TEST_F(BillFrame, TwoSessionsOfOnePrefixNeverDrawTheSameNumber)
