@@ -939,10 +939,6 @@ bool TfrmBaseBillForm::LoadBillMasterRow(int billId)
         TField* f = m.FindField(QLatin1String(field));
         return f ? f->AsString() : QString();
     };
-    auto flag = [&m](const char* field, bool def) {
-        TField* f = m.FindField(QLatin1String(field));
-        return f && !f->IsNull() ? f->AsInteger() != 0 : def;
-    };
     ClientID = text("ClientID");
     PayeeID = text("PayeeID");
     PersonID = text("PersonID");
@@ -961,11 +957,6 @@ bool TfrmBaseBillForm::LoadBillMasterRow(int billId)
         IsMobileBill = int(f->AsInteger());
     if (TField* f = m.FindField(QStringLiteral("PrintCount")); f && !f->IsNull())
         edtPrintCount->setText(QString::number(f->AsInteger()));
-    CanEditHead = flag("CanEditHead", true);
-    CanEditGrid = flag("CanEditGrid", true);
-    CanEditQty = flag("CanEditQty", true);
-    CanEditPrice = flag("CanEditPrice", true);
-    CanEditPosition = flag("CanEditPosition", true);
     return true;
 }
 

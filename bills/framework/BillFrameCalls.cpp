@@ -6,6 +6,7 @@
 #include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"
 #include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
 
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkInterface>
@@ -14,7 +15,15 @@ namespace ycb::bills::frame {
 
 namespace {
 constexpr int kNewBillMarker = 99999999;
+
+// A dataset of no connection of its own pulls over the program's.
+TClientDataSet& onProgramConnection(TClientDataSet& dataSet)
+{
+    if (!dataSet.RemoteServer && DataModule1)
+        dataSet.RemoteServer = &DataModule1->ComConnect;
+    return dataSet;
 }
+} // namespace
 
 QString BillNumberPrefix()
 {
@@ -39,7 +48,7 @@ QString BillNumberFormat(int billType)
     TClientDataSet rows;
     const QString sql =
         QStringLiteral("SELECT SNFormat FROM AAAAABQ WHERE BillType=%1").arg(billType);
-    if (PrepareSQLInto(rows, sql) < 0 || rows.RecordCount() == 0)
+    if (PrepareSQLInto(onProgramConnection(rows), sql) < 0 || rows.RecordCount() == 0)
         return {};
     rows.First();
     return QLatin1Char('"') + BillNumberPrefix() + QLatin1Char('"') + rows.Fields(0).AsString();
@@ -80,14 +89,14 @@ void ReleaseBillEditLock(int editLockId, int billType)
 
 int LoadBillMaster(int billId, TClientDataSet& into)
 {
-    return PullPrepared(into, QStringLiteral("VchProvider"), [&] {
+    return PullPrepared(onProgramConnection(into), QStringLiteral("VchProvider"), [&] {
         return ResultCode(CallServer(1092, {GetUserID(), GetCompanyID(), billId, 0}));
     });
 }
 
 int LoadBillLines(const QString& tableTag, int billId, TClientDataSet& into)
 {
-    return PullPrepared(into, QStringLiteral("VchProvider"), [&] {
+    return PullPrepared(onProgramConnection(into), QStringLiteral("VchProvider"), [&] {
         return ResultCode(CallServer(1093, {GetUserID(), GetCompanyID(), tableTag, billId, 0}));
     });
 }

@@ -165,7 +165,8 @@ void BuildBillSummary(const QString& accountId, const QString& wareId, const QSt
     BillSummaryNames names;
     if (resolver())
         resolver()(names, accountId, wareId, partnerId, employeeId, stockId);
-    text = BillSummaryText(billType, names, RoundByKindText(3, amount));
+    // The amount shows every decimal of the amount kind: 100 reads "100.00".
+    text = BillSummaryText(billType, names, FormatFloat(GetKindPattern(3), RoundByKind(3, amount)));
 }
 
 } // namespace ycb::bills
