@@ -1,0 +1,542 @@
+// The base bill window against an in-process server: opening new and stored bills in each mode,
+// stepping through the stored bills, the read-only view, the save checks and the save order of
+// the hooks, printing rights and the delete-row command.
+#include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillGridColumns.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/SysParams.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+using ycb::bills::BillColumn;
+
+namespace {
+
+// A family window as the bill families build theirs on the base form: the right test, the
+// columns and the mode steps in OpenBill; the stored bill loaded in InitBill.
+class TestBillForm : public TfrmBaseBillForm {
+public:
+    QStringList calls;
+
+    void OpenBill(int billType, int billId, QChar state, QChar mode) override
+    {
+        TfrmBaseBillForm::OpenBill(billType, billId, state, mode);
+        SetupBillType(billType);
+        InitBillGridColumns(billType);
+        OpenBillByMode(billType, billId, state, mode);
+    }
+    void InitBill(int billType, int billId, QChar state) override
+    {
+        TfrmBaseBillForm::InitBill(billType, billId, state);
+        if (billId > 0 && LoadBillMasterRow(billId))
+            LoadBillLineRows(billId, state);
+        AfterInitBill(billType);
+    }
+    void SaveBillExtras(int billId) override { calls << QStringLiteral("extras %1").arg(billId); }
+    int RekeyRowAttachments(int billId, int lineId, int row, int flag,
+                            ycb::bills::BillRows& rows) override
+    {
+        calls << QStringLiteral("rekey %1 %2 %3").arg(billId).arg(lineId).arg(row);
+        return TfrmBaseBillForm::RekeyRowAttachments(billId, lineId, row, flag, rows);
+    }
+    int AfterSaveBill(int billId) override
+    {
+        calls << QStringLiteral("saved %1").arg(billId);
+        return 0;
+    }
+    int AfterPostBill(int billId) override
+    {
+        calls << QStringLiteral("posted %1").arg(billId);
+        return TfrmBaseBillForm::AfterPostBill(billId);
+    }
+    int OnPostFailed(int code) override
+    {
+        calls << QStringLiteral("failed %1").arg(code);
+        return 0;
+    }
+};
+
+// Answers the standard question boxes by the button given, in turn.
+class QuestionAnswers {
+public:
+    explicit QuestionAnswers(QList<QMessageBox::StandardButton> answers)
+        : m_answers(std::move(answers)), m_scope([this](QDialog& d) {
+              auto* box = qobject_cast<QMessageBox*>(&d);
+              if (!box)
+                  return;
+              shown << box->text();
+              if (!m_answers.isEmpty())
+                  if (QAbstractButton* b = box->button(m_answers.takeFirst()))
+                      b->click();
+          })
+    {
+    }
+    QStringList shown;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    ScopedModalHook m_scope;
+};
+
+// A rights text granting exactly the given (function, kind) pairs.
+QString rightsText(std::initializer_list<std::pair<int, int>> grants)
+{
+    QString text(5000, QLatin1Char('0'));
+    for (const auto& [function, kind] : grants)
+        text[function * 7 + kind - 1] = QLatin1Char('1');
+    return text;
+}
+
+class BaseBillFormTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("bill"), QStringLiteral("单据")));
+        exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00009', '00000', 'K9', '总仓')"));
+        exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, BarCode, UnitName0) "
+                            "VALUES('00008', '00000', 'W8', '螺丝', '690123', '个')"));
+    }
+    void TearDown() override
+    {
+        for (int n : {13, 25, 32, 72})
+            SetSysOption(n, false);
+        TfrmBaseBillForm::MemberCardLookup() = {};
+        stopClient();
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString() << " in " << sql.toStdString();
+    }
+
+    // A stored sales bill (Draft 2 posted, 1 draft) with one goods line of `qty` screws.
+    int addBill(int draft, const QString& number, double qty = 3, const QString& date = QStringLiteral("2026-12-01"))
+    {
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date, AuditingMan, CompanyID, ClientID, StockID) "
+                            "VALUES(115, ?, ?, ?, '00000', '00001', 'C1', '00009')"),
+             {draft, number, date});
+        const int id = int(db->lastInsertRowId());
+        // Posted lines carry the stock direction's sign; drafts keep the values as sent.
+        const double sign = draft == 2 ? -1 : 1;
+        exec(QStringLiteral("INSERT INTO %1(BillID, BillType, WareID, StockID, Quantity, PRICE, SumTo, DiscountSumTo, "
+                            "TaxSumTo, DISCOUNT, TAX, UnitRate, Orientation) VALUES(?, 115, '00008', '00009', ?, 2, ?, ?, ?, 1, 0, 1, 1001)")
+                 .arg(draft == 2 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAR")),
+             {id, sign * qty, sign * qty * 2, sign * qty * 2, sign * qty * 2});
+        return id;
+    }
+
+    TestBillForm* open(int billType, int billId, QChar state, QChar mode)
+    {
+        auto* form = new TestBillForm;
+        form->FormCreate();
+        form->OpenBillWindow(billType, billId, state, mode);
+        return form;
+    }
+
+    QString cell(TfrmBaseBillForm* f, int logical, int row)
+    {
+        return f->MainGrid->GetGridCell(BillColumn(logical), row);
+    }
+};
+
+TEST_F(BaseBillFormTest, NewBillOpensEditableWithNumberAndEditLock)
+{
+    exec(QStringLiteral("DELETE FROM AAAAABQ WHERE BillType = 115"));
+    exec(QStringLiteral("INSERT INTO AAAAABQ(BillType, SNFormat) VALUES(115, '[0000]')"));
+    SetSysOption(13, true);
+    SetSysOption(25, true);
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    EXPECT_EQ(f->BillID, 0);
+    EXPECT_EQ(f->OpenMode, QLatin1Char('E'));
+    EXPECT_EQ(f->BillState, QLatin1Char('B'));
+    EXPECT_FALSE(f->MainGrid->ReadOnly());
+    EXPECT_TRUE(f->InitDone);
+    EXPECT_EQ(f->edtBillNumber->text(), QStringLiteral("0001"));
+    EXPECT_LE(f->EditLockID, -100000);
+    EXPECT_GE(f->EditLockID, -109998);
+    EXPECT_FALSE(f->edtOperatorName->isVisibleTo(f.get()));
+    EXPECT_EQ(f->MainGrid->RowCount(), 51);
+    EXPECT_EQ(f->BillRows.size(), 51u);
+    EXPECT_EQ(f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(BillColumn(17)))->Caption(),
+              QStringLiteral("数量"));
+    EXPECT_TRUE(f->AnnexKey.isEmpty());
+}
+
+TEST_F(BaseBillFormTest, StoredBillOpensInEachEditMode)
+{
+    const int posted = addBill(2, QStringLiteral("XS-1"));
+    const int draft = addBill(1, QStringLiteral("XS-2"), 5);
+    struct Case {
+        int billId;
+        QChar state;
+        QChar mode;
+        QChar openMode;
+        bool readOnly;
+        const char* number;
+        const char* qty;
+    };
+    const Case cases[] = {
+        {draft, 'B', 'E', 'E', false, "XS-2", "5"},
+        {posted, 'D', 'I', 'I', true, "XS-1", "3"},
+        // Loaded as for editing, then shown read-only.
+        {draft, 'B', 'D', 'I', true, "XS-2", "5"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TestBillForm> f(open(115, c.billId, c.state, c.mode));
+        const std::string what = std::string("mode ") + char(c.mode.unicode());
+        EXPECT_EQ(f->BillID, c.billId) << what;
+        EXPECT_EQ(f->OpenedBillID, c.billId) << what;
+        EXPECT_EQ(f->OpenMode, c.openMode) << what;
+        EXPECT_EQ(f->MainGrid->ReadOnly(), c.readOnly) << what;
+        EXPECT_EQ(f->pnlTopBottom->isEnabled(), !c.readOnly) << what;
+        EXPECT_EQ(f->edtBillNumber->text(), QLatin1String(c.number)) << what;
+        EXPECT_EQ(f->ClientID, QStringLiteral("C1")) << what;
+        EXPECT_EQ(f->BillRows[1].SelfID, QStringLiteral("00008")) << what;
+        EXPECT_DOUBLE_EQ(f->BillRows[1].Quantity, QString::fromLatin1(c.qty).toDouble()) << what;
+        EXPECT_EQ(cell(f.get(), 2, 1), QStringLiteral("螺丝")) << what;
+        EXPECT_EQ(cell(f.get(), 17, 1).toDouble(), QString::fromLatin1(c.qty).toDouble()) << what;
+        EXPECT_TRUE(f->BillRows[2].SelfID.isEmpty()) << what;
+        EXPECT_EQ(f->AnnexKey.startsWith(QLatin1Char('@')), true) << what;
+    }
+}
+
+TEST_F(BaseBillFormTest, PostedBillShowsMakerAndDisablesBarcodeInput)
+{
+    const int posted = addBill(2, QStringLiteral("XS-1"));
+    std::unique_ptr<TestBillForm> f(open(115, posted, QLatin1Char('D'), QLatin1Char('I')));
+    EXPECT_TRUE(f->edtOperatorName->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->edtSaveTimes->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->tbInputBarCode->isEnabled());
+    EXPECT_FALSE(f->tbSave->isEnabled());
+    EXPECT_DOUBLE_EQ(f->AmountTotal, 6);
+}
+
+TEST_F(BaseBillFormTest, ViewOnlyBillRefusesCellEdits)
+{
+    const int draft = addBill(1, QStringLiteral("XS-2"), 5);
+    for (QChar mode : {QLatin1Char('I'), QLatin1Char('E')}) {
+        std::unique_ptr<TestBillForm> f(open(115, draft, QLatin1Char('B'), mode));
+        f->show();
+        f->activateWindow();
+        f->MainGrid->setFocus();
+        f->MainGrid->SetColByColIndex(BillColumn(45));
+        f->MainGrid->SetRow(1);
+        QTest::keyClick(f->MainGrid, Qt::Key_A);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->MainGrid, Qt::Key_Return);
+        const QString memo = cell(f.get(), 45, 1);
+        if (mode == QLatin1Char('I'))
+            EXPECT_TRUE(memo.isEmpty()) << "a view-only bill took an edit: " << memo.toStdString();
+        else
+            EXPECT_EQ(memo, QStringLiteral("a"));
+        f->close();
+        f.release(); // deleted on close
+    }
+}
+
+TEST_F(BaseBillFormTest, NavigationStepsThroughStoredBillsAndStopsAtTheEnds)
+{
+    const int p1 = addBill(2, QStringLiteral("P1"));
+    const int d1 = addBill(1, QStringLiteral("D1"));
+    const int p2 = addBill(2, QStringLiteral("P2"));
+    const int p3 = addBill(2, QStringLiteral("P3"));
+    const int d2 = addBill(1, QStringLiteral("D2"));
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+
+    struct Step {
+        int tag; // 1 previous, 0 next, 3 previous draft, 2 next draft
+        int billId;
+        QChar state;
+        QChar mode;
+        const char* number;
+    };
+    const Step steps[] = {
+        {0, 0, 'B', 'E', ""},     // next on a new bill: nothing follows
+        {1, p3, 'D', 'I', "P3"},  // previous on a new bill: the newest posted bill
+        {1, p2, 'D', 'I', "P2"},
+        {1, p1, 'D', 'I', "P1"},
+        {1, p1, 'D', 'I', "P1"},  // stops at the first
+        {0, p2, 'D', 'I', "P2"},
+        {0, p3, 'D', 'I', "P3"},
+        {0, 0, 'B', 'E', ""},     // past the newest: a new bill
+        {3, d2, 'B', 'E', "D2"},  // drafts from a new bill
+        {3, d1, 'B', 'E', "D1"},
+        {3, d1, 'B', 'E', "D1"},  // stops at the first draft
+        {2, d2, 'B', 'E', "D2"},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        f->tbLastClick(s.tag);
+        EXPECT_EQ(f->BillID, s.billId) << "step " << i;
+        EXPECT_EQ(f->BillState, s.state) << "step " << i;
+        EXPECT_EQ(f->OpenMode, s.mode) << "step " << i;
+        EXPECT_EQ(f->MainGrid->ReadOnly(), s.mode == QLatin1Char('I')) << "step " << i;
+        EXPECT_EQ(f->edtBillNumber->text(), QLatin1String(s.number)) << "step " << i;
+        EXPECT_EQ(f->BillRows[1].isUsed(), s.billId != 0) << "step " << i;
+        ++i;
+    }
+}
+
+TEST_F(BaseBillFormTest, NewBillPastTheNewestNeedsTheEntryRight)
+{
+    const int p1 = addBill(2, QStringLiteral("P1"));
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rightsText({{115, 1}, {558, 1}});
+    std::unique_ptr<TestBillForm> f(open(115, p1, QLatin1Char('D'), QLatin1Char('I')));
+    ScopedMessageAnswers answers;
+    f->tbLastClick(0);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("你没有录入单据的权限，请与管理员联系！")});
+    EXPECT_EQ(f->BillID, p1);
+}
+
+TEST_F(BaseBillFormTest, PostDateCheckAsksFromSevenDaysOn)
+{
+    addBill(2, QStringLiteral("P1"), 1, QStringLiteral("2026-12-01"));
+    SetSysOption(32, true);
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    struct Case {
+        const char* date;
+        const char* answer;
+        bool asked;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"2026-12-08", "mycancel", true, false},
+        {"2026-12-08", "myok", true, true},
+        {"2026-12-07", "mycancel", false, true},
+        {"2026-11-20", "mycancel", false, true},
+    };
+    for (const Case& c : cases) {
+        f->edtBillDate->setText(QLatin1String(c.date));
+        ScopedMessageAnswers answers({QLatin1String(c.answer)});
+        EXPECT_EQ(f->CheckBeforePost(QString()), c.goesOn) << c.date;
+        ASSERT_EQ(answers.shown().size(), c.asked ? 1 : 0) << c.date;
+        if (c.asked) {
+            EXPECT_EQ(answers.shown()[0].text,
+                      QStringLiteral("这张单据的日期比上次的过账日期超过7天，是否还要继续过账？"));
+            EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("提示信息"));
+            EXPECT_EQ(answers.shown()[0].defaults, QStringLiteral("initiatcancel"));
+        }
+    }
+}
+
+TEST_F(BaseBillFormTest, DuplicateNumberOffersANewOne)
+{
+    exec(QStringLiteral("DELETE FROM AAAAABQ WHERE BillType = 115"));
+    exec(QStringLiteral("INSERT INTO AAAAABQ(BillType, SNFormat) VALUES(115, '[0000]')"));
+    addBill(2, QStringLiteral("XS-1"));
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    struct Case {
+        const char* number;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        bool goesOn;
+        bool renumbered;
+    };
+    const Case cases[] = {
+        {"XS-1", QMessageBox::No, true, true, false},
+        {"XS-1", QMessageBox::Cancel, true, false, false},
+        {"XS-1", QMessageBox::Yes, true, false, true},
+        {"XS-7", QMessageBox::Cancel, false, true, false},
+        {"", QMessageBox::Cancel, false, true, false},
+    };
+    for (const Case& c : cases) {
+        f->edtBillNumber->setText(QLatin1String(c.number));
+        QuestionAnswers questions({c.answer});
+        EXPECT_EQ(f->CheckBeforePost(QString()), c.goesOn) << c.number << " " << int(c.answer);
+        EXPECT_EQ(questions.shown.size(), c.asked ? 1 : 0) << c.number;
+        if (c.asked)
+            EXPECT_EQ(questions.shown.value(0),
+                      QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
+        if (c.renumbered) // a freshly drawn number of the type's pattern
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}$")).match(f->edtBillNumber->text()).hasMatch())
+                << f->edtBillNumber->text().toStdString();
+        else
+            EXPECT_EQ(f->edtBillNumber->text(), QLatin1String(c.number));
+    }
+    // Order bills go on without asking.
+    f->BillType = 114;
+    f->edtBillNumber->setText(QStringLiteral("XS-1"));
+    QuestionAnswers none({});
+    EXPECT_TRUE(f->CheckBeforePost(QString()));
+    EXPECT_TRUE(none.shown.isEmpty());
+}
+
+TEST_F(BaseBillFormTest, StoredValueCardChecksStopTheSaveWithTheirMessages)
+{
+    SetSysOption(72, true);
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    f->ClientID = QStringLiteral("C1");
+    struct Case {
+        const char* what;
+        TfrmBaseBillForm::TCardInfo card;
+        QChar kind;
+        const char* answer;
+        bool stops;
+        const char16_t* message;
+        const char* clientAfter;
+    };
+    const Case cases[] = {
+        {"unknown card", {}, 'A', "myok", true, u"不能找到会员卡,请核实！", "C1"},
+        {"not a stored-value card", {true, false}, 'A', "myok", true, u"该卡不是储值卡，不能自动付款！", "C1"},
+        {"holder refused", {true, true, 10, 0, QStringLiteral("C2")}, 'A', "mycancel", true,
+         u"储值卡持卡人和刷卡的往来单位不相同,是否改写为持卡人！", "C1"},
+        {"holder taken", {true, true, 10, 0, QStringLiteral("C2")}, 'A', "myok", false,
+         u"储值卡持卡人和刷卡的往来单位不相同,是否改写为持卡人！", "C2"},
+        {"own card", {true, true, 10, 0, QStringLiteral("C2")}, 'P', "myok", false, nullptr, "C2"},
+    };
+    for (const Case& c : cases) {
+        TfrmBaseBillForm::MemberCardLookup() = [card = c.card](const QString&) { return card; };
+        ScopedMessageAnswers answers({QLatin1String(c.answer)});
+        EXPECT_EQ(f->CheckBillBeforeSave(c.kind), c.stops) << c.what;
+        if (c.message)
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf16(c.message)}) << c.what;
+        else
+            EXPECT_TRUE(answers.texts().isEmpty()) << c.what;
+        EXPECT_EQ(f->ClientID, QLatin1String(c.clientAfter)) << c.what;
+    }
+    // Purchases are not paid by card.
+    f->BillType = 112;
+    TfrmBaseBillForm::MemberCardLookup() = {};
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(f->CheckBillBeforeSave(QLatin1Char('A')));
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(BaseBillFormTest, SaveRunsTheHooksInOrderAndReportsFailures)
+{
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    for (int row : {1, 2}) {
+        f->BillRows[size_t(row)].SelfID = QStringLiteral("00008");
+        f->MainGrid->SetGridCell(BillColumn(2), row, QStringLiteral("螺丝"));
+    }
+    QList<std::pair<int, int>> notices;
+    f->OnBillChanged = [&](TfrmBaseBillForm*, int type, int opened, int action) {
+        notices.append({type, action});
+        EXPECT_EQ(opened, 0);
+    };
+    struct Case {
+        const char* what;
+        int saveAction;
+        int refusedRow;  // 0: every line is stored
+        int postCode;
+        int result;
+        QStringList calls;
+        const char16_t* caption; // of the one message, or none
+    };
+    const Case cases[] = {
+        {"post", 1, 0, 0, 700, {"extras 700", "rekey 700 1 1", "rekey 700 2 2", "saved 700", "posted 700"}, nullptr},
+        {"draft", 2, 0, 0, 700, {"extras 700", "rekey 700 1 1", "rekey 700 2 2", "saved 700"}, nullptr},
+        {"refused line", 1, 2, 0, -1, {"extras 700", "rekey 700 1 1"}, u"保存错误"},
+        {"refused post", 1, 0, -1, -1, {"extras 700", "rekey 700 1 1", "rekey 700 2 2", "saved 700", "failed -1"}, u"过账错误"},
+    };
+    for (const Case& c : cases) {
+        f->calls.clear();
+        notices.clear();
+        TfrmBaseBillForm::TBillSaveSteps steps;
+        steps.saveMaster = [](int) { return 700; };
+        steps.saveLine = [&](int, int row) { return row == c.refusedRow ? -1 : row; };
+        steps.post = [&](int, QStringList& values) {
+            values = QStringList{QStringLiteral("00008"), QString(), QString(), QString()};
+            return c.postCode;
+        };
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(f->RunSaveProtocol(c.saveAction, steps), c.result) << c.what;
+        EXPECT_EQ(f->calls, c.calls) << c.what;
+        if (c.caption) {
+            ASSERT_EQ(answers.shown().size(), 1) << c.what;
+            EXPECT_EQ(answers.shown()[0].caption, QString::fromUtf16(c.caption)) << c.what;
+        } else {
+            EXPECT_TRUE(answers.shown().isEmpty()) << c.what;
+        }
+        const bool saved = c.result > 0;
+        EXPECT_EQ(notices.size(), saved ? 1 : 0) << c.what;
+        if (saved)
+            EXPECT_EQ(notices[0], std::make_pair(115, c.saveAction)) << c.what;
+    }
+    // A refused line names the reason.
+    TfrmBaseBillForm::TBillSaveSteps steps;
+    steps.saveMaster = [](int) { return 700; };
+    steps.saveLine = [](int, int) { return -1; };
+    ScopedMessageAnswers answers;
+    f->RunSaveProtocol(2, steps);
+    EXPECT_EQ(answers.texts().value(0),
+              QStringLiteral("在保存单据时发生下列错误，不能保存。\r错误类型：保存单据行失败！\r"));
+}
+
+TEST_F(BaseBillFormTest, PrintRightFollowsTheBillState)
+{
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    LoginContext().UserID = QStringLiteral("00001");
+    struct Case {
+        const char* what;
+        int billId;
+        QChar state;
+        QString rights;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"draft with 556", 5, 'B', rightsText({{556, 1}, {115, 5}}), true},
+        {"draft with 557 only", 5, 'B', rightsText({{557, 1}, {115, 5}}), false},
+        {"posted with 557", 5, 'D', rightsText({{557, 1}, {115, 5}}), true},
+        {"new bill with 556 only", 0, 'B', rightsText({{556, 1}, {115, 5}}), false},
+        {"posted without the type's print right", 5, 'D', rightsText({{557, 1}}), false},
+    };
+    for (const Case& c : cases) {
+        LoginContext().RightsText = c.rights;
+        f->BillID = c.billId;
+        f->BillState = c.state;
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(f->PrintPopupMenuBeforePrint(), c.allowed) << c.what;
+        EXPECT_EQ(answers.texts(),
+                  c.allowed ? QStringList()
+                            : QStringList{QStringLiteral("您没有打印草稿或打印单据的权限，请与管理员联系!")})
+            << c.what;
+    }
+}
+
+TEST_F(BaseBillFormTest, DeletingALinePacksTheLinesAndRefreshesTotals)
+{
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    const char* names[] = {"甲", "乙", "丙"};
+    for (int row = 1; row <= 3; ++row) {
+        f->BillRows[size_t(row)].SelfID = QString::number(row);
+        f->MainGrid->SetGridCell(BillColumn(1), row, QString::number(row));
+        f->MainGrid->SetGridCell(BillColumn(2), row, QString::fromUtf8(names[row - 1]));
+        f->MainGrid->SetGridCell(BillColumn(21), row, QString::number(row * 10));
+        f->MainGrid->SetGridCell(BillColumn(24), row, QString::number(row * 10));
+        f->MainGrid->SetGridCell(BillColumn(28), row, QString::number(row * 10));
+    }
+    f->MainGrid->SetRow(2);
+    f->nMenuDeleteRowClick();
+    EXPECT_EQ(cell(f.get(), 2, 1), QStringLiteral("甲"));
+    EXPECT_EQ(cell(f.get(), 2, 2), QStringLiteral("丙"));
+    EXPECT_TRUE(cell(f.get(), 2, 3).isEmpty());
+    EXPECT_EQ(f->BillRows[2].SelfID, QStringLiteral("3"));
+    EXPECT_FALSE(f->BillRows[3].isUsed());
+    EXPECT_DOUBLE_EQ(f->AmountTotal, 40);
+    EXPECT_DOUBLE_EQ(f->TotalWithTax, 40);
+}
+
+TEST_F(BaseBillFormTest, GetWindowClosesAfterOpening)
+{
+    const int posted = addBill(2, QStringLiteral("XS-1"));
+    QPointer<TestBillForm> f = new TestBillForm;
+    f->FormCreate();
+    EXPECT_FALSE(f->OpenBillWindow(115, posted, QLatin1Char('D'), QLatin1Char('G')));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+}
+
+} // namespace
