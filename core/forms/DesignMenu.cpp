@@ -1,13 +1,20 @@
 #include "core/forms/DesignMenu.h"
 
+#include "core/forms/DesignPlugin.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/server/DataModule.h"
 #include "core/util/IniFile.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QLibrary>
 #include <QtCore/QStringDecoder>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
+#include <cstring>
 
 QStringList& DesignDllNames()
 {
@@ -138,4 +145,46 @@ void BuildDesignMenu(QObject* owner, QMenu* rootMenu, QMenu* pluginMenu, const Q
             QObject::connect(entry, &QAction::triggered, entry, [onClick, entry] { onClick(entry); });
         (library.isEmpty() ? target : pluginMenu)->addAction(entry);
     }
+}
+
+namespace {
+
+template <size_t N>
+void putCounted(std::uint8_t (&field)[N], const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    qsizetype n = qMin(bytes.size(), qsizetype(N - 1));
+    while (n > 0 && n < bytes.size() && (quint8(bytes[n]) & 0xC0) == 0x80)
+        --n; // never half a character
+    field[0] = std::uint8_t(n);
+    std::memcpy(field + 1, bytes.constData(), size_t(n));
+}
+
+TDesignHostRecord& hostRecord()
+{
+    static TDesignHostRecord record{};
+    return record;
+}
+
+} // namespace
+
+bool OpenDesignPlugin(const QString& libraryName)
+{
+    QLibrary library(GetWorkstationFolder() + QStringLiteral("Design/") + libraryName);
+    auto create = library.load() ? reinterpret_cast<TCreateDLLForm>(library.resolve("CreateDLLForm")) : nullptr;
+    if (!create) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), library.errorString(), QStringLiteral("myok"), answer, QStringLiteral("stop"));
+        return false;
+    }
+    TDesignHostRecord& host = hostRecord();
+    host = TDesignHostRecord{};
+    host.Application = QCoreApplication::instance();
+    putCounted(host.AccountDBName, GetAccountDBName());
+    putCounted(host.AccountDBCaption, GetAccountDBCaption());
+    putCounted(host.UserID, GetUserID());
+    putCounted(host.UserName, GetUserName());
+    // The library stays loaded: the plug-in's window lives on after this call.
+    create(&host);
+    return true;
 }

@@ -24,6 +24,11 @@ QString& DesignRightItems();      // entry names that take part in the rights, C
 void BuildDesignMenu(QObject* owner, QMenu* rootMenu, QMenu* pluginMenu, const QString& folderName,
                      const std::function<void(QAction*)>& onClick, bool append, int baseTag);
 
+// Loads the plug-in library "Design/" + `libraryName` of the workstation folder and calls its
+// CreateDLLForm with the host record (application, account set, operator). A library that does
+// not load or lacks the routine gives a message and false.
+bool OpenDesignPlugin(const QString& libraryName);
+
 // A value of an ini file (UTF-8, or GBK as older design files are), sections and keys matched
 // without regard to case; `def` when the file, section or key is missing.
 QString ReadIniFileString(const QString& fileName, const QString& section, const QString& key, const QString& def);

@@ -8,12 +8,15 @@
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/LookSettings.h"
+#include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/forms/PopupSystemMessage.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/util/NumberUtils.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QLibrary>
 #include <QtCore/QPointer>
 #include <QtCore/QStringEncoder>
 #include <QtCore/QTimer>
@@ -322,6 +325,31 @@ TEST(DesignMenu, IniValuesInAnyCaseAndEncoding)
     EXPECT_EQ(ReadIniFileString(file, QStringLiteral("section"), QStringLiteral("KEY"), u("d")), u("值"));
     EXPECT_EQ(ReadIniFileString(file, QStringLiteral("section"), QStringLiteral("missing"), u("d")), u("d"));
     EXPECT_EQ(ReadIniFileString(file + u(".none"), QStringLiteral("section"), QStringLiteral("key"), u("d")), u("d"));
+}
+
+TEST(DesignMenu, PluginGetsTheHostRecordAndAFailedLoadGivesAMessage)
+{
+    HomeFolder home;
+    QDir().mkpath(home.dir.filePath(QStringLiteral("Design")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(YCB_DESIGN_PLUGIN_FIXTURE), home.dir.filePath(QStringLiteral("Design/tool.so"))));
+    LoginContext().UserID = QStringLiteral("00007");
+    LoginContext().UserName = QString(60, QChar(0x4E00)); // 180 bytes: cut to 99, whole characters
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(OpenDesignPlugin(QStringLiteral("tool.so")));
+    QLibrary lib(home.dir.filePath(QStringLiteral("Design/tool.so")));
+    ASSERT_TRUE(lib.load());
+    using Text = const char* (*)();
+    EXPECT_EQ(reinterpret_cast<int (*)()>(lib.resolve("FixtureCalls"))(), 1);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<Text>(lib.resolve("FixtureUserID"))()), u("00007"));
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<Text>(lib.resolve("FixtureUserName"))()), QString(33, QChar(0x4E00)));
+    EXPECT_EQ(reinterpret_cast<QCoreApplication* (*)()>(lib.resolve("FixtureApplication"))(), QCoreApplication::instance());
+    EXPECT_TRUE(answers.texts().isEmpty());
+
+    writeFile(home.dir.filePath(QStringLiteral("Design/broken.so")), "not a library");
+    EXPECT_FALSE(OpenDesignPlugin(QStringLiteral("broken.so")));
+    EXPECT_FALSE(OpenDesignPlugin(QStringLiteral("missing.so")));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[0].caption, u("错误"));
 }
 
 } // namespace
