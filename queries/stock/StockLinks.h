@@ -27,8 +27,6 @@ struct TStockReportLinks {
         SelectWareStockBlock;
     // The colour x size stock of a goods (view kind 'W', mode 3) in a warehouse (empty: all).
     std::function<void(QChar kind, int mode, const QString& goodsId, const QString& stockId)> InputColorSizeQuantity;
-    // The single goods analysis of a goods for a company.
-    std::function<void(int right, const QString& goodsId, const QString& companyId)> ShowSingleWareAnalyse;
 };
 
 TStockReportLinks& StockReportLinks();

@@ -14,6 +14,7 @@
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockLinks.h"
+#include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uQueryWareInfoPositionEquip.h"
 #include "queries/stock/uSelectGetPriceOption.h"
@@ -493,8 +494,7 @@ void TfrmQueryStockWare::tbAnalyseClick()
     const QString goods = CurrentGoodsID();
     if (goods.isEmpty())
         return;
-    if (const auto& open = StockReportLinks().ShowSingleWareAnalyse)
-        open(kAnalyseRight, goods, GetSelectedCompanyID());
+    ShowSingleWareAnalyse(kAnalyseRight, goods, GetSelectedCompanyID());
 }
 
 bool TfrmQueryStockWare::askSearch()

@@ -1,7 +1,8 @@
 // The stock status reads: the stock of every goods now (1201) or at the end of a date (1309),
 // per goods with the class rows of one level summed from their goods, read from the lots that
 // posting keeps (own warehouses only) and, for a past date, the stock journal after it; and the
-// stock of one goods along the warehouse (1100) or position (1298) tree. Only
+// stock of one goods along the warehouse (1100) or position (1298) tree; and the monthly sales
+// of one goods, class or all goods (1156) for its analysis. Only
 // the schema's own names reach SQL text; every typed value is bound.
 #include "server/core/Log.h"
 #include "server/core/Method.h"
@@ -469,6 +470,53 @@ void wareStockByPosition(Call& c)
     prepareTree(c, db.handle(), QStringLiteral("AAAAADI"), leafWhere, binds, sums);
 }
 
+// 1156: user, company, grid mode, goods or class ID ("0": all goods), fiscal year, period (0 the
+// year, 1-12 a month), var result. One row with the sold quantity, net amount and cost of the
+// posted sales lines; sales lines are stored with the signs of the stock, so a sale counts
+// positive, a return and a red copy negative.
+void wareMonthlySales(Call& c)
+{
+    md::requireArgs(c, 7, "SrvWareMonthlySales");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, 439, 1);
+    const QString goods = c.text(3).trimmed();
+    const int year = int(c.integer(4));
+    const int period = int(c.integer(5));
+    if (period < 0 || period > 12) {
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    QVariantList binds{QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))};
+    QString where = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' "
+                                   "AND substr(M.Date, 1, 4) = ?");
+    if (period > 0) {
+        where += QStringLiteral(" AND substr(M.Date, 6, 2) = ?");
+        binds << QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
+    }
+    if (!c.text(1).trimmed().isEmpty()) {
+        where += QStringLiteral(" AND M.CompanyID = ?");
+        binds << c.text(1).trimmed();
+    }
+    if (!goods.isEmpty() && goods != QLatin1String("0")) {
+        where += QStringLiteral(" AND substr(L.WareID, 1, length(?)) = ?");
+        binds << goods << goods;
+    }
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const QString sql = QStringLiteral("SELECT -IFNULL(SUM(L.Quantity), 0) AS Quantity, -IFNULL(SUM(L.DiscountSumTo), 0) AS DiscountSumTo, "
+                                       "%1 AS CostSumTo FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2")
+                            .arg(seesCost ? QStringLiteral("-IFNULL(SUM(L.CostSumTo), 0)") : QStringLiteral("0.0"), where);
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
+        logLine(QStringLiteral("%1: monthly sales read failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
 } // namespace
 
 void registerStockQueryMethods()
@@ -478,6 +526,7 @@ void registerStockQueryMethods()
     r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, true); }});
     r.add({1100, QStringLiteral("SrvWareStockByWarehouse"), Access::Operator, Tx::None, wareStockByWarehouse});
     r.add({1298, QStringLiteral("SrvWareStockByPosition"), Access::Operator, Tx::None, wareStockByPosition});
+    r.add({1156, QStringLiteral("SrvWareMonthlySales"), Access::Operator, Tx::None, wareMonthlySales});
 }
 
 } // namespace server

@@ -16,6 +16,7 @@
 #include "queries/stock/StockLinks.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uQueryStockWare.h"
+#include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uSelectGetPriceOption.h"
 #include "queries/stock/uSelectOneDate.h"
@@ -502,6 +503,67 @@ TEST_F(StockReport, StockOfOneGoodsPerWarehouse)
     EXPECT_TRUE(label.contains(u("【商品1】")));
     EXPECT_EQ(seen, (QStringList{u("1 ☆|全部仓库|10|62"), u("2|总仓|8|48"), u("3|分仓|2|14")}));
     w->close();
+}
+
+TEST_F(StockReport, SingleGoodsAnalysisOfTheYearAndItsMonths)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    // The oil sells 2 for 10 at a cost of 3 each; all goods sell 9 for 80 at a cost of 48.
+    ASSERT_EQ(bills->sendBill(115, md.customer, md.warehouse, {{oil, 2, 5, 10}}).code, 0);
+    const QDate today = QDate::currentDate();
+    SetSysParamEntry(0, QStringLiteral("FiscalYear"), QString::number(today.year()));
+    const int month = 2 + today.month();
+    struct Case {
+        bool costRight;
+        QStringList items; // column 1, top down
+        QMap<QString, QPair<QString, QString>> values; // item -> (全年合计, the current month)
+    };
+    const QList<Case> cases{
+        {true,
+         {u("销售数量"), u("销售金额"), u("销售利润"), u("销售毛利率(%)"), u("销售数量占本类商品的百分比(%)"),
+          u("销售金额占本类商品的百分比(%)"), u("销售利润占本类商品的百分比(%)"), u("销售数量占全部商品的百分比(%)"),
+          u("销售金额占全部商品的百分比(%)"), u("销售利润占全部商品的百分比(%)"), u("当月销售量占全年销售量的百分比(%)"),
+          u("当月销售额占全年销售额的百分比(%)"), u("当月销售毛利占全年销售毛利的百分比(%)")},
+         {{u("销售数量"), {"2", "2"}},
+          {u("销售利润"), {"4", "4"}},
+          {u("销售毛利率(%)"), {"40", "40"}},
+          {u("销售数量占本类商品的百分比(%)"), {"100", "100"}},
+          {u("销售数量占全部商品的百分比(%)"), {"22.22", "22.22"}},
+          {u("销售金额占全部商品的百分比(%)"), {"12.5", "12.5"}},
+          {u("销售利润占全部商品的百分比(%)"), {"12.5", "12.5"}},
+          {u("当月销售量占全年销售量的百分比(%)"), {"100", "100"}}}},
+        {false,
+         {u("销售数量"), u("销售金额"), u("销售数量占本类商品的百分比(%)"), u("销售金额占本类商品的百分比(%)"),
+          u("销售数量占全部商品的百分比(%)"), u("销售金额占全部商品的百分比(%)"), u("当月销售量占全年销售量的百分比(%)"),
+          u("当月销售额占全年销售额的百分比(%)")},
+         {{u("销售金额"), {"10", "10"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.costRight);
+        if (!c.costRight)
+            actAsClerk({{439, 1}, {421, 1}});
+        QPointer<TfrmQuerySingleWareAnaly> w = ShowSingleWareAnalyse(439, oil, posttest::kCompany);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), u("单品分析"));
+        EXPECT_EQ(w->lblWare->text(), u("商品:机油"));
+        QStringList items;
+        for (int r = 1; r < w->MainGrid->RowCount() && !w->MainGrid->Cells(1, r).isEmpty(); ++r) {
+            items << w->MainGrid->Cells(1, r);
+            const auto it = c.values.find(items.last());
+            if (it != c.values.end()) {
+                SCOPED_TRACE(items.last().toStdString());
+                EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->Cells(2, r)), ParseFloat(it->first));
+                EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->Cells(month, r)), ParseFloat(it->second));
+                const int otherMonth = today.month() == 1 ? 4 : 3;
+                EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->Cells(otherMonth, r)), 0) << "a month without sales shows 0";
+            }
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(w->MainGrid->RowCount(), 28);
+        w->close();
+    }
+    EXPECT_EQ(TfrmQuerySingleWareAnaly::ClassOf(QStringLiteral("0000100002")), QStringLiteral("00001"));
+    EXPECT_EQ(TfrmQuerySingleWareAnaly::ClassOf(QStringLiteral("00001")), QStringLiteral("0"));
 }
 
 TEST(SelectOneDate, PresetAndWriteBack)
