@@ -5,7 +5,9 @@
 #include "server/store/Password.h"
 
 #include <QDate>
+#include <QHostAddress>
 #include <QSet>
+#include <QThread>
 #include <thread>
 
 namespace {
@@ -240,6 +242,36 @@ TEST_F(BillFrame, ASessionThatEndsGivesItsDrawnNumberBack)
     }
     auto c = login(kAdmin, QString());
     EXPECT_EQ(number(*c, 2, 115).toLongLong(), first);
+}
+
+// Over TCP the session ends on the server's side when the workstation's connection drops.
+TEST_F(BillFrame, ADroppedConnectionGivesItsDrawnNumberBack)
+{
+    setParam(QStringLiteral("BillNumberEffect"), QStringLiteral("1"));
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
+    auto tcpLogin = [&] {
+        auto ch = std::make_unique<wire::TcpChannel>();
+        EXPECT_TRUE(ch->open(QStringLiteral("127.0.0.1"), server->serverPort()));
+        EXPECT_EQ(named(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.last().toInt(), 0);
+        EXPECT_EQ(named(*ch, QStringLiteral("ChangeDataBase"), {accountSet, QString(), QString(), 0}).args.last().toInt(), 0);
+        EXPECT_EQ(named(*ch, QStringLiteral("LoginOperator"), {kAdmin, QString(), 0}).args.last().toInt(), 0);
+        return ch;
+    };
+    auto a = tcpLogin();
+    const qint64 first = number(*a, 2, 115).toLongLong();
+    auto b = tcpLogin();
+    EXPECT_EQ(number(*b, 2, 115).toLongLong(), first + 1);
+    a->close();
+    // The server notices the closed connection on its own thread; the number comes free then.
+    qint64 again = -1;
+    for (int i = 0; i < 100 && again != first; ++i) {
+        auto c = tcpLogin();
+        again = number(*c, 2, 115).toLongLong();
+        if (again != first)
+            QThread::msleep(20);
+    }
+    EXPECT_EQ(again, first);
+    server->stop();
 }
 
 TEST_F(BillFrame, NumberCheckAndLastPostingDate)
