@@ -4,6 +4,8 @@
 #include "core/forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "core/login/LoginContext.h"
+#include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uSelectOneDate.h"
 
@@ -16,6 +18,7 @@ void RegisterStockQueryMenus(const TStockMenuRegistrar& add)
 {
     add(QStringLiteral("menu_bz_50"), [] { ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString()); });
     add(QStringLiteral("menu_bz_534"), [] { ShowStockStatus(421, true, QLatin1Char('H'), QString(), QString(), QString()); });
+    add(QStringLiteral("menu_bz_60"), [] { ShowSingleWareAnalyse(439, QString(), GetCompanyID()); });
 }
 
 double TStockStatusRow::Quantity() const { return ParseFloat(Cell(swQuantity)); }

@@ -8,9 +8,9 @@
 
 class TfrmQueryStockWare;
 
-// Registers what the menu items 商品库存状况 (current stock) and 历史库存状况 (stock at a day)
-// open; `add` binds an item name to its action (the main window's menu-command registry). The
-// menu tests right 421 before the action runs.
+// Registers what the menu items 商品库存状况 (current stock), 历史库存状况 (stock at a day) and
+// 单个商品分析 open; `add` binds an item name to its action (the main window's menu-command
+// registry). The menu tests the item's right (421, 439) before the action runs.
 using TStockMenuRegistrar = std::function<void(const QString& itemName, std::function<void()> open)>;
 void RegisterStockQueryMenus(const TStockMenuRegistrar& add);
 

@@ -26,6 +26,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -564,6 +565,33 @@ TEST_F(StockReport, SingleGoodsAnalysisOfTheYearAndItsMonths)
     }
     EXPECT_EQ(TfrmQuerySingleWareAnaly::ClassOf(QStringLiteral("0000100002")), QStringLiteral("00001"));
     EXPECT_EQ(TfrmQuerySingleWareAnaly::ClassOf(QStringLiteral("00001")), QStringLiteral("0"));
+}
+
+TEST_F(StockReport, MenuItemsOpenTheReports)
+{
+    QMap<QString, std::function<void()>> items;
+    RegisterStockQueryMenus([&](const QString& name, std::function<void()> open) { items.insert(name, std::move(open)); });
+    ASSERT_EQ(items.keys(), (QList<QString>{QStringLiteral("menu_bz_50"), QStringLiteral("menu_bz_534"), QStringLiteral("menu_bz_60")}));
+    ScopedModalHook dates([](QDialog& d) {
+        if (auto* dlg = dynamic_cast<TfrmSelectOneDate*>(&d))
+            dlg->btnOK->click();
+    });
+    struct Case {
+        const char* item;
+        const char* title;
+    };
+    for (const Case& c : QList<Case>{{"menu_bz_50", "库存状况表"}, {"menu_bz_534", "历史库存状况表"}}) {
+        SCOPED_TRACE(c.item);
+        items[QLatin1String(c.item)]();
+        QStringList titles;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<TfrmQueryStockWare*>(top); w && w->isVisible()) {
+                titles << w->windowTitle();
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(titles, QStringList{u(c.title)});
+    }
 }
 
 TEST(SelectOneDate, PresetAndWriteBack)
