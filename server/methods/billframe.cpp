@@ -616,7 +616,10 @@ const Column kMasterColumns[] = {
     {"orderover", "OrderOver", "0"},      {"SizeGridMode", "SizeGridMode", "0"}, {"BalanceGridMode", "BalanceGridMode", "0"},
     {"SaveTimes", "SaveTimes", "0"},      {"BillNumberPrefix", "BillNumberPrefix", "''"},
     {"DefDiscount", "DefDiscount", "1"},  {"DefTaxRate", "DefTaxRate", "0"},   {"IsConveyBill", "IsConveyBill", "0"},
-    {"LinkBillTotal", "LinkBillTotal", "0"}, {"NormalChange", "NormalChange", "0"}, {"IsPrepareBill", "IsPrepareBill", "0"},
+    // Received with the bill itself: its payment lines, staged or posted.
+    {"LinkBillTotal", "LinkBillTotal",
+     "IFNULL((SELECT SUM(ABS(SumTo)) FROM AAAAAAR WHERE BillID = m.BillID AND Orientation = 1010), 0) + "
+     "IFNULL((SELECT SUM(ABS(SumTo)) FROM AAAAAAN WHERE BillID = m.BillID AND Orientation = 1010), 0)"}, {"NormalChange", "NormalChange", "0"}, {"IsPrepareBill", "IsPrepareBill", "0"},
     // 0 = editable (the trade, order and stock forms read it so).
     {"CanEditHead", "CanEditHead", "0"},  {"CanEditGrid", "CanEditGrid", "0"}, {"CanEditQty", "CanEditQty", "0"},
     {"CanEditPrice", "CanEditPrice", "0"}, {"CanEditPosition", "CanEditPosition", "0"},
@@ -710,6 +713,7 @@ const Computed kLineComputed[] = {
     {"ALongName", "a.LongName", "AccountID", nullptr},
     {"BLongName", "b.LongName", "ClientID", nullptr},
     {"MinQuantity", "t.Quantity * (CASE WHEN t.UnitRate = 0 THEN 1 ELSE t.UnitRate END)", "UnitRate", nullptr},
+    {"Abolish", "IFNULL((SELECT m.Abolish FROM AAAAABG m WHERE m.BillID = t.BillID), 'F')", nullptr, nullptr},
     {"MaxColorCount", "0", nullptr, nullptr},
     {"MaxSizeCount", "0", nullptr, nullptr},
 };

@@ -521,6 +521,12 @@ TEST_F(BillLoad, AccountLinesLeaveOutTheRowsPostingWrites)
     ASSERT_EQ(p.rows.size(), 1);
     EXPECT_EQ(field(p, 0, QStringLiteral("AccountID")).toString(), QStringLiteral("0000100003"));
     EXPECT_FALSE(field(p, 0, QStringLiteral("ALongName")).toString().isEmpty());
+    EXPECT_EQ(field(p, 0, QStringLiteral("Abolish")).toString(), QStringLiteral("F"));
+    // The master shows what the bill's payment lines received.
+    exec(QStringLiteral("INSERT INTO AAAAAAN(BillID, BillDetailID, Orientation, AccountID, SumTo) VALUES(?, 22, 1010, '0000100003', -30)"),
+         {posted});
+    EXPECT_EQ(code(call(*admin, 1092, {kAdmin, QStringLiteral("00001"), posted, 0})), 0);
+    EXPECT_DOUBLE_EQ(field(pull(*admin, QStringLiteral("VchProvider")), 0, QStringLiteral("LinkBillTotal")).toDouble(), 30);
 }
 
 // ---- discarding order and retail bills --------------------------------------------------------
