@@ -153,19 +153,41 @@ StockWriter::~StockWriter() = default;
 
 bool StockWriter::journal(qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
                           const QString& ware, const QString& stock, const QString& position, qint64 lotId, double qty,
-                          double sum, QString* err)
+                          double sum, QString*)
 {
-    if (!m_move)
-        m_move = std::make_unique<store::Stmt>(
-            m_h, QStringLiteral("INSERT INTO SRV_StockMove(BillID, BillDetailID, BillType, Date, CompanyID, StockID, PositionID, "
-                                "StockKind, WareID, LotID, Quantity, SumTo) VALUES(?,?,?,?,?,?,?,0,?,?,?,?)"));
-    m_move->reset();
-    m_move->bindAll({billId, detailId, billType, date, company, stock, position, ware, lotId, qty, sum});
-    m_move->step();
-    if (!m_move->error().isEmpty()) {
-        *err = m_move->error();
-        return false;
+    m_moves.push_back({billId, detailId, billType, date, company, stock, position, ware, lotId, qty, sum});
+    return true;
+}
+
+bool StockWriter::finish(QString* err)
+{
+    // Many rows to a statement: a statement's fixed cost is well above that of a row.
+    constexpr size_t kChunk = 32;
+    constexpr int kColumns = 11;
+    static const QString one = QStringLiteral("(?,?,?,?,?,?,?,0,?,?,?,?)");
+    for (size_t at = 0; at < m_moves.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, m_moves.size() - at);
+        QString text = QStringLiteral("INSERT INTO SRV_StockMove(BillID, BillDetailID, BillType, Date, CompanyID, StockID, PositionID, "
+                                      "StockKind, WareID, LotID, Quantity, SumTo) VALUES");
+        for (size_t i = 0; i < n; ++i) {
+            if (i)
+                text += u',';
+            text += one;
+        }
+        store::Stmt& ins = cachedStmt(m_h, text);
+        int p = 1;
+        for (size_t i = at; i < at + n; ++i) {
+            Q_ASSERT(m_moves[i].size() == kColumns);
+            for (const QVariant& v : m_moves[i])
+                ins.bind(p++, v);
+        }
+        ins.step();
+        if (!ins.error().isEmpty()) {
+            *err = ins.error();
+            return false;
+        }
     }
+    m_moves.clear();
     return true;
 }
 

@@ -56,13 +56,16 @@ class StockWriter {
 public:
     StockWriter(sqlite3* h, const Decimals& dec);
     ~StockWriter();
-    // dir +1 receipt, -1 issue; every take gets one journal row.
+    // dir +1 receipt, -1 issue; every take gets one journal row. The journal rows wait for
+    // finish(), which the caller must reach before it commits.
     bool apply(qint64 billId, qint64 detailId, int billType, const QString& date, const LotKey& key,
                const std::vector<LotTake>& takes, int dir, QString* err);
     // Undoes one journal row on its lot: -1 when that would leave too little stock.
     int undo(qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
              const QString& ware, const QString& stock, const QString& position, qint64 lotId, double qty,
              double sum, int costingMode, bool allowNegative, QString* err);
+    // Writes the journal rows of every apply() and undo() so far, in their order.
+    bool finish(QString* err);
 
 private:
     bool journal(qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
@@ -70,7 +73,7 @@ private:
                  double sum, QString* err);
     sqlite3* m_h;
     Decimals m_dec;
-    std::unique_ptr<store::Stmt> m_move;
+    std::vector<QVariantList> m_moves;
 };
 
 } // namespace server::bills

@@ -60,6 +60,41 @@ bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* er
     return true;
 }
 
+// Inserts `rows` (each `columns` values) many to a statement: a statement's fixed cost is well
+// above that of a row. `head` is "INSERT INTO t(columns) VALUES". On failure `failedAt` is the
+// first row of the statement that failed.
+bool insertRows(sqlite3* h, const QString& head, int columns, const std::vector<QVariantList>& rows, size_t chunk,
+                QString* err, size_t* failedAt = nullptr)
+{
+    QString one = QStringLiteral("(?");
+    for (int i = 1; i < columns; ++i)
+        one += QStringLiteral(",?");
+    one += u')';
+    for (size_t at = 0; at < rows.size(); at += chunk) {
+        const size_t n = std::min(chunk, rows.size() - at);
+        QString text = head;
+        text.reserve(head.size() + qsizetype(n) * (one.size() + 1));
+        for (size_t i = 0; i < n; ++i) {
+            if (i)
+                text += u',';
+            text += one;
+        }
+        store::Stmt& ins = cachedStmt(h, text);
+        int p = 1;
+        for (size_t i = at; i < at + n; ++i)
+            for (const QVariant& v : rows[i])
+                ins.bind(p++, v);
+        ins.step();
+        if (!ins.error().isEmpty()) {
+            *err = ins.error();
+            if (failedAt)
+                *failedAt = at;
+            return false;
+        }
+    }
+    return true;
+}
+
 QString monthStart(sqlite3* h)
 {
     // The day after the last month close, else the start of the books. The schema lookup
@@ -372,12 +407,12 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     // Stock and the goods lines.
     const QString lineTable = lineTableFor(type);
     QStringList cols{QStringLiteral("\"BillDetailID\""), QStringLiteral("\"BillID\"")};
-    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-    for (const QString& col : lineColumns()) {
+    for (const QString& col : lineColumns())
         cols << QStringLiteral("\"%1\"").arg(col);
-        marks << QStringLiteral("?");
-    }
-    store::Stmt& insLine = cachedStmt(h, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(lineTable, cols.join(u','), marks.join(u',')));
+    // The goods lines go in together after the loop: nothing in it reads this bill's lines.
+    const QString insLineHead = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(lineTable, cols.join(u','));
+    std::vector<QVariantList> lineRows;
+    std::vector<QString> lineWares;
     static const QStringList signedCols{QStringLiteral("Quantity"),      QStringLiteral("ReferQuantity"),
                                         QStringLiteral("SumTo"),         QStringLiteral("DiscountSumTo"),
                                         QStringLiteral("TaxAtion"),      QStringLiteral("TaxSumTo")};
@@ -477,14 +512,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         v[lineColumnIndex(QStringLiteral("CostPrice"))] = roundTo(qtyLine > kEps ? c / qtyLine : 0, dec.price);
         v[lineColumnIndex(QStringLiteral("BillType"))] = type;
         v[lineColumnIndex(QStringLiteral("CompanyID"))] = m.company;
-        insLine.reset();
-        insLine.bind(1, l.detailId);
-        insLine.bind(2, m.billId);
-        for (int i = 0; i < v.size(); ++i)
-            insLine.bind(i + 3, v[i]);
-        insLine.step();
-        if (!insLine.error().isEmpty())
-            return Outcome::fail(-2, ware);
+        v.prepend(m.billId);
+        v.prepend(l.detailId);
+        lineRows.push_back(std::move(v));
+        lineWares.push_back(ware);
 
         // Account rows of the line, natural signs.
         switch (type) {
@@ -532,6 +563,12 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 return Outcome::fail(-2, ware);
         }
     }
+
+    size_t failedLine = 0;
+    if (!insertRows(h, insLineHead, int(lineColumns().size()) + 2, lineRows, 8, &err, &failedLine))
+        return Outcome::fail(-2, lineWares[failedLine]);
+    if (!stockWriter.finish(&err))
+        return Outcome::fail(-2);
 
     for (const Ledger::Row& r : rows)
         partnerSide += Ledger::sign(r.account) * r.sumTo;
@@ -675,6 +712,8 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
             if (code < 0)
                 return Outcome::fail(code, mv.ware, {}, {}, mv.stock);
         }
+        if (!stockWriter.finish(&err))
+            return Outcome::fail(-2);
         if (!exec(h, QStringLiteral("UPDATE SRV_StockMove SET OldAbolish = 'T' WHERE BillID IN (?, ?)"), {billId, redId}))
             return Outcome::fail(-2);
     }

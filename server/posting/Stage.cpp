@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <cmath>
+#include <iterator>
 #include <mutex>
+#include <unordered_map>
 
 namespace server::bills {
 
@@ -67,16 +69,31 @@ const std::vector<int>& linePositions()
     return pos;
 }
 
+namespace {
+// Posting looks line columns up by name many times a line; the names are the code's own, so a
+// plain FNV-1a does (no client text is ever looked up here).
+struct ColumnHash {
+    size_t operator()(const QString& s) const noexcept
+    {
+        quint64 h = 0xcbf29ce484222325ull;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 0x100000001b3ull;
+        return size_t(h);
+    }
+};
+} // namespace
+
 int lineColumnIndex(const QString& column)
 {
-    static const QHash<QString, int> index = [] {
-        QHash<QString, int> h;
+    static const std::unordered_map<QString, int, ColumnHash> index = [] {
+        std::unordered_map<QString, int, ColumnHash> h;
         const QStringList& cols = lineColumns();
         for (int i = 0; i < cols.size(); ++i)
-            h.insert(cols[i], i);
+            h.emplace(cols[i], i);
         return h;
     }();
-    return index.value(column, -1);
+    const auto it = index.find(column);
+    return it == index.end() ? -1 : it->second;
 }
 
 QVariant Line::get(const QString& column) const
@@ -267,7 +284,10 @@ QVariant scopedScalar(sqlite3* h, const QString& sql, const QVariantList& binds)
 
 double roundTo(double v, int decimals)
 {
-    const double p = std::pow(10.0, decimals);
+    // Powers of ten up to 1e22 are exact doubles: the same values std::pow gives, without its cost.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double p = decimals >= 0 && decimals < int(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
     const double x = v * p;
     // A nudge of a few ulps so that 2.675 (stored as 2.67499..) rounds as the decimal text does.
     const double r = std::round(x + (x >= 0 ? 1 : -1) * std::fabs(x) * 4e-15);
