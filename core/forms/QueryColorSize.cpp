@@ -209,21 +209,21 @@ void TfrmBaseQueryForm::buildGridModeButtons()
         QToolButton** button;
         const char* name;
         const char* hint;
-        const char* text;
     };
     const Def defs[] = {
-        {&sbStandardGrid, "sbStandardGrid", "合并数量模式", "合并"},
-        {&sbMoreSizeGrid, "sbMoreSizeGrid", "尺码多列模式", "尺码"},
-        {&sbMoreColorGrid, "sbMoreColorGrid", "颜色多列模式", "颜色"},
-        {&sbColorSzieGrid, "sbColorSzieGrid", "颜色尺码明细模式", "明细"},
+        {&sbStandardGrid, "sbStandardGrid", "合并数量模式"},
+        {&sbMoreSizeGrid, "sbMoreSizeGrid", "尺码多列模式"},
+        {&sbMoreColorGrid, "sbMoreColorGrid", "颜色多列模式"},
+        {&sbColorSzieGrid, "sbColorSzieGrid", "颜色尺码明细模式"},
     };
     auto* layout = qobject_cast<QBoxLayout*>(pnlTitle->layout());
     int tag = 1;
     for (const Def& d : defs) {
         auto* b = new QToolButton(pnlTitle);
         b->setObjectName(QLatin1String(d.name));
+        // No pictures ship with the program: the button reads as its hint.
         b->setToolTip(QString::fromUtf8(d.hint));
-        b->setText(QString::fromUtf8(d.text));
+        b->setText(QString::fromUtf8(d.hint));
         b->setAutoRaise(true);
         b->setProperty("tag", tag);
         b->setEnabled(tag != CSGridMode);
