@@ -17,6 +17,8 @@
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "bills/framework/BillSummary.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
@@ -109,6 +111,29 @@ void installErrorHooks()
             ShowMessageForm(m.caption, m.text, QStringLiteral("myok"), answer,
                             QStringLiteral("stop"));
         };
+    if (!hooks.resolveNames)
+        hooks.resolveNames = [](ycb::bills::PostErrorNames& names, const QString& goodsId,
+                                const QString& partnerId, const QString& warehouseId,
+                                const QString& accountId) {
+            QString account = accountId, ware = goodsId, client = partnerId, employee, branch,
+                    stock = warehouseId, code;
+            ycb::GetFilterNamesWithCode(account, ware, client, employee, branch, stock, code,
+                                        QLatin1Char('N'));
+            names.goodsName = ware;
+            names.goodsCode = code;
+            names.partnerName = client;
+            names.rawPartner = partnerId;
+            names.warehouseName = stock;
+            names.accountName = account;
+        };
+    ycb::bills::SetSummaryNameResolver([](ycb::bills::BillSummaryNames& n, const QString& accountId,
+                                          const QString& wareId, const QString& partnerId,
+                                          const QString& employeeId, const QString& stockId) {
+        QString account = accountId, ware = wareId, client = partnerId, employee = employeeId,
+                branch, stock = stockId;
+        ycb::GetFilterNames(account, ware, client, employee, branch, stock, QLatin1Char('N'));
+        n = {account, ware, client, employee, stock};
+    });
     if (!hooks.discard)
         hooks.discard = [](ycb::bills::SaveDiscard how, int billType, int billId) {
             using D = ycb::bills::SaveDiscard;
@@ -838,7 +863,16 @@ void TfrmBaseBillForm::NotifyBillChanged(int saveAction)
         OnBillChanged(this, BillType, OpenedBillID, saveAction);
 }
 
-void TfrmBaseBillForm::UpdateBillSummary() {}
+void TfrmBaseBillForm::UpdateBillSummary()
+{
+    QString firstWare;
+    for (int r = 1; r < int(BillRows.size()) && firstWare.isEmpty(); ++r)
+        firstWare = BillRows[size_t(r)].SelfID;
+    QString text;
+    ycb::bills::BuildBillSummary(AccountID, firstWare, ClientID, text, TotalWithTax, BillType,
+                                 StockID, PersonID);
+    lblSummary->setText(text);
+}
 
 bool TfrmBaseBillForm::StepBill(int direction, bool drafts)
 {

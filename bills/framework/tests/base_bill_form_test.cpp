@@ -8,12 +8,15 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -537,6 +540,102 @@ TEST_F(BaseBillFormTest, GetWindowClosesAfterOpening)
     EXPECT_FALSE(f->OpenBillWindow(115, posted, QLatin1Char('D'), QLatin1Char('G')));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
+}
+
+TEST_F(BaseBillFormTest, WorkLogNamesHowTheBillWasOpened)
+{
+    const int posted = addBill(2, QStringLiteral("P1"));
+    const int draft = addBill(1, QStringLiteral("D1"));
+    WorkLogState().Enabled = true;
+    const struct {
+        int billId;
+        QChar state;
+        const char16_t* action;
+    } cases[] = {{0, 'B', u"新建"}, {draft, 'B', u"编辑"}, {posted, 'D', u"打开"}};
+    for (const auto& c : cases) {
+        exec(QStringLiteral("DELETE FROM SRV_WorkLog"));
+        std::unique_ptr<TestBillForm> f(open(115, c.billId, c.state, QLatin1Char('E')));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ModuleEvent FROM SRV_WorkLog")).toString(),
+                  QString::fromUtf16(c.action)) << c.billId;
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT WorkContent FROM SRV_WorkLog")).toString().contains(
+            QStringLiteral("，编号") + f->edtBillNumber->text()));
+    }
+    WorkLogState().Enabled = false;
+}
+
+TEST_F(BaseBillFormTest, PartialEditSchemeOpensOnlyTheAllowedColumns)
+{
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    struct Case {
+        const char* what;
+        bool qty, price, position;
+        QList<int> editable;
+    };
+    const Case cases[] = {
+        {"price only", false, true, false, {20}},
+        {"positions only", false, false, true, {4, 5}},
+        {"quantity and batch", true, false, false, {11, 12, 13, 14, 17, 51, 52, 53}},
+    };
+    for (const Case& c : cases) {
+        f->CanEditGrid = false;
+        f->CanEditQty = c.qty;
+        f->CanEditPrice = c.price;
+        f->CanEditPosition = c.position;
+        f->SetBillReadOnly(false);
+        for (int k = 1; k < ycb::bills::kBillLogicalColumns; ++k) {
+            const bool ro = f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(BillColumn(k)))->ReadOnly();
+            EXPECT_EQ(ro, !c.editable.contains(k)) << c.what << " column " << k;
+        }
+        EXPECT_TRUE(f->MainGrid->Options().has(goEditing)) << c.what;
+    }
+    f->CanEditQty = f->CanEditPrice = f->CanEditPosition = false;
+    f->SetBillReadOnly(false);
+    EXPECT_TRUE(f->MainGrid->Options().has(goRowSelect));
+    EXPECT_FALSE(f->MainGrid->Options().has(goEditing));
+}
+
+TEST_F(BaseBillFormTest, RowCapacityAndMemoGridFollowTheParameters)
+{
+    struct Case {
+        const char* rowCount;
+        const char* memoRows;
+        int gridRows;
+        bool memoShown;
+        int memoGridRows;
+    };
+    const Case cases[] = {
+        {"abc", "0", 51, false, 0},
+        {"200", "25", 201, true, 26},
+        {"", "3", 51, true, 4},
+    };
+    for (const Case& c : cases) {
+        ClearSysParamCache();
+        SetSysParamEntry(0, QStringLiteral("BillRowCount"), QLatin1String(c.rowCount));
+        SetSysParamEntry(1, QStringLiteral("MemoGridRowCount"), QLatin1String(c.memoRows));
+        std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+        EXPECT_EQ(f->MainGrid->RowCount(), c.gridRows) << c.rowCount;
+        EXPECT_EQ(int(f->BillRows.size()), c.gridRows) << c.rowCount;
+        EXPECT_EQ(f->MemoTextGrid->isVisibleTo(f.get()), c.memoShown) << c.memoRows;
+        if (c.memoShown) {
+            EXPECT_EQ(f->MemoTextGrid->RowCount(), c.memoGridRows) << c.memoRows;
+            EXPECT_EQ(f->MemoTextGrid->GetCells(1, 0), QStringLiteral("　1"));
+        }
+        // The memo grid belongs to sales issues and returns only.
+        std::unique_ptr<TestBillForm> purchase(open(112, 0, QLatin1Char('B'), QLatin1Char('E')));
+        EXPECT_FALSE(purchase->MemoTextGrid->isVisibleTo(purchase.get()));
+    }
+    ClearSysParamCache();
+}
+
+TEST_F(BaseBillFormTest, SummaryNamesTheFirstWareThePartnerAndTheHandler)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('C1', '00000', 'C1', '客户一')"));
+    const int posted = addBill(2, QStringLiteral("P1"));
+    std::unique_ptr<TestBillForm> f(open(115, posted, QLatin1Char('D'), QLatin1Char('I')));
+    f->PersonID.clear();
+    f->UpdateBillSummary();
+    EXPECT_TRUE(f->lblSummary->text().startsWith(QStringLiteral("销售【螺丝】等给【客户一】:")))
+        << f->lblSummary->text().toStdString();
 }
 
 } // namespace
