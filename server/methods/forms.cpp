@@ -101,6 +101,9 @@ void loadClassTree(Call& c)
 void systemMessages(Call& c)
 {
     c.requireOwnUser(0);
+    // The messages of a person are that person's: an operator reads only his own, the
+    // administrator anyone's.
+    const QString person = c.requireOwnUser(2);
     store::Db* db = c.db();
     if (!db)
         throw MethodError("no account set is open");
@@ -108,7 +111,7 @@ void systemMessages(Call& c)
                   QStringLiteral("SELECT IndexID, ToPersonID, IsRead, BillID, BillType, SoPersonName, SendDate, "
                                  "Label_1, Label_2, Label_3, Label_4, Label_5, TEXT_1, TEXT_2, TEXT_3, TEXT_4, TEXT_5 "
                                  "FROM AAAACGE WHERE ToPersonID = ? AND IFNULL(IsRead, 0) = 0 ORDER BY IndexID LIMIT 1"),
-                  {c.text(2)}, "system messages");
+                  {person}, "system messages");
 }
 
 } // namespace

@@ -86,14 +86,18 @@ TEST_F(FormsMethods, SystemMessagesGiveTheOldestUnreadOfThePerson)
         "INSERT INTO AAAACGE (ToPersonID, IsRead, SoPersonName, Label_1, TEXT_1) VALUES "
         "('00001', 1, '甲', '旧', 'read'), ('00001', 0, '乙', '新', 'first'), ('00001', NULL, '丙', '新', 'second'), "
         "('00002', 0, '丁', '别人', 'other');"));
+    EXPECT_EQ(code(call(*admin, 3062, {kAdmin, QString(), QStringLiteral("00009"), 0})), -2);
     auto clerk = login(kClerk, kPassword);
     EXPECT_EQ(code(call(*clerk, 3062, {kClerk, QString(), kClerk, 0})), 0);
     EXPECT_EQ(pulledColumn(*clerk, QStringLiteral("TEXT_1")), QStringList{QStringLiteral("first")});
     exec(QStringLiteral("UPDATE AAAACGE SET IsRead = 1 WHERE TEXT_1 = 'first'"));
     EXPECT_EQ(code(call(*clerk, 3062, {kClerk, QString(), kClerk, 0})), 0);
     EXPECT_EQ(pulledColumn(*clerk, QStringLiteral("TEXT_1")), QStringList{QStringLiteral("second")}) << "a null IsRead is unread";
-    EXPECT_EQ(code(call(*clerk, 3062, {kClerk, QString(), QStringLiteral("00009"), 0})), -2);
     EXPECT_FALSE(call(*clerk, 3062, {kAdmin, QString(), kClerk, 0}).error.isEmpty()) << "another operator's ID";
+    EXPECT_FALSE(call(*clerk, 3062, {kClerk, QString(), QStringLiteral("00002"), 0}).error.isEmpty())
+        << "another person's messages";
+    EXPECT_EQ(code(call(*admin, 3062, {kAdmin, QString(), QStringLiteral("00002"), 0})), 0);
+    EXPECT_EQ(pulledColumn(*admin, QStringLiteral("TEXT_1")), QStringList{QStringLiteral("other")});
 }
 
 } // namespace
