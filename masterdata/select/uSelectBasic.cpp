@@ -259,7 +259,11 @@ void fillRecord(const TClientDataSet& ds, QChar kind, int billType, TBaseRecord&
         r.PayeeSetID = str(ds, "PayeeSetID").trimmed();
         if (r.PayeeSetID.isEmpty())
             r.PayeeSetID = r.SelfID;
-    } else if (kind == QLatin1Char('P')) {
+    } else if (kind == QLatin1Char('I')) {
+        r.BillType = num(ds, "BillType");
+    } else if (kind == QLatin1Char('P') || kind == QLatin1Char('Q')) {
+        if (kind == QLatin1Char('Q'))
+            r.SerialNo = str(ds, "SerialNo");
         r.ParentID = str(ds, "ParentID");
         r.Barcode = str(ds, "BarCode");
         r.Standard = str(ds, "Standard");
@@ -443,6 +447,7 @@ bool TfrmSelectBasic::Inidata(QChar kind, QChar searchMode, const QString& searc
         if (kind == QLatin1Char('O'))
             m_caption = posName() + m_caption;
     }
+    CompactColumns = SysOption(100);
     ShowStock = kind == QLatin1Char('P') && SysOption(9);
     ShowPartnerBalance = kind == QLatin1Char('B') && SysOption(26);
     UsePos = kind == QLatin1Char('O') && GetSysParam(QStringLiteral("UsePos"), QString()).trimmed() == QLatin1String("True");

@@ -140,6 +140,14 @@ QStringList liveConditions(const QStringList& cols)
     return where;
 }
 
+// The LIKE test of a typed text: the text is matched literally anywhere in the column. The escape
+// clause is left out when the text holds no wildcard, as it costs on every row of a large scan.
+QString likeTest(const QString& column, const QString& text)
+{
+    const bool wild = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) || text.contains(QLatin1Char('\\'));
+    return column + (wild ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
+}
+
 QString likePattern(const QString& text)
 {
     QString p = text;
@@ -182,7 +190,7 @@ void slotConditions(Call& c, const QString& table, const QStringList& cols, int 
         QStringList any;
         for (const QString& col : columns)
             if (has(cols, col)) {
-                any.append(QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(quoted(col)));
+                any.append(likeTest(QStringLiteral("t.") + quoted(col), s));
                 binds->append(likePattern(s));
             }
         where->append(any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
@@ -264,7 +272,7 @@ void searchSerials(Call& c, store::Db& db)
             return;
         QStringList any;
         for (const QString& col : columns) {
-            any.append(col + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+            any.append(likeTest(col, text));
             binds.append(likePattern(text));
         }
         where.append(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
@@ -611,6 +619,12 @@ void findBasicByCode(Call& c)
 {
     requireArgs(c, 8, "SrvFindBasicByCode");
     store::Db& db = requireDb(c);
+    // A bill-type pick is always chosen in its window.
+    if (c.text(2).trimmed().compare(QLatin1String("BillType"), Qt::CaseInsensitive) == 0) {
+        c.requireOwnUser(0);
+        c.clearPrepared(kBasicProvider);
+        return c.setResult(0);
+    }
     const QString table = requireTable(c.text(2));
     requireSelectUser(c, table);
     const QString mode = c.text(3).trimmed();

@@ -1,0 +1,310 @@
+// The selection dialog for the kinds beside goods: payment accounts by the bill's account filter,
+// bill types, serial numbers with their goods, colours of a goods with its sizes, and the column
+// sets the system options choose for partners and carriers.
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/SelectRules.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "server/schema/Schema.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+
+using ycb::TBaseArray;
+
+namespace {
+
+using Script = std::function<void(TfrmSelectBasic&)>;
+
+class SelectKindsTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0012"), QStringLiteral("种类")));
+        InstallMessageForms();
+        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            ++shown;
+            auto* form = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(form);
+            if (scripts.empty())
+                return;
+            Script s = scripts.front();
+            scripts.pop_front();
+            s(*form);
+        });
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        stopClient();
+        ClearWareRember();
+        for (int option : {26, 100, 155})
+            SetSysOption(option, false);
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    QString add(const QString& table, const QString& parent, const QVariantMap& values)
+    {
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, table, parent, values, &id, &error), 0) << error.toStdString();
+        return id;
+    }
+    void exec(const QString& sql)
+    {
+        QString error;
+        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    }
+    // The texts of `col` for every listed row, in row order.
+    static QStringList listed(TfrmSelectBasic& d, int col = 3)
+    {
+        QStringList out;
+        for (int r = 1; r < d.MainGrid->RowCount() && !d.MainGrid->LinkGrid()->GetGridCell(1, r).isEmpty(); ++r)
+            out << d.MainGrid->GetGridCell(col, r);
+        return out;
+    }
+    static int rowOf(TfrmSelectBasic& d, const QString& text, int col = 3)
+    {
+        for (int r = 1; r < d.MainGrid->RowCount(); ++r)
+            if (d.MainGrid->GetGridCell(col, r) == text)
+                return r;
+        return -1;
+    }
+    static void enterOn(TfrmSelectBasic& d, const QString& text, int col = 3)
+    {
+        const int r = rowOf(d, text, col);
+        ASSERT_GT(r, 0) << text.toStdString();
+        d.MainGrid->SetRow(r);
+        QTest::keyClick(d.MainGrid, Qt::Key_Return);
+    }
+
+    QByteArray savedHome;
+    std::unique_ptr<ScopedModalHook> dialogs;
+    std::deque<Script> scripts;
+    int shown = 0;
+};
+
+TEST_F(SelectKindsTest, PaymentAccountPickOffersTheAccountsOfTheBillsFilter)
+{
+    const QStringList cashAndBank{"现金", "银行存款", "支付宝", "微信支付", "条码支付", "聚合支付", "轻卡支付"};
+    struct Case {
+        int billType, flag;
+        bool prepaidOption;
+        QChar mode;
+        const char* text;
+        QStringList expected;
+    } cases[] = {
+        {171, 1, true, '0', "", cashAndBank},
+        {114, 0, true, '0', "", {"预收账款"}},
+        {111, 0, true, '0', "", {"预付账款"}},
+        {115, 0, true, '0', "", QStringList(cashAndBank) << "预收账款"},
+        {115, 0, false, '0', "", cashAndBank}, // without option 155 the advance accounts stay out
+        {171, 1, true, '2', "支付", {"支付宝", "微信支付", "条码支付", "聚合支付", "轻卡支付"}},
+        {171, 1, true, '2', "无此科目", cashAndBank}, // nothing found: the whole list
+        {171, 1, true, '2', "x' OR '1'='1", cashAndBank},
+    };
+    for (const Case& c : cases) {
+        SetSysOption(155, c.prepaidOption);
+        QStringList names;
+        QString caption;
+        bool closedByEscape = false;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            names = listed(d);
+            caption = d.windowTitle();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            closedByEscape = !d.isVisible() && d.result() == QDialog::Rejected;
+        });
+        TBaseArray picks;
+        const int filter = GetBillSelectFilter('A', c.billType, c.flag);
+        EXPECT_FALSE(SelectBasic('A', c.mode, QString::fromUtf8(c.text), QStringLiteral("0000100004"), QString(), c.billType,
+                                 0x0005, picks, filter));
+        EXPECT_EQ(names, c.expected) << c.billType << " " << c.text;
+        EXPECT_EQ(caption, "请选择现金银行科目：");
+        EXPECT_TRUE(closedByEscape) << c.billType;
+    }
+}
+
+TEST_F(SelectKindsTest, AccountPickFromTheTopBrowsesTheAccountClasses)
+{
+    QStringList top, assets;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        top = listed(d);
+        enterOn(d, QStringLiteral("资产"));
+        assets = listed(d);
+        enterOn(d, QStringLiteral("现金"));
+    });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('A', '0', QString(), QString(), QString(), 171, 0x0005, picks));
+    EXPECT_TRUE(top.contains("资产") && top.contains("负债")) << top.join(',').toStdString();
+    EXPECT_TRUE(assets.contains("银行存款"));
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].SelfID, "0000100003");
+}
+
+TEST_F(SelectKindsTest, BillTypePickOffersGoodsBillsOrTheJournalsTypesAndReturnsTheType)
+{
+    struct Case {
+        quint16 flags;
+        const char* root;
+        const char* present;
+        const char* absent;
+        const char* pick;
+        int type;
+    } cases[] = {
+        {0x0001, "00000", "进货订货单", nullptr, "收款单", 171},
+        {0x0041, "00000", "进货入库单", "收款单", "销售出库单", 115},  // goods bills only
+        {0x0001, "Cour", "付款单", "销售订货单", "付款单", 172},        // orders never reach the journal
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            names = listed(d, 2);
+            enterOn(d, QString::fromUtf8(c.pick), 2);
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('I', '0', QString(), QString::fromUtf8(c.root), QString(), 0, c.flags, picks)) << c.pick;
+        EXPECT_TRUE(names.contains(QString::fromUtf8(c.present))) << c.present;
+        if (c.absent)
+            EXPECT_FALSE(names.contains(QString::fromUtf8(c.absent))) << c.absent;
+        ASSERT_EQ(picks.size(), 1);
+        EXPECT_EQ(picks[0].BillType, c.type);
+        EXPECT_EQ(picks[0].LongName, QString::fromUtf8(c.pick));
+    }
+}
+
+TEST_F(SelectKindsTest, SerialNumberPickListsSerialsWithTheirGoodsAndReturnsTheSerial)
+{
+    const QString phone = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                              {{"CodeName", "M01"}, {"LongName", "对讲机"}, {"StrictSerial", 1}});
+    const QString radio = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                              {{"CodeName", "M02"}, {"LongName", "车载收音机"}, {"StrictSerial", 1}});
+    exec(QStringLiteral("INSERT INTO AAAAAEW(SerialNo, Memo, WareID, StockID) VALUES('SN-100', '新到', '%1', '00001'), "
+                        "('SN-200', '', '%1', '00001'), ('RX-300', '', '%2', '00002')")
+             .arg(phone, radio));
+    struct Case {
+        int slot;
+        const char* text;
+        const char* stock;
+        QStringList serials;
+    } cases[] = {
+        {0, "", "", {"SN-100", "SN-200", "RX-300"}},
+        {4, "SN-2", "", {"SN-200"}},           // the serial-number slot
+        {2, "收音", "", {"RX-300"}},           // the goods name
+        {5, "新到", "", {"SN-100"}},           // the serial's memo
+        {0, "", "00002", {"RX-300"}},          // serials held in the line's warehouse
+    };
+    for (const Case& c : cases) {
+        QStringList serials;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            if (c.slot > 0) {
+                d.cbxFiltr->setCurrentIndex(c.slot);
+                d.edtFiltrValue->setText(QString::fromUtf8(c.text));
+                QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+            }
+            serials = listed(d, 12);
+        });
+        TBaseArray picks;
+        SelectBasic('Q', '0', QString(), QString(), QString::fromUtf8(c.stock), 115, 0x0005, picks);
+        EXPECT_EQ(serials, c.serials) << c.text;
+    }
+    scripts.push_back([&](TfrmSelectBasic& d) { enterOn(d, QStringLiteral("SN-200"), 12); });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('Q', '0', QString(), QString(), QString(), 115, 0x0005, picks));
+    EXPECT_EQ(shown, 6); // a serial pick never returns without its window
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].SelfID, phone);
+    EXPECT_EQ(picks[0].CodeName, "M01");
+    EXPECT_EQ(picks[0].SerialNo, "SN-200");
+}
+
+TEST_F(SelectKindsTest, ColourPickOfAGoodsShowsItsSizesAndTheStockOfEachCell)
+{
+    const QString red = add(QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{"CodeName", "R"}, {"LongName", "红"}});
+    const QString blue = add(QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{"CodeName", "B"}, {"LongName", "蓝"}});
+    add(QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{"CodeName", "G"}, {"LongName", "绿"}});
+    const QString small = add(QStringLiteral("AAAAAEC"), QStringLiteral("00000"), {{"CodeName", "S"}, {"LongName", "S"}});
+    const QString medium = add(QStringLiteral("AAAAAEC"), QStringLiteral("00000"), {{"CodeName", "M"}, {"LongName", "M"}});
+    const QString shirt = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{"CodeName", "T01"}, {"LongName", "工装"}});
+    const QString plain = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{"CodeName", "T02"}, {"LongName", "围裙"}});
+    exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', 1), ('%1', '%3', 2)").arg(shirt, blue, red));
+    exec(QStringLiteral("INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('%1', '%2', 1), ('%1', '%3', 2)").arg(shirt, small, medium));
+    exec(QStringLiteral("INSERT INTO AAAAAEY(IndexID, WareID, StockID, CompanyID, Quantity) VALUES(900, '%1', '00001', '00001', 7)").arg(shirt));
+    exec(QStringLiteral("INSERT INTO AAAAAFA(IndexID, ColorID, SizeID, Quantity) VALUES(900, '%1', '%2', 3), (900, '%1', '%3', 4)")
+             .arg(red, small, medium));
+    struct Case {
+        QString goods;
+        QStringList captions;      // columns after the name
+        QStringList colours;
+        QStringList redQuantities; // the red row, one per size
+    } cases[] = {
+        {shirt, {"尺码|S", "尺码|M"}, {"蓝", "红"}, {RoundByKindText(dkQuantity, 3), RoundByKindText(dkQuantity, 4)}},
+        {plain, {}, {"红", "蓝", "绿"}, {}}, // no colour list of its own: every colour
+    };
+    for (const Case& c : cases) {
+        QStringList captions, colours, reds;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            for (int col = 4; col < d.MainGrid->ColCount(); ++col)
+                captions << d.MainGrid->GridCol(col)->Caption();
+            colours = listed(d);
+            const int r = rowOf(d, QStringLiteral("红"));
+            for (int col = 4; col < d.MainGrid->ColCount(); ++col)
+                reds << d.MainGrid->GetGridCell(col, r);
+            enterOn(d, QStringLiteral("红"));
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('L', '0', QString(), QString(), QStringLiteral("00001"), 115, 0x0025, picks, 0, QString(), c.goods));
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(reds, c.redQuantities);
+        ASSERT_EQ(picks.size(), 1);
+        EXPECT_EQ(picks[0].SelfID, red);
+    }
+}
+
+TEST_F(SelectKindsTest, SystemOptionsChooseThePartnerAndCarrierColumnSets)
+{
+    struct Case {
+        QChar kind;
+        bool balances, compact;
+        int columns;
+        const char* sixth; // caption of column 6, when there is one
+    } cases[] = {
+        {'B', false, false, 6, nullptr},
+        {'B', false, true, 4, nullptr},
+        {'B', true, true, 10, "应收应付"}, // the balance set wins over the short one
+        {'C', true, false, 6, nullptr},    // customer classes never show balances
+        {'F', false, false, 9, "联系人"},
+        {'F', false, true, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetSysOption(26, c.balances);
+        SetSysOption(100, c.compact);
+        int columns = 0;
+        QString sixth;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            columns = d.MainGrid->ColCount();
+            if (columns > 6)
+                sixth = d.MainGrid->GridCol(6)->Caption();
+        });
+        TBaseArray picks;
+        SelectBasic(c.kind, '0', QString(), QString(), QString(), 0, 0x0005, picks);
+        EXPECT_EQ(columns, c.columns) << c.kind.toLatin1() << c.balances << c.compact;
+        EXPECT_EQ(sixth, c.sixth ? QString::fromUtf8(c.sixth) : QString()) << c.kind.toLatin1();
+    }
+}
+
+} // namespace
