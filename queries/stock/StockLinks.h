@@ -6,7 +6,8 @@
 #include <functional>
 
 struct TStockReportLinks {
-    // The goods search box "基础信息搜索框": the texts are preset and written back on 确定.
+    // The goods search box "基础信息搜索框": the texts are preset and written back on 确定; the
+    // report's own box (uBasicInfoSearch.h) serves while none is installed.
     std::function<bool(QChar kind, QString& all, QString& code, QString& name, QString& barcode, QString& standard,
                        QString& model, QString& supplier, QString& memo, bool showSupplier)>
         ShowBasicInfoSearch;

@@ -14,6 +14,7 @@
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockLinks.h"
+#include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uQueryWareInfoPositionEquip.h"
@@ -234,6 +235,13 @@ void TfrmQueryStockWare::DefineColumns()
     if (SysOption(137))
         m_searchListMode = askSearch();
     TfrmBaseQueryForm::DefineColumns();
+    // The colour/size grid modes split the stock quantity and sum the price pairs.
+    CSQtyCol = swQuantity;
+    CSAuxQtyCol = swMixedQty;
+    CSPriceCol = swPrice;
+    CSAmountCol = swAmount;
+    CSRetailPriceCol = swRetailPrice;
+    CSRetailAmountCol = swRetailAmount;
 }
 
 void TfrmQueryStockWare::BuildGrid()
@@ -293,13 +301,15 @@ bool TfrmQueryStockWare::LoadData()
 
 int TfrmQueryStockWare::FillGrid()
 {
-    Columns[swPrice].ColField = PriceField(PriceMode);
-    Columns[swAmount].ColField = AmountField(PriceMode);
+    // Colour or size columns inserted at the quantity move the price pair right.
+    const int priceCol = swPrice + CSColCount, amountCol = swAmount + CSColCount;
+    Columns[size_t(priceCol)].ColField = PriceField(PriceMode);
+    Columns[size_t(amountCol)].ColField = AmountField(PriceMode);
     const bool masked = (PriceMode == 1 || PriceMode == 6) && !CheckRight(kCostRight, 1, false);
-    Columns[swPrice].ColMasked = masked;
-    Columns[swAmount].ColMasked = masked;
+    Columns[size_t(priceCol)].ColMasked = masked;
+    Columns[size_t(amountCol)].ColMasked = masked;
     // A column masked by an earlier fill gets its number kind back.
-    for (int c : {int(swPrice), int(swAmount)}) {
+    for (int c : {priceCol, amountCol}) {
         const int pos = MainGrid->GetColByColIndex(c);
         if (pos >= 0)
             MainGrid->GridCol(pos)->SetDataTypePro(Columns[size_t(c)].ColDataType);
@@ -448,8 +458,8 @@ void TfrmQueryStockWare::tbPriceClick()
     if (mode == 0 || mode == PriceMode)
         return;
     PriceMode = mode;
-    Columns[swPrice].ColCaption = PriceCaption(mode);
-    const int pos = MainGrid->GetColByColIndex(swPrice);
+    Columns[size_t(swPrice + CSColCount)].ColCaption = PriceCaption(mode);
+    const int pos = MainGrid->GetColByColIndex(swPrice + CSColCount);
     if (pos >= 0)
         MainGrid->GridCol(pos)->SetCaption(PriceCaption(mode));
     FillGrid();
@@ -502,7 +512,8 @@ bool TfrmQueryStockWare::askSearch()
     TStockSearch& s = Search;
     if (const auto& box = StockReportLinks().ShowBasicInfoSearch)
         return box(QLatin1Char('P'), s.All, s.Code, s.Name, s.Barcode, s.Standard, s.Model, s.Supplier, s.Memo, false);
-    return false;
+    return ShowStockSearchBox(QLatin1Char('P'), s.All, s.Code, s.Name, s.Barcode, s.Standard, s.Model, s.Supplier, s.Memo,
+                              false);
 }
 
 void TfrmQueryStockWare::tbQueryClick()

@@ -10,12 +10,14 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockLinks.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uQueryStockWare.h"
+#include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uSelectGetPriceOption.h"
@@ -30,6 +32,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
@@ -592,6 +595,42 @@ TEST_F(StockReport, MenuItemsOpenTheReports)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(titles, QStringList{u(c.title)});
     }
+}
+
+TEST_F(StockReport, OptionOpensTheSearchBoxAtOnceAndItsAnswerLists)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    struct Case {
+        bool option;
+        bool confirm;
+        int boxes;
+        bool listMode;
+        int rows;
+    };
+    for (const Case& c : QList<Case>{{true, true, 1, true, 1}, {true, false, 1, false, 4}, {false, true, 0, false, 4}}) {
+        SCOPED_TRACE((QString::number(c.option) + QString::number(c.confirm)).toStdString());
+        SetSysOption(137, c.option);
+        int boxes = 0;
+        ScopedModalHook answer([&](QDialog& d) {
+            auto* box = dynamic_cast<TfrmBasicInfoSearch*>(&d);
+            if (!box)
+                return;
+            ++boxes;
+            EXPECT_EQ(box->windowTitle(), u("基础信息搜索框"));
+            EXPECT_TRUE(box->edtSupplier->isHidden()) << "the stock reports offer no supplier";
+            box->edtName->setText(u("机油"));
+            (c.confirm ? box->btnOK : box->btnCancel)->click();
+        });
+        QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(!w->ClassMode, c.listMode);
+        EXPECT_EQ(StockStatusRows(*w).size(), c.rows);
+        EXPECT_EQ(w->Search.Name, c.option && c.confirm ? u("机油") : QString());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SetSysOption(137, false);
 }
 
 TEST(SelectOneDate, PresetAndWriteBack)
