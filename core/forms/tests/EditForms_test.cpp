@@ -317,6 +317,25 @@ TEST(DesignMenu, GroupsPluginsRightsAndTags)
     EXPECT_EQ(clicked, QStringList{u("库存/月报")});
 }
 
+TEST(DesignMenu, AppendingContinuesTheTagsAndTheRightsList)
+{
+    HomeFolder home;
+    const QString design = home.dir.filePath(QStringLiteral("Design"));
+    writeFile(design + u("/甲.ini"), QByteArray());
+    writeFile(design + u("/乙.ini"), gbk("[模块]\r\nDLL名称=b.so\r\n"));
+    QObject owner;
+    QMenu root, plugins;
+    BuildDesignMenu(&owner, &root, &plugins, QStringLiteral("Design"), {}, false, 1200);
+    BuildDesignMenu(&owner, &root, &plugins, QStringLiteral("Design"), {}, true, 1200);
+    EXPECT_EQ(DesignItemTags(), (QList<quint16>{1200, 1201, 1202, 1203}));
+    EXPECT_EQ(entries(&plugins), (QStringList{u("乙#1200"), u("乙#1202")}));
+    EXPECT_EQ(DesignRightItems(), u("乙\r\n甲\r\n乙\r\n甲"));
+    // A new build starts the lists again.
+    BuildDesignMenu(&owner, &root, &plugins, QStringLiteral("Design"), {}, false, 1200);
+    EXPECT_EQ(DesignItemTags(), (QList<quint16>{1200, 1201}));
+    EXPECT_EQ(DesignRightItems(), u("乙\r\n甲"));
+}
+
 TEST(DesignMenu, IniValuesInAnyCaseAndEncoding)
 {
     HomeFolder home;
