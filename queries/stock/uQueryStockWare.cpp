@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kStockRight = 421;
 constexpr int kCostRight = 529;
 constexpr int kAllStockRight = 586;
 constexpr int kSerialRight = 587;

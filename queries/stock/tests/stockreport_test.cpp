@@ -633,6 +633,25 @@ TEST_F(StockReport, OptionOpensTheSearchBoxAtOnceAndItsAnswerLists)
     SetSysOption(137, false);
 }
 
+TEST_F(StockReport, UnitColumnsSpellTheStockInTheGoodsUnits)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    // Goods 0 counts in 个 with a 箱 of 4; its 10 are 2箱2个.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName0 = '个' WHERE SelfID = '%1';"
+                                        "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'X', '箱', 1, 4);")
+                             .arg(ware(0))));
+    TStockStatusRequest all;
+    for (const TStockStatusRow& r : ReadStockStatus(all)) {
+        if (r.GoodsID == ware(0)) {
+            EXPECT_EQ(r.Cell(swUnitName), u("个"));
+            EXPECT_EQ(r.Cell(swUnitRelation), u("1箱=4个"));
+            EXPECT_EQ(r.Cell(swMixedQty), u("2箱2个"));
+        } else if (r.GoodsID == ware(1)) {
+            EXPECT_EQ(r.Cell(swUnitRelation), QString()) << "no unit, no relation";
+        }
+    }
+}
+
 TEST(SelectOneDate, PresetAndWriteBack)
 {
     struct Case {
