@@ -165,8 +165,8 @@ bool StockWriter::finish(QString* err)
     constexpr size_t kChunk = 32;
     constexpr int kColumns = 11;
     static const QString one = QStringLiteral("(?,?,?,?,?,?,?,0,?,?,?,?)");
-    for (size_t at = 0; at < m_moves.size(); at += kChunk) {
-        const size_t n = std::min(kChunk, m_moves.size() - at);
+    for (size_t at = 0, n = 0; at < m_moves.size(); at += n) {
+        n = rowsPerStatement(m_moves.size() - at, kChunk);
         QString text = QStringLiteral("INSERT INTO SRV_StockMove(BillID, BillDetailID, BillType, Date, CompanyID, StockID, PositionID, "
                                       "StockKind, WareID, LotID, Quantity, SumTo) VALUES");
         for (size_t i = 0; i < n; ++i) {

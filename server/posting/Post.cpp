@@ -70,8 +70,8 @@ bool insertRows(sqlite3* h, const QString& head, int columns, const std::vector<
     for (int i = 1; i < columns; ++i)
         one += QStringLiteral(",?");
     one += u')';
-    for (size_t at = 0; at < rows.size(); at += chunk) {
-        const size_t n = std::min(chunk, rows.size() - at);
+    for (size_t at = 0, n = 0; at < rows.size(); at += n) {
+        n = rowsPerStatement(rows.size() - at, chunk);
         QString text = head;
         text.reserve(head.size() + qsizetype(n) * (one.size() + 1));
         for (size_t i = 0; i < n; ++i) {
@@ -169,8 +169,8 @@ public:
     bool writeAll(const std::vector<Row>& rows, QString* err)
     {
         constexpr size_t kChunk = 32;
-        for (size_t at = 0; at < rows.size(); at += kChunk) {
-            const size_t n = std::min(kChunk, rows.size() - at);
+        for (size_t at = 0, n = 0; at < rows.size(); at += n) {
+            n = rowsPerStatement(rows.size() - at, kChunk);
             store::Stmt& ins = cachedStmt(m_h, insertText(n));
             int p = 1;
             for (size_t i = at; i < at + n; ++i) {

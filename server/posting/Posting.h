@@ -92,6 +92,16 @@ private:
     store::Db& m_db;
 };
 
+// How many of `left` rows the next multi-row statement takes: the largest power of two up to
+// `chunk`, so that a connection keeps few distinct statements whatever the row counts.
+inline size_t rowsPerStatement(size_t left, size_t chunk)
+{
+    size_t n = 1;
+    while (n * 2 <= left && n * 2 <= chunk)
+        n *= 2;
+    return n;
+}
+
 // The account set's decimals: kind 1 quantities, 2 prices, 3 amounts.
 struct Decimals {
     int qty = 4;
