@@ -1,5 +1,6 @@
 // The client program: the shell's entry, with the server hosted in-process on the workstation's
 // data folder when "本地计算机" is chosen and no server listens there.
+#include "bills/trade/SellBuyBills.h"
 #include "core/server/Connection.h"
 #include "core/util/IniFile.h"
 #include "masterdata/BasicInfoList.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     InstallSelectBasic();
     RegisterMasterDataMenus();
     RegisterStockQueryMenus([](const QString& item, std::function<void()> open) { TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); }); });
+    InstallSellBuyBills();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});
     return rc;

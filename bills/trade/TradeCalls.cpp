@@ -5,6 +5,7 @@
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/server/Connection.h"
 #include "core/server/DataModule.h"
 
 namespace ycb::bills {
@@ -30,8 +31,18 @@ int SrvSaveBillMaster(const QVariantList& values)
 
 int SrvSaveBillLines(QList<QVariantList>& lines, int* failedAt)
 {
+    if (failedAt)
+        *failedAt = -1;
+    if (lines.isEmpty())
+        return 0;
+    // One round trip for the lot; the server stages them, and a refused line fails its stage,
+    // so lines after it are thrown away with it.
+    QList<TServerCall> calls;
+    for (const QVariantList& l : lines)
+        calls.append({1007, l});
+    const QList<QVariantList> replies = CallServerBatch(calls);
     for (int i = 0; i < lines.size(); ++i) {
-        const QVariantList r = CallServer(1007, lines[i]);
+        const QVariantList& r = replies.value(i);
         lines[i][kLineIdIndex] = r.value(kLineIdIndex);
         const int code = r.value(kLineResultIndex).toInt();
         if (code < 0) {
@@ -40,8 +51,6 @@ int SrvSaveBillLines(QList<QVariantList>& lines, int* failedAt)
             return code;
         }
     }
-    if (failedAt)
-        *failedAt = -1;
     return 0;
 }
 
@@ -121,6 +130,8 @@ int SrvBillNumber(const QString& prefix, int operation, int billType)
     return ResultCode(CallServer(1084, {GetUserID(), GetCompanyID(), prefix, operation, billType,
                                         QString(), QString(), 0}));
 }
+
+int PrepareTradeSQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(attached(into), sql); }
 
 QString QuotedSql(const QString& value)
 {

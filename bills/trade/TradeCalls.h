@@ -47,6 +47,8 @@ void SrvTrackedPrice(const QString& wareId, const QString& clientId, const QStri
 // 1084: a bill-number operation; 4 after a save or post.
 int SrvBillNumber(const QString& prefix, int operation, int billType);
 
+// SrvPrepareSQL of `sql` pulled into `into` over the program's connection.
+int PrepareTradeSQL(TClientDataSet& into, const QString& sql);
 // SQL look-ups (1223). Empty text when nothing is found.
 QString QuotedSql(const QString& value);
 QString LookupLongName(const QString& table, const QString& selfId);

@@ -151,7 +151,13 @@ void TfrmBillSellBuy::buildControls()
     edt_MemoTwo->hide();
 
     // Panels above the bottom: invoice, service, settlement, income grid.
-    QWidget* bottom = pnlBottom ? static_cast<QWidget*>(pnlBottom) : this;
+    // Above the base's bottom bar.
+    auto* bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("pnlBillBottom"));
+    if (auto* vl = qobject_cast<QVBoxLayout*>(layout())) {
+        const int at = vl->indexOf(pnlBottom);
+        vl->insertWidget(at < 0 ? vl->count() : at, bottom);
+    }
     auto* bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     pnlInvoicePlus = new QFrame(bottom);
@@ -160,6 +166,7 @@ void TfrmBillSellBuy::buildControls()
         auto* h = new QHBoxLayout(pnlInvoicePlus);
         cbxInvoiceType = new QComboBox(pnlInvoicePlus);
         cbxInvoiceType->setObjectName(QStringLiteral("cbxInvoiceType"));
+        cbxInvoiceType->addItem(QString());
         edtInvoiceNo = edit(pnlInvoicePlus, "edtInvoiceNo");
         edtInvoiceSumTo = edit(pnlInvoicePlus, "edtInvoiceSumTo");
         dtpInvoiceDate = new QDateEdit(pnlInvoicePlus);
@@ -279,9 +286,6 @@ void TfrmBillSellBuy::buildControls()
     item(tbExit, "tbExit", QStringLiteral("退出"));
     tbSave->setProperty(kTagProperty, 1);
     tbDraft->setProperty(kTagProperty, 2);
-    connect(tbSave, &QAction::triggered, this, [this] { tbDraftClick(1); });
-    connect(tbDraft, &QAction::triggered, this, [this] { tbDraftClick(2); });
-    connect(tbExit, &QAction::triggered, this, [this] { close(); });
     item(tbProgress, "tbProgress", QStringLiteral("收款过程"));
     item(tbAccount, "tbAccount", QStringLiteral("科目详情"));
     item(tbBillGain, "tbBillGain", QStringLiteral("本单利润"));
@@ -702,7 +706,7 @@ void TfrmBillSellBuy::resetHeader()
         edtReceive->setText(QStringLiteral("0"));
     if (edtPreReceive)
         edtPreReceive->setText(QStringLiteral("0"));
-    cbxInvoiceType->setCurrentIndex(-1);
+    cbxInvoiceType->setCurrentIndex(0);
     edtInvoiceNo->clear();
     edtInvoiceSumTo->setText(QStringLiteral("0"));
     dtpInvoiceDate->setDate(GetBusinessDate());
@@ -795,7 +799,7 @@ void TfrmBillSellBuy::newBillDefaults()
             const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = "
                                                "e.BranchID and e.SelfID =%1")
                                     .arg(QuotedSql(GetUserID()));
-            if (PrepareSQLInto(ds, sql) == 0 && !ds.IsEmpty()) {
+            if (PrepareTradeSQL(ds, sql) == 0 && !ds.IsEmpty()) {
                 ds.First();
                 projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
                 project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
@@ -1014,7 +1018,7 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
                             .arg(posted ? QStringLiteral("AAAAAAN") : QStringLiteral("AAAAAAR"), acc.cashMoney,
                                  acc.cashBank, acc.preparePayout.left(10), acc.prepareReceive.left(10))
                             .arg(billId);
-    if (PrepareSQLInto(pay, sql) >= 0 && pay.Active()) {
+    if (PrepareTradeSQL(pay, sql) >= 0 && pay.Active()) {
         const int n = pay.RecordCount();
         if (n == 1) {
             pay.First();
@@ -1227,7 +1231,7 @@ void TfrmBillSellBuy::partnerFollowUps(bool fullPick)
                            "B.LongName AS EmployeeName FROM AAAAABY A LEFT OUTER JOIN AAAAADG B ON A.EmployeeID = B.SelfID "
                            "LEFT OUTER JOIN AAAAABW C ON A.SelfID = C.ClientID Where C.CompanyID =%1 AND A.SelfID = %2")
                 .arg(QuotedSql(GetCompanyID()), QuotedSql(ClientID));
-        PrepareSQLInto(ds, sql);
+        PrepareTradeSQL(ds, sql);
         int days = 0;
         if (ds.Active() && !ds.IsEmpty()) {
             ds.First();
@@ -1247,7 +1251,7 @@ void TfrmBillSellBuy::partnerFollowUps(bool fullPick)
         const QString sql = QStringLiteral("select k.SelfID,k.LongName,k.NodeSum from AAAAAEO k INNER JOIN AAAAABY c On "
                                            "k.SelfID = c.StockID where c.SelfID =%1")
                                 .arg(QuotedSql(ClientID));
-        if (PrepareSQLInto(ds, sql) == 0 && !ds.IsEmpty()) {
+        if (PrepareTradeSQL(ds, sql) == 0 && !ds.IsEmpty()) {
             ds.First();
             if (ds.FieldByName(QStringLiteral("NodeSum")).AsInteger() == 0) {
                 StockID = ds.FieldByName(QStringLiteral("SelfID")).AsString();

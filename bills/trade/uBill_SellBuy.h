@@ -3,6 +3,7 @@
 // sales issues and returns, consignment, distribution ...). Header and goods rows are entered
 // here; the bill is checked, then posted or kept as a draft through the server.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/trade/SellBuyBills.h"
 #include "core/lookup/BaseRecord.h"
 
 #include <QtCore/QHash>
@@ -131,6 +132,8 @@ public:
     void PickRowBatch();
     // Reads the grid into the row records; re-prices purchase rows unless skipped.
     void CollectRows(bool skipRepricing);
+    // The reference purchase price of a ware: its IntoPrice, else its average stock cost.
+    static double LookupReferencePrice(const QString& wareId);
 
     // ---- checks, saving and posting
     bool ConfirmStockAndCost();
@@ -140,7 +143,10 @@ public:
     bool SaveBill(int action);
     bool PostSellBuyBill();
     bool SaveSellBuyDraft();
+    // 审核 (Tag 1) and 草稿 (Tag 2).
     void tbDraftClick(int tag);
+    void tbSaveClick() override { tbDraftClick(1); }
+    void tbDraftClick() override { tbDraftClick(2); }
     void ResetAfterSave();
     void SetRedDisplay(bool red);
     void Timer1Timer();
@@ -178,7 +184,6 @@ private:
     QString ask(const QString& caption, const QString& text, const QString& buttons,
                 const QString& icon);
     bool sendLines(qint64 billId, bool post);
-    void deletePostedDraft();
     void readCellsIntoRow(int row);
     double partnerLimitAmountR() const;
 
@@ -193,6 +198,3 @@ private:
 TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QChar openMode,
                                  const QString& presetClientId = QString(),
                                  const TBillChangedEvent& onBillChanged = {});
-
-// Registers the trading family with the bill opener, so that menus and lists open these bills.
-void InstallSellBuyBills();

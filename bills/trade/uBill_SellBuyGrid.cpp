@@ -123,20 +123,8 @@ void TfrmBillSellBuy::CollectRows(bool skipRepricing)
             continue;
         BillRow& r = BillRows[size_t(row)];
         RowExtra& x = extra(row);
-        if (x.ReferencePurchasePrice == 0) {
-            TClientDataSet ds;
-            const QString sql =
-                QStringLiteral("SELECT P.IntoPrice, SUM(ISNULL(K.SumTo, 0)) / (CASE SUM(ISNULL(K.Quantity, 0)) WHEN 0 THEN 1 "
-                               "ELSE SUM(ISNULL(K.Quantity, 0)) END) CostPrice FROM AAAAAFT P LEFT JOIN AAAAAEY K ON "
-                               "P.SelfID = K.WareID WHERE (P.Deleted = 0) AND (P.SelfID <> '00000') And (P.SelfID = %1) "
-                               "GROUP BY P.IntoPrice ")
-                    .arg(QuotedSql(r.SelfID));
-            if (PrepareSQLInto(ds, sql) >= 0 && !ds.IsEmpty()) {
-                ds.First();
-                const double into = ds.Fields(0).AsFloat();
-                x.ReferencePurchasePrice = into != 0 ? into : ds.Fields(1).AsFloat();
-            }
-        }
+        if (x.ReferencePurchasePrice == 0)
+            x.ReferencePurchasePrice = LookupReferencePrice(r.SelfID);
         r.Price = RoundByKind(dkPrice, x.ReferencePurchasePrice);
         r.SumTo = RoundByKind(dkAmount, r.Quantity * r.Price);
         if (ColumnShown(sbcol::Discount) || SysOption(169)) {
@@ -151,12 +139,34 @@ void TfrmBillSellBuy::CollectRows(bool skipRepricing)
     }
 }
 
+double TfrmBillSellBuy::LookupReferencePrice(const QString& wareId)
+{
+    // The goods' purchase price, else the average cost of its stock; 0 when the query fails.
+    TClientDataSet ds;
+    const QString sql =
+        QStringLiteral("SELECT P.IntoPrice, SUM(ISNULL(K.SumTo, 0)) / (CASE SUM(ISNULL(K.Quantity, 0)) WHEN 0 THEN 1 "
+                       "ELSE SUM(ISNULL(K.Quantity, 0)) END) CostPrice FROM AAAAAFT P LEFT JOIN AAAAAEY K ON "
+                       "P.SelfID = K.WareID WHERE (P.Deleted = 0) AND (P.SelfID <> '00000') And (P.SelfID = %1) "
+                       "GROUP BY P.IntoPrice ")
+            .arg(QuotedSql(wareId));
+    if (PrepareTradeSQL(ds, sql) < 0 || ds.IsEmpty())
+        return 0;
+    ds.First();
+    const double into = ds.Fields(0).AsFloat();
+    return into != 0 ? into : ds.Fields(1).AsFloat();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Row recalculation and totals
 
 void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice)
 {
     if (SuspendRecalc)
+        return;
+    // Only the number columns and the unit take part in the row's arithmetic.
+    const bool numeric = col == sbcol::Unit || (col >= sbcol::Qty && col <= sbcol::TaxAmount)
+                         || (col >= sbcol::InvoiceSum && col <= sbcol::Retail) || (col >= 39 && col <= 42);
+    if (!numeric)
         return;
     const int row = CurRow;
     if (!grid || row <= 0 || row >= grid->RowCount() || size_t(row) >= rows.size())
@@ -197,25 +207,6 @@ void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
 void TfrmBillSellBuy::SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows)
 {
     TfrmBaseBillForm::SumBillTotals(grid, rows);
-    QList<BillRowCells> all;
-    bool any = false;
-    for (int r = 1; r < grid->RowCount(); ++r) {
-        if (!rowHasWare(r))
-            continue;
-        BillRowCells c;
-        for (int col : {sbcol::Amount, sbcol::DiscAmount, sbcol::TaxAmount})
-            c.set(col, grid->GetGridCell(col, r));
-        all << c;
-        any = true;
-    }
-    if (any) {
-        const BillTotals t = ycb::bills::SumBillTotals(all);
-        AmountTotal = t.amount;
-        DiscountedTotal = t.discounted;
-        TotalWithTax = t.taxInclusive;
-    } else {
-        AmountTotal = DiscountedTotal = TotalWithTax = 0;
-    }
     if (SysOption(71) && !Account_edit->isHidden() && !AccountID.isEmpty() && OpenMode != QLatin1Char('I')
         && !MultiPay) {
         double v = TotalWithTax + IncomeTotal - ParseFloat(Preferential_Edit->text());
@@ -257,6 +248,7 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     if (t == 223)
         SetCell(sbcol::Price, row, RoundByKindText(dkPrice, w.ShopPrice));
     SetCell(sbcol::Eligible, row, QStringLiteral("1"));
+    r.EligibleProve = 1;
 
     if (r.StockID.isEmpty()) {
         SetCell(sbcol::Stock, row, stock_edit->text());

@@ -180,16 +180,8 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
                     return true;
             }
         } else if (in(t, {115, 121, 226})) {
-            if (x.ReferencePurchasePrice == 0) {
-                TClientDataSet ds;
-                const QString sql = QStringLiteral("SELECT IntoPrice, CostPrice FROM AAAAAFT WHERE SelfID = %1")
-                                        .arg(QuotedSql(r.SelfID));
-                if (PrepareSQLInto(ds, sql) >= 0 && !ds.IsEmpty()) {
-                    ds.First();
-                    const double into = ds.Fields(0).AsFloat();
-                    x.ReferencePurchasePrice = into != 0 ? into : ds.Fields(1).AsFloat();
-                }
-            }
+            if (x.ReferencePurchasePrice == 0)
+                x.ReferencePurchasePrice = LookupReferencePrice(r.SelfID);
             const double ref = x.ReferencePurchasePrice;
             if (ref > price && !(SysOption(6) && price == 0)) {
                 const QString head = QStringLiteral("商品编号：") + Cell(sbcol::Code, row) + QStringLiteral("；商品全名：")
@@ -276,7 +268,7 @@ bool TfrmBillSellBuy::CheckMinimumPrices()
         TClientDataSet ds;
         const QString sql = QStringLiteral("select minPrice, ") + priceField
                             + QStringLiteral("  as PersonPrice from AAAAAFT where SelfID = ") + QuotedSql(r.SelfID);
-        if (PrepareSQLInto(ds, sql) < 0 || ds.IsEmpty()) {
+        if (PrepareTradeSQL(ds, sql) < 0 || ds.IsEmpty()) {
             QString answer;
             ShowMessageForm(QStringLiteral("系统提示"),
                             QStringLiteral("查询商品") + Cell(sbcol::Name, row)
@@ -381,6 +373,8 @@ SellBuyHeader TfrmBillSellBuy::CollectHeader(bool post)
 
 QList<QVariantList> TfrmBillSellBuy::BuildLineRecords(qint64 billId, bool post, QString* wareNames)
 {
+    if (Payee_edit->isHidden())
+        PayeeID = ClientID;
     LineContext c;
     c.userId = GetUserID();
     c.companyId = GetCompanyID();
@@ -592,7 +586,6 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         const int result = SrvPostBill(newId, BillType, CheckRight(590, 1, false), IsMobileBill, values);
         if (result == 0) {
             AfterPostBill(newId);
-            deletePostedDraft();
             break;
         }
         OnPostFailed(newId);
@@ -626,29 +619,6 @@ bool TfrmBillSellBuy::PostSellBuyBill()
             SrvBillNumber(BillNumberPrefix, 4, BillType);
     }
     return true;
-}
-
-void TfrmBillSellBuy::deletePostedDraft()
-{
-    // A draft that has just been posted as a new bill goes away.
-    if (OpenedBillID <= 0 || ycb::GetBillTableTag(QStringLiteral("B"), BillType) == QLatin1String("<BILL_ORDER>"))
-        return;
-    TClientDataSet ds;
-    if (PrepareSQLInto(ds, QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1 AND Draft = 1").arg(OpenedBillID)) != 0
-        || ds.IsEmpty())
-        return;
-    if (SysOption(85)
-        && ask(QStringLiteral("提示"), QStringLiteral("过账后删除草稿单据吗？"), QStringLiteral("myyesno"),
-               QStringLiteral("question"))
-               != QLatin1String("myok"))
-        return;
-    if (!CheckRight(549, 1, true))
-        return;
-    if (SrvDeleteDraft(OpenedBillID, BillType) < 0) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("草稿删除失败,请草稿查询中重试！"), QStringLiteral("myok"),
-                        answer);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ bool IsPreReceiveOverBalance(const QString& partnerId, const QString& accountId,
     TClientDataSet ds;
     const QString sql = QStringLiteral("SELECT ISNULL(SUM(PreReceiveSumTo), 0) FROM AAAAABW WHERE ClientID = %1")
                             .arg(ycb::bills::QuotedSql(partnerId));
-    if (PrepareSQLInto(ds, sql) < 0 || ds.IsEmpty())
+    if (ycb::bills::PrepareTradeSQL(ds, sql) < 0 || ds.IsEmpty())
         return false;
     ds.First();
     const double balance = ds.Fields(0).AsFloat();

@@ -40,6 +40,9 @@ int SrvPrepareSQL(const QString& sql)
 
 int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call)
 {
+    // A dataset of no connection of its own pulls over the program's.
+    if (!dataSet.RemoteServer && DataModule1)
+        dataSet.RemoteServer = &DataModule1->ComConnect;
     dataSet.Close();
     dataSet.Params.Clear();
     const int result = call();

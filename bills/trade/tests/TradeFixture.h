@@ -32,6 +32,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startAndLogin(set, QStringLiteral("贸易")));
         InstallMessageForms();
         InstallSellBuyBills();
+        // A dialog nobody expected is recorded and cancelled instead of waiting for a user.
+        unexpected = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            unexpectedDialogs << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
+        });
         seed();
         ycb::bills::TradeSystemAccounts(true);
     }
@@ -41,6 +45,8 @@ protected:
         for (QPointer<TfrmBillSellBuy>& w : windows)
             delete w.data();
         windows.clear();
+        EXPECT_TRUE(unexpectedDialogs.isEmpty()) << unexpectedDialogs.join(QLatin1Char('|')).toStdString();
+        unexpected.reset();
         for (int n : options)
             SetSysOption(n, false);
         stopClient();
@@ -91,8 +97,8 @@ protected:
         return f;
     }
 
-    // Types a name into a header edit and presses Enter: the picker takes the one record of
-    // that name without showing its window.
+    // Types a code into a header edit and presses Enter: the picker takes the one record of
+    // that code without showing its window.
     static void pick(TExEdit* edit, const QString& text)
     {
         edit->setText(text);
@@ -125,7 +131,7 @@ protected:
     {
         if (!partner.isEmpty())
             pick(f.Client_Edit, partner);
-        pick(f.stock_edit, QStringLiteral("总仓"));
+        pick(f.stock_edit, QStringLiteral("K01"));
     }
 
     void pay(TfrmBillSellBuy& f, const QString& amount)
@@ -139,6 +145,8 @@ protected:
     int count(const QString& table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
     QByteArray savedHome;
+    std::unique_ptr<ScopedModalHook> unexpected;
+    QStringList unexpectedDialogs;
     QList<QPointer<TfrmBillSellBuy>> windows;
     QList<int> options;
     QString warehouse, customer, supplier;

@@ -82,8 +82,10 @@ protected:
     // and freight.
     TfrmBillSellBuy* sampleReceipt()
     {
+        option(11); // the discount columns
+        option(12); // the tax columns
         TfrmBillSellBuy* f = open(112);
-        header(*f, QStringLiteral("供应商乙"));
+        header(*f, QStringLiteral("S01"));
         f->comment_edit->setText(QStringLiteral("样例"));
         goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("12.5"));
         goodsRow(*f, 2, goodsCode(1), QStringLiteral("4"), QStringLiteral("8"));
@@ -132,6 +134,8 @@ TEST_F(SellBuyWindowTest, SampleReceiptSendsSeventyTwoValuesPerLineInOrder)
                         {9, ware, ware}, {12, qty, qty}, {15, disc, disc}, {16, discPrice, discPrice},
                         {20, -9999, -9999}, {21, price, price}, {22, amount, amount}, {27, discPrice, discPrice},
                         {33, discAmount, discAmount}, {35, discAmount, discAmount}, {37, 3, 1}, {42, 1.0, 1.0},
+                        // The invoice columns follow the line while nobody types into them.
+                        {50, qty, qty}, {51, discPrice, discPrice}, {52, discAmount, discAmount},
                         {66, 1, 1}};
         if (!unit.isEmpty())
             t += Pos{41, unit, unit};
@@ -231,7 +235,7 @@ TEST_P(SellBuyRefusalTest, SaleIsRefusedWithItsMessageAndNothingIsStored)
     const Refusal& c = refusal(GetParam());
     stock(0, 100, 800);
     TfrmBillSellBuy* f = open(115);
-    header(*f, QStringLiteral("客户甲"));
+    header(*f, QStringLiteral("C01"));
     c.arrange(*this, *f);
     QStringList limitLabels;
     bool allowEnabled = true;
@@ -246,8 +250,8 @@ TEST_P(SellBuyRefusalTest, SaleIsRefusedWithItsMessageAndNothingIsStored)
     ScopedMessageAnswers answers;
     f->tbSave->trigger();
     if (c.limitDialog) {
-        EXPECT_EQ(limitLabels, (QStringList{"客户：客户甲", "应收限额：100.00", "当前应收额：0.00", "本次应收额：150.00",
-                                            "应收超额：50.00"}))
+        EXPECT_EQ(limitLabels, (QStringList{"客户：客户甲", "应收限额：100", "当前应收额：0", "本次应收额：150",
+                                            "应收超额：50"}))
             << c.name;
         EXPECT_FALSE(allowEnabled) << "option 28 is off";
     } else {
@@ -292,7 +296,7 @@ TEST_F(SellBuyWindowTest, DraftWithoutPartnerIsStoredAndSavedAgainUnderTheSameId
 TEST_F(SellBuyWindowTest, EmptyBillIsRefusedAsDraftAndAsPostWithTheirOwnTexts)
 {
     TfrmBillSellBuy* f = open(115);
-    header(*f, QStringLiteral("客户甲"));
+    header(*f, QStringLiteral("C01"));
     ScopedMessageAnswers answers;
     EXPECT_FALSE(f->SaveBill(1));
     EXPECT_FALSE(f->SaveBill(0));
@@ -346,7 +350,7 @@ TEST_F(SellBuyWindowTest, EachTypeShowsItsCaptionLabelsAndHeaderControls)
 TEST_F(SellBuyWindowTest, TypedPartnerNameThatWasNotPickedGivesWayToThePickedOne)
 {
     TfrmBillSellBuy* f = open(115);
-    pick(f->Client_Edit, QStringLiteral("客户甲"));
+    pick(f->Client_Edit, QStringLiteral("C01"));
     ASSERT_EQ(f->ClientID, customer);
     f->edtBillDateEnter(f->Client_Edit);
     f->Client_Edit->setText(QStringLiteral("随便打的"));

@@ -1,0 +1,109 @@
+// A purchase and a sale entered in the trading bill window against an in-process server: three
+// goods received into a warehouse, two of them sold to a customer who pays part; the server's
+// stock, costs and receivable follow, and the red reversal of the sale puts them back exactly.
+#include "bills/trade/tests/TradeFixture.h"
+
+
+using namespace tradetest;
+
+namespace {
+
+class TradeE2ETest : public TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0041"))); }
+
+    struct Stock {
+        double qty = 0;
+        double value = 0;
+    };
+    Stock stockOf(int i)
+    {
+        Stock s;
+        s.qty = one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1' AND StockID = '%2'")
+                        .arg(goods[i], warehouse))
+                    .toDouble();
+        s.value = one(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAEY WHERE WareID = '%1' AND StockID = '%2'")
+                          .arg(goods[i], warehouse))
+                      .toDouble();
+        return s;
+    }
+    double receivable()
+    {
+        return one(QStringLiteral("SELECT IFNULL(SUM(ReceiveSumTo), 0) FROM AAAAABW WHERE ClientID = '%1'").arg(customer))
+            .toDouble();
+    }
+    double payable()
+    {
+        return one(QStringLiteral("SELECT IFNULL(SUM(PayableSumTo), 0) FROM AAAAABW WHERE ClientID = '%1'").arg(supplier))
+            .toDouble();
+    }
+    int lastBill(int type)
+    {
+        return one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(type)).toInt();
+    }
+
+    // Posts the window's bill through its 审核 command; no message may come up.
+    void post(TfrmBillSellBuy& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+};
+
+TEST_F(TradeE2ETest, ReceiptThenPartlyPaidSaleMoveStockCostAndReceivableAndTheReversalRestoresThem)
+{
+    // Purchase receipt: 10 x 8.00, 20 x 3.50, 5 x 12.00 into the warehouse, nothing paid.
+    TfrmBillSellBuy* in = open(112);
+    header(*in, QStringLiteral("S01"));
+    goodsRow(*in, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("8"));
+    goodsRow(*in, 2, goodsCode(1), QStringLiteral("20"), QStringLiteral("3.5"));
+    goodsRow(*in, 3, goodsCode(2), QStringLiteral("5"), QStringLiteral("12"));
+    ASSERT_NO_FATAL_FAILURE(post(*in));
+    ASSERT_GT(lastBill(112), 0);
+    const struct {
+        int goods;
+        double qty, value;
+    } received[] = {{0, 10, 80}, {1, 20, 70}, {2, 5, 60}};
+    for (const auto& r : received) {
+        const Stock s = stockOf(r.goods);
+        EXPECT_DOUBLE_EQ(s.qty, r.qty) << r.goods;
+        EXPECT_DOUBLE_EQ(s.value, r.value) << r.goods;
+    }
+    EXPECT_DOUBLE_EQ(payable(), 210);
+
+    // Sale of two of them: 4 x 15.00 and 6 x 6.00 = 96.00, of which 40.00 paid in cash.
+    TfrmBillSellBuy* out = open(115);
+    header(*out, QStringLiteral("C01"));
+    goodsRow(*out, 1, goodsCode(0), QStringLiteral("4"), QStringLiteral("15"));
+    goodsRow(*out, 2, goodsCode(1), QStringLiteral("6"), QStringLiteral("6"));
+    pay(*out, QStringLiteral("40"));
+    ASSERT_NO_FATAL_FAILURE(post(*out));
+    const int sale = lastBill(115);
+    ASSERT_GT(sale, 0);
+    const struct {
+        int goods;
+        double qty, value;
+    } left[] = {{0, 6, 48}, {1, 14, 49}, {2, 5, 60}};
+    for (const auto& r : left) {
+        const Stock s = stockOf(r.goods);
+        EXPECT_DOUBLE_EQ(s.qty, r.qty) << r.goods;
+        EXPECT_DOUBLE_EQ(s.value, r.value) << r.goods;
+    }
+    EXPECT_DOUBLE_EQ(receivable(), 56);
+    // The cost of the sale is the average cost of what left: 4 x 8 + 6 x 3.5.
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT -SUM(COSTSumTo) FROM AAAAABB WHERE BillID = %1").arg(sale)).toDouble(), 53);
+
+    // The red reversal of the sale.
+    const QVariantList r = CallServer(1037, {GetUserID(), GetCompanyID(), sale, QString(), QString(), QString(), QString(), 0});
+    ASSERT_GE(r.value(7).toInt(), 0);
+    for (const auto& rr : received) {
+        const Stock s = stockOf(rr.goods);
+        EXPECT_DOUBLE_EQ(s.qty, rr.qty) << rr.goods;
+        EXPECT_DOUBLE_EQ(s.value, rr.value) << rr.goods;
+    }
+    EXPECT_DOUBLE_EQ(receivable(), 0);
+    EXPECT_DOUBLE_EQ(payable(), 210);
+}
+
+} // namespace
