@@ -7,6 +7,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
@@ -81,6 +82,7 @@ protected:
     void SetUp() override
     {
         qputenv("YCB_HOME", home.path().toUtf8());
+        InstallMessageForms();
         ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
         md = posttest::seedAccountSet(*db, 3);
         QString err;
@@ -650,6 +652,100 @@ TEST_F(StockReport, UnitColumnsSpellTheStockInTheGoodsUnits)
             EXPECT_EQ(r.Cell(swUnitRelation), QString()) << "no unit, no relation";
         }
     }
+}
+
+TEST_F(StockReport, CompanyAndPositionChangesFetchAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QString err, branchCompany, shelf;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAACD"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分公司")}},
+                                    &branchCompany, &err),
+              0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAADI"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), u("A架")}, {QStringLiteral("StockID"), md.warehouse}}, &shelf, &err),
+              0);
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    w->tbListClick();
+    ASSERT_EQ(w->cbxCompany->count(), 2);
+    EXPECT_DOUBLE_EQ(byGoods(StockStatusRows(*w))[ware(0)].qty, 10);
+
+    w->cbxCompany->setCurrentIndex(1);
+    QCoreApplication::sendPostedEvents(w, 0);
+    EXPECT_DOUBLE_EQ(byGoods(StockStatusRows(*w))[ware(0)].qty, 0) << "the other company holds none of it";
+    w->cbxCompany->setCurrentIndex(0);
+    QCoreApplication::sendPostedEvents(w, 0);
+
+    // Nothing was received into the shelf: narrowed to it, the goods hold nothing.
+    {
+        PickWarehouse notAsked{QString()};
+        ScopedModalHook position([&](QDialog& d) {
+            auto* pick = dynamic_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(pick);
+            EXPECT_EQ(pick->Kind, QLatin1Char('O'));
+            ycb::TBaseRecord rec;
+            rec.SelfID = shelf;
+            rec.LongName = u("A架");
+            pick->Picked = {rec};
+            pick->Chosen = true;
+            pick->accept();
+        });
+        w->tbClientClick();
+    }
+    QCoreApplication::sendPostedEvents(w, 0);
+    EXPECT_EQ(w->PositionID, shelf);
+    EXPECT_EQ(w->lblPosition->text(), u("A架"));
+    EXPECT_DOUBLE_EQ(byGoods(StockStatusRows(*w))[ware(0)].qty, 0);
+    w->close();
+}
+
+TEST_F(StockReport, RowActionsHandTheRowsGoodsToTheirWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QStringList calls;
+    StockReportLinks().ShowDetailAccountBook = [&](int right, QChar kind, const QString& account, const QString& goods,
+                                                   const QString& stock, const QString&, const QString& position,
+                                                   const QString& company) {
+        calls << QStringList{QStringLiteral("ledger"), QString::number(right), QString(kind), account, goods, stock, position, company}
+                     .join(QLatin1Char(','));
+    };
+    StockReportLinks().SelectBasicInfoMemo = [&](const QString& goods, QString&) {
+        calls << QStringLiteral("memo,") + goods;
+        return false;
+    };
+    StockReportLinks().ShowSerialNoSelect = [&](const QString& kind, const QString& goods, const QString& company,
+                                                const QString& stock) {
+        calls << QStringList{QStringLiteral("serial"), kind, goods, company, stock}.join(QLatin1Char(','));
+    };
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    w->tbListClick();
+    w->MainGrid->SetRow(rowOf(*w, ware(1)));
+    w->tbDetailClick();
+    w->tbMemoClick();
+    w->tbSerialNoClick();
+    const QString g = ware(1), c = posttest::kCompany;
+    EXPECT_EQ(calls, (QStringList{u("ledger,421,P,0000100001,") + g + u(",00000,,") + c, u("memo,") + g,
+                                  u("serial,StockWare,") + g + u(",") + c + u(",%")}));
+
+    // A double-click on a goods row opens its ledger; an empty row opens nothing.
+    calls.clear();
+    w->OpenRow();
+    EXPECT_EQ(calls.size(), 1);
+    w->MainGrid->SetRow(w->MainGrid->RowCount() - 1);
+    w->OpenRow();
+    w->tbDetailClick();
+    EXPECT_EQ(calls.size(), 1);
+
+    // Without right 587 the serial numbers show only the rights message.
+    calls.clear();
+    actAsClerk({{421, 1}, {586, 1}});
+    w->MainGrid->SetRow(rowOf(*w, ware(1)));
+    ScopedMessageAnswers answers;
+    w->tbSerialNoClick();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(answers.texts(), QStringList{u("您没有使用此项功能的权限！")});
+    w->close();
 }
 
 TEST(SelectOneDate, PresetAndWriteBack)
