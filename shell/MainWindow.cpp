@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "bills/framework/BillOpener.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
@@ -352,6 +353,9 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
     const QByteArray cmd(row->command);
     if (cmd.startsWith("sub"))
         return true;
+    // "bill:<type>:<n>": open while a bill window is registered for the type's family.
+    if (cmd.startsWith("bill:"))
+        return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(cmd.split(':').value(1).toInt()));
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
                                         "special:prior", "special:next",      "special:closeall", "special:web"};
     return built.contains(cmd);
@@ -746,6 +750,10 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
     const auto windows = m_mdi->subWindowList();
     if (const auto it = registeredCommands().constFind(name); it != registeredCommands().cend()) {
         it.value()(*this, name);
+    } else if (cmd.startsWith("bill:")) {
+        const QList<QByteArray> parts = cmd.split(':');
+        ycb::bills::OpenBillProc(this, parts.value(1).toInt(), 0, QLatin1Char(' '), QLatin1Char('E'),
+                                 parts.value(2).toInt(), {});
     } else if (cmd == "special:exit") {
         close();
     } else if (cmd == "special:changeset") {
