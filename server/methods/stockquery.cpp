@@ -322,6 +322,16 @@ void stockStatus(Call& c, bool history)
                                           " AND IFNULL(g.deleted, 0) = 0 ORDER BY g.SelfID")
                                .arg(QLatin1String(kGoodsSelect)));
         cls.bind(1, q.classId);
+        // Each goods below the level adds to the class of the level it lies under: one pass.
+        const int keyLength = int(atRoot ? 0 : q.classId.size()) + 5;
+        QHash<QString, std::pair<Figures, int>> byClass;
+        for (const Leaf& l : leaves) {
+            if (l.parentId == q.classId)
+                continue;
+            auto& slot = byClass[l.selfId.left(keyLength)];
+            slot.first.add(l.f);
+            ++slot.second;
+        }
         QList<QVariantList> classRows;
         while (cls.step()) {
             QVariantList row(cCount);
@@ -332,13 +342,9 @@ void stockStatus(Call& c, bool history)
             for (int i : {cUnitRate0, cUnitRate1, cUnitRate2, cUnitRate3})
                 row[i] = 0.0;
             const QString id = row[cSelfID].toString();
-            Figures f;
-            int members = 0;
-            for (const Leaf& l : leaves)
-                if (l.selfId.startsWith(id)) {
-                    f.add(l.f);
-                    ++members;
-                }
+            const auto found = byClass.constFind(id);
+            Figures f = found == byClass.cend() ? Figures() : found->first;
+            const int members = found == byClass.cend() ? 0 : found->second;
             // A search shows only the classes that hold a goods it found.
             if (q.search.any() && members == 0)
                 continue;
