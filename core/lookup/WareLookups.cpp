@@ -156,6 +156,8 @@ bool GetWarePosition(const QString& stockId, const QString& wareId, QString& pos
                       .arg(QuotedSql(wareId));
     if (GetSysParam(QStringLiteral("PosMode"), QString()).trimmed() == QLatin1String("0"))
         sql += QStringLiteral(" AND A.[StockID] = %1").arg(QuotedSql(stockId));
+    if (!DataModule1)
+        throw ServerConnectionError("the data module does not exist");
     TClientDataSet& ds = DataModule1->QueryDataSet2;
     const int code = PrepareSQLInto(ds, sql);
     if (code >= 0 || code == -2) {

@@ -119,6 +119,8 @@ bool FindSelfIDByCode(const QString& table, const QString& code, QChar kind, QSt
 {
     if (code.trimmed().isEmpty())
         return false;
+    if (!DataModule1)
+        throw ServerConnectionError("the data module does not exist");
     TClientDataSet& ds = DataModule1->BasicDataSet;
     ds.Params.Clear();
     ds.Close();
