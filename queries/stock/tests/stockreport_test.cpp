@@ -21,6 +21,7 @@
 #include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWareInfoEquip.h"
+#include "queries/stock/uQueryWareInfoPositionEquip.h"
 #include "queries/stock/uSelectGetPriceOption.h"
 #include "queries/stock/uSelectOneDate.h"
 #include "server/posting/tests/BillClient.h"
@@ -746,6 +747,84 @@ TEST_F(StockReport, RowActionsHandTheRowsGoodsToTheirWindows)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(answers.texts(), QStringList{u("您没有使用此项功能的权限！")});
     w->close();
+}
+
+TEST_F(StockReport, DistributionWindowsWalkTheirTreesAndFillAnotherGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QString err, region, branch, shelf;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("片区")}},
+                                    &region, &err),
+              0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), region, {{QStringLiteral("LongName"), u("门店仓")}}, &branch, &err), 0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAADI"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), u("A架")}, {QStringLiteral("CodeName"), u("A01")}, {QStringLiteral("StockID"), md.warehouse}},
+                                    &shelf, &err),
+              0);
+    ASSERT_EQ(bills->sendBill(112, md.supplier, branch, {{ware(0), 5, 2, 10}}).code, 0);
+    auto rows = [](TStringExGrid* g, int cols) {
+        QStringList out;
+        for (int r = 1; r < g->RowCount() && !g->Cells(0, r).isEmpty(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < cols; ++c)
+                cells << g->Cells(c, r);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    // Per warehouse: the class row opens to its member, Esc goes back to the root.
+    QList<QStringList> levels;
+    int rowCount = 0;
+    {
+        ScopedModalHook walk([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TfrmQueryStockWareInfoEquip*>(&d);
+            if (!dlg)
+                return;
+            levels << rows(dlg->MainGrid, 2);
+            rowCount = dlg->MainGrid->RowCount();
+            for (int r = 1; r < dlg->MainGrid->RowCount(); ++r)
+                if (dlg->MainGrid->Cells(0, r).endsWith(u(" ↓")))
+                    dlg->MainGrid->SetRow(r);
+            dlg->OpenCurrentRow();
+            levels << rows(dlg->MainGrid, 2);
+            dlg->LevelUp();
+            levels << rows(dlg->MainGrid, 2);
+            dlg->btnExit->click();
+        });
+        ShowWareStockByWarehouse(ware(0), u("商品1"), QString(), QString(), posttest::kCompany);
+    }
+    const QStringList root{u("1 ☆|全部仓库"), u("2|总仓"), u("3|分仓"), u("4 ↓|片区")};
+    EXPECT_EQ(levels, (QList<QStringList>{root, {u("1|门店仓")}, root}));
+    EXPECT_EQ(rowCount, 7);
+
+    // The goods form's stock page: the same root level in its own grid, totals first.
+    TStringExGrid grid;
+    grid.SetCreateLinkGrid(true);
+    LoadWareStockByWarehouse(ware(0), u("商品1"), QString(), QString(), &grid, posttest::kCompany);
+    const QStringList filled = rows(&grid, 3);
+    ASSERT_EQ(filled.size(), 4);
+    EXPECT_TRUE(filled[0].startsWith(u("1 ☆|全部仓库|")));
+    EXPECT_DOUBLE_EQ(ParseFloat(grid.Cells(2, 1)), 15);
+    EXPECT_DOUBLE_EQ(ParseFloat(grid.Cells(4, 1)), 72);
+
+    // Per position of the main warehouse: its shelf, with the warehouse named in the label.
+    QString label, caption;
+    QStringList shelves;
+    {
+        ScopedModalHook read([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TfrmQueryWareInfoPositionEquip*>(&d);
+            if (!dlg)
+                return;
+            label = dlg->lblName->text();
+            caption = dlg->windowTitle();
+            shelves = rows(dlg->MainGrid, 3);
+            dlg->btnExit->click();
+        });
+        ShowWareStockByPosition(md.warehouse, ware(0), u("商品1"), QString(), QString(), posttest::kCompany);
+    }
+    EXPECT_EQ(caption, u("库存商品货位分布表"));
+    EXPECT_EQ(label, u("仓库名称：【总仓】    商品名称：【商品1】           "));
+    EXPECT_EQ(shelves, QStringList{u("1|A01|A架")});
 }
 
 TEST(SelectOneDate, PresetAndWriteBack)
