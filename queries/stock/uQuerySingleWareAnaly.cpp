@@ -68,7 +68,6 @@ TfrmQuerySingleWareAnaly::TfrmQuerySingleWareAnaly(QWidget* parent) : TfrmBaseQu
     select->setVisible(true);
     connect(select, &QAction::triggered, this, &TfrmQuerySingleWareAnaly::tbSelectClick);
     ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
-    connect(ToolItem(QStringLiteral("tbRefresh")), &QAction::triggered, this, &TfrmQuerySingleWareAnaly::PostRefresh);
 
     MainGrid->SetDrawFooter(false);
     MainGrid->SortOptions.CanSort = false;

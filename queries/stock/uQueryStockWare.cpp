@@ -143,7 +143,6 @@ TfrmQueryStockWare::TfrmQueryStockWare(QWidget* parent) : TfrmBaseQueryForm(pare
     connect(ToolItem(QStringLiteral("tbColorSize")), &QAction::triggered, this, &TfrmQueryStockWare::tbColorSizeClick);
     connect(ToolItem(QStringLiteral("tbAnalyse")), &QAction::triggered, this, &TfrmQueryStockWare::tbAnalyseClick);
     connect(ToolItem(QStringLiteral("tbQuery")), &QAction::triggered, this, &TfrmQueryStockWare::tbQueryClick);
-    connect(ToolItem(QStringLiteral("tbRefresh")), &QAction::triggered, this, &TfrmQueryStockWare::PostRefresh);
     connect(cbDisplayZero, &QComboBox::currentIndexChanged, this, [this] { cbDisplayZeroChange(); });
 
     // Without positions kept the position item and labels go; colour/size profiles show 尺码
