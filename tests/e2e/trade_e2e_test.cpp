@@ -1,7 +1,11 @@
 // A purchase and a sale entered in the trading bill window against an in-process server: three
 // goods received into a warehouse, two of them sold to a customer who pays part; the server's
-// stock, costs and receivable follow, and the red reversal of the sale puts them back exactly.
+// stock, costs and receivable follow (also in the stock status report), and the red reversal of the sale puts them back exactly.
 #include "bills/trade/tests/TradeFixture.h"
+#include "core/server/ClientDataSet.h"
+#include "queries/stock/StockCalls.h"
+
+#include <array>
 
 
 using namespace tradetest;
@@ -27,6 +31,31 @@ protected:
                       .toDouble();
         return s;
     }
+    // The stock status report's rows of the warehouse: goods -> (quantity, amount).
+    QHash<QString, Stock> report()
+    {
+        TClientDataSet ds;
+        QHash<QString, Stock> out;
+        EXPECT_GE(SrvStockStatus(GetUserID(), GetCompanyID(), 1, QStringLiteral("ALL_LIST"), warehouse, QString(), 1,
+                                 TStockSearch(), ds),
+                  0);
+        if (!ds.Active())
+            return out;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            out.insert(ds.FieldByName(QStringLiteral("SelfID")).AsString(),
+                       {ds.FieldByName(QStringLiteral("Quantity")).AsFloat(), ds.FieldByName(QStringLiteral("SumTo")).AsFloat()});
+        return out;
+    }
+    void expectReport(const QList<std::array<double, 3>>& rows)
+    {
+        const QHash<QString, Stock> r = report();
+        for (const auto& row : rows) {
+            const Stock s = r.value(goods[int(row[0])]);
+            EXPECT_DOUBLE_EQ(s.qty, row[1]) << "report, goods " << row[0];
+            EXPECT_DOUBLE_EQ(s.value, row[2]) << "report, goods " << row[0];
+        }
+    }
+
     double receivable()
     {
         return one(QStringLiteral("SELECT IFNULL(SUM(ReceiveSumTo), 0) FROM AAAAABW WHERE ClientID = '%1'").arg(customer))
@@ -91,6 +120,7 @@ TEST_F(TradeE2ETest, ReceiptThenPartlyPaidSaleMoveStockCostAndReceivableAndTheRe
         EXPECT_DOUBLE_EQ(s.value, r.value) << r.goods;
     }
     EXPECT_DOUBLE_EQ(receivable(), 56);
+    expectReport({{0, 6, 48}, {1, 14, 49}, {2, 5, 60}});
     // The cost of the sale is the average cost of what left: 4 x 8 + 6 x 3.5.
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT -SUM(COSTSumTo) FROM AAAAABB WHERE BillID = %1").arg(sale)).toDouble(), 53);
 
@@ -104,6 +134,7 @@ TEST_F(TradeE2ETest, ReceiptThenPartlyPaidSaleMoveStockCostAndReceivableAndTheRe
     }
     EXPECT_DOUBLE_EQ(receivable(), 0);
     EXPECT_DOUBLE_EQ(payable(), 210);
+    expectReport({{0, 10, 80}, {1, 20, 70}, {2, 5, 60}});
 }
 
 } // namespace

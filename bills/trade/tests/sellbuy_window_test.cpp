@@ -5,7 +5,11 @@
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
+#include "core/util/NumberUtils.h"
 
+#include "core/forms/BillMessageBox.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -361,6 +365,110 @@ TEST_F(SellBuyWindowTest, TypedPartnerNameThatWasNotPickedGivesWayToThePickedOne
     f->edtBillDateExit(f->Client_Edit);
     EXPECT_TRUE(f->ClientID.isEmpty());
     EXPECT_EQ(f->ClientPriceMode, 0);
+}
+
+TEST_F(SellBuyWindowTest, BillOpenerOpensEveryTradingTypeInThisWindow)
+{
+    int n = 0;
+    const int* types = ycb::bills::SellBuyTypes(&n);
+    ASSERT_EQ(n, 22);
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(ycb::bills::OpenBillProc(nullptr, types[i], 0, QLatin1Char(' '), QLatin1Char('E'), 0, {}));
+        TfrmBillSellBuy* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBillSellBuy*>(w); f && f->BillType == types[i] && !windows.contains(f))
+                opened = f;
+        ASSERT_TRUE(opened) << types[i];
+        windows << QPointer<TfrmBillSellBuy>(opened);
+        EXPECT_EQ(opened->BillState, QLatin1Char('B')) << types[i];
+        EXPECT_EQ(opened->OpenMode, QLatin1Char('E')) << types[i];
+    }
+}
+
+TEST_F(SellBuyWindowTest, StoredDraftLoadsBackIntoHeaderRowsAndPayment)
+{
+    stock(0, 100, 800);
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("15"));
+    goodsRow(*f, 2, goodsCode(1), QStringLiteral("2"), QStringLiteral("9.5"));
+    pay(*f, QStringLiteral("20"));
+    f->comment_edit->setText(QStringLiteral("备注一"));
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const int id = f->BillID;
+
+    TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    EXPECT_EQ(g->ClientID, customer);
+    EXPECT_EQ(g->StockID, warehouse);
+    EXPECT_EQ(g->comment_edit->text(), QStringLiteral("备注一"));
+    const struct {
+        int row;
+        const char* code;
+        const char* qty;
+        const char* amount;
+    } rows[] = {{1, "P001", "3", "45"}, {2, "P002", "2", "19"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(g->Cell(sbcol::Code, r.row), QString::fromUtf8(r.code));
+        EXPECT_EQ(g->Cell(sbcol::Qty, r.row), QString::fromUtf8(r.qty));
+        EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(sbcol::Amount, r.row)), ParseFloat(QString::fromUtf8(r.amount)));
+    }
+    EXPECT_TRUE(g->BillRows[3].SelfID.isEmpty());
+    EXPECT_EQ(g->AccountID, QStringLiteral("0000100003"));
+    EXPECT_EQ(g->Money_edit->text(), QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(g->TotalWithTax, 64);
+    // Saved again from the loaded window it keeps its id.
+    ASSERT_TRUE(g->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(g->BillID, id);
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 1);
+}
+
+TEST_F(SellBuyWindowTest, MissingBillSaysSoAndTheWindowDoesNotStay)
+{
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(OpenSellBuyBill(115, 987654, QLatin1Char('B'), QLatin1Char('E')));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("这张单据不存在,可能已经被其他用户删除！")});
+}
+
+// Leaving a changed bill: the answer of the save-action box decides.
+TEST_F(SellBuyWindowTest, ClosingAChangedBillFollowsTheChosenAction)
+{
+    stock(0, 100, 800);
+    const struct {
+        QPushButton* TfrmBillMessageBox::*button;
+        bool closes;
+        int drafts;
+    } cases[] = {{&TfrmBillMessageBox::bbCancel, false, 0},
+                 {&TfrmBillMessageBox::bbExit, true, 0},
+                 {&TfrmBillMessageBox::bbSaveDraft, true, 1}};
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+        QPointer<TfrmBillSellBuy> alive(f);
+        ScopedModalHook box([&](QDialog& d) {
+            auto* b = qobject_cast<TfrmBillMessageBox*>(&d);
+            ASSERT_TRUE(b);
+            (b->*c.button)->click();
+        });
+        ScopedMessageAnswers answers;
+        f->close();
+        QApplication::processEvents();
+        EXPECT_EQ(!alive || !alive->isVisible(), c.closes);
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toInt(), c.drafts);
+        db->exec(QStringLiteral("DELETE FROM AAAAABG; DELETE FROM AAAAAAR;"));
+    }
+}
+
+TEST_F(SellBuyWindowTest, ClosingAnUnchangedOrEmptyBillAsksNothing)
+{
+    TfrmBillSellBuy* f = open(112);
+    QPointer<TfrmBillSellBuy> alive(f);
+    f->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 } // namespace
