@@ -23,6 +23,7 @@ public:
         server::MethodInfo counted = m_original;
         counted.handler = [this, h = m_original.handler](server::Call& c) {
             ++m_count;
+            m_lastArgs = c.args();
             h(c);
         };
         server::Registry::instance().add(counted);
@@ -35,10 +36,13 @@ public:
     CallCounter(const CallCounter&) = delete;
     CallCounter& operator=(const CallCounter&) = delete;
     int count() const { return m_count; }
+    // The arguments of the last call as they arrived.
+    const QVariantList& lastArgs() const { return m_lastArgs; }
 
 private:
     server::MethodInfo m_original;
     int m_count = 0;
+    QVariantList m_lastArgs;
 };
 
 class LookupTest : public testsupport::InProcessLogin {

@@ -257,6 +257,12 @@ TEST_F(RecordLookups, FilterNames)
     EXPECT_EQ(a, QStringLiteral("%%"));
     EXPECT_EQ(p, ware);
 
+    lookuptest::CallCounter names(1095);
+    a.clear(), p = QStringLiteral("  "), b.clear(), e.clear(), d.clear(), k.clear();
+    GetFilterNames(a, p, b, e, d, k, u'N');
+    ASSERT_EQ(names.count(), 1);
+    EXPECT_EQ(names.lastArgs().mid(2, 6), QVariantList(6, QStringLiteral("%%")));
+
     QString code;
     a.clear(), p = ware, b.clear(), e.clear(), d.clear(), k.clear();
     GetFilterNamesWithCode(a, p, b, e, d, k, code, u'N');
