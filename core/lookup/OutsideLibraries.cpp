@@ -192,6 +192,7 @@ struct Drivers {
     std::unique_ptr<TBarcodePayLibrary> pay;
     TCalculatorLauncher launch;
     qint64 calculatorPid = 0;
+    TSqlServerConnector sqlServer;
 };
 
 Drivers& drivers()
@@ -348,6 +349,27 @@ bool RefundBarCodePay(const QString& payNumber, double amount)
         PromptMessage(QStringLiteral("提示"), QStringLiteral("支付单号:") + payNumber + QStringLiteral(" 退款失败！"),
                       QStringLiteral("myok"));
     return false;
+}
+
+void SetSqlServerConnector(TSqlServerConnector connector)
+{
+    drivers().sqlServer = std::move(connector);
+}
+
+bool TestSqlServerConnection(int mode, const QString& server, const QString& database, const QString& userName,
+                             const QString& password, QString& error)
+{
+    const TSqlServerConnector& connect = drivers().sqlServer;
+    if (!connect) {
+        error = QStringLiteral("没有安装 SQL Server 客户端，不能连接数据库 %1。").arg(database);
+        return false;
+    }
+    try {
+        return connect({mode, server, database, userName, password}, error);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
 }
 
 bool MatchInsuranceDrugCodes()

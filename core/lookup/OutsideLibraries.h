@@ -55,6 +55,19 @@ bool CallSuperviseBureau(const QString& command, const QString& data, int buffer
 bool PayByBarCode(const QString& payCode, QString& payNumber, double amount);
 bool RefundBarCodePay(const QString& payNumber, double amount);
 
+// A connection test of a SQL Server database (settings dialogs): mode 1 Windows authentication,
+// else a SQL login. The connector opens the connection (5 seconds at most) or fills the error;
+// without an installed connector no SQL Server client is available and the test fails with a
+// message saying so.
+struct TSqlServerLogin {
+    int Mode = 0;
+    QString Server, Database, UserName, Password;
+};
+using TSqlServerConnector = std::function<bool(const TSqlServerLogin& login, QString& error)>;
+void SetSqlServerConnector(TSqlServerConnector connector);
+bool TestSqlServerConnection(int mode, const QString& server, const QString& database, const QString& userName,
+                             const QString& password, QString& error);
+
 // Updates the goods' insurance codes from the published drug database after the operator agrees;
 // true when the matching ran.
 bool MatchInsuranceDrugCodes();

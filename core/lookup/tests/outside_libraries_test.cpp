@@ -154,6 +154,30 @@ TEST(BarcodePay, ReplyRules)
     SetBarcodePayLibrary(nullptr);
 }
 
+TEST(SqlServerConnection, ConnectorDecidesAndErrorsAreKept)
+{
+    QString error;
+    EXPECT_FALSE(TestSqlServerConnection(1, QStringLiteral("host"), QStringLiteral("shop"), QString(), QString(), error));
+    EXPECT_FALSE(error.isEmpty()); // no client installed
+
+    TSqlServerLogin seen;
+    SetSqlServerConnector([&](const TSqlServerLogin& login, QString& err) {
+        seen = login;
+        if (login.Password != QLatin1String("right"))
+            throw std::runtime_error("Login failed for user 'sa'.");
+        err.clear();
+        return true;
+    });
+    EXPECT_TRUE(TestSqlServerConnection(2, QStringLiteral("10.0.0.5"), QStringLiteral("shop"), QStringLiteral("sa"),
+                                        QStringLiteral("right"), error));
+    EXPECT_EQ(seen.Server, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(seen.Mode, 2);
+    EXPECT_FALSE(TestSqlServerConnection(2, QStringLiteral("10.0.0.5"), QStringLiteral("shop"), QStringLiteral("sa"),
+                                         QStringLiteral("wrong"), error));
+    EXPECT_EQ(error, QStringLiteral("Login failed for user 'sa'."));
+    SetSqlServerConnector({});
+}
+
 class DrugCodes : public lookuptest::LookupTest {
 protected:
     void installDrugDatabase(const QString& version)
