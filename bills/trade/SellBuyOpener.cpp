@@ -2,6 +2,7 @@
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/PostErrors.h"
 #include "bills/trade/TradeCalls.h"
+#include "core/lookup/RecordLookups.h"
 #include "bills/trade/uBill_SellBuy.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/Rights.h"
@@ -40,16 +41,16 @@ void resolveNames(PostErrorNames& n, const QString& goods, const QString& partne
                   const QString& account)
 {
     if (!goods.isEmpty()) {
-        n.goodsName = LookupLongName(QStringLiteral("AAAAAFT"), goods);
-        n.goodsCode = LookupField(QStringLiteral("AAAAAFT"), goods, QStringLiteral("CodeName"));
+        n.goodsName = ycb::GetLongNameByID(QStringLiteral("AAAAAFT"), goods);
+        n.goodsCode = ycb::GetFieldByID(QStringLiteral("AAAAAFT"), goods, QStringLiteral("CodeName"));
     }
     n.rawPartner = partner;
     if (!partner.isEmpty())
-        n.partnerName = LookupLongName(QStringLiteral("AAAAABY"), partner);
+        n.partnerName = ycb::GetLongNameByID(QStringLiteral("AAAAABY"), partner);
     if (!warehouse.isEmpty())
-        n.warehouseName = LookupLongName(QStringLiteral("AAAAAEO"), warehouse);
+        n.warehouseName = ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), warehouse);
     if (!account.isEmpty()) {
-        n.accountName = LookupLongName(QStringLiteral("AAAAAAC"), account);
+        n.accountName = ycb::GetLongNameByID(QStringLiteral("AAAAAMF()"), account);
         n.fifthText = account;
     }
 }

@@ -140,24 +140,6 @@ QString QuotedSql(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-QString LookupField(const QString& table, const QString& selfId, const QString& column)
-{
-    if (selfId.isEmpty())
-        return QString();
-    TClientDataSet ds;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE SelfID = %3")
-                            .arg(column, table, QuotedSql(selfId));
-    if (PrepareSQLInto(attached(ds), sql) < 0 || ds.IsEmpty())
-        return QString();
-    ds.First();
-    return ds.Fields(0).AsString();
-}
-
-QString LookupLongName(const QString& table, const QString& selfId)
-{
-    return LookupField(table, selfId, QStringLiteral("LongName"));
-}
-
 const SystemAccounts& TradeSystemAccounts(bool reload)
 {
     static SystemAccounts accounts;

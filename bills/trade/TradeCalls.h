@@ -49,10 +49,8 @@ int SrvBillNumber(const QString& prefix, int operation, int billType);
 
 // SrvPrepareSQL of `sql` pulled into `into` over the program's connection.
 int PrepareTradeSQL(TClientDataSet& into, const QString& sql);
-// SQL look-ups (1223). Empty text when nothing is found.
+// A value inside SQL text: quoted, embedded quotes doubled.
 QString QuotedSql(const QString& value);
-QString LookupLongName(const QString& table, const QString& selfId);
-QString LookupField(const QString& table, const QString& selfId, const QString& column);
 
 // The system accounts by key (table AAAAAAF), with the documented defaults for missing keys.
 struct SystemAccounts {

@@ -7,6 +7,7 @@
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/TradeCalls.h"
+#include "core/lookup/RecordLookups.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -786,7 +787,7 @@ void TfrmBillSellBuy::newBillDefaults()
     Money_edit->setEnabled(true);
     if (!PresetClientID.isEmpty()) {
         ClientID = PresetClientID;
-        Client_Edit->setText(LookupLongName(QStringLiteral("AAAAABY"), ClientID));
+        Client_Edit->setText(ycb::GetLongNameByID(QStringLiteral("AAAAABY"), ClientID));
     }
     if (!Edit_GatheringDate->isHidden())
         Edit_GatheringDate->setText(edtBillDate->text());
@@ -881,7 +882,7 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     CanEditPrice = allowed("CanEditPrice");
     CanEditPosition = allowed("CanEditPosition");
     if (!projectid.trimmed().isEmpty())
-        project_edit->setText(LookupLongName(QStringLiteral("AAAAABS"), projectid));
+        project_edit->setText(ycb::GetLongNameByID(QStringLiteral("AAAAABS"), projectid));
     if (s("Abolish") == QLatin1String("T") || s("Abolish") == QLatin1String("1"))
         SetRedDisplay(true);
     const bool abolished = RedDisplay;
@@ -1216,9 +1217,9 @@ void TfrmBillSellBuy::applyPartnerPick(const ycb::TBaseRecord& rec, bool fullPic
     if (edtPreReceive)
         edtPreReceive->setText(RoundByKindText(dkAmount, payable ? -rec.PrepaidBalance : rec.PrepaidBalance));
     FreightID = rec.FreightID;
-    Freight_Edit->setText(LookupLongName(QStringLiteral("AAAAACL"), FreightID));
+    Freight_Edit->setText(ycb::GetLongNameByID(QStringLiteral("AAAAACL"), FreightID));
     PayeeID = rec.PayeeSetID;
-    Payee_edit->setText(LookupLongName(QStringLiteral("AAAAABY"), PayeeID));
+    Payee_edit->setText(ycb::GetLongNameByID(QStringLiteral("AAAAABY"), PayeeID));
 }
 
 void TfrmBillSellBuy::partnerFollowUps(bool fullPick)

@@ -6,6 +6,8 @@
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/TradeCalls.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -258,8 +260,15 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
         const int pos = grid->GetColByColIndex(sbcol::Stock);
         if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
             r.StockID = w.DefaultStockID;
-            SetCell(sbcol::Stock, row, LookupLongName(QStringLiteral("AAAAAEO"), w.DefaultStockID));
+            SetCell(sbcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
         }
+    }
+    QString positionId, positionName;
+    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
+        const int simple = SessionSettings().PosSimpleMode;
+        if (simple == 1 || simple == 2)
+            r.PositionID = positionId;
+        SetCell(sbcol::PosOut, row, positionName);
     }
     if (IsSalesSideDefault(t)) {
         if (w.SaleDiscount > 0.00001) {

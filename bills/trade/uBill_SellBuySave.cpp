@@ -7,6 +7,8 @@
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/TradeCalls.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -106,13 +108,8 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
         return refuse(QStringLiteral("录入了收付款金额，必须选择收付款账户！"));
     if (post && StockID2 == StockID && (t == 137 || t == 223))
         return refuse(QStringLiteral("出入的仓库相同，请重新选择!"));
-    if (!ifcheck.isEmpty()) {
-        const SystemAccounts& a = TradeSystemAccounts();
-        static const QStringList barred{QStringLiteral("0000200001"), QStringLiteral("0000300001"),
-                                        QStringLiteral("0000400001")};
-        if (ifcheck == a.stockGoods || ifcheck == a.shouldReceive || barred.contains(ifcheck))
-            return refuse(QStringLiteral("不能选此差额对应科目!"));
-    }
+    if (!ycb::IsSelectableAccount(ifcheck))
+        return refuse(QStringLiteral("不能选此差额对应科目!"));
     bool anyWare = false;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         anyWare = anyWare || rowHasWare(r);
@@ -394,7 +391,7 @@ QList<QVariantList> TfrmBillSellBuy::BuildLineRecords(qint64 billId, bool post, 
 
     QList<QVariantList> out;
     QStringList names;
-    const QString partnerPosition = LookupField(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("PositionID"));
+    const QString partnerPosition = ycb::GetFieldBySelfID(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("PositionID"));
     const int stockPos = MainGrid->GetColByColIndex(sbcol::Stock);
     const bool stockShown = stockPos >= 0 && !MainGrid->GridCol(stockPos)->IsSystemID
                             && MainGrid->GetColWidths(stockPos) != -1;
@@ -430,8 +427,8 @@ QList<QVariantList> TfrmBillSellBuy::BuildLineRecords(qint64 billId, bool post, 
         g.wxCouponTotal = cellNum(61, row);
         g.samplingDate = Cell(54, row);
         g.issuingDate = Cell(55, row);
-        const bool partnerSide = ycb::IsBuyBillType(BillType) && SessionSettings().PosMode == 1;
-        const QString position = partnerSide ? partnerPosition : r.PositionID;
+        QString position;
+        ycb::ChooseRowPosition(BillType, partnerPosition, r.PositionID, position);
         out << BuildGoodsLine(c, r, g, position);
         names << Cell(sbcol::Name, row);
     }
@@ -591,8 +588,8 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         OnPostFailed(newId);
         if (result == -5) {
             const QString ware = values.value(0);
-            QString code = LookupField(QStringLiteral("AAAAAFT"), ware, QStringLiteral("CodeName"));
-            QString name = LookupLongName(QStringLiteral("AAAAAFT"), ware);
+            QString code = ycb::GetFieldByID(QStringLiteral("AAAAAFT"), ware, QStringLiteral("CodeName"));
+            QString name = ycb::GetLongNameByID(QStringLiteral("AAAAAFT"), ware);
             QString text;
             if (InputNumberBox(2, QStringLiteral("请输入成本价"),
                                QStringLiteral("编号：") + code + QStringLiteral("；商品：") + name, text)
