@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace store {
 
@@ -298,7 +299,12 @@ struct SqlEqual {
 } // namespace
 
 struct Db::Cache {
-    std::unordered_map<QString, std::shared_ptr<Stmt>, SqlHash, SqlEqual> stmts;
+    struct Entry {
+        std::shared_ptr<Stmt> stmt;
+        bool out = false; // handed out since the last resetCached()
+    };
+    std::unordered_map<QString, Entry, SqlHash, SqlEqual> stmts;
+    std::vector<Entry*> out; // entries are stable: an unordered_map never moves its nodes
 };
 
 Db::Db(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
@@ -313,23 +319,31 @@ Stmt& Db::cached(const QString& sql)
 {
     if (!m_cache)
         m_cache = std::make_unique<Cache>();
-    std::shared_ptr<Stmt>& s = m_cache->stmts[sql];
-    if (s && s->ok()) {
-        s->reset();
-        sqlite3_clear_bindings(s->handle());
+    Cache::Entry& e = m_cache->stmts[sql];
+    if (e.stmt && e.stmt->ok()) {
+        e.stmt->reset();
+        sqlite3_clear_bindings(e.stmt->handle());
     } else {
         // A text that failed to prepare (a table not there yet) is tried again next time.
-        s = std::make_shared<Stmt>(m_db, sql);
+        e.stmt = std::make_shared<Stmt>(m_db, sql);
     }
-    return *s;
+    if (!e.out) {
+        e.out = true;
+        m_cache->out.push_back(&e);
+    }
+    return *e.stmt;
 }
 
 void Db::resetCached()
 {
     if (!m_cache)
         return;
-    for (const auto& [sql, s] : m_cache->stmts)
-        s->reset();
+    // Only what was handed out since the last time: a connection keeps many statements.
+    for (Cache::Entry* e : m_cache->out) {
+        e->stmt->reset();
+        e->out = false;
+    }
+    m_cache->out.clear();
 }
 
 bool Db::exec(const QString& sql, QString* error)
