@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "admin/DataBaseAutoBak.h"
+
 #include "bills/framework/BillOpener.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
@@ -357,7 +359,8 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
     if (cmd.startsWith("bill:"))
         return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(cmd.split(':').value(1).toInt()));
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
-                                        "special:prior", "special:next",      "special:closeall", "special:web"};
+                                        "special:prior", "special:next",      "special:closeall", "special:web",
+                                        "call:RunBackup"};
     return built.contains(cmd);
 }
 
@@ -772,6 +775,8 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         for (int i = int(windows.size()) - 1; i >= 0; --i)
             if (windows[i]->widget() && windows[i]->widget()->objectName() != QLatin1String("frmWebNavigate"))
                 windows[i]->close();
+    } else if (cmd == "call:RunBackup") {
+        RunBackup();
     } else if (cmd == "special:web") {
         QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress));
     }
@@ -788,10 +793,29 @@ bool TfrmMainWindow::FormCloseQuery()
                        QStringLiteral("myokcancel"), QStringLiteral("info"))
                != QLatin1String("myok"))
         return false;
-    if (DataModule1 && DataModule1->ComConnect.Connected())
+    if (DataModule1 && DataModule1->ComConnect.Connected()) {
+        backupAtExit();
         WriteWorkLog(QStringLiteral("系统"), QStringLiteral("退出"),
                      GetUserName() + QStringLiteral("退出") + QStringLiteral("系统"));
+    }
     return true;
+}
+
+void TfrmMainWindow::backupAtExit()
+{
+    if (GetSysParam(QStringLiteral("AutoBackupDay"), QString()).trimmed() != QLatin1String("0")) {
+        RunAutoBackup();
+        return;
+    }
+    QDate last = QDate::fromString(FetchSysParam(QStringLiteral("LastBakupDate")).toString().trimmed(),
+                                   QStringLiteral("yyyy-MM-dd"));
+    if (!last.isValid())
+        last = QDate::currentDate();
+    if (last != GetBusinessDate()
+        || showMessage(QStringLiteral("提示"), QStringLiteral("今天已经做了备份，确定再次备份吗？"), QStringLiteral("myokcancel"),
+                       QStringLiteral("info"))
+               == QLatin1String("myok"))
+        RunBackup();
 }
 
 void TfrmMainWindow::closeEvent(QCloseEvent* e)

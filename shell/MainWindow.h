@@ -122,6 +122,7 @@ private:
     bool hasVisibleLink(QMenu* menu);
     void walkMenu(QMenu* menu, const std::function<void(QAction*)>& visit);
     bool FormCloseQuery();
+    void backupAtExit();
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_quickBar = nullptr;

@@ -40,12 +40,6 @@ const QString kServerLog = QStringLiteral("LoginServerLog");
 const QString kFirstSetCaption = QStringLiteral("我的账套");
 const QString kFirstSetName = QStringLiteral("TovraQX0001");
 
-QString& accountCaption()
-{
-    static QString caption;
-    return caption;
-}
-
 QString message(const QString& caption, const QString& text, const QString& buttons = QStringLiteral("myok"),
                 const QString& icon = {})
 {
@@ -71,9 +65,6 @@ QLabel* pageTitle(const QString& text, QWidget* parent)
 }
 
 } // namespace
-
-QString GetAccountDBCaption() { return accountCaption(); }
-void SetAccountDBCaption(const QString& caption) { accountCaption() = caption; }
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_unique<TClientDataSet>())
 {

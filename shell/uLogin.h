@@ -1,6 +1,7 @@
 #pragma once
 // The login wizard: a server, one of its account sets, an operator with his password and the
 // working date. Its controls are public so that tests and the operator dialog can drive them.
+#include "core/login/LoginContext.h"
 #include <QtWidgets/QDialog>
 #include <memory>
 
@@ -17,9 +18,6 @@ class TClientDataSet;
 
 // True when the wizard closed with OK; the login context is then set.
 bool ShowLoginWizard();
-// The account set logged into (empty before the first login).
-QString GetAccountDBCaption();
-void SetAccountDBCaption(const QString& caption);
 
 class TfrmLogin : public QDialog {
     Q_OBJECT

@@ -33,6 +33,17 @@ QString GetShopID() { return LoginContext().ShopID; }
 QString GetHQCompanyID() { return LoginContext().HQCompanyID; }
 bool IsSuperUser() { return LoginContext().UserID == QLatin1String("00000"); }
 
+namespace {
+QString& accountCaption()
+{
+    static QString caption;
+    return caption;
+}
+} // namespace
+
+QString GetAccountDBCaption() { return accountCaption(); }
+void SetAccountDBCaption(const QString& caption) { accountCaption() = caption; }
+
 bool RightsTextGrants(const QString& userId, const QString& rightsText, int position)
 {
     if (userId == QLatin1String("00000"))

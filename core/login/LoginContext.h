@@ -32,6 +32,9 @@ QString GetCompanyName();
 QString GetShopID();
 QString GetHQCompanyID();
 bool IsSuperUser(); // the system administrator "00000"
+// The display name of the account set logged into (empty before the first login).
+QString GetAccountDBCaption();
+void SetAccountDBCaption(const QString& caption);
 
 // The rights-text rule: "1" at 1-based `position` grants, anything else and any position past
 // the end refuses; position 4159 also grants on a blank; "00000" is granted everything.

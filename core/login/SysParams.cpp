@@ -72,6 +72,8 @@ bool LoadSysParams()
     const int result = SrvQueryBasicTable(GetUserID(), GetCompanyID(), QStringLiteral("[AAAAAFH]"), ds);
     if (!ShowResultCodeMessage(result))
         return false;
+    // A change of account set must not keep the parameters of the one before.
+    ClearSysParamCache();
     int k = 0;
     for (ds.First(); !ds.Eof() && k < kSysParamCacheSize; ds.Next(), ++k)
         SetSysParamEntry(k, fieldText(ds, "SubName"), fieldText(ds, "SubValue"));

@@ -52,9 +52,14 @@ void backupRestore(Call& c)
 {
     if (c.text(0) != kEdition)
         return c.setResult(kMismatch);
+    // Any operator backs up the account set of the session (the backup at exit runs for every
+    // operator); other account sets and deleting backups stay with the administrator.
+    const bool remove = c.text(1) == QLatin1String("[#Delete#]");
+    if (!c.isAdmin() && (remove || c.text(1) != c.session().accountSet()))
+        throw MethodError("the right of the system administrator is needed");
     QString error;
     int code;
-    if (c.text(1) == QLatin1String("[#Delete#]")) {
+    if (remove) {
         code = schema::deleteBackup(c.session().store(), c.text(2).trimmed(), c.text(3), &error);
         report(c, "delete backup", c.text(2), code, error);
     } else {
@@ -121,7 +126,7 @@ void registerAccountSetMethods()
     r.add({1208, QStringLiteral("SrvCreateAccountSet"), Access::Anonymous, Tx::None, createAccountSet});
     r.add({1082, QStringLiteral("SrvListBackups"), Access::Anonymous, Tx::None, listBackups});
     r.add({1055, QStringLiteral("SrvDeleteAccountSet"), Access::Admin, Tx::None, deleteAccountSet});
-    r.add({1216, QStringLiteral("SrvBackupRestore"), Access::Admin, Tx::None, backupRestore});
+    r.add({1216, QStringLiteral("SrvBackupRestore"), Access::Operator, Tx::None, backupRestore});
     r.add({1217, QStringLiteral("SrvRestoreAccountSet"), Access::Admin, Tx::None, restoreAccountSet});
     r.add({1040, QStringLiteral("SrvRunSqlScript"), Access::Admin, Tx::None, runSqlScript});
 }

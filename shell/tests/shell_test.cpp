@@ -245,6 +245,38 @@ TEST_F(ShellFlow, NewUserCreatesAnAccountSetLogsInAndTheExitIsLogged)
     EXPECT_TRUE(workLog().contains(QStringLiteral("系统管理员退出系统"))) << workLog().join('|').toStdString();
 }
 
+TEST_F(ShellFlow, ClosingBacksUpOnceADayUnlessTheUserDeclinesAgain)
+{
+    createSet(QStringLiteral("QXShop1"), QStringLiteral("汽修一店"));
+    const QString backups = dataDir + QStringLiteral("/Backup");
+    const auto closeWith = [&](const QString& last, const QString& answer) {
+        execOnSet(QStringLiteral("QXShop1"), QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue) VALUES(?, ?)"),
+                  {QStringLiteral("AutoBackupDay"), QStringLiteral("0")});
+        execOnSet(QStringLiteral("QXShop1"), QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue) VALUES(?, ?)"),
+                  {QStringLiteral("LastBakupDate"), last});
+        startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+        ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+        shown.clear();
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                shown << box->Text();
+                (answer == QLatin1String("myok") ? box->OkBtn : box->CancelBtn)->click();
+            }
+        });
+        window->close();
+        window.reset();
+        logins = 0;
+    };
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    closeWith(today, QStringLiteral("mycancel"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("今天已经做了备份，确定再次备份吗？")});
+    EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty());
+
+    closeWith(QDate::currentDate().addDays(-1).toString(Qt::ISODate), QStringLiteral("myok"));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(ShellFlow, ARegisteredCommandEnablesItsItemAndRunsUnderTheItemsRight)
 {
     QStringList ran;
