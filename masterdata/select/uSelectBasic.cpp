@@ -379,6 +379,7 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
         Chosen = true;
         accept();
     });
+    connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
     connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -936,6 +937,13 @@ void TfrmSelectBasic::tbSelectClick()
     }
     if (self.isEmpty())
         return;
+    // Services are sold, never bought or moved between stocks.
+    if (linkCell(lService, row) == QLatin1String("1") && !IsServiceGoodsBillType(BillType)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("只有销售类单据才能选择劳务商品!"), QStringLiteral("myok"), answer,
+                        QStringLiteral("stop"));
+        return;
+    }
     Picked.clear();
     Picked.append(TBaseRecord());
     copyRecord(linkCell(lRecNo, row).toInt(), Picked.last());
@@ -951,6 +959,18 @@ void TfrmSelectBasic::tbSelectClick()
         r.Rows = LevelRow;
         r.TopRows = LevelTopRow;
     }
+    accept();
+}
+
+void TfrmSelectBasic::tbChooesClick()
+{
+    const int row = MainGrid->Row();
+    const QString self = row > 0 ? linkCell(lSelfID, row) : QString();
+    if (self.isEmpty() || !MainGrid->GetGridCell(0, row).endsWith(QStringLiteral("↓")))
+        return;
+    Picked = {TBaseRecord()};
+    copyRecord(linkCell(lRecNo, row).toInt(), Picked.first());
+    Chosen = true;
     accept();
 }
 
@@ -1017,8 +1037,7 @@ bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, 
     if (Kind == QLatin1Char('P')) {
         if (num(*BasicDataSet, "IsComboWare") == 1)
             return false;
-        const bool serviceBill = BillType == 0 || BillType == 107 || (BillType >= 114 && BillType <= 118);
-        if (num(*BasicDataSet, "IsServiceWare") == 1 && !serviceBill)
+        if (num(*BasicDataSet, "IsServiceWare") == 1 && !IsDirectServiceBillType(BillType))
             return false;
     }
     TBaseRecord rec;

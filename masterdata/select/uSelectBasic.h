@@ -38,6 +38,8 @@ public:
     void SearchNow();
     // Enter and the select item: a class row opens, a record row (or the ticked rows) is chosen.
     void tbSelectClick();
+    // "选择类": the class row under the cursor is the choice.
+    void tbChooesClick();
     // The tick column of multi-select goods, as a click in it does.
     void ToggleTick(int row);
     // The "all" choice: one record standing for the whole kind.

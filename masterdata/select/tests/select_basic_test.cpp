@@ -584,6 +584,31 @@ TEST_F(SelectBasicTest, AnOperatorNeverSeesGoodsOfAClassHisRightsHide)
                                        QStringLiteral("1"), QStringLiteral("P0001"), 0, QString(), 0}));
 }
 
+TEST_F(SelectBasicTest, AServiceIsChosenOnlyOnTheBillsThatSellServices)
+{
+    const QString refusal = QStringLiteral("只有销售类单据才能选择劳务商品!");
+    struct Case {
+        int billType;
+        bool chosen;
+    } cases[] = {{0, true}, {107, true}, {153, true}, {112, false}, {226, false}, {168, false}};
+    for (const Case& c : cases) {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        bool stillOpen = false;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            enterOn(d, QStringLiteral("油品"));
+            enterOn(d, QStringLiteral("更换机油"));
+            stillOpen = !d.Chosen;
+            if (stillOpen)
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        TBaseArray picks;
+        SelectBasic('P', '0', QString(), QString(), QString(), c.billType, 0x0025, picks);
+        EXPECT_EQ(picks.size() == 1 && picks[0].SelfID == service, c.chosen) << c.billType;
+        EXPECT_EQ(stillOpen, !c.chosen) << c.billType;
+        EXPECT_EQ(answers.texts(), c.chosen ? QStringList{} : QStringList{refusal}) << c.billType;
+    }
+}
+
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
 {
     InstallSelectBasic();

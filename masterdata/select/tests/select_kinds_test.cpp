@@ -275,6 +275,29 @@ TEST_F(SelectKindsTest, ColourPickOfAGoodsShowsItsSizesAndTheStockOfEachCell)
     }
 }
 
+TEST_F(SelectKindsTest, ChooseClassReturnsTheClassRowAndIgnoresEntries)
+{
+    const QString north = add(QStringLiteral("AAAAAAJ"), QStringLiteral("00000"), {{"CodeName", "N"}, {"LongName", "华北"}});
+    add(QStringLiteral("AAAAAAJ"), north, {{"CodeName", "N1"}, {"LongName", "北京"}});
+    add(QStringLiteral("AAAAAAJ"), QStringLiteral("00000"), {{"CodeName", "S"}, {"LongName", "海南"}});
+    bool visible = false, openAfterEntry = false;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        visible = d.tbChooes->isVisible();
+        d.MainGrid->SetRow(rowOf(d, QStringLiteral("海南")));
+        d.tbChooes->trigger(); // an entry is no class
+        openAfterEntry = !d.Chosen;
+        d.MainGrid->SetRow(rowOf(d, QStringLiteral("华北")));
+        d.tbChooes->trigger();
+    });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('Z', '0', QString(), QString(), QString(), 0, 0x0008, picks));
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(openAfterEntry);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].SelfID, north);
+    EXPECT_EQ(picks[0].LongName, "华北");
+}
+
 TEST_F(SelectKindsTest, SystemOptionsChooseThePartnerAndCarrierColumnSets)
 {
     struct Case {
