@@ -1,6 +1,9 @@
 #include "shell/MainWindow.h"
 
 #include "admin/DataBaseAutoBak.h"
+#include "core/forms/DesignMenu.h"
+#include "core/forms/EditSkinSetup.h"
+#include "core/forms/PopupSystemMessage.h"
 
 #include "bills/framework/BillOpener.h"
 #include "core/forms/MessageForm.h"
@@ -11,6 +14,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/util/IniFile.h"
 #include "core/server/Calls.h"
 #include "core/server/DataModule.h"
 #include "core/server/WindowMessage.h"
@@ -20,7 +24,10 @@
 #include "shell/uLogin.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +91,10 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     AppSynchroTimer->setInterval(600000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(TimerStatus, &QTimer::timeout, this, &TfrmMainWindow::TimerStatusTimer);
+    connect(TimerPopSysMessage, &QTimer::timeout, this, [] {
+        if (DataModule1 && DataModule1->ComConnect.Connected())
+            ShowSystemMessagePopup(GetUserID());
+    });
 
     auto* bar = statusBar();
     bar->setObjectName(QStringLiteral("pnlStatus"));
@@ -150,9 +161,47 @@ void TfrmMainWindow::FormCreate()
     if (AppInfo().DeployMode != 'p' && m_quickBar)
         QuickToolbarVisible = m_quickBar->isVisibleTo(this);
     ApplyBrandMenus();
+    ApplySkin();
+    buildPluginItems();
     if (DataModule1)
         DataModule1->SetMessageReceiver(this);
     resize(1200, 800);
+}
+
+void TfrmMainWindow::buildPluginItems()
+{
+    QMenu* reports = m_menus.value(QStringLiteral("menu_bz_UserDesign"));
+    QMenu* libraries = m_menus.value(QStringLiteral("menu_bz_TwoDesign"));
+    if (!reports || !libraries)
+        return;
+    BuildDesignMenu(this, reports, libraries, QStringLiteral("Design"), [this](QAction* item) { PluginMenuClick(item); },
+                    false, kPluginFirstTag);
+}
+
+void TfrmMainWindow::PluginMenuClick(QAction* item)
+{
+    const int tag = item->data().toInt();
+    if (tag != 0 && !CheckRight(tag, 1, true))
+        return;
+    const int index = tag - kPluginFirstTag;
+    if (index >= 0 && index < DesignDllNames().size() && !DesignDllNames()[index].isEmpty())
+        OpenDesignPlugin(DesignDllNames()[index]);
+    // User-defined reports have no runner in this program yet; their items do nothing.
+}
+
+void TfrmMainWindow::ApplySkin()
+{
+    const QString name = ReadClientIni(QStringLiteral("SkinFile"), QString(), QStringLiteral("ClientConfig")).trimmed();
+    QString sheet;
+    if (!name.isEmpty() && name != QLatin1String("（Windows默认界面）")) {
+        // Skins are style sheets; a name that leaves the skin folder is no skin.
+        const QString folder = GetWorkstationFolder() + QStringLiteral("Skin/");
+        const QString path = QDir::cleanPath(folder + name);
+        QFile f(path);
+        if (path.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')) && f.open(QIODevice::ReadOnly))
+            sheet = QString::fromUtf8(f.readAll());
+    }
+    qApp->setStyleSheet(sheet);
 }
 
 // ---- Items and layout ----
@@ -360,7 +409,7 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
         return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(cmd.split(':').value(1).toInt()));
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
                                         "special:prior", "special:next",      "special:closeall", "special:web",
-                                        "call:RunBackup"};
+                                        "call:RunBackup", "special:look"};
     return built.contains(cmd);
 }
 
@@ -775,6 +824,12 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         for (int i = int(windows.size()) - 1; i >= 0; --i)
             if (windows[i]->widget() && windows[i]->widget()->objectName() != QLatin1String("frmWebNavigate"))
                 windows[i]->close();
+    } else if (cmd == "special:look") {
+        ShowSkinSetup();
+        ApplySkin();
+        const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),
+                                              QStringLiteral("ClientConfig")) == QLatin1String("True");
+        m_mdi->setViewMode(showModule ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
     } else if (cmd == "call:RunBackup") {
         RunBackup();
     } else if (cmd == "special:web") {

@@ -56,6 +56,11 @@ public:
     virtual void ApplyEditionMenus();
     virtual void ApplyModeMenus();
     virtual void ApplyBrandMenus();
+    // The skin named in the client ini (a style sheet in "Skin/"), or none.
+    void ApplySkin();
+    // A plug-in or user-report item of the "Design" folder.
+    void PluginMenuClick(QAction* item);
+    static constexpr int kPluginFirstTag = 1200;
     void SetItemVisibleByRight(QAction* item, int right);
     void SetItemVisibleByRight(const QString& name, int right);
     virtual void ApplyRightsToMenus();
@@ -123,6 +128,7 @@ private:
     void walkMenu(QMenu* menu, const std::function<void(QAction*)>& visit);
     bool FormCloseQuery();
     void backupAtExit();
+    void buildPluginItems();
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_quickBar = nullptr;

@@ -10,6 +10,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
+#include "core/login/Settings.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +278,53 @@ TEST_F(ShellFlow, ClosingBacksUpOnceADayUnlessTheUserDeclinesAgain)
     closeWith(QDate::currentDate().addDays(-1).toString(Qt::ISODate), QStringLiteral("myok"));
     EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
     EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ShellFlow, DesignFolderItemsAndTheSkinComeFromTheWorkstationFolder)
+{
+    const auto write = [&](const QString& rel, const QByteArray& text) {
+        const QString path = home.path() + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("Design/Sales/Top.ini"), "[模块]\nDLL名称=\n");
+    write(QStringLiteral("Design/Sales/Low.ini"), "[模块]\n");
+    write(QStringLiteral("Design/Tool.ini"), "[模块]\nDLL名称=missing.so\n");
+    write(QStringLiteral("Skin/blue.qss"), "QMainWindow { background: #0000ff; }");
+    write(QStringLiteral("SkinOutside.qss"), "QMainWindow { background: #ff0000; }");
+
+    const auto startWithSkin = [&](const QString& skin) {
+        WriteClientIni(QStringLiteral("SkinFile"), skin, QStringLiteral("ClientConfig"));
+        window = std::make_unique<TfrmMainWindow_QX>();
+        window->FormCreate();
+    };
+    startWithSkin(QStringLiteral("blue.qss"));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#0000ff")));
+
+    QMenu* reports = window->FindSubMenu(QStringLiteral("menu_bz_UserDesign"));
+    ASSERT_TRUE(reports);
+    QMenu* sales = nullptr;
+    for (QAction* a : reports->actions())
+        if (a->menu() && a->text() == QLatin1String("Sales"))
+            sales = a->menu();
+    ASSERT_TRUE(sales) << "one sub-menu for the sub-folder";
+    QStringList names;
+    for (QAction* a : sales->actions())
+        names << a->text();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Low", "Top"}));
+    QMenu* libraries = window->FindSubMenu(QStringLiteral("menu_bz_TwoDesign"));
+    ASSERT_TRUE(libraries);
+    ASSERT_EQ(libraries->actions().size(), 1);
+    EXPECT_EQ(libraries->actions()[0]->text(), QStringLiteral("Tool"));
+
+    startWithSkin(QStringLiteral("../SkinOutside.qss"));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty()) << "a skin name cannot leave the skin folder";
+    startWithSkin(QStringLiteral("（Windows默认界面）"));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    WriteClientIni(QStringLiteral("SkinFile"), QString(), QStringLiteral("ClientConfig"));
 }
 
 TEST_F(ShellFlow, ARegisteredCommandEnablesItsItemAndRunsUnderTheItemsRight)
