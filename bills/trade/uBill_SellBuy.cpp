@@ -37,7 +37,9 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace ycb::bills;
@@ -145,6 +147,11 @@ void TfrmBillSellBuy::buildControls()
          lblDefTaxRate, edt_DefTaxRate});
     row({lblSummaryCaption, base_edit, lblMemo, comment_edit, lbl_MemoOne, edt_MemoOne,
          lbl_MemoTwo, edt_MemoTwo});
+    sbShowMemo = new QToolButton(top);
+    sbShowMemo->setObjectName(QStringLiteral("sbShowMemo"));
+    sbShowMemo->setText(QStringLiteral("…"));
+    grid->addWidget(sbShowMemo, r - 1, 8);
+    connect(sbShowMemo, &QToolButton::clicked, this, [this] { sbShowMemoClick(); });
     subject_edit->hide();
     lbl_MemoOne->hide();
     edt_MemoOne->hide();
@@ -299,6 +306,19 @@ void TfrmBillSellBuy::buildControls()
     item(tbCashBox, "tbCashBox", QStringLiteral("钱箱"));
     for (QAction* a : {tbProgress, tbAccount, tbBillGain, tbTaxExport, tbGiveLargess, tbChargePro, tbToBuy})
         a->setVisible(false);
+    auto* charge = new QMenu(this);
+    tbChargeRow = charge->addAction(QStringLiteral("按行分摊"));
+    tbChargeRow->setObjectName(QStringLiteral("tbChargeRow"));
+    tbChargeQty = charge->addAction(QStringLiteral("按量分摊"));
+    tbChargeQty->setObjectName(QStringLiteral("tbChargeQty"));
+    tbChargePro->setMenu(charge);
+    connect(tbChargeRow, &QAction::triggered, this, [this] { tbChargeRowClick(1); });
+    connect(tbChargeQty, &QAction::triggered, this, [this] { tbChargeRowClick(2); });
+    connect(tbBillGain, &QAction::triggered, this, [this] { tbBillGainClick(); });
+    connect(tbMultiNumber, &QAction::triggered, this, [this] { tbMultiNumberClick(); });
+    connect(tbToBuy, &QAction::triggered, this, [this] { tbToBuyClick(); });
+    connect(tbProgress, &QAction::triggered, this, [this] { tbProgressClick(); });
+    connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
 
     if (!MainGrid)
         MainGrid = new TStringExGrid(this);
@@ -665,6 +685,7 @@ void TfrmBillSellBuy::SetBillReadOnly(bool readOnly)
 
 void TfrmBillSellBuy::resetHeader()
 {
+    PostedAccountTexts.clear();
     ClientPriceMode = 0;
     IncomeTotal = 0;
     IsMobileBill = 0;
@@ -910,6 +931,8 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     if (lines.Active()) {
         for (lines.First(); !lines.Eof(); lines.Next()) {
             const int orientation = li("Orientation");
+            if (posted && ls("WareId").isEmpty() && !ls("AccountID").isEmpty())
+                PostedAccountTexts << QStringLiteral("%1：%2").arg(ls("ALongName"), RoundByKindText(dkAmount, lf("SumTo")));
             if (orientation == lkGoods && row < RowCapacity + 1) {
                 if (row >= MainGrid->RowCount())
                     MainGrid->SetRowCount(row + 1);
@@ -1482,6 +1505,8 @@ void TfrmBillSellBuy::edtBillDateExit(QWidget* sender)
     if (e->text() != entered)
         BillChanged = true;
     m_enterText[sender] = e->text();
+    if (sender == edtServeRate)
+        UpdateServiceCount();
 }
 
 void TfrmBillSellBuy::Label_PayAccountClick()

@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QEvent;
 class QGridLayout;
+class QToolButton;
 
 namespace ycb::bills {
 struct SellBuyHeader;
@@ -134,6 +135,23 @@ public:
     void CollectRows(bool skipRepricing);
     // The reference purchase price of a ware: its IntoPrice, else its average stock cost.
     static double LookupReferencePrice(const QString& wareId);
+
+    // ---- commands
+    double CalcBillCost();
+    void tbBillGainClick();
+    // Tag 1 by row, 2 by quantity.
+    void tbChargeRowClick(int tag);
+    void tbMultiNumberClick();
+    void tbToBuyClick();
+    static double GetClientServiceCharge(const QString& clientId);
+    bool UpdateServiceCount();
+    void sbShowMemoClick();
+    void tbProgressClick();
+    void tbAccountClick();
+    // "科目：金额" of each account line of a posted bill.
+    QStringList PostedAccountTexts;
+    QAction *tbChargeRow = nullptr, *tbChargeQty = nullptr;
+    QToolButton* sbShowMemo = nullptr;
 
     // ---- checks, saving and posting
     bool ConfirmStockAndCost();

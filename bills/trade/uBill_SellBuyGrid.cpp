@@ -587,4 +587,5 @@ void TfrmBillSellBuy::MainGridExit()
         RecalcBillRow(MainGrid, BillRows, CurCol, false);
         SumBillTotals(MainGrid, BillRows);
     }
+    UpdateServiceCount();
 }

@@ -569,6 +569,8 @@ bool TfrmBillSellBuy::PostSellBuyBill()
                                      GetCompanyID()))
             return false;
 
+        if (!CheckBeforePost(QString()))
+            return false;
         const int newId = SrvSaveBillMaster(BuildMasterValues(CollectHeader(true), true));
         if (newId < 0) {
             QString answer;
@@ -627,6 +629,8 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
         if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
             return false;
         if (in(BillType, {115, 121, 226}) && (SysOption(86) || SysOption(87)) && !CheckMinimumPrices())
+            return false;
+        if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
             return false;
         if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
             return false;

@@ -13,6 +13,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -49,6 +50,7 @@ protected:
         unexpected.reset();
         for (int n : options)
             SetSysOption(n, false);
+        ResetKindDecimals();
         stopClient();
         if (savedHome.isEmpty())
             qunsetenv("YCB_HOME");

@@ -8,6 +8,7 @@
 #include "core/util/NumberUtils.h"
 
 #include "core/forms/BillMessageBox.h"
+#include "core/forms/EditInputBox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -469,6 +470,81 @@ TEST_F(SellBuyWindowTest, ClosingAnUnchangedOrEmptyBillAsksNothing)
     f->close();
     QApplication::processEvents();
     EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_F(SellBuyWindowTest, ZeroCostReceiptAsksForTheCostAndIsSentAgainConfirmed)
+{
+    option(6); // amounts of 0 are allowed
+    TfrmBillSellBuy* f = open(112);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("0"));
+    QStringList prompts;
+    ScopedModalHook input([&](QDialog& d) {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box);
+        prompts << box->windowTitle() + QLatin1Char('|') + box->Label1->text();
+        box->Edit1->setText(QStringLiteral("0"));
+        box->ok_button->click();
+    });
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("请输入成本价|编号：P001；商品：机油滤清器")});
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    // The refused first sending left nothing behind; the second is the posted bill.
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT Draft FROM AAAAABG")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 2);
+}
+
+TEST_F(SellBuyWindowTest, NegativeStockQuestionStopsThePostUnlessConfirmed)
+{
+    option(83);
+    stock(0, 1, 8);
+    for (const char* answer : {"mycancel", "myok"}) {
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("5"), QStringLiteral("15"));
+        ScopedMessageAnswers answers({QString::fromLatin1(answer)});
+        f->tbSave->trigger();
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_EQ(answers.texts().first(), QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r"
+                                                          "商品全名：机油滤清器\r当前库存：1"));
+        const bool posted = QLatin1String(answer) == QLatin1String("myok");
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")), posted ? 1 : 0) << answer;
+    }
+}
+
+TEST_F(SellBuyWindowTest, ExpenseTotalIsAllocatedByRowAndByQuantityRowByRow)
+{
+    struct Case {
+        int tag;
+        QStringList quantities;
+        QStringList prices;
+        QStringList amounts;
+    };
+    const Case cases[] = {
+        {1, {"1", "1", "1"}, {"33.33", "33.33", "33.33"}, {"33.33", "33.33", "33.33"}},
+        {2, {"1", "2"}, {"33.33", "33.33"}, {"33.33", "66.66"}},
+    };
+    // Prices with two decimals, as the rounding of each row is what this shows.
+    SetKindDecimals(dkPrice, 2);
+    for (const Case& c : cases) {
+        TfrmBillSellBuy* f = open(150);
+        header(*f, QStringLiteral("S01"));
+        for (int i = 0; i < c.quantities.size(); ++i)
+            goodsRow(*f, i + 1, goodsCode(i), c.quantities[i], QStringLiteral("1"));
+        f->edtCarriage->setText(QStringLiteral("100"));
+        f->tbChargeRowClick(c.tag);
+        for (int i = 0; i < c.quantities.size(); ++i) {
+            EXPECT_EQ(f->Cell(sbcol::Price, i + 1), c.prices[i]) << c.tag << " row " << i + 1;
+            EXPECT_EQ(f->Cell(sbcol::Amount, i + 1), c.amounts[i]) << c.tag << " row " << i + 1;
+        }
+    }
+    ResetKindDecimals();
+    TfrmBillSellBuy* f = open(150);
+    ScopedMessageAnswers answers;
+    f->tbChargeRowClick(1);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请先在费用合计哪录入要分摊的总费用！")});
 }
 
 } // namespace

@@ -1,0 +1,241 @@
+// The trading bill window's commands beside entry: the profit of the bill, the expense
+// allocation, the partner's own goods codes, the valuation conversion, the service count, the
+// memo row and the views of a posted bill.
+#include "bills/trade/uBill_SellBuy.h"
+
+#include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+
+#include <QtWidgets/QLabel>
+
+using namespace ycb::bills;
+
+namespace {
+
+QString amountText(double v) { return RoundByKindText(dkAmount, v); }
+
+void tell(const QString& caption, const QString& text)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+}
+
+} // namespace
+
+double TfrmBillSellBuy::CalcBillCost()
+{
+    double total = 0;
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const BillRow& r = BillRows[size_t(row)];
+        if (r.CostingMode == 3) {
+            total += r.CostSumTo;
+            continue;
+        }
+        const double qty = ParseFloat(Cell(sbcol::Qty, row));
+        double cost = 0;
+        SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -qty, r.WareNumber, QString(), r.CostingMode, cost);
+        if (cost == 0)
+            cost = extra(row).ReferencePurchasePrice;
+        if (r.UnitNo > 0)
+            cost *= r.UnitRate;
+        total += cost * qty;
+    }
+    return total;
+}
+
+void TfrmBillSellBuy::tbBillGainClick()
+{
+    if (!tbBillGain->isVisible() || !CheckRight(529, 1, true))
+        return;
+    CollectRows(!CostHidden);
+    double cost = 0, amount = 0, discounted = 0, withTax = 0;
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const BillRow& r = BillRows[size_t(row)];
+        cost += r.CostSumTo;
+        amount += r.SumTo;
+        discounted += r.DiscountSumTo;
+        withTax += r.TaxSumTo;
+    }
+    const double preferential = ParseFloat(Preferential_Edit->text());
+    if (BillState != QLatin1Char('D'))
+        cost = CalcBillCost();
+    const double margin = amount == 0 ? 0 : (amount - cost - preferential) / amount * 100;
+    const QStringList lines{
+        QStringLiteral("成本金额：") + amountText(cost),
+        QStringLiteral("销售金额：") + amountText(amount),
+        QStringLiteral("折后金额：") + amountText(discounted),
+        QStringLiteral("税后金额：") + amountText(withTax),
+        QStringLiteral("优惠金额：") + amountText(preferential),
+        QStringLiteral("--------"),
+        QStringLiteral("销售利润：") + amountText(amount - cost - preferential),
+        QStringLiteral("折后利润：") + amountText(discounted - cost - preferential),
+        QStringLiteral("税后利润：") + amountText(withTax - cost - preferential),
+        QStringLiteral("本单毛利率：") + FormatFloat(QStringLiteral("0.00"), margin) + QStringLiteral("％"),
+    };
+    QString answer;
+    ShowMessageForm(QStringLiteral("本单销售利润信息"), lines.join(QStringLiteral("\r\n")), QStringLiteral("myok"), answer);
+}
+
+void TfrmBillSellBuy::tbChargeRowClick(int tag)
+{
+    if (OpenMode == QLatin1Char('I'))
+        return;
+    const double total = ParseFloat(edtCarriage->text());
+    if (total == 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("请先在费用合计哪录入要分摊的总费用！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    QList<int> rows;
+    double quantity = 0;
+    for (int row = 1; row < MainGrid->RowCount(); ++row)
+        if (rowHasWare(row)) {
+            rows << row;
+            quantity += ParseFloat(Cell(sbcol::Qty, row));
+        }
+    if (rows.isEmpty())
+        return;
+    // Each row is rounded on its own: the rounding rest is not spread.
+    for (int row : rows) {
+        const double qty = ParseFloat(Cell(sbcol::Qty, row));
+        if (tag == 1) {
+            const double amount = RoundByKind(dkAmount, total / rows.size());
+            SetCell(sbcol::Amount, row, RoundByKindText(dkAmount, amount));
+            if (qty != 0)
+                SetCell(sbcol::Price, row, RoundByKindText(dkPrice, amount / qty));
+        } else {
+            if (quantity == 0 || qty == 0)
+                continue;
+            const double price = RoundByKind(dkPrice, total * (qty / quantity) / qty);
+            SetCell(sbcol::Price, row, RoundByKindText(dkPrice, price));
+            SetCell(sbcol::Amount, row, RoundByKindText(dkAmount, qty * price));
+        }
+        CurRow = row;
+        CellText = QStringLiteral("\x01");
+        RecalcBillRow(MainGrid, BillRows, sbcol::Qty, false);
+    }
+    MainGrid->InvalidateTotals();
+    SumBillTotals(MainGrid, BillRows);
+}
+
+void TfrmBillSellBuy::tbMultiNumberClick()
+{
+    if (ClientID.isEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("往来单位为空，不能使用这个功能"), QStringLiteral("myok"),
+                        answer, QStringLiteral("j"));
+        return;
+    }
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const QVariantList r = CallServer(1074, {GetUserID(), GetCompanyID(), ClientID, BillRows[size_t(row)].SelfID,
+                                                 QString(), 0});
+        const QString code = r.value(4).toString();
+        if (!code.trimmed().isEmpty())
+            SetCell(sbcol::Code, row, code);
+    }
+}
+
+void TfrmBillSellBuy::tbToBuyClick()
+{
+    if (BillType != 122)
+        return;
+    if (CurRow > 0 && CurCol > 0)
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+    CollectRows(!CostHidden);
+    const int valuationId = BillID;
+    const QChar state = BillState;
+    // The draft copy is a new unposted bill of the same rows.
+    BillState = QLatin1Char('B');
+    BillID = 0;
+    const bool saved = SaveSellBuyDraft();
+    const int draftId = BillID;
+    BillState = state;
+    BillID = valuationId;
+    QString answer;
+    if (!saved) {
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("估价入库单转进货入库单失败，保存进货单草搞副本失败！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    const QVariantList r = CallServer(1509, {GetUserID(), GetCompanyID(), draftId, valuationId,
+                                             CheckRight(590, 1, false) ? 1 : 0, 0});
+    const int code = ResultCode(r);
+    if (code == 0) {
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("估价入库单转进货入库单成功，系统将自动关闭本单据窗口！"),
+                        QStringLiteral("myok"), answer);
+        m_closing = true;
+        close();
+        return;
+    }
+    const QString text = code == -52 ? QStringLiteral("估价入库单转进货入库单失败，强制序列号的商品不能使用此功能！")
+                         : code == -2 ? QStringLiteral("估价入库单转进货入库单失败，单据已转凭证,不能再转进货！")
+                                      : QStringLiteral("估价入库单转进货入库单失败，请检查您的单据日期和红冲权限！");
+    ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer);
+}
+
+double TfrmBillSellBuy::GetClientServiceCharge(const QString& clientId)
+{
+    TClientDataSet ds;
+    const QString sql = QStringLiteral("SELECT C.SelfID, ISNULL(S.SvrCharge, 0) AS SvrCharge FROM AAAAABY C LEFT OUTER JOIN "
+                                       "AAAAADR S ON C.ServiceID = S.SelfID WHERE (C.SelfID = %1)")
+                            .arg(QuotedSql(clientId));
+    if (PrepareTradeSQL(ds, sql) < 0 || ds.IsEmpty())
+        return 0;
+    ds.First();
+    return ds.FieldByName(QStringLiteral("SvrCharge")).AsFloat();
+}
+
+bool TfrmBillSellBuy::UpdateServiceCount()
+{
+    if (pnlCallService->isHidden())
+        return true;
+    try {
+        const double profit = TotalWithTax - CalcBillCost();
+        const double charge = GetClientServiceCharge(ClientID);
+        if (profit > 0 && charge != 0)
+            edtServeCount->setText(QString::number(qint64(profit * (ParseFloat(edtServeRate->text()) / 100) / charge)));
+        return true;
+    } catch (const std::exception&) {
+        edtServeCount->setText(QStringLiteral("0"));
+        return false;
+    }
+}
+
+void TfrmBillSellBuy::sbShowMemoClick()
+{
+    const bool open = !edt_MemoOne->isVisible() && edt_MemoOne->isHidden();
+    for (QWidget* w : {static_cast<QWidget*>(lbl_MemoOne), static_cast<QWidget*>(edt_MemoOne),
+                       static_cast<QWidget*>(lbl_MemoTwo), static_cast<QWidget*>(edt_MemoTwo)})
+        w->setVisible(open);
+}
+
+void TfrmBillSellBuy::tbProgressClick()
+{
+    if (BillState != QLatin1Char('D'))
+        tell(QStringLiteral("提示"), QStringLiteral("只有先保存数据后才能查看。"));
+}
+
+void TfrmBillSellBuy::tbAccountClick()
+{
+    if (BillState != QLatin1Char('D') || PostedAccountTexts.isEmpty()) {
+        tell(QStringLiteral("提示"), QStringLiteral("只有先保存数据后才能查看科目详情。"));
+        return;
+    }
+    if (!CheckRight(529, 1, true))
+        return;
+    tell(QStringLiteral("科目"), PostedAccountTexts.join(QLatin1Char('\r')));
+}
