@@ -30,6 +30,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -1335,8 +1336,16 @@ QString TfrmBaseBillForm::mSaveToHTMLClick(const QString& fileName)
         return {};
     logCommand(windowTitle(), QStringLiteral("导出到HTML"));
     QString target = fileName;
-    if (target.isEmpty())
-        target = GetExePath() + QStringLiteral("导出表格.Htm");
+    if (target.isEmpty()) {
+        QFileDialog dialog(this, QString(), GetExePath() + QStringLiteral("导出表格.Htm"),
+                           QStringLiteral("Internet 超文本 (*.Htm *.Html)"));
+        dialog.setObjectName(QStringLiteral("SaveDialog1"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        target = dialog.selectedFiles().first();
+    }
     return MainGrid->ExportToHtml(target) ? target : QString();
 }
 

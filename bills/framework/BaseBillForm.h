@@ -284,7 +284,8 @@ public:
     void tbFindClick();
     void tbFiltrateClick();
     void tbSetupClick();
-    // The exports return the file written (empty when refused or nothing was written).
+    // The exports return the file written (empty when refused or nothing was written); the
+    // HTML export asks for the file through a save dialog unless it is given one.
     QString mSaveToExcelClick();
     QString mSaveToDocClick();
     QString mSaveToHTMLClick(const QString& fileName = QString());

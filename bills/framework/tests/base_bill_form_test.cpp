@@ -5,6 +5,7 @@
 #include "bills/framework/BillGridColumns.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
+#include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -636,6 +638,49 @@ TEST_F(BaseBillFormTest, SummaryNamesTheFirstWareThePartnerAndTheHandler)
     f->UpdateBillSummary();
     EXPECT_TRUE(f->lblSummary->text().startsWith(QStringLiteral("销售【螺丝】等给【客户一】:")))
         << f->lblSummary->text().toStdString();
+}
+
+TEST_F(BaseBillFormTest, HtmlExportWritesTheLinesWhereTheDialogSays)
+{
+    const int posted = addBill(2, QStringLiteral("P1"));
+    std::unique_ptr<TestBillForm> f(open(115, posted, QLatin1Char('D'), QLatin1Char('I')));
+    const QString target = dir.filePath(QStringLiteral("bill.htm"));
+    // The written file is not opened on the desktop here.
+    const TGridOpenHook previousOpen = SetGridOpenHook([](const QString&) { return true; });
+    struct Case {
+        const char* what;
+        bool confirm;
+        QString rights; // empty: the administrator
+        bool written;
+    };
+    const Case cases[] = {
+        {"confirmed", true, {}, true},
+        {"cancelled", false, {}, false},
+        {"without the export right", true, rightsText({{115, 1}}), false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(target);
+        if (!c.rights.isEmpty()) {
+            LoginContext().UserID = QStringLiteral("00001");
+            LoginContext().RightsText = c.rights;
+        }
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            if (!dialog || !c.confirm)
+                return;
+            dialog->selectFile(target);
+            d.accept(); // through QDialog: the file dialog checks the chosen name first
+        });
+        const QString written = f->mSaveToHTMLClick();
+        EXPECT_EQ(!written.isEmpty(), c.written) << c.what;
+        EXPECT_EQ(QFile::exists(target), c.written) << c.what;
+        if (c.written) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("螺丝"))) << c.what;
+        }
+    }
+    SetGridOpenHook(previousOpen);
 }
 
 } // namespace
