@@ -645,6 +645,104 @@ void saveWareAndForget(Call& c)
         it = it.key().startsWith(prefix) ? replacements().erase(it) : std::next(it);
 }
 
+// ---- loads of the goods dialog ------------------------------------------------------------------
+
+// 1342: user, company, goods, var result. The auxiliary units in grid order on QueryProvider;
+// purchase prices the operator may not see come as 0 (the dialog masks them and the unit save
+// keeps the stored ones).
+void loadWareUnits(Call& c)
+{
+    requireArgs(c, 4, "SrvLoadWareUnits");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    const QString goods = c.text(2).trimmed();
+    if (!md::recordAllowed(c, db, kGoods, goods, 2)) {
+        c.clearPrepared(QStringLiteral("QueryProvider"));
+        return c.setResult(-1);
+    }
+    const bool purchase = holdsRight(c, kPurchasePriceRight, 1);
+    const QString into = purchase ? QStringLiteral("IntoPrice") : QStringLiteral("0 AS IntoPrice");
+    const QString standard = purchase ? QStringLiteral("StandardPrice") : QStringLiteral("0 AS StandardPrice");
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(db.handle(),
+                            QStringLiteral("SELECT UnitName, BillDefault, UnitRate, PriceRetail, PrepPrice1, PrepPrice2, "
+                                           "PrepPrice3, PrepPrice4, PrepPrice5, PrepPrice6, %1, IntoPrice1, IntoPrice2, "
+                                           "IntoPrice3, BarCode, InLimitPrice, MinPrice, %2, MemberPrice1, MemberPrice2, "
+                                           "MemberPrice3, MemberPrice4, MemberPrice5, ShopPrice, AllotPrice, OssPicUrl, "
+                                           "UnitID, UnitRowNumber FROM AAAAADK WHERE WareID = ? "
+                                           "ORDER BY UnitRowNumber, IndexID")
+                                .arg(into, standard),
+                            {goods}, &packet, &error)) {
+        logLine(QStringLiteral("%1: goods units load failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(QStringLiteral("QueryProvider"));
+        return c.setResult(-1);
+    }
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
+}
+
+// 1065: user, company, goods, var result: -1 while stock or any bill line names the goods, so
+// that the switches costing and stock keeping depend on stay as they are; 0 otherwise.
+void checkWareUsed(Call& c)
+{
+    requireArgs(c, 4, "SrvCheckWareUsed");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    const QString goods = c.text(2).trimmed();
+    c.setResult(!goods.isEmpty() && (hasStock(db, goods) || usedByBills(db, goods)) ? -1 : 0);
+}
+
+// Where lent goods are kept until they come back or are sold.
+const QString kLentStock = QStringLiteral("9999999999");
+constexpr int kSaleOrderType = 114;
+constexpr int kPurchaseOrderType = 111;
+
+// Base units still open on the stored orders of one type that are not closed.
+double openOrderQuantity(store::Db& db, const QString& goods, int billType)
+{
+    return value(db,
+                 QStringLiteral("SELECT IFNULL(SUM((L.Quantity - L.ToQuantity) * CASE WHEN L.UnitRate > 0 "
+                                "THEN L.UnitRate ELSE 1 END), 0) FROM AAAAAAX L JOIN AAAAABJ B ON B.BillID = L.BillID "
+                                "WHERE L.WareID = ? AND B.BillType = ? AND IFNULL(B.Draft, 0) = 0 "
+                                "AND IFNULL(B.OrderOver, 0) = 0 AND IFNULL(B.UserOver, 0) = 0 "
+                                "AND L.Quantity - L.ToQuantity > 0"),
+                 {goods, billType})
+        .toDouble();
+}
+
+// 1345: user, company, goods, var result. One row on QueryProvider: stock on hand, open sales
+// and purchase orders, borrowed and lent quantities, all in base units.
+void loadWareStockQty(Call& c)
+{
+    requireArgs(c, 4, "SrvLoadWareStockQty");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    const QString goods = c.text(2).trimmed();
+    if (!md::recordAllowed(c, db, kGoods, goods, 2) || !readGoods(db, goods).live) {
+        c.clearPrepared(QStringLiteral("QueryProvider"));
+        return c.setResult(-1);
+    }
+    const double stock = value(db,
+                               QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = ? "
+                                              "AND StockID <> ?"),
+                               {goods, kLentStock})
+                             .toDouble();
+    const double lent = value(db,
+                              QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = ? "
+                                             "AND StockID = ?"),
+                              {goods, kLentStock})
+                            .toDouble();
+    wire::Packet packet;
+    for (const char* name : {"StockQuantity", "OrderSaleQuantity", "OrderBuyQuantity", "BorrowQuantity", "LendQuantity"})
+        packet.fields.append({QLatin1String(name), wire::FieldType::Float, 0});
+    // No bill borrows goods in: the borrowed figure stays 0.
+    packet.rows.append(QVariantList{stock, openOrderQuantity(db, goods, kSaleOrderType),
+                                    openOrderQuantity(db, goods, kPurchaseOrderType), 0.0, lent});
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
+}
+
 } // namespace
 
 void registerGoodsMethods()
@@ -654,6 +752,9 @@ void registerGoodsMethods()
     r.add({1334, QStringLiteral("SrvSaveWarePrices"), Access::Operator, Tx::Write, saveWarePrices});
     r.add({1339, QStringLiteral("SrvSaveWareExtra"), Access::Operator, Tx::Write, saveWareExtra});
     r.add({1343, QStringLiteral("SrvSaveWareUnit"), Access::Operator, Tx::None, saveWareUnit});
+    r.add({1342, QStringLiteral("SrvLoadWareUnits"), Access::Operator, Tx::None, loadWareUnits});
+    r.add({1065, QStringLiteral("SrvCheckWareUsed"), Access::Operator, Tx::None, checkWareUsed});
+    r.add({1345, QStringLiteral("SrvLoadWareStockQty"), Access::Operator, Tx::None, loadWareStockQty});
 }
 
 } // namespace server

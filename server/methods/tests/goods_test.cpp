@@ -117,6 +117,25 @@ protected:
         return out;
     }
 
+    // The rows prepared on `provider`, each as its values joined by "|".
+    static QStringList pulled(wire::Channel& ch, const QString& provider)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        const wire::Reply r = ch.call(q);
+        QStringList out;
+        if (!r.packet)
+            return out;
+        for (const QVariantList& row : r.packet->rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
     QString box, piece, pack;
 };
 
@@ -335,6 +354,69 @@ TEST_F(Goods, UnitPurchasePricesStayWithoutTheirRight)
                      {id})
                   .toString(),
               QStringLiteral("50.0|30.0|28.0"));
+}
+
+TEST_F(Goods, UnitsLoadInRowOrderWithPurchasePricesOnlyForTheirRight)
+{
+    const QString id = addWare(QStringLiteral("纸巾"), QStringLiteral("N01"));
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, pack, 2, 40, {{15, 80.0}, {6, 2}}))), 0);
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, piece, 1, 10, {{15, 20.0}, {19,
+                                                                                         QStringLiteral("6911")}}))),
+              0);
+    ASSERT_EQ(code(call(*admin, 1342, {kAdmin, QStringLiteral("00001"), id, 0})), 0);
+    // UnitName, BillDefault, UnitRate, IntoPrice, BarCode, UnitRowNumber of each row.
+    auto brief = [](const QStringList& rows) {
+        QStringList out;
+        for (const QString& r : rows) {
+            const QStringList c = r.split(QLatin1Char('|'));
+            out << QStringList{c[0], c[1], c[2], c[10], c[14], c[27]}.join(QLatin1Char('/'));
+        }
+        return out;
+    };
+    EXPECT_EQ(brief(pulled(*admin, QStringLiteral("QueryProvider"))),
+              (QStringList{QStringLiteral("个/0/10/20/6911/1"), QStringLiteral("包/2/40/80//2")}));
+
+    auto viewer = clerk({{521, 1}, {521, 3}});
+    ASSERT_EQ(code(call(*viewer, 1342, {kClerk, QStringLiteral("00001"), id, 0})), 0);
+    EXPECT_EQ(brief(pulled(*viewer, QStringLiteral("QueryProvider"))),
+              (QStringList{QStringLiteral("个/0/10/0/6911/1"), QStringLiteral("包/2/40/0//2")}));
+    EXPECT_EQ(code(call(*admin, 1342, {kAdmin, QStringLiteral("00001"), QStringLiteral("0000900009"), 0})), 0);
+    EXPECT_TRUE(pulled(*admin, QStringLiteral("QueryProvider")).isEmpty());
+}
+
+TEST_F(Goods, UsedGoodsAndTheirStockFigures)
+{
+    const QString fresh = addWare(QStringLiteral("牙刷"), QStringLiteral("T01"));
+    const QString billed = addWare(QStringLiteral("牙膏"), QStringLiteral("T02"));
+    const QString stocked = addWare(QStringLiteral("牙线"), QStringLiteral("T03"));
+    exec(QStringLiteral("INSERT INTO AAAAABB(BillID, WareID) VALUES(9, '%1')").arg(billed));
+    exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, Quantity) VALUES('%1', '00001', 10), "
+                        "('%1', '00002', 5), ('%1', '9999999999', 2)")
+             .arg(stocked));
+    // Open sales orders 15 (one line in boxes of 6: 2 boxes ordered, 1 delivered) and purchase
+    // orders 4; a closed order, a draft and a template count nothing.
+    exec(QStringLiteral("INSERT INTO AAAAABJ(BillID, BillType, Draft, OrderOver) VALUES(1, 114, 0, 0), "
+                        "(2, 114, 0, 0), (3, 111, 0, 0), (4, 114, 0, 1), (5, 114, 1, 0), (6, 111, 8, 0)"));
+    exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID, Quantity, ToQuantity, UnitRate) VALUES"
+                        "(1, '%1', 9, 0, 1), (2, '%1', 2, 1, 6), (3, '%1', 4, 0, 1), (4, '%1', 50, 0, 1), "
+                        "(5, '%1', 50, 0, 1), (6, '%1', 50, 0, 1)")
+             .arg(stocked));
+
+    struct Case {
+        QString goods;
+        qint64 used;
+        QString figures; // stock|sales orders|purchase orders|borrowed|lent
+    };
+    const QList<Case> cases{{fresh, 0, QStringLiteral("0|0|0|0|0")},
+                            {billed, -1, QStringLiteral("0|0|0|0|0")},
+                            {stocked, -1, QStringLiteral("15|15|4|0|2")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goods.toStdString());
+        EXPECT_EQ(code(call(*admin, 1065, {kAdmin, QStringLiteral("00001"), c.goods, 0})), c.used);
+        ASSERT_EQ(code(call(*admin, 1345, {kAdmin, QStringLiteral("00001"), c.goods, 0})), 0);
+        EXPECT_EQ(pulled(*admin, QStringLiteral("QueryProvider")), QStringList{c.figures});
+    }
+    EXPECT_EQ(code(call(*admin, 1345, {kAdmin, QStringLiteral("00001"), QStringLiteral("0000900009"), 0})), -1);
 }
 
 } // namespace
