@@ -110,6 +110,8 @@ struct TcpListener::Impl {
                 return false;
             written += n;
         }
+        // A reply usually fits the socket buffer at once: hand it over without waiting on poll.
+        socket.flush();
         while (socket.bytesToWrite() > 0)
             if (!socket.waitForBytesWritten(kWriteTimeoutMs))
                 return false;
