@@ -126,7 +126,8 @@ protected:
         int key = Qt::Key_Return;
         f.MainGridKeyDown(key, Qt::NoModifier);
         type(f, row, sbcol::Qty, qty);
-        type(f, row, sbcol::Price, price);
+        if (!price.isNull()) // a null price keeps the one the row was given
+            type(f, row, sbcol::Price, price);
     }
 
     void header(TfrmBillSellBuy& f, const QString& partner)

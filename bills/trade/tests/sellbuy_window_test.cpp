@@ -547,4 +547,52 @@ TEST_F(SellBuyWindowTest, ExpenseTotalIsAllocatedByRowAndByQuantityRowByRow)
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请先在费用合计哪录入要分摊的总费用！")});
 }
 
+TEST_F(SellBuyWindowTest, PickedWareTakesThePriceOfThePartnersPriceMode)
+{
+    option(2); // automatic sale prices
+    option(1); // automatic purchase prices
+    dbExec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 50, prepPrice1 = 41, prepPrice2 = 42, prepPrice3 = 43, "
+                          "prepPrice4 = 44, IntoPrice = 30 WHERE CodeName = 'P001'"));
+    const struct {
+        int type;
+        int mode;
+        const char* price;
+    } cases[] = {
+        {115, 0, "41"}, {115, 1, "50"}, {115, 2, "41"}, {115, 3, "42"}, {115, 4, "43"},
+        {115, 5, "44"}, {116, 4, "43"}, {112, 0, "30"}, {112, 4, "30"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        const QString code = QStringLiteral("M%1").arg(++k);
+        insert(QStringLiteral("AAAAABY"), {{"CodeName", code}, {"LongName", code}, {"ApplyPriceMode", c.mode}});
+        TfrmBillSellBuy* f = open(c.type);
+        header(*f, code);
+        ASSERT_EQ(f->ClientPriceMode, c.mode) << code.toStdString();
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QString());
+        EXPECT_EQ(f->Cell(sbcol::Price, 1), QString::fromUtf8(c.price)) << c.type << " mode " << c.mode;
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), 2 * ParseFloat(QString::fromUtf8(c.price)))
+            << c.type << " mode " << c.mode;
+    }
+}
+
+TEST_F(SellBuyWindowTest, PaidAmountFollowsTheBillWhileTheOptionAsksForIt)
+{
+    option(71);
+    // Freight advanced for the customer (sales side) is paid with the bill; our own is not.
+    const struct {
+        int type;
+        const char* partner;
+        const char* paid;
+    } cases[] = {{115, "C01", "95"}, {112, "S01", "90"}};
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(c.type);
+        header(*f, QString::fromUtf8(c.partner));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("10"));
+        f->edtCarriage->setText(QStringLiteral("5"));
+        f->Preferential_Edit->setText(QStringLiteral("10"));
+        f->Label_PayAccountClick();
+        EXPECT_EQ(f->Money_edit->text(), QString::fromUtf8(c.paid)) << c.type;
+    }
+}
+
 } // namespace
