@@ -534,14 +534,51 @@ TEST_F(BaseBillFormTest, DeletingALinePacksTheLinesAndRefreshesTotals)
     EXPECT_DOUBLE_EQ(f->TotalWithTax, 40);
 }
 
-TEST_F(BaseBillFormTest, GetWindowClosesAfterOpening)
+TEST_F(BaseBillFormTest, PrintAndGetWindowsCloseAfterOpening)
 {
     const int posted = addBill(2, QStringLiteral("XS-1"));
-    QPointer<TestBillForm> f = new TestBillForm;
-    f->FormCreate();
-    EXPECT_FALSE(f->OpenBillWindow(115, posted, QLatin1Char('D'), QLatin1Char('G')));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(f.isNull());
+    // Printing is refused here (no print right), so nothing reaches a printer.
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rightsText({{115, 1}, {558, 1}});
+    const struct {
+        QChar mode;
+        QStringList messages;
+    } cases[] = {
+        {'G', {}},
+        {'P', {QStringLiteral("您没有打印草稿或打印单据的权限，请与管理员联系!")}},
+    };
+    for (const auto& c : cases) {
+        ScopedMessageAnswers answers;
+        QPointer<TestBillForm> f = new TestBillForm;
+        f->FormCreate();
+        EXPECT_FALSE(f->OpenBillWindow(115, posted, QLatin1Char('D'), c.mode));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull()) << char(c.mode.unicode());
+        EXPECT_EQ(answers.texts(), c.messages) << char(c.mode.unicode());
+    }
+}
+
+TEST_F(BaseBillFormTest, PostingALoadedDraftRemovesTheDraft)
+{
+    struct Case {
+        bool option85;
+        const char* answer;
+        bool removed;
+    };
+    const Case cases[] = {{false, "", true}, {true, "myok", true}, {true, "mycancel", false}};
+    for (const Case& c : cases) {
+        const int draft = addBill(1, QStringLiteral("D1"));
+        SetSysOption(85, c.option85);
+        std::unique_ptr<TestBillForm> f(open(115, draft, QLatin1Char('B'), QLatin1Char('E')));
+        ScopedMessageAnswers answers({QLatin1String(c.answer)});
+        EXPECT_EQ(f->AfterPostBill(draft + 100), 0);
+        EXPECT_EQ(f->BillID, draft + 100);
+        EXPECT_EQ(f->lblStatus->text(), QStringLiteral("已过账"));
+        EXPECT_EQ(answers.texts(), c.option85 ? QStringList{QStringLiteral("过账后删除草稿单据吗？")} : QStringList());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = %1").arg(draft)).toInt(),
+                  c.removed ? 0 : 1) << c.option85 << c.answer;
+    }
+    SetSysOption(85, false);
 }
 
 TEST_F(BaseBillFormTest, WorkLogNamesHowTheBillWasOpened)
