@@ -229,7 +229,13 @@ void TfrmBillSellBuy::buildControls()
         MoneyGrid->setObjectName(QStringLiteral("MoneyGrid"));
         MoneyGrid->SetColCount(5);
         MoneyGrid->SetRowCount(16);
+        MoneyGrid->setToolTip(QStringLiteral("收入明细"));
         h->addWidget(MoneyGrid);
+        MoneyGrid->OnDblClick = [this](QObject*) { MoneyGridDblClick(); };
+        MoneyGrid->OnButtonClick = [this](QObject*) { MoneyGridDblClick(); };
+        MoneyGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) { MoneyGridKeyDown(key, shift); };
+        MoneyGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) { MoneyGridSelectCell(col, row); };
+        MoneyGrid->OnExit = [this](QObject*) { MoneyGridExit(); };
     }
     pnlMoneyBottom->hide();
     pnlPayment = new QFrame(bottom);

@@ -136,6 +136,19 @@ public:
     // The reference purchase price of a ware: its IntoPrice, else its average stock cost.
     static double LookupReferencePrice(const QString& wareId);
 
+    // ---- income grid (type 121)
+    void MoneyGridDblClick();
+    void MoneyGridKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void MoneyGridSelectCell(int col, int row);
+    void MoneyGridExit();
+    void MoneyGridMenuItem1Click();
+    void FillIncomeRow(int row, const ycb::TBaseRecord& account);
+    void CommitIncomeCell();
+    double SumIncomeRows();
+    void ReadIncomeRows();
+    int IncomeRow = 0, IncomeCol = 0;
+    QString IncomeCellText;
+
     // ---- commands
     double CalcBillCost();
     void tbBillGainClick();

@@ -12,6 +12,9 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <cmath>
 
 #include <QtWidgets/QLabel>
 
@@ -238,4 +241,140 @@ void TfrmBillSellBuy::tbAccountClick()
     if (!CheckRight(529, 1, true))
         return;
     tell(QStringLiteral("科目"), PostedAccountTexts.join(QLatin1Char('\r')));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Income grid of the combination sale: account rows with an amount each.
+
+void TfrmBillSellBuy::FillIncomeRow(int row, const ycb::TBaseRecord& account)
+{
+    if (row <= 0 || size_t(row) >= MoneyRows.size())
+        return;
+    BillChanged = true;
+    MoneyRows[size_t(row)].AccountID = account.SelfID;
+    MoneyGrid->SetCells(0, row, QString::number(row));
+    MoneyGrid->SetCells(1, row, account.CodeName);
+    MoneyGrid->SetCells(2, row, account.LongName);
+    MoneyGrid->SetRow(row);
+    MoneyGrid->SetCol(3);
+}
+
+void TfrmBillSellBuy::MoneyGridDblClick()
+{
+    const int row = MoneyGrid->Row(), col = MoneyGrid->Col();
+    if (OpenMode == QLatin1Char('I') || row <= 0 || (col != 1 && col != 2))
+        return;
+    ycb::TBaseArray picks;
+    if (SelectBasic(QLatin1Char('A'), QLatin1Char('0'), QString(), IncomeAccountClass, QString(), BillType,
+                    quint16(PickerOptions | 0x0002), picks)
+        && !picks.isEmpty())
+        FillIncomeRow(row, picks.first());
+}
+
+void TfrmBillSellBuy::MoneyGridKeyDown(int& key, Qt::KeyboardModifiers)
+{
+    if (OpenMode == QLatin1Char('I') || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    const int row = MoneyGrid->Row(), col = MoneyGrid->Col();
+    if (row <= 0 || (col != 1 && col != 2))
+        return;
+    if (MoneyGrid->EditorMode())
+        MoneyGrid->UpdateText();
+    const QString text = MoneyGrid->Cells(col, row).trimmed();
+    const bool byCode = col == 1 && !text.isEmpty();
+    const bool byName = col == 2 && text != IncomeCellText;
+    if (!byCode && !byName) {
+        MoneyGridDblClick();
+        key = 0;
+        return;
+    }
+    ycb::TBaseArray picks;
+    if (SelectBasic(QLatin1Char('A'), byCode ? QLatin1Char('1') : QLatin1Char('2'), text, IncomeAccountClass, QString(),
+                    BillType, quint16(PickerOptions | 0x0002), picks)
+        && !picks.isEmpty())
+        FillIncomeRow(row, picks.first());
+    key = 0;
+}
+
+void TfrmBillSellBuy::CommitIncomeCell()
+{
+    const int row = IncomeRow, col = IncomeCol;
+    if (OpenMode == QLatin1Char('I') || row <= 0 || row >= MoneyGrid->RowCount() || size_t(row) >= MoneyRows.size())
+        return;
+    BillRow& r = MoneyRows[size_t(row)];
+    const QString text = MoneyGrid->Cells(col, row);
+    if (col == 2 && text.trimmed().isEmpty()) {
+        r.AccountID.clear();
+        for (int c = 1; c < MoneyGrid->ColCount(); ++c)
+            MoneyGrid->SetCells(c, row, QString());
+    } else if (col == 1 || col == 2 || r.AccountID.isEmpty()) {
+        // Only the picker writes an account.
+        MoneyGrid->SetCells(col, row, IncomeCellText);
+    } else if (col == 3) {
+        const double v = RoundByKind(dkAmount, CalcExpression(text));
+        if (std::abs(v) > 99999999.9999) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("输入的数据太大, 超出系统允许范围!"),
+                            QStringLiteral("myok"), answer);
+            MoneyGrid->SetCells(col, row, QString());
+            MoneyGrid->setFocus();
+        } else {
+            MoneyGrid->SetCells(col, row, v >= 0.00001 ? RoundByKindText(dkAmount, v) : QString());
+        }
+    }
+    IncomeTotal = SumIncomeRows();
+}
+
+double TfrmBillSellBuy::SumIncomeRows()
+{
+    QList<double> amounts;
+    for (int r = 1; r < MoneyGrid->RowCount(); ++r)
+        if (!MoneyGrid->Cells(3, r).isEmpty())
+            amounts << ParseFloat(MoneyGrid->Cells(3, r));
+    return SumByKind(dkAmount, amounts);
+}
+
+void TfrmBillSellBuy::MoneyGridSelectCell(int col, int row)
+{
+    if (IncomeRow > 0) {
+        if (MoneyGrid->Cells(IncomeCol, IncomeRow) != IncomeCellText)
+            BillChanged = true;
+        CommitIncomeCell();
+    }
+    IncomeRow = row;
+    IncomeCol = col;
+    IncomeCellText = row > 0 && row < MoneyGrid->RowCount() ? MoneyGrid->Cells(col, row) : QString();
+}
+
+void TfrmBillSellBuy::MoneyGridExit()
+{
+    if (IncomeRow > 0)
+        CommitIncomeCell();
+}
+
+void TfrmBillSellBuy::MoneyGridMenuItem1Click()
+{
+    const int row = MoneyGrid->Row();
+    if (row <= 0 || size_t(row) >= MoneyRows.size())
+        return;
+    for (int r = row; r + 1 < MoneyGrid->RowCount() && size_t(r + 1) < MoneyRows.size(); ++r) {
+        for (int c = 1; c < MoneyGrid->ColCount(); ++c)
+            MoneyGrid->SetCells(c, r, MoneyGrid->Cells(c, r + 1));
+        MoneyRows[size_t(r)] = MoneyRows[size_t(r + 1)];
+    }
+    const int last = MoneyGrid->RowCount() - 1;
+    for (int c = 1; c < MoneyGrid->ColCount(); ++c)
+        MoneyGrid->SetCells(c, last, QString());
+    MoneyRows[size_t(last)].clear();
+    IncomeTotal = SumIncomeRows();
+    BillChanged = true;
+}
+
+void TfrmBillSellBuy::ReadIncomeRows()
+{
+    for (int r = 1; r < MoneyGrid->RowCount() && size_t(r) < MoneyRows.size(); ++r) {
+        BillRow& m = MoneyRows[size_t(r)];
+        m.Quantity = m.ReferUnitRate = m.ReferQuantity = m.Price = 0;
+        m.SumTo = m.DiscountSumTo = ParseFloat(MoneyGrid->Cells(3, r));
+    }
 }

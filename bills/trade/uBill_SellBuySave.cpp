@@ -471,10 +471,11 @@ QList<QVariantList> TfrmBillSellBuy::BuildLineRecords(qint64 billId, bool post, 
         }
     }
     if (BillType == 121) {
+        ReadIncomeRows();
         for (int r = 1; r < MoneyGrid->RowCount() && size_t(r) < MoneyRows.size(); ++r) {
             if (MoneyRows[size_t(r)].AccountID.isEmpty())
                 continue;
-            out << BuildMoneyLine(c, lkIncome, MoneyRows[size_t(r)].AccountID, ParseFloat(MoneyGrid->Cells(3, r)),
+            out << BuildMoneyLine(c, lkIncome, MoneyRows[size_t(r)].AccountID, MoneyRows[size_t(r)].SumTo,
                                   MoneyGrid->Cells(4, r));
             names << QString();
         }

@@ -595,4 +595,49 @@ TEST_F(SellBuyWindowTest, PaidAmountFollowsTheBillWhileTheOptionAsksForIt)
     }
 }
 
+TEST_F(SellBuyWindowTest, CombinationSaleTakesIncomeRowsIntoTheBillAmountAndItsLines)
+{
+    stock(0, 100, 800);
+    TfrmBillSellBuy* f = open(121);
+    ASSERT_FALSE(f->pnlMoneyBottom->isHidden());
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+    TStringExGrid* g = f->MoneyGrid;
+    g->SetRow(1);
+    g->SetCol(1);
+    g->SetCells(1, 1, QStringLiteral("000030000300003"));
+    int key = Qt::Key_Return;
+    f->MoneyGridKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("服务收入"));
+    EXPECT_EQ(g->Col(), 3);
+    g->SetCells(3, 1, QStringLiteral("30*2+5"));
+    g->SetCol(4);
+    g->SetCells(4, 1, QStringLiteral("上门"));
+    g->SetCol(2);
+    EXPECT_EQ(g->Cells(3, 1), QStringLiteral("65"));
+    EXPECT_DOUBLE_EQ(f->IncomeTotal, 65);
+    // A typed name that was not picked gives way to the picked one.
+    g->SetCells(2, 1, QStringLiteral("别的"));
+    g->SetCol(3);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("服务收入"));
+
+    f->CollectRows(true);
+    f->SumBillTotals(f->MainGrid, f->BillRows);
+    EXPECT_DOUBLE_EQ(BuildMasterValues(f->CollectHeader(true), true).value(35).toDouble(), 95);
+    const QList<QVariantList> lines = f->BuildLineRecords(5, true);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].value(30).toInt(), 1002);
+    EXPECT_EQ(lines[1].value(3).toString(), QStringLiteral("000030000300003"));
+    EXPECT_DOUBLE_EQ(lines[1].value(21).toDouble(), 65);
+    EXPECT_EQ(lines[1].value(28).toString(), QStringLiteral("上门"));
+    EXPECT_EQ(lines[1].value(36).toInt(), 3);
+
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 121 AND Draft = 2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(ReceiveSumTo) FROM AAAAABW WHERE ClientID = '%1'").arg(customer)).toDouble(),
+                     95);
+}
+
 } // namespace
