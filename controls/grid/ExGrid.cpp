@@ -2439,6 +2439,16 @@ void TCustomExGrid::focusInEvent(QFocusEvent* e)
         UpdateEdit(true);
     if (editor_)
         editor_->LosingFocusToGrid = false;
+    noteEnter();
+}
+
+void TCustomExGrid::noteEnter()
+{
+    if (entered_)
+        return;
+    entered_ = true;
+    if (OnEnter)
+        OnEnter(this);
 }
 
 void TCustomExGrid::focusOutEvent(QFocusEvent* e)
@@ -2457,6 +2467,7 @@ void TCustomExGrid::checkExit(QWidget* newFocus)
         return;
     if (!newFocus && !window()->isActiveWindow())
         return;  // the window lost the focus, not the grid
+    entered_ = false;
     if (OnExit)
         OnExit(this);
     HideEditor();

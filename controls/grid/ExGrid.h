@@ -242,6 +242,9 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TNotifyEvent OnExit;
+    // Raised when the focus comes to the grid or its editor from another control (not when it
+    // returns from the grid's own editor or when the window is activated again).
+    TNotifyEvent OnEnter;
     std::function<void(int col, bool& canLock)> OnSizeLineDblClick;
     std::function<void(int col, bool& canLock)> OnHeaderDblClick;
     std::function<void(QObject*, int& key, Qt::KeyboardModifiers)> OnKeyDown;
@@ -301,6 +304,7 @@ protected:
     int sizingRowAt(int x, int y) const;
     void paintCells(QPainter& p, int fromCol, int toCol, bool fixedPart);
     void checkExit(QWidget* newFocus);
+    void noteEnter();
 
     friend class TInplaceEdit;
     // goEditing follows the selected column without the side effects of SetOptions.
@@ -358,6 +362,7 @@ private:
     bool mouseButtonDown_ = false;
     int updateLock_ = 0;
     bool inScroll_ = false;
+    bool entered_ = false;
 
     std::unique_ptr<TGridHeaderControl> header_;
     std::unique_ptr<TMoneyStyle> currencyStyle_;

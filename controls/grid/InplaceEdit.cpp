@@ -655,6 +655,7 @@ void TInplaceEdit::focusInEvent(QFocusEvent* e)
     if (checkMode_) {
         setCursor(Qt::ArrowCursor);
         QLineEdit::focusInEvent(e);
+        grid_->noteEnter();
         return;
     }
     if (currency_.DrawCurrency) {
@@ -665,6 +666,7 @@ void TInplaceEdit::focusInEvent(QFocusEvent* e)
         blink_->stop();
     }
     QLineEdit::focusInEvent(e);
+    grid_->noteEnter();
 }
 
 void TInplaceEdit::focusOutEvent(QFocusEvent* e)
