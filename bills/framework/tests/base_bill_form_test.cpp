@@ -16,6 +16,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -197,6 +198,8 @@ TEST_F(BaseBillFormTest, StoredBillOpensInEachEditMode)
         {posted, 'D', 'I', 'I', true, "XS-1", "3"},
         // Loaded as for editing, then shown read-only.
         {draft, 'B', 'D', 'I', true, "XS-2", "5"},
+        // Loaded and posted at once by the family's timer.
+        {draft, 'B', 'T', 'T', false, "XS-2", "5"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TestBillForm> f(open(115, c.billId, c.state, c.mode));
@@ -214,6 +217,8 @@ TEST_F(BaseBillFormTest, StoredBillOpensInEachEditMode)
         EXPECT_EQ(cell(f.get(), 17, 1).toDouble(), QString::fromLatin1(c.qty).toDouble()) << what;
         EXPECT_TRUE(f->BillRows[2].SelfID.isEmpty()) << what;
         EXPECT_EQ(f->AnnexKey.startsWith(QLatin1Char('@')), true) << what;
+        EXPECT_EQ(f->Timer1->isActive(), c.mode == QLatin1Char('T')) << what;
+        EXPECT_EQ(f->RequestedMode, c.mode) << what;
     }
 }
 
@@ -291,6 +296,58 @@ TEST_F(BaseBillFormTest, NavigationStepsThroughStoredBillsAndStopsAtTheEnds)
         EXPECT_EQ(f->BillRows[1].isUsed(), s.billId != 0) << "step " << i;
         ++i;
     }
+}
+
+TEST_F(BaseBillFormTest, OpenAndCopyTakeTheBillPickedFromTheJournal)
+{
+    const int posted = addBill(2, QStringLiteral("P1"));
+    int picked = 0;
+    TfrmBaseBillForm::PostedBillPicker() = [&](TfrmBaseBillForm*, int billType) {
+        EXPECT_EQ(billType, 115);
+        return picked;
+    };
+    struct Case {
+        const char* what;
+        int pick;
+        int tag;
+        int billId;
+        QChar state;
+        QChar mode;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"nothing picked", 0, 0, 0, 'B', 'E', {}},
+        {"a bill that is gone", 4242, 0, 0, 'B', 'E', {QStringLiteral("这张凭证不存在！")}},
+        {"open", posted, 0, posted, 'D', 'I', {}},
+        {"copy", posted, 100, 0, 'B', 'E', {}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+        picked = c.pick;
+        ScopedMessageAnswers answers;
+        f->tbOpenClick(c.tag);
+        EXPECT_EQ(answers.texts(), c.messages) << c.what;
+        EXPECT_EQ(f->BillID, c.billId) << c.what;
+        EXPECT_EQ(f->BillState, c.state) << c.what;
+        EXPECT_EQ(f->OpenMode, c.mode) << c.what;
+        EXPECT_EQ(f->MainGrid->ReadOnly(), c.mode == QLatin1Char('I')) << c.what;
+        EXPECT_EQ(f->tbSave->isEnabled(), c.mode == QLatin1Char('E')) << c.what;
+        if (c.pick == posted) {
+            // A copy keeps the rows and the number of the bill it was taken from.
+            EXPECT_EQ(f->edtBillNumber->text(), QStringLiteral("P1")) << c.what;
+            EXPECT_TRUE(f->BillRows[1].isUsed()) << c.what;
+            EXPECT_EQ(f->OpenedBillID, posted) << c.what;
+        }
+    }
+    TfrmBaseBillForm::PostedBillPicker() = {};
+}
+
+TEST_F(BaseBillFormTest, TypeWithoutColumnsLeavesAUsableGrid)
+{
+    std::unique_ptr<TestBillForm> f(open(240, 0, QLatin1Char('B'), QLatin1Char('E')));
+    EXPECT_EQ(f->MainGrid->ColCount(), ycb::bills::BillColumnCount());
+    f->MainGrid->SetGridCell(BillColumn(17), 1, QStringLiteral("2"));
+    EXPECT_EQ(cell(f.get(), 17, 1), QStringLiteral("2"));
 }
 
 TEST_F(BaseBillFormTest, NewBillPastTheNewestNeedsTheEntryRight)
