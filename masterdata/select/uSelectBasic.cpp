@@ -380,6 +380,7 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
         accept();
     });
     connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
+    connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
     connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -919,6 +920,7 @@ void TfrmSelectBasic::SearchNow()
     }
     FillSelectGrid();
     MainGrid->setFocus();
+    tbAdd->setVisible(false);
 }
 
 void TfrmSelectBasic::tbSelectClick()
@@ -962,6 +964,74 @@ void TfrmSelectBasic::tbSelectClick()
     accept();
 }
 
+namespace {
+
+// The table whose per-record rights an addition is checked against.
+QString addRightsTable(QChar kind)
+{
+    static const QHash<QChar, QString> tables{{'A', "AAAAAAC"}, {'B', "AAAAABY"}, {'C', "AAAAACG"}, {'E', "AAAAADG"},
+                                              {'F', "AAAAACL"}, {'K', "AAAAAEO"}, {'M', "AAAAADA"}, {'O', "AAAAADI"},
+                                              {'P', "AAAAAFT"}};
+    return tables.value(kind);
+}
+
+} // namespace
+
+QString TfrmSelectBasic::GetOwnClassID(const QString& table, const QString& selfId)
+{
+    // A class owns itself, an entry its parent.
+    TClientDataSet ds;
+    ds.RemoteServer = BasicDataSet->RemoteServer ? BasicDataSet->RemoteServer : (DataModule1 ? &DataModule1->ComConnect : nullptr);
+    const QString id = sqlText(selfId);
+    const QString sql = QStringLiteral("SELECT [SelfID] FROM ") + table + QStringLiteral(" WHERE [SelfID] = ") +
+                        QStringLiteral("(SELECT CASE WHEN [NodeSum] <> 0 THEN ") + id + QStringLiteral(" ELSE [ParentID] END ") +
+                        QStringLiteral("FROM ") + table + QStringLiteral(" WHERE [SelfID] = ") + id + QLatin1Char(')');
+    if (table.isEmpty() || PrepareSQLInto(ds, sql) < 0 || !ds.Active() || ds.RecordCount() != 1)
+        return kRoot;
+    ds.First();
+    return str(ds, "SelfID").trimmed();
+}
+
+void TfrmSelectBasic::tbAddClick()
+{
+    if (Kind == QLatin1Char('A') && RootClassID == QLatin1String("0000100004") && CurrentID.isEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("不能在当前目录增加银行，请进入全部银行存款合计里增加！"),
+                        QStringLiteral("myok"), answer, QStringLiteral("stop"));
+        return;
+    }
+    const int rows = BasicDataSet->Active() ? BasicDataSet->RecordCount() : 0;
+    const QString table = addRightsTable(Kind);
+    if (!table.isEmpty() && CheckBasicInfoRecordRight(table, CurrentID, 1)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("系统使用了基本信息权限管理，你没有增加该信息的权限！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    const int row = MainGrid->Row();
+    QString position = row > 0 ? linkCell(lSelfID, row) : QString();
+    if (position.trimmed().isEmpty())
+        position = linkCell(lSelfID, 1);
+    if (position.trimmed().isEmpty())
+        position = !ListClassID.isEmpty() && ListClassID != kRoot ? ListClassID : kRoot;
+    const int recNo = row > 0 ? linkCell(lRecNo, row).toInt() : 0;
+    const int mode = Kind == QLatin1Char('P') && (SelectFlags & 0x0400) ? 1 : FilterMode;
+    QString newId;
+    if (!EditBasicInfoRecord(this, position, 0, Kind, rows > 0 ? QLatin1Char('A') : QLatin1Char('F'), {}, recNo, newId, mode,
+                             edtFiltrValue->text()))
+        return;
+    // A recharge scheme added here is not listed again.
+    if (Kind == QLatin1Char('7'))
+        return;
+    BasicDataSet->Close();
+    const bool lots = (Kind == QLatin1Char('K') && !LinkExtra.isEmpty()) || (Kind == QLatin1Char('O') && UsePos);
+    listClass(lots ? ListClassID : GetOwnClassID(GetBasicInfoTable(Kind), CurrentID));
+    FillSelectGrid();
+    if (MainGrid->RowCount() > 1)
+        MainGrid->SetRow(1);
+    MainGrid->setFocus();
+}
+
 void TfrmSelectBasic::tbChooesClick()
 {
     const int row = MainGrid->Row();
@@ -994,6 +1064,11 @@ void TfrmSelectBasic::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         GoUpLevel();
+        return;
+    }
+    if (event->key() == Qt::Key_Insert) {
+        if (tbAdd->isVisible() && tbAdd->isEnabled())
+            tbAddClick();
         return;
     }
     const int fn = event->key() - Qt::Key_F1;
@@ -1076,6 +1151,14 @@ bool TfrmSelectBasic::createPartnerFromMobile(const QString& mobile)
 
 bool TfrmSelectBasic::RunSelectDialog()
 {
+    if (SelectFlags & 0x0800) {
+        // A new record first: it is the choice, and no window opens.
+        QString newId;
+        if (!EditBasicInfoRecord(this, kRoot, 0, Kind, QLatin1Char('F'), {}, 0, newId, FilterMode, QString()) ||
+            newId.trimmed().isEmpty())
+            return false;
+        return TakeExactMatch(TableName, newId.trimmed(), Picked, QLatin1Char('9'));
+    }
     if (TakeExactMatch(TableName, SearchText, Picked, SearchMode))
         return true;
     SetupColumns();

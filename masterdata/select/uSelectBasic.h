@@ -38,6 +38,10 @@ public:
     void SearchNow();
     // Enter and the select item: a class row opens, a record row (or the ticked rows) is chosen.
     void tbSelectClick();
+    // "增加" and Insert: a new record of the kind positioned by the current row, then the list of
+    // the class that owns the current record again.
+    void tbAddClick();
+    QString GetOwnClassID(const QString& table, const QString& selfId);
     // "选择类": the class row under the cursor is the choice.
     void tbChooesClick();
     // The tick column of multi-select goods, as a click in it does.

@@ -8,6 +8,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/RecordEdit.h"
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/schema/Schema.h"
@@ -296,6 +297,72 @@ TEST_F(SelectKindsTest, ChooseClassReturnsTheClassRowAndIgnoresEntries)
     ASSERT_EQ(picks.size(), 1);
     EXPECT_EQ(picks[0].SelfID, north);
     EXPECT_EQ(picks[0].LongName, "华北");
+}
+
+TEST_F(SelectKindsTest, AddingFromThePickerOpensTheKindsDialogAndListsTheNewRecord)
+{
+    const QString parts = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{"CodeName", "01"}, {"LongName", "配件"}});
+    const QString empty = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{"CodeName", "02"}, {"LongName", "空类"}});
+    const QString filter = add(QStringLiteral("AAAAAFT"), parts, {{"CodeName", "P1"}, {"LongName", "机油滤清器"}});
+    // A class whose one goods is stopped lists nothing.
+    add(QStringLiteral("AAAAAFT"), empty, {{"CodeName", "S1"}, {"LongName", "停用商品"}, {"isStop", 1}});
+    struct Opened {
+        QString position;
+        QChar op;
+        int mode = -1;
+        QString preset;
+    };
+    QList<Opened> opened;
+    QString addUnder; // the class the fake dialog files its record in
+    RegisterBasicInfoEditor('P', [&](const QString& selfId, int, QChar op, const TRecordSavedEvent&, int, QString& newId,
+                                     int extra, const QString& preset) {
+        opened.append({selfId, op, extra, preset});
+        newId = add(QStringLiteral("AAAAAFT"), addUnder, {{"CodeName", "N1"}, {"LongName", "新商品"}});
+        return true;
+    });
+
+    // Into a class with entries: positioned by the current row, then the class again.
+    addUnder = parts;
+    QStringList after;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        enterOn(d, QStringLiteral("配件"));
+        QTest::keyClick(&d, Qt::Key_Insert);
+        after = listed(d);
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0401, picks));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].position, filter);
+    EXPECT_EQ(opened[0].op, QLatin1Char('A'));
+    EXPECT_EQ(opened[0].mode, 1); // bit 0x0400: the goods dialog in its mode 1
+    EXPECT_EQ(after, (QStringList{"机油滤清器", "新商品"}));
+
+    // Into an empty class: the first entry, positioned by the class.
+    addUnder = empty;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        enterOn(d, QStringLiteral("空类"));
+        d.edtFiltrValue->setText(QStringLiteral("新"));
+        d.tbAdd->trigger();
+        after = listed(d);
+    });
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0001, picks));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].position, empty);
+    EXPECT_EQ(opened[1].op, QLatin1Char('F'));
+    EXPECT_EQ(opened[1].preset, "新");
+    EXPECT_EQ(after, QStringList{"新商品"});
+
+    // Add first: the new record is the choice and no window opens.
+    addUnder = parts;
+    shown = 0;
+    ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0801, picks));
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2].position, "00000");
+    EXPECT_EQ(opened[2].op, QLatin1Char('F'));
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].LongName, "新商品");
+    EXPECT_EQ(picks[0].ParentID, parts);
 }
 
 TEST_F(SelectKindsTest, SystemOptionsChooseThePartnerAndCarrierColumnSets)
