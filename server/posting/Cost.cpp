@@ -155,38 +155,16 @@ bool StockWriter::journal(qint64 billId, qint64 detailId, int billType, const QS
                           const QString& ware, const QString& stock, const QString& position, qint64 lotId, double qty,
                           double sum, QString*)
 {
-    m_moves.push_back({billId, detailId, billType, date, company, stock, position, ware, lotId, qty, sum});
+    m_moves.push_back({billId, detailId, billType, date, company, stock, position, 0, ware, lotId, qty, sum});
     return true;
 }
 
 bool StockWriter::finish(QString* err)
 {
-    // Many rows to a statement: a statement's fixed cost is well above that of a row.
-    constexpr size_t kChunk = 32;
-    constexpr int kColumns = 11;
-    static const QString one = QStringLiteral("(?,?,?,?,?,?,?,0,?,?,?,?)");
-    for (size_t at = 0, n = 0; at < m_moves.size(); at += n) {
-        n = rowsPerStatement(m_moves.size() - at, kChunk);
-        QString text = QStringLiteral("INSERT INTO SRV_StockMove(BillID, BillDetailID, BillType, Date, CompanyID, StockID, PositionID, "
-                                      "StockKind, WareID, LotID, Quantity, SumTo) VALUES");
-        for (size_t i = 0; i < n; ++i) {
-            if (i)
-                text += u',';
-            text += one;
-        }
-        store::Stmt& ins = cachedStmt(m_h, text);
-        int p = 1;
-        for (size_t i = at; i < at + n; ++i) {
-            Q_ASSERT(m_moves[i].size() == kColumns);
-            for (const QVariant& v : m_moves[i])
-                ins.bind(p++, v);
-        }
-        ins.step();
-        if (!ins.error().isEmpty()) {
-            *err = ins.error();
-            return false;
-        }
-    }
+    static const QString head = QStringLiteral("INSERT INTO SRV_StockMove(BillID, BillDetailID, BillType, Date, CompanyID, "
+                                               "StockID, PositionID, StockKind, WareID, LotID, Quantity, SumTo) VALUES");
+    if (!insertRows(m_h, head, 12, m_moves, 32, err))
+        return false;
     m_moves.clear();
     return true;
 }

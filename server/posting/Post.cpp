@@ -60,41 +60,6 @@ bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* er
     return true;
 }
 
-// Inserts `rows` (each `columns` values) many to a statement: a statement's fixed cost is well
-// above that of a row. `head` is "INSERT INTO t(columns) VALUES". On failure `failedAt` is the
-// first row of the statement that failed.
-bool insertRows(sqlite3* h, const QString& head, int columns, const std::vector<QVariantList>& rows, size_t chunk,
-                QString* err, size_t* failedAt = nullptr)
-{
-    QString one = QStringLiteral("(?");
-    for (int i = 1; i < columns; ++i)
-        one += QStringLiteral(",?");
-    one += u')';
-    for (size_t at = 0, n = 0; at < rows.size(); at += n) {
-        n = rowsPerStatement(rows.size() - at, chunk);
-        QString text = head;
-        text.reserve(head.size() + qsizetype(n) * (one.size() + 1));
-        for (size_t i = 0; i < n; ++i) {
-            if (i)
-                text += u',';
-            text += one;
-        }
-        store::Stmt& ins = cachedStmt(h, text);
-        int p = 1;
-        for (size_t i = at; i < at + n; ++i)
-            for (const QVariant& v : rows[i])
-                ins.bind(p++, v);
-        ins.step();
-        if (!ins.error().isEmpty()) {
-            *err = ins.error();
-            if (failedAt)
-                *failedAt = at;
-            return false;
-        }
-    }
-    return true;
-}
-
 QString monthStart(sqlite3* h)
 {
     // The day after the last month close, else the start of the books. The schema lookup
@@ -164,53 +129,23 @@ public:
         QString oldAbolish = QStringLiteral("F");
     };
 
-    // Writes the journal rows, many to a statement (each statement has a fixed cost well above
-    // that of a row), then moves the caches by their sums.
+    // Writes the journal rows, many to a statement, then moves the caches by their sums.
     bool writeAll(const std::vector<Row>& rows, QString* err)
     {
-        constexpr size_t kChunk = 32;
-        for (size_t at = 0, n = 0; at < rows.size(); at += n) {
-            n = rowsPerStatement(rows.size() - at, kChunk);
-            store::Stmt& ins = cachedStmt(m_h, insertText(n));
-            int p = 1;
-            for (size_t i = at; i < at + n; ++i) {
-                const Row& r = rows[i];
-                for (const QVariant& v : {QVariant(r.detailId), QVariant(r.billId), QVariant(r.billType), QVariant(r.date),
-                                          QVariant(r.company), QVariant(r.account), QVariant(r.client), QVariant(r.person),
-                                          QVariant(r.stock), QVariant(r.ware), QVariant(r.quantity), QVariant(r.sumTo),
-                                          QVariant(r.orientation), QVariant(r.oldAbolish)})
-                    ins.bind(p++, v);
-                add(r);
-            }
-            ins.step();
-            if (!ins.error().isEmpty()) {
-                *err = ins.error();
-                return false;
-            }
+        std::vector<QVariantList> values;
+        values.reserve(rows.size());
+        for (const Row& r : rows) {
+            values.push_back({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
+                              r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
+            add(r);
         }
-        return flush(err);
+        static const QString head = QStringLiteral(
+            "INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, PersonID, StockID, "
+            "WareID, Quantity, SumTo, Orientation, OldAbolish) VALUES");
+        return insertRows(m_h, head, 14, values, 32, err) && flush(err);
     }
 
 private:
-    // The INSERT of `n` journal rows.
-    static const QString& insertText(size_t n)
-    {
-        static const std::vector<QString> texts = [] {
-            std::vector<QString> t(33);
-            const QString row = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-            for (size_t i = 1; i < t.size(); ++i) {
-                QStringList rows;
-                for (size_t k = 0; k < i; ++k)
-                    rows << row;
-                t[i] = QStringLiteral("INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, "
-                                      "PersonID, StockID, WareID, Quantity, SumTo, Orientation, OldAbolish) VALUES")
-                       + rows.join(u',');
-            }
-            return t;
-        }();
-        return texts[n];
-    }
-
     void add(const Row& r)
     {
         const QString client = partnerColumn(r.account).isEmpty() ? QString() : r.client;

@@ -92,15 +92,11 @@ private:
     store::Db& m_db;
 };
 
-// How many of `left` rows the next multi-row statement takes: the largest power of two up to
-// `chunk`, so that a connection keeps few distinct statements whatever the row counts.
-inline size_t rowsPerStatement(size_t left, size_t chunk)
-{
-    size_t n = 1;
-    while (n * 2 <= left && n * 2 <= chunk)
-        n *= 2;
-    return n;
-}
+// Inserts `rows` (each `columns` values) many to a statement, `chunk` at most: a statement's
+// fixed cost is well above that of a row. `head` is "INSERT INTO t(columns) VALUES". On failure
+// `failedAt` (when given) is the first row of the statement that failed.
+bool insertRows(sqlite3* h, const QString& head, int columns, const std::vector<QVariantList>& rows, size_t chunk,
+                QString* err, size_t* failedAt = nullptr);
 
 // The account set's decimals: kind 1 quantities, 2 prices, 3 amounts.
 struct Decimals {

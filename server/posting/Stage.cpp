@@ -282,6 +282,59 @@ QVariant scopedScalar(sqlite3* h, const QString& sql, const QVariantList& binds)
 
 // ---- helpers -----------------------------------------------------------------------------------
 
+namespace {
+// How many of `left` rows the next multi-row statement takes: the largest power of two up to
+// `chunk`, so that a connection keeps few distinct statements whatever the row counts.
+size_t rowsPerStatement(size_t left, size_t chunk)
+{
+    size_t n = 1;
+    while (n * 2 <= left && n * 2 <= chunk)
+        n *= 2;
+    return n;
+}
+} // namespace
+
+bool insertRows(sqlite3* h, const QString& head, int columns, const std::vector<QVariantList>& rows, size_t chunk,
+                QString* err, size_t* failedAt)
+{
+    QString one = QStringLiteral("(?");
+    for (int i = 1; i < columns; ++i)
+        one += QStringLiteral(",?");
+    one += u')';
+    for (size_t at = 0, n = 0; at < rows.size(); at += n) {
+        n = rowsPerStatement(rows.size() - at, chunk);
+        QString text = head;
+        text.reserve(head.size() + qsizetype(n) * (one.size() + 1));
+        for (size_t i = 0; i < n; ++i) {
+            if (i)
+                text += u',';
+            text += one;
+        }
+        store::Stmt& ins = cachedStmt(h, text);
+        int p = 1;
+        for (size_t i = at; i < at + n; ++i) {
+            if (rows[i].size() != columns) {
+                // A short row would shift every value after it into the wrong column.
+                *err = QStringLiteral("row %1 holds %2 values, %3 expected").arg(i).arg(rows[i].size()).arg(columns);
+                if (failedAt)
+                    *failedAt = at;
+                return false;
+            }
+            for (const QVariant& v : rows[i])
+                ins.bind(p++, v);
+        }
+        ins.step();
+        if (!ins.error().isEmpty()) {
+            *err = ins.error();
+            if (failedAt)
+                *failedAt = at;
+            return false;
+        }
+    }
+    return true;
+}
+
+
 double roundTo(double v, int decimals)
 {
     // Powers of ten up to 1e22 are exact doubles: the same values std::pow gives, without its cost.
