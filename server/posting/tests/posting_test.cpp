@@ -366,6 +366,42 @@ TEST_F(Posting, KeptStatementsAndUnsyncedStagingLeaveTheConnectionAsTheyFoundIt)
     }
 }
 
+// Rows go in many to a statement: every row lands once, in order, whatever the count and the
+// largest statement; a row of the wrong width is refused before anything shifts.
+TEST(InsertRows, EveryRowLandsOnceInOrder)
+{
+    QTemporaryDir tmp;
+    QString err;
+    auto db = store::Db::open(tmp.filePath(QStringLiteral("rows.db")), &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE t(a INTEGER, b TEXT)")));
+    const QString head = QStringLiteral("INSERT INTO t(a, b) VALUES");
+    server::bills::StatementScope scope(*db);
+    const struct {
+        size_t rows, chunk;
+    } cases[] = {{0, 8}, {1, 8}, {2, 8}, {7, 8}, {8, 8}, {9, 8}, {31, 32}, {32, 32}, {33, 32}, {70, 32}, {5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.chunk << " at most");
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM t")));
+        std::vector<QVariantList> rows;
+        QStringList expected;
+        for (size_t i = 0; i < c.rows; ++i) {
+            rows.push_back({qint64(i), QStringLiteral("r%1").arg(i)});
+            expected << QStringLiteral("%1:r%1").arg(i);
+        }
+        ASSERT_TRUE(server::bills::insertRows(db->handle(), head, 2, rows, c.chunk, &err)) << err.toStdString();
+        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT IFNULL(group_concat(a || ':' || b), '') FROM (SELECT a, b FROM t ORDER BY rowid)"))
+                      .toString(),
+                  expected.join(u','));
+    }
+    std::vector<QVariantList> bad{{1, QStringLiteral("x")}, {2}, {3, QStringLiteral("z")}};
+    size_t failedAt = 99;
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM t")));
+    EXPECT_FALSE(server::bills::insertRows(db->handle(), head, 2, bad, 1, &err, &failedAt));
+    EXPECT_EQ(failedAt, 1u);
+    EXPECT_FALSE(err.isEmpty());
+}
+
 // Eight sessions on their own threads post receipts and issues of the same goods at once.
 TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
 {
