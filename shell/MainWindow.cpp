@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "shell/uCheckLoginUser.h"
 
 #include "admin/DataBaseAutoBak.h"
 #include "core/forms/DesignMenu.h"
@@ -409,7 +410,7 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
         return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(cmd.split(':').value(1).toInt()));
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
                                         "special:prior", "special:next",      "special:closeall", "special:web",
-                                        "call:RunBackup", "special:look"};
+                                        "call:RunBackup", "special:look", "special:switchuser"};
     return built.contains(cmd);
 }
 
@@ -790,6 +791,21 @@ void TfrmMainWindow::ChangeAccountSet()
     Timer1->start();
 }
 
+void TfrmMainWindow::SwitchOperator()
+{
+    if (m_mdi->subWindowList().size() >= 2) {
+        showMessage(QStringLiteral("提示"), QStringLiteral("你有窗口还未关闭，请先关闭所有打开的窗口使用该功能！"),
+                    QStringLiteral("myok"), QStringLiteral("info"));
+        return;
+    }
+    if (!SwitchLoginUser())
+        return;
+    WMApplyOptionMenus();
+    ApplyRightsToMenus();
+    HideEmptySubMenus();
+    WMSessionChanged();
+}
+
 void TfrmMainWindow::RunItemCommand(const QString& name)
 {
     const TMenuRow* row = m_commands.value(name);
@@ -824,6 +840,8 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         for (int i = int(windows.size()) - 1; i >= 0; --i)
             if (windows[i]->widget() && windows[i]->widget()->objectName() != QLatin1String("frmWebNavigate"))
                 windows[i]->close();
+    } else if (cmd == "special:switchuser") {
+        SwitchOperator();
     } else if (cmd == "special:look") {
         ShowSkinSetup();
         ApplySkin();

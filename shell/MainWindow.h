@@ -58,6 +58,8 @@ public:
     virtual void ApplyBrandMenus();
     // The skin named in the client ini (a style sheet in "Skin/"), or none.
     void ApplySkin();
+    // "更换用户": another operator logs in without leaving the account set.
+    void SwitchOperator();
     // A plug-in or user-report item of the "Design" folder.
     void PluginMenuClick(QAction* item);
     static constexpr int kPluginFirstTag = 1200;

@@ -1,5 +1,6 @@
 #include "shell/ShellCalls.h"
 
+#include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/Connection.h"
@@ -45,6 +46,23 @@ int SrvPrepareQuerySQL(const QString& text, TClientDataSet& dataSet)
 int SrvLoadOperators(TClientDataSet& dataSet)
 {
     return PullPrepared(dataSet, QStringLiteral("QueryProvider"), [] { return ResultCode(CallServer(1105, {0})); });
+}
+
+void SetLoginOperatorFromRow(TClientDataSet& rows)
+{
+    const auto text = [&rows](const char* name) {
+        TField* f = rows.FindField(QLatin1String(name));
+        return f ? f->AsString() : QString();
+    };
+    TLoginContext& c = LoginContext();
+    c.UserID = text("PersonID");
+    c.UserName = text("eLongName");
+    c.UserCodeName = text("eCodeName");
+    c.RightsText = text("LIMIT");
+    if (rows.FindField(QStringLiteral("RetailPriceMode")))
+        c.RetailPriceLevel = int(rows.FieldByName(QStringLiteral("RetailPriceMode")).AsInteger());
+    if (rows.FindField(QStringLiteral("SalePriceMode")))
+        c.SalePriceLevel = int(rows.FieldByName(QStringLiteral("SalePriceMode")).AsInteger());
 }
 
 int SrvCheckSqlAdmin(const QString& login, const QString& password)

@@ -19,6 +19,8 @@ int SrvSwitchDatabase(const QString& databaseName, const QString& version, QStri
 int SrvPrepareQuerySQL(const QString& text, TClientDataSet& dataSet);
 // 1105: the operators of the open account set, pulled from QueryProvider into `dataSet`.
 int SrvLoadOperators(TClientDataSet& dataSet);
+// The login context's operator from the current row of those operators.
+void SetLoginOperatorFromRow(TClientDataSet& rows);
 // 3396 / 1208: the creation of an account set.
 int SrvCheckSqlAdmin(const QString& login, const QString& password);
 int SrvCreateAccountSet(const QString& edition, const QString& databaseName, const QString& caption,

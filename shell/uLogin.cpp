@@ -576,15 +576,7 @@ bool TfrmLogin::CheckOperatorPassword(int position)
         edtPassword->setFocus();
         return false;
     }
-    TLoginContext& c = LoginContext();
-    c.UserID = personId;
-    c.UserName = field(*m_query, "eLongName");
-    c.UserCodeName = field(*m_query, "eCodeName");
-    c.RightsText = field(*m_query, "LIMIT");
-    if (m_query->FindField(QStringLiteral("RetailPriceMode")))
-        c.RetailPriceLevel = int(m_query->FieldByName(QStringLiteral("RetailPriceMode")).AsInteger());
-    if (m_query->FindField(QStringLiteral("SalePriceMode")))
-        c.SalePriceLevel = int(m_query->FieldByName(QStringLiteral("SalePriceMode")).AsInteger());
+    SetLoginOperatorFromRow(*m_query);
     WriteClientIni(GetAccountDBCaption() + QStringLiteral("_SelectUser"), QString::number(m_query->RecNo() - 1),
                    QStringLiteral("LoginConfig"));
 

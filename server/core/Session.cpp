@@ -113,9 +113,8 @@ bool Session::openAccountSet(const QString& name, QString* error)
 
 bool Session::login(const QString& personId, const QString& password)
 {
-    QString hash, rights;
-    const bool known = m_db && !personId.isEmpty() && readOperator(*m_db, personId, &hash, &rights);
-    const bool ok = store::verifyPassword(password, known ? hash : dummyHash()) && known;
+    QString rights;
+    const bool ok = checkPassword(personId, password) && readOperator(*m_db, personId, nullptr, &rights);
     logout();
     if (!ok)
         return false;
@@ -124,6 +123,13 @@ bool Session::login(const QString& personId, const QString& password)
     if (m_tokens)
         m_tokens->bind(m_loginTag, {m_accountSet, m_userId});
     return true;
+}
+
+bool Session::checkPassword(const QString& personId, const QString& password) const
+{
+    QString hash, rights;
+    const bool known = m_db && !personId.isEmpty() && readOperator(*m_db, personId, &hash, &rights);
+    return store::verifyPassword(password, known ? hash : dummyHash()) && known;
 }
 
 void Session::logout()

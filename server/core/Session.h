@@ -36,6 +36,8 @@ public:
     // Checks the operator's password on the open account set. A failed login leaves the
     // session anonymous.
     bool login(const QString& personId, const QString& password);
+    // Whether `password` is that operator's, without changing who is logged in.
+    bool checkPassword(const QString& personId, const QString& password) const;
     void logout();
     bool loggedIn() const { return !m_userId.isEmpty(); }
     const QString& userId() const { return m_userId; }

@@ -49,6 +49,17 @@ void loginOperator(Call& c)
     }
 }
 
+// Another operator's signature or the screen lock: the password is checked, the session keeps
+// its operator.
+void checkOperatorPassword(Call& c)
+{
+    Session& s = c.session();
+    const bool ok = s.checkPassword(c.text(0), c.text(1));
+    if (!ok)
+        logLine(QStringLiteral("%1: password check of %2 refused").arg(s.peer(), c.text(0).left(40)));
+    c.setResult(ok ? 0 : -1);
+}
+
 void srvSignOff(Call& c)
 {
     Session& s = c.session();
@@ -71,6 +82,7 @@ void registerConnectionMethods()
     r.add({0, QStringLiteral("ChangeDataBase"), Access::Anonymous, Tx::None, changeDataBase});
     r.add({0, QStringLiteral("GetDataBase"), Access::Anonymous, Tx::None, getDataBase});
     r.add({0, QStringLiteral("LoginOperator"), Access::Anonymous, Tx::None, loginOperator});
+    r.add({0, QStringLiteral("CheckOperatorPassword"), Access::Operator, Tx::None, checkOperatorPassword});
     r.add({1244, QStringLiteral("SrvSignOff"), Access::Anonymous, Tx::None, srvSignOff});
 }
 

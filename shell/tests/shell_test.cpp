@@ -16,6 +16,7 @@
 #include "server/store/Password.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"
+#include "shell/uCheckLoginUser.h"
 #include "shell/uCreateDataBase.h"
 #include "shell/uLogin.h"
 #include "wire/Channel.h"
@@ -372,6 +373,82 @@ TEST_F(ShellFlow, RefusedLoginsLeaveTheWizardUsable)
         EXPECT_EQ(logins, 1) << c.what;
         window.reset();
     }
+}
+
+TEST_F(ShellFlow, OperatorSwitchSignatureAndScreenLockCheckPasswordsOnTheServer)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00007"), QStringLiteral("小王"), QStringLiteral("pw"), {});
+    startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    WriteClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("True"), QStringLiteral("ClientConfig"));
+
+    // Answers the password dialog with `password` for 小王 (by name), or cancels; boxes are OK'd.
+    QStringList boxes;
+    QStringList passwords;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            boxes << box->Text();
+            box->OkBtn->click();
+        } else if (auto* dlg = qobject_cast<TfrmEditCheckLoginUser*>(&d)) {
+            EXPECT_TRUE(dlg->nameMode());
+            dlg->cbxUser->setCurrentIndex(dlg->cbxUser->findText(QStringLiteral("小王")));
+            for (const QString& p : passwords) {
+                if (p == QLatin1String("<cancel>")) {
+                    dlg->bbCancel->click();
+                    return;
+                }
+                dlg->edtPassword->setText(p);
+                dlg->bbYesClick();
+                if (dlg->result() == QDialog::Accepted)
+                    return;
+            }
+        }
+    });
+
+    passwords = {QStringLiteral("PW"), QStringLiteral("pw")};
+    window->RunItemCommand(QStringLiteral("menu_bz_30"));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("密码输入错误,请重输一次!")}) << "a password differing in case is refused";
+    EXPECT_EQ(GetUserID(), QStringLiteral("00007"));
+    EXPECT_TRUE(window->lblOperator->text().endsWith(QStringLiteral("小王")));
+    // The server's session is 小王's now: the administrator's calls are refused.
+    EXPECT_THROW(CallServer(1216, {QStringLiteral("QX"), QStringLiteral("[#Delete#]"), QStringLiteral("x"),
+                                   QStringLiteral("Backup"), QString(), 0}),
+                 ServerCallError);
+
+    // A signature names the signer and leaves the session's operator as it was.
+    boxes.clear();
+    passwords = {QStringLiteral("pw")};
+    QString signer = QStringLiteral("00000");
+    EXPECT_TRUE(AskOperatorSignature(signer));
+    EXPECT_EQ(signer, QStringLiteral("00007"));
+    EXPECT_EQ(GetUserID(), QStringLiteral("00007"));
+
+    // The screen lock offers the current operator alone.
+    ScopedModalHook lock([&](QDialog& d) {
+        if (auto* dlg = qobject_cast<TfrmEditCheckLoginUser*>(&d)) {
+            EXPECT_EQ(dlg->cbxUser->count(), 1);
+            EXPECT_EQ(dlg->cbxUser->itemText(0), QStringLiteral("小王"));
+            dlg->edtPassword->setText(QStringLiteral("pw"));
+            dlg->bbYesClick();
+        }
+    });
+    EXPECT_TRUE(ConfirmUserPassword());
+}
+
+TEST_F(ShellFlow, ACancelledOperatorSwitchLeavesNoOperator)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    ScopedModalHook hook([](QDialog& d) {
+        if (auto* dlg = qobject_cast<TfrmEditCheckLoginUser*>(&d))
+            dlg->bbCancel->click();
+    });
+    window->RunItemCommand(QStringLiteral("menu_bz_30"));
+    EXPECT_TRUE(GetUserID().isEmpty());
+    EXPECT_TRUE(GetUserName().isEmpty());
+    EXPECT_TRUE(LoginContext().RightsText.isEmpty());
 }
 
 TEST_F(ShellFlow, AServerThatGoesDownIsOfferedForReconnection)
