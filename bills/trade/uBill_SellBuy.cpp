@@ -512,7 +512,6 @@ void TfrmBillSellBuy::OpenBill(int billType, int billId, QChar state, QChar mode
     MainGrid->SetReadOnly(OpenMode == QLatin1Char('I'));
     FocusFirstHeaderEdit();
     SetupLabelPopups();
-    m_billOpen = KeepOpen;
     if (!KeepOpen) {
         m_closing = true;
         QTimer::singleShot(0, this, [this] { close(); });
@@ -1230,7 +1229,6 @@ void TfrmBillSellBuy::edtBillDateEnter(QWidget* sender)
 {
     if (auto* e = qobject_cast<QLineEdit*>(sender))
         m_enterText[sender] = e->text();
-    m_focusEdit = sender;
     FocusAfterError = sender;
 }
 

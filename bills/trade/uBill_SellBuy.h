@@ -50,7 +50,6 @@ public:
     QString PresetClientID;
     QString IncomeAccountClass;
     int ExpenseBillType = 0, ExpenseBillID = 0;
-    int SaleDefaultsPriceMode = 0;
     bool RedDisplay = false;
     ycb::TBaseArray SelectedRecords;
     // Beside each row record: the values the framework record does not carry.
@@ -131,6 +130,8 @@ public:
     void NextEntryCell();
     void PickWaresIntoRows(QChar mode, QChar searchKind, int filterColumn);
     void PickRowBatch();
+    // 库存数量 and 虚拟库存 of every row from the stock of its warehouse.
+    void ReadStockColumns();
     // Reads the grid into the row records; re-prices purchase rows unless skipped.
     void CollectRows(bool skipRepricing);
     // The reference purchase price of a ware: its IntoPrice, else its average stock cost.
@@ -216,12 +217,9 @@ private:
                 const QString& icon);
     bool sendLines(qint64 billId, bool post);
     void readCellsIntoRow(int row);
-    double partnerLimitAmountR() const;
 
     QHash<QWidget*, QString> m_enterText;
-    QWidget* m_focusEdit = nullptr;
     bool m_closing = false;
-    bool m_billOpen = false;
 };
 
 // Opens a trading bill window (bill type, bill id, 'B' or 'D', open mode, a partner to begin a

@@ -449,6 +449,27 @@ void TfrmBillSellBuy::PickRowBatch()
     }
 }
 
+void TfrmBillSellBuy::ReadStockColumns()
+{
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!rowHasWare(row))
+            continue;
+        const BillRow& r = BillRows[size_t(row)];
+        TClientDataSet ds;
+        const QString sql = QStringLiteral("Select isnull(sum(isnull(Quantity,0)),0) as Quantity from AAAAAEY where "
+                                           "StockID=%1 and WareId=%2")
+                                .arg(QuotedSql(r.StockID.isEmpty() ? StockID : r.StockID), QuotedSql(r.SelfID));
+        double qty = 0;
+        if (PrepareTradeSQL(ds, sql) >= 0 && !ds.IsEmpty()) {
+            ds.First();
+            qty = ds.Fields(0).AsFloat();
+        }
+        const double rate = r.UnitRate != 0 ? r.UnitRate : 1.0;
+        SetCell(sbcol::StockQty, row, RoundByKindText(dkQuantity, qty / rate));
+        SetCell(sbcol::VirtualQty, row, RoundByKindText(dkQuantity, qty / rate));
+    }
+}
+
 void TfrmBillSellBuy::NextEntryCell()
 {
     const int cur = MainGrid->Col();

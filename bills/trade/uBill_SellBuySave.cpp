@@ -110,6 +110,20 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
         return refuse(QStringLiteral("出入的仓库相同，请重新选择!"));
     if (!ycb::IsSelectableAccount(ifcheck))
         return refuse(QStringLiteral("不能选此差额对应科目!"));
+    if ((VIPDiscFlag || VIPSaveFlag) && in(t, {115, 120, 121}) && AmountTotal - DiscountedTotal > 0) {
+        const QVariantList r = CallServer(1072, {GetUserID(), GetCompanyID(), VIPCardID.toInt(), TotalWithTax,
+                                                 AmountTotal - DiscountedTotal, 0, 0.0, 0});
+        const int code = ResultCode(r);
+        if (code < -40) {
+            Beep();
+            QString answer;
+            // The card check's own texts belong to the member cards; the code stands in for them.
+            ShowMessageForm(QStringLiteral("错误"),
+                            QString::number(code) + QStringLiteral(",请修改折扣后再审核!") + amountText(r.value(6).toDouble()),
+                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            return true;
+        }
+    }
     bool anyWare = false;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         anyWare = anyWare || rowHasWare(r);
@@ -134,6 +148,39 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
             return refuseRow(row, QStringLiteral(" 行录入错误,税率必须小于100!"), false);
         if (r.Tax < -kZero || r.Discount < -kZero)
             return refuseRow(row, QStringLiteral(" 行录入错误!"));
+        if (SysOption(160) && ColumnShown(sbcol::ValidDate) && (t == 112 || t == 115)) {
+            QString valid = Cell(sbcol::ValidDate, row).trimmed();
+            if (valid.size() == 7)
+                valid += QStringLiteral("-01");
+            // A valid-until date of yesterday has expired, one of today has not.
+            const QDate d = QDate::fromString(valid, QStringLiteral("yyyy-MM-dd"));
+            if (!valid.isEmpty() && d.isValid() && d < QDate::currentDate())
+                return refuseRow(row, QStringLiteral(" 行商品保质期已过期!"), false);
+        }
+        if (SysOption(186) && (t == 112 || t == 155) && r.CostingMode == 3) {
+            const bool noProduce = Cell(sbcol::ProduceDate, row).trimmed().isEmpty();
+            const bool noValid = Cell(sbcol::ValidDate, row).trimmed().isEmpty();
+            if (noProduce && noValid)
+                return refuseRow(row, QStringLiteral(" 行录入错误,手工指定法商品生产日期和有效期至少录入一项!"), false);
+            if (noValid)
+                return refuseRow(row, QStringLiteral(" 行录入错误,手工指定法商品必须录入有效日期!"), false);
+            if (Cell(sbcol::Block, row).trimmed().isEmpty())
+                return refuseRow(row, QStringLiteral(" 行录入错误,手工指定法商品必须录入批号!"), false);
+        }
+        if ((t == 115 || t == 223) && SysOption(63)) {
+            const double total = SumBillWareColumn(RowGrid(), BillRows, r.SelfID, sbcol::Qty);
+            const int code = ResultCode(CallServer(30045, {GetUserID(), GetCompanyID(), t == 223 ? 2 : 1, r.SelfID, ClientID,
+                                                           r.SpecialPrice, total, r.LineFields[1], 0}));
+            static const char16_t* const limits[] = {u" 行错误,该商品使用了销售限量控制, 超过了每单限量!",
+                                                     u" 行错误,该商品使用了销售限量控制, 超过了每日限量!",
+                                                     u" 行错误,该商品使用了销售限量控制, 超过了实名限购数量!",
+                                                     u" 行错误,该商品使用了销售限量控制, 超过特价商品限量!"};
+            if (code < 0) {
+                if (code >= -4)
+                    refuseRow(row, QString::fromUtf16(limits[-code - 1]), false);
+                return true;
+            }
+        }
         if (!post)
             continue;
         const bool amountsOk = SysOption(6)
@@ -157,6 +204,18 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
             r.StockID = StockID;
             if (r.StockID.isEmpty())
                 return refuseRow(row, QStringLiteral(" 行录入错误,必须录入仓库!"), false);
+        }
+        if (t == 115 && SysOption(175)) {
+            if (Cell(sbcol::VirtualQty, row).trimmed().isEmpty()) {
+                if (ask(QStringLiteral("提示"),
+                        QStringLiteral("系统启动了检查虚拟库存数量，请先读取表格中的虚拟库存状况？\r是：读取 否：取消"),
+                        QStringLiteral("myyesno"), QStringLiteral("Question"))
+                    != QLatin1String("myok"))
+                    return true;
+                ReadStockColumns();
+            }
+            if (num(sbcol::Qty) > num(sbcol::VirtualQty))
+                return refuseRow(row, QStringLiteral(" 行录入错误,销售数量大于虚拟库存数量!"));
         }
         if (IsBillTypeInGroup(t, 1) && r.CostingMode == 3 && r.WareNumber == -1 && CanEditGrid)
             return refuseRow(row, QStringLiteral(" 行录入错误,所选商品没有指定批次!"));
@@ -302,8 +361,34 @@ bool TfrmBillSellBuy::CheckMinimumPrices()
 
 bool TfrmBillSellBuy::CheckCardSpendLimits()
 {
-    // Member-card limits apply to the till and combination sales; no card is read here.
-    return true;
+    if (!in(BillType, {117, 120, 121}))
+        return true;
+    const double discount = AmountTotal - DiscountedTotal;
+    const QVariantList r = CallServer(1079, {GetUserID(), GetCompanyID(), VIPCardID.toInt(), TotalWithTax, discount,
+                                             0.0, 0.0, 0.0, 0.0, 0});
+    const int code = ResultCode(r);
+    const double spendLimit = r.value(5).toDouble(), spent = r.value(6).toDouble(), discountLimit = r.value(7).toDouble(),
+                 discounted = r.value(8).toDouble();
+    if (code == 0)
+        return true;
+    if (code == -1)
+        return ask(QStringLiteral("提示"),
+                   QStringLiteral("该会员卡已经超出其最高消费限额,确定继续！\r  最高限额：") + amountText(spendLimit)
+                       + QStringLiteral("\r  累计消费：") + amountText(spent) + QStringLiteral("\r  本次消费：")
+                       + amountText(TotalWithTax) + QStringLiteral("\r  超额    ：") + amountText(spent - spendLimit),
+                   QStringLiteral("myokcancel"), QStringLiteral("question"))
+               == QLatin1String("myok");
+    if (code == -3)
+        return ask(QStringLiteral("提示"),
+                   QStringLiteral("该会员卡已经超出其最高优惠限额,确定继续！\r  最高优惠限额：") + amountText(discountLimit)
+                       + QStringLiteral("\r  累计优惠：") + amountText(discounted) + QStringLiteral("\r  本次优惠：")
+                       + amountText(discount) + QStringLiteral("\r  超额    ：") + amountText(discounted - discountLimit),
+                   QStringLiteral("myokcancel"), QStringLiteral("question"))
+               == QLatin1String("myok");
+    if (code == -2)
+        ask(QStringLiteral("系统提示"), QStringLiteral("该会员卡为非法卡！如有疑问，请与会员卡管理中心联系！"),
+            QStringLiteral("myok"), QStringLiteral("info"));
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -231,6 +231,12 @@ const Refusal& refusal(int i)
              t.row(f, 0, "2", "15");
          },
          "在过账时发生下列错误，不能过账。\r错误类型：单据日期在本月开始日期之前，不能过账!", false},
+        {"more than the virtual stock",
+         [](SellBuyWindowTest& t, TfrmBillSellBuy& f) {
+             t.optionOn(175);
+             t.row(f, 0, "150", "1");
+         },
+         "第 1 行录入错误,销售数量大于虚拟库存数量!", false},
     };
     return cases[i];
 }
@@ -272,7 +278,7 @@ TEST_P(SellBuyRefusalTest, SaleIsRefusedWithItsMessageAndNothingIsStored)
     EXPECT_EQ(f->OpenMode, QLatin1Char('E')) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SellBuyRefusalTest, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Cases, SellBuyRefusalTest, ::testing::Range(0, 5));
 
 TEST_F(SellBuyWindowTest, DraftWithoutPartnerIsStoredAndSavedAgainUnderTheSameId)
 {
