@@ -646,4 +646,35 @@ TEST_F(SellBuyWindowTest, CombinationSaleTakesIncomeRowsIntoTheBillAmountAndItsL
                      95);
 }
 
+TEST_F(SellBuyWindowTest, PostedBillOpensReadOnlyExceptTheValuationReceipt)
+{
+    const struct {
+        int type;
+        char mode;
+        QChar openMode;
+        bool editable;
+    } cases[] = {{112, 'I', 'I', false}, {112, 'D', 'I', false}, {122, 'I', 'E', true}};
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(c.type);
+        header(*f, QStringLiteral("S01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("7"));
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        const int id = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 2")).toInt();
+
+        TfrmBillSellBuy* g = OpenSellBuyBill(c.type, id, QLatin1Char('D'), QLatin1Char(c.mode));
+        ASSERT_TRUE(g) << c.type << c.mode;
+        windows << QPointer<TfrmBillSellBuy>(g);
+        EXPECT_EQ(g->OpenMode, c.openMode) << c.type << c.mode;
+        EXPECT_EQ(g->Client_Edit->isReadOnly(), !c.editable) << c.type << c.mode;
+        EXPECT_EQ(g->Cell(sbcol::Code, 1), goodsCode(0)) << c.type << c.mode;
+        EXPECT_EQ(g->Cell(sbcol::Qty, 1), QStringLiteral("3")) << c.type << c.mode;
+        // A posted bill is left without a question and is not posted again.
+        g->tbSave->trigger();
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")),
+                  one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2")).toInt());
+    }
+}
+
 } // namespace
