@@ -670,8 +670,25 @@ void TfrmSelectBasic::LoadFirstList()
     tbChooes->setVisible(SelectFlags & 0x0008);
     if (Kind == QLatin1Char('I'))
         tbAdd->setVisible(false);
+    SetupCaptionAndRights(Kind);
+}
+
+void TfrmSelectBasic::SetupCaptionAndRights(QChar kind)
+{
+    static const QHash<QChar, int> modules{{'1', 332}, {'2', 333}, {'3', 338}, {'4', 601}, {'7', 341}, {'A', 309},
+                                           {'B', 304}, {'C', 337}, {'D', 302}, {'E', 305}, {'F', 315}, {'G', 303},
+                                           {'I', 319}, {'K', 306}, {'L', 332}, {'O', 307}, {'P', 308}, {'Q', 454},
+                                           {'R', 314}, {'S', 333}, {'T', 317}, {'U', 316}, {'W', 309}, {'Z', 301}};
     if (!m_caption.isEmpty())
         setWindowTitle(m_caption);
+    RightsModule = modules.value(kind, 0);
+    // Shops and franchisees keep the master data of their head office.
+    const QChar mode = AppInfo().DeployMode;
+    bool canAdd = mode != QLatin1Char('m') &&
+                  !(mode == QLatin1Char('j') && (kind == QLatin1Char('G') || kind == QLatin1Char('P')));
+    if (RightsModule > 0 && !CheckRight(RightsModule, 2, false))
+        canAdd = false;
+    tbAdd->setEnabled(canAdd);
 }
 
 void TfrmSelectBasic::loadAccounts()

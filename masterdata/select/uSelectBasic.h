@@ -38,6 +38,9 @@ public:
     void SearchNow();
     // Enter and the select item: a class row opens, a record row (or the ticked rows) is chosen.
     void tbSelectClick();
+    // The window caption and the rights module of the kind; adding needs right kind 2 of it.
+    void SetupCaptionAndRights(QChar kind);
+    int RightsModule = 0;
     // "增加" and Insert: a new record of the kind positioned by the current row, then the list of
     // the class that owns the current record again.
     void tbAddClick();

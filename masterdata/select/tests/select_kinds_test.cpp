@@ -12,6 +12,10 @@
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/schema/Schema.h"
+#include "server/store/Password.h"
+#include "core/forms/MessageForm.h"
+#include "core/server/Calls.h"
+#include "core/login/Rights.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QAction>
@@ -363,6 +367,52 @@ TEST_F(SelectKindsTest, AddingFromThePickerOpensTheKindsDialogAndListsTheNewReco
     ASSERT_EQ(picks.size(), 1);
     EXPECT_EQ(picks[0].LongName, "新商品");
     EXPECT_EQ(picks[0].ParentID, parts);
+}
+
+TEST_F(SelectKindsTest, AddIsRefusedWithoutTheKindsRightOrTheRecordRight)
+{
+    const QString parts = add(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{"CodeName", "01"}, {"LongName", "配件"}});
+    add(QStringLiteral("AAAAAFT"), parts, {{"CodeName", "P1"}, {"LongName", "机油滤清器"}});
+    int opened = 0;
+    RegisterBasicInfoEditor('P', [&](const QString&, int, QChar, const TRecordSavedEvent&, int, QString&, int, const QString&) {
+        ++opened;
+        return false;
+    });
+    const QString clerk = QStringLiteral("00007");
+    QString rights(4000, QLatin1Char('1'));
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), rights});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+    exec(QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID, CanQuery, CanAdd, CanModify, CanDelete) "
+                        "VALUES('%1', 'AAAAAFT', '%2', 1, 0, 1, 1)").arg(clerk, parts));
+    ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
+    LoginContext().UserID = clerk;
+
+    // Without the add right of the goods module (308) the item is off.
+    rights[308 * 7 + 2 - 1] = QLatin1Char('0');
+    LoginContext().RightsText = rights;
+    bool enabled = true;
+    scripts.push_back([&](TfrmSelectBasic& d) { enabled = d.tbAdd->isEnabled(); });
+    TBaseArray picks;
+    SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0001, picks);
+    EXPECT_FALSE(enabled);
+
+    // With it, the record right that refuses adding under the class still stops the dialog.
+    rights[308 * 7 + 2 - 1] = QLatin1Char('1');
+    LoginContext().RightsText = rights;
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        enabled = d.tbAdd->isEnabled();
+        enterOn(d, QStringLiteral("配件"));
+        d.tbAdd->trigger();
+    });
+    SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0001, picks);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(answers.texts(), QStringList{"系统使用了基本信息权限管理，你没有增加该信息的权限！"});
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(SelectKindsTest, SystemOptionsChooseThePartnerAndCarrierColumnSets)
