@@ -571,9 +571,13 @@ void TfrmBaseBillForm::InitBill(int billType, int billId, QChar state)
     OpenedBillID = billId;
     BillState = state;
 
+    EditLockHolder.clear();
     if (SysOption(25)) {
         ReleaseEditLock();
         EditLockID = NewBillEditLockId();
+        // The lock keeps the line pictures taken under the key with this window; a stored bill
+        // another window edits is named so the family can keep this one from writing it.
+        frame::TakeBillEditLock(EditLockID, billType, billId, EditLockHolder);
     }
 
     CostHidden = !CheckRight(455, 1, false);

@@ -44,6 +44,7 @@ public:
     int BillID = 0;          // 0 until the bill is saved
     int OpenedBillID = 0;    // the draft or source id the window was opened with
     int EditLockID = 0;      // negative while held
+    QString EditLockHolder;  // the operator whose window holds this bill (option 25), else empty
     QChar BillState = QLatin1Char('B'); // 'B' new or draft, 'D' posted, 'O' filled from an order
     QChar OpenMode = QLatin1Char('E');  // 'E', 'I', 'P', 'G', 'T'
     QChar RequestedMode = QLatin1Char('E'); // the letter the window was opened with

@@ -81,6 +81,16 @@ int SrvFindBill(int billType, FindDirection direction, int billId, const QString
     return out.at(7).toInt();
 }
 
+int TakeBillEditLock(int editLockId, int billType, int billId, QString& holderName)
+{
+    const QVariantList out =
+        CallServer(3392, {GetUserID(), GetCompanyID(), QStringLiteral("L"), editLockId, billType,
+                          billId, QString(), QString(), QVariant(), QString(), 0});
+    const int code = ResultCode(out);
+    holderName = code == -2 && out.size() > 7 ? out.at(7).toString() : QString();
+    return code;
+}
+
 void ReleaseBillEditLock(int editLockId, int billType)
 {
     CallServer(3392, {GetUserID(), GetCompanyID(), QStringLiteral("B"), editLockId, billType, 0,

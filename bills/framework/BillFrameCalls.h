@@ -29,6 +29,9 @@ enum class FindKind : int { Drafts = 1, Posted = 2 };
 int SrvFindBill(int billType, FindDirection direction, int billId, const QString& operatorFilter,
                 FindKind kind);
 
+// 3392 operation "L": takes the edit lock of a stored bill under the window's key. 0 when taken;
+// -2 when another operator's window holds the bill (`holderName` names the operator).
+int TakeBillEditLock(int editLockId, int billType, int billId, QString& holderName);
 // 3392 operation "B": gives the edit-lock id up; the result is not examined.
 void ReleaseBillEditLock(int editLockId, int billType);
 

@@ -342,6 +342,54 @@ TEST_F(BaseBillFormTest, OpenAndCopyTakeTheBillPickedFromTheJournal)
     TfrmBaseBillForm::PostedBillPicker() = {};
 }
 
+TEST_F(BaseBillFormTest, EditLockHoldsTheBillWhileTheWindowIsOpen)
+{
+    const int draft = addBill(1, QStringLiteral("D1"));
+    SetSysOption(25, true);
+    // A second workstation of the administrator, on its own session.
+    wire::InProcessChannel other(srv->openInProcessSession());
+    auto named = [&](const QString& name, const QVariantList& args) {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = name;
+        q.args = args;
+        return other.call(q).args.value(args.size() - 1).toInt();
+    };
+    ASSERT_EQ(named(QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}), 0);
+    ASSERT_EQ(named(QStringLiteral("ChangeDataBase"), {QStringLiteral("bill"), QString(), QString(), 0}), 0);
+    ASSERT_EQ(named(QStringLiteral("LoginOperator"), {QStringLiteral("00000"), QString(), 0}), 0);
+    auto lockFromOther = [&] {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = 3392;
+        q.args = {QStringLiteral("00000"), QStringLiteral("00001"), QStringLiteral("L"), -100000, 115, draft,
+                  QString(), QString(), QVariant(), QString(), 0};
+        const wire::Reply r = other.call(q);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const int code = r.args.value(10).toInt();
+        if (code == 0) { // give it back at once
+            q.args[2] = QStringLiteral("B");
+            other.call(q);
+        }
+        return code;
+    };
+
+    auto* f = open(115, draft, QLatin1Char('B'), QLatin1Char('E'));
+    EXPECT_LT(f->EditLockID, 0);
+    EXPECT_TRUE(f->EditLockHolder.isEmpty());
+    EXPECT_EQ(lockFromOther(), -2);
+    // Stepping to a new bill gives the draft up.
+    f->tbLastClick(0);
+    EXPECT_EQ(f->BillID, 0);
+    EXPECT_EQ(lockFromOther(), 0);
+    f->tbLastClick(3);
+    EXPECT_EQ(f->BillID, draft);
+    EXPECT_EQ(lockFromOther(), -2);
+    f->close(); // deleted on close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lockFromOther(), 0);
+}
+
 TEST_F(BaseBillFormTest, TypeWithoutColumnsLeavesAUsableGrid)
 {
     std::unique_ptr<TestBillForm> f(open(240, 0, QLatin1Char('B'), QLatin1Char('E')));
