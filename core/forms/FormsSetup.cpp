@@ -1,5 +1,7 @@
 #include "core/forms/FormsSetup.h"
 
+#include "controls/grid/GridTools.h"
+#include "controls/print/PrintFiles.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
@@ -24,6 +26,20 @@ void InstallMessageForms()
         return answer;
     });
     SetBeepHandler([] { QApplication::beep(); });
+    // The grid tools and the print framework sit below this library: their messages come here.
+    SetGridMessageHook([](const QString& caption, const QString& text, TGridMsgKind kind, bool okCancel) {
+        QString answer;
+        ShowMessageForm(caption, text, okCancel ? QStringLiteral("myokcancel") : QStringLiteral("myok"), answer,
+                        kind == TGridMsgKind::Error      ? QStringLiteral("stop")
+                        : kind == TGridMsgKind::Question ? QStringLiteral("question")
+                                                         : QStringLiteral("info"));
+        return answer == QLatin1String("myok");
+    });
+    SetPrintMessageHook([](const QString& caption, const QString& text, const QString& buttons) {
+        QString answer;
+        ShowMessageForm(caption, text, buttons, answer);
+        return answer;
+    });
 }
 
 void LoadClientIcon()

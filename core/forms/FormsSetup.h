@@ -2,7 +2,8 @@
 // What the program installs once at start so that widget-free code reaches the user.
 #include <QtCore/QString>
 
-// Makes core/server's prompt and the rights refusal beep use the message box and the desktop.
+// Makes core/server's prompt, the grid tools' and the print framework's messages and the rights
+// refusal beep use the message box and the desktop.
 void InstallMessageForms();
 // The application icon from the workstation folder, when its file is there.
 void LoadClientIcon();
