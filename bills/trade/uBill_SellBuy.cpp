@@ -599,7 +599,6 @@ void TfrmBillSellBuy::SetupBillType(int billType)
                 return true;
         return false;
     };
-    tbProgress->setVisible(in({112, 113, 115, 116, 121, 122, 150, 224, 225, 226, 227}));
     if (tbMemberCard)
         tbMemberCard->setVisible(in({115, 116, 121, 226, 227}));
     tbTaxExport->setVisible(in({115, 121, 226}));
@@ -702,7 +701,8 @@ void TfrmBillSellBuy::resetHeader()
     VIPDiscFlag = VIPSaveFlag = false;
     MultiPay = false;
     const bool posted = BillState == QLatin1Char('D');
-    tbProgress->setVisible(tbProgress->isVisible() && posted);
+    static const QList<int> progressTypes{112, 113, 115, 116, 121, 122, 150, 224, 225, 226, 227};
+    tbProgress->setVisible(posted && progressTypes.contains(BillType));
     tbAccount->setVisible(posted);
     tbDraft->setEnabled(!posted);
     tbSave->setEnabled(!posted);

@@ -422,8 +422,7 @@ SellBuyHeader TfrmBillSellBuy::CollectHeader(bool post)
     h.vipCardId = VIPCardID.toInt();
     h.vipDiscFlag = VIPDiscFlag;
     h.vipSaveFlag = VIPSaveFlag;
-    h.vipDisCount = int(std::lround(VIPDisCount * 100)) == 100 ? 0 : int(std::lround(VIPDisCount));
-    h.vipDisCount = VIPCardID.toInt() > 0 ? h.vipDisCount : 0;
+    h.vipDisCount = VIPCardID.toInt() > 0 ? int(std::lround(VIPDisCount)) : 0;
     h.vipCardOdd = ParseFloat(edtCardOdd->text());
     h.invoiceType = cbxInvoiceType->currentText();
     h.invoiceNo = edtInvoiceNo->text();
