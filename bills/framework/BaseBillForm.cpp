@@ -856,6 +856,8 @@ void TfrmBaseBillForm::InitBillGridColumns(int billType)
         link->SetCells(2, 0, QStringLiteral("IndexID"));
     }
     MainGrid->EndUpdate();
+    // The user's saved layout of this window and grid mode (the grid leaves system columns out).
+    MainGrid->LoadColCustom(QString::number(GridMode));
 }
 
 BillRowGrid& TfrmBaseBillForm::RowGrid() { return d->rows; }

@@ -8,12 +8,14 @@
 #include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
+#include "core/server/Prompt.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "tests/support/InProcessLogin.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
@@ -106,6 +108,9 @@ class BaseBillFormTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
+        // Grid layouts and ini files go to this test's own workstation folder.
+        qputenv("YCB_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+        QDir().mkpath(dir.filePath(QStringLiteral("home")));
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("bill"), QStringLiteral("单据")));
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00009', '00000', 'K9', '总仓')"));
         exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, BarCode, UnitName0) "
@@ -117,6 +122,7 @@ protected:
             SetSysOption(n, false);
         TfrmBaseBillForm::MemberCardLookup() = {};
         stopClient();
+        qunsetenv("YCB_HOME");
     }
 
     void exec(const QString& sql, const QVariantList& binds = {})
@@ -388,6 +394,49 @@ TEST_F(BaseBillFormTest, EditLockHoldsTheBillWhileTheWindowIsOpen)
     f->close(); // deleted on close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(lockFromOther(), 0);
+}
+
+TEST_F(BaseBillFormTest, FilterAndSetUpDialogsFollowStateAndRights)
+{
+    const int posted = addBill(2, QStringLiteral("P1"));
+    const int draft = addBill(1, QStringLiteral("D1"));
+    QStringList dialogs;
+    const TGridDialogHook previous = SetGridDialogHook([&](QDialog& d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    struct Case {
+        const char* what;
+        int billId;
+        QChar state;
+        bool filter; // else the column set-up
+        QString rights; // empty: the administrator
+        int shown;
+    };
+    const Case cases[] = {
+        {"filter of a draft", draft, 'B', true, {}, 0},
+        {"filter of a new bill", 0, 'B', true, {}, 0},
+        {"filter of a posted bill", posted, 'D', true, {}, 1},
+        {"set-up with the right", draft, 'B', false, {}, 1},
+        {"set-up without the right", draft, 'B', false, rightsText({{115, 1}, {558, 1}}), 0},
+    };
+    for (const Case& c : cases) {
+        LoginContext().UserID = QStringLiteral("00000");
+        std::unique_ptr<TestBillForm> f(open(115, c.billId, c.state, QLatin1Char('I')));
+        if (!c.rights.isEmpty()) {
+            LoginContext().UserID = QStringLiteral("00001");
+            LoginContext().RightsText = c.rights;
+        }
+        dialogs.clear();
+        ScopedMessagePrompt prompt([](const QString&, const QString&, const QString&, const QString&,
+                                      const QString&) { return QStringLiteral("myok"); });
+        if (c.filter)
+            f->tbFiltrateClick();
+        else
+            f->tbSetupClick();
+        EXPECT_EQ(dialogs.size(), c.shown) << c.what << " " << dialogs.join(QLatin1Char(',')).toStdString();
+    }
+    SetGridDialogHook(previous);
 }
 
 TEST_F(BaseBillFormTest, TypeWithoutColumnsLeavesAUsableGrid)
