@@ -365,7 +365,9 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
     MainGrid->SetCreateLinkGrid(true);
+    // A pick list is read, never edited: typed characters go to the search edit.
     MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goColSizing);
+    MainGrid->SetReadOnly(true);
     lay->addWidget(MainGrid, 1);
 
     lblHint = new QLabel(QStringLiteral("提示:鼠标右键或ESC返回上一级，鼠标拖动或按住CTRL键多选，按住SHIFT复选。"), this);
@@ -390,6 +392,15 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
             key = 0;
             GoUpLevel();
         }
+    };
+    // Typing on the grid goes into the search edit, which takes the focus for the rest.
+    MainGrid->OnKeyPress = [this](QObject*, QChar& key) {
+        if (!key.isPrint() || key.isSpace())
+            return;
+        edtFiltrValue->setText(edtFiltrValue->text() + key);
+        edtFiltrValue->setFocus();
+        edtFiltrValue->setCursorPosition(int(edtFiltrValue->text().size()));
+        key = QChar(0);
     };
     MainGrid->OnMouseDown = [this](QObject*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         const QPoint cell = MainGrid->MouseToCell(x, y);

@@ -609,6 +609,24 @@ TEST_F(SelectBasicTest, AServiceIsChosenOnlyOnTheBillsThatSellServices)
     }
 }
 
+TEST_F(SelectBasicTest, TypingOnTheGridFillsTheSearchEditAndEnterSearches)
+{
+    QString typed;
+    QStringList found;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        d.cbxFiltr->setCurrentIndex(1);
+        d.MainGrid->setFocus();
+        QTest::keyClicks(d.MainGrid, QStringLiteral("P0 0"));
+        typed = d.edtFiltrValue->text();
+        QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+        found = names(d);
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0025, picks));
+    EXPECT_TRUE(typed.startsWith("P0")) << typed.toStdString();
+    EXPECT_EQ(found, (QStringList{"机油滤清器", "刹车片"}));
+}
+
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
 {
     InstallSelectBasic();
