@@ -955,12 +955,32 @@ void TfrmSelectBasic::tbSelectClick()
 {
     const int row = MainGrid->Row();
     const QString self = row > 0 ? linkCell(lSelfID, row) : QString();
+    auto isClassRow = [this](int r) { return MainGrid->GetGridCell(0, r).endsWith(QStringLiteral("↓")); };
+    // The multiple mode counts the rows marked in the grid or ticked, in row order.
+    QList<int> marked;
+    if (SelectFlags & 0x0020)
+        for (int r = 1; r < MainGrid->RowCount(); ++r)
+            if (!linkCell(lSelfID, r).isEmpty() &&
+                (MainGrid->GetRowSelected(r) || MainGrid->GetGridCell(1, r).trimmed() == QLatin1String("1")))
+                marked << r;
+    if (marked.size() > 1 && std::any_of(marked.begin(), marked.end(), isClassRow))
+        return;
     // A class row opens even with ticks elsewhere: they stay picked while the user walks on.
-    if (!self.isEmpty() && MainGrid->GetGridCell(0, row).endsWith(QStringLiteral("↓"))) {
+    if (!self.isEmpty() && isClassRow(row)) {
         OpenClass(self);
         return;
     }
     if (multiGoods() && !Picked.isEmpty()) {
+        Chosen = true;
+        accept();
+        return;
+    }
+    if (marked.size() > 1) {
+        Picked.clear();
+        for (int r : marked) {
+            Picked.append(TBaseRecord());
+            copyRecord(linkCell(lRecNo, r).toInt(), Picked.last());
+        }
         Chosen = true;
         accept();
         return;

@@ -627,6 +627,42 @@ TEST_F(SelectBasicTest, TypingOnTheGridFillsTheSearchEditAndEnterSearches)
     EXPECT_EQ(found, (QStringList{"机油滤清器", "刹车片"}));
 }
 
+TEST_F(SelectBasicTest, RowsMarkedInTheMultipleModeComeBackInRowOrder)
+{
+    struct Case {
+        QStringList marked; // in the order of marking
+        QStringList expected; // empty: the dialog stays open
+    } cases[] = {
+        {{"东方物流", "华新汽修"}, {"华新汽修", "东方物流"}},
+        {{"华新汽修"}, {"华新汽修"}}, // one marked row is the current one
+    };
+    for (const Case& c : cases) {
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            for (const QString& name : c.marked)
+                d.MainGrid->SetRowSelected(rowOf(d, name), true);
+            d.MainGrid->SetRow(rowOf(d, c.marked.last()));
+            d.tbSelect->trigger();
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('B', '0', QString(), QString(), QString(), 0, 0x0021, picks));
+        QStringList got;
+        for (const TBaseRecord& r : picks)
+            got << r.LongName;
+        EXPECT_EQ(got, c.expected);
+    }
+    // A class among several marked rows blocks the choice.
+    bool open = false;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        d.MainGrid->SetRowSelected(rowOf(d, QStringLiteral("配件")), true);
+        d.MainGrid->SetRowSelected(rowOf(d, QStringLiteral("油品")), true);
+        d.tbSelect->trigger();
+        open = !d.Chosen && names(d) == QStringList{"配件", "油品"};
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0021, picks));
+    EXPECT_TRUE(open);
+}
+
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
 {
     InstallSelectBasic();
