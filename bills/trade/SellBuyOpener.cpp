@@ -59,6 +59,17 @@ void resolveNames(PostErrorNames& n, const QString& goods, const QString& partne
 
 void InstallSellBuyBills()
 {
+    static bool wrapped = false;
+    if (!wrapped) {
+        wrapped = true;
+        // There is no auto-parts trading window: new auto-parts trading bills open in this one.
+        // An edition's own new-bill routine, installed later, takes the place of this one.
+        NewBillProc = [previous = NewBillProc](QObject* client, int billType, int variant) {
+            if (variant == 1 && GetBillFamily(billType) == BillFamily::Trade)
+                variant = 0;
+            return previous(client, billType, variant);
+        };
+    }
     RegisterFamilyOpener(BillFamily::Trade, [](const BillOpenRequest& r) {
         OpenSellBuyBill(r.billType, r.billId, r.state, r.mode, QString(),
                         [cb = r.onChange](TfrmBaseBillForm*, int, int, int) {

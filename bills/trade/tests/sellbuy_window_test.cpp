@@ -390,6 +390,16 @@ TEST_F(SellBuyWindowTest, BillOpenerOpensEveryTradingTypeInThisWindow)
         EXPECT_EQ(opened->BillState, QLatin1Char('B')) << types[i];
         EXPECT_EQ(opened->OpenMode, QLatin1Char('E')) << types[i];
     }
+    // The menus' new-bill route, the auto-parts variant included.
+    for (int variant : {0, 1}) {
+        const int before = windows.size();
+        ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 115, variant));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBillSellBuy*>(w); f && !windows.contains(f))
+                windows << QPointer<TfrmBillSellBuy>(f);
+        EXPECT_EQ(windows.size(), before + 1) << "variant " << variant;
+        EXPECT_EQ(windows.last()->BillType, 115);
+    }
 }
 
 TEST_F(SellBuyWindowTest, StoredDraftLoadsBackIntoHeaderRowsAndPayment)
