@@ -820,8 +820,7 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         it.value()(*this, name);
     } else if (cmd.startsWith("bill:")) {
         const QList<QByteArray> parts = cmd.split(':');
-        ycb::bills::OpenBillProc(this, parts.value(1).toInt(), 0, QLatin1Char(' '), QLatin1Char('E'),
-                                 parts.value(2).toInt(), {});
+        ycb::bills::NewBillProc(this, parts.value(1).toInt(), parts.value(2).toInt());
     } else if (cmd == "special:exit") {
         close();
     } else if (cmd == "special:changeset") {
