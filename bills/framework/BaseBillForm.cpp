@@ -461,6 +461,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
             .toInt();
     if (toolShow == 1)
         TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    else if (toolShow == 2)
+        TBToolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly); // the captions are not shown
     CashPayRow = FindCashPayRow();
     AdvanceReceiptRow = FindAdvanceReceiptRow();
     const bool withTime = SysOption(98);
@@ -863,6 +865,15 @@ void TfrmBaseBillForm::InitBillGridColumns(int billType)
 BillRowGrid& TfrmBaseBillForm::RowGrid() { return d->rows; }
 
 void TfrmBaseBillForm::ClearAllBillRows() { ycb::bills::ClearBillRows(&BillRows, d->rows); }
+
+void TfrmBaseBillForm::SetBillChangeCallback(const std::function<void()>& onChange)
+{
+    if (!onChange) {
+        OnBillChanged = {};
+        return;
+    }
+    OnBillChanged = [onChange](TfrmBaseBillForm*, int, int, int) { onChange(); };
+}
 
 void TfrmBaseBillForm::NotifyBillChanged(int saveAction)
 {

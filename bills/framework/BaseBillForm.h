@@ -119,6 +119,8 @@ public:
     ycb::bills::BillRows BillRows;
 
     TBillChangedEvent OnBillChanged;
+    // The opener's plain notice (BillOpenRequest::onChange) as this form's callback.
+    void SetBillChangeCallback(const std::function<void()>& onChange);
 
     // ---- controls
     QToolBar* TBToolbar1 = nullptr;
