@@ -293,6 +293,13 @@ void deleteBillLines(Call& c)
         c.setResult(-1);
         return;
     }
+    // Clearing a stored draft's lines is a change of that draft: the type's draft right, and
+    // right 558 for another operator's.
+    if (ms.found) {
+        requireRight(c, ms.billType, 4);
+        if (ms.owner != user)
+            requireRight(c, 558, 1);
+    }
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"));
     del.bind(1, billId);
     del.step();
@@ -334,7 +341,12 @@ void deleteDraft(Call& c)
         c.setResult(-1);
         return;
     }
-    for (const char* sql : {"DELETE FROM AAAAAAR WHERE BillID = ?", "DELETE FROM AAAAABG WHERE BillID = ?"}) {
+    // Another operator's draft needs right 558, as opening it does.
+    if (!ms.staged && ms.owner != user)
+        requireRight(c, 558, 1);
+    // The draft's line pictures go with it.
+    for (const char* sql : {"DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
+                            "DELETE FROM AAAAAAR WHERE BillID = ?", "DELETE FROM AAAAABG WHERE BillID = ?"}) {
         store::Stmt del(db.handle(), QString::fromLatin1(sql));
         del.bind(1, billId);
         del.step();

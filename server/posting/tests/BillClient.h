@@ -73,11 +73,11 @@ public:
     wire::Channel& channel() { return *m_ch; }
 
     // The opening calls; the administrator has an empty password.
-    bool login()
+    bool login(const QString& who = kAdmin, const QString& password = QString())
     {
         return byName(QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}) == 0 &&
                byName(QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0}) == 0 &&
-               byName(QStringLiteral("LoginOperator"), {kAdmin, QString(), 0}) == 0;
+               byName(QStringLiteral("LoginOperator"), {who, password, 0}) == 0;
     }
 
     qint64 saveMaster(int billType, int state, const QString& partner, const QString& stock, double total,

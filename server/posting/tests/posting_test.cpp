@@ -7,6 +7,7 @@
 #include "server/core/Connection.h"
 #include "server/core/Log.h"
 #include "server/posting/Posting.h"
+#include "server/store/Password.h"
 
 #include <QHostAddress>
 #include <QRandomGenerator>
@@ -258,6 +259,37 @@ TEST_F(Posting, DraftIsStoredVisiblyAndReplacedInPlace)
     EXPECT_EQ(client->call(1060, {kAdmin, kCompany, QStringLiteral("AAAAABB"), id, 0}).last().toLongLong(), -1);
     EXPECT_EQ(client->deleteDraft(id, 115), 0);
     EXPECT_EQ(client->saveMaster(115, 1, md.customer, md.warehouse, 20, id), -1); // deleted meanwhile
+}
+
+TEST_F(Posting, AnotherOperatorsDraftNeedsTheRightToSeeOthersBills)
+{
+    const qint64 id = client->saveMaster(115, 1, md.customer, md.warehouse, 10);
+    ASSERT_GT(id, 0);
+    ASSERT_GE(client->saveGoodsLine(id, 115, md.customer, md.warehouse, {ware(0), 1, 10, 10}, nullptr, 1), 0);
+    const auto addClerk = [&](const QString& who, bool seesOthers) {
+        QString text(8000, QLatin1Char('0'));
+        for (int kind = 1; kind <= 4; ++kind)
+            text[115 * 7 + kind - 1] = QLatin1Char('1');
+        if (seesOthers)
+            text[558 * 7] = QLatin1Char('1');
+        store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        op.bindAll({who, store::hashPassword(QStringLiteral("pw")), text});
+        op.step();
+        auto c = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        EXPECT_TRUE(c->login(who, QStringLiteral("pw")));
+        return c;
+    };
+    const auto lines = [&] { return num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {id}); };
+
+    auto clerk = addClerk(QStringLiteral("00031"), false);
+    EXPECT_THROW(clerk->call(1060, {QStringLiteral("00031"), kCompany, QStringLiteral("AAAAAAR"), id, 0}), wire::Error);
+    EXPECT_THROW(clerk->call(1054, {QStringLiteral("00031"), kCompany, QString(), 115, id, 0}), wire::Error);
+    EXPECT_EQ(lines(), 1);
+
+    auto senior = addClerk(QStringLiteral("00032"), true);
+    EXPECT_EQ(senior->call(1054, {QStringLiteral("00032"), kCompany, QString(), 115, id, 0}).last().toLongLong(), 0);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {id}), 0);
 }
 
 TEST_F(Posting, LastPricesAndIssueCostAreAnsweredWithoutWriting)
