@@ -130,6 +130,8 @@ public:
     void NextEntryCell();
     void PickWaresIntoRows(QChar mode, QChar searchKind, int filterColumn);
     void PickRowBatch();
+    // True when the user refuses a ware whose stock is past its warning limit.
+    bool CheckStockAlarm(const QString& wareId, const QString& wareName);
     // 库存数量 and 虚拟库存 of every row from the stock of its warehouse.
     void ReadStockColumns();
     // Reads the grid into the row records; re-prices purchase rows unless skipped.

@@ -399,6 +399,8 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
         return;
     if (picks.size() == 1) {
         const ycb::TBaseRecord& w = picks.first();
+        if (SysOption(34) && CheckStockAlarm(w.SelfID, w.LongName))
+            return;
         if (SysOption(161)) {
             const int existing = FindBillWareRow(RowGrid(), BillRows, w.SelfID);
             if (existing > 0 && existing != row) {
@@ -421,13 +423,55 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
         for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
             if (rowHasWare(r))
                 continue;
+            const ycb::TBaseRecord& w = picks[k++];
+            if (SysOption(34) && CheckStockAlarm(w.SelfID, w.LongName)) {
+                --r; // the row stays free for the next ware
+                continue;
+            }
             CurRow = r;
-            FillRowFromWare(MainGrid, r, picks[k++]);
+            FillRowFromWare(MainGrid, r, w);
             PickRowBatch();
         }
     }
     SumBillTotals(MainGrid, BillRows);
     NextEntryCell();
+}
+
+bool TfrmBillSellBuy::CheckStockAlarm(const QString& wareId, const QString& wareName)
+{
+    static const QList<int> types{112, 113, 115, 116, 121, 122, 224, 225, 226, 227};
+    if (StockID.isEmpty() || wareId.isEmpty() || !types.contains(BillType))
+        return false;
+    TClientDataSet limits;
+    if (PrepareTradeSQL(limits, QStringLiteral("Select WarningUp,WarningDown from AAAAAFE where StockID=%1 and WareId=%2")
+                                    .arg(QuotedSql(StockID), QuotedSql(wareId)))
+        < 0)
+        return false;
+    if (!limits.Active() || limits.IsEmpty())
+        return false;
+    limits.First();
+    TClientDataSet stock;
+    if (PrepareTradeSQL(stock, QStringLiteral("Select isnull(sum(isnull(Quantity,0)),0) as Quantity from AAAAAEY where "
+                                              "StockID=%1 and WareId=%2")
+                                   .arg(QuotedSql(StockID), QuotedSql(wareId)))
+        < 0)
+        return false;
+    double qty = 0;
+    if (stock.Active() && !stock.IsEmpty()) {
+        stock.First();
+        qty = stock.Fields(0).AsFloat();
+    }
+    // Receipts warn above the upper limit, issues below the lower one; a limit of 0 never warns.
+    const bool in = BillType == 112 || BillType == 116 || BillType == 122 || BillType == 224 || BillType == 227;
+    const double limit = limits.Fields(in ? 0 : 1).AsFloat();
+    if (limit == 0 || (in ? qty <= limit : qty >= limit))
+        return false;
+    const QString text = QStringLiteral("商品：%1\r\n的库存余量超过报警限量。其中：\r\n库存限量：%2\r\n库存余量：%3\r\n\r\n是否忽略？")
+                             .arg(wareName, FormatFloat(QStringLiteral("#,##0.00"), limit),
+                                  FormatFloat(QStringLiteral("#,##0.00"), qty));
+    QString answer;
+    ShowMessageForm(QStringLiteral("库存报警"), text, QStringLiteral("myyesno"), answer, QStringLiteral("j"));
+    return answer != QLatin1String("myok");
 }
 
 void TfrmBillSellBuy::PickRowBatch()

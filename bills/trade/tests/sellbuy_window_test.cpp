@@ -687,4 +687,37 @@ TEST_F(SellBuyWindowTest, PostedBillOpensReadOnlyExceptTheValuationReceipt)
     }
 }
 
+TEST_F(SellBuyWindowTest, StockWarningLimitsAskBeforeAWareIsTaken)
+{
+    option(34);
+    stock(0, 10, 80);
+    const struct {
+        int type;
+        const char* partner;
+        double up, down;
+        bool warns;
+    } cases[] = {
+        {112, "S01", 5, 0, true},    // a receipt above the upper limit
+        {112, "S01", 0, 20, false},  // receipts ignore the lower limit
+        {115, "C01", 0, 20, true},   // an issue below the lower limit
+        {115, "C01", 0, 5, false},
+        {115, "C01", 5, 0, false},   // issues ignore the upper limit
+    };
+    for (const auto& c : cases) {
+        dbExec(QStringLiteral("DELETE FROM AAAAAFE; INSERT INTO AAAAAFE (StockID, WareId, WarningUp, WarningDown) "
+                              "VALUES ('%1', '%2', %3, %4)")
+                   .arg(warehouse, goods[0])
+                   .arg(c.up)
+                   .arg(c.down));
+        TfrmBillSellBuy* f = open(c.type);
+        header(*f, QString::fromUtf8(c.partner));
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("1"));
+        EXPECT_EQ(answers.shown().size(), c.warns ? 1 : 0) << c.type << " " << c.up << "/" << c.down;
+        if (c.warns)
+            EXPECT_EQ(answers.shown().first().caption, QStringLiteral("库存报警"));
+        EXPECT_EQ(f->BillRows[1].SelfID.isEmpty(), c.warns) << c.type;
+    }
+}
+
 } // namespace
