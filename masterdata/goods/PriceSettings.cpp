@@ -1,5 +1,7 @@
 #include "masterdata/goods/PriceSettings.h"
 
+#include <algorithm>
+
 namespace masterdata::goods {
 
 namespace {
@@ -109,6 +111,30 @@ QList<int> resolveBillDefaults(QList<int> codes, int changed, int code)
 double unitPrice(double rate, double basePrice)
 {
     return rate * basePrice;
+}
+
+bool followsRate(int column)
+{
+    return (column >= ucRetail && column <= ucLastSale) || (column >= ucInLimit && column <= ucAllot);
+}
+
+QString plainDecimalText(double value)
+{
+    QString text = QString::number(value, 'f', 10);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+StockFigures stockFigures(double stock, double orderSale, double orderBuy)
+{
+    StockFigures f;
+    f.sellable = stock - orderSale;
+    f.dynamic = stock + orderBuy - orderSale;
+    f.shortage = std::max(0.0, orderSale - stock - orderBuy);
+    return f;
 }
 
 } // namespace masterdata::goods

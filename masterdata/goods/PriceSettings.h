@@ -50,4 +50,24 @@ QList<int> resolveBillDefaults(QList<int> codes, int changed, int code);
 // An auxiliary unit's price: rate x the base unit's price, unrounded.
 double unitPrice(double rate, double basePrice);
 
+// Design columns of the units grid (row 1 the base unit, rows 2.. the auxiliary units).
+enum UnitColumn {
+    ucRole = 0, ucUnit = 1, ucBillDefault = 2, ucRate = 3, ucRetail = 4, ucPrep1 = 5, ucPrep6 = 10,
+    ucInto = 11, ucInto3 = 14, ucLastSale = 15, ucBarCode = 16, ucInLimit = 17, ucMinPrice = 18,
+    ucStandard = 19, ucMember1 = 20, ucMarket = 24, ucShop = 25, ucAllot = 26, ucOssPic = 27, ucCount = 28
+};
+// The row's columns that an auxiliary unit's rate reprices from the base row: 4-15 and 17-26.
+bool followsRate(int column);
+// A computed price as the grid shows it: plain decimals, no exponent, no rounding beyond the
+// noise of binary fractions.
+QString plainDecimalText(double value);
+
+// The derived figures of the stock page, in base units.
+struct StockFigures {
+    double sellable = 0; // stock less what sales orders still owe
+    double dynamic = 0;  // stock plus what purchase orders still bring, less sales orders
+    double shortage = 0; // what the orders still lack; never negative
+};
+StockFigures stockFigures(double stock, double orderSale, double orderBuy);
+
 } // namespace masterdata::goods

@@ -240,13 +240,13 @@ qint64 saveGoods(Call& c, QString* savedId)
     requireRecordRight(c, db, working, modify ? 2 : 1);
 
     static const QList<Field> fields{
-        {6, "LongName", T::Text, 100},     {7, "ShortName", T::Text, 50},    {8, "CodeName", T::Text, 50},
+        {6, "LongName", T::Text, 250},     {7, "ShortName", T::Text, 50},    {8, "CodeName", T::Text, 50},
         {9, "Standard", T::Text, 100},     {10, "WareType", T::Text, 100},   {11, "EnglishName", T::Text, 100},
         {12, "TrueCode", T::Text, 50},     {13, "CarType", T::Text, 100},    {14, "ProducingArea", T::Text, 100},
         {15, "UnitID", T::Text, 25},       {17, "BuyDiscount", T::Price},    {18, "SaleDiscount", T::Price},
         {19, "UsefulLifeMonth", T::Int},   {20, "UsefulLifeDay", T::Int},    {21, "AdjacentLifeDay", T::Int},
-        {22, "CostingMode", T::Int},       {23, "Memo", T::Text, 256},       {24, "Bopomofo", T::Text, 30},
-        {25, "BarCode", T::Text, 50},      {26, "StrictSerial", T::Bool},    {27, "StrictReferQty", T::Real},
+        {22, "CostingMode", T::Int},       {23, "Memo", T::Text, 1000},       {24, "Bopomofo", T::Text, 30},
+        {25, "BarCode", T::Text, 120},      {26, "StrictSerial", T::Bool},    {27, "StrictReferQty", T::Real},
         {28, "SpecialPrice", T::Real},     {29, "IsWeighWare", T::Bool},     {30, "ReferQtyRate", T::Real},
         {31, "UserImage", T::Bytes},       {32, "OrderNo", T::Int},          {33, "isCyWare", T::Bool},
         {34, "InputQtyMode", T::Int},      {35, "BarCodeMode", T::Int},      {36, "ClientID", T::Text, 25},
@@ -404,7 +404,7 @@ void saveWareExtra(Call& c)
         return c.setResult(-1);
 
     static const QList<Field> fields{
-        {3, "OCodeName", T::Text, 50},      {4, "BrandName", T::Text, 100},     {5, "Levels", T::Int},
+        {3, "OCodeName", T::Text, 50},      {4, "BrandName", T::Text, 100},     {5, "Levels", T::Text, 30},
         {6, "ComeTaxRate", T::Price},       {7, "OutTaxRate", T::Price},        {8, "FareType", T::Int},
         {9, "WareSourceCode", T::Text, 50}, {10, "IsNoneSale", T::Bool},        {11, "RepairDate", T::Real},
         {12, "VipMemberDis1", T::Price},    {13, "VipMemberDis2", T::Price},    {14, "VipMemberDis3", T::Price},
@@ -504,7 +504,7 @@ qint64 insertUnit(Call& c, store::Db& db, const QString& goods, const UnitReplac
         {10, "PrepPrice2", T::Price},     {11, "PrepPrice3", T::Price},     {12, "PrepPrice4", T::Price},
         {13, "PrepPrice5", T::Price},     {14, "PrepPrice6", T::Price},     {15, "IntoPrice", T::Price},
         {16, "IntoPrice1", T::Price},     {17, "IntoPrice2", T::Price},     {18, "IntoPrice3", T::Price},
-        {19, "BarCode", T::Text, 50},     {20, "InLimitPrice", T::Price},   {21, "MinPrice", T::Price},
+        {19, "BarCode", T::Text, 120},     {20, "InLimitPrice", T::Price},   {21, "MinPrice", T::Price},
         {22, "StandardPrice", T::Price},  {23, "MemberPrice1", T::Price},   {24, "MemberPrice2", T::Price},
         {25, "MemberPrice3", T::Price},   {26, "MemberPrice4", T::Price},   {27, "MemberPrice5", T::Price},
         {28, "ShopPrice", T::Price},      {29, "AllotPrice", T::Price},     {30, "OssPicUrl", T::Text, 500}};

@@ -65,7 +65,7 @@ protected:
     {
         scripts.push_back([=](QDialog& d) {
             type(d, QStringLiteral("LongNameEdit"), name);
-            type(d, QStringLiteral("CodeEdit"), name);
+            type(d, QStringLiteral("CodeNameEdit"), name);
             type(d, QStringLiteral("BarCodeEdit"), barcode);
             ok(d);
         });
@@ -81,7 +81,7 @@ TEST_F(GoodsDialog, ChecksTheNameBeforeSaving)
 {
     QString kept;
     scripts.push_back([&](QDialog& d) {
-        type(d, QStringLiteral("CodeEdit"), QStringLiteral("G01"));
+        type(d, QStringLiteral("CodeNameEdit"), QStringLiteral("G01"));
         type(d, QStringLiteral("LongNameEdit"), QStringLiteral(" 库存商品 "));
         ok(d);
         type(d, QStringLiteral("LongNameEdit"), QStringLiteral("   "));
@@ -109,7 +109,7 @@ TEST_F(GoodsDialog, ARefusedBarcodeKeepsTheDialogOpen)
     QString stillThere;
     scripts.push_back([&](QDialog& d) {
         type(d, QStringLiteral("LongNameEdit"), QStringLiteral("纯净水"));
-        type(d, QStringLiteral("CodeEdit"), QStringLiteral("W02"));
+        type(d, QStringLiteral("CodeNameEdit"), QStringLiteral("W02"));
         type(d, QStringLiteral("BarCodeEdit"), QStringLiteral("6901"));
         ok(d);
         stillThere = d.findChild<QLineEdit*>(QStringLiteral("LongNameEdit"))->text();

@@ -104,4 +104,46 @@ TEST(UnitPrices, FollowTheRateUnrounded)
     EXPECT_DOUBLE_EQ(unitPrice(0, 5.0), 0.0);
 }
 
+TEST(UnitRepricing, ARateRepricesEveryPriceColumnButTheKeyColumns)
+{
+    QList<int> following;
+    for (int c = 0; c < ucCount; ++c)
+        if (followsRate(c))
+            following << c;
+    const QList<int> expected{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+    EXPECT_EQ(following, expected);
+}
+
+TEST(UnitRepricing, PricesAreWrittenAsPlainDecimals)
+{
+    struct Case { double rate, base; const char* text; };
+    const Case cases[] = {
+        {12, 2.5, "30"},  {12, 2, "24"},      {3, 0.1, "0.3"},         {0.5, 3.33, "1.665"},
+        {6, 0, "0"},      {1e-5, 2, "0.00002"}, {1000000, 12.5, "12500000"}, {2, -1.25, "-2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plainDecimalText(unitPrice(c.rate, c.base)), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(StockPage, DerivedFiguresFromStockAndOrders)
+{
+    struct Case { double stock, sale, buy, sellable, dynamic, shortage; };
+    const Case cases[] = {
+        {10, 15, 2, -5, -3, 3},
+        {20, 15, 2, 5, 7, 0},
+        {0, 0, 0, 0, 0, 0},
+        {-4, 0, 1, -4, -3, 3},
+        {3, 10, 7, -7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stock);
+        const StockFigures f = stockFigures(c.stock, c.sale, c.buy);
+        EXPECT_DOUBLE_EQ(f.sellable, c.sellable);
+        EXPECT_DOUBLE_EQ(f.dynamic, c.dynamic);
+        EXPECT_DOUBLE_EQ(f.shortage, c.shortage);
+    }
+}
+
 } // namespace

@@ -269,16 +269,17 @@ TEST_F(Goods, ExtendedAttributes)
         a << 0;
     a[3] = QStringLiteral("OC-1");
     a[4] = QStringLiteral("龙井");
+    a[5] = QStringLiteral("特级"); // the grade is a text
     a[21] = 100.0;
     a[22] = 10.0;
     a[32] = QStringLiteral("自定义一");
     a[41] = QStringLiteral("自定义十");
     ASSERT_EQ(code(call(*admin, 1339, a)), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT OCodeName || BrandName || WarningUP || CustomField1 || CustomField10 "
-                                    "FROM AAAAAFT WHERE SelfID = ?"),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OCodeName || BrandName || Levels || WarningUP || CustomField1 || "
+                                    "CustomField10 FROM AAAAAFT WHERE SelfID = ?"),
                      {id})
                   .toString(),
-              QStringLiteral("OC-1龙井100.0自定义一自定义十"));
+              QStringLiteral("OC-1龙井特级100.0自定义一自定义十"));
     a[22] = 200.0; // the lower warning above the upper one
     EXPECT_EQ(code(call(*admin, 1339, a)), -1);
     a[2] = QStringLiteral("0000900009");

@@ -1,0 +1,71 @@
+#include "masterdata/goods/GoodsCalls.h"
+
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+
+namespace {
+
+const QString kQueryProvider = QStringLiteral("QueryProvider");
+
+TClientDataSet& attached(TClientDataSet& ds)
+{
+    if (!ds.RemoteServer && DataModule1)
+        ds.RemoteServer = &DataModule1->ComConnect;
+    return ds;
+}
+
+int withResult(int dispId, QVariantList args)
+{
+    args << 0;
+    return ResultCode(CallServer(dispId, args));
+}
+
+int goodsRows(int dispId, const QString& wareId, TClientDataSet& into)
+{
+    return PullPrepared(attached(into), kQueryProvider, [&] {
+        return ResultCode(CallServer(dispId, {GetUserID(), GetCompanyID(), wareId, 0}));
+    });
+}
+
+} // namespace
+
+int SrvLoadWareUnits(const QString& wareId, TClientDataSet& into)
+{
+    return goodsRows(1342, wareId, into);
+}
+
+int SrvCheckWareUsed(const QString& wareId)
+{
+    return ResultCode(CallServer(1065, {GetUserID(), GetCompanyID(), wareId, 0}));
+}
+
+int SrvLoadWareStockQty(const QString& wareId, TClientDataSet& into)
+{
+    return goodsRows(1345, wareId, into);
+}
+
+int SrvSaveWarePrices(const QVariantList& args)
+{
+    return withResult(1334, args);
+}
+
+int SrvSaveWareExtra(const QVariantList& args)
+{
+    return withResult(1339, args);
+}
+
+int SrvSaveWareUnit(const QVariantList& args)
+{
+    return withResult(1343, args);
+}
+
+int SrvCreateMeasureUnit(const QString& name, QString& newId)
+{
+    const QVariantList r = CallServer(1338, {GetUserID(), GetCompanyID(), 0, QStringLiteral("00000"), name, name,
+                                             QString(), QString(), 1, QString(), 0});
+    const int code = ResultCode(r);
+    newId = code >= 0 ? r.value(9).toString() : QString();
+    return code;
+}

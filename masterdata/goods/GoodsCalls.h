@@ -1,0 +1,20 @@
+#pragma once
+// Typed calls of the goods dialog. Each returns the method's result code; rows go into the
+// given dataset on success.
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+
+class TClientDataSet;
+
+// 1342: the auxiliary units of a goods record in grid order (QueryProvider).
+int SrvLoadWareUnits(const QString& wareId, TClientDataSet& into);
+// 1065: -1 while stock or bills keep the goods' stock-keeping switches as they are.
+int SrvCheckWareUsed(const QString& wareId);
+// 1345: stock, open orders, borrowed and lent quantities (QueryProvider).
+int SrvLoadWareStockQty(const QString& wareId, TClientDataSet& into);
+// 1334, 1339, 1343: the argument lists without the trailing var result.
+int SrvSaveWarePrices(const QVariantList& args);
+int SrvSaveWareExtra(const QVariantList& args);
+int SrvSaveWareUnit(const QVariantList& args);
+// 1338 as the goods dialog creates a unit by its name; `newId` receives its SelfID.
+int SrvCreateMeasureUnit(const QString& name, QString& newId);

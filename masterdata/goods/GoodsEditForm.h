@@ -1,0 +1,153 @@
+#pragma once
+// The goods dialog "基本信息--商品录入框" (kind 'P'): the record's fields on its pages, the
+// units-and-prices grid, the price formulas and commission, the extra codes and the stock page.
+// Internal to the goods dialog library.
+#include "core/server/ClientDataSet.h"
+#include "masterdata/EditDialogBase.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+class TStringExGrid;
+
+class TfrmBasicInfoWare : public TfrmMasterEditDialog {
+public:
+    TfrmBasicInfoWare();
+    ~TfrmBasicInfoWare() override;
+
+    // Loads the record; false when it cannot be shown (the caller then opens nothing).
+    bool Open();
+    bool GetRecordValue(bool hidden, int column, QString& text) const;
+
+    // Pages, by their tag.
+    enum Page { pgBasic = 0, pgPrice = 1, pgStock = 2, pgCustom = 3 };
+
+    QTabWidget* pgcWareInfo;
+    QLineEdit *LongNameEdit, *CodeNameEdit, *NameEdit, *EditBopomofo, *BarCodeEdit, *StandardEdit, *TypeEdit,
+        *EnglishEdit, *TrueCodeEdit, *CarTypeEdit, *AreaEdit, *edtManufacture, *EditOCodeName, *EditBrandName,
+        *EditLevels, *ClientExEdit, *PositionExEdit, *edtDefaultStock, *EditRepairDate, *DayEdit,
+        *edtNearUsefulLifee, *edtBeforeDate, *edtReferQtyRate, *EditComeTaxRate, *EditOutTaxRate, *edtMinOrderQty;
+    QLabel *Position_Label, *RepairDate_Label, *Month_Label, *lblSaleTC, *Image1;
+    QComboBox *CostModeBox, *cbxInputQtyMode, *cbxBarCodeMode, *cbxProduceObject, *CmbFareType, *CmbWareSource,
+        *cbPercentAgeType, *cbxUDIBarCode;
+    QCheckBox *cbxStrictSerial, *cbxStrictReferQty, *cbxIsServiceWare, *cbxIsBatchPicture, *cbxIsWeighWare,
+        *cbxSpecialPrice, *cbxIsNotOnSale, *cbxCyWare, *chbIsNoneSale, *cbxIsWareIntegral;
+    QPlainTextEdit* CommenTExEdit;
+    QWidget* pnlCostume;
+    TStringExGrid* WarePriceGrid;
+    // Price page.
+    QLineEdit *edtBuyDiscount, *edtSaleDiscount, *EditVipMemberDis[5], *DeductEdit, *edtSaleBounty,
+        *edtWareIntegralValue, *EditPriceGradeCode;
+    QGroupBox* gbExp;
+    QComboBox *cbBase[12], *cbOperator[12];
+    QLineEdit* edtValue[12];
+    TStringExGrid* LevyDeductGrid;
+    // Stock page.
+    QLineEdit *EditStockQty, *EditCanSaleQty, *EditInWayQty, *EditDynamic, *EditNeed, *EditBorrow, *EditLend,
+        *EditWanting, *EditStandStockQty, *EditMaxstockQty, *EditMinstockQty;
+    TStringExGrid* StockGrid;
+    // Custom page.
+    QLineEdit* edtCustomField[10];
+
+    // The extra codes (code, barcode) and whether they were loaded or touched in this dialog.
+    QList<QPair<QString, QString>> ExtraCodes;
+    bool ExtraCodesTouched = false;
+
+protected:
+    bool SaveRecord() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Creation.
+    void BuildBasicPage(QWidget* page);
+    void BuildPricePage(QWidget* page);
+    void BuildStockPage(QWidget* page);
+    void BuildCustomPage(QWidget* page);
+    void SetupByEdition();
+    void LoadWareCombos();
+    void SetupUnitGrid();
+    void SetupLevyGrid();
+    // Loading.
+    bool LoadWareRecord();
+    void LoadWareUnits(const QString& wareId);
+    bool LoadWareExtraCodes(const QString& wareId);
+    void LoadLevyDeductions(const QString& wareId);
+    void LoadUdiRuleCombo();
+    void LoadStockPage();
+    void SetViewOnly();
+    void ApplyCostingModeRule(QChar c);
+    void ApplyPriceRights();
+    void PageShown(int index);
+    bool PlainNew() const { return Operation == 'A' && CopyFlag == 0; }
+    // Checking and saving.
+    bool CheckWareRecord();
+    bool SaveWareUnits(const QString& wareId);
+    void SaveWareExtraCodes(const QString& wareId);
+    void SaveLevyDeductions(const QString& wareId);
+    QString PurchasePrice(int row, bool standard) const;
+    // Field rules.
+    void CostModeBoxChange();
+    void LongNameEditExit();
+    void DeductEditExit();
+    void DiscountExit(QLineEdit* edit);
+    void TaxRateExit(QLineEdit* edit);
+    void PercentAgeTypeChange();
+    void SetPriceManagerEnabled(int row); // -1: every row after a load
+    void PickRecord(QLineEdit* edit, bool byText);
+    void PickerExit(QLineEdit* edit);
+    void MultiNumberButtonClick(QLineEdit* edit);
+
+    // Units-and-prices grid (GoodsUnitGrid.cpp).
+public:
+    QString UnitCell(int column, int row) const;
+    void SetUnitCell(int column, int row, const QString& text);
+    QString UnitLink(int column, int row) const;
+    void SetUnitLink(int column, int row, const QString& text);
+    int UnitPos(int column) const;
+    bool AddUnitRow();
+    void DeleteUnitRow(int row);
+    void ServiceWareClick();
+
+private:
+    void UnitGridSelectCell(int col, int row, bool& canSelect);
+    void UnitCellLeft(int column, int row, bool& canSelect);
+    void UnitGridSetEditText(int column, int row, const QString& value);
+    void UnitGridKeyDown(int& key);
+    void UnitGridButtonClick(bool fromKeyboard);
+    void MoveToNextPriceCell();
+    void LoadUnitList();
+    int LookupOrCreateUnit(const QString& name);
+    bool IsDuplicateUnit(int row, const QString& unitId);
+    bool UnitUsed(int row) const;
+    void WriteUnitRoles();
+
+    TClientDataSet m_record;
+    QStringList m_unitNames, m_unitIds;
+    QString m_foundUnitId;
+    QString m_clientId, m_clientCode, m_positionId, m_stockId;
+    QString m_udiId = QStringLiteral("0");
+    QString m_ossPicUrl;
+    QString m_isComboWare = QStringLiteral("0");
+    QByteArray m_picture;
+    bool m_nameTyped = false;
+    bool m_hasWeighField = false;
+    bool m_pricesVisible = true;
+    bool m_pricesEditable = true;
+    bool m_purchaseVisible = true;
+    QList<bool> m_pageLoaded;
+    // The opening a save reports to the list, kept when a failed unit save turned an add into a
+    // modify of the stored record.
+    QChar m_savedOperation;
+    QString m_savedSelfID;
+};

@@ -1,0 +1,442 @@
+// The goods dialog driven as a user would against an in-process server: units typed into the
+// units-and-prices grid with their rates and prices, the price page, extra codes and the stock
+// page; every check reads what the server stored.
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "masterdata/RecordEdit.h"
+#include "masterdata/goods/GoodsEdit.h"
+#include "server/store/Db.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include "controls/grid/GridCol.h"
+#include <deque>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kSet = QStringLiteral("TovraQX0012");
+
+class GoodsUnits : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(kSet, QStringLiteral("商品")));
+        InstallMessageForms();
+        InstallGoodsEditor();
+        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            if (auto* box = dynamic_cast<TfrmMessageForm*>(&d)) {
+                messages << box->Lines().join(QLatin1Char(' '));
+                const QString answer = answers.empty() ? QStringLiteral("mycancel") : answers.front();
+                if (!answers.empty())
+                    answers.pop_front();
+                (answer == QLatin1String("myok") ? box->OkBtn : box->CancelBtn)->click();
+                if (d.isVisible())
+                    d.done(answer == QLatin1String("myok") ? TfrmMessageForm::mrOk : TfrmMessageForm::mrCancel);
+                return;
+            }
+            ASSERT_FALSE(scripts.empty()) << d.windowTitle().toStdString();
+            auto script = scripts.front();
+            scripts.pop_front();
+            script(d);
+        });
+        box = unit(QStringLiteral("箱"));
+        pack = unit(QStringLiteral("包"));
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        stopClient();
+    }
+
+    QString unit(const QString& name)
+    {
+        const QVariantList r = CallServer(1338, {QStringLiteral("00000"), QStringLiteral("00001"), 0,
+                                                 QStringLiteral("00000"), name, name, QString(), QString(), 1,
+                                                 QString(), 0});
+        EXPECT_GE(ResultCode(r), 0);
+        return r.value(9).toString();
+    }
+
+    void exec(const QString& sql)
+    {
+        QString err;
+        ASSERT_TRUE(db->exec(sql, &err)) << err.toStdString();
+    }
+
+    static TStringExGrid* grid(QDialog& d) { return d.findChild<TStringExGrid*>(QStringLiteral("WarePriceGrid")); }
+    template <class W>
+    static W* field(QDialog& d, const char* name)
+    {
+        W* w = d.findChild<W*>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    static void type(QDialog& d, const char* name, const QString& text) { field<QLineEdit>(d, name)->setText(text); }
+    // Enters the cell of design column `col`, types its text and stays there; the next cell
+    // entered leaves it.
+    static void typeCell(QDialog& d, int col, int row, const QString& text)
+    {
+        TStringExGrid* g = grid(d);
+        enter(d, col, row);
+        g->SetEditText(g->GetColByColIndex(col), row, text);
+    }
+    static void enter(QDialog& d, int col, int row) { grid(d)->FocusCell(grid(d)->GetColByColIndex(col), row, true); }
+    static void leaveGrid(QDialog& d) { enter(d, 1, 1); }
+    static void ok(QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click(); }
+
+    bool open(QChar op, const QString& selfId, const std::function<void(QDialog&)>& script, QString* newId = nullptr)
+    {
+        scripts.push_back(script);
+        QString id;
+        const bool saved = EditBasicInfoRecord(nullptr, selfId, 0, 'P', op, {}, 1, id);
+        EXPECT_TRUE(scripts.empty());
+        scripts.clear();
+        if (newId)
+            *newId = id;
+        return saved;
+    }
+
+    // Units of a goods record as stored: name/row number/rate/bill default/retail/wholesale/
+    // market/barcode.
+    QStringList storedUnits(const QString& goods)
+    {
+        QStringList out;
+        store::Stmt s(db->handle(), QStringLiteral("SELECT UnitName, UnitRowNumber, UnitRate, BillDefault, PriceRetail, "
+                                                   "PrepPrice1, MemberPrice5, BarCode FROM AAAAADK WHERE WareID = ? "
+                                                   "ORDER BY UnitRowNumber"));
+        s.bind(1, goods);
+        while (s.step()) {
+            QStringList cells;
+            for (int i = 0; i < 8; ++i)
+                cells << s.value(i).toString();
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+
+    QString goodsField(const QString& goods, const QString& expr)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM AAAAAFT WHERE SelfID = '%2'").arg(expr, goods)).toString();
+    }
+
+    // Adds goods 啤酒 with the base unit 箱 and the auxiliary units 瓶 (created on the way) and 包.
+    QString addBeer()
+    {
+        answers = {QStringLiteral("myok")}; // create 瓶
+        QString id;
+        EXPECT_TRUE(open('F', QStringLiteral("00000"), [](QDialog& d) {
+            type(d, "LongNameEdit", QStringLiteral("啤酒"));
+            type(d, "CodeNameEdit", QStringLiteral("B01"));
+            type(d, "BarCodeEdit", QStringLiteral("6900"));
+            typeCell(d, 1, 1, QStringLiteral("箱"));
+            typeCell(d, 4, 1, QStringLiteral("2.5"));
+            typeCell(d, 5, 1, QStringLiteral("2"));
+            typeCell(d, 1, 2, QStringLiteral("瓶"));
+            typeCell(d, 3, 2, QStringLiteral("12"));
+            typeCell(d, 16, 2, QStringLiteral("69001"));
+            typeCell(d, 2, 2, QStringLiteral("销售"));
+            typeCell(d, 1, 3, QStringLiteral("包"));
+            typeCell(d, 3, 3, QStringLiteral("6"));
+            typeCell(d, 4, 3, QStringLiteral("16"));
+            typeCell(d, 2, 3, QStringLiteral("采购"));
+            leaveGrid(d);
+            ok(d);
+        }, &id));
+        return id;
+    }
+
+    std::unique_ptr<ScopedModalHook> dialogs;
+    std::deque<std::function<void(QDialog&)>> scripts;
+    std::deque<QString> answers;
+    QStringList messages;
+    QString box, pack;
+};
+
+TEST_F(GoodsUnits, ABaseUnitAndTwoAuxiliaryUnitsAreStoredAsTyped)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("保存此单位"))) << messages[0].toStdString();
+    EXPECT_EQ(goodsField(id, QStringLiteral("UnitName || '/' || PriceRetail || '/' || PrepPrice1 || '/' || "
+                                            "MemberPrice5 || '/' || BarCode")),
+              QStringLiteral("箱/2.5/2.0/2.5/6900"));
+    // 瓶 took its prices from its rate, 包 its own typed retail price and market price.
+    EXPECT_EQ(storedUnits(id), (QStringList{QStringLiteral("瓶/1/12/2/30/24/30/69001"),
+                                            QStringLiteral("包/2/6/3/16/12/16/")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFN WHERE LongName = '瓶'")).toInt(), 1);
+}
+
+TEST_F(GoodsUnits, ReopenedUnitsKeepTheirRowsWhenAPriceChanges)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    const QStringList before = storedUnits(id);
+    QStringList shown;
+    ASSERT_TRUE(open('M', id, [&](QDialog& d) {
+        TStringExGrid* g = grid(d);
+        for (int r = 1; r <= 3; ++r)
+            shown << g->GetGridCell(1, r) + QLatin1Char('/') + g->GetGridCell(2, r).trimmed() + QLatin1Char('/')
+                         + g->GetGridCell(3, r);
+        typeCell(d, 4, 1, QStringLiteral("3"));
+        typeCell(d, 5, 1, QStringLiteral("2.2"));
+        leaveGrid(d);
+        ok(d);
+    }));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("箱//1"), QStringLiteral("瓶/销售/12"), QStringLiteral("包/采购/6")}));
+    EXPECT_EQ(goodsField(id, QStringLiteral("PriceRetail || '/' || PrepPrice1 || '/' || MemberPrice5")),
+              QStringLiteral("3.0/2.2/3.0"));
+    EXPECT_EQ(storedUnits(id), before);
+}
+
+TEST_F(GoodsUnits, RowRules)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    QStringList rows, bills;
+    ASSERT_TRUE(open('M', id, [&](QDialog& d) {
+        TStringExGrid* g = grid(d);
+        // 全部 in row 3 clears the 销售 of row 2; the base row takes no bill default.
+        typeCell(d, 2, 3, QStringLiteral("全部"));
+        typeCell(d, 2, 1, QStringLiteral("销售"));
+        bills << g->GetGridCell(2, 1) << g->GetGridCell(2, 2).trimmed() << g->GetGridCell(2, 3);
+        // The base rate is always 1.
+        typeCell(d, 3, 1, QStringLiteral("5"));
+        typeCell(d, 4, 1, QStringLiteral("2.5"));
+        // The same unit twice is refused and the cell is not left.
+        typeCell(d, 1, 3, QStringLiteral("瓶"));
+        enter(d, 3, 3);
+        rows << QString::number(g->GridCol(g->Col())->ColIndex);
+        typeCell(d, 1, 3, QStringLiteral("包"));
+        // Deleting row 2 moves row 3 up; Ins finds no free row.
+        enter(d, 1, 2);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QTest::keyClick(g, Qt::Key_Insert);
+        for (int r = 1; r < g->RowCount(); ++r)
+            rows << g->GetGridCell(0, r) + QLatin1Char(':') + g->GetGridCell(1, r) + QLatin1Char('/')
+                        + g->GetGridCell(3, r) + QLatin1Char('/') + g->LinkGrid()->GetCells(2, r);
+        leaveGrid(d);
+        ok(d);
+    }));
+    EXPECT_EQ(bills, (QStringList{QString(), QString(), QStringLiteral("全部")}));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1"), QStringLiteral("基本单位:箱/1/0"), QStringLiteral("辅助单位一:包/6/1"),
+                                 QStringLiteral("辅助单位二://2"), QStringLiteral("辅助单位三://")}));
+    EXPECT_TRUE(messages.filter(QStringLiteral("所有单据都默认为基本单位")).size() == 1);
+    EXPECT_TRUE(messages.filter(QStringLiteral("同一商品不能选择相同的单位!")).size() == 1);
+    EXPECT_TRUE(messages.filter(QStringLiteral("一个商品辅助单位不能超过3个!")).size() == 1);
+    EXPECT_EQ(storedUnits(id), QStringList{QStringLiteral("包/1/6/1/16/12/16/")});
+}
+
+TEST_F(GoodsUnits, RefusalsKeepTheDialogAndTheStoredUnits)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    const QStringList before = storedUnits(id);
+    struct Case {
+        const char* what;
+        std::function<void(QDialog&)> change;
+        const char* message;
+    };
+    const QList<Case> cases{
+        {"a code other goods use",
+         [](QDialog& d) {
+             type(d, "CodeNameEdit", QStringLiteral("B01"));
+             type(d, "LongNameEdit", QStringLiteral("黑啤"));
+         },
+         "编号不能为空或相同或全名不能相同！"},
+        {"a barcode other goods use",
+         [](QDialog& d) {
+             type(d, "LongNameEdit", QStringLiteral("黑啤"));
+             type(d, "BarCodeEdit", QStringLiteral("6900"));
+         },
+         "商品条码相同！"},
+        {"a unit barcode other goods use",
+         [](QDialog& d) {
+             type(d, "LongNameEdit", QStringLiteral("黑啤"));
+             typeCell(d, 1, 1, QStringLiteral("箱"));
+             typeCell(d, 1, 2, QStringLiteral("包"));
+             typeCell(d, 3, 2, QStringLiteral("4"));
+             typeCell(d, 16, 2, QStringLiteral("69001"));
+             leaveGrid(d);
+         },
+         "商品条码相同！"},
+        {"an auxiliary unit without a rate",
+         [](QDialog& d) {
+             type(d, "LongNameEdit", QStringLiteral("黑啤"));
+             typeCell(d, 1, 2, QStringLiteral("包"));
+             typeCell(d, 3, 2, QStringLiteral("0"));
+             leaveGrid(d);
+         },
+         "单位换算率不能为空或小于等于零！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QString stillThere;
+        EXPECT_FALSE(open('F', QStringLiteral("00000"), [&](QDialog& d) {
+            type(d, "CodeNameEdit", QStringLiteral("B09"));
+            c.change(d);
+            ok(d);
+            stillThere = field<QLineEdit>(d, "LongNameEdit")->text();
+        }));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(stillThere, QStringLiteral("黑啤"));
+        EXPECT_EQ(storedUnits(id), before);
+    }
+}
+
+TEST_F(GoodsUnits, GoodsUsedByBillsKeepTheirStockSwitchesAndUnits)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    const QString bottle = scalar(QStringLiteral("SELECT SelfID FROM AAAAAFN WHERE LongName = '瓶'")).toString();
+    exec(QStringLiteral("INSERT INTO AAAAABB(BillID, WareID, UnitID) VALUES(5, '%1', '%2')").arg(id, bottle));
+    QList<bool> enabled;
+    QString unitAfterDelete;
+    ASSERT_FALSE(open('M', id, [&](QDialog& d) {
+        for (const char* name : {"CostModeBox", "cbxStrictSerial", "cbxStrictReferQty", "cbxIsServiceWare"})
+            enabled << field<QWidget>(d, name)->isEnabled();
+        enabled << field<QWidget>(d, "LongNameEdit")->isEnabled();
+        TStringExGrid* g = grid(d);
+        enter(d, 1, 2);
+        QTest::keyClick(g, Qt::Key_Delete);
+        enter(d, 1, 3);
+        QTest::keyClick(g, Qt::Key_Delete);
+        unitAfterDelete = g->GetGridCell(1, 2) + QLatin1Char('/') + g->GetGridCell(1, 3);
+    }));
+    EXPECT_EQ(enabled, (QList<bool>{false, false, false, false, true}));
+    // A used unit row cannot be deleted (its cell is locked), an unused one can.
+    EXPECT_EQ(unitAfterDelete, QStringLiteral("瓶/"));
+
+    const QString fresh = scalar(QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE CodeName = 'B01'")).toString();
+    ASSERT_EQ(fresh, id);
+    exec(QStringLiteral("DELETE FROM AAAAABB"));
+    enabled.clear();
+    ASSERT_FALSE(open('M', id, [&](QDialog& d) {
+        for (const char* name : {"CostModeBox", "cbxStrictSerial", "cbxStrictReferQty", "cbxIsServiceWare"})
+            enabled << field<QWidget>(d, name)->isEnabled();
+    }));
+    EXPECT_EQ(enabled, (QList<bool>{true, true, true, true}));
+}
+
+TEST_F(GoodsUnits, PricePageFormulasDiscountsAndLevies)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(open('M', id, [&](QDialog& d) {
+        field<QTabWidget>(d, "pgcWareInfo")->setCurrentIndex(1);
+        field<QComboBox>(d, "cbBase4")->setCurrentIndex(1);   // 零售价 = 最近进价 乘 1.3
+        field<QComboBox>(d, "cbOperator4")->setCurrentIndex(2);
+        type(d, "edtValue4", QStringLiteral("1.3"));
+        field<QComboBox>(d, "cbBase12")->setCurrentIndex(2);  // 市场价 = 零售价 加 0.5
+        type(d, "edtValue12", QStringLiteral("0.5"));
+        type(d, "edtBuyDiscount", QStringLiteral("85"));
+        type(d, "EditVipMemberDis2", QStringLiteral("90"));
+        field<QComboBox>(d, "cbPercentAgeType")->setCurrentIndex(2);
+        type(d, "edtSaleBounty", QStringLiteral("3"));
+        auto* levies = d.findChild<TStringExGrid*>(QStringLiteral("LevyDeductGrid"));
+        levies->SetCells(2, 2, QStringLiteral("按固定金额"));
+        levies->SetCells(4, 2, QStringLiteral("1.5"));
+        levies->SetCells(1, 3, QString());
+        ok(d);
+    }));
+    EXPECT_EQ(goodsField(id, QStringLiteral("PriceRetailFormula || PriceRetailSymbol || PriceRetailAdd || '/' || "
+                                            "MemberPrice5Formula || MemberPrice5Symbol || MemberPrice5Add || '/' || "
+                                            "prepPrice1Formula || prepPrice1Symbol || prepPrice1Add")),
+              QStringLiteral("121.3/200.5/000.0"));
+    EXPECT_EQ(goodsField(id, QStringLiteral("BuyDiscount || '/' || VipMemberDis2 || '/' || PercentAgeType || '/' || "
+                                            "SaleBounty")),
+              QStringLiteral("0.85/90.0/2/3.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(LevyIndex || ':' || LevyName || ':' || LevyMode || ':' || "
+                                    "LevySumTo, ' ') FROM (SELECT * FROM AAAACDF ORDER BY LevyIndex)"))
+                  .toString(),
+              QStringLiteral("1:预设抽成率1:0:0.0 2:预设抽成率2:1:1.5 4:预设抽成率4:0:0.0"));
+
+    // Reopened: the discount shows as a percentage, the commission label follows its type and
+    // a formula row with a base takes input.
+    QStringList shown;
+    ASSERT_FALSE(open('M', id, [&](QDialog& d) {
+        field<QTabWidget>(d, "pgcWareInfo")->setCurrentIndex(1);
+        shown << field<QLineEdit>(d, "edtBuyDiscount")->text() << field<QLabel>(d, "lblSaleTC")->text()
+              << QString::number(field<QComboBox>(d, "cbOperator4")->isEnabled())
+              << QString::number(field<QComboBox>(d, "cbOperator1")->isEnabled());
+    }));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("85"), QStringLiteral("提成比率"), QStringLiteral("1"),
+                                  QStringLiteral("0")}));
+}
+
+TEST_F(GoodsUnits, ExtraCodesRefuseKnownBarcodes)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    SetSysOption(80, true);
+    messages.clear();
+    ASSERT_TRUE(open('M', id, [&](QDialog& d) {
+        QAction* more = field<QLineEdit>(d, "CodeNameEdit")->findChild<QAction*>(QStringLiteral("MultiNumberButton"));
+        ASSERT_TRUE(more);
+        scripts.push_front([](QDialog& codes) {
+            auto* g = codes.findChild<TStringExGrid*>(QStringLiteral("MainGrid"));
+            auto enter = [g](int col, int row, const QString& text) {
+                g->FocusCell(col, row, true);
+                g->ShowEditor();
+                g->SetEditText(col, row, text);
+                g->HideEditor();
+            };
+            enter(1, 1, QStringLiteral("B01-A"));
+            enter(2, 1, QStringLiteral("69'77"));
+            enter(2, 2, QStringLiteral("6900")); // the goods' own barcode
+            enter(1, 3, QStringLiteral("B01-A")); // codes are not checked
+            codes.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        more->trigger();
+        ok(d);
+    }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据库中已经有相同的条码！")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CodeName || '=' || BarCode, ' ') FROM AAAAAFV "
+                                    "WHERE MultiMode = 2 AND WareID = '%1'")
+                         .arg(id))
+                  .toString(),
+              QStringLiteral("B01-A=6977 B01-A="));
+}
+
+TEST_F(GoodsUnits, StockPageFigures)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, Quantity) VALUES('%1', '00001', 10)").arg(id));
+    exec(QStringLiteral("INSERT INTO AAAAABJ(BillID, BillType, Draft) VALUES(1, 114, 0), (2, 111, 0)"));
+    exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID, Quantity, ToQuantity, UnitRate) VALUES(1, '%1', 15, 0, 1), "
+                        "(2, '%1', 2, 0, 1)")
+             .arg(id));
+    QStringList shown;
+    ASSERT_FALSE(open('R', id, [&](QDialog& d) {
+        shown << field<QLineEdit>(d, "EditCanSaleQty")->text();
+        field<QTabWidget>(d, "pgcWareInfo")->setCurrentIndex(2);
+        for (const char* name : {"EditStockQty", "EditCanSaleQty", "EditDynamic", "EditWanting"})
+            shown << field<QLineEdit>(d, name)->text();
+        shown << QString::number(d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->isEnabled());
+    }));
+    EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("10"), QStringLiteral("-5"), QStringLiteral("-3"),
+                                  QStringLiteral("3"), QStringLiteral("0")}));
+}
+
+} // namespace
