@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -360,6 +361,14 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     edtFiltrValue->setObjectName(QStringLiteral("edtFiltrValue"));
     row->addWidget(cbxFiltr);
     row->addWidget(edtFiltrValue, 1);
+    sbFind = new QToolButton(pnlTitle);
+    sbFind->setObjectName(QStringLiteral("sbFind"));
+    sbFind->setText(QStringLiteral("查找"));
+    sbClear = new QToolButton(pnlTitle);
+    sbClear->setObjectName(QStringLiteral("sbClear"));
+    sbClear->setText(QStringLiteral("清空"));
+    row->addWidget(sbFind);
+    row->addWidget(sbClear);
     lay->addWidget(pnlTitle);
 
     MainGrid = new TStringExGrid(this);
@@ -383,7 +392,23 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     });
     connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
-    connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
+    connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] {
+        // With instant search the list already follows the text: Enter takes the current row.
+        if (InstantSearch && !linkCell(lSelfID, MainGrid->Row()).isEmpty())
+            tbSelectClick();
+        else
+            SearchNow();
+    });
+    connect(edtFiltrValue, &QLineEdit::textEdited, this, [this] {
+        if (InstantSearch)
+            SearchNow();
+    });
+    connect(sbFind, &QToolButton::clicked, this, [this] { SearchNow(); });
+    connect(sbClear, &QToolButton::clicked, this, [this] {
+        edtFiltrValue->clear();
+        SearchNow();
+    });
+    InstantSearch = SysOption(15);
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             key = 0;
@@ -947,7 +972,8 @@ void TfrmSelectBasic::SearchNow()
         search(cbxFiltr->currentIndex(), text);
     }
     FillSelectGrid();
-    MainGrid->setFocus();
+    if (!InstantSearch && !MainGrid->GetGridCell(3, 1).isEmpty())
+        MainGrid->setFocus();
     tbAdd->setVisible(false);
 }
 

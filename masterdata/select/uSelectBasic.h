@@ -13,6 +13,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class TClientDataSet;
 class TStringExGrid;
 
@@ -98,6 +99,9 @@ public:
     QWidget* pnlTitle = nullptr;
     QComboBox* cbxFiltr = nullptr;
     QLineEdit* edtFiltrValue = nullptr;
+    QToolButton* sbFind = nullptr;  // "查找"
+    QToolButton* sbClear = nullptr; // "清空": empties the search text and lists again
+    bool InstantSearch = false;     // system option 15: every edit of the text searches
     QLabel* lblHint = nullptr;
     QAction* tbSelect = nullptr;
     QAction* tbAll = nullptr;

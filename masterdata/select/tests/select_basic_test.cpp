@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -661,6 +662,29 @@ TEST_F(SelectBasicTest, RowsMarkedInTheMultipleModeComeBackInRowOrder)
     TBaseArray picks;
     EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0021, picks));
     EXPECT_TRUE(open);
+}
+
+TEST_F(SelectBasicTest, InstantSearchFollowsEachKeyAndEnterTakesTheRow)
+{
+    SetSysOption(15, true);
+    QStringList afterTyping, afterClear;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        d.cbxFiltr->setCurrentIndex(0);
+        QTest::keyClicks(d.edtFiltrValue, QStringLiteral("P0002"));
+        afterTyping = names(d);
+        d.sbClear->click();
+        afterClear = names(d);
+        QTest::keyClicks(d.edtFiltrValue, QStringLiteral("Y0001"));
+        QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+    });
+    TBaseArray picks;
+    const bool chosen = SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0025, picks);
+    SetSysOption(15, false);
+    EXPECT_EQ(afterTyping, QStringList{"刹车片"});
+    EXPECT_EQ(afterClear, (QStringList{"配件", "油品"}));
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].SelfID, oil);
 }
 
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
