@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QHash>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -370,6 +371,34 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     row->addWidget(sbFind);
     row->addWidget(sbClear);
     lay->addWidget(pnlTitle);
+    sbMoreFiltr = new QToolButton(pnlTitle);
+    sbMoreFiltr->setObjectName(QStringLiteral("sbMoreFiltr"));
+    sbMoreFiltr->setText(QStringLiteral("更多"));
+    sbMoreFiltr->setCheckable(true);
+    row->addWidget(sbMoreFiltr);
+    // The five-field panel: the one-line edit serves as its code field.
+    pnlMore = new QWidget(this);
+    auto* grid = new QGridLayout(pnlMore);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const char* captions[] = {"全　　名", "规　　格", "型　　号", "产　　地"};
+    QLineEdit** edits[] = {&edtFiltrValue1, &edtFiltrValue2, &edtFiltrValue3, &edtFiltrValue4};
+    for (int i = 0; i < 4; ++i) {
+        *edits[i] = new QLineEdit(pnlMore);
+        (*edits[i])->setObjectName(QStringLiteral("edtFiltrValue%1").arg(i + 1));
+        grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), pnlMore), i, 0);
+        grid->addWidget(*edits[i], i, 1);
+        // Enter walks through the enabled fields; the last one searches.
+        connect(*edits[i], &QLineEdit::returnPressed, this, [this, i] {
+            QLineEdit* next[] = {edtFiltrValue2, edtFiltrValue3, edtFiltrValue4, nullptr};
+            if (next[i] && next[i]->isEnabled())
+                next[i]->setFocus();
+            else
+                SearchNow();
+        });
+    }
+    pnlMore->setVisible(false);
+    lay->addWidget(pnlMore);
+    connect(sbMoreFiltr, &QToolButton::clicked, this, [this] { sbMoreFiltrClick(); });
 
     MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
@@ -393,6 +422,10 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
     connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] {
+        if (sbMoreFiltr->isChecked()) {
+            edtFiltrValue1->setFocus();
+            return;
+        }
         // With instant search the list already follows the text: Enter takes the current row.
         if (InstantSearch && !linkCell(lSelfID, MainGrid->Row()).isEmpty())
             tbSelectClick();
@@ -485,6 +518,8 @@ bool TfrmSelectBasic::Inidata(QChar kind, QChar searchMode, const QString& searc
         if (kind == QLatin1Char('O'))
             m_caption = posName() + m_caption;
     }
+    for (QLineEdit* e : {edtFiltrValue2, edtFiltrValue3, edtFiltrValue4})
+        e->setEnabled(kind == QLatin1Char('P'));
     CompactColumns = SysOption(100);
     ShowStock = kind == QLatin1Char('P') && SysOption(9);
     ShowPartnerBalance = kind == QLatin1Char('B') && SysOption(26);
@@ -615,11 +650,16 @@ void TfrmSelectBasic::listClass(const QString& classId, int searchFlag)
 int TfrmSelectBasic::search(int slot, const QString& text)
 {
     QStringList filterSlots(7);
-    if (slot >= 0 && slot < 7)
-        filterSlots[slot] = text;
+    filterSlots[slot >= 0 && slot < 7 ? slot : 0] = text;
+    return searchSlots(filterSlots);
+}
+
+int TfrmSelectBasic::searchSlots(QStringList filterSlots)
+{
     if (UsesStockList()) {
         // Goods are searched over every class, warehouses and positions inside the open one.
-        filterSlots[slot >= 0 && slot < 7 ? slot : 0] = text.trimmed();
+        for (QString& t : filterSlots)
+            t = t.trimmed();
         stockList(Kind == QLatin1Char('P') ? QString() : ListClassID, filterSlots, 1);
     } else {
         SrvSelectSearch(contextOf(*this), filterSlots, TableName, *BasicDataSet);
@@ -965,16 +1005,34 @@ void TfrmSelectBasic::GoUpLevel()
 
 void TfrmSelectBasic::SearchNow()
 {
-    const QString text = edtFiltrValue->text();
-    if (text.trimmed().isEmpty()) {
-        listClass(ListClassID);
-    } else {
-        search(cbxFiltr->currentIndex(), text);
+    QStringList filterSlots(7);
+    if (sbMoreFiltr->isChecked()) {
+        // The panel fills fixed slots; a disabled field sends nothing.
+        const std::pair<QLineEdit*, int> fields[] = {{edtFiltrValue, 1}, {edtFiltrValue1, 2}, {edtFiltrValue2, 4},
+                                                     {edtFiltrValue3, 5}, {edtFiltrValue4, 6}};
+        for (const auto& [edit, slot] : fields)
+            if (edit->isEnabled())
+                filterSlots[slot] = edit->text();
+    } else if (cbxFiltr->currentIndex() >= 0 && cbxFiltr->currentIndex() < 7) {
+        filterSlots[cbxFiltr->currentIndex()] = edtFiltrValue->text();
     }
+    if (std::all_of(filterSlots.begin(), filterSlots.end(), [](const QString& t) { return t.trimmed().isEmpty(); }))
+        listClass(ListClassID);
+    else
+        searchSlots(filterSlots);
     FillSelectGrid();
     if (!InstantSearch && !MainGrid->GetGridCell(3, 1).isEmpty())
         MainGrid->setFocus();
     tbAdd->setVisible(false);
+}
+
+void TfrmSelectBasic::sbMoreFiltrClick()
+{
+    const bool panel = !pnlMore->isVisible();
+    sbMoreFiltr->setChecked(panel);
+    pnlMore->setVisible(panel);
+    cbxFiltr->setVisible(!panel);
+    edtFiltrValue->setFocus();
 }
 
 void TfrmSelectBasic::tbSelectClick()

@@ -35,8 +35,10 @@ public:
     // Lists the members of `classId` one level further down.
     void OpenClass(const QString& classId);
     void GoUpLevel();
-    // Searches the filter slot of cbxFiltr for edtFiltrValue; an empty text lists the class again.
+    // Searches the filter slot of cbxFiltr for edtFiltrValue, or the panel's fields in their fixed
+    // slots; empty texts list the class again.
     void SearchNow();
+    void sbMoreFiltrClick();
     // Enter and the select item: a class row opens, a record row (or the ticked rows) is chosen.
     void tbSelectClick();
     // The window caption and the rights module of the kind; adding needs right kind 2 of it.
@@ -99,6 +101,12 @@ public:
     QWidget* pnlTitle = nullptr;
     QComboBox* cbxFiltr = nullptr;
     QLineEdit* edtFiltrValue = nullptr;
+    QLineEdit* edtFiltrValue1 = nullptr; // the panel's name field, then specification, model, origin
+    QLineEdit* edtFiltrValue2 = nullptr;
+    QLineEdit* edtFiltrValue3 = nullptr;
+    QLineEdit* edtFiltrValue4 = nullptr;
+    QWidget* pnlMore = nullptr;
+    QToolButton* sbMoreFiltr = nullptr; // switches between the one-line search and the panel
     QToolButton* sbFind = nullptr;  // "查找"
     QToolButton* sbClear = nullptr; // "清空": empties the search text and lists again
     bool InstantSearch = false;     // system option 15: every edit of the text searches
@@ -117,6 +125,7 @@ private:
     bool multiGoods() const;
     void listClass(const QString& classId, int searchFlag = 0);
     int search(int slot, const QString& text);
+    int searchSlots(QStringList filterSlots);
     int stockList(const QString& parent, const QStringList& filterSlots, int searchFlag);
     void loadAccounts();
     void maskColumns(int rows);

@@ -687,6 +687,42 @@ TEST_F(SelectBasicTest, InstantSearchFollowsEachKeyAndEnterTakesTheRow)
     EXPECT_EQ(picks[0].SelfID, oil);
 }
 
+TEST_F(SelectBasicTest, SearchPanelNarrowsByEveryFieldOfTheGoodsAndOnlyCodeAndNameElsewhere)
+{
+    struct Case {
+        QChar kind;
+        const char* code;
+        const char* name;
+        const char* standard;
+        QStringList expected;
+    } cases[] = {
+        {'P', "P000", "", "", {"机油滤清器", "刹车片"}},
+        {'P', "P000", "", "M20", {"机油滤清器"}},     // both fields narrow
+        {'P', "", "机油", "5W", {"全合成机油"}},
+        {'B', "C00", "", "无关", {"华新汽修", "东方物流"}}, // partners have no specification field
+    };
+    for (const Case& c : cases) {
+        QStringList found;
+        bool specEnabled = false;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            d.sbMoreFiltr->click();
+            d.edtFiltrValue->setText(QString::fromUtf8(c.code));
+            d.edtFiltrValue1->setText(QString::fromUtf8(c.name));
+            d.edtFiltrValue2->setText(QString::fromUtf8(c.standard));
+            specEnabled = d.edtFiltrValue2->isEnabled();
+            // Enter walks code, name, specification, model, origin and then searches.
+            QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+            QLineEdit* last = specEnabled ? d.edtFiltrValue4 : d.edtFiltrValue1;
+            QTest::keyClick(last, Qt::Key_Return);
+            found = names(d);
+        });
+        TBaseArray picks;
+        SelectBasic(c.kind, '0', QString(), QString(), QString(), 0, 0x0025, picks);
+        EXPECT_EQ(specEnabled, c.kind == QLatin1Char('P'));
+        EXPECT_EQ(found, c.expected) << c.code << c.name << c.standard;
+    }
+}
+
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
 {
     InstallSelectBasic();
