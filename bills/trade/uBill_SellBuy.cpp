@@ -907,6 +907,46 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     CanEditQty = allowed("CanEditQty");
     CanEditPrice = allowed("CanEditPrice");
     CanEditPosition = allowed("CanEditPosition");
+    if (SysOption(4)) {
+        QString caption = windowTitle();
+        const int cut = caption.indexOf(QStringLiteral("【"));
+        if (cut >= 0)
+            caption = caption.left(cut);
+        setWindowTitle(caption + QStringLiteral("【操作员:")
+                       + ycb::GetLongNameByID(QStringLiteral("AAAAADG"), s("AuditingMan")) + QStringLiteral("】"));
+    }
+    WXCouponNumber = s("WXCouponNumber");
+    if (!WXCouponNumber.isEmpty())
+        WXCouponTotal = ParseFloat(s("WXCouponTotal"));
+    if (SysOption(144)) {
+        const int item = cbxInvoiceType->findText(s("InvoiceType"));
+        cbxInvoiceType->setCurrentIndex(item >= 0 ? item : 0);
+        edtInvoiceNo->setText(s("InvoiceNo"));
+        edtInvoiceSumTo->setText(s("InvoiceSumTo"));
+        const QDate d = QDate::fromString(s("InvoiceDate").left(10), QStringLiteral("yyyy-MM-dd"));
+        dtpInvoiceDate->setDate(d.isValid() ? d : QDate::currentDate());
+    }
+    if ((BillType == 115 || BillType == 121 || BillType == 226) && SysOption(17)) {
+        edtServeRate->setText(s("ServeRate"));
+        const QDate term = QDate::fromString(s("ServeTerm").left(10), QStringLiteral("yyyy-MM-dd"));
+        dtpServeTerm->setDate(term.isValid() ? term : GetBusinessDate());
+        edtServeCount->setText(s("ServeCount"));
+        edtServeDone->setText(s("ServeDone"));
+    }
+    if (BillType == 115 || BillType == 116 || BillType == 121 || BillType == 226 || BillType == 227) {
+        const int card = i("VIPCardID");
+        if (card > 0) {
+            VIPCardID = QString::number(card);
+            VIPDisCount = i("VIPDisCount");
+            VIPDiscFlag = i("VIPDiscFlag") != 0;
+            VIPSaveFlag = i("VIPSaveFlag") != 0;
+            if (pnlCardInfo)
+                pnlCardInfo->show();
+            if (edtCardNO)
+                edtCardNO->setText(s("VIPCardNO"));
+            edtCardOdd->setText(s("VIPCardOdd"));
+        }
+    }
     if (!projectid.trimmed().isEmpty())
         project_edit->setText(ycb::GetLongNameByID(QStringLiteral("AAAAABS"), projectid));
     if (s("Abolish") == QLatin1String("T") || s("Abolish") == QLatin1String("1"))
