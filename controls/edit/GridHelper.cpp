@@ -175,7 +175,10 @@ void TGridHelper::SetGrid(TStringExGrid* grid)
     grid->OnEnter = [this](QObject* sender) {
         if (!busy_ && grid_) {
             bool canSelect = true;
-            grid_->OnSelectCell(grid_, grid_->Col(), grid_->Row(), canSelect);
+            const int col = grid_->Col(), row = grid_->Row();
+            selectCell(col, row);
+            if (prevSelectCell_)
+                prevSelectCell_(grid_, col, row, canSelect);
         }
         if (prevEnter_)
             prevEnter_(sender);

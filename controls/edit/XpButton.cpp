@@ -144,6 +144,8 @@ void TXpButton::DrawFace(QPainter& p, int w, int h, const TFaceState& s, const Q
 
 void TXpButton::paintEvent(QPaintEvent*)
 {
+    if (width() <= 0 || height() <= 0)
+        return;
     // Drawn off screen and copied in one piece, so the face never flickers.
     QPixmap face(size() * devicePixelRatioF());
     face.setDevicePixelRatio(devicePixelRatioF());
@@ -166,6 +168,8 @@ void TXpButton::paintEvent(QPaintEvent*)
 void TXpButton::resizeEvent(QResizeEvent* e)
 {
     QPushButton::resizeEvent(e);
+    if (width() <= 0 || height() <= 0)
+        return;
     // The rounded outline of the face is the button's shape too.
     QBitmap shape(size());
     shape.fill(Qt::color0);
