@@ -7,15 +7,23 @@
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/WindowMessage.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/RecordEdit.h"
+#include "masterdata/uBasicInfoSearchBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolBar>
@@ -26,6 +34,8 @@ namespace {
 constexpr int kMsgMerge = 1125;
 const QString kRoot = QStringLiteral("00000");
 enum Link { lRow = 0, lSelf, lIndex, lLevel, lSum, lParent, lAllot, lDelete, lPic };
+// A grid row dragged onto the class tree carries its SelfID under this type.
+const QString kRowMime = QStringLiteral("application/x-ycb-basicinfo-row");
 } // namespace
 
 TfrmBasicInfo* ShowBasicInfoList(int rightsModule, QChar kind, const QString& rootId, int extra, QWidget* parent)
@@ -64,7 +74,7 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbCommit = act(QStringLiteral("停用"), QKeySequence(QStringLiteral("Alt+G")), &TfrmBasicInfo::tbCommitClick);
     tbSave = act(QStringLiteral("保存顺序"), QKeySequence(QStringLiteral("Alt+S")), &TfrmBasicInfo::tbSaveClick);
     tbList = act(QStringLiteral("列表"), QKeySequence(QStringLiteral("Alt+L")), &TfrmBasicInfo::tbListClick);
-    tbQuery = act(QStringLiteral("搜索"), QKeySequence(QStringLiteral("Alt+Q")), &TfrmBasicInfo::RunSearch);
+    tbQuery = act(QStringLiteral("搜索"), QKeySequence(QStringLiteral("Alt+Q")), &TfrmBasicInfo::tbQueryClick);
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     tbPaste->setEnabled(false);
@@ -76,6 +86,10 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     auto* body = new QHBoxLayout;
     TreeView = new QTreeWidget(this);
     TreeView->setHeaderHidden(true);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setAcceptDrops(true);
+    TreeView->viewport()->setAcceptDrops(true);
+    TreeView->viewport()->installEventFilter(this);
     body->addWidget(TreeView, 1);
     MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
@@ -93,8 +107,11 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     };
     connect(TreeView, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { SelectClass(item->data(0, Qt::UserRole).toString()); });
+    MainGrid->viewport()->installEventFilter(this);
     SetupBasicInfoKind();
     SetupBasicInfoToolbar();
+    // Each kind keeps its own saved layout: the key is the window caption.
+    MainGrid->LoadColCustom(QString());
 }
 
 TfrmBasicInfo::~TfrmBasicInfo() = default;
@@ -162,6 +179,7 @@ void TfrmBasicInfo::SetupBasicInfoKind()
         MainGrid->GridCol(i + 1)->SetCaption(m_layout.columns[i].header);
     lblCaption->setText(m_layout.caption);
     setWindowTitle(m_layout.caption);
+    WriteWorkLog(m_layout.caption, QStringLiteral("打开"), GetUserName() + QStringLiteral("打开") + m_layout.caption);
 }
 
 void TfrmBasicInfo::SetupBasicInfoToolbar()
@@ -229,6 +247,12 @@ bool TfrmBasicInfo::ShowBasicInfoData()
     m_classNav = true;
     m_cutList.clear();
     LoadClassTree(m_currentClass);
+    // These kinds can be too many to list: the user starts from a search, or from nothing.
+    if ((m_kind == 'B' || m_kind == 'P') && SysOption(137)) {
+        tbQueryClick();
+        UpdateCommandState(1);
+        return true;
+    }
     if (LoadAndFillClass(true)) {
         UpdateCommandState(1);
         return true;
@@ -739,6 +763,83 @@ void TfrmBasicInfo::tbListClick()
         tbList->setText(QStringLiteral("列表"));
     }
     SetupBasicInfoToolbar();
+}
+
+void TfrmBasicInfo::tbQueryClick()
+{
+    QStringList& c = SearchCriteria;
+    if (ShowBasicInfoSearch(m_kind, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], m_kind == 'P'))
+        RunSearch();
+}
+
+bool TfrmBasicInfo::TreeViewDragDrop(QTreeWidgetItem* target)
+{
+    if (ReadOnlyMode() || !target || m_table.isEmpty())
+        return false;
+    const int row = MainGrid->Row();
+    const QString id = LinkCell(lSelf, row);
+    if (id.isEmpty())
+        return false;
+    if (LinkCell(lSum, row).toInt() > 0) {
+        Say(QStringLiteral("提示"), QStringLiteral("已分类的基础资料不能移动！"));
+        return false;
+    }
+    if (m_kind == 'A' && SrvCheckBasicReclass(m_kind, id) < 0)
+        return false;
+    const QString to = target->data(0, Qt::UserRole).toString();
+    const int level = target->data(0, Qt::UserRole + 1).toInt();
+    if (SrvMoveBasicRecords(m_table, to, m_currentClass, id, level) < 0)
+        return false;
+    if (!LoadAndFillClass(true)) {
+        QTreeWidgetItem* node = TreeView->currentItem();
+        const QString self = node ? node->data(0, Qt::UserRole).toString() : m_currentClass;
+        m_currentClass = self.size() <= 5 ? kRoot : self.left(self.size() - 5);
+        LoadClassTree(m_currentClass);
+        LoadAndFillClass(true);
+    }
+    return true;
+}
+
+bool TfrmBasicInfo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == MainGrid->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const QPoint cell = MainGrid->MouseCoord(int(m->position().x()), int(m->position().y()));
+            m_dragStart = m->button() == Qt::LeftButton && cell.x() > 0 && cell.y() > 0 ? m->position().toPoint()
+                                                                                       : QPoint(-1, -1);
+        } else if (e->type() == QEvent::MouseMove && m_dragStart.x() >= 0) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if ((m->buttons() & Qt::LeftButton)
+                && (m->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+                m_dragStart = QPoint(-1, -1);
+                auto* mime = new QMimeData;
+                mime->setData(kRowMime, LinkCell(lSelf, MainGrid->Row()).toUtf8());
+                auto* drag = new QDrag(MainGrid);
+                drag->setMimeData(mime);
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            m_dragStart = QPoint(-1, -1);
+        }
+    } else if (watched == TreeView->viewport()) {
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+            auto* d = static_cast<QDragMoveEvent*>(e);
+            if (d->mimeData() && d->mimeData()->hasFormat(kRowMime)) {
+                d->acceptProposedAction();
+                return true;
+            }
+        } else if (e->type() == QEvent::Drop) {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (d->mimeData() && d->mimeData()->hasFormat(kRowMime)) {
+                d->acceptProposedAction();
+                TreeViewDragDrop(TreeView->itemAt(d->position().toPoint()));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TfrmBasicInfo::RunSearch()

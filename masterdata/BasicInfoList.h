@@ -4,6 +4,7 @@
 // area; it will move onto the query base form.
 #include "masterdata/KindColumns.h"
 
+#include <QtCore/QPoint>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     // supplier, memo) and running a search with them.
     QStringList SearchCriteria;
     void RunSearch();
+    // 搜索: the search box on the criteria, then the search when confirmed.
+    void tbQueryClick();
+    // A grid row dropped on a class of the tree moves there (the current row is the dragged one).
+    bool TreeViewDragDrop(QTreeWidgetItem* target);
 
     QChar Kind() const { return m_kind; }
     QString CurrentClass() const { return m_currentClass; }
@@ -72,6 +77,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void SetupBasicInfoKind();
@@ -112,6 +118,7 @@ private:
     int m_curRow = 1, m_curRowNo = 1;
     int m_level = 0, m_nodeSum = 0;
     QString m_refId;
+    QPoint m_dragStart{-1, -1};
     TKindLayout m_layout;
     std::unique_ptr<TClientDataSet> m_data;
 };
