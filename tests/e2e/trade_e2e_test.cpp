@@ -4,6 +4,13 @@
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/stock/StockCalls.h"
+#include "core/forms/BaseForm.h"
+#include "shell/MainWindow_QX.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <array>
 
@@ -135,6 +142,36 @@ TEST_F(TradeE2ETest, ReceiptThenPartlyPaidSaleMoveStockCostAndReceivableAndTheRe
     EXPECT_DOUBLE_EQ(receivable(), 0);
     EXPECT_DOUBLE_EQ(payable(), 210);
     expectReport({{0, 10, 80}, {1, 20, 70}, {2, 5, 60}});
+}
+
+// The main window's trading items are enabled once the trading bills are installed and open a
+// new bill of their type; the auto-parts twins do the same while they have no window of their own.
+TEST_F(TradeE2ETest, MenuItemsOpenNewTradingBillsInTheMainWindow)
+{
+    TfrmMainWindow_QX main;
+    main.FormCreate();
+    main.Timer1->stop(); // the session is already logged in
+    SetMainMdiArea(main.MdiArea());
+    const struct {
+        const char* item;
+        int type;
+    } items[] = {{"menu_bz_356", 150}, {"menu_bz_243", 112}, {"menu_bz_303", 115}};
+    for (const auto& it : items) {
+        QAction* a = main.FindItem(QString::fromLatin1(it.item));
+        ASSERT_TRUE(a) << it.item;
+        EXPECT_TRUE(a->isEnabled()) << it.item;
+        const int before = int(main.MdiArea()->subWindowList().size());
+        main.RunItemCommand(QString::fromLatin1(it.item));
+        const QList<QMdiSubWindow*> subs = main.MdiArea()->subWindowList();
+        ASSERT_EQ(int(subs.size()), before + 1) << it.item;
+        auto* f = qobject_cast<TfrmBillSellBuy*>(subs.last()->widget());
+        ASSERT_TRUE(f) << it.item;
+        EXPECT_EQ(f->BillType, it.type) << it.item;
+        EXPECT_EQ(f->BillID, 0) << it.item;
+    }
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+        delete sub;
+    SetMainMdiArea(nullptr);
 }
 
 } // namespace
