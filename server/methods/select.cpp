@@ -411,15 +411,17 @@ void selectSearch(Call& c)
 // off-book goods their own table; the pseudo stocks (lent, borrowed, repair goods) and the
 // consignment stocks the stock journal, whose rows carry the pseudo warehouse or the stock kind.
 struct StockSource {
-    QString sql; // WareID, Quantity, ReferQuantity per goods
+    QString table;      // rows with WareID and Quantity
+    QString conditions; // on those rows, with ? binds
     QVariantList binds;
+    bool refer = false; // the rows keep a reference quantity
 };
 
 StockSource stockSource(Call& c, int stockKind, const QString& stockId, const QString& partner)
 {
     const QString company = c.text(1).trimmed();
     StockSource s;
-    QStringList where{QStringLiteral("1")};
+    QStringList where;
     auto narrow = [&](const char* cond, const QString& v) {
         if (v.isEmpty())
             return;
@@ -427,26 +429,40 @@ StockSource stockSource(Call& c, int stockKind, const QString& stockId, const QS
         s.binds.append(v);
     };
     if (stockKind == 0) {
-        narrow("CompanyID = ?", company);
-        narrow("StockID = ?", stockId);
-        s.sql = QStringLiteral("SELECT WareID, SUM(Quantity) AS Quantity, 0.0 AS ReferQuantity FROM AAAAAEY WHERE %1 "
-                               "GROUP BY WareID");
+        s.table = QStringLiteral("AAAAAEY");
+        narrow("s.CompanyID = ?", company);
+        narrow("s.StockID = ?", stockId);
     } else if (stockKind == 5) {
-        narrow("CompanyID = ?", company);
-        narrow("ClientID = ?", partner);
-        s.sql = QStringLiteral("SELECT WareID, SUM(Quantity) AS Quantity, 0.0 AS ReferQuantity FROM AAAAAEQ WHERE %1 "
-                               "GROUP BY WareID");
+        s.table = QStringLiteral("AAAAAEQ");
+        narrow("s.CompanyID = ?", company);
+        narrow("s.ClientID = ?", partner);
     } else {
         static const QHash<int, QString> pseudo{{1, "9999999998"}, {2, "9999999999"}, {7, "9999999996"}, {8, "9999999997"}};
-        where.append(QStringLiteral("(StockKind = ? OR StockID = ?)"));
+        s.table = QStringLiteral("SRV_StockMove");
+        s.refer = true;
+        where.append(QStringLiteral("(s.StockKind = ? OR s.StockID = ?)"));
         s.binds << stockKind << pseudo.value(stockKind, QStringLiteral("-"));
-        narrow("CompanyID = ?", company);
-        narrow("ClientID = ?", partner);
-        s.sql = QStringLiteral("SELECT WareID, SUM(Quantity) AS Quantity, SUM(ReferQuantity) AS ReferQuantity "
-                               "FROM SRV_StockMove WHERE %1 GROUP BY WareID");
+        narrow("s.CompanyID = ?", company);
+        narrow("s.ClientID = ?", partner);
     }
-    s.sql = s.sql.arg(where.join(QStringLiteral(" AND ")));
+    for (const QString& w : where)
+        s.conditions += QStringLiteral(" AND ") + w;
     return s;
+}
+
+// The sum of `column` over the stock rows of a goods, or of every goods below a class (the
+// SelfIDs of a class's goods begin with its own, so the index on WareID serves a range). It is
+// worked out for the listed rows only, never for the whole catalogue.
+QString stockSum(const StockSource& src, const QString& column, QVariantList* binds)
+{
+    if (column == QLatin1String("ReferQuantity") && !src.refer)
+        return QStringLiteral("0.0");
+    *binds += src.binds;
+    *binds += src.binds;
+    return QStringLiteral("CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s "
+                          "WHERE s.WareID > t.SelfID AND s.WareID < t.SelfID || '~'%3) "
+                          "ELSE (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s WHERE s.WareID = t.SelfID%3) END")
+        .arg(src.table, column, src.conditions);
 }
 
 // A quantity in the goods' largest auxiliary unit and the rest in the base unit ("2箱3个").
@@ -541,19 +557,14 @@ void selectStockList(Call& c)
     QString sql;
     if (kind == QLatin1String("P")) {
         const StockSource src = stockSource(c, filterMode, stockId, linkId);
-        binds = src.binds;
-        // A class shows the stock of every goods below it.
+        const QString quantity = stockSum(src, QStringLiteral("Quantity"), &binds);
+        const QString refer = stockSum(src, QStringLiteral("ReferQuantity"), &binds);
         sql = QStringLiteral(
-                  "WITH q AS (%1) SELECT %2, "
-                  "CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(q2.Quantity), 0) FROM q q2 "
-                  "WHERE substr(q2.WareID, 1, length(t.SelfID)) = t.SelfID) ELSE IFNULL(q.Quantity, 0) END AS Quantity, "
-                  "CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(q2.ReferQuantity), 0) FROM q q2 "
-                  "WHERE substr(q2.WareID, 1, length(t.SelfID)) = t.SelfID) ELSE IFNULL(q.ReferQuantity, 0) END AS ReferQuantity, "
-                  "'' AS UnitQuantity, "
+                  "SELECT %1, %2 AS Quantity, %3 AS ReferQuantity, '' AS UnitQuantity, "
                   "(SELECT u.UnitName FROM AAAAADK u WHERE u.WareID = t.SelfID AND u.UnitRate > 1 ORDER BY u.UnitRate DESC LIMIT 1) AS SRV_AuxUnit, "
                   "(SELECT u.UnitRate FROM AAAAADK u WHERE u.WareID = t.SelfID AND u.UnitRate > 1 ORDER BY u.UnitRate DESC LIMIT 1) AS SRV_AuxRate "
-                  "FROM AAAAAFT t LEFT JOIN q ON q.WareID = t.SelfID WHERE ")
-                  .arg(src.sql, selectList(cols, table));
+                  "FROM AAAAAFT t WHERE ")
+                  .arg(selectList(cols, table), quantity, refer);
         placeCondition(parent, searching, &where, &binds);
         slotConditions(c, table, cols, 6, &where, &binds);
         if (c.integer(17) == 1 && has(cols, QStringLiteral("SpecialPrice")))
