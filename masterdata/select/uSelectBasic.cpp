@@ -829,6 +829,12 @@ void TfrmSelectBasic::FillSelectGrid()
     const int n = ds.Active() ? ds.RecordCount() : 0;
     const bool billTypes = Kind == QLatin1Char('I');
     const bool goodsLike = Kind == QLatin1Char('P') || Kind == QLatin1Char('Q');
+    // One repaint after the fill, not one per cell.
+    MainGrid->BeginUpdate();
+    struct EndUpdate {
+        TStringExGrid* grid;
+        ~EndUpdate() { grid->EndUpdate(); }
+    } endUpdate{MainGrid};
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
         MainGrid->ClearRow(r);
         link->ClearRow(r);
