@@ -11,6 +11,7 @@
 #include "core/forms/EditInputBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -717,6 +718,74 @@ TEST_F(SellBuyWindowTest, StockWarningLimitsAskBeforeAWareIsTaken)
         if (c.warns)
             EXPECT_EQ(answers.shown().first().caption, QStringLiteral("库存报警"));
         EXPECT_EQ(f->BillRows[1].SelfID.isEmpty(), c.warns) << c.type;
+    }
+}
+
+// Header checks, one row per refusal: the bill is set up as the row says and posted.
+TEST_F(SellBuyWindowTest, HeaderChecksRefuseWithTheirTexts)
+{
+    stock(0, 100, 800);
+    struct Case {
+        int type;
+        std::function<void(SellBuyWindowTest&, TfrmBillSellBuy&)> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {115, [](SellBuyWindowTest&, TfrmBillSellBuy& f) { f.cbxCarriage->setChecked(true); }, "使用代收款必须输入运输单位!"},
+        {115, [](SellBuyWindowTest&, TfrmBillSellBuy& f) { f.Money_edit->setText(QStringLiteral("-1")); },
+         "收付款金额不允许为负数！"},
+        {115, [](SellBuyWindowTest&, TfrmBillSellBuy& f) { f.Money_edit->setText(QStringLiteral("10")); },
+         "录入了收付款金额，必须选择收付款账户！"},
+        {115, [](SellBuyWindowTest& t, TfrmBillSellBuy&) { t.optionOn(7); }, "必须输入经手人!"},
+        {112, [](SellBuyWindowTest&, TfrmBillSellBuy& f) { f.StockID.clear(); }, "必须输入仓库!"},
+        {115, [](SellBuyWindowTest&, TfrmBillSellBuy& f) { f.edtBillDate->setText(QStringLiteral("2026-13-01")); },
+         "输入日期错误！"},
+    };
+    for (const Case& c : cases) {
+        TfrmBillSellBuy* f = open(c.type);
+        header(*f, c.type == 112 ? QStringLiteral("S01") : QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+        c.arrange(*this, *f);
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)}) << c.message;
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0) << c.message;
+        SetSysOption(7, false);
+    }
+}
+
+TEST_F(SellBuyWindowTest, SameWarehousesOfAPriceChangingTransferAreRefused)
+{
+    stock(0, 100, 800);
+    TfrmBillSellBuy* f = open(137);
+    pick(f->begin_stock_edit, QStringLiteral("K01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    ASSERT_EQ(f->StockID2, warehouse);
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("出入的仓库相同，请重新选择!")});
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0);
+}
+
+TEST_F(SellBuyWindowTest, BillDatedAwayFromTheLoginDateIsPostedOnlyWhenConfirmed)
+{
+    option(37);
+    stock(0, 100, 800);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    for (const char* answer : {"mycancel", "myok"}) {
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+        f->edtBillDate->setText(yesterday);
+        ScopedMessageAnswers answers({QString::fromLatin1(answer)});
+        f->tbSave->trigger();
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_EQ(answers.texts().first(), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"));
+        const bool posted = QLatin1String(answer) == QLatin1String("myok");
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")), posted ? 1 : 0) << answer;
+        if (!posted)
+            EXPECT_EQ(f->edtBillDate->text(), QDate::currentDate().toString(Qt::ISODate));
     }
 }
 
