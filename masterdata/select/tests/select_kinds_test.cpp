@@ -415,6 +415,43 @@ TEST_F(SelectKindsTest, AddIsRefusedWithoutTheKindsRightOrTheRecordRight)
     EXPECT_EQ(opened, 0);
 }
 
+TEST_F(SelectKindsTest, EveryKindOpensOnItsOwnTableWithItsCaptionAndColumns)
+{
+    struct Case {
+        char kind;
+        const char* caption;
+        const char* code;
+        const char* all;
+    } cases[] = {
+        {'1', "颜色组选择框", "颜色组编号", "全部颜色组"}, {'2', "尺码组选择框", "尺码组编号", "全部尺码组"},
+        {'3', "基本单位选择框", "单位编号", "全部单位"},   {'4', "车间选择框", "车间编号", "全部车间"},
+        {'7', "充值方案选择框", "方案编号", "全部方案"},   {'A', "请选择科目", "科目编号", "全部科目"},
+        {'B', "往来单位选择框", "单位编号", "全部单位"},   {'C', "分类客户选择框", "单位编号", "全部单位"},
+        {'D', "部门选择框", "部门编号", "全部部门"},       {'E', "职员选择框", "职员编号", "全部职员"},
+        {'F', "运输单位选择框", "单位编号", "全部单位"},   {'G', "分公司选择框", "分公司编号", "全部"},
+        {'I', "请选择单据类型", "单据类型", "全部"},       {'K', "仓库选择框", "仓库编号", "全部仓库"},
+        {'L', "颜色选择框", "颜色条码", "全部颜色"},       {'O', "货位选择框", "货位编号", "全部货位"},
+        {'P', "库存商品选择框", "商品编号", "全部仓库"},   {'Q', "商品序列号选择框", "商品编号", "全部商品"},
+        {'R', "服务区域选择框", "区域编号", "全部地区"},   {'S', "尺码选择框", "尺码条码", "全部尺码"},
+        {'T', "代收代付选择框", "代收代付编号", "全部类型"}, {'U', "摘要选择框", "摘要编号", "全部摘要"},
+        {'W', "请选择澄鉴账科目", "科目编号", "全部科目"}, {'Z', "地区选择框", "地区编号", "全部地区"},
+        {'9', "选择基础信息", "", "全部"}, // no such kind: an empty dialog
+    };
+    for (const Case& c : cases) {
+        QString caption, code, all;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            caption = d.windowTitle();
+            code = d.MainGrid->ColCount() > 2 ? d.MainGrid->GridCol(2)->Caption() : QString();
+            all = d.tbAll->text();
+        });
+        TBaseArray picks;
+        EXPECT_NO_THROW(SelectBasic(QLatin1Char(c.kind), '0', QString(), QString(), QString(), 0, 0x0011, picks)) << c.kind;
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.kind;
+        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.kind;
+        EXPECT_EQ(all, QString::fromUtf8(c.all)) << c.kind;
+    }
+}
+
 TEST_F(SelectKindsTest, SystemOptionsChooseThePartnerAndCarrierColumnSets)
 {
     struct Case {
