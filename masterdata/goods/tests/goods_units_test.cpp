@@ -439,4 +439,77 @@ TEST_F(GoodsUnits, StockPageFigures)
                                   QStringLiteral("3"), QStringLiteral("0")}));
 }
 
+TEST_F(GoodsUnits, ASecondTryAfterARefusedUnitRowModifiesTheStoredGoods)
+{
+    const QString beer = addBeer();
+    ASSERT_FALSE(beer.isEmpty());
+    QString id;
+    ASSERT_TRUE(open('F', QStringLiteral("00000"), [&](QDialog& d) {
+        type(d, "LongNameEdit", QStringLiteral("黑啤"));
+        type(d, "CodeNameEdit", QStringLiteral("B02"));
+        typeCell(d, 1, 1, QStringLiteral("箱"));
+        typeCell(d, 1, 2, QStringLiteral("包"));
+        typeCell(d, 3, 2, QStringLiteral("4"));
+        typeCell(d, 16, 2, QStringLiteral("69001")); // 瓶 of 啤酒 has it
+        leaveGrid(d);
+        ok(d);
+        ASSERT_TRUE(d.isVisible());
+        typeCell(d, 16, 2, QStringLiteral("69002"));
+        leaveGrid(d);
+        ok(d);
+    }, &id));
+    EXPECT_EQ(messages.filter(QStringLiteral("商品条码相同！")).size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE LongName = '黑啤'")).toInt(), 1);
+    EXPECT_EQ(goodsField(id, QStringLiteral("LongName")), QStringLiteral("黑啤"));
+    EXPECT_EQ(storedUnits(id), QStringList{QStringLiteral("包/1/4/0/0/0/0/69002")});
+}
+
+TEST_F(GoodsUnits, ACopyStartsWithTheValuesAndUnitsButNoNamesOrBarcodesOfItsOwn)
+{
+    const QString beer = addBeer();
+    ASSERT_FALSE(beer.isEmpty());
+    QStringList shown;
+    QString id;
+    scripts.push_back([&](QDialog& d) {
+        TStringExGrid* g = grid(d);
+        shown << field<QLineEdit>(d, "LongNameEdit")->text() << field<QLineEdit>(d, "NameEdit")->text()
+              << field<QLineEdit>(d, "BarCodeEdit")->text() << g->GetGridCell(1, 2) + QLatin1Char('/') + g->GetGridCell(16, 2)
+              << g->GetGridCell(1, 3);
+        type(d, "LongNameEdit", QStringLiteral("啤酒二号"));
+        type(d, "CodeNameEdit", QStringLiteral("B03"));
+        ok(d);
+    });
+    ASSERT_TRUE(EditBasicInfoRecord(nullptr, beer, 1, 'P', 'A', {}, 1, id));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("啤酒"), QString(), QString(), QStringLiteral("瓶/"), QStringLiteral("包")}));
+    EXPECT_NE(id, beer);
+    EXPECT_EQ(goodsField(id, QStringLiteral("UnitName || '/' || PriceRetail || '/' || BarCode")),
+              QStringLiteral("箱/2.5/"));
+    EXPECT_EQ(storedUnits(id), (QStringList{QStringLiteral("瓶/1/12/2/30/24/30/"),
+                                            QStringLiteral("包/2/6/3/16/12/16/")}));
+}
+
+TEST_F(GoodsUnits, ServiceGoodsTakeManyUnitsWithoutLookups)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    QList<int> rows;
+    QString typed;
+    ASSERT_FALSE(open('M', id, [&](QDialog& d) {
+        auto* service = field<QCheckBox>(d, "cbxIsServiceWare");
+        service->click();
+        rows << grid(d)->RowCount();
+        // Typed names are neither looked up nor created, and a rate does not reprice the row.
+        typeCell(d, 1, 6, QStringLiteral("次"));
+        typeCell(d, 3, 6, QStringLiteral("3"));
+        typeCell(d, 4, 6, QStringLiteral("9"));
+        typed = grid(d)->GetGridCell(5, 6) + QLatin1Char('/') + grid(d)->GetGridCell(4, 6) + QLatin1Char('/')
+                + grid(d)->LinkGrid()->GetCells(1, 6);
+        service->click();
+        rows << grid(d)->RowCount();
+    }));
+    EXPECT_EQ(rows, (QList<int>{100, 5}));
+    EXPECT_EQ(typed, QStringLiteral("/9/"));
+    EXPECT_EQ(messages.filter(QStringLiteral("保存此单位")).size(), 1); // only 瓶 of addBeer
+}
+
 } // namespace
