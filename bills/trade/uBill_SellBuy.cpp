@@ -243,6 +243,8 @@ void TfrmBillSellBuy::buildControls()
     {
         auto* h = new QHBoxLayout(pnlPayment);
         Label_PayAccount = label(pnlPayment, "Label_PayAccount", QStringLiteral("付款账户"));
+        Label_PayAccount->setCursor(Qt::PointingHandCursor);
+        Label_PayAccount->installEventFilter(this);
         Account_edit = edit(pnlPayment, "Account_edit", 5);
         Label_PayTotal = label(pnlPayment, "Label_PayTotal", QStringLiteral("实付金额"));
         Money_edit = edit(pnlPayment, "Money_edit");
@@ -487,6 +489,8 @@ void TfrmBillSellBuy::OpenBill(int billType, int billId, QChar state, QChar mode
         break;
     }
     MainGrid->LoadColCustom(QString::number(GridMode));
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        MainGrid->SetCells(0, r, QString::number(r));
 
     const QChar loadMode = (mode == QLatin1Char('D') || mode == QLatin1Char('T')) ? QLatin1Char('E') : mode;
     OpenMode = loadMode;
@@ -669,7 +673,11 @@ void TfrmBillSellBuy::SetBillReadOnly(bool readOnly)
     if (BillType == 122)
         readOnly = false;
     OpenMode = readOnly ? QLatin1Char('I') : QLatin1Char('E');
+    // The base form's display edits stay read-only.
+    const QList<TExEdit*> display{edtOperatorName, edtSaveTimes, edtReceive, edtPreReceive, edtBillDateTime};
     for (TExEdit* e : findChildren<TExEdit*>()) {
+        if (display.contains(e))
+            continue;
         e->setReadOnly(readOnly);
         e->Button().SetEnabled(!readOnly);
     }
@@ -1589,6 +1597,10 @@ void TfrmBillSellBuy::Preferential_EditExit()
 
 bool TfrmBillSellBuy::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Label_PayAccount && event->type() == QEvent::MouseButtonRelease) {
+        Label_PayAccountClick();
+        return true;
+    }
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
         switch (event->type()) {
