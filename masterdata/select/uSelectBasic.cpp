@@ -414,11 +414,7 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
 
     connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
     connect(tbJob, &QAction::triggered, this, [this] { tbJobClick(); });
-    connect(tbAll, &QAction::triggered, this, [this] {
-        FillAllRecord();
-        Chosen = true;
-        accept();
-    });
+    connect(tbAll, &QAction::triggered, this, [this] { tbAllClick(); });
     connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
     connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] {
@@ -1168,6 +1164,32 @@ void TfrmSelectBasic::tbAddClick()
     if (MainGrid->RowCount() > 1)
         MainGrid->SetRow(1);
     MainGrid->setFocus();
+}
+
+bool TfrmSelectBasic::HasBasicInfoRights() const
+{
+    const QString user = selectUserId(Kind, SelectFlags);
+    const QString table = GetBasicInfoTable(Kind);
+    if (user == kRoot || table.isEmpty())
+        return false;
+    // Any record right kept for the operator on the kind restricts what he may see.
+    TClientDataSet ds;
+    ds.RemoteServer = BasicDataSet->RemoteServer ? BasicDataSet->RemoteServer : (DataModule1 ? &DataModule1->ComConnect : nullptr);
+    return PrepareSQLInto(ds, QStringLiteral("SELECT PersonID FROM AAAAAAM WHERE PersonID = ") + sqlText(user) +
+                                  QStringLiteral(" AND TableName = ") + sqlText(table)) >= 0;
+}
+
+void TfrmSelectBasic::tbAllClick()
+{
+    if (HasBasicInfoRights()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("系统使用了基本信息权限管理，你没有查看全部基本信息的权限！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    FillAllRecord();
+    Chosen = true;
+    accept();
 }
 
 void TfrmSelectBasic::tbChooesClick()

@@ -52,8 +52,11 @@ public:
     void tbChooesClick();
     // The tick column of multi-select goods, as a click in it does.
     void ToggleTick(int row);
-    // The "all" choice: one record standing for the whole kind.
+    // The "all" choice: one record standing for the whole kind, refused to an operator whose
+    // record rights restrict the kind.
     void FillAllRecord();
+    void tbAllClick();
+    bool HasBasicInfoRights() const;
     // The kind's last chosen position, when the system keeps it (option 22).
     void RestoreRememberedPosition();
     // The window's geometry per kind, kept in the client ini.

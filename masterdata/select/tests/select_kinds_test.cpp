@@ -452,6 +452,41 @@ TEST_F(SelectKindsTest, EveryKindOpensOnItsOwnTableWithItsCaptionAndColumns)
     }
 }
 
+TEST_F(SelectKindsTest, AllChoiceIsRefusedToAnOperatorWhoseRecordRightsRestrictTheKind)
+{
+    const QString clerk = QStringLiteral("00007");
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), QString(4000, QLatin1Char('1'))});
+        ins.step();
+    }
+    const QString north = add(QStringLiteral("AAAAAAJ"), QStringLiteral("00000"), {{"CodeName", "N"}, {"LongName", "华北"}});
+    exec(QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID, CanQuery, CanAdd, CanModify, CanDelete) "
+                        "VALUES('%1', 'AAAAABY', '%2', 0, 0, 0, 0)").arg(clerk, north));
+    ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
+    LoginContext().UserID = clerk;
+    LoginContext().RightsText = QString(4000, QLatin1Char('1'));
+    struct Case {
+        QChar kind;
+        bool refused;
+    } cases[] = {{'B', true}, {'Z', false}}; // rights kept on partners only
+    for (const Case& c : cases) {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        bool open = false;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            d.tbAll->trigger();
+            open = !d.Chosen;
+            if (open)
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        TBaseArray picks;
+        const bool chosen = SelectBasic(c.kind, '0', QString(), QString(), QString(), 0, 0x0010, picks);
+        EXPECT_EQ(chosen, !c.refused) << c.kind.toLatin1();
+        EXPECT_EQ(open, c.refused);
+        EXPECT_EQ(answers.texts(), c.refused ? QStringList{"系统使用了基本信息权限管理，你没有查看全部基本信息的权限！"} : QStringList{});
+    }
+}
+
 TEST_F(SelectKindsTest, SystemOptionsChooseThePartnerAndCarrierColumnSets)
 {
     struct Case {
