@@ -5,11 +5,13 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "server/store/Db.h"
+#include "server/store/Password.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QCheckBox>
@@ -510,6 +512,81 @@ TEST_F(GoodsUnits, ServiceGoodsTakeManyUnitsWithoutLookups)
     EXPECT_EQ(rows, (QList<int>{100, 5}));
     EXPECT_EQ(typed, QStringLiteral("/9/"));
     EXPECT_EQ(messages.filter(QStringLiteral("保存此单位")).size(), 1); // only 瓶 of addBeer
+}
+
+// Logs the client in as a clerk who may keep goods and holds the given further rights.
+void loginClerk(store::Db& db, const QList<QPair<int, int>>& more)
+{
+    QList<QPair<int, int>> grants{{308, 1}, {308, 2}, {308, 3}};
+    grants.append(more);
+    QString rights(8000, QLatin1Char('0'));
+    for (const auto& g : grants)
+        rights[g.first * 7 + g.second - 1] = QLatin1Char('1');
+    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00001"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rights;
+}
+
+TEST_F(GoodsUnits, PricesFollowTheOperatorsPriceRights)
+{
+    QString id;
+    answers = {QStringLiteral("myok")};
+    ASSERT_TRUE(open('F', QStringLiteral("00000"), [](QDialog& d) {
+        type(d, "LongNameEdit", QStringLiteral("毛巾"));
+        type(d, "CodeNameEdit", QStringLiteral("J01"));
+        typeCell(d, 1, 1, QStringLiteral("箱"));
+        typeCell(d, 4, 1, QStringLiteral("5"));
+        typeCell(d, 11, 1, QStringLiteral("3.2"));
+        typeCell(d, 19, 1, QStringLiteral("3.3"));
+        typeCell(d, 1, 2, QStringLiteral("条"));
+        typeCell(d, 3, 2, QStringLiteral("10"));
+        leaveGrid(d);
+        ok(d);
+    }, &id));
+    const QString purchase = QStringLiteral("IntoPrice || '/' || StandardPrice");
+    ASSERT_EQ(goodsField(id, purchase), QStringLiteral("3.2/3.3"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT IntoPrice || '/' || StandardPrice FROM AAAAADK")).toString(),
+              QStringLiteral("32.0/33.0"));
+
+    struct Case {
+        const char* what;
+        QList<QPair<int, int>> rights;
+        QString masked; // the base row's latest purchase price as shown
+        QString typed;  // the retail price typed
+        QString retail; // the retail price stored
+    };
+    const QList<Case> cases{
+        {"prices without purchase prices", {{521, 1}, {521, 3}}, QStringLiteral("..."), QStringLiteral("6"),
+         QStringLiteral("6")},
+        {"prices seen, not changed", {{521, 1}, {529, 1}}, QStringLiteral("3.2"), QStringLiteral("7"),
+         QStringLiteral("6")},
+    };
+    // The second clerk sees what the first stored.
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = '00001'"));
+        ASSERT_NO_FATAL_FAILURE(loginClerk(*db, c.rights));
+        QString shown;
+        ASSERT_TRUE(open('M', id, [&](QDialog& d) {
+            shown = grid(d)->GetGridCell(11, 1);
+            typeCell(d, 4, 1, c.typed);
+            leaveGrid(d);
+            type(d, "LongNameEdit", first ? QStringLiteral("毛巾一") : QStringLiteral("毛巾二"));
+            ok(d);
+        }));
+        EXPECT_EQ(shown, c.masked);
+        EXPECT_EQ(goodsField(id, QStringLiteral("PriceRetail")), c.retail);
+        EXPECT_EQ(goodsField(id, purchase), QStringLiteral("3.2/3.3"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT UnitName || '/' || IntoPrice || '/' || StandardPrice FROM AAAAADK"))
+                      .toString(),
+                  QStringLiteral("条/32.0/33.0"));
+        first = false;
+    }
+    EXPECT_EQ(goodsField(id, QStringLiteral("LongName")), QStringLiteral("毛巾二"));
 }
 
 } // namespace
