@@ -17,6 +17,8 @@ using namespace ycb::bills;
 TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QChar openMode,
                                  const QString& presetClientId, const TBillChangedEvent& onBillChanged)
 {
+    // The system accounts of the account set logged into now.
+    TradeSystemAccounts(true);
     auto* form = new TfrmBillSellBuy;
     form->OnBillChanged = onBillChanged;
     form->PresetClientID = presetClientId;
