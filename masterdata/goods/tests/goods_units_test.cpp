@@ -589,4 +589,37 @@ TEST_F(GoodsUnits, PricesFollowTheOperatorsPriceRights)
     EXPECT_EQ(goodsField(id, QStringLiteral("LongName")), QStringLiteral("毛巾二"));
 }
 
+TEST_F(GoodsUnits, ThePickersKeepTheChosenRecordsAndNoTextWithoutOne)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeIndex) "
+                        "VALUES('00001', '00000', 'S-01', '华丰供应', 1)"));
+    QStringList asked;
+    SetSelectBasicHandler([&](QChar kind, QChar mode, const QString& text, int, QString& id, QString& name) {
+        asked << QString(kind) + mode + text;
+        if (kind != 'B')
+            return false;
+        id = QStringLiteral("00001");
+        name = QStringLiteral("华丰供应");
+        return true;
+    });
+    QString id, code;
+    ASSERT_TRUE(open('F', QStringLiteral("00000"), [&](QDialog& d) {
+        type(d, "LongNameEdit", QStringLiteral("肥皂"));
+        type(d, "CodeNameEdit", QStringLiteral("F01"));
+        auto* supplier = field<QLineEdit>(d, "ClientExEdit");
+        supplier->setText(QStringLiteral("华丰"));
+        QTest::keyClick(supplier, Qt::Key_Return);
+        // A position typed without choosing one is dropped when the edit is left.
+        auto* position = field<QLineEdit>(d, "PositionExEdit");
+        position->setText(QStringLiteral("A-01"));
+        emit position->editingFinished();
+        code = position->text();
+        ok(d);
+    }, &id));
+    SetSelectBasicHandler({});
+    EXPECT_EQ(asked.value(0), QStringLiteral("B2华丰"));
+    EXPECT_EQ(code, QString());
+    EXPECT_EQ(goodsField(id, QStringLiteral("ClientID || '/' || PositionID")), QStringLiteral("00001/"));
+}
+
 } // namespace
