@@ -150,6 +150,8 @@ const QList<Migration>& migrations()
         {5, QStringLiteral("sale_limits"), QString::fromUtf8(sqltext::s0005_sale_limits), QString::fromLatin1(kTabVersion)},
         {6, QStringLiteral("bill_counter_date"), QString::fromUtf8(sqltext::s0006_bill_counter_date),
          QString::fromLatin1(kTabVersion)},
+        {7, QStringLiteral("line_sequence_guard"), QString::fromUtf8(sqltext::s0007_line_sequence_guard),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

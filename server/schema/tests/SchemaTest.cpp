@@ -269,6 +269,29 @@ TEST(AccountSetSchema, BillMastersShareOneIdSequenceAndLinesKeepTheirIdWhenTheyM
     EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(*) FROM SRV_BillAllLines")).toInt(), 2);
 }
 
+TEST(AccountSetSchema, LineIdsStayUniqueAcrossTablesWhateverIdsTheInsertsCarry)
+{
+    TestSet set;
+    const QString all = QStringLiteral("'AAAAAAP','AAAAAAR','AAAAAAT','AAAAAAX','AAAAAAZ','AAAAABB','AAAABXM','AAAABXQ',"
+                                       "'AAAABXU','AAAABXY','AAAABYC','AAAABYG','AAAABYK','AAAABYO','AAAABXI'");
+    // A block raised past every sequence, as the server reserves one for its own lines.
+    set.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 100 WHERE name IN (%1)").arg(all));
+    set.exec(QStringLiteral("INSERT INTO AAAAABB(BillDetailID, BillID) VALUES(50, 1)"));
+    set.exec(QStringLiteral("INSERT INTO AAAAAAR(BillDetailID, BillID) VALUES(51, 1)"));
+    // Inserts without an ID land above the block, in every table, one after another.
+    set.exec(QStringLiteral("INSERT INTO AAAAAAR(BillID) VALUES(1)"));
+    set.exec(QStringLiteral("INSERT INTO AAAAABB(BillID) VALUES(1)"));
+    set.exec(QStringLiteral("INSERT INTO AAAABXI(BillID) VALUES(1)"));
+    // An explicit ID above the others moves them all.
+    set.exec(QStringLiteral("INSERT INTO AAAAAAP(BillDetailID, BillID) VALUES(500, 1)"));
+    set.exec(QStringLiteral("INSERT INTO AAAAABB(BillID) VALUES(1)"));
+    EXPECT_EQ(set.column(QStringLiteral("SELECT BillDetailID FROM (SELECT BillDetailID FROM AAAAABB UNION ALL "
+                                        "SELECT BillDetailID FROM AAAAAAR UNION ALL SELECT BillDetailID FROM AAAABXI UNION ALL "
+                                        "SELECT BillDetailID FROM AAAAAAP) ORDER BY 1")),
+              (QStringList{"50", "51", "101", "102", "103", "500", "501"}));
+    EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(DISTINCT seq) FROM sqlite_sequence WHERE name IN (%1)").arg(all)).toInt(), 1);
+}
+
 TEST(AccountSetMigrations, OlderSetIsUpgradedInOrderToTheCurrentVersion)
 {
     TestSet set(false);
