@@ -6,6 +6,7 @@
 #include "bills/trade/tests/TradeFixture.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
 
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
@@ -787,6 +788,46 @@ TEST_F(SellBuyWindowTest, BillDatedAwayFromTheLoginDateIsPostedOnlyWhenConfirmed
         if (!posted)
             EXPECT_EQ(f->edtBillDate->text(), QDate::currentDate().toString(Qt::ISODate));
     }
+}
+
+TEST_F(SellBuyWindowTest, DoubleClickedHeaderEditsPickInTheSelectionWindow)
+{
+    // The picker lists the records; the user takes one with Enter.
+    QStringList titles;
+    auto choose = [&](const QString& name) {
+        return [&titles, name](QDialog& d) {
+            auto* sel = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(sel);
+            titles << sel->windowTitle();
+            for (int r = 1; r < sel->MainGrid->RowCount(); ++r)
+                if (sel->MainGrid->GetGridCell(3, r) == name) {
+                    sel->MainGrid->SetRow(r);
+                    QTest::keyClick(sel->MainGrid, Qt::Key_Return);
+                    return;
+                }
+            ADD_FAILURE() << "no row " << name.toStdString();
+        };
+    };
+    TfrmBillSellBuy* f = open(115);
+    {
+        ScopedModalHook hook(choose(QStringLiteral("客户甲")));
+        f->edtBillDateDblClick(f->Client_Edit);
+    }
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    {
+        ScopedModalHook hook(choose(QStringLiteral("总仓")));
+        f->edtBillDateDblClick(f->stock_edit);
+    }
+    EXPECT_EQ(f->StockID, warehouse);
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(titles.size(), 2);
+    // A cancelled pick changes nothing.
+    {
+        ScopedModalHook hook([](QDialog& d) { d.reject(); });
+        f->edtBillDateDblClick(f->Client_Edit);
+    }
+    EXPECT_EQ(f->ClientID, customer);
 }
 
 } // namespace
