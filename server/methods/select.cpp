@@ -342,6 +342,25 @@ void colourSizeList(Call& c, store::Db& db, bool colours, const QString& table, 
     c.setResult(n < 0 ? -1 : 0);
 }
 
+// The partners a bill's partner pick offers (its filter mode): the customers' side, the
+// suppliers' side, or the shops of the delivery bills. Classes always stay, so the tree can be
+// walked. A constant condition: the mode is a number, never text.
+QString partnerCondition(const QString& table, qint64 mode)
+{
+    if (table != QLatin1String("AAAAABY"))
+        return QStringLiteral("1");
+    QString kinds;
+    switch (mode) {
+    case 1: kinds = QStringLiteral("0, 1, 4, 5"); break; // general, customers, own and franchised shops
+    case 2: kinds = QStringLiteral("0, 2, 4, 5"); break; // general, suppliers, shops
+    case 3: kinds = QStringLiteral("4, 5"); break;       // delivery plans and requisitions: every shop
+    case 4: kinds = QStringLiteral("4"); break;          // deliveries to own shops
+    case 5: kinds = QStringLiteral("5"); break;          // deliveries to franchised shops
+    default: return QStringLiteral("1");
+    }
+    return QStringLiteral("(IFNULL(t.NodeSum, 0) > 0 OR IFNULL(t.isClient, 0) IN (%1))").arg(kinds);
+}
+
 // 1182: user, company, kind letter, parent class, FilterMode, StockID, LinkID, LinkExtra,
 // BillType, special-price flag, ExtraMode, var result.
 void selectClassList(Call& c)
@@ -368,6 +387,7 @@ void selectClassList(Call& c)
     binds.append(parent);
     QStringList where = liveConditions(cols);
     where.append(QStringLiteral("t.ParentID = ?"));
+    where.append(partnerCondition(table, c.integer(4)));
     where.append(visibleCondition(c, table, &binds));
     const int n = prepareRows(c, db,
                               QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
@@ -398,6 +418,7 @@ void selectSearch(Call& c)
     if (has(cols, QStringLiteral("NodeSum")))
         where.append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
     slotConditions(c, table, cols, 2, &where, &binds);
+    where.append(partnerCondition(table, c.integer(10)));
     where.append(visibleCondition(c, table, &binds));
     const int n = prepareRows(c, db,
                               QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
@@ -660,6 +681,7 @@ void findBasicByCode(Call& c)
             }
     }
     where.append(QLatin1Char('(') + match.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    where.append(partnerCondition(table, c.integer(5)));
     where.append(visibleCondition(c, table, &binds));
     // Two rows are enough to tell one from several.
     const int n = prepareRows(c, db,

@@ -124,6 +124,44 @@ TEST_F(SelectMethods, StockListingOfAClassOrASearchBelowIt)
     }
 }
 
+TEST_F(SelectMethods, PartnerPickOffersThePartnersOfTheBillsSide)
+{
+    const QString group = add(QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{"LongName", "华东"}});
+    const QStringList names{"通用", "客户", "供应商", "直营店", "加盟店"};
+    const int kinds[] = {0, 1, 2, 4, 5};
+    QStringList ids;
+    for (int i = 0; i < 5; ++i)
+        ids << add(QStringLiteral("AAAAABY"), group, {{"LongName", names[i]}, {"CodeName", QStringLiteral("K%1").arg(i)},
+                                                      {"isClient", kinds[i]}});
+    auto idsOf = [&](std::initializer_list<int> which) {
+        QStringList out;
+        for (int i : which)
+            out << ids[i];
+        return out;
+    };
+    struct Case {
+        int mode;
+        QStringList expected;
+    } cases[] = {
+        {0, idsOf({0, 1, 2, 3, 4})},
+        {1, idsOf({0, 1, 3, 4})},
+        {2, idsOf({0, 2, 3, 4})},
+        {3, idsOf({3, 4})},
+        {4, idsOf({3})},
+        {5, idsOf({4})},
+    };
+    for (const Case& c : cases) {
+        const QVariantList level{kAdmin, kCompany, QStringLiteral("B"), group, c.mode, QString(), QString(), QString(), 115, 0, 0, 0};
+        EXPECT_EQ(rows(*admin, call(*admin, 1182, level)).keys(), c.expected) << c.mode;
+        QVariantList search{kAdmin, kCompany, QStringLiteral("K"), QString(), QString(), QString(), QString(), QString(), QString(),
+                            QStringLiteral("AAAAABY"), c.mode, QString(), QString(), QString(), 0, 0, 0};
+        EXPECT_EQ(rows(*admin, call(*admin, 1137, search)).keys(), c.expected) << c.mode;
+    }
+    // The class itself stays whatever the mode.
+    const QVariantList top{kAdmin, kCompany, QStringLiteral("B"), QStringLiteral("00000"), 5, QString(), QString(), QString(), 115, 0, 0, 0};
+    EXPECT_TRUE(rows(*admin, call(*admin, 1182, top)).contains(group));
+}
+
 TEST_F(SelectMethods, ListCallsKeepTheSessionOperatorAndHisRecordRights)
 {
     const QString clerk = QStringLiteral("00009");
