@@ -1,7 +1,10 @@
 #include "masterdata/RecordEdit.h"
 
 #include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
 #include "core/login/ResultCode.h"
+#include "core/login/Rights.h"
+#include "core/login/SysParams.h"
 #include "core/server/ClientDataSet.h"
 #include "masterdata/MasterCalls.h"
 
@@ -44,7 +47,10 @@ private:
 
 void RegisterBasicInfoEditor(QChar kind, TBasicInfoEditor editor)
 {
-    editors().insert(kind, std::move(editor));
+    if (editor)
+        editors().insert(kind, std::move(editor));
+    else
+        editors().remove(kind);
 }
 
 void SetSelectBasicHandler(TSelectBasicFunc handler)
@@ -81,6 +87,23 @@ bool EditBasicInfoRecord(QWidget* owner, const QString& selfId, int copyFlag, QC
     default:
         return EditSimpleBasicInfo(selfId, copyFlag, kind, op, rowNo, newId);
     }
+}
+
+int BasicInfoRightModule(QChar kind)
+{
+    static const QHash<QChar, int> modules{
+        {'1', 332}, {'L', 332}, {'2', 333}, {'S', 333}, {'3', 338}, {'4', 601}, {'7', 341}, {'Z', 301},
+        {'A', 310}, {'B', 304}, {'C', 464}, {'D', 302}, {'E', 305}, {'F', 315}, {'G', 303}, {'K', 306},
+        {'M', 318}, {'O', 307}, {'P', 308}, {'R', 314}, {'T', 317}, {'U', 316}};
+    return modules.value(kind, 0);
+}
+
+bool OpenBasicInfoFromBill(QWidget* form, QChar kind, const QString& selfId, int useRepairForm)
+{
+    const bool modify =
+        AppInfo().DeployMode != QLatin1Char('m') && SysOption(140) && CheckRight(BasicInfoRightModule(kind), 3, false);
+    QString newId;
+    return EditBasicInfoRecord(form, selfId, 0, kind, modify ? 'M' : 'R', {}, 0, newId, useRepairForm);
 }
 
 bool EditSimpleBasicInfo(const QString& selfId, int copyFlag, QChar kind, QChar op, int rowNo, QString& newId)

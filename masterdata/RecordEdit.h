@@ -18,6 +18,11 @@ using TRecordSavedEvent = std::function<void(QChar op, const QString& selfId, co
 bool EditBasicInfoRecord(QWidget* owner, const QString& selfId, int copyFlag, QChar kind, QChar op,
                          const TRecordSavedEvent& onSaved, int rowNo, QString& newId, int extra = 0,
                          const QString& preset = QString());
+// The rights module of a kind letter's records; 0 for a letter without one.
+int BasicInfoRightModule(QChar kind);
+// Opens the master record behind a bill or query cell: to modify where the workstation, system
+// option 140 and the kind's modify right allow it, else to view.
+bool OpenBasicInfoFromBill(QWidget* form, QChar kind, const QString& selfId, int useRepairForm = 0);
 // The simple kinds: loads the record (1103) and opens their dialog.
 bool EditSimpleBasicInfo(const QString& selfId, int copyFlag, QChar kind, QChar op, int rowNo, QString& newId);
 // 1344 into `dataSet`; false (after the result's message) when nothing was loaded.
@@ -26,7 +31,7 @@ bool LoadBasicInfoRecord(QChar kind, const QString& selfId, TClientDataSet& data
 bool CheckBasicInfoRecordRight(const QString& table, const QString& selfId, int opCode);
 
 // The dialog of a kind built elsewhere (goods, accounts, memos ...) registers its entry here;
-// until then the dispatcher says so and opens nothing.
+// until then the dispatcher says so and opens nothing. An empty editor takes the entry back.
 using TBasicInfoEditor = std::function<bool(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved,
                                             int rowNo, QString& newId, int extra, const QString& preset)>;
 void RegisterBasicInfoEditor(QChar kind, TBasicInfoEditor editor);
