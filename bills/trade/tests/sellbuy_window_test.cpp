@@ -830,4 +830,33 @@ TEST_F(SellBuyWindowTest, DoubleClickedHeaderEditsPickInTheSelectionWindow)
     EXPECT_EQ(f->ClientID, customer);
 }
 
+TEST_F(SellBuyWindowTest, WareAlreadyInTheBillAsksWhereToGo)
+{
+    option(161);
+    const struct {
+        const char* answer;
+        int rowOfQuantity; // where the cursor ends, 0: not moved there
+        bool secondRow;
+    } cases[] = {{"myok", 1, false}, {"myignore", 0, false}, {"mycancel", 0, true}};
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(112);
+        header(*f, QStringLiteral("S01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("5"));
+        TStringExGrid* g = f->MainGrid;
+        g->SetRow(2);
+        g->SetColByColIndex(sbcol::Code);
+        g->SetGridCell(sbcol::Code, 2, goodsCode(0));
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        int key = Qt::Key_Return;
+        f->MainGridKeyDown(key, Qt::NoModifier);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("录入的商品已经存在，是否转到该商品行！")}) << c.answer;
+        EXPECT_EQ(answers.shown().value(0).buttons, QStringLiteral("myyesnoignore"));
+        EXPECT_EQ(f->BillRows[2].SelfID == goods[0], c.secondRow) << c.answer;
+        if (c.rowOfQuantity) {
+            EXPECT_EQ(g->Row(), c.rowOfQuantity);
+            EXPECT_EQ(g->GetCurColIndex(), int(sbcol::Qty));
+        }
+    }
+}
+
 } // namespace
