@@ -22,6 +22,7 @@
 #include "masterdata/goods/uSetWareMultiNumber.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -36,6 +37,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace masterdata::goods;
@@ -176,6 +178,7 @@ TfrmBasicInfoWare::TfrmBasicInfoWare() : TfrmMasterEditDialog('P', QStringLitera
     SetupByEdition();
     SetupUnitGrid();
     SetupLevyGrid();
+    LevyDeductGrid->installEventFilter(this);
     LoadWareCombos();
     // A page loads its data the first time it is shown.
     for (int i = 0; i < pgcWareInfo->count(); ++i) {
@@ -1028,12 +1031,28 @@ void TfrmBasicInfoWare::MultiNumberButtonClick(QLineEdit* e)
 
 bool TfrmBasicInfoWare::eventFilter(QObject* watched, QEvent* event)
 {
+    auto* grid = qobject_cast<TStringExGrid*>(watched);
+    if (grid && (grid == WarePriceGrid || grid == LevyDeductGrid) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !grid->EditorMode()) {
+        // Esc in a grid asks the dialog's save question, as it does in the edits.
+        TfrmMasterEditDialog::keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     if (watched == WarePriceGrid) {
         if (event->type() == QEvent::FocusIn) {
             WarePriceGrid->Tag = 1;
-        } else if (event->type() == QEvent::FocusOut && WarePriceGrid->Row() > 0
-                   && UnitLink(1, WarePriceGrid->Row()).isEmpty()) {
-            SetUnitCell(ucUnit, WarePriceGrid->Row(), QString());
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A message or picker over the dialog, or the grid's own cell editor, is no leaving.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                QTimer::singleShot(0, this, [this] {
+                    QWidget* now = QApplication::focusWidget();
+                    if (now == WarePriceGrid || WarePriceGrid->isAncestorOf(now))
+                        return;
+                    const int row = WarePriceGrid->Row();
+                    if (row > 0 && UnitLink(1, row).isEmpty())
+                        SetUnitCell(ucUnit, row, QString());
+                });
         }
     }
     return TfrmMasterEditDialog::eventFilter(watched, event);

@@ -622,4 +622,29 @@ TEST_F(GoodsUnits, ThePickersKeepTheChosenRecordsAndNoTextWithoutOne)
     EXPECT_EQ(goodsField(id, QStringLiteral("ClientID || '/' || PositionID")), QStringLiteral("00001/"));
 }
 
+TEST_F(GoodsUnits, EscInTheGridAsksTheSaveQuestion)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    messages.clear();
+    struct Case {
+        QString answer;
+        bool saved;
+        QString retail;
+    };
+    const QList<Case> cases{{QStringLiteral("mycancel"), false, QStringLiteral("2.5")},
+                            {QStringLiteral("myok"), true, QStringLiteral("4")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        answers = {c.answer};
+        EXPECT_EQ(open('M', id, [](QDialog& d) {
+            typeCell(d, 4, 1, QStringLiteral("4"));
+            leaveGrid(d);
+            QTest::keyClick(grid(d), Qt::Key_Escape);
+        }), c.saved);
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("是：保存基本信息，继续录入。"))) << messages.last().toStdString();
+        EXPECT_EQ(goodsField(id, QStringLiteral("PriceRetail")), c.retail);
+    }
+}
+
 } // namespace
