@@ -9,6 +9,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QVariantList>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -218,6 +219,7 @@ private:
     QString ask(const QString& caption, const QString& text, const QString& buttons,
                 const QString& icon);
     bool sendLines(qint64 billId, bool post);
+    bool saveChosen(int chosen, const std::function<void()>& backToEdit);
     void readCellsIntoRow(int row);
 
     QHash<QWidget*, QString> m_enterText;

@@ -786,6 +786,20 @@ bool TfrmBillSellBuy::SaveBill(int action)
         if (FocusAfterError)
             FocusAfterError->setFocus();
     };
+    try {
+        return saveChosen(chosen, backToEdit);
+    } catch (const std::exception& e) {
+        // A refused or lost server call: the bill stays on the screen, nothing is posted.
+        OpenMode = QLatin1Char('E');
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf8(e.what()), QStringLiteral("myok"), answer);
+        backToEdit();
+        return false;
+    }
+}
+
+bool TfrmBillSellBuy::saveChosen(int chosen, const std::function<void()>& backToEdit)
+{
     switch (chosen) {
     case 1:
         if (CheckBillBeforeSave(QLatin1Char('A'))) {
