@@ -131,6 +131,18 @@ TEST_F(TradeE2ETest, ReceiptThenPartlyPaidSaleMoveStockCostAndReceivableAndTheRe
     // The cost of the sale is the average cost of what left: 4 x 8 + 6 x 3.5.
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT -SUM(COSTSumTo) FROM AAAAABB WHERE BillID = %1").arg(sale)).toDouble(), 53);
 
+    // The posted sale opened for viewing shows what was stored.
+    TfrmBillSellBuy* view = OpenSellBuyBill(115, sale, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    windows << QPointer<TfrmBillSellBuy>(view);
+    EXPECT_EQ(view->ClientID, customer);
+    EXPECT_EQ(view->Cell(sbcol::Qty, 1), QStringLiteral("4"));
+    EXPECT_EQ(view->Cell(sbcol::Qty, 2), QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(view->TotalWithTax, 96);
+    EXPECT_EQ(view->AccountID, QStringLiteral("0000100003"));
+    EXPECT_EQ(view->Money_edit->text(), QStringLiteral("40"));
+    EXPECT_EQ(view->OpenMode, QLatin1Char('I'));
+
     // The red reversal of the sale.
     const QVariantList r = CallServer(1037, {GetUserID(), GetCompanyID(), sale, QString(), QString(), QString(), QString(), 0});
     ASSERT_GE(r.value(7).toInt(), 0);
