@@ -204,6 +204,9 @@ void TCustomMenuButton::mousePressEvent(QMouseEvent* e)
         QToolButton::mousePressEvent(e);
         swallowClick_ = true;
         DropDown();
+        // The menu took the release, so no click follows this press: the next activation (the
+        // keyboard's) must open the menu again.
+        swallowClick_ = false;
         return;
     }
     QToolButton::mousePressEvent(e);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -234,6 +237,30 @@ TEST(PrintButton, MainPartPrintsWithoutTheWindowEvents)
     FakePrintServer server;
     button->SetSotcketConnet(&server);
     EXPECT_EQ(button->DropDownMenu()->SotcketConnet(), &server);
+}
+
+TEST(PrintButton, ArrowOpensTheMenuByMouseAndThenByKeyboard)
+{
+    TempHome home;
+    Runs runs;
+    QWidget form;
+    auto* button = new TPrintButton(&form);
+    form.show();
+    button->setGeometry(20, 30, 65, 24);
+    TCustomMenuButton* arrow = button->ArrowPart();
+    ASSERT_NE(arrow, nullptr);
+    int drops = 0;
+    arrow->OnDropDown = [&](QObject*) {
+        ++drops;
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+    };
+    QTest::mousePress(arrow, Qt::LeftButton, Qt::NoModifier, arrow->rect().center());
+    EXPECT_EQ(drops, 1);
+    arrow->click(); // the space bar on the focused arrow part
+    EXPECT_EQ(drops, 2);
 }
 
 TEST(PrintSetup, StartsWithFiveDefaultStylesWithoutFile)
