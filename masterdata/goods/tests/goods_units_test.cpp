@@ -5,7 +5,9 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "masterdata/RecordEdit.h"
@@ -645,6 +647,76 @@ TEST_F(GoodsUnits, EscInTheGridAsksTheSaveQuestion)
         EXPECT_TRUE(messages.last().contains(QStringLiteral("是：保存基本信息，继续录入。"))) << messages.last().toStdString();
         EXPECT_EQ(goodsField(id, QStringLiteral("PriceRetail")), c.retail);
     }
+}
+
+TEST_F(GoodsUnits, CostingMethodByEditionAndTheSameCostingParameter)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 1 WHERE SelfID = '%1'").arg(id));
+    struct Case {
+        const char* edition;
+        const char* same; // SameCostingMode, null for none
+        bool existing;
+        int index;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"QX", nullptr, false, 0, true}, {"YY", nullptr, false, 3, true}, {"FZ", nullptr, false, 0, false},
+        {"QX", "2", false, 2, false},    {"QX", "2", true, 1, false},     {"QX", "7", false, 0, true},
+        {"QX", "abc", false, 0, true},   {"QX", nullptr, true, 1, true},
+    };
+    const QString edition = AppInfo().IndustryCode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + "/" + (c.same ? c.same : "-") + (c.existing ? "/existing" : "/new"));
+        AppInfo().IndustryCode = QLatin1String(c.edition);
+        ClearSysParamCache();
+        if (c.same)
+            SetSysParamEntry(0, QStringLiteral("SameCostingMode"), QLatin1String(c.same));
+        int index = -1;
+        bool enabled = false;
+        // A new record is added beside the existing one.
+        open(c.existing ? 'M' : 'A', id, [&](QDialog& d) {
+            auto* box = field<QComboBox>(d, "CostModeBox");
+            index = box->currentIndex();
+            enabled = box->isEnabled();
+        });
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(enabled, c.enabled);
+    }
+    ClearSysParamCache();
+
+    // The mother-and-baby edition has no first-in-first-out; chosen by batch it keeps no
+    // colours and sizes.
+    AppInfo().IndustryCode = QStringLiteral("MY");
+    QStringList seen;
+    open('A', id, [&](QDialog& d) {
+        auto* box = field<QComboBox>(d, "CostModeBox");
+        for (int choice : {1, 3}) {
+            box->setCurrentIndex(choice);
+            emit box->activated(choice);
+            seen << QStringLiteral("%1/%2/%3")
+                        .arg(box->currentIndex())
+                        .arg(field<QComboBox>(d, "cbxInputQtyMode")->currentIndex())
+                        .arg(field<QComboBox>(d, "cbxBarCodeMode")->currentIndex());
+        }
+    });
+    AppInfo().IndustryCode = edition;
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("0/0/0"), QStringLiteral("3/3/2")}));
+    EXPECT_EQ(messages.last(), QStringLiteral("母婴版不能使用先进先出和后进先出法！!"));
+}
+
+TEST_F(GoodsUnits, ANewRecordIsOfferedTheNextNumberOfItsClassByOption)
+{
+    const QString id = addBeer(); // B01
+    ASSERT_FALSE(id.isEmpty());
+    QStringList shown;
+    for (bool on : {true, false}) {
+        SetSysOption(166, on);
+        open('A', id, [&](QDialog& d) { shown << field<QLineEdit>(d, "CodeNameEdit")->text(); });
+    }
+    SetSysOption(166, false);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("B02"), QString()}));
 }
 
 } // namespace
