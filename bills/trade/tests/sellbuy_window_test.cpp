@@ -859,4 +859,31 @@ TEST_F(SellBuyWindowTest, WareAlreadyInTheBillAsksWhereToGo)
     }
 }
 
+TEST_F(SellBuyWindowTest, DraftDeletedMeanwhileIsStoredAsANewOneWhenTheUserAgrees)
+{
+    stock(0, 100, 800);
+    for (const char* answer : {"mycancel", "myok"}) {
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+        ScopedMessageAnswers first;
+        ASSERT_TRUE(f->SaveBill(1));
+        const int id = f->BillID;
+        // Another user removes the draft.
+        dbExec(QStringLiteral("DELETE FROM AAAAAAR; DELETE FROM AAAAABG;"));
+        ScopedMessageAnswers answers({QString::fromLatin1(answer)});
+        const bool saved = f->SaveBill(1);
+        ASSERT_FALSE(answers.texts().isEmpty()) << answer;
+        EXPECT_EQ(answers.texts().first(), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"));
+        const bool agreed = QLatin1String(answer) == QLatin1String("myok");
+        EXPECT_EQ(saved, agreed) << answer;
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")), agreed ? 1 : 0) << answer;
+        if (agreed) {
+            EXPECT_NE(f->BillID, id);
+            EXPECT_EQ(one(QStringLiteral("SELECT BillID FROM AAAAABG")).toInt(), f->BillID);
+        }
+        dbExec(QStringLiteral("DELETE FROM AAAAAAR; DELETE FROM AAAAABG;"));
+    }
+}
+
 } // namespace
