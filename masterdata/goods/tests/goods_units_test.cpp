@@ -719,4 +719,46 @@ TEST_F(GoodsUnits, ANewRecordIsOfferedTheNextNumberOfItsClassByOption)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("B02"), QString()}));
 }
 
+TEST_F(GoodsUnits, FieldChecksOnLeavingAnEdit)
+{
+    struct Case {
+        const char* edit;
+        QString typed, kept, message;
+    };
+    const QList<Case> cases{
+        {"DeductEdit", QStringLiteral("100"), QStringLiteral("100"), QString()},
+        {"DeductEdit", QStringLiteral("100.01"), QString(), QStringLiteral("倒扣率必须小于100%！")},
+        {"edtBuyDiscount", QStringLiteral("85"), QStringLiteral("85"), QString()},
+        {"edtBuyDiscount", QStringLiteral("-1"), QStringLiteral("100"), QStringLiteral("折扣率必须在0 到100之间!")},
+        {"edtSaleDiscount", QStringLiteral("101"), QStringLiteral("100"), QStringLiteral("折扣率必须在0 到100之间!")},
+        {"EditVipMemberDis3", QString(), QStringLiteral("100"), QString()},
+        {"EditComeTaxRate", QStringLiteral("13.456"), QStringLiteral("13.46"), QString()},
+        {"EditOutTaxRate", QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("税率必须在0 到100之间!")},
+    };
+    QStringList names;
+    open('F', QStringLiteral("00000"), [&](QDialog& d) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.edit) + " " + c.typed.toStdString());
+            messages.clear();
+            auto* e = field<QLineEdit>(d, c.edit);
+            e->setText(c.typed);
+            emit e->editingFinished();
+            EXPECT_EQ(e->text(), c.kept);
+            EXPECT_EQ(messages.value(0), c.message);
+        }
+        // A pasted full name leaves the pinyin and short name; a typed one sets both.
+        auto* name = field<QLineEdit>(d, "LongNameEdit");
+        name->setText(QStringLiteral("苏打饼干原味"));
+        emit name->editingFinished();
+        names << field<QLineEdit>(d, "EditBopomofo")->text() + QLatin1Char('/') + field<QLineEdit>(d, "NameEdit")->text();
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral("a"));
+        emit name->editingFinished();
+        names << field<QLineEdit>(d, "EditBopomofo")->text() + QLatin1Char('/') + field<QLineEdit>(d, "NameEdit")->text();
+    });
+    EXPECT_EQ(names.value(0), QStringLiteral("/"));
+    EXPECT_EQ(names.value(1).section(QLatin1Char('/'), 1), QStringLiteral("苏打饼干"));
+    EXPECT_FALSE(names.value(1).section(QLatin1Char('/'), 0, 0).isEmpty());
+}
+
 } // namespace
