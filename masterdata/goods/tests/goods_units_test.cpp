@@ -10,6 +10,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
+#include "masterdata/BasicInfoList.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "server/store/Db.h"
@@ -759,6 +760,31 @@ TEST_F(GoodsUnits, FieldChecksOnLeavingAnEdit)
     EXPECT_EQ(names.value(0), QStringLiteral("/"));
     EXPECT_EQ(names.value(1).section(QLatin1Char('/'), 1), QStringLiteral("苏打饼干"));
     EXPECT_FALSE(names.value(1).section(QLatin1Char('/'), 0, 0).isEmpty());
+}
+
+TEST_F(GoodsUnits, TheGoodsListWritesTheSavedRecordIntoItsRow)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    TfrmBasicInfo list(308, 'P', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(list.ShowBasicInfoData());
+    ASSERT_EQ(list.LinkCell(1, 1), id);
+    list.SelectRow(1);
+    scripts.push_back([](QDialog& d) {
+        type(d, "LongNameEdit", QStringLiteral("精酿啤酒"));
+        typeCell(d, 4, 1, QStringLiteral("3.5"));
+        leaveGrid(d);
+        ok(d);
+    });
+    list.tbEditClick();
+    EXPECT_TRUE(scripts.empty());
+    // Code, full name, base unit, retail and wholesale price as the dialog held them.
+    QStringList row;
+    for (int c : {1, 2, 15, 19, 20})
+        row << list.Cell(c, 1);
+    EXPECT_EQ(row, (QStringList{QStringLiteral("B01"), QStringLiteral("精酿啤酒"), QStringLiteral("箱"),
+                                QStringLiteral("3.5"), QStringLiteral("2")}));
+    EXPECT_EQ(goodsField(id, QStringLiteral("LongName || '/' || PriceRetail")), QStringLiteral("精酿啤酒/3.5"));
 }
 
 } // namespace
