@@ -787,4 +787,17 @@ TEST_F(GoodsUnits, TheGoodsListWritesTheSavedRecordIntoItsRow)
     EXPECT_EQ(goodsField(id, QStringLiteral("LongName || '/' || PriceRetail")), QStringLiteral("精酿啤酒/3.5"));
 }
 
+TEST_F(GoodsUnits, AModifyKeepsTheStoredPicture)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    exec(QStringLiteral("UPDATE AAAAAFT SET UserImage = x'FFD8FFE000104A464946' WHERE SelfID = '%1'").arg(id));
+    ASSERT_TRUE(open('M', id, [](QDialog& d) {
+        type(d, "StandardEdit", QStringLiteral("500ml"));
+        ok(d);
+    }));
+    EXPECT_EQ(goodsField(id, QStringLiteral("hex(UserImage) || '/' || Standard")),
+              QStringLiteral("FFD8FFE000104A464946/500ml"));
+}
+
 } // namespace
