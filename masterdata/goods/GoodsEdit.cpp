@@ -778,9 +778,11 @@ bool TfrmBasicInfoWare::LoadWareExtraCodes(const QString& wareId)
     const int r = PrepareBasicSQL(ds, QStringLiteral("SELECT * FROM AAAAAFV WHERE ISNULL(UnitID, '') = '' AND "
                                                      "MultiMode = 2 AND WareID = %1 ORDER BY IndexID")
                                           .arg(QuotedSql(wareId)));
+    // A barcode finds one goods record: a copy keeps the codes but not the barcodes.
+    const bool copy = Operation == 'A' && CopyFlag == 1;
     if (r == 0)
         for (ds.First(); !ds.Eof(); ds.Next())
-            ExtraCodes.append({fieldText(ds, "CodeName"), fieldText(ds, "BarCode")});
+            ExtraCodes.append({fieldText(ds, "CodeName"), copy ? QString() : fieldText(ds, "BarCode")});
     ds.Close();
     return true;
 }
@@ -1092,6 +1094,20 @@ bool TfrmBasicInfoWare::CheckWareRecord()
         return refuse(LongNameEdit, QStringLiteral("全名不能为库存商品!"));
     if (IsBlank(LongNameEdit->text()))
         return refuse(LongNameEdit, QStringLiteral("全名不能为空!"));
+    // A unit name typed and saved without leaving its cell is resolved as leaving it would.
+    if (!cbxIsServiceWare->isChecked())
+        for (int r = 1; r < WarePriceGrid->RowCount(); ++r) {
+            const QString name = UnitCell(ucUnit, r).trimmed();
+            if (name.isEmpty() || !UnitLink(1, r).isEmpty())
+                continue;
+            m_foundUnitId.clear();
+            if (LookupOrCreateUnit(name) == 0 || IsDuplicateUnit(r, m_foundUnitId)) {
+                pgcWareInfo->setCurrentIndex(pgBasic);
+                WarePriceGrid->SetRow(r);
+                return false;
+            }
+            SetUnitLink(1, r, m_foundUnitId);
+        }
     for (int r = 1; r < WarePriceGrid->RowCount(); ++r)
         if (!UnitCell(ucUnit, r).trimmed().isEmpty() && !(ParseFloat(UnitCell(ucRate, r)) > 0)) {
             pgcWareInfo->setCurrentIndex(pgBasic);

@@ -122,7 +122,8 @@ void TfrmBasicInfoWare::WriteUnitRoles()
 
 bool TfrmBasicInfoWare::UnitUsed(int row) const
 {
-    return ycb::IsWareUnitUsed(SelfID, UnitLink(1, row));
+    // Only a stored record can have bills; in the other modes SelfID names a class or a sibling.
+    return Operation == 'M' && ycb::IsWareUnitUsed(SelfID, UnitLink(1, row));
 }
 
 void TfrmBasicInfoWare::UnitGridSelectCell(int col, int row, bool& canSelect)

@@ -800,4 +800,24 @@ TEST_F(GoodsUnits, AModifyKeepsTheStoredPicture)
               QStringLiteral("FFD8FFE000104A464946/500ml"));
 }
 
+TEST_F(GoodsUnits, AUnitTypedAndSavedInItsCellIsKept)
+{
+    QString id;
+    ASSERT_TRUE(open('F', QStringLiteral("00000"), [](QDialog& d) {
+        type(d, "LongNameEdit", QStringLiteral("香皂"));
+        type(d, "CodeNameEdit", QStringLiteral("X01"));
+        typeCell(d, 1, 1, QStringLiteral("箱"));
+        typeCell(d, 1, 2, QStringLiteral("包"));
+        typeCell(d, 3, 2, QStringLiteral("8"));
+        typeCell(d, 1, 3, QStringLiteral("包")); // the same unit again, saved from its cell
+        ok(d);
+        ASSERT_TRUE(d.isVisible());
+        typeCell(d, 1, 3, QString());
+        ok(d);
+    }, &id));
+    EXPECT_EQ(messages.filter(QStringLiteral("同一商品不能选择相同的单位!")).size(), 1);
+    EXPECT_EQ(goodsField(id, QStringLiteral("UnitName")), QStringLiteral("箱"));
+    EXPECT_EQ(storedUnits(id), QStringList{QStringLiteral("包/1/8/0/0/0/0/")});
+}
+
 } // namespace
