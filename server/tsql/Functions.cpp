@@ -211,10 +211,44 @@ void resultError(sqlite3_context* ctx, const QString& msg)
     sqlite3_result_error(ctx, u.constData(), int(u.size()));
 }
 
+// The stored forms "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS", read from the bytes: date functions run
+// once per row, and most of their arguments are column values in these forms.
+bool storedDateTime(const unsigned char* p, int n, DateTime* dt)
+{
+    if (n != 10 && n != 19)
+        return false;
+    static const char shape[] = "dddd-dd-dd dd:dd:dd";
+    for (int i = 0; i < n; ++i)
+        if (shape[i] == 'd' ? (p[i] < '0' || p[i] > '9') : p[i] != uchar(shape[i]))
+            return false;
+    const auto num = [p](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i)
+            v = v * 10 + (p[at + i] - '0');
+        return v;
+    };
+    DateTime d;
+    d.year = num(0, 4);
+    d.month = num(5, 2);
+    d.day = num(8, 2);
+    if (n == 19) {
+        d.hour = num(11, 2);
+        d.minute = num(14, 2);
+        d.second = num(17, 2);
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month) || d.hour > 23 || d.minute > 59
+        || d.second > 59)
+        return false;
+    *dt = d;
+    return true;
+}
+
 // A date-time argument: text in any accepted form, or a number of days since 1900-01-01.
 bool dateArg(sqlite3_context* ctx, sqlite3_value* v, DateTime* dt)
 {
     const int t = sqlite3_value_type(v);
+    if (t == SQLITE_TEXT && storedDateTime(sqlite3_value_text(v), sqlite3_value_bytes(v), dt))
+        return true;
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
         const double days = sqlite3_value_double(v);
         *dt = fromMs(daysFromCivil(1900, 1, 1) * 86400000LL + qint64(std::llround(days * 86400000.0)));
@@ -273,7 +307,7 @@ void fnDateadd(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const QString part = valueText(argv[0]);
+    const QLatin1StringView part(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     DateTime dt;
     if (!dateArg(ctx, argv[2], &dt))
         return;
@@ -313,7 +347,7 @@ void fnDatediff(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const QString part = valueText(argv[0]);
+    const QLatin1StringView part(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     DateTime a, b;
     if (!dateArg(ctx, argv[1], &a) || !dateArg(ctx, argv[2], &b))
         return;
@@ -346,7 +380,7 @@ void fnDatepart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const QString part = valueText(argv[0]);
+    const QLatin1StringView part(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
     DateTime dt;
     if (!dateArg(ctx, argv[1], &dt))
         return;

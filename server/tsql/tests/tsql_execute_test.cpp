@@ -122,6 +122,8 @@ TEST_F(TsqlExecute, QueriesGiveSqlServerValues)
         {"ROUND half away from zero and truncating", "SELECT ROUND(2.5, 0), ROUND(-2.5, 0), ROUND(12.345, 2, 1), ROUND(1.005, 2)", 0, "3|-3|12.34|1.01"},
         {"DATEDIFF counts boundaries", "SELECT DATEDIFF(day, '2026-12-01', '2027-01-01'), DATEDIFF(month, '2026-12-31', '2027-01-01'), DATEDIFF(year, '2026-12-31 23:59:59', '2027-01-01')", 0, "31|1|1"},
         {"DATEDIFF in epoch seconds", "SELECT CAST(DATEDIFF(second,'1970-01-01','1970-01-02 00:00:01')-28800 AS bigint)*1000", 0, "57601000"},
+        {"DATEDIFF over stored date-times", "SELECT DATEDIFF(minute, '2026-12-31 23:59:59', '2027-01-01 00:00:00'), DATEDIFF(day, '2026-12-31', '2027-01-01 13:00:00')", 0, "1|1"},
+        {"an impossible date in the stored form fails", "SELECT DATEDIFF(day, '2026-02-30', '2026-03-01')", -1, ""},
         {"DATEADD to a month end", "SELECT DATEADD(month, 1, '2026-01-31'), DATEADD(day, -1, '2026-03-01')", 0, "2026-02-28 00:00:00|2026-02-28 00:00:00"},
         {"YEAR MONTH DAY", "SELECT YEAR(BillDate), MONTH(BillDate), DAY(BillDate) FROM G WHERE SelfID = '00002'", 0, "2026|12|31"},
         {"a date literal matches a stored midnight", "SELECT SelfID FROM G WHERE BillDate = '2026-12-01'", 0, "00001"},
