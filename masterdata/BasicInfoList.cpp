@@ -437,10 +437,20 @@ bool TfrmBasicInfo::event(QEvent* e)
 
 // ---- record operations --------------------------------------------------------------------------
 
-void TfrmBasicInfo::tbAddClick() { RunRecordOperation('A', 0); }
+void TfrmBasicInfo::LogCommand(const QAction* item)
+{
+    WriteWorkLog(windowTitle(), item->text(), GetUserName() + item->text());
+}
+
+void TfrmBasicInfo::tbAddClick()
+{
+    LogCommand(tbAdd);
+    RunRecordOperation('A', 0);
+}
 void TfrmBasicInfo::tbCopyAddClick() { RunRecordOperation('A', 1); }
 void TfrmBasicInfo::tbEditClick()
 {
+    LogCommand(tbEdit);
     RunRecordOperation(AppInfo().DeployMode == 'm' || !CheckRight(m_module, 3, false) ? 'R' : 'M', 0);
 }
 void TfrmBasicInfo::tbDelClick()
@@ -450,6 +460,7 @@ void TfrmBasicInfo::tbDelClick()
 }
 void TfrmBasicInfo::tbClassClick()
 {
+    LogCommand(tbClass);
     RunRecordOperation('S', 1);
     LoadClassTree(m_currentClass);
 }
@@ -653,6 +664,8 @@ bool TfrmBasicInfo::DeleteBasicInfoRows()
                 Say(QStringLiteral("提示信息"), message);
             return false;
         }
+        WriteWorkLog(windowTitle(), tbDel->text(),
+                     GetUserName() + QStringLiteral("删除[") + Cell(2, r) + QLatin1Char(']'));
         MainGrid->DeleteRow(r);
     }
     return true;
@@ -851,6 +864,7 @@ void TfrmBasicInfo::RunSearch()
 
 void TfrmBasicInfo::tbCutClick()
 {
+    LogCommand(tbCut);
     m_cutList.clear();
     QList<int> rows;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
@@ -883,6 +897,7 @@ void TfrmBasicInfo::tbCutClick()
 
 void TfrmBasicInfo::tbPasteClick()
 {
+    LogCommand(tbPaste);
     if (!CheckRight(m_module, 3, true) || m_cutList.isEmpty() || m_table.isEmpty())
         return;
     QString target;

@@ -81,6 +81,8 @@ protected:
 
 private:
     void SetupBasicInfoKind();
+    // The work-log line of a command: window caption, command caption, operator + caption.
+    void LogCommand(const QAction* item);
     void FillKindRows();
     void UpdateListRow(QChar op, const QString& selfId, const std::function<bool(bool, int, QString&)>& values);
     void RunRecordOperation(QChar op, int copyFlag);

@@ -227,17 +227,31 @@ TEST_F(ListSearch, EachKindKeepsItsOwnColumnLayout)
     EXPECT_GT(width(employees), 0);
 }
 
-TEST_F(ListSearch, OpeningAListWritesItsWorkLogLine)
+TEST_F(ListSearch, OpeningAListAndItsCommandsWriteWorkLogLines)
 {
     WorkLogState().Enabled = true;
     {
-        TfrmBasicInfo w(305, 'E', QStringLiteral("00000"), 0);
+        TfrmBasicInfo w(304, 'B', QStringLiteral("00000"), 0);
+        ASSERT_TRUE(w.ShowBasicInfoData());
+        w.SelectClass(QStringLiteral("00002"));
+        w.SelectRow(rowOf(w, QStringLiteral("丙公司")));
+        w.tbEditClick(); // the dialog is cancelled
+        w.tbCutClick();
+        ScopedMessageAnswers yes({QStringLiteral("myok")});
+        w.SelectRow(rowOf(w, QStringLiteral("丙公司")));
+        w.tbDelClick();
     }
     WorkLogState().Enabled = false;
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ModuleName || '|' || ModuleEvent || '|' || WorkContent FROM SRV_WorkLog "
-                                    "ORDER BY rowid DESC LIMIT 1"))
-                  .toString(),
-              QStringLiteral("基本信息-公司职员|打开|") + GetUserName() + QStringLiteral("打开基本信息-公司职员"));
+    QStringList lines;
+    store::Stmt s(db->handle(), QStringLiteral("SELECT ModuleName, ModuleEvent, WorkContent FROM SRV_WorkLog ORDER BY rowid"));
+    while (s.step())
+        lines << s.text(0) + QLatin1Char('|') + s.text(1) + QLatin1Char('|') + s.text(2);
+    const QString caption = QStringLiteral("基本信息-往来单位|");
+    const QString user = GetUserName();
+    EXPECT_EQ(lines, (QStringList{caption + QStringLiteral("打开|") + user + QStringLiteral("打开基本信息-往来单位"),
+                                  caption + QStringLiteral("修改|") + user + QStringLiteral("修改"),
+                                  caption + QStringLiteral("剪切|") + user + QStringLiteral("剪切"),
+                                  caption + QStringLiteral("删除|") + user + QStringLiteral("删除[丙公司]")}));
 }
 
 } // namespace
