@@ -24,6 +24,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtCore/QTimer>
@@ -45,6 +46,15 @@
 using namespace ycb::bills;
 
 namespace {
+
+// The selection filter of a header pick: accounts by the bill's payment rule, partners narrowed
+// to the bill's side.
+int headerPickFilter(QChar kind, int billType)
+{
+    if (kind == QLatin1Char('A'))
+        return BillAccountFilter(billType);
+    return GetBillSelectFilter(kind, billType, 0);
+}
 
 const QString kRoot = QStringLiteral("00000");
 const char kTagProperty[] = "ycbTag";
@@ -1363,7 +1373,7 @@ void TfrmBillSellBuy::edtBillDateDblClick(QWidget* sender)
         if (sender == stock_edit && (BillType == 137 || BillType == 223) && SysOption(171))
             options |= 0x4000;
         chosen = SelectBasic(kind, QChar(32), search, root, StockID, BillType, options, picks,
-                             kind == QLatin1Char('A') ? BillAccountFilter(BillType) : 0);
+                             headerPickFilter(kind, BillType));
     }
     if (!chosen || picks.isEmpty())
         return;
@@ -1448,7 +1458,7 @@ bool TfrmBillSellBuy::edtBillDateKeyDown(QWidget* sender, int key, Qt::KeyboardM
         options |= 0x4000;
     ycb::TBaseArray picks;
     if (!SelectBasic(kind, QChar(32), e->text(), root, QString(), BillType, options, picks,
-                     kind == QLatin1Char('A') ? BillAccountFilter(BillType) : 0)
+                     headerPickFilter(kind, BillType))
         || picks.isEmpty())
         return true;
     SelectedRecords = picks;

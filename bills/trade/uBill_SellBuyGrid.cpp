@@ -20,6 +20,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtWidgets/QCheckBox>
@@ -429,7 +430,8 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
         stock = StockID2;
     const quint16 flags = quint16((mode == QLatin1Char('A') ? 2087 : 39) | PickerOptions);
     ycb::TBaseArray picks;
-    if (!SelectBasic(QLatin1Char('P'), searchKind, filter, QString(), stock, BillType, flags, picks, 0, ClientID)
+    if (!SelectBasic(QLatin1Char('P'), searchKind, filter, QString(), stock, BillType, flags, picks, GetBillStockKind(BillType),
+                     ClientID)
         || picks.isEmpty())
         return;
     if (picks.size() == 1) {
