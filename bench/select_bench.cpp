@@ -1,5 +1,6 @@
 // The goods picker's search over a catalogue of 100,000 goods: the text typed in the search edit,
-// the server's search, the pull over loopback TCP and the filling of the grid the user then sees.
+// the server's search, the pull over loopback TCP and the filling of the grid until the user sees
+// its first screen (the WholeResult variants: until the last row is in).
 // Argument 0 types a model number that a dozen goods share; argument 1 a goods name that every
 // tenth goods has (10,000 rows). The stock variant lists the figures of the bill's warehouse.
 #include "controls/grid/StringExGrid.h"
@@ -114,7 +115,8 @@ Fixture& fixture()
 }
 
 // One search as the user runs it: the text typed into the search edit and Enter.
-void searchGoods(benchmark::State& state, bool withStock)
+// `wholeResult` times the search until the last row is in the grid, not only its first screen.
+void searchGoods(benchmark::State& state, bool withStock, bool wholeResult = false)
 {
     fixture();
     SetSysOption(9, withStock);
@@ -125,15 +127,33 @@ void searchGoods(benchmark::State& state, bool withStock)
     dlg.BillType = 115;
     dlg.Inidata('P', '0', QString(), QString(), QStringLiteral("00001"), 0x0027);
     dlg.SetupColumns();
+    auto listed = [&dlg] {
+        int rows = 0;
+        while (rows + 1 < dlg.MainGrid->RowCount() && !dlg.MainGrid->GetGridCell(3, rows + 1).isEmpty())
+            ++rows;
+        return rows;
+    };
     int rows = 0;
     for (auto _ : state) {
         dlg.cbxFiltr->setCurrentIndex(0);
         dlg.edtFiltrValue->setText(text);
         dlg.SearchNow();
-        rows = 0;
-        while (rows + 1 < dlg.MainGrid->RowCount() && !dlg.MainGrid->GetGridCell(3, rows + 1).isEmpty())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
+        // The first screen is on the grid once SearchNow returns.
+        const int first = listed();
+        benchmark::DoNotOptimize(first);
+        if (first < std::min(expected, int(TfrmSelectBasic::FirstScreenRows))) {
+            state.SkipWithError("the first screen is incomplete");
+            break;
+        }
+        // The rest of the result follows from the event loop; the user already sees the screen.
+        state.PauseTiming();
+        if (wholeResult)
+            state.ResumeTiming();
+        while (dlg.RestPending())
+            QCoreApplication::processEvents();
+        rows = listed();
+        if (!wholeResult)
+            state.ResumeTiming();
     }
     if (rows != expected)
         state.SkipWithError(QStringLiteral("the search listed %1 goods, not %2").arg(rows).arg(expected).toStdString().c_str());
@@ -151,6 +171,18 @@ void BM_SearchGoods100kWithStock(benchmark::State& state)
     searchGoods(state, true);
 }
 BENCHMARK(BM_SearchGoods100kWithStock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SearchGoods100kWholeResult(benchmark::State& state)
+{
+    searchGoods(state, false, true);
+}
+BENCHMARK(BM_SearchGoods100kWholeResult)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SearchGoods100kWithStockWholeResult(benchmark::State& state)
+{
+    searchGoods(state, true, true);
+}
+BENCHMARK(BM_SearchGoods100kWithStockWholeResult)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -35,17 +35,20 @@ int SrvSelectClassList(const TSelectContext& ctx, const QString& parentId, TClie
                  ctx.LinkExtra, ctx.BillType, ctx.SpecialPrice, ctx.ExtraMode, 0});
 }
 
-int SrvSelectSearch(const TSelectContext& ctx, const QStringList& filterSlots, const QString& table, TClientDataSet& into)
+int SrvSelectSearch(const TSelectContext& ctx, const QStringList& filterSlots, const QString& table, TClientDataSet& into,
+                    int firstRows)
 {
     QVariantList args{ctx.UserID, ctx.CompanyID};
     appendFilterSlots(args, filterSlots);
-    args << table << ctx.FilterMode << ctx.StockID << ctx.LinkID << ctx.LinkExtra << ctx.SpecialPrice << ctx.ExtraMode
-         << 0;
+    args << table << ctx.FilterMode << ctx.StockID << ctx.LinkID << ctx.LinkExtra << ctx.SpecialPrice << ctx.ExtraMode;
+    if (firstRows > 0)
+        args << firstRows;
+    args << 0;
     return pull(into, 1137, args);
 }
 
 int SrvSelectStockList(const TSelectContext& ctx, const QString& parentId, const QStringList& filterSlots, int searchFlag,
-                       TClientDataSet& into)
+                       TClientDataSet& into, int firstRows)
 {
     const bool lots = ctx.Kind == QLatin1Char('K') || ctx.Kind == QLatin1Char('O');
     QStringList s = filterSlots;
@@ -56,7 +59,10 @@ int SrvSelectStockList(const TSelectContext& ctx, const QString& parentId, const
     QVariantList args{ctx.UserID, ctx.CompanyID, QString(ctx.Kind), parentId, ctx.StockID,
                       lots ? ctx.LinkExtra2 : QString()};
     appendFilterSlots(args, s);
-    args << ctx.BillType << searchFlag << ctx.FilterMode << ctx.LinkID << ctx.SpecialPrice << ctx.ExtraMode << 0;
+    args << ctx.BillType << searchFlag << ctx.FilterMode << ctx.LinkID << ctx.SpecialPrice << ctx.ExtraMode;
+    if (firstRows > 0)
+        args << firstRows;
+    args << 0;
     return pull(into, 1129, args);
 }
 

@@ -22,12 +22,14 @@ struct TSelectContext {
 
 // 1182: one class level of the kind.
 int SrvSelectClassList(const TSelectContext& ctx, const QString& parentId, TClientDataSet& into);
+// A `firstRows` above 0 asks the list calls for that many rows from the top only.
 // 1137: a text search over `table`; `filterSlots` holds the seven filter filterSlots (missing ones empty).
-int SrvSelectSearch(const TSelectContext& ctx, const QStringList& filterSlots, const QString& table, TClientDataSet& into);
+int SrvSelectSearch(const TSelectContext& ctx, const QStringList& filterSlots, const QString& table, TClientDataSet& into,
+                    int firstRows = 0);
 // 1129: goods, warehouses or positions with their stock; searchFlag 1 searches below `parentId`.
 // Warehouses and positions send LinkExtra in slot 5 and LinkExtra2 beside the warehouse.
 int SrvSelectStockList(const TSelectContext& ctx, const QString& parentId, const QStringList& filterSlots, int searchFlag,
-                       TClientDataSet& into);
+                       TClientDataSet& into, int firstRows = 0);
 // 1081: the record `text` names exactly: 1, 999999979 by a serial number, 999999956 by a batch.
 int SrvFindBasicByCode(const TSelectContext& ctx, const QString& table, QChar mode, const QString& text,
                        TClientDataSet& into);

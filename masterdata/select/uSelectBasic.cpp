@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <QTimer>
 
 using ycb::TBaseArray;
 using ycb::TBaseRecord;
@@ -207,25 +208,41 @@ QList<ColumnSpec> furtherColumns(const TfrmSelectBasic& d)
     return {};
 }
 
-// The text of one further cell: quantities and balances rounded by their decimal kinds.
-QString cellText(const TClientDataSet& ds, const QString& field, int format)
+// A field looked up once for a whole fill: every row reads through the same column.
+QString text(const TField* f) { return f ? f->AsString() : QString(); }
+int whole(const TField* f) { return f ? int(f->AsFloat()) : 0; }
+double real(const TField* f) { return f ? f->AsFloat() : 0.0; }
+
+// A further column of the grid with its source fields resolved.
+struct FurtherCell {
+    const TField* field = nullptr;
+    const TField* less = nullptr; // subtracted from the field for the balance columns
+    int format = cfText;
+};
+
+FurtherCell furtherCell(const TClientDataSet& ds, const QString& field, int format)
 {
-    const TField* f = ds.FindField(field);
-    switch (format) {
+    FurtherCell c{ds.FindField(field), nullptr, format};
+    if (format == cfReceivable)
+        c.less = ds.FindField(QStringLiteral("PayableSumTo"));
+    else if (format == cfPrepaid)
+        c.less = ds.FindField(QStringLiteral("PrePayableSumTo"));
+    return c;
+}
+
+// The text of one further cell: quantities and balances rounded by their decimal kinds.
+QString cellText(const FurtherCell& c)
+{
+    switch (c.format) {
     case cfQuantity:
-        return f ? RoundByKindText(dkQuantity, f->AsFloat()) : QString();
-    case cfReceivable: {
-        const TField* other = ds.FindField(QStringLiteral("PayableSumTo"));
-        return RoundByKindText(dkAmount, (f ? f->AsFloat() : 0) - (other ? other->AsFloat() : 0));
-    }
-    case cfPrepaid: {
-        const TField* other = ds.FindField(QStringLiteral("PrePayableSumTo"));
-        return RoundByKindText(dkAmount, (f ? f->AsFloat() : 0) - (other ? other->AsFloat() : 0));
-    }
+        return c.field ? RoundByKindText(dkQuantity, c.field->AsFloat()) : QString();
+    case cfReceivable:
+    case cfPrepaid:
+        return RoundByKindText(dkAmount, real(c.field) - real(c.less));
     case cfDate:
-        return f && !f->IsNull() ? f->AsString().left(10) : QString();
+        return c.field && !c.field->IsNull() ? c.field->AsString().left(10) : QString();
     default:
-        return f ? f->AsString() : QString();
+        return text(c.field);
     }
 }
 
@@ -622,13 +639,20 @@ TSelectContext contextOf(const TfrmSelectBasic& d)
 }
 } // namespace
 
-int TfrmSelectBasic::stockList(const QString& parent, const QStringList& filterSlots, int searchFlag)
+int TfrmSelectBasic::stockList(const QString& parent, const QStringList& filterSlots, int searchFlag, int firstRows)
 {
-    return SrvSelectStockList(contextOf(*this), parent, filterSlots, searchFlag, *BasicDataSet);
+    return SrvSelectStockList(contextOf(*this), parent, filterSlots, searchFlag, *BasicDataSet, firstRows);
+}
+
+void TfrmSelectBasic::cancelRest()
+{
+    ++m_listing;
+    m_restPending = false;
 }
 
 void TfrmSelectBasic::listClass(const QString& classId, int searchFlag)
 {
+    cancelRest();
     ListClassID = classId;
     CurrentID = classId;
     if (UsesStockList()) {
@@ -650,15 +674,16 @@ int TfrmSelectBasic::search(int slot, const QString& text)
     return searchSlots(filterSlots);
 }
 
-int TfrmSelectBasic::searchSlots(QStringList filterSlots)
+int TfrmSelectBasic::searchSlots(QStringList filterSlots, int firstRows)
 {
+    cancelRest();
     if (UsesStockList()) {
         // Goods are searched over every class, warehouses and positions inside the open one.
         for (QString& t : filterSlots)
             t = t.trimmed();
-        stockList(Kind == QLatin1Char('P') ? QString() : ListClassID, filterSlots, 1);
+        stockList(Kind == QLatin1Char('P') ? QString() : ListClassID, filterSlots, 1, firstRows);
     } else {
-        SrvSelectSearch(contextOf(*this), filterSlots, TableName, *BasicDataSet);
+        SrvSelectSearch(contextOf(*this), filterSlots, TableName, *BasicDataSet, firstRows);
     }
     return BasicDataSet->Active() ? BasicDataSet->RecordCount() : 0;
 }
@@ -831,59 +856,75 @@ void TfrmSelectBasic::FillSelectGrid()
         TStringExGrid* grid;
         ~EndUpdate() { grid->EndUpdate(); }
     } endUpdate{MainGrid};
-    for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        MainGrid->ClearRow(r);
-        link->ClearRow(r);
-    }
+    MainGrid->ClearAllRows();
+    link->ClearAllRows();
     MainGrid->SetRowCount(std::max(kMinRows, n + 2));
     link->SetRowCount(std::max(kMinRows, n + 2));
     if (!ds.Active())
         return;
     const bool axisRows = Kind == QLatin1Char('L') || Kind == QLatin1Char('S');
-    const char* axisOrder = Kind == QLatin1Char('L') ? "SizeOrder" : "ColorOrder";
+    const TField* axisOrder = axisRows ? ds.FindField(Kind == QLatin1Char('L') ? QStringLiteral("SizeOrder") : QStringLiteral("ColorOrder"))
+                                       : nullptr;
+    const TField* fSelf = ds.FindField(QStringLiteral("SelfID"));
+    const TField* fCode = ds.FindField(QStringLiteral("CodeName"));
+    const TField* fName = ds.FindField(QStringLiteral("LongName"));
+    const TField* fParent = ds.FindField(QStringLiteral("ParentID"));
+    const TField* fNodeIndex = ds.FindField(QStringLiteral("NodeIndex"));
+    const TField* fNodeSum = ds.FindField(QStringLiteral("NodeSum"));
+    const TField* fIndexId = ds.FindField(QStringLiteral("IndexID"));
+    const TField* fBillType = ds.FindField(QStringLiteral("BillType"));
+    const TField* fQuantity = ds.FindField(QStringLiteral("Quantity"));
+    const TField* fBarcode = ds.FindField(QStringLiteral("BarCode"));
+    const TField* fCombo = ds.FindField(QStringLiteral("IsComboWare"));
+    const TField* fService = ds.FindField(QStringLiteral("IsServiceWare"));
+    std::vector<FurtherCell> further;
+    further.reserve(size_t(m_colFields.size()));
+    for (int i = 0; i < m_colFields.size(); ++i)
+        further.push_back(furtherCell(ds, m_colFields[i], m_colFormats[i]));
+    const QString picked = QStringLiteral("1"), unpicked = QStringLiteral("0"), classMark = QStringLiteral(" ↓");
     QString lastSelf;
     int row = 0;
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        if (billTypes && !OffersBillType(num(ds, "BillType")))
+        if (billTypes && !OffersBillType(whole(fBillType)))
             continue;
-        const QString self = str(ds, "SelfID").trimmed();
-        if (axisRows && ds.FindField(QLatin1String(axisOrder))) {
+        const QString self = text(fSelf).trimmed();
+        if (axisOrder) {
             // All records of one colour (size) fill one row, a quantity per size (colour) column.
-            const int col = 3 + num(ds, axisOrder);
+            const int col = 3 + whole(axisOrder);
             const bool sameRow = row > 0 && self == lastSelf;
             if (!sameRow)
                 lastSelf = self;
             if (sameRow) {
                 if (col > 3 && col < MainGrid->ColCount())
-                    MainGrid->SetGridCell(col, row, RoundByKindText(dkQuantity, real(ds, "Quantity")));
+                    MainGrid->SetGridCell(col, row, RoundByKindText(dkQuantity, real(fQuantity)));
                 continue;
             }
             if (col > 3 && col < MainGrid->ColCount())
-                MainGrid->SetGridCell(col, row + 1, RoundByKindText(dkQuantity, real(ds, "Quantity")));
+                MainGrid->SetGridCell(col, row + 1, RoundByKindText(dkQuantity, real(fQuantity)));
         }
         ++row;
         if (billTypes) {
-            MainGrid->SetGridCell(2, row, str(ds, "LongName"));
-            link->SetGridCell(4, row, QString::number(num(ds, "BillType")));
+            MainGrid->SetGridCell(2, row, text(fName));
+            link->SetGridCell(4, row, QString::number(whole(fBillType)));
         } else {
-            MainGrid->SetGridCell(2, row, str(ds, "CodeName"));
-            MainGrid->SetGridCell(3, row, str(ds, "LongName"));
+            MainGrid->SetGridCell(2, row, text(fCode));
+            MainGrid->SetGridCell(3, row, text(fName));
         }
-        for (int i = 0; i < m_colFields.size(); ++i)
-            MainGrid->SetGridCell(4 + i, row, cellText(ds, m_colFields[i], m_colFormats[i]));
+        for (size_t i = 0; i < further.size(); ++i)
+            MainGrid->SetGridCell(4 + int(i), row, cellText(further[i]));
         link->SetGridCell(lRecNo, row, QString::number(ds.RecNo()));
         link->SetGridCell(lSelfID, row, self);
-        link->SetGridCell(lParentID, row, str(ds, "ParentID").trimmed());
-        link->SetGridCell(lNodeIndex, row, QString::number(num(ds, "NodeIndex")));
-        link->SetGridCell(lIndexID, row, QString::number(num(ds, "IndexID")));
+        link->SetGridCell(lParentID, row, text(fParent).trimmed());
+        link->SetGridCell(lNodeIndex, row, QString::number(whole(fNodeIndex)));
+        link->SetGridCell(lIndexID, row, QString::number(whole(fIndexId)));
         if (goodsLike) {
-            link->SetGridCell(lBarcode, row, str(ds, "BarCode"));
-            link->SetGridCell(lCombo, row, QString::number(num(ds, "IsComboWare")));
-            link->SetGridCell(lService, row, QString::number(num(ds, "IsServiceWare")));
-            MainGrid->SetGridCell(1, row, IsPicked(self) ? QStringLiteral("1") : QStringLiteral("0"));
+            link->SetGridCell(lBarcode, row, text(fBarcode));
+            link->SetGridCell(lCombo, row, QString::number(whole(fCombo)));
+            link->SetGridCell(lService, row, QString::number(whole(fService)));
+            MainGrid->SetGridCell(1, row, IsPicked(self) ? picked : unpicked);
         }
-        const bool isClass = num(ds, "NodeSum") >= 1;
-        MainGrid->SetGridCell(0, row, QString::number(row) + (isClass ? QStringLiteral(" ↓") : QString()));
+        const bool isClass = whole(fNodeSum) >= 1;
+        MainGrid->SetGridCell(0, row, isClass ? QString::number(row) + classMark : QString::number(row));
     }
     if (row + 2 < MainGrid->RowCount() && row + 2 >= kMinRows) {
         MainGrid->SetRowCount(row + 2);
@@ -1018,14 +1059,68 @@ void TfrmSelectBasic::SearchNow()
     } else if (cbxFiltr->currentIndex() >= 0 && cbxFiltr->currentIndex() < 7) {
         filterSlots[cbxFiltr->currentIndex()] = edtFiltrValue->text();
     }
+    // A search of a large catalogue may list thousands of records: the first screen is asked
+    // for alone and shown, the rest follows from the event loop.
+    // A large previous result is let go once the new screen is shown: dropping ten thousand rows
+    // costs more than listing sixty.
+    std::shared_ptr<TClientDataSet> previous;
+    if (BasicDataSet->Active() && BasicDataSet->RecordCount() > FirstScreenRows) {
+        previous = std::exchange(BasicDataSet, std::make_unique<TClientDataSet>());
+        BasicDataSet->RemoteServer = previous->RemoteServer;
+    }
+    bool more = false;
     if (std::all_of(filterSlots.begin(), filterSlots.end(), [](const QString& t) { return t.trimmed().isEmpty(); }))
         listClass(ListClassID);
     else
-        searchSlots(filterSlots);
+        more = searchSlots(filterSlots, FirstScreenRows) >= FirstScreenRows;
     FillSelectGrid();
+    if (previous)
+        QTimer::singleShot(0, this, [previous]() mutable { previous.reset(); });
+    if (more) {
+        m_restPending = true;
+        const int listing = m_listing;
+        QTimer::singleShot(0, this, [this, listing, filterSlots] {
+            if (listing == m_listing && m_restPending)
+                loadRest(filterSlots);
+        });
+    }
     if (!InstantSearch && !MainGrid->GetGridCell(3, 1).isEmpty())
         MainGrid->setFocus();
     tbAdd->setVisible(false);
+}
+
+// The whole result of the search whose first screen is shown. The current row, the top row and
+// the marked rows stay where the user left them; ticks are kept by the picks.
+void TfrmSelectBasic::loadRest(const QStringList& filterSlots)
+{
+    const int row = MainGrid->Row();
+    const int top = MainGrid->TopRow();
+    QList<int> marked;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (MainGrid->GetRowSelected(r))
+            marked << r;
+    try {
+        searchSlots(filterSlots);
+    } catch (const std::exception&) {
+        // The connection failed meanwhile (the next call reports it): the grid must not show
+        // rows the dataset lost.
+        FillSelectGrid();
+        return;
+    }
+    FillSelectGrid();
+    if (top > 0 && top < MainGrid->RowCount())
+        MainGrid->SetTopRow(top);
+    if (row > 0 && row < MainGrid->RowCount())
+        MainGrid->SetRow(row);
+    for (int r : marked)
+        if (r < MainGrid->RowCount())
+            MainGrid->SetRowSelected(r, true);
+}
+
+void TfrmSelectBasic::done(int r)
+{
+    cancelRest();
+    QDialog::done(r);
 }
 
 void TfrmSelectBasic::sbMoreFiltrClick()

@@ -36,8 +36,11 @@ public:
     void OpenClass(const QString& classId);
     void GoUpLevel();
     // Searches the filter slot of cbxFiltr for edtFiltrValue, or the panel's fields in their fixed
-    // slots; empty texts list the class again.
+    // slots; empty texts list the class again. A large result shows its first screen at once and
+    // the rest from the event loop right after (RestPending until then).
     void SearchNow();
+    bool RestPending() const { return m_restPending; }
+    static constexpr int FirstScreenRows = 60;
     void sbMoreFiltrClick();
     // Enter and the select item: a class row opens, a record row (or the ticked rows) is chosen.
     void tbSelectClick();
@@ -121,6 +124,8 @@ public:
     QAction* tbJob = nullptr;
     std::unique_ptr<TClientDataSet> BasicDataSet;
 
+    void done(int r) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -128,8 +133,12 @@ private:
     bool multiGoods() const;
     void listClass(const QString& classId, int searchFlag = 0);
     int search(int slot, const QString& text);
-    int searchSlots(QStringList filterSlots);
-    int stockList(const QString& parent, const QStringList& filterSlots, int searchFlag);
+    int searchSlots(QStringList filterSlots, int firstRows = 0);
+    int stockList(const QString& parent, const QStringList& filterSlots, int searchFlag, int firstRows = 0);
+    void cancelRest();
+    void loadRest(const QStringList& filterSlots);
+    int m_listing = 0;         // bumped by every listing: a pending rest belongs to one search
+    bool m_restPending = false;
     void loadAccounts();
     void maskColumns(int rows);
     QStringList m_colFields;   // source column of each further grid column (from column 4)

@@ -8,6 +8,7 @@
 #include "server/store/Db.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <QStringList>
 
@@ -24,6 +25,27 @@ void requireArgs(Call& c, int n, const char* method)
 {
     if (c.args().size() != n)
         throw MethodError((QStringLiteral("%1 takes %2 arguments").arg(QLatin1String(method)).arg(n)).toStdString());
+}
+
+// The list calls take an optional row limit ahead of their result: the dialog asks for its first
+// screen alone and for the rest once that is shown. 0, or a call without it, lists every row.
+qint64 rowLimit(Call& c, int plainCount, const char* method)
+{
+    if (c.args().size() == plainCount)
+        return 0;
+    if (c.args().size() != plainCount + 1)
+        throw MethodError((QStringLiteral("%1 takes %2 or %3 arguments").arg(QLatin1String(method)).arg(plainCount).arg(plainCount + 1))
+                              .toStdString());
+    return std::max<qint64>(0, c.integer(plainCount - 1));
+}
+
+// The LIMIT clause of a row limit, its value bound last.
+QString limitClause(qint64 limit, QVariantList* binds)
+{
+    if (limit <= 0)
+        return QString();
+    binds->append(limit);
+    return QStringLiteral(" LIMIT ?");
 }
 
 const QHash<QString, QString>& kindTables()
@@ -140,19 +162,27 @@ QStringList liveConditions(const QStringList& cols)
     return where;
 }
 
-// The LIKE test of a typed text: the text is matched literally anywhere in the column. The escape
-// clause is left out when the text holds no wildcard, as it costs on every row of a large scan.
-QString likeTest(const QString& column, const QString& text)
+// The test that a column contains a typed text literally, its bind appended. LIKE folds ASCII
+// letters only, so a text without letters or wildcards (a Chinese name, a number) is found exactly
+// as instr finds it, and instr costs far less on every row of a large scan. The escape clause is
+// left out when the text holds no wildcard, for the same reason.
+QString containsTest(const QString& column, const QString& text, QVariantList* binds)
 {
-    const bool wild = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) || text.contains(QLatin1Char('\\'));
-    return column + (wild ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
-}
-
-QString likePattern(const QString& text)
-{
+    bool letters = false;
+    bool wild = false;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        letters = letters || (u < 128 && ch.isLetter());
+        wild = wild || u == u'%' || u == u'_' || u == u'\\';
+    }
+    if (!letters && !wild) {
+        binds->append(text);
+        return QStringLiteral("instr(") + column + QStringLiteral(", ?) > 0");
+    }
     QString p = text;
     p.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + p + QLatin1Char('%');
+    binds->append(QLatin1Char('%') + p + QLatin1Char('%'));
+    return column + (wild ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
 }
 
 // Rows of `sql` on the basic provider; `found` decides the result code of a good read.
@@ -190,8 +220,7 @@ void slotConditions(Call& c, const QString& table, const QStringList& cols, int 
         QStringList any;
         for (const QString& col : columns)
             if (has(cols, col)) {
-                any.append(likeTest(QStringLiteral("t.") + quoted(col), s));
-                binds->append(likePattern(s));
+                any.append(containsTest(QStringLiteral("t.") + quoted(col), s, binds));
             }
         where->append(any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     };
@@ -260,7 +289,7 @@ void prepareBillTypes(Call& c, const QString& parent)
 
 // Serial numbers in stock with their goods: the goods fields of the returned record, the serial
 // number and its memo. Slots: 0 quick, 1 goods code, 2 goods name, 3 barcode, 4 serial, 5 memo.
-void searchSerials(Call& c, store::Db& db)
+void searchSerials(Call& c, store::Db& db, qint64 limit)
 {
     const QString goods = QStringLiteral("AAAAAFT");
     const QStringList cols = columnsOf(db, goods);
@@ -272,8 +301,7 @@ void searchSerials(Call& c, store::Db& db)
             return;
         QStringList any;
         for (const QString& col : columns) {
-            any.append(likeTest(col, text));
-            binds.append(likePattern(text));
+            any.append(containsTest(col, text, &binds));
         }
         where.append(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     };
@@ -294,12 +322,12 @@ void searchSerials(Call& c, store::Db& db)
         binds.append(company);
     }
     where.append(visibleCondition(c, goods, &binds));
-    const int n = prepareRows(c, db,
-                              QStringLiteral("SELECT %1, s.SerialNo AS SerialNo, s.Memo AS SerialMemo, s.StockID AS SerialStockID "
-                                             "FROM AAAAAEW s JOIN AAAAAFT t ON t.SelfID = s.WareID WHERE %2 "
-                                             "ORDER BY t.CodeName, s.SerialNo")
-                                  .arg(selectList(cols, goods), where.join(QStringLiteral(" AND "))),
-                              binds);
+    QString sql = QStringLiteral("SELECT %1, s.SerialNo AS SerialNo, s.Memo AS SerialMemo, s.StockID AS SerialStockID "
+                                 "FROM AAAAAEW s JOIN AAAAAFT t ON t.SelfID = s.WareID WHERE %2 "
+                                 "ORDER BY t.CodeName, s.SerialNo")
+                      .arg(selectList(cols, goods), where.join(QStringLiteral(" AND ")));
+    sql += limitClause(limit, &binds);
+    const int n = prepareRows(c, db, sql, binds);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -402,7 +430,7 @@ void selectClassList(Call& c)
 // never found).
 void selectSearch(Call& c)
 {
-    requireArgs(c, 17, "SrvSelectSearch");
+    const qint64 limit = rowLimit(c, 17, "SrvSelectSearch");
     store::Db& db = requireDb(c);
     if (c.text(9).trimmed().compare(QLatin1String("BillType"), Qt::CaseInsensitive) == 0) {
         c.requireOwnUser(0);
@@ -410,7 +438,7 @@ void selectSearch(Call& c)
     }
     const QString table = requireTable(c.text(9));
     if (table == QLatin1String("AAAAAEW"))
-        return searchSerials(c, db);
+        return searchSerials(c, db, limit);
     requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
     QVariantList binds = listBinds(c, table);
@@ -420,11 +448,10 @@ void selectSearch(Call& c)
     slotConditions(c, table, cols, 2, &where, &binds);
     where.append(partnerCondition(table, c.integer(10)));
     where.append(visibleCondition(c, table, &binds));
-    const int n = prepareRows(c, db,
-                              QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
-                                                                                 where.join(QStringLiteral(" AND ")))
-                                  + orderBy(cols),
-                              binds);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table, where.join(QStringLiteral(" AND ")))
+                  + orderBy(cols);
+    sql += limitClause(limit, &binds);
+    const int n = prepareRows(c, db, sql, binds);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -560,7 +587,7 @@ QString lotCondition(const QString& batch, QVariantList* binds)
 // lots of the line's goods in each; positions with the goods' lots on each.
 void selectStockList(Call& c)
 {
-    requireArgs(c, 20, "SrvSelectStockList");
+    const qint64 limit = rowLimit(c, 20, "SrvSelectStockList");
     store::Db& db = requireDb(c);
     const QString kind = c.text(2).trimmed().toUpper();
     const QString parent = c.text(3).trimmed();
@@ -632,6 +659,7 @@ void selectStockList(Call& c)
     sql += has(cols, QStringLiteral("OrderNo")) ? QStringLiteral(" ORDER BY t.OrderNo, t.SelfID") : QStringLiteral(" ORDER BY t.SelfID");
     if (kind != QLatin1String("P"))
         sql += QStringLiteral(", lots.WareOrder");
+    sql += limitClause(limit, &binds);
     wire::Packet packet;
     QString error;
     if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
