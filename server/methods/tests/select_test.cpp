@@ -70,6 +70,36 @@ protected:
         return out;
     }
 
+    // SelfIDs of the rows prepared on BasicProvider by `r`, in the order the server listed them.
+    QStringList listed(wire::Channel& ch, const wire::Reply& r)
+    {
+        QStringList out;
+        if (!r.error.isEmpty() || code(r) < 0)
+            return out;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("BasicProvider");
+        const wire::Reply p = ch.call(pull);
+        if (!p.packet)
+            return out;
+        const int id = p.packet->fieldIndex(QStringLiteral("SelfID"));
+        for (const QVariantList& row : p.packet->rows)
+            out << row[id].toString();
+        return out;
+    }
+    // 1137 over the goods with the quick-search slot filled.
+    static QVariantList searchArgs(const QString& quick)
+    {
+        return {kAdmin, kCompany, quick, QString(), QString(), QString(), QString(), QString(), QString(),
+                QStringLiteral("AAAAAFT"), 0, QString(), QString(), QString(), 0, 0, 0};
+    }
+    // The same call asking for the first `rows` rows only (the optional argument before the result).
+    static QVariantList limited(QVariantList args, int rows)
+    {
+        args.insert(args.size() - 1, rows);
+        return args;
+    }
+
     QString tools, jacks, jack, wrench, main, hidden, partnerA, partnerB;
 };
 
@@ -121,6 +151,57 @@ TEST_F(SelectMethods, StockListingOfAClassOrASearchBelowIt)
         const QMap<QString, double> got =
             rows(*admin, call(*admin, 1129, stockArgs(kAdmin, "P", tools, c.searchFlag, 0, {}, c.specialPrice, QString::fromUtf8(c.quick))));
         EXPECT_EQ(got.keys(), c.ids) << c.searchFlag << c.specialPrice << c.quick;
+    }
+}
+
+TEST_F(SelectMethods, QuickSearchMatchesTheTypedTextLiterallyAndLettersInEitherCase)
+{
+    const QString plug = add(QStringLiteral("AAAAAFT"), tools, {{"CodeName", "X1234"}, {"LongName", "火花塞 X1234"}});
+    const QString plug2 = add(QStringLiteral("AAAAAFT"), tools, {{"CodeName", "x12345"}, {"LongName", "铱金火花塞"}});
+    const QString sale = add(QStringLiteral("AAAAAFT"), tools, {{"CodeName", "W50%"}, {"LongName", "折扣装"}});
+    const QString under = add(QStringLiteral("AAAAAFT"), tools, {{"CodeName", "W500"}, {"LongName", "a_b"}});
+    add(QStringLiteral("AAAAAFT"), tools, {{"CodeName", "W5"}, {"LongName", "axb"}}); // "a_b" must not find it
+    struct Case {
+        const char* text;
+        QStringList ids;
+    } cases[] = {
+        {"火花塞", {plug, plug2}},  // no letters: matched exactly
+        {"x1234", {plug, plug2}},   // letters in either case
+        {"X1234", {plug, plug2}},
+        {"1234", {plug, plug2}},
+        {"50%", {sale}},            // a wildcard is a literal character
+        {"a_b", {under}},
+        {"500", {under}},
+        {"千斤", {jack}},
+        {"火花塞X", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList got = listed(*admin, call(*admin, 1137, searchArgs(QString::fromUtf8(c.text))));
+        QStringList expected = c.ids;
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected) << c.text;
+    }
+}
+
+TEST_F(SelectMethods, ListCallsAskedForTheirFirstRowsGiveTheTopOfTheWholeList)
+{
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("AAAAAFT"), jacks, {{"CodeName", QStringLiteral("J%1").arg(i)}, {"LongName", QStringLiteral("千斤顶%1").arg(i)}});
+    const QVariantList search = searchArgs(QStringLiteral("千斤"));
+    const QVariantList stock = stockArgs(kAdmin, "P", QString(), 1, 0, {}, 0, QStringLiteral("千斤"));
+    struct Case {
+        int method;
+        QVariantList args;
+    } cases[] = {{1137, search}, {1129, stock}};
+    for (const Case& c : cases) {
+        const QStringList all = listed(*admin, call(*admin, c.method, c.args));
+        ASSERT_EQ(all.size(), 6) << c.method;
+        for (int n : {1, 3, 6, 10})
+            EXPECT_EQ(listed(*admin, call(*admin, c.method, limited(c.args, n))), all.mid(0, n)) << c.method << " " << n;
+        // 0 asks for every row; one argument more than that is refused.
+        EXPECT_EQ(listed(*admin, call(*admin, c.method, limited(c.args, 0))), all) << c.method;
+        EXPECT_FALSE(call(*admin, c.method, limited(limited(c.args, 2), 2)).error.isEmpty()) << c.method;
     }
 }
 
