@@ -1,5 +1,6 @@
 // Goods records: the master save (1002), the base unit's prices with the price formulas (1334),
-// the extended attributes (1339) and the auxiliary units (1343). The master save keeps the
+// the extended attributes (1339), the auxiliary units (1343), the components of combo goods
+// (3072/3073), the enhanced pictures (3393) and the safety-stock figures (1357). The master save keeps the
 // class tree right through the schema's tree functions; every write is checked before anything
 // is stored, so a refused call leaves the stored record as it was.
 #include "server/core/Log.h"
@@ -9,6 +10,7 @@
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -743,6 +745,179 @@ void loadWareStockQty(Call& c)
     c.setResult(0);
 }
 
+// ---- combo goods (3072, 3073) -------------------------------------------------------------------
+
+const QString kCombo = QStringLiteral("AAAACWC");
+
+// The goods has components of its own: it cannot itself be a component (no combo holds itself,
+// however deep).
+bool hasComponents(store::Db& db, const QString& goods)
+{
+    return value(db, QStringLiteral("SELECT 1 FROM AAAACWC WHERE ParentWareID = ? LIMIT 1"), {goods}).isValid();
+}
+
+// The unit is the goods' base unit or one of its auxiliary units.
+bool unitOfGoods(store::Db& db, const QString& goods, const QString& unit)
+{
+    return value(db,
+                 QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ?1 AND IFNULL(UnitID, '') = ?2 "
+                                "UNION ALL SELECT 1 FROM AAAAADK WHERE WareID = ?1 AND UnitID = ?2 LIMIT 1"),
+                 {goods, unit})
+        .isValid();
+}
+
+void requireGoodsModify(Call& c)
+{
+    if (!holdsRight(c, kGoodsModule, 2))
+        requireRight(c, kGoodsModule, 3);
+}
+
+// 3072: user, company, op ('D' every row of the combo, 'I' one row), combo goods, component,
+// unit, unit rate, quantity, wholesale price, retail price, amount, remark, row number, var
+// result. A row is refused (-1) unless the component is other live goods without components of
+// its own, the unit is one of the component's, the rate and quantity are above 0 and the
+// prices are not negative.
+void saveComboWare(Call& c)
+{
+    requireArgs(c, 14, "SrvComboWare");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    requireGoodsModify(c);
+    const QString op = c.text(2).trimmed().toUpper();
+    const QString combo = c.text(3).trimmed();
+    if (op != QLatin1String("D") && op != QLatin1String("I"))
+        throw MethodError("SrvComboWare: unknown operation " + op.toStdString());
+    requireRecordRight(c, db, combo, 2);
+    if (!isLiveGoods(db, combo))
+        return c.setResult(-1);
+    if (op == QLatin1String("D"))
+        return c.setResult(run(db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}) ? 0 : -1);
+
+    const QString part = c.text(4).trimmed();
+    const QString unit = c.text(5).trimmed();
+    static const QList<Field> fields{{6, "UnitRate", T::Price},  {7, "Quantity", T::Price},
+                                     {8, "Price", T::Price},     {9, "PriceRetail", T::Price},
+                                     {10, "SumTo", T::Real},     {11, "Memo", T::Text, 200},
+                                     {12, "RowNo", T::Int}};
+    QVariantMap v;
+    if (!readFields(c, fields, &v) || !inRange(v, "RowNo", 0, 99999) || v.value(QStringLiteral("UnitRate")).toDouble() <= 0
+        || v.value(QStringLiteral("Quantity")).toDouble() <= 0)
+        return c.setResult(-1);
+    if (part == combo || !isLiveGoods(db, part) || hasComponents(db, part) || !unitOfGoods(db, part, unit))
+        return c.setResult(-1);
+    const bool ok = run(db,
+                        QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitID, UnitRate, Quantity, Price, "
+                                       "PriceRetail, SumTo, Memo, RowNo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {combo, part, unit, v.value(QStringLiteral("UnitRate")), v.value(QStringLiteral("Quantity")),
+                         v.value(QStringLiteral("Price")), v.value(QStringLiteral("PriceRetail")),
+                         v.value(QStringLiteral("SumTo")), v.value(QStringLiteral("Memo")),
+                         v.value(QStringLiteral("RowNo"))});
+    c.setResult(ok ? 0 : -1);
+}
+
+// 3073: user, company, combo goods, var result. The components in row order on QueryProvider.
+void loadComboWare(Call& c)
+{
+    requireArgs(c, 4, "SrvComboWare");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    const QString combo = c.text(2).trimmed();
+    if (!md::recordAllowed(c, db, kGoods, combo, 2)) {
+        c.clearPrepared(QStringLiteral("QueryProvider"));
+        return c.setResult(-1);
+    }
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(db.handle(),
+                            QStringLiteral("SELECT G.CodeName AS PCodeName, G.LongName AS PLongName, "
+                                           "IFNULL(U.LongName, '') AS UnitName, C.UnitRate, C.Quantity, C.Price, "
+                                           "C.PriceRetail, C.SumTo, C.Memo, C.ComboID, C.WareID, C.UnitID "
+                                           "FROM AAAACWC C LEFT JOIN AAAAAFT G ON G.SelfID = C.WareID "
+                                           "LEFT JOIN AAAAAFN U ON U.SelfID = C.UnitID AND IFNULL(C.UnitID, '') <> '' "
+                                           "WHERE C.ParentWareID = ? ORDER BY C.RowNo, C.ComboID"),
+                            {combo}, &packet, &error)) {
+        logLine(QStringLiteral("%1: combo goods load failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(QStringLiteral("QueryProvider"));
+        return c.setResult(-1);
+    }
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
+}
+
+// ---- enhanced pictures (3393) -------------------------------------------------------------------
+
+constexpr int kMaxPictureBytes = 16 * 1024 * 1024;
+
+// 3393: user, company, op ('D' every picture of the goods, 'I' one), goods, picture name, "",
+// picture bytes (unassigned for 'D' or an empty picture), "", var result.
+void saveEnhancedPictures(Call& c)
+{
+    requireArgs(c, 9, "SrvSaveEnhancedPictures");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    requireGoodsModify(c);
+    const QString op = c.text(2).trimmed().toUpper();
+    const QString goods = c.text(3).trimmed();
+    if (op != QLatin1String("D") && op != QLatin1String("I"))
+        throw MethodError("SrvSaveEnhancedPictures: unknown operation " + op.toStdString());
+    requireRecordRight(c, db, goods, 2);
+    if (!isLiveGoods(db, goods))
+        return c.setResult(-1);
+    if (op == QLatin1String("D"))
+        return c.setResult(run(db, QStringLiteral("DELETE FROM AAAACIF WHERE WareID = ?"), {goods}) ? 0 : -1);
+    static const QList<Field> fields{{4, "PictureName", T::Text, 100}, {6, "PictureImg", T::Bytes}};
+    QVariantMap v;
+    if (!readFields(c, fields, &v) || v.value(QStringLiteral("PictureName")).toString().trimmed().isEmpty()
+        || v.value(QStringLiteral("PictureImg")).toByteArray().size() > kMaxPictureBytes)
+        return c.setResult(-1);
+    c.setResult(run(db, QStringLiteral("INSERT INTO AAAACIF(WareID, PictureName, PictureImg) VALUES(?, ?, ?)"),
+                    {goods, v.value(QStringLiteral("PictureName")), v.value(QStringLiteral("PictureImg"))})
+                    ? 0
+                    : -1);
+}
+
+// ---- safety stock (1357) ------------------------------------------------------------------------
+
+// The days of sales the average daily sales are taken over.
+constexpr int kSalesDays = 30;
+
+// 1357: user, company, goods, var result. One row on QueryProvider: the purchase cycle in days
+// of the goods' supplier (PeriodCount, 0 without one) and the average base quantity sold a day
+// on posted sales and retail bills of the last 30 days (NeedQuantit).
+void loadSafetyStockBase(Call& c)
+{
+    requireArgs(c, 4, "SrvLoadSafetyStockBase");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    const QString goods = c.text(2).trimmed();
+    if (!md::recordAllowed(c, db, kGoods, goods, 2) || !isLiveGoods(db, goods)) {
+        c.clearPrepared(QStringLiteral("QueryProvider"));
+        return c.setResult(-1);
+    }
+    const qint64 period = value(db,
+                                QStringLiteral("SELECT IFNULL(S.PeriodCount, 0) FROM AAAAAFT G JOIN AAAAABY S "
+                                               "ON S.SelfID = G.ClientID WHERE G.SelfID = ?"),
+                                {goods})
+                              .toLongLong();
+    const QString since = QDate::currentDate().addDays(-(kSalesDays - 1)).toString(Qt::ISODate);
+    const QString sold = QStringLiteral(
+        "SELECT IFNULL(SUM(ABS(l.Quantity) * (CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)), 0) "
+        "FROM %1 m JOIN %2 l ON l.BillID = m.BillID WHERE m.Draft = %3 AND m.StageID IS NULL "
+        "AND IFNULL(m.OldAbolish, 'F') NOT IN ('T', '1') AND m.BillType = %4 AND l.WareID = ? "
+        "AND substr(m.Date, 1, 10) >= ?");
+    const double quantity = value(db, sold.arg(QStringLiteral("AAAAABG"), QStringLiteral("AAAAABB")).arg(2).arg(115),
+                                  {goods, since})
+                                .toDouble()
+        + value(db, sold.arg(QStringLiteral("AAAAABK"), QStringLiteral("AAAAAAZ")).arg(3).arg(117), {goods, since})
+              .toDouble();
+    wire::Packet packet;
+    packet.fields.append({QStringLiteral("PeriodCount"), wire::FieldType::Integer, 0});
+    packet.fields.append({QStringLiteral("NeedQuantit"), wire::FieldType::Float, 0});
+    packet.rows.append(QVariantList{period, quantity / kSalesDays});
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
+}
+
 } // namespace
 
 void registerGoodsMethods()
@@ -755,6 +930,10 @@ void registerGoodsMethods()
     r.add({1342, QStringLiteral("SrvLoadWareUnits"), Access::Operator, Tx::None, loadWareUnits});
     r.add({1065, QStringLiteral("SrvCheckWareUsed"), Access::Operator, Tx::None, checkWareUsed});
     r.add({1345, QStringLiteral("SrvLoadWareStockQty"), Access::Operator, Tx::None, loadWareStockQty});
+    r.add({1357, QStringLiteral("SrvLoadSafetyStockBase"), Access::Operator, Tx::None, loadSafetyStockBase});
+    r.add({3072, QStringLiteral("SrvComboWare"), Access::Operator, Tx::Write, saveComboWare});
+    r.add({3073, QStringLiteral("SrvLoadComboWare"), Access::Operator, Tx::None, loadComboWare});
+    r.add({3393, QStringLiteral("SrvSaveEnhancedPictures"), Access::Operator, Tx::Write, saveEnhancedPictures});
 }
 
 } // namespace server

@@ -152,6 +152,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {7, QStringLiteral("line_sequence_guard"), QString::fromUtf8(sqltext::s0007_line_sequence_guard),
          QString::fromLatin1(kTabVersion)},
+        {8, QStringLiteral("goods_combo"), QString::fromUtf8(sqltext::s0008_goods_combo), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

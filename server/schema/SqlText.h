@@ -10,6 +10,7 @@ extern const char* const s0004_worklog;
 extern const char* const s0005_sale_limits;
 extern const char* const s0006_bill_counter_date;
 extern const char* const s0007_line_sequence_guard;
+extern const char* const s0008_goods_combo;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

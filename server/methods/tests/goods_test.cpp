@@ -4,6 +4,8 @@
 #include "MethodsFixture.h"
 #include "server/store/Password.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kSet = QStringLiteral("gd");
@@ -418,6 +420,143 @@ TEST_F(Goods, UsedGoodsAndTheirStockFigures)
         EXPECT_EQ(pulled(*admin, QStringLiteral("QueryProvider")), QStringList{c.figures});
     }
     EXPECT_EQ(code(call(*admin, 1345, {kAdmin, QStringLiteral("00001"), QStringLiteral("0000900009"), 0})), -1);
+}
+
+// The 14 values of one combo row.
+QVariantList comboArgs(const QString& op, const QString& combo, const QString& part, const QString& unit, double rate,
+                       double quantity, double price, int row, const QString& memo = QString())
+{
+    return {kAdmin, QStringLiteral("00001"), op, combo, part, unit, rate, quantity, price, price * 1.5,
+            quantity * price, memo, row, 0};
+}
+
+TEST_F(Goods, ComboRowsAreStoredAndReadBackInRowOrder)
+{
+    const QString set = addWare(QStringLiteral("早餐套装"), QStringLiteral("C01"));
+    const QString milk = addWare(QStringLiteral("牛奶"), QStringLiteral("C02"));
+    const QString bread = addWare(QStringLiteral("面包"), QStringLiteral("C03"));
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("D"), bread, QString(), 0, 0))), 0);
+    ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), bread, piece, 1, 0.25))), 0);
+
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("D"), set, QString(), QString(), 0, 0, 0, 0))), 0);
+    // Grid rows 3 and 1: the row number orders them, gaps stay.
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, bread, piece, 0.25, 4, 1.5, 3))), 0);
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, milk, box, 1, 2, 3, 1, QStringLiteral("冷藏")))),
+              0);
+    ASSERT_EQ(code(call(*admin, 3073, {kAdmin, QStringLiteral("00001"), set, 0})), 0);
+    QStringList rows = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(rows.size(), 2);
+    // The row IDs differ from run to run: compare the rows without them.
+    for (QString& r : rows) {
+        QStringList cells = r.split(QLatin1Char('|'));
+        ASSERT_EQ(cells.size(), 12);
+        cells.removeAt(9);
+        r = cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("C02|牛奶|箱|1|2|3|4.5|6|冷藏|%1|%2").arg(milk, box),
+                                 QStringLiteral("C03|面包|个|0.25|4|1.5|2.25|6||%1|%2").arg(bread, piece)}));
+
+    // A delete empties the combo; other combos keep theirs.
+    const QString other = addWare(QStringLiteral("午餐套装"), QStringLiteral("C04"));
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), other, milk, box, 1, 1, 3, 1))), 0);
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("D"), set, QString(), QString(), 0, 0, 0, 0))), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACWC WHERE ParentWareID = ?"), {set}).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACWC WHERE ParentWareID = ?"), {other}).toInt(), 1);
+}
+
+TEST_F(Goods, ComboRowRefusals)
+{
+    const QString set = addWare(QStringLiteral("礼盒"), QStringLiteral("K01"));
+    const QString tea = addWare(QStringLiteral("茶叶"), QStringLiteral("K02"));
+    const QString inner = addWare(QStringLiteral("小礼盒"), QStringLiteral("K03"));
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), inner, tea, box, 1, 1, 1, 1))), 0);
+    struct Case {
+        const char* what;
+        QVariantList args;
+    };
+    const QList<Case> cases{
+        {"itself", comboArgs(QStringLiteral("I"), set, set, box, 1, 1, 1, 1)},
+        {"a combo as component", comboArgs(QStringLiteral("I"), set, inner, box, 1, 1, 1, 1)},
+        {"missing component", comboArgs(QStringLiteral("I"), set, QStringLiteral("0000900009"), box, 1, 1, 1, 1)},
+        {"the root as component", comboArgs(QStringLiteral("I"), set, QStringLiteral("00000"), box, 1, 1, 1, 1)},
+        {"unit not of the component", comboArgs(QStringLiteral("I"), set, tea, pack, 1, 1, 1, 1)},
+        {"zero rate", comboArgs(QStringLiteral("I"), set, tea, box, 0, 1, 1, 1)},
+        {"zero quantity", comboArgs(QStringLiteral("I"), set, tea, box, 1, 0, 1, 1)},
+        {"negative price", comboArgs(QStringLiteral("I"), set, tea, box, 1, 1, -2, 1)},
+        {"missing combo goods", comboArgs(QStringLiteral("I"), QStringLiteral("0000900009"), tea, box, 1, 1, 1, 1)},
+        {"remark too long", comboArgs(QStringLiteral("I"), set, tea, box, 1, 1, 1, 1, QString(201, QLatin1Char('x')))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(code(call(*admin, 3072, c.args)), -1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACWC WHERE ParentWareID = ?"), {set}).toInt(), 0);
+    // A clerk without the goods rights writes nothing.
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({kClerk, store::hashPassword(kPassword), rightsText({})});
+    ins.step();
+    auto ch = login(kClerk, kPassword);
+    QVariantList a = comboArgs(QStringLiteral("I"), set, tea, box, 1, 1, 1, 1);
+    a[0] = kClerk;
+    const wire::Reply r = call(*ch, 3072, a);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACWC WHERE ParentWareID = ?"), {set}).toInt(), 0);
+}
+
+TEST_F(Goods, EnhancedPicturesAreReplacedWhole)
+{
+    const QString goods = addWare(QStringLiteral("花瓶"), QStringLiteral("P01"));
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 not really", 16);
+    auto pic = [&](const QString& op, const QString& name, const QVariant& bytes) {
+        return code(call(*admin, 3393, {kAdmin, QStringLiteral("00001"), op, goods, name, QString(), bytes, QString(), 0}));
+    };
+    ASSERT_EQ(pic(QStringLiteral("I"), QStringLiteral("旧图"), jpeg), 0);
+    ASSERT_EQ(pic(QStringLiteral("D"), QString(), QVariant()), 0);
+    ASSERT_EQ(pic(QStringLiteral("I"), QStringLiteral("图片1"), jpeg), 0);
+    ASSERT_EQ(pic(QStringLiteral("I"), QStringLiteral("图片2"), QVariant()), 0);
+    EXPECT_EQ(pic(QStringLiteral("I"), QString(), jpeg), -1);
+    EXPECT_EQ(pic(QStringLiteral("I"), QStringLiteral("文字"), QStringLiteral("not bytes")), -1);
+    store::Stmt s(db->handle(), QStringLiteral("SELECT PictureName, PictureImg FROM AAAACIF WHERE WareID = ? ORDER BY IndexID"));
+    s.bind(1, goods);
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.text(0), QStringLiteral("图片1"));
+    EXPECT_EQ(s.value(1).toByteArray(), jpeg);
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.text(0), QStringLiteral("图片2"));
+    EXPECT_FALSE(s.step());
+}
+
+TEST_F(Goods, SafetyStockFiguresFromTheSupplierCycleAndRecentSales)
+{
+    const QString goods = addWare(QStringLiteral("大米"), QStringLiteral("R01"));
+    const QString loose = addWare(QStringLiteral("小米"), QStringLiteral("R02"));
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, LongName, PeriodCount) VALUES('0000100099', '00000', "
+                        "'粮油公司', 7)"));
+    exec(QStringLiteral("UPDATE AAAAAFT SET ClientID = '0000100099' WHERE SelfID = '%1'").arg(goods));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString old = QDate::currentDate().addDays(-40).toString(Qt::ISODate);
+    // Posted: a sale of 2 boxes of 10 and a retail sale of 10; not counted: a draft, an old
+    // sale, an abolished one.
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Date, OldAbolish) VALUES(1, 115, 2, '%1', 'F'), "
+                        "(2, 115, 1, '%1', 'F'), (3, 115, 2, '%2', 'F'), (4, 115, 2, '%1', 'T')")
+             .arg(today, old));
+    exec(QStringLiteral("INSERT INTO AAAAABB(BillID, WareID, Quantity, UnitRate) VALUES(1, '%1', 2, 10), "
+                        "(2, '%1', 99, 1), (3, '%1', 99, 1), (4, '%1', 99, 1)")
+             .arg(goods));
+    exec(QStringLiteral("INSERT INTO AAAAABK(BillID, BillType, Draft, Date, OldAbolish) VALUES(5, 117, 3, '%1', 'F')")
+             .arg(today));
+    exec(QStringLiteral("INSERT INTO AAAAAAZ(BillID, WareID, Quantity, UnitRate) VALUES(5, '%1', 10, 0)").arg(goods));
+
+    struct Case {
+        QString goods;
+        QString row; // PeriodCount|NeedQuantit
+    };
+    for (const Case& c : {Case{goods, QStringLiteral("7|1")}, Case{loose, QStringLiteral("0|0")}}) {
+        SCOPED_TRACE(c.goods.toStdString());
+        ASSERT_EQ(code(call(*admin, 1357, {kAdmin, QStringLiteral("00001"), c.goods, 0})), 0);
+        EXPECT_EQ(pulled(*admin, QStringLiteral("QueryProvider")), QStringList{c.row});
+    }
+    EXPECT_EQ(code(call(*admin, 1357, {kAdmin, QStringLiteral("00001"), QStringLiteral("0000900009"), 0})), -1);
 }
 
 } // namespace
