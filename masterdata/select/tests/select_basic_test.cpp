@@ -723,6 +723,64 @@ TEST_F(SelectBasicTest, SearchPanelNarrowsByEveryFieldOfTheGoodsAndOnlyCodeAndNa
     }
 }
 
+TEST_F(SelectBasicTest, ALargeSearchShowsItsFirstScreenAndTheRestKeepsTheRowTheTicksAndTheChoice)
+{
+    const int total = TfrmSelectBasic::FirstScreenRows + 15;
+    QStringList plugs;
+    for (int i = 0; i < total; ++i)
+        plugs << goods(parts, {{"CodeName", QStringLiteral("H%1").arg(i, 3, 10, QLatin1Char('0'))},
+                               {"LongName", QStringLiteral("火花塞%1").arg(i, 3, 10, QLatin1Char('0'))}});
+    const QString nameOf10 = QStringLiteral("火花塞010");
+    // With and without the stock figures (system option 9), the goods come from different calls.
+    for (const bool withStock : {false, true}) {
+        SetSysOption(9, withStock);
+        int firstScreen = -1, afterRest = -1, rowAfterRest = -1, staleRows = -1;
+        bool pendingFirst = false, pendingAfter = true, tickKept = false;
+        QString firstName, lastName;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            d.cbxFiltr->setCurrentIndex(0);
+            d.edtFiltrValue->setText(QStringLiteral("火花塞"));
+            d.SearchNow();
+            firstScreen = int(names(d).size());
+            firstName = names(d).value(0);
+            pendingFirst = d.RestPending();
+            // The user acts on the first screen before the rest is in.
+            d.ToggleTick(rowOf(d, nameOf10));
+            d.MainGrid->SetRow(5);
+            while (d.RestPending())
+                QCoreApplication::processEvents();
+            pendingAfter = d.RestPending();
+            afterRest = int(names(d).size());
+            lastName = names(d).value(afterRest - 1);
+            rowAfterRest = d.MainGrid->Row();
+            tickKept = d.MainGrid->GetGridCell(1, rowOf(d, nameOf10)) == QLatin1String("1");
+            // A search typed before the rest of the previous one arrived is not overwritten by it.
+            d.edtFiltrValue->setText(QStringLiteral("火花塞"));
+            d.SearchNow();
+            d.edtFiltrValue->setText(QStringLiteral("H01"));
+            d.SearchNow();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            staleRows = int(names(d).size());
+            d.tbSelect->trigger();
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0027, picks)) << withStock;
+        EXPECT_EQ(firstScreen, TfrmSelectBasic::FirstScreenRows) << withStock;
+        EXPECT_EQ(firstName, QStringLiteral("火花塞000")) << withStock;
+        EXPECT_TRUE(pendingFirst) << withStock;
+        EXPECT_FALSE(pendingAfter) << withStock;
+        EXPECT_EQ(afterRest, total) << withStock;
+        EXPECT_EQ(lastName, QStringLiteral("火花塞%1").arg(total - 1, 3, 10, QLatin1Char('0'))) << withStock;
+        EXPECT_EQ(rowAfterRest, 5) << withStock;
+        EXPECT_TRUE(tickKept) << withStock;
+        EXPECT_EQ(staleRows, 10) << withStock; // H010 to H019
+        ASSERT_EQ(picks.size(), 1) << withStock;
+        EXPECT_EQ(picks[0].SelfID, plugs[10]) << withStock;
+    }
+    SetSysOption(9, false);
+}
+
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
 {
     InstallSelectBasic();
