@@ -667,11 +667,14 @@ void TfrmSelectBasic::listClass(const QString& classId, int searchFlag)
     }
 }
 
-int TfrmSelectBasic::search(int slot, const QString& text)
+int TfrmSelectBasic::search(int slot, const QString& text, int firstRows)
 {
     QStringList filterSlots(7);
     filterSlots[slot >= 0 && slot < 7 ? slot : 0] = text;
-    return searchSlots(filterSlots);
+    const int n = searchSlots(filterSlots, firstRows);
+    if (firstRows > 0 && n >= firstRows)
+        restLater(filterSlots);
+    return n;
 }
 
 int TfrmSelectBasic::searchSlots(QStringList filterSlots, int firstRows)
@@ -732,7 +735,8 @@ void TfrmSelectBasic::LoadFirstList()
         if (slot >= 0 && slot < cbxFiltr->count()) {
             cbxFiltr->setCurrentIndex(slot);
             edtFiltrValue->setText(SearchText);
-            listed = search(slot, SearchText) > 0 && !SearchText.trimmed().isEmpty();
+            // The opening search shows its first screen as a typed one does.
+            listed = search(slot, SearchText, FirstScreenRows) > 0 && !SearchText.trimmed().isEmpty();
             if (!listed && SysOption(131)) {
                 // The account set keeps an empty search result empty.
                 PendingSearch = false;
@@ -1076,17 +1080,21 @@ void TfrmSelectBasic::SearchNow()
     FillSelectGrid();
     if (previous)
         QTimer::singleShot(0, this, [previous]() mutable { previous.reset(); });
-    if (more) {
-        m_restPending = true;
-        const int listing = m_listing;
-        QTimer::singleShot(0, this, [this, listing, filterSlots] {
-            if (listing == m_listing && m_restPending)
-                loadRest(filterSlots);
-        });
-    }
+    if (more)
+        restLater(filterSlots);
     if (!InstantSearch && !MainGrid->GetGridCell(3, 1).isEmpty())
         MainGrid->setFocus();
     tbAdd->setVisible(false);
+}
+
+void TfrmSelectBasic::restLater(const QStringList& filterSlots)
+{
+    m_restPending = true;
+    const int listing = m_listing;
+    QTimer::singleShot(0, this, [this, listing, filterSlots] {
+        if (listing == m_listing && m_restPending)
+            loadRest(filterSlots);
+    });
 }
 
 // The whole result of the search whose first screen is shown. The current row, the top row and

@@ -132,10 +132,11 @@ protected:
 private:
     bool multiGoods() const;
     void listClass(const QString& classId, int searchFlag = 0);
-    int search(int slot, const QString& text);
+    int search(int slot, const QString& text, int firstRows = 0);
     int searchSlots(QStringList filterSlots, int firstRows = 0);
     int stockList(const QString& parent, const QStringList& filterSlots, int searchFlag, int firstRows = 0);
     void cancelRest();
+    void restLater(const QStringList& filterSlots);
     void loadRest(const QStringList& filterSlots);
     int m_listing = 0;         // bumped by every listing: a pending rest belongs to one search
     bool m_restPending = false;

@@ -779,6 +779,16 @@ TEST_F(SelectBasicTest, ALargeSearchShowsItsFirstScreenAndTheRestKeepsTheRowTheT
         EXPECT_EQ(picks[0].SelfID, plugs[10]) << withStock;
     }
     SetSysOption(9, false);
+    // The text a picker cell opens the dialog with lists the same way: the whole result in the end.
+    int openingAll = -1;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        while (d.RestPending())
+            QCoreApplication::processEvents();
+        openingAll = int(names(d).size());
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '8', QStringLiteral("火花塞"), QString(), QString(), 0, 0x0027, picks));
+    EXPECT_EQ(openingAll, total);
 }
 
 TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
