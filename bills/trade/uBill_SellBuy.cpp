@@ -256,6 +256,11 @@ void TfrmBillSellBuy::buildControls()
         Label_PayAccount->setCursor(Qt::PointingHandCursor);
         Label_PayAccount->installEventFilter(this);
         Account_edit = edit(pnlPayment, "Account_edit", 5);
+        sbMultiPay = new QToolButton(pnlPayment);
+        sbMultiPay->setObjectName(QStringLiteral("sbMultiPay"));
+        sbMultiPay->setText(QStringLiteral("..."));
+        sbMultiPay->setToolTip(QStringLiteral("多账户支付"));
+        connect(sbMultiPay, &QToolButton::clicked, this, [this] { sbMultiPayClick(); });
         Label_PayTotal = label(pnlPayment, "Label_PayTotal", QStringLiteral("实付金额"));
         Money_edit = edit(pnlPayment, "Money_edit");
         lblCarriage = label(pnlPayment, "lblCarriage", QStringLiteral("代垫运费"));
@@ -269,7 +274,7 @@ void TfrmBillSellBuy::buildControls()
         cbxPricePursue->setObjectName(QStringLiteral("cbxPricePursue"));
         edtCardOdd = edit(pnlPayment, "edtCardOdd");
         edtCardOdd->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{Label_PayAccount, Account_edit, Label_PayTotal, Money_edit,
+        for (QWidget* w : std::initializer_list<QWidget*>{Label_PayAccount, Account_edit, sbMultiPay, Label_PayTotal, Money_edit,
                                                           lblCarriage, edtCarriage, cbxCarriage, lblPreferential,
                                                           edtPreferentialRate, Preferential_Edit, cbxPricePursue})
             h->addWidget(w);
@@ -659,7 +664,8 @@ void TfrmBillSellBuy::layoutHeaderForType()
     if (Label_PayAccount->text() == QLatin1String("付款账户") && !CheckRight(172, 2, false))
         payment = false;
     for (QWidget* w : {static_cast<QWidget*>(Label_PayAccount), static_cast<QWidget*>(Account_edit),
-                       static_cast<QWidget*>(Label_PayTotal), static_cast<QWidget*>(Money_edit)})
+                       static_cast<QWidget*>(sbMultiPay), static_cast<QWidget*>(Label_PayTotal),
+                       static_cast<QWidget*>(Money_edit)})
         w->setVisible(payment);
     if (!payment)
         cbxCarriage->setVisible(false);
@@ -718,6 +724,7 @@ void TfrmBillSellBuy::resetHeader()
     VIPCardID.clear();
     VIPDiscFlag = VIPSaveFlag = false;
     MultiPay = false;
+    MultiPayGrid->ClearAllRows();
     const bool posted = BillState == QLatin1Char('D');
     static const QList<int> progressTypes{112, 113, 115, 116, 121, 122, 150, 224, 225, 226, 227};
     tbProgress->setVisible(posted && progressTypes.contains(BillType));
@@ -1114,8 +1121,20 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
             Money_edit->setText(RoundByKindText(dkAmount, pay.FieldByName(QStringLiteral("SumTo")).AsFloat()));
         } else if (n > 1) {
             double sum = 0;
-            for (pay.First(); !pay.Eof(); pay.Next())
-                sum += pay.FieldByName(QStringLiteral("SumTo")).AsFloat();
+            MultiPayGrid->ClearAllRows();
+            MultiPayGrid->SetRowCount(n + 1);
+            int r = 1;
+            for (pay.First(); !pay.Eof(); pay.Next(), ++r) {
+                const QString id = pay.FieldByName(QStringLiteral("AccountID")).AsString().trimmed();
+                const double v = pay.FieldByName(QStringLiteral("SumTo")).AsFloat();
+                MultiPayGrid->SetCells(1, r, id);
+                MultiPayGrid->LinkGrid()->SetCells(1, r, id);
+                MultiPayGrid->SetCells(2, r, RoundByKindText(dkAmount, v));
+                MultiPayGrid->SetCells(3, r, pay.FieldByName(QStringLiteral("LongName")).AsString());
+                sum += v;
+            }
+            CashPayRow = FindCashPayRow();
+            AdvanceReceiptRow = FindAdvanceReceiptRow();
             AccountID = QStringLiteral("00001Multi");
             Account_edit->setText(QStringLiteral("现金银行多账户"));
             Money_edit->setText(RoundByKindText(dkAmount, sum));

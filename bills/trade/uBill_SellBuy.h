@@ -122,6 +122,9 @@ public:
     void Label_PayAccountClick();
     void Preferential_EditExit();
     void edtPreferentialRateExit();
+    // Payment from several accounts through the multi-account dialog.
+    void sbMultiPayClick();
+    QToolButton* sbMultiPay = nullptr;
 
     // ---- grid entry
     void MainGridDblClick();
@@ -228,6 +231,9 @@ private:
 
 // Opens a trading bill window (bill type, bill id, 'B' or 'D', open mode, a partner to begin a
 // new bill with, the opener's callback). The window frees itself when closed.
+// The amount the pay grid holds for an account; 0 when none.
+double GetMultiPayAmount(const TfrmBaseBillForm& form, const QString& accountId);
+
 TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QChar openMode,
                                  const QString& presetClientId = QString(),
                                  const TBillChangedEvent& onBillChanged = {});

@@ -645,8 +645,10 @@ bool TfrmBillSellBuy::PostSellBuyBill()
                                       TotalWithTax + carriage - paid - preferential, GetCompanyID()))
                 return false;
             const QString advance = TradeSystemAccounts().prepareReceive;
-            const QString account = MultiPay ? advance : AccountID;
-            if (IsPreReceiveOverBalance(PayeeID, account, paid))
+            // Split payments test only the part taken from the advance receipt.
+            const double fromAdvance = MultiPay ? GetMultiPayAmount(*this, advance) : paid;
+            const QString account = MultiPay ? (fromAdvance > 0 ? advance : QString()) : AccountID;
+            if (IsPreReceiveOverBalance(PayeeID, account, fromAdvance))
                 return false;
         }
         if (in(BillType, {112, 122, 150, 156, 163, 224})
