@@ -60,12 +60,11 @@ QVariantList readArgs(QCborStreamReader& r)
     return v.toList();
 }
 
-void writeArgs(QCborStreamWriter& w, const QVariantList& args)
+void writeArgs(CborOut& w, const QVariantList& args)
 {
-    w.startArray(quint64(args.size()));
+    w.array(quint64(args.size()));
     for (const QVariant& a : args)
         writeValue(w, a);
-    w.endArray();
 }
 
 } // namespace
@@ -73,50 +72,51 @@ void writeArgs(QCborStreamWriter& w, const QVariantList& args)
 QByteArray Request::encode() const
 {
     QByteArray out;
-    QCborStreamWriter w(&out);
+    CborOut w(&out);
     switch (kind) {
     case Kind::Call:
-        w.startMap(3);
-        w.append(QLatin1String("id"));
-        w.append(id);
-        w.append(QLatin1String("disp"));
-        w.append(qint64(disp));
-        w.append(QLatin1String("args"));
+        out.reserve(64 + 16 * args.size());
+        w.map(3);
+        w.key("id");
+        w.uinteger(id);
+        w.key("disp");
+        w.integer(qint64(disp));
+        w.key("args");
         writeArgs(w, args);
         break;
     case Kind::CallByName:
-        w.startMap(3);
-        w.append(QLatin1String("id"));
-        w.append(id);
-        w.append(QLatin1String("name"));
-        w.append(name);
-        w.append(QLatin1String("args"));
+        out.reserve(64 + 16 * args.size());
+        w.map(3);
+        w.key("id");
+        w.uinteger(id);
+        w.key("name");
+        w.text(name);
+        w.key("args");
         writeArgs(w, args);
         break;
     case Kind::Pull:
-        w.startMap(owner.isValid() ? 3 : 2);
-        w.append(QLatin1String("id"));
-        w.append(id);
-        w.append(QLatin1String("pull"));
-        w.append(provider);
+        w.map(owner.isValid() ? 3 : 2);
+        w.key("id");
+        w.uinteger(id);
+        w.key("pull");
+        w.text(provider);
         break;
     case Kind::Execute:
-        w.startMap(owner.isValid() ? 5 : 4);
-        w.append(QLatin1String("id"));
-        w.append(id);
-        w.append(QLatin1String("execute"));
-        w.append(provider);
-        w.append(QLatin1String("command"));
-        w.append(command);
-        w.append(QLatin1String("params"));
+        w.map(owner.isValid() ? 5 : 4);
+        w.key("id");
+        w.uinteger(id);
+        w.key("execute");
+        w.text(provider);
+        w.key("command");
+        w.text(command);
+        w.key("params");
         writeValue(w, params);
         break;
     }
     if (owner.isValid() && (kind == Kind::Pull || kind == Kind::Execute)) {
-        w.append(QLatin1String("owner"));
+        w.key("owner");
         writeValue(w, owner);
     }
-    w.endMap();
     return out;
 }
 
@@ -169,31 +169,37 @@ Request Request::decode(const QByteArray& payload)
 QByteArray Reply::encode() const
 {
     QByteArray out;
-    QCborStreamWriter w(&out);
+    CborOut w(&out);
     const int n = 1 + int(hasArgs) + int(hasPacket) + int(hasParams) + int(!error.isEmpty());
-    w.startMap(quint64(n));
-    w.append(QLatin1String("id"));
-    w.append(id);
+    if (hasArgs)
+        out.reserve(64 + 16 * args.size());
+    w.map(quint64(n));
+    w.key("id");
+    w.uinteger(id);
     if (hasArgs) {
-        w.append(QLatin1String("args"));
+        w.key("args");
         writeArgs(w, args);
     }
     if (hasPacket) {
-        w.append(QLatin1String("packet"));
-        if (packet)
-            packet->write(w);
-        else
-            w.append(nullptr);
+        w.key("packet");
+        if (packet) {
+            // A writer on `out` itself would write from its start, over the items before.
+            QByteArray items;
+            QCborStreamWriter pw(&items);
+            packet->write(pw);
+            w.raw(items);
+        } else {
+            w.null();
+        }
     }
     if (hasParams) {
-        w.append(QLatin1String("params"));
+        w.key("params");
         writeValue(w, params);
     }
     if (!error.isEmpty()) {
-        w.append(QLatin1String("error"));
-        w.append(error);
+        w.key("error");
+        w.text(error);
     }
-    w.endMap();
     return out;
 }
 

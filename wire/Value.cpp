@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QStringDecoder>
 #include <QTimeZone>
+#include <QtEndian>
+#include <cstring>
 
 namespace wire {
 
@@ -201,6 +203,173 @@ void writeValue(QCborStreamWriter& w, const QVariant& v)
     default:
         if (v.canConvert<QString>()) {
             w.append(v.toString());
+            return;
+        }
+        throw Error(std::string("value of unsupported type ") + v.typeName());
+    }
+}
+
+void CborOut::head(int major, quint64 value)
+{
+    char b[9];
+    int n = 0;
+    const char m = char(major << 5);
+    if (value < 24) {
+        b[n++] = char(m | char(value));
+    } else if (value <= 0xff) {
+        b[n++] = char(m | 24);
+        b[n++] = char(value);
+    } else if (value <= 0xffff) {
+        b[n++] = char(m | 25);
+        qToBigEndian<quint16>(quint16(value), b + n);
+        n += 2;
+    } else if (value <= 0xffffffffull) {
+        b[n++] = char(m | 26);
+        qToBigEndian<quint32>(quint32(value), b + n);
+        n += 4;
+    } else {
+        b[n++] = char(m | 27);
+        qToBigEndian<quint64>(value, b + n);
+        n += 8;
+    }
+    m_out->append(b, n);
+}
+
+void CborOut::integer(qint64 v)
+{
+    if (v >= 0)
+        head(0, quint64(v));
+    else
+        head(1, quint64(-1 - v));
+}
+
+void CborOut::real(double d)
+{
+    char b[9];
+    b[0] = char(0xfb);
+    quint64 bits;
+    memcpy(&bits, &d, sizeof bits);
+    qToBigEndian<quint64>(bits, b + 1);
+    m_out->append(b, 9);
+}
+
+void CborOut::text(QStringView s)
+{
+    const qsizetype n = s.size();
+    const char16_t* p = s.utf16();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80)
+        ++i;
+    if (i == n) {
+        // US-ASCII, the usual case: one byte a character, written in place.
+        head(3, quint64(n));
+        const qsizetype at = m_out->size();
+        m_out->resize(at + n);
+        char* d = m_out->data() + at;
+        for (qsizetype k = 0; k < n; ++k)
+            d[k] = char(p[k]);
+        return;
+    }
+    const QByteArray u = s.toUtf8();
+    head(3, quint64(u.size()));
+    m_out->append(u);
+}
+
+void CborOut::key(const char* ascii)
+{
+    const qsizetype n = qsizetype(strlen(ascii));
+    head(3, quint64(n));
+    m_out->append(ascii, n);
+}
+
+void CborOut::bytes(const QByteArray& b)
+{
+    head(2, quint64(b.size()));
+    m_out->append(b);
+}
+
+void CborOut::boolean(bool b)
+{
+    m_out->append(char(b ? 0xf5 : 0xf4));
+}
+
+void CborOut::null()
+{
+    m_out->append(char(0xf6));
+}
+
+void writeValue(CborOut& w, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        w.null();
+        return;
+    case QMetaType::Bool:
+        w.boolean(v.toBool());
+        return;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+        w.integer(qint64(v.toLongLong()));
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+        w.uinteger(quint64(v.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        w.real(v.toDouble());
+        return;
+    case QMetaType::QString:
+        w.text(*static_cast<const QString*>(v.constData()));
+        return;
+    case QMetaType::QChar:
+        w.text(QString(v.toChar()));
+        return;
+    case QMetaType::QByteArray:
+        w.bytes(*static_cast<const QByteArray*>(v.constData()));
+        return;
+    case QMetaType::QDateTime:
+        w.tag(quint64(QCborKnownTags::DateTimeString));
+        w.text(dateTimeToText(v.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        w.tag(quint64(QCborKnownTags::DateTimeString));
+        w.text(dateTimeToText(v.toDate().startOfDay()));
+        return;
+    case QMetaType::QVariantList: {
+        const QVariantList& list = *static_cast<const QVariantList*>(v.constData());
+        w.array(quint64(list.size()));
+        for (const QVariant& e : list)
+            writeValue(w, e);
+        return;
+    }
+    case QMetaType::QStringList: {
+        const QStringList& list = *static_cast<const QStringList*>(v.constData());
+        w.array(quint64(list.size()));
+        for (const QString& e : list)
+            w.text(e);
+        return;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = *static_cast<const QVariantMap*>(v.constData());
+        w.map(quint64(map.size()));
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            w.text(it.key());
+            writeValue(w, it.value());
+        }
+        return;
+    }
+    default:
+        if (v.canConvert<QString>()) {
+            w.text(v.toString());
             return;
         }
         throw Error(std::string("value of unsupported type ") + v.typeName());

@@ -15,6 +15,30 @@ struct Error : std::runtime_error {
 };
 
 void writeValue(QCborStreamWriter& w, const QVariant& v);
+
+// CBOR items appended straight to a byte array: the same bytes QCborStreamWriter writes for them,
+// without its trip through a QIODevice for every item, which costs more than most items do.
+class CborOut {
+public:
+    explicit CborOut(QByteArray* out) : m_out(out) {}
+    void head(int major, quint64 value);
+    void integer(qint64 v);
+    void uinteger(quint64 v) { head(0, v); }
+    void real(double d);
+    void text(QStringView s);
+    void key(const char* ascii); // a text key of US-ASCII characters
+    void bytes(const QByteArray& b);
+    void boolean(bool b);
+    void null();
+    void array(quint64 size) { head(4, size); }
+    void map(quint64 size) { head(5, size); }
+    void tag(quint64 t) { head(6, t); }
+    void raw(const QByteArray& item) { m_out->append(item); } // one or more complete items
+
+private:
+    QByteArray* m_out;
+};
+void writeValue(CborOut& w, const QVariant& v);
 // Reads one data item; throws wire::Error on malformed or unsupported input.
 QVariant readValue(QCborStreamReader& r, int depth = 0);
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace wire;
@@ -58,6 +59,62 @@ TEST(WireValues, DateTimeTravelsAsIsoTextWithOffset)
     const QString text = dateTimeToText(dt);
     EXPECT_EQ(text, QStringLiteral("2026-12-15T09:30:00+08:00"));
     EXPECT_EQ(dateTimeFromText(text), dt);
+}
+
+// Messages are written without QCborStreamWriter; any peer reading them expects the same bytes.
+TEST(WireValues, DirectWriterMatchesQtsStreamWriter)
+{
+    const QVariantMap map{{QStringLiteral("b"), 2}, {QStringLiteral("a"), QStringLiteral("x")}};
+    const struct {
+        const char* what;
+        QVariant value;
+    } cases[] = {
+        {"null", QVariant()},
+        {"false", false},
+        {"true", true},
+        {"small int", 23},
+        {"one-byte int", 24},
+        {"one-byte top", 255},
+        {"two-byte int", 256},
+        {"two-byte top", 65535},
+        {"four-byte int", 65536},
+        {"four-byte top", qint64(0xffffffffll)},
+        {"eight-byte int", qint64(0x100000000ll)},
+        {"largest", std::numeric_limits<qint64>::max()},
+        {"minus one", -1},
+        {"minus 24", -24},
+        {"minus 25", -25},
+        {"minus 257", -257},
+        {"smallest", std::numeric_limits<qint64>::min()},
+        {"unsigned top", std::numeric_limits<quint64>::max()},
+        {"double", 7.5},
+        {"double not a float", 0.1},
+        {"negative zero", -0.0},
+        {"whole double", 2.0},
+        {"empty text", QString()},
+        {"ascii text", QStringLiteral("0000100001")},
+        {"text of 24", QString(24, u'a')},
+        {"text of 300", QString(300, u'z')},
+        {"Chinese text", QStringLiteral("该类单据不能在此过账！")},
+        {"text beyond the BMP", QString::fromUtf8("a\xF0\x9F\x98\x80b")},
+        {"bytes", QByteArray("\x00\x01\xff", 3)},
+        {"date-time", QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5, 120), QTimeZone(8 * 3600))},
+        {"date", QDate(2026, 1, 2)},
+        {"nested list", QVariantList{1, QStringLiteral("a"), QVariantList{QVariant(), 2.5}, QVariantList{}}},
+        {"string list", QStringList{QStringLiteral("x"), QStringLiteral("yz")}},
+        {"map", map},
+    };
+    for (const auto& c : cases) {
+        QByteArray expected;
+        {
+            QCborStreamWriter w(&expected);
+            writeValue(w, c.value);
+        }
+        QByteArray actual;
+        CborOut out(&actual);
+        writeValue(out, c.value);
+        EXPECT_EQ(actual.toHex(), expected.toHex()) << c.what;
+    }
 }
 
 TEST(WireMessages, RequestsAndRepliesRoundTrip)
