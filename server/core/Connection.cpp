@@ -36,7 +36,7 @@ QByteArray Connection::receive(const QByteArray& bytes, bool* closed)
             m_closed = true;
             break;
         }
-        const wire::Reply reply = dispatch(m_session, request);
+        const wire::Reply reply = dispatch(m_session, std::move(request));
         try {
             out.append(wire::frame(reply.encode()));
         } catch (const std::exception& e) {

@@ -85,7 +85,9 @@ void runExecute(Session& s, const wire::Request& q, wire::Reply& reply)
 
 } // namespace
 
-wire::Reply dispatch(Session& s, const wire::Request& q)
+namespace {
+
+wire::Reply dispatchWith(Session& s, const wire::Request& q, QVariantList* takenArgs)
 {
     wire::Reply reply;
     reply.id = q.id;
@@ -97,7 +99,7 @@ wire::Reply dispatch(Session& s, const wire::Request& q)
                                                                        : Registry::instance().byName(q.name);
             if (!m || !m->handler)
                 throw MethodError("unknown method " + describe(q).toStdString());
-            reply.args = q.args;
+            reply.args = takenArgs ? std::move(*takenArgs) : q.args;
             runMethod(s, *m, reply);
             break;
         }
@@ -136,6 +138,18 @@ wire::Reply dispatch(Session& s, const wire::Request& q)
     err.id = q.id;
     err.error = reply.error;
     return err;
+}
+
+} // namespace
+
+wire::Reply dispatch(Session& s, const wire::Request& q)
+{
+    return dispatchWith(s, q, nullptr);
+}
+
+wire::Reply dispatch(Session& s, wire::Request&& q)
+{
+    return dispatchWith(s, q, &q.args);
 }
 
 } // namespace server

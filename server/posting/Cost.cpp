@@ -179,12 +179,19 @@ int nextWareOrder(sqlite3* h, const QString& ware)
 
 bool moveLot(sqlite3* h, qint64 lotId, double dq, double ds, const Decimals& dec, QString* err)
 {
-    store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE AAAAAEY SET Quantity = ROUND(Quantity + ?, %1), SumTo = ROUND(SumTo + ?, %2), "
-                                     "Price = CASE WHEN ABS(ROUND(Quantity + ?, %1)) > 1e-9 "
-                                     "THEN ROUND((SumTo + ?) / ROUND(Quantity + ?, %1), %3) ELSE Price END WHERE IndexID = ?")
-                         .arg(dec.qty + 2)
-                         .arg(dec.sum)
-                         .arg(dec.price + 2));
+    // The text depends only on the decimals: made again only when they change, not per line.
+    thread_local Decimals made{-1, -1, -1};
+    thread_local QString sql;
+    if (made.qty != dec.qty || made.sum != dec.sum || made.price != dec.price) {
+        sql = QStringLiteral("UPDATE AAAAAEY SET Quantity = ROUND(Quantity + ?, %1), SumTo = ROUND(SumTo + ?, %2), "
+                             "Price = CASE WHEN ABS(ROUND(Quantity + ?, %1)) > 1e-9 "
+                             "THEN ROUND((SumTo + ?) / ROUND(Quantity + ?, %1), %3) ELSE Price END WHERE IndexID = ?")
+                  .arg(dec.qty + 2)
+                  .arg(dec.sum)
+                  .arg(dec.price + 2);
+        made = dec;
+    }
+    store::Stmt& up = cachedStmt(h, sql);
     up.bindAll({dq, ds, dq, ds, dq, lotId});
     up.step();
     if (!up.error().isEmpty()) {

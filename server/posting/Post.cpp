@@ -246,6 +246,53 @@ bool loadMaster(sqlite3* h, qint64 billId, Master* m)
     return true;
 }
 
+// Line columns the post reads or rewrites, looked up once rather than by name on every line.
+struct LineCols {
+    int ware, stock, quantity, orientation, sumTo, discountSumTo, account, unitRate, taxAtion, zeroCost, position, block,
+        wareNumber, costPrice, sourceDetail, unit, price, discount, costSumTo, billType, company;
+    // The columns whose sign follows the stock direction, and whether each is a quantity.
+    std::vector<std::pair<int, bool>> signedCols;
+    // "BillDetailID","BillID" and every line column, quoted, for the line insert.
+    QString insertColumns;
+};
+
+const LineCols& lineCols()
+{
+    static const LineCols c = [] {
+        LineCols l;
+        auto at = [](const char* name) { return lineColumnIndex(QString::fromLatin1(name)); };
+        l.ware = at("WareID");
+        l.stock = at("StockID");
+        l.quantity = at("Quantity");
+        l.orientation = at("Orientation");
+        l.sumTo = at("SumTo");
+        l.discountSumTo = at("DiscountSumTo");
+        l.account = at("AccountID");
+        l.unitRate = at("UnitRate");
+        l.taxAtion = at("TaxAtion");
+        l.zeroCost = at("ZeroCostConfirmed");
+        l.position = at("PositionID");
+        l.block = at("BlockNumber");
+        l.wareNumber = at("WareNumber");
+        l.costPrice = at("CostPrice");
+        l.sourceDetail = at("SourceDetailID");
+        l.unit = at("UnitID");
+        l.price = at("Price");
+        l.discount = at("Discount");
+        l.costSumTo = at("CostSumTo");
+        l.billType = at("BillType");
+        l.company = at("CompanyID");
+        for (const char* name : {"Quantity", "ReferQuantity", "SumTo", "DiscountSumTo", "TaxAtion", "TaxSumTo"})
+            l.signedCols.emplace_back(at(name), qstrcmp(name, "Quantity") == 0 || qstrcmp(name, "ReferQuantity") == 0);
+        QStringList cols{QStringLiteral("\"BillDetailID\""), QStringLiteral("\"BillID\"")};
+        for (const QString& col : lineColumns())
+            cols << QStringLiteral("\"%1\"").arg(col);
+        l.insertColumns = cols.join(u',');
+        return l;
+    }();
+    return c;
+}
+
 bool isTrue(const QString& flag)
 {
     return flag == QLatin1String("T") || flag == QLatin1String("1");
@@ -298,9 +345,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     const QString accPartner = sales ? ledger.receive() : ledger.payable();
 
     // Checks that need no stock first, so that a refusal names the first faulty line.
+    const LineCols& lc = lineCols();
     QHash<QString, GoodsInfo> goodsCache;
     for (const Line& l : stage.lines) {
-        const QString ware = l.text(QStringLiteral("WareID"));
+        const QString ware = l.text(lc.ware);
         if (ware.isEmpty())
             continue;
         GoodsInfo g;
@@ -309,10 +357,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 return Outcome::fail(-132, ware);
             goodsCache.insert(ware, g);
         }
-        const QString stock = l.text(QStringLiteral("StockID"));
+        const QString stock = l.text(lc.stock);
         if (stock.isEmpty() || !leafExists(h, QStringLiteral("AAAAAEO"), stock))
             return Outcome::fail(-135, ware, {}, {}, stock);
-        if (std::fabs(l.num(QStringLiteral("Quantity"))) < kEps)
+        if (std::fabs(l.num(lc.quantity)) < kEps)
             return Outcome::fail(-3, ware);
     }
 
@@ -341,27 +389,22 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 
     // Stock and the goods lines.
     const QString lineTable = lineTableFor(type);
-    QStringList cols{QStringLiteral("\"BillDetailID\""), QStringLiteral("\"BillID\"")};
-    for (const QString& col : lineColumns())
-        cols << QStringLiteral("\"%1\"").arg(col);
     // The goods lines go in together after the loop: nothing in it reads this bill's lines.
-    const QString insLineHead = QStringLiteral("INSERT INTO %1(%2) VALUES").arg(lineTable, cols.join(u','));
+    const QString insLineHead = QStringLiteral("INSERT INTO ") + lineTable + u'(' + lc.insertColumns + QStringLiteral(") VALUES");
     std::vector<QVariantList> lineRows;
+    lineRows.reserve(stage.lines.size());
     std::vector<QString> lineWares;
-    static const QStringList signedCols{QStringLiteral("Quantity"),      QStringLiteral("ReferQuantity"),
-                                        QStringLiteral("SumTo"),         QStringLiteral("DiscountSumTo"),
-                                        QStringLiteral("TaxAtion"),      QStringLiteral("TaxSumTo")};
     StockWriter stockWriter(h, dec);
     double partnerSide = 0; // Σ sign × amount of every row but the partner's
     for (const Line& l : stage.lines) {
-        const QString ware = l.text(QStringLiteral("WareID"));
-        const int orientation = int(l.num(QStringLiteral("Orientation")));
+        const QString ware = l.text(lc.ware);
+        const int orientation = int(l.num(lc.orientation));
         if (ware.isEmpty()) {
             // Money lines keep their orientation and line ID in the account journal.
-            double a = l.num(QStringLiteral("SumTo"));
+            double a = l.num(lc.sumTo);
             if (std::fabs(a) < kEps)
-                a = l.num(QStringLiteral("DiscountSumTo"));
-            QString account = l.text(QStringLiteral("AccountID"));
+                a = l.num(lc.discountSumTo);
+            QString account = l.text(lc.account);
             double signedAmount = 0;
             switch (orientation) {
             case 1010: signedAmount = paysOut(type) ? -a : a; break;
@@ -381,25 +424,25 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             if (account.isEmpty() || std::fabs(a) < kEps)
                 continue;
             const QString client = (account == ledger.receive() || account == ledger.payable()) ? partner : QString();
-            addRow(l.detailId, account, signedAmount, orientation, client, l.text(QStringLiteral("StockID")), {}, 0);
+            addRow(l.detailId, account, signedAmount, orientation, client, l.text(lc.stock), {}, 0);
             continue;
         }
 
         const GoodsInfo& g = goodsCache[ware];
-        const QString stock = l.text(QStringLiteral("StockID"));
-        const double unitRate = std::fabs(l.num(QStringLiteral("UnitRate"))) < kEps ? 1.0 : l.num(QStringLiteral("UnitRate"));
-        const double qtyLine = std::fabs(l.num(QStringLiteral("Quantity")));
+        const QString stock = l.text(lc.stock);
+        const double unitRate = std::fabs(l.num(lc.unitRate)) < kEps ? 1.0 : l.num(lc.unitRate);
+        const double qtyLine = std::fabs(l.num(lc.quantity));
         const double q = roundTo(qtyLine * unitRate, dec.qty);
-        const double n = roundTo(l.num(QStringLiteral("DiscountSumTo")), dec.sum);
-        const double t = roundTo(l.num(QStringLiteral("TaxAtion")), dec.sum);
-        const bool zeroConfirmed = l.num(QStringLiteral("ZeroCostConfirmed")) != 0;
+        const double n = roundTo(l.num(lc.discountSumTo), dec.sum);
+        const double t = roundTo(l.num(lc.taxAtion), dec.sum);
+        const bool zeroConfirmed = l.num(lc.zeroCost) != 0;
         LotKey key;
         key.company = m.company;
         key.ware = ware;
         key.stock = stock;
-        key.position = l.text(QStringLiteral("PositionID"));
-        key.block = l.text(QStringLiteral("BlockNumber"));
-        key.wareNumber = int(l.num(QStringLiteral("WareNumber")));
+        key.position = l.text(lc.position);
+        key.block = l.text(lc.block);
+        key.wareNumber = int(l.num(lc.wareNumber));
         const int mode = g.costingMode;
 
         double c = 0;
@@ -415,7 +458,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 if (g.intoPrice > kEps)
                     c = roundTo(q * g.intoPrice, dec.sum);
                 else
-                    c = roundTo(l.num(QStringLiteral("CostPrice")) * qtyLine, dec.sum);
+                    c = roundTo(l.num(lc.costPrice) * qtyLine, dec.sum);
                 if (c < kEps && !zeroConfirmed)
                     return Outcome::fail(-54, ware, {}, {}, stock);
                 plan.setCostOfNegative(c);
@@ -423,9 +466,9 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             takes = plan.takes;
         } else {
             if (isReturnIn(type)) {
-                c = sourceLineCost(h, qint64(l.num(QStringLiteral("SourceDetailID"))), qtyLine, dec);
+                c = sourceLineCost(h, qint64(l.num(lc.sourceDetail)), qtyLine, dec);
                 if (c < kEps)
-                    c = roundTo(l.num(QStringLiteral("CostPrice")) * qtyLine, dec.sum);
+                    c = roundTo(l.num(lc.costPrice) * qtyLine, dec.sum);
                 if (c < kEps)
                     c = roundTo(q * currentAverage(h, key), dec.sum);
             } else {
@@ -438,17 +481,18 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         if (!stockWriter.apply(m.billId, l.detailId, type, m.date, key, takes, dir, &err))
             return Outcome::fail(-2, ware, {}, {}, stock);
 
-        QVariantList v = l.values;
-        for (const QString& col : signedCols) {
-            const int i = lineColumnIndex(col);
-            v[i] = roundTo(std::fabs(v[i].toDouble()) * dir, col == QLatin1String("Quantity") || col == QLatin1String("ReferQuantity") ? dec.qty : dec.sum);
-        }
-        v[lineColumnIndex(QStringLiteral("CostSumTo"))] = roundTo(c * dir, dec.sum);
-        v[lineColumnIndex(QStringLiteral("CostPrice"))] = roundTo(qtyLine > kEps ? c / qtyLine : 0, dec.price);
-        v[lineColumnIndex(QStringLiteral("BillType"))] = type;
-        v[lineColumnIndex(QStringLiteral("CompanyID"))] = m.company;
-        v.prepend(m.billId);
-        v.prepend(l.detailId);
+        // The stored row: line ID, bill ID, then the line's columns as posted.
+        QVariantList v;
+        v.reserve(l.values.size() + 2);
+        v << l.detailId << m.billId;
+        v.append(l.values);
+        QVariant* col = v.data() + 2;
+        for (const auto& [i, isQty] : lc.signedCols)
+            col[i] = roundTo(std::fabs(col[i].toDouble()) * dir, isQty ? dec.qty : dec.sum);
+        col[lc.costSumTo] = roundTo(c * dir, dec.sum);
+        col[lc.costPrice] = roundTo(qtyLine > kEps ? c / qtyLine : 0, dec.price);
+        col[lc.billType] = type;
+        col[lc.company] = m.company;
         lineRows.push_back(std::move(v));
         lineWares.push_back(ware);
 
@@ -481,9 +525,9 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         // Last prices for the partner, and the goods' purchase price when the operator may set it.
         const int side = (type == 112 || type == 122 || type == 224) ? 1 : (type == 115 || type == 121 || type == 226) ? 2 : 0;
         if (side) {
-            const QVariantList key2{ware, partner, l.text(QStringLiteral("UnitID")), side};
-            const double price = l.num(QStringLiteral("Price"));
-            const double disc = l.num(QStringLiteral("Discount"));
+            const QVariantList key2{ware, partner, l.text(lc.unit), side};
+            const double price = l.num(lc.price);
+            const double disc = l.num(lc.discount);
             store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE SRV_PriceTrack SET Quantity = ?, Price = ?, Discount = ?, Date = ? "
                                              "WHERE WareID = ? AND ClientID = ? AND UnitID = ? AND Side = ?"));
             up.bindAll(QVariantList{qtyLine, price, disc, m.date} + key2);

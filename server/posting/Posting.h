@@ -29,6 +29,10 @@ struct Line {
     QVariant get(const QString& column) const;
     double num(const QString& column) const { return get(column).toDouble(); }
     QString text(const QString& column) const { return get(column).toString(); }
+    // By lineColumnIndex(), for loops that read the same columns of every line.
+    QVariant get(int index) const { return index >= 0 && index < values.size() ? values[index] : QVariant(); }
+    double num(int index) const { return get(index).toDouble(); }
+    QString text(int index) const { return get(index).toString(); }
 };
 
 // A bill sent for posting whose lines wait in memory until its post call writes everything in
