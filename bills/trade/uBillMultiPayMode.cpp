@@ -162,13 +162,8 @@ void TfrmBillMultiPayMode::StoreMultiPayAccounts(TStringExGrid& payGrid, bool sh
         rows = n + 2;
     else if (first > 0)
         rows = 2;
-    // Rows past the kept ones must not come back when the grid grows again.
-    for (int r = rows; r <= n; ++r) {
-        payGrid.ClearRow(r);
-        if (payGrid.LinkGrid())
-            payGrid.LinkGrid()->ClearRow(r);
-    }
-    payGrid.SetRowCount(rows);
+    payGrid.SetRowCount(rows); // drops the rows past the kept ones
+    // A count of 1 took the header row away; a later split needs it back.
     if (rows > 1 && payGrid.FixedRows() == 0)
         payGrid.SetFixedRows(1);
 }

@@ -3,7 +3,9 @@
 // accounts that moves both balances.
 #include "bills/trade/tests/TradeFixture.h"
 #include "bills/trade/uBillMultiPayMode.h"
+#include "controls/grid/InplaceEdit.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -166,6 +168,25 @@ TEST_F(MultiPayTest, ConfirmedAmountsDecideWhichAccountsStay)
         for (int r = c.rowCount; r <= n; ++r)
             EXPECT_TRUE(grid->Cells(1, r).isEmpty() && grid->LinkGrid()->Cells(1, r).isEmpty()) << c.name << r;
     }
+}
+
+TEST_F(MultiPayTest, AmountStillBeingTypedCountsOnConfirm)
+{
+    ScopedModalHook hook([](QDialog& d) {
+        auto* dlg = qobject_cast<TfrmBillMultiPayMode*>(&d);
+        ASSERT_TRUE(dlg);
+        TStringExGrid* g = dlg->MainGrid;
+        g->setFocus();
+        g->SetRow(1);
+        g->SetCol(3);
+        g->ShowEditor();
+        ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible());
+        g->InplaceEditor()->setText(QStringLiteral("25"));
+        dlg->bbYes->click();
+    });
+    ASSERT_TRUE(EditBillMultiPay(0, true, true, *grid));
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("25"));
 }
 
 TEST_F(MultiPayTest, CancelledOrViewOnlyDialogLeavesThePayGridAlone)
