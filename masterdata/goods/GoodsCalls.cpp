@@ -61,6 +61,26 @@ int SrvSaveWareUnit(const QVariantList& args)
     return withResult(1343, args);
 }
 
+int SrvLoadComboWare(const QString& wareId, TClientDataSet& into)
+{
+    return goodsRows(3073, wareId, into);
+}
+
+int SrvLoadSafetyStockBase(const QString& wareId, TClientDataSet& into)
+{
+    return goodsRows(1357, wareId, into);
+}
+
+int SrvSaveComboWare(const QVariantList& args)
+{
+    return withResult(3072, args);
+}
+
+int SrvSaveEnhancedPicture(const QVariantList& args)
+{
+    return withResult(3393, args);
+}
+
 int SrvCreateMeasureUnit(const QString& name, QString& newId)
 {
     const QVariantList r = CallServer(1338, {GetUserID(), GetCompanyID(), 0, QStringLiteral("00000"), name, name,

@@ -16,5 +16,12 @@ int SrvLoadWareStockQty(const QString& wareId, TClientDataSet& into);
 int SrvSaveWarePrices(const QVariantList& args);
 int SrvSaveWareExtra(const QVariantList& args);
 int SrvSaveWareUnit(const QVariantList& args);
+// 3073: the components of combo goods in row order (QueryProvider).
+int SrvLoadComboWare(const QString& wareId, TClientDataSet& into);
+// 1357: the supplier's purchase cycle and the average daily sales (QueryProvider).
+int SrvLoadSafetyStockBase(const QString& wareId, TClientDataSet& into);
+// 3072 and 3393: the argument lists without the trailing var result.
+int SrvSaveComboWare(const QVariantList& args);
+int SrvSaveEnhancedPicture(const QVariantList& args);
 // 1338 as the goods dialog creates a unit by its name; `newId` receives its SelfID.
 int SrvCreateMeasureUnit(const QString& name, QString& newId);

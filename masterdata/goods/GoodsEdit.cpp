@@ -22,7 +22,9 @@
 #include "masterdata/goods/uSetWareMultiNumber.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -35,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -165,7 +168,7 @@ TfrmBasicInfoWare::TfrmBasicInfoWare() : TfrmMasterEditDialog('P', QStringLitera
         const char* name;
         const char* caption;
     } pages[] = {{"TabSheetBasic", "标准属性"}, {"TabSheetPrice", "价格设置"}, {"TabSheetStock", "库存查询"},
-                 {"TabSheetCustom", "自定义列"}};
+                 {"TabSheetCustom", "自定义列"}, {"TabSheetCombo", "组合套装"}, {"TabPicture", "增强图片"}};
     for (const auto& p : pages) {
         auto* page = new QWidget(pgcWareInfo);
         page->setObjectName(QLatin1String(p.name));
@@ -175,6 +178,8 @@ TfrmBasicInfoWare::TfrmBasicInfoWare() : TfrmMasterEditDialog('P', QStringLitera
     BuildPricePage(pgcWareInfo->widget(pgPrice));
     BuildStockPage(pgcWareInfo->widget(pgStock));
     BuildCustomPage(pgcWareInfo->widget(pgCustom));
+    BuildComboPage(pgcWareInfo->widget(pgCombo));
+    BuildPicturePage(pgcWareInfo->widget(pgPicture));
     SetupByEdition();
     SetupUnitGrid();
     SetupLevyGrid();
@@ -455,6 +460,11 @@ void TfrmBasicInfoWare::BuildStockPage(QWidget* page)
     g.add(QStringLiteral("安全库存"), EditStandStockQty);
     g.add(QStringLiteral("库存上限"), EditMaxstockQty);
     g.add(QStringLiteral("库存下限"), EditMinstockQty);
+    Calculate_Button = new QPushButton(QStringLiteral("计算"), page);
+    Calculate_Button->setObjectName(QStringLiteral("Calculate_Button"));
+    Calculate_Button->setToolTip(QStringLiteral("计算"));
+    g.add(QString(), Calculate_Button);
+    connect(Calculate_Button, &QPushButton::clicked, this, [this] { Calculate_ButtonClick(); });
     StockGrid = nullptr;
     auto* outer = new QVBoxLayout(page);
     outer->addLayout(g.layout());
@@ -680,6 +690,8 @@ bool TfrmBasicInfoWare::LoadWareRecord()
     cbxIsNotOnSale->setChecked(fieldInt(ds, "IsNotOnSale") == 1);
     cbxIsBatchPicture->setChecked(fieldInt(ds, "IsBatchPicture") == 1);
     m_isComboWare = QString::number(fieldInt(ds, "IsComboWare"));
+    if (QAbstractButton* b = rgIsComboWare->button(fieldInt(ds, "IsComboWare") == 1 ? 1 : 0))
+        b->setChecked(true);
     if (cbxIsServiceWare->isChecked())
         ServiceWareClick();
 
@@ -853,6 +865,12 @@ void TfrmBasicInfoWare::PageShown(int index)
     case pgStock:
         LoadStockPage();
         break;
+    case pgCombo:
+        LoadComboWares(SelfID);
+        break;
+    case pgPicture:
+        LoadEnhancedPictures(SelfID);
+        break;
     default:
         break;
     }
@@ -872,6 +890,10 @@ void TfrmBasicInfoWare::SetViewOnly()
     for (QCheckBox* c : findChildren<QCheckBox*>())
         c->setEnabled(false);
     Image1->setEnabled(false);
+    for (QAbstractButton* b : rgIsComboWare->buttons())
+        b->setEnabled(false);
+    for (QPushButton* b : {Calculate_Button, bbAddPic, bbDeletePic})
+        b->setEnabled(false);
     Ok_Button->setEnabled(false);
 }
 
@@ -1033,6 +1055,11 @@ void TfrmBasicInfoWare::MultiNumberButtonClick(QLineEdit* e)
 
 bool TfrmBasicInfoWare::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched->parent() == SBoxPicture->widget()
+        && qobject_cast<QLabel*>(watched)) {
+        AllPicImageClick(watched->property("Tag").toInt());
+        return true;
+    }
     auto* grid = qobject_cast<TStringExGrid*>(watched);
     if (grid && (grid == WarePriceGrid || grid == LevyDeductGrid) && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !grid->EditorMode()) {
@@ -1118,6 +1145,12 @@ bool TfrmBasicInfoWare::CheckWareRecord()
         }
     if (cbxIsNotOnSale->isVisible() && cbxIsNotOnSale->isChecked() && UnitLink(1, 1).trimmed().isEmpty())
         return refuse(WarePriceGrid, QStringLiteral("勾上了订货商城，必须录入商品单位!"));
+    // The switch sits on the combo page, so it changes only with the page's rows loaded; stored
+    // components of a page never shown are not in the grid and count as there.
+    if (rgIsComboWare->checkedId() == 1 && ComboGrid->Tag == 1 && !HasComboRows()) {
+        Warn(QStringLiteral("提示信息"), QStringLiteral("设置为套餐商品必须录入套餐明细！"));
+        return false;
+    }
     return true;
 }
 
@@ -1133,6 +1166,8 @@ bool TfrmBasicInfoWare::SaveRecord()
     const QString key = Operation == 'A' ? ParentID : SelfID;
     if (!CheckWareRecord())
         return false;
+    if (ComboGrid->Tag == 1)
+        m_isComboWare = QString::number(rgIsComboWare->checkedId() == 1 ? 1 : 0);
     const QString edition = AppInfo().IndustryCode;
     const bool sp = editionIn({"SP", "NZ"}), yy = editionIn({"YY", "YX"});
     const QVariant picture = m_picture.isEmpty() ? QVariant() : QVariant(m_picture);
@@ -1197,6 +1232,8 @@ bool TfrmBasicInfoWare::SaveRecord()
     const bool unitsStored = !prices || SaveWareUnits(id);
     SaveWareExtraCodes(id);
     SaveLevyDeductions(id);
+    SaveComboWares(id);
+    SaveEnhancedPictures(id);
     if (!unitsStored) {
         // The master record is stored: a second try modifies it instead of adding another.
         if (Operation == 'A' || Operation == 'F' || Operation == 'S') {
@@ -1293,6 +1330,17 @@ void TfrmBasicInfoWare::SaveLevyDeductions(const QString& wareId)
                         RoundByKindText(3, ParseFloat(LevyDeductGrid->GetCells(4, r))));
     }
     SrvPrepareSQL(sql.join(QStringLiteral(";\n")));
+}
+
+void TfrmBasicInfoWare::Calculate_ButtonClick()
+{
+    TClientDataSet ds;
+    if (SrvLoadSafetyStockBase(SelfID, ds) != 0)
+        return;
+    ds.First();
+    const double value = fieldText(ds, "PeriodCount").toDouble() * fieldText(ds, "NeedQuantit").toDouble()
+        + ParseFloat(EditMinstockQty->text());
+    EditStandStockQty->setText(plainDecimalText(value));
 }
 
 // ---- record values ------------------------------------------------------------------------------

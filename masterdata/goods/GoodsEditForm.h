@@ -10,12 +10,15 @@
 #include <QPair>
 #include <QStringList>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QWidget;
 class TStringExGrid;
@@ -30,7 +33,7 @@ public:
     bool GetRecordValue(bool hidden, int column, QString& text) const;
 
     // Pages, by their tag.
-    enum Page { pgBasic = 0, pgPrice = 1, pgStock = 2, pgCustom = 3 };
+    enum Page { pgBasic = 0, pgPrice = 1, pgStock = 2, pgCustom = 3, pgCombo = 4, pgPicture = 5 };
 
     QTabWidget* pgcWareInfo;
     QLineEdit *LongNameEdit, *CodeNameEdit, *NameEdit, *EditBopomofo, *BarCodeEdit, *StandardEdit, *TypeEdit,
@@ -56,8 +59,17 @@ public:
     QLineEdit *EditStockQty, *EditCanSaleQty, *EditInWayQty, *EditDynamic, *EditNeed, *EditBorrow, *EditLend,
         *EditWanting, *EditStandStockQty, *EditMaxstockQty, *EditMinstockQty;
     TStringExGrid* StockGrid;
+    QPushButton* Calculate_Button;
     // Custom page.
     QLineEdit* edtCustomField[10];
+
+    // Combo page: the switch (0 plain goods, 1 combo) and the components.
+    QButtonGroup* rgIsComboWare;
+    TStringExGrid* ComboGrid;
+    // Enhanced-pictures page: the tiles live in SBoxPicture's widget.
+    QScrollArea* SBoxPicture;
+    QPushButton *bbAddPic, *bbDeletePic;
+    int SBoxPictureTag = 0; // 1 once the pictures were loaded: only then are they written back
 
     // The extra codes (code, barcode) and whether they were loaded or touched in this dialog.
     QList<QPair<QString, QString>> ExtraCodes;
@@ -96,6 +108,7 @@ private:
     void SaveWareExtraCodes(const QString& wareId);
     void SaveLevyDeductions(const QString& wareId);
     QString PurchasePrice(int row, bool standard) const;
+    void Calculate_ButtonClick();
     // Field rules.
     void CostModeBoxChange();
     void LongNameEditExit();
@@ -107,6 +120,42 @@ private:
     void PickRecord(QLineEdit* edit, bool byText);
     void PickerExit(QLineEdit* edit);
     void MultiNumberButtonClick(QLineEdit* edit);
+
+    // Combo goods and enhanced pictures (GoodsComboPictures.cpp).
+public:
+    QString ComboCell(int column, int row) const;
+    QString ComboLink(int column, int row) const;
+    void ComboGridButtonClick(bool fromKeyboard);
+    void ComboGridKeyDown(int& key);
+    // A picture file or the bytes of a stored picture become a tile; false when unreadable
+    // (the tile stays, empty).
+    bool AddPictureTile(const QString& fileName, const QByteArray& bytes, const QString& caption);
+    void bbAddPicClick();
+    void bbDeletePicClick();
+    void AllPicImageClick(int tag);
+    void AllPicButtonClick(int tag);
+    QStringList PictureNames() const;
+
+private:
+    void BuildComboPage(QWidget* page);
+    void BuildPicturePage(QWidget* page);
+    void SetComboCell(int column, int row, const QString& text);
+    void SetComboLink(int column, int row, const QString& text);
+    void ComboGridSelectCell(int col, int row, bool& canSelect);
+    void FillComboRow(int row, const QString& wareId);
+    bool LoadComboWares(const QString& wareId);
+    void SaveComboWares(const QString& wareId);
+    bool HasComboRows() const;
+    void LoadEnhancedPictures(const QString& wareId);
+    void SaveEnhancedPictures(const QString& wareId);
+    struct PictureTile {
+        int tag;
+        QLabel* image;
+        QPushButton* button;
+        QByteArray bytes; // JPEG or bitmap data; empty when the picture could not be read
+    };
+    QList<PictureTile> m_tiles;
+    int m_nextTile = 0;
 
     // Units-and-prices grid (GoodsUnitGrid.cpp).
 public:
