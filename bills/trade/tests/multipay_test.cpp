@@ -341,3 +341,58 @@ TEST_F(MultiPayTest, SalePaidFromTwoAccountsMovesBothBalancesAndLoadsBackSplit)
 }
 
 } // namespace
+
+namespace {
+
+// Of a split, only the part taken from the customer's advance receipt is held against the
+// advance the customer has.
+TEST_F(MultiPayTest, OnlyTheAdvancePartOfASplitIsHeldAgainstTheCustomersAdvance)
+{
+    db->exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, "
+                            "WareOrder) VALUES ('00001', '%1', '%2', '', 100, 800, 8, 1)")
+                 .arg(goods[0], warehouse));
+    db->exec(QStringLiteral("INSERT INTO AAAAABW (ClientID, CompanyID, PreReceiveSumTo) VALUES ('%1', '00001', 20)")
+                 .arg(customer));
+    const QString advance = QStringLiteral("0000200007");
+    const struct {
+        const char* advancePart;
+        const char* refusal; // null: the bill is posted
+    } cases[] = {
+        {"10", nullptr},
+        {"30", "单据的预收金额[30]大于单位的预收余额[20]！"},
+    };
+    int posted = 0;
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("15"));
+        {
+            ScopedModalHook hook([&](QDialog& d) {
+                auto* dlg = qobject_cast<TfrmBillMultiPayMode*>(&d);
+                ASSERT_TRUE(dlg);
+                for (int r = 1; r <= dlg->AccountCount(); ++r) {
+                    const QString id = dlg->MainGrid->LinkGrid()->Cells(1, r);
+                    if (id == cash)
+                        dlg->MainGrid->SetCells(3, r, QStringLiteral("100"));
+                    if (id == advance)
+                        dlg->MainGrid->SetCells(3, r, QString::fromUtf8(c.advancePart));
+                }
+                dlg->bbYes->click();
+            });
+            f->sbMultiPayClick();
+        }
+        ASSERT_TRUE(f->MultiPay) << c.advancePart;
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        if (c.refusal) {
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.refusal)}) << c.advancePart;
+        } else {
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+            ++posted;
+        }
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt(), posted)
+            << c.advancePart;
+    }
+}
+
+} // namespace
