@@ -274,9 +274,10 @@ void TfrmBillSellBuy::buildControls()
         cbxPricePursue->setObjectName(QStringLiteral("cbxPricePursue"));
         edtCardOdd = edit(pnlPayment, "edtCardOdd");
         edtCardOdd->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{Label_PayAccount, Account_edit, sbMultiPay, Label_PayTotal, Money_edit,
-                                                          lblCarriage, edtCarriage, cbxCarriage, lblPreferential,
-                                                          edtPreferentialRate, Preferential_Edit, cbxPricePursue})
+        for (QWidget* w : std::initializer_list<QWidget*>{Label_PayAccount, Account_edit, sbMultiPay, Label_PayTotal,
+                                                          Money_edit, lblCarriage, edtCarriage, cbxCarriage,
+                                                          lblPreferential, edtPreferentialRate, Preferential_Edit,
+                                                          cbxPricePursue})
             h->addWidget(w);
     }
     bl->addWidget(pnlInvoicePlus);

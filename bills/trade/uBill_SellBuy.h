@@ -229,11 +229,11 @@ private:
     bool m_closing = false;
 };
 
-// Opens a trading bill window (bill type, bill id, 'B' or 'D', open mode, a partner to begin a
-// new bill with, the opener's callback). The window frees itself when closed.
 // The amount the pay grid holds for an account; 0 when none.
 double GetMultiPayAmount(const TfrmBaseBillForm& form, const QString& accountId);
 
+// Opens a trading bill window (bill type, bill id, 'B' or 'D', open mode, a partner to begin a
+// new bill with, the opener's callback). The window frees itself when closed.
 TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QChar openMode,
                                  const QString& presetClientId = QString(),
                                  const TBillChangedEvent& onBillChanged = {});
