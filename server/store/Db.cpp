@@ -252,7 +252,10 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     std::unique_ptr<Db> db(new Db(h, path));
     QString err;
     // journal_mode answers with a row; exec() ignores it.
-    if (!db->exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"),
+    // Searches scan whole master tables: reading them through a memory map spares a copy of every
+    // page from the OS cache into SQLite's small page cache.
+    if (!db->exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+                                 "PRAGMA mmap_size=268435456;"),
                   &err)) {
         if (error)
             *error = err;
