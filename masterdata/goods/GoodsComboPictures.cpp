@@ -7,14 +7,14 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
-#include "core/lookup/RecordLookups.h"
+#include "core/lookup/BaseRecord.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/MasterCalls.h"
-#include "masterdata/RecordEdit.h"
 #include "masterdata/goods/GoodsCalls.h"
 #include "masterdata/goods/GoodsEditForm.h"
+#include "masterdata/select/uSelectBasic.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -139,21 +139,25 @@ void TfrmBasicInfoWare::SetComboLink(int column, int row, const QString& text)
     ComboGrid->LinkGrid()->SetCells(column, row, text);
 }
 
-// The picked goods with its base unit. The rate is the unit's (1 for the base unit), so that a
-// row whose unit changed with its goods never keeps the rate of the unit it had before.
-void TfrmBasicInfoWare::FillComboRow(int row, const QString& wareId)
+TfrmBasicInfoWare::TComboGoodsPicker& TfrmBasicInfoWare::ComboGoodsPicker()
 {
-    int unitRow = 0;
-    QString unitId, unitName;
-    double rate = 1;
-    if (!ycb::GetWareBaseUnit(wareId, unitRow, unitId, unitName, rate) || !(rate > 0))
-        rate = 1;
-    SetComboCell(ccCode, row, ycb::GetCodeNameByID(QStringLiteral("AAAAAFT"), wareId));
-    SetComboCell(ccName, row, ycb::GetLongNameByID(QStringLiteral("AAAAAFT"), wareId));
-    SetComboCell(ccUnit, row, unitName);
-    SetComboCell(ccRate, row, RoundByKindText(5, rate));
-    SetComboLink(2, row, wareId);
-    SetComboLink(3, row, unitId);
+    static TComboGoodsPicker picker = [](QChar mode, const QString& text, ycb::TBaseArray& picks) {
+        // 0x1021: goods with their units, several records at once (0x20).
+        return SelectBasic('P', mode, text, QString(), QString(), 0, 4129, picks);
+    };
+    return picker;
+}
+
+// The picked goods with its unit. The rate is the unit's (1 for the base unit), so that a row
+// whose unit changed with its goods never keeps the rate of the unit it had before.
+void TfrmBasicInfoWare::FillComboRow(int row, const ycb::TBaseRecord& ware)
+{
+    SetComboCell(ccCode, row, ware.CodeName);
+    SetComboCell(ccName, row, ware.LongName);
+    SetComboCell(ccUnit, row, ware.UnitName);
+    SetComboCell(ccRate, row, RoundByKindText(5, ware.UnitRate > 0 ? ware.UnitRate : 1.0));
+    SetComboLink(2, row, ware.SelfID);
+    SetComboLink(3, row, ware.UnitID);
 }
 
 void TfrmBasicInfoWare::ComboGridButtonClick(bool fromKeyboard)
@@ -170,10 +174,19 @@ void TfrmBasicInfoWare::ComboGridButtonClick(bool fromKeyboard)
     const QString text = ComboCell(column, row).trimmed();
     const bool search = fromKeyboard && !text.isEmpty();
     const QChar mode = !search ? QChar('0') : column == ccCode ? QChar('1') : QChar('2');
-    QString id, name;
-    if (!SelectBasicRecord('P', mode, search ? text : QString(), 0, id, name) || id.isEmpty())
+    ycb::TBaseArray picks;
+    if (!ComboGoodsPicker() || !ComboGoodsPicker()(mode, search ? text : QString(), picks) || picks.isEmpty())
         return;
-    FillComboRow(row, id);
+    if (picks.size() == 1) {
+        FillComboRow(row, picks.first());
+        return;
+    }
+    // Several: the free rows from here down take them in turn; the grid does not grow, so the
+    // goods left over are dropped.
+    int next = 0;
+    for (int r = row; r < g->RowCount() && next < picks.size(); ++r)
+        if (ComboLink(2, r).isEmpty())
+            FillComboRow(r, picks[next++]);
 }
 
 void TfrmBasicInfoWare::ComboGridKeyDown(int& key)

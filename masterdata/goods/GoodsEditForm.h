@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QStringList>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -22,6 +24,7 @@ class QScrollArea;
 class QTabWidget;
 class QWidget;
 class TStringExGrid;
+namespace ycb { struct TBaseRecord; }
 
 class TfrmBasicInfoWare : public TfrmMasterEditDialog {
 public:
@@ -125,6 +128,10 @@ private:
 public:
     QString ComboCell(int column, int row) const;
     QString ComboLink(int column, int row) const;
+    // The goods picker of the combo grid (several goods at once): (search mode, search text,
+    // var picks) -> chosen. Tests put their own in place of the selection dialog.
+    using TComboGoodsPicker = std::function<bool(QChar mode, const QString& text, QList<ycb::TBaseRecord>& picks)>;
+    static TComboGoodsPicker& ComboGoodsPicker();
     void ComboGridButtonClick(bool fromKeyboard);
     void ComboGridKeyDown(int& key);
     // A picture file or the bytes of a stored picture become a tile; false when unreadable
@@ -142,7 +149,7 @@ private:
     void SetComboCell(int column, int row, const QString& text);
     void SetComboLink(int column, int row, const QString& text);
     void ComboGridSelectCell(int col, int row, bool& canSelect);
-    void FillComboRow(int row, const QString& wareId);
+    void FillComboRow(int row, const ycb::TBaseRecord& ware);
     bool LoadComboWares(const QString& wareId);
     void SaveComboWares(const QString& wareId);
     bool HasComboRows() const;

@@ -7,7 +7,9 @@
 #include "core/forms/ModalHook.h"
 #include "core/server/Calls.h"
 #include "masterdata/RecordEdit.h"
+#include "core/lookup/BaseRecord.h"
 #include "masterdata/goods/GoodsEdit.h"
+#include "masterdata/goods/GoodsEditForm.h"
 #include "server/store/Db.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -56,10 +58,22 @@ protected:
             script(d);
         });
         ASSERT_TRUE(dir.isValid());
+        savedPicker = TfrmBasicInfoWare::ComboGoodsPicker();
+        TfrmBasicInfoWare::ComboGoodsPicker() = [this](QChar, const QString&, ycb::TBaseArray& picks) {
+            for (const QString& id : picked) {
+                ycb::TBaseRecord r;
+                r.SelfID = id;
+                r.CodeName = scalar(QStringLiteral("SELECT CodeName FROM AAAAAFT WHERE SelfID = '%1'").arg(id)).toString();
+                r.LongName = scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '%1'").arg(id)).toString();
+                r.UnitRate = 1;
+                picks << r;
+            }
+            return !picked.isEmpty();
+        };
     }
     void TearDown() override
     {
-        SetSelectBasicHandler({});
+        TfrmBasicInfoWare::ComboGoodsPicker() = savedPicker;
         dialogs.reset();
         stopClient();
     }
@@ -87,10 +101,10 @@ protected:
         enter(d, col, row);
         combo(d)->SetEditText(combo(d)->GetColByColIndex(col), row, text);
     }
-    // Picks `wareId` through the goods picker of the code cell of `row`.
-    void pick(QDialog& d, int row, const QString& wareId)
+    // Picks the goods through the goods picker of the code cell of `row`.
+    void pick(QDialog& d, int row, const QStringList& wareIds)
     {
-        picked = wareId;
+        picked = wareIds;
         enter(d, 1, row);
         combo(d)->OnButtonClick(combo(d));
     }
@@ -178,7 +192,8 @@ protected:
     std::unique_ptr<ScopedModalHook> dialogs;
     std::deque<std::function<void(QDialog&)>> scripts;
     QStringList messages;
-    QString picked;
+    QStringList picked;
+    TfrmBasicInfoWare::TComboGoodsPicker savedPicker;
     QTemporaryDir dir;
 };
 
@@ -187,22 +202,16 @@ TEST_F(GoodsPages, ComboGoodsStoresItsComponentsAndKeepsThemWhenThePageIsNotShow
     const QString milk = addGoods(QStringLiteral("牛奶"));
     const QString bread = addGoods(QStringLiteral("面包"));
     const QString egg = addGoods(QStringLiteral("鸡蛋"));
-    SetSelectBasicHandler([this](QChar kind, QChar, const QString&, int, QString& id, QString& name) {
-        EXPECT_EQ(kind, QChar('P'));
-        id = picked;
-        name = picked;
-        return !picked.isEmpty();
-    });
     QString amount;
     const QString set = addGoods(QStringLiteral("早餐套装"), [&](QDialog& d) {
         page(d, kComboPage);
         field<QRadioButton>(d, "rgIsComboWare1")->setChecked(true);
         ok(d); // no components yet
-        pick(d, 1, egg);
-        pick(d, 1, milk); // overwrites the row
+        pick(d, 1, {egg});
+        pick(d, 1, {milk}); // overwrites the row
         typeCell(d, 5, 1, QStringLiteral("3"));
         typeCell(d, 6, 1, QStringLiteral("2.5"));
-        pick(d, 3, bread);
+        pick(d, 3, {bread});
         typeCell(d, 5, 3, QStringLiteral("2"));
         typeCell(d, 9, 3, QStringLiteral("切片"));
         enter(d, 5, 4);
@@ -243,16 +252,12 @@ TEST_F(GoodsPages, ARefusedComponentIsReportedAndTheGoodsStaysSaved)
     const QString inner = addGoods(QStringLiteral("小礼盒"));
     exec(QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitRate, Quantity, RowNo) VALUES('%1', '%2', 1, 1, 1)")
              .arg(inner, tea));
-    SetSelectBasicHandler([this](QChar, QChar, const QString&, int, QString& id, QString& name) {
-        id = name = picked;
-        return true;
-    });
     const QString gift = addGoods(QStringLiteral("大礼盒"), [&](QDialog& d) {
         page(d, kComboPage);
         field<QRadioButton>(d, "rgIsComboWare1")->setChecked(true);
-        pick(d, 1, inner); // a combo cannot be a component
+        pick(d, 1, {inner}); // a combo cannot be a component
         typeCell(d, 5, 1, QStringLiteral("1"));
-        pick(d, 2, tea);
+        pick(d, 2, {tea});
         typeCell(d, 5, 2, QStringLiteral("1"));
         enter(d, 5, 3);
     });
@@ -263,6 +268,71 @@ TEST_F(GoodsPages, ARefusedComponentIsReportedAndTheGoodsStaysSaved)
     EXPECT_TRUE(comboRows(gift).isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '%1'").arg(gift)).toString(),
               QStringLiteral("大礼盒"));
+}
+
+TEST_F(GoodsPages, SeveralPickedGoodsFillTheFreeRowsBelowAndTheRestIsDropped)
+{
+    QStringList goods;
+    for (const char* name : {"甲", "乙", "丙", "丁", "戊"})
+        goods << addGoods(QString::fromUtf8(name));
+    struct Case {
+        const char* what;
+        int heldRow;      // a row already holding goods[0], 0 for none
+        int from;         // the current row
+        QStringList rows; // row:goods index of every filled row
+    };
+    const QList<Case> cases{
+        {"free rows below", 0, 2, {QStringLiteral("2:1"), QStringLiteral("3:2"), QStringLiteral("4:3"), QStringLiteral("5:4")}},
+        {"a held row is skipped", 3, 2,
+         {QStringLiteral("2:1"), QStringLiteral("3:0"), QStringLiteral("4:2"), QStringLiteral("5:3"), QStringLiteral("6:4")}},
+        {"two rows left", 0, 23, {QStringLiteral("23:1"), QStringLiteral("24:2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList rows;
+        int rowCount = 0;
+        ASSERT_FALSE(open('A', QStringLiteral("00000"), [&](QDialog& d) {
+            page(d, kComboPage);
+            if (c.heldRow)
+                pick(d, c.heldRow, {goods[0]});
+            pick(d, c.from, goods.mid(1));
+            TStringExGrid* g = combo(d);
+            rowCount = g->RowCount();
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (!g->LinkGrid()->GetCells(2, r).isEmpty())
+                    rows << QStringLiteral("%1:%2").arg(r).arg(goods.indexOf(g->LinkGrid()->GetCells(2, r)));
+            d.reject();
+        }));
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(rowCount, 25);
+    }
+}
+
+TEST_F(GoodsPages, EnterOnTheLastRowAddsOneAndEscapeCloses)
+{
+    int before = 0, after = 0, down = 0;
+    bool open_ = true;
+    ASSERT_FALSE(open('A', QStringLiteral("00000"), [&](QDialog& d) {
+        page(d, kComboPage);
+        TStringExGrid* g = combo(d);
+        before = g->RowCount();
+        enter(d, 5, before - 1);
+        int key = Qt::Key_Return;
+        g->OnKeyDown(g, key, Qt::NoModifier);
+        after = g->RowCount();
+        enter(d, 5, after - 1);
+        key = Qt::Key_Down;
+        g->OnKeyDown(g, key, Qt::NoModifier);
+        down = g->RowCount();
+        key = Qt::Key_Escape;
+        g->OnKeyDown(g, key, Qt::NoModifier);
+        open_ = d.isVisible();
+    }));
+    EXPECT_EQ(before, 25);
+    EXPECT_EQ(after, 26);
+    EXPECT_EQ(down, 27);
+    EXPECT_FALSE(open_);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(GoodsPages, EnhancedPicturesAreAddedNamedStoredAndCleared)
