@@ -3,7 +3,12 @@
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
+#include <QDateTime>
+#include <QStringDecoder>
 #include <QtEndian>
+#include <climits>
+#include <cstring>
+#include <limits>
 
 namespace wire {
 
@@ -67,6 +72,203 @@ void writeArgs(CborOut& w, const QVariantList& args)
         writeValue(w, a);
 }
 
+// The shape nearly every call and its reply take, a map of id, disp (calls only) and a flat
+// array of plain values, read straight from the bytes. Anything else (another key, a map,
+// float, indefinite length, bad text) returns false, and the general reader takes the payload
+// from its start, with its own checks and errors.
+class FastArgs {
+public:
+    explicit FastArgs(const QByteArray& payload)
+        : m_p(reinterpret_cast<const uchar*>(payload.constData())), m_end(m_p + payload.size())
+    {
+    }
+
+    bool call(quint64* id, int* disp, QVariantList* args)
+    {
+        quint64 n = 0;
+        if (!head(5, &n) || n != 3 || !key("id") || !head(0, id) || !key("disp"))
+            return false;
+        qint64 d = 0;
+        if (!integer(&d) || d < INT_MIN || d > INT_MAX)
+            return false;
+        *disp = int(d);
+        return key("args") && array(args, 0) && m_p == m_end;
+    }
+
+    bool reply(quint64* id, QVariantList* args)
+    {
+        quint64 n = 0;
+        return head(5, &n) && n == 2 && key("id") && head(0, id) && key("args") && array(args, 0) && m_p == m_end;
+    }
+
+private:
+    // The argument of an item of major type `major`; definite lengths only.
+    bool head(int major, quint64* value)
+    {
+        if (m_p >= m_end || (*m_p >> 5) != major)
+            return false;
+        return argument(value);
+    }
+
+    bool argument(quint64* value)
+    {
+        const int info = *m_p & 0x1f;
+        ++m_p;
+        if (info < 24) {
+            *value = quint64(info);
+            return true;
+        }
+        const int bytes = info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 0;
+        if (!bytes || m_end - m_p < bytes)
+            return false;
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | m_p[i];
+        m_p += bytes;
+        *value = v;
+        return true;
+    }
+
+    bool integer(qint64* out)
+    {
+        if (m_p >= m_end)
+            return false;
+        const int major = *m_p >> 5;
+        quint64 v = 0;
+        if ((major != 0 && major != 1) || !argument(&v) || v > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        *out = major == 0 ? qint64(v) : -1 - qint64(v);
+        return true;
+    }
+
+    bool key(const char* k)
+    {
+        const qsizetype n = qsizetype(strlen(k));
+        quint64 len = 0;
+        if (!head(3, &len) || len != quint64(n) || m_end - m_p < n || memcmp(m_p, k, size_t(n)) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+
+    bool text(QString* out)
+    {
+        quint64 len = 0;
+        if (!head(3, &len) || quint64(m_end - m_p) < len)
+            return false;
+        const qsizetype n = qsizetype(len);
+        bool ascii = n > 0;
+        for (qsizetype i = 0; i < n && ascii; ++i)
+            ascii = m_p[i] < 0x80;
+        if (ascii) {
+            *out = QString::fromLatin1(reinterpret_cast<const char*>(m_p), n);
+        } else {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            *out = decoder.decode(QByteArrayView(m_p, n));
+            if (decoder.hasError())
+                return false;
+        }
+        m_p += n;
+        return true;
+    }
+
+    bool value(QVariant* out, int depth)
+    {
+        if (m_p >= m_end)
+            return false;
+        const uchar b = *m_p;
+        switch (b >> 5) {
+        case 0:
+        case 1: {
+            qint64 v = 0;
+            if (!integer(&v))
+                return false;
+            *out = QVariant(v);
+            return true;
+        }
+        case 2: {
+            quint64 len = 0;
+            if (!head(2, &len) || quint64(m_end - m_p) < len)
+                return false;
+            *out = QByteArray(reinterpret_cast<const char*>(m_p), qsizetype(len));
+            m_p += len;
+            return true;
+        }
+        case 3: {
+            QString t;
+            if (!text(&t))
+                return false;
+            *out = std::move(t);
+            return true;
+        }
+        case 4: {
+            QVariantList list;
+            if (depth >= 8 || !array(&list, depth + 1))
+                return false;
+            *out = std::move(list);
+            return true;
+        }
+        case 6: {
+            if (b != 0xc0) // only tag 0, a date-time text
+                return false;
+            ++m_p;
+            QString t;
+            if (!text(&t))
+                return false;
+            const QDateTime dt = dateTimeFromText(t);
+            if (!dt.isValid())
+                return false;
+            *out = dt;
+            return true;
+        }
+        case 7:
+            switch (b) {
+            case 0xf4: *out = false; break;
+            case 0xf5: *out = true; break;
+            case 0xf6:
+            case 0xf7: *out = QVariant(); break;
+            case 0xfb: {
+                if (m_end - m_p < 9)
+                    return false;
+                quint64 bits = 0;
+                for (int i = 1; i <= 8; ++i)
+                    bits = (bits << 8) | m_p[i];
+                double d;
+                memcpy(&d, &bits, sizeof d);
+                *out = d;
+                m_p += 8;
+                break;
+            }
+            default: return false;
+            }
+            ++m_p;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool array(QVariantList* out, int depth)
+    {
+        quint64 n = 0;
+        // Every item takes a byte at least: a longer count is a lie the general reader refuses.
+        if (!head(4, &n) || n > quint64(m_end - m_p))
+            return false;
+        out->clear();
+        out->reserve(qsizetype(n));
+        for (quint64 i = 0; i < n; ++i) {
+            QVariant v;
+            if (!value(&v, depth))
+                return false;
+            out->append(std::move(v));
+        }
+        return true;
+    }
+
+    const uchar* m_p;
+    const uchar* m_end;
+};
+
 } // namespace
 
 QByteArray Request::encode() const
@@ -123,6 +325,11 @@ QByteArray Request::encode() const
 Request Request::decode(const QByteArray& payload)
 {
     Request q;
+    if (FastArgs(payload).call(&q.id, &q.disp, &q.args)) {
+        q.kind = Kind::Call;
+        return q;
+    }
+    q = Request();
     bool hasId = false, hasDisp = false, hasName = false, hasPull = false, hasExec = false;
     readTopMap(payload, [&](const QString& key, QCborStreamReader& r) {
         if (key == QLatin1String("id")) {
@@ -206,6 +413,11 @@ QByteArray Reply::encode() const
 Reply Reply::decode(const QByteArray& payload)
 {
     Reply p;
+    if (FastArgs(payload).reply(&p.id, &p.args)) {
+        p.hasArgs = true;
+        return p;
+    }
+    p = Reply();
     bool hasId = false;
     readTopMap(payload, [&](const QString& key, QCborStreamReader& r) {
         if (key == QLatin1String("id")) {

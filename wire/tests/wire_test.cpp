@@ -172,6 +172,87 @@ TEST(WireMessages, MalformedPayloadsAreRejected)
         EXPECT_THROW(Request::decode(c), Error) << c.toHex().toStdString();
 }
 
+// Calls and replies are read by a direct path for their usual shape and by the general reader
+// otherwise: both must give the same values, and a fault inside the usual shape must still fail.
+TEST(WireMessages, CallArgumentsReadTheSameWhateverTheirShape)
+{
+    const QDateTime dt(QDate(2026, 12, 15), QTime(9, 30), QTimeZone(8 * 3600));
+    // Integers come back as 64-bit ones, so the list holds them so.
+    const QVariantList args{QVariant(), true, false, qint64(0), qint64(23), qint64(24), qint64(-1), qint64(-25),
+                            std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 7.5, QString(),
+                            QStringLiteral("00001"), QStringLiteral("单位"), QByteArray("\x00\xff", 2), dt,
+                            QVariantList{qint64(1), QVariantList{QStringLiteral("x")}}};
+    auto expectArgs = [&](const QVariantList& got, const char* what) {
+        ASSERT_EQ(got.size(), args.size()) << what;
+        for (int i = 0; i < args.size(); ++i) {
+            EXPECT_EQ(got[i].typeId(), args[i].typeId()) << what << " at " << i;
+            EXPECT_EQ(got[i], args[i]) << what << " at " << i;
+        }
+    };
+    // Written by this side: the usual shape.
+    Request call;
+    call.id = 3;
+    call.disp = -7;
+    call.args = args;
+    const Request q = Request::decode(call.encode());
+    EXPECT_EQ(q.kind, Request::Kind::Call);
+    EXPECT_EQ(q.id, 3u);
+    EXPECT_EQ(q.disp, -7);
+    expectArgs(q.args, "call");
+    Reply reply;
+    reply.id = 4;
+    reply.hasArgs = true;
+    reply.args = args;
+    const Reply r = Reply::decode(reply.encode());
+    EXPECT_TRUE(r.hasArgs);
+    EXPECT_EQ(r.id, 4u);
+    expectArgs(r.args, "reply");
+
+    // Another writer's choices: keys in another order, an extra key, indefinite lengths, a float.
+    QByteArray other;
+    {
+        QCborStreamWriter w(&other);
+        w.startMap();
+        w.append(QLatin1String("args"));
+        w.startArray();
+        w.append(1.5f);
+        w.append(QLatin1String("abc"));
+        w.endArray();
+        w.append(QLatin1String("later"));
+        w.append(1);
+        w.append(QLatin1String("disp"));
+        w.append(12);
+        w.append(QLatin1String("id"));
+        w.append(5);
+        w.endMap();
+    }
+    const Request o = Request::decode(other);
+    EXPECT_EQ(o.disp, 12);
+    EXPECT_EQ(o.id, 5u);
+    ASSERT_EQ(o.args.size(), 2);
+    EXPECT_EQ(o.args[0].toDouble(), 1.5);
+    EXPECT_EQ(o.args[1].toString(), QStringLiteral("abc"));
+
+    // Faults inside the usual shape.
+    Request one;
+    one.id = 1;
+    one.disp = 2;
+    one.args = {QStringLiteral("ab")};
+    const QByteArray good = one.encode();
+    QByteArray badText = good;
+    badText[badText.size() - 1] = char(0xff); // "a\xff": not UTF-8
+    const QByteArray cases[] = {
+        badText,
+        good.left(good.size() - 1),                 // the text cut short
+        good + QByteArray(1, '\0'),                 // trailing byte
+        QByteArray("\xa3\x62id\x01\x64disp\x02\x64" "args\x99\x00\x10\x01", 19), // 16 items announced, 1 there
+    };
+    for (const QByteArray& c : cases) {
+        EXPECT_THROW(Request::decode(c), Error) << c.toHex().toStdString();
+        EXPECT_THROW(Reply::decode(c), Error) << c.toHex().toStdString();
+    }
+}
+
 TEST(WireFrames, ReaderSplitsStreamAndRefusesBadLengths)
 {
     FrameReader reader;
