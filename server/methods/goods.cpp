@@ -635,7 +635,9 @@ void saveWareUnit(Call& c)
     c.setResult(code);
 }
 
-// A new master save of the goods ends any unit replacement the session left open.
+QHash<QString, QList<QVariantMap>>& comboBefore();
+
+// A new master save of the goods ends any unit or component replacement the session left open.
 void saveWareAndForget(Call& c)
 {
     saveWare(c);
@@ -645,6 +647,9 @@ void saveWareAndForget(Call& c)
     QMutexLocker lock(&replacementMutex());
     for (auto it = replacements().begin(); it != replacements().end();)
         it = it.key().startsWith(prefix) ? replacements().erase(it) : std::next(it);
+    const QString comboPrefix = QStringLiteral("combo|") + prefix;
+    for (auto it = comboBefore().begin(); it != comboBefore().end();)
+        it = it.key().startsWith(comboPrefix) ? comboBefore().erase(it) : std::next(it);
 }
 
 // ---- loads of the goods dialog ------------------------------------------------------------------
@@ -766,6 +771,61 @@ bool unitOfGoods(store::Db& db, const QString& goods, const QString& unit)
         .isValid();
 }
 
+// The components of a combo as they were before a session's "D": a refused row puts them back,
+// so a failed save never leaves a combo with only some of its components.
+QHash<QString, QList<QVariantMap>>& comboBefore()
+{
+    static QHash<QString, QList<QVariantMap>> map;
+    return map;
+}
+
+QList<QVariantMap> storedComboRows(store::Db& db, const QString& combo)
+{
+    QList<QVariantMap> rows;
+    store::Stmt s(db.handle(), QStringLiteral("SELECT * FROM AAAACWC WHERE ParentWareID = ? ORDER BY ComboID"));
+    s.bind(1, combo);
+    while (s.step()) {
+        QVariantMap row;
+        for (int i = 0; i < s.columnCount(); ++i)
+            row.insert(s.columnName(i), s.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool insertComboRow(store::Db& db, const QVariantMap& row)
+{
+    QStringList names, marks;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        names.append(quoteIdent(it.key()));
+        marks.append(QStringLiteral("?"));
+    }
+    return run(db,
+               QStringLiteral("INSERT INTO AAAACWC(%1) VALUES(%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               row.values());
+}
+
+void restoreCombo(store::Db& db, const QString& key, const QString& combo)
+{
+    QList<QVariantMap> before;
+    {
+        QMutexLocker lock(&replacementMutex());
+        auto it = comboBefore().find(key);
+        if (it == comboBefore().end())
+            return;
+        before = it.value();
+        comboBefore().erase(it);
+    }
+    store::Transaction t(db);
+    if (!t.active() || !run(db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}))
+        return;
+    for (const QVariantMap& row : before)
+        if (!insertComboRow(db, row))
+            return;
+    if (!t.commit())
+        logLine(QStringLiteral("combo goods %1: stored components could not be put back").arg(combo));
+}
+
 void requireGoodsModify(Call& c)
 {
     if (!holdsRight(c, kGoodsModule, 2))
@@ -776,7 +836,7 @@ void requireGoodsModify(Call& c)
 // unit, unit rate, quantity, wholesale price, retail price, amount, remark, row number, var
 // result. A row is refused (-1) unless the component is other live goods without components of
 // its own, the unit is one of the component's, the rate and quantity are above 0 and the
-// prices are not negative.
+// prices are not negative; the combo then gets back the components it had before the "D".
 void saveComboWare(Call& c)
 {
     requireArgs(c, 14, "SrvComboWare");
@@ -790,8 +850,18 @@ void saveComboWare(Call& c)
     requireRecordRight(c, db, combo, 2);
     if (!isLiveGoods(db, combo))
         return c.setResult(-1);
-    if (op == QLatin1String("D"))
-        return c.setResult(run(db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}) ? 0 : -1);
+    const QString key = QStringLiteral("combo|") + replacementKey(c, db, combo);
+    if (op == QLatin1String("D")) {
+        store::Transaction t(db);
+        if (!t.active())
+            return c.setResult(-1);
+        const QList<QVariantMap> before = storedComboRows(db, combo);
+        if (!run(db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}) || !t.commit())
+            return c.setResult(-1);
+        QMutexLocker lock(&replacementMutex());
+        comboBefore().insert(key, before);
+        return c.setResult(0);
+    }
 
     const QString part = c.text(4).trimmed();
     const QString unit = c.text(5).trimmed();
@@ -801,17 +871,24 @@ void saveComboWare(Call& c)
                                      {12, "RowNo", T::Int}};
     QVariantMap v;
     if (!readFields(c, fields, &v) || !inRange(v, "RowNo", 0, 99999) || v.value(QStringLiteral("UnitRate")).toDouble() <= 0
-        || v.value(QStringLiteral("Quantity")).toDouble() <= 0)
+        || v.value(QStringLiteral("Quantity")).toDouble() <= 0 || part == combo || !isLiveGoods(db, part)
+        || hasComponents(db, part) || !unitOfGoods(db, part, unit)) {
+        restoreCombo(db, key, combo);
         return c.setResult(-1);
-    if (part == combo || !isLiveGoods(db, part) || hasComponents(db, part) || !unitOfGoods(db, part, unit))
-        return c.setResult(-1);
-    const bool ok = run(db,
+    }
+    store::Transaction t(db);
+    const bool ok = t.active() && run(db,
                         QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitID, UnitRate, Quantity, Price, "
                                        "PriceRetail, SumTo, Memo, RowNo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {combo, part, unit, v.value(QStringLiteral("UnitRate")), v.value(QStringLiteral("Quantity")),
                          v.value(QStringLiteral("Price")), v.value(QStringLiteral("PriceRetail")),
                          v.value(QStringLiteral("SumTo")), v.value(QStringLiteral("Memo")),
-                         v.value(QStringLiteral("RowNo"))});
+                         v.value(QStringLiteral("RowNo"))})
+        && t.commit();
+    if (!ok) {
+        t.rollback();
+        restoreCombo(db, key, combo);
+    }
     c.setResult(ok ? 0 : -1);
 }
 
@@ -931,7 +1008,7 @@ void registerGoodsMethods()
     r.add({1065, QStringLiteral("SrvCheckWareUsed"), Access::Operator, Tx::None, checkWareUsed});
     r.add({1345, QStringLiteral("SrvLoadWareStockQty"), Access::Operator, Tx::None, loadWareStockQty});
     r.add({1357, QStringLiteral("SrvLoadSafetyStockBase"), Access::Operator, Tx::None, loadSafetyStockBase});
-    r.add({3072, QStringLiteral("SrvComboWare"), Access::Operator, Tx::Write, saveComboWare});
+    r.add({3072, QStringLiteral("SrvComboWare"), Access::Operator, Tx::None, saveComboWare});
     r.add({3073, QStringLiteral("SrvLoadComboWare"), Access::Operator, Tx::None, loadComboWare});
     r.add({3393, QStringLiteral("SrvSaveEnhancedPictures"), Access::Operator, Tx::Write, saveEnhancedPictures});
 }

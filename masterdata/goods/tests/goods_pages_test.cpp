@@ -246,28 +246,39 @@ TEST_F(GoodsPages, ComboGoodsStoresItsComponentsAndKeepsThemWhenThePageIsNotShow
     EXPECT_EQ(comboRows(set), QStringList{QStringLiteral("2|%1|1|2|0|0|切片").arg(bread)});
 }
 
-TEST_F(GoodsPages, ARefusedComponentIsReportedAndTheGoodsStaysSaved)
+TEST_F(GoodsPages, ARefusedComponentIsReportedAndTheStoredComponentsStay)
 {
     const QString tea = addGoods(QStringLiteral("茶叶"));
+    const QString cup = addGoods(QStringLiteral("茶杯"));
     const QString inner = addGoods(QStringLiteral("小礼盒"));
     exec(QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitRate, Quantity, RowNo) VALUES('%1', '%2', 1, 1, 1)")
              .arg(inner, tea));
     const QString gift = addGoods(QStringLiteral("大礼盒"), [&](QDialog& d) {
         page(d, kComboPage);
         field<QRadioButton>(d, "rgIsComboWare1")->setChecked(true);
-        pick(d, 1, {inner}); // a combo cannot be a component
-        typeCell(d, 5, 1, QStringLiteral("1"));
-        pick(d, 2, {tea});
-        typeCell(d, 5, 2, QStringLiteral("1"));
-        enter(d, 5, 3);
+        pick(d, 1, {tea});
+        typeCell(d, 5, 1, QStringLiteral("2"));
+        enter(d, 5, 2);
     });
     ASSERT_FALSE(gift.isEmpty());
+    const QStringList stored = comboRows(gift);
+    ASSERT_EQ(stored.size(), 1);
+    ASSERT_TRUE(open('M', gift, [&](QDialog& d) {
+        type(d, "LongNameEdit", QStringLiteral("大礼盒新"));
+        page(d, kComboPage);
+        pick(d, 2, {cup});
+        typeCell(d, 5, 2, QStringLiteral("1"));
+        pick(d, 3, {inner}); // a combo cannot be a component
+        typeCell(d, 5, 3, QStringLiteral("1"));
+        enter(d, 5, 4);
+        ok(d);
+    }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("数据库未能查询到符合条件的记录！"));
-    // The writing stopped at the refused row.
-    EXPECT_TRUE(comboRows(gift).isEmpty());
+    EXPECT_EQ(comboRows(gift), stored);
+    // The goods record itself is saved.
     EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '%1'").arg(gift)).toString(),
-              QStringLiteral("大礼盒"));
+              QStringLiteral("大礼盒新"));
 }
 
 TEST_F(GoodsPages, SeveralPickedGoodsFillTheFreeRowsBelowAndTheRestIsDropped)

@@ -491,6 +491,32 @@ TEST_F(Goods, ComboRowRefusals)
         EXPECT_EQ(code(call(*admin, 3072, c.args)), -1);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACWC WHERE ParentWareID = ?"), {set}).toInt(), 0);
+
+    // A save refused at its second row leaves the components stored before it.
+    const QString milk = addWare(QStringLiteral("牛奶"), QStringLiteral("K04"));
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, tea, box, 1, 2, 1, 1))), 0);
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, milk, box, 1, 3, 1, 2))), 0);
+    auto stored = [&] {
+        QStringList out;
+        store::Stmt s(db->handle(), QStringLiteral("SELECT WareID || '/' || Quantity || '/' || RowNo FROM AAAACWC "
+                                                   "WHERE ParentWareID = ? ORDER BY RowNo"));
+        s.bind(1, set);
+        while (s.step())
+            out << s.text(0);
+        return out;
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("D"), set, QString(), QString(), 0, 0, 0, 0))), 0);
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, milk, box, 1, 5, 1, 1))), 0);
+    EXPECT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, inner, box, 1, 1, 1, 2))), -1);
+    EXPECT_EQ(stored(), before);
+    // The next save starts from what is stored then.
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("D"), set, QString(), QString(), 0, 0, 0, 0))), 0);
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("I"), set, milk, box, 1, 5, 1, 1))), 0);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("%1/5.0/1").arg(milk)});
+    ASSERT_EQ(code(call(*admin, 3072, comboArgs(QStringLiteral("D"), set, QString(), QString(), 0, 0, 0, 0))), 0);
+
     // A clerk without the goods rights writes nothing.
     store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
     ins.bindAll({kClerk, store::hashPassword(kPassword), rightsText({})});
