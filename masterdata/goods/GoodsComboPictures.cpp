@@ -7,6 +7,7 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
+#include "core/login/Settings.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
@@ -290,6 +291,58 @@ void TfrmBasicInfoWare::SaveComboWares(const QString& wareId)
         if (!ShowResultCodeMessage(code))
             return;
     }
+}
+
+// ---- goods picture ------------------------------------------------------------------------------
+
+namespace {
+
+int pictureParam(const char* name, int def)
+{
+    bool ok = false;
+    const int v = GetSysParam(QLatin1String(name), QString()).trimmed().toInt(&ok);
+    return ok && v > 0 ? v : def;
+}
+
+// The picture as JPEG data, shrunk to fit the box (never enlarged).
+QByteArray compressedPicture(const QImage& image, int width, int height, int quality)
+{
+    const QImage fitted = image.width() > width || image.height() > height
+        ? image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : image;
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    fitted.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", std::min(quality, 100));
+    return out;
+}
+
+} // namespace
+
+void TfrmBasicInfoWare::Image1MouseDown()
+{
+    if (Operation == 'R')
+        return;
+    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
+    dialog.setObjectName(QStringLiteral("OpenPictureDlg"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QFile f(dialog.selectedFiles().first());
+    const QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QImage image;
+    if (data.isEmpty() || !image.loadFromData(data)) {
+        Warn(QStringLiteral("错误"), QStringLiteral("不支持这种格式的图片！"), QStringLiteral("stop"));
+        return;
+    }
+    if (GetSysParam(QStringLiteral("PictureCompress"), QString()).trimmed() == QLatin1String("True"))
+        m_picture = storedPictureBytes(data, image);
+    else
+        m_picture = compressedPicture(image, pictureParam("PictureWidth", 600), pictureParam("PictureHeight", 400),
+                                      pictureParam("PictureQuality", 100));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(image));
 }
 
 // ---- enhanced pictures --------------------------------------------------------------------------

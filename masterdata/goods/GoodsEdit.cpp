@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -262,6 +263,7 @@ void TfrmBasicInfoWare::BuildBasicPage(QWidget* page)
     Image1 = new QLabel(page);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setMinimumSize(80, 60);
+    Image1->installEventFilter(this);
 
     g.add(QStringLiteral("商品全名"), LongNameEdit, true);
     g.add(QStringLiteral("商品编号"), CodeNameEdit);
@@ -1055,7 +1057,12 @@ void TfrmBasicInfoWare::MultiNumberButtonClick(QLineEdit* e)
 
 bool TfrmBasicInfoWare::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && watched->parent() == SBoxPicture->widget()
+    if (watched == Image1 && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        Image1MouseDown();
+        return true;
+    }
+    if (SBoxPicture && event->type() == QEvent::MouseButtonRelease && watched->parent() == SBoxPicture->widget()
         && qobject_cast<QLabel*>(watched)) {
         AllPicImageClick(watched->property("Tag").toInt());
         return true;

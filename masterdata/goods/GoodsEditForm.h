@@ -70,7 +70,7 @@ public:
     QButtonGroup* rgIsComboWare;
     TStringExGrid* ComboGrid;
     // Enhanced-pictures page: the tiles live in SBoxPicture's widget.
-    QScrollArea* SBoxPicture;
+    QScrollArea* SBoxPicture = nullptr;
     QPushButton *bbAddPic, *bbDeletePic;
     int SBoxPictureTag = 0; // 1 once the pictures were loaded: only then are they written back
 
@@ -142,6 +142,9 @@ public:
     void AllPicImageClick(int tag);
     void AllPicButtonClick(int tag);
     QStringList PictureNames() const;
+    // Right button on the goods picture: a picture file replaces it (shrunk and recompressed
+    // unless the parameter PictureCompress says "True").
+    void Image1MouseDown();
 
 private:
     void BuildComboPage(QWidget* page);

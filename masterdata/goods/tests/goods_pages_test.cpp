@@ -5,6 +5,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "masterdata/RecordEdit.h"
 #include "core/lookup/BaseRecord.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -439,6 +441,39 @@ TEST_F(GoodsPages, SafetyStockIsTheCycleTimesDailySalesPlusTheLowerLimit)
         }));
         EXPECT_EQ(result, c.expected);
     }
+}
+
+TEST_F(GoodsPages, TheGoodsPictureComesFromAFileShrunkUnlessCompressionIsOff)
+{
+    const QString path = dir.filePath(QStringLiteral("wide.jpg"));
+    QImage wide(1200, 400, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(path, "JPEG"));
+    const QString bad = writePicture("bad.jpg", false);
+    struct Case {
+        const char* compress;
+        QSize stored;
+    };
+    for (const Case& c : {Case{"", QSize(600, 200)}, Case{"True", QSize(1200, 400)}}) {
+        SCOPED_TRACE(c.compress);
+        ClearSysParamCache();
+        SetSysParamEntry(0, QStringLiteral("PictureCompress"), QLatin1String(c.compress));
+        messages.clear();
+        const QString id = addGoods(QStringLiteral("图%1").arg(QLatin1String(c.compress)), [&](QDialog& d) {
+            auto* image = field<QLabel>(d, "Image1");
+            chooseFile(bad);
+            QTest::mousePress(image, Qt::RightButton);
+            chooseFile(path);
+            QTest::mousePress(image, Qt::RightButton);
+        });
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_EQ(messages, QStringList{QStringLiteral("不支持这种格式的图片！")});
+        const QByteArray bytes =
+            scalar(QStringLiteral("SELECT UserImage FROM AAAAAFT WHERE SelfID = '%1'").arg(id)).toByteArray();
+        EXPECT_TRUE(bytes.startsWith("\xFF\xD8"));
+        EXPECT_EQ(QImage::fromData(bytes).size(), c.stored);
+    }
+    ClearSysParamCache();
 }
 
 } // namespace
