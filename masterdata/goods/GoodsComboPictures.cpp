@@ -469,6 +469,8 @@ void TfrmBasicInfoWare::AllPicImageClick(int tag)
 
 void TfrmBasicInfoWare::AllPicButtonClick(int tag)
 {
+    if (Operation == 'R')
+        return;
     int at = -1;
     for (int i = 0; i < m_tiles.size(); ++i)
         if (m_tiles[i].tag == tag)
