@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -168,6 +169,10 @@ void TfrmBasicInfoWare::ComboGridButtonClick(bool fromKeyboard)
     if (row < 1 || col < 0 || col >= g->ColCount() || g->GridCol(col)->EditReadOnly || g->ReadOnly())
         return;
     const int column = g->GridCol(col)->ColIndex;
+    if (column == ccUnit) {
+        ComboUnitPick(row);
+        return;
+    }
     if (column != ccCode && column != ccName)
         return;
     // From the keyboard a filled cell searches its text: by code in the code column, by name in
@@ -188,6 +193,49 @@ void TfrmBasicInfoWare::ComboGridButtonClick(bool fromKeyboard)
     for (int r = row; r < g->RowCount() && next < picks.size(); ++r)
         if (ComboLink(2, r).isEmpty())
             FillComboRow(r, picks[next++]);
+}
+
+// The units of the row's component, base unit first: the chosen one with its rate and its
+// wholesale and retail prices.
+void TfrmBasicInfoWare::ComboUnitPick(int row)
+{
+    const QString ware = ComboLink(2, row);
+    if (ware.isEmpty())
+        return;
+    TClientDataSet ds;
+    if (PrepareBasicSQL(ds, QStringLiteral("SELECT UnitID, UnitName, 1 AS UnitRate, PrepPrice1, PriceRetail, 0 AS N "
+                                           "FROM AAAAAFT WHERE SelfID = %1 AND ISNULL(UnitID, '') <> '' "
+                                           "UNION ALL SELECT UnitID, UnitName, UnitRate, PrepPrice1, PriceRetail, "
+                                           "UnitRowNumber AS N FROM AAAAADK WHERE WareID = %1 ORDER BY N")
+                                .arg(QuotedSql(ware)))
+            != 0
+        || ds.RecordCount() == 0)
+        return;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmSelectWareUnit"));
+    dialog.setWindowTitle(QStringLiteral("请选择商品的计量单位"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("UnitList"));
+    for (ds.First(); !ds.Eof(); ds.Next())
+        list->addItem(fieldText(ds, "UnitName") + QStringLiteral(" (") + fieldText(ds, "UnitRate") + QLatin1Char(')'));
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (ExecModal(dialog) != QDialog::Accepted || list->currentRow() < 0)
+        return;
+    ds.First();
+    for (int i = 0; i < list->currentRow(); ++i)
+        ds.Next();
+    SetComboCell(ccUnit, row, fieldText(ds, "UnitName"));
+    SetComboCell(ccRate, row, RoundByKindText(5, ParseFloat(fieldText(ds, "UnitRate"))));
+    SetComboCell(ccPrice, row, RoundByKindText(2, ParseFloat(fieldText(ds, "PrepPrice1"))));
+    SetComboCell(ccRetail, row, RoundByKindText(2, ParseFloat(fieldText(ds, "PriceRetail"))));
+    SetComboLink(3, row, fieldText(ds, "UnitID"));
 }
 
 void TfrmBasicInfoWare::ComboGridKeyDown(int& key)

@@ -153,6 +153,7 @@ private:
     void SetComboLink(int column, int row, const QString& text);
     void ComboGridSelectCell(int col, int row, bool& canSelect);
     void FillComboRow(int row, const ycb::TBaseRecord& ware);
+    void ComboUnitPick(int row);
     bool LoadComboWares(const QString& wareId);
     void SaveComboWares(const QString& wareId);
     bool HasComboRows() const;

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -474,6 +475,50 @@ TEST_F(GoodsPages, TheGoodsPictureComesFromAFileShrunkUnlessCompressionIsOff)
         EXPECT_EQ(QImage::fromData(bytes).size(), c.stored);
     }
     ClearSysParamCache();
+}
+
+TEST_F(GoodsPages, TheUnitPickerGivesTheRowItsUnitRateAndPrices)
+{
+    const QString milk = addGoods(QStringLiteral("牛奶"));
+    exec(QStringLiteral("UPDATE AAAAAFT SET UnitID = 'U1', UnitName = '瓶', prepPrice1 = 3, PriceRetail = 4 "
+                        "WHERE SelfID = '%1'").arg(milk));
+    exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PrepPrice1, PriceRetail) "
+                        "VALUES('%1', 'U2', '箱', 1, 12, 30, 40)").arg(milk));
+    auto choose = [this](int index, bool confirm) {
+        scripts.push_front([=](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("UnitList"));
+            ASSERT_TRUE(list);
+            ASSERT_EQ(list->count(), 2);
+            list->setCurrentRow(index);
+            confirm ? d.accept() : d.reject();
+        });
+    };
+    QString cancelled, chosen;
+    const QString set = addGoods(QStringLiteral("牛奶整箱装"), [&](QDialog& d) {
+        page(d, kComboPage);
+        field<QRadioButton>(d, "rgIsComboWare1")->setChecked(true);
+        pick(d, 1, {milk});
+        typeCell(d, 5, 1, QStringLiteral("2"));
+        auto row = [&] {
+            QStringList cells;
+            for (int c : {3, 4, 6, 7})
+                cells << combo(d)->GetGridCell(c, 1);
+            return cells.join(QLatin1Char('|'));
+        };
+        enter(d, 3, 1);
+        choose(1, false);
+        combo(d)->OnButtonClick(combo(d));
+        cancelled = row();
+        choose(1, true);
+        combo(d)->OnButtonClick(combo(d));
+        chosen = row();
+        enter(d, 5, 2);
+    });
+    EXPECT_EQ(cancelled, QStringLiteral("|1||"));
+    EXPECT_EQ(chosen, QStringLiteral("箱|12|30|40"));
+    EXPECT_EQ(comboRows(set), QStringList{QStringLiteral("1|%1|12|2|30|60|").arg(milk)});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UnitID FROM AAAACWC WHERE ParentWareID = '%1'").arg(set)).toString(),
+              QStringLiteral("U2"));
 }
 
 } // namespace
