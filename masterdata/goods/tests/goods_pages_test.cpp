@@ -404,7 +404,13 @@ TEST_F(GoodsPages, EnhancedPicturesAreAddedNamedStoredAndCleared)
     ASSERT_TRUE(open('M', vase, [&](QDialog& d) {
         page(d, kPicturePage);
         first = field<QPushButton>(d, "imgButton0")->text();
-        shown = !field<QLabel>(d, "imgPicture1")->pixmap().isNull();
+        // A click on a tile shows its picture.
+        scripts.push_front([&](QDialog& viewer) {
+            auto* picture = viewer.findChild<QLabel*>(QStringLiteral("Picture"));
+            shown = viewer.windowTitle() == QStringLiteral("图片显示") && picture && !picture->pixmap().isNull();
+            viewer.reject();
+        });
+        QTest::mouseClick(field<QLabel>(d, "imgPicture1"), Qt::LeftButton);
         field<QPushButton>(d, "bbDeletePic")->click();
         ok(d);
     }));
