@@ -3,7 +3,7 @@
 // itself; the caller applies the criteria to its next load.
 #include <QtCore/QString>
 
-// Shows the criteria of `kind` (barcode, specification and model for goods; the supplier row
+// Shows the criteria of `kind` (barcode, standard and model for goods; the supplier row
 // for goods when `showSupplier`). True when confirmed: the seven texts are written back and
 // `supplierId` receives the supplier picked in this showing (empty when none was).
 bool ShowBasicInfoSearch(QChar kind, QString& allField, QString& codeName, QString& longName, QString& barCode,

@@ -107,7 +107,7 @@ public:
     QWidget* pnlTitle = nullptr;
     QComboBox* cbxFiltr = nullptr;
     QLineEdit* edtFiltrValue = nullptr;
-    QLineEdit* edtFiltrValue1 = nullptr; // the panel's name field, then specification, model, origin
+    QLineEdit* edtFiltrValue1 = nullptr; // the panel's name field, then standard, model, origin
     QLineEdit* edtFiltrValue2 = nullptr;
     QLineEdit* edtFiltrValue3 = nullptr;
     QLineEdit* edtFiltrValue4 = nullptr;

@@ -121,7 +121,7 @@ TEST_F(ListSearch, TheSearchBoxShowsTheRowsOfItsKind)
     struct Case {
         QChar kind;
         bool supplier;
-        QList<bool> shown; // barcode, specification, model, supplier
+        QList<bool> shown; // barcode, standard, model, supplier
     };
     const QList<Case> cases{{'B', true, {false, false, false, false}},
                             {'P', false, {true, true, true, false}},

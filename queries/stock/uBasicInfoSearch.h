@@ -10,7 +10,7 @@ class QPushButton;
 class TfrmBasicInfoSearch : public TfrmBaseForm {
     Q_OBJECT
 public:
-    // Barcode, specification and model are offered for goods ('P') only, the supplier with the flag.
+    // Barcode, standard and model are offered for goods ('P') only, the supplier with the flag.
     TfrmBasicInfoSearch(QChar kind, bool showSupplier, QWidget* parent = nullptr);
 
     QLineEdit* edtAll;

@@ -97,7 +97,7 @@ TEST_F(BillGridColumnsTest, CaptionsAndVisibleColumnsOfEachFamily)
         {"clothing has no batch", 112, fz, 13, u"批号", false},
         {"pharmacy shows the production date", 112, pharmacy, 12, u"生产日期", true},
         {"pharmacy shows the expiry date", 112, pharmacy, 51, u"保质期", true},
-        {"specification by default", 115, {}, 7, u"规格", true},
+        {"standard by default", 115, {}, 7, u"规格", true},
         {"memo by default", 115, {}, 45, u"备注", true},
         {"unit with option 29", 115, {{29}}, 11, u"单位", true},
         {"unit without option 29", 115, {}, 11, u"单位", false},

@@ -699,7 +699,7 @@ TEST_F(SelectBasicTest, SearchPanelNarrowsByEveryFieldOfTheGoodsAndOnlyCodeAndNa
         {'P', "P000", "", "", {"机油滤清器", "刹车片"}},
         {'P', "P000", "", "M20", {"机油滤清器"}},     // both fields narrow
         {'P', "", "机油", "5W", {"全合成机油"}},
-        {'B', "C00", "", "无关", {"华新汽修", "东方物流"}}, // partners have no specification field
+        {'B', "C00", "", "无关", {"华新汽修", "东方物流"}}, // partners have no standard field
     };
     for (const Case& c : cases) {
         QStringList found;
@@ -710,7 +710,7 @@ TEST_F(SelectBasicTest, SearchPanelNarrowsByEveryFieldOfTheGoodsAndOnlyCodeAndNa
             d.edtFiltrValue1->setText(QString::fromUtf8(c.name));
             d.edtFiltrValue2->setText(QString::fromUtf8(c.standard));
             specEnabled = d.edtFiltrValue2->isEnabled();
-            // Enter walks code, name, specification, model, origin and then searches.
+            // Enter walks code, name, standard, model, origin and then searches.
             QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
             QLineEdit* last = specEnabled ? d.edtFiltrValue4 : d.edtFiltrValue1;
             QTest::keyClick(last, Qt::Key_Return);
