@@ -1,4 +1,5 @@
 #include "server/store/Db.h"
+#include "server/store/TextKey.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -264,49 +265,43 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     return db;
 }
 
-namespace {
-// Kept statements are looked up by their whole text, which may be long: a word-at-a-time hash,
-// seeded per process, and a plain comparison of the code units.
-struct SqlHash {
-    size_t operator()(const QString& s) const noexcept
-    {
-        static const quint64 seed = QRandomGenerator::system()->generate64() | 1;
-        const auto* p = reinterpret_cast<const unsigned char*>(s.constData());
-        size_t n = size_t(s.size()) * sizeof(QChar);
-        quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
-        auto mix = [&h](quint64 w) {
-            h ^= w * 0xff51afd7ed558ccdull;
-            h = (h << 31 | h >> 33) * 0xc4ceb9fe1a85ec53ull;
-        };
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 w;
-            std::memcpy(&w, p, 8);
-            mix(w);
-        }
-        if (n) {
-            quint64 w = 0;
-            std::memcpy(&w, p, n);
-            mix(w);
-        }
-        h ^= h >> 29;
-        h *= 0xbf58476d1ce4e5b9ull;
-        return size_t(h ^ (h >> 32));
+size_t TextHash::operator()(const QString& s) const noexcept
+{
+    static const quint64 seed = QRandomGenerator::system()->generate64() | 1;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.constData());
+    size_t n = size_t(s.size()) * sizeof(QChar);
+    quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
+    auto mix = [&h](quint64 w) {
+        h ^= w * 0xff51afd7ed558ccdull;
+        h = (h << 31 | h >> 33) * 0xc4ceb9fe1a85ec53ull;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        mix(w);
     }
-};
-struct SqlEqual {
-    bool operator()(const QString& a, const QString& b) const noexcept
-    {
-        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+    if (n) {
+        quint64 w = 0;
+        std::memcpy(&w, p, n);
+        mix(w);
     }
-};
-} // namespace
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return size_t(h ^ (h >> 32));
+}
+
+bool TextEqual::operator()(const QString& a, const QString& b) const noexcept
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
 
 struct Db::Cache {
     struct Entry {
         std::shared_ptr<Stmt> stmt;
         bool out = false; // handed out since the last resetCached()
     };
-    std::unordered_map<QString, Entry, SqlHash, SqlEqual> stmts;
+    std::unordered_map<QString, Entry, TextHash, TextEqual> stmts;
     std::vector<Entry*> out; // entries are stable: an unordered_map never moves its nodes
 };
 

@@ -5,10 +5,10 @@
 #include "server/tsql/Parser.h"
 #include "server/tsql/Program.h"
 #include "server/schema/Schema.h"
+#include "server/store/TextKey.h"
 
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -2159,44 +2159,9 @@ void collectStatements(const std::vector<Op>& ops, QStringList* out)
     }
 }
 
-// The cache is keyed by whole client texts, and the lookup is most of what a repeated short
-// query costs beyond SQLite itself: a word-at-a-time hash, seeded per process so that a client
-// cannot aim texts at one bucket, and a plain comparison of the UTF-16 code units.
-struct TextHash {
-    size_t operator()(const QString& s) const noexcept
-    {
-        static const quint64 seed = QRandomGenerator::system()->generate64() | 1;
-        const auto* p = reinterpret_cast<const unsigned char*>(s.constData());
-        size_t n = size_t(s.size()) * sizeof(QChar);
-        quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ull);
-        auto mix = [&h](quint64 w) {
-            h ^= w * 0xff51afd7ed558ccdull;
-            h = (h << 31 | h >> 33) * 0xc4ceb9fe1a85ec53ull;
-        };
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 w;
-            std::memcpy(&w, p, 8);
-            mix(w);
-        }
-        if (n) {
-            quint64 w = 0;
-            std::memcpy(&w, p, n);
-            mix(w);
-        }
-        h ^= h >> 29;
-        h *= 0xbf58476d1ce4e5b9ull;
-        return size_t(h ^ (h >> 32));
-    }
-};
-
-struct TextEqual {
-    bool operator()(const QString& a, const QString& b) const noexcept
-    {
-        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
-    }
-};
-
-using ProgramMap = std::unordered_map<QString, std::shared_ptr<const Program>, TextHash, TextEqual>;
+// The cache is keyed by whole client texts; the lookup is most of what a repeated short query
+// costs beyond SQLite itself.
+using ProgramMap = std::unordered_map<QString, std::shared_ptr<const Program>, store::TextHash, store::TextEqual>;
 
 struct Cache {
     std::shared_mutex mutex;
