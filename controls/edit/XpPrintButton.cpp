@@ -1,6 +1,5 @@
 #include "controls/edit/XpPrintButton.h"
 
-#include "controls/print/FormPrint.h"
 #include "controls/print/PrintMenu.h"
 
 #include <QMouseEvent>
@@ -33,9 +32,8 @@ void TCustomMenuButton::DropDown()
         return;
     if (OnDropDown)
         OnDropDown(menu_);
-    menu_->exec(MenuPosition());
     // The press that opened the menu ends here; its release went to the menu.
-    setDown(false);
+    menu_->DropBelow(*this, offset_);
     swallowClick_ = false;
 }
 
@@ -141,13 +139,8 @@ void TPrintButton::SetSotcketConnet(TPrintServer* server)
 
 void TPrintButton::PrintClick()
 {
-    TPrintPopupMenu* m = DropDownMenu();
-    if (!m)
-        return;
-    if (m->StyleIndex() == 0)
-        m->RebuildStyleMenu();
-    PrintForm(m->PrintedForm(), paPrint, m->StyleIndex(), m->FormMode(), m->TitleMode(), m->SotcketConnet(),
-              m->PrintIDInfo(), {});
+    if (TPrintPopupMenu* m = DropDownMenu())
+        m->PrintAtOnce();
 }
 
 } // namespace XpPrintButton

@@ -4,6 +4,7 @@
 #include "controls/print/PrintFiles.h"
 #include "controls/print/PrintSetup.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -187,14 +188,26 @@ QPoint TCustomMenuButton::MenuPosition() const
     return mapToGlobal(QPoint(offset_, height()));
 }
 
+void TPrintPopupMenu::PrintAtOnce()
+{
+    if (StyleIndex() == 0)
+        RebuildStyleMenu();
+    PrintForm(PrintedForm(), paPrint, StyleIndex(), FormMode(), TitleMode(), SotcketConnet(), PrintIDInfo(), {});
+}
+
+void TPrintPopupMenu::DropBelow(QAbstractButton& button, int offset)
+{
+    exec(button.mapToGlobal(QPoint(offset, button.height())));
+    button.setDown(false);
+}
+
 void TCustomMenuButton::DropDown()
 {
     if (!menu_)
         return;
     if (OnDropDown)
         OnDropDown(menu_);
-    menu_->exec(MenuPosition());
-    setDown(false);
+    menu_->DropBelow(*this, offset_);
 }
 
 void TCustomMenuButton::mousePressEvent(QMouseEvent* e)
@@ -320,11 +333,6 @@ void TPrintButton::SetSotcketConnet(TPrintServer* server)
 
 void TPrintButton::PrintClick()
 {
-    TPrintPopupMenu* m = DropDownMenu();
-    if (!m)
-        return;
-    if (m->StyleIndex() == 0)
-        m->RebuildStyleMenu();
-    PrintForm(m->PrintedForm(), paPrint, m->StyleIndex(), m->FormMode(), m->TitleMode(),
-              m->SotcketConnet(), m->PrintIDInfo(), {});
+    if (TPrintPopupMenu* m = DropDownMenu())
+        m->PrintAtOnce();
 }

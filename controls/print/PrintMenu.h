@@ -9,6 +9,7 @@
 
 #include "controls/print/PrintTypes.h"
 
+class QAbstractButton;
 class TPrintServer;
 
 class TPrintPopupMenu : public QMenu {
@@ -42,6 +43,11 @@ public:
 
     void RebuildStyleMenu();
     void DoPopup();
+    // Prints with the current style at once, without the window's before and after events (the
+    // main part of the print buttons).
+    void PrintAtOnce();
+    // Opens below `button` moved right by `offset` and returns when closed; the button is up again.
+    void DropBelow(QAbstractButton& button, int offset);
     // Handles a click on any item; nullptr prints at once with the current style.
     void PrintMenuClick(QAction* sender);
 
