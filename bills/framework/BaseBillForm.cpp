@@ -436,6 +436,7 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     connect(mSaveToHTML, &QAction::triggered, this, [this] { mSaveToHTMLClick(); });
     connect(nMenuDeleteRow, &QAction::triggered, this, [this] { nMenuDeleteRowClick(); });
     connect(tbPrint, &QAction::triggered, this, [this] { tbPrintClick(); });
+    InstallMemberCardCommands();
     PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
         canPrint = PrintPopupMenuBeforePrint();
     };

@@ -315,6 +315,12 @@ public:
     // The edit lock drawn at InitBill: between -109,998 and -100,000.
     static int NewBillEditLockId();
 
+    // member cards
+    // 会员卡消费 (Tag 4) and 储值卡消费 (Tag 5). Families extend it (free items of the card).
+    virtual void tbDiscountCardClick(int tag);
+    // Connects the card commands; called once by the constructor.
+    void InstallMemberCardCommands();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
