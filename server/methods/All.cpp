@@ -16,6 +16,10 @@ void registerBillFrameMethods();
 void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerLookupMethods();
+void registerBillSourceMethods();
+void registerPromotionMethods();
+void registerBillProcessMethods();
+void registerBillEntryMethods();
 
 void registerAllMethods()
 {
@@ -33,6 +37,10 @@ void registerAllMethods()
     registerTradeCheckMethods();
     registerStockQueryMethods();
     registerLookupMethods();
+    registerBillSourceMethods();
+    registerPromotionMethods();
+    registerBillProcessMethods();
+    registerBillEntryMethods();
 }
 
 } // namespace server

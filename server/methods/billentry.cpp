@@ -1,0 +1,175 @@
+// The reads behind the line-entry dialogs of the bills: the prices of a goods' units (1355) and
+// the stock batches of a goods in a warehouse (1094). Prices come from the goods record (base
+// unit, row 0) and its unit rows; batches are the lots that posting keeps, with the dates,
+// supplier and purchase date of the bill that brought each lot in. Every value is bound.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+
+namespace server {
+
+namespace {
+
+using md::requireArgs;
+using md::requireDb;
+using md::value;
+
+const QString kQueryProvider = QStringLiteral("QueryProvider");
+
+// The price columns both unit sources share, in the order the pickers read them.
+const char* const kPriceColumns[] = {"PriceRetail",  "PrepPrice1",   "PrepPrice2",   "PrepPrice3",   "PrepPrice4",
+                                     "PrepPrice5",   "PrepPrice6",   "IntoPrice",    "IntoPrice1",   "IntoPrice2",
+                                     "IntoPrice3",   "InLimitPrice", "MinPrice",     "StandardPrice", "MemberPrice1",
+                                     "MemberPrice2", "MemberPrice3", "MemberPrice4", "MemberPrice5", "ShopPrice",
+                                     "AllotPrice"};
+
+QString priceList(const QString& alias)
+{
+    QStringList cols;
+    for (const char* c : kPriceColumns) {
+        const QString name = QString::fromLatin1(c);
+        cols << QStringLiteral("IFNULL(%1.%2, 0) AS %3").arg(alias, name, name == QLatin1String("MinPrice") ? QStringLiteral("minPrice") : name);
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+// (1355) user, company, 1 one unit / 2 all units, goods, unit (empty for 2), warehouse (empty:
+// all), var result. The cost price is the average cost of the goods' stock in the warehouse, in
+// the unit.
+void listUnitPrices(Call& c)
+{
+    requireArgs(c, 7, "SrvListUnitPrices");
+    c.requireOwnUser(0);
+    store::Db& db = requireDb(c);
+    const QString company = c.text(1).trimmed();
+    const int mode = int(c.integer(2));
+    const QString goods = c.text(3).trimmed();
+    const QString unit = c.text(4).trimmed();
+    const QString stock = c.text(5).trimmed();
+    if (goods.isEmpty() || !value(db, QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND IFNULL(deleted, 0) = 0"), {goods}).isValid()) {
+        c.clearPrepared(kQueryProvider);
+        c.setResult(-1);
+        return;
+    }
+    // Σ value ÷ Σ quantity of the lots, per base unit.
+    const QString cost = QStringLiteral(
+        "(SELECT CASE WHEN SUM(Quantity) > 0 THEN SUM(SumTo) / SUM(Quantity) ELSE 0 END FROM AAAAAEY "
+        "WHERE WareID = ?1 AND (?2 = '' OR StockID = ?2) AND (?3 = '' OR ?3 = '00000' OR CompanyID = ?3))");
+    const QString base = QStringLiteral("SELECT %1, %2 AS CostPrice, IFNULL(g.UnitName, '') AS UnitName, 1.0 AS UnitRate, "
+                                        "0 AS UnitRowNumber, IFNULL(g.UnitID, '') AS UnitID, IFNULL(g.BarCode, '') AS BarCode "
+                                        "FROM AAAAAFT g WHERE g.SelfID = ?1")
+                             .arg(priceList(QStringLiteral("g")), cost);
+    const QString units = QStringLiteral("SELECT %1, %2 * IFNULL(u.UnitRate, 1) AS CostPrice, IFNULL(u.UnitName, '') AS UnitName, "
+                                         "IFNULL(u.UnitRate, 1) AS UnitRate, u.UnitRowNumber AS UnitRowNumber, "
+                                         "IFNULL(u.UnitID, '') AS UnitID, IFNULL(u.BarCode, '') AS BarCode "
+                                         "FROM AAAAADK u WHERE u.WareID = ?1")
+                              .arg(priceList(QStringLiteral("u")), cost);
+    QString sql;
+    if (mode == 2)
+        sql = QStringLiteral("SELECT * FROM (%1 UNION ALL %2) ORDER BY UnitRowNumber").arg(base, units);
+    else
+        sql = QStringLiteral("SELECT * FROM (%1 UNION ALL %2) WHERE ?4 = '' OR UnitID = ?4 ORDER BY UnitRowNumber LIMIT 1")
+                  .arg(base, units);
+    QVariantList binds{goods, stock, company};
+    if (mode != 2)
+        binds << unit;
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(none ? -2 : 0);
+}
+
+// The stock tables the batch list reads, by name: nothing else reaches the SQL text.
+bool isBatchTable(const QString& t)
+{
+    return t == QLatin1String("AAAAAEY") || t == QLatin1String("AAAAAFB") || t == QLatin1String("AAAAAEQ");
+}
+
+// (1094) user, company, action 'R', batch table, goods, partner text, warehouse, position, "",
+// var result.
+void listStockBlocks(Call& c)
+{
+    requireArgs(c, 10, "SrvListStockBlocks");
+    c.requireOwnUser(0);
+    requireDb(c);
+    const QString company = c.text(1).trimmed();
+    const QString action = c.text(2).trimmed().toUpper();
+    const QString table = c.text(3).trimmed().toUpper();
+    const QString goods = c.text(4).trimmed();
+    const QString partner = c.text(5).trimmed();
+    QString stock = c.text(6).trimmed();
+    QString position = c.text(7).trimmed();
+    if (!isBatchTable(table))
+        throw MethodError("unknown batch table");
+    if (stock == QLatin1String("00000"))
+        stock.clear();
+    if (position == QLatin1String("00000") || position == QLatin1String("%"))
+        position.clear();
+    const QString companyLike = company.isEmpty() || company == QLatin1String("00000") ? QStringLiteral("%") : company + QLatin1Char('%');
+
+    // Rewriting the opening batches ('W') belongs to the opening-stock windows, not served here.
+    if (action != QLatin1String("R"))
+        throw MethodError("unknown action");
+
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QString sql;
+    QVariantList binds{goods, stock, position, companyLike, today};
+    if (table == QLatin1String("AAAAAEQ")) {
+        sql = QStringLiteral(
+            "SELECT b.Quantity, CASE WHEN b.Quantity <> 0 THEN b.SumTo / b.Quantity ELSE b.Price END AS CalcPrice, b.SumTo, "
+            "IFNULL(SUBSTR(b.ProduceDate, 1, 10), '') AS ProduceDate, IFNULL(SUBSTR(b.OverdueDate, 1, 10), '') AS OverdueDate, "
+            "b.GermNumber, b.InspectNO, b.BlockNumber, "
+            "CASE WHEN IFNULL(b.OverdueDate, '') <> '' AND SUBSTR(b.OverdueDate, 1, 10) < ?5 THEN 2 ELSE 0 END AS ColorStatus, "
+            "b.IndexID, '' AS StockID, b.PositionID, -9999 AS WareOrder, b.ClientID AS SupplierID, "
+            "CASE b.ReplaceType WHEN 2 THEN '工具' ELSE '代收代付' END AS LongName "
+            "FROM AAAAAEQ b WHERE b.WareID = ?1 AND (?6 = '' OR b.ClientID = ?6) AND b.CompanyID LIKE ?4 "
+            "AND (?3 = '' OR b.PositionID = ?3) AND b.Quantity <> 0 ORDER BY b.IndexID");
+        binds << partner;
+    } else {
+        // The lot's supplier and purchase date are those of the bill that brought it in.
+        const bool live = table == QLatin1String("AAAAAEY");
+        sql = QStringLiteral(
+                  "SELECT b.Quantity, CASE WHEN b.Quantity <> 0 THEN b.SumTo / b.Quantity ELSE b.Price END AS CalcPrice, b.SumTo, "
+                  "IFNULL(SUBSTR(b.ProduceDate, 1, 10), '') AS ProduceDate, IFNULL(SUBSTR(b.OverdueDate, 1, 10), '') AS OverdueDate, "
+                  "b.GermNumber, b.InspectNO, b.BlockNumber, "
+                  "CASE WHEN IFNULL(b.OverdueDate, '') = '' THEN 0 "
+                  "WHEN SUBSTR(b.OverdueDate, 1, 10) < ?5 THEN 2 "
+                  "WHEN IFNULL(g.AdjacentLifeDay, 0) > 0 AND SUBSTR(b.OverdueDate, 1, 10) <= DATE(?5, '+' || g.AdjacentLifeDay || ' day') THEN 1 "
+                  "ELSE 0 END AS ColorStatus, "
+                  "b.IndexID, b.StockID, b.PositionID, b.WareOrder, %1 AS SupplierID, "
+                  "IFNULL(g.UsefulLifeDay, 0) AS UsefulLifeDay, IFNULL(p.LongName, '') AS SupplierName, %2 AS BuyInputDate, "
+                  "IFNULL(g.ProducingArea, '') AS ProducingArea, IFNULL(g.Manufacture, '') AS Manufacture, "
+                  "0.0 AS FigureLength, 0.0 AS FigureWidth, 0.0 AS FigureHeight, '' AS FigureColor, 0 AS StopSaleFlag "
+                  "FROM %3 b LEFT JOIN AAAAAFT g ON g.SelfID = b.WareID %4 "
+                  "LEFT JOIN AAAAABY p ON p.SelfID = %1 "
+                  "WHERE b.WareID = ?1 AND (?2 = '' OR b.StockID = ?2) AND (?3 = '' OR b.PositionID = ?3) "
+                  "AND b.CompanyID LIKE ?4 AND b.Quantity %5 ORDER BY b.WareOrder, b.IndexID")
+                  .arg(live ? QStringLiteral("IFNULL(m.ClientID, '')") : QStringLiteral("''"),
+                       live ? QStringLiteral("IFNULL(SUBSTR(m.Date, 1, 10), '')") : QStringLiteral("''"), table,
+                       live ? QStringLiteral("LEFT JOIN AAAAABG m ON m.BillID = b.InBillID AND b.InBillID > 0") : QString(),
+                       live ? QStringLiteral("> 0") : QStringLiteral("<> 0"));
+    }
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+} // namespace
+
+void registerBillEntryMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1355, QStringLiteral("SrvListUnitPrices"), Access::Operator, Tx::None, listUnitPrices});
+    r.add({1094, QStringLiteral("SrvListStockBlocks"), Access::Operator, Tx::None, listStockBlocks});
+}
+
+} // namespace server
