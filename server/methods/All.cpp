@@ -16,9 +16,6 @@ void registerBillFrameMethods();
 void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerLookupMethods();
-void registerBillSourceMethods();
-void registerPromotionMethods();
-void registerBillProcessMethods();
 void registerBillEntryMethods();
 
 void registerAllMethods()
@@ -37,9 +34,6 @@ void registerAllMethods()
     registerTradeCheckMethods();
     registerStockQueryMethods();
     registerLookupMethods();
-    registerBillSourceMethods();
-    registerPromotionMethods();
-    registerBillProcessMethods();
     registerBillEntryMethods();
 }
 
