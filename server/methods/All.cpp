@@ -16,6 +16,7 @@ void registerBillFrameMethods();
 void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerLookupMethods();
+void registerPromotionMethods();
 void registerBillEntryMethods();
 
 void registerAllMethods()
@@ -34,6 +35,7 @@ void registerAllMethods()
     registerTradeCheckMethods();
     registerStockQueryMethods();
     registerLookupMethods();
+    registerPromotionMethods();
     registerBillEntryMethods();
 }
 

@@ -1,0 +1,202 @@
+// Timed promotions as the bills apply them: the promotion price of a goods, its buy-N-get-M
+// rule and the whole-bill amount off. A scheme (AAAAAFM) is active when it is no template, its
+// warehouse and partner are the bill's or empty, and the server's date and time lie inside its
+// date range and daily window (both ends included; a window across midnight never matches).
+// Ids are bound, never spliced into the text.
+#include "server/methods/promotions.h"
+
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace server {
+
+namespace promotions {
+
+std::function<QDateTime()>& clockOverride()
+{
+    static std::function<QDateTime()> f;
+    return f;
+}
+
+namespace {
+
+QDateTime now()
+{
+    const auto& f = clockOverride();
+    return f ? f() : QDateTime::currentDateTime();
+}
+
+void requireArgs(Call& c, int n, const char* name)
+{
+    if (c.count() < n)
+        throw MethodError(QStringLiteral("malformed arguments: %1 takes %2").arg(QLatin1String(name)).arg(n).toStdString());
+}
+
+// ?1 warehouse, ?2 partner, ?3 date "YYYY-MM-DD", ?4 time "HH:MM:SS". Stored dates may carry a
+// time part and stored times a date part; only the part that matters is compared.
+const char* const kActiveSchemes =
+    "SELECT s.\"Index\" FROM AAAAAFM s WHERE IFNULL(s.IsTemplate, 0) = 0 "
+    "AND (?1 = '' OR IFNULL(s.StockID, '') = ?1 OR IFNULL(s.StockID, '') = '') "
+    "AND (?2 = '' OR IFNULL(s.ClientID, '') = ?2 OR IFNULL(s.ClientID, '') = '') "
+    "AND ?3 BETWEEN substr(s.BeginDate, 1, 10) AND substr(s.EndDate, 1, 10) "
+    "AND ?4 BETWEEN substr(s.BeginTime, -8) AND substr(s.EndTime, -8)";
+
+struct Scope {
+    QString stock, client, date, time;
+    QVariantList binds() const { return {stock, client, date, time}; }
+};
+
+Scope scopeOf(const QString& stock, const QString& client)
+{
+    const QDateTime t = now();
+    return {stock.trimmed(), client.trimmed(), t.date().toString(Qt::ISODate),
+            t.time().toString(QStringLiteral("HH:mm:ss"))};
+}
+
+// Today's absolute quantities of the goods on the sales and till line tables, under the same
+// warehouse and partner conditions as the scheme.
+bool limitReached(sqlite3* h, const Scope& s, const QString& businessDate, const QString& ware, double limit)
+{
+    if (limit <= 0)
+        return false;
+    const QString part = QStringLiteral(
+        "SELECT ABS(IFNULL(Quantity, 0)) AS q FROM %1 WHERE substr(Date, 1, 10) = ?5 AND WareID = ?6 "
+        "AND (?1 = '' OR IFNULL(StockID, '') = ?1 OR IFNULL(StockID, '') = '') "
+        "AND (?2 = '' OR IFNULL(ClientID, '') = ?2 OR IFNULL(ClientID, '') = '')");
+    store::Stmt q(h, QStringLiteral("SELECT IFNULL(SUM(q), 0) FROM (") + part.arg(QStringLiteral("AAAAABB"))
+                         + QStringLiteral(" UNION ALL ") + part.arg(QStringLiteral("AAAAAAZ")) + QStringLiteral(")"));
+    QVariantList b = s.binds();
+    b << businessDate.left(10) << ware;
+    q.bindAll(b);
+    if (!q.step())
+        return false;
+    return q.real(0) >= limit - 1e-9;
+}
+
+// Promotion price of a goods: 0 user, 1 company, 2 warehouse, 3 goods, 4 partner, 5 business
+// date, var 6 Index, 7 SalePrice, 8 RetailPrice, 9 DisCount, 10 UnitID, 11 UnitName, 12 UnitNo,
+// 13 UnitRate, 14 result: 0 found, -2 none or the day's limit reached, -1 failed. Of several
+// active lines the one of the lowest scheme Index is taken, so the choice repeats.
+void timePromotionPrice(Call& c)
+{
+    requireArgs(c, 15, "SrvTimePromotionPrice");
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const Scope s = scopeOf(c.text(2), c.text(4));
+    const QString ware = c.text(3).trimmed();
+    store::Stmt q(h, QStringLiteral(
+                         "SELECT a.\"Index\", IFNULL(a.SalePrice, 0), IFNULL(a.RetailPrice, 0), IFNULL(a.Discount, 0), "
+                         "IFNULL(a.UnitID, ''), IFNULL(MAX(i.LongName), ''), IFNULL(a.UnitRate, 0), "
+                         "IFNULL(MAX(u.UnitRowNumber), 0), IFNULL(MAX(a.FinityQuantity), 0) "
+                         "FROM AAAAAFL a LEFT JOIN AAAAAFX u ON a.WareID = u.WareID AND a.UnitID = u.UnitID "
+                         "LEFT JOIN AAAAAFN i ON a.UnitID = i.SelfID AND a.UnitID <> '' "
+                         "WHERE a.WareID = ?5 AND a.\"Index\" IN (%1) "
+                         "GROUP BY a.\"Index\", a.SalePrice, a.RetailPrice, a.Discount, a.UnitID, a.UnitRate "
+                         "ORDER BY a.\"Index\" LIMIT 1")
+                         .arg(QLatin1String(kActiveSchemes)));
+    QVariantList b = s.binds();
+    b << ware;
+    q.bindAll(b);
+    if (!q.ok())
+        return c.setResult(-1);
+    if (!q.step())
+        return c.setResult(q.error().isEmpty() ? -2 : -1);
+    const double limit = q.real(8);
+    c.set(6, q.integer(0));
+    c.set(7, q.real(1));
+    c.set(8, q.real(2));
+    c.set(9, q.real(3));
+    c.set(10, q.text(4));
+    c.set(11, q.text(5));
+    c.set(12, q.integer(7));
+    c.set(13, q.real(6));
+    q.reset();
+    if (limitReached(h, s, c.text(5), ware, limit))
+        return c.setResult(-2);
+    c.setResult(0);
+}
+
+// Buy-N-get-M rule of a goods: 0 user, 1 company, 2 warehouse, 3 goods, 4 partner, var 5
+// BuyQuantity, 6 GiveQuantity, 7 IsGiveOne, 8 result (0; -1 failed). Each is the largest over
+// the active lines, taken independently; all 0 when no line is active.
+void timePromotionGift(Call& c)
+{
+    requireArgs(c, 9, "SrvTimePromotionGift");
+    c.requireOwnUser(0);
+    const Scope s = scopeOf(c.text(2), c.text(4));
+    store::Stmt q(c.handle(), QStringLiteral("SELECT IFNULL(MAX(BuyQuantity), 0), IFNULL(MAX(GiveQuantity), 0), "
+                                             "IFNULL(MAX(IsGiveOne), 0) FROM AAAAAFL WHERE WareID = ?5 AND \"Index\" IN (%1)")
+                                  .arg(QLatin1String(kActiveSchemes)));
+    QVariantList b = s.binds();
+    b << c.text(3).trimmed();
+    q.bindAll(b);
+    if (!q.ok() || !q.step())
+        return c.setResult(-1);
+    c.set(5, q.real(0));
+    c.set(6, q.real(1));
+    c.set(7, q.integer(2));
+    c.setResult(0);
+}
+
+// Whole-bill amount off: 0 user, 1 company, 2 warehouse, 3 partner, 4 goods ids and 5 their
+// tax-inclusive amounts (two arrays, one entry per bill row), var 6 amount, 7 result: 0 when an
+// amount above 0 applies, else -2. The rows whose goods an active scheme lists make the
+// promoted total; the largest LargessSumTo of the active schemes whose ConsumeSumTo it reaches
+// wins, whichever goods those schemes list.
+void timePromotionAmountOff(Call& c)
+{
+    requireArgs(c, 8, "SrvTimePromotionAmountOff");
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const Scope s = scopeOf(c.text(2), c.text(3));
+    const QVariantList wares = c.arg(4).toList();
+    const QVariantList amounts = c.arg(5).toList();
+    if (wares.size() != amounts.size())
+        throw MethodError("malformed arguments: SrvTimePromotionAmountOff takes one amount per goods");
+    store::Stmt listed(h, QStringLiteral("SELECT 1 FROM AAAAAFL WHERE WareID = ?5 AND \"Index\" IN (%1) LIMIT 1")
+                              .arg(QLatin1String(kActiveSchemes)));
+    if (!listed.ok())
+        return c.setResult(-1);
+    double total = 0;
+    for (int i = 0; i < wares.size(); ++i) {
+        const QString ware = wares[i].toString().trimmed();
+        if (ware.isEmpty())
+            continue;
+        listed.reset();
+        QVariantList b = s.binds();
+        b << ware;
+        listed.bindAll(b);
+        if (listed.step())
+            total += amounts[i].toDouble();
+    }
+    listed.reset();
+    QString sql = QLatin1String(kActiveSchemes);
+    sql.replace(QStringLiteral("SELECT s.\"Index\""), QStringLiteral("SELECT IFNULL(MAX(s.LargessSumTo), 0)"));
+    store::Stmt q(h, sql + QStringLiteral(" AND IFNULL(s.ConsumeSumTo, 0) <= ?5 + 0.000001"));
+    QVariantList b = s.binds();
+    b << total;
+    q.bindAll(b);
+    if (!q.ok() || !q.step())
+        return c.setResult(-1);
+    const double amount = q.real(0);
+    c.set(6, amount > 0 ? amount : 0.0);
+    c.setResult(amount > 0 ? 0 : -2);
+}
+
+} // namespace
+
+} // namespace promotions
+
+void registerPromotionMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({0, QStringLiteral("SrvTimePromotionPrice"), Access::Operator, Tx::None, promotions::timePromotionPrice});
+    r.add({0, QStringLiteral("SrvTimePromotionGift"), Access::Operator, Tx::None, promotions::timePromotionGift});
+    r.add({0, QStringLiteral("SrvTimePromotionAmountOff"), Access::Operator, Tx::None, promotions::timePromotionAmountOff});
+}
+
+} // namespace server
