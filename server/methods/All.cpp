@@ -16,6 +16,7 @@ void registerBillFrameMethods();
 void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerLookupMethods();
+void registerBillSourceMethods();
 void registerPromotionMethods();
 void registerBillEntryMethods();
 
@@ -35,6 +36,7 @@ void registerAllMethods()
     registerTradeCheckMethods();
     registerStockQueryMethods();
     registerLookupMethods();
+    registerBillSourceMethods();
     registerPromotionMethods();
     registerBillEntryMethods();
 }

@@ -548,6 +548,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         return Outcome::fail(-2, lineWares[failedLine]);
     if (!stockWriter.finish(&err))
         return Outcome::fail(-2);
+    if (const int linked = applySourceLinks(h, stage); linked < 0) return Outcome::fail(linked);
 
     for (const Ledger::Row& r : rows)
         partnerSide += Ledger::sign(r.account) * r.sumTo;

@@ -1,0 +1,26 @@
+#pragma once
+// Typed calls of the source-bill picker's server methods; both prepare their rows on
+// QueryProvider2 and are pulled into the caller's dataset.
+#include <QtCore/QString>
+
+class TClientDataSet;
+
+namespace ycb::source {
+
+struct TSourceBillFilter {
+    QString kind;       // source kind ("JHD", "STOCK" ...)
+    QString companyId;  // empty or "00000": every company
+    bool openOnly = true;
+    QString clientId, personId, stockId; // the first one given filters
+    QString dateFrom, dateTo;            // both or none
+    QString wareName;                    // bills with a line of such goods
+};
+
+// SrvSourceBillList: 0 with rows, -2 none, -1 a kind the picker does not serve.
+int SrvSourceBillList(const TSourceBillFilter& filter, TClientDataSet& into);
+// SrvSourceBillLines: the goods lines of the bills (comma-separated IDs), open ones unless
+// `showAll`; the open quantity in `Quantity`.
+int SrvSourceBillLines(const QString& kind, const QString& companyId, const QString& billIds, bool showAll,
+                       TClientDataSet& into);
+
+} // namespace ycb::source

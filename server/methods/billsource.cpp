@@ -1,0 +1,227 @@
+// The source-bill picker's reads: the bills of one source kind that a new bill may take over,
+// and their goods lines with the quantity still open. Both are built here with bound values
+// rather than sent as client SQL, so that a typed goods name or partner never becomes SQL text
+// and staged bills of other operators stay out of the list.
+#include "server/methods/CoreRights.h"
+
+#include "server/core/Method.h"
+#include "server/store/Db.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace server {
+
+namespace {
+
+enum class SourceFamily { Order, Posted, Stock, Service };
+
+struct SourceKind {
+    SourceFamily family;
+    QList<int> types;
+    const char* lineTable; // the kind's own line table; empty for bills without lines
+    bool openTest;         // "未完成单据" narrows the list
+};
+
+const SourceKind* sourceKind(const QString& kind)
+{
+    static const QHash<QString, SourceKind> kinds{
+        {QStringLiteral("JHX"), {SourceFamily::Order, {105}, "AAAAAAX", true}},
+        {QStringLiteral("JHJ"), {SourceFamily::Order, {106}, "AAAAAAX", true}},
+        {QStringLiteral("JHD"), {SourceFamily::Order, {111}, "AAAAAAX", true}},
+        {QStringLiteral("SHB"), {SourceFamily::Order, {107}, "AAAAAAX", true}},
+        {QStringLiteral("SHD"), {SourceFamily::Order, {114}, "AAAAAAX", true}},
+        {QStringLiteral("PSJH"), {SourceFamily::Order, {220}, "AAAAAAX", true}},
+        {QStringLiteral("SELL"), {SourceFamily::Posted, {115, 121}, "AAAAABB", true}},
+        {QStringLiteral("STOCK"), {SourceFamily::Posted, {122, 112}, "AAAAAAP", true}},
+        {QStringLiteral("PSRK"), {SourceFamily::Posted, {224}, "AAAAAAP", true}},
+        {QStringLiteral("PSCK"), {SourceFamily::Posted, {226}, "AAAAABB", true}},
+        {QStringLiteral("CON"), {SourceFamily::Stock, {151}, "AAAAAAT", true}},
+        {QStringLiteral("SON"), {SourceFamily::Stock, {155}, "AAAAAAT", true}},
+        {QStringLiteral("BORROW"), {SourceFamily::Stock, {161}, "AAAAAAT", true}},
+        {QStringLiteral("LEND"), {SourceFamily::Stock, {164}, "AAAAAAT", true}},
+        {QStringLiteral("WEIXIUIN"), {SourceFamily::Stock, {167}, "AAAAAAT", false}},
+        {QStringLiteral("WEIXIUOUT"), {SourceFamily::Stock, {168}, "AAAAAAT", false}},
+        {QStringLiteral("SMFW"), {SourceFamily::Service, {179}, "", false}},
+    };
+    auto it = kinds.constFind(kind.trimmed().toUpper());
+    return it == kinds.cend() ? nullptr : &*it;
+}
+
+QString typeList(const QList<int>& types)
+{
+    QStringList t;
+    for (int v : types)
+        t << QString::number(v);
+    return t.join(u',');
+}
+
+// An empty company or the root lists the bills of every company; any other one those whose
+// company ID begins with it.
+QString companyCondition(const QString& column, const QString& company, QVariantList& binds)
+{
+    const QString c = company.trimmed();
+    if (c.isEmpty() || c == QLatin1String("00000"))
+        return QString();
+    binds << c << c;
+    return QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(column);
+}
+
+void requireArgs(Call& c, int n, const char* name)
+{
+    if (c.count() < n)
+        throw MethodError(std::string("malformed arguments of ") + name);
+}
+
+// Open quantity of a line in its own unit: what later bills have not yet taken over.
+const char* kOpenQuantity = "(ABS(d.Quantity) - ABS(IFNULL(d.ToQuantity, 0)))";
+
+// SrvSourceBillList: user, company, source kind, open bills only (1/0), partner, employee,
+// warehouse, period from, period to (texts, both or none), goods name, var result. The bills
+// are prepared on QueryProvider2; -2 when none, -1 for a kind the picker does not serve.
+void sourceBillList(Call& c)
+{
+    requireArgs(c, 11, "SrvSourceBillList");
+    c.requireOwnUser(0);
+    const SourceKind* k = sourceKind(c.text(2));
+    if (!k) {
+        c.clearPrepared(QStringLiteral("QueryProvider2"));
+        return c.setResult(-1);
+    }
+    const bool openOnly = c.integer(3) != 0;
+    const QString partner = c.text(4).trimmed(), employee = c.text(5).trimmed(), warehouse = c.text(6).trimmed();
+    const QString from = c.text(7).trimmed(), to = c.text(8).trimmed(), wareName = c.text(9).trimmed();
+    const bool order = k->family == SourceFamily::Order;
+    const bool stockKind = k->family == SourceFamily::Stock;
+
+    QVariantList binds;
+    const QString master = order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG");
+    // Partner, payee, employee and warehouse must exist on a consignment or borrowing bill.
+    const QString join = stockKind ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
+    QString sql = QStringLiteral(
+        "SELECT d.BillID, d.BillType, d.Number, d.Date, %1 AS ToDate, d.ClientID, IFNULL(c.LongName, '') AS szClientName, "
+        "d.PayeeID, IFNULL(y.LongName, '') AS szPayeeName, d.PersonID, IFNULL(e.LongName, '') AS szPersonName, "
+        "d.StockID, IFNULL(k.CodeName, '') AS kCode, IFNULL(k.LongName, '') AS szStockName, "
+        "COALESCE(NULLIF(d.projectid, ''), d.BranchID, '') AS BranchID, IFNULL(b.LongName, '') AS szBranchName, "
+        "d.FreightID, IFNULL(f.LongName, '') AS szFreightName, d.Memo, d.summary, d.MemoOne, d.WXCouponNumber, "
+        "d.WXCouponTotal, d.ShopBgState, d.SizeGridMode "
+        "FROM %2 d %3 AAAAABY c ON c.SelfID = d.ClientID %3 AAAAABY y ON y.SelfID = d.PayeeID "
+        "%3 AAAAADG e ON e.SelfID = d.PersonID %3 AAAAAEO k ON k.SelfID = d.StockID "
+        "LEFT JOIN AAAAABS b ON b.SelfID = COALESCE(NULLIF(d.projectid, ''), d.BranchID) "
+        "LEFT JOIN AAAAACL f ON f.SelfID = d.FreightID "
+        "WHERE d.OldAbolish = 'F' AND d.StageID IS NULL AND d.Draft = %4 AND d.BillType IN (%5)")
+                      .arg(order ? QStringLiteral("d.ToDate") : QStringLiteral("''"), master, join,
+                           order ? QStringLiteral("0") : QStringLiteral("2"), typeList(k->types));
+    sql += companyCondition(QStringLiteral("d.CompanyID"), c.text(1), binds);
+    if (order) {
+        sql += QStringLiteral(" AND NOT (d.IsMobileBill = 100 AND d.MoneySpareOver = 101)");
+        if (openOnly)
+            sql += QStringLiteral(" AND d.OrderOver = 0 AND d.UserOver = 0");
+    } else if (k->family != SourceFamily::Service) {
+        const QString lines = QString::fromLatin1(k->lineTable);
+        if (stockKind)
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 do WHERE do.BillID = d.BillID AND do.ExpandDetail = 0)").arg(lines);
+        if (openOnly && k->openTest)
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 do WHERE do.BillID = d.BillID AND do.ExpandDetail = 0 "
+                                  "AND ABS(do.Quantity) - ABS(IFNULL(do.ToQuantity, 0)) > 0)")
+                       .arg(lines);
+    }
+    if (!from.isEmpty() && !to.isEmpty()) {
+        const QString dateCol = order ? QStringLiteral("d.ToDate") : QStringLiteral("d.Date");
+        sql += QStringLiteral(" AND substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(dateCol);
+        binds << from.left(10) << to.left(10);
+    }
+    // One header filter: the partner, else the employee, else the warehouse.
+    if (!partner.isEmpty()) {
+        sql += QStringLiteral(" AND d.ClientID = ?");
+        binds << partner;
+    } else if (!employee.isEmpty() && employee != QLatin1String("00000")) {
+        sql += QStringLiteral(" AND d.PersonID = ?");
+        binds << employee;
+    } else if (!warehouse.isEmpty()) {
+        sql += QStringLiteral(" AND d.StockID = ?");
+        binds << warehouse;
+    }
+    if (!wareName.isEmpty() && k->family != SourceFamily::Service) {
+        sql += QStringLiteral(" AND d.BillID IN (SELECT D.BillID FROM %1 D JOIN AAAAAFT W ON D.WareID = W.SelfID "
+                              "WHERE instr(W.LongName, ?) > 0)")
+                   .arg(order ? QStringLiteral("AAAAAAX") : QStringLiteral("AAAACAX"));
+        binds << wareName;
+    }
+    sql += QStringLiteral(" ORDER BY d.Date, d.BillID");
+
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
+    c.setResult(none ? -2 : 0);
+}
+
+// SrvSourceBillLines: user, company, source kind, bill IDs (comma-separated), all lines (1) or
+// the open ones only (0), var result. The goods lines of those bills, the open quantity as
+// `Quantity`, prepared on QueryProvider2 in line order; -2 when none.
+void sourceBillLines(Call& c)
+{
+    requireArgs(c, 6, "SrvSourceBillLines");
+    c.requireOwnUser(0);
+    const SourceKind* k = sourceKind(c.text(2));
+    if (!k || k->family == SourceFamily::Service) {
+        c.clearPrepared(QStringLiteral("QueryProvider2"));
+        return c.setResult(-1);
+    }
+    QStringList ids;
+    for (const QString& piece : c.text(3).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = piece.trimmed().toLongLong(&ok);
+        if (ok && id > 0)
+            ids << QString::number(id);
+    }
+    if (ids.isEmpty())
+        ids << QStringLiteral("0");
+    const bool showAll = c.integer(4) != 0;
+    const bool order = k->family == SourceFamily::Order;
+    // Cost and purchase prices only for operators who may see them.
+    const bool costs = rightsTextGrants(c.userId(), c.rights(), 529, 1);
+    const QString cost = costs ? QStringLiteral("d.CostPrice") : QStringLiteral("0");
+
+    QVariantList binds;
+    QString sql = QStringLiteral(
+        "SELECT p.SelfID, p.CodeName, p.LongName, p.Standard, p.WareType, IFNULL(o.LongName, '') AS PositionName, "
+        "IFNULL(u.LongName, '') AS UnitName, %1 AS Quantity, d.Price, d.Discount, d.DiscountPrice, d.TaxPrice, "
+        "%2 AS CostPrice, d.RetailPrice, d.Tax, ROUND(%1 * d.TaxPrice, 6) AS TaxSumTo, d.StockID, d.BillID, d.BillType, "
+        "d.BillDetailID, d.PositionID, d.ReferUnitRate, ABS(d.ReferQuantity) AS ReferQuantity, d.UnitNo, d.UnitID, "
+        "d.UnitRate, d.CostingMode, d.WareNumber, d.FigureLength, d.FigureWidth, d.FigureHeight, d.FigureColor, "
+        "d.FigureCustom1, d.FigureCustom2, d.WXCouponNumber, d.WXCouponTotal, d.PromoteID, d.TicketQuantity, "
+        "d.TicketPrice, d.TicketSumTo, ABS(d.TicketSumTo) - ABS(d.TaxSumTo) AS TicketDifference, d.BlockNumber, "
+        "d.ProduceDate, d.OverdueDate, d.GermNumber, d.InspectNO, d.Memo "
+        "FROM %3 d JOIN AAAAAFT p ON p.SelfID = d.WareID LEFT JOIN AAAAADI o ON o.SelfID = d.PositionID "
+        "LEFT JOIN AAAAAFN u ON u.SelfID = d.UnitID JOIN %4 m ON m.BillID = d.BillID AND m.StageID IS NULL "
+        "WHERE d.ExpandDetail = 0 AND IFNULL(d.WareID, '') <> '' AND d.BillID IN (%5)")
+                      .arg(QString::fromLatin1(kOpenQuantity), cost, QString::fromLatin1(k->lineTable),
+                           order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG"), ids.join(u','));
+    if (!showAll)
+        sql += QStringLiteral(" AND %1 > 0").arg(QString::fromLatin1(kOpenQuantity));
+    sql += companyCondition(QStringLiteral("m.CompanyID"), c.text(1), binds);
+    sql += QStringLiteral(" ORDER BY d.BillDetailID");
+
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
+    c.setResult(none ? -2 : 0);
+}
+
+} // namespace
+
+void registerBillSourceMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({0, QStringLiteral("SrvSourceBillList"), Access::Operator, Tx::None, sourceBillList});
+    r.add({0, QStringLiteral("SrvSourceBillLines"), Access::Operator, Tx::None, sourceBillLines});
+}
+
+} // namespace server
