@@ -18,6 +18,7 @@ void registerStockQueryMethods();
 void registerLookupMethods();
 void registerBillSourceMethods();
 void registerPromotionMethods();
+void registerBillProcessMethods();
 void registerBillEntryMethods();
 
 void registerAllMethods()
@@ -39,6 +40,7 @@ void registerAllMethods()
     registerBillSourceMethods();
     registerPromotionMethods();
     registerBillEntryMethods();
+    registerBillProcessMethods();
 }
 
 } // namespace server
