@@ -1,0 +1,44 @@
+#include "bills/entry/EntryCalls.h"
+
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+
+namespace ycb::entry {
+
+int SrvListUnitPrices(TClientDataSet& into, int mode, const QString& wareId, const QString& unitId,
+                      const QString& stockId)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1355, {GetUserID(), GetCompanyID(), mode, wareId, unitId, stockId, 0}));
+    });
+}
+
+int SrvListStockBlocks(TClientDataSet& into, const QString& companyId, QChar action, const QString& table,
+                       const QString& wareId, const QString& partner, const QString& stockId, const QString& positionId)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1094, {GetUserID(), companyId, QString(action), table, wareId, partner, stockId,
+                                            positionId, QString(), 0}));
+    });
+}
+
+void SrvGetLastTradePrice(const QString& wareId, const QString& clientId, const QString& unitId, double& buyPrice,
+                          double& salePrice)
+{
+    const QVariantList out =
+        CallServer(1112, {GetUserID(), GetCompanyID(), wareId, clientId, unitId, 0.0, 0.0, 0.0, 0.0});
+    buyPrice = out.value(5).toDouble();
+    salePrice = out.value(6).toDouble();
+}
+
+int SrvQueryBasicRecord(TClientDataSet& into, QChar kind, const QString& selfId)
+{
+    return PullPrepared(into, QStringLiteral("BasicProvider"), [&] {
+        return ResultCode(CallServer(1103, {GetUserID(), GetCompanyID(), QString(kind), selfId, 0}));
+    });
+}
+
+int PrepareEntrySQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(into, sql); }
+
+} // namespace ycb::entry

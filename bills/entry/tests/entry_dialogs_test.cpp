@@ -1,0 +1,524 @@
+// The line-entry dialogs against an in-process account set: serial texts and their entry
+// dialog (duplicates, count, length, view mode, serials picked from stock), the preset price
+// and unit pickers, the stock batch list with its first-expiry question, and the picture fit
+// and compression.
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/entry/pictures/uBasicPicture.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/SysParams.h"
+#include "server/schema/Schema.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar CR(13);
+
+QString serials(std::initializer_list<const char*> pairs)
+{
+    QString t;
+    for (const char* p : pairs)
+        t += QString::fromUtf8(p) + CR;
+    return t;
+}
+
+class EntryDialogsTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0041"), QStringLiteral("录入")));
+        InstallMessageForms();
+        warehouse = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
+        other = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K02"}, {"LongName", "分仓"}});
+        goods = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P001"},
+                                                   {"LongName", "机油"},
+                                                   {"UnitID", "U1"},
+                                                   {"UnitName", "瓶"},
+                                                   {"PriceRetail", 12.0},
+                                                   {"prepPrice1", 10.0},
+                                                   {"prepPrice2", 9.5},
+                                                   {"IntoPrice", 6.0},
+                                                   {"MemberPrice5", 15.0},
+                                                   {"CostingMode", 3}});
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PriceRetail, PrepPrice1, PrepPrice2, "
+            "IntoPrice, BarCode) VALUES ('%1', 'U2', '箱', 1, 12, 140, 115, 110, 70, '6900000000012')")
+                                 .arg(goods)));
+    }
+
+    void TearDown() override
+    {
+        for (int n : options)
+            SetSysOption(n, false);
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    QString insert(const QString& table, const QVariantMap& values)
+    {
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0) << error.toStdString();
+        return id;
+    }
+
+    void option(int n)
+    {
+        SetSysOption(n, true);
+        options << n;
+    }
+
+    void lot(int order, const char* block, const char* overdue, double qty, double price)
+    {
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY(CompanyID, WareID, StockID, PositionID, WareOrder, "
+                                            "BlockNumber, ProduceDate, OverdueDate, Quantity, SumTo, Price) VALUES "
+                                            "('00001', '%1', '%2', '', %3, '%4', '2026-01-01', %5, %6, %7, %8)")
+                                 .arg(goods, warehouse)
+                                 .arg(order)
+                                 .arg(QString::fromUtf8(block))
+                                 .arg(overdue ? QStringLiteral("'%1'").arg(QString::fromUtf8(overdue)) : QStringLiteral("NULL"))
+                                 .arg(qty)
+                                 .arg(qty * price)
+                                 .arg(price)));
+    }
+
+    QByteArray savedHome;
+    QList<int> options;
+    QString warehouse, other, goods;
+};
+
+// ---- serial texts
+
+TEST_F(EntryDialogsTest, SerialTextsAreCountedAndSearchedByTheirSerialLines)
+{
+    struct Case {
+        QString text;
+        int count;
+        QString probe;
+        bool exists;
+    } cases[] = {
+        {QStringLiteral("A1") + CR, 0, QStringLiteral("A1"), true},
+        {serials({"A1", ""}), 1, QStringLiteral("A1"), true},
+        {serials({"A1", "note", "B2", ""}), 2, QStringLiteral("note"), false},
+        {serials({"ab01", ""}), 1, QStringLiteral("AB01"), false},
+        {QStringLiteral("A1\r\nm\nB2\r\r"), 2, QStringLiteral("B2"), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetSerialNoCount(c.text), c.count) << c.text.toStdString();
+        EXPECT_EQ(SerialNoExists(c.text, c.probe), c.exists) << c.text.toStdString();
+    }
+    EXPECT_EQ(ycb::entry::FormatSerialNoText(serials({"S1", "", "S2", "m"})), QStringLiteral("S1|S2|m|"));
+    EXPECT_EQ(ycb::entry::ParseSerialNoText(QStringLiteral("S1|S2|")), serials({"S1", "", "S2", ""}));
+}
+
+TEST_F(EntryDialogsTest, SerialRangesKeepThePrefixAndPadTheNumber)
+{
+    struct Case {
+        const char *first, *last;
+        QStringList list;
+        const char* message;
+    } cases[] = {
+        {"SN0098", "SN0102", {"SN0098", "SN0099", "SN0100", "SN0101", "SN0102"}, nullptr},
+        {"A9", "A10", {"A09", "A10"}, nullptr},
+        {"1005", "1001", {"1001", "1002", "1003", "1004", "1005"}, nullptr},
+        {"X7", "X7", {"X7"}, nullptr},
+        {"Ax", "A10", {}, "输入的起始号后部分不是数字或不匹配！"},
+        {"A1", "A1y", {}, "输入的结束号后部分不是数字或不匹配！"},
+    };
+    for (const Case& c : cases) {
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(ycb::entry::BuildSerialRange(QString::fromUtf8(c.first), QString::fromUtf8(c.last)), c.list) << c.first;
+        if (c.message)
+            EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)});
+        else
+            EXPECT_TRUE(answers.texts().isEmpty()) << c.first;
+    }
+}
+
+TEST_F(EntryDialogsTest, StockTakingMergeMarksLostAndGainedSerials)
+{
+    const QString incoming = serials({"S1", "a", "0", "S2", "b", "0", "S3", "c", "2", "S4", "d", "1"});
+    const QString grid = serials({"S1", "x", "", "S3", "", "2", "S9", "new", ""});
+    EXPECT_EQ(ycb::entry::MergeCheckSerials(incoming, grid),
+              serials({"S1", "a", "0", "S2", "b", "1", "S3", "c", "2", "S4", "d", "1", "S9", "new", "2"}));
+}
+
+// ---- the serial entry dialog
+
+struct SerialCase {
+    const char* name;
+    int billId;
+    int mode;
+    QStringList typed; // written into the grid rows from row 1
+    const char* boxed; // then typed into the from-box with Enter
+    QString preset;    // a text loaded as the line's serials
+    bool accepted;
+    int count;
+    const char* message;
+};
+
+TEST_F(EntryDialogsTest, SerialEntryConfirmsRefusesDuplicatesAndOverlongLists)
+{
+    const QString longText = [] {
+        // 10001 characters: 1000 serials of 8 characters, CR, CR, and one more character.
+        QString t;
+        for (int i = 0; i < 1000; ++i)
+            t += QStringLiteral("SN%1").arg(i, 6, 10, QLatin1Char('0')) + CR + CR;
+        return t;
+    }();
+    const QString exact = longText.left(longText.size() - 10) + QStringLiteral("SN999999") + CR + CR; // 10000
+    const SerialCase cases[] = {
+        {"two typed serials", 7, 0, {"A1", "A2"}, nullptr, {}, true, 2, nullptr},
+        {"duplicates in another case", 7, 0, {"ab01", "AB01"}, nullptr, {}, false, 0, "你录入了重复的序列号，请检查后重新录入！"},
+        {"the box refuses a serial in the grid", 7, 0, {"ab01"}, "AB01", {}, true, 1, "你录入了重复的序列号，请检查后重新录入！"},
+        {"view mode never confirms", 7, 3, {}, nullptr, serials({"A1", ""}), false, 0, nullptr},
+        {"a list over 10000 characters", 7, 0, {}, "Z", longText, false, 0, "你录入的序号过多，不能保存，请分多个商品录入!"},
+        {"exactly 10000 characters", 7, 0, {}, nullptr, exact, true, 1000, nullptr},
+        {"any length without a bill", -1, 0, {}, "Z", longText, true, 1001, nullptr},
+    };
+    for (const SerialCase& c : cases) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+            ASSERT_TRUE(f) << c.name;
+            for (int i = 0; i < c.typed.size(); ++i)
+                f->MainGrid->SetCells(1, i + 1, c.typed[i]);
+            if (c.boxed) {
+                f->edtFrom->setText(QString::fromUtf8(c.boxed));
+                f->edtFromEnter();
+            }
+            f->tbSelect->trigger();
+        });
+        ScopedMessageAnswers answers;
+        QString text = c.preset;
+        double count = -1;
+        const bool ok = InputBillSerialNo(QStringLiteral("StockWare"), 115, c.billId, text, count, goods, warehouse,
+                                          QString(), 0, 0, false, c.mode);
+        EXPECT_EQ(ok, c.accepted) << c.name;
+        EXPECT_EQ(int(count), c.count) << c.name;
+        if (!ok)
+            EXPECT_EQ(text, c.preset) << c.name;
+        if (c.message)
+            EXPECT_TRUE(answers.texts().contains(QString::fromUtf8(c.message))) << c.name;
+        else
+            EXPECT_TRUE(answers.texts().isEmpty()) << c.name << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(EntryDialogsTest, SerialEntryKeepsNotesAndAppendsARangeBelowAFullGrid)
+{
+    QString preset;
+    for (int i = 1; i <= 16; ++i)
+        preset += QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0')) + CR + (i == 1 ? QStringLiteral("首个") : QString()) + CR;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->MainGrid->RowCount(), 17); // no empty row below sixteen serials
+        f->edtFrom->setText(QStringLiteral("F15"));
+        f->edtTo->setText(QStringLiteral("F18"));
+        f->edtToEnter(); // F15, F16 stand already and are skipped
+        f->tbSelect->trigger();
+    });
+    double count = 0;
+    ASSERT_TRUE(InputBillSerialNo(QStringLiteral("StockWare"), 112, 3, preset, count, goods, warehouse, QString(), 0, 0,
+                                  false, 0));
+    EXPECT_EQ(count, 18);
+    const QStringList lines = ycb::entry::SerialTextLines(preset);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{"F01", QStringLiteral("首个")}));
+    EXPECT_EQ(lines.mid(32, 4), (QStringList{"F17", "", "F18", ""}));
+}
+
+TEST_F(EntryDialogsTest, AnIssueTakesSerialsFromTheStockOfItsWarehouse)
+{
+    for (const auto& [serial, stock] : {std::pair{"SN-1", warehouse}, {"SN-2", warehouse}, {"SN-9", other}})
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEW(SerialNo, Memo, WareID, StockID, CompanyID) VALUES "
+                                            "('%1', '在库', '%2', '%3', '00001')")
+                                 .arg(QString::fromUtf8(serial), goods, stock)));
+    QStringList listed;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* pick = qobject_cast<TfrmQuerySerialNoSelect*>(&d)) {
+            for (int r = 1; r < pick->MainGrid->RowCount(); ++r)
+                if (!pick->MainGrid->Cells(1, r).isEmpty())
+                    listed << pick->MainGrid->Cells(1, r);
+            pick->tbAll->trigger();
+            pick->tbSelect->trigger();
+            return;
+        }
+        auto* f = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        ASSERT_TRUE(f);
+        f->edtFrom->setText(QStringLiteral("SN-1")); // typed first: the pick skips it
+        f->edtFromEnter();
+        f->tbOpen->trigger();
+        f->tbSelect->trigger();
+    });
+    QString text;
+    double count = 0;
+    ASSERT_TRUE(InputBillSerialNo(QStringLiteral("StockWare"), 115, 5, text, count, goods, warehouse, QString(), 0, 0,
+                                  true, 0));
+    EXPECT_EQ(listed, (QStringList{"SN-1", "SN-2"}));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(text, serials({"SN-1", "", "SN-2", "在库"}));
+}
+
+// ---- price and unit pickers
+
+TEST_F(EntryDialogsTest, PresetPricePickerHandsBackTheChosenPriceKind)
+{
+    struct Case {
+        const char* name;
+        bool option50;
+        int row;     // the grid row chosen; 0 cancels
+        int rows;    // data rows of the list
+        double price;
+        bool chosen;
+    } cases[] = {
+        {"预设售价1 of the base unit", true, 2, 23, 10.0, true},
+        {"最近进价 with the cost right", true, 8, 23, 6.0, true},
+        {"市场价 after the extra levels are removed", false, 15, 17, 15.0, true},
+        {"cancelled", true, 0, 23, 0, false},
+    };
+    for (const Case& c : cases) {
+        SetSysOption(50, c.option50);
+        int rows = 0;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmSelectPrePrice*>(&d);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("请选择商品的售价"));
+            rows = f->MainGrid->RowCount() - 1;
+            if (c.row == 0) {
+                f->Btn_Cancel->click();
+                return;
+            }
+            f->MainGrid->SetRow(c.row);
+            f->Btn_OK->click();
+        });
+        double price = -1;
+        EXPECT_EQ(SelectWarePrePrice(goods, warehouse, QStringLiteral("U1"), 0, price), c.chosen) << c.name;
+        EXPECT_EQ(rows, c.rows) << c.name;
+        if (c.chosen)
+            EXPECT_DOUBLE_EQ(price, c.price) << c.name;
+    }
+    SetSysOption(50, false);
+    double price = 0;
+    EXPECT_FALSE(SelectWarePrePrice(QString(), warehouse, QString(), 0, price));
+}
+
+TEST_F(EntryDialogsTest, UnitPickerGivesTheUnitWithItsPriceByBillType)
+{
+    struct Case {
+        const char* name;
+        int billType;
+        int row;      // 1 base unit, 2 the box
+        bool compute; // 计算单价
+        double price;
+    } cases[] = {
+        {"sale takes 预设售价1 of the box", 115, 2, false, 115},
+        {"purchase takes 最近进价 of the box", 112, 2, false, 70},
+        {"retail takes 零售价", 117, 1, false, 12},
+        {"计算单价 multiplies the base price by the rate", 115, 2, true, 30},
+    };
+    for (const Case& c : cases) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmSelectPrePrice*>(&d);
+            ASSERT_TRUE(f);
+            ASSERT_EQ(f->MainGrid->RowCount(), 3) << c.name;
+            EXPECT_EQ(f->MainGrid->GetGridCell(1, 2), QStringLiteral("箱"));
+            f->MainGrid->SetRow(c.row);
+            (c.compute ? f->bbCalcPrice : f->Btn_OK)->click();
+        });
+        int unitNo = 0;
+        QString unitId, unitName, barcode;
+        double rate = 1, price = 2.5, retail = 0, cost = 0;
+        ASSERT_TRUE(SelectWareUnit(c.billType, goods, QString(), unitNo, unitId, unitName, rate, price, retail, cost,
+                                   barcode))
+            << c.name;
+        EXPECT_DOUBLE_EQ(price, c.price) << c.name;
+        if (c.row == 2) {
+            EXPECT_EQ(unitNo, 1) << c.name;
+            EXPECT_EQ(unitId, QStringLiteral("U2"));
+            EXPECT_EQ(unitName, QStringLiteral("箱"));
+            EXPECT_DOUBLE_EQ(rate, 12);
+            EXPECT_EQ(barcode, QStringLiteral("6900000000012"));
+            if (!c.compute)
+                EXPECT_DOUBLE_EQ(retail, 140);
+        } else {
+            EXPECT_EQ(unitNo, 0);
+            EXPECT_EQ(unitId, QStringLiteral("U1"));
+        }
+    }
+}
+
+// ---- the stock batch list
+
+TEST_F(EntryDialogsTest, BatchListAsksBeforeALaterExpiringBatchIsChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(lot(1, "B-LATE", "2099-12-31", 5, 10));
+    ASSERT_NO_FATAL_FAILURE(lot(2, "B-EARLY", "2098-06-30", 4, 20));
+    ASSERT_NO_FATAL_FAILURE(lot(3, "B-NONE", nullptr, 3, 30));
+    ASSERT_NO_FATAL_FAILURE(lot(4, "B-OLD", "2000-01-01", 0, 30)); // used up: not listed
+    const QString question = QStringLiteral("[机油]应该优先销售批号[B-EARLY]的库存批次，是否继续销售？");
+    struct Case {
+        const char* name;
+        int row;
+        QStringList answers;
+        bool chosen;
+        int order;
+        int questions;
+    } cases[] = {
+        {"the earliest batch asks nothing", 2, {}, true, 2, 0},
+        {"a batch without expiry asks nothing", 3, {}, true, 3, 0},
+        {"a later batch asked and refused stays open", 1, {"mycancel"}, false, -1, 1},
+        {"a later batch asked and confirmed", 1, {"myok"}, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int listed = 0;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(f) << c.name;
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("商品库存批次表"));
+            for (int r = 1; r < f->MainGrid->RowCount(); ++r)
+                listed += f->MainGrid->Cells(0, r).isEmpty() ? 0 : 1;
+            EXPECT_GE(f->MainGrid->RowCount(), 28);
+            f->MainGrid->SetRow(c.row);
+            f->tbSelect->trigger();
+        });
+        ScopedMessageAnswers answers(c.answers);
+        TStockBlockRecord b;
+        EXPECT_EQ(SelectWareStockBlock(goods, warehouse, QString(), QString(), 3, QLatin1Char('S'), QLatin1Char('G'),
+                                       QStringLiteral("00001"), b),
+                  c.chosen)
+            << c.name;
+        EXPECT_EQ(listed, 3) << c.name;
+        EXPECT_EQ(b.WareOrder, c.order) << c.name;
+        EXPECT_EQ(answers.texts().count(question), c.questions) << c.name;
+    }
+    TStockBlockRecord b;
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(f);
+            f->MainGrid->SetRow(2);
+            f->tbSelect->trigger();
+        });
+        ASSERT_TRUE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 3, QLatin1Char('S'), QLatin1Char('G'),
+                                         QStringLiteral("00001"), b));
+    }
+    EXPECT_EQ(b.BlockNumber, QStringLiteral("B-EARLY"));
+    EXPECT_EQ(b.OverdueDate, QStringLiteral("2098-06-30"));
+    EXPECT_EQ(b.ProduceDate, QStringLiteral("2026-01-01"));
+    EXPECT_DOUBLE_EQ(b.Price, 20);
+    EXPECT_DOUBLE_EQ(b.Quantity, 4);
+    EXPECT_EQ(b.StockID, warehouse);
+
+    // Weighted-average goods have no batches: nothing is shown.
+    ScopedModalHook none([](QDialog& d) { ADD_FAILURE() << d.metaObject()->className(); });
+    EXPECT_FALSE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 0, QLatin1Char('S'), QLatin1Char('G'),
+                                      QStringLiteral("00001"), b));
+    EXPECT_EQ(b.WareOrder, -1);
+}
+
+TEST_F(EntryDialogsTest, ExpiredAndNearlyExpiredBatchesAreColoured)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET AdjacentLifeDay = 30 WHERE SelfID = '%1'").arg(goods)));
+    const QByteArray soon = QDate::currentDate().addDays(10).toString(Qt::ISODate).toUtf8();
+    ASSERT_NO_FATAL_FAILURE(lot(1, "OLD", "2001-01-01", 1, 1));
+    ASSERT_NO_FATAL_FAILURE(lot(2, "SOON", soon.constData(), 1, 1));
+    ASSERT_NO_FATAL_FAILURE(lot(3, "FAR", "2099-01-01", 1, 1));
+    QList<QColor> colours;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->tbSelect->isVisible()); // view mode
+        for (int r = 1; r <= 3; ++r)
+            colours << (f->MainGrid->HasRowColor(r) ? f->MainGrid->GetRowColor(r) : QColor());
+    });
+    TStockBlockRecord b;
+    EXPECT_FALSE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 3, QLatin1Char('R'), QLatin1Char('G'),
+                                      QStringLiteral("00001"), b));
+    ASSERT_EQ(colours.size(), 3);
+    EXPECT_EQ(colours[0], QColor(Qt::red));
+    EXPECT_EQ(colours[1], tcolor(9948159));
+    EXPECT_FALSE(colours[2].isValid());
+}
+
+// ---- pictures
+
+TEST_F(EntryDialogsTest, PicturesAreFittedHeightFirstAndRecompressed)
+{
+    struct Case {
+        int w, h, nw, nh;
+        bool fitted;
+    } cases[] = {
+        {1200, 300, 600, 150, true}, {300, 1200, 100, 400, true}, {2000, 500, 1600, 400, true}, {500, 300, 500, 300, false},
+    };
+    for (const Case& c : cases) {
+        int nw = 0, nh = 0;
+        EXPECT_EQ(FitPictureSize(c.w, c.h, 600, 400, nw, nh), c.fitted) << c.w << "x" << c.h;
+        EXPECT_EQ(nw, c.nw);
+        EXPECT_EQ(nh, c.nh);
+    }
+    QImage big(1200, 300, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(big.save(&buf, "BMP"));
+    ASSERT_TRUE(CompressPicture(bytes, 600, 400, 80));
+    EXPECT_EQ(quint8(bytes[0]), 0xFF);
+    EXPECT_EQ(PictureFromBytes(bytes).size(), QSize(600, 150));
+    QByteArray notAPicture("GIF89a-not-really");
+    EXPECT_FALSE(CompressPicture(notAPicture, 600, 400, 80));
+    EXPECT_EQ(notAPicture, QByteArray("GIF89a-not-really"));
+}
+
+TEST_F(EntryDialogsTest, StoredPictureOfARecordIsShownReadOnly)
+{
+    ScopedModalHook none([](QDialog& d) { ADD_FAILURE() << d.metaObject()->className(); });
+    EXPECT_FALSE(ShowBasicInfoPicture(nullptr, QLatin1Char('P'), QStringLiteral("  ")));
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(ShowBasicInfoPicture(nullptr, QLatin1Char('P'), goods));
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该基本信息没有图片！")});
+    }
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QByteArray jpg;
+    QBuffer buf(&jpg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAAFT SET UserImage = ? WHERE SelfID = ?"));
+    up.bindAll({jpg, goods});
+    up.step();
+    QStringList visible;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmBasicPicture*>(&d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Picture().size(), QSize(40, 20));
+        for (QAction* a : f->Toolbar->actions())
+            if (a->isVisible())
+                visible << a->text();
+        f->tbExit->trigger();
+    });
+    EXPECT_FALSE(ShowBasicInfoPicture(nullptr, QLatin1Char('P'), goods));
+    EXPECT_EQ(visible, (QStringList{"打开", "导出", "放大", "缩小", "退出"}));
+    QStringList states;
+    FillMallOrderStates(states);
+    EXPECT_EQ(states, (QStringList{"", "待付款", "待发货", "待收货", "待评价", "已评价"}));
+}
+
+} // namespace
