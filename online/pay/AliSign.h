@@ -1,0 +1,17 @@
+#pragma once
+// RSA signatures (PKCS #1 v1.5 over SHA-256) with an unencrypted PEM private key file, for the
+// Alipay requests. The key is read for every signature and never kept.
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+namespace ycb::pay {
+
+// The raw signature of `data` (as many bytes as the key's modulus). Empty without an error when
+// the key file does not exist; empty with `error` set when the key cannot be read (an encrypted
+// key is refused, never prompted for) or the signing fails.
+QByteArray RsaSha256Sign(const QByteArray& data, const QString& keyFile, QString* error);
+
+// The text of the oldest error in OpenSSL's queue of this thread (consumed); empty when none.
+QString GetOpenSslErrorText();
+
+} // namespace ycb::pay

@@ -1,0 +1,35 @@
+#pragma once
+// One HTTP POST to a payment gateway. The caller's dialog stays painted while the request runs
+// (a local event loop without user input); the request ends at the latest after its time-out.
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+namespace ycb::pay {
+
+struct THttpPost {
+    QUrl url;
+    QByteArray body;
+    QByteArray contentType;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int timeoutMs = 30000;
+};
+
+struct THttpReply {
+    bool ok = false;       // a 2xx answer arrived
+    bool timedOut = false;
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QString error;         // the text shown to the cashier when not ok
+};
+
+THttpReply PostHttp(const THttpPost& post);
+
+// "application/x-www-form-urlencoded" body of name/value pairs, each value percent-encoded
+// from `encoded` (its bytes in the gateway's character set).
+QByteArray FormField(const QByteArray& name, const QByteArray& encodedValue);
+
+} // namespace ycb::pay

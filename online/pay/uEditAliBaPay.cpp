@@ -1,0 +1,218 @@
+#include "online/pay/uEditAliBaPay.h"
+
+#include "core/forms/ModalHook.h"
+#include "online/pay/AliSign.h"
+#include "online/pay/PayHttp.h"
+#include "online/pay/WebPublic.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ycb::pay {
+
+namespace {
+QByteArray gbk(const QString& text)
+{
+    QStringEncoder enc("GBK");
+    QByteArray out = enc.encode(text);
+    return enc.hasError() || !enc.isValid() ? text.toUtf8() : out;
+}
+
+// The gateway answers in the character set of the request unless its reply names another.
+QString replyText(const THttpReply& reply)
+{
+    if (reply.contentType.toLower().contains("charset=utf-8"))
+        return QString::fromUtf8(reply.body);
+    const QByteArray& bytes = reply.body;
+    QStringDecoder dec("GBK");
+    return dec.isValid() ? QString(dec.decode(bytes)) : QString::fromUtf8(bytes);
+}
+} // namespace
+
+bool BuildAliPayRequest(const TAliPaySettings& settings, const QString& method, const TPayParams& biz,
+                        const QDateTime& now, TPayParams& request, QString& error)
+{
+    request = TPayParams();
+    request.Set(QStringLiteral("app_id"), settings.appId);
+    request.Set(QStringLiteral("method"), method);
+    request.Set(QStringLiteral("charset"), QStringLiteral("gbk"));
+    // The signature is SHA-256 with RSA, which the gateway names RSA2.
+    request.Set(QStringLiteral("sign_type"), QStringLiteral("RSA2"));
+    request.Set(QStringLiteral("timestamp"), PayTimestamp(now));
+    request.Set(QStringLiteral("version"), QStringLiteral("1.0"));
+    request.Set(QStringLiteral("format"), QStringLiteral("json"));
+    request.Set(QStringLiteral("biz_content"), BuildJsonText(biz));
+    request.Sort(TPayParams::Order::Plain);
+    const QByteArray sig = RsaSha256Sign(gbk(BuildSignString(request)), settings.keyFile, &error);
+    if (!error.isEmpty())
+        return false;
+    request.Set(QStringLiteral("sign"), QString::fromLatin1(sig.toBase64()));
+    return true;
+}
+
+TfrmEditAliBaPay::TfrmEditAliBaPay(QWidget* parent) : TPayDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEditAliBaPay"));
+    setWindowTitle(QStringLiteral("支付宝支付平台"));
+    edtOrdNum = new QLineEdit(this);
+    edtOrdNum->setObjectName(QStringLiteral("edtOrdNum"));
+    edtTotalFee = new QLineEdit(this);
+    edtTotalFee->setObjectName(QStringLiteral("edtTotalFee"));
+    edtAuthCode = new QLineEdit(this);
+    edtAuthCode->setObjectName(QStringLiteral("edtAuthCode"));
+    btnPay = new QPushButton(QStringLiteral("确认支付(&Y)"), this);
+    btnPay->setObjectName(QStringLiteral("btnPay"));
+    btnPay->setDefault(true);
+    Button1 = new QPushButton(QStringLiteral("手动查询订单(&Q)"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    lbl_status = new QPlainTextEdit(QStringLiteral("支付状态"), this);
+    lbl_status->setObjectName(QStringLiteral("lbl_status"));
+    lbl_status->setReadOnly(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("订单号"), edtOrdNum);
+    form->addRow(QStringLiteral("支付金额"), edtTotalFee);
+    form->addRow(QStringLiteral("付款码"), edtAuthCode);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnPay);
+    buttons->addWidget(Button1);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form);
+    top->addLayout(buttons);
+    top->addWidget(lbl_status);
+
+    connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { QueryOrder(); });
+}
+
+void TfrmEditAliBaPay::showEvent(QShowEvent* event)
+{
+    TPayDialog::showEvent(event);
+    m_settings = LoadAliPaySettings();
+    Closeable = true;
+    edtOrdNum->setEnabled(false);
+    edtTotalFee->setEnabled(true);
+    edtAuthCode->setFocus();
+}
+
+bool TfrmEditAliBaPay::post(const QString& method, const TPayParams& biz, QJsonObject& response)
+{
+    TPayParams request;
+    QString error;
+    if (!BuildAliPayRequest(m_settings, method, biz, QDateTime::currentDateTime(), request, error)) {
+        PayError(error);
+        return false;
+    }
+    THttpPost p;
+    p.url = QUrl(m_settings.gateway);
+    p.contentType = "application/x-www-form-urlencoded;charset=gbk";
+    p.timeoutMs = PayTimeoutMs();
+    for (int i = 0; i < request.Count(); ++i) {
+        if (i)
+            p.body += '&';
+        p.body += FormField(request.NameAt(i).toLatin1(), gbk(request.ValueAt(i)));
+    }
+    const THttpReply reply = PostHttp(p);
+    if (!reply.ok) {
+        PayError(reply.error);
+        return false;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(replyText(reply).toUtf8());
+    const QString member = QString(method).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral("_response");
+    if (!doc.isObject() || !doc.object().value(member).isObject()) {
+        if (!doc.isObject())
+            PayError(QStringLiteral("支付网关的应答无法识别！"));
+        return false;
+    }
+    response = doc.object().value(member).toObject();
+    return true;
+}
+
+static int codeOf(const QJsonObject& o)
+{
+    const QJsonValue v = o.value(QStringLiteral("code"));
+    return v.isString() ? v.toString().toInt() : v.toInt();
+}
+
+void TfrmEditAliBaPay::btnPayClick()
+{
+    const double amount = AmountOf(edtTotalFee->text());
+    if (amount > BillTotal) {
+        PayTip(QStringLiteral("支付金额大于单据总额！"));
+        return;
+    }
+    btnPay->setEnabled(false);
+    Closeable = false;
+    lbl_status->setPlainText(QStringLiteral("正在支付中...."));
+    repaint();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    TPayParams biz;
+    biz.Set(QStringLiteral("out_trade_no"), edtOrdNum->text());
+    biz.Set(QStringLiteral("scene"), QStringLiteral("bar_code"));
+    biz.Set(QStringLiteral("auth_code"), edtAuthCode->text().trimmed());
+    biz.Set(QStringLiteral("total_amount"), FenToYuanText(AmountToFen(amount)));
+    biz.Set(QStringLiteral("subject"), QStringLiteral("零售单"));
+    biz.Set(QStringLiteral("body"), QStringLiteral("恒昶汇"));
+    biz.Set(QStringLiteral("operator_id"), QStringLiteral("admin"));
+    biz.Set(QStringLiteral("store_id"), QStringLiteral("001"));
+    biz.Set(QStringLiteral("terminal_id"), QStringLiteral("001"));
+    biz.Set(QStringLiteral("time_expire"), PayTimestamp(now.addSecs(30 * 3600)));
+
+    QJsonObject response;
+    const bool answered = post(QStringLiteral("alipay.trade.pay"), biz, response);
+    btnPay->setEnabled(true);
+    Closeable = true;
+    if (!answered)
+        return;
+    if (codeOf(response) == 10000) {
+        // The caller books what was charged: the amount cut to whole fen.
+        edtTotalFee->setText(biz.Value(QStringLiteral("total_amount")));
+        lbl_status->setPlainText(QStringLiteral("订单支付成功"));
+        PayTip(QStringLiteral("订单支付成功"));
+        accept();
+    } else {
+        lbl_status->setPlainText(response.value(QStringLiteral("sub_msg")).toString());
+    }
+}
+
+void TfrmEditAliBaPay::QueryOrder()
+{
+    TPayParams biz;
+    biz.Set(QStringLiteral("out_trade_no"), edtOrdNum->text());
+    QJsonObject response;
+    if (!post(QStringLiteral("alipay.trade.query"), biz, response))
+        return;
+    if (codeOf(response) == 10000)
+        lbl_status->setPlainText(QStringLiteral("订单已经成功支付"));
+    else
+        lbl_status->setPlainText(response.value(QStringLiteral("sub_msg")).toString());
+}
+
+} // namespace ycb::pay
+
+bool ShowAliBaPay(const QString& billNumber, double& amount)
+{
+    using namespace ycb::pay;
+    if (!LoadAliPaySettings().configured()) {
+        PayTip(NotConfiguredText(QStringLiteral("支付宝支付")));
+        return false;
+    }
+    TfrmEditAliBaPay dlg;
+    dlg.edtOrdNum->setText(billNumber);
+    dlg.edtTotalFee->setText(ShortAmountText(amount));
+    dlg.BillTotal = amount;
+    const bool paid = ExecModal(dlg) == QDialog::Accepted;
+    amount = AmountOf(dlg.edtTotalFee->text());
+    return paid;
+}

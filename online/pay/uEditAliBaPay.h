@@ -1,0 +1,48 @@
+#pragma once
+// TfrmEditAliBaPay (支付宝支付平台): charges the customer's scanned Alipay payment code for a
+// bill, one signed request to the gateway while the dialog shows the state.
+#include "online/pay/PayDialog.h"
+#include "online/pay/PaySettings.h"
+
+class QDateTime;
+class QJsonObject;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ycb::pay {
+
+class TPayParams;
+
+class TfrmEditAliBaPay : public TPayDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEditAliBaPay(QWidget* parent = nullptr);
+
+    QLineEdit *edtOrdNum, *edtTotalFee, *edtAuthCode;
+    QPushButton *btnPay, *Button1;
+    QPlainTextEdit* lbl_status;
+    double BillTotal = 0;
+
+    void btnPayClick();
+    void QueryOrder();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Posts the signed request; the member "<method>_response" of the reply, or false after
+    // the error was shown.
+    bool post(const QString& method, const TPayParams& biz, QJsonObject& response);
+    TAliPaySettings m_settings;
+};
+
+// The form fields of a request: the public parameters and biz_content sorted, sign last.
+// False with `error` when the key file cannot be read; a missing key file sends no sign.
+bool BuildAliPayRequest(const TAliPaySettings& settings, const QString& method, const TPayParams& biz,
+                        const QDateTime& now, TPayParams& request, QString& error);
+
+} // namespace ycb::pay
+
+// True when paid; `amount` comes in as the bill total and goes out as the amount charged.
+bool ShowAliBaPay(const QString& billNumber, double& amount);
