@@ -1430,6 +1430,7 @@ void TfrmBaseBillForm::bbVoucherClick()
 
 void TfrmBaseBillForm::ClearMemberCard()
 {
+    ClearMemberCardView();
     VIPCardID.clear();
     VIPDisCount = 1.0;
     VIPDiscFlag = false;

@@ -318,8 +318,39 @@ public:
     // member cards
     // 会员卡消费 (Tag 4) and 储值卡消费 (Tag 5). Families extend it (free items of the card).
     virtual void tbDiscountCardClick(int tag);
-    // Connects the card commands; called once by the constructor.
+    // Connects the card commands and builds the card strip; called once by the constructor.
     void InstallMemberCardCommands();
+    // Reads the card onto the bill: its holder becomes the partner, its discount prices the
+    // rows, and with `useStoredValue` its balance pays the bill. False leaves no card.
+    bool LoadMemberCard(const QString& cardNo, bool useStoredValue, bool askPassword);
+    // The discount band of the card type for the bill's amount (cards with automatic discount).
+    void ApplyTierDiscount();
+    // Switches the header between one account and the multi-account pay grid.
+    void SetMultiAccountPay(bool on);
+    bool CheckStoredValuePassword();
+    // The advance-receipt pay row takes what the card pays (at most the bill), cash 0.
+    void FillStoredValuePayment(double amount);
+    // The card strip back to no card; ClearMemberCard calls it first.
+    void ClearMemberCardView();
+    void edtCardNOClick();
+    // Header edits by name, without regard to case.
+    void EnableHeaderEdit(const QString& name, bool enabled);
+    void SetHeaderEditText(const QString& name, const QString& text);
+    QString GetHeaderEditText(const QString& name) const;
+    // Family hooks: every used row re-priced for the card; the pay grid filled for the bill
+    // type's accounts without showing the dialog; income lines the card also pays.
+    virtual void ApplyMemberPrices(double periodDiscount, double cardDiscount);
+    virtual void FillMultiPayGrid();
+    virtual double CardExtraIncome() const;
+    qint64 CardID() const { return VIPCardID.toLongLong(); }
+    double VIPDefDiscount = 100;
+    bool VIPAutoDiscount = false;
+    double CardAvailable = 0;
+    double CardNowSumTo = 0;
+    QLabel *lblCardBalance = nullptr, *lblCardDiscount = nullptr, *lblCardMode = nullptr,
+           *lblCardPoints = nullptr, *lblCardCount = nullptr, *lblCardPeriodDiscount = nullptr;
+    // Card lookup answers for the stored-value check before saving.
+    static TCardInfo LookupMemberCard(const QString& cardNo);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -20,6 +20,7 @@ void registerBillSourceMethods();
 void registerPromotionMethods();
 void registerBillProcessMethods();
 void registerBillEntryMethods();
+void registerMemberCardMethods();
 
 void registerAllMethods()
 {
@@ -40,6 +41,7 @@ void registerAllMethods()
     registerBillSourceMethods();
     registerPromotionMethods();
     registerBillEntryMethods();
+    registerMemberCardMethods();
     registerBillProcessMethods();
 }
 

@@ -590,6 +590,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     if (!ledger.writeAll(rows, &err))
         return Outcome::fail(-2);
 
+    if (const Outcome card = applyCardEffects(db, stage, userId); card.code < 0) return card;
     if (!exec(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
               {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
         return Outcome::fail(-2);

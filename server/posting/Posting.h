@@ -136,6 +136,20 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId);
 // Trade bill types this engine posts.
 bool isTradeType(int billType);
 
+// member cards
+// A card's member day today: whether its type's discount and price hold on member days only,
+// and the points factor (the type's multiple on a member day, 0 where points wait for one).
+struct MemberDayState {
+    bool memberDay = false;
+    double pointsFactor = 1.0;
+    int discountRestricted = 0;
+    int priceRestricted = 0;
+};
+MemberDayState memberDayState(sqlite3* h, qint64 cardId);
+// Inside the post's transaction, once per bill (CardApplied): the stored value paid or given
+// back, the points earned, the counted free items used. A refusal rolls the whole post back.
+Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userId);
+
 // Raises the ToQuantity of the order and source lines the staged goods lines name (order
 // positions 43-45, source positions 46-48) and marks orders delivered in full; inside the post.
 // 0, -58 beyond an order with option 57, -2 on a database failure.
