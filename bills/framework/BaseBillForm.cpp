@@ -729,7 +729,6 @@ void TfrmBaseBillForm::ShowBillPostError(int code, const QString& wareId, const 
     ycb::bills::ShowPostError(code, wareId, partnerId, warehouseId, fifth);
 }
 
-bool TfrmBaseBillForm::SelectSourceRows() { return false; }
 void TfrmBaseBillForm::BeginImportSourceRows(TClientDataSet&) {}
 void TfrmBaseBillForm::ImportSourceRow(TStringExGrid*, Rows&, const QVariantList&, int) {}
 void TfrmBaseBillForm::RecalcBillRow(TStringExGrid*, Rows&, int, bool) {}

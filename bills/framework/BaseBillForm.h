@@ -315,6 +315,35 @@ public:
     // The edit lock drawn at InitBill: between -109,998 and -100,000.
     static int NewBillEditLockId();
 
+    // source-bill import
+    // The items of 调单据 (Tags 101-107, 201-204, 301-306), made once and hidden; a family shows
+    // the ones its bill type offers (tbInputBill with them, or hidden when none).
+    void ShowSourceBillItems(const QList<int>& tags);
+    QAction* SourceBillItem(int tag) const;
+    // The line-import prefix of an item's Tag ("JHD", "STOCK" ...); empty for any other Tag.
+    static QString SourceBillPrefix(int tag);
+    // Open lines of stored bills chosen in the source-bill picker into the free rows.
+    void tbInputBuyInClick(int tag);
+    // 查看原始订单: the source (else the order) of the current row, view-only.
+    void nMenuSourceBillClick();
+    QAction* nMenuSourceBill = nullptr;
+    // What SelectSourceRows is asked for and what it answers: the ids go straight into the
+    // header ids whose edits are empty, the names into those edits.
+    struct TSourceRowsPick {
+        QString prefix;
+        TStringExGrid* grid = nullptr; // the hand-over rows, from row 1
+        QString billIds, billNumbers;
+        QString clientId, clientName, payeeId, payeeName, personId, personName, freightId, freightName,
+            stockId, stockName, branchId, branchName, summary, memo, additionalNote;
+        // Carried through to the form unchanged.
+        QString couponNumber;
+        double couponTotal = 0;
+        int shopState = 0;
+        int gridMode = 1;
+        int sourceBillType = 0;
+    };
+    TSourceRowsPick SourceRowsPick;
+
     // member cards
     // 会员卡消费 (Tag 4) and 储值卡消费 (Tag 5). Families extend it (free items of the card).
     virtual void tbDiscountCardClick(int tag);

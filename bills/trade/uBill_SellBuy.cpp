@@ -629,6 +629,15 @@ void TfrmBillSellBuy::SetupBillType(int billType)
     jiepanel->setVisible(in({152, 156}) && SysOption(88));
     pnlMoneyBottom->setVisible(billType == 121);
     tbCashBox->setVisible(!in({137, 138, 150, 223}));
+    // source-bill import: the items of 调单据 each type offers
+    {
+        static const QHash<int, QList<int>> offered{
+            {112, {101, 102, 103}}, {122, {101, 102, 103}}, {155, {101, 102, 103}}, {113, {101, 102, 103, 201}},
+            {115, {104, 105}}, {121, {104, 105}}, {151, {104, 105}}, {116, {104, 105, 202}}, {150, {201, 202}},
+            {152, {301}}, {153, {301}}, {156, {302}}, {157, {302}}, {163, {303}}, {166, {304}}, {223, {106, 107}},
+            {224, {101, 102, 103, 106, 107, 204}}, {225, {203}}, {226, {104, 105, 106, 107}}, {227, {104, 105, 204}}};
+        ShowSourceBillItems(offered.value(billType));
+    }
     lblDefDiscount->setVisible(billType != 150);
     edt_DefDiscount->setVisible(billType != 150);
     lblDefTaxRate->setVisible(billType != 150);

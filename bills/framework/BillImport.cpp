@@ -1,0 +1,393 @@
+// Import of source bills into a bill: the items of 调单据, the line import through the
+// source-bill picker (open lines of orders, plans, quotations and posted bills into the free rows,
+// each row keeping the id, type and line id of its source so that posting it raises the source's
+// delivered quantity), and 查看原始订单 on a row.
+#include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillOpener.h"
+#include "bills/framework/BillTypeFamilies.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/LookupCalls.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/Connection.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+struct SourceItem {
+    const char* name;
+    const char16_t* caption;
+    int tag;
+    const char* prefix;
+};
+
+const SourceItem kSourceItems[] = {
+    {"tbInputBuyConsult", u"进货询价单", 101, "JHX"},
+    {"tbInputBuyForeplan", u"进货计划单", 102, "JHJ"},
+    {"tbInputBuyOrder", u"进货订货单", 103, "JHD"},
+    {"tbInputSalQuotation", u"销售报价单", 104, "SHB"},
+    {"tbInputSalOrder", u"销售订货单", 105, "SHD"},
+    {"tbInputShopAsk", u"门店请货单", 106, "JHD"},
+    {"tbInputAllotForeplan", u"配送计划单", 107, "PSJH"},
+    {"tbInputBuyIn", u"进货入库单", 201, "STOCK"},
+    {"tbInputSalOut", u"销售出库单", 202, "SELL"},
+    {"tbInputAllotIn", u"配送入库单", 203, "PSRK"},
+    {"tbInputAllotOut", u"配送出库单", 204, "PSCK"},
+    {"tbInputStockEntrust", u"委托发货单", 301, "CON"},
+    {"tbInputRestockEntrust", u"受托收货单", 302, "SON"},
+    {"tbInputBorrowIn", u"借　进　单", 303, "BORROW"},
+    {"tbInputLendOut", u"借　出　单", 304, "LEND"},
+    {"tbInputMaintainIn", u"维修入库单", 305, "WEIXIUIN"},
+    {"tbInputMaintainOut", u"维修出库单", 306, "WEIXIUOUT"},
+};
+
+const char* kTagProperty = "tag";
+
+QString tell(const QString& caption, const QString& text)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
+    return answer;
+}
+
+// Hand-over columns of the picker (the source-line grid).
+enum : int {
+    hoWare = 1, hoStock = 2, hoQty = 3, hoDiscount = 4, hoCostPrice = 5, hoPrice = 6, hoDiscPrice = 7, hoTaxPrice = 8,
+    hoBlock = 9, hoProduce = 10, hoOverdue = 11, hoGerm = 12, hoInspect = 13, hoTaxRate = 16, hoMemo = 17,
+    hoBillId = 18, hoBillType = 19, hoDetailId = 20, hoPosition = 21, hoReferRate = 22, hoReferQty = 23,
+    hoCostingMode = 24, hoWareNumber = 25, hoFigures = 26, hoUnitNo = 32, hoUnitId = 33, hoUnitName = 34,
+    hoUnitRate = 35, hoCouponNo = 36, hoCouponSum = 37, hoTicketQty = 38, hoTicketPrice = 39, hoTicketSum = 40,
+    hoTicketDiff = 41, hoNoDiscount = 42, hoRetail = 43
+};
+
+} // namespace
+
+QString TfrmBaseBillForm::SourceBillPrefix(int tag)
+{
+    for (const SourceItem& i : kSourceItems)
+        if (i.tag == tag)
+            return QString::fromLatin1(i.prefix);
+    return QString();
+}
+
+QAction* TfrmBaseBillForm::SourceBillItem(int tag) const
+{
+    for (QAction* a : tbInputBillMenu->actions())
+        if (a->property(kTagProperty).toInt() == tag)
+            return a;
+    return nullptr;
+}
+
+void TfrmBaseBillForm::ShowSourceBillItems(const QList<int>& tags)
+{
+    if (tbInputBillMenu->actions().isEmpty()) {
+        for (const SourceItem& i : kSourceItems) {
+            QAction* a = tbInputBillMenu->addAction(QString::fromUtf16(i.caption));
+            a->setObjectName(QString::fromLatin1(i.name));
+            a->setProperty(kTagProperty, i.tag);
+            const int tag = i.tag;
+            // The whole-bill items (门店请货单, 配送计划单) import through the order picker,
+            // which this program does not have yet: they stay hidden.
+            if (tag != 106 && tag != 107)
+                connect(a, &QAction::triggered, this, [this, tag] { tbInputBuyInClick(tag); });
+        }
+        if (GridPopupMenu && !nMenuSourceBill) {
+            nMenuSourceBill = GridPopupMenu->addAction(QStringLiteral("查看原始订单"));
+            nMenuSourceBill->setObjectName(QStringLiteral("nMenuSourceBill"));
+            connect(nMenuSourceBill, &QAction::triggered, this, [this] { nMenuSourceBillClick(); });
+        }
+    }
+    bool any = false;
+    for (QAction* a : tbInputBillMenu->actions()) {
+        const int tag = a->property(kTagProperty).toInt();
+        const bool shown = tags.contains(tag) && tag != 106 && tag != 107;
+        a->setVisible(shown);
+        any = any || shown;
+    }
+    tbInputBill->setVisible(any);
+}
+
+bool TfrmBaseBillForm::SelectSourceRows()
+{
+    TSourceBillPick p;
+    p.rightNumber = 405;
+    p.mode = 1;
+    p.kind = SourceRowsPick.prefix;
+    p.companyId = GetCompanyID();
+    p.handOver = SourceRowsPick.grid;
+    p.clientId = ClientID;
+    p.personId = PersonID;
+    p.stockId = StockID;
+    if (!SelectSourceBills(p))
+        return false;
+    TSourceRowsPick& r = SourceRowsPick;
+    r.billIds = p.billIds;
+    r.billNumbers = p.billNumbers;
+    r.clientId = p.clientId;
+    r.clientName = p.clientName;
+    r.payeeId = p.payeeId;
+    r.payeeName = p.payeeName;
+    r.personId = p.personId;
+    r.personName = p.personName;
+    r.freightId = p.freightId;
+    r.freightName = p.freightName;
+    r.stockId = p.stockId;
+    r.stockName = p.stockName;
+    r.branchId = p.branchId;
+    r.branchName = p.branchName;
+    r.summary = p.summary;
+    r.memo = p.memo;
+    r.additionalNote = p.additionalNote;
+    r.couponNumber = p.couponNumber;
+    r.couponTotal = p.couponTotal;
+    r.shopState = p.shopState;
+    r.gridMode = p.gridMode;
+    r.sourceBillType = p.sourceBillType;
+    return true;
+}
+
+void TfrmBaseBillForm::tbInputBuyInClick(int tag)
+{
+    if (OpenMode == QLatin1Char('I'))
+        return;
+    const QString prefix = SourceBillPrefix(tag);
+    if (prefix.isEmpty())
+        return;
+    MainGrid->setFocus();
+    TStringExGrid sourceGrid;
+    sourceGrid.hide();
+    SourceRowsPick = TSourceRowsPick();
+    SourceRowsPick.prefix = prefix;
+    SourceRowsPick.grid = &sourceGrid;
+    if (!SelectSourceRows())
+        return;
+    const TSourceRowsPick pick = SourceRowsPick;
+    SourceBillIDs = pick.billIds.split(u',', Qt::SkipEmptyParts);
+
+    // Header: a value already there stays; the id goes with the name it shows.
+    struct HeaderValue {
+        const char* edit;
+        QString* id;
+        QString pickedId, text;
+    };
+    const HeaderValue header[] = {
+        {"Client_Edit", &ClientID, pick.clientId, pick.clientName},
+        {"Payee_edit", &PayeeID, pick.payeeId, pick.payeeName},
+        {"person_edit", &PersonID, pick.personId, pick.personName},
+        {"Freight_Edit", &FreightID, pick.freightId, pick.freightName},
+        {"stock_edit", &StockID, pick.stockId, pick.stockName},
+        {"project_edit", &projectid, pick.branchId, pick.branchName},
+        {"comment_edit", nullptr, QString(), pick.additionalNote},
+        {"edt_MemoOne", nullptr, QString(), pick.memo},
+    };
+    const QList<TExEdit*> edits = findChildren<TExEdit*>();
+    auto editNamed = [&](const char* name) -> TExEdit* {
+        for (TExEdit* e : edits)
+            if (e->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return e;
+        return nullptr;
+    };
+    for (const HeaderValue& h : header) {
+        TExEdit* e = editNamed(h.edit);
+        if (!e || !e->text().isEmpty() || h.text.isEmpty())
+            continue;
+        e->setText(h.text);
+        if (h.id)
+            *h.id = h.pickedId;
+        const bool partner = qstrcmp(h.edit, "Client_Edit") == 0 || qstrcmp(h.edit, "Payee_edit") == 0;
+        if (partner && !h.pickedId.isEmpty() && edtReceive && edtPreReceive) {
+            TClientDataSet ds;
+            const int code = PrepareSQLInto(
+                ds, QStringLiteral("SELECT ReceiveSumTo - PayableSumTo AS Receive, PreReceiveSumTo - PrePayableSumTo AS PreReceive "
+                                   "FROM AAAAABW WHERE ClientID = %1 AND CompanyID = %2")
+                        .arg(QuotedSql(h.pickedId), QuotedSql(GetCompanyID())));
+            double receive = 0, preReceive = 0;
+            if (code >= 0 && ds.Active() && !ds.IsEmpty()) {
+                ds.First();
+                receive = ds.FieldByName(QStringLiteral("Receive")).AsFloat();
+                preReceive = ds.FieldByName(QStringLiteral("PreReceive")).AsFloat();
+            }
+            const bool payable = lblReceive && lblReceive->text().contains(QStringLiteral("应付"));
+            edtReceive->setText(RoundByKindText(dkAmount, payable ? -receive : receive));
+            edtPreReceive->setText(RoundByKindText(dkAmount, payable ? -preReceive : preReceive));
+        }
+    }
+    if (TExEdit* summary = editNamed("base_edit"))
+        summary->setText(pick.summary + QStringLiteral(" |") + summary->text() + QStringLiteral(" 选:") + pick.billNumbers);
+
+    // Option 168: lines taken from an order keep the quantity the order gave them.
+    if ((prefix == QLatin1String("JHD") || prefix == QLatin1String("SHD")) && SysOption(168)) {
+        CanEditGrid = false;
+        CanEditQty = true;
+        CanEditPrice = true;
+        CanEditPosition = true;
+        SetBillReadOnly(BillState == QLatin1Char('D'));
+    }
+
+    auto has = [this](int col) { return MainGrid->GetColByColIndex(col) >= 0; };
+    int curRow = 0;
+    auto put = [&](int col, const QString& text) {
+        if (has(col))
+            MainGrid->SetGridCell(col, curRow, text);
+    };
+    const bool auxShown = [&] {
+        const int pos = MainGrid->GetColByColIndex(16);
+        return pos >= 0 && MainGrid->GetColWidths(pos) > 0;
+    }();
+    int firstRow = 0;
+    int j = 1;
+    const int sourceRows = sourceGrid.RowCount();
+    for (int row = 1; row < MainGrid->RowCount() && row < int(BillRows.size()) && j < sourceRows; ++row) {
+        if (BillRows[size_t(row)].isUsed() || !MainGrid->GetGridCell(1, row).trimmed().isEmpty())
+            continue;
+        // The next source line that still names goods fills this row; a ware that is gone is
+        // reported and its line skipped.
+        bool filled = false;
+        while (!filled && j < sourceRows) {
+            const int s = j++;
+            auto src = [&](int col) { return sourceGrid.Cells(col, s); };
+            const QString wareId = src(hoWare).trimmed();
+            if (wareId.isEmpty())
+                continue;
+            SuspendRecalc = true;
+            CurCol = 17;
+            curRow = row;
+            MainGrid->SetRow(row);
+            TClientDataSet ware;
+            int found = -1;
+            try {
+                found = ycb::SrvLoadBasicRow(GetUserID(), GetCompanyID(), QLatin1Char('P'), wareId, ware);
+            } catch (const ServerError&) {
+                tell(QStringLiteral("提示信息"), QStringLiteral("数据库打开失败！"));
+                continue;
+            }
+            if (found < 0 || !ware.Active() || ware.IsEmpty()) {
+                tell(QStringLiteral("提示信息"), QStringLiteral("数据库中没有符合条件的记录！"));
+                continue;
+            }
+            ware.First();
+            auto wf = [&](const char* name) {
+                TField* f = ware.FindField(QString::fromLatin1(name));
+                return f ? f->AsString() : QString();
+            };
+            ycb::bills::BillRow& r = BillRows[size_t(row)];
+            r.clear();
+            put(1, wf("CodeName"));
+            put(2, wf("LongName"));
+            put(6, wf("BarCode"));
+            put(7, wf("Standard"));
+            put(8, wf("WareType"));
+            put(9, wf("BrandName"));
+            put(10, wf("ProducingArea"));
+            put(50, wf("UsefulLifeDay") == QLatin1String("0") ? QString() : wf("UsefulLifeDay"));
+            r.SelfID = wareId;
+            r.ParentID = wf("ParentID");
+            r.IndexID = wf("IndexID").toInt();
+            r.BarCode = wf("BarCode").left(30);
+            r.StrictSerial = wf("StrictSerial").toInt();
+            r.MaxColorCount = wf("MaxColorCount").toInt();
+            r.MaxSizeCount = wf("MaxSizeCount").toInt();
+
+            r.StockID = src(hoStock);
+            put(3, r.StockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), r.StockID));
+            const QString quantity = src(hoQty);
+            put(17, quantity);
+            put(22, src(hoDiscount));
+            put(20, src(hoPrice));
+            put(23, src(hoDiscPrice));
+            put(27, src(hoTaxPrice));
+            r.BlockNumber = src(hoBlock);
+            put(13, r.BlockNumber);
+            r.ProduceDate = src(hoProduce);
+            put(12, r.ProduceDate);
+            r.OverdueDate = src(hoOverdue);
+            put(51, r.OverdueDate);
+            r.GermNumber = src(hoGerm);
+            put(52, r.GermNumber);
+            r.InspectNO = src(hoInspect);
+            put(53, r.InspectNO);
+            put(25, src(hoTaxRate));
+            put(45, src(hoMemo));
+            r.SourceMasterID = src(hoBillId).toInt();
+            r.SourceBillType = src(hoBillType).toInt();
+            r.SourceDetailID = src(hoDetailId).toInt();
+            r.BillDetailID = r.SourceDetailID;
+            r.PositionID = src(hoPosition);
+            put(4, r.PositionID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAADI"), r.PositionID));
+            put(18, src(hoReferRate));
+            put(19, src(hoReferQty));
+            r.CostingMode = src(hoCostingMode).toInt();
+            for (int i = 0; i < 6; ++i)
+                put(39 + i, src(hoFigures + i));
+            if (has(11)) {
+                r.UnitNo = src(hoUnitNo).toInt();
+                r.UnitID = src(hoUnitId);
+                put(11, src(hoUnitName));
+                r.UnitRate = ParseFloat(src(hoUnitRate));
+                if (r.UnitRate == 0)
+                    r.UnitRate = 1.0;
+            }
+            put(60, src(hoCouponNo));
+            put(61, src(hoCouponSum));
+            put(31, src(hoTicketQty));
+            put(32, src(hoTicketPrice));
+            put(33, src(hoTicketSum));
+            put(34, src(hoTicketDiff));
+            r.NoDiscountMark = src(hoNoDiscount).toInt();
+            put(35, src(hoRetail));
+            if (auxShown && r.UnitRate > 1)
+                put(16, RoundByKindText(dkQuantity, ParseFloat(quantity) / r.UnitRate));
+            // Outgoing bills of batch-costed goods keep the batch the source took.
+            r.WareNumber = ycb::bills::IsBillTypeInGroup(BillType, 1) && r.CostingMode == 3
+                               ? src(hoWareNumber).toInt()
+                               : -9999;
+            r.CostPrice = prefix == QLatin1String("BORROW") && (r.CostingMode == 1 || r.CostingMode == 2)
+                              ? 0.0
+                              : ParseFloat(src(hoCostPrice));
+            r.Quantity = ParseFloat(quantity);
+            QVariantList values;
+            for (int c = 0; c < sourceGrid.ColCount(); ++c)
+                values << sourceGrid.Cells(c, s);
+            ImportSourceRow(MainGrid, BillRows, values, row);
+            MainGrid->SetColByColIndex(17);
+            CurRow = row;
+            CurCol = 17;
+            CellText.clear();
+            SuspendRecalc = false;
+            RecalcBillRow(MainGrid, BillRows, 17, true);
+            filled = true;
+            if (firstRow == 0)
+                firstRow = row;
+        }
+    }
+    SuspendRecalc = true;
+    CurCol = 1;
+    SourceBillIDs = pick.billIds.split(u',', Qt::SkipEmptyParts);
+    SuspendRecalc = false;
+    BillChanged = true;
+    SumBillTotals(MainGrid, BillRows);
+}
+
+void TfrmBaseBillForm::nMenuSourceBillClick()
+{
+    const int row = MainGrid->Row();
+    if (row <= 0 || size_t(row) >= BillRows.size())
+        return;
+    const ycb::bills::BillRow& r = BillRows[size_t(row)];
+    if (r.SourceMasterID >= 1)
+        ycb::bills::OpenBillByType(this, r.SourceBillType, r.SourceMasterID, QChar(), QLatin1Char('I'), 0, {});
+    else if (r.OrderMasterID >= 1)
+        ycb::bills::OpenBillByType(this, r.OrderBillType, r.OrderMasterID, QChar(), QLatin1Char('I'), 0, {});
+    else
+        tell(QStringLiteral("提示信息"), QStringLiteral("此行商品没有可追查的原始订货单据！"));
+}

@@ -1,0 +1,221 @@
+// Importing source bills into a trading bill through 调单据 and the source-bill picker, against
+// an in-process server: the rows take the open quantities and keep their source line, posting
+// them delivers that much of the source, and a second import sees only what is still open.
+#include "bills/source/uQueryCommBuyAndSals.h"
+#include "bills/trade/tests/TradeFixture.h"
+
+#include "server/store/Db.h"
+
+#include <QToolBar>
+
+using namespace tradetest;
+
+namespace {
+
+struct OrderLine {
+    int goods;
+    double quantity;
+    double price;
+};
+
+class SellBuyImportTest : public TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0041"))); }
+
+    // An order as the order window stores it (that window is not part of this program yet):
+    // master and goods lines, nothing delivered.
+    qint64 storeOrder(int billType, const QString& partner, const QString& number, const QList<OrderLine>& lines)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Number, Date, ToDate, CompanyID, "
+                                                   "ClientID, PayeeID, StockID, summary) VALUES (?, 0, ?, ?, ?, '00001', ?, ?, ?, ?)"));
+        m.bindAll({billType, number, today, today, partner, partner, warehouse, QStringLiteral("订货")});
+        m.step();
+        EXPECT_TRUE(m.error().isEmpty()) << m.error().toStdString();
+        const qint64 id = db->lastInsertRowId();
+        for (const OrderLine& l : lines) {
+            store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, Date, CompanyID, ClientID, StockID, "
+                                                       "WareID, Quantity, UnitRate, Price, Discount, DiscountPrice, TaxPrice, "
+                                                       "Orientation) VALUES (?, ?, ?, '00001', ?, ?, ?, ?, 1, ?, 1, ?, ?, 1001)"));
+            s.bindAll({id, billType, today, partner, warehouse, goods[l.goods], l.quantity, l.price, l.price, l.price});
+            s.step();
+            EXPECT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+        }
+        return id;
+    }
+
+    double delivered(qint64 orderId, int goodsIndex)
+    {
+        return one(QStringLiteral("SELECT ToQuantity FROM AAAAAAX WHERE BillID = %1 AND WareID = '%2'")
+                       .arg(orderId)
+                       .arg(goods[goodsIndex]))
+            .toDouble();
+    }
+
+    // What the picker showed in each step, and the choice made there.
+    struct PickerSeen {
+        QStringList bills;  // numbers of the listed bills
+        QStringList lines;  // "code:open quantity" of the listed lines
+    };
+
+    // Runs the item of `tag` and answers the picker: the first bill, then every line (or none
+    // when the bill list is empty, which closes the picker).
+    PickerSeen importThrough(TfrmBillSellBuy& f, int tag)
+    {
+        PickerSeen seen;
+        ScopedModalHook picker([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            if (!p)
+                return;
+            if (p->Mode == QLatin1String("SELECT_BILL")) {
+                for (int r = 1; r <= p->ListedRows(); ++r)
+                    seen.bills << p->MainGrid->Cells(1, r);
+                if (p->ListedRows() == 0)
+                    p->tbExitClick();
+                else
+                    p->tbSelectClick();
+            } else {
+                for (int r = 1; r <= p->ListedRows(); ++r)
+                    seen.lines << p->MainGrid->Cells(2, r) + QLatin1Char(':') + p->MainGrid->Cells(7, r);
+                p->tbAllClick();
+                p->tbOpenClick();
+            }
+        });
+        ScopedMessageAnswers answers;
+        QAction* item = f.SourceBillItem(tag);
+        EXPECT_TRUE(item && item->isVisible());
+        if (item)
+            item->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        return seen;
+    }
+
+    void post(TfrmBillSellBuy& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f.BillID, 0) << "the window begins a new bill after a post";
+    }
+};
+
+TEST_F(SellBuyImportTest, PurchaseOrderFillsTheReceiptWithOpenQuantitiesAndPostingDeliversThem)
+{
+    const qint64 order = storeOrder(111, supplier, QStringLiteral("JHD-1"), {{0, 10, 5}, {1, 4, 8}});
+    // Not offered: another partner's purchase order, and the supplier's sales order.
+    storeOrder(111, customer, QStringLiteral("JHD-2"), {{0, 3, 5}});
+    storeOrder(114, supplier, QStringLiteral("SHD-1"), {{0, 2, 9}});
+
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->tbInputBill->isVisible());
+    header(*f, QStringLiteral("S01"));
+    PickerSeen seen = importThrough(*f, 103);
+    EXPECT_EQ(seen.bills, QStringList{QStringLiteral("JHD-1")});
+    EXPECT_EQ(seen.lines, (QStringList{goodsCode(0) + QStringLiteral(":10"), goodsCode(1) + QStringLiteral(":4")}));
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[0]);
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Qty, 1)), 10);
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Price, 1)), 5);
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), 50);
+    EXPECT_EQ(f->BillRows[2].SelfID, goods[1]);
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Qty, 2)), 4);
+    EXPECT_EQ(f->BillRows[1].SourceBillType, 111);
+    EXPECT_EQ(f->BillRows[1].SourceMasterID, order);
+    EXPECT_EQ(f->BillRows[1].SourceDetailID,
+              one(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID = %1 AND WareID = '%2'").arg(order).arg(goods[0])).toInt());
+    EXPECT_EQ(f->SourceBillIDs, QStringList{QString::number(order)});
+    EXPECT_TRUE(f->base_edit->text().endsWith(QStringLiteral(" 选:JHD-1"))) << f->base_edit->text().toStdString();
+
+    // Half of the first line arrives now.
+    type(*f, 1, sbcol::Qty, QStringLiteral("6"));
+    post(*f);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 6);
+    EXPECT_DOUBLE_EQ(delivered(order, 1), 4);
+    EXPECT_EQ(one(QStringLiteral("SELECT OrderOver FROM AAAAABJ WHERE BillID = %1").arg(order)).toInt(), 0);
+
+    // The second import offers only the rest.
+    header(*f, QStringLiteral("S01"));
+    seen = importThrough(*f, 103);
+    EXPECT_EQ(seen.bills, QStringList{QStringLiteral("JHD-1")});
+    EXPECT_EQ(seen.lines, QStringList{goodsCode(0) + QStringLiteral(":4")});
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Qty, 1)), 4);
+    EXPECT_TRUE(f->BillRows[2].SelfID.isEmpty());
+    post(*f);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 10);
+    EXPECT_EQ(one(QStringLiteral("SELECT OrderOver FROM AAAAABJ WHERE BillID = %1").arg(order)).toInt(), 1);
+
+    // Delivered in full: no longer offered.
+    header(*f, QStringLiteral("S01"));
+    seen = importThrough(*f, 103);
+    EXPECT_TRUE(seen.bills.isEmpty()) << seen.bills.join(u',').toStdString();
+    EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
+}
+
+TEST_F(SellBuyImportTest, ImportFillsOnlyEmptyRowsAndKeepsHeaderValuesAlreadyThere)
+{
+    storeOrder(111, supplier, QStringLiteral("JHD-7"), {{1, 3, 8}});
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    f->comment_edit->setText(QStringLiteral("已有说明"));
+    goodsRow(*f, 1, goodsCode(2), QStringLiteral("1"), QStringLiteral("2"));
+    importThrough(*f, 103);
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[2]);
+    EXPECT_EQ(f->BillRows[2].SelfID, goods[1]);
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Qty, 2)), 3);
+    EXPECT_EQ(f->comment_edit->text(), QStringLiteral("已有说明"));
+    EXPECT_EQ(f->ClientID, supplier);
+}
+
+TEST_F(SellBuyImportTest, PostedReceiptImportedIntoAReturnLeavesOnlyTheRestOpen)
+{
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("5"));
+    post(*f);
+    const qint64 receipt = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toLongLong();
+    ASSERT_GT(receipt, 0);
+
+    TfrmBillSellBuy* r = open(113);
+    ASSERT_TRUE(r);
+    header(*r, QStringLiteral("S01"));
+    PickerSeen seen = importThrough(*r, 201);
+    ASSERT_EQ(seen.bills.size(), 1);
+    EXPECT_EQ(seen.lines, QStringList{goodsCode(0) + QStringLiteral(":10")});
+    EXPECT_EQ(r->BillRows[1].SourceBillType, 112);
+    EXPECT_EQ(r->BillRows[1].SourceMasterID, receipt);
+    type(*r, 1, sbcol::Qty, QStringLiteral("3"));
+    post(*r);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ToQuantity FROM AAAAAAP WHERE BillID = %1").arg(receipt)).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 7);
+
+    header(*r, QStringLiteral("S01"));
+    seen = importThrough(*r, 201);
+    EXPECT_EQ(seen.lines, QStringList{goodsCode(0) + QStringLiteral(":7")});
+}
+
+// The items of 调单据 follow the bill type.
+TEST_F(SellBuyImportTest, EachTypeOffersItsSourceItems)
+{
+    const struct {
+        int type;
+        QList<int> shown;
+    } cases[] = {
+        {112, {101, 102, 103}},
+        {113, {101, 102, 103, 201}},
+        {116, {104, 105, 202}},
+        {150, {201, 202}},
+        {227, {104, 105, 204}},
+        {115, {104, 105}},
+    };
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(c.type);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->tbInputBill->isVisible()) << c.type;
+        for (int tag : {101, 102, 103, 104, 105, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306})
+            EXPECT_EQ(f->SourceBillItem(tag)->isVisible(), c.shown.contains(tag)) << c.type << " item " << tag;
+    }
+}
+
+} // namespace
