@@ -136,11 +136,6 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId);
 // Trade bill types this engine posts.
 bool isTradeType(int billType);
 
-// Raises the ToQuantity of the order and source lines the staged goods lines name (order
-// positions 43-45, source positions 46-48) and marks orders delivered in full; inside the post.
-// 0, -58 beyond an order with option 57, -2 on a database failure.
-int applySourceLinks(sqlite3* h, const Stage& stage);
-
 // member cards
 // A card's member day today: whether its type's discount and price hold on member days only,
 // and the points factor (the type's multiple on a member day, 0 where points wait for one).
