@@ -1,4 +1,5 @@
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillColorSize.h"
 
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillGridColumns.h"
@@ -740,10 +741,12 @@ void TfrmBaseBillForm::ShowSaveRowError(QChar kind, int billType, int billId, in
     ycb::bills::ShowSaveRowError(kind, billType, billId, wareName, code);
 }
 
-int TfrmBaseBillForm::SaveBillRowColorSize(QChar, int, int, int, int, TStringExGrid*, Rows&,
-                                           int code)
+int TfrmBaseBillForm::SaveBillRowColorSize(QChar kind, int gridMode, int billId, int lineId, int row,
+                                           TStringExGrid* grid, Rows& rows, int code)
 {
-    return code; // no colour/size profile is built: nothing to send
+    if (!ycb::bills::IsColorSizeProfile())
+        return code;
+    return ycb::bills::SaveBillRowColorSize(kind, gridMode, billId, rows, grid, row, lineId);
 }
 
 // ============================================================================ other operations

@@ -381,6 +381,29 @@ public:
     // Card lookup answers for the stored-value check before saving.
     static TCardInfo LookupMemberCard(const QString& cardNo);
 
+    // colour/size
+    // A form whose code reads its logical columns at fixed design indexes keeps them there and
+    // puts the N colour/size columns after column 61 (shown after column 15).
+    bool ColorSizeBlockAtEnd = false;
+    // In the apparel profiles: the grid mode of the bill type (parameter GridInputMode, the
+    // client ini) and N from it; elsewhere nothing.
+    void SetupColorSizeGridMode(int billType);
+    // N and the place of the colour/size block for `gridMode`.
+    void ApplyColorSizeLayout(int gridMode);
+    // After InitBillGridColumns: the colour/size columns of modes 2 and 3.
+    void BuildColorSizeColumns();
+
+    // promos: a ware put into the rows
+    // The first record of `wares` goes into the first free row, or with option 147 onto the row
+    // of the same ware, unit and batch unless `noMerge`. `zeroPrice` makes a free line (prices
+    // and amounts 0, GiftFlag and GiftFlag2 set); `memberGift` keeps the card's free count
+    // `giftNumber` in 剩余次数 with "会员赠送" in 备注. `serialText` holds scanned serials
+    // separated by "|". False when the ware could not be placed (grid full, serial already on
+    // the row, merged-quantity mode); `silent` shows no message then.
+    bool AddWareToBill(TStringExGrid* grid, ycb::bills::BillRows& rows, const QList<ycb::TBaseRecord>& wares,
+                       double quantity, bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
+                       const QString& serialText, bool silent);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

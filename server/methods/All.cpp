@@ -21,6 +21,7 @@ void registerPromotionMethods();
 void registerBillProcessMethods();
 void registerBillEntryMethods();
 void registerMemberCardMethods();
+void registerColorSizeMethods();
 
 void registerAllMethods()
 {
@@ -43,6 +44,7 @@ void registerAllMethods()
     registerBillEntryMethods();
     registerMemberCardMethods();
     registerBillProcessMethods();
+    registerColorSizeMethods();
 }
 
 } // namespace server

@@ -300,10 +300,14 @@ void deleteBillLines(Call& c)
         if (ms.owner != user)
             requireRight(c, 558, 1);
     }
+    // The lines' colour/size cells go with them.
+    store::Stmt cells(db.handle(), QStringLiteral("DELETE FROM AAAAAAS WHERE BillID = ?"));
+    cells.bind(1, billId);
+    cells.step();
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"));
     del.bind(1, billId);
     del.step();
-    c.setResult(del.error().isEmpty() && tx.commit() ? 0 : -1);
+    c.setResult(cells.error().isEmpty() && del.error().isEmpty() && tx.commit() ? 0 : -1);
 }
 
 // (1054) user, company, workstation tag, bill type, bill ID, var result: removes a draft or the
@@ -346,7 +350,8 @@ void deleteDraft(Call& c)
         requireRight(c, 558, 1);
     // The draft's line pictures go with it.
     for (const char* sql : {"DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
-                            "DELETE FROM AAAAAAR WHERE BillID = ?", "DELETE FROM AAAAABG WHERE BillID = ?"}) {
+                            "DELETE FROM AAAAAAS WHERE BillID = ?", "DELETE FROM AAAAAAR WHERE BillID = ?",
+                            "DELETE FROM AAAAABG WHERE BillID = ?"}) {
         store::Stmt del(db.handle(), QString::fromLatin1(sql));
         del.bind(1, billId);
         del.step();

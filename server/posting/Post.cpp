@@ -549,6 +549,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     if (!stockWriter.finish(&err))
         return Outcome::fail(-2);
     if (const int linked = applySourceLinks(h, stage); linked < 0) return Outcome::fail(linked);
+    if (const int cs = writeStagedColorSizeRows(h, stage); cs < 0) return Outcome::fail(cs);
 
     for (const Ledger::Row& r : rows)
         partnerSide += Ledger::sign(r.account) * r.sumTo;

@@ -44,6 +44,13 @@ struct Stage {
     int billType = 0;
     bool failed = false;
     std::vector<Line> lines;
+    // colour/size: quantities of the staged lines (by line ID), written at the post.
+    struct ColorSizeRow {
+        qint64 detailId = 0;
+        QString colorId, sizeId;
+        double quantity = 0;
+    };
+    std::vector<ColorSizeRow> colorSizes;
 };
 
 // Process-wide registry of open stages.
@@ -154,5 +161,10 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
 // positions 43-45, source positions 46-48) and marks orders delivered in full; inside the post.
 // 0, -58 beyond an order with option 57, -2 on a database failure.
 int applySourceLinks(sqlite3* h, const Stage& stage);
+
+// colour/size: writes the staged colour/size rows into the colour/size table of the bill's line
+// table, inside the post. 0; -140 when a line's rows do not sum to its base quantity; -2 on a
+// database failure.
+int writeStagedColorSizeRows(sqlite3* h, const Stage& stage);
 
 } // namespace server::bills

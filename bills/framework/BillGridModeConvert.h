@@ -1,0 +1,22 @@
+#pragma once
+// Switching the detail grid of a colour/size bill between its four grid modes: merged lines
+// with a colour x size matrix (1), sizes across (2), colours across (3) and one line per colour
+// and size (4). Only mode 1 and one other are converted directly; two other modes go through 1.
+#include <QtCore/QString>
+
+class TfrmBaseBillForm;
+class TStringExGrid;
+
+namespace ycb::bills {
+
+// Rebuilds the form's grid for `newMode` and redistributes its lines; the quantities stay.
+// A bill needing more rows than the grid holds keeps the rows made so far.
+void ConvertBillGridMode(TfrmBaseBillForm& form, int billType, int newMode, int oldMode);
+
+// The colour/size barcode of a ware; empty when the ware, colour or size is not found.
+QString GetColorSizeBarcode(const QString& wareId, const QString& colorId, const QString& sizeId);
+// Colour name into column 14, size name into 15 and the colour/size barcode into 6 of the row.
+bool FillColorSizeCells(const QString& wareId, const QString& colorId, const QString& sizeId,
+                        TStringExGrid* grid, int row);
+
+} // namespace ycb::bills
