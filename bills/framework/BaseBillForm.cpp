@@ -1475,3 +1475,177 @@ void TfrmBaseBillForm::ReleaseEditLock()
     }
     EditLockID = 0;
 }
+
+// ---- promos: a ware put into the rows ------------------------------------------------------
+
+#include "bills/framework/BillGridColumns.h"
+#include "core/lookup/BaseRecord.h"
+#include "core/lookup/WareLookups.h"
+#include "core/lookup/WareUtils.h"
+
+namespace {
+
+// A row's serial list is pairs of lines: a serial, then its memo.
+QStringList listedSerials(const QString& list)
+{
+    QStringList serials;
+    const QStringList lines = list.split(QLatin1Char('\r'));
+    for (int i = 0; i < lines.size(); i += 2)
+        if (!lines[i].trimmed().isEmpty())
+            serials << lines[i].trimmed();
+    return serials;
+}
+
+void warnOnce(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("warning"));
+}
+
+} // namespace
+
+bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb::TBaseArray& wares, double quantity,
+                                     bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
+                                     const QString& serialText, bool silent)
+{
+    constexpr int kQty = 17, kColorSize = 15, kBatch = 13;
+    const QString industry = AppInfo().IndustryCode;
+    const bool colorSize = industry == QLatin1String("FZ") || industry == QLatin1String("MY");
+    if (!grid)
+        return false;
+    if (colorSize && GridMode == 1) {
+        if (!silent)
+            warnOnce(QStringLiteral("合并数量模式，不能使用条码直接录入数量。"));
+        return false;
+    }
+    QString serial = serialText;
+    serial.replace(QLatin1Char('|'), QStringLiteral("\r\r"));
+    if (wares.isEmpty() || wares.first().SelfID.isEmpty() || wares.first().LongName.isEmpty()) {
+        grid->InvalidateTotals();
+        grid->update();
+        return true;
+    }
+    ycb::TBaseRecord ware = wares.first();
+    // Where the quantity lands: a size or colour column of the ware in grid modes 2 and 3.
+    int placement = 0;
+    if (colorSize) {
+        const int n = SizeColorColumnCount;
+        if (GridMode == 2 && ware.SizeOrder >= 0 && ware.SizeOrder <= n)
+            placement = 2;
+        else if (GridMode == 3 && ware.ColorOrder >= 0 && ware.ColorOrder <= n)
+            placement = 3;
+        else if (GridMode == 4)
+            placement = 4;
+    }
+    const int qtyCell = placement == 2 ? kColorSize + ware.SizeOrder
+                        : placement == 3 ? kColorSize + ware.ColorOrder
+                                         : kQty;
+    if (rows.size() < size_t(grid->RowCount()))
+        rows.resize(size_t(grid->RowCount()));
+
+    if (ware.HasUdiCode && ApplyUdiBarcode(ware))
+        serial = ware.SerialNo;
+    int target = -1;
+    bool isNew = false;
+    for (int i = 1; i < grid->RowCount(); ++i) {
+        ycb::bills::BillRow& r = rows[size_t(i)];
+        if (!r.isUsed()) {
+            target = i;
+            isNew = true;
+            break;
+        }
+        if (!SysOption(147) || noMerge)
+            continue;
+        bool same = r.SelfID == ware.SelfID && r.UnitID == ware.UnitID
+                    && grid->GetGridCell(kBatch, i) == ware.BlockNumber;
+        if (placement == 2)
+            same = same && r.ColorID == ware.ColorID;
+        else if (placement == 3)
+            same = same && r.SizeID == ware.SizeID;
+        else if (placement == 4)
+            same = same && r.ColorID == ware.ColorID && r.SizeID == ware.SizeID;
+        if (same) {
+            target = i;
+            break;
+        }
+    }
+    if (target < 0) {
+        if (!silent)
+            warnOnce(QStringLiteral("录入的商品数目超出允许的最大数目！可到系统配置中增加。"));
+        return false;
+    }
+
+    grid->SetRow(target);
+    CurRow = target;
+    ycb::bills::BillRow* r = &rows[size_t(target)];
+    if (!isNew) {
+        const QString before = grid->GetGridCell(qtyCell, target);
+        if (!serial.isEmpty()) {
+            const QStringList have = listedSerials(r->SerialText);
+            for (const QString& s : listedSerials(serial))
+                if (have.contains(s)) {
+                    if (!silent)
+                        warnOnce(ycb::bills::BillGridSettings::FromSession().serialWord
+                                 + QStringLiteral("已存在，请检查后重新输入。"));
+                    return false;
+                }
+        }
+        grid->SetGridCell(qtyCell, target, RoundByKindText(dkQuantity, ParseFloat(before) + quantity));
+        if (!serial.isEmpty()) {
+            r->SerialText += serial + QStringLiteral("\r\r");
+            const QStringList all = listedSerials(r->SerialText);
+            grid->SetGridCell(kQty, target, QString::number(all.size()));
+            grid->SetGridCell(59, target, all.join(QLatin1Char('|')));
+        }
+        CellText = before;
+        RecalcBillRow(grid, rows, placement == 2 || placement == 3 ? qtyCell : kQty, false);
+    } else {
+        FillRowFromWare(grid, target, ware);
+        r = &rows[size_t(target)]; // the family may have grown the buffer
+        if (colorSize) {
+            if (GridMode == 2 && !ware.ColorID.isEmpty()) {
+                grid->SetGridCell(kColorSize, target, ycb::GetLongNameByID(QStringLiteral("AAAAACC"), ware.ColorID));
+                r->ColorID = ware.ColorID;
+                r->ColorColumn = ycb::GetColorColumn(ware.SelfID, ware.ColorID);
+            } else if (GridMode == 3 && !ware.SizeID.isEmpty()) {
+                grid->SetGridCell(kColorSize, target, ycb::GetLongNameByID(QStringLiteral("AAAAAEC"), ware.SizeID));
+                r->SizeID = ware.SizeID;
+            } else if (GridMode == 4 && !ware.ColorID.isEmpty() && !ware.SizeID.isEmpty()) {
+                grid->SetGridCell(14, target, ycb::GetLongNameByID(QStringLiteral("AAAAACC"), ware.ColorID));
+                grid->SetGridCell(kColorSize, target, ycb::GetLongNameByID(QStringLiteral("AAAAAEC"), ware.SizeID));
+                r->ColorID = ware.ColorID;
+                r->SizeID = ware.SizeID;
+                r->ColorColumn = ycb::GetColorColumn(ware.SelfID, ware.ColorID);
+            }
+        }
+        grid->SetGridCell(qtyCell, target, RoundByKindText(dkQuantity, quantity));
+        r->Quantity = quantity;
+        if (!serial.isEmpty()) {
+            r->SerialText = serial + QStringLiteral("\r\r");
+            r->Quantity = 1;
+            grid->SetGridCell(kQty, target, QStringLiteral("1"));
+            grid->SetGridCell(59, target, listedSerials(r->SerialText).join(QLatin1Char('|')));
+        }
+        if (memberGift) {
+            r->CardFreeItemNo = giftNumber;
+            grid->SetGridCell(56, target, QString::number(giftNumber));
+            grid->SetGridCell(45, target, QStringLiteral("会员赠送"));
+        }
+        CellText = QString();
+        if (zeroPrice) {
+            for (int col : {20, 21, 27, 28, 26, 23, 24})
+                grid->SetGridCell(col, target, QStringLiteral("0"));
+            r->Price = r->SumTo = r->TaxPrice = r->TaxSumTo = r->TaxAtion = r->DiscountPrice = r->DiscountSumTo = 0;
+            r->GiftFlag = 1;
+            r->GiftFlag2 = 1;
+            if (placement == 2 || placement == 3)
+                RecalcBillRow(grid, rows, qtyCell, false);
+        } else {
+            RecalcBillRow(grid, rows, placement == 2 || placement == 3 ? qtyCell : 20, false);
+        }
+    }
+    CellText = grid->GetGridCell(grid->GetCurColIndex(), target);
+    grid->InvalidateTotals();
+    grid->update();
+    return true;
+}

@@ -199,6 +199,24 @@ public:
     int GridRowCount() const;
     bool ColumnShown(int col) const;
 
+    // promos: gift rows, timed promotions and the member card's free items
+    void buildPromotionControls();
+    // 设置为赠品 (F4 in the grid): the current row's price becomes 0 and the row a gift.
+    void mnSetupGiveClick();
+    // 促销: the amount off and the gift rows of the active timed promotions, afresh.
+    void tbGiveLargessClick();
+    void AddPromotionGifts();
+    // The free-count goods of the bill's member card as gift rows.
+    // 会员卡消费 (Tag 4) also brings the card's free items.
+    void tbDiscountCardClick(int tag) override;
+    void AddCardFreeItems();
+    // The timed promotion's price, discount and unit on a freshly filled row; its discount, 0
+    // when none applies.
+    double ApplyTimePromotionPrice(int row);
+    // After a row's recalculation: with option 170 a changed quantity re-runs 促销.
+    void PromotionGiftsAfterQuantity(int col);
+    QAction* mnSetupGive = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -224,6 +242,8 @@ private:
     bool sendLines(qint64 billId, bool post);
     bool saveChosen(int chosen, const std::function<void()>& backToEdit);
     void readCellsIntoRow(int row);
+    // promos
+    void deletePromotionRow(int row);
 
     QHash<QWidget*, QString> m_enterText;
     bool m_closing = false;

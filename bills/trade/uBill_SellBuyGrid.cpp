@@ -205,6 +205,7 @@ void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
             grid->SetGridCell(it.key(), row, it.value());
     CellText = grid->GetGridCell(col, row);
     readCellsIntoRow(row);
+    PromotionGiftsAfterQuantity(col);
 }
 
 void TfrmBillSellBuy::SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows)
@@ -390,6 +391,8 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
                 SetCell(sbcol::Discount, row, RoundByKindText(dkDiscount, d));
         }
     }
+
+    ApplyTimePromotionPrice(row);
 
     const double defDiscount = ParseFloat(edt_DefDiscount->text());
     if (defDiscount != 0 && defDiscount != 1)

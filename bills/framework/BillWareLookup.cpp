@@ -1,0 +1,145 @@
+#include "bills/framework/BillWareLookup.h"
+
+#include "core/login/LoginContext.h"
+#include "core/lookup/BaseRecord.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+
+namespace ycb::bills {
+
+namespace {
+
+QString str(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsString() : QString();
+}
+double real(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsFloat() : 0.0;
+}
+int num(const TClientDataSet& ds, const char* name) { return int(real(ds, name)); }
+
+QString sqlText(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// Prices of a unit row, each only when the row has it.
+void takeUnit(const TClientDataSet& ds, TBaseRecord& r)
+{
+    if (ds.FindField(QStringLiteral("UnitID"))) {
+        r.UnitID = str(ds, "UnitID");
+        r.UnitName = str(ds, "UnitName");
+    }
+    r.UnitRate = ds.FindField(QStringLiteral("UnitRate")) ? real(ds, "UnitRate") : 1.0;
+    if (r.UnitRate == 0)
+        r.UnitRate = 1.0;
+    struct Price {
+        const char* field;
+        double TBaseRecord::*member;
+    };
+    static const Price prices[] = {
+        {"UnitRowNumber", nullptr},          {"PriceRetail", &TBaseRecord::PriceRetail},
+        {"PrepPrice1", &TBaseRecord::PrepPrice1}, {"PrepPrice2", &TBaseRecord::PrepPrice2},
+        {"PrepPrice3", &TBaseRecord::PrepPrice3}, {"PrepPrice4", &TBaseRecord::PrepPrice4},
+        {"PrepPrice5", &TBaseRecord::PrepPrice5}, {"PrepPrice6", &TBaseRecord::PrepPrice6},
+        {"ShopPrice", &TBaseRecord::ShopPrice},   {"AllotPrice", &TBaseRecord::AllotPrice},
+        {"IntoPrice", &TBaseRecord::IntoPrice},   {"IntoPrice1", &TBaseRecord::IntoPrice1},
+        {"IntoPrice2", &TBaseRecord::IntoPrice2}, {"IntoPrice3", &TBaseRecord::IntoPrice3},
+        {"StandardPrice", &TBaseRecord::StandardPrice},
+    };
+    for (const Price& p : prices) {
+        if (!ds.FindField(QLatin1String(p.field)))
+            continue;
+        if (p.member)
+            r.*p.member = real(ds, p.field);
+        else
+            r.UnitRowNumber = num(ds, p.field);
+    }
+}
+
+} // namespace
+
+bool LoadWareIntoRow(int billType, const QString& wareId, const QString& code, const QString& stockId, int mode,
+                     QList<TBaseRecord>& records)
+{
+    const bool byId = mode == kWareById || (code.isEmpty() && !wareId.isEmpty());
+    const QString text = (byId ? wareId : code).trimmed();
+    if (text.isEmpty())
+        return false;
+    TClientDataSet ds;
+    const int result = PullPrepared(ds, QStringLiteral("BasicProvider"), [&] {
+        return ResultCode(CallServer(1081, {GetUserID(), GetCompanyID(), QStringLiteral("AAAAAFT"),
+                                            byId ? QStringLiteral("9") : QStringLiteral("1"), text, 0, stockId, 0}));
+    });
+    if (result < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    TBaseRecord r;
+    r.SelfID = str(ds, "SelfID").trimmed();
+    r.ParentID = str(ds, "ParentID");
+    r.Barcode = str(ds, "BarCode");
+    r.IndexID = num(ds, "IndexID");
+    r.LongName = str(ds, "LongName");
+    r.CodeName = str(ds, "CodeName");
+    r.Standard = str(ds, "Standard");
+    r.WareType = str(ds, "WareType");
+    r.BrandName = str(ds, "BrandName");
+    r.ProducingArea = str(ds, "ProducingArea");
+    r.CostingMode = num(ds, "CostingMode");
+    r.BuyDiscount = real(ds, "BuyDiscount");
+    r.SaleDiscount = real(ds, "SaleDiscount");
+    r.OutTaxRate = real(ds, "OutTaxRate");
+    r.ComeTaxRate = real(ds, "ComeTaxRate");
+    r.StrictSerial = num(ds, "StrictSerial");
+    r.SpecialPrice = num(ds, "SpecialPrice");
+    r.IsServiceWare = num(ds, "IsServiceWare");
+    r.StrictReferQty = num(ds, "StrictReferQty");
+    r.ReferQtyRate = real(ds, "ReferQtyRate");
+    r.DefaultStockID = str(ds, "DefaultStockID");
+    r.ColorID = str(ds, "ColorID");
+    r.SizeID = str(ds, "SizeID");
+    r.SizeOrder = num(ds, "S_ColOrder");
+    r.ColorOrder = num(ds, "C_ColOrder");
+    r.UsefulLifeDay = num(ds, "UsefulLifeDay");
+    r.CustomField1 = str(ds, "CustomField1").replace(QLatin1Char(','), QStringLiteral("\r\n"));
+    r.CustomField2 = str(ds, "CustomField2").replace(QLatin1Char(','), QStringLiteral("\r\n"));
+    r.UDIBarCodeID = num(ds, "UDIBarCodeID");
+    // The goods row itself is its base unit with the goods' own prices.
+    takeUnit(ds, r);
+    r.UnitRowNumber = 0;
+    if (result == 999999979)
+        r.SerialNo = code.left(50);
+    else if (result == 999999956)
+        r.BlockNumber = code.left(50);
+    GetBillDefaultUnit(billType, r.SelfID, r);
+    CutToCapacity(r);
+    records = {r};
+    return true;
+}
+
+void GetBillDefaultUnit(int billType, const QString& wareId, TBaseRecord& record)
+{
+    if (billType == 0)
+        return;
+    QString list;
+    switch (billType) {
+    case 105: case 106: case 111: case 112: case 113: case 119: list = QStringLiteral("1,3"); break;
+    case 107: case 114: case 115: case 116: case 120: list = QStringLiteral("1,2"); break;
+    case 300: list = QStringLiteral("1,4"); break;
+    default: return; // no unit qualifies: the goods keeps its own
+    }
+    TClientDataSet ds;
+    if (PrepareSQLInto(ds, QStringLiteral("Select Top 1 A.*,B.LongName As UnitName From AAAAAFX A INNER JOIN AAAAAFN B On "
+                                          "A.UnitID =B.SelfID where BillDefault in (")
+                               + list + QStringLiteral(") And WareID= ") + sqlText(wareId))
+            < 0
+        || !ds.Active() || ds.IsEmpty())
+        return;
+    ds.First();
+    takeUnit(ds, record);
+}
+
+} // namespace ycb::bills
