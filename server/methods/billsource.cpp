@@ -190,7 +190,7 @@ void sourceBillLines(Call& c)
     QString sql = QStringLiteral(
         "SELECT p.SelfID, p.CodeName, p.LongName, p.Standard, p.WareType, IFNULL(o.LongName, '') AS PositionName, "
         "IFNULL(u.LongName, '') AS UnitName, %1 AS Quantity, d.Price, d.Discount, d.DiscountPrice, d.TaxPrice, "
-        "%2 AS CostPrice, d.RetailPrice, d.Tax, ROUND(%1 * d.TaxPrice, 6) AS TaxSumTo, d.StockID, d.BillID, d.BillType, "
+        "%2 AS CostPrice, d.RetailPrice, d.Tax, ROUND(%1 * d.TaxPrice, 6) AS TaxSumTo, d.StockID, d.BillID, m.BillType, "
         "d.BillDetailID, d.PositionID, d.ReferUnitRate, ABS(d.ReferQuantity) AS ReferQuantity, d.UnitNo, d.UnitID, "
         "d.UnitRate, d.CostingMode, d.WareNumber, d.FigureLength, d.FigureWidth, d.FigureHeight, d.FigureColor, "
         "d.FigureCustom1, d.FigureCustom2, d.WXCouponNumber, d.WXCouponTotal, d.PromoteID, d.TicketQuantity, "

@@ -1,0 +1,222 @@
+// The source-bill picker against an in-process server: which bills of a source kind are offered
+// for a filter (partner, company, open only, goods name), which lines with what open quantity,
+// and the refusals of the two steps.
+#include "bills/source/SourceBillCalls.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/server/ClientDataSet.h"
+#include "server/schema/Schema.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QDate>
+
+namespace {
+
+using ycb::source::TSourceBillFilter;
+
+class SourcePickerTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0051"), QStringLiteral("贸易")));
+        InstallMessageForms();
+        stock = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
+        partnerA = insert(QStringLiteral("AAAAABY"), {{"CodeName", "S01"}, {"LongName", "供应商甲"}});
+        partnerB = insert(QStringLiteral("AAAAABY"), {{"CodeName", "S02"}, {"LongName", "供应商乙"}});
+        oil = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P001"}, {"LongName", "机油滤清器"}});
+        pads = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P002"}, {"LongName", "刹车片"}});
+    }
+    void TearDown() override { stopClient(); }
+
+    QString insert(const QString& table, const QVariantMap& values)
+    {
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0) << error.toStdString();
+        return id;
+    }
+
+    // A master row of `table` with the given columns; its BillID.
+    qint64 master(const QString& table, const QVariantMap& values)
+    {
+        QVariantMap v = values;
+        v.insert(QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate));
+        v.insert(QStringLiteral("ToDate"), QDate::currentDate().toString(Qt::ISODate));
+        return row(table, v);
+    }
+    qint64 row(const QString& table, const QVariantMap& v)
+    {
+        QStringList marks(v.size(), QStringLiteral("?"));
+        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, v.keys().join(u','), marks.join(u',')));
+        s.bindAll(v.values());
+        s.step();
+        EXPECT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+        return db->lastInsertRowId();
+    }
+    qint64 line(const QString& table, qint64 billId, const QString& ware, double qty, double toQty)
+    {
+        return row(table, {{"BillID", billId}, {"WareID", ware}, {"StockID", stock}, {"Quantity", qty},
+                           {"ToQuantity", toQty}, {"UnitRate", 1}, {"Price", 5}, {"Orientation", 1001}});
+    }
+    qint64 order(int type, const QString& number, const QString& partner, const QString& company = QStringLiteral("00001"))
+    {
+        return master(QStringLiteral("AAAAABJ"), {{"BillType", type}, {"Draft", 0}, {"Number", number}, {"ClientID", partner},
+                                                  {"StockID", stock}, {"CompanyID", company}});
+    }
+
+    QStringList numbers(const TSourceBillFilter& f, int* code = nullptr)
+    {
+        TClientDataSet ds;
+        const int rc = ycb::source::SrvSourceBillList(f, ds);
+        if (code)
+            *code = rc;
+        QStringList n;
+        if (rc >= 0 && ds.Active())
+            for (ds.First(); !ds.Eof(); ds.Next())
+                n << ds.FieldByName(QStringLiteral("Number")).AsString();
+        return n;
+    }
+
+    QString stock, partnerA, partnerB, oil, pads;
+};
+
+TEST_F(SourcePickerTest, BillListOffersTheBillsOfTheKindThatMatchTheFilter)
+{
+    const qint64 a1 = order(111, QStringLiteral("JHD-A1"), partnerA);
+    line(QStringLiteral("AAAAAAX"), a1, oil, 10, 0);
+    const qint64 b1 = order(111, QStringLiteral("JHD-B1"), partnerB);
+    line(QStringLiteral("AAAAAAX"), b1, pads, 2, 0);
+    line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A2"), partnerA, QStringLiteral("00002")), oil, 1, 0);
+    order(114, QStringLiteral("SHD-A1"), partnerA);
+    // Closed by hand, a template, another operator's stage: never offered as open.
+    const qint64 over = order(111, QStringLiteral("JHD-A3"), partnerA);
+    db->exec(QStringLiteral("UPDATE AAAAABJ SET UserOver = 1 WHERE BillID = %1").arg(over));
+    master(QStringLiteral("AAAAABJ"), {{"BillType", 111}, {"Draft", 8}, {"Number", "TPL"}, {"ClientID", partnerA}, {"CompanyID", "00001"}});
+    const qint64 staged = order(111, QStringLiteral("JHD-S"), partnerA);
+    db->exec(QStringLiteral("UPDATE AAAAABJ SET StageID = BillID WHERE BillID = %1").arg(staged));
+    // Posted receipts of partner A: one with open quantity, one returned in full.
+    const qint64 r1 = master(QStringLiteral("AAAAABG"), {{"BillType", 112}, {"Draft", 2}, {"Number", "JH-1"}, {"ClientID", partnerA},
+                                                         {"CompanyID", "00001"}});
+    line(QStringLiteral("AAAAAAP"), r1, oil, 5, 2);
+    const qint64 r2 = master(QStringLiteral("AAAAABG"), {{"BillType", 112}, {"Draft", 2}, {"Number", "JH-2"}, {"ClientID", partnerA},
+                                                         {"CompanyID", "00001"}});
+    line(QStringLiteral("AAAAAAP"), r2, pads, 5, 5);
+
+    const struct {
+        const char* name;
+        TSourceBillFilter filter;
+        QStringList expected;
+    } cases[] = {
+        {"partner's open purchase orders", {"JHD", "00001", true, partnerA}, {"JHD-A1"}},
+        {"another partner", {"JHD", "00001", true, partnerB}, {"JHD-B1"}},
+        {"sales orders are another kind", {"SHD", "00001", true, partnerA}, {"SHD-A1"}},
+        {"every company", {"JHD", "", true, partnerA}, {"JHD-A1", "JHD-A2"}},
+        {"all bills shows the closed one", {"JHD", "00001", false, partnerA}, {"JHD-A1", "JHD-A3"}},
+        {"no partner: the employee then the warehouse", {"JHD", "00001", true, "", "00000", stock}, {"JHD-A1", "JHD-B1"}},
+        {"goods name", {"JHD", "00001", true, "", "", "", "", "", "刹车"}, {"JHD-B1"}},
+        {"a quote in the goods name is only text", {"JHD", "00001", true, "", "", "", "", "", "刹'车"}, {}},
+        {"posted receipts with open lines", {"STOCK", "00001", true, partnerA}, {"JH-1"}},
+        {"posted receipts, all", {"STOCK", "00001", false, partnerA}, {"JH-1", "JH-2"}},
+    };
+    for (const auto& c : cases) {
+        int code = 0;
+        EXPECT_EQ(numbers(c.filter, &code), c.expected) << c.name;
+        EXPECT_EQ(code, c.expected.isEmpty() ? -2 : 0) << c.name;
+    }
+    int code = 0;
+    numbers({"XYZ", "00001"}, &code);
+    EXPECT_EQ(code, -1);
+}
+
+TEST_F(SourcePickerTest, LineListGivesTheOpenQuantityOfEachLine)
+{
+    const qint64 a1 = order(111, QStringLiteral("JHD-A1"), partnerA);
+    line(QStringLiteral("AAAAAAX"), a1, oil, 10, 4);
+    line(QStringLiteral("AAAAAAX"), a1, pads, 3, 3);
+    const struct {
+        bool showAll;
+        QStringList expected; // ware:open quantity
+    } cases[] = {{false, {oil + ":6"}}, {true, {oil + ":6", pads + ":0"}}};
+    for (const auto& c : cases) {
+        TClientDataSet ds;
+        ASSERT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("JHD"), QStringLiteral("00001"), QString::number(a1),
+                                                  c.showAll, ds),
+                  0);
+        QStringList got;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            got << ds.FieldByName(QStringLiteral("SelfID")).AsString() + QLatin1Char(':')
+                       + QString::number(ds.FieldByName(QStringLiteral("Quantity")).AsFloat());
+        EXPECT_EQ(got, c.expected) << c.showAll;
+    }
+    // Bill IDs that are not numbers select nothing.
+    TClientDataSet ds;
+    EXPECT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("JHD"), QStringLiteral("00001"), QStringLiteral("1) OR (1=1"), true, ds), -2);
+}
+
+TEST_F(SourcePickerTest, PickerRefusesBillsOfTwoPartnersAndAnEmptyLineChoice)
+{
+    line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A1"), partnerA), oil, 10, 0);
+    line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-B1"), partnerB), pads, 2, 0);
+    TStringExGrid handOver;
+    TSourceBillPick pick;
+    pick.kind = QStringLiteral("jhd");
+    pick.companyId = QStringLiteral("00001");
+    pick.handOver = &handOver;
+    QStringList steps;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+        if (!p)
+            return;
+        steps << p->windowTitle();
+        if (p->Mode == QLatin1String("SELECT_BILL")) {
+            p->MainGrid->SetRowSelected(1, true);
+            p->MainGrid->SetRowSelected(2, true);
+            p->tbSelectClick(); // two partners: refused, the list stays
+            p->MainGrid->SetRowSelected(1, false);
+            p->MainGrid->SetRowSelected(2, false);
+            p->MainGrid->SetRow(2);
+            p->tbSelectClick();
+            if (p->isVisible()) // the line step was cancelled
+                p->tbExitClick();
+        } else {
+            p->tbOpenClick(); // nothing ticked: refused
+            p->tbDelClick();
+            p->ToggleTick(1);
+            p->tbOpenClick();
+        }
+    });
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(SelectSourceBills(pick));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("选择单据列表"), QStringLiteral("选择商品列表")}));
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("不能将不同单位的订单合并，请重新选择。"),
+                                            QStringLiteral("请你选择一条或多条商品！")}));
+    EXPECT_EQ(pick.billNumbers, QStringLiteral("JHD-B1"));
+    EXPECT_EQ(pick.clientId, partnerB);
+    EXPECT_EQ(pick.clientName, QStringLiteral("供应商乙"));
+    EXPECT_EQ(pick.sourceBillType, 111);
+    ASSERT_EQ(handOver.RowCount(), 2);
+    EXPECT_EQ(handOver.Cells(1, 1), pads);
+    EXPECT_EQ(handOver.Cells(3, 1), QStringLiteral("2"));
+    EXPECT_EQ(handOver.Cells(19, 1), QStringLiteral("111"));
+}
+
+TEST_F(SourcePickerTest, CancelledPickerReturnsNothing)
+{
+    line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A1"), partnerA), oil, 10, 0);
+    TStringExGrid handOver;
+    TSourceBillPick pick;
+    pick.kind = QStringLiteral("JHD");
+    pick.handOver = &handOver;
+    pick.billNumbers = QStringLiteral("old");
+    ScopedModalHook hook([](QDialog& d) {
+        if (auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d))
+            p->tbExitClick();
+    });
+    EXPECT_FALSE(SelectSourceBills(pick));
+    EXPECT_TRUE(pick.billNumbers.isEmpty());
+    EXPECT_TRUE(pick.billIds.isEmpty());
+}
+
+} // namespace
