@@ -343,6 +343,7 @@ void TfrmBillSellBuy::buildControls()
     connect(tbToBuy, &QAction::triggered, this, [this] { tbToBuyClick(); });
     connect(tbProgress, &QAction::triggered, this, [this] { tbProgressClick(); });
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
+    buildProcessControls();
     buildPromotionControls();
 
     if (!MainGrid)

@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -18,6 +19,7 @@ class QDateEdit;
 class QEvent;
 class QGridLayout;
 class QToolButton;
+class TPrintTable;
 
 namespace ycb::bills {
 struct SellBuyHeader;
@@ -216,6 +218,22 @@ public:
     // After a row's recalculation: with option 170 a changed quantity re-runs 促销.
     void PromotionGiftsAfterQuantity(int col);
     QAction* mnSetupGive = nullptr;
+
+    // member process: receipt/payment process, golden-tax export, default tax-rate picker,
+    // barcode labels and the print sets with the save before printing
+    void buildProcessControls();
+    void tbTaxExportClick();
+    // After the base form's print preparation: the save of options 46/48 and the print sets.
+    bool PrintPopupMenuBeforePrint();
+    void PrintPopupMenuAfterPrint(bool succeeded);
+    bool pmBarCodeBeforePrint();
+    void edt_DefTaxRateButtonClick();
+    void cbx_DefTaxRateChange();
+    void cbx_DefTaxRateExit();
+    QComboBox* cbx_DefTaxRate = nullptr;
+    TPrintPopupMenu* pmBarCode = nullptr;
+    // The tables the print menus hand to the last run.
+    std::vector<std::shared_ptr<TPrintTable>> PrintTables;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

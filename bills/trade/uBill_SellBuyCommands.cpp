@@ -1,9 +1,18 @@
 // The trading bill window's commands beside entry: the profit of the bill, the expense
 // allocation, the partner's own goods codes, the valuation conversion, the service count, the
-// memo row and the views of a posted bill.
+// memo row, the views of a posted bill, the golden-tax export, the default tax-rate picker and
+// printing: the save before printing and the tables the print and label menus hand over.
 #include "bills/trade/uBill_SellBuy.h"
 
+#include "bills/framework/BillPrintData.h"
 #include "bills/trade/TradeCalls.h"
+#include "bills/trade/uBillProgress.h"
+#include "bills/trade/uTaxExport.h"
+#include "controls/print/PrintMenu.h"
+#include "core/gridutil/PrintDataSets.h"
+#include "core/login/AppInfo.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -16,7 +25,10 @@
 
 #include <cmath>
 
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
 
 using namespace ycb::bills;
 
@@ -228,8 +240,13 @@ void TfrmBillSellBuy::sbShowMemoClick()
 
 void TfrmBillSellBuy::tbProgressClick()
 {
-    if (BillState != QLatin1Char('D'))
+    if (BillState != QLatin1Char('D')) {
         tell(QStringLiteral("提示"), QStringLiteral("只有先保存数据后才能查看。"));
+        return;
+    }
+    // The purchase side pays its supplier; every other type receives from its customer.
+    const bool payment = BillType == 112 || BillType == 122 || BillType == 150 || BillType == 224;
+    ShowGatheringProcess(payment ? 1 : 0, BillID, true);
 }
 
 void TfrmBillSellBuy::tbAccountClick()
@@ -377,4 +394,164 @@ void TfrmBillSellBuy::ReadIncomeRows()
         m.Quantity = m.ReferUnitRate = m.ReferQuantity = m.Price = 0;
         m.SumTo = m.DiscountSumTo = ParseFloat(MoneyGrid->Cells(3, r));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Golden-tax export, the default tax-rate picker, barcode labels and printing.
+
+namespace {
+
+// Leaving the tax-rate list (focus elsewhere) closes it without writing.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QObject* parent, std::function<void()> onFocusOut)
+        : QObject(parent), m_onFocusOut(std::move(onFocusOut)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The list's own popup takes the focus for a moment; that is not leaving it.
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            m_onFocusOut();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onFocusOut;
+};
+
+} // namespace
+
+void TfrmBillSellBuy::buildProcessControls()
+{
+    connect(tbTaxExport, &QAction::triggered, this, [this] { tbTaxExportClick(); });
+
+    cbx_DefTaxRate = new QComboBox(edt_DefTaxRate->parentWidget());
+    cbx_DefTaxRate->setObjectName(QStringLiteral("cbx_DefTaxRate"));
+    cbx_DefTaxRate->addItems({QString(), QStringLiteral("3%"), QStringLiteral("4%"), QStringLiteral("5%"), QStringLiteral("6%"),
+                              QStringLiteral("9%"), QStringLiteral("10%"), QStringLiteral("13%")});
+    cbx_DefTaxRate->hide();
+    connect(cbx_DefTaxRate, &QComboBox::activated, this, [this](int) { cbx_DefTaxRateChange(); });
+    cbx_DefTaxRate->installEventFilter(new FocusOutWatcher(cbx_DefTaxRate, [this] {
+        if (cbx_DefTaxRate->isVisible())
+            cbx_DefTaxRateExit();
+    }));
+    edt_DefTaxRate->Button().SetVisible(true);
+    edt_DefTaxRate->OnButtonClick = [this](QObject*) { edt_DefTaxRateButtonClick(); };
+
+    // The base form prepares the print (rights, identification); this window adds its tables
+    // and the save that options 46 and 48 ask for.
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
+    PrintPopupMenu->OnAfterPrint = [this](QObject*, bool succeeded) { PrintPopupMenuAfterPrint(succeeded); };
+
+    pmBarCode = new TPrintPopupMenu(this);
+    pmBarCode->setObjectName(QStringLiteral("pmBarCode"));
+    pmBarCode->SetFormMode(fmBarCode);
+    pmBarCode->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = pmBarCodeBeforePrint(); };
+    tbBarCode->setMenu(pmBarCode);
+    connect(tbBarCode, &QAction::triggered, this, [this] { pmBarCode->PrintMenuClick(nullptr); });
+}
+
+void TfrmBillSellBuy::tbTaxExportClick()
+{
+    if (!CheckRight(548, 1, true))
+        return;
+    ExportSpaceTaxFromBill(*this);
+}
+
+void TfrmBillSellBuy::edt_DefTaxRateButtonClick()
+{
+    if (!edt_DefTaxRate->isEnabled())
+        return;
+    cbx_DefTaxRate->setGeometry(edt_DefTaxRate->geometry());
+    cbx_DefTaxRate->show();
+    cbx_DefTaxRate->raise();
+    cbx_DefTaxRate->setFocus();
+    cbx_DefTaxRate->showPopup();
+}
+
+void TfrmBillSellBuy::cbx_DefTaxRateChange()
+{
+    edt_DefTaxRate->setText(cbx_DefTaxRate->currentText().remove(QLatin1Char('%')));
+    cbx_DefTaxRateExit();
+}
+
+void TfrmBillSellBuy::cbx_DefTaxRateExit()
+{
+    cbx_DefTaxRate->hidePopup();
+    cbx_DefTaxRate->hide();
+    edt_DefTaxRate->setFocus();
+}
+
+bool TfrmBillSellBuy::PrintPopupMenuBeforePrint()
+{
+    if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
+        return false;
+    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
+        const bool post = SysOption(46);
+        if (!SaveBill(post ? 0 : 1) || BillID <= 0)
+            return false;
+        // Colour/size layouts are shown again from the stored bill so that the print shows
+        // the rows as stored.
+        if (GridMode == 2 || GridMode == 3)
+            InitBill(BillType, BillID, post ? QLatin1Char('D') : QLatin1Char('B'));
+        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
+        info.BillID = BillID;
+        PrintPopupMenu->SetPrintIDInfo(info);
+    }
+
+    // The tables describe the stored bill, so they are built after the save.
+    PrintTables.clear();
+    pmBarCode->PrintDataSets.clear();
+    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
+    sets.clear();
+    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
+        if (!table)
+            return;
+        PrintTables.emplace_back(std::move(table));
+        sets.push_back({PrintTables.back().get(), name});
+    };
+    const bool sales = BillType == 115 || BillType == 121 || BillType == 152 || BillType == 166 || BillType == 226;
+    const double open = TotalWithTax + (sales ? ParseFloat(edtCarriage->text()) : 0) - ParseFloat(Money_edit->text())
+                        - ParseFloat(Preferential_Edit->text());
+    add(ycb::CreateReceivablePrintSet(PayeeID, BillType, BillID, RoundByKind(dkAmount, open), TotalWithTax),
+        QStringLiteral("应收应付"));
+    add(ycb::CreateClientPrintSet(ShopID), QStringLiteral("门店信息"));
+    add(ycb::CreateClientContactPrintSet(FreightID), QStringLiteral("运输单位"));
+    const QString industry = AppInfo().IndustryCode;
+    if (industry == QLatin1String("YY") || industry == QLatin1String("YX"))
+        add(ycb::CreateClientLicencePrintSet(ClientID), QStringLiteral("单位证照"));
+    if (MultiPay && MultiPayGrid)
+        add(ycb::CreateAccountPrintSet(*MultiPayGrid), QStringLiteral("账户信息"));
+    const QString sumField = GetSysParam(QStringLiteral("PrintSumField"), QString()).trimmed();
+    if (!sumField.isEmpty())
+        add(BuildMergedPrintData(*MainGrid, sumField), QStringLiteral("合并明细"));
+    return true;
+}
+
+void TfrmBillSellBuy::PrintPopupMenuAfterPrint(bool succeeded)
+{
+    if (OpenMode == QLatin1Char('I') || !succeeded || !(SysOption(46) || SysOption(48)))
+        return;
+    InitBill(BillType, 0, QLatin1Char('B'));
+    ResetAfterSave();
+}
+
+bool TfrmBillSellBuy::pmBarCodeBeforePrint()
+{
+    TPrintIDInfo info;
+    info.PartnerID = ClientID;
+    info.EmployeeID = PersonID;
+    info.BillType = BillType;
+    info.BillID = BillID;
+    info.OperatorName = GetUserName();
+    info.CanDesign = CheckRight(550, 1, false);
+    info.CanRestore = CheckRight(560, 1, false);
+    pmBarCode->SetPrintIDInfo(info);
+    // One set of tables lives at a time: neither menu keeps pointers into the other's.
+    PrintTables.clear();
+    PrintPopupMenu->PrintDataSets.clear();
+    pmBarCode->PrintDataSets.clear();
+    PrintTables.emplace_back(BuildBarcodeLabelData(*MainGrid, BillRows));
+    pmBarCode->PrintDataSets.push_back({PrintTables.back().get(), QStringLiteral("打印条码")});
+    return true;
 }

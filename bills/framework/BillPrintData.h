@@ -1,0 +1,31 @@
+#pragma once
+// Derived print data of the bill windows: the lines merged by one grid column, and barcode
+// labels (one record per piece) filled from the grid, the row records and the goods. Each
+// table is new and owned by the caller; the print framework and the label printing read them
+// by their Chinese field names.
+#include "bills/framework/BillRowOps.h"
+
+#include <QtCore/QString>
+#include <memory>
+
+class TPrintTable;
+class TStringExGrid;
+
+namespace ycb::bills {
+
+// The lines grouped by the column captioned `caption` (case ignored), with spec, model and
+// unit of the group and the sums of quantity, amount, discounted and tax-inclusive amount;
+// one record per key and unit. Null when no column has that caption.
+std::unique_ptr<TPrintTable> BuildMergedPrintData(const TStringExGrid& grid, const QString& caption);
+
+// Trunc(|quantity|) label records per used row (a return's -3 gives 3), the row's serials and
+// their memos spread over its labels in order; goods prices, member prices and custom fields
+// from the goods record; the nine drug fields in the pharmacy profile "YY".
+std::unique_ptr<TPrintTable> BuildBarcodeLabelData(const TStringExGrid& grid, const BillRows& rows);
+
+// The goods values of a label record (`record` of `table`); a failed query changes nothing.
+void FillLabelWareFields(TPrintTable& table, int record, const QString& wareId);
+void FillBarcodeLabelWareFields(TPrintTable& table, int record, const QString& wareId);
+void FillDrugLabelFields(TPrintTable& table, int record, const QString& wareId);
+
+} // namespace ycb::bills
