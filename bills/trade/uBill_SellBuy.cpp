@@ -323,6 +323,7 @@ void TfrmBillSellBuy::buildControls()
     item(tbBillGain, "tbBillGain", QStringLiteral("本单利润"));
     item(tbMultiNumber, "tbMultiNumber", QStringLiteral("多编号"));
     item(tbWebPay, "tbWebPay", QStringLiteral("移动支付"));
+    InstallOnlinePayMenu();
     item(tbTaxExport, "tbTaxExport", QStringLiteral("金穗"));
     item(tbGiveLargess, "tbGiveLargess", QStringLiteral("促销赠品"));
     item(tbChargePro, "tbChargePro", QStringLiteral("费用分摊"));

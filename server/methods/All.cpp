@@ -20,6 +20,7 @@ void registerBillSourceMethods();
 void registerPromotionMethods();
 void registerBillProcessMethods();
 void registerBillEntryMethods();
+void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerColorSizeMethods();
 
@@ -45,6 +46,7 @@ void registerAllMethods()
     registerMemberCardMethods();
     registerBillProcessMethods();
     registerColorSizeMethods();
+    registerBillPayNumberMethods();
 }
 
 } // namespace server

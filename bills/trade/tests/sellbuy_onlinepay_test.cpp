@@ -1,0 +1,262 @@
+// The 移动支付 items of the trading bill: each books the paid amount on the payment account of
+// its kind and notes the payment number, only when its gateway confirmed the payment; the
+// barcode refund works on new, draft and abolished bills only and clears the stored number.
+#include "bills/framework/BillPayNumber.h"
+#include "bills/trade/tests/TradeFixture.h"
+#include "core/login/Settings.h"
+#include "core/lookup/OutsideLibraries.h"
+#include "online/pay/tests/FakeGateway.h"
+#include "online/pay/uEditAliBaPay.h"
+#include "online/pay/uEditKanLinPay.h"
+#include "online/pay/uEditQingKaPay.h"
+#include "online/pay/uEditWeiXinPay.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace tradetest;
+using namespace ycb::pay;
+using paytest::FakeAnswer;
+using paytest::FakeGateway;
+using paytest::FakeRequest;
+
+namespace {
+
+constexpr int kFirstParam = 185; // cache entries the login leaves free
+
+class SellBuyOnlinePayTest : public TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0045"))); }
+    void TearDown() override
+    {
+        for (int i = kFirstParam; i < kSysParamCacheSize; ++i)
+            SetSysParamEntry(i, QString(), QString());
+        ycb::SetBarcodePayLibrary(nullptr);
+        TradeFixture::TearDown();
+    }
+
+    void param(const QString& name, const QString& value) { SetSysParamEntry(kFirstParam + params++, name, value); }
+
+    void configureGateways()
+    {
+        param(QStringLiteral("PAY_HttpTimeout"), QStringLiteral("2"));
+        param(QStringLiteral("PAY_AliBaAppID"), QStringLiteral("2016000000000001"));
+        param(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do")));
+        param(QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx1"));
+        param(QStringLiteral("PAY_WeiXinMchID"), QStringLiteral("m1"));
+        param(QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("k1"));
+        param(QStringLiteral("PAY_WeiXinApiUrl"), gw.url());
+        param(QStringLiteral("PAY_KanLinUrl0"), gw.url(QStringLiteral("/kl/api/v1/")));
+        param(QStringLiteral("PAY_KanLinAppID0"), QStringLiteral("1"));
+        param(QStringLiteral("PAY_KanLinAppKey0"), QStringLiteral("k2"));
+        param(QStringLiteral("PAY_QingKaPayUrl0"), gw.url(QStringLiteral("/qcard_api/")));
+        param(QStringLiteral("PAY_QingKaAppCode"), QStringLiteral("ab12cd"));
+        param(QStringLiteral("PAY_QingKaAppID"), QStringLiteral("A1"));
+        param(QStringLiteral("PAY_QingKaSignKey"), QStringLiteral("654321"));
+        ASSERT_LE(kFirstParam + params, kSysParamCacheSize);
+    }
+
+    // A sale of 120 with 20 off: 100 to pay.
+    TfrmBillSellBuy* sale()
+    {
+        TfrmBillSellBuy* f = open(112);
+        if (!f)
+            return nullptr;
+        f->edtBillNumber->setText(QStringLiteral("XS-2026-001"));
+        f->TotalWithTax = 120;
+        f->IncomeTotal = 0;
+        f->Preferential_Edit->setText(QStringLiteral("20"));
+        return f;
+    }
+
+    // Runs a menu item with the payment dialogs answered like a cashier: scan, pay, wait.
+    void runItem(QAction* item)
+    {
+        ScopedModalHook cashier([&](QDialog& d) {
+            if (auto* a = qobject_cast<TfrmEditAliBaPay*>(&d)) {
+                a->edtAuthCode->setText(QStringLiteral("2801"));
+                a->btnPay->click();
+            } else if (auto* w = qobject_cast<TfrmEditWeiXinPay*>(&d)) {
+                w->edtAuthCode->setText(QStringLiteral("1301"));
+                w->btnPay->click();
+            } else if (auto* k = qobject_cast<TfrmEditKanLinPay*>(&d)) {
+                k->TimeGetState->setInterval(5);
+                k->edtAuthCode->setText(QStringLiteral("2801"));
+                k->btnPay->click();
+                QTest::qWaitFor([k] { return !k->isVisible(); }, 500);
+            } else if (auto* q = qobject_cast<TfrmEditQingKaPay*>(&d)) {
+                q->edtCardNumber->setText(QStringLiteral("62000001"));
+                q->btnPay->click();
+            } else if (cashier.previous()) {
+                cashier.previous()(d);
+            }
+        });
+        ScopedMessageAnswers answers;
+        item->trigger();
+        messages = answers.texts();
+    }
+
+    FakeGateway gw;
+    int params = 0;
+    QStringList messages;
+};
+
+struct Booked {
+    QString account, accountName, money, comment, memoOne, memoTwo, invoiceNo;
+};
+
+TEST_F(SellBuyOnlinePayTest, ItemsBookWhatTheGatewayConfirmed)
+{
+    configureGateways();
+    bool accept = true;
+    gw.handler = [&](const FakeRequest& r) -> std::optional<FakeAnswer> {
+        const bool ok = accept;
+        if (r.path == "/gateway.do")
+            return FakeAnswer{200, ok ? R"({"alipay_trade_pay_response":{"code":"10000"}})"
+                                      : R"({"alipay_trade_pay_response":{"code":"40004","sub_msg":"no"}})"};
+        if (r.path == "/pay/micropay")
+            return FakeAnswer{200, ok ? "<xml><return_code>SUCCESS</return_code><result_code>SUCCESS</result_code></xml>"
+                                      : "<xml><return_code>SUCCESS</return_code><result_code>FAIL</result_code>"
+                                        "<err_code>X</err_code><err_code_des>no</err_code_des></xml>"};
+        if (r.path.endsWith("/Charge"))
+            return FakeAnswer{200, ok ? R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"T1"}})"
+                                      : R"({"ResCode":"9","ResMsg":"no","Args":{}})"};
+        if (r.path.endsWith("/Query"))
+            return FakeAnswer{200, R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"T77","State":"3"}})"};
+        if (r.path == "/qcard_api/pay/pay/order")
+            return FakeAnswer{200, ok ? R"({"code":"0000","msg":"ok"})" : R"({"code":"1","msg":"no"})"};
+        return FakeAnswer{404, ""};
+    };
+    struct Case {
+        const char* name;
+        QAction* TfrmBillSellBuy::*item;
+        bool accepted;
+        Booked expected; // memoOne: a prefix of the expected text
+    } cases[] = {
+        {"Alipay", &TfrmBillSellBuy::tbALiBaPay, true,
+         {QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("100"), QString(), QString(), QString(), QString()}},
+        {"WeChat Pay", &TfrmBillSellBuy::tbWeiXinPay, true,
+         {QStringLiteral("000010000400502"), QStringLiteral("微信支付"), QStringLiteral("100"), QString(), QString(), QString(), QString()}},
+        {"KanLin", &TfrmBillSellBuy::tbKanLinPay, true,
+         {QStringLiteral("000010000400506"), QStringLiteral("聚合支付"), QStringLiteral("100"),
+          QStringLiteral("支付单号：XS-2026-001-1"), QStringLiteral("XS-2026-001-1"), QString(), QStringLiteral("T77")}},
+        {"QingKa", &TfrmBillSellBuy::tbQinKaPay, true,
+         {QStringLiteral("000010000400507"), QStringLiteral("轻卡支付"), QStringLiteral("100"),
+          QStringLiteral("支付单号：M1 青卡卡号：62000001"), QStringLiteral("M1"), QStringLiteral("62000001"), QString()}},
+        {"Alipay refused", &TfrmBillSellBuy::tbALiBaPay, false, {}},
+        {"WeChat Pay refused", &TfrmBillSellBuy::tbWeiXinPay, false, {}},
+        {"KanLin refused", &TfrmBillSellBuy::tbKanLinPay, false, {}},
+        {"QingKa refused", &TfrmBillSellBuy::tbQinKaPay, false, {QString(), QString(), QString(), QString(), QStringLiteral("M1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillSellBuy* f = sale();
+        ASSERT_TRUE(f);
+        if (c.item == &TfrmBillSellBuy::tbQinKaPay)
+            f->edt_MemoOne->setText(QStringLiteral("M1"));
+        accept = c.accepted;
+        runItem(f->*c.item);
+        EXPECT_EQ(f->AccountID, c.expected.account);
+        EXPECT_EQ(f->Account_edit->text(), c.expected.accountName);
+        EXPECT_EQ(f->Money_edit->text(), c.expected.money);
+        if (c.item == &TfrmBillSellBuy::tbKanLinPay && c.accepted) {
+            EXPECT_TRUE(f->comment_edit->text().startsWith(c.expected.comment)) << f->comment_edit->text().toStdString();
+            EXPECT_TRUE(f->comment_edit->text().endsWith(QStringLiteral(" 青卡卡号：")));
+        } else {
+            EXPECT_EQ(f->comment_edit->text(), c.expected.comment);
+        }
+        EXPECT_TRUE(f->edt_MemoOne->text().startsWith(c.expected.memoOne)) << f->edt_MemoOne->text().toStdString();
+        EXPECT_EQ(f->edt_MemoTwo->text(), c.expected.memoTwo);
+        EXPECT_EQ(f->edtInvoiceNo->text(), c.expected.invoiceNo);
+        f->BillChanged = false;
+        f->close();
+    }
+}
+
+TEST_F(SellBuyOnlinePayTest, NoGatewayConfiguredPaysNothing)
+{
+    TfrmBillSellBuy* f = sale();
+    ASSERT_TRUE(f);
+    f->Money_edit->setText(QStringLiteral("7"));
+    for (QAction* item : {f->tbALiBaPay, f->tbWeiXinPay, f->tbKanLinPay, f->tbQinKaPay}) {
+        runItem(item);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("未设置支付网关")));
+        EXPECT_TRUE(f->AccountID.isEmpty());
+        EXPECT_EQ(f->Money_edit->text(), QStringLiteral("7"));
+    }
+    EXPECT_TRUE(gw.requests.isEmpty());
+}
+
+TEST_F(SellBuyOnlinePayTest, BarcodePaymentAndItsRefund)
+{
+    ycb::SetBarcodePayLibrary(ycb::CreateSimulatedBarcodePayLibrary());
+    TfrmBillSellBuy* f = sale();
+    ASSERT_TRUE(f);
+    runItem(f->tbBstPay);
+    const QString number = f->NetPayNumber;
+    ASSERT_TRUE(number.startsWith(QLatin1Char('W'))) << number.toStdString();
+    EXPECT_EQ(f->AccountID, QStringLiteral("000010000400503"));
+    EXPECT_EQ(f->Money_edit->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->comment_edit->text(), QStringLiteral("支付单号：") + number);
+    EXPECT_FALSE(f->Account_edit->isEnabled());
+    EXPECT_FALSE(f->Money_edit->isEnabled());
+
+    // The bill stands stored as a draft: the refund clears the number it was saved with.
+    db->exec(QStringLiteral("INSERT INTO AAAAABG (BillType, Draft, NetPayNumber, Memo) VALUES (112, 1, '%1', 'x')").arg(number));
+    f->BillID = int(scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toInt());
+    runItem(f->tbBstRefund);
+    EXPECT_EQ(f->comment_edit->text(), QStringLiteral("支付已退款，单号:") + number);
+    EXPECT_TRUE(f->NetPayNumber.isEmpty());
+    EXPECT_TRUE(f->AccountID.isEmpty());
+    EXPECT_TRUE(f->Account_edit->text().isEmpty());
+    EXPECT_TRUE(f->Money_edit->text().isEmpty());
+    EXPECT_TRUE(f->Account_edit->isEnabled());
+    EXPECT_TRUE(f->Money_edit->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber || '|' || Memo FROM AAAAABG WHERE BillID = %1").arg(f->BillID)).toString(),
+              QStringLiteral("|支付已退款，单号:") + number);
+}
+
+TEST_F(SellBuyOnlinePayTest, RefundOnAPostedBillInForceIsRefused)
+{
+    ycb::SetBarcodePayLibrary(ycb::CreateSimulatedBarcodePayLibrary());
+    TfrmBillSellBuy* f = sale();
+    ASSERT_TRUE(f);
+    f->AccountID = QStringLiteral("000010000400503");
+    f->NetPayNumber = QStringLiteral("W000000000000000001");
+    f->Money_edit->setText(QStringLiteral("100"));
+    f->BillID = 7;
+    f->BillState = QLatin1Char('D');
+    runItem(f->tbBstRefund);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("只有新开单据和草稿才能退款，过账单据请红冲后再退款！")});
+    EXPECT_EQ(f->NetPayNumber, QStringLiteral("W000000000000000001"));
+    EXPECT_EQ(f->AccountID, QStringLiteral("000010000400503"));
+}
+
+TEST_F(SellBuyOnlinePayTest, StoredPayNumberIsClearedOnlyOnDraftsAndAbolishedBills)
+{
+    struct Case {
+        int draft;
+        const char* abolish;
+        int result;
+        const char* stored;
+    } cases[] = {
+        {1, "F", 0, "|退款"},
+        {2, "T", 0, "|退款"},
+        {2, "F", -2, "W1|old"},
+    };
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("INSERT INTO AAAAABG (BillType, Draft, Abolish, NetPayNumber, Memo) VALUES (112, %1, '%2', 'W1', 'old')")
+                     .arg(c.draft)
+                     .arg(QString::fromLatin1(c.abolish)));
+        const int id = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toInt();
+        EXPECT_EQ(ClearBillPayNumber(id, 112, QStringLiteral("退款")), c.result) << c.draft << c.abolish;
+        EXPECT_EQ(ClearBillPayNumber(id, 111, QStringLiteral("退款")), -2) << "another bill type";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber || '|' || Memo FROM AAAAABG WHERE BillID = %1").arg(id)).toString(),
+                  QString::fromUtf8(c.stored));
+    }
+}
+
+} // namespace
