@@ -235,20 +235,14 @@ public:
     // The tables the print menus hand to the last run.
     std::vector<std::shared_ptr<TPrintTable>> PrintTables;
 
-    // online payments
-    // The 移动支付 menu under tbWebPay; called once while the toolbar is built.
-    void InstallOnlinePayMenu();
-    // The bill amount and the income, less the preferential amount.
-    double OnlinePayAmount() const;
-    void SetOnlinePayAccount(const QString& accountId, double amount);
-    void tbALiBaPayClick();
-    void tbWeiXinPayClick();
-    void tbBstPayClick();
-    void tbKanLinPayClick();
-    void tbQinKaPayClick();
-    void tbBstRefundClick();
-    QAction *tbALiBaPay = nullptr, *tbWeiXinPay = nullptr, *tbBstPay = nullptr, *tbKanLinPay = nullptr,
-            *tbQinKaPay = nullptr, *tbBstRefund = nullptr;
+    // member entry: the line-entry dialogs opened from the grid (unit, preset price, batch,
+    // serial numbers)
+    void PickPresetPrice();
+    void PickRowUnit();
+    void mnOrderNoClick();
+    // Stock of a row's goods in a warehouse and position (a batch when the number is above 0),
+    // in the row's unit.
+    double RowStockQuantity(int row, const QString& stockId, const QString& positionId, int wareNumber) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,12 +2,16 @@
 // fill of a row from a picked ware with its price, and the totals.
 #include "bills/trade/uBill_SellBuy.h"
 
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/TradeCalls.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareLookups.h"
+#include "core/lookup/WareUtils.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -524,13 +528,173 @@ void TfrmBillSellBuy::PickRowBatch()
                     : (BillType == 163 || BillType == 166) ? QString()
                     : !r.StockID.isEmpty()                 ? r.StockID
                                                            : StockID;
-    // Choosing a batch is the stock-batch dialog's work; without it the unit cost is shown.
+    const bool sees529 = CheckRight(529, 1, false);
+    // A batch-costed ware leaving stock takes its batch, dates and cost from the chosen lot.
+    if (IsBillTypeInGroup(BillType, 1) && r.CostingMode == 3) {
+        TStockBlockRecord b;
+        if (!SelectWareStockBlock(r.SelfID, stock, r.PositionID, QString(), r.CostingMode, QLatin1Char('S'),
+                                  QLatin1Char('G'), GetCompanyID(), b))
+            return;
+        r.WareNumber = b.WareOrder;
+        r.ProduceDate = b.ProduceDate;
+        r.OverdueDate = b.OverdueDate;
+        r.GermNumber = b.GermNumber;
+        r.InspectNO = b.InspectNO;
+        r.BlockNumber = b.BlockNumber;
+        r.CostPrice = b.Price;
+        SetCell(sbcol::ProduceDate, row, b.ProduceDate);
+        SetCell(sbcol::Block, row, b.BlockNumber);
+        SetCell(sbcol::CostPrice, row, sees529 ? RoundByKindText(dkPrice, b.Price) : QStringLiteral("..."));
+        if (SysOption(10) && r.StockID.isEmpty() && !b.StockID.isEmpty()) {
+            r.StockID = b.StockID;
+            SetCell(sbcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), b.StockID));
+        }
+        const int lifeDays = ParseInt(Cell(sbcol::LifeDays, row));
+        if (SysOption(151) && lifeDays > 0 && !r.ProduceDate.isEmpty())
+            r.OverdueDate = ycb::CalcValidDate(r.ProduceDate, lifeDays).left(12);
+        if (BillType == 138) {
+            r.Quantity = b.Quantity;
+            SetCell(sbcol::Qty, row, RoundByKindText(dkQuantity, b.Quantity));
+        }
+        SetCell(sbcol::ValidDate, row, r.OverdueDate);
+        SetCell(52, row, b.GermNumber);
+        SetCell(53, row, b.InspectNO);
+        SetCell(39, row, RoundByKindText(dkQuantity, b.FigureLength));
+        SetCell(40, row, RoundByKindText(dkQuantity, b.FigureWidth));
+        SetCell(41, row, RoundByKindText(dkQuantity, b.FigureHeight));
+        SetCell(42, row, b.FigureColor);
+        if (SysOption(164)) {
+            SetCell(sbcol::Qty, row, RoundByKindText(dkQuantity, b.Quantity));
+            CellText = QString();
+            RecalcBillRow(MainGrid, BillRows, sbcol::Price, false);
+        }
+        const double qty = RowStockQuantity(row, r.StockID.isEmpty() ? stock : r.StockID, r.PositionID, r.WareNumber);
+        SetCell(sbcol::StockQty, row, RoundByKindText(dkQuantity, qty));
+        SetCell(sbcol::VirtualQty, row, RoundByKindText(dkQuantity, qty));
+        BillChanged = true;
+        return;
+    }
     if (ColumnShown(sbcol::CostPrice)) {
         double cost = 0;
         if (SrvCalcOutCost(r.SelfID, stock, r.PositionID, 1, r.WareNumber, QString(), r.CostingMode, cost) >= 0)
-            SetCell(sbcol::CostPrice, row,
-                    CheckRight(529, 1, false) ? RoundByKindText(dkPrice, cost) : QStringLiteral("..."));
+            SetCell(sbcol::CostPrice, row, sees529 ? RoundByKindText(dkPrice, cost) : QStringLiteral("..."));
     }
+}
+
+double TfrmBillSellBuy::RowStockQuantity(int row, const QString& stockId, const QString& positionId, int wareNumber) const
+{
+    if (!rowHasWare(row))
+        return 0;
+    const BillRow& r = BillRows[size_t(row)];
+    QString sql = QStringLiteral("Select isnull(sum(isnull(Quantity,0)),0) as Quantity from AAAAAEY where StockID=%1 and WareId=%2")
+                      .arg(QuotedSql(stockId), QuotedSql(r.SelfID));
+    if (!positionId.isEmpty() && positionId != QLatin1String("00000"))
+        sql += QStringLiteral(" and PositionID=%1").arg(QuotedSql(positionId));
+    if (wareNumber > 0)
+        sql += QStringLiteral(" and WareOrder=%1").arg(wareNumber);
+    TClientDataSet ds;
+    double qty = 0;
+    if (PrepareTradeSQL(ds, sql) >= 0 && !ds.IsEmpty()) {
+        ds.First();
+        qty = ds.Fields(0).AsFloat();
+    }
+    return qty / (r.UnitRate != 0 ? r.UnitRate : 1.0);
+}
+
+void TfrmBillSellBuy::PickPresetPrice()
+{
+    static const QList<int> types{112, 113, 115, 116, 121, 122, 137, 138, 150, 151,
+                                  152, 155, 156, 223, 224, 225, 226, 227};
+    const int row = MainGrid->Row();
+    if (OpenMode != QLatin1Char('E') || MainGrid->GetCurColIndex() != sbcol::Price || !rowHasWare(row)
+        || !types.contains(BillType) || !CheckRight(413, 1, false))
+        return;
+    const BillRow& r = BillRows[size_t(row)];
+    double price = ParseFloat(Cell(sbcol::Price, row));
+    if (!SelectWarePrePrice(r.SelfID, StockID, r.UnitID, r.UnitNo, price))
+        return;
+    BillChanged = true;
+    SetCell(sbcol::Price, row, RoundByKindText(dkPrice, price));
+    CurRow = row;
+    RecalcBillRow(MainGrid, BillRows, sbcol::Price, false);
+    SumBillTotals(MainGrid, BillRows);
+}
+
+void TfrmBillSellBuy::PickRowUnit()
+{
+    const int row = MainGrid->Row();
+    if (!rowHasWare(row))
+        return;
+    if (!SysOption(29)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("系统配置中没有启动双单位功能！"), QStringLiteral("myok"),
+                        answer, QStringLiteral("stop"));
+        return;
+    }
+    BillRow& r = BillRows[size_t(row)];
+    int unitNo = r.UnitNo;
+    QString unitId = r.UnitID, unitName = Cell(sbcol::Unit, row), barcode;
+    double rate = r.UnitRate;
+    // The picker computes a unit's price from the price of one base unit.
+    double price = ParseFloat(Cell(sbcol::Price, row)) / (r.UnitRate != 0 ? r.UnitRate : 1.0);
+    double retail = 0, cost = 0;
+    if (!SelectWareUnit(BillType, r.SelfID, ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
+        return;
+    r.UnitNo = unitNo;
+    r.UnitRate = rate != 0 ? rate : 1.0;
+    r.UnitID = unitId;
+    SetCell(sbcol::Unit, row, unitName);
+    SetCell(sbcol::Barcode, row, barcode);
+    r.BarCode = barcode.left(30);
+    SetCell(sbcol::Price, row, RoundByKindText(dkPrice, price));
+    SetCell(sbcol::Retail, row, RoundByKindText(dkPrice, retail));
+    if (CheckRight(529, 1, false))
+        SetCell(sbcol::CostPrice, row, RoundByKindText(dkPrice, cost));
+    extra(row).ReferencePurchasePrice = cost;
+    BillChanged = true;
+    CurRow = row;
+    CellText = QString();
+    RecalcBillRow(MainGrid, BillRows, sbcol::Price, false);
+    const double qty = ParseFloat(Cell(sbcol::Qty, row));
+    SetCell(57, row, RoundByKindText(dkQuantity, r.UnitRate != 0 ? qty * r.UnitRate : qty));
+    const double stock = RowStockQuantity(row, r.StockID.isEmpty() ? StockID : r.StockID, r.PositionID, r.WareNumber);
+    SetCell(sbcol::StockQty, row, RoundByKindText(dkQuantity, stock));
+    SetCell(sbcol::VirtualQty, row, RoundByKindText(dkQuantity, stock));
+    SumBillTotals(MainGrid, BillRows);
+    CellText = unitName;
+}
+
+void TfrmBillSellBuy::mnOrderNoClick()
+{
+    const int row = MainGrid->Row();
+    if (!rowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const int t = BillType;
+    const bool editable = OpenMode == QLatin1Char('E');
+    const QString stock = (t == 137 || t == 223) ? StockID2 : r.StockID;
+    const int kind = (t >= 151 && t <= 154) ? 1 : (t >= 155 && t <= 158) ? 5 : 0;
+    const QString table = ((t >= 152 && t <= 154) || (t >= 156 && t <= 158)) ? QStringLiteral("StockEntrust")
+                                                                               : QStringLiteral("StockWare");
+    const int serialMode = ycb::GetSerialNoMode(t);
+    QString text = r.SerialText;
+    double count = 0;
+    if (!InputBillSerialNo(table, t, BillID, text, count, r.SelfID, stock, ClientID, r.WareNumber, kind,
+                           serialMode == 2 || serialMode == 3, editable ? 0 : 3))
+        return;
+    if (!editable)
+        return;
+    r.SerialText = text;
+    SetCell(sbcol::Serial, row, ycb::entry::FormatSerialNoText(text));
+    BillChanged = true;
+    if (r.StrictSerial == 1 && serialMode != 4) {
+        SetCell(sbcol::Qty, row, RoundByKindText(dkQuantity, count));
+        CurRow = row;
+        CellText = QString();
+        RecalcBillRow(MainGrid, BillRows, sbcol::Qty, false);
+        SumBillTotals(MainGrid, BillRows);
+    }
+    CellText = Cell(MainGrid->GetCurColIndex(), row);
 }
 
 void TfrmBillSellBuy::ReadStockColumns()
@@ -586,12 +750,32 @@ void TfrmBillSellBuy::MainGridDblClick()
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
     if (col == sbcol::Qty) {
-        if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4)
-            return; // serial numbers are entered in their own dialog
+        if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+            mnOrderNoClick(); // serial numbers are entered in their own dialog
+            return;
+        }
+    }
+    if (col == sbcol::Serial) {
+        mnOrderNoClick();
+        CellText = Cell(col, row);
+        return;
     }
     if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I'))
         return;
-    if (col == sbcol::Code || col == sbcol::Name) {
+    if (ColorSizeCellPick(col, row))
+        return;
+    const int pos = MainGrid->GetColByColIndex(col);
+    if (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != sbcol::Block && col != sbcol::AuxQty && col != sbcol::Price)
+        return;
+    if (col == sbcol::Price) {
+        PickPresetPrice();
+    } else if (col == sbcol::Unit && SysOption(29)) {
+        PickRowUnit();
+    } else if (col == sbcol::Block || (col == sbcol::ProduceDate && rowHasWare(row))) {
+        CurRow = row;
+        PickRowBatch();
+        CellText = Cell(col, row);
+    } else if (col == sbcol::Code || col == sbcol::Name) {
         PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);
     } else if (col == sbcol::Stock && row > 0) {
         ycb::TBaseArray picks;
@@ -639,6 +823,12 @@ void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
         else
             PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2);
         key = 0;
+    } else if (col == sbcol::Qty) {
+        if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+            mnOrderNoClick();
+            NextEntryCell();
+            key = 0;
+        }
     } else if (col == sbcol::Stock) {
         ycb::TBaseArray picks;
         if (SelectBasic(QLatin1Char('K'), QChar(50), Cell(col, row), QString(), QString(), BillType,

@@ -1,0 +1,181 @@
+// The line-entry dialogs as the trading bill window opens them: the batch list on a sale of a
+// batch-costed ware (the chosen lot's cost is taken and that lot's stock falls when posted),
+// the unit picker on 单位, the preset price on 单价 and the serial dialog of a serial ware.
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/trade/tests/TradeFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tradetest;
+
+namespace {
+
+class SellBuyEntryTest : public TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0051"))); }
+
+    void exec(const QString& sql) { ASSERT_TRUE(db->exec(sql)) << sql.toStdString(); }
+
+    void post(TfrmBillSellBuy& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // Double-clicks a cell of the grid.
+    static void dblClick(TfrmBillSellBuy& f, int row, int col)
+    {
+        f.MainGrid->SetRow(row);
+        f.MainGrid->SetColByColIndex(col);
+        f.MainGridDblClick();
+    }
+};
+
+TEST_F(SellBuyEntryTest, SaleOfABatchCostedWareTakesTheChosenLotAndItsStockFalls)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[0]));
+    // Two receipts bring in two lots of the ware with their own batch numbers and prices.
+    const struct {
+        const char *block, *price;
+    } receipts[] = {{"B-10", "10"}, {"B-20", "20"}};
+    for (const auto& rc : receipts) {
+        TfrmBillSellBuy* in = open(112);
+        header(*in, QStringLiteral("S01"));
+        goodsRow(*in, 1, goodsCode(0), QStringLiteral("5"), QString::fromUtf8(rc.price));
+        type(*in, 1, sbcol::Block, QString::fromUtf8(rc.block));
+        ASSERT_NO_FATAL_FAILURE(post(*in));
+    }
+    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toInt(), 2);
+
+    QStringList listed;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(list) << d.metaObject()->className();
+        for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+            if (!list->MainGrid->GetGridCell(7, r).isEmpty())
+                listed << list->MainGrid->GetGridCell(7, r);
+        const int row = list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QStringLiteral("B-20"));
+        ASSERT_GT(row, 0);
+        list->MainGrid->SetRow(row);
+        list->tbSelect->trigger();
+    });
+    TfrmBillSellBuy* out = open(115);
+    header(*out, QStringLiteral("C01"));
+    goodsRow(*out, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("30"));
+    EXPECT_EQ(listed, (QStringList{"B-10", "B-20"}));
+    const auto& row = out->BillRows[1];
+    EXPECT_GT(row.WareNumber, 0);
+    EXPECT_EQ(row.BlockNumber, QStringLiteral("B-20"));
+    EXPECT_DOUBLE_EQ(row.CostPrice, 20);
+    EXPECT_EQ(out->Cell(sbcol::Block, 1), QStringLiteral("B-20"));
+    EXPECT_DOUBLE_EQ(ParseFloat(out->Cell(sbcol::CostPrice, 1)), 20);
+    ASSERT_NO_FATAL_FAILURE(post(*out));
+
+    auto lotQty = [&](const char* block) {
+        return one(QStringLiteral("SELECT Quantity FROM AAAAAEY WHERE WareID = '%1' AND BlockNumber = '%2'")
+                       .arg(goods[0], QString::fromUtf8(block)))
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(lotQty("B-10"), 5);
+    EXPECT_DOUBLE_EQ(lotQty("B-20"), 3);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(ABS(CostSumTo)) FROM AAAAABB WHERE WareID = '%1'").arg(goods[0])).toDouble(),
+                     40);
+}
+
+TEST_F(SellBuyEntryTest, UnitPickerWritesTheUnitItsRateAndItsPriceIntoTheRow)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET UnitID = 'U1', UnitName = '个', prepPrice1 = 9 WHERE SelfID = '%1'").arg(goods[1]));
+    exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PriceRetail, PrepPrice1, "
+                        "BarCode) VALUES ('%1', 'U2', '盒', 1, 12, 130, 100, '6901')")
+             .arg(goods[1]));
+    option(29); // double units: the 单位 column is shown
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(1), QStringLiteral("2"), QString());
+    // With double units switched off the picker is not offered.
+    SetSysOption(29, false);
+    {
+        ScopedMessageAnswers answers;
+        dblClick(*f, 1, sbcol::Unit);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("系统配置中没有启动双单位功能！")});
+    }
+    SetSysOption(29, true);
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* picker = qobject_cast<TfrmSelectPrePrice*>(&d);
+        ASSERT_TRUE(picker) << d.metaObject()->className();
+        picker->MainGrid->SetRow(2);
+        picker->Btn_OK->click();
+    });
+    dblClick(*f, 1, sbcol::Unit);
+    const auto& row = f->BillRows[1];
+    EXPECT_EQ(row.UnitNo, 1);
+    EXPECT_DOUBLE_EQ(row.UnitRate, 12);
+    EXPECT_EQ(row.UnitID, QStringLiteral("U2"));
+    EXPECT_EQ(f->Cell(sbcol::Unit, 1), QStringLiteral("盒"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Price, 1)), 100);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), 200);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(57, 1)), 24);
+}
+
+TEST_F(SellBuyEntryTest, PresetPriceOnThePriceCellReplacesThePrice)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET prepPrice1 = 9, prepPrice2 = 8.5 WHERE SelfID = '%1'").arg(goods[1]));
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(1), QStringLiteral("4"), QStringLiteral("9"));
+    int shown = 0;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* picker = qobject_cast<TfrmSelectPrePrice*>(&d);
+        ASSERT_TRUE(picker) << d.metaObject()->className();
+        ++shown;
+        picker->MainGrid->SetRow(3); // 预设售价2
+        picker->Btn_OK->click();
+    });
+    dblClick(*f, 1, sbcol::Price);
+    EXPECT_EQ(shown, 1);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Price, 1)), 8.5);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), 34);
+    EXPECT_TRUE(f->BillChanged);
+}
+
+TEST_F(SellBuyEntryTest, SerialWareTakesItsSerialsFromStockAndItsQuantityFromTheirCount)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(goods[2]));
+    for (const char* s : {"SN-1", "SN-2"})
+        exec(QStringLiteral("INSERT INTO AAAAAEW(SerialNo, Memo, WareID, StockID, CompanyID) VALUES ('%1', '', '%2', '%3', "
+                            "'00001')")
+                 .arg(QString::fromUtf8(s), goods[2], warehouse));
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(2), QString(), QStringLiteral("50"));
+    bool pickerShown = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* pick = qobject_cast<TfrmQuerySerialNoSelect*>(&d)) {
+            pickerShown = true;
+            pick->tbAll->trigger();
+            pick->tbSelect->trigger();
+            return;
+        }
+        auto* entry = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        ASSERT_TRUE(entry) << d.metaObject()->className();
+        EXPECT_TRUE(entry->tbOpen->isVisible());
+        entry->edtFrom->setText(QStringLiteral("SN-1"));
+        entry->edtFromEnter();
+        entry->tbOpen->trigger(); // SN-1 stands already; SN-2 is added
+        entry->tbSelect->trigger();
+    });
+    dblClick(*f, 1, sbcol::Qty);
+    EXPECT_TRUE(pickerShown); // a sale takes its serials out of stock
+    const auto& row = f->BillRows[1];
+    EXPECT_EQ(GetSerialNoCount(row.SerialText), 2);
+    EXPECT_TRUE(SerialNoExists(row.SerialText, QStringLiteral("SN-2")));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Qty, 1)), 2);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), 100);
+}
+
+} // namespace
