@@ -235,6 +235,21 @@ public:
     // The tables the print menus hand to the last run.
     std::vector<std::shared_ptr<TPrintTable>> PrintTables;
 
+    // online payments
+    // The 移动支付 menu under tbWebPay; called once while the toolbar is built.
+    void InstallOnlinePayMenu();
+    // The bill amount and the income, less the preferential amount.
+    double OnlinePayAmount() const;
+    void SetOnlinePayAccount(const QString& accountId, double amount);
+    void tbALiBaPayClick();
+    void tbWeiXinPayClick();
+    void tbBstPayClick();
+    void tbKanLinPayClick();
+    void tbQinKaPayClick();
+    void tbBstRefundClick();
+    QAction *tbALiBaPay = nullptr, *tbWeiXinPay = nullptr, *tbBstPay = nullptr, *tbKanLinPay = nullptr,
+            *tbQinKaPay = nullptr, *tbBstRefund = nullptr;
+
     // member entry: the line-entry dialogs opened from the grid (unit, preset price, batch,
     // serial numbers)
     void PickPresetPrice();
