@@ -503,20 +503,14 @@ void RefreshColorSizeColumns(TStringExGrid* grid, const BillRows& rows, int grid
         grid->setProperty(kBaseHeaderHeight, base);
     }
     grid->SetHeaderHeight(base.toInt() + lines * 12 + 1);
-    // The block stands right after the colour/size column (logical 15).
-    const int anchor = grid->GetColByColIndex(15);
+    // The block stands right after the colour/size column (logical 15). A column is shown
+    // before it is moved: showing a column puts it after the visible ones.
     for (int k = 1; k <= n; ++k) {
         int pos = grid->GetColByColIndex(ColorSizeColumn(k));
         if (pos < 0)
             continue;
         TGridCol* col = grid->GridCol(pos);
         col->SetCaption(captions[size_t(k)]);
-        const int target = anchor >= 0 ? anchor + k : pos;
-        if (target != pos && target < grid->ColCount()) {
-            grid->MoveColumn(pos, target);
-            pos = target;
-            col = grid->GridCol(pos);
-        }
         const QString names = captions[size_t(k)].mid(captions[size_t(k)].indexOf(QLatin1Char('|')) + 1);
         const bool used = !QString(names).remove(QLatin1Char(';')).trimmed().isEmpty();
         col->IsSystemID = !used;
@@ -525,12 +519,17 @@ void RefreshColorSizeColumns(TStringExGrid* grid, const BillRows& rows, int grid
         col->DoubleHeaderHeight = 14;
         col->SetDataTypePro(dpQuantity);
         col->SavedWidth = 25;
-        if (used) {
-            grid->ShowCol(pos);
-            grid->SetColWidths(pos, 25);
-        } else {
+        if (!used) {
             grid->HideCol(pos);
+            continue;
         }
+        grid->ShowCol(pos);
+        pos = grid->GetColByColIndex(ColorSizeColumn(k));
+        grid->SetColWidths(pos, 25);
+        const int anchor = grid->GetColByColIndex(15);
+        const int target = anchor < 0 ? pos : pos < anchor ? anchor + k - 1 : anchor + k;
+        if (target != pos && target < grid->ColCount())
+            grid->MoveColumn(pos, target);
     }
     grid->EndUpdate();
 }

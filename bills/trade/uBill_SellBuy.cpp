@@ -431,6 +431,7 @@ void TfrmBillSellBuy::Timer1Timer()
 void TfrmBillSellBuy::SetupBillGridMode(int billType)
 {
     TfrmBaseBillForm::SetupBillGridMode(billType);
+    SetupSellBuyColorSize(billType);
 }
 
 void TfrmBillSellBuy::setupGridColumns()
@@ -475,6 +476,7 @@ void TfrmBillSellBuy::OpenBill(int billType, int billId, QChar state, QChar mode
         SaveAction = 3;
     SetupBillType(billType);
     InitBillGridColumns(billType);
+    BuildColorSizeColumns();
     setupGridColumns();
     // Column captions that differ by type.
     auto caption = [this](int col, const QString& text) {
@@ -1116,6 +1118,7 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     }
     lines.Close();
     LoadRowExtras(MainGrid, BillRows, billId, lkGoods);
+    LoadColorSizeRows(billId);
 
     // Payment accounts.
     TClientDataSet pay;

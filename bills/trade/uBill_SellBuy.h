@@ -259,6 +259,35 @@ public:
     // in the row's unit.
     double RowStockQuantity(int row, const QString& stockId, const QString& positionId, int wareNumber) const;
 
+    // colour/size (apparel profiles only; elsewhere each does nothing)
+    // The grid mode of the bill type and N; the block sits after column 61.
+    void SetupSellBuyColorSize(int billType);
+    // A row just filled with a ware: its colour and size counts, the ids of its columns.
+    void FillRowColorSize(int row);
+    // Double-click in the colour (14) or colour/size (15) column; true when it was handled.
+    bool ColorSizeCellPick(int designColumn, int row);
+    // The column a recalculation starts from: a left colour/size cell sums into the quantity.
+    int ColorSizeEditedColumn(int designColumn, int row);
+    // After the lines of a stored bill: their colour/size quantities and the columns.
+    void LoadColorSizeRows(int billId);
+    // Another grid mode for the bill's lines (through mode 1 between two other modes).
+    void ChangeColorSizeGridMode(int newMode);
+
+    // online payments
+    // The 移动支付 menu under tbWebPay; called once while the toolbar is built.
+    void InstallOnlinePayMenu();
+    // The bill amount and the income, less the preferential amount.
+    double OnlinePayAmount() const;
+    void SetOnlinePayAccount(const QString& accountId, double amount);
+    void tbALiBaPayClick();
+    void tbWeiXinPayClick();
+    void tbBstPayClick();
+    void tbKanLinPayClick();
+    void tbQinKaPayClick();
+    void tbBstRefundClick();
+    QAction *tbALiBaPay = nullptr, *tbWeiXinPay = nullptr, *tbBstPay = nullptr, *tbKanLinPay = nullptr,
+            *tbQinKaPay = nullptr, *tbBstRefund = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -170,6 +170,7 @@ void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
 {
     if (SuspendRecalc)
         return;
+    col = ColorSizeEditedColumn(col, CurRow);
     // Only the number columns and the unit take part in the row's arithmetic.
     const bool numeric = col == sbcol::Unit || (col >= sbcol::Qty && col <= sbcol::TaxAmount)
                          || (col >= sbcol::InvoiceSum && col <= sbcol::Retail) || (col >= 39 && col <= 42);
@@ -404,6 +405,7 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     if (ParseFloat(Cell(sbcol::Discount, row)) == 0)
         SetCell(sbcol::Discount, row, QStringLiteral("1"));
     r.Discount = ParseFloat(Cell(sbcol::Discount, row));
+    FillRowColorSize(row);
 
     CurRow = row;
     if ((mode == 7 || mode == 8) && !Cell(sbcol::TaxPrice, row).isEmpty()) {

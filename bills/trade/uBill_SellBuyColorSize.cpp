@@ -1,0 +1,149 @@
+// The trading bill window in the apparel profiles: colour and size of the rows, the quantity
+// columns of the sizes (or colours) of the row's ware, and the stored quantities of a bill.
+// This window reads its logical columns at fixed design indexes, so its colour/size block sits
+// after column 61 and is shown after column 15.
+#include "bills/trade/uBill_SellBuy.h"
+
+#include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillGridModeConvert.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/Settings.h"
+#include "core/lookup/BillTypes.h"
+#include "core/lookup/WareLookups.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+
+using namespace ycb::bills;
+
+void TfrmBillSellBuy::SetupSellBuyColorSize(int billType)
+{
+    ColorSizeBlockAtEnd = true;
+    ResetColorSizeBlock();
+    if (!IsColorSizeProfile())
+        return;
+    SetupColorSizeGridMode(billType);
+}
+
+void TfrmBillSellBuy::FillRowColorSize(int row)
+{
+    if (!IsColorSizeProfile() || !rowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    r.MaxColorCount = ycb::GetWareColorCount(r.SelfID, true);
+    r.MaxSizeCount = ycb::GetWareSizeCount(r.SelfID);
+    r.ColorID.clear();
+    r.SizeID.clear();
+    r.ColorColumn = r.SizeColumn = 0;
+    r.SizeColorCells.reset();
+    if (GridMode == 2 || GridMode == 3) {
+        for (int k = 1; k <= ColorSizeBlockCount(); ++k)
+            MainGrid->SetGridCell(ColorSizeColumn(k), row, QString());
+        LoadWareColorSizeIds(GridMode, MainGrid, r.SelfID, row);
+        RefreshColorSizeColumns(MainGrid, BillRows, GridMode, row, 1);
+        LockColorSizeColumns(MainGrid, BillRows, GridMode, row);
+    }
+}
+
+bool TfrmBillSellBuy::ColorSizeCellPick(int designColumn, int row)
+{
+    if (!IsColorSizeProfile() || !rowHasWare(row) || (designColumn != 14 && designColumn != 15))
+        return false;
+    if (designColumn == 14 && GridMode != 4)
+        return false;
+    BillRow& r = BillRows[size_t(row)];
+    // Column 14 is the colour (mode 4); column 15 the colour in mode 2, the size in modes 3 and 4.
+    const bool sizes = designColumn == 15 && (GridMode == 3 || GridMode == 4);
+    auto take = [&](int at, const QString& id, const QString& name) {
+        BillRow& t = BillRows[size_t(at)];
+        SetCell(designColumn, at, name);
+        if (sizes) {
+            t.SizeID = id;
+            t.SizeColumn = ycb::GetSizeColumn(t.SelfID, id);
+        } else {
+            t.ColorID = id;
+            t.ColorColumn = ycb::GetColorColumn(t.SelfID, id);
+        }
+        if (GridMode == 4)
+            FillColorSizeCells(t.SelfID, t.ColorID, t.SizeID, MainGrid, at);
+        CellText = name;
+    };
+    QString id, name;
+    const bool single = sizes ? ycb::GetSingleWareSize(r.SelfID, id, name) : ycb::GetSingleWareColor(r.SelfID, id, name);
+    if (single) {
+        take(row, id, name);
+        NextEntryCell();
+        return true;
+    }
+    ycb::TBaseArray picks;
+    if (!SelectBasic(sizes ? QLatin1Char('S') : QLatin1Char('L'), QChar(48), QString(), QString(), r.StockID, BillType,
+                     quint16(PickerOptions | 0x0027), picks, 0, r.SelfID)
+        || picks.isEmpty())
+        return true;
+    // Each further choice goes into a copy of the row below, while there is one.
+    int at = row;
+    for (int i = 0; i < picks.size(); ++i) {
+        if (i > 0) {
+            if (at + 1 >= MainGrid->RowCount())
+                break;
+            CopyBillRow(RowGrid(), BillRows, at, at + 1);
+            if (BillRows[size_t(at + 1)].SelfID != r.SelfID)
+                break;
+            ++at;
+            MainGrid->SetRow(at);
+        }
+        take(at, picks[i].SelfID, picks[i].LongName);
+    }
+    NextEntryCell();
+    return true;
+}
+
+int TfrmBillSellBuy::ColorSizeEditedColumn(int designColumn, int row)
+{
+    if (!IsColorSizeColumn(designColumn) || !SumColorSizeQuantity(MainGrid, row, designColumn))
+        return designColumn;
+    if (rowHasWare(row))
+        BillRows[size_t(row)].Quantity = ParseFloat(Cell(sbcol::Qty, row));
+    CellText = QString(); // the quantity changed with the cell: the row follows it
+    return sbcol::Qty;
+}
+
+void TfrmBillSellBuy::LoadColorSizeRows(int billId)
+{
+    if (!IsColorSizeProfile() || billId <= 0)
+        return;
+    for (int row = 1; row < MainGrid->RowCount() && size_t(row) < BillRows.size(); ++row) {
+        BillRow& r = BillRows[size_t(row)];
+        if (r.SelfID.isEmpty())
+            continue;
+        if (r.MaxColorCount <= 0)
+            r.MaxColorCount = ycb::GetWareColorCount(r.SelfID, true);
+        if (r.MaxSizeCount <= 0)
+            r.MaxSizeCount = ycb::GetWareSizeCount(r.SelfID);
+        if (GridMode == 2 || GridMode == 3)
+            LoadWareColorSizeIds(GridMode, MainGrid, r.SelfID, row);
+    }
+    const QString tag = ycb::GetBillTableTag(QString(BillState), BillType);
+    LoadBillColorSizes(GridMode, billId, tag, 0, 1001, 1, BillRows, MainGrid);
+    RefreshColorSizeColumns(MainGrid, BillRows, GridMode, 0, 1);
+}
+
+void TfrmBillSellBuy::ChangeColorSizeGridMode(int newMode)
+{
+    if (!IsColorSizeProfile() || newMode < 1 || newMode > 4 || newMode == GridMode)
+        return;
+    CollectRows(true);
+    int old = GridMode;
+    if (old != 1 && newMode != 1) {
+        ConvertBillGridMode(*this, BillType, 1, old);
+        old = 1;
+    }
+    ConvertBillGridMode(*this, BillType, newMode, old);
+    for (int row = 1; row < MainGrid->RowCount(); ++row)
+        if (rowHasWare(row))
+            readCellsIntoRow(row);
+    for (int row = 1; row < MainGrid->RowCount(); ++row)
+        MainGrid->SetCells(0, row, QString::number(row));
+    SumBillTotals(MainGrid, BillRows);
+    WriteClientIni(QStringLiteral("GridSizeColorMode_") + QString::number(BillType), QString::number(newMode),
+                   QStringLiteral("ClientConfig"));
+}
