@@ -273,21 +273,6 @@ public:
     // Another grid mode for the bill's lines (through mode 1 between two other modes).
     void ChangeColorSizeGridMode(int newMode);
 
-    // online payments
-    // The 移动支付 menu under tbWebPay; called once while the toolbar is built.
-    void InstallOnlinePayMenu();
-    // The bill amount and the income, less the preferential amount.
-    double OnlinePayAmount() const;
-    void SetOnlinePayAccount(const QString& accountId, double amount);
-    void tbALiBaPayClick();
-    void tbWeiXinPayClick();
-    void tbBstPayClick();
-    void tbKanLinPayClick();
-    void tbQinKaPayClick();
-    void tbBstRefundClick();
-    QAction *tbALiBaPay = nullptr, *tbWeiXinPay = nullptr, *tbBstPay = nullptr, *tbKanLinPay = nullptr,
-            *tbQinKaPay = nullptr, *tbBstRefund = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
