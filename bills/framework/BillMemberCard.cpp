@@ -71,7 +71,8 @@ void TfrmBaseBillForm::InstallMemberCardCommands()
     lblCardCount = stripLabel(pnlCardInfo, "lblCardCount", QStringLiteral("余次"));
     lblCardPeriodDiscount = stripLabel(pnlCardInfo, "lblCardPeriodDiscount", QStringLiteral("累计优惠"));
     lblCardBalance->setText(QStringLiteral("0"));
-    MemberCardLookup() = &TfrmBaseBillForm::LookupMemberCard;
+    if (!MemberCardLookup())
+        MemberCardLookup() = &TfrmBaseBillForm::LookupMemberCard;
 }
 
 TfrmBaseBillForm::TCardInfo TfrmBaseBillForm::LookupMemberCard(const QString& cardNo)

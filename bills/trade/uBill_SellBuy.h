@@ -273,6 +273,19 @@ public:
     // Another grid mode for the bill's lines (through mode 1 between two other modes).
     void ChangeColorSizeGridMode(int newMode);
 
+    // member cards
+    // The card's member price and discount on a freshly filled row.
+    void ApplyMemberCardToRow(int row);
+    void FillMultiPayGrid() override;
+    double CardExtraIncome() const override;
+    // The card's part of the pay grid, signed for the card (negative pays from it).
+    double CardPaymentAmount() const;
+    // The 会员信息 print set of the bill's card; null without a card.
+    std::unique_ptr<TPrintTable> CreateMemberCardPrintSet();
+    // The card effects after the post call: step 13 before it, 16 after a refusal.
+    bool ChargeStoredValueCard(double& cardAmount);
+    void RefundStoredValueCard(double cardAmount);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -515,6 +515,7 @@ bool TfrmBillSellBuy::PrintPopupMenuBeforePrint()
                         - ParseFloat(Preferential_Edit->text());
     add(ycb::CreateReceivablePrintSet(PayeeID, BillType, BillID, RoundByKind(dkAmount, open), TotalWithTax),
         QStringLiteral("应收应付"));
+    add(CreateMemberCardPrintSet(), QStringLiteral("会员信息"));
     add(ycb::CreateClientPrintSet(ShopID), QStringLiteral("门店信息"));
     add(ycb::CreateClientContactPrintSet(FreightID), QStringLiteral("运输单位"));
     const QString industry = AppInfo().IndustryCode;

@@ -404,6 +404,7 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
         SetCell(sbcol::Discount, row, edt_DefDiscount->text());
     if (ParseFloat(Cell(sbcol::Discount, row)) == 0)
         SetCell(sbcol::Discount, row, QStringLiteral("1"));
+    ApplyMemberCardToRow(row);
     r.Discount = ParseFloat(Cell(sbcol::Discount, row));
     FillRowColorSize(row);
 

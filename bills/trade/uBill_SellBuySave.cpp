@@ -1,6 +1,7 @@
 // The trading bill window: checks before saving, the records sent to the server, posting,
 // saving as a draft, and leaving the bill.
 #include "bills/trade/uBill_SellBuy.h"
+#include "members/cards/MemberCardData.h"
 
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/PostErrors.h"
@@ -116,11 +117,7 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
         const int code = ResultCode(r);
         if (code < -40) {
             Beep();
-            QString answer;
-            // The card check's own texts belong to the member cards; the code stands in for them.
-            ShowMessageForm(QStringLiteral("错误"),
-                            QString::number(code) + QStringLiteral(",请修改折扣后再审核!") + amountText(r.value(6).toDouble()),
-                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            ycb::members::ShowMemberCardCheckError(code, QStringLiteral(",请修改折扣后再审核!"), r.value(6).toDouble());
             return true;
         }
     }
@@ -668,12 +665,17 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         SaveBillExtras(newId);
         if (!sendLines(newId, true))
             return false;
+        // The card is charged before the post; a refused post gives the amount back.
+        double cardAmount = 0;
+        if (!ChargeStoredValueCard(cardAmount))
+            return false;
         QStringList values;
         const int result = SrvPostBill(newId, BillType, CheckRight(590, 1, false), IsMobileBill, values);
         if (result == 0) {
             AfterPostBill(newId);
             break;
         }
+        RefundStoredValueCard(cardAmount);
         OnPostFailed(newId);
         if (result == -5) {
             const QString ware = values.value(0);
