@@ -3,14 +3,18 @@
 // each row keeping the id, type and line id of its source so that posting it raises the source's
 // delivered quantity), and 查看原始订单 on a row.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/source/SourceBillCalls.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/lookup/BillTypes.h"
 #include "core/lookup/LookupCalls.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
@@ -18,6 +22,8 @@
 #include "core/server/Connection.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+
+#include <cmath>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -372,10 +378,55 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
     }
     SuspendRecalc = true;
     CurCol = 1;
-    SourceBillIDs = pick.billIds.split(u',', Qt::SkipEmptyParts);
-    SuspendRecalc = false;
     BillChanged = true;
+    const bool fromOrder = tag >= 101 && tag <= 107;
+    const QString industry = AppInfo().IndustryCode;
+    if (firstRow > 0 && (industry == QLatin1String("FZ") || industry == QLatin1String("MY"))) {
+        const int lastSource = SourceBillIDs.isEmpty() ? 0 : SourceBillIDs.last().toInt();
+        const QString tableTag = ycb::GetBillTableTag(fromOrder ? QStringLiteral("O") : QStringLiteral("D"), pick.sourceBillType);
+        ycb::bills::LoadBillColorSizes(GridMode, lastSource, tableTag, 1, 1001, firstRow, BillRows, MainGrid);
+        if (GridMode == 2 || GridMode == 3)
+            ycb::bills::RefreshColorSizeColumns(MainGrid, BillRows, GridMode, CurRow, 0);
+    }
     SumBillTotals(MainGrid, BillRows);
+
+    // An order's payment, discount and carriage come along with its lines.
+    if (fromOrder && !SourceBillIDs.isEmpty()) {
+        TClientDataSet source;
+        const int found = ycb::source::SrvLoadSourceBill(GetTextItem(pick.billIds, 1, QLatin1Char(',')).toLongLong(), source);
+        if (found < 0 || !source.Active() || source.IsEmpty()) {
+            const QAction* item = SourceBillItem(tag);
+            const QString caption = item ? item->text() : QString();
+            QString answer;
+            ShowMessageForm(QStringLiteral("错误"),
+                            QStringLiteral("调") + caption + QStringLiteral("出错，请检查该") + caption
+                                + QStringLiteral("是否录入正确！"),
+                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            SuspendRecalc = false;
+            return;
+        }
+        for (source.First(); !source.Eof(); source.Next()) {
+            const int orientation = int(source.FieldByName(QStringLiteral("Orientation")).AsInteger());
+            const double sum = source.FieldByName(QStringLiteral("SumTo")).AsFloat();
+            if (orientation == 1010) {
+                AccountID = source.FieldByName(QStringLiteral("AccountID")).AsString();
+                if (TExEdit* e = editNamed("Account_edit"))
+                    e->setText(ycb::GetLongNameByID(QStringLiteral("AAAAAAC"), AccountID));
+                if (TExEdit* e = editNamed("Money_edit"))
+                    e->setText(RoundByKindText(dkAmount, sum));
+                MultiPay = false;
+            } else if (orientation == 1014) {
+                if (TExEdit* e = editNamed("edtCarriage"))
+                    e->setText(RoundByKindText(dkAmount, sum));
+            } else if (orientation == 1011) {
+                if (TExEdit* e = editNamed("Preferential_Edit"))
+                    e->setText(RoundByKindText(dkAmount, sum));
+                if (TExEdit* e = editNamed("edtPreferentialRate"))
+                    e->setText(RoundByKindText(dkTaxRate, std::abs(TotalWithTax) > 1e-9 ? sum / TotalWithTax : 0.0));
+            }
+        }
+    }
+    SuspendRecalc = false;
 }
 
 void TfrmBaseBillForm::nMenuSourceBillClick()

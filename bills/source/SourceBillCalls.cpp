@@ -24,4 +24,11 @@ int SrvSourceBillLines(const QString& kind, const QString& companyId, const QStr
     });
 }
 
+int SrvLoadSourceBill(qint64 billId, TClientDataSet& into)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1085, {GetUserID(), GetCompanyID(), billId, 0, 0}));
+    });
+}
+
 } // namespace ycb::source

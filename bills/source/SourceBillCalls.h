@@ -23,4 +23,8 @@ int SrvSourceBillList(const TSourceBillFilter& filter, TClientDataSet& into);
 int SrvSourceBillLines(const QString& kind, const QString& companyId, const QString& billIds, bool showAll,
                        TClientDataSet& into);
 
+// 1085 SrvLoadSourceBill: one stored source bill (goods lines 1001, payment 1010, preferential
+// 1011, carriage 1014) pulled from QueryProvider; negative when it is gone.
+int SrvLoadSourceBill(qint64 billId, TClientDataSet& into);
+
 } // namespace ycb::source

@@ -716,6 +716,7 @@ void TfrmBillSellBuy::SetBillReadOnly(bool readOnly)
         c->setEnabled(!readOnly);
     for (QDateEdit* c : findChildren<QDateEdit*>())
         c->setEnabled(!readOnly);
+    tbInputBill->setEnabled(!readOnly); // source-bill import
     MainGrid->SetReadOnly(readOnly);
     if (!readOnly && !isSuper() && !CheckRight(552, 1, false)) {
         edtBillDate->setReadOnly(true);

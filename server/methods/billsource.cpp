@@ -1,5 +1,6 @@
 // The source-bill picker's reads: the bills of one source kind that a new bill may take over,
-// and their goods lines with the quantity still open. Both are built here with bound values
+// and their goods lines with the quantity still open; and one source bill whole (1085) for the
+// import's money lines. The lists are built here with bound values
 // rather than sent as client SQL, so that a typed goods name or partner never becomes SQL text
 // and staged bills of other operators stay out of the list.
 #include "server/methods/CoreRights.h"
@@ -215,6 +216,56 @@ void sourceBillLines(Call& c)
     c.setResult(none ? -2 : 0);
 }
 
+// 1085 SrvLoadSourceBill: user, company, bill id, 0, var result. One stored order (else posted
+// bill) whole: its goods lines (Orientation 1001) with the open quantity known from Quantity and
+// TOQuantity, and its payment (1010), preferential (1011) and carriage (1014) lines, the master's
+// partner, warehouse, handler, summary and memo repeated on every record; on QueryProvider.
+void loadSourceBill(Call& c)
+{
+    requireArgs(c, 5, "SrvLoadSourceBill");
+    c.requireOwnUser(0);
+    const qint64 billId = c.integer(2);
+    sqlite3* h = c.handle();
+    const bool order = store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAABJ WHERE BillID = ? AND StageID IS NULL"), {billId}).isValid();
+    const bool costs = rightsTextGrants(c.userId(), c.rights(), 529, 1);
+    const QString goodsCols = QStringLiteral(
+        "d.Orientation, d.AccountID, d.SumTo, d.WareID AS SelfID, p.ParentID, p.IndexID, d.BillDetailID, d.UnitNo, d.UnitID, "
+        "d.UnitRate, IFNULL(u.LongName, '') AS uLongName, ABS(d.Quantity) AS Quantity, ABS(IFNULL(d.ToQuantity, 0)) AS TOQuantity, "
+        "d.ReferUnitRate, ABS(d.ReferQuantity) AS ReferQuantity, d.Price AS PRICE, d.Tax AS TAX, d.Discount AS DISCOUNT, "
+        "p.CodeName, p.LongName, p.BarCode, p.Standard AS STANDARD, p.WareType, p.BrandName, p.ProducingArea, d.Memo, "
+        "d.ProduceDate, d.BlockNumber, p.UsefulLifeDay, d.OverdueDate, d.GermNumber, d.InspectNO, d.TicketQuantity, "
+        "d.TicketPrice, d.TicketSumTo, ABS(d.TaxSumTo) AS TaxSumTo, d.RetailPrice, d.WareNumber, d.CostingMode, "
+        "%1 AS CostPrice, p.StrictSerial, 0 AS MaxColorCount, 0 AS MaxSizeCount, d.StockID, d.PositionID, "
+        "m.ClientID AS MasterClientID, IFNULL(c.LongName, '') AS BLongName, m.StockID AS MasterStockID, "
+        "IFNULL(k.LongName, '') AS MasterStockName, m.PersonID, IFNULL(e.LongName, '') AS ELongName, m.summary AS Summary, "
+        "m.Memo AS MasterMemo")
+                                  .arg(costs ? QStringLiteral("d.CostPrice") : QStringLiteral("0"));
+    const QString joins = QStringLiteral(
+        "LEFT JOIN AAAAAFT p ON p.SelfID = d.WareID LEFT JOIN AAAAAFN u ON u.SelfID = d.UnitID "
+        "LEFT JOIN AAAAABY c ON c.SelfID = m.ClientID LEFT JOIN AAAAAEO k ON k.SelfID = m.StockID "
+        "LEFT JOIN AAAAADG e ON e.SelfID = m.PersonID");
+    QString sql;
+    if (order) {
+        sql = QStringLiteral("SELECT %1 FROM AAAAAAX d JOIN AAAAABJ m ON m.BillID = d.BillID %2 WHERE d.BillID = ? "
+                             "ORDER BY d.BillDetailID")
+                  .arg(goodsCols, joins);
+    } else {
+        // A posted bill: goods lines from the posted line tables, money lines from the journal.
+        sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM AAAACAX d JOIN AAAAABG m ON m.BillID = d.BillID %2 "
+                             "WHERE d.BillID = ?1 AND m.Draft = 2 AND m.StageID IS NULL UNION ALL SELECT %1 FROM SRV_BillAllLines d "
+                             "JOIN AAAAABG m ON m.BillID = d.BillID %2 WHERE d.BillID = ?1 AND m.Draft = 2 AND m.StageID IS NULL "
+                             "AND d.Orientation IN (1010, 1011, 1014) AND IFNULL(d.WareID, '') = '') ORDER BY BillDetailID")
+                  .arg(goodsCols, joins);
+    }
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(h, sql, {billId}, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(none ? -1 : 0);
+}
+
 } // namespace
 
 void registerBillSourceMethods()
@@ -222,6 +273,7 @@ void registerBillSourceMethods()
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvSourceBillList"), Access::Operator, Tx::None, sourceBillList});
     r.add({0, QStringLiteral("SrvSourceBillLines"), Access::Operator, Tx::None, sourceBillLines});
+    r.add({1085, QStringLiteral("SrvLoadSourceBill"), Access::Operator, Tx::None, loadSourceBill});
 }
 
 } // namespace server

@@ -7,6 +7,7 @@
 #include "server/store/Db.h"
 
 #include <QToolBar>
+#include <tuple>
 
 using namespace tradetest;
 
@@ -167,6 +168,32 @@ TEST_F(SellBuyImportTest, ImportFillsOnlyEmptyRowsAndKeepsHeaderValuesAlreadyThe
     EXPECT_EQ(f->ClientID, supplier);
 }
 
+TEST_F(SellBuyImportTest, OrderPaymentAndDiscountComeAlongWithItsLines)
+{
+    const qint64 order = storeOrder(111, supplier, QStringLiteral("JHD-9"), {{0, 2, 50}});
+    for (const auto& [orientation, account, sum] :
+         {std::tuple{1010, QStringLiteral("0000100003"), 30.0}, std::tuple{1011, QString(), 10.0}}) {
+        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, Orientation, AccountID, SumTo) "
+                                                   "VALUES (?, 111, ?, ?, ?)"));
+        s.bindAll({order, orientation, account, sum});
+        s.step();
+    }
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    const PickerSeen seen = importThrough(*f, 103);
+    EXPECT_EQ(seen.lines, QStringList{goodsCode(0) + QStringLiteral(":2")});
+    EXPECT_EQ(f->AccountID, QStringLiteral("0000100003"));
+    EXPECT_FALSE(f->Account_edit->text().isEmpty());
+    EXPECT_EQ(ParseFloat(f->Money_edit->text()), 30);
+    if (f->Preferential_Edit->isVisibleTo(f)) {
+        EXPECT_EQ(ParseFloat(f->Preferential_Edit->text()), 10);
+        EXPECT_EQ(ParseFloat(f->edtPreferentialRate->text()), 0.1);
+    }
+    post(*f);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 2);
+}
+
 TEST_F(SellBuyImportTest, PostedReceiptImportedIntoAReturnLeavesOnlyTheRestOpen)
 {
     TfrmBillSellBuy* f = open(112);
@@ -193,6 +220,26 @@ TEST_F(SellBuyImportTest, PostedReceiptImportedIntoAReturnLeavesOnlyTheRestOpen)
     header(*r, QStringLiteral("S01"));
     seen = importThrough(*r, 201);
     EXPECT_EQ(seen.lines, QStringList{goodsCode(0) + QStringLiteral(":7")});
+}
+
+TEST_F(SellBuyImportTest, ViewOnlyBillImportsNothing)
+{
+    storeOrder(111, supplier, QStringLiteral("JHD-5"), {{0, 2, 5}});
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(1), QStringLiteral("1"), QStringLiteral("3"));
+    post(*f);
+    const int receipt = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toInt();
+    TfrmBillSellBuy* v = OpenSellBuyBill(112, receipt, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(v);
+    windows << QPointer<TfrmBillSellBuy>(v);
+    EXPECT_FALSE(v->tbInputBill->isEnabled());
+    int shown = 0;
+    ScopedModalHook picker([&](QDialog&) { ++shown; });
+    v->tbInputBuyInClick(103);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(v->BillRows[2].SelfID.isEmpty());
 }
 
 // The items of 调单据 follow the bill type.
