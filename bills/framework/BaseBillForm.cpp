@@ -526,6 +526,7 @@ void TfrmBaseBillForm::SumBillTotals(TStringExGrid* grid, Rows& rows)
     AmountTotal = SumByKind(3, amounts);
     DiscountedTotal = SumByKind(3, discounted);
     TotalWithTax = SumByKind(3, taxed);
+    ApplyTierDiscount();
 }
 
 void TfrmBaseBillForm::SetupLabelPopups() {}

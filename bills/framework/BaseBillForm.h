@@ -376,6 +376,7 @@ public:
     bool VIPAutoDiscount = false;
     double CardAvailable = 0;
     double CardNowSumTo = 0;
+    bool ApplyingTierDiscount = false; // re-pricing sums the totals again
     QLabel *lblCardBalance = nullptr, *lblCardDiscount = nullptr, *lblCardMode = nullptr,
            *lblCardPoints = nullptr, *lblCardCount = nullptr, *lblCardPeriodDiscount = nullptr;
     // Card lookup answers for the stored-value check before saving.

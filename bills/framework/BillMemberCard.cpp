@@ -228,7 +228,7 @@ bool TfrmBaseBillForm::LoadMemberCard(const QString& cardNo, bool useStoredValue
 
 void TfrmBaseBillForm::ApplyTierDiscount()
 {
-    if (CardID() <= 0 || !VIPAutoDiscount)
+    if (CardID() <= 0 || !VIPAutoDiscount || ApplyingTierDiscount)
         return;
     double base = ParseFloat(RoundByKindText(4, AmountTotal));
     if (SysOption(150))
@@ -243,10 +243,15 @@ void TfrmBaseBillForm::ApplyTierDiscount()
         q.RecordCount() == 0)
         return;
     const int rate = int(q.FieldByName(QStringLiteral("DiscountRate")).AsFloat());
+    // The band only re-prices the rows when it changes; rows entered later take the rate.
+    if (std::fabs(VIPDisCount - rate) < 0.00001 && std::fabs(VIPDefDiscount - rate) < 0.00001)
+        return;
     VIPDisCount = rate;
     VIPDefDiscount = rate;
     lblCardDiscount->setText(QString::number(rate) + QLatin1Char('%'));
+    ApplyingTierDiscount = true;
     ApplyMemberPrices(rate / 100.0, ParseFloat(GetHeaderEditText(QStringLiteral("edt_DefDiscount"))));
+    ApplyingTierDiscount = false;
 }
 
 void TfrmBaseBillForm::SetMultiAccountPay(bool on)

@@ -176,6 +176,27 @@ TEST_F(SellBuyCardsTest, AWrongPasswordOrAnUnknownCardLeavesNoCardOnTheBill)
     EXPECT_TRUE(f->VIPCardID.isEmpty());
 }
 
+TEST_F(SellBuyCardsTest, AnAutomaticDiscountCardTakesTheBandOfTheBillAmount)
+{
+    db->exec(QStringLiteral("UPDATE AAAAACZ SET AutoDiscount = 1, Discount = 100 WHERE MemberTypeID = 1;"
+                            "INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(1, 0, 99.99, 95);"
+                            "INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(1, 100, 100000, 80);"));
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QString());
+    auto dialogs = cardDialogs();
+    f->tbDiscountCard->trigger();
+    ASSERT_TRUE(f->VIPDiscFlag);
+    EXPECT_DOUBLE_EQ(f->VIPDisCount, 95);
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("5"), QString());
+    f->SumBillTotals(f->MainGrid, f->BillRows);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Discount, 1)), 0.95); // 40 is in the first band
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("20"), QString());
+    f->SumBillTotals(f->MainGrid, f->BillRows);
+    EXPECT_DOUBLE_EQ(f->VIPDisCount, 80); // 160 reaches the second band and re-prices the row
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Discount, 1)), 0.8);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::DiscAmount, 1)), 128);
+}
+
 TEST_F(SellBuyCardsTest, ADiscountAboveTheCardLimitRefusesThePostWithTheCardMessage)
 {
     db->exec(QStringLiteral("UPDATE AAAAACZ SET Extend = 'T', LimitPeriodTime = 0, MaxDiscountSum = 1 WHERE MemberTypeID = 1"));
