@@ -116,6 +116,7 @@ TEST_F(SourcePickerTest, BillListOffersTheBillsOfTheKindThatMatchTheFilter)
         {"all bills shows the closed one", {"JHD", "00001", false, partnerA}, {"JHD-A1", "JHD-A3"}},
         {"no partner: the employee then the warehouse", {"JHD", "00001", true, "", "00000", stock}, {"JHD-A1", "JHD-B1"}},
         {"goods name", {"JHD", "00001", true, "", "", "", "", "", "刹车"}, {"JHD-B1"}},
+        {"delivery dates outside the period", {"JHD", "00001", true, partnerA, "", "", "2000-01-01", "2000-12-31"}, {}},
         {"a quote in the goods name is only text", {"JHD", "00001", true, "", "", "", "", "", "刹'车"}, {}},
         {"posted receipts with open lines", {"STOCK", "00001", true, partnerA}, {"JH-1"}},
         {"posted receipts, all", {"STOCK", "00001", false, partnerA}, {"JH-1", "JH-2"}},

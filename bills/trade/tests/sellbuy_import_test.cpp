@@ -222,6 +222,34 @@ TEST_F(SellBuyImportTest, PostedReceiptImportedIntoAReturnLeavesOnlyTheRestOpen)
     EXPECT_EQ(seen.lines, QStringList{goodsCode(0) + QStringLiteral(":7")});
 }
 
+// Option 57: a receipt may not bring more than its order still has open; the refused post
+// delivers nothing.
+TEST_F(SellBuyImportTest, DeliveryBeyondTheOrderIsRefusedWithOption57)
+{
+    // The server keeps the option; posting reads it there.
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 57"));
+    if (one(QStringLiteral("SELECT COUNT(*) FROM AAAAAFQ WHERE \"Order\" = 57")).toInt() == 0)
+        db->exec(QStringLiteral("INSERT INTO AAAAAFQ (\"Order\", STATS) VALUES (57, 1)"));
+    const qint64 order = storeOrder(111, supplier, QStringLiteral("JHD-3"), {{0, 2, 5}});
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    importThrough(*f, 103);
+    type(*f, 1, sbcol::Qty, QStringLiteral("3"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_TRUE(answers.texts().last().contains(QStringLiteral("系统配置为单据数量不允许超过调用订单数量！")))
+            << answers.texts().last().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toInt(), 0);
+    type(*f, 1, sbcol::Qty, QStringLiteral("2"));
+    post(*f);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 2);
+}
+
 TEST_F(SellBuyImportTest, ViewOnlyBillImportsNothing)
 {
     storeOrder(111, supplier, QStringLiteral("JHD-5"), {{0, 2, 5}});
