@@ -1,5 +1,6 @@
 // The client program: the shell's entry, with the server hosted in-process on the workstation's
 // data folder when "本地计算机" is chosen and no server listens there.
+#include "bills/entry/EntryLinks.h"
 #include "bills/trade/SellBuyBills.h"
 #include "core/server/Connection.h"
 #include "core/util/IniFile.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     RegisterMasterDataMenus();
     RegisterStockQueryMenus([](const QString& item, std::function<void()> open) { TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); }); });
     InstallSellBuyBills();
+    InstallBillEntryLinks();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});
     return rc;

@@ -275,6 +275,87 @@ TEST_F(EntryDialogsTest, AnIssueTakesSerialsFromTheStockOfItsWarehouse)
     EXPECT_EQ(text, serials({"SN-1", "", "SN-2", "在库"}));
 }
 
+// An operator other than the administrator with the given rights (function, kind 1).
+void operatorWithRights(std::initializer_list<int> functions)
+{
+    QString text(5000, QLatin1Char('0'));
+    for (int f : functions)
+        text[f * 7 + 1 - 1] = QLatin1Char('1');
+    LoginContext().UserID = QStringLiteral("00009");
+    LoginContext().RightsText = text;
+}
+
+TEST_F(EntryDialogsTest, PricesAnOperatorMayNotSeeReadAsDotsAndChooseAsZero)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> rights;
+        int row;         // unit list row 2 (the box)
+        QStringList masked;   // unit list columns shown as "..."
+        QStringList visible;  // and shown as prices
+    } cases[] = {
+        {"neither 521 nor 529", {}, 2, {"3", "4", "10", "24"}, {"15"}},
+        {"521 without 529", {521}, 2, {"10", "13", "17"}, {"3", "4", "14"}},
+    };
+    for (const Case& c : cases) {
+        operatorWithRights(c.rights);
+        QStringList masked, visible;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmSelectPrePrice*>(&d);
+            ASSERT_TRUE(f);
+            for (const QString& col : c.masked)
+                if (f->MainGrid->GetGridCell(col.toInt(), c.row) == QLatin1String("..."))
+                    masked << col;
+            for (const QString& col : c.visible)
+                if (f->MainGrid->GetGridCell(col.toInt(), c.row) != QLatin1String("..."))
+                    visible << col;
+            f->Btn_Cancel->click();
+        });
+        int unitNo = 0;
+        QString unitId, unitName, barcode;
+        double rate = 1, price = 0, retail = 0, cost = 0;
+        EXPECT_FALSE(SelectWareUnit(115, goods, QString(), unitNo, unitId, unitName, rate, price, retail, cost, barcode));
+        EXPECT_EQ(masked, c.masked) << c.name;
+        EXPECT_EQ(visible, c.visible) << c.name;
+    }
+    operatorWithRights({});
+    QString shown;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmSelectPrePrice*>(&d);
+        ASSERT_TRUE(f);
+        f->MainGrid->SetRow(8); // 最近进价
+        shown = f->MainGrid->Cells(2, 8);
+        f->Btn_OK->click();
+    });
+    SetSysOption(50, true);
+    double price = -1;
+    EXPECT_TRUE(SelectWarePrePrice(goods, warehouse, QStringLiteral("U1"), 0, price));
+    SetSysOption(50, false);
+    EXPECT_EQ(shown, QStringLiteral("..."));
+    EXPECT_DOUBLE_EQ(price, 0);
+    LoginContext().UserID = QStringLiteral("00000");
+}
+
+TEST_F(EntryDialogsTest, StockTakingCountsTheSerialsThatAreNotLost)
+{
+    QString text = serials({"C1", "", "0", "C2", "", "1", "C3", "", "0"});
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("盘点序列号录入"));
+        EXPECT_EQ(f->MainGrid->Cells(3, 2), QStringLiteral("报损"));
+        f->MainGrid->SetRow(3);
+        f->tbDelClick();                          // C3 is no longer there: lost
+        f->edtFrom->setText(QStringLiteral("C9")); // a new one: gained
+        f->edtFromEnter();
+        f->tbSelect->trigger();
+    });
+    int count = 0;
+    ASSERT_TRUE(InputCheckSerialNo(text, count));
+    EXPECT_EQ(count, 2); // C1 and C9; C2 stays lost
+    EXPECT_EQ(text, serials({"C1", "", "0", "C2", "", "1", "C3", "", "1", "C9", "", "2"}));
+}
+
 // ---- price and unit pickers
 
 TEST_F(EntryDialogsTest, PresetPricePickerHandsBackTheChosenPriceKind)
