@@ -266,6 +266,13 @@ public:
     void FillRowColorSize(int row);
     // Double-click in the colour (14) or colour/size (15) column; true when it was handled.
     bool ColorSizeCellPick(int designColumn, int row);
+    // Enter there: an empty cell as a double-click, else the picker searching the typed text.
+    bool ColorSizeCellEnter(int designColumn, int row, bool empty);
+    // Entering a row: the quantity of a merged row is not typed; the size columns it has open.
+    void ColorSizeEnterCell(int row);
+    // The next cell to fill after the positions: the colour, or the first size (colour) cell.
+    bool ColorSizeNextCell(int currentPosition);
+    bool pickColorOrSize(int designColumn, int row, QChar searchMode, const QString& text, bool shortcut);
     // The column a recalculation starts from: a left colour/size cell sums into the quantity.
     int ColorSizeEditedColumn(int designColumn, int row);
     // After the lines of a stored bill: their colour/size quantities and the columns.

@@ -6,6 +6,7 @@
 
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridModeConvert.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"
@@ -46,6 +47,18 @@ void TfrmBillSellBuy::FillRowColorSize(int row)
 
 bool TfrmBillSellBuy::ColorSizeCellPick(int designColumn, int row)
 {
+    return pickColorOrSize(designColumn, row, QChar(48), QString(), true);
+}
+
+bool TfrmBillSellBuy::ColorSizeCellEnter(int designColumn, int row, bool empty)
+{
+    if (empty)
+        return ColorSizeCellPick(designColumn, row);
+    return pickColorOrSize(designColumn, row, QChar(50), Cell(designColumn, row), false);
+}
+
+bool TfrmBillSellBuy::pickColorOrSize(int designColumn, int row, QChar searchMode, const QString& text, bool shortcut)
+{
     if (!IsColorSizeProfile() || !rowHasWare(row) || (designColumn != 14 && designColumn != 15))
         return false;
     if (designColumn == 14 && GridMode != 4)
@@ -68,15 +81,15 @@ bool TfrmBillSellBuy::ColorSizeCellPick(int designColumn, int row)
         CellText = name;
     };
     QString id, name;
-    const bool single = sizes ? ycb::GetSingleWareSize(r.SelfID, id, name) : ycb::GetSingleWareColor(r.SelfID, id, name);
-    if (single) {
+    if (shortcut && (sizes ? ycb::GetSingleWareSize(r.SelfID, id, name) : ycb::GetSingleWareColor(r.SelfID, id, name))) {
         take(row, id, name);
         NextEntryCell();
         return true;
     }
     ycb::TBaseArray picks;
-    if (!SelectBasic(sizes ? QLatin1Char('S') : QLatin1Char('L'), QChar(48), QString(), QString(), r.StockID, BillType,
-                     quint16(PickerOptions | 0x0027), picks, 0, r.SelfID)
+    const quint16 options = quint16(PickerOptions | (shortcut ? 0x0027 : 0x0025));
+    if (!SelectBasic(sizes ? QLatin1Char('S') : QLatin1Char('L'), searchMode, text, QString(), r.StockID, BillType,
+                     options, picks, 0, r.SelfID)
         || picks.isEmpty())
         return true;
     // Each further choice goes into a copy of the row below, while there is one.
@@ -94,6 +107,33 @@ bool TfrmBillSellBuy::ColorSizeCellPick(int designColumn, int row)
         take(at, picks[i].SelfID, picks[i].LongName);
     }
     NextEntryCell();
+    return true;
+}
+
+void TfrmBillSellBuy::ColorSizeEnterCell(int row)
+{
+    if (!IsColorSizeProfile())
+        return;
+    // The merged mode takes its quantity from the colour x size cells only.
+    const int qty = MainGrid->GetColByColIndex(sbcol::Qty);
+    if (qty >= 0 && GridMode == 1)
+        MainGrid->GridCol(qty)->EditReadOnly = true;
+    if (GridMode == 2 || GridMode == 3)
+        LockColorSizeColumns(MainGrid, BillRows, GridMode, row);
+}
+
+bool TfrmBillSellBuy::ColorSizeNextCell(int currentPosition)
+{
+    if (!IsColorSizeProfile())
+        return false;
+    int target = -1;
+    if (GridMode == 4)
+        target = MainGrid->GetColByColIndex(14);
+    else if ((GridMode == 2 || GridMode == 3) && ColorSizeBlockCount() > 0)
+        target = MainGrid->GetColByColIndex(ColorSizeColumn(1));
+    if (target < 0 || target <= currentPosition || MainGrid->GetColWidths(target) <= 0)
+        return false;
+    MainGrid->SetCol(target);
     return true;
 }
 

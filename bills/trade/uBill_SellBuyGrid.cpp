@@ -741,6 +741,7 @@ void TfrmBillSellBuy::NextEntryCell()
         if (cur < right)
             return;
     }
+    if (ColorSizeNextCell(cur)) return;
     const int qty = MainGrid->GetColByColIndex(sbcol::Qty);
     if (qty >= 0 && ColumnShown(sbcol::Qty) && qty > cur)
         MainGrid->SetCol(qty);
@@ -814,6 +815,7 @@ void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     if (MainGrid->EditorMode())
         MainGrid->UpdateText();
     const bool empty = Cell(col, row).trimmed().isEmpty();
+    if (ColorSizeCellEnter(col, row, empty)) { key = 0; return; }
     if (col == sbcol::Code) {
         if (empty)
             PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);
@@ -871,6 +873,7 @@ void TfrmBillSellBuy::MainGridSelectCell(int col, int row, bool& canSelect)
         const bool serialRow = rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
         MainGrid->GridCol(qtyPos)->EditReadOnly = serialRow;
     }
+    ColorSizeEnterCell(row);
     CurRow = row;
     CurCol = col;
     CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
