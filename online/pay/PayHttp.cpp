@@ -42,7 +42,8 @@ THttpReply PostHttp(const THttpPost& post)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = reply->readAll();
+    if (reply->isOpen())
+        out.body = reply->readAll();
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const auto err = reply->error();
     if (err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError) {
