@@ -346,6 +346,7 @@ void TfrmBillSellBuy::buildControls()
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
     buildProcessControls();
     buildPromotionControls();
+    buildEntryControls();
 
     if (!MainGrid)
         MainGrid = new TStringExGrid(this);

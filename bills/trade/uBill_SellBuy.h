@@ -258,6 +258,10 @@ public:
     // Stock of a row's goods in a warehouse and position (a batch when the number is above 0),
     // in the row's unit.
     double RowStockQuantity(int row, const QString& stockId, const QString& positionId, int wareNumber) const;
+    // "商品序列号" (F5) in the grid's pop-up menu.
+    void buildEntryControls();
+    void GridPopupMenuPopup();
+    QAction* mnOrderNo = nullptr;
 
     // colour/size (apparel profiles only; elsewhere each does nothing)
     // The grid mode of the bill type and N; the block sits after column 61.

@@ -28,6 +28,7 @@
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 #include <cmath>
 
 using namespace ycb::bills;
@@ -665,6 +666,27 @@ void TfrmBillSellBuy::PickRowUnit()
     SetCell(sbcol::VirtualQty, row, RoundByKindText(dkQuantity, stock));
     SumBillTotals(MainGrid, BillRows);
     CellText = unitName;
+}
+
+void TfrmBillSellBuy::buildEntryControls()
+{
+    mnOrderNo = new QAction(QStringLiteral("商品序列号"), this);
+    mnOrderNo->setObjectName(QStringLiteral("mnOrderNo"));
+    mnOrderNo->setShortcut(QKeySequence(Qt::Key_F5));
+    mnOrderNo->setShortcutContext(Qt::WidgetShortcut);
+    connect(mnOrderNo, &QAction::triggered, this, [this] { mnOrderNoClick(); });
+    if (GridPopupMenu) {
+        GridPopupMenu->addAction(mnOrderNo);
+        connect(GridPopupMenu, &QMenu::aboutToShow, this, [this] { GridPopupMenuPopup(); });
+    }
+    if (MainGrid)
+        MainGrid->addAction(mnOrderNo);
+}
+
+void TfrmBillSellBuy::GridPopupMenuPopup()
+{
+    mnOrderNo->setVisible(ycb::GetSerialNoMode(BillType) != 4);
+    mnOrderNo->setEnabled(rowHasWare(MainGrid->Row()));
 }
 
 void TfrmBillSellBuy::mnOrderNoClick()

@@ -176,6 +176,15 @@ TEST_F(SellBuyEntryTest, SerialWareTakesItsSerialsFromStockAndItsQuantityFromThe
     EXPECT_TRUE(SerialNoExists(row.SerialText, QStringLiteral("SN-2")));
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Qty, 1)), 2);
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), 100);
+    // The pop-up item offers the same dialog on a row with a ware only.
+    ASSERT_TRUE(f->mnOrderNo);
+    f->MainGrid->SetRow(2);
+    f->GridPopupMenuPopup();
+    EXPECT_TRUE(f->mnOrderNo->isVisible());
+    EXPECT_FALSE(f->mnOrderNo->isEnabled());
+    f->MainGrid->SetRow(1);
+    f->GridPopupMenuPopup();
+    EXPECT_TRUE(f->mnOrderNo->isEnabled());
 }
 
 } // namespace
