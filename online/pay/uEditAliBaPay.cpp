@@ -130,8 +130,7 @@ bool TfrmEditAliBaPay::post(const QString& method, const TPayParams& biz, QJsonO
     const QJsonDocument doc = QJsonDocument::fromJson(replyText(reply).toUtf8());
     const QString member = QString(method).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral("_response");
     if (!doc.isObject() || !doc.object().value(member).isObject()) {
-        if (!doc.isObject())
-            PayError(QStringLiteral("支付网关的应答无法识别！"));
+        PayError(QStringLiteral("支付网关的应答无法识别！"));
         return false;
     }
     response = doc.object().value(member).toObject();

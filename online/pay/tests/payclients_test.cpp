@@ -168,6 +168,8 @@ TEST_F(AliPayTest, GatewayAnswersDecideThePayment)
          QStringLiteral("无法识别")},
         {"server error", FakeAnswer{502, "", "text/plain"}, false, QStringLiteral("正在支付中...."),
          QStringLiteral("HTTP 502")},
+        {"another method's answer", json(R"({"alipay_trade_query_response":{"code":"10000"}})"), false,
+         QStringLiteral("正在支付中...."), QStringLiteral("无法识别")},
         {"timeout", std::nullopt, false, QStringLiteral("正在支付中...."), kTimeoutText},
     };
     for (const Case& c : cases) {
