@@ -121,6 +121,7 @@ void redReverseBill(Call& c)
         throw MethodError("the account set is busy");
     try {
         o = redReverse(db, billId, user);
+        if (const int undone = o.code >= 0 ? undoSourceLinks(db.handle(), billId) : 0; undone < 0) o = Outcome::fail(undone);
     } catch (const std::exception& e) {
         logLine(QStringLiteral("reversal of bill %1 failed: %2").arg(billId).arg(QString::fromUtf8(e.what())));
         o = Outcome::fail(-109);

@@ -161,6 +161,9 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
 // positions 43-45, source positions 46-48) and marks orders delivered in full; inside the post.
 // 0, -58 beyond an order with option 57, -2 on a database failure.
 int applySourceLinks(sqlite3* h, const Stage& stage);
+// The reversal of posted bill `billId` gives back what its lines took of their sources; -101
+// when later bills took over its own lines, -2 on a database failure.
+int undoSourceLinks(sqlite3* h, qint64 billId);
 
 // colour/size: writes the staged colour/size rows into the colour/size table of the bill's line
 // table, inside the post. 0; -140 when a line's rows do not sum to its base quantity; -2 on a

@@ -1,12 +1,13 @@
 // Links of posted lines to the lines they were taken from: an order line or an earlier posted
 // line named by a line's order or source positions delivers that much, so its ToQuantity grows
-// and the source picker offers only what is still open.
+// and the source picker offers only what is still open; a red reversal gives it back.
 #include "server/posting/Posting.h"
 
 #include "server/store/Db.h"
 
 #include <QSet>
 #include <cmath>
+#include <vector>
 #include <sqlite3.h>
 
 namespace server::bills {
@@ -108,6 +109,67 @@ int applySourceLinks(sqlite3* h, const Stage& stage)
         over.bind(1, id);
         over.step();
         if (!over.error().isEmpty())
+            return -2;
+    }
+    return 0;
+}
+
+int undoSourceLinks(sqlite3* h, qint64 billId)
+{
+    static const QStringList posted{QStringLiteral("AAAAABB"), QStringLiteral("AAAAAAP"), QStringLiteral("AAAAAAT")};
+    struct Taken {
+        int orderType, sourceType;
+        qint64 orderDetail, sourceDetail;
+        double base;
+    };
+    std::vector<Taken> taken;
+    for (const QString& t : posted) {
+        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT ABS(IFNULL(ToQuantity, 0)), ABS(Quantity), UnitRate, OrderBillType, "
+                                                      "OrderDetailID, SourceBillType, SourceDetailID FROM %1 "
+                                                      "WHERE BillID = ? AND IFNULL(WareID, '') <> ''")
+                                           .arg(t));
+        q.bind(1, billId);
+        while (q.step()) {
+            // A line later bills took over cannot be undone under them.
+            if (q.real(0) > 1e-7) {
+                q.reset();
+                return -101;
+            }
+            const double rate = std::fabs(q.real(2)) < 1e-12 ? 1.0 : std::fabs(q.real(2));
+            taken.push_back({int(q.integer(3)), int(q.integer(5)), q.integer(4), q.integer(6), q.real(1) * rate});
+        }
+        q.reset();
+    }
+    const Decimals dec = Decimals::read(h);
+    QSet<qint64> orders;
+    for (const Taken& t : taken) {
+        const std::pair<int, qint64> links[2] = {{t.orderType, t.orderDetail}, {t.sourceType, t.sourceDetail}};
+        qint64 done = 0;
+        for (const auto& [type, detailId] : links) {
+            if (detailId <= 0 || detailId == done)
+                continue;
+            done = detailId;
+            SourceLine src;
+            if (!findSourceLine(h, type, detailId, &src))
+                continue;
+            const double delta = roundTo(t.base / src.unitRate, dec.qty);
+            store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE %1 SET ToQuantity = MAX(0, ROUND(ABS(IFNULL(ToQuantity, 0)) - ?, %2)) "
+                                                           "WHERE BillDetailID = ?")
+                                                .arg(src.table)
+                                                .arg(dec.qty));
+            up.bindAll({delta, detailId});
+            up.step();
+            if (!up.error().isEmpty())
+                return -2;
+            if (src.table == QLatin1String("AAAAAAX"))
+                orders.insert(src.billId);
+        }
+    }
+    for (qint64 id : orders) {
+        store::Stmt& open = cachedStmt(h, QStringLiteral("UPDATE AAAAABJ SET OrderOver = 0 WHERE BillID = ?"));
+        open.bind(1, id);
+        open.step();
+        if (!open.error().isEmpty())
             return -2;
     }
     return 0;

@@ -91,6 +91,12 @@ protected:
         return seen;
     }
 
+    // 1037, the red reversal of a posted bill; its result code.
+    int reverse(qint64 billId)
+    {
+        return ResultCode(CallServer(1037, {GetUserID(), GetCompanyID(), billId, QString(), QString(), QString(), QString(), 0}));
+    }
+
     void post(TfrmBillSellBuy& f)
     {
         ScopedMessageAnswers answers;
@@ -248,6 +254,45 @@ TEST_F(SellBuyImportTest, DeliveryBeyondTheOrderIsRefusedWithOption57)
     type(*f, 1, sbcol::Qty, QStringLiteral("2"));
     post(*f);
     EXPECT_DOUBLE_EQ(delivered(order, 0), 2);
+}
+
+TEST_F(SellBuyImportTest, RedReversalGivesTheDeliveredQuantityBackToTheOrder)
+{
+    const qint64 order = storeOrder(111, supplier, QStringLiteral("JHD-4"), {{0, 5, 5}});
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    importThrough(*f, 103);
+    post(*f);
+    ASSERT_DOUBLE_EQ(delivered(order, 0), 5);
+    ASSERT_EQ(one(QStringLiteral("SELECT OrderOver FROM AAAAABJ WHERE BillID = %1").arg(order)).toInt(), 1);
+    const qint64 receipt = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toLongLong();
+    EXPECT_EQ(reverse(receipt), 0);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT OrderOver FROM AAAAABJ WHERE BillID = %1").arg(order)).toInt(), 0);
+    header(*f, QStringLiteral("S01"));
+    EXPECT_EQ(importThrough(*f, 103).lines, QStringList{goodsCode(0) + QStringLiteral(":5")});
+}
+
+TEST_F(SellBuyImportTest, ReceiptWhoseLinesWereReturnedCannotBeReversed)
+{
+    // Negative stock allowed, so that only the link refuses the reversal.
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 83"));
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("5"));
+    post(*f);
+    const qint64 receipt = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toLongLong();
+    TfrmBillSellBuy* r = open(113);
+    ASSERT_TRUE(r);
+    header(*r, QStringLiteral("S01"));
+    importThrough(*r, 201);
+    type(*r, 1, sbcol::Qty, QStringLiteral("3"));
+    post(*r);
+    EXPECT_EQ(reverse(receipt), -101);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ToQuantity FROM AAAAAAP WHERE BillID = %1").arg(receipt)).toDouble(), 3);
+    EXPECT_EQ(one(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = %1").arg(receipt)).toString(), QStringLiteral("F"));
 }
 
 TEST_F(SellBuyImportTest, ViewOnlyBillImportsNothing)
