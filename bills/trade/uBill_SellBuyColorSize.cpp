@@ -11,6 +11,8 @@
 #include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"
 #include "core/lookup/WareLookups.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 
@@ -163,8 +165,31 @@ void TfrmBillSellBuy::LoadColorSizeRows(int billId)
             LoadWareColorSizeIds(GridMode, MainGrid, r.SelfID, row);
     }
     const QString tag = ycb::GetBillTableTag(QString(BillState), BillType);
-    LoadBillColorSizes(GridMode, billId, tag, 0, 1001, 1, BillRows, MainGrid);
-    RefreshColorSizeColumns(MainGrid, BillRows, GridMode, 0, 1);
+    // A bill stored in another grid mode is read as merged rows and shown in this window's mode:
+    // a line of one mode need not fit a row of another.
+    int stored = GridMode;
+    TClientDataSet master;
+    if (PrepareSQLInto(master, QStringLiteral("SELECT SizeGridMode FROM AAAAABG WHERE BillID = %1").arg(billId)) >= 0
+        && master.Active() && !master.IsEmpty()) {
+        master.First();
+        stored = std::max(1, int(master.FieldByName(QStringLiteral("SizeGridMode")).AsInteger()));
+    }
+    if (stored == GridMode) {
+        LoadBillColorSizes(GridMode, billId, tag, 0, 1001, 1, BillRows, MainGrid);
+        RefreshColorSizeColumns(MainGrid, BillRows, GridMode, 0, 1);
+        return;
+    }
+    LoadBillColorSizes(1, billId, tag, 0, 1001, 1, BillRows, MainGrid);
+    if (GridMode != 1) {
+        const bool suspended = SuspendRecalc;
+        ConvertBillGridMode(*this, BillType, GridMode, 1);
+        SuspendRecalc = suspended;
+        for (int row = 1; row < MainGrid->RowCount(); ++row) {
+            MainGrid->SetCells(0, row, QString::number(row));
+            if (rowHasWare(row))
+                readCellsIntoRow(row);
+        }
+    }
 }
 
 void TfrmBillSellBuy::ChangeColorSizeGridMode(int newMode)

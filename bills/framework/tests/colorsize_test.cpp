@@ -214,4 +214,41 @@ TEST_F(ColorSizeServer, SavesSendNothingOutsideTheApparelProfiles)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAS")).toInt(), 0);
 }
 
+TEST_F(ColorSizeServer, OpeningStockCellsAreStoredAndReadBackIntoTheWaresMatrix)
+{
+    AppInfo().IndustryCode = QStringLiteral("FZ");
+    const QString red = insert(QStringLiteral("AAAAACC"), {{"CodeName", "01"}, {"LongName", "红"}});
+    const QString blue = insert(QStringLiteral("AAAAACC"), {{"CodeName", "02"}, {"LongName", "蓝"}});
+    const QString s = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "S"}, {"LongName", "S"}});
+    const QString m = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "M"}, {"LongName", "M"}});
+    const QString ware = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "A"}, {"LongName", "衬衫"}});
+    const QString stock = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
+    db->exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', 1), ('%1', '%3', 2);"
+                            "INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('%1', '%4', 1), ('%1', '%5', 2);"
+                            "INSERT INTO AAAAAFB(WareID, StockID, Quantity) VALUES('%1', '%6', 5);")
+                 .arg(ware, red, blue, s, m, stock));
+    const int record = scalar(QStringLiteral("SELECT MAX(IndexID) FROM AAAAAFB")).toInt();
+
+    ColorSizeMatrix cells(2, 2);
+    cells.at(0, 1) = {red, m, {}, {}, 2};
+    cells.at(1, 0) = {blue, s, {}, {}, 3};
+    EXPECT_EQ(SaveStockColorSizes(QLatin1Char('W'), record, &cells), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFC WHERE IndexID = %1").arg(record)).toInt(), 2);
+    // A record that does not exist is refused.
+    EXPECT_LT(SaveStockColorSizes(QLatin1Char('W'), record + 1, &cells), 0);
+
+    std::shared_ptr<ColorSizeMatrix> loaded;
+    LoadStockColorSizes(QLatin1Char('W'), stock, QString(), loaded, ware);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->colors, 2);
+    EXPECT_EQ(loaded->sizes, 2);
+    EXPECT_DOUBLE_EQ(loaded->at(0, 1).Quantity, 2);
+    EXPECT_EQ(loaded->at(0, 1).ColorName, QStringLiteral("红"));
+    EXPECT_DOUBLE_EQ(loaded->at(1, 0).Quantity, 3);
+    EXPECT_DOUBLE_EQ(SumColorSizeCells(loaded.get()), 5);
+    // Another warehouse has none of them.
+    LoadStockColorSizes(QLatin1Char('W'), QStringLiteral("other"), QString(), loaded, ware);
+    EXPECT_DOUBLE_EQ(SumColorSizeCells(loaded.get()), 0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/login/AppInfo.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "controls/grid/GridCol.h"
+#include "core/login/Settings.h"
 #include "core/server/ClientDataSet.h"
 
 using namespace tradetest;
@@ -199,6 +200,29 @@ TEST_F(SellBuyColorSizeTest, ModeConversionKeepsTheQuantities)
     f->tbSave->trigger();
     ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cells(QStringLiteral("AAAAABC")), (QStringList{"0=2", "2=3"}));
+}
+
+TEST_F(SellBuyColorSizeTest, BillStoredWithSizesAcrossOpensInTheMergedModeOfTheWorkstation)
+{
+    TfrmBillSellBuy* f = sale(QStringLiteral("2"), QStringLiteral("3"));
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const int id = f->BillID;
+    WriteClientIni(QStringLiteral("GridSizeColorMode_115"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+
+    TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    ASSERT_EQ(g->GridMode, 1);
+    EXPECT_EQ(g->MainGrid->ColCount(), kBillLogicalColumns);
+    const ColorSizeMatrix* m = g->BillRows[1].SizeColorCells.get();
+    ASSERT_TRUE(m);
+    EXPECT_DOUBLE_EQ(m->at(0, 0).Quantity, 2);
+    EXPECT_DOUBLE_EQ(m->at(0, 2).Quantity, 3);
+    EXPECT_EQ(g->Cell(sbcol::Qty, 1), QStringLiteral("5"));
+    // Stored again from the merged mode, the same cells.
+    ASSERT_TRUE(g->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cells(QStringLiteral("AAAAAAS")), (QStringList{"0=2", "2=3"}));
 }
 
 TEST_F(SellBuyColorSizeTest, OutsideTheApparelProfilesNothingOfItIsThere)
