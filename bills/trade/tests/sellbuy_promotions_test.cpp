@@ -134,7 +134,9 @@ TEST_F(SellBuyPromotionsTest, PromotionTwiceLeavesOneSetAndSkipsSpecialPricesAnd
     goodsRow(*f, 2, goodsCode(1), QStringLiteral("3"), QStringLiteral("10"));
     goodsRow(*f, 3, goodsCode(2), QStringLiteral("1"), QStringLiteral("6"));
     f->MainGrid->SetRow(3);
-    f->mnSetupGiveClick();
+    f->MainGrid->SetColByColIndex(sbcol::Qty);
+    QTest::keyClick(f->MainGrid, Qt::Key_F4); // 设置为赠品, not the member card of the form's F4
+    EXPECT_EQ(f->MainGrid->GetCurColIndex(), sbcol::Qty);
     EXPECT_DOUBLE_EQ(num(*f, sbcol::Price, 3), 0);
     EXPECT_DOUBLE_EQ(num(*f, sbcol::TaxAmount, 3), 0);
     EXPECT_EQ(f->BillRows[3].GiftFlag, 1);
