@@ -73,7 +73,7 @@ enum : int {
     hoBillId = 18, hoBillType = 19, hoDetailId = 20, hoPosition = 21, hoReferRate = 22, hoReferQty = 23,
     hoCostingMode = 24, hoWareNumber = 25, hoFigures = 26, hoUnitNo = 32, hoUnitId = 33, hoUnitName = 34,
     hoUnitRate = 35, hoCouponNo = 36, hoCouponSum = 37, hoTicketQty = 38, hoTicketPrice = 39, hoTicketSum = 40,
-    hoTicketDiff = 41, hoNoDiscount = 42, hoRetail = 43
+    hoTicketDiff = 41, hoRetail = 43
 };
 
 } // namespace
@@ -349,7 +349,8 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
             put(32, src(hoTicketPrice));
             put(33, src(hoTicketSum));
             put(34, src(hoTicketDiff));
-            r.NoDiscountMark = src(hoNoDiscount).toInt();
+            // Column 42 of the picker's rows holds the line's PromoteID, not a discount mark: the
+            // row keeps its own mark.
             put(35, src(hoRetail));
             if (auxShown && r.UnitRate > 1)
                 put(16, RoundByKindText(dkQuantity, ParseFloat(quantity) / r.UnitRate));
