@@ -1,11 +1,15 @@
 #include "bills/framework/BillPrintData.h"
 
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillGridModeConvert.h"
 #include "bills/framework/BillRow.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintTypes.h"
 #include "core/login/AppInfo.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
@@ -231,6 +235,100 @@ std::unique_ptr<TPrintTable> BuildBarcodeLabelData(const TStringExGrid& grid, co
                 // The goods do not change between the labels of one line: no query per piece.
                 for (int f : wareFields)
                     t->SetValue(rec, f, t->Value(rec - j, f));
+            }
+        }
+    }
+    return t;
+}
+
+std::unique_ptr<TPrintTable> BuildColorSizeLabelData(const TStringExGrid& grid, const BillRows& rows, int gridMode)
+{
+    auto t = std::make_unique<TPrintTable>();
+    addFields(*t, {{"商品名称", 100}, {"商品条码", 100}, {"商品编号", 60}, {"规格", 120}, {"型号", 120}, {"品牌", 60},
+                   {"产地", 100}, {"单位", 50}, {"生产日期", 50}});
+    const QString c51 = captionOf(grid, 51), c52 = captionOf(grid, 52), c53 = captionOf(grid, 53);
+    t->AddField(c51, FT::Text, 20);
+    t->AddField(c52, FT::Text, 20);
+    t->AddField(c53, FT::Text, 50);
+    addFields(*t, {{"抽样日期", 50}, {"签发日期", 50}, {"批号", 50}, {"颜色", 50}, {"尺码", 50}});
+    addFloats(*t, {"数量", "单价", "折扣", "折后单价", "税率", "含税单价", "零售价", "预设售价1", "预设售价2", "预设售价3",
+                   "预设售价4", "预设售价5", "预设售价6"});
+    addFields(*t, {{"备注", 255}});
+    for (int i = 1; i <= 10; ++i)
+        t->AddField(QStringLiteral("自定义%1").arg(i), FT::Text, 100);
+
+    const struct {
+        const char* field;
+        int column;
+    } texts[] = {{"商品名称", 2}, {"商品编号", 1}, {"规格", 7},      {"型号", 8},      {"品牌", 9},  {"产地", 10},
+                 {"单位", 11},   {"生产日期", 12}, {"抽样日期", 54}, {"签发日期", 55}, {"批号", 13}, {"备注", 45}},
+      floats[] = {{"数量", 17}, {"单价", 20}, {"折扣", 22}, {"折后单价", 23}, {"税率", 25}, {"含税单价", 27}, {"零售价", 35}};
+    // One record as every mode fills it, then the goods values; the copies of one colour and
+    // size take the first one's goods values instead of asking again.
+    const auto append = [&](int r, const QString& ware, const QString& barcode, const QString& color, const QString& size,
+                            int count) {
+        int first = -1;
+        for (int n = 0; n < count; ++n) {
+            const int rec = t->AppendRecord();
+            for (const auto& f : texts)
+                t->SetValue(rec, QString::fromUtf8(f.field), cellOf(grid, f.column, r));
+            t->SetValue(rec, c51, cellOf(grid, 51, r));
+            t->SetValue(rec, c52, cellOf(grid, 52, r));
+            t->SetValue(rec, c53, cellOf(grid, 53, r));
+            for (const auto& f : floats)
+                t->SetValue(rec, QString::fromUtf8(f.field), money(ParseFloat(cellOf(grid, f.column, r))));
+            t->SetValue(rec, QStringLiteral("商品条码"), barcode);
+            t->SetValue(rec, QStringLiteral("颜色"), color);
+            t->SetValue(rec, QStringLiteral("尺码"), size);
+            if (first < 0) {
+                first = rec;
+                FillLabelWareFields(*t, rec, ware);
+            } else {
+                for (const char* f : {"零售价", "预设售价1", "预设售价2", "预设售价3", "预设售价4", "预设售价5", "预设售价6",
+                                      "自定义1", "自定义2", "自定义3", "自定义4", "自定义5", "自定义6", "自定义7", "自定义8",
+                                      "自定义9", "自定义10"})
+                    t->SetValue(rec, QString::fromUtf8(f), t->Value(first, QString::fromUtf8(f)));
+            }
+        }
+    };
+
+    for (int r = 1; r < grid.RowCount() && size_t(r) < rows.size(); ++r) {
+        const BillRow& row = rows[size_t(r)];
+        if (!row.isUsed() || row.SelfID.isEmpty())
+            continue;
+        if (gridMode == 1 || gridMode == 4) {
+            if (!row.SizeColorCells)
+                continue;
+            for (const ColorSizeCell& cell : row.SizeColorCells->cells) {
+                if (cell.Quantity == 0)
+                    continue;
+                const QString color = gridMode == 4 ? cellOf(grid, 14, r) : GetLongNameByID(QStringLiteral("AAAAACC"), cell.ColorID);
+                const QString size = gridMode == 4 ? cellOf(grid, 15, r) : GetLongNameByID(QStringLiteral("AAAAAEC"), cell.SizeID);
+                append(r, row.SelfID, GetColorSizeBarcode(row.SelfID, cell.ColorID, cell.SizeID), color, size,
+                       int(std::trunc(std::fabs(cell.Quantity))));
+            }
+        } else if (gridMode == 2 || gridMode == 3) {
+            const int n = ColorSizeBlockCount();
+            if (n <= 0)
+                continue;
+            std::unique_ptr<TClientDataSet> list(gridMode == 2 ? LoadWareSizes(row.SelfID) : LoadWareColors(row.SelfID));
+            const int listed = list && list->Active() ? list->RecordCount() : 0;
+            for (int j = 1; j <= n; ++j) {
+                const int pos = grid.GetColByColIndex(ColorSizeColumn(j));
+                const int count = pos >= 0 ? ParseInt(grid.GetCells(pos, r).trimmed()) : 0;
+                if (count <= 0)
+                    continue;
+                QString id, name;
+                if (j <= listed) {
+                    list->SetRecNo(j);
+                    id = list->FieldByName(QStringLiteral("SelfID")).AsString();
+                    name = list->FieldByName(QStringLiteral("LongName")).AsString();
+                }
+                const QString fixed = cellOf(grid, 15, r);
+                if (gridMode == 2)
+                    append(r, row.SelfID, GetColorSizeBarcode(row.SelfID, row.ColorID, id), fixed, name, count);
+                else
+                    append(r, row.SelfID, GetColorSizeBarcode(row.SelfID, id, row.SizeID), name, fixed, count);
             }
         }
     }

@@ -23,6 +23,11 @@ std::unique_ptr<TPrintTable> BuildMergedPrintData(const TStringExGrid& grid, con
 // from the goods record; the nine drug fields in the pharmacy profile "YY".
 std::unique_ptr<TPrintTable> BuildBarcodeLabelData(const TStringExGrid& grid, const BillRows& rows);
 
+// Labels of the apparel profiles by grid mode: one per piece of every colour and size (modes 1
+// and 4 from the row's colour x size matrix, modes 2 and 3 from the whole numbers of the size or
+// colour columns), each with its colour/size barcode, colour and size.
+std::unique_ptr<TPrintTable> BuildColorSizeLabelData(const TStringExGrid& grid, const BillRows& rows, int gridMode);
+
 // The goods values of a label record (`record` of `table`); a failed query changes nothing.
 void FillLabelWareFields(TPrintTable& table, int record, const QString& wareId);
 void FillBarcodeLabelWareFields(TPrintTable& table, int record, const QString& wareId);

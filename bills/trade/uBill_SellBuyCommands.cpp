@@ -552,7 +552,10 @@ bool TfrmBillSellBuy::pmBarCodeBeforePrint()
     PrintTables.clear();
     PrintPopupMenu->PrintDataSets.clear();
     pmBarCode->PrintDataSets.clear();
-    PrintTables.emplace_back(BuildBarcodeLabelData(*MainGrid, BillRows));
+    const QString industry = AppInfo().IndustryCode;
+    const bool apparel = industry == QLatin1String("FZ") || industry == QLatin1String("MY");
+    PrintTables.emplace_back(apparel ? BuildColorSizeLabelData(*MainGrid, BillRows, GridMode)
+                                     : BuildBarcodeLabelData(*MainGrid, BillRows));
     pmBarCode->PrintDataSets.push_back({PrintTables.back().get(), QStringLiteral("打印条码")});
     return true;
 }

@@ -1,6 +1,7 @@
 // The trading bill window's process commands against an in-process server: the receipt process
 // of a posted sale, the golden-tax export file byte for byte, the save before printing, the
 // default tax-rate picker and the barcode label data.
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillPrintData.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "bills/trade/uBillProgress.h"
@@ -462,6 +463,29 @@ TEST_F(SellBuyProcessTest, BarcodeLabelsArePiecesWithTheirSerialsAndTheGoodsPric
     }
     EXPECT_DOUBLE_EQ(t.Value(0, QStringLiteral("数量")).toDouble(), 2.7);
     EXPECT_EQ(t.FieldIndex(QStringLiteral("商品种类")), -1); // drug fields only in the pharmacy profile
+}
+
+TEST_F(SellBuyProcessTest, ColourSizeLabelsArePiecesOfEveryColourAndSize)
+{
+    const QString red = insert(QStringLiteral("AAAAACC"), {{"CodeName", "R"}, {"LongName", "红色"}});
+    const QString blue = insert(QStringLiteral("AAAAACC"), {{"CodeName", "B"}, {"LongName", "蓝色"}});
+    const QString small = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "S"}, {"LongName", "小号"}});
+    exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 66 WHERE SelfID = '%1'").arg(goods[0]));
+    TfrmBillSellBuy* f = open(112);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+    auto matrix = std::make_shared<ycb::bills::ColorSizeMatrix>(2, 1);
+    matrix->at(0, 0) = {red, small, QString(), QString(), 2};
+    matrix->at(1, 0) = {blue, small, QString(), QString(), 0.5}; // less than a piece: no label
+    f->BillRows[1].SizeColorCells = matrix;
+    const auto t = ycb::bills::BuildColorSizeLabelData(*f->MainGrid, f->BillRows, 1);
+    ASSERT_EQ(t->RecordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(t->Value(r, QStringLiteral("商品名称")).toString(), QStringLiteral("机油滤清器"));
+        EXPECT_EQ(t->Value(r, QStringLiteral("颜色")).toString(), QStringLiteral("红色"));
+        EXPECT_EQ(t->Value(r, QStringLiteral("尺码")).toString(), QStringLiteral("小号"));
+        EXPECT_DOUBLE_EQ(t->Value(r, QStringLiteral("零售价")).toDouble(), 66);
+    }
 }
 
 TEST_F(SellBuyProcessTest, MergedPrintDataSumsTheLinesOfOneKeyAndUnit)
