@@ -412,7 +412,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
             if (orientation == 1010) {
                 AccountID = source.FieldByName(QStringLiteral("AccountID")).AsString();
                 if (TExEdit* e = editNamed("Account_edit"))
-                    e->setText(ycb::GetLongNameByID(QStringLiteral("AAAAAAC"), AccountID));
+                    e->setText(ycb::GetLongNameByID(QStringLiteral("AAAAAMF()"), AccountID));
                 if (TExEdit* e = editNamed("Money_edit"))
                     e->setText(RoundByKindText(dkAmount, sum));
                 MultiPay = false;
