@@ -324,6 +324,7 @@ private:
     void readCellsIntoRow(int row);
     // promos
     void deletePromotionRow(int row);
+    void takeRowBatch();
 
     QHash<QWidget*, QString> m_enterText;
     bool m_closing = false;

@@ -4,6 +4,7 @@
 #include "bills/trade/uBill_SellBuy.h"
 
 #include "bills/framework/BillRowOps.h"
+#include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -121,6 +122,13 @@ void TfrmBillSellBuy::deletePromotionRow(int row)
         extra(row + int(i)) = below[i];
 }
 
+// A gift leaving stock draws on a stock batch like any other outgoing row.
+void TfrmBillSellBuy::takeRowBatch()
+{
+    if (ycb::bills::IsBillTypeInGroup(BillType, 1))
+        PickRowBatch();
+}
+
 void TfrmBillSellBuy::AddPromotionGifts()
 {
     ensureRows();
@@ -168,6 +176,7 @@ void TfrmBillSellBuy::AddPromotionGifts()
         w.UnitRowNumber = r.UnitNo;
         if (!AddWareToBill(MainGrid, BillRows, wares, gift, true, true, false, 0, QString(), false))
             break; // the grid is full
+        takeRowBatch();
     }
     SuspendRecalc = suspended;
     SumBillTotals(MainGrid, BillRows);
@@ -218,6 +227,7 @@ void TfrmBillSellBuy::AddCardFreeItems()
         if (!AddWareToBill(MainGrid, BillRows, wares, 1, true, true, true, it.count, QString(), false))
             break;
         extra(CurRow).IsCardFreeWare = kCardFreeMark + it.count;
+        takeRowBatch();
     }
     SumBillTotals(MainGrid, BillRows);
 }
