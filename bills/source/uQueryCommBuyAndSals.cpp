@@ -570,7 +570,7 @@ void TfrmQueryCommBuyAndSals::showEvent(QShowEvent* event)
     MainGrid->LoadColCustom();
 }
 
-void TfrmQueryCommBuyAndSals::closeEvent(QCloseEvent* event)
+void TfrmQueryCommBuyAndSals::done(int result)
 {
     QString keys[4];
     iniKeys(SourceKind, keys);
@@ -579,7 +579,8 @@ void TfrmQueryCommBuyAndSals::closeEvent(QCloseEvent* event)
     WriteClientIni(keys[1], QString::number(y()), section);
     WriteClientIni(keys[2], QString::number(width()), section);
     WriteClientIni(keys[3], QString::number(height()), section);
-    TfrmBaseEditForm::closeEvent(event);
+    MainGrid->SaveColCustom();
+    TfrmBaseEditForm::done(result);
 }
 
 bool SelectSourceWares(int rightNumber, const QString& billIds, const QString& kind, TStringExGrid& handOver,

@@ -79,7 +79,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Every way out (confirm, Esc, 退出, the close button) keeps the window's place.
+    void done(int result) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -21,6 +21,9 @@ class SourcePickerTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
+        // The picker keeps its place and grid layout in the workstation folder.
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0051"), QStringLiteral("贸易")));
         InstallMessageForms();
         stock = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
@@ -29,7 +32,14 @@ protected:
         oil = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P001"}, {"LongName", "机油滤清器"}});
         pads = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P002"}, {"LongName", "刹车片"}});
     }
-    void TearDown() override { stopClient(); }
+    void TearDown() override
+    {
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
 
     QString insert(const QString& table, const QVariantMap& values)
     {
@@ -79,6 +89,7 @@ protected:
         return n;
     }
 
+    QByteArray savedHome;
     QString stock, partnerA, partnerB, oil, pads;
 };
 
