@@ -189,6 +189,16 @@ TEST_F(SellBuyColorSizeTest, ModeConversionKeepsTheQuantities)
     EXPECT_EQ(f->Cell(15, 2), QStringLiteral("L"));
     EXPECT_EQ(f->Cell(sbcol::Qty, 2), QStringLiteral("3"));
 
+    // Colours across: a row per size, the colour's cell holding its quantity.
+    f->ChangeColorSizeGridMode(3);
+    ASSERT_EQ(used(), 2);
+    ASSERT_EQ(ColorSizeBlockCount(), 1);
+    EXPECT_EQ(f->Cell(15, 1), QStringLiteral("S"));
+    EXPECT_EQ(f->MainGrid->GetGridCell(ColorSizeColumn(1), 1), QStringLiteral("2"));
+    EXPECT_EQ(f->Cell(15, 2), QStringLiteral("L"));
+    EXPECT_EQ(f->MainGrid->GetGridCell(ColorSizeColumn(1), 2), QStringLiteral("3"));
+    EXPECT_EQ(f->Cell(sbcol::Qty, 2), QStringLiteral("3"));
+
     // Back to sizes across, through the merged mode.
     f->ChangeColorSizeGridMode(2);
     ASSERT_EQ(used(), 1);
