@@ -301,7 +301,8 @@ void deleteBillLines(Call& c)
             requireRight(c, 558, 1);
     }
     // The lines' colour/size cells go with them.
-    store::Stmt cells(db.handle(), QStringLiteral("DELETE FROM AAAAAAS WHERE BillID = ?"));
+    const QString cellTable = table == QLatin1String("AAAAAAX") ? QStringLiteral("AAAAAAY") : QStringLiteral("AAAAAAS");
+    store::Stmt cells(db.handle(), QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(cellTable));
     cells.bind(1, billId);
     cells.step();
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"));

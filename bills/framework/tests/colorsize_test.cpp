@@ -2,6 +2,7 @@
 // wares on the bill, the columns a row may fill, the sums, and the profile gate of the saves.
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillGridModeConvert.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/AppInfo.h"
@@ -249,6 +250,42 @@ TEST_F(ColorSizeServer, OpeningStockCellsAreStoredAndReadBackIntoTheWaresMatrix)
     // Another warehouse has none of them.
     LoadStockColorSizes(QLatin1Char('W'), QStringLiteral("other"), QString(), loaded, ware);
     EXPECT_DOUBLE_EQ(SumColorSizeCells(loaded.get()), 0);
+}
+
+TEST_F(ColorSizeServer, ColourSizeBarcodeFollowsTheWaresBarcodeMode)
+{
+    AppInfo().IndustryCode = QStringLiteral("FZ");
+    const QString red = insert(QStringLiteral("AAAAACC"), {{"CodeName", "01"}, {"LongName", "红"}});
+    const QString m = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "M"}, {"LongName", "中码"}});
+    const struct {
+        int mode;
+        const char* barcode;
+    } cases[] = {{0, "69001M"}, {1, "690M01"}, {2, "690"}};
+    for (const auto& c : cases) {
+        const QString ware = insert(QStringLiteral("AAAAAFT"), {{"CodeName", QStringLiteral("W%1").arg(c.mode)},
+                                                                 {"LongName", "衬衫"},
+                                                                 {"BarCode", "690"},
+                                                                 {"BarCodeMode", c.mode}});
+        EXPECT_EQ(ycb::bills::GetColorSizeBarcode(ware, red, m), QString::fromLatin1(c.barcode)) << c.mode;
+        TStringExGrid grid;
+        grid.SetColCount(20);
+        grid.SetRowCount(2);
+        for (int i = 0; i < grid.ColCount(); ++i)
+            grid.GridCol(i)->ColIndex = i;
+        EXPECT_TRUE(FillColorSizeCells(ware, red, m, &grid, 1));
+        EXPECT_EQ(grid.GetGridCell(14, 1), QStringLiteral("红"));
+        EXPECT_EQ(grid.GetGridCell(15, 1), QStringLiteral("中码"));
+        EXPECT_EQ(grid.GetGridCell(6, 1), QString::fromLatin1(c.barcode));
+        // Without a size nothing is written.
+        TStringExGrid empty;
+        empty.SetColCount(20);
+        empty.SetRowCount(2);
+        for (int i = 0; i < empty.ColCount(); ++i)
+            empty.GridCol(i)->ColIndex = i;
+        EXPECT_TRUE(FillColorSizeCells(ware, red, QString(), &empty, 1));
+        EXPECT_TRUE(empty.GetGridCell(14, 1).isEmpty());
+    }
+    EXPECT_TRUE(ycb::bills::GetColorSizeBarcode(QStringLiteral("none"), red, m).isEmpty());
 }
 
 } // namespace
