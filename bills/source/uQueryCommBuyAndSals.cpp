@@ -62,7 +62,8 @@ enum LineLink : int {
 };
 
 enum BillLink : int {
-    blBillId = 1, blClient = 3, blPerson = 4, blStock = 5, blBranch = 6, blBillType = 11, blFreight = 12,
+    blBillId = 1, blClient = 3, blPerson = 4, blStock = 5, blBranch = 6, blServeRequire = 7, blServeMethod = 8,
+    blCustomerIdea = 9, blServeMemo = 10, blBillType = 11, blFreight = 12,
     blFreightName = 13, blCouponNo = 14, blCouponSum = 15, blShopState = 16, blGridMode = 17, blPayee = 18,
     blColumns = 21
 };
@@ -180,6 +181,12 @@ TfrmQueryCommBuyAndSals::~TfrmQueryCommBuyAndSals() = default;
 
 bool TfrmQueryCommBuyAndSals::orderKind() const { return orderKinds().contains(SourceKind); }
 
+bool TfrmQueryCommBuyAndSals::prescriptions() const
+{
+    const QString industry = AppInfo().IndustryCode;
+    return SourceKind == QLatin1String("SHB") && (industry == QLatin1String("YY") || industry == QLatin1String("YX"));
+}
+
 void TfrmQueryCommBuyAndSals::SetupBillColumns()
 {
     setWindowTitle(QStringLiteral("选择单据列表"));
@@ -188,6 +195,20 @@ void TfrmQueryCommBuyAndSals::SetupBillColumns()
                   QStringLiteral("经手人"), QStringLiteral("仓库"), QStringLiteral("部门"), QStringLiteral("交货日期"),
                   QStringLiteral("结算单位"), QStringLiteral("附加说明"), QStringLiteral("摘要"), QStringLiteral("备注")},
                  {40, 130, 90, 160, 80, 100, 80, 90, 120, 120, 120, 120});
+    if (prescriptions()) {
+        const QStringList more{QStringLiteral("科别"), QStringLiteral("处方来源"), QStringLiteral("处方医生"),
+                               QStringLiteral("患者姓名"), QStringLiteral("患者证件号"), QStringLiteral("患者年龄"),
+                               QStringLiteral("患者性别"), QStringLiteral("患者电话"), QStringLiteral("患者住址"),
+                               QStringLiteral("处方类型")};
+        MainGrid->SetColCount(12 + more.size());
+        for (int i = 0; i < more.size(); ++i) {
+            TGridCol* col = MainGrid->GridCol(12 + i);
+            col->SetCaption(more[i]);
+            col->Width = 90;
+            MainGrid->SetColWidths(12 + i, 90);
+            col->SetReadOnly(true);
+        }
+    }
     MainGrid->LinkGrid()->SetColCount(blColumns);
     tbOpen->setVisible(false);
     tbAll->setVisible(false);
@@ -253,11 +274,21 @@ void TfrmQueryCommBuyAndSals::LoadSourceBills(const QString& wareName)
             MainGrid->SetCells(9, row, field(ds, "Memo"));
             MainGrid->SetCells(10, row, field(ds, "summary"));
             MainGrid->SetCells(11, row, field(ds, "MemoOne"));
+            if (prescriptions()) {
+                const char* more[] = {"PrescribeClass", "PrescribeSource", "PrescribeDoctor", "PatientName", "PatientIdent",
+                                      "PatientAge", "PatientSex", "PatientPhone", "PatientAddress", "PrescribeType"};
+                for (int i = 0; i < 10; ++i)
+                    MainGrid->SetCells(12 + i, row, field(ds, more[i]));
+            }
             link->SetCells(blBillId, row, field(ds, "BillID"));
             link->SetCells(blClient, row, field(ds, "ClientID"));
             link->SetCells(blPerson, row, field(ds, "PersonID"));
             link->SetCells(blStock, row, field(ds, "StockID"));
             link->SetCells(blBranch, row, field(ds, "BranchID"));
+            link->SetCells(blServeRequire, row, field(ds, "ServeRequire"));
+            link->SetCells(blServeMethod, row, field(ds, "ServeMethod"));
+            link->SetCells(blCustomerIdea, row, field(ds, "CustomerIdea"));
+            link->SetCells(blServeMemo, row, field(ds, "ServeMemo"));
             link->SetCells(blBillType, row, field(ds, "BillType"));
             link->SetCells(blFreight, row, field(ds, "FreightID"));
             link->SetCells(blFreightName, row, field(ds, "szFreightName"));
@@ -398,8 +429,14 @@ void TfrmQueryCommBuyAndSals::tbSelectClick()
         c.couponTotal = ParseFloat(link->Cells(blCouponSum, r));
         c.shopState = link->Cells(blShopState, r).toInt();
         c.gridMode = qMax(1, link->Cells(blGridMode, r).toInt());
-        if (service)
-            break; // a service record belongs to one service bill
+        if (service) {
+            // A service record takes the service bill's request, method, opinion and memo.
+            c.stockId = link->Cells(blServeRequire, r);
+            c.stockName = link->Cells(blServeMethod, r);
+            c.additionalNote = link->Cells(blCustomerIdea, r);
+            c.summary = link->Cells(blServeMemo, r);
+            break; // and belongs to one service bill
+        }
     }
     if (ids.isEmpty())
         return;

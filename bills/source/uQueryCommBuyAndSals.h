@@ -85,6 +85,7 @@ protected:
 
 private:
     bool orderKind() const;
+    bool prescriptions() const; // the pharmacy profiles list the prescription of a quotation
     int m_rows = 0;
 };
 

@@ -77,6 +77,21 @@ void requireArgs(Call& c, int n, const char* name)
 // Open quantity of a line in its own unit: what later bills have not yet taken over.
 const char* kOpenQuantity = "(ABS(d.Quantity) - ABS(IFNULL(d.ToQuantity, 0)))";
 
+// The prescription fields of orders (pharmacy profiles) and the service fields of service bills;
+// each master has only its own, the other's are empty.
+QString extraColumns(bool order)
+{
+    static const char* prescription[] = {"PrescribeClass", "PrescribeSource", "PrescribeDoctor", "PatientName", "PatientIdent",
+                                         "PatientAge", "PatientSex", "PatientPhone", "PatientAddress", "PrescribeType"};
+    static const char* service[] = {"ServeRequire", "ServeMethod", "CustomerIdea", "ServeMemo"};
+    QStringList cols;
+    for (const char* c : prescription)
+        cols << (order ? QStringLiteral("d.%1").arg(QLatin1String(c)) : QStringLiteral("'' AS %1").arg(QLatin1String(c)));
+    for (const char* c : service)
+        cols << (order ? QStringLiteral("'' AS %1").arg(QLatin1String(c)) : QStringLiteral("d.%1").arg(QLatin1String(c)));
+    return cols.join(QStringLiteral(", "));
+}
+
 // SrvSourceBillList: user, company, source kind, open bills only (1/0), partner, employee,
 // warehouse, period from, period to (texts, both or none), goods name, var result. The bills
 // are prepared on QueryProvider2; -2 when none, -1 for a kind the picker does not serve.
@@ -105,14 +120,14 @@ void sourceBillList(Call& c)
         "d.StockID, IFNULL(k.CodeName, '') AS kCode, IFNULL(k.LongName, '') AS szStockName, "
         "COALESCE(NULLIF(d.projectid, ''), d.BranchID, '') AS BranchID, IFNULL(b.LongName, '') AS szBranchName, "
         "d.FreightID, IFNULL(f.LongName, '') AS szFreightName, d.Memo, d.summary, d.MemoOne, d.WXCouponNumber, "
-        "d.WXCouponTotal, d.ShopBgState, d.SizeGridMode "
+        "d.WXCouponTotal, d.ShopBgState, d.SizeGridMode, %6 "
         "FROM %2 d %3 AAAAABY c ON c.SelfID = d.ClientID %3 AAAAABY y ON y.SelfID = d.PayeeID "
         "%3 AAAAADG e ON e.SelfID = d.PersonID %3 AAAAAEO k ON k.SelfID = d.StockID "
         "LEFT JOIN AAAAABS b ON b.SelfID = COALESCE(NULLIF(d.projectid, ''), d.BranchID) "
         "LEFT JOIN AAAAACL f ON f.SelfID = d.FreightID "
         "WHERE d.OldAbolish = 'F' AND d.StageID IS NULL AND d.Draft = %4 AND d.BillType IN (%5)")
                       .arg(order ? QStringLiteral("d.ToDate") : QStringLiteral("''"), master, join,
-                           order ? QStringLiteral("0") : QStringLiteral("2"), typeList(k->types));
+                           order ? QStringLiteral("0") : QStringLiteral("2"), typeList(k->types), extraColumns(order));
     sql += companyCondition(QStringLiteral("d.CompanyID"), c.text(1), binds);
     if (order) {
         sql += QStringLiteral(" AND NOT (d.IsMobileBill = 100 AND d.MoneySpareOver = 101)");

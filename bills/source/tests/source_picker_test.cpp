@@ -214,6 +214,32 @@ TEST_F(SourcePickerTest, PickerRefusesBillsOfTwoPartnersAndAnEmptyLineChoice)
     EXPECT_EQ(handOver.Cells(19, 1), QStringLiteral("111"));
 }
 
+// A service record picks one on-site service bill, bills only, and takes its service fields.
+TEST_F(SourcePickerTest, ServiceBillIsPickedAloneWithItsServiceFields)
+{
+    for (const char* number : {"FW-1", "FW-2"})
+        master(QStringLiteral("AAAAABG"), {{"BillType", 179}, {"Draft", 2}, {"Number", number}, {"ClientID", partnerA},
+                                           {"CompanyID", "00001"}, {"ServeRequire", "上门安装"}, {"ServeMethod", "电话预约"},
+                                           {"CustomerIdea", "满意"}, {"ServeMemo", "已完成"}});
+    TSourceBillPick pick;
+    pick.kind = QStringLiteral("SMFW");
+    pick.mode = 2;
+    pick.companyId = QStringLiteral("00001");
+    ScopedModalHook hook([](QDialog& d) {
+        if (auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d)) {
+            p->MainGrid->SetRowSelected(1, true);
+            p->MainGrid->SetRowSelected(2, true);
+            p->tbSelectClick();
+        }
+    });
+    ASSERT_TRUE(SelectSourceBills(pick));
+    EXPECT_EQ(pick.billNumbers, QStringLiteral("FW-1"));
+    EXPECT_EQ(pick.stockId, QStringLiteral("上门安装"));
+    EXPECT_EQ(pick.stockName, QStringLiteral("电话预约"));
+    EXPECT_EQ(pick.additionalNote, QStringLiteral("满意"));
+    EXPECT_EQ(pick.summary, QStringLiteral("已完成"));
+}
+
 TEST_F(SourcePickerTest, CancelledPickerReturnsNothing)
 {
     line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A1"), partnerA), oil, 10, 0);
