@@ -230,6 +230,14 @@ public:
     void edt_DefTaxRateButtonClick();
     void cbx_DefTaxRateChange();
     void cbx_DefTaxRateExit();
+    // Labels that open the master record behind a header value, and the linked expense bill.
+    void LabelClientClick();
+    void Label_PersonClick();
+    void Label_StockClick();
+    void Label_BranchClick();
+    void lblFreightClick();
+    void lblExpenseBillNoClick();
+    QLabel* lblExpenseBillNo = nullptr;
     QComboBox* cbx_DefTaxRate = nullptr;
     TPrintPopupMenu* pmBarCode = nullptr;
     // The tables the print menus hand to the last run.

@@ -4,6 +4,7 @@
 // printing: the save before printing and the tables the print and label menus hand over.
 #include "bills/trade/uBill_SellBuy.h"
 
+#include "bills/framework/BillOpener.h"
 #include "bills/framework/BillPrintData.h"
 #include "bills/trade/TradeCalls.h"
 #include "bills/trade/uBillProgress.h"
@@ -21,11 +22,13 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/RecordEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <cmath>
 
 #include <QtGui/QFocusEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
@@ -419,10 +422,41 @@ private:
     std::function<void()> m_onFocusOut;
 };
 
+// A click on a label.
+class ClickWatcher : public QObject {
+public:
+    ClickWatcher(QObject* parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease
+            || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        m_onClick();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
 } // namespace
 
 void TfrmBillSellBuy::buildProcessControls()
 {
+    lblExpenseBillNo = new QLabel(Label_Branch->parentWidget());
+    lblExpenseBillNo->setObjectName(QStringLiteral("lblExpenseBillNo"));
+    lblExpenseBillNo->hide();
+    const auto onClick = [this](QLabel* label, void (TfrmBillSellBuy::*handler)()) {
+        label->installEventFilter(new ClickWatcher(label, [this, handler] { (this->*handler)(); }));
+    };
+    for (QLabel* l : {Label_Supplier, LabelClient, LabelPayeeName})
+        onClick(l, &TfrmBillSellBuy::LabelClientClick);
+    onClick(Label_Person, &TfrmBillSellBuy::Label_PersonClick);
+    onClick(Label_Stock, &TfrmBillSellBuy::Label_StockClick);
+    onClick(Label_Branch, &TfrmBillSellBuy::Label_BranchClick);
+    onClick(lblFreight, &TfrmBillSellBuy::lblFreightClick);
+    onClick(lblExpenseBillNo, &TfrmBillSellBuy::lblExpenseBillNoClick);
+
     connect(tbTaxExport, &QAction::triggered, this, [this] { tbTaxExportClick(); });
 
     cbx_DefTaxRate = new QComboBox(edt_DefTaxRate->parentWidget());
@@ -449,6 +483,29 @@ void TfrmBillSellBuy::buildProcessControls()
     pmBarCode->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = pmBarCodeBeforePrint(); };
     tbBarCode->setMenu(pmBarCode);
     connect(tbBarCode, &QAction::triggered, this, [this] { pmBarCode->PrintMenuClick(nullptr); });
+}
+
+namespace {
+
+// A header value not yet chosen has no record to open.
+void openRecord(QWidget* form, QChar kind, const QString& id)
+{
+    if (!id.isEmpty())
+        OpenBasicInfoFromBill(form, kind, id, 0);
+}
+
+} // namespace
+
+void TfrmBillSellBuy::LabelClientClick() { openRecord(this, QLatin1Char('B'), ClientID); }
+void TfrmBillSellBuy::Label_PersonClick() { openRecord(this, QLatin1Char('E'), PersonID); }
+void TfrmBillSellBuy::Label_StockClick() { openRecord(this, QLatin1Char('K'), StockID); }
+void TfrmBillSellBuy::Label_BranchClick() { openRecord(this, QLatin1Char('D'), projectid); }
+void TfrmBillSellBuy::lblFreightClick() { openRecord(this, QLatin1Char('F'), FreightID); }
+
+void TfrmBillSellBuy::lblExpenseBillNoClick()
+{
+    if (ExpenseBillID > 0 && ycb::bills::OpenBillProc)
+        ycb::bills::OpenBillProc(this, ExpenseBillType, ExpenseBillID, QLatin1Char('D'), QLatin1Char('I'), 0, {});
 }
 
 void TfrmBillSellBuy::tbTaxExportClick()

@@ -414,6 +414,33 @@ TEST_F(SellBuyProcessTest, PrintWithPostBeforePrintingPostsFirstAndARefusedCheck
     EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
 }
 
+TEST_F(SellBuyProcessTest, HeaderLabelsOpenTheirRecordsAndTheExpenseBillOpensForViewing)
+{
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    QStringList opened;
+    {
+        ScopedModalHook hook([&](QDialog& d) { opened << d.windowTitle(); });
+        for (QLabel* label : {f->Label_Supplier, f->LabelPayeeName, f->Label_Person, f->Label_Stock})
+            QTest::mouseClick(label, Qt::LeftButton);
+    }
+    // No employee was chosen: that label opens nothing.
+    EXPECT_EQ(opened, (QStringList{"基本信息--往来单位录入框", "基本信息--往来单位录入框", "基本信息--仓库录入框"}));
+
+    const auto savedOpener = ycb::bills::OpenBillProc;
+    QStringList bills;
+    ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar state, QChar mode, int, const ycb::bills::BillChangeCallback&) {
+        bills << QStringLiteral("%1/%2/%3%4").arg(type).arg(id).arg(state).arg(mode);
+        return true;
+    };
+    f->lblExpenseBillNoClick();
+    f->ExpenseBillType = 174;
+    f->ExpenseBillID = 42;
+    QTest::mouseClick(f->lblExpenseBillNo, Qt::LeftButton);
+    ycb::bills::OpenBillProc = savedOpener;
+    EXPECT_EQ(bills, QStringList{QStringLiteral("174/42/DI")});
+}
+
 TEST_F(SellBuyProcessTest, DefaultTaxRatePickerWritesTheRateWithoutItsPercentSign)
 {
     TfrmBillSellBuy* f = open(115);
