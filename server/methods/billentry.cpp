@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <sqlite3.h>
+
 namespace server {
 
 namespace {
@@ -163,6 +165,111 @@ void listStockBlocks(Call& c)
     c.setResult(0);
 }
 
+// The draft-list columns of a bill header; the bill-type name is the client's.
+const QString kDraftColumns = QStringLiteral(
+    "SELECT SUBSTR(g.Date, 1, 10) AS Date, '' AS CDJType, IFNULL(g.Number, '') AS Number, "
+    "IFNULL(p.LongName, '') AS ClientName, IFNULL(s1.LongName, '') AS StockName1, IFNULL(s2.LongName, '') AS StockName2, "
+    "IFNULL(e.LongName, '') AS PersonName, IFNULL(d.LongName, '') AS BranchName, IFNULL(g.PrintCount, 0) AS PrintCount, "
+    "IFNULL(g.SumTo, 0) AS SumTo, IFNULL(g.summary, '') AS Summary, IFNULL(g.Memo, '') AS Memo, "
+    "IFNULL(g.MemoTwo, '') AS MemoTwo, IFNULL(g.InvoiceType, '') AS InvoiceType, IFNULL(g.InvoiceNo, '') AS InvoiceNo, "
+    "IFNULL(g.InvoiceSumTo, 0) AS InvoiceSumTo, IFNULL(SUBSTR(g.InvoiceDate, 1, 10), '') AS InvoiceDate, "
+    "IFNULL(a1.LongName, '') AS AuditingName1, IFNULL(a2.LongName, '') AS AuditingName2, "
+    "IFNULL(a3.LongName, '') AS AuditingName3, IFNULL(a4.LongName, '') AS AuditingName4, "
+    "IFNULL(a5.LongName, '') AS AuditingName5, g.BillType, g.BillID, IFNULL(g.ShopID, '') AS ShopID, "
+    // Another operator's draft stays theirs unless the caller is the administrator.
+    "CASE WHEN IFNULL(g.AuditingMan, '') = :user OR :user = '00000' THEN 0 ELSE 1 END AS CanEditDel, "
+    "IFNULL(g.PersonID, '') AS PersonID, IFNULL(g.AuditingMan, '') AS AuditingMan "
+    "FROM AAAAABG g LEFT JOIN AAAAABY p ON p.SelfID = g.ClientID LEFT JOIN AAAAAEO s1 ON s1.SelfID = g.StockID "
+    "LEFT JOIN AAAAAEO s2 ON s2.SelfID = g.StockID2 LEFT JOIN AAAAADG e ON e.SelfID = g.PersonID "
+    "LEFT JOIN AAAAABS d ON d.SelfID = g.BranchID LEFT JOIN AAAAADG a1 ON a1.SelfID = g.AuditingMan "
+    "LEFT JOIN AAAAADG a2 ON a2.SelfID = g.AuditingMan2 LEFT JOIN AAAAADG a3 ON a3.SelfID = g.AuditingMan3 "
+    "LEFT JOIN AAAAADG a4 ON a4.SelfID = g.AuditingMan4 LEFT JOIN AAAAADG a5 ON a5.SelfID = g.AuditingMan5 ");
+
+void prepareDrafts(Call& c, const QString& where, const QVariantMap& binds)
+{
+    store::Stmt q(c.handle(), kDraftColumns + QStringLiteral("WHERE g.Draft = 1 ") + where
+                                  + QStringLiteral(" ORDER BY g.Date, g.BillID"));
+    if (!q.ok())
+        throw MethodError(q.error().toStdString());
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+        const int i = sqlite3_bind_parameter_index(q.handle(), (QLatin1Char(':') + it.key()).toUtf8().constData());
+        if (i > 0)
+            q.bind(i, it.value());
+    }
+    wire::Packet packet;
+    QString error;
+    if (!store::stmtToPacket(q, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(none ? -2 : 0);
+}
+
+// (1114) user, company, department, account, first day, last day, partner, employee, warehouse,
+// goods, summary, explanation, memo, line memo, invoice type, number, key field, bill type,
+// state (1 drafts), red keyword, operator ("00000" all), var result. Only the drafts are
+// listed here; the posted bills are the journal's.
+void queryBillList(Call& c)
+{
+    requireArgs(c, 22, "SrvQueryBillList");
+    const QString user = c.requireOwnUser(0);
+    if (c.integer(18) != 1)
+        throw MethodError("only drafts are listed by this method");
+    QString where;
+    QVariantMap b{{QStringLiteral("user"), user}};
+    auto text = [&](int i, const char* name, const QString& cond) {
+        const QString v = c.text(i).trimmed();
+        if (v.isEmpty())
+            return;
+        b.insert(QString::fromLatin1(name), v);
+        where += QStringLiteral(" AND ") + cond;
+    };
+    const QString company = c.text(1).trimmed();
+    if (!company.isEmpty() && company != QLatin1String("00000"))
+        text(1, "company", QStringLiteral("g.CompanyID = :company"));
+    text(2, "branch", QStringLiteral("g.BranchID LIKE :branch || '%'"));
+    text(4, "first", QStringLiteral("SUBSTR(g.Date, 1, 10) >= :first"));
+    text(5, "last", QStringLiteral("SUBSTR(g.Date, 1, 10) <= :last"));
+    text(6, "client", QStringLiteral("g.ClientID LIKE :client || '%'"));
+    text(7, "person", QStringLiteral("g.PersonID LIKE :person || '%'"));
+    text(8, "stock", QStringLiteral("(g.StockID LIKE :stock || '%' OR g.StockID2 LIKE :stock || '%')"));
+    text(9, "ware", QStringLiteral("EXISTS (SELECT 1 FROM AAAAAAR l WHERE l.BillID = g.BillID AND l.WareID = :ware)"));
+    text(10, "summary", QStringLiteral("g.summary LIKE '%' || :summary || '%'"));
+    text(11, "explain", QStringLiteral("g.Memo LIKE '%' || :explain || '%'"));
+    text(12, "memoone", QStringLiteral("g.MemoOne LIKE '%' || :memoone || '%'"));
+    text(14, "invoice", QStringLiteral("g.InvoiceType = :invoice"));
+    text(15, "number", QStringLiteral("g.Number LIKE '%' || :number || '%'"));
+    if (c.integer(17) > 0) {
+        b.insert(QStringLiteral("type"), c.integer(17));
+        where += QStringLiteral(" AND g.BillType = :type");
+    }
+    const QString op = c.text(20).trimmed();
+    if (op != QLatin1String("00000")) {
+        b.insert(QStringLiteral("op"), op.isEmpty() ? user : op);
+        where += QStringLiteral(" AND g.AuditingMan = :op");
+    }
+    prepareDrafts(c, where, b);
+}
+
+// (1152) user, company, user, 1, audit state (1 audited, 0 not yet), var result: the operator's
+// drafts by whether a second-level auditor has signed them.
+void queryAuditDrafts(Call& c)
+{
+    requireArgs(c, 6, "SrvQueryAuditDrafts");
+    const QString user = c.requireOwnUser(0);
+    QVariantMap b{{QStringLiteral("user"), user}};
+    QString where = c.integer(4) == 1 ? QStringLiteral(" AND IFNULL(g.AuditingMan2, '') <> ''")
+                                      : QStringLiteral(" AND IFNULL(g.AuditingMan2, '') = ''");
+    if (user != QLatin1String("00000"))
+        where += QStringLiteral(" AND g.AuditingMan = :user");
+    const QString company = c.text(1).trimmed();
+    if (!company.isEmpty() && company != QLatin1String("00000")) {
+        b.insert(QStringLiteral("company"), company);
+        where += QStringLiteral(" AND g.CompanyID = :company");
+    }
+    prepareDrafts(c, where, b);
+}
+
 } // namespace
 
 void registerBillEntryMethods()
@@ -170,6 +277,8 @@ void registerBillEntryMethods()
     Registry& r = Registry::instance();
     r.add({1355, QStringLiteral("SrvListUnitPrices"), Access::Operator, Tx::None, listUnitPrices});
     r.add({1094, QStringLiteral("SrvListStockBlocks"), Access::Operator, Tx::None, listStockBlocks});
+    r.add({1114, QStringLiteral("SrvQueryBillList"), Access::Operator, Tx::None, queryBillList});
+    r.add({1152, QStringLiteral("SrvQueryAuditDrafts"), Access::Operator, Tx::None, queryAuditDrafts});
 }
 
 } // namespace server

@@ -1,6 +1,8 @@
 // The line-entry dialogs as the trading bill window opens them: the batch list on a sale of a
 // batch-costed ware (the chosen lot's cost is taken and that lot's stock falls when posted),
-// the unit picker on 单位, the preset price on 单价 and the serial dialog of a serial ware.
+// the unit picker on 单位, the preset price on 单价, the serial dialog of a serial ware, and the
+// list of the drafts the window saved.
+#include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 
 using namespace tradetest;
 
@@ -185,6 +188,109 @@ TEST_F(SellBuyEntryTest, SerialWareTakesItsSerialsFromStockAndItsQuantityFromThe
     f->MainGrid->SetRow(1);
     f->GridPopupMenuPopup();
     EXPECT_TRUE(f->mnOrderNo->isEnabled());
+}
+
+TEST_F(SellBuyEntryTest, DraftListShowsOpensAndDeletesTheSavedDrafts)
+{
+    QList<int> drafts;
+    for (const auto& [type, partner] : {std::pair{115, "C01"}, {112, "S01"}}) {
+        TfrmBillSellBuy* f = open(type);
+        header(*f, QString::fromUtf8(partner));
+        goodsRow(*f, 1, goodsCode(1), QStringLiteral("3"), QStringLiteral("7"));
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        drafts << f->BillID;
+    }
+    // Another operator's draft is listed for the administrator but stays theirs.
+    exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan = '00009' WHERE BillID = %1").arg(drafts[1]));
+
+    struct Opened {
+        int type, id;
+        QChar state, mode;
+    };
+    QList<Opened> opened;
+    const auto savedProc = ycb::bills::OpenBillProc;
+    ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar state, QChar mode, int,
+                                   const ycb::bills::BillChangeCallback&) {
+        opened.append({type, id, state, mode});
+        return true;
+    };
+
+    struct Case {
+        const char* name;
+        bool noFilter;
+        int billType;
+        QList<int> listed;
+    } cases[] = {
+        {"every draft", true, 0, {drafts[0], drafts[1]}},
+        {"the sales drafts of the last 30 days", false, 115, {drafts[0]}},
+    };
+    for (const Case& c : cases) {
+        TFilterRecord filter;
+        filter.BillType = c.billType;
+        filter.BeginDate = QDate(2000, 1, 1); // replaced by the last 30 days
+        QPointer<TfrmQueryDraftBill> w = ShowDraftBills(401, 1, filter, c.noFilter);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("查看草稿单据"));
+        QList<int> listed;
+        for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+            if (const int id = w->MainGrid->LinkGrid()->Cells(2, r).toInt())
+                listed << id;
+        EXPECT_EQ(listed, c.listed) << c.name;
+        EXPECT_EQ(w->MainGrid->GetGridCell(4, 1), QStringLiteral("客户甲")) << c.name;
+        EXPECT_DOUBLE_EQ(ParseFloat(w->MainGrid->GetGridCell(10, 1)), 21) << c.name;
+        delete w.data();
+    }
+
+    QPointer<TfrmQueryDraftBill> w = ShowDraftBills(401, 1, TFilterRecord(), true);
+    ASSERT_TRUE(w);
+    // Row 1 is the user's own sale: it opens for editing and may be deleted.
+    w->MainGrid->SetRow(1);
+    w->UpdateDraftButtons();
+    EXPECT_TRUE(w->ToolItem(QStringLiteral("tbDel"))->isEnabled());
+    w->tbEditClick();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].type, 115);
+    EXPECT_EQ(opened[0].id, drafts[0]);
+    EXPECT_EQ(opened[0].state, QLatin1Char('D'));
+    EXPECT_EQ(opened[0].mode, QLatin1Char('E'));
+    // The administrator may delete another operator's draft; that operator may not delete ours.
+    w->MainGrid->SetRow(2);
+    w->UpdateDraftButtons();
+    EXPECT_TRUE(w->ToolItem(QStringLiteral("tbDel"))->isEnabled());
+    {
+        LoginContext().UserID = QStringLiteral("00009");
+        QString rights(5000, QLatin1Char('0'));
+        rights[571 * 7] = QLatin1Char('1'); // sees every operator's drafts
+        LoginContext().RightsText = rights;
+        w->LoadData();
+        w->MainGrid->SetRow(1);
+        w->UpdateDraftButtons();
+        EXPECT_FALSE(w->ToolItem(QStringLiteral("tbDel"))->isEnabled());
+        w->MainGrid->SetRow(2);
+        w->UpdateDraftButtons();
+        EXPECT_TRUE(w->ToolItem(QStringLiteral("tbDel"))->isEnabled());
+        LoginContext().UserID = QStringLiteral("00000");
+        LoginContext().RightsText.clear();
+        w->LoadData();
+    }
+
+    w->MainGrid->SetRow(1);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        w->tbDelClick();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("是否确定删除选中的草稿单据？")});
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toInt(), 2);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->tbDelClick();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = %1").arg(drafts[0])).toInt(), 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(drafts[0])).toInt(), 0);
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(2, 1).toInt(), drafts[1]);
+    delete w.data();
+    ycb::bills::OpenBillProc = savedProc;
 }
 
 } // namespace

@@ -1,0 +1,426 @@
+#include "bills/entry/drafts/uQueryDraftBill.h"
+
+#include "bills/entry/pictures/uBasicPicture.h"
+#include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/AppTitle.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+const char* const kFields[23] = {nullptr,         "Date",         "CDJType",      "Number",       "ClientName",
+                                 "StockName1",    "StockName2",   "PersonName",   "BranchName",   "PrintCount",
+                                 "SumTo",         "Summary",      "Memo",         "MemoTwo",      "InvoiceType",
+                                 "InvoiceNo",     "InvoiceSumTo", "InvoiceDate",  "AuditingName1", "AuditingName2",
+                                 "AuditingName3", "AuditingName4", "AuditingName5"};
+const char16_t* const kCaptions[23] = {u"行号",     u"日期",       u"单据名称",   u"单据编号",   u"往来单位",
+                                       u"仓库1",    u"仓库2",      u"经手人",     u"部门",       u"打印次数",
+                                       u"金额",     u"摘要",       u"附加说明",   u"其它备注",   u"发票类型",
+                                       u"发票编号", u"发票金额",   u"发票日期",   u"制单人",     u"二级审核人",
+                                       u"三级审核人", u"四级审核人", u"五级审核人"};
+// Link columns: bill type, bill ID, shop, may edit and delete, employee, the draft's operator.
+const char* const kLinks[7] = {nullptr, "BillType", "BillID", "ShopID", "CanEditDel", "PersonID", "AuditingMan"};
+enum : int { lType = 1, lBill = 2, lCanEditDel = 4, lMaker = 6 };
+
+constexpr int kSrvQueryBillList = 1114, kSrvQueryAuditDrafts = 1152, kSrvDeleteDraft = 1054;
+
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+
+QString fieldText(TClientDataSet& ds, const char* name)
+{
+    TField* f = ds.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryDraftBill"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormStyle = fsMDIChild;
+    RightNo = 401;
+    QueryOptions = 0;
+    FilterDataSet = &QueryDataSet;
+    auto* bar = new QWidget(this);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(4, 0, 4, 0);
+    Label3 = new QLabel(QStringLiteral("审核过滤："), bar);
+    cbLevel = new QComboBox(bar);
+    cbLevel->setObjectName(QStringLiteral("cbLevel"));
+    lblInvoiceType = new QLabel(QStringLiteral("发货状态："), bar);
+    cbxInvoiceType = new QComboBox(bar);
+    cbxInvoiceType->setObjectName(QStringLiteral("cbxInvoiceType"));
+    cbxAutoRefresh = new QCheckBox(QStringLiteral("自动刷新"), bar);
+    cbxAutoRefresh->setObjectName(QStringLiteral("cbxAutoRefresh"));
+    cbxCloseMessage = new QCheckBox(QStringLiteral("关闭批量过账错误提示"), bar);
+    cbxCloseMessage->setObjectName(QStringLiteral("cbxCloseMessage"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, cbLevel, lblInvoiceType, cbxInvoiceType, cbxAutoRefresh,
+                                                      cbxCloseMessage})
+        h->addWidget(w);
+    h->addStretch(1);
+    if (auto* box = qobject_cast<QBoxLayout*>(pnlTitle->layout()))
+        box->addWidget(bar);
+    else
+        bar->setParent(pnlTitle);
+    TimerAutoRefresh = new QTimer(this);
+    TimerAutoRefresh->setInterval(60000);
+    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { tbRefreshClick(); });
+
+    const QList<QPair<const char*, const char16_t*>> items{
+        {"tbEdit", u"修改单据"}, {"tbDel", u"删除单据"}, {"tbCopy", u"复制单据"}, {"tbCommit", u"提交草稿"},
+        {"tbJob", u"批量过账"},  {"tbCompare", u"单据对比"}, {"tbAnalyse", u"采集"}};
+    for (const auto& it : items) {
+        QAction* a = ToolItem(QLatin1String(it.first));
+        a->setText(QString::fromUtf16(it.second));
+        a->setVisible(true);
+    }
+    // Copying, handing over, batch posting, comparing and collecting need the bill-type and
+    // operator pickers and the batch posting, which this window does not carry yet.
+    for (const char* name : {"tbCopy", "tbCommit", "tbJob", "tbCompare", "tbAnalyse"})
+        ToolItem(QLatin1String(name))->setVisible(false);
+    // The conditions dialog of the bill lists is not part of this window yet: no 查询.
+    for (const char* name : {"tbRefresh", "tbExit"})
+        ToolItem(QLatin1String(name))->setVisible(true);
+    tbBacthPrint = new QAction(QStringLiteral("批量打印"), this);
+    tbBacthPrint->setObjectName(QStringLiteral("tbBacthPrint"));
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbBacthPrint);
+
+    connect(ToolItem(QStringLiteral("tbEdit")), &QAction::triggered, this, [this] { tbEditClick(); });
+    connect(ToolItem(QStringLiteral("tbDel")), &QAction::triggered, this, [this] { tbDelClick(); });
+    connect(tbBacthPrint, &QAction::triggered, this, [this] { tbBacthPrintClick(); });
+    connect(cbLevel, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
+    connect(cbxInvoiceType, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
+    for (QCheckBox* b : {cbxAutoRefresh, cbxCloseMessage})
+        connect(b, &QCheckBox::toggled, this, [this] {
+            if (cbxAutoRefresh->isChecked())
+                TimerAutoRefresh->start();
+            else
+                TimerAutoRefresh->stop();
+        });
+    MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            tbEditClick();
+        } else if (key == Qt::Key_Delete) {
+            key = 0;
+            tbDelClick();
+        }
+    };
+    MainGrid->OnSelectCell = [this](QObject*, int, int, bool&) { QTimer::singleShot(0, this, [this] { UpdateDraftButtons(); }); };
+
+    // FormCreate of the window.
+    LoadCompanySelector(QString());
+    const bool audit = SysOption(40);
+    Label3->setVisible(audit);
+    cbLevel->setVisible(audit);
+    const bool autoRefresh = ReadClientIni(QStringLiteral("DraftAutoRefresh"), QStringLiteral("False"),
+                                           QStringLiteral("ClientConfig"))
+                                 .compare(QLatin1String("True"), Qt::CaseInsensitive)
+                             == 0;
+    cbxAutoRefresh->setChecked(autoRefresh);
+    if (autoRefresh)
+        TimerAutoRefresh->start();
+    QStringList states;
+    FillMallOrderStates(states);
+    cbxInvoiceType->addItems(states);
+}
+
+TfrmQueryDraftBill::~TfrmQueryDraftBill() = default;
+
+int TfrmQueryDraftBill::DataColumns() const { return SysOption(40) ? 22 : 18; }
+
+void TfrmQueryDraftBill::SetupQueryGrid()
+{
+    TfrmBaseQueryForm::SetupQueryGrid();
+    MainGrid->ClearAllRows();
+    const int cols = DataColumns() + 1;
+    DefColCount = cols;
+    for (int c = 0; c < cols; ++c) {
+        Columns[size_t(c)] = TQueryColumn();
+        Columns[size_t(c)].ColCaption = QString::fromUtf16(kCaptions[c]);
+        Columns[size_t(c)].ColField = c ? QString::fromLatin1(kFields[c]) : QString();
+    }
+    Columns[10].ColControlType = ctCurrency;
+    if (GetSysParam(QStringLiteral("BillMasterInvoice"), QString()).trimmed() == QLatin1String("1")) {
+        Columns[14].ColCaption = QStringLiteral("出库状态");
+        Columns[15].ColCaption = QStringLiteral("货运单号");
+        Columns[16].ColCaption = QStringLiteral("货运费用");
+        Columns[17].ColCaption = QStringLiteral("发货日期");
+    }
+    LinkColCount = 7;
+    QueryTitle = Mode == 2 ? QStringLiteral("多级审核报警") : QStringLiteral("查看草稿单据");
+    BuildGrid();
+    if (Mode == 2)
+        for (const char* name : {"tbEdit", "tbDel", "tbCopy", "tbCommit", "tbJob"})
+            ToolItem(QLatin1String(name))->setVisible(false);
+    cbLevel->clear();
+    if (Mode == 2) {
+        cbLevel->addItem(QStringLiteral("已审核"), 1);
+        cbLevel->addItem(QStringLiteral("未审核"), 0);
+        cbLevel->setCurrentIndex(1);
+    } else {
+        cbLevel->addItem(QStringLiteral("[所有]"), 99);
+        cbLevel->addItem(QStringLiteral("已审核"), 1);
+        cbLevel->addItem(QStringLiteral("未审核"), 0);
+        cbLevel->setCurrentIndex(0);
+    }
+    MainGrid->LoadColCustom(SysOption(40) ? QStringLiteral("1") : QStringLiteral("2"));
+}
+
+bool TfrmQueryDraftBill::LoadData()
+{
+    TfrmBaseQueryForm::LoadData();
+    const QString op = CheckRight(571, 1, false) ? QStringLiteral("00000") : GetUserID();
+    QueryDataSet.Close();
+    QueryDataSet.Params.Clear();
+    const int level = cbLevel->currentData().toInt();
+    // The list's own result is not tested: a failed call leaves the list empty.
+    PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
+        if (Mode == 2 || (cbLevel->isVisible() && level != 99))
+            return ResultCode(CallServer(kSrvQueryAuditDrafts, {GetUserID(), GetSelectedCompanyID(), GetUserID(), 1, level, 0}));
+        const TFilterRecord& f = Filter;
+        return ResultCode(CallServer(kSrvQueryBillList,
+                                     {GetUserID(), GetSelectedCompanyID(), f.BranchID, f.AccountID, dateText(f.BeginDate),
+                                      dateText(f.EndDate), f.ClientID, f.PersonID, f.StockID, f.WareID, f.Summary,
+                                      f.Explain, f.MemoOne, f.DetailMemo, f.InvoiceType, f.Number,
+                                      QStringLiteral(" BillID "), 0, 1, QStringLiteral("nored"), op, 0}));
+    });
+    const bool any = ShowQueryData();
+    QueryDataSet.Close();
+    return any;
+}
+
+void TfrmQueryDraftBill::ApplyGridFilter()
+{
+    QString f;
+    if (ChosenBillType != 0)
+        f = QStringLiteral("BillType = ") + QString::number(ChosenBillType);
+    if (cbxInvoiceType->currentIndex() > 0) {
+        if (!f.isEmpty())
+            f += QStringLiteral(" AND ");
+        f += QStringLiteral(" InvoiceType=") + QuotedSql(cbxInvoiceType->currentText());
+    }
+    BaseFilter = f;
+    TfrmBaseQueryForm::ApplyGridFilter();
+}
+
+bool TfrmQueryDraftBill::ShowQueryData()
+{
+    TfrmBaseQueryForm::ShowQueryData();
+    MainGrid->ClearAllRows();
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (link)
+        link->ClearAllRows();
+    int row = 0;
+    if (QueryDataSet.Active()) {
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            ++row;
+            if (row >= MainGrid->RowCount())
+                MainGrid->SetRowCount(row + 1);
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            for (int c = 1; c <= DataColumns(); ++c)
+                MainGrid->SetGridCell(c, row, fieldText(QueryDataSet, kFields[c]));
+            // The bill-type name is the client's own table.
+            if (MainGrid->GetGridCell(2, row).isEmpty())
+                MainGrid->SetGridCell(2, row, ycb::GetBillTypeName(int(fieldText(QueryDataSet, "BillType").toInt())));
+            MainGrid->SetGridCell(10, row, RoundByKindText(dkAmount, ParseFloat(fieldText(QueryDataSet, "SumTo"))));
+            if (link)
+                for (int k = 1; k <= 6; ++k)
+                    link->SetCells(k, row, fieldText(QueryDataSet, kLinks[k]));
+        }
+    }
+    MainGrid->SetRowCount(std::max(28, row + 1));
+    if (row > 0)
+        MainGrid->SetRow(1);
+    UpdateDraftButtons();
+    if (!CheckRight(455, 1, false))
+        ycb::MaskGridColumn(*MainGrid, 10, 1);
+    return row > 0;
+}
+
+void TfrmQueryDraftBill::RefreshMessage() { LoadData(); }
+
+void TfrmQueryDraftBill::UpdateDraftButtons()
+{
+    const int row = MainGrid->Row();
+    const bool own = row > 0 && MainGrid->LinkGrid() && !MainGrid->LinkGrid()->Cells(lBill, row).isEmpty()
+                     && MainGrid->LinkGrid()->Cells(lCanEditDel, row).trimmed() == QLatin1String("0");
+    ToolItem(QStringLiteral("tbDel"))->setEnabled(own);
+    ToolItem(QStringLiteral("tbCopy"))->setEnabled(own);
+}
+
+bool TfrmQueryDraftBill::CompanyGuard()
+{
+    if (GetUserID() == QLatin1String("00000") || GetSelectedCompanyID() == GetCompanyID())
+        return true;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("不可以操作其他公司资料，请选择本公司再试！"), QStringLiteral("myok"),
+                    answer);
+    return false;
+}
+
+QList<int> TfrmQueryDraftBill::markedRows() const
+{
+    QList<int> rows;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (MainGrid->GetRowSelected(r))
+            rows << r;
+    // Without a multi-row selection the current row is the marked one.
+    if (rows.isEmpty() && MainGrid->Row() > 0)
+        rows << MainGrid->Row();
+    return rows;
+}
+
+void TfrmQueryDraftBill::tbEditClick()
+{
+    if (!CompanyGuard())
+        return;
+    const int row = MainGrid->Row();
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (row <= 0 || !link)
+        return;
+    const int billId = link->Cells(lBill, row).toInt();
+    if (billId == 0)
+        return;
+    const bool maker = link->Cells(lMaker, row) == GetUserID();
+    const QChar action = !CheckRight(572, 1, false) && GetUserID() != QLatin1String("00000") && !maker ? QLatin1Char('D')
+                                                                                                       : QLatin1Char('E');
+    QPointer<TfrmQueryDraftBill> self(this);
+    // The stored bill is a draft: its lines are read from the draft tables.
+    ycb::bills::OpenBillProc(this, link->Cells(lType, row).toInt(), billId, QLatin1Char('D'), action, 0,
+                             [self]() {
+                                 if (self)
+                                     self->PostRefresh();
+                             });
+}
+
+void TfrmQueryDraftBill::tbDelClick()
+{
+    if (!CheckRight(549, 1, true) || !CompanyGuard())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("是否确定删除选中的草稿单据？"), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    bool deleted = false;
+    int count = 0;
+    for (int row : markedRows()) {
+        const int type = link->Cells(lType, row).toInt(), billId = link->Cells(lBill, row).toInt();
+        if (type == 0 || billId == 0)
+            continue;
+        ++count;
+        int levels = 1;
+        TClientDataSet ds;
+        if (PrepareSQLInto(ds, QStringLiteral("SELECT Auditing FROM AAAAAAL WHERE BillType = %1 GROUP BY Auditing").arg(type)) >= 0
+            && ds.Active() && !ds.IsEmpty()) {
+            ds.First();
+            levels = int(ds.Fields(0).AsInteger());
+        }
+        bool audited = false;
+        if (cbLevel->isVisible() && GetUserID() != QLatin1String("00000") && link->Cells(lMaker, row) != GetUserID())
+            for (int k = 0; k < 4; ++k)
+                if (!MainGrid->GetGridCell(19 + k, row).isEmpty() && levels >= 2 + k)
+                    audited = true;
+        if (audited) {
+            ShowMessageForm(QString(),
+                            QStringLiteral("选中的第%1张草稿已审核，不能删除！\r按确定键继续，或按取消键停止！").arg(count),
+                            QStringLiteral("myokcancel"), answer, QStringLiteral("info"));
+            if (answer == QLatin1String("myok"))
+                continue;
+            break;
+        }
+        const int rc = ResultCode(CallServer(kSrvDeleteDraft, {GetUserID(), GetCompanyID(), GetMachineTag(), type, billId, 0}));
+        if (rc == 0) {
+            WriteWorkLog(windowTitle(), QStringLiteral("删除单据"),
+                         GetUserName() + QStringLiteral("删除单据") + QLatin1Char('[') + MainGrid->GetGridCell(3, row)
+                             + QLatin1Char(']'));
+            deleted = true;
+        }
+    }
+    if (deleted && !LoadData())
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("草稿单据已全部删空, 请确认退出!"), QStringLiteral("myok"),
+                        answer, QStringLiteral("info"));
+}
+
+void TfrmQueryDraftBill::tbBacthPrintClick()
+{
+    QString answer;
+    const QList<int> rows = markedRows();
+    bool any = false;
+    for (int r : rows)
+        any = any || !MainGrid->Cells(0, r).isEmpty();
+    if (!any) {
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("请先选中打印的单据，按Ctrl或Shift可以多选！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    if (SysOption(46)) {
+        ShowMessageForm(QStringLiteral("提示信息"),
+                        QStringLiteral("系统配置启用了打印单据之前必须审核单据，不能使用草稿批量打印功能！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    TStringExGrid* link = MainGrid->LinkGrid();
+    for (int r : rows)
+        if (const int billId = link->Cells(lBill, r).toInt())
+            ycb::bills::OpenBillProc(this, link->Cells(lType, r).toInt(), billId, QLatin1Char('D'), QLatin1Char('P'), 0, {});
+}
+
+void TfrmQueryDraftBill::closeEvent(QCloseEvent* e)
+{
+    WriteClientIni(QStringLiteral("DraftAutoRefresh"), cbxAutoRefresh->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
+                   QStringLiteral("ClientConfig"));
+    TfrmBaseQueryForm::closeEvent(e);
+}
+
+TfrmQueryDraftBill* ShowDraftBills(int rightNo, int mode, const TFilterRecord& filter, bool noFilter,
+                                   const QString& filterValue)
+{
+    auto* w = new TfrmQueryDraftBill(QApplication::activeWindow());
+    w->RightNo = rightNo;
+    w->Mode = mode;
+    w->FilterValue = filterValue;
+    if (noFilter) {
+        w->Filter = TFilterRecord();
+        w->ChosenBillType = 0;
+    } else {
+        // A caller's conditions always look at the last 30 days up to the business date.
+        w->Filter = filter;
+        w->Filter.BeginDate = GetBusinessDate().addDays(-30);
+        w->Filter.EndDate = GetBusinessDate();
+        w->ChosenBillType = filter.BillType;
+    }
+    w->SetupQueryGrid();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w->LoadData();
+    w->Shown = true;
+    w->MainGrid->setFocus();
+    w->ShowForm();
+    return w;
+}

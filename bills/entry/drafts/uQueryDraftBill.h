@@ -1,0 +1,60 @@
+#pragma once
+// TfrmQueryDraftBill: the list of draft bills ("草稿单据查询"), an MDI window in which a user
+// finds drafts and opens, deletes or prints them; in the second mode ("多级审核报警") it lists
+// the user's drafts by their multi-level audit state.
+#include "core/forms/BaseQueryForm.h"
+
+#include <QtCore/QDate>
+
+class QComboBox;
+class QLabel;
+
+// The conditions of a bill list, sent value by value to the list method.
+struct TFilterRecord {
+    QDate BeginDate, EndDate; // a null date: no bound
+    QString BranchID, AccountID, ClientID, PersonID, StockID, WareID, Summary, Explain, MemoOne, DetailMemo,
+        InvoiceType, Number;
+    int BillType = 0;
+};
+
+class TfrmQueryDraftBill : public TfrmBaseQueryForm {
+    Q_OBJECT
+public:
+    explicit TfrmQueryDraftBill(QWidget* parent = nullptr);
+    ~TfrmQueryDraftBill() override;
+
+    QLabel *Label3 = nullptr, *lblInvoiceType = nullptr;
+    QComboBox *cbLevel = nullptr, *cbxInvoiceType = nullptr;
+    QCheckBox *cbxAutoRefresh = nullptr, *cbxCloseMessage = nullptr;
+    QTimer* TimerAutoRefresh = nullptr;
+    QAction* tbBacthPrint = nullptr;
+
+    int Mode = 1; // 1 drafts, 2 multi-level audit alarm
+    TFilterRecord Filter;
+    bool Shown = false;
+    int ChosenBillType = 0;
+
+    void SetupQueryGrid() override;
+    bool LoadData() override;
+    bool ShowQueryData() override;
+    void ApplyGridFilter() override;
+    void RefreshMessage() override;
+
+    void UpdateDraftButtons();
+    // The company chosen in the window is the login company (or the user is the administrator).
+    bool CompanyGuard();
+    void tbEditClick();
+    void tbDelClick();
+    void tbBacthPrintClick();
+    int DataColumns() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QList<int> markedRows() const;
+};
+
+// Opens the draft list (right number, mode 1 or 2, the caller's conditions, no-filter flag).
+TfrmQueryDraftBill* ShowDraftBills(int rightNo, int mode, const TFilterRecord& filter, bool noFilter,
+                                   const QString& filterValue = QString());
