@@ -4,6 +4,7 @@
 // delivered quantity), and 查看原始订单 on a row.
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillGridModeConvert.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/source/SourceBillCalls.h"
@@ -159,6 +160,11 @@ bool TfrmBaseBillForm::SelectSourceRows()
     r.shopState = p.shopState;
     r.gridMode = p.gridMode;
     r.sourceBillType = p.sourceBillType;
+    // The colour/size profiles take the lines in the grid mode they were stored in.
+    const QString industry = AppInfo().IndustryCode;
+    if ((industry == QLatin1String("FZ") || industry == QLatin1String("MY")) && p.gridMode >= 1 && p.gridMode <= 4
+        && p.gridMode != GridMode)
+        ycb::bills::ConvertBillGridMode(*this, BillType, p.gridMode, GridMode);
     return true;
 }
 
