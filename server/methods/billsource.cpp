@@ -188,9 +188,9 @@ void sourceBillLines(Call& c)
         return c.setResult(-1);
     }
     QStringList ids;
-    for (const QString& piece : c.text(3).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& item : c.text(3).split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
-        const qint64 id = piece.trimmed().toLongLong(&ok);
+        const qint64 id = item.trimmed().toLongLong(&ok);
         if (ok && id > 0)
             ids << QString::number(id);
     }
