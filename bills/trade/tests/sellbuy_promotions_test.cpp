@@ -298,6 +298,14 @@ TEST_F(SellBuyPromotionsTest, WareAddedToTheBillMergesOnlyWithOption147AndNeverW
     EXPECT_DOUBLE_EQ(num(*f, sbcol::Qty, 1), 2);
     EXPECT_EQ(f->Cell(sbcol::Serial, 1), QStringLiteral("SN1|SN2"));
     SetSysOption(147, false);
+
+    // A full grid takes nothing more.
+    f->MainGrid->SetRowCount(2);
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 1, true, false, false, 0, QString(), false));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("录入的商品数目超出允许的最大数目！可到系统配置中增加。")});
+    EXPECT_FALSE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 1, true, false, false, 0, QString(), true));
+    EXPECT_EQ(answers.texts().size(), 1) << "silent";
 }
 
 } // namespace
