@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -397,6 +398,43 @@ TEST_F(EntryDialogsTest, PresetPricePickerHandsBackTheChosenPriceKind)
     SetSysOption(50, false);
     double price = 0;
     EXPECT_FALSE(SelectWarePrePrice(QString(), warehouse, QString(), 0, price));
+    // Goods the server does not know: the list opens without values and OK gives 0.
+    ScopedModalHook hook([](QDialog& d) {
+        auto* f = qobject_cast<TfrmSelectPrePrice*>(&d);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->MainGrid->Cells(2, 2).isEmpty());
+        f->MainGrid->SetRow(2);
+        f->Btn_OK->click();
+    });
+    price = -1;
+    EXPECT_TRUE(SelectWarePrePrice(QStringLiteral("0000099999"), warehouse, QString(), 0, price));
+    EXPECT_DOUBLE_EQ(price, 0);
+}
+
+TEST_F(EntryDialogsTest, CollectedOnBehalfBatchesComeBackWithoutOrderNumber)
+{
+    const QString partner = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C01"}, {"LongName", "客户甲"}});
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEQ(WareID, ReplaceType, ClientID, CompanyID, Quantity, Price, SumTo, "
+                                        "BlockNumber, ProduceDate, OverdueDate) VALUES ('%1', 1, '%2', '00001', 6, 2, 12, "
+                                        "'D-1', '2026-02-01', '2027-02-01')")
+                             .arg(goods, partner)));
+    ScopedModalHook hook([](QDialog& d) {
+        auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("代收代付批次表"));
+        EXPECT_EQ(f->MainGrid->ColCount(), 6);
+        EXPECT_EQ(f->Ktype_Label->text(), QStringLiteral("客户甲"));
+        f->MainGrid->SetRow(1);
+        f->tbSelect->trigger();
+    });
+    TStockBlockRecord b;
+    ASSERT_TRUE(SelectWareStockBlock(goods, QString(), QString(), partner, 3, QLatin1Char('S'), QLatin1Char('D'),
+                                     QStringLiteral("00001"), b));
+    EXPECT_EQ(b.WareOrder, -9999);
+    EXPECT_EQ(b.BlockNumber, QStringLiteral("D-1"));
+    EXPECT_EQ(b.OverdueDate, QStringLiteral("2027-02-01"));
+    EXPECT_DOUBLE_EQ(b.Quantity, 6);
+    EXPECT_DOUBLE_EQ(b.Price, 6); // the quantity, for this kind
 }
 
 TEST_F(EntryDialogsTest, UnitPickerGivesTheUnitWithItsPriceByBillType)
