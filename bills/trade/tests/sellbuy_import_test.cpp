@@ -158,6 +158,29 @@ TEST_F(SellBuyImportTest, PurchaseOrderFillsTheReceiptWithOpenQuantitiesAndPosti
     EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
 }
 
+// A draft keeps the rows' links; only the post of the draft delivers.
+TEST_F(SellBuyImportTest, DraftOfAnImportDeliversWhenItIsPosted)
+{
+    const qint64 order = storeOrder(111, supplier, QStringLiteral("JHD-8"), {{0, 5, 5}});
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    importThrough(*f, 103);
+    {
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = f->BillID;
+    ASSERT_GT(draft, 0);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 0);
+    TfrmBillSellBuy* g = OpenSellBuyBill(112, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    EXPECT_EQ(g->BillRows[1].SourceMasterID, order);
+    post(*g);
+    EXPECT_DOUBLE_EQ(delivered(order, 0), 5);
+}
+
 TEST_F(SellBuyImportTest, ImportFillsOnlyEmptyRowsAndKeepsHeaderValuesAlreadyThere)
 {
     storeOrder(111, supplier, QStringLiteral("JHD-7"), {{1, 3, 8}});
