@@ -235,10 +235,19 @@ bool TfrmBillSellBuy::UpdateServiceCount()
 
 void TfrmBillSellBuy::sbShowMemoClick()
 {
-    const bool open = !edt_MemoOne->isVisible() && edt_MemoOne->isHidden();
+    // Tag 2 shows the two memo lines in a top panel 50 pixels taller than its base height, Tag 1
+    // hides them again; before the first click the lines' visibility tells the state.
+    const int tag = sbShowMemo->property("ycbTag").toInt();
+    const bool open = tag == 0 ? edt_MemoOne->isHidden() : tag == 1;
+    sbShowMemo->setProperty("ycbTag", open ? 2 : 1);
     for (QWidget* w : {static_cast<QWidget*>(lbl_MemoOne), static_cast<QWidget*>(edt_MemoOne),
                        static_cast<QWidget*>(lbl_MemoTwo), static_cast<QWidget*>(edt_MemoTwo)})
         w->setVisible(open);
+    QWidget* panel = pnlTopBottom ? static_cast<QWidget*>(pnlTopBottom) : sbShowMemo->parentWidget();
+    if (!panel->property("ycbBaseHeight").isValid())
+        panel->setProperty("ycbBaseHeight", panel->minimumHeight());
+    const int base = panel->property("ycbBaseHeight").toInt();
+    panel->setMinimumHeight(open ? base + 50 : base);
 }
 
 void TfrmBillSellBuy::tbProgressClick()

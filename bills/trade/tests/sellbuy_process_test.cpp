@@ -441,6 +441,23 @@ TEST_F(SellBuyProcessTest, HeaderLabelsOpenTheirRecordsAndTheExpenseBillOpensFor
     EXPECT_EQ(bills, QStringList{QStringLiteral("174/42/DI")});
 }
 
+TEST_F(SellBuyProcessTest, MemoButtonTogglesTheMemoLinesAndTheHeightOfTheHeader)
+{
+    TfrmBillSellBuy* f = open(115);
+    f->edt_MemoOne->hide();
+    f->edt_MemoTwo->hide();
+    const int base = f->pnlTopBottom->minimumHeight();
+    f->sbShowMemoClick();
+    EXPECT_EQ(f->sbShowMemo->property("ycbTag").toInt(), 2);
+    EXPECT_FALSE(f->edt_MemoOne->isHidden());
+    EXPECT_FALSE(f->edt_MemoTwo->isHidden());
+    EXPECT_EQ(f->pnlTopBottom->minimumHeight(), base + 50);
+    f->sbShowMemoClick();
+    EXPECT_EQ(f->sbShowMemo->property("ycbTag").toInt(), 1);
+    EXPECT_TRUE(f->edt_MemoOne->isHidden());
+    EXPECT_EQ(f->pnlTopBottom->minimumHeight(), base);
+}
+
 TEST_F(SellBuyProcessTest, DefaultTaxRatePickerWritesTheRateWithoutItsPercentSign)
 {
     TfrmBillSellBuy* f = open(115);
