@@ -65,6 +65,12 @@ int applySourceLinks(sqlite3* h, const Stage& stage)
     const int unitRate = lineColumnIndex(QStringLiteral("UnitRate"));
     const int links[2][2] = {{lineColumnIndex(QStringLiteral("OrderBillType")), lineColumnIndex(QStringLiteral("OrderDetailID"))},
                              {lineColumnIndex(QStringLiteral("SourceBillType")), lineColumnIndex(QStringLiteral("SourceDetailID"))}};
+    // Most bills name no source: they cost nothing here.
+    bool linked = false;
+    for (const Line& l : stage.lines)
+        linked = linked || (!l.text(ware).isEmpty() && (l.num(links[0][1]) > 0 || l.num(links[1][1]) > 0));
+    if (!linked)
+        return 0;
     const Decimals dec = Decimals::read(h);
     // Option 57: a delivery may not exceed what its order still has open.
     const bool capOrders = option(h, 57);
