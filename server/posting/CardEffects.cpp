@@ -120,7 +120,7 @@ double billPoints(sqlite3* h, const Stage& stage, const CardRow& card, int dec)
         store::Stmt& r = cachedStmt(h, QStringLiteral("SELECT PerMoney, Integral, BaseMoney FROM AAAAACS WHERE MemberTypeID = ?"));
         r.bind(1, card.typeId);
         if (r.step() && std::fabs(r.real(0)) > kEps && amount >= r.real(2) - kEps)
-            points = std::trunc(amount / r.real(0)) * r.real(1);
+            points = std::trunc(amount / r.real(0) * r.real(1)); // as the bill's print counts them
         r.reset();
     }
     return roundTo(points, dec);

@@ -4,6 +4,7 @@
 #include "TradeFixture.h"
 
 #include "core/forms/EditInputBox.h"
+#include "controls/print/PrintTypes.h"
 #include "members/cards/MemberCardData.h"
 
 #include <QLineEdit>
@@ -100,6 +101,13 @@ TEST_F(SellBuyCardsTest, CardSaleTakesMemberPricesIsPaidFromStoredValueAndARetur
     EXPECT_EQ(f->AccountID, QStringLiteral("00001Multi"));
     EXPECT_DOUBLE_EQ(ParseFloat(f->Money_edit->text()), 14.4);
     EXPECT_DOUBLE_EQ(ParseFloat(f->MultiPayGrid->Cells(2, f->AdvanceReceiptRow)), 14.4);
+    // The member print set carries the points of this bill and what the card pays.
+    std::unique_ptr<TPrintTable> print = f->CreateMemberCardPrintSet();
+    ASSERT_TRUE(print);
+    ASSERT_EQ(print->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(print->Value(0, print->FieldIndex(QStringLiteral("本单积分"))).toDouble(), 14);
+    EXPECT_DOUBLE_EQ(print->Value(0, print->FieldIndex(QStringLiteral("储值消费金额"))).toDouble(), 14.4);
+    EXPECT_DOUBLE_EQ(print->Value(0, print->FieldIndex(QStringLiteral("累计积分"))).toDouble(), 14);
 
     {
         ScopedMessageAnswers answers({QStringLiteral("myok")});
