@@ -66,6 +66,9 @@ void saveColorSizeRow(Call& c)
     }
 
     // Stored at once: the line must belong to the bill, and a draft to its operator.
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
     QString lineTable, cellTable;
     if (letter == QLatin1String("R")) {
         lineTable = QStringLiteral("AAAAAAZ");
@@ -95,7 +98,7 @@ void saveColorSizeRow(Call& c)
                                                  "VALUES(?, ?, ?, ?, ?, 0)")
                                       .arg(cellTable),
                                {billId, lineId, color, size, quantity});
-    c.setResult(ok ? 0 : -1);
+    c.setResult(ok && tx.commit() ? 0 : -1);
 }
 
 // (30008) user, company, kind letter, record ID, colour, size, quantity, var result.
@@ -142,7 +145,8 @@ namespace server {
 void registerColorSizeMethods()
 {
     Registry& r = Registry::instance();
-    r.add({1504, QStringLiteral("SrvColorSizeRows"), Access::Operator, Tx::Write, bills::saveColorSizeRow});
+    // A staged line's cells wait in memory: the handler opens its own transaction only to store.
+    r.add({1504, QStringLiteral("SrvColorSizeRows"), Access::Operator, Tx::None, bills::saveColorSizeRow});
     r.add({30008, QStringLiteral("SrvStockColorSizeRows"), Access::Operator, Tx::Write, bills::saveStockColorSizeRow});
 }
 
