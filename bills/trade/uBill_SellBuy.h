@@ -238,6 +238,9 @@ public:
     void lblFreightClick();
     void lblExpenseBillNoClick();
     QLabel* lblExpenseBillNo = nullptr;
+    // 转进货 beside the bottom buttons; shown with its toolbar item.
+    void bbToBuyClick();
+    QPushButton* bbToBuy = nullptr;
     QComboBox* cbx_DefTaxRate = nullptr;
     TPrintPopupMenu* pmBarCode = nullptr;
     // The tables the print menus hand to the last run.

@@ -25,11 +25,14 @@
 #include "masterdata/RecordEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QtGui/QFocusEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
@@ -468,6 +471,14 @@ void TfrmBillSellBuy::buildProcessControls()
 
     connect(tbTaxExport, &QAction::triggered, this, [this] { tbTaxExportClick(); });
 
+    bbToBuy = new QPushButton(QStringLiteral("转进货"), pnlBottom);
+    bbToBuy->setObjectName(QStringLiteral("bbToBuy"));
+    if (auto* row = qobject_cast<QBoxLayout*>(pnlBottom->layout()))
+        row->insertWidget(std::max(0, row->indexOf(bbSave)), bbToBuy);
+    bbToBuy->setVisible(tbToBuy->isVisible());
+    connect(tbToBuy, &QAction::changed, bbToBuy, [this] { bbToBuy->setVisible(tbToBuy->isVisible()); });
+    connect(bbToBuy, &QPushButton::clicked, this, [this] { bbToBuyClick(); });
+
     cbx_DefTaxRate = new QComboBox(edt_DefTaxRate->parentWidget());
     cbx_DefTaxRate->setObjectName(QStringLiteral("cbx_DefTaxRate"));
     cbx_DefTaxRate->addItems({QString(), QStringLiteral("3%"), QStringLiteral("4%"), QStringLiteral("5%"), QStringLiteral("6%"),
@@ -515,6 +526,12 @@ void TfrmBillSellBuy::lblExpenseBillNoClick()
 {
     if (ExpenseBillID > 0 && ycb::bills::OpenBillProc)
         ycb::bills::OpenBillProc(this, ExpenseBillType, ExpenseBillID, QLatin1Char('D'), QLatin1Char('I'), 0, {});
+}
+
+void TfrmBillSellBuy::bbToBuyClick()
+{
+    if (tbToBuy->isEnabled())
+        tbToBuy->trigger();
 }
 
 void TfrmBillSellBuy::tbTaxExportClick()

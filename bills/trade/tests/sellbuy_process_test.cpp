@@ -458,6 +458,18 @@ TEST_F(SellBuyProcessTest, MemoButtonTogglesTheMemoLinesAndTheHeightOfTheHeader)
     EXPECT_EQ(f->pnlTopBottom->minimumHeight(), base);
 }
 
+TEST_F(SellBuyProcessTest, ToBuyButtonFollowsItsToolbarItemAndClicksIt)
+{
+    TfrmBillSellBuy* f = open(112);
+    EXPECT_TRUE(f->bbToBuy->isHidden());
+    int triggered = 0;
+    QObject::connect(f->tbToBuy, &QAction::triggered, f, [&] { ++triggered; });
+    f->tbToBuy->setVisible(true);
+    EXPECT_FALSE(f->bbToBuy->isHidden());
+    f->bbToBuy->click();
+    EXPECT_EQ(triggered, 1);
+}
+
 TEST_F(SellBuyProcessTest, DefaultTaxRatePickerWritesTheRateWithoutItsPercentSign)
 {
     TfrmBillSellBuy* f = open(115);
