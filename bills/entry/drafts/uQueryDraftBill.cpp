@@ -27,6 +27,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
 
 namespace {
 
@@ -120,6 +121,7 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
             else
                 TimerAutoRefresh->stop();
         });
+    connect(TimerTree, &QTimer::timeout, this, [this] { DraftTreeTimer(); });
     MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -214,11 +216,38 @@ bool TfrmQueryDraftBill::LoadData()
     return any;
 }
 
+QString TfrmQueryDraftBill::BuildDraftTypeFilter() const
+{
+    if (TreeLevel == 1) {
+        // A group: every bill type below the chosen node.
+        QStringList parts;
+        if (QTreeWidgetItem* node = TreeView->currentItem())
+            for (int i = 0; i < node->childCount(); ++i)
+                parts << QStringLiteral("BillType = ") + QString::number(TreeRecord(node->child(i)).IndexID);
+        if (!parts.isEmpty())
+            return parts.join(QStringLiteral(" or "));
+    }
+    if (ChosenBillType == 0)
+        return QString();
+    return QStringLiteral("BillType = ") + QString::number(ChosenBillType);
+}
+
+void TfrmQueryDraftBill::DraftTreeTimer()
+{
+    QTreeWidgetItem* node = TreeView->currentItem();
+    if (TreeView->isHidden() || TreeView->topLevelItemCount() == 0 || !node)
+        return;
+    const TTreeIDRec rec = TreeRecord(node);
+    ChosenBillType = rec.IndexID;
+    TreeLevel = rec.NodeIndex;
+    LoadData();
+}
+
 void TfrmQueryDraftBill::ApplyGridFilter()
 {
-    QString f;
-    if (ChosenBillType != 0)
-        f = QStringLiteral("BillType = ") + QString::number(ChosenBillType);
+    QString f = BuildDraftTypeFilter();
+    if (f.contains(QLatin1String(" or ")))
+        f = QLatin1Char('(') + f + QLatin1Char(')');
     if (cbxInvoiceType->currentIndex() > 0) {
         if (!f.isEmpty())
             f += QStringLiteral(" AND ");
@@ -417,6 +446,8 @@ TfrmQueryDraftBill* ShowDraftBills(int rightNo, int mode, const TFilterRecord& f
         w->ChosenBillType = filter.BillType;
     }
     w->SetupQueryGrid();
+    w->HiddenBillTypes = {3, 117, 118};
+    w->LoadClassTree(QStringLiteral("00000"), QLatin1Char('I'), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     w->LoadData();
     w->Shown = true;

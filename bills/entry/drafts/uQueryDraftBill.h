@@ -33,6 +33,7 @@ public:
     TFilterRecord Filter;
     bool Shown = false;
     int ChosenBillType = 0;
+    int TreeLevel = 0;
 
     void SetupQueryGrid() override;
     bool LoadData() override;
@@ -40,6 +41,10 @@ public:
     void ApplyGridFilter() override;
     void RefreshMessage() override;
 
+    // The bill-type condition of the chosen type or tree group.
+    QString BuildDraftTypeFilter() const;
+    // A bill type chosen in the class tree reloads the list for it.
+    void DraftTreeTimer();
     void UpdateDraftButtons();
     // The company chosen in the window is the login company (or the user is the administrator).
     bool CompanyGuard();

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace tradetest;
 
@@ -244,6 +246,26 @@ TEST_F(SellBuyEntryTest, DraftListShowsOpensAndDeletesTheSavedDrafts)
 
     QPointer<TfrmQueryDraftBill> w = ShowDraftBills(401, 1, TFilterRecord(), true);
     ASSERT_TRUE(w);
+    // A bill type chosen in the tree lists its drafts only; the tree leaves the till bills out.
+    {
+        QTreeWidgetItem* receipts = nullptr;
+        bool till = false;
+        for (QTreeWidgetItemIterator it(w->TreeView); *it; ++it) {
+            const int type = TfrmBaseQueryForm::TreeRecord(*it).IndexID;
+            till = till || type == 117 || type == 118;
+            if (type == 112)
+                receipts = *it;
+        }
+        EXPECT_FALSE(till);
+        ASSERT_TRUE(receipts);
+        w->TreeView->setCurrentItem(receipts);
+        w->DraftTreeTimer();
+        EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(2, 1).toInt(), drafts[1]);
+        EXPECT_TRUE(w->MainGrid->LinkGrid()->Cells(2, 2).isEmpty());
+        w->ChosenBillType = 0;
+        w->TreeLevel = 0;
+        w->LoadData();
+    }
     // Row 1 is the user's own sale: it opens for editing and may be deleted.
     w->MainGrid->SetRow(1);
     w->UpdateDraftButtons();
