@@ -197,12 +197,22 @@ void TfrmBillSellBuy::ChangeColorSizeGridMode(int newMode)
     if (!IsColorSizeProfile() || newMode < 1 || newMode > 4 || newMode == GridMode)
         return;
     CollectRows(true);
+    // The type's own captions (退货数量 ...) outlive the rebuilt columns; 14 and 15 follow the mode.
+    QHash<int, QString> captions;
+    for (int c = 1; c <= sbcol::Last; ++c) {
+        const int pos = MainGrid->GetColByColIndex(c);
+        if (pos >= 0 && c != 14 && c != 15)
+            captions.insert(c, MainGrid->GridCol(pos)->Caption());
+    }
     int old = GridMode;
     if (old != 1 && newMode != 1) {
         ConvertBillGridMode(*this, BillType, 1, old);
         old = 1;
     }
     ConvertBillGridMode(*this, BillType, newMode, old);
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        if (const int pos = MainGrid->GetColByColIndex(it.key()); pos >= 0 && MainGrid->GridCol(pos)->Caption() != it.value())
+            MainGrid->GridCol(pos)->SetCaption(it.value());
     for (int row = 1; row < MainGrid->RowCount(); ++row)
         if (rowHasWare(row))
             readCellsIntoRow(row);

@@ -235,6 +235,18 @@ TEST_F(SellBuyColorSizeTest, BillStoredWithSizesAcrossOpensInTheMergedModeOfTheW
     EXPECT_EQ(cells(QStringLiteral("AAAAAAS")), (QStringList{"0=2", "2=3"}));
 }
 
+TEST_F(SellBuyColorSizeTest, AReturnKeepsItsQuantityCaptionThroughAModeChange)
+{
+    TfrmBillSellBuy* f = open(116);
+    auto caption = [&](int col) { return f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(col))->Caption(); };
+    ASSERT_EQ(caption(sbcol::Qty), QStringLiteral("退货数量"));
+    f->ChangeColorSizeGridMode(4);
+    EXPECT_EQ(caption(sbcol::Qty), QStringLiteral("退货数量"));
+    EXPECT_EQ(caption(sbcol::Price), QStringLiteral("退货结算价"));
+    EXPECT_EQ(caption(14), QStringLiteral("颜色"));
+    EXPECT_EQ(caption(15), QStringLiteral("尺码"));
+}
+
 TEST_F(SellBuyColorSizeTest, OutsideTheApparelProfilesNothingOfItIsThere)
 {
     AppInfo().IndustryCode = QStringLiteral("QX");
