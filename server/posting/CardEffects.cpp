@@ -230,6 +230,34 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
         card.balance = after;
     }
 
+    // Spending figures, which the automatic discount bands and the card limits read: a return
+    // takes its amount and discount back but is not a use of the card.
+    {
+        const int ware = lineColumnIndex(QStringLiteral("WareID"));
+        const int taxSum = lineColumnIndex(QStringLiteral("TaxSumTo"));
+        const int sumTo = lineColumnIndex(QStringLiteral("SumTo"));
+        const int discounted = lineColumnIndex(QStringLiteral("DiscountSumTo"));
+        double spent = 0, discount = 0;
+        for (const Line& l : stage.lines) {
+            if (l.text(ware).isEmpty())
+                continue;
+            spent += std::fabs(l.num(taxSum));
+            discount += std::fabs(l.num(sumTo)) - std::fabs(l.num(discounted));
+        }
+        spent = roundTo(sale ? spent : -spent, dec.sum);
+        discount = roundTo(sale ? discount : -discount, dec.sum);
+        const bool ok =
+            sale ? run(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = "
+                                         "IFNULL(NowDiscountSumTo, 0) + ?2, UsedCount = IFNULL(UsedCount, 0) + 1, LastDate = ?3, "
+                                         "LastSumTo = ?1, LastDiscountSumTo = ?2 WHERE CardID = ?4"),
+                       {spent, discount, head.date.left(10), card.cardId})
+                 : run(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = "
+                                         "IFNULL(NowDiscountSumTo, 0) + ?2 WHERE CardID = ?3"),
+                       {spent, discount, card.cardId});
+        if (!ok)
+            return Outcome::fail(-2);
+    }
+
     // Points, scaled on member days by the factor the day state gives.
     if (card.canEarn) {
         double points = billPoints(h, stage, card, dec.qty);

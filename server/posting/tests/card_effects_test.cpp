@@ -138,6 +138,10 @@ TEST_F(CardEffects, SalesAndReturnsMoveTheBalanceAndPointsAndEveryChangeIsLogged
     EXPECT_EQ(logged(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (115, 116) AND Draft = 2")), 5);
     EXPECT_EQ(logged(QStringLiteral("SELECT COUNT(*) FROM AAAAABV WHERE CardID = 7 AND Type IN (0, 1)")), 4);
     EXPECT_EQ(logged(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE CardApplied = 1")), 5);
+    // Spending: four sales less the return; the return is no use of the card.
+    EXPECT_DOUBLE_EQ(cardValue("NowSumTo"), 45 + 30 + 70 + 15 - 25);
+    EXPECT_EQ(cardValue("UsedCount"), 4);
+    EXPECT_DOUBLE_EQ(cardValue("LastSumTo"), 15);
 }
 
 TEST_F(CardEffects, FreeItemsCountDownFromTheCardTypeAndAShortCountRefusesThePost)
