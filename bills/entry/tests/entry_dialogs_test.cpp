@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -603,6 +604,68 @@ TEST_F(EntryDialogsTest, PicturesAreFittedHeightFirstAndRecompressed)
     QByteArray notAPicture("GIF89a-not-really");
     EXPECT_FALSE(CompressPicture(notAPicture, 600, 400, 80));
     EXPECT_EQ(notAPicture, QByteArray("GIF89a-not-really"));
+}
+
+TEST_F(EntryDialogsTest, PictureDialogLoadsExportsClearsAndSavesIntoTheImage)
+{
+    QImage img(80, 40, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString jpgFile = dir.filePath(QStringLiteral("p.jpg")), badFile = dir.filePath(QStringLiteral("bad.jpg"));
+    ASSERT_TRUE(img.save(jpgFile, "JPG"));
+    {
+        QFile bad(badFile);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture");
+    }
+    QLabel image;
+    image.resize(10, 30);
+    struct Step {
+        const char* name;
+        std::function<void(TfrmBasicPicture&)> act;
+        bool saved;
+        QSize label; // the image control afterwards; empty: no picture
+    } steps[] = {
+        {"a file loaded and saved",
+         [&](TfrmBasicPicture& f) {
+             EXPECT_TRUE(f.LoadPictureFile(jpgFile));
+             f.tbSave->trigger();
+         },
+         true, QSize(60, 30)},
+        {"an unreadable file keeps the picture, leaving saves nothing",
+         [&](TfrmBasicPicture& f) {
+             ScopedMessageAnswers answers;
+             EXPECT_FALSE(f.LoadPictureFile(badFile));
+             EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("不支持这种格式的图片！")});
+             EXPECT_EQ(f.Picture().size(), QSize(80, 40));
+             const QString out = dir.filePath(QStringLiteral("out.bmp"));
+             EXPECT_TRUE(f.ExportPictureFile(out)); // a JPEG stays JPEG whatever the name
+             QFile e(out);
+             ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+             EXPECT_EQ(quint8(e.read(1)[0]), 0xFF);
+             f.tbExit->trigger();
+         },
+         false, QSize(60, 30)},
+        {"cleared and saved",
+         [&](TfrmBasicPicture& f) {
+             f.tbClearClick();
+             f.tbSave->trigger();
+         },
+         true, QSize()},
+    };
+    for (const Step& st : steps) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmBasicPicture*>(&d);
+            ASSERT_TRUE(f) << st.name;
+            st.act(*f);
+        });
+        EXPECT_EQ(ShowBasicPicture(image, false), st.saved) << st.name;
+        if (st.label.isEmpty()) {
+            EXPECT_TRUE(image.pixmap().isNull()) << st.name;
+        } else {
+            ASSERT_FALSE(image.pixmap().isNull()) << st.name;
+            EXPECT_EQ(image.size(), st.label) << st.name;
+        }
+    }
 }
 
 TEST_F(EntryDialogsTest, StoredPictureOfARecordIsShownReadOnly)
