@@ -470,6 +470,32 @@ TEST_F(SellBuyProcessTest, ToBuyButtonFollowsItsToolbarItemAndClicksIt)
     EXPECT_EQ(triggered, 1);
 }
 
+TEST_F(SellBuyProcessTest, PrintWithDraftBeforePrintingStoresADraftAndAViewedBillIsNotSaved)
+{
+    option(48);
+    int printed = 0;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport&) { ++printed; });
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("50"));
+    ScopedMessageAnswers answers;
+    f->tbPrint->trigger();
+    EXPECT_EQ(printed, 1);
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 1")).toInt();
+    EXPECT_GT(draft, 0);
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 1);
+    // A bill opened for viewing prints as it is and stays on the screen.
+    TfrmBillSellBuy* v = OpenSellBuyBill(115, draft, QLatin1Char('B'), QLatin1Char('I'));
+    ASSERT_TRUE(v);
+    windows << QPointer<TfrmBillSellBuy>(v);
+    v->tbPrint->trigger();
+    SetReportOutputHook(previous);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 1);
+    EXPECT_EQ(v->BillID, draft);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(SellBuyProcessTest, DefaultTaxRatePickerWritesTheRateWithoutItsPercentSign)
 {
     TfrmBillSellBuy* f = open(115);
