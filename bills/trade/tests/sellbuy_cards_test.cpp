@@ -205,6 +205,40 @@ TEST_F(SellBuyCardsTest, AnAutomaticDiscountCardTakesTheBandOfTheBillAmount)
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::DiscAmount, 1)), 128);
 }
 
+TEST_F(SellBuyCardsTest, ACardReadOntoASaleIsCheckedFirst)
+{
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* message;
+        bool cardKept;
+        double discount;
+    };
+    const Case cases[] = {
+        {"cards not configured", "UPDATE AAAAAFH SET SubValue = '-1' WHERE SubName = 'MemberCardUseIC'",
+         "请先进行会员卡初始化配置或者重新配置！", false, 0},
+        {"an expired card gives no discount", "UPDATE AAAAACW SET ValidDate = '2000-01-01'",
+         "该卡已经过期或停用,如有疑问,请与会员卡管理中心联系!", true, 100},
+        {"a card type without discount counts as 100 %", "UPDATE AAAAACZ SET Discount = 0", nullptr, true, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '2' WHERE SubName = 'MemberCardUseIC';"
+                                "UPDATE AAAAACW SET ValidDate = NULL; UPDATE AAAAACZ SET Discount = 90;"));
+        db->exec(QString::fromLatin1(c.setup));
+        ASSERT_TRUE(LoadSysParams());
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QString());
+        auto dialogs = cardDialogs();
+        ScopedMessageAnswers answers;
+        f->tbDiscountCard->trigger();
+        EXPECT_EQ(answers.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        EXPECT_EQ(f->VIPDiscFlag, c.cardKept);
+        if (c.cardKept)
+            EXPECT_DOUBLE_EQ(f->VIPDisCount, c.discount);
+    }
+}
+
 TEST_F(SellBuyCardsTest, ADiscountAboveTheCardLimitRefusesThePostWithTheCardMessage)
 {
     db->exec(QStringLiteral("UPDATE AAAAACZ SET Extend = 'T', LimitPeriodTime = 0, MaxDiscountSum = 1 WHERE MemberTypeID = 1"));
