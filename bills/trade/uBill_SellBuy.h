@@ -304,7 +304,7 @@ public:
     double CardPaymentAmount() const;
     // The 会员信息 print set of the bill's card; null without a card.
     std::unique_ptr<TPrintTable> CreateMemberCardPrintSet();
-    // The card effects after the post call: step 13 before it, 16 after a refusal.
+    // The stored-value card is charged before the post call and given back when it is refused.
     bool ChargeStoredValueCard(double& cardAmount);
     void RefundStoredValueCard(double cardAmount);
 
