@@ -641,7 +641,7 @@ void TfrmBillSellBuy::PickRowUnit()
     double rate = r.UnitRate;
     // The picker computes a unit's price from the price of one base unit.
     double price = ParseFloat(Cell(sbcol::Price, row)) / (r.UnitRate != 0 ? r.UnitRate : 1.0);
-    double retail = 0, cost = 0;
+    double retail = ParseFloat(Cell(sbcol::Retail, row)), cost = extra(row).ReferencePurchasePrice;
     if (!SelectWareUnit(BillType, r.SelfID, ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
         return;
     r.UnitNo = unitNo;

@@ -426,6 +426,9 @@ bool SelectWareUnit(int billType, const QString& wareId, const QString& clientId
     dlg.WareID = wareId;
     dlg.ClientID = clientId;
     dlg.InPrice = price;
+    // 计算单价 keeps the retail and cost prices the caller had.
+    dlg.RetailPrice = retailPrice;
+    dlg.CostPrice = costPrice;
     dlg.InitRow = unitNo;
     dlg.bbCalcPrice->show();
     dlg.BuildUnitList();

@@ -463,7 +463,7 @@ TEST_F(EntryDialogsTest, UnitPickerGivesTheUnitWithItsPriceByBillType)
         });
         int unitNo = 0;
         QString unitId, unitName, barcode;
-        double rate = 1, price = 2.5, retail = 0, cost = 0;
+        double rate = 1, price = 2.5, retail = 3, cost = 4;
         ASSERT_TRUE(SelectWareUnit(c.billType, goods, QString(), unitNo, unitId, unitName, rate, price, retail, cost,
                                    barcode))
             << c.name;
@@ -474,8 +474,8 @@ TEST_F(EntryDialogsTest, UnitPickerGivesTheUnitWithItsPriceByBillType)
             EXPECT_EQ(unitName, QStringLiteral("箱"));
             EXPECT_DOUBLE_EQ(rate, 12);
             EXPECT_EQ(barcode, QStringLiteral("6900000000012"));
-            if (!c.compute)
-                EXPECT_DOUBLE_EQ(retail, 140);
+            EXPECT_DOUBLE_EQ(retail, c.compute ? 3 : 140) << c.name; // 计算单价 keeps the caller's
+            EXPECT_DOUBLE_EQ(cost, c.compute ? 4 : 70) << c.name;
         } else {
             EXPECT_EQ(unitNo, 0);
             EXPECT_EQ(unitId, QStringLiteral("U1"));
