@@ -358,6 +358,31 @@ TEST_F(EntryDialogsTest, StockTakingCountsTheSerialsThatAreNotLost)
     EXPECT_EQ(text, serials({"C1", "", "0", "C2", "", "1", "C3", "", "1", "C9", "", "2"}));
 }
 
+TEST_F(EntryDialogsTest, LeavingARowWithARepeatedSerialClearsItAndStays)
+{
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        ASSERT_TRUE(f);
+        f->MainGrid->SetCells(1, 1, QStringLiteral("X1"));
+        f->MainGrid->SetRow(2);
+        f->MainGrid->SetCells(1, 2, QStringLiteral(" x1 "));
+        {
+            ScopedMessageAnswers answers;
+            f->MainGrid->SetRow(3);
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("你录入了重复的序列号，请检查后重新录入！")});
+        }
+        EXPECT_EQ(f->MainGrid->Row(), 2);
+        EXPECT_TRUE(f->MainGrid->Cells(1, 2).isEmpty());
+        f->tbSelect->trigger();
+    });
+    QString text;
+    double count = 0;
+    ASSERT_TRUE(InputBillSerialNo(QStringLiteral("StockWare"), 112, 1, text, count, goods, warehouse, QString(), 0, 0,
+                                  false, 0));
+    EXPECT_EQ(text, serials({"X1", ""}));
+    EXPECT_EQ(count, 1);
+}
+
 // ---- price and unit pickers
 
 TEST_F(EntryDialogsTest, PresetPricePickerHandsBackTheChosenPriceKind)
