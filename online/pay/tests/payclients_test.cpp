@@ -225,6 +225,22 @@ TEST_F(AliPayTest, AmountAboveTheBillIsRefusedBeforeSending)
     EXPECT_TRUE(gw.requests.isEmpty());
 }
 
+TEST_F(AliPayTest, LoweredAmountIsWhatTheCallerBooks)
+{
+    gw.handler = [](const FakeRequest&) { return json(R"({"alipay_trade_pay_response":{"code":"10000"}})"); };
+    double amount = 50;
+    bool paid = false;
+    run<TfrmEditAliBaPay>([&] { paid = ShowAliBaPay(QStringLiteral("XS-003"), amount); },
+                          [](TfrmEditAliBaPay& d) {
+                              d.edtTotalFee->setText(QStringLiteral("30.5"));
+                              d.btnPay->click();
+                          });
+    EXPECT_TRUE(paid);
+    EXPECT_DOUBLE_EQ(amount, 30.5);
+    ASSERT_EQ(gw.requests.size(), 1);
+    EXPECT_TRUE(field(gw.requests[0], "biz_content").contains(QStringLiteral("\"total_amount\":\"30.5\"")));
+}
+
 TEST_F(PayClientsTest, NoGatewayConfiguredPaysNothing)
 {
     // Only the time-out parameter is set: every gateway lacks its address and credentials.
@@ -347,6 +363,32 @@ TEST_F(WeiXinPayTest, MicropayAndPolling)
         EXPECT_FALSE(sent.contains(QStringLiteral("key")));
         if (c.paid)
             EXPECT_DOUBLE_EQ(amount, 19.99);
+    }
+}
+
+TEST_F(WeiXinPayTest, ManualQueryTakesOverAnAmountAlreadyPaid)
+{
+    gw.handler = [](const FakeRequest& r) -> std::optional<FakeAnswer> {
+        EXPECT_EQ(r.path, "/pay/orderquery");
+        return FakeAnswer{200, xml(QStringLiteral("<result_code>SUCCESS</result_code><trade_state>SUCCESS</trade_state>"
+                                                  "<total_fee>1850</total_fee><transaction_id>42</transaction_id>")),
+                          "text/xml"};
+    };
+    for (const QString& answer : {QStringLiteral("mycancel"), QStringLiteral("myok")}) {
+        SCOPED_TRACE(answer.toStdString());
+        messageAnswers = {answer};
+        double paid = 0;
+        bool ok = false;
+        QString fee;
+        run<TfrmEditWeiXinPay>([&] { ok = ShowWeiXinPay(QStringLiteral("XS-010"), paid, 19.99); },
+                               [&](TfrmEditWeiXinPay& d) {
+                                   d.bbQueryBill->click();
+                                   fee = d.edtTotalFee->text();
+                               });
+        EXPECT_EQ(fee, QStringLiteral("18.50"));
+        EXPECT_EQ(ok, answer == QLatin1String("myok"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("该单据已经成功支付 18.50元，不需要重复支付！")));
     }
 }
 
