@@ -122,6 +122,7 @@ void redReverseBill(Call& c)
     try {
         o = redReverse(db, billId, user);
         if (const int undone = o.code >= 0 ? undoSourceLinks(db.handle(), billId) : 0; undone < 0) o = Outcome::fail(undone);
+        if (const Outcome card = o.code >= 0 ? reverseCardEffects(db, billId, user) : Outcome{}; card.code < 0) o = card;
     } catch (const std::exception& e) {
         logLine(QStringLiteral("reversal of bill %1 failed: %2").arg(billId).arg(QString::fromUtf8(e.what())));
         o = Outcome::fail(-109);

@@ -317,4 +317,85 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
     return {};
 }
 
+Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId)
+{
+    sqlite3* h = db.handle();
+    BillHead head;
+    if (!readHead(h, billId, &head) || head.cardId <= 0 || !head.applied)
+        return {};
+    CardRow card;
+    if (!readCard(h, head.cardId, &card))
+        return {};
+    const int type = store::scalar(h, QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId}).toInt();
+    const qint64 redId =
+        store::scalar(h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE RedOfBillID = ?"), {billId}).toLongLong();
+    const bool sale = isCardSale(type);
+    const Decimals dec = Decimals::read(h);
+
+    // What the bill's own log rows moved, taken back under the red copy.
+    double value = 0, points = 0;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT Type, SaveSumTo, IntegralSumTo FROM AAAAABV WHERE BillID = ? AND CardID = ?"));
+        q.bindAll({billId, card.cardId});
+        while (q.step()) {
+            if (q.integer(0) == 0 || q.integer(0) == 1)
+                value += q.real(1);
+            else if (q.integer(0) == 11)
+                points += q.real(2);
+        }
+    }
+    value = roundTo(value, dec.sum);
+    if (std::fabs(value) > kEps) {
+        const double after = roundTo(card.balance - value, dec.sum);
+        if (value < 0 && after + card.overdraft < -kEps)
+            return Outcome::fail(-1099, {}, {}, QStringLiteral("储值卡余额不足！"));
+        LogRow r;
+        r.kind = value < 0 ? 1 : 0;
+        r.change = -value;
+        r.before = card.balance;
+        r.after = after;
+        r.account = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+        if (!run(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ? WHERE CardID = ?"), {after, card.cardId}) ||
+            !writeLog(h, card, head, redId, type, userId, r))
+            return Outcome::fail(-2);
+        card.balance = after;
+    }
+    if (std::fabs(points) > kEps) {
+        LogRow r;
+        r.kind = 11;
+        r.before = r.after = card.balance;
+        r.points = -points;
+        if (!run(h, QStringLiteral("UPDATE AAAAACW SET IntegralIncSumTo = IFNULL(IntegralIncSumTo, 0) - ?1, "
+                                   "IntegralSumTo = IFNULL(IntegralFirst, 0) + IFNULL(IntegralIncSumTo, 0) - ?1 - IFNULL(IntegralDecSumTo, 0) "
+                                   "WHERE CardID = ?2"),
+                 {points, card.cardId}) ||
+            !writeLog(h, card, head, redId, type, userId, r))
+            return Outcome::fail(-2);
+    }
+
+    // Spending figures and counted free items from the posted lines.
+    double spent = 0, discount = 0;
+    store::Stmt l(h, QStringLiteral("SELECT WareID, ABS(TaxSumTo), ABS(SumTo) - ABS(DiscountSumTo), ABS(Quantity), "
+                                    "IFNULL(IsCardFreeWare, 0) FROM AAAAABB WHERE BillID = ? AND IFNULL(WareID, '') <> ''"));
+    l.bind(1, billId);
+    QList<std::pair<QString, int>> freeItems;
+    while (l.step()) {
+        spent += l.real(1);
+        discount += l.real(2);
+        if (l.real(4) > kFreeItemMark)
+            freeItems.append({l.text(0), int(std::lround(l.real(3)))});
+    }
+    spent = roundTo(sale ? -spent : spent, dec.sum);
+    discount = roundTo(sale ? -discount : discount, dec.sum);
+    if (!run(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = IFNULL(NowDiscountSumTo, 0) + ?2, "
+                               "UsedCount = MAX(IFNULL(UsedCount, 0) - ?3, 0) WHERE CardID = ?4"),
+             {spent, discount, sale ? 1 : 0, card.cardId}))
+        return Outcome::fail(-2);
+    for (const auto& [ware, qty] : freeItems)
+        if (!run(h, QStringLiteral("UPDATE AAAACFG SET FreeCount = FreeCount + ? WHERE VipCardID = ? AND WareID = ?"),
+                 {sale ? qty : -qty, card.cardId, ware}))
+            return Outcome::fail(-2, ware);
+    return {};
+}
+
 } // namespace server::bills

@@ -156,6 +156,8 @@ MemberDayState memberDayState(sqlite3* h, qint64 cardId);
 // Inside the post's transaction, once per bill (CardApplied): the stored value paid or given
 // back, the points earned, the counted free items used. A refusal rolls the whole post back.
 Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userId);
+// Inside a red reversal's transaction: takes back what posting the bill did to its card.
+Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId);
 
 // Raises the ToQuantity of the order and source lines the staged goods lines name (order
 // positions 43-45, source positions 46-48) and marks orders delivered in full; inside the post.

@@ -159,4 +159,19 @@ TEST_F(CardEffects, FreeItemsCountDownFromTheCardTypeAndAShortCountRefusesThePos
     expectBalanceIsLogged();
 }
 
+TEST_F(CardEffects, RedReversalTakesBackWhatTheBillDidToTheCard)
+{
+    ASSERT_EQ(cardBill(115, 30, 10, 1).code, 0);
+    const qint64 sale = qint64(logged(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")));
+    ASSERT_DOUBLE_EQ(cardValue("BalanceMoney"), 90);
+    ASSERT_DOUBLE_EQ(cardValue("IntegralSumTo"), 3);
+    ASSERT_EQ(client->reverse(sale).code, 0);
+    EXPECT_DOUBLE_EQ(cardValue("BalanceMoney"), 100);
+    EXPECT_DOUBLE_EQ(cardValue("IntegralSumTo"), 0);
+    EXPECT_DOUBLE_EQ(cardValue("NowSumTo"), 0);
+    EXPECT_EQ(cardValue("UsedCount"), 0);
+    EXPECT_EQ(logged(QStringLiteral("SELECT FreeCount FROM AAAACFG WHERE VipCardID = 7")), 2);
+    expectBalanceIsLogged();
+}
+
 } // namespace
