@@ -6,6 +6,8 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
@@ -381,6 +383,47 @@ TEST_F(EntryDialogsTest, LeavingARowWithARepeatedSerialClearsItAndStays)
                                   false, 0));
     EXPECT_EQ(text, serials({"X1", ""}));
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(EntryDialogsTest, SerialsAreImportedFromATextFileOrTheFirstSheetOfAWorkbook)
+{
+    const QString txt = dir.filePath(QStringLiteral("serials.txt"));
+    {
+        QFile f(txt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("T1\r\nT2\nA1\n");
+    }
+    // The workbook's columns by their header, in another order than the grid's.
+    TStringExGrid sheet;
+    sheet.SetColCount(3);
+    sheet.SetRowCount(3);
+    sheet.SetFixedRows(1);
+    const QStringList head{QStringLiteral("备注"), QStringLiteral("序列号说明"), QStringLiteral("序列号")};
+    for (int c = 0; c < 3; ++c) {
+        sheet.GridCol(c)->SetCaption(head[c]);
+        sheet.SetCells(c, 0, head[c]);
+        sheet.SetColWidths(c, 80);
+    }
+    sheet.SetCells(2, 1, QStringLiteral("W1"));
+    sheet.SetCells(1, 1, QStringLiteral("第一"));
+    sheet.SetCells(2, 2, QStringLiteral("W2"));
+    const QString xlsx = dir.filePath(QStringLiteral("serials.xlsx"));
+    ASSERT_TRUE(gridexport::WriteXlsx(sheet, xlsx, QStringLiteral("Sheet1"), false));
+
+    QString text = serials({"A1", "old"});
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        ASSERT_TRUE(f);
+        f->ImportSerialFile(txt); // A1 stands already: skipped
+        EXPECT_EQ(f->CountSerials(), 3);
+        f->ImportSerialFile(xlsx); // a workbook overwrites the grid from row 1
+        f->tbSelect->trigger();
+    });
+    double count = 0;
+    ASSERT_TRUE(InputBillSerialNo(QStringLiteral("StockWare"), 112, 1, text, count, goods, warehouse, QString(), 0, 0,
+                                  false, 0));
+    EXPECT_EQ(text, serials({"W1", "第一", "W2", "", "T2", ""}));
+    EXPECT_EQ(count, 3);
 }
 
 // ---- price and unit pickers
