@@ -307,6 +307,8 @@ public:
     // The stored-value card is charged before the post call and given back when it is refused.
     bool ChargeStoredValueCard(double& cardAmount);
     void RefundStoredValueCard(double cardAmount);
+    // The card holder's notice of a posted card bill (sent only with its option on).
+    void NotifyCardHolder();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

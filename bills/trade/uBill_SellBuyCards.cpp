@@ -13,6 +13,7 @@
 #include "masterdata/select/SelectRules.h"
 #include "members/cards/CardReader.h"
 #include "members/cards/MemberPrices.h"
+#include "online/sms/uEditSMSSendSmall.h"
 
 #include <cmath>
 
@@ -87,6 +88,14 @@ void TfrmBillSellBuy::RefundStoredValueCard(double cardAmount)
 {
     if (VIPSaveFlag && std::fabs(cardAmount) > 0.00001)
         ycb::members::ApplyIcCardPayment(edtCardNO->text().trimmed(), -cardAmount);
+}
+
+void TfrmBillSellBuy::NotifyCardHolder()
+{
+    if (VIPSaveFlag)
+        SendMemberCardSms(2, VIPCardID, 1, TotalWithTax, std::fabs(CardPaymentAmount()), 0);
+    else if (VIPDiscFlag)
+        SendMemberCardSms(1, VIPCardID, 1, TotalWithTax, TotalWithTax, 0);
 }
 
 std::unique_ptr<TPrintTable> TfrmBillSellBuy::CreateMemberCardPrintSet()

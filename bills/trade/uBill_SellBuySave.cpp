@@ -673,6 +673,7 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         const int result = SrvPostBill(newId, BillType, CheckRight(590, 1, false), IsMobileBill, values);
         if (result == 0) {
             AfterPostBill(newId);
+            NotifyCardHolder();
             break;
         }
         RefundStoredValueCard(cardAmount);
