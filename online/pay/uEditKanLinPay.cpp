@@ -98,9 +98,11 @@ QString BuildKanLinBody(const QString& appId, const QString& appKey, const QStri
 }
 
 bool KanLinRequest(int serverMode, const QString& kind, const TKanLinRequest& request, QString& resNo,
-                   QString& resMsg)
+                   QString& resMsg, bool* unreachable)
 {
     resMsg.clear();
+    if (unreachable)
+        *unreachable = false;
     const TKanLinEndpoint e = LoadKanLinEndpoint(serverMode);
     if (!e.configured()) {
         resMsg = NotConfiguredText(QStringLiteral("康邻支付"));
@@ -116,6 +118,8 @@ bool KanLinRequest(int serverMode, const QString& kind, const TKanLinRequest& re
     const THttpReply reply = PostHttp(p);
     if (!reply.ok) {
         resMsg = reply.error;
+        if (unreachable)
+            *unreachable = true;
         return false;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
@@ -266,11 +270,14 @@ void TfrmEditKanLinPay::btnPayClick()
     Closeable = false;
     lblPayState->setText(QStringLiteral("支付状态：正在支付中...."));
     QString msg;
-    const bool ok = KanLinRequest(cbxServerMode->currentIndex(), QStringLiteral("Charge"), r, ResNo, msg);
+    bool unreachable = false;
+    const bool ok = KanLinRequest(cbxServerMode->currentIndex(), QStringLiteral("Charge"), r, ResNo, msg, &unreachable);
     Closeable = true;
     lblPayState->setText(QStringLiteral("支付状态：") + msg);
     if (!ok) {
         btnPay->setEnabled(true);
+        if (unreachable)
+            PayError(msg);
         return;
     }
     QueryState();
@@ -312,13 +319,16 @@ void TfrmEditKanLinPay::bbBreakPayClick()
     r.Title = reason;
     r.Amount = edtPayTotal->text().trimmed();
     QString msg;
+    bool unreachable = false;
     Closeable = false;
-    const bool ok = KanLinRequest(cbxServerMode->currentIndex(), QStringLiteral("Refund"), r, ResNo, msg);
+    const bool ok = KanLinRequest(cbxServerMode->currentIndex(), QStringLiteral("Refund"), r, ResNo, msg, &unreachable);
     Closeable = true;
     if (ok) {
         ResultCode = 2;
         PayTip(QStringLiteral("退款成功！"));
         accept();
+    } else if (unreachable) {
+        PayError(msg);
     } else {
         PayTip(QStringLiteral("退款失败：") + msg);
     }

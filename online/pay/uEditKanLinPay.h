@@ -26,8 +26,9 @@ QString BuildKanLinBody(const QString& appId, const QString& appKey, const QStri
                         const TKanLinRequest& request, const QDateTime& now, const QString& nonce);
 // One operation against the endpoint set of the server mode. True when the service accepted
 // it; `resNo` is its transaction number, `resMsg` its message (or why it failed).
+// `unreachable` tells a network failure (no answer) from the service's refusal.
 bool KanLinRequest(int serverMode, const QString& kind, const TKanLinRequest& request, QString& resNo,
-                   QString& resMsg);
+                   QString& resMsg, bool* unreachable = nullptr);
 
 QString KanLinModeCode(int index);
 int KanLinModeIndex(const QString& code);

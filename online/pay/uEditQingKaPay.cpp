@@ -118,9 +118,12 @@ bool QingKaUserInfo(int serverMode, const TQingKaRequest& r, QString& message, Q
     return true;
 }
 
-bool QingKaPayRequest(int serverMode, int cardForm, const QString& kind, QString& message, const TQingKaRequest& r)
+bool QingKaPayRequest(int serverMode, int cardForm, const QString& kind, QString& message, const TQingKaRequest& r,
+                      bool* unreachable)
 {
     message.clear();
+    if (unreachable)
+        *unreachable = false;
     const TQingKaSettings s = LoadQingKaSettings(serverMode);
     if (!s.configured()) {
         message = NotConfiguredText(QStringLiteral("青卡支付"));
@@ -140,6 +143,8 @@ bool QingKaPayRequest(int serverMode, int cardForm, const QString& kind, QString
     const THttpReply reply = PostHttp(p);
     if (!reply.ok) {
         message = reply.error;
+        if (unreachable)
+            *unreachable = true;
         return false;
     }
     const QJsonObject o = QJsonDocument::fromJson(reply.body).object();
@@ -282,12 +287,15 @@ void TfrmEditQingKaPay::btnPayClick()
     btnPay->setEnabled(false);
     Closeable = false;
     lblPayState->setText(QStringLiteral("支付状态：正在支付中...."));
+    bool unreachable = false;
     const bool ok = QingKaPayRequest(cbxServerMode->currentIndex(), cbxCardForm->currentIndex(),
-                                     QStringLiteral("order"), msg, r);
+                                     QStringLiteral("order"), msg, r, &unreachable);
     Closeable = true;
     lblPayState->setText(QStringLiteral("支付状态：") + msg);
     if (!ok) {
         btnPay->setEnabled(true);
+        if (unreachable)
+            PayError(msg);
         return;
     }
     ResultCode = 1;
@@ -308,11 +316,14 @@ void TfrmEditQingKaPay::bbBreakPayClick()
     const TQingKaRequest r = request();
     QString msg;
     Closeable = false;
+    bool unreachable = false;
     const bool ok = QingKaPayRequest(cbxServerMode->currentIndex(), cbxCardForm->currentIndex(),
-                                     QStringLiteral("refund"), msg, r);
+                                     QStringLiteral("refund"), msg, r, &unreachable);
     Closeable = true;
     if (!ok) {
         lblPayState->setText(QStringLiteral("退款失败：") + msg);
+        if (unreachable)
+            PayError(msg);
         return;
     }
     ResultCode = 2;

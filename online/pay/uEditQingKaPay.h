@@ -27,8 +27,9 @@ QString BuildQingKaBody(const QString& appCode, const QString& appId, const QStr
 QString QingKaUserSign(const QString& timestamp, const QString& secret, const QString& randStr);
 
 // cardForm 0 physical card number, 1 one-card QR code (resolved through the user center first).
+// `unreachable` tells a network failure (no answer) from the service's refusal.
 bool QingKaPayRequest(int serverMode, int cardForm, const QString& kind, QString& message,
-                      const TQingKaRequest& request);
+                      const TQingKaRequest& request, bool* unreachable = nullptr);
 bool QingKaUserInfo(int serverMode, const TQingKaRequest& request, QString& message, QString& cardNumber);
 
 class TfrmEditQingKaPay : public TPayDialog {

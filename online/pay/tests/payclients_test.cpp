@@ -507,6 +507,7 @@ TEST_F(KanLinPayTest, ChargeThenPollUntilTheServiceConfirms)
             EXPECT_EQ(state, c.state);
         else
             EXPECT_TRUE(state.contains(kTimeoutText)) << state.toStdString();
+        EXPECT_EQ(shown(kTimeoutText), c.state.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(allSigned);
         ASSERT_FALSE(gw.requests.isEmpty());
         const QJsonObject sent = QJsonDocument::fromJson(gw.requests[0].body).object();
@@ -622,6 +623,7 @@ TEST_F(QingKaPayTest, OrdersAndRefusals)
             EXPECT_TRUE(state.contains(kTimeoutText)) << state.toStdString();
         else
             EXPECT_EQ(state, c.state);
+        EXPECT_EQ(shown(kTimeoutText), c.state.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(gw.requests.size(), 1);
         EXPECT_TRUE(signedOk);
         EXPECT_EQ(gw.requests[0].path, "/qcard_api/pay/pay/order");
