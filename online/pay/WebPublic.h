@@ -1,5 +1,5 @@
 #pragma once
-// The pieces every online-payment request is built from: an ordered parameter list, the three
+// The building blocks of every online-payment request: an ordered parameter list, the three
 // text forms the gateways take (name=value signing string, one-level JSON, WeChat Pay XML),
 // random texts and the digests in hex. Stateless; callable from any thread.
 #include <QtCore/QList>
