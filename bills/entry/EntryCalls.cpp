@@ -1,5 +1,6 @@
 #include "bills/entry/EntryCalls.h"
 
+#include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
@@ -37,6 +38,25 @@ int SrvQueryBasicRecord(TClientDataSet& into, QChar kind, const QString& selfId)
     return PullPrepared(into, QStringLiteral("BasicProvider"), [&] {
         return ResultCode(CallServer(1103, {GetUserID(), GetCompanyID(), QString(kind), selfId, 0}));
     });
+}
+
+int SrvQueryBillList(TClientDataSet& into, const QString& companyId, const QVariantList& conditions)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1114, QVariantList{GetUserID(), companyId} + conditions + QVariantList{0}));
+    });
+}
+
+int SrvQueryAuditDrafts(TClientDataSet& into, const QString& companyId, int audited)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1152, {GetUserID(), companyId, GetUserID(), 1, audited, 0}));
+    });
+}
+
+int SrvDeleteDraft(int billType, int billId)
+{
+    return ResultCode(CallServer(1054, {GetUserID(), GetCompanyID(), GetMachineTag(), billType, billId, 0}));
 }
 
 int PrepareEntrySQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(into, sql); }

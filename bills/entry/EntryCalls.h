@@ -2,6 +2,7 @@
 // The typed server calls of the line-entry dialogs; each answers the method's result code and,
 // where rows are prepared, leaves them in `into`.
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 
 class TClientDataSet;
 
@@ -18,6 +19,13 @@ void SrvGetLastTradePrice(const QString& wareId, const QString& clientId, const 
                           double& salePrice);
 // (1103) the master record of a kind letter and SelfID, on BasicProvider.
 int SrvQueryBasicRecord(TClientDataSet& into, QChar kind, const QString& selfId);
+// (1114) the drafts by the list conditions, in the order the method takes them (user and
+// company first, the result last are added here).
+int SrvQueryBillList(TClientDataSet& into, const QString& companyId, const QVariantList& conditions);
+// (1152) the user's drafts audited (1) or not yet (0).
+int SrvQueryAuditDrafts(TClientDataSet& into, const QString& companyId, int audited);
+// (1054) deletes a draft.
+int SrvDeleteDraft(int billType, int billId);
 // Client-built SQL prepared and pulled from QueryProvider2.
 int PrepareEntrySQL(TClientDataSet& into, const QString& sql);
 

@@ -1,12 +1,12 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 
+#include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/gridutil/GridFunctions.h"
-#include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -44,8 +44,6 @@ const char16_t* const kCaptions[23] = {u"行号",     u"日期",       u"单据�
 // Link columns: bill type, bill ID, shop, may edit and delete, employee, the draft's operator.
 const char* const kLinks[7] = {nullptr, "BillType", "BillID", "ShopID", "CanEditDel", "PersonID", "AuditingMan"};
 enum : int { lType = 1, lBill = 2, lCanEditDel = 4, lMaker = 6 };
-
-constexpr int kSrvQueryBillList = 1114, kSrvQueryAuditDrafts = 1152, kSrvDeleteDraft = 1054;
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
@@ -201,16 +199,14 @@ bool TfrmQueryDraftBill::LoadData()
     QueryDataSet.Params.Clear();
     const int level = cbLevel->currentData().toInt();
     // The list's own result is not tested: a failed call leaves the list empty.
-    PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-        if (Mode == 2 || (cbLevel->isVisible() && level != 99))
-            return ResultCode(CallServer(kSrvQueryAuditDrafts, {GetUserID(), GetSelectedCompanyID(), GetUserID(), 1, level, 0}));
-        const TFilterRecord& f = Filter;
-        return ResultCode(CallServer(kSrvQueryBillList,
-                                     {GetUserID(), GetSelectedCompanyID(), f.BranchID, f.AccountID, dateText(f.BeginDate),
-                                      dateText(f.EndDate), f.ClientID, f.PersonID, f.StockID, f.WareID, f.Summary,
-                                      f.Explain, f.MemoOne, f.DetailMemo, f.InvoiceType, f.Number,
-                                      QStringLiteral(" BillID "), 0, 1, QStringLiteral("nored"), op, 0}));
-    });
+    const TFilterRecord& f = Filter;
+    if (Mode == 2 || (cbLevel->isVisible() && level != 99))
+        ycb::entry::SrvQueryAuditDrafts(QueryDataSet, GetSelectedCompanyID(), level);
+    else
+        ycb::entry::SrvQueryBillList(QueryDataSet, GetSelectedCompanyID(),
+                                     {f.BranchID, f.AccountID, dateText(f.BeginDate), dateText(f.EndDate), f.ClientID,
+                                      f.PersonID, f.StockID, f.WareID, f.Summary, f.Explain, f.MemoOne, f.DetailMemo,
+                                      f.InvoiceType, f.Number, QStringLiteral(" BillID "), 0, 1, QStringLiteral("nored"), op});
     const bool any = ShowQueryData();
     QueryDataSet.Close();
     return any;
@@ -384,8 +380,7 @@ void TfrmQueryDraftBill::tbDelClick()
                 continue;
             break;
         }
-        const int rc = ResultCode(CallServer(kSrvDeleteDraft, {GetUserID(), GetCompanyID(), GetMachineTag(), type, billId, 0}));
-        if (rc == 0) {
+        if (ycb::entry::SrvDeleteDraft(type, billId) == 0) {
             WriteWorkLog(windowTitle(), QStringLiteral("删除单据"),
                          GetUserName() + QStringLiteral("删除单据") + QLatin1Char('[') + MainGrid->GetGridCell(3, row)
                              + QLatin1Char(']'));
