@@ -24,6 +24,15 @@ int SrvSourceBillLines(const QString& kind, const QString& companyId, const QStr
     });
 }
 
+int SrvOrderBillList(const TOrderBillFilter& f, TClientDataSet& into)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider2"), [&] {
+        return ResultCode(CallServerByName(QStringLiteral("SrvOrderBillList"),
+                                           {GetUserID(), f.companyId, f.billType, f.openOnly ? 1 : 0, f.clientId,
+                                            f.partnerKind, f.deliveryFrom, f.deliveryTo, 0}));
+    });
+}
+
 int SrvLoadSourceBill(qint64 billId, TClientDataSet& into)
 {
     return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {

@@ -23,6 +23,19 @@ int SrvSourceBillList(const TSourceBillFilter& filter, TClientDataSet& into);
 int SrvSourceBillLines(const QString& kind, const QString& companyId, const QString& billIds, bool showAll,
                        TClientDataSet& into);
 
+// SrvOrderBillList: the order bills of one type for the order picker (BillID, BillType, Date,
+// Number, ToDate, OrderOver, UserOver, Memo, EName, BName); 0 with rows, -2 none. The partner
+// kind narrows distribution plans and shop requests (3 stands for the kinds 4 and 5).
+struct TOrderBillFilter {
+    int billType = 0;
+    QString companyId;
+    bool openOnly = true;
+    QString clientId;
+    int partnerKind = 0;
+    QString deliveryFrom, deliveryTo; // both or none
+};
+int SrvOrderBillList(const TOrderBillFilter& filter, TClientDataSet& into);
+
 // 1085 SrvLoadSourceBill: one stored source bill (goods lines 1001, payment 1010, preferential
 // 1011, carriage 1014) pulled from QueryProvider; negative when it is gone.
 int SrvLoadSourceBill(qint64 billId, TClientDataSet& into);

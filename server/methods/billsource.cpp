@@ -1,11 +1,12 @@
 // The source-bill picker's reads: the bills of one source kind that a new bill may take over,
-// and their goods lines with the quantity still open; and one source bill whole (1085) for the
-// import's money lines. The lists are built here with bound values
-// rather than sent as client SQL, so that a typed goods name or partner never becomes SQL text
-// and staged bills of other operators stay out of the list.
+// and their goods lines with the quantity still open; the order picker's list of order bills;
+// and one source bill whole (1085) for the whole-bill import and the import's money lines. The
+// lists are built here with bound values rather than sent as client SQL, so that a typed goods
+// name or partner never becomes SQL text and staged bills of other operators stay out of them.
 #include "server/methods/CoreRights.h"
 
 #include "server/core/Method.h"
+#include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
 #include <QHash>
@@ -281,6 +282,66 @@ void loadSourceBill(Call& c)
     c.setResult(none ? -1 : 0);
 }
 
+// SrvOrderBillList: user, company, order bill type, open orders only (1/0), partner, partner
+// kind, delivery from, delivery to (both or none), var result. The order picker's list, prepared
+// on QueryProvider2 with the handler's and partner's names (EName, BName); -2 when none. An
+// operator without right 544 sees only the orders he audited or handles, and only orders whose
+// partner he may see are listed.
+void orderBillList(Call& c)
+{
+    requireArgs(c, 9, "SrvOrderBillList");
+    c.requireOwnUser(0);
+    const int billType = int(c.integer(2));
+    const bool openOnly = c.integer(3) != 0;
+    const QString partner = c.text(4).trimmed();
+    const int partnerKind = int(c.integer(5));
+    const QString from = c.text(6).trimmed(), to = c.text(7).trimmed();
+    const QString user = c.userId();
+
+    QVariantList binds;
+    QString sql = QStringLiteral(
+        "SELECT O.BillID, O.BillType, O.CompanyID, O.ClientID, O.PersonID, O.AuditingMan, O.Date, O.Number, O.ToDate, "
+        "O.OrderOver, O.UserOver, O.Memo, IFNULL(E.LongName, '') AS EName, IFNULL(B.LongName, '') AS BName "
+        "FROM AAAAABJ O LEFT JOIN %1 E ON O.PersonID = E.SelfID INNER JOIN %2 B ON O.ClientID = B.SelfID "
+        "WHERE O.OldAbolish = 'F' AND O.StageID IS NULL AND O.Draft = 0 AND O.BillType = ?")
+                      .arg(schema::tableFunctionSql(QStringLiteral("AAAAAND"), user),
+                           schema::tableFunctionSql(QStringLiteral("AAAAAMR"), user));
+    binds << billType;
+    sql += companyCondition(QStringLiteral("O.CompanyID"), c.text(1), binds);
+    if (!from.isEmpty() && !to.isEmpty()) {
+        sql += QStringLiteral(" AND substr(O.ToDate, 1, 10) BETWEEN ? AND ?");
+        binds << from.left(10) << to.left(10);
+    }
+    if (!rightsTextGrants(user, c.rights(), 544, 1)) {
+        sql += QStringLiteral(" AND (O.AuditingMan = ? OR O.PersonID = ?)");
+        binds << user << user;
+    }
+    if (openOnly)
+        sql += QStringLiteral(" AND O.OrderOver = 0 AND O.UserOver = 0");
+    if (!partner.isEmpty()) {
+        sql += QStringLiteral(" AND O.ClientID = ?");
+        binds << partner;
+    }
+    // Distribution plans and shop requests go to partners of the kinds the calling bill serves.
+    if (billType == 220 || billType == 221) {
+        if (partnerKind == 3) {
+            sql += QStringLiteral(" AND B.IsClient IN (4, 5)");
+        } else {
+            sql += QStringLiteral(" AND B.IsClient = ?");
+            binds << partnerKind;
+        }
+    }
+    sql += QStringLiteral(" ORDER BY O.Date, O.BillID");
+
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
+    c.setResult(none ? -2 : 0);
+}
+
 } // namespace
 
 void registerBillSourceMethods()
@@ -288,6 +349,7 @@ void registerBillSourceMethods()
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvSourceBillList"), Access::Operator, Tx::None, sourceBillList});
     r.add({0, QStringLiteral("SrvSourceBillLines"), Access::Operator, Tx::None, sourceBillLines});
+    r.add({0, QStringLiteral("SrvOrderBillList"), Access::Operator, Tx::None, orderBillList});
     r.add({1085, QStringLiteral("SrvLoadSourceBill"), Access::Operator, Tx::None, loadSourceBill});
 }
 
