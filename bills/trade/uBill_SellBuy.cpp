@@ -3,6 +3,7 @@
 // uBill_SellBuySave.cpp.
 #include "bills/trade/uBill_SellBuy.h"
 
+#include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/SellBuyTypes.h"
@@ -1075,6 +1076,8 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
                 br.UnitID = ls("UnitID");
                 br.UnitRate = lines.FindField(QStringLiteral("UnitRate")) ? lf("UnitRate") : 1.0;
                 br.StrictSerial = li("StrictSerial");
+                br.SerialText = ls("SerialList").left(10000);
+                SetCell(sbcol::Serial, row, ycb::entry::FormatSerialNoText(br.SerialText));
                 br.StrictReferQty = li("StrictReferQty");
                 br.MaxSizeCount = li("MaxSizeCount");
                 br.BillDetailID = li("BillDetailID");

@@ -231,7 +231,12 @@ void saveBillLine(Call& c)
             c.setResult(-1);
             return;
         }
-        const bool added = stages::with(db.path(), billId, [&](Stage& s) { s.lines.push_back(line); });
+        const std::vector<SerialEntry> serials = parseSerialText(c.text(35));
+        const bool added = stages::with(db.path(), billId, [&](Stage& s) {
+            s.lines.push_back(line);
+            for (const SerialEntry& e : serials)
+                s.serials.push_back({line.detailId, e.serial, e.memo});
+        });
         c.set(70, line.detailId);
         c.setResult(added ? 0 : -1);
         return;
@@ -257,11 +262,12 @@ void saveBillLine(Call& c)
     for (int i = 0; i < line.values.size(); ++i)
         ins.bind(i + 2, line.values[i]);
     ins.step();
-    if (!ins.error().isEmpty() || !tx.commit()) {
+    const qint64 lineId = db.lastInsertRowId();
+    if (!ins.error().isEmpty() || storeDraftSerials(db.handle(), billId, lineId, c.text(35)) < 0 || !tx.commit()) {
         c.setResult(-1);
         return;
     }
-    c.set(70, db.lastInsertRowId());
+    c.set(70, lineId);
     c.setResult(0);
 }
 
@@ -281,8 +287,10 @@ void deleteBillLines(Call& c)
     bool mine = false;
     if (stages::with(db.path(), billId, [&](Stage& s) {
             mine = s.owner == user;
-            if (mine)
+            if (mine) {
                 s.lines.clear();
+                s.serials.clear();
+            }
         })) {
         c.setResult(mine ? 0 : -1);
         return;
@@ -308,7 +316,9 @@ void deleteBillLines(Call& c)
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"));
     del.bind(1, billId);
     del.step();
-    c.setResult(cells.error().isEmpty() && del.error().isEmpty() && tx.commit() ? 0 : -1);
+    c.setResult(cells.error().isEmpty() && del.error().isEmpty() && deleteDraftSerials(db.handle(), billId) == 0 && tx.commit()
+                    ? 0
+                    : -1);
 }
 
 // (1054) user, company, workstation tag, bill type, bill ID, var result: removes a draft or the
@@ -351,7 +361,8 @@ void deleteDraft(Call& c)
         requireRight(c, 558, 1);
     // The draft's line pictures go with it.
     for (const char* sql : {"DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
-                            "DELETE FROM AAAAAAS WHERE BillID = ?", "DELETE FROM AAAAAAR WHERE BillID = ?",
+                            "DELETE FROM AAAAAAS WHERE BillID = ?", "DELETE FROM AAAAABN WHERE BillID = ?",
+                            "DELETE FROM AAAAAAR WHERE BillID = ?",
                             "DELETE FROM AAAAABG WHERE BillID = ?"}) {
         store::Stmt del(db.handle(), QString::fromLatin1(sql));
         del.bind(1, billId);

@@ -749,6 +749,17 @@ QString linesSelect(sqlite3* h, const QString& table)
             expr.replace(QStringLiteral("u.LongName, "), QString());
         parts << QStringLiteral("%1 AS %2").arg(expr, quoted(name));
     }
+    // serials: each line's serial text (serial, CR, memo, CR per serial) from its line table's
+    // serial table; the stock family keeps only its movement rows (Tag above 0).
+    const QString serialTable = table == QLatin1String("AAAAAAX")   ? QStringLiteral("AAAAABO")
+                                : table == QLatin1String("AAAAAAT") ? QStringLiteral("AAAAABP")
+                                : table == QLatin1String("AAAAAAN") ? QString()
+                                                                    : QStringLiteral("AAAAABN");
+    if (!serialTable.isEmpty() && !cols.contains(QStringLiteral("seriallist")))
+        parts << QStringLiteral("IFNULL((SELECT group_concat(s.SerialNo || char(13) || IFNULL(s.Memo, '') || char(13), '') "
+                                "FROM %1 s WHERE s.BillID = t.BillID AND s.LineNumber = t.BillDetailID AND s.Tag %2 "
+                                "AND s.SerialNo <> ''), '') AS \"SerialList\"")
+                     .arg(serialTable, serialTable == QLatin1String("AAAAABP") ? QStringLiteral("> 0") : QStringLiteral("= 0"));
     QStringList joins;
     for (const Join& j : kLineJoins) {
         const QString key = QString::fromLatin1(j.key).toLower();

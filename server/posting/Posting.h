@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the bill methods: the stage of a bill being sent for posting, the line
 // columns by call position, decimals and the posting engine. Only the bill_*.cpp files use it.
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -51,6 +52,12 @@ struct Stage {
         double quantity = 0;
     };
     std::vector<ColorSizeRow> colorSizes;
+    // serials: each staged goods line's serials in the order sent, written at the post.
+    struct SerialRow {
+        qint64 detailId = 0;
+        QString serial, memo;
+    };
+    std::vector<SerialRow> serials;
 };
 
 // Process-wide registry of open stages.
@@ -171,5 +178,24 @@ int undoSourceLinks(sqlite3* h, qint64 billId);
 // table, inside the post. 0; -140 when a line's rows do not sum to its base quantity; -2 on a
 // database failure.
 int writeStagedColorSizeRows(sqlite3* h, const Stage& stage);
+
+// serials
+struct SerialEntry {
+    QString serial, memo;
+};
+// A line's serial text: pairs of lines (serial, memo), each ended by CR; blank serials skipped.
+std::vector<SerialEntry> parseSerialText(const QString& text);
+// A draft line's serials into the draft serial table, replacing that line's earlier ones. 0 / -1.
+int storeDraftSerials(sqlite3* h, qint64 billId, qint64 detailId, const QString& text);
+// Removes every serial row of a draft. 0 / -1.
+int deleteDraftSerials(sqlite3* h, qint64 billId);
+// Inside the post, before the stock moves: -53 when a strict-serial line's serials are not its base
+// quantity, -52 an incoming serial already in that stock, -51 an outgoing one not there; then the
+// bill's serial rows, the live serials moved and their movement rows. -2 on a database failure.
+Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company, const QString& partner,
+                          const QString& person, const QString& date);
+// Inside a red reversal: the post's serial movements undone, last first, written for the red copy
+// `redId` with its line IDs; -51 when a serial that came in has left, -52 when one that went out is back.
+Outcome reverseSerials(sqlite3* h, qint64 billId, qint64 redId, const QHash<qint64, qint64>& newLineId);
 
 } // namespace server::bills
