@@ -2,6 +2,7 @@
 // Shared pieces of the bill methods: the stage of a bill being sent for posting, the line
 // columns by call position, decimals and the posting engine. Only the bill_*.cpp files use it.
 #include <QHash>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -178,6 +179,10 @@ int undoSourceLinks(sqlite3* h, qint64 billId);
 // table, inside the post. 0; -140 when a line's rows do not sum to its base quantity; -2 on a
 // database failure.
 int writeStagedColorSizeRows(sqlite3* h, const Stage& stage);
+// Inside a red reversal, after the stock moves are undone: the red copy `redId` gets the cells of
+// posted bill `billId` negated under its new line IDs, and the lots' colour/size stock gives back
+// what the post moved. 0, -2 on a database failure.
+int reverseColorSizeRows(sqlite3* h, qint64 billId, qint64 redId, int billType, const QHash<qint64, qint64>& newLineId);
 
 // serials
 struct SerialEntry {
