@@ -2,7 +2,6 @@
 // Shared pieces of the bill methods: the stage of a bill being sent for posting, the line
 // columns by call position, decimals and the posting engine. Only the bill_*.cpp files use it.
 #include <QHash>
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -179,10 +178,6 @@ int undoSourceLinks(sqlite3* h, qint64 billId);
 // table, inside the post. 0; -140 when a line's rows do not sum to its base quantity; -2 on a
 // database failure.
 int writeStagedColorSizeRows(sqlite3* h, const Stage& stage);
-// Inside a red reversal, after the stock moves are undone: the red copy `redId` gets the cells of
-// posted bill `billId` negated under its new line IDs, and the lots' colour/size stock gives back
-// what the post moved. 0, -2 on a database failure.
-int reverseColorSizeRows(sqlite3* h, qint64 billId, qint64 redId, int billType, const QHash<qint64, qint64>& newLineId);
 
 // serials
 struct SerialEntry {
@@ -202,5 +197,9 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
 // Inside a red reversal: the post's serial movements undone, last first, written for the red copy
 // `redId` with its line IDs; -51 when a serial that came in has left, -52 when one that went out is back.
 Outcome reverseSerials(sqlite3* h, qint64 billId, qint64 redId, const QHash<qint64, qint64>& newLineId);
+// Inside a red reversal, after the stock moves are undone: the red copy `redId` gets the cells of
+// posted bill `billId` negated under its new line IDs, and the lots' colour/size stock gives back
+// what the post moved. 0, -2 on a database failure.
+int reverseColorSizeRows(sqlite3* h, qint64 billId, qint64 redId, int billType, const QHash<qint64, qint64>& newLineId);
 
 } // namespace server::bills
