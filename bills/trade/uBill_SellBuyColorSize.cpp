@@ -14,6 +14,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/uSelectBasic.h"
 
 using namespace ycb::bills;
@@ -47,13 +48,50 @@ void TfrmBillSellBuy::FillRowColorSize(int row)
     }
 }
 
+namespace {
+
+enum class QtyDialog { NotHere, Cancelled, Confirmed };
+
+// The merged row's quantity is the total of its colour x size matrix, entered in the dialog
+// (viewed only in a bill opened for viewing).
+QtyDialog colorSizeQuantity(TfrmBillSellBuy& f, int row)
+{
+    if (!IsColorSizeProfile() || f.GridMode != 1 || row <= 0 || size_t(row) >= f.BillRows.size()
+        || f.BillRows[size_t(row)].SelfID.isEmpty())
+        return QtyDialog::NotHere;
+    BillRow& r = f.BillRows[size_t(row)];
+    const int mode = f.OpenMode == QLatin1Char('I') ? 2 : 1;
+    const QString stock = r.StockID.isEmpty() ? f.StockID : r.StockID;
+    double total = 0;
+    if (!InputColorSizeQuantity(QLatin1Char('W'), mode, r.SelfID, stock, QString(), r.UnitRate, r.SizeColorCells, total))
+        return QtyDialog::Cancelled;
+    const QString text = RoundByKindText(dkQuantity, total);
+    if (f.Cell(sbcol::Qty, row) != text)
+        f.BillChanged = true;
+    f.SetCell(sbcol::Qty, row, text);
+    r.Quantity = ParseFloat(text);
+    f.CellText = text;
+    f.RecalcBillRow(f.MainGrid, f.BillRows, sbcol::Qty, false);
+    return QtyDialog::Confirmed;
+}
+
+} // namespace
+
 bool TfrmBillSellBuy::ColorSizeCellPick(int designColumn, int row)
 {
+    if (designColumn == sbcol::Qty)
+        return colorSizeQuantity(*this, row) != QtyDialog::NotHere;
     return pickColorOrSize(designColumn, row, QChar(48), QString(), true);
 }
 
 bool TfrmBillSellBuy::ColorSizeCellEnter(int designColumn, int row, bool empty)
 {
+    if (designColumn == sbcol::Qty) {
+        const QtyDialog done = colorSizeQuantity(*this, row);
+        if (done == QtyDialog::Confirmed)
+            NextEntryCell();
+        return done != QtyDialog::NotHere;
+    }
     if (empty)
         return ColorSizeCellPick(designColumn, row);
     return pickColorOrSize(designColumn, row, QChar(50), Cell(designColumn, row), false);

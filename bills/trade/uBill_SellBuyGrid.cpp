@@ -776,6 +776,7 @@ void TfrmBillSellBuy::MainGridDblClick()
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
     if (col == sbcol::Qty) {
+        if (ColorSizeCellPick(col, row)) return;
         if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             mnOrderNoClick(); // serial numbers are entered in their own dialog
             return;
