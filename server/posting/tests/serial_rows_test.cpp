@@ -6,6 +6,7 @@
 #include "BillClient.h"
 
 #include "server/core/Log.h"
+#include "server/posting/Posting.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -231,6 +232,47 @@ TEST_F(SerialRows, LiveSerialsMatchTheStockAfterAMixedSequence)
     ASSERT_EQ(client->reverse(ids.last()).code, 0);
     EXPECT_EQ(liveSerials(strictWare), (QStringList{"M3/", "M5/"}));
     expectInvariant("after a reversal");
+}
+
+// The partner stocks are moved by the bill types that lend, borrow or consign: lending takes the
+// serial out of the warehouse into the lent-out stock of the partner, and its reversal brings it back.
+TEST_F(SerialRows, LendingMovesTheSerialIntoThePartnersLentStock)
+{
+    ASSERT_EQ(post(112, strictWare, 2, plain({"K1", "K2"})).code, 0);
+    server::bills::Stage s;
+    s.billId = 900001;
+    s.billType = 164;
+    server::bills::Line l;
+    l.detailId = 910001;
+    l.values.resize(server::bills::lineColumns().size());
+    l.values[server::bills::lineColumnIndex(QStringLiteral("WareID"))] = strictWare;
+    l.values[server::bills::lineColumnIndex(QStringLiteral("StockID"))] = md.warehouse;
+    l.values[server::bills::lineColumnIndex(QStringLiteral("Quantity"))] = 1.0;
+    s.lines.push_back(l);
+    s.serials.push_back({l.detailId, QStringLiteral("K2"), QStringLiteral("借给客户")});
+    auto lent = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM AAAACDT WHERE SerialNo = 'K2' AND StockID = '9999999999' AND ClientID = '%1'")
+                         .arg(md.customer));
+    };
+    {
+        store::Transaction tx(*db);
+        ASSERT_EQ(server::bills::postStagedSerials(db->handle(), s, kCompany, md.customer, kAdmin, QStringLiteral("2026-01-01")).code, 0);
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(liveSerials(strictWare), QStringList{"K1/"});
+    EXPECT_EQ(lent(), 1);
+    // Lending it again finds it neither in the warehouse nor free to enter the lent stock.
+    {
+        store::Transaction tx(*db);
+        EXPECT_EQ(server::bills::postStagedSerials(db->handle(), s, kCompany, md.customer, kAdmin, QStringLiteral("2026-01-01")).code, -51);
+    }
+    {
+        store::Transaction tx(*db);
+        ASSERT_EQ(server::bills::reverseSerials(db->handle(), s.billId, 900002, {{l.detailId, 910002}}).code, 0);
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(liveSerials(strictWare), (QStringList{"K1/", "K2/"}));
+    EXPECT_EQ(lent(), 0);
 }
 
 class SerialDrafts : public SerialRows {
