@@ -364,8 +364,6 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             return Outcome::fail(-3, ware);
     }
 
-    if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
-
     QString err;
     std::vector<Ledger::Row> rows;
     auto addRow = [&](qint64 detailId, const QString& account, double amount, int orientation, const QString& client,
@@ -409,7 +407,11 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             QString account = l.text(lc.account);
             double signedAmount = 0;
             switch (orientation) {
-            case 1010: signedAmount = paysOut(type) ? -a : a; break;
+            case 1010:
+                // Money taken in is a debit of the paying account, money paid out a credit: on
+                // an advance (a liability) the debit lowers it.
+                signedAmount = (paysOut(type) ? -a : a) * Ledger::sign(account);
+                break;
             case 1011:
                 if (account.isEmpty())
                     account = accPref;
@@ -425,7 +427,9 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             }
             if (account.isEmpty() || std::fabs(a) < kEps)
                 continue;
-            const QString client = (account == ledger.receive() || account == ledger.payable()) ? partner : QString();
+            // Every partner-linked account (receivable, payable and both advances) names the
+            // partner, so a payment from an advance moves the partner's advance balance too.
+            const QString client = ledger.partnerColumn(account).isEmpty() ? QString() : partner;
             addRow(l.detailId, account, signedAmount, orientation, client, l.text(lc.stock), {}, 0);
             continue;
         }
@@ -701,8 +705,6 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         if (!exec(h, QStringLiteral("UPDATE SRV_StockMove SET OldAbolish = 'T' WHERE BillID IN (?, ?)"), {billId, redId}))
             return Outcome::fail(-2);
     }
-    if (const int cs = reverseColorSizeRows(h, billId, redId, m.billType, newLineId); cs < 0) return Outcome::fail(cs);
-    if (const Outcome sn = reverseSerials(h, billId, redId, newLineId); sn.code < 0) return sn;
 
     // Accounts: each journal row negated, caches moved back by the same amounts.
     Ledger ledger(h, dec);

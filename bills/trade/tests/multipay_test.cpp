@@ -359,7 +359,8 @@ TEST_F(MultiPayTest, OnlyTheAdvancePartOfASplitIsHeldAgainstTheCustomersAdvance)
         const char* refusal; // null: the bill is posted
     } cases[] = {
         {"10", nullptr},
-        {"30", "单据的预收金额[30]大于单位的预收余额[20]！"},
+        // The first bill took 10 of the 20.
+        {"30", "单据的预收金额[30]大于单位的预收余额[10]！"},
     };
     int posted = 0;
     for (const auto& c : cases) {

@@ -175,7 +175,7 @@ public:
     // Master, goods lines, an optional payment and the post, as the bill window sends them: the
     // lines go in one batch, and the first refused line removes the staged bill.
     PostResult sendBill(int billType, const QString& partner, const QString& stock, const QList<GoodsLine>& lines,
-                        double paid = 0, qint64* billIdOut = nullptr)
+                        double paid = 0, qint64* billIdOut = nullptr, const QString& payAccount = kCash)
     {
         double total = 0;
         for (const GoodsLine& g : lines)
@@ -190,7 +190,7 @@ public:
             batch.append({1007, goodsLineArgs(id, billType, partner, stock, g)});
         const bool pays = paid > 0.00001;
         if (pays)
-            batch.append({1007, moneyLineArgs(id, billType, 1010, kCash, partner, paid)});
+            batch.append({1007, moneyLineArgs(id, billType, 1010, payAccount, partner, paid)});
         const QList<QVariantList> replies = callBatch(batch);
         for (int i = 0; i < lines.size(); ++i) {
             const qint64 r = replies[i].value(71).toLongLong();

@@ -118,6 +118,30 @@ TEST_F(Posting, PurchaseThenPartlyPaidSaleMovesStockCostAndReceivableAndReversal
     EXPECT_NE(snapshot(), before); // the pair stays in the journal, yet every balance is back
 }
 
+// A payment taken from the customer's advance lowers that advance, account and partner alike,
+// and leaves only the rest receivable.
+TEST_F(Posting, PaymentFromTheAdvanceReceiptLowersThePartnersAdvance)
+{
+    const QString advance = QStringLiteral("0000200007");
+    auto preReceive = [&] {
+        return cents(num(*db, QStringLiteral("SELECT IFNULL(PreReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {md.customer}));
+    };
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 10, 5, 50}}).code, 0);
+    qint64 saleId = 0;
+    const PostResult sale = client->sendBill(115, md.customer, md.warehouse, {{ware(0), 10, 10, 100}}, 30, &saleId, advance);
+    ASSERT_EQ(sale.code, 0) << sale.goods.toStdString();
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 70);
+    EXPECT_DOUBLE_EQ(preReceive(), -30);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, advance), -30);
+    expectInvariants(*db);
+
+    ASSERT_EQ(client->reverse(saleId).code, 0);
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 0);
+    EXPECT_DOUBLE_EQ(preReceive(), 0);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, advance), 0);
+    expectInvariants(*db);
+}
+
 // Each refusal names its cause and stores nothing.
 TEST_F(Posting, RefusedBillsLeaveNothingPostedOrStaged)
 {
