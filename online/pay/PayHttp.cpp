@@ -60,9 +60,4 @@ THttpReply PostHttp(const THttpPost& post)
     return out;
 }
 
-QByteArray FormField(const QByteArray& name, const QByteArray& encodedValue)
-{
-    return name + '=' + encodedValue.toPercentEncoding();
-}
-
 } // namespace ycb::pay

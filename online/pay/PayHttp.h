@@ -28,8 +28,4 @@ struct THttpReply {
 
 THttpReply PostHttp(const THttpPost& post);
 
-// "application/x-www-form-urlencoded" body of name/value pairs, each value percent-encoded
-// from `encoded` (its bytes in the gateway's character set).
-QByteArray FormField(const QByteArray& name, const QByteArray& encodedValue);
-
 } // namespace ycb::pay

@@ -1,7 +1,6 @@
 #include "online/pay/PaySettings.h"
 
 #include "core/login/Settings.h"
-#include "core/util/IniFile.h"
 
 namespace ycb::pay {
 
@@ -17,7 +16,6 @@ TAliPaySettings LoadAliPaySettings()
     TAliPaySettings s;
     s.appId = param(QStringLiteral("PAY_AliBaAppID"));
     s.gateway = param(QStringLiteral("PAY_AliBaGateway"));
-    s.keyFile = FindProgramFile(QStringLiteral("rsa_private_key.pem"));
     return s;
 }
 
@@ -26,7 +24,6 @@ TWeiXinPaySettings LoadWeiXinPaySettings()
     TWeiXinPaySettings s;
     s.appId = param(QStringLiteral("PAY_WeiXinAppID"));
     s.mchId = param(QStringLiteral("PAY_WeiXinMchID"));
-    s.key = param(QStringLiteral("PAY_WeiXinKeyID"));
     s.apiBase = param(QStringLiteral("PAY_WeiXinApiUrl"));
     while (s.apiBase.endsWith(QLatin1Char('/')))
         s.apiBase.chop(1);
@@ -39,7 +36,6 @@ TKanLinEndpoint LoadKanLinEndpoint(int serverMode)
     TKanLinEndpoint e;
     e.base = param(QStringLiteral("PAY_KanLinUrl") + n);
     e.appId = param(QStringLiteral("PAY_KanLinAppID") + n);
-    e.appKey = param(QStringLiteral("PAY_KanLinAppKey") + n);
     if (!e.base.isEmpty() && !e.base.endsWith(QLatin1Char('/')))
         e.base += QLatin1Char('/');
     return e;
@@ -55,9 +51,7 @@ TQingKaSettings LoadQingKaSettings(int serverMode)
     s.userInfoUrl = param(QStringLiteral("PAY_QingKaUserUrl") + n);
     s.appCode = param(QStringLiteral("PAY_QingKaAppCode"));
     s.appId = param(QStringLiteral("PAY_QingKaAppID"));
-    s.signKey = param(QStringLiteral("PAY_QingKaSignKey"));
     s.userAppKey = param(QStringLiteral("PAY_QingKaUserAppKey"));
-    s.userSecret = param(QStringLiteral("PAY_QingKaUserSecret"));
     return s;
 }
 

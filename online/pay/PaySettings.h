@@ -1,7 +1,8 @@
 #pragma once
-// Where each gateway's address and credentials come from: system parameters of the account set
-// (one place for every workstation, nothing kept in the workstation's ini files). No address or
-// credential is built in; a gateway without its address counts as not configured.
+// Where each gateway's address and merchant identifiers come from: system parameters of the
+// account set (one place for every workstation, nothing kept in the workstation's ini files).
+// The signing keys are not among them: they stay on the server, which signs (PaySignCalls).
+// Nothing is built in; a gateway without its address counts as not configured.
 #include <QtCore/QString>
 
 namespace ycb::pay {
@@ -9,29 +10,28 @@ namespace ycb::pay {
 struct TAliPaySettings {
     QString appId;   // PAY_AliBaAppID
     QString gateway; // PAY_AliBaGateway, the full "/gateway.do" address
-    QString keyFile; // rsa_private_key.pem of the workstation folder
     bool configured() const { return !appId.isEmpty() && !gateway.isEmpty(); }
 };
 
 struct TWeiXinPaySettings {
-    QString appId, mchId, key; // PAY_WeiXinAppID, PAY_WeiXinMchID, PAY_WeiXinKeyID
-    QString apiBase;           // PAY_WeiXinApiUrl: scheme and host; the paths are fixed
-    bool configured() const { return !appId.isEmpty() && !mchId.isEmpty() && !key.isEmpty() && !apiBase.isEmpty(); }
+    QString appId, mchId; // PAY_WeiXinAppID, PAY_WeiXinMchID
+    QString apiBase;      // PAY_WeiXinApiUrl: scheme and host; the paths are fixed
+    bool configured() const { return !appId.isEmpty() && !mchId.isEmpty() && !apiBase.isEmpty(); }
 };
 
-// One endpoint set of a KanLin server mode n (0..2): PAY_KanLinUrl<n>, PAY_KanLinAppID<n>,
-// PAY_KanLinAppKey<n>. The base address ends in "/" and the operation name follows it.
+// One endpoint set of a KanLin server mode n (0..2): PAY_KanLinUrl<n>, PAY_KanLinAppID<n>.
+// The base address ends in "/" and the operation name follows it.
 struct TKanLinEndpoint {
-    QString base, appId, appKey;
-    bool configured() const { return !base.isEmpty() && !appId.isEmpty() && !appKey.isEmpty(); }
+    QString base, appId;
+    bool configured() const { return !base.isEmpty() && !appId.isEmpty(); }
 };
 
 // QingKa of server mode n (0 production, 1 test): PAY_QingKaPayUrl<n> (ends in "/qcard_api/"),
-// PAY_QingKaUserUrl<n>; the credentials are the same for both modes.
+// PAY_QingKaUserUrl<n>; the identifiers are the same for both modes.
 struct TQingKaSettings {
     QString payBase, userInfoUrl;
-    QString appCode, appId, signKey, userAppKey, userSecret;
-    bool configured() const { return !payBase.isEmpty() && !appCode.isEmpty() && !appId.isEmpty() && !signKey.isEmpty(); }
+    QString appCode, appId, userAppKey;
+    bool configured() const { return !payBase.isEmpty() && !appCode.isEmpty() && !appId.isEmpty(); }
 };
 
 TAliPaySettings LoadAliPaySettings();

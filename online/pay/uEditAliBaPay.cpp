@@ -1,15 +1,15 @@
 #include "online/pay/uEditAliBaPay.h"
 
 #include "core/forms/ModalHook.h"
-#include "online/pay/AliSign.h"
 #include "online/pay/PayHttp.h"
-#include "online/pay/WebPublic.h"
+#include "online/pay/PaySignCalls.h"
+#include "online/sign/GatewaySign.h"
+#include "online/sign/WebPublic.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QStringDecoder>
-#include <QtCore/QStringEncoder>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -22,9 +22,7 @@ namespace ycb::pay {
 namespace {
 QByteArray gbk(const QString& text)
 {
-    QStringEncoder enc("GBK");
-    QByteArray out = enc.encode(text);
-    return enc.hasError() || !enc.isValid() ? text.toUtf8() : out;
+    return GbkBytes(text);
 }
 
 // The gateway answers in the character set of the request unless its reply names another.
@@ -52,10 +50,10 @@ bool BuildAliPayRequest(const TAliPaySettings& settings, const QString& method, 
     request.Set(QStringLiteral("format"), QStringLiteral("json"));
     request.Set(QStringLiteral("biz_content"), BuildJsonText(biz));
     request.Sort(TPayParams::Order::Plain);
-    const QByteArray sig = RsaSha256Sign(gbk(BuildSignString(request)), settings.keyFile, &error);
-    if (!error.isEmpty())
+    QString sign;
+    if (!ServerSign(kSignAliPay, 0, request, sign, error))
         return false;
-    request.Set(QStringLiteral("sign"), QString::fromLatin1(sig.toBase64()));
+    request.Set(QStringLiteral("sign"), sign);
     return true;
 }
 

@@ -37,8 +37,8 @@ private:
     TAliPaySettings m_settings;
 };
 
-// The form fields of a request: the public parameters and biz_content sorted, sign last.
-// False with `error` when the key file cannot be read; a missing key file sends no sign.
+// The form fields of a request: the public parameters and biz_content sorted, sign (from the
+// server) last. False with `error` when the server does not sign; nothing is sent then.
 bool BuildAliPayRequest(const TAliPaySettings& settings, const QString& method, const TPayParams& biz,
                         const QDateTime& now, TPayParams& request, QString& error);
 

@@ -6,8 +6,10 @@
 #include "core/login/Settings.h"
 #include "core/lookup/Gbk.h"
 #include "online/pay/PayHttp.h"
+#include "online/pay/PaySignCalls.h"
+#include "online/sign/GatewaySign.h"
 #include "online/pay/PaySettings.h"
-#include "online/pay/WebPublic.h"
+#include "online/sign/WebPublic.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
@@ -61,8 +63,8 @@ int KanLinModeIndex(const QString& code)
     return 0;
 }
 
-QString BuildKanLinBody(const QString& appId, const QString& appKey, const QString& kind,
-                        const TKanLinRequest& r, const QDateTime& now, const QString& nonce)
+TPayParams BuildKanLinEnvelope(const QString& appId, const QString& kind, const TKanLinRequest& r,
+                               const QDateTime& now, const QString& nonce)
 {
     TPayParams envelope;
     envelope.Set(QStringLiteral("Kind"), kind);
@@ -90,10 +92,12 @@ QString BuildKanLinBody(const QString& appId, const QString& appKey, const QStri
     args.Sort(TPayParams::Order::Plain);
     envelope.Set(QStringLiteral("Args"), BuildJsonText(args));
     envelope.Sort(TPayParams::Order::Plain);
-    TPayParams signing = envelope;
-    signing.Set(QStringLiteral("key"), appKey);
-    // The key only enters the signature; it never travels in the request.
-    envelope.Set(QStringLiteral("Sign"), Md5HexUtf8(BuildSignString(signing)).toLower());
+    return envelope;
+}
+
+QString KanLinBodyText(TPayParams envelope, const QString& sign)
+{
+    envelope.Set(QStringLiteral("Sign"), sign);
     return BuildJsonText(envelope);
 }
 
@@ -110,9 +114,16 @@ bool KanLinRequest(int serverMode, const QString& kind, const TKanLinRequest& re
     }
     if (kind != QLatin1String("Charge") && kind != QLatin1String("Refund") && kind != QLatin1String("Query"))
         return false;
+    const TPayParams envelope = BuildKanLinEnvelope(e.appId, kind, request, QDateTime::currentDateTime(), MakeNonce());
+    QString sign;
+    if (!ServerSign(kSignKanLin, serverMode, envelope, sign, resMsg)) {
+        if (unreachable)
+            *unreachable = true; // shown in the error box like a service that cannot be reached
+        return false;
+    }
     THttpPost p;
     p.url = QUrl(e.base + kind);
-    p.body = BuildKanLinBody(e.appId, e.appKey, kind, request, QDateTime::currentDateTime(), MakeNonce()).toUtf8();
+    p.body = KanLinBodyText(envelope, sign).toUtf8();
     p.contentType = "application/json";
     p.timeoutMs = PayTimeoutMs();
     const THttpReply reply = PostHttp(p);

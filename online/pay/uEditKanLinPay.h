@@ -3,6 +3,7 @@
 // the dialog TfrmEditKanLinPay (康邻支付平台) that charges a bill, asks the payment state once
 // a second until the service confirms it, or refunds an earlier payment.
 #include "online/pay/PayDialog.h"
+#include "online/sign/WebPublic.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -20,10 +21,11 @@ struct TKanLinRequest {
     QString Mode, ReqNo, Title, Amount, Index, Name, AuthCode;
 };
 
-// The JSON body of an operation: the envelope sorted with Args embedded and Sign last; the app
-// key is signed with the envelope but not sent.
-QString BuildKanLinBody(const QString& appId, const QString& appKey, const QString& kind,
-                        const TKanLinRequest& request, const QDateTime& now, const QString& nonce);
+// The envelope of an operation, sorted, with Args embedded; the server signs it with the app key,
+// which never travels. The body is the envelope's JSON with Sign last.
+TPayParams BuildKanLinEnvelope(const QString& appId, const QString& kind, const TKanLinRequest& request,
+                               const QDateTime& now, const QString& nonce);
+QString KanLinBodyText(TPayParams envelope, const QString& sign);
 // One operation against the endpoint set of the server mode. True when the service accepted
 // it; `resNo` is its transaction number, `resMsg` its message (or why it failed).
 // `unreachable` tells a network failure (no answer) from the service's refusal.

@@ -5,8 +5,10 @@
 #include "core/login/Settings.h"
 #include "core/lookup/Gbk.h"
 #include "online/pay/PayHttp.h"
+#include "online/pay/PaySignCalls.h"
+#include "online/sign/GatewaySign.h"
 #include "online/pay/PaySettings.h"
-#include "online/pay/WebPublic.h"
+#include "online/sign/WebPublic.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
@@ -39,8 +41,8 @@ QString jsonText(const QJsonValue& v)
 }
 } // namespace
 
-QString BuildQingKaBody(const QString& appCode, const QString& appId, const QString& signKey, const QString& kind,
-                        const TQingKaRequest& r, const QString& payCode, const QDateTime& now)
+TPayParams BuildQingKaEnvelope(const QString& appCode, const QString& appId, const QString& kind,
+                               const TQingKaRequest& r, const QString& payCode, const QDateTime& now)
 {
     const QString amount = QLatin1Char('$') + GbkLeft(r.Amount, 10);
     TPayParams body;
@@ -70,28 +72,31 @@ QString BuildQingKaBody(const QString& appCode, const QString& appId, const QStr
     envelope.Set(QStringLiteral("version"), QStringLiteral("1.0"));
     envelope.Set(QStringLiteral("body"), BuildJsonText(body));
     envelope.Sort(TPayParams::Order::Ordinal);
-    envelope.Set(QStringLiteral("signValue"), Base64Text(HmacSha256Hex(BuildJsonText(envelope), signKey).toLower()));
-    return BuildJsonText(envelope);
+    return envelope;
 }
 
-QString QingKaUserSign(const QString& timestamp, const QString& secret, const QString& randStr)
+QString QingKaBodyText(TPayParams envelope, const QString& signValue)
 {
-    QStringList parts{timestamp, secret, randStr};
-    std::sort(parts.begin(), parts.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    return Sha1HexLower(parts.join(QString()));
+    envelope.Set(QStringLiteral("signValue"), signValue);
+    return BuildJsonText(envelope);
 }
 
 bool QingKaUserInfo(int serverMode, const TQingKaRequest& r, QString& message, QString& cardNumber)
 {
     message.clear();
     const TQingKaSettings s = LoadQingKaSettings(serverMode);
-    if (s.userInfoUrl.isEmpty() || s.userAppKey.isEmpty() || s.userSecret.isEmpty()) {
+    if (s.userInfoUrl.isEmpty() || s.userAppKey.isEmpty()) {
         message = NotConfiguredText(QStringLiteral("青卡用户中心"));
         return false;
     }
     const QString timestamp = QString::number((QDateTime::currentMSecsSinceEpoch() + 500) / 1000);
     const QString randStr = MakeRandomText16();
+    TPayParams signing;
+    signing.Set(QStringLiteral("timestamp"), timestamp);
+    signing.Set(QStringLiteral("randStr"), randStr);
+    QString sign;
+    if (!ServerSign(kSignQingKaUser, serverMode, signing, sign, message))
+        return false;
     THttpPost p;
     p.url = QUrl(s.userInfoUrl);
     p.contentType = "application/x-www-form-urlencoded";
@@ -99,7 +104,7 @@ bool QingKaUserInfo(int serverMode, const TQingKaRequest& r, QString& message, Q
     p.headers = {{"appKey", s.userAppKey.toUtf8()},
                  {"timestamp", timestamp.toUtf8()},
                  {"randStr", randStr.toUtf8()},
-                 {"Sign", QingKaUserSign(timestamp, s.userSecret, randStr).toUtf8()}};
+                 {"Sign", sign.toUtf8()}};
     p.body = FormField("tenantCode", r.TenantCode.toUtf8()) + '&' + FormField("code", r.CardNumber.toUtf8()) + '&'
         + FormField("product_id", s.appCode.toUtf8());
     const THttpReply reply = PostHttp(p);
@@ -134,12 +139,19 @@ bool QingKaPayRequest(int serverMode, int cardForm, const QString& kind, QString
         if (!QingKaUserInfo(serverMode, r, message, payCode))
             return false;
     }
+    const TPayParams envelope = BuildQingKaEnvelope(s.appCode, s.appId, kind, r, payCode, QDateTime::currentDateTime());
+    QString sign;
+    if (!ServerSign(kSignQingKa, serverMode, envelope, sign, message)) {
+        if (unreachable)
+            *unreachable = true; // shown in the error box like a service that cannot be reached
+        return false;
+    }
     THttpPost p;
     p.url = QUrl(s.payBase + (kind == QLatin1String("refund") ? QStringLiteral("pay/pay/pos/refund")
                                                                : QStringLiteral("pay/pay/order")));
     p.contentType = "application/json";
     p.timeoutMs = PayTimeoutMs();
-    p.body = BuildQingKaBody(s.appCode, s.appId, s.signKey, kind, r, payCode, QDateTime::currentDateTime()).toUtf8();
+    p.body = QingKaBodyText(envelope, sign).toUtf8();
     const THttpReply reply = PostHttp(p);
     if (!reply.ok) {
         message = reply.error;

@@ -3,6 +3,7 @@
 // the card behind a one-card QR code, and the dialog TfrmEditQingKaPay (青卡支付平台) that pays
 // or refunds a bill's amount in one request.
 #include "online/pay/PayDialog.h"
+#include "online/sign/WebPublic.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -19,12 +20,12 @@ struct TQingKaRequest {
     QString BusinessOrderSn, CardNumber, Amount, SerialNumber, TenantCode;
 };
 
-// The JSON body of an order ("order") or refund ("refund"): the envelope in ordinal order with
-// the body embedded and signValue last. `payCode` is the resolved card of a QR code, else empty.
-QString BuildQingKaBody(const QString& appCode, const QString& appId, const QString& signKey, const QString& kind,
-                        const TQingKaRequest& request, const QString& payCode, const QDateTime& now);
-// The user-center signature of the three texts.
-QString QingKaUserSign(const QString& timestamp, const QString& secret, const QString& randStr);
+// The envelope of an order ("order") or refund ("refund") in ordinal order with the body
+// embedded; `payCode` is the resolved card of a QR code, else empty. The server signs it; the
+// request is its JSON with signValue last.
+TPayParams BuildQingKaEnvelope(const QString& appCode, const QString& appId, const QString& kind,
+                               const TQingKaRequest& request, const QString& payCode, const QDateTime& now);
+QString QingKaBodyText(TPayParams envelope, const QString& signValue);
 
 // cardForm 0 physical card number, 1 one-card QR code (resolved through the user center first).
 // `unreachable` tells a network failure (no answer) from the service's refusal.

@@ -2,7 +2,9 @@
 
 #include "core/forms/ModalHook.h"
 #include "online/pay/PayHttp.h"
-#include "online/pay/WebPublic.h"
+#include "online/pay/PaySignCalls.h"
+#include "online/sign/GatewaySign.h"
+#include "online/sign/WebPublic.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
@@ -120,11 +122,13 @@ void TfrmEditWeiXinPay::paidAndClose()
 }
 
 namespace {
-QString signedXml(TPayParams params, const QString& key, const QStringList& order)
+// The request XML in the gateway's field order with the server's sign; empty with `error` set
+// when the server does not sign.
+QString signedXml(const TPayParams& params, const QStringList& order, QString& error)
 {
-    params.Sort(TPayParams::Order::Plain);
-    params.Set(QStringLiteral("key"), key);
-    const QString sign = Md5Hex(BuildSignString(params));
+    QString sign;
+    if (!ServerSign(kSignWeiXin, 0, params, sign, error))
+        return {};
     TPayParams xml;
     for (const QString& n : order)
         xml.Set(n, n == QLatin1String("sign") ? sign : params.Value(n));
@@ -164,10 +168,19 @@ void TfrmEditWeiXinPay::btnPayClick()
     params.Set(QStringLiteral("out_trade_no"), edtOrdNum->text());
     params.Set(QStringLiteral("total_fee"), QString::number(AmountToFen(amount)));
     params.Set(QStringLiteral("auth_code"), edtAuthCode->text().trimmed());
-    const QString xml = signedXml(params, m_settings.key,
+    QString signError;
+    const QString xml = signedXml(params,
                                   {QStringLiteral("appid"), QStringLiteral("mch_id"), QStringLiteral("device_info"),
                                    QStringLiteral("nonce_str"), QStringLiteral("body"), QStringLiteral("out_trade_no"),
-                                   QStringLiteral("total_fee"), QStringLiteral("auth_code"), QStringLiteral("sign")});
+                                   QStringLiteral("total_fee"), QStringLiteral("auth_code"), QStringLiteral("sign")},
+                                  signError);
+    if (xml.isEmpty()) {
+        Closeable = true;
+        btnPay->setEnabled(true);
+        lbl_status->setPlainText(QStringLiteral("支付失败 :") + signError);
+        fail(signError);
+        return;
+    }
     const THttpReply reply = postXml(m_settings.apiBase + QStringLiteral("/pay/micropay"), xml, "text/xml");
     Closeable = true;
     if (!reply.ok) {
@@ -222,9 +235,12 @@ bool TfrmEditWeiXinPay::PostOrderQuery(QString& replyOrError)
     params.Set(QStringLiteral("mch_id"), m_settings.mchId);
     params.Set(QStringLiteral("out_trade_no"), edtOrdNum->text());
     params.Set(QStringLiteral("nonce_str"), MakeNonce());
-    const QString xml = signedXml(params, m_settings.key,
+    const QString xml = signedXml(params,
                                   {QStringLiteral("appid"), QStringLiteral("mch_id"), QStringLiteral("nonce_str"),
-                                   QStringLiteral("out_trade_no"), QStringLiteral("sign")});
+                                   QStringLiteral("out_trade_no"), QStringLiteral("sign")},
+                                  replyOrError);
+    if (xml.isEmpty())
+        return false;
     const THttpReply reply = postXml(m_settings.apiBase + QStringLiteral("/pay/orderquery"), xml,
                                      "application/x-www-form-urlencoded");
     replyOrError = reply.ok ? QString::fromUtf8(reply.body) : reply.error;

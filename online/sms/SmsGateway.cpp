@@ -18,17 +18,6 @@ QString param(const char* name, const QString& def = QString())
 {
     return GetSysParam(QString::fromLatin1(name), def);
 }
-
-QByteArray fields(const QList<QPair<QByteArray, QString>>& list)
-{
-    QByteArray out;
-    for (const auto& [name, value] : list) {
-        if (!out.isEmpty())
-            out += '&';
-        out += ycb::pay::FormField(name, value.toUtf8());
-    }
-    return out;
-}
 } // namespace
 
 TSmsSettings LoadSmsSettings()
@@ -38,45 +27,30 @@ TSmsSettings LoadSmsSettings()
     s.url = param("HTTP_SMS_URL").trimmed();
     s.userId = param("HTTP_SMS_UID");
     s.account = param("HTTP_SMS_USER");
-    s.password = param("HTTP_SMS_PWD");
     s.sign = param("HTTP_SMS_SIGN", QStringLiteral("【公司简称】"));
     s.extNo = param("HTTP_SMS_EXTNO");
     s.dialectAHost = param("HTTP_SMS_A_HOST").trimmed();
     return s;
 }
 
-bool IsDialectA(const TSmsSettings& s)
-{
-    return !s.dialectAHost.isEmpty() && s.url.contains(QLatin1Char('/') + s.dialectAHost, Qt::CaseInsensitive);
-}
-
-TSmsRequest BuildSmsSendRequest(const TSmsSettings& s, const QString& mobiles, const QString& text)
-{
-    TSmsRequest r;
-    const QString content = s.sign + text;
-    if (IsDialectA(s)) {
-        r.url = QUrl(s.url + QStringLiteral("Send.do"));
-        r.body = fields({{"SpCode", s.userId}, {"LoginName", s.account}, {"Password", s.password},
-                         {"MessageContent", content}, {"UserNumber", mobiles}});
-    } else {
-        r.url = QUrl(s.url);
-        r.body = fields({{"action", QStringLiteral("send")}, {"userid", s.userId}, {"account", s.account},
-                         {"password", s.password}, {"content", content}, {"mobile", mobiles},
-                         {"extno", s.extNo}, {"rt", QStringLiteral("json")}});
-    }
-    return r;
-}
-
 bool PostSmsToGateway(const QString& mobiles, const QString& text, QString& reply, QString& error)
 {
     reply.clear();
     error.clear();
-    const TSmsSettings s = LoadSmsSettings();
-    if (s.url.isEmpty()) {
-        error = QStringLiteral("未设置短信平台，不能发送短信！");
+    // The server knows whether a gateway is set: it builds the request from its own parameters.
+    TSmsRequest r;
+    try {
+        const QVariantList args = CallServerByName(QStringLiteral("SrvSmsSendRequest"), {mobiles, text, QString(), QByteArray(), 0});
+        if (args.value(4).toInt() < 0) {
+            error = QStringLiteral("未设置短信平台，不能发送短信！");
+            return false;
+        }
+        r.url = QUrl(args.value(2).toString());
+        r.body = args.value(3).toByteArray();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
         return false;
     }
-    const TSmsRequest r = BuildSmsSendRequest(s, mobiles, text);
     ycb::pay::THttpPost p;
     p.url = r.url;
     p.body = r.body;

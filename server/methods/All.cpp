@@ -23,6 +23,7 @@ void registerBillEntryMethods();
 void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerColorSizeMethods();
+void registerPaySignMethods();
 
 void registerAllMethods()
 {
@@ -47,6 +48,7 @@ void registerAllMethods()
     registerBillProcessMethods();
     registerColorSizeMethods();
     registerBillPayNumberMethods();
+    registerPaySignMethods();
 }
 
 } // namespace server

@@ -4,6 +4,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/methods/CoreRights.h"
+#include "server/methods/paysign.h"
 #include "server/core/Session.h"
 #include "server/store/Db.h"
 #include "server/store/Store.h"
@@ -167,6 +168,8 @@ void setSysParam(Call& c)
     const QString name = c.text(0).trimmed();
     if (name.isEmpty())
         return c.setResult(-1);
+    if (isSecretParam(name))
+        return setSecretParam(c, name, c.text(1));
     // Parameters that fix the books and the schema change only with the system-settings right;
     // window settings and the first-login values stay open to every operator.
     static const QStringList kGuarded{QStringLiteral("INIOVER"), QStringLiteral("FiscalYear"),

@@ -153,6 +153,7 @@ const QList<Migration>& migrations()
         {7, QStringLiteral("line_sequence_guard"), QString::fromUtf8(sqltext::s0007_line_sequence_guard),
          QString::fromLatin1(kTabVersion)},
         {8, QStringLiteral("goods_combo"), QString::fromUtf8(sqltext::s0008_goods_combo), QString::fromLatin1(kTabVersion)},
+        {9, QStringLiteral("param_secrets"), QString::fromUtf8(sqltext::s0009_param_secrets), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

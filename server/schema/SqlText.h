@@ -11,6 +11,7 @@ extern const char* const s0005_sale_limits;
 extern const char* const s0006_bill_counter_date;
 extern const char* const s0007_line_sequence_guard;
 extern const char* const s0008_goods_combo;
+extern const char* const s0009_param_secrets;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

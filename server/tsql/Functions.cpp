@@ -821,6 +821,10 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
     if (!s->active || s->suspended)
         return SQLITE_OK;
     const bool temp = ieq(dbName, "temp");
+    // The secret parameters' table is the server's alone: no client statement reads, changes,
+    // reshapes or shadows it.
+    if (!s->perm.catalogue && (ieq(a1, "SRV_Secret") || (action != SQLITE_READ && ieq(a2, "SRV_Secret"))))
+        return SQLITE_DENY;
     switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:

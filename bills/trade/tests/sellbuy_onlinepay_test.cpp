@@ -5,16 +5,21 @@
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/login/Settings.h"
 #include "core/lookup/OutsideLibraries.h"
+#include "core/server/Calls.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
+#include "online/sign/GatewaySign.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 using namespace tradetest;
 using namespace ycb::pay;
@@ -25,6 +30,19 @@ using paytest::FakeRequest;
 namespace {
 
 constexpr int kFirstParam = 185; // cache entries the login leaves free
+
+QString newKeyPem()
+{
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    const QString pem = QString::fromLatin1(data, int(n));
+    BIO_free(bio);
+    EVP_PKEY_free(key);
+    return pem;
+}
 
 class SellBuyOnlinePayTest : public TradeFixture {
 protected:
@@ -37,13 +55,21 @@ protected:
         TradeFixture::TearDown();
     }
 
-    void param(const QString& name, const QString& value) { SetSysParamEntry(kFirstParam + params++, name, value); }
+    // The signing keys go to the server, which signs; the workstation never holds them.
+    void param(const QString& name, const QString& value)
+    {
+        if (IsSecretParam(name))
+            ASSERT_EQ(CallServer(1214, {name, value, QString(), 0}).last().toInt(), 0);
+        else
+            SetSysParamEntry(kFirstParam + params++, name, value);
+    }
 
     void configureGateways()
     {
         param(QStringLiteral("PAY_HttpTimeout"), QStringLiteral("2"));
         param(QStringLiteral("PAY_AliBaAppID"), QStringLiteral("2016000000000001"));
         param(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do")));
+        param(QStringLiteral("PAY_AliBaPrivateKey"), newKeyPem());
         param(QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx1"));
         param(QStringLiteral("PAY_WeiXinMchID"), QStringLiteral("m1"));
         param(QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("k1"));

@@ -1,16 +1,20 @@
-// The four payment dialogs against a fake gateway on loopback: the gateway checks each request's
-// signature with the merchant's key (or the public half of the RSA key), and each dialog must
-// report paid only on the gateway's success; a refusal, a time-out or an unreadable reply is a
-// message and nothing paid.
+// The four payment dialogs against a fake gateway on loopback, with the merchants' keys on an
+// in-process server that signs: the gateway checks each request's signature with the merchant's
+// key (or the public half of the RSA key), and each dialog must report paid only on the
+// gateway's success; a refusal, a time-out or an unreadable reply is a message and nothing paid.
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
-#include "online/pay/WebPublic.h"
+#include "online/pay/PaySignCalls.h"
+#include "online/sign/GatewaySign.h"
+#include "online/sign/WebPublic.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
+#include "server/store/Password.h"
+#include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -39,17 +43,19 @@ namespace {
 
 const QString kTimeoutText = QStringLiteral("规定时间");
 
-class PayClientsTest : public ::testing::Test {
+class PayClientsTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
         saved = qgetenv("YCB_HOME");
         qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0801"), QStringLiteral("支付")));
         ClearSysParamCache();
         param(QStringLiteral("PAY_HttpTimeout"), QStringLiteral("1"));
     }
     void TearDown() override
     {
+        stopClient();
         ClearSysParamCache();
         if (key)
             EVP_PKEY_free(key);
@@ -59,7 +65,15 @@ protected:
             qputenv("YCB_HOME", saved);
     }
 
-    void param(const QString& name, const QString& value) { SetSysParamEntry(nextParam++, name, value); }
+    // A secret goes to the server (as the administrator sets it), any other parameter into the
+    // workstation's cache as the login load would bring it.
+    void param(const QString& name, const QString& value)
+    {
+        if (IsSecretParam(name))
+            ASSERT_EQ(CallServer(1214, {name, value, QString(), 0}).last().toInt(), 0);
+        else
+            SetSysParamEntry(nextParam++, name, value);
+    }
 
     // Runs `show` with `act` answering the payment dialog of type T; message boxes are recorded.
     template <class T>
@@ -113,11 +127,9 @@ protected:
         PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
         char* data = nullptr;
         const long n = BIO_get_mem_data(bio, &data);
-        QFile f(home.filePath(QStringLiteral("rsa_private_key.pem")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data, n);
-        f.close();
+        const QString pem = QString::fromLatin1(data, n);
         BIO_free(bio);
+        param(QStringLiteral("PAY_AliBaPrivateKey"), pem);
         param(QStringLiteral("PAY_AliBaAppID"), QStringLiteral("2016000000000001"));
         param(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do")));
     }
@@ -363,6 +375,46 @@ TEST_F(WeiXinPayTest, MicropayAndPolling)
         EXPECT_FALSE(sent.contains(QStringLiteral("key")));
         if (c.paid)
             EXPECT_DOUBLE_EQ(amount, 19.99);
+    }
+}
+
+TEST_F(WeiXinPayTest, WithoutTheServersSignatureNothingIsSent)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;
+    } cases[] = {
+        {"merchant key not set on the server",
+         [&] { ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM SRV_Secret WHERE Name = 'PAY_WeiXinKeyID'"))); },
+         QStringLiteral("微信支付未设置支付网关或商户参数，不能支付！")},
+        {"operator without the right to take payments",
+         [&] {
+             store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+             ins.bindAll({QStringLiteral("00021"), store::hashPassword(QStringLiteral("pw")), QString(8000, QLatin1Char('0'))});
+             ins.step();
+             ASSERT_EQ(LoginOperator(QStringLiteral("00021"), QStringLiteral("pw")), 0);
+         },
+         QStringLiteral("您没有使用此项功能的权限！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
+        double amount = 0;
+        bool ok = true;
+        QString status;
+        run<TfrmEditWeiXinPay>([&] { ok = ShowWeiXinPay(QStringLiteral("XS-011"), amount, 5); },
+                               [&](TfrmEditWeiXinPay& d) {
+                                   d.edtAuthCode->setText(QStringLiteral("134567890123456789"));
+                                   d.btnPay->click();
+                                   status = d.lbl_status->toPlainText();
+                                   EXPECT_TRUE(d.btnPay->isEnabled());
+                                   d.reject();
+                               });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(status, QStringLiteral("支付失败 :") + c.message);
+        EXPECT_TRUE(shown(c.message)) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(gw.requests.isEmpty());
     }
 }
 
@@ -686,15 +738,17 @@ TEST(QingKaBody, EnvelopeOrderAndRefundFields)
     r.SerialNumber = QStringLiteral("D1");
     r.TenantCode = QStringLiteral("T1");
     const QDateTime now(QDate(2026, 12, 15), QTime(9, 30));
-    const QString order = BuildQingKaBody(QStringLiteral("ab12cd"), QStringLiteral("A1"), QStringLiteral("k"),
-                                          QStringLiteral("order"), r, QStringLiteral("8888"), now);
+    const TPayParams envelope = BuildQingKaEnvelope(QStringLiteral("ab12cd"), QStringLiteral("A1"), QStringLiteral("order"),
+                                                    r, QStringLiteral("8888"), now);
+    const QString order = QingKaBodyText(envelope, QingKaSign(envelope, QStringLiteral("k")));
     EXPECT_TRUE(order.startsWith(QStringLiteral("{\"appId\":\"A1\",\"body\":{\"appCode\":\"ab12cd\",\"businessOrderSn\":\"XS-1\","
                                                 "\"consumeType\":2,\"isOffline\":2,\"orderTime\":\"2026-12-15 09:30:00\","
                                                 "\"payCode\":\"8888\",\"payableAmount\":1250,")))
         << order.toStdString();
     EXPECT_TRUE(order.contains(QStringLiteral("},\"signType\":\"2\",\"timestamp\":\"2026-12-15 09:30:00\",\"version\":\"1.0\",\"signValue\":")));
-    const QString refund = BuildQingKaBody(QStringLiteral("ab12cd"), QStringLiteral("A1"), QStringLiteral("k"),
-                                           QStringLiteral("refund"), r, QString(), now);
+    const QString refund = QingKaBodyText(
+        BuildQingKaEnvelope(QStringLiteral("ab12cd"), QStringLiteral("A1"), QStringLiteral("refund"), r, QString(), now),
+        QStringLiteral("s"));
     EXPECT_TRUE(refund.contains(QStringLiteral("\"refundAmount\":1250")));
     EXPECT_FALSE(refund.contains(QStringLiteral("payCode")));
     EXPECT_FALSE(refund.contains(QStringLiteral("cardNumber")));

@@ -49,16 +49,24 @@ TEST(SmsDialects, FieldsOfEachDialect)
     }
 }
 
-class SmsGatewayTest : public ::testing::Test {
+// The gateway settings and its password are the server's; the server builds the request.
+class SmsGatewayTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0047"), QStringLiteral("短信")));
         ClearSysParamCache();
-        SetSysParamEntry(0, QStringLiteral("HTTP_SMS_URL"), gw.url(QStringLiteral("/sms")));
-        SetSysParamEntry(1, QStringLiteral("HTTP_SMS_SIGN"), QStringLiteral("【车宝】"));
-        SetSysParamEntry(2, QStringLiteral("PAY_HttpTimeout"), QStringLiteral("1"));
+        for (const auto& [name, value] : {std::pair{QStringLiteral("HTTP_SMS_URL"), gw.url(QStringLiteral("/sms"))},
+                                          std::pair{QStringLiteral("HTTP_SMS_SIGN"), QStringLiteral("【车宝】")},
+                                          std::pair{QStringLiteral("HTTP_SMS_PWD"), QStringLiteral("s3cret")}})
+            ASSERT_EQ(CallServer(1214, {name, value, QString(), 0}).last().toInt(), 0);
+        SetSysParamEntry(0, QStringLiteral("PAY_HttpTimeout"), QStringLiteral("1"));
     }
-    void TearDown() override { ClearSysParamCache(); }
+    void TearDown() override
+    {
+        stopClient();
+        ClearSysParamCache();
+    }
     FakeGateway gw;
 };
 
@@ -87,11 +95,13 @@ TEST_F(SmsGatewayTest, ReplyComesBackUnparsedAndFailuresAreErrors)
     EXPECT_EQ(r.path, "/sms");
     EXPECT_EQ(r.headers.value("accept-charset"), "utf-8");
     EXPECT_TRUE(r.body.contains("content=" + QStringLiteral("【车宝】到货通知").toUtf8().toPercentEncoding()));
+    EXPECT_TRUE(r.body.contains("&password=s3cret&"));
+    EXPECT_TRUE(LoadSmsSettings().password.isEmpty());
 }
 
 TEST_F(SmsGatewayTest, NoGatewayIsAnErrorWithoutARequest)
 {
-    ClearSysParamCache();
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = 'HTTP_SMS_URL'")));
     QString reply, error;
     EXPECT_FALSE(PostSmsToGateway(QStringLiteral("139"), QStringLiteral("x"), reply, error));
     EXPECT_FALSE(error.isEmpty());

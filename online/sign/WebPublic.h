@@ -2,6 +2,7 @@
 // The building blocks of every online-payment request: an ordered parameter list, the three
 // text forms the gateways take (name=value signing string, one-level JSON, WeChat Pay XML),
 // random texts and the digests in hex. Stateless; callable from any thread.
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
@@ -63,5 +64,9 @@ QString FenToYuanText(qint64 fen);
 QString ShortAmountText(double yuan);
 // "yyyy-MM-dd HH:mm:ss" of local time.
 QString PayTimestamp(const QDateTime& when);
+
+// One "application/x-www-form-urlencoded" field, the value percent-encoded from `encodedValue`
+// (its bytes in the gateway's character set).
+QByteArray FormField(const QByteArray& name, const QByteArray& encodedValue);
 
 } // namespace ycb::pay

@@ -1,4 +1,4 @@
-#include "online/pay/WebPublic.h"
+#include "online/sign/WebPublic.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
@@ -215,6 +215,11 @@ QString ShortAmountText(double yuan)
 QString PayTimestamp(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QByteArray FormField(const QByteArray& name, const QByteArray& encodedValue)
+{
+    return name + '=' + encodedValue.toPercentEncoding();
 }
 
 } // namespace ycb::pay

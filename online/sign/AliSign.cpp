@@ -1,4 +1,4 @@
-#include "online/pay/AliSign.h"
+#include "online/sign/AliSign.h"
 
 #include <QtCore/QFile>
 
@@ -47,16 +47,33 @@ QByteArray RsaSha256Sign(const QByteArray& data, const QString& keyFile, QString
         error->clear();
     if (!QFile::exists(keyFile))
         return {};
+    QFile f(keyFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Unable to read private key. ") + f.errorString();
+        return {};
+    }
+    const QByteArray pem = f.readAll();
+    if (pem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Unable to read private key. ");
+        return {};
+    }
+    return RsaSha256SignPem(data, pem, error);
+}
+
+QByteArray RsaSha256SignPem(const QByteArray& data, const QByteArray& pem, QString* error)
+{
+    if (error)
+        error->clear();
+    if (pem.isEmpty())
+        return {};
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
         ERR_clear_error();
         return QByteArray();
     };
-    QFile f(keyFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Unable to read private key. ") + f.errorString());
-    const QByteArray pem = f.readAll();
     std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
     if (!bio)
         return fail(QStringLiteral("Unable to read private key. ") + GetOpenSslErrorText());

@@ -1,7 +1,7 @@
 // The request helpers the gateways' signatures depend on: a wrong order, a stray empty value or
 // a misquoted number changes the signed text and the gateway refuses the payment.
-#include "online/pay/AliSign.h"
-#include "online/pay/WebPublic.h"
+#include "online/sign/AliSign.h"
+#include "online/sign/WebPublic.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>

@@ -1,0 +1,222 @@
+// The gateway secrets stay on the server: the parameter load and client SQL never show them,
+// only an operator who takes payments gets a signature, and what the server signs verifies
+// with the merchant's key on the gateway's side.
+#include "online/sign/AliSign.h"
+#include "online/sign/GatewaySign.h"
+#include "online/sign/WebPublic.h"
+#include "server/methods/tests/MethodsFixture.h"
+#include "server/store/Password.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+using methodtest::rightsText;
+using namespace ycb::pay;
+
+namespace {
+
+const QString kPassword = QStringLiteral("pw");
+const QString kCashier = QStringLiteral("00011"); // enters receipts (171)
+const QString kPayer = QStringLiteral("00012");   // enters payments (172)
+const QString kClerk = QStringLiteral("00013");   // neither
+
+class PaySignTest : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("TovraQX0701")));
+        admin = login(QStringLiteral("00000"), QString());
+        addOperator(kCashier, {{171, 2}});
+        addOperator(kPayer, {{172, 2}});
+        addOperator(kClerk, {{171, 1}, {115, 2}});
+        key = EVP_RSA_gen(2048);
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        pem = QString::fromLatin1(data, n);
+        BIO_free(bio);
+        const QList<QPair<QString, QString>> params{
+            {QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx0001")},
+            {QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("merchant-key")},
+            {QStringLiteral("PAY_KanLinAppKey1"), QStringLiteral("kl-key-1")},
+            {QStringLiteral("PAY_QingKaSignKey"), QStringLiteral("654321")},
+            {QStringLiteral("PAY_QingKaUserSecret"), QStringLiteral("fedcba")},
+            {QStringLiteral("pay_alibaprivatekey"), pem},
+            {QStringLiteral("HTTP_SMS_URL"), QStringLiteral("http://sms.example/api")},
+            {QStringLiteral("HTTP_SMS_PWD"), QStringLiteral("sms-pass")},
+        };
+        for (const auto& [name, value] : params)
+            ASSERT_EQ(code(call(*admin, 1214, {name, value, QString(), 0})), 0) << name.toStdString();
+    }
+    void TearDown() override { EVP_PKEY_free(key); }
+
+    void addOperator(const QString& id, const QList<QPair<int, int>>& grants)
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({id, store::hashPassword(kPassword), rightsText(grants)});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+
+    static wire::Reply sign(wire::Channel& ch, const char* gateway, int mode, const TPayParams& p)
+    {
+        QVariantList names, values;
+        for (int i = 0; i < p.Count(); ++i) {
+            names << p.NameAt(i);
+            values << p.ValueAt(i);
+        }
+        return named(ch, QStringLiteral("SrvPaySign"),
+                     {QString::fromLatin1(gateway), mode, QVariant(names), QVariant(values), QString(), 0});
+    }
+
+    // Every text a client can see of the parameters: the login load and a plain SQL read.
+    QStringList visibleParams(wire::Channel& ch)
+    {
+        QStringList out;
+        for (const wire::Reply& r : {call(ch, 1091, {QString(), QStringLiteral("00001"), QStringLiteral("[AAAAAFH]"), 0}),
+                                     call(ch, 1223, {QStringLiteral("SELECT SubName, SubValue FROM AAAAAFH"), 0})}) {
+            EXPECT_GE(code(r), 0);
+            wire::Request pull;
+            pull.kind = wire::Request::Kind::Pull;
+            pull.provider = r.args.size() == 4 ? QStringLiteral("BasicProvider") : QStringLiteral("QueryProvider2");
+            const wire::Reply p = ch.call(pull);
+            if (!p.packet)
+                continue;
+            for (const QVariantList& row : p.packet->rows)
+                for (const QVariant& v : row)
+                    out << v.toString();
+        }
+        return out;
+    }
+
+    EVP_PKEY* key = nullptr;
+    QString pem;
+};
+
+TEST_F(PaySignTest, ParameterLoadHoldsNoSecret)
+{
+    for (const QString& user : {kClerk, QStringLiteral("00000")}) {
+        SCOPED_TRACE(user.toStdString());
+        auto ch = user == kClerk ? login(kClerk, kPassword) : std::move(admin);
+        const QStringList seen = visibleParams(*ch);
+        EXPECT_TRUE(seen.contains(QStringLiteral("PAY_WeiXinAppID")));
+        EXPECT_TRUE(seen.contains(QStringLiteral("http://sms.example/api")));
+        for (const QString& name : SecretParamNames())
+            EXPECT_FALSE(seen.contains(name, Qt::CaseInsensitive)) << name.toStdString();
+        for (const QString& value : {QStringLiteral("merchant-key"), QStringLiteral("654321"), pem, QStringLiteral("sms-pass")})
+            EXPECT_FALSE(seen.contains(value)) << value.toStdString();
+        // Read back by name, the secret is as unknown as a parameter that does not exist.
+        EXPECT_EQ(call(*ch, 1063, {QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("?")}).args.value(1).toString(),
+                  QStringLiteral("?"));
+        // Nor can client SQL read, change or rename the table behind them.
+        for (const char* sql : {"SELECT Value FROM SRV_Secret", "SELECT * FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'",
+                                "UPDATE SRV_Secret SET Value = 'x'", "DELETE FROM SRV_Secret"})
+            EXPECT_EQ(code(call(*ch, 1223, {QString::fromLatin1(sql), 0})), -1) << sql;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'PAY_WeiXinKeyID'")).toString(),
+              QStringLiteral("merchant-key"));
+}
+
+TEST_F(PaySignTest, OnlyOperatorsWhoTakePaymentsGetSignatures)
+{
+    TPayParams p;
+    p.Set(QStringLiteral("appid"), QStringLiteral("wx0001"));
+    p.Set(QStringLiteral("total_fee"), QStringLiteral("1999"));
+    auto clerk = login(kClerk, kPassword);
+    const wire::Reply refused = sign(*clerk, kSignWeiXin, 0, p);
+    EXPECT_TRUE(refused.error.startsWith(QStringLiteral("refused"))) << refused.error.toStdString();
+    // Nor may the clerk set a secret.
+    EXPECT_FALSE(call(*clerk, 1214, {QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("mine"), QString(), 0}).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'PAY_WeiXinKeyID'")).toString(),
+              QStringLiteral("merchant-key"));
+    for (const QString& user : {kCashier, kPayer}) {
+        auto ch = login(user, kPassword);
+        EXPECT_EQ(code(sign(*ch, kSignWeiXin, 0, p)), 0) << user.toStdString();
+    }
+}
+
+TEST_F(PaySignTest, SignaturesVerifyWithTheMerchantsKeys)
+{
+    auto ch = login(kCashier, kPassword);
+    TPayParams p;
+    p.Set(QStringLiteral("out_trade_no"), QStringLiteral("XS-001"));
+    p.Set(QStringLiteral("appid"), QStringLiteral("wx0001"));
+    p.Set(QStringLiteral("body"), QStringLiteral("销售单"));
+    struct Case {
+        const char* gateway;
+        int mode;
+        QString expected; // empty: checked below
+    } cases[] = {
+        {kSignWeiXin, 0, WeChatSign(p, QStringLiteral("merchant-key"))},
+        {kSignKanLin, 1, KanLinSign(p, QStringLiteral("kl-key-1"))},
+        {kSignQingKa, 0, QingKaSign(p, QStringLiteral("654321"))},
+        {kSignAliPay, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gateway);
+        const wire::Reply r = sign(*ch, c.gateway, c.mode, p);
+        ASSERT_EQ(code(r), 0);
+        const QString s = r.args.value(4).toString();
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(s, c.expected);
+            continue;
+        }
+        // The gateway verifies over the sorted fields' GBK text with the public half of the key.
+        TPayParams sorted = p;
+        sorted.Sort(TPayParams::Order::Plain);
+        const QByteArray text = GbkBytes(BuildSignString(sorted));
+        const QByteArray sig = QByteArray::fromBase64(s.toLatin1());
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key);
+        EXPECT_EQ(EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(sig.constData()), size_t(sig.size()),
+                                   reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size())),
+                  1);
+        EVP_MD_CTX_free(ctx);
+    }
+    TPayParams user;
+    user.Set(QStringLiteral("timestamp"), QStringLiteral("1765790000"));
+    user.Set(QStringLiteral("randStr"), QStringLiteral("abcdefghijklmnop"));
+    const wire::Reply u = sign(*ch, kSignQingKaUser, 0, user);
+    EXPECT_EQ(u.args.value(4).toString(), QingKaUserSign(QStringLiteral("1765790000"), QStringLiteral("fedcba"),
+                                                        QStringLiteral("abcdefghijklmnop")));
+}
+
+TEST_F(PaySignTest, UnsetSecretsAndMalformedFields)
+{
+    auto ch = login(kCashier, kPassword);
+    TPayParams p;
+    p.Set(QStringLiteral("a"), QStringLiteral("1"));
+    TPayParams withKey = p;
+    withKey.Set(QStringLiteral("key"), QStringLiteral("guess"));
+    struct Case {
+        const char* name;
+        const char* gateway;
+        int mode;
+        TPayParams fields;
+        qint64 result;
+    } cases[] = {
+        {"KanLin mode without its key", kSignKanLin, 0, p, -2},
+        {"unknown gateway", "Other", 0, p, -1},
+        {"mode out of range", kSignKanLin, 3, p, -1},
+        {"a key among the fields", kSignWeiXin, 0, withKey, -1},
+        {"no fields", kSignWeiXin, 0, TPayParams(), -1},
+    };
+    for (const Case& c : cases) {
+        const wire::Reply r = sign(*ch, c.gateway, c.mode, c.fields);
+        EXPECT_EQ(code(r), c.result) << c.name;
+        EXPECT_TRUE(r.args.value(4).toString().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(PaySignTest, SmsRequestCarriesThePasswordOnlyToTheGateway)
+{
+    auto ch = login(kClerk, kPassword);
+    const wire::Reply r = named(*ch, QStringLiteral("SrvSmsSendRequest"),
+                                {QStringLiteral("139"), QStringLiteral("到货"), QString(), QByteArray(), 0});
+    ASSERT_EQ(code(r), 0);
+    EXPECT_EQ(r.args.value(2).toString(), QStringLiteral("http://sms.example/api"));
+    EXPECT_TRUE(r.args.value(3).toByteArray().contains("&password=sms-pass&")) << r.args.value(3).toByteArray().toStdString();
+}
+
+} // namespace

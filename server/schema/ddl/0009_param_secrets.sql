@@ -1,0 +1,13 @@
+-- The secret system parameters (gateway keys and passwords) live apart from AAAAAFH: every
+-- workstation loads AAAAAFH at login, while these are read only by the server to sign and send.
+CREATE TABLE IF NOT EXISTS SRV_Secret (
+  "Name" TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  "Value" TEXT NOT NULL DEFAULT ''
+);
+INSERT OR REPLACE INTO SRV_Secret("Name", "Value")
+  SELECT SubName, IFNULL(SubValue, '') FROM AAAAAFH
+  WHERE UPPER(SubName) IN ('PAY_ALIBAPRIVATEKEY', 'PAY_WEIXINKEYID', 'PAY_KANLINAPPKEY0', 'PAY_KANLINAPPKEY1',
+                           'PAY_KANLINAPPKEY2', 'PAY_QINGKASIGNKEY', 'PAY_QINGKAUSERSECRET', 'HTTP_SMS_PWD');
+DELETE FROM AAAAAFH
+  WHERE UPPER(SubName) IN ('PAY_ALIBAPRIVATEKEY', 'PAY_WEIXINKEYID', 'PAY_KANLINAPPKEY0', 'PAY_KANLINAPPKEY1',
+                           'PAY_KANLINAPPKEY2', 'PAY_QINGKASIGNKEY', 'PAY_QINGKAUSERSECRET', 'HTTP_SMS_PWD');
