@@ -190,7 +190,8 @@ int storeDraftSerials(sqlite3* h, qint64 billId, qint64 detailId, const QString&
 // Removes every serial row of a draft. 0 / -1.
 int deleteDraftSerials(sqlite3* h, qint64 billId);
 // Inside the post, before the stock moves: -53 when a strict-serial line's serials are not its base
-// quantity, -52 an incoming serial already in that stock, -51 an outgoing one not there; then the
+// quantity, -52 an incoming serial already in that stock, -51 an outgoing one not there (the serial
+// in the partner value of the outcome); then the
 // bill's serial rows, the live serials moved and their movement rows. -2 on a database failure.
 Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company, const QString& partner,
                           const QString& person, const QString& date);

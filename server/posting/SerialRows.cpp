@@ -241,7 +241,8 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
                 && !run(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
                         {stage.billId, l.detailId, r->serial, r->memo}))
                 return Outcome::fail(-2);
-            // Each effect sees the ones before it, so a serial twice on a bill is refused too.
+            // Each effect sees the ones before it, so a serial twice on a bill is refused too. The
+            // refused serial goes back where the partner would, for the message that names it.
             for (const Effect& e : effects) {
                 Live live;
                 live.table = e.table;
@@ -254,13 +255,13 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
                 live.stockType = e.stockType;
                 if (e.dir > 0) {
                     if (alreadyIn(h, live))
-                        return Outcome::fail(-52, live.ware, partner, {}, live.stock);
+                        return Outcome::fail(-52, live.ware, live.serial, {}, live.stock);
                     if (!insertLive(h, live))
                         return Outcome::fail(-2, live.ware);
                 } else {
                     const qint64 id = findLive(h, live, &live.memo);
                     if (id == 0)
-                        return Outcome::fail(-51, live.ware, partner, {}, live.stock);
+                        return Outcome::fail(-51, live.ware, live.serial, {}, live.stock);
                     if (!deleteLive(h, e.table, id))
                         return Outcome::fail(-2, live.ware);
                 }
@@ -315,12 +316,12 @@ Outcome reverseSerials(sqlite3* h, qint64 billId, qint64 redId, const QHash<qint
             // A serial that came in must still be where it came: otherwise it has left since.
             const qint64 id = findLive(h, live, nullptr);
             if (id == 0)
-                return Outcome::fail(-51, live.ware, m.client, {}, live.stock);
+                return Outcome::fail(-51, live.ware, live.serial, {}, live.stock);
             if (!deleteLive(h, live.table, id))
                 return Outcome::fail(-2, live.ware);
         } else {
             if (alreadyIn(h, live))
-                return Outcome::fail(-52, live.ware, m.client, {}, live.stock);
+                return Outcome::fail(-52, live.ware, live.serial, {}, live.stock);
             if (!insertLive(h, live))
                 return Outcome::fail(-2, live.ware);
         }

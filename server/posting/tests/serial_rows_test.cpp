@@ -156,23 +156,25 @@ TEST_F(SerialRows, RefusedPostStoresNothing)
         double qty;
         QString serials;
         qint64 code;
+        QString named; // the serial the refusal names
     };
     const Case cases[] = {
-        {"sale of a serial not in stock", 115, strictWare, 1, plain({"ZZ9"}), -51},
-        {"sale of one serial twice", 115, strictWare, 2, plain({"A1", "A1"}), -51},
-        {"purchase return of a serial not in stock", 113, strictWare, 1, plain({"ZZ9"}), -51},
-        {"receipt of a serial already there", 112, strictWare, 2, plain({"A2", "A3"}), -52},
-        {"sales return of a serial in stock", 116, strictWare, 1, plain({"A1"}), -52},
+        {"sale of a serial not in stock", 115, strictWare, 1, plain({"ZZ9"}), -51, "ZZ9"},
+        {"sale of one serial twice", 115, strictWare, 2, plain({"A1", "A1"}), -51, "A1"},
+        {"purchase return of a serial not in stock", 113, strictWare, 1, plain({"ZZ9"}), -51, "ZZ9"},
+        {"receipt of a serial already there", 112, strictWare, 2, plain({"A2", "A3"}), -52, "A2"},
+        {"sales return of a serial in stock", 116, strictWare, 1, plain({"A1"}), -52, "A1"},
         {"fewer serials than the quantity", 112, strictWare, 3, plain({"B1", "B2"}), -53},
         {"more serials than the quantity", 115, strictWare, 1, plain({"A1", "A2"}), -53},
         {"no serials on strict goods", 115, strictWare, 1, QString(), -53},
-        {"loose goods sold with a serial not in stock", 115, looseWare, 1, plain({"L1"}), -51},
+        {"loose goods sold with a serial not in stock", 115, looseWare, 1, plain({"L1"}), -51, "L1"},
     };
     for (const Case& c : cases) {
         const QList<qint64> before = footprint();
         const PostResult r = post(c.type, c.ware, c.qty, c.serials);
         EXPECT_EQ(r.code, c.code) << c.name;
         EXPECT_EQ(r.goods, c.ware) << c.name;
+        EXPECT_EQ(r.partner, c.named) << c.name;
         EXPECT_EQ(footprint(), before) << c.name;
     }
     EXPECT_EQ(liveSerials(strictWare), (QStringList{"A1/", "A2/"}));
@@ -191,7 +193,9 @@ TEST_F(SerialRows, RedReversalRestoresTheSerialsExactly)
 
     // The first receipt cannot be undone while two of its serials are sold, though the quantity is there.
     const QList<qint64> before = footprint();
-    EXPECT_EQ(client->reverse(inId).code, -51);
+    const PostResult refused = client->reverse(inId);
+    EXPECT_EQ(refused.code, -51);
+    EXPECT_EQ(refused.partner, QStringLiteral("R3"));
     EXPECT_EQ(footprint(), before);
 
     ASSERT_EQ(client->reverse(outId).code, 0);
