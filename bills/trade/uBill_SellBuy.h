@@ -279,9 +279,11 @@ public:
     void SetupSellBuyColorSize(int billType);
     // A row just filled with a ware: its colour and size counts, the ids of its columns.
     void FillRowColorSize(int row);
-    // Double-click in the colour (14) or colour/size (15) column; true when it was handled.
+    // Double-click in the colour (14) or colour/size (15) column, or in the quantity of a merged
+    // row (grid mode 1), which opens the row's colour x size dialog; true when it was handled.
     bool ColorSizeCellPick(int designColumn, int row);
-    // Enter there: an empty cell as a double-click, else the picker searching the typed text.
+    // Enter there: an empty cell as a double-click, else the picker searching the typed text; on
+    // the quantity the dialog, then the next cell once it was confirmed.
     bool ColorSizeCellEnter(int designColumn, int row, bool empty);
     // Entering a row: the quantity of a merged row is not typed; the size columns it has open.
     void ColorSizeEnterCell(int row);
