@@ -9,6 +9,16 @@ namespace ycb::bills {
 
 struct ColorSizeMatrix; // colour x size quantities of a line, owned by the colour/size code
 
+// Values of a line that the trading bill keeps beside the stored columns; part of the row
+// record so that they move and clear with it.
+struct BillRowExtra {
+    int ZeroCostConfirmed = 0;
+    int PromotionIndex = 0;
+    int IsCardFreeWare = 0;
+    double ReferencePurchasePrice = 0;
+    double DefaultDiscount = 0;
+};
+
 struct BillRow {
     int IndexID = 0;
     QString SelfID, ParentID, BarCode, AccountID, ClientID, StockID, PositionID, PositionID2,
@@ -33,6 +43,7 @@ struct BillRow {
     QString SerialText;
     std::shared_ptr<ColorSizeMatrix> SizeColorCells;
     std::array<QString, 10> LineFields;
+    BillRowExtra Extra;
 
     // Goods lines have a SelfID, money and voucher lines an AccountID.
     bool isUsed() const { return !SelfID.isEmpty() || !AccountID.isEmpty(); }

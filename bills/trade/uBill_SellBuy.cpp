@@ -390,8 +390,6 @@ void TfrmBillSellBuy::ensureRows()
     const size_t n = size_t(RowCapacity + 1);
     if (BillRows.size() < n)
         BillRows.resize(n);
-    if (RowExtras.size() < n)
-        RowExtras.resize(n);
     RowsAllocated = true;
 }
 
@@ -399,9 +397,9 @@ TfrmBillSellBuy::RowExtra& TfrmBillSellBuy::extra(int row)
 {
     if (row < 0)
         row = 0;
-    if (size_t(row) >= RowExtras.size())
-        RowExtras.resize(size_t(row) + 1);
-    return RowExtras[size_t(row)];
+    if (size_t(row) >= BillRows.size())
+        BillRows.resize(size_t(row) + 1);
+    return BillRows[size_t(row)].Extra;
 }
 
 void TfrmBillSellBuy::closeEvent(QCloseEvent* event)
@@ -753,8 +751,6 @@ void TfrmBillSellBuy::resetHeader()
     if (lblAuditingPic)
         lblAuditingPic->setVisible(posted);
     ClearAllBillRows();
-    for (RowExtra& e : RowExtras)
-        e = RowExtra();
     for (int r = 1; r < MoneyGrid->RowCount(); ++r)
         MoneyGrid->ClearRow(r);
     for (BillRow& m : MoneyRows)

@@ -55,15 +55,8 @@ public:
     int ExpenseBillType = 0, ExpenseBillID = 0;
     bool RedDisplay = false;
     ycb::TBaseArray SelectedRecords;
-    // Beside each row record: the values the framework record does not carry.
-    struct RowExtra {
-        int ZeroCostConfirmed = 0;
-        int PromotionIndex = 0;
-        int IsCardFreeWare = 0;
-        double ReferencePurchasePrice = 0;
-        double DefaultDiscount = 0;
-    };
-    std::vector<RowExtra> RowExtras;
+    // The trading values of a row, kept in its row record.
+    using RowExtra = ycb::bills::BillRowExtra;
     // Income rows of type 121 (account and amount by grid row).
     ycb::bills::BillRows MoneyRows;
 

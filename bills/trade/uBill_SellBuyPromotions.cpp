@@ -110,16 +110,8 @@ void TfrmBillSellBuy::tbGiveLargessClick()
 
 void TfrmBillSellBuy::deletePromotionRow(int row)
 {
-    // The framework packs the used rows below upwards; the extras beside them follow.
-    std::vector<RowExtra> below;
-    for (int r = row + 1; r < MainGrid->RowCount(); ++r)
-        if (rowHasWare(r) || (size_t(r) < BillRows.size() && BillRows[size_t(r)].isUsed()))
-            below.push_back(extra(r));
+    // The framework packs the used rows below upwards, each with its extras.
     DeleteBillRow(BillRows, RowGrid(), row);
-    for (int r = row; r < MainGrid->RowCount(); ++r)
-        extra(r) = RowExtra();
-    for (size_t i = 0; i < below.size(); ++i)
-        extra(row + int(i)) = below[i];
 }
 
 // A gift leaving stock draws on a stock batch like any other outgoing row.

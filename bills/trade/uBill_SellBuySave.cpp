@@ -858,8 +858,6 @@ void TfrmBillSellBuy::tbDraftClick(int tag)
 void TfrmBillSellBuy::ResetAfterSave()
 {
     ClearAllBillRows();
-    for (RowExtra& e : RowExtras)
-        e = RowExtra();
     for (int r = 1; r < MoneyGrid->RowCount(); ++r)
         MoneyGrid->ClearRow(r);
     Preferential_Edit->setText(QStringLiteral("0"));

@@ -107,15 +107,15 @@ TEST_F(SellBuyPromotionsTest, FilledRowTakesThePromotionPriceUnlessItsPriceIsSpe
     EXPECT_DOUBLE_EQ(num(*f, sbcol::Price, 1), 9);
     EXPECT_DOUBLE_EQ(num(*f, sbcol::Discount, 1), 0.9);
     EXPECT_DOUBLE_EQ(num(*f, sbcol::DiscAmount, 1), 16.2);
-    EXPECT_EQ(f->RowExtras[1].PromotionIndex, index);
+    EXPECT_EQ(f->BillRows[1].Extra.PromotionIndex, index);
     EXPECT_NE(num(*f, sbcol::Price, 2), 7);
-    EXPECT_EQ(f->RowExtras[2].PromotionIndex, 0);
+    EXPECT_EQ(f->BillRows[2].Extra.PromotionIndex, 0);
 
     // A purchase is no promotion type.
     TfrmBillSellBuy* p = open(112);
     header(*p, QStringLiteral("S01"));
     goodsRow(*p, 1, goodsCode(0), QStringLiteral("2"), QString());
-    EXPECT_EQ(p->RowExtras[1].PromotionIndex, 0);
+    EXPECT_EQ(p->BillRows[1].Extra.PromotionIndex, 0);
 }
 
 TEST_F(SellBuyPromotionsTest, PromotionTwiceLeavesOneSetAndSkipsSpecialPricesAndHandSetGifts)
@@ -209,19 +209,38 @@ TEST_F(SellBuyPromotionsTest, CardFreeItemsComeWithTheDiscountCardAndGoWithALate
     EXPECT_EQ(f->Cell(sbcol::Memo, 1), QStringLiteral("会员赠送"));
     EXPECT_EQ(f->BillRows[1].GiftFlag, 1);
     EXPECT_EQ(f->BillRows[1].GiftFlag2, 1);
-    EXPECT_EQ(f->RowExtras[1].IsCardFreeWare, 10000003);
+    EXPECT_EQ(f->BillRows[1].Extra.IsCardFreeWare, 10000003);
     EXPECT_EQ(f->BuildLineRecords(7, true).value(0).value(62).toInt(), 10000003);
 
     goodsRow(*f, 2, goodsCode(0), QStringLiteral("2"), QStringLiteral("10"));
-    f->RowExtras[2].ZeroCostConfirmed = 7; // marks the row's extras, which follow it up
+    f->BillRows[2].Extra.ZeroCostConfirmed = 7; // marks the row's extras, which follow it up
     f->tbGiveLargessClick();
     ASSERT_EQ(wareRows(*f), 2);
     EXPECT_EQ(f->BillRows[1].SelfID, goods[0]);
-    EXPECT_EQ(f->RowExtras[1].ZeroCostConfirmed, 7);
-    EXPECT_EQ(f->RowExtras[1].IsCardFreeWare, 0);
+    EXPECT_EQ(f->BillRows[1].Extra.ZeroCostConfirmed, 7);
+    EXPECT_EQ(f->BillRows[1].Extra.IsCardFreeWare, 0);
     EXPECT_EQ(f->BillRows[2].SelfID, goods[0]);
     EXPECT_EQ(f->BillRows[2].GiftFlag2, 1);
-    EXPECT_EQ(f->RowExtras[2].IsCardFreeWare, 0);
+    EXPECT_EQ(f->BillRows[2].Extra.IsCardFreeWare, 0);
+}
+
+// Deleting a line from the grid menu moves the lines below up with their promotion marks.
+TEST_F(SellBuyPromotionsTest, DeletedRowTakesItsValuesAndTheRowsBelowKeepTheirs)
+{
+    TfrmBillSellBuy* f = open(115);
+    for (int r = 1; r <= 3; ++r) {
+        goodsRow(*f, r, goodsCode(r - 1), QStringLiteral("1"), QStringLiteral("10"));
+        f->BillRows[size_t(r)].Extra.PromotionIndex = r * 11;
+    }
+    f->MainGrid->SetRow(2);
+    f->nMenuDeleteRow->trigger();
+    ASSERT_EQ(wareRows(*f), 2);
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[0]);
+    EXPECT_EQ(f->BillRows[1].Extra.PromotionIndex, 11);
+    EXPECT_EQ(f->BillRows[2].SelfID, goods[2]);
+    EXPECT_EQ(f->BillRows[2].Extra.PromotionIndex, 33);
+    EXPECT_EQ(f->BillRows[3].Extra.PromotionIndex, 0);
+    EXPECT_EQ(f->BuildLineRecords(7, true).value(1).value(63).toInt(), 33);
 }
 
 TEST_F(SellBuyPromotionsTest, PostedSaleWithAGiftRowTakesTheGiftsStockAtNoAmount)
