@@ -5,6 +5,7 @@
 #include "online/sign/GatewaySign.h"
 #include "online/sign/WebPublic.h"
 #include "server/methods/tests/MethodsFixture.h"
+#include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
 #include <openssl/evp.h>
@@ -217,6 +218,25 @@ TEST_F(PaySignTest, SmsRequestCarriesThePasswordOnlyToTheGateway)
     ASSERT_EQ(code(r), 0);
     EXPECT_EQ(r.args.value(2).toString(), QStringLiteral("http://sms.example/api"));
     EXPECT_TRUE(r.args.value(3).toByteArray().contains("&password=sms-pass&")) << r.args.value(3).toByteArray().toStdString();
+}
+
+TEST_F(PaySignTest, UpgradeMovesSecretsOutOfTheParameters)
+{
+    // An account set from before the secrets had their own table, its keys among the parameters.
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TABLE SRV_Secret")));
+    ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA user_version = 8")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('pay_weixinkeyid', 'old-key'), "
+                                        "('HTTP_SMS_PWD', 'old-pass'), ('PAY_WeiXinAppID', 'wx0002') "
+                                        "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue")));
+    QString error;
+    ASSERT_TRUE(schema::upgradeAccountSet(*db, &error)) << error.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'PAY_WeiXinKeyID'")).toString(),
+              QStringLiteral("old-key"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'")).toString(),
+              QStringLiteral("old-pass"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFH WHERE SubName IN ('PAY_WeiXinKeyID', 'HTTP_SMS_PWD')")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PAY_WeiXinAppID'")).toString(),
+              QStringLiteral("wx0002"));
 }
 
 } // namespace
