@@ -324,6 +324,11 @@ public:
     static QString SourceBillPrefix(int tag);
     // Open lines of stored bills chosen in the source-bill picker into the free rows.
     void tbInputBuyInClick(int tag);
+    // The order type an item imports whole (Tags 101-107); 0 for any other Tag.
+    static int WholeBillSourceType(int tag);
+    // One order chosen in the order picker into the rows after the last used one: its header
+    // where the bill has none, its open goods lines linked to their order lines, its payment.
+    void tbInputBuyConsultClick(int tag);
     // 查看原始订单: the source (else the order) of the current row, view-only.
     void nMenuSourceBillClick();
     QAction* nMenuSourceBill = nullptr;

@@ -1,7 +1,9 @@
 // Import of source bills into a bill: the items of 调单据, the line import through the
 // source-bill picker (open lines of orders, plans, quotations and posted bills into the free rows,
 // each row keeping the id, type and line id of its source so that posting it raises the source's
-// delivered quantity), and 查看原始订单 on a row.
+// delivered quantity), the whole-bill import of one order chosen in the order picker (shop
+// requests and distribution plans: header, open goods lines and payment), and 查看原始订单 on a
+// row.
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridModeConvert.h"
@@ -9,6 +11,7 @@
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/source/SourceBillCalls.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
+#include "bills/source/uQueryOrderBillSelect.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -36,27 +39,32 @@ struct SourceItem {
     const char16_t* caption;
     int tag;
     const char* prefix;
+    int wholeBillType; // the order type when the item imports a whole bill
 };
 
 const SourceItem kSourceItems[] = {
-    {"tbInputBuyConsult", u"进货询价单", 101, "JHX"},
-    {"tbInputBuyForeplan", u"进货计划单", 102, "JHJ"},
-    {"tbInputBuyOrder", u"进货订货单", 103, "JHD"},
-    {"tbInputSalQuotation", u"销售报价单", 104, "SHB"},
-    {"tbInputSalOrder", u"销售订货单", 105, "SHD"},
-    {"tbInputShopAsk", u"门店请货单", 106, "JHD"},
-    {"tbInputAllotForeplan", u"配送计划单", 107, "PSJH"},
-    {"tbInputBuyIn", u"进货入库单", 201, "STOCK"},
-    {"tbInputSalOut", u"销售出库单", 202, "SELL"},
-    {"tbInputAllotIn", u"配送入库单", 203, "PSRK"},
-    {"tbInputAllotOut", u"配送出库单", 204, "PSCK"},
-    {"tbInputStockEntrust", u"委托发货单", 301, "CON"},
-    {"tbInputRestockEntrust", u"受托收货单", 302, "SON"},
-    {"tbInputBorrowIn", u"借　进　单", 303, "BORROW"},
-    {"tbInputLendOut", u"借　出　单", 304, "LEND"},
-    {"tbInputMaintainIn", u"维修入库单", 305, "WEIXIUIN"},
-    {"tbInputMaintainOut", u"维修出库单", 306, "WEIXIUOUT"},
+    {"tbInputBuyConsult", u"进货询价单", 101, "JHX", 105},
+    {"tbInputBuyForeplan", u"进货计划单", 102, "JHJ", 106},
+    {"tbInputBuyOrder", u"进货订货单", 103, "JHD", 111},
+    {"tbInputSalQuotation", u"销售报价单", 104, "SHB", 107},
+    {"tbInputSalOrder", u"销售订货单", 105, "SHD", 114},
+    {"tbInputShopAsk", u"门店请货单", 106, "JHD", 221},
+    {"tbInputAllotForeplan", u"配送计划单", 107, "PSJH", 220},
+    {"tbInputBuyIn", u"进货入库单", 201, "STOCK", 0},
+    {"tbInputSalOut", u"销售出库单", 202, "SELL", 0},
+    {"tbInputAllotIn", u"配送入库单", 203, "PSRK", 0},
+    {"tbInputAllotOut", u"配送出库单", 204, "PSCK", 0},
+    {"tbInputStockEntrust", u"委托发货单", 301, "CON", 0},
+    {"tbInputRestockEntrust", u"受托收货单", 302, "SON", 0},
+    {"tbInputBorrowIn", u"借　进　单", 303, "BORROW", 0},
+    {"tbInputLendOut", u"借　出　单", 304, "LEND", 0},
+    {"tbInputMaintainIn", u"维修入库单", 305, "WEIXIUIN", 0},
+    {"tbInputMaintainOut", u"维修出库单", 306, "WEIXIUOUT", 0},
 };
+
+// Shop requests and distribution plans come in whole through the order picker; every other
+// item imports open lines through the source-bill picker.
+bool importsWholeBill(int tag) { return tag == 106 || tag == 107; }
 
 const char* kTagProperty = "tag";
 
@@ -103,9 +111,9 @@ void TfrmBaseBillForm::ShowSourceBillItems(const QList<int>& tags)
             a->setObjectName(QString::fromLatin1(i.name));
             a->setProperty(kTagProperty, i.tag);
             const int tag = i.tag;
-            // The whole-bill items (门店请货单, 配送计划单) import through the order picker,
-            // which this program does not have yet: they stay hidden.
-            if (tag != 106 && tag != 107)
+            if (importsWholeBill(tag))
+                connect(a, &QAction::triggered, this, [this, tag] { tbInputBuyConsultClick(tag); });
+            else
                 connect(a, &QAction::triggered, this, [this, tag] { tbInputBuyInClick(tag); });
         }
         if (GridPopupMenu && !nMenuSourceBill) {
@@ -117,7 +125,7 @@ void TfrmBaseBillForm::ShowSourceBillItems(const QList<int>& tags)
     bool any = false;
     for (QAction* a : tbInputBillMenu->actions()) {
         const int tag = a->property(kTagProperty).toInt();
-        const bool shown = tags.contains(tag) && tag != 106 && tag != 107;
+        const bool shown = tags.contains(tag);
         a->setVisible(shown);
         any = any || shown;
     }
@@ -434,6 +442,217 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
         }
     }
     SuspendRecalc = false;
+}
+
+int TfrmBaseBillForm::WholeBillSourceType(int tag)
+{
+    for (const SourceItem& i : kSourceItems)
+        if (i.tag == tag)
+            return i.wholeBillType;
+    return 0;
+}
+
+void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
+{
+    // A bill shown for viewing takes no rows.
+    if (OpenMode == QLatin1Char('I'))
+        return;
+    const int sourceType = WholeBillSourceType(tag);
+    if (sourceType == 0)
+        return;
+    // The partner kinds the distribution bills serve.
+    const int partnerKind = BillType == 222 || BillType == 223 ? 4 : BillType == 224 ? 3 : BillType == 226 ? 5 : 0;
+    int orderId = 0, orderType = 0;
+    if (!SelectOrderBill(QLatin1Char('E'), sourceType, ClientID, partnerKind, orderId, orderType))
+        return;
+    MainGrid->setFocus();
+    int lastUsed = 0;
+    for (int row = qMin(MainGrid->RowCount(), int(BillRows.size())) - 1; row >= 1; --row)
+        if (BillRows[size_t(row)].isUsed() || !MainGrid->GetGridCell(1, row).trimmed().isEmpty()) {
+            lastUsed = row;
+            break;
+        }
+
+    TClientDataSet source;
+    const int found = ycb::source::SrvLoadSourceBill(orderId, source);
+    if (found < 0 || !source.Active() || source.IsEmpty()) {
+        const QAction* item = SourceBillItem(tag);
+        const QString caption = item ? item->text() : QString();
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"),
+                        QStringLiteral("调") + caption + QStringLiteral("出错，请检查该") + caption
+                            + QStringLiteral("是否录入正确！"),
+                        QStringLiteral("myok"), answer, QStringLiteral("stop"));
+        return;
+    }
+    auto text = [&](const char* name) {
+        TField* f = source.FindField(QString::fromLatin1(name));
+        return f && !f->IsNull() ? f->AsString() : QString();
+    };
+    auto number = [&](const char* name) {
+        TField* f = source.FindField(QString::fromLatin1(name));
+        return f ? f->AsFloat() : 0.0;
+    };
+    const QList<TExEdit*> edits = findChildren<TExEdit*>();
+    auto editNamed = [&](const char* name) -> TExEdit* {
+        for (TExEdit* e : edits)
+            if (e->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return e;
+        return nullptr;
+    };
+
+    // Header: only what the bill does not have yet.
+    source.First();
+    struct HeaderValue {
+        const char* edit;
+        QString* id;
+        const char *idField, *nameField;
+    };
+    const HeaderValue header[] = {
+        {"Client_Edit", &ClientID, "MasterClientID", "BLongName"},
+        {"stock_edit", &StockID, "MasterStockID", "MasterStockName"},
+        {"person_edit", &PersonID, "PersonID", "ELongName"},
+    };
+    for (const HeaderValue& h : header) {
+        const QString id = text(h.idField);
+        if (!h.id->isEmpty() || id.isEmpty())
+            continue;
+        *h.id = id;
+        if (TExEdit* e = editNamed(h.edit))
+            e->setText(text(h.nameField));
+    }
+    if (TExEdit* e = editNamed("base_edit"); e && e->text().isEmpty())
+        e->setText(QStringLiteral("订:") + text("Summary"));
+    if (TExEdit* e = editNamed("comment_edit"); e && e->text().isEmpty())
+        e->setText(text("MasterMemo"));
+
+    BeginImportSourceRows(source);
+
+    auto has = [this](int col) { return MainGrid->GetColByColIndex(col) >= 0; };
+    auto shown = [this](int col) {
+        const int pos = MainGrid->GetColByColIndex(col);
+        return pos >= 0 && MainGrid->GetColWidths(pos) > 0;
+    };
+    int row = lastUsed;
+    auto put = [&](int col, const QString& value) {
+        if (has(col))
+            MainGrid->SetGridCell(col, row, value);
+    };
+    auto dateText = [&](const char* name) { return text(name).left(10); };
+    const int rowLimit = qMin(MainGrid->RowCount(), int(BillRows.size()));
+    int firstRow = 0;
+    for (source.First(); !source.Eof(); source.Next()) {
+        const int orientation = int(number("Orientation"));
+        if (orientation == 1010) {
+            AccountID = text("AccountID");
+            if (TExEdit* e = editNamed("Account_edit"))
+                e->setText(ycb::GetLongNameByID(QStringLiteral("AAAAAMF()"), AccountID));
+            if (TExEdit* e = editNamed("Money_edit"))
+                e->setText(RoundByKindText(dkAmount, number("SumTo")));
+            MultiPay = false;
+            continue;
+        }
+        if (orientation != 1001 || text("SelfID").isEmpty() || row + 1 >= rowLimit)
+            continue;
+        ++row;
+        if (firstRow == 0)
+            firstRow = row;
+        SuspendRecalc = true;
+        MainGrid->SetRow(row);
+        ycb::bills::BillRow& r = BillRows[size_t(row)];
+        r.clear();
+        r.SelfID = text("SelfID");
+        r.ParentID = text("ParentID");
+        r.IndexID = int(number("IndexID"));
+        r.BarCode = text("BarCode").left(30);
+        r.IntoPrice = 0;
+        r.SourceBillType = orderType;
+        r.SourceMasterID = orderId;
+        r.SourceDetailID = int(number("BillDetailID"));
+        r.BillDetailID = r.SourceDetailID;
+        r.UnitNo = int(number("UnitNo"));
+        r.UnitID = text("UnitID");
+        r.UnitRate = number("UnitRate");
+        if (r.UnitRate == 0)
+            r.UnitRate = 1.0;
+        r.ProduceDate = dateText("ProduceDate");
+        r.BlockNumber = text("BlockNumber");
+        r.OverdueDate = dateText("OverdueDate");
+        r.GermNumber = text("GermNumber");
+        r.InspectNO = text("InspectNO");
+        r.CostingMode = int(number("CostingMode"));
+        // An order names no stock batch unless it took one; outgoing batch-costed goods keep it.
+        const int batch = int(number("WareNumber"));
+        r.WareNumber = ycb::bills::IsBillTypeInGroup(BillType, 1) && r.CostingMode == 3 && batch > 0 ? batch : -9999;
+        r.CostPrice = number("CostPrice");
+        r.StrictSerial = int(number("StrictSerial"));
+        r.MaxColorCount = int(number("MaxColorCount"));
+        r.MaxSizeCount = int(number("MaxSizeCount"));
+        r.StockID = text("StockID");
+        r.PositionID = text("PositionID");
+
+        const double open = number("Quantity") - number("TOQuantity");
+        r.Quantity = open;
+        put(17, RoundByKindText(dkQuantity, open));
+        put(18, text("ReferUnitRate"));
+        put(19, text("ReferQuantity"));
+        if (shown(16) && r.UnitRate > 1)
+            put(16, RoundByKindText(dkQuantity, open / r.UnitRate));
+        put(20, RoundByKindText(dkPrice, number("PRICE")));
+        put(25, RoundByKindText(dkTaxRate, number("TAX") * 100));
+        put(22, RoundByKindText(dkDiscount, number("DISCOUNT")));
+        put(11, text("uLongName"));
+        put(1, text("CodeName"));
+        put(2, text("LongName"));
+        put(6, text("BarCode"));
+        put(7, text("STANDARD"));
+        put(8, text("WareType"));
+        put(9, text("BrandName"));
+        put(10, text("ProducingArea"));
+        put(45, text("Memo"));
+        put(12, r.ProduceDate);
+        put(13, r.BlockNumber);
+        put(50, text("UsefulLifeDay") == QLatin1String("0") ? QString() : text("UsefulLifeDay"));
+        put(51, r.OverdueDate);
+        put(52, r.GermNumber);
+        put(53, r.InspectNO);
+        put(57, RoundByKindText(dkQuantity, number("Quantity")));
+        const QString ticketQty = RoundByKindText(dkQuantity, number("TicketQuantity"));
+        put(31, ticketQty);
+        put(32, RoundByKindText(dkPrice, number("TicketPrice")));
+        put(33, RoundByKindText(dkAmount, number("TicketSumTo")));
+        put(34, RoundByKindText(dkAmount, std::abs(number("TicketSumTo")) - std::abs(number("TaxSumTo"))));
+        put(35, RoundByKindText(dkPrice, number("RetailPrice")));
+        put(3, r.StockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), r.StockID));
+        put(4, r.PositionID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAADI"), r.PositionID));
+
+        QVariantList values;
+        for (int i = 0; i < source.FieldCount(); ++i)
+            values << source.Fields(i).Value();
+        ImportSourceRow(MainGrid, BillRows, values, row);
+        MainGrid->SetColByColIndex(17);
+        CurRow = row;
+        CurCol = 17;
+        CellText.clear();
+        SuspendRecalc = false;
+        RecalcBillRow(MainGrid, BillRows, 17, false);
+        if (shown(31)) {
+            put(31, ticketQty);
+            RecalcBillRow(MainGrid, BillRows, 31, false);
+        }
+    }
+    BillChanged = true;
+    const QString industry = AppInfo().IndustryCode;
+    if (firstRow > 0 && (industry == QLatin1String("FZ") || industry == QLatin1String("MY"))) {
+        SuspendRecalc = true;
+        ycb::bills::LoadBillColorSizes(GridMode, orderId, ycb::GetBillTableTag(QStringLiteral("D"), orderType), 1, 1001,
+                                       firstRow, BillRows, MainGrid);
+        if (GridMode == 2 || GridMode == 3)
+            ycb::bills::RefreshColorSizeColumns(MainGrid, BillRows, GridMode, CurRow, 0);
+        SuspendRecalc = false;
+    }
+    SourceBillIDs = QStringList{QString::number(orderId)};
+    SumBillTotals(MainGrid, BillRows);
 }
 
 void TfrmBaseBillForm::nMenuSourceBillClick()

@@ -2,6 +2,7 @@
 // an in-process server: the rows take the open quantities and keep their source line, posting
 // them delivers that much of the source, and a second import sees only what is still open.
 #include "bills/source/uQueryCommBuyAndSals.h"
+#include "bills/source/uQueryOrderBillSelect.h"
 #include "bills/trade/tests/TradeFixture.h"
 
 #include "server/store/Db.h"
@@ -89,6 +90,43 @@ protected:
             item->trigger();
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
         return seen;
+    }
+
+    // Runs the whole-bill item of `tag` and answers the order picker with the order `number`
+    // (nothing chosen when it is not listed); the numbers the picker listed.
+    QStringList importWholeThrough(TfrmBillSellBuy& f, int tag, const QString& number, QStringList* messages = nullptr)
+    {
+        QStringList listed;
+        ScopedModalHook picker([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryOrderBillSelect*>(&d);
+            if (!p)
+                return;
+            for (int r = 1; r <= p->ListedRows(); ++r) {
+                listed << p->MainGrid->GetGridCell(2, r);
+                if (listed.last() == number) {
+                    p->MainGrid->SetRow(r);
+                    p->tbSelectClick();
+                    return;
+                }
+            }
+            p->tbExit->trigger();
+        });
+        ScopedMessageAnswers answers;
+        QAction* item = f.SourceBillItem(tag);
+        EXPECT_TRUE(item && item->isVisible());
+        if (item)
+            item->trigger();
+        if (messages)
+            *messages = answers.texts();
+        else
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        return listed;
+    }
+
+    // A shop partner of the given kind (4 franchised, 5 run by the firm).
+    QString shopPartner(const QString& code, int kind)
+    {
+        return insert(QStringLiteral("AAAAABY"), {{"CodeName", code}, {"LongName", QStringLiteral("门店") + code}, {"isClient", kind}});
     }
 
     // 1037, the red reversal of a posted bill; its result code.
@@ -351,14 +389,123 @@ TEST_F(SellBuyImportTest, EachTypeOffersItsSourceItems)
         {150, {201, 202}},
         {227, {104, 105, 204}},
         {115, {104, 105}},
+        {223, {106, 107}},
+        {224, {101, 102, 103, 106, 107, 204}},
+        {226, {104, 105, 106, 107}},
     };
     for (const auto& c : cases) {
         TfrmBillSellBuy* f = open(c.type);
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->tbInputBill->isVisible()) << c.type;
-        for (int tag : {101, 102, 103, 104, 105, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306})
+        for (int tag : {101, 102, 103, 104, 105, 106, 107, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306})
             EXPECT_EQ(f->SourceBillItem(tag)->isVisible(), c.shown.contains(tag)) << c.type << " item " << tag;
     }
+}
+
+// A shop request comes into the distribution issue whole: its partner, warehouse and summary, its
+// open quantities linked to its lines; posting delivers them and the request is then finished.
+TEST_F(SellBuyImportTest, StoreRequestImportedWholeFillsTheIssueAndPostingDeliversIt)
+{
+    // The goods in stock first, so that the issue has their cost.
+    TfrmBillSellBuy* receipt = open(112);
+    ASSERT_TRUE(receipt);
+    header(*receipt, QStringLiteral("S01"));
+    goodsRow(*receipt, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("4"));
+    goodsRow(*receipt, 2, goodsCode(1), QStringLiteral("10"), QStringLiteral("6"));
+    post(*receipt);
+    const QString shop = shopPartner(QStringLiteral("M05"), 5);
+    const QString franchise = shopPartner(QStringLiteral("M04"), 4);
+    const qint64 request = storeOrder(221, shop, QStringLiteral("QH-1"), {{0, 10, 5}, {1, 4, 8}});
+    db->exec(QStringLiteral("UPDATE AAAAAAX SET ToQuantity = 3 WHERE BillID = %1 AND WareID = '%2'").arg(request).arg(goods[0]));
+    // Not offered to an issue of the firm's own shops: a franchised shop's request, a finished one.
+    storeOrder(221, franchise, QStringLiteral("QH-2"), {{0, 1, 5}});
+    const qint64 finished = storeOrder(221, shop, QStringLiteral("QH-3"), {{0, 1, 5}});
+    db->exec(QStringLiteral("UPDATE AAAAABJ SET OrderOver = 1 WHERE BillID = %1").arg(finished));
+
+    TfrmBillSellBuy* f = open(226);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(importWholeThrough(*f, 106, QStringLiteral("QH-1")), QStringList{QStringLiteral("QH-1")});
+    EXPECT_EQ(f->ClientID, shop);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("门店M05"));
+    EXPECT_EQ(f->StockID, warehouse);
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(f->base_edit->text(), QStringLiteral("订:订货"));
+    const struct {
+        int row, goods;
+        double quantity, price, amount;
+    } rows[] = {{1, 0, 7, 5, 35}, {2, 1, 4, 8, 32}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(f->BillRows[size_t(r.row)].SelfID, goods[r.goods]) << r.row;
+        EXPECT_EQ(f->Cell(sbcol::Code, r.row), goodsCode(r.goods)) << r.row;
+        EXPECT_EQ(ParseFloat(f->Cell(sbcol::Qty, r.row)), r.quantity) << r.row;
+        EXPECT_EQ(ParseFloat(f->Cell(sbcol::Price, r.row)), r.price) << r.row;
+        EXPECT_EQ(ParseFloat(f->Cell(sbcol::Amount, r.row)), r.amount) << r.row;
+        EXPECT_EQ(f->BillRows[size_t(r.row)].SourceBillType, 221) << r.row;
+        EXPECT_EQ(f->BillRows[size_t(r.row)].SourceMasterID, request) << r.row;
+        EXPECT_EQ(f->BillRows[size_t(r.row)].SourceDetailID,
+                  one(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID = %1 AND WareID = '%2'")
+                          .arg(request)
+                          .arg(goods[r.goods]))
+                      .toInt())
+            << r.row;
+    }
+    EXPECT_TRUE(f->BillRows[3].SelfID.isEmpty());
+    EXPECT_EQ(f->SourceBillIDs, QStringList{QString::number(request)});
+
+    post(*f);
+    EXPECT_DOUBLE_EQ(delivered(request, 0), 10);
+    EXPECT_DOUBLE_EQ(delivered(request, 1), 4);
+    EXPECT_EQ(one(QStringLiteral("SELECT OrderOver FROM AAAAABJ WHERE BillID = %1").arg(request)).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[1])).toDouble(), 6);
+
+    // Delivered in full: the request is no longer offered.
+    EXPECT_TRUE(importWholeThrough(*f, 106, QStringLiteral("QH-1")).isEmpty());
+    EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
+}
+
+// A distribution plan into a bill that already has a row and a partner: the plan's lines go
+// after the last used row, the header keeps what it had, and a payment on the plan comes along.
+TEST_F(SellBuyImportTest, DistributionPlanGoesAfterTheRowsAlreadyThere)
+{
+    const QString shop = shopPartner(QStringLiteral("M05"), 5);
+    const qint64 plan = storeOrder(220, shop, QStringLiteral("PS-1"), {{1, 2, 8}});
+    store::Stmt pay(db->handle(), QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, Orientation, AccountID, SumTo) "
+                                                 "VALUES (?, 220, 1010, '0000100003', 6)"));
+    pay.bindAll({plan});
+    pay.step();
+    TfrmBillSellBuy* f = open(224);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("M05"));
+    goodsRow(*f, 1, goodsCode(2), QStringLiteral("1"), QStringLiteral("2"));
+    f->comment_edit->setText(QStringLiteral("已有说明"));
+    EXPECT_EQ(importWholeThrough(*f, 107, QStringLiteral("PS-1")), QStringList{QStringLiteral("PS-1")});
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[2]);
+    EXPECT_EQ(f->BillRows[2].SelfID, goods[1]);
+    EXPECT_EQ(ParseFloat(f->Cell(sbcol::Qty, 2)), 2);
+    EXPECT_EQ(f->BillRows[2].SourceBillType, 220);
+    EXPECT_EQ(f->comment_edit->text(), QStringLiteral("已有说明"));
+    EXPECT_EQ(f->AccountID, QStringLiteral("0000100003"));
+    EXPECT_EQ(ParseFloat(f->Money_edit->text()), 6);
+    post(*f);
+    EXPECT_DOUBLE_EQ(delivered(plan, 1), 2);
+}
+
+// A request without goods lines cannot be loaded: the message names the item, nothing is filled;
+// cancelling the picker fills nothing either.
+TEST_F(SellBuyImportTest, WholeBillImportRefusesARequestItCannotLoad)
+{
+    const QString shop = shopPartner(QStringLiteral("M05"), 5);
+    storeOrder(221, shop, QStringLiteral("QH-9"), {});
+    TfrmBillSellBuy* f = open(226);
+    ASSERT_TRUE(f);
+    QStringList messages;
+    importWholeThrough(*f, 106, QStringLiteral("QH-9"), &messages);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("调门店请货单出错，请检查该门店请货单是否录入正确！")});
+    EXPECT_TRUE(f->ClientID.isEmpty());
+    EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
+    importWholeThrough(*f, 106, QStringLiteral("none"), &messages);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(f->ClientID.isEmpty());
 }
 
 } // namespace
