@@ -114,6 +114,7 @@ TEST_F(PaySignTest, ParameterLoadHoldsNoSecret)
         for (const char* sql : {"SELECT Value FROM SRV_Secret", "SELECT * FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'",
                                 "UPDATE SRV_Secret SET Value = 'x'", "DELETE FROM SRV_Secret"})
             EXPECT_EQ(code(call(*ch, 1223, {QString::fromLatin1(sql), 0})), -1) << sql;
+        EXPECT_EQ(code(call(*ch, 1091, {QString(), QStringLiteral("00001"), QStringLiteral("SRV_Secret"), 0})), -1);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'PAY_WeiXinKeyID'")).toString(),
               QStringLiteral("merchant-key"));
