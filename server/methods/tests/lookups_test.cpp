@@ -2,7 +2,7 @@
 // node counts of filter IDs, the highest IndexID of a table, the account of a role key, and a
 // partner's receivables around real posted bills.
 #include "server/core/Log.h"
-#include "server/posting/tests/BillClient.h"
+#include "server/posting/tests/PostingFixture.h"
 #include "server/store/Db.h"
 
 #include <QDir>
@@ -13,25 +13,18 @@ using namespace posttest;
 
 namespace {
 
-class LookupMethods : public ::testing::Test {
+class LookupMethods : public PostingFixture {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
-        md = seedAccountSet(*db, 2);
+        startServer(2);
+        if (HasFatalFailure())
+            return;
         schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"),
                               {{QStringLiteral("LongName"), QStringLiteral("华东区")}}, &partnerClass);
         schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), partnerClass,
                               {{QStringLiteral("LongName"), QStringLiteral("O'Neil")}, {QStringLiteral("CodeName"), QStringLiteral("B'1")}},
                               &quoted);
-        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
-        ASSERT_TRUE(client->login());
     }
 
     wire::Packet pulled(const QString& provider)
@@ -54,12 +47,7 @@ protected:
 
     QVariant scalar(const QString& sql) { return store::scalar(db->handle(), sql); }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    std::unique_ptr<store::Db> db;
-    MasterData md;
     QString partnerClass, quoted;
-    std::unique_ptr<BillClient> client;
 };
 
 TEST_F(LookupMethods, BasicNameByKind)

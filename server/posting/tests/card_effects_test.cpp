@@ -1,6 +1,6 @@
 // Member-card effects of posting: the stored value a bill pays or gives back, points and counted
 // free items, each written once with its log row; a refused effect rolls the whole post back.
-#include "BillClient.h"
+#include "PostingFixture.h"
 
 #include "server/core/Log.h"
 
@@ -13,20 +13,13 @@ namespace {
 
 const QString kAdvance = QStringLiteral("0000200007");
 
-class CardEffects : public ::testing::Test {
+class CardEffects : public PostingFixture {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
-        md = seedAccountSet(*db, 2);
-        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
-        ASSERT_TRUE(client->login());
+        startServer(2);
+        if (HasFatalFailure())
+            return;
         // Points by amount: one point for every 10 from 20 on; the first goods earns points.
         ASSERT_TRUE(db->exec(QStringLiteral(
             "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemberIntegralMode', '1') "
@@ -100,11 +93,6 @@ protected:
                          cardValue("IntegralFirst") + cardValue("IntegralIncSumTo") - cardValue("IntegralDecSumTo"));
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    std::unique_ptr<store::Db> db;
-    MasterData md;
-    std::unique_ptr<BillClient> client;
 };
 
 TEST_F(CardEffects, SalesAndReturnsMoveTheBalanceAndPointsAndEveryChangeIsLogged)

@@ -1,7 +1,7 @@
 // Posting through the numbered methods: trade bills move stock, costs, the partner and the
 // payment account; refusals leave nothing behind; reversal restores everything; concurrent
 // sessions keep every identity.
-#include "BillClient.h"
+#include "PostingFixture.h"
 #include "Ledger.h"
 
 #include "server/core/Connection.h"
@@ -20,29 +20,14 @@ using namespace posttest;
 
 namespace {
 
-class Posting : public ::testing::Test {
+class Posting : public PostingFixture {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
-        md = seedAccountSet(*db, 3, costingModes());
-        client = newClient();
+        startServer(3, costingModes());
     }
 
     virtual QList<int> costingModes() const { return {}; }
-
-    std::unique_ptr<BillClient> newClient()
-    {
-        auto c = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
-        EXPECT_TRUE(c->login());
-        return c;
-    }
 
     // Everything a refused bill must leave untouched.
     QString snapshot()
@@ -58,11 +43,6 @@ protected:
 
     QString ware(int i) const { return md.goods[i]; }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    std::unique_ptr<store::Db> db;
-    MasterData md;
-    std::unique_ptr<BillClient> client;
 };
 
 TEST_F(Posting, PurchaseThenPartlyPaidSaleMovesStockCostAndReceivableAndReversalRestoresThem)

@@ -1,7 +1,7 @@
 // Posted lines that name an order line or an earlier posted line deliver that much of it, in the
 // source line's own unit; a line naming the same source twice counts once; a reversal gives it
 // back, and the order's delivered quantity always equals what its non-reversed lines took.
-#include "BillClient.h"
+#include "PostingFixture.h"
 
 #include "server/core/Log.h"
 
@@ -12,20 +12,11 @@ using namespace posttest;
 
 namespace {
 
-class SourceLinks : public ::testing::Test {
+class SourceLinks : public PostingFixture {
 protected:
     void SetUp() override
     {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
-        md = seedAccountSet(*db, 2);
-        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
-        ASSERT_TRUE(client->login());
+        startServer(2);
     }
 
     // A purchase order of one line of goods 0: `qty` in a unit of `unitRate` base units.
@@ -75,11 +66,6 @@ protected:
         return store::scalar(db->handle(), QStringLiteral("SELECT ToQuantity FROM AAAAAAX WHERE BillDetailID = ?"), {detailId}).toDouble();
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    std::unique_ptr<store::Db> db;
-    MasterData md;
-    std::unique_ptr<BillClient> client;
 };
 
 TEST_F(SourceLinks, DeliveryCountsInTheOrderLinesUnitAndOnce)
