@@ -6,6 +6,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
@@ -193,12 +194,17 @@ TEST_F(OrderPickerTest, CaptionAndFilterRowFollowTheOrderType)
     order(106, QStringLiteral("JHJ-2"), partnerA, {{"OrderOver", 1}});
     const struct {
         int type;
+        const char* industry;
         const char* caption;
         bool filterRow;
-    } cases[] = {{105, "进货询价单选择", false}, {106, "进货计划单选择", false}, {107, "销售报价单选择", true},
-                 {111, "进货订单选择", true},   {114, "销售订单选择", true},   {220, "配送计划单选择", true},
-                 {221, "门店请货单选择", true}};
+    } cases[] = {{105, "", "进货询价单选择", false},  {106, "", "进货计划单选择", false},
+                 {107, "", "销售报价单选择", true},   {107, "YY", "处方单选择", true},
+                 {107, "YX", "处方单选择", true},     {111, "", "进货订单选择", true},
+                 {114, "", "销售订单选择", true},     {220, "", "配送计划单选择", true},
+                 {221, "", "门店请货单选择", true}};
+    const QString savedIndustry = AppInfo().IndustryCode;
     for (const auto& c : cases) {
+        AppInfo().IndustryCode = QString::fromLatin1(c.industry);
         QString caption;
         bool filterShown = true;
         QStringList listed;
@@ -220,6 +226,7 @@ TEST_F(OrderPickerTest, CaptionAndFilterRowFollowTheOrderType)
         if (c.type == 106)
             EXPECT_EQ(listed, QStringList{QStringLiteral("JHJ-1")}) << "plans list only open ones";
     }
+    AppInfo().IndustryCode = savedIndustry;
 }
 
 TEST_F(OrderPickerTest, FinishedOrderAndEmptyRowAreNotChosen)
