@@ -364,6 +364,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             return Outcome::fail(-3, ware);
     }
 
+    if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
+
     QString err;
     std::vector<Ledger::Row> rows;
     auto addRow = [&](qint64 detailId, const QString& account, double amount, int orientation, const QString& client,
@@ -705,6 +707,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         if (!exec(h, QStringLiteral("UPDATE SRV_StockMove SET OldAbolish = 'T' WHERE BillID IN (?, ?)"), {billId, redId}))
             return Outcome::fail(-2);
     }
+    if (const Outcome sn = reverseSerials(h, billId, redId, newLineId); sn.code < 0) return sn;
 
     // Accounts: each journal row negated, caches moved back by the same amounts.
     Ledger ledger(h, dec);
