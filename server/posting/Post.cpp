@@ -707,6 +707,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         if (!exec(h, QStringLiteral("UPDATE SRV_StockMove SET OldAbolish = 'T' WHERE BillID IN (?, ?)"), {billId, redId}))
             return Outcome::fail(-2);
     }
+    if (const int cs = reverseColorSizeRows(h, billId, redId, m.billType, newLineId); cs < 0) return Outcome::fail(cs);
     if (const Outcome sn = reverseSerials(h, billId, redId, newLineId); sn.code < 0) return sn;
 
     // Accounts: each journal row negated, caches moved back by the same amounts.
