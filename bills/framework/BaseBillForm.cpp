@@ -533,10 +533,18 @@ void TfrmBaseBillForm::SetupLabelPopups() {}
 
 bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
 {
-    // Automatic payment by stored-value card on sales bills.
-    if (SysOption(72) && !PaidByStoredValue && ycb::bills::IsSaleBillType(BillType)) {
+    const bool sale = ycb::bills::IsSaleBillType(BillType);
+    auto lookUp = [this] {
         const QString cardNo = edtCardNO->text().trimmed();
-        const TCardInfo info = MemberCardLookup() ? MemberCardLookup()(cardNo) : TCardInfo();
+        return MemberCardLookup() ? MemberCardLookup()(cardNo) : TCardInfo();
+    };
+    TCardInfo info;
+    bool looked = false;
+    // Automatic payment by stored-value card on sales bills: the card command first, then its card.
+    if (SysOption(72) && !PaidByStoredValue && sale) {
+        tbDiscountCardClick(5);
+        info = lookUp();
+        looked = true;
         if (!info.found) {
             tell(QStringLiteral("系统提示"), QStringLiteral("不能找到会员卡,请核实！"));
             return true;
@@ -554,14 +562,22 @@ bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
             tell(QStringLiteral("提示信息"), QStringLiteral("超过储值卡的余额和透支额度！"));
             return true;
         }
-        if (saveKind == QLatin1Char('A') && !info.holderClientId.isEmpty() &&
-            info.holderClientId != ClientID) {
+    }
+    // A post paid by a stored-value card is the card holder's bill.
+    if (saveKind == QLatin1Char('A') && sale && (SysOption(72) || PaidByStoredValue)) {
+        if (!looked)
+            info = lookUp();
+        if (!info.found)
+            return true;
+        if (!info.holderClientId.isEmpty() && info.holderClientId != ClientID) {
             const QString answer = ask(QStringLiteral("提示信息？"),
                                        QStringLiteral("储值卡持卡人和刷卡的往来单位不相同,是否改写为持卡人！"),
                                        QStringLiteral("myyesno"), QStringLiteral("Question"));
             if (answer != QLatin1String("myok"))
                 return true;
             ClientID = info.holderClientId;
+            // The partner edit shows the holder, never the partner the bill no longer has.
+            SetHeaderEditText(QStringLiteral("Client_Edit"), ycb::GetLongNameByID(QStringLiteral("AAAAABY"), ClientID));
         }
     }
     return false;

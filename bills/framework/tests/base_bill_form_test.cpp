@@ -537,6 +537,8 @@ TEST_F(BaseBillFormTest, StoredValueCardChecksStopTheSaveWithTheirMessages)
     SetSysOption(72, true);
     std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
     f->ClientID = QStringLiteral("C1");
+    // No card command on this window: the checks meet the card the lookup gives.
+    f->tbMemberCard->setVisible(false);
     struct Case {
         const char* what;
         TfrmBaseBillForm::TCardInfo card;

@@ -137,6 +137,42 @@ TEST_F(SellBuyCardsTest, CardSaleTakesMemberPricesIsPaidFromStoredValueAndARetur
     expectBalanceIsLogged();
 }
 
+// With automatic stored-value payment a post runs the card command itself and the bill becomes
+// the card holder's; a partner changed after the card asks first, and the screen follows.
+TEST_F(SellBuyCardsTest, AutomaticStoredValuePaymentMakesTheBillTheCardHolders)
+{
+    option(72);
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("10"));
+    f->SumBillTotals(f->MainGrid, f->BillRows);
+    auto dialogs = cardDialogs();
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(f->CheckBillBeforeSave(QLatin1Char('A')));
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(f->VIPSaveFlag);
+    EXPECT_EQ(f->ClientID, customer);
+
+    const QString question = QStringLiteral("储值卡持卡人和刷卡的往来单位不相同,是否改写为持卡人！");
+    f->ClientID = supplier;
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_TRUE(f->CheckBillBeforeSave(QLatin1Char('A')));
+        EXPECT_EQ(answers.texts(), QStringList{question});
+    }
+    EXPECT_EQ(f->ClientID, supplier);
+    f->Client_Edit->setText(QStringLiteral("供应商乙"));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        EXPECT_FALSE(f->CheckBillBeforeSave(QLatin1Char('A')));
+        EXPECT_EQ(answers.texts(), QStringList{question});
+    }
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+}
+
 TEST_F(SellBuyCardsTest, ARefusedPostLeavesTheCardAsItWas)
 {
     // The second goods has no stock: the post is refused after the card was checked.
