@@ -3,6 +3,10 @@
 // and the two message forms they show.
 #include <QtWidgets/QDialog>
 
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace ycb::pay {
 
 class TPayDialog : public QDialog {
@@ -15,6 +19,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+    // The scan-pay page of the wallets: order number, amount, the customer's pay code, the pay
+    // and the manual query buttons (the latter named `queryName`) and the state lines.
+    struct ScanPayPage {
+        QLineEdit *ordNum, *totalFee, *authCode;
+        QPushButton *pay, *query;
+        QPlainTextEdit* status;
+    };
+    ScanPayPage buildScanPayPage(const QString& queryName);
 };
 
 void PayTip(const QString& text);   // caption "提示"

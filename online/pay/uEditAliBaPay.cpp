@@ -10,12 +10,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QStringDecoder>
-#include <QtWidgets/QFormLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace ycb::pay {
 
@@ -61,33 +58,13 @@ TfrmEditAliBaPay::TfrmEditAliBaPay(QWidget* parent) : TPayDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditAliBaPay"));
     setWindowTitle(QStringLiteral("支付宝支付平台"));
-    edtOrdNum = new QLineEdit(this);
-    edtOrdNum->setObjectName(QStringLiteral("edtOrdNum"));
-    edtTotalFee = new QLineEdit(this);
-    edtTotalFee->setObjectName(QStringLiteral("edtTotalFee"));
-    edtAuthCode = new QLineEdit(this);
-    edtAuthCode->setObjectName(QStringLiteral("edtAuthCode"));
-    btnPay = new QPushButton(QStringLiteral("确认支付(&Y)"), this);
-    btnPay->setObjectName(QStringLiteral("btnPay"));
-    btnPay->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("手动查询订单(&Q)"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    lbl_status = new QPlainTextEdit(QStringLiteral("支付状态"), this);
-    lbl_status->setObjectName(QStringLiteral("lbl_status"));
-    lbl_status->setReadOnly(true);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("订单号"), edtOrdNum);
-    form->addRow(QStringLiteral("支付金额"), edtTotalFee);
-    form->addRow(QStringLiteral("付款码"), edtAuthCode);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPay);
-    buttons->addWidget(Button1);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(form);
-    top->addLayout(buttons);
-    top->addWidget(lbl_status);
+    const ScanPayPage page = buildScanPayPage(QStringLiteral("Button1"));
+    edtOrdNum = page.ordNum;
+    edtTotalFee = page.totalFee;
+    edtAuthCode = page.authCode;
+    btnPay = page.pay;
+    Button1 = page.query;
+    lbl_status = page.status;
 
     connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { QueryOrder(); });

@@ -9,12 +9,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamReader>
-#include <QtWidgets/QFormLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace ycb::pay {
 
@@ -53,36 +50,16 @@ TfrmEditWeiXinPay::TfrmEditWeiXinPay(QWidget* parent) : TPayDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditWeiXinPay"));
     setWindowTitle(QStringLiteral("微信支付平台"));
-    edtOrdNum = new QLineEdit(this);
-    edtOrdNum->setObjectName(QStringLiteral("edtOrdNum"));
-    edtTotalFee = new QLineEdit(this);
-    edtTotalFee->setObjectName(QStringLiteral("edtTotalFee"));
-    edtAuthCode = new QLineEdit(this);
-    edtAuthCode->setObjectName(QStringLiteral("edtAuthCode"));
-    btnPay = new QPushButton(QStringLiteral("确认支付(&Y)"), this);
-    btnPay->setObjectName(QStringLiteral("btnPay"));
-    btnPay->setDefault(true);
-    bbQueryBill = new QPushButton(QStringLiteral("手动查询订单(&Q)"), this);
-    bbQueryBill->setObjectName(QStringLiteral("bbQueryBill"));
-    bbQueryBill->setAutoDefault(false);
-    lbl_status = new QPlainTextEdit(QStringLiteral("支付状态"), this);
-    lbl_status->setObjectName(QStringLiteral("lbl_status"));
-    lbl_status->setReadOnly(true);
+    const ScanPayPage page = buildScanPayPage(QStringLiteral("bbQueryBill"));
+    edtOrdNum = page.ordNum;
+    edtTotalFee = page.totalFee;
+    edtAuthCode = page.authCode;
+    btnPay = page.pay;
+    bbQueryBill = page.query;
+    lbl_status = page.status;
     TmrGet = new QTimer(this);
     TmrGet->setInterval(10000);
     TmrGet->setSingleShot(true);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("订单号"), edtOrdNum);
-    form->addRow(QStringLiteral("支付金额"), edtTotalFee);
-    form->addRow(QStringLiteral("付款码"), edtAuthCode);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPay);
-    buttons->addWidget(bbQueryBill);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(form);
-    top->addLayout(buttons);
-    top->addWidget(lbl_status);
 
     connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
     connect(bbQueryBill, &QPushButton::clicked, this, [this] { bbQueryBillClick(); });
