@@ -1,5 +1,6 @@
 // Posting throughput: a 20-line sales bill saved and posted through the wire on loopback TCP,
-// against the same rows inserted with plain SQLite statements in one transaction.
+// against the same rows (every row the post stores for such a bill) inserted with plain SQLite
+// statements in one transaction; and against the master and lines alone.
 #include "server/core/Log.h"
 #include "server/posting/tests/BillClient.h"
 
@@ -63,34 +64,122 @@ void BM_PostSalesBill20(benchmark::State& state)
     state.counters["bills/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_RawInsert20(benchmark::State& state)
+// The rows one posted bill of `lines` stores in `table` (by BillID), without the table's own key
+// column, which a fresh insert assigns: an insert statement and the rows' values.
+struct StoredRows {
+    QString insert;
+    int billIdColumn = -1;
+    std::vector<QVariantList> rows;
+};
+
+StoredRows storedRows(store::Db& db, const QString& table, qint64 billId)
 {
-    Fixture f;
-    QString err;
-    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
-    store::Stmt master(db->handle(), QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, CompanyID, ClientID, StockID, SumTo) "
-                                                    "VALUES(115, 2, date('now'), ?, ?, ?, ?)"));
-    store::Stmt line(db->handle(), QStringLiteral("INSERT INTO AAAAABB(BillID, BillType, CompanyID, WareID, StockID, Quantity, Price, "
-                                                  "SumTo, DiscountSumTo, TaxAtion, TaxSumTo, Orientation) "
-                                                  "VALUES(?, 115, ?, ?, ?, -2, 7.5, -15, -15, -1.95, -16.95, 1001)"));
+    StoredRows out;
+    QStringList columns;
+    store::Stmt info(db.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (info.step())
+        if (info.value(5).toInt() == 0) // not the key
+            columns << info.value(1).toString();
+    out.billIdColumn = int(columns.indexOf(QStringLiteral("BillID")));
+    QStringList quoted, marks;
+    for (const QString& c : columns) {
+        quoted << u'"' + c + u'"';
+        marks << QStringLiteral("?");
+    }
+    out.insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, quoted.join(u','), marks.join(u','));
+    store::Stmt q(db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE BillID = ?").arg(quoted.join(u','), table));
+    q.bind(1, billId);
+    while (q.step()) {
+        QVariantList row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << q.value(i);
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+// Inserts `rows` in one transaction per iteration, a new bill ID for each copy.
+void insertCopies(benchmark::State& state, store::Db& db, const std::vector<StoredRows>& tables)
+{
+    std::vector<std::unique_ptr<store::Stmt>> stmts;
+    for (const StoredRows& t : tables)
+        stmts.push_back(std::make_unique<store::Stmt>(db.handle(), t.insert));
     for (auto _ : state) {
-        store::Transaction tx(*db);
-        master.reset();
-        master.bindAll({kCompany, f.md.customer, f.md.warehouse, 339.0});
-        master.step();
-        const qint64 id = db->lastInsertRowId();
-        for (int i = 0; i < kLines; ++i) {
-            line.reset();
-            line.bindAll({id, kCompany, f.md.goods[i], f.md.warehouse});
-            line.step();
+        store::Transaction tx(db);
+        qint64 billId = 0;
+        for (size_t t = 0; t < tables.size(); ++t) {
+            for (QVariantList row : tables[t].rows) {
+                if (t > 0 && tables[t].billIdColumn >= 0)
+                    row[tables[t].billIdColumn] = billId;
+                stmts[t]->reset();
+                stmts[t]->bindAll(row);
+                stmts[t]->step();
+            }
+            if (t == 0)
+                billId = db.lastInsertRowId();
         }
         tx.commit();
     }
     state.counters["bills/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The rows of one 20-line sale as a post stores them: the master first, then its lines, stock
+// movements and journal rows (`withPostedRows`), or only the master and its lines.
+std::vector<StoredRows> postedSaleRows(Fixture& f, bool withPostedRows)
+{
+    f.server->listen(QHostAddress::LocalHost, 0);
+    auto ch = std::make_unique<wire::TcpChannel>();
+    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
+    BillClient c(std::move(ch));
+    qint64 billId = 0;
+    if (!c.login() || c.sendBill(115, f.md.customer, f.md.warehouse, saleLines(f.md), 100, &billId).code != 0)
+        return {};
+    QString err;
+    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    std::vector<StoredRows> tables{storedRows(*db, QStringLiteral("AAAAABG"), billId),
+                                   storedRows(*db, QStringLiteral("AAAAABB"), billId)};
+    if (withPostedRows) {
+        tables.push_back(storedRows(*db, QStringLiteral("SRV_StockMove"), billId));
+        tables.push_back(storedRows(*db, QStringLiteral("AAAAAAN"), billId));
+    }
+    return tables;
+}
+
+// Every row the post stores for the bill, inserted with plain statements.
+void BM_RawInsert20(benchmark::State& state)
+{
+    Fixture f;
+    const std::vector<StoredRows> tables = postedSaleRows(f, true);
+    if (tables.size() != 4 || tables[1].rows.size() < size_t(kLines)) {
+        state.SkipWithError("the reference bill was not posted");
+        return;
+    }
+    QString err;
+    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    insertCopies(state, *db, tables);
+    size_t n = 0;
+    for (const StoredRows& t : tables)
+        n += t.rows.size();
+    state.counters["rows"] = double(n);
+}
+
+// Only the master and its 20 lines: the bill as entered, without what posting adds.
+void BM_RawInsertMasterAndLines20(benchmark::State& state)
+{
+    Fixture f;
+    const std::vector<StoredRows> tables = postedSaleRows(f, false);
+    if (tables.size() != 2) {
+        state.SkipWithError("the reference bill was not posted");
+        return;
+    }
+    QString err;
+    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    insertCopies(state, *db, tables);
+}
+
 BENCHMARK(BM_PostSalesBill20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawInsert20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RawInsertMasterAndLines20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
