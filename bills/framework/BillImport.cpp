@@ -6,6 +6,7 @@
 // row.
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillGridModeConvert.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillTypeFamilies.h"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 
+#include <QHash>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
@@ -84,6 +86,53 @@ enum : int {
     hoUnitRate = 35, hoCouponNo = 36, hoCouponSum = 37, hoTicketQty = 38, hoTicketPrice = 39, hoTicketSum = 40,
     hoTicketDiff = 41, hoRetail = 43
 };
+
+// The grid's serial column: serials and memos each ended by "|", a serial without memo once.
+QString serialDisplayText(const QString& serialText)
+{
+    QString t = serialText;
+    t.replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('|'));
+    const qsizetype last = t.lastIndexOf(QLatin1Char('|'));
+    return last < 0 ? QString() : t.left(last + 1);
+}
+
+// Each imported row takes the serials of the source line it came from (1093 gives every line's
+// serial text). Only the imported rows are touched: rows already in the bill keep theirs. A source
+// that cannot be read leaves its rows without serials.
+void carrySourceSerials(TStringExGrid* grid, std::vector<ycb::bills::BillRow>& rows, const std::vector<int>& imported,
+                        const QString& stateLetter)
+{
+    QHash<int, QHash<int, QString>> bySource; // source bill -> source line -> serial text
+    for (int row : imported) {
+        const ycb::bills::BillRow& r = rows[size_t(row)];
+        if (r.SourceMasterID <= 0 || bySource.contains(r.SourceMasterID))
+            continue;
+        QHash<int, QString>& serials = bySource[r.SourceMasterID];
+        TClientDataSet lines;
+        try {
+            if (ycb::bills::frame::LoadBillLines(ycb::GetBillTableTag(stateLetter, r.SourceBillType), r.SourceMasterID, lines) < 0
+                || !lines.Active())
+                continue;
+        } catch (const ServerError&) {
+            continue;
+        }
+        if (!lines.FindField(QStringLiteral("SerialList")))
+            continue;
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            const QString text = lines.FieldByName(QStringLiteral("SerialList")).AsString();
+            if (!text.isEmpty())
+                serials.insert(int(lines.FieldByName(QStringLiteral("BillDetailID")).AsInteger()), text);
+        }
+    }
+    const bool shown = grid->GetColByColIndex(59) >= 0;
+    for (int row : imported) {
+        ycb::bills::BillRow& r = rows[size_t(row)];
+        r.SerialText = bySource.value(r.SourceMasterID).value(r.SourceDetailID).left(10000);
+        if (shown)
+            grid->SetGridCell(59, row, serialDisplayText(r.SerialText));
+    }
+}
 
 } // namespace
 
@@ -265,6 +314,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
         return pos >= 0 && MainGrid->GetColWidths(pos) > 0;
     }();
     int firstRow = 0;
+    std::vector<int> imported;
     int j = 1;
     const int sourceRows = sourceGrid.RowCount();
     for (int row = 1; row < MainGrid->RowCount() && row < int(BillRows.size()) && j < sourceRows; ++row) {
@@ -387,6 +437,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
             SuspendRecalc = false;
             RecalcBillRow(MainGrid, BillRows, 17, true);
             filled = true;
+            imported.push_back(row);
             if (firstRow == 0)
                 firstRow = row;
         }
@@ -403,6 +454,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
         if (GridMode == 2 || GridMode == 3)
             ycb::bills::RefreshColorSizeColumns(MainGrid, BillRows, GridMode, CurRow, 0);
     }
+    carrySourceSerials(MainGrid, BillRows, imported, fromOrder ? QStringLiteral("O") : QStringLiteral("D"));
     SumBillTotals(MainGrid, BillRows);
 
     // An order's payment, discount and carriage come along with its lines.
@@ -541,6 +593,7 @@ void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
     auto dateText = [&](const char* name) { return text(name).left(10); };
     const int rowLimit = qMin(MainGrid->RowCount(), int(BillRows.size()));
     int firstRow = 0;
+    std::vector<int> imported;
     for (source.First(); !source.Eof(); source.Next()) {
         const int orientation = int(number("Orientation"));
         if (orientation == 1010) {
@@ -557,6 +610,7 @@ void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
         ++row;
         if (firstRow == 0)
             firstRow = row;
+        imported.push_back(row);
         SuspendRecalc = true;
         MainGrid->SetRow(row);
         ycb::bills::BillRow& r = BillRows[size_t(row)];
@@ -651,6 +705,7 @@ void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
             ycb::bills::RefreshColorSizeColumns(MainGrid, BillRows, GridMode, CurRow, 0);
         SuspendRecalc = false;
     }
+    carrySourceSerials(MainGrid, BillRows, imported, QStringLiteral("D"));
     SourceBillIDs = QStringList{QString::number(orderId)};
     SumBillTotals(MainGrid, BillRows);
 }

@@ -463,6 +463,93 @@ TEST_F(SellBuyImportTest, StoreRequestImportedWholeFillsTheIssueAndPostingDelive
     EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
 }
 
+// The serials of an order line come into the row that imports it, by either import, and the post
+// takes exactly those serials out of stock.
+TEST_F(SellBuyImportTest, ImportedOrderLineBringsItsSerialsAndPostingMovesThem)
+{
+    // The ware in stock first; it is tracked by serial from then on.
+    TfrmBillSellBuy* receipt = open(112);
+    ASSERT_TRUE(receipt);
+    header(*receipt, QStringLiteral("S01"));
+    goodsRow(*receipt, 1, goodsCode(2), QStringLiteral("10"), QStringLiteral("4"));
+    post(*receipt);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(goods[2])));
+    const QString shop = shopPartner(QStringLiteral("M05"), 5);
+    struct Case {
+        const char* what;
+        int orderType, billType, tag;
+        QString partnerCode;
+        bool whole;
+    };
+    const QList<Case> cases{
+        {"sales order, line import into a sale", 114, 115, 105, QStringLiteral("C01"), false},
+        {"shop request, whole-bill import into an issue", 221, 226, 106, QStringLiteral("M05"), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        const QString a = QStringLiteral("SN-%1A").arg(n), b = QStringLiteral("SN-%1B").arg(n), kept = QStringLiteral("SN-%1K").arg(n);
+        for (const QString& serial : {a, b, kept})
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEW (SerialNo, WareID, StockID, CompanyID) VALUES ('%1', '%2', '%3', '00001')")
+                                     .arg(serial, goods[2], warehouse)));
+        const QString number = QStringLiteral("SER-%1").arg(n);
+        const qint64 order = storeOrder(c.orderType, c.whole ? shop : customer, number, {{2, 2, 50}});
+        const qint64 line = one(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID = %1").arg(order)).toLongLong();
+        // Another order's line of the same ware keeps its own serial out of this bill.
+        const qint64 other = storeOrder(c.orderType, c.whole ? shop : customer, number + QStringLiteral("X"), {{2, 1, 50}});
+        const qint64 otherLine = one(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID = %1").arg(other)).toLongLong();
+        for (const auto& [bill, detail, serial, memo] : {std::tuple{order, line, a, QStringLiteral("红")}, std::tuple{order, line, b, QString()},
+                                                         std::tuple{other, otherLine, kept, QString()}}) {
+            store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAABO (BillID, LineNumber, SerialNo, Memo, Tag) VALUES (?, ?, ?, ?, 0)"));
+            s.bindAll({bill, detail, serial, memo});
+            s.step();
+            ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+        }
+
+        TfrmBillSellBuy* f = open(c.billType);
+        ASSERT_TRUE(f) << c.what;
+        if (c.whole) {
+            importWholeThrough(*f, c.tag, number);
+        } else {
+            header(*f, c.partnerCode);
+            // Only this order is chosen; the other one's line stays where it is.
+            ScopedModalHook picker([&](QDialog& d) {
+                auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+                if (!p)
+                    return;
+                if (p->Mode == QLatin1String("SELECT_BILL")) {
+                    for (int r = 1; r <= p->ListedRows(); ++r)
+                        if (p->MainGrid->Cells(1, r) == number)
+                            p->MainGrid->SetRow(r);
+                    p->tbSelectClick();
+                } else {
+                    p->tbAllClick();
+                    p->tbOpenClick();
+                }
+            });
+            ScopedMessageAnswers answers;
+            f->SourceBillItem(c.tag)->trigger();
+            EXPECT_TRUE(answers.texts().isEmpty()) << c.what << answers.texts().join(u'|').toStdString();
+        }
+        ASSERT_EQ(f->BillRows[1].SourceMasterID, order) << c.what;
+        EXPECT_EQ(f->BillRows[1].SerialText, a + QStringLiteral("\r红\r") + b + QStringLiteral("\r\r")) << c.what;
+        EXPECT_EQ(f->Cell(sbcol::Serial, 1), a + QStringLiteral("|红|") + b + QStringLiteral("|")) << c.what;
+        EXPECT_TRUE(f->BillRows[2].SelfID.isEmpty()) << c.what;
+
+        post(*f);
+        const qint64 posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(c.billType)).toLongLong();
+        ASSERT_GT(posted, 0) << c.what;
+        EXPECT_EQ(one(QStringLiteral("SELECT group_concat(SerialNo, ',') FROM (SELECT SerialNo FROM AAAAABN WHERE BillID = %1 "
+                                     "ORDER BY SerialNo)").arg(posted)).toString(),
+                  a + u',' + b)
+            << c.what;
+        EXPECT_EQ(one(QStringLiteral("SELECT group_concat(SerialNo, ',') FROM (SELECT SerialNo FROM AAAAAEW WHERE WareID = '%1' "
+                                     "AND SerialNo LIKE 'SN-%2%' ORDER BY SerialNo)").arg(goods[2]).arg(n)).toString(),
+                  kept)
+            << c.what;
+    }
+}
+
 // A distribution plan into a bill that already has a row and a partner: the plan's lines go
 // after the last used row, the header keeps what it had, and a payment on the plan comes along.
 TEST_F(SellBuyImportTest, DistributionPlanGoesAfterTheRowsAlreadyThere)

@@ -542,8 +542,18 @@ TEST_F(BillFrame, OrderDeletionKeepsDeliveredOrdersWithoutTheRight)
         exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, BillType, WareID, Quantity, ToQuantity) VALUES(?, 106, '00008', 5, ?)"),
              {id, delivered});
         exec(QStringLiteral("INSERT INTO AAAAAAY(BillID, DetailID, Quantity) VALUES(?, 1, 5)"), {id});
+        exec(QStringLiteral("INSERT INTO AAAAABO(BillID, LineNumber, SerialNo, Tag) VALUES(?, 1, 'SN-1', 0)"), {id});
         return id;
     };
+    // A bill's serial and colour/size rows beside its lines.
+    auto rowsOf = [&](qint64 id) {
+        QList<qint64> n;
+        for (const char* t : {"AAAAABJ", "AAAAAAX", "AAAAAAY", "AAAAABO"})
+            n << scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id}).toLongLong();
+        return n;
+    };
+    // Another order's rows stay whatever happens to these.
+    const qint64 bystander = order(kClerk, 0);
     struct Case {
         const char* what;
         wire::Channel* who;
@@ -561,10 +571,9 @@ TEST_F(BillFrame, OrderDeletionKeepsDeliveredOrdersWithoutTheRight)
         const qint64 id = order(t.maker, t.delivered);
         EXPECT_EQ(code(call(*t.who, 1062, {t.user, QStringLiteral("00001"), id, 0})), t.result) << t.what;
         const qint64 left = t.result == 0 ? 0 : 1;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillID = ?"), {id}).toLongLong(), left) << t.what;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}).toLongLong(), left) << t.what;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAY WHERE BillID = ?"), {id}).toLongLong(), left) << t.what;
+        EXPECT_EQ(rowsOf(id), QList<qint64>(4, left)) << t.what;
     }
+    EXPECT_EQ(rowsOf(bystander), QList<qint64>(4, 1));
     EXPECT_EQ(code(call(*clerk, 1062, {kClerk, QStringLiteral("00001"), 424242, 0})), -1);
     // Another operator's order needs right 558; an order type right is needed at all.
     EXPECT_FALSE(call(*clerk, 1062, {kClerk, QStringLiteral("00001"), order(kOther, 0), 0}).error.isEmpty());
@@ -590,17 +599,30 @@ TEST_F(BillFrame, RetailDiscardTakesUnsettledTillBillsOnly)
         {"settled into a sales bill", 3, 55, false, -1},
         {"money booked", 3, 0, true, -1},
     };
-    for (const Case& t : cases) {
-        const qint64 id = addBill(QStringLiteral("AAAAABK"), 117, t.draft, kClerk);
-        exec(QStringLiteral("UPDATE AAAAABK SET BakBillID = ? WHERE BillID = ?"), {t.settledInto, id});
+    auto tillBill = [&](int draft) {
+        const qint64 id = addBill(QStringLiteral("AAAAABK"), 117, draft, kClerk);
         exec(QStringLiteral("INSERT INTO AAAAAAZ(BillID, BillType, WareID, Quantity) VALUES(?, 117, '00008', 1)"), {id});
+        exec(QStringLiteral("INSERT INTO AAAAABA(BillID, DetailID, Quantity) VALUES(?, 1, 1)"), {id});
+        exec(QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Tag) VALUES(?, 1, 'SN-1', 0)"), {id});
+        return id;
+    };
+    auto rowsOf = [&](qint64 id) {
+        QList<qint64> n;
+        for (const char* t : {"AAAAABK", "AAAAAAZ", "AAAAABA", "AAAAABN"})
+            n << scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id}).toLongLong();
+        return n;
+    };
+    const qint64 bystander = tillBill(4);
+    for (const Case& t : cases) {
+        const qint64 id = tillBill(t.draft);
+        exec(QStringLiteral("UPDATE AAAAABK SET BakBillID = ? WHERE BillID = ?"), {t.settledInto, id});
         if (t.booked)
             exec(QStringLiteral("INSERT INTO AAAAAAN(BillID, Orientation, AccountID, SumTo) VALUES(?, 1010, '0000100003', 9)"), {id});
         EXPECT_EQ(code(call(*clerk, 1059, {kClerk, QStringLiteral("00001"), id, 0})), t.result) << t.what;
         const qint64 left = t.result == 0 ? 0 : 1;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE BillID = ?"), {id}).toLongLong(), left) << t.what;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = ?"), {id}).toLongLong(), left) << t.what;
+        EXPECT_EQ(rowsOf(id), QList<qint64>(4, left)) << t.what;
     }
+    EXPECT_EQ(rowsOf(bystander), QList<qint64>(4, 1));
     EXPECT_EQ(code(call(*clerk, 1059, {kClerk, QStringLiteral("00001"), 424242, 0})), -1);
     auto admin2 = login(kAdmin, QString());
     addOperator(kOther, QStringLiteral("乙"), {{115, 1}});
