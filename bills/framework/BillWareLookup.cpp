@@ -1,9 +1,12 @@
 #include "bills/framework/BillWareLookup.h"
 
 #include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+
+#include <cmath>
 
 namespace ycb::bills {
 
@@ -115,6 +118,7 @@ bool LoadWareIntoRow(int billType, const QString& wareId, const QString& code, c
     else if (result == 999999956)
         r.BlockNumber = code.left(50);
     GetBillDefaultUnit(billType, r.SelfID, r);
+    GetWareStockQuantities(r.SelfID, stockId, QString(), 0, 0, 0, r.UnitRate, r.StockQuantity, r.AvailableQuantity);
     CutToCapacity(r);
     records = {r};
     return true;
@@ -140,6 +144,26 @@ void GetBillDefaultUnit(int billType, const QString& wareId, TBaseRecord& record
         return;
     ds.First();
     takeUnit(ds, record);
+}
+
+bool GetWareStockQuantities(const QString& wareId, const QString& stockId, const QString& extra, int a, int b, int c,
+                            double unitRate, double& stockQty, double& availableQty)
+{
+    stockQty = 0;
+    availableQty = 0;
+    if (!SysOption(172))
+        return false;
+    TClientDataSet ds;
+    const int result = PullPrepared(ds, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(30038, {GetUserID(), GetCompanyID(), wareId, stockId, extra, a, b, c, 3, 0}));
+    });
+    if (result < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    const double rate = std::abs(unitRate) < 1e-12 ? 1.0 : unitRate;
+    stockQty = real(ds, "Quantity") / rate;
+    availableQty = (real(ds, "Quantity") + real(ds, "DraftQuantity") + real(ds, "JExistQuantity") - real(ds, "XExistQuantity")) / rate;
+    return true;
 }
 
 } // namespace ycb::bills

@@ -21,4 +21,10 @@ bool LoadWareIntoRow(int billType, const QString& wareId, const QString& code, c
 // the record keeps its own unit when none is marked.
 void GetBillDefaultUnit(int billType, const QString& wareId, ycb::TBaseRecord& record);
 
+// With system option 172: the goods' stock in `stockId` (empty: every warehouse) and what is
+// available after drafts and open orders, both in the unit of `unitRate` (0 counts as 1). False,
+// with both 0, when the option is off or the server refuses.
+bool GetWareStockQuantities(const QString& wareId, const QString& stockId, const QString& extra, int a, int b, int c,
+                            double unitRate, double& stockQty, double& availableQty);
+
 } // namespace ycb::bills

@@ -525,12 +525,49 @@ void wareMonthlySales(Call& c)
 
 } // namespace
 
+// 30038: user, company, goods, warehouse (empty: every warehouse), extra text, three integers,
+// constant, var result. One row on QueryProvider in base units: Quantity in stock, DraftQuantity
+// (what unposted drafts would move, in +, out -), JExistQuantity (still to come on purchase
+// orders), XExistQuantity (still to go on sales orders).
+void wareStockQuantities(Call& c)
+{
+    md::requireArgs(c, 10, "SrvWareStockQuantities");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString ware = c.text(2).trimmed(), stock = c.text(3).trimmed();
+    static const QString kRate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
+    auto sum = [&](const QString& sql) {
+        return store::scalar(db.handle(), sql, {ware, stock, stock}).toDouble();
+    };
+    const double quantity = sum(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY l WHERE WareID = ? "
+                                               "AND (? = '' OR StockID = ?)"));
+    const double drafts = sum(QStringLiteral(
+        "SELECT IFNULL(SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %1), 0) "
+        "FROM AAAAAAR l JOIN AAAAABG m ON m.BillID = l.BillID WHERE l.WareID = ? AND (? = '' OR l.StockID = ?) "
+        "AND m.Draft = 1 AND l.BillType IN (112, 113, 115, 116, 121, 122, 224, 225, 226, 227)").arg(kRate));
+    auto open = [&](int orderType) {
+        return sum(QStringLiteral("SELECT IFNULL(SUM(MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %1), 0) "
+                                  "FROM AAAAAAX l JOIN AAAAABJ m ON m.BillID = l.BillID WHERE l.WareID = ? "
+                                  "AND (? = '' OR IFNULL(l.StockID, '') IN ('', ?)) AND m.BillType = %2 AND m.Draft = 0 "
+                                  "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T'")
+                       .arg(kRate)
+                       .arg(orderType));
+    };
+    wire::Packet packet;
+    for (const char* f : {"Quantity", "DraftQuantity", "JExistQuantity", "XExistQuantity"})
+        packet.fields.append({QLatin1String(f), wire::FieldType::Float, 0});
+    packet.rows.append({quantity, drafts, open(111), open(114)});
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
+}
+
 void registerStockQueryMethods()
 {
     Registry& r = Registry::instance();
     r.add({1201, QStringLiteral("SrvStockStatus"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, false); }});
     r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, true); }});
     r.add({1100, QStringLiteral("SrvWareStockByWarehouse"), Access::Operator, Tx::None, wareStockByWarehouse});
+    r.add({30038, QStringLiteral("SrvWareStockQuantities"), Access::Operator, Tx::None, wareStockQuantities});
     r.add({1298, QStringLiteral("SrvWareStockByPosition"), Access::Operator, Tx::None, wareStockByPosition});
     r.add({1156, QStringLiteral("SrvWareMonthlySales"), Access::Operator, Tx::None, wareMonthlySales});
 }

@@ -6,6 +6,8 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillWareLookup.h"
+#include "core/lookup/BaseRecord.h"
 #include "bills/trade/tests/TradeFixture.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <tuple>
 
 using namespace tradetest;
 
@@ -313,6 +316,50 @@ TEST_F(SellBuyEntryTest, DraftListShowsOpensAndDeletesTheSavedDrafts)
     EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(2, 1).toInt(), drafts[1]);
     delete w.data();
     ycb::bills::OpenBillProc = savedProc;
+}
+
+// The stock figures of a goods with option 172: what is in the warehouse, and what is available
+// once drafts and open orders are counted, in the unit asked for.
+TEST_F(SellBuyEntryTest, StockQuantitiesCountDraftsAndOpenOrders)
+{
+    TfrmBillSellBuy* in = open(112);
+    header(*in, QStringLiteral("S01"));
+    goodsRow(*in, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("5"));
+    ASSERT_NO_FATAL_FAILURE(post(*in));
+    TfrmBillSellBuy* draft = open(115);
+    header(*draft, QStringLiteral("C01"));
+    goodsRow(*draft, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("9"));
+    {
+        ScopedMessageAnswers answers;
+        draft->tbDraft->trigger();
+    }
+    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 1")).toInt(), 1);
+    // A purchase order with 6 still to come (8 less 2 received) and a sales order of 2 to go.
+    for (const auto& [type, qty, received] : {std::tuple{111, 8, 2}, std::tuple{114, 2, 0}}) {
+        exec(QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Date, CompanyID) VALUES (%1, 0, date('now'), '00001')").arg(type));
+        exec(QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, WareID, StockID, Quantity, ToQuantity, UnitRate, Orientation) "
+                            "VALUES ((SELECT MAX(BillID) FROM AAAAABJ), %1, '%2', '%3', %4, %5, 1, 1001)")
+                 .arg(type)
+                 .arg(goods[0], warehouse)
+                 .arg(qty)
+                 .arg(received));
+    }
+
+    double stock = -1, available = -1;
+    EXPECT_FALSE(ycb::bills::GetWareStockQuantities(goods[0], warehouse, QString(), 0, 0, 0, 1, stock, available));
+    EXPECT_DOUBLE_EQ(stock, 0);
+    EXPECT_DOUBLE_EQ(available, 0);
+
+    option(172);
+    QList<ycb::TBaseRecord> records;
+    ASSERT_TRUE(ycb::bills::LoadWareIntoRow(115, goods[0], QString(), warehouse, ycb::bills::kWareById, records));
+    EXPECT_DOUBLE_EQ(records.value(0).StockQuantity, 10);
+    EXPECT_DOUBLE_EQ(records.value(0).AvailableQuantity, 11); // 10 - 3 + 6 - 2
+    ASSERT_TRUE(ycb::bills::GetWareStockQuantities(goods[0], warehouse, QString(), 0, 0, 0, 2, stock, available));
+    EXPECT_DOUBLE_EQ(stock, 5);
+    EXPECT_DOUBLE_EQ(available, 5.5);
+    ASSERT_TRUE(ycb::bills::GetWareStockQuantities(goods[0], QString(), QString(), 0, 0, 0, 0, stock, available));
+    EXPECT_DOUBLE_EQ(stock, 10);
 }
 
 } // namespace
