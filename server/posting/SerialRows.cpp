@@ -217,9 +217,13 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
         const QString w = l.text(ware);
         if (w.isEmpty())
             continue;
-        if (!strict.contains(w))
-            strict.insert(w, store::scalar(h, QStringLiteral("SELECT IFNULL(StrictSerial, 0) FROM AAAAAFT WHERE SelfID = ?"), {w})
-                                     .toInt() == 1);
+        if (!strict.contains(w)) {
+            // A kept statement: preparing this per goods cost more than the rest of the check.
+            store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IFNULL(StrictSerial, 0) FROM AAAAAFT WHERE SelfID = ?"));
+            q.bind(1, w);
+            strict.insert(w, q.step() && q.integer(0) == 1);
+            q.reset();
+        }
         if (!strict.value(w))
             continue;
         const double rate = std::fabs(l.num(unitRate)) < kEps ? 1.0 : l.num(unitRate);
