@@ -16,6 +16,18 @@ namespace server {
 
 namespace {
 
+// The rows of a picker list on QueryProvider2; the result -2 when there are none.
+void prepareListRows(Call& c, const QString& sql, const QVariantList& binds)
+{
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    const bool none = packet.rows.isEmpty();
+    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
+    c.setResult(none ? -2 : 0);
+}
+
 enum class SourceFamily { Order, Posted, Stock, Service };
 
 struct SourceKind {
@@ -167,13 +179,7 @@ void sourceBillList(Call& c)
     }
     sql += QStringLiteral(" ORDER BY d.Date, d.BillID");
 
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
-        throw MethodError(error.toStdString());
-    const bool none = packet.rows.isEmpty();
-    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
-    c.setResult(none ? -2 : 0);
+    prepareListRows(c, sql, binds);
 }
 
 // SrvSourceBillLines: user, company, source kind, bill IDs (comma-separated), all lines (1) or
@@ -223,13 +229,7 @@ void sourceBillLines(Call& c)
     sql += companyCondition(QStringLiteral("m.CompanyID"), c.text(1), binds);
     sql += QStringLiteral(" ORDER BY d.BillDetailID");
 
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
-        throw MethodError(error.toStdString());
-    const bool none = packet.rows.isEmpty();
-    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
-    c.setResult(none ? -2 : 0);
+    prepareListRows(c, sql, binds);
 }
 
 // 1085 SrvLoadSourceBill: user, company, bill id, 0, var result. One stored order (else posted
@@ -333,13 +333,7 @@ void orderBillList(Call& c)
     }
     sql += QStringLiteral(" ORDER BY O.Date, O.BillID");
 
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
-        throw MethodError(error.toStdString());
-    const bool none = packet.rows.isEmpty();
-    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
-    c.setResult(none ? -2 : 0);
+    prepareListRows(c, sql, binds);
 }
 
 } // namespace
