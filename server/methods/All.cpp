@@ -24,6 +24,7 @@ void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerColorSizeMethods();
 void registerPaySignMethods();
+void registerUserMethods();
 
 void registerAllMethods()
 {
@@ -49,6 +50,7 @@ void registerAllMethods()
     registerColorSizeMethods();
     registerBillPayNumberMethods();
     registerPaySignMethods();
+    registerUserMethods();
 }
 
 } // namespace server
