@@ -24,6 +24,7 @@ void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerColorSizeMethods();
 void registerPaySignMethods();
+void registerPrintDataMethods();
 void registerUserMethods();
 
 void registerAllMethods()
@@ -50,6 +51,7 @@ void registerAllMethods()
     registerColorSizeMethods();
     registerBillPayNumberMethods();
     registerPaySignMethods();
+    registerPrintDataMethods();
     registerUserMethods();
 }
 

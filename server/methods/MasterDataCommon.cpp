@@ -97,4 +97,14 @@ void requireRecordRight(Call& c, store::Db& db, const QString& table, const QStr
                               .toStdString());
 }
 
+QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
+{
+    if (c.isAdmin())
+        return QStringLiteral("1");
+    binds->append(c.userId());
+    binds->append(table);
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ? AND R.TableName = ? "
+                          "AND R.CanQuery = 0 AND (R.SelfID = '00000' OR substr(t.SelfID, 1, length(R.SelfID)) = R.SelfID))");
+}
+
 } // namespace server::md

@@ -31,5 +31,9 @@ void requireRight(Call& c, int function, int kind);
 bool recordAllowed(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);
 void requireRecordRight(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);
 
+// A condition on the rows `t` of `table` that the operator may see: no refusing query right on
+// the record, its classes or the root. Appends its binds.
+QString visibleCondition(Call& c, const QString& table, QVariantList* binds);
+
 } // namespace md
 } // namespace server

@@ -32,6 +32,7 @@ using md::recordAllowed;
 using md::requireArgs;
 using md::requireDb;
 using md::requireRecordRight;
+using md::visibleCondition;
 using md::value;
 
 bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr)
@@ -883,17 +884,6 @@ QString selectList(store::Db& db, const QString& table, bool withPictures, const
                          .arg(QLatin1String(j.table), quoteIdent(QLatin1String(j.idColumn)),
                               quoteIdent(QLatin1String(j.nameColumn))));
     return parts.join(QStringLiteral(", "));
-}
-
-// What the operator may see: no refusing query right on the record, its classes or the root.
-QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
-{
-    if (c.isAdmin())
-        return QStringLiteral("1");
-    binds->append(c.userId());
-    binds->append(table);
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ? AND R.TableName = ? "
-                          "AND R.CanQuery = 0 AND (R.SelfID = '00000' OR substr(t.SelfID, 1, length(R.SelfID)) = R.SelfID))");
 }
 
 void prepareRows(Call& c, store::Db& db, const QString& sql, const QVariantList& binds)

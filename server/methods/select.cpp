@@ -20,6 +20,7 @@ const QString kBasicProvider = QStringLiteral("BasicProvider");
 
 using md::columnsOf;
 using md::requireDb;
+using md::visibleCondition;
 
 void requireArgs(Call& c, int n, const char* method)
 {
@@ -139,17 +140,6 @@ void requireSelectUser(Call& c, const QString& table)
     if (table == QLatin1String("AAAAAEO") && c.text(0).trimmed() == QLatin1String("00000"))
         return;
     c.requireOwnUser(0);
-}
-
-// The operator's refusing query rights on the record, its classes or the root hide it.
-QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
-{
-    if (c.isAdmin())
-        return QStringLiteral("1");
-    binds->append(c.userId());
-    binds->append(table);
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ? AND R.TableName = ? "
-                          "AND R.CanQuery = 0 AND (R.SelfID = '00000' OR substr(t.SelfID, 1, length(R.SelfID)) = R.SelfID))");
 }
 
 QStringList liveConditions(const QStringList& cols)
