@@ -2,6 +2,7 @@
 #include "shell/uCheckLoginUser.h"
 
 #include "admin/DataBaseAutoBak.h"
+#include "admin/rights/ModifyPassword.h"
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
 #include "core/forms/PopupSystemMessage.h"
@@ -410,7 +411,8 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
         return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(cmd.split(':').value(1).toInt()));
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
                                         "special:prior", "special:next",      "special:closeall", "special:web",
-                                        "call:RunBackup", "special:look", "special:switchuser"};
+                                        "call:RunBackup", "special:look", "special:switchuser",
+                                        "call:ShowModifyPassword"};
     return built.contains(cmd);
 }
 
@@ -849,6 +851,8 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         m_mdi->setViewMode(showModule ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
     } else if (cmd == "call:RunBackup") {
         RunBackup();
+    } else if (cmd == "call:ShowModifyPassword") {
+        ShowModifyPassword();
     } else if (cmd == "special:web") {
         QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress));
     }
