@@ -2,6 +2,7 @@
 #include "shell/uCheckLoginUser.h"
 
 #include "admin/DataBaseAutoBak.h"
+#include "admin/period/uEditInitOver.h"
 #include "admin/rights/ModifyPassword.h"
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
@@ -853,6 +854,8 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         RunBackup();
     } else if (cmd == "call:ShowModifyPassword") {
         ShowModifyPassword();
+    } else if (cmd == "call:ShowOpenBooks") {
+        ShowOpenBooks();
     } else if (cmd == "special:web") {
         QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress));
     }

@@ -25,6 +25,7 @@ void registerMemberCardMethods();
 void registerColorSizeMethods();
 void registerPaySignMethods();
 void registerPrintDataMethods();
+void registerOpenBooksMethods();
 void registerUserMethods();
 
 void registerAllMethods()
@@ -53,6 +54,7 @@ void registerAllMethods()
     registerPaySignMethods();
     registerPrintDataMethods();
     registerUserMethods();
+    registerOpenBooksMethods();
 }
 
 } // namespace server

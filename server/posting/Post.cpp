@@ -316,7 +316,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         return Outcome::fail(-1099, {}, {}, QStringLiteral("该类单据不能在此过账！"));
 
     const Decimals dec = Decimals::read(h);
-    if (param(h, QStringLiteral("INIOVER"), QStringLiteral("0")) != QLatin1String("1"))
+    if (!booksOpen(h))
         return Outcome::fail(-11);
     const QString billDate = m.date.left(10);
     if (billDate < monthStart(h))

@@ -127,6 +127,8 @@ double roundTo(double v, int decimals);
 
 QString param(sqlite3* db, const QString& name, const QString& fallback = QString());
 bool option(sqlite3* db, int order); // AAAAAFQ.STATS == 1
+// The opening period is over (`INIOVER` 1): business bills post, opening balances stay as they are.
+bool booksOpen(sqlite3* db);
 QString systemAccount(sqlite3* db, const QString& role);
 // Right `function` used in way `kind` for the operator (the administrator holds every right).
 bool holdsRight(const QString& userId, const QString& rights, int function, int kind);

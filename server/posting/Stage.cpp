@@ -354,6 +354,8 @@ QString param(sqlite3* db, const QString& name, const QString& fallback)
     return v.isValid() && !v.isNull() ? v.toString() : fallback;
 }
 
+bool booksOpen(sqlite3* db) { return param(db, QStringLiteral("INIOVER"), QStringLiteral("0")).trimmed() == QLatin1String("1"); }
+
 bool option(sqlite3* db, int order)
 {
     return scopedScalar(db, QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = ?"), {order}).toInt() == 1;

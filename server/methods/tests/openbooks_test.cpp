@@ -1,0 +1,200 @@
+// Opening the books over an in-process connection: the openings become the live stock (lots with
+// their journal rows, colour/size cells, serials), the account and partner balances; the refusals
+// of faulty opening stock with the repair; reopening while nothing is posted; the capital check;
+// the right.
+#include "MethodsFixture.h"
+#include "server/store/Password.h"
+
+namespace {
+
+const QString kSet = QStringLiteral("ob");
+const QString kAdmin = QStringLiteral("00000");
+const QString kCompany = QStringLiteral("00001");
+const QString kDate = QStringLiteral("2026-03-01");
+
+class OpenBooks : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
+        admin = login(kAdmin, QString());
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString() << " in " << sql.toStdString();
+    }
+    // An opening stock row; its IndexID.
+    qint64 openingRow(const QString& ware, const QString& stock, double qty, double price, double sum)
+    {
+        exec(QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, CompanyID, Quantity, Price, SumTo) VALUES(?, ?, ?, ?, ?, ?)"),
+             {ware, stock, kCompany, qty, price, sum});
+        return db->lastInsertRowId();
+    }
+    qint64 openBooks(wire::Channel& ch, int mode, int year = 2026)
+    {
+        return code(call(ch, 1035, {kAdmin, kCompany, year, kDate, mode, 0}));
+    }
+    QString param(const char* name)
+    {
+        return scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {QLatin1String(name)}).toString();
+    }
+    double num(const QString& sql) { return scalar(sql).toDouble(); }
+};
+
+TEST_F(OpenBooks, OpeningMakesTheOpeningsLiveAndReopeningTakesThemBack)
+{
+    const qint64 row = openingRow(QStringLiteral("W1"), QStringLiteral("S1"), 10, 2.5, 25);
+    openingRow(QStringLiteral("W2"), QStringLiteral("S1"), 4, 3, 12);
+    exec(QStringLiteral("INSERT INTO AAAAAFC(IndexID, ColorID, SizeID, Quantity) VALUES(?, 'red', 'L', 10)"), {row});
+    exec(QStringLiteral("INSERT INTO AAAAAEX(SerialNo, WareID, StockID, CompanyID) VALUES('SN1', 'W1', 'S1', ?)"), {kCompany});
+    exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 37 WHERE SelfID = '0000100001'"));
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum, InitReceiveSumTo, InitPayableSumTo) "
+                        "VALUES('0000100099', '00001', 'C9', '客户', 0, 80, 5)"));
+    EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
+
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    EXPECT_EQ(param("INIOVER"), QStringLiteral("1"));
+    EXPECT_EQ(param("FiscalYear"), QStringLiteral("2026"));
+    EXPECT_EQ(param("StartDate"), kDate);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = 'W1' AND StockID = 'S1'")), 10);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAEY")), 37);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE InBillType = 0 AND CompanyID = ?"), {kCompany}).toInt(), 2);
+    // Each lot has its opening journal row, dated the opening date: the journal explains the stock.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove M JOIN AAAAAEY L ON L.IndexID = M.LotID "
+                                    "WHERE M.BillType = 0 AND M.Quantity = L.Quantity AND M.SumTo = L.SumTo "
+                                    "AND M.Date = ? AND M.WareID = L.WareID"),
+                     {kDate})
+                  .toInt(),
+              2);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT C.Quantity FROM AAAAAFA C JOIN AAAAAEY L ON L.IndexID = C.IndexID "
+                                        "WHERE L.WareID = 'W1' AND C.ColorID = 'red'")),
+                     10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StockID FROM AAAAAEW WHERE SerialNo = 'SN1'")).toString(), QStringLiteral("S1"));
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo FROM AAAAAAC WHERE SelfID = '0000100001'")), 37);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = '0000100099'")), 80);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT PayableSumTo FROM AAAAABW WHERE ClientID = '0000100099' AND CompanyID = '00001'")), 5);
+
+    EXPECT_EQ(openBooks(*admin, 1), -2) << "already open";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY")).toInt(), 2) << "a refused second opening adds nothing";
+
+    ASSERT_EQ(openBooks(*admin, 0), 0);
+    EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
+    for (const char* live : {"AAAAAEY", "AAAAAFA", "AAAAAEW", "SRV_StockMove", "AAAAABW"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(live))).toInt(), 0) << live;
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo FROM AAAAAAC WHERE SelfID = '0000100001'")), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = '0000100001'")), 37)
+        << "the openings stay to be changed and opened again";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFB")).toInt(), 2);
+
+    ASSERT_EQ(openBooks(*admin, 1), 0) << "opened again from the kept openings";
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")), 14);
+}
+
+TEST_F(OpenBooks, ReopeningIsRefusedOnceABillIsPostedOrATillBillCompleted)
+{
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"posted bill", "INSERT INTO AAAAABG(BillType, Draft, Date) VALUES(112, 2, '2026-03-02')"},
+        {"completed till bill", "INSERT INTO AAAAABK(BillType, Draft) VALUES(117, 3)"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(openBooks(*admin, 1), 0) << c.what;
+        exec(QString::fromLatin1(c.sql));
+        EXPECT_EQ(openBooks(*admin, 0), -3) << c.what;
+        EXPECT_EQ(param("INIOVER"), QStringLiteral("1")) << c.what;
+        exec(QStringLiteral("DELETE FROM AAAAABG"));
+        exec(QStringLiteral("DELETE FROM AAAAABK"));
+        ASSERT_EQ(openBooks(*admin, 0), 0) << c.what << ": a draft or nothing leaves the way back open";
+    }
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date) VALUES(112, 1, '2026-03-02')"));
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    EXPECT_EQ(openBooks(*admin, 0), 0) << "a draft is not a posted bill";
+}
+
+TEST_F(OpenBooks, FaultyOpeningStockIsRefusedUntilRepaired)
+{
+    const struct {
+        double qty, price, sum;
+        const char* stock;
+        qint64 code;
+    } cases[] = {
+        {10, 2, 25, "S1", -10},     // quantity x price <> amount
+        {3, 0.333, 1, "S1", 0},     // within the amount's rounding
+        {0, 0, 12, "S1", 0},        // an amount without a quantity
+        {2, 5, 10, "", -11},        // no warehouse
+        {2, -5, -10, "S1", -12},    // negative price
+        {1, 2e9, 2e9, "S1", -12},   // a code typed as a price
+    };
+    for (const auto& c : cases) {
+        exec(QStringLiteral("DELETE FROM AAAAAFB"));
+        openingRow(QStringLiteral("W1"), QLatin1String(c.stock), c.qty, c.price, c.sum);
+        EXPECT_EQ(openBooks(*admin, 1), c.code) << c.qty << " x " << c.price << " = " << c.sum << " in '" << c.stock << "'";
+        if (c.code == 0) {
+            ASSERT_EQ(openBooks(*admin, 0), 0);
+        } else {
+            EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY")).toInt(), 0);
+        }
+    }
+
+    exec(QStringLiteral("DELETE FROM AAAAAFB"));
+    openingRow(QStringLiteral("W1"), QStringLiteral("S1"), 4, 2, 10);
+    openingRow(QStringLiteral("W2"), QStringLiteral("S1"), 0, 3, 6);
+    ASSERT_EQ(openBooks(*admin, 1), -10);
+    ASSERT_EQ(code(named(*admin, QStringLiteral("SrvRepairOpeningStockPrices"), {kAdmin, kCompany, 0})), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT Price FROM AAAAAFB WHERE WareID = 'W1'")), 2.5);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT Price FROM AAAAAFB WHERE WareID = 'W2'")), 0);
+    EXPECT_EQ(param("INIOVER"), QStringLiteral("0")) << "the repair does not open the books";
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SrvRepairOpeningStockPrices"), {kAdmin, kCompany, 0})), -100)
+        << "opened books keep their openings";
+}
+
+TEST_F(OpenBooks, UnbalancedOpeningsAreBookedToThePaidInCapital)
+{
+    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), 0) << "a new set balances";
+    exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 100 WHERE SelfID = '0000100001'"));
+    exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 30 WHERE SelfID = '0000200001'"));
+    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), -1);
+    ASSERT_EQ(code(call(*admin, 3065, {kAdmin, kCompany, 0})), 0);
+    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE LongName = '实收资本'")), 70);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo00 FROM AAAAAAA WHERE AccountID = "
+                                        "(SELECT SelfID FROM AAAAAAC WHERE LongName = '实收资本') AND CompanyID = '00001'")),
+                     70);
+}
+
+TEST_F(OpenBooks, OnlyAnOperatorWithTheRightOpensOrReopens)
+{
+    const struct {
+        const char* id;
+        QList<QPair<int, int>> grants;
+        bool allowed;
+    } operators[] = {{"00001", {{407, 1}}, false}, {"00002", {{533, 1}}, true}};
+    for (const auto& o : operators) {
+        const QString id = QLatin1String(o.id);
+        exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+             {id, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(o.grants)});
+        auto ch = login(id, QStringLiteral("pw"));
+        for (int mode : {1, 0}) {
+            const wire::Reply r = call(*ch, 1035, {id, kCompany, 2026, kDate, mode, 0});
+            EXPECT_EQ(r.error.isEmpty(), o.allowed) << o.id << " mode " << mode;
+            if (o.allowed)
+                EXPECT_EQ(r.args.last().toInt(), 0) << o.id << " mode " << mode;
+        }
+        EXPECT_EQ(param("INIOVER"), QStringLiteral("0")) << o.id;
+        const wire::Reply other = call(*ch, 1035, {kAdmin, kCompany, 2026, kDate, 1, 0});
+        EXPECT_FALSE(other.error.isEmpty()) << o.id << ": only for its own operator";
+    }
+    EXPECT_FALSE(call(*admin, 1035, {kAdmin, kCompany, 1899, kDate, 1, 0}).error.isEmpty()) << "a year out of range";
+    EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
+}
+
+} // namespace
