@@ -520,8 +520,20 @@ void TFormPrintClass::BuildExtraTables()
         BuildEmployeeTable();
 }
 
+// The tables stay as far as they were filled; the user learns why some came out empty.
+void TFormPrintClass::ReportRefusals()
+{
+    if (!server_)
+        return;
+    const QString why = server_->TakeRefusals();
+    if (!why.isEmpty())
+        PrintMessage(QStringLiteral("服务器拒绝了部分打印数据的读取，相关栏目将为空：\n") + why);
+}
+
 void TFormPrintClass::BindTables()
 {
+    if (server_)
+        server_->TakeRefusals();  // what earlier runs left is not this run's
     BuildMasterTable();
     report_->AddDataSet(kMaster, master_.get());
     BuildExtraTables();
@@ -541,6 +553,7 @@ void TFormPrintClass::BindTables()
         }
     for (const TPrintDataSet& d : dataSets_)
         report_->AddDataSet(d.Name, d.DataSet);
+    ReportRefusals();
 }
 
 const TPrintTable* TFormPrintClass::Table(const QString& name) const

@@ -21,6 +21,9 @@ public:
     virtual int QuerySingleBasicInfo(const QString& kind, const QString& id, TPrintTable& rows) = 0;
     // One named system value; false when it cannot be read.
     virtual bool GetSystemValue(const QString& name, QString& value) = 0;
+    // Why calls since the last question were refused (one line per reason); empty when none
+    // was. A lookup that finds nothing is no refusal.
+    virtual QString TakeRefusals() { return {}; }
 };
 
 enum TPrintAction { paPrint = 0, paPreview = 1, paDesign = 2, paRestore = 3 };
@@ -86,6 +89,7 @@ private:
     void BuildPartnerTable();
     void BuildEmployeeTable();
     QString ReadSystemValue(const QString& name) const;
+    void ReportRefusals();
     std::unique_ptr<TPrintTable> BuildSizeHeaderTable(const TPrintGridData& grid) const;
     bool loadTemplate(const QString& file);
     void addGridBand(const TPrintGridData& grid, int& lastDataLine);

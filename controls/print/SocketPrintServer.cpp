@@ -34,12 +34,27 @@ int TSocketPrintServer::callForRows(const QString& method, const QVariantList& a
             for (int k = 0; k < r.size() && k < rows.FieldCount(); ++k)
                 rows.SetValue(i, k, r[k]);
         }
-    } catch (const ServerCallError&) {
+    } catch (const ServerCallError& e) {
         // A method the server refuses reads as a failed lookup; a broken link goes to the caller.
+        noteRefusal(method, e);
         rows = TPrintTable();
         return -1;
     }
     return result;
+}
+
+void TSocketPrintServer::noteRefusal(const QString& method, const std::exception& e)
+{
+    const QString line = method + QStringLiteral("：") + QString::fromUtf8(e.what());
+    if (!refusals_.contains(line))
+        refusals_ << line;
+}
+
+QString TSocketPrintServer::TakeRefusals()
+{
+    const QString text = refusals_.join(QLatin1Char('\n'));
+    refusals_.clear();
+    return text;
 }
 
 int TSocketPrintServer::PrintQueryBasicInfo(const QString& wareIDs, TPrintTable& rows)
@@ -66,7 +81,8 @@ bool TSocketPrintServer::GetSystemValue(const QString& name, QString& value)
             return false;
         value = back[1].toString();
         return true;
-    } catch (const ServerCallError&) {
+    } catch (const ServerCallError& e) {
+        noteRefusal(method, e);
         return false;
     }
 }

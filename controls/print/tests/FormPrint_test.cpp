@@ -165,6 +165,28 @@ TEST(PrintRun, GeneratedLayoutPrintsWhenNoTemplateExists)
     EXPECT_FALSE(text.contains(QStringLiteral("草稿")));
 }
 
+TEST(PrintRun, RefusedLookupsAreReportedOnceAndThePrintGoesOn)
+{
+    TempHome home;
+    MessageLog messages;
+    FakePrintServer server;
+    server.refuseWith = QStringLiteral("refused");
+    server.pending = QStringLiteral("an earlier run's refusal");
+    OutputLog out;
+    PrintFormData(billForm(2), paPrint, 1, fmBill, tmStandard, &server, billInfo(), {});
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("服务器拒绝了部分打印数据的读取"))) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral("：\nGetSystemValue5000：refused"))) << messages.texts[0].toStdString();
+    EXPECT_EQ(out.kinds.size(), 1u);
+
+    // Without refusals nothing is said.
+    server.refuseWith.clear();
+    messages.texts.clear();
+    PrintFormData(billForm(2), paPrint, 1, fmBill, tmStandard, &server, billInfo(), {});
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(out.kinds.size(), 2u);
+}
+
 TEST(PrintRun, DamagedTemplateFallsBackToTheDefaultLayoutWithAMessage)
 {
     TempHome home;

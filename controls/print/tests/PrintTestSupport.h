@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <ostream>
+#include <utility>
 
 #include "controls/print/FormPrint.h"
 #include "controls/print/PrintFiles.h"
@@ -163,6 +164,10 @@ public:
     }
     bool GetSystemValue(const QString& name, QString& value) override
     {
+        if (!refuseWith.isEmpty()) {
+            pending = QStringLiteral("GetSystemValue5000：") + refuseWith;
+            return false;
+        }
         if (name == QLatin1String("CO_LongName"))
             value = QStringLiteral("易车宝汽车服务有限公司");
         else if (name == QLatin1String("CO_Telephone"))
@@ -171,5 +176,8 @@ public:
             return false;
         return true;
     }
+    QString TakeRefusals() override { return std::exchange(pending, QString()); }
     bool payable = true;
+    QString refuseWith;  // the system values are refused with this reason
+    QString pending;
 };

@@ -132,5 +132,14 @@ TEST_F(SocketPrint, RefusedMethodsReadAsFailedLookups)
     QString v = QStringLiteral("old");
     EXPECT_LT(server.QuerySingleBasicInfo(QStringLiteral("B"), QStringLiteral("1"), rows), 0);
     EXPECT_FALSE(server.GetSystemValue(QStringLiteral("CO_LongName"), v));
+    EXPECT_FALSE(server.GetSystemValue(QStringLiteral("CO_Address"), v));
     EXPECT_EQ(rows.RecordCount(), 0);
+    // Each refused method is kept once with the server's reason, for the run to report.
+    const QStringList refusals = server.TakeRefusals().split(QLatin1Char('\n'));
+    ASSERT_EQ(refusals.size(), 2) << refusals.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("QuerySingleBasicInfo："))) << refusals[0].toStdString();
+    EXPECT_TRUE(refusals[1].startsWith(QStringLiteral("GetSystemValue5000："))) << refusals[1].toStdString();
+    for (const QString& r : refusals)
+        EXPECT_TRUE(r.contains(QStringLiteral("unknown method"))) << r.toStdString();
+    EXPECT_TRUE(server.TakeRefusals().isEmpty());
 }
