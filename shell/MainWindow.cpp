@@ -413,7 +413,7 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
                                         "special:prior", "special:next",      "special:closeall", "special:web",
                                         "call:RunBackup", "special:look", "special:switchuser",
-                                        "call:ShowModifyPassword"};
+                                        "call:ShowModifyPassword", "call:ShowOpenBooks"};
     return built.contains(cmd);
 }
 
