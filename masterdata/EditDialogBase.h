@@ -11,6 +11,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// A plain text field of an edit page: its control, caption, column and length limit.
+struct TextField {
+    const char* control;
+    const char* caption;
+    const char* column;
+    int maxLength;
+};
+
 class TfrmMasterEditDialog : public QDialog {
     Q_OBJECT
 public:

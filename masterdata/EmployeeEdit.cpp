@@ -22,12 +22,6 @@ namespace {
 
 const QString kNoDate = QStringLiteral("1900-01-01");
 
-struct TextField {
-    const char* control;
-    const char* caption;
-    const char* column;
-    int maxLength;
-};
 
 const TextField kTexts[] = {
     {"EditFull", "职员全名", "LongName", 100},        {"EditCode", "职员编号", "CodeName", 50},

@@ -22,12 +22,6 @@
 
 namespace {
 
-struct TextField {
-    const char* control;
-    const char* caption;
-    const char* column;
-    int maxLength;
-};
 
 // The plain text fields in the order of the page.
 const TextField kTextFields[] = {

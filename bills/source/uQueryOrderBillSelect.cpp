@@ -41,7 +41,7 @@ QString orderCaption(int billType)
 
 QString dayText(const QString& text) { return DateToText(DayNumberToDate(DateTextToDay(text.left(10), true))); }
 
-QString field(TClientDataSet& ds, const char* name)
+QString fieldText(TClientDataSet& ds, const char* name)
 {
     TField* f = ds.FindField(QString::fromLatin1(name));
     return f && !f->IsNull() ? f->AsString().trimmed() : QString();
@@ -153,21 +153,21 @@ int TfrmQueryOrderBillSelect::LoadOrderList()
             ++row;
             if (row >= MainGrid->RowCount())
                 MainGrid->SetRowCount(row + 1);
-            const QString toDate = field(ds, "ToDate");
+            const QString toDate = fieldText(ds, "ToDate");
             const auto open = [&](const char* name) {
-                const QString v = field(ds, name);
+                const QString v = fieldText(ds, name);
                 return v.isEmpty() || v == QLatin1String("0");
             };
             MainGrid->SetGridCell(ocRowNo, row, QString::number(row));
-            MainGrid->SetGridCell(ocDate, row, dayText(field(ds, "Date")));
-            MainGrid->SetGridCell(ocNumber, row, field(ds, "Number"));
-            MainGrid->SetGridCell(ocClient, row, field(ds, "BName"));
-            MainGrid->SetGridCell(ocPerson, row, field(ds, "EName"));
+            MainGrid->SetGridCell(ocDate, row, dayText(fieldText(ds, "Date")));
+            MainGrid->SetGridCell(ocNumber, row, fieldText(ds, "Number"));
+            MainGrid->SetGridCell(ocClient, row, fieldText(ds, "BName"));
+            MainGrid->SetGridCell(ocPerson, row, fieldText(ds, "EName"));
             MainGrid->SetGridCell(ocToDate, row, toDate.isEmpty() ? QString() : dayText(toDate));
             MainGrid->SetGridCell(ocOver, row, open("OrderOver") && open("UserOver") ? QStringLiteral("否") : kDone);
-            MainGrid->SetGridCell(ocMemo, row, field(ds, "Memo"));
-            link->SetCells(olBillId, row, field(ds, "BillID"));
-            link->SetCells(olBillType, row, field(ds, "BillType"));
+            MainGrid->SetGridCell(ocMemo, row, fieldText(ds, "Memo"));
+            link->SetCells(olBillId, row, fieldText(ds, "BillID"));
+            link->SetCells(olBillType, row, fieldText(ds, "BillType"));
         }
         ds.Close();
         QApplication::restoreOverrideCursor();

@@ -6,9 +6,7 @@
 #include <QPalette>
 #include <cmath>
 
-namespace {
-int roundEven(double v) { return int(std::nearbyint(v)); }
-} // namespace
+using gridnum::roundEven;
 
 TCurrencyClass::TCurrencyClass() : SpliterColor(0xc0, 0xc0, 0xc0) {}
 

@@ -16,9 +16,9 @@ QFont cjkFont(const QString& family, int pixelHeight)
     return f;
 }
 
-// Nearest integer with halves to even, as the drawing positions are rounded.
-int roundEven(double v) { return int(std::nearbyint(v)); }
 } // namespace
+
+using gridnum::roundEven;
 
 QString moneyHeaderLabels(int digits)
 {

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <cmath>
 
 namespace gridnum {
+
+// Nearest integer with halves to even, as the drawing positions are rounded.
+inline int roundEven(double v) { return int(std::nearbyint(v)); }
 
 // The text as a number with "." as decimal separator and no thousands separators
 // (blanks around it allowed); false when it does not read.

@@ -7,8 +7,8 @@
 #include <QtWidgets/QPushButton>
 
 namespace {
-constexpr int kButtonWidth = 92;
-constexpr int kButtonHeight = 25;
+constexpr int kBillButtonWidth = 92;
+constexpr int kBillButtonHeight = 25;
 constexpr int kButtonTop = 64;
 } // namespace
 
@@ -23,7 +23,7 @@ TfrmBillMessageBox::TfrmBillMessageBox(QChar mode, QWidget* parent)
     auto make = [this](const QString& caption, const char* name, int left, int choice) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
+        b->setGeometry(left, kButtonTop, kBillButtonWidth, kBillButtonHeight);
         b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, choice] {
             m_choice = choice;

@@ -141,16 +141,16 @@ struct Token {
     int expDigits = 0;
 };
 
-struct Section {
+struct FormatSection {
     std::vector<Token> tokens;
     bool thousands = false;
     bool scientific = false;
     int intPlaces = 0, intMin = 0, fracPlaces = 0, fracMin = 0;
 };
 
-Section parseSection(const QString& pat)
+FormatSection parseSection(const QString& pat)
 {
-    Section s;
+    FormatSection s;
     bool seenPoint = false;
     int firstIntZero = -1;
     for (qsizetype i = 0; i < pat.size(); ++i) {
@@ -218,7 +218,7 @@ std::vector<QString> splitSections(const QString& pattern)
     return out;
 }
 
-Dec roundForSection(const Section& s, Dec d)
+Dec roundForSection(const FormatSection& s, Dec d)
 {
     if (s.scientific)
         roundDigits(d, std::max(1, s.intPlaces) + s.fracPlaces);
@@ -227,7 +227,7 @@ Dec roundForSection(const Section& s, Dec d)
     return d;
 }
 
-QString renderSection(const Section& s, const Dec& d, bool minus)
+QString renderSection(const FormatSection& s, const Dec& d, bool minus)
 {
     std::string intDigits, frac;
     int exponent = 0;
@@ -341,14 +341,14 @@ QString FormatFloat(const QString& pattern, double value)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     std::vector<QString> sections = splitSections(pattern);
     Dec d = toDec(value);
-    Section first = parseSection(sections[0]);
+    FormatSection first = parseSection(sections[0]);
     Dec r = roundForSection(first, d);
     if (r.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) {
-        Section z = parseSection(sections[2]);
+        FormatSection z = parseSection(sections[2]);
         return renderSection(z, Dec(), false);
     }
     if (d.neg && sections.size() >= 2 && !sections[1].isEmpty()) {
-        Section n = parseSection(sections[1]);
+        FormatSection n = parseSection(sections[1]);
         Dec rn = roundForSection(n, d);
         rn.neg = false;
         return renderSection(n, rn, false);

@@ -1,6 +1,7 @@
 #include "online/pay/PayHttp.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QJsonValue>
 #include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -58,6 +59,15 @@ THttpReply PostHttp(const THttpPost& post)
     }
     reply->deleteLater();
     return out;
+}
+
+QString jsonText(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    return {};
 }
 
 } // namespace ycb::pay

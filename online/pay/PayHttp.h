@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+class QJsonValue;
+
 namespace ycb::pay {
 
 struct THttpPost {
@@ -27,5 +29,8 @@ struct THttpReply {
 };
 
 THttpReply PostHttp(const THttpPost& post);
+
+// A gateway's JSON scalar as text: strings as they are, numbers with 15 digits, others empty.
+QString jsonText(const QJsonValue& v);
 
 } // namespace ycb::pay

@@ -30,16 +30,7 @@
 namespace ycb::pay {
 
 namespace {
-const QString kSection = QStringLiteral("KanLinSetup");
-
-QString jsonText(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return {};
-}
+const QString kKanLinSection = QStringLiteral("KanLinSetup");
 } // namespace
 
 QString KanLinModeCode(int index)
@@ -212,8 +203,8 @@ TfrmEditKanLinPay::TfrmEditKanLinPay(QWidget* parent) : TPayDialog(parent)
     top->addLayout(buttons);
     top->addWidget(gbHardware);
 
-    SetPayModeIndex(ReadClientIni(QStringLiteral("PaymentMode"), QStringLiteral("0"), kSection).toInt());
-    cbxServerMode->setCurrentIndex(qBound(0, ReadClientIni(QStringLiteral("ServerMode"), QStringLiteral("0"), kSection).toInt(), 2));
+    SetPayModeIndex(ReadClientIni(QStringLiteral("PaymentMode"), QStringLiteral("0"), kKanLinSection).toInt());
+    cbxServerMode->setCurrentIndex(qBound(0, ReadClientIni(QStringLiteral("ServerMode"), QStringLiteral("0"), kKanLinSection).toInt(), 2));
     ApplyServerMode();
 
     connect(cbxServerMode, &QComboBox::currentIndexChanged, this, [this] { ApplyServerMode(); });
@@ -257,8 +248,8 @@ void TfrmEditKanLinPay::showEvent(QShowEvent* event)
 
 void TfrmEditKanLinPay::sbSaveSetupClick()
 {
-    WriteClientIni(QStringLiteral("PaymentMode"), QString::number(PayModeIndex()), kSection);
-    WriteClientIni(QStringLiteral("ServerMode"), QString::number(cbxServerMode->currentIndex()), kSection);
+    WriteClientIni(QStringLiteral("PaymentMode"), QString::number(PayModeIndex()), kKanLinSection);
+    WriteClientIni(QStringLiteral("ServerMode"), QString::number(cbxServerMode->currentIndex()), kKanLinSection);
     PayTip(QStringLiteral("保存配置成功！"));
 }
 

@@ -29,16 +29,7 @@
 namespace ycb::pay {
 
 namespace {
-const QString kSection = QStringLiteral("QingKaSetup");
-
-QString jsonText(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return {};
-}
+const QString kQingKaSection = QStringLiteral("QingKaSetup");
 } // namespace
 
 TPayParams BuildQingKaEnvelope(const QString& appCode, const QString& appId, const QString& kind,
@@ -237,10 +228,10 @@ TfrmEditQingKaPay::TfrmEditQingKaPay(QWidget* parent) : TPayDialog(parent)
     top->addLayout(buttons);
     top->addWidget(gbHardware);
 
-    cbxServerMode->setCurrentIndex(qBound(0, ReadClientIni(QStringLiteral("ServerMode"), QStringLiteral("0"), kSection).toInt(), 1));
-    cbxCardForm->setCurrentIndex(qBound(0, ReadClientIni(QStringLiteral("CardForm"), QStringLiteral("0"), kSection).toInt(), 1));
-    edtSerialNumber->setText(ReadClientIni(QStringLiteral("SerialNumber"), QString(), kSection));
-    edtTenantCode->setText(ReadClientIni(QStringLiteral("TenantCode"), QString(), kSection));
+    cbxServerMode->setCurrentIndex(qBound(0, ReadClientIni(QStringLiteral("ServerMode"), QStringLiteral("0"), kQingKaSection).toInt(), 1));
+    cbxCardForm->setCurrentIndex(qBound(0, ReadClientIni(QStringLiteral("CardForm"), QStringLiteral("0"), kQingKaSection).toInt(), 1));
+    edtSerialNumber->setText(ReadClientIni(QStringLiteral("SerialNumber"), QString(), kQingKaSection));
+    edtTenantCode->setText(ReadClientIni(QStringLiteral("TenantCode"), QString(), kQingKaSection));
 
     connect(sbHardwareSetup, &QToolButton::clicked, this, [this] { gbHardware->setVisible(!gbHardware->isVisible()); });
     connect(sbSaveSetup, &QPushButton::clicked, this, [this] { sbSaveSetupClick(); });
@@ -270,10 +261,10 @@ void TfrmEditQingKaPay::showEvent(QShowEvent* event)
 
 void TfrmEditQingKaPay::sbSaveSetupClick()
 {
-    WriteClientIni(QStringLiteral("ServerMode"), QString::number(cbxServerMode->currentIndex()), kSection);
-    WriteClientIni(QStringLiteral("CardForm"), QString::number(cbxCardForm->currentIndex()), kSection);
-    WriteClientIni(QStringLiteral("SerialNumber"), edtSerialNumber->text(), kSection);
-    WriteClientIni(QStringLiteral("TenantCode"), edtTenantCode->text(), kSection);
+    WriteClientIni(QStringLiteral("ServerMode"), QString::number(cbxServerMode->currentIndex()), kQingKaSection);
+    WriteClientIni(QStringLiteral("CardForm"), QString::number(cbxCardForm->currentIndex()), kQingKaSection);
+    WriteClientIni(QStringLiteral("SerialNumber"), edtSerialNumber->text(), kQingKaSection);
+    WriteClientIni(QStringLiteral("TenantCode"), edtTenantCode->text(), kQingKaSection);
     PayTip(QStringLiteral("保存配置成功！"));
 }
 

@@ -13,7 +13,6 @@ namespace server::bills {
 
 namespace {
 
-constexpr double kEps = 1e-9;
 // Free-item lines carry this plus the free-item number in IsCardFreeWare.
 constexpr int kFreeItemMark = 10000000;
 
@@ -24,14 +23,6 @@ bool isCardSale(int t)
 bool isCardReturn(int t)
 {
     return t == 116 || t == 118 || t == 227;
-}
-
-bool run(sqlite3* h, const QString& sql, const QVariantList& binds)
-{
-    store::Stmt& s = cachedStmt(h, sql);
-    s.bindAll(binds);
-    s.step();
-    return s.error().isEmpty();
 }
 
 struct CardRow {
@@ -135,7 +126,7 @@ struct LogRow {
 bool writeLog(sqlite3* h, const CardRow& card, const BillHead& head, qint64 billId, int billType, const QString& user,
               const LogRow& r)
 {
-    return run(h, QStringLiteral("INSERT INTO AAAAABV(CardID, MemberTypeID, Type, CardNo, MemberTypeName, HolderName, ClientName, "
+    return runCached(h, QStringLiteral("INSERT INTO AAAAABV(CardID, MemberTypeID, Type, CardNo, MemberTypeName, HolderName, ClientName, "
                                  "AuditingMan, Number, DateTimes, AccountName, SaveSumTo, LastSaveSumTo, NextSaveSumTo, "
                                  "IntegralSumTo, BillID, BillType) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                {card.cardId, card.typeId, r.kind, card.cardNo, card.typeName, card.holder, card.clientName, user, head.number,
@@ -223,7 +214,7 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
         r.before = card.balance;
         r.after = after;
         r.account = advance;
-        if (!run(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ?, NowDate = ?, NowRate = 100 WHERE CardID = ?"),
+        if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ?, NowDate = ?, NowRate = 100 WHERE CardID = ?"),
                  {after, head.date.left(10), card.cardId}) ||
             !writeLog(h, card, head, stage.billId, type, userId, r))
             return Outcome::fail(-2);
@@ -247,11 +238,11 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
         spent = roundTo(sale ? spent : -spent, dec.sum);
         discount = roundTo(sale ? discount : -discount, dec.sum);
         const bool ok =
-            sale ? run(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = "
+            sale ? runCached(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = "
                                          "IFNULL(NowDiscountSumTo, 0) + ?2, UsedCount = IFNULL(UsedCount, 0) + 1, LastDate = ?3, "
                                          "LastSumTo = ?1, LastDiscountSumTo = ?2 WHERE CardID = ?4"),
                        {spent, discount, head.date.left(10), card.cardId})
-                 : run(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = "
+                 : runCached(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = "
                                          "IFNULL(NowDiscountSumTo, 0) + ?2 WHERE CardID = ?3"),
                        {spent, discount, card.cardId});
         if (!ok)
@@ -269,7 +260,7 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
             r.kind = 11;
             r.before = r.after = card.balance;
             r.points = points;
-            if (!run(h, QStringLiteral("UPDATE AAAAACW SET IntegralIncSumTo = IFNULL(IntegralIncSumTo, 0) + ?1, "
+            if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET IntegralIncSumTo = IFNULL(IntegralIncSumTo, 0) + ?1, "
                                        "IntegralLastSumTo = IFNULL(IntegralFirst, 0) + IFNULL(IntegralIncSumTo, 0) - IFNULL(IntegralDecSumTo, 0), "
                                        "IntegralSumTo = IFNULL(IntegralFirst, 0) + IFNULL(IntegralIncSumTo, 0) + ?1 - IFNULL(IntegralDecSumTo, 0) "
                                        "WHERE CardID = ?2"),
@@ -301,18 +292,18 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
             left = store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(FreeCount), 0) FROM AAAACFF WHERE CardTypeID = ? AND WareID = ?"),
                                  {card.typeId, w})
                        .toInt();
-            if (!run(h, QStringLiteral("INSERT INTO AAAACFG(VipCardID, FreeCount, WareID) VALUES(?, ?, ?)"), {card.cardId, left, w}))
+            if (!runCached(h, QStringLiteral("INSERT INTO AAAACFG(VipCardID, FreeCount, WareID) VALUES(?, ?, ?)"), {card.cardId, left, w}))
                 return Outcome::fail(-2, w);
             rowId = db.lastInsertRowId();
         }
         const int now = back ? left + used : left - used;
         if (now < 0)
             return Outcome::fail(-1099, w, {}, QStringLiteral("会员免费项目不足"));
-        if (!run(h, QStringLiteral("UPDATE AAAACFG SET FreeCount = ? WHERE IndexID = ?"), {now, rowId}))
+        if (!runCached(h, QStringLiteral("UPDATE AAAACFG SET FreeCount = ? WHERE IndexID = ?"), {now, rowId}))
             return Outcome::fail(-2, w);
     }
 
-    if (!run(h, QStringLiteral("UPDATE AAAAABG SET CardApplied = 1 WHERE BillID = ?"), {stage.billId}))
+    if (!runCached(h, QStringLiteral("UPDATE AAAAABG SET CardApplied = 1 WHERE BillID = ?"), {stage.billId}))
         return Outcome::fail(-2);
     return {};
 }
@@ -355,7 +346,7 @@ Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId)
         r.before = card.balance;
         r.after = after;
         r.account = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-        if (!run(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ? WHERE CardID = ?"), {after, card.cardId}) ||
+        if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ? WHERE CardID = ?"), {after, card.cardId}) ||
             !writeLog(h, card, head, redId, type, userId, r))
             return Outcome::fail(-2);
         card.balance = after;
@@ -365,7 +356,7 @@ Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId)
         r.kind = 11;
         r.before = r.after = card.balance;
         r.points = -points;
-        if (!run(h, QStringLiteral("UPDATE AAAAACW SET IntegralIncSumTo = IFNULL(IntegralIncSumTo, 0) - ?1, "
+        if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET IntegralIncSumTo = IFNULL(IntegralIncSumTo, 0) - ?1, "
                                    "IntegralSumTo = IFNULL(IntegralFirst, 0) + IFNULL(IntegralIncSumTo, 0) - ?1 - IFNULL(IntegralDecSumTo, 0) "
                                    "WHERE CardID = ?2"),
                  {points, card.cardId}) ||
@@ -387,12 +378,12 @@ Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId)
     }
     spent = roundTo(sale ? -spent : spent, dec.sum);
     discount = roundTo(sale ? -discount : discount, dec.sum);
-    if (!run(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = IFNULL(NowDiscountSumTo, 0) + ?2, "
+    if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET NowSumTo = IFNULL(NowSumTo, 0) + ?1, NowDiscountSumTo = IFNULL(NowDiscountSumTo, 0) + ?2, "
                                "UsedCount = MAX(IFNULL(UsedCount, 0) - ?3, 0) WHERE CardID = ?4"),
              {spent, discount, sale ? 1 : 0, card.cardId}))
         return Outcome::fail(-2);
     for (const auto& [ware, qty] : freeItems)
-        if (!run(h, QStringLiteral("UPDATE AAAACFG SET FreeCount = FreeCount + ? WHERE VipCardID = ? AND WareID = ?"),
+        if (!runCached(h, QStringLiteral("UPDATE AAAACFG SET FreeCount = FreeCount + ? WHERE VipCardID = ? AND WareID = ?"),
                  {sale ? qty : -qty, card.cardId, ware}))
             return Outcome::fail(-2, ware);
     return {};

@@ -14,7 +14,6 @@ namespace server::bills {
 
 namespace {
 
-constexpr double kEps = 1e-9;
 
 // The same split as the line tables of the post: the sales side beside AAAAABB.
 QString colorSizeTableFor(int billType)

@@ -10,7 +10,6 @@
 namespace server::bills {
 
 namespace {
-constexpr double kEps = 1e-9;
 
 struct Lot {
     qint64 id = 0;

@@ -17,7 +17,6 @@ namespace server::bills {
 
 namespace {
 
-constexpr double kEps = 1e-9;
 
 bool isOutType(int t)
 {

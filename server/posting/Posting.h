@@ -94,6 +94,11 @@ private:
 // statement): from the innermost scope of this thread, or a fresh one kept until the thread's
 // next call without a scope.
 store::Stmt& cachedStmt(sqlite3* h, const QString& sql);
+// Runs a kept statement with its values; false when it failed.
+bool runCached(sqlite3* h, const QString& sql, const QVariantList& binds);
+
+// Quantities and amounts closer than this count as equal.
+inline constexpr double kEps = 1e-9;
 
 // While it lives, the connection's commits do not wait for the log to reach the disk. For
 // writes that nothing sees before a later commit that does wait (a staged master before its

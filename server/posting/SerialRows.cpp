@@ -13,7 +13,6 @@ namespace server::bills {
 
 namespace {
 
-constexpr double kEps = 1e-9;
 
 // The live serial tables: own warehouses, the pseudo stocks (lent, borrowed, repair goods) and
 // consignment. A movement row's Tag is direction (1 in, 2 out) + 10 x the table's code.
@@ -76,16 +75,6 @@ bool hasFamilyRows(int type)
     }
 }
 
-bool run(sqlite3* h, const QString& sql, const QVariantList& binds)
-{
-    store::Stmt& s = cachedStmt(h, sql);
-    s.bindAll(binds);
-    s.step();
-    const bool ok = s.error().isEmpty();
-    s.reset();
-    return ok;
-}
-
 // One live serial: where it is and what the row holds.
 struct Live {
     int table = Own;
@@ -136,7 +125,7 @@ bool alreadyIn(sqlite3* h, const Live& l)
 
 bool insertLive(sqlite3* h, const Live& l)
 {
-    return run(h,
+    return runCached(h,
                QStringLiteral("INSERT INTO %1(SerialNo, Memo, WareID, StockID, CompanyID, ClientID, StockType) "
                               "VALUES(?, ?, ?, ?, ?, ?, ?)")
                    .arg(QLatin1String(liveTableName(l.table))),
@@ -145,7 +134,7 @@ bool insertLive(sqlite3* h, const Live& l)
 
 bool deleteLive(sqlite3* h, int table, qint64 indexId)
 {
-    return run(h, QStringLiteral("DELETE FROM %1 WHERE IndexID = ?").arg(QLatin1String(liveTableName(table))), {indexId});
+    return runCached(h, QStringLiteral("DELETE FROM %1 WHERE IndexID = ?").arg(QLatin1String(liveTableName(table))), {indexId});
 }
 
 struct MovementHead {
@@ -158,7 +147,7 @@ bool writeMovement(sqlite3* h, const MovementHead& m, qint64 lineId, const Live&
 {
     const int tag = (dir > 0 ? 1 : 2) + 10 * l.table;
     // Own stock rows name the bill's partner for the movement queries; the partner stocks their own.
-    return run(h,
+    return runCached(h,
                QStringLiteral("INSERT INTO AAAAABP(BillID, LineNumber, SerialNo, Memo, Tag, WareID, StockID, CompanyID, "
                               "BillDate, BillType, ClientID, PersonID) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {m.billId, lineId, l.serial, l.memo, tag, l.ware, l.stock, l.company, m.date, m.billType,
@@ -185,10 +174,10 @@ std::vector<SerialEntry> parseSerialText(const QString& text)
 
 int storeDraftSerials(sqlite3* h, qint64 billId, qint64 detailId, const QString& text)
 {
-    if (!run(h, QStringLiteral("DELETE FROM AAAAABN WHERE BillID = ? AND LineNumber = ?"), {billId, detailId}))
+    if (!runCached(h, QStringLiteral("DELETE FROM AAAAABN WHERE BillID = ? AND LineNumber = ?"), {billId, detailId}))
         return -1;
     for (const SerialEntry& s : parseSerialText(text))
-        if (!run(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
+        if (!runCached(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
                  {billId, detailId, s.serial, s.memo}))
             return -1;
     return 0;
@@ -196,7 +185,7 @@ int storeDraftSerials(sqlite3* h, qint64 billId, qint64 detailId, const QString&
 
 int deleteDraftSerials(sqlite3* h, qint64 billId)
 {
-    return run(h, QStringLiteral("DELETE FROM AAAAABN WHERE BillID = ?"), {billId}) ? 0 : -1;
+    return runCached(h, QStringLiteral("DELETE FROM AAAAABN WHERE BillID = ?"), {billId}) ? 0 : -1;
 }
 
 Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company, const QString& partner,
@@ -242,7 +231,7 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
             continue;
         for (const Stage::SerialRow* r : rows) {
             if (hasFamilyRows(stage.billType)
-                && !run(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
+                && !runCached(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
                         {stage.billId, l.detailId, r->serial, r->memo}))
                 return Outcome::fail(-2);
             // Each effect sees the ones before it, so a serial twice on a bill is refused too. The
@@ -344,7 +333,7 @@ Outcome reverseSerials(sqlite3* h, qint64 billId, qint64 redId, const QHash<qint
         q.reset();
     }
     for (const auto& [line, s] : rows)
-        if (!run(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
+        if (!runCached(h, QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
                  {redId, newLineId.value(line, line), s.serial, s.memo}))
             return Outcome::fail(-2);
     return {};

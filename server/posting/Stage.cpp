@@ -266,6 +266,16 @@ store::Stmt& cachedStmt(sqlite3* h, const QString& sql)
     return *t_loose;
 }
 
+bool runCached(sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    store::Stmt& s = cachedStmt(h, sql);
+    s.bindAll(binds);
+    s.step();
+    const bool ok = s.error().isEmpty();
+    s.reset();
+    return ok;
+}
+
 namespace {
 // store::scalar through the scope's statements when one is open on `h`.
 QVariant scopedScalar(sqlite3* h, const QString& sql, const QVariantList& binds)

@@ -1,4 +1,5 @@
 #include "server/schema/AccountSets.h"
+#include "server/schema/Internal.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/store/Store.h"
@@ -13,17 +14,13 @@
 
 namespace schema {
 
+using detail::fail;
+
 namespace {
 
 QMutex g_openMutex;
 QHash<QString, int> g_open; // lower-case name -> sessions holding it
 
-bool fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 QString setPath(store::Store& store, const QString& name)
 {

@@ -7,6 +7,14 @@ namespace store { class Db; }
 
 namespace schema::detail {
 
+// Sets *error (when given) and answers false, for early returns.
+inline bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
 QString quoteIdent(const QString& name);
 QString quoteText(const QString& text);
 // Lower-case column names of a table; empty when the table does not exist.

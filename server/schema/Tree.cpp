@@ -9,6 +9,7 @@
 namespace schema {
 
 using detail::quoteIdent;
+using detail::fail;
 
 namespace {
 
@@ -16,12 +17,6 @@ constexpr int kSegment = 5;
 constexpr int kMaxLength = 25;
 const QString kRoot = QStringLiteral("00000");
 
-bool fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 bool run(store::Db& db, const QString& sql, const QVariantList& binds, QString* error)
 {
