@@ -36,9 +36,34 @@ bool isNegativeCode(const QVariant& v)
     }
 }
 
+// What a session may call before an operator logs in, and nothing else: the opening calls, the
+// login wizard's probes, the account-set and operator lists it shows, sign-off, and what a new
+// installation needs to create its first account set. None of them runs SQL a client wrote.
+bool servedBeforeLogin(const MethodInfo& m)
+{
+    static const QStringList named{QStringLiteral("TestConnState"), QStringLiteral("ConnectDb"),
+                                   QStringLiteral("ChangeDataBase"), QStringLiteral("GetDataBase"),
+                                   QStringLiteral("LoginOperator")};
+    switch (m.disp) {
+    case 0: return named.contains(m.name, Qt::CaseInsensitive);
+    case 1105: // SrvLoadOperators: names and rights of the open set's operators, no password hash
+    case 1108: // SrvPrepareQuerySQL: the account-set list only
+    case 1207: // SrvSwitchDatabase
+    case 1208: // SrvCreateAccountSet: checks itself who may create
+    case 1224: // SrvCheckClientVersion
+    case 1244: // SrvSignOff
+    case 3063: // SrvGetFixedAccountSet
+    case 3068: // SrvGetPhoneLogin
+    case 3396: // SrvCheckSqlAdmin: proves an account set's administrator for creating one
+        return true;
+    default: return false;
+    }
+}
+
 void runMethod(Session& s, const MethodInfo& m, wire::Reply& reply)
 {
-    if (m.access != Access::Anonymous && !s.loggedIn())
+    // A registration alone does not open a method to anonymous sessions: it must be listed too.
+    if (!s.loggedIn() && (m.access != Access::Anonymous || !servedBeforeLogin(m)))
         throw MethodError("not logged in");
     if (m.access == Access::Admin && !s.isAdmin())
         throw MethodError("refused: the system administrator's right is needed");

@@ -17,7 +17,7 @@ class Session;
 
 // Who may call a method. Until login only Anonymous methods are served.
 enum class Access {
-    Anonymous, // connection, account-set and login calls
+    Anonymous, // needs no login; served before login only when the dispatcher lists it too
     Operator,  // any logged-in operator
     Admin,     // only the system administrator "00000" (or an operator holding admin rights)
 };

@@ -145,6 +145,23 @@ bool Session::isAdmin() const
     return m_userId == kAdmin;
 }
 
+bool Session::isAdminOf(const QString& accountSet) const
+{
+    return (isAdmin() && m_accountSet.compare(accountSet, Qt::CaseInsensitive) == 0)
+           || m_provedAdmin.contains(accountSet.toLower());
+}
+
+bool Session::isAdminOfAny() const
+{
+    return isAdmin() || !m_provedAdmin.isEmpty();
+}
+
+void Session::noteProvedAdmin(const QString& accountSet)
+{
+    if (!m_provedAdmin.contains(accountSet.toLower()))
+        m_provedAdmin.append(accountSet.toLower());
+}
+
 QString Session::adoptLoginTag(const QString& tag)
 {
     if (!m_tokens)

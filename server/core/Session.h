@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,12 @@ public:
     const QString& rights() const { return m_rights; }
     // The system administrator "00000".
     bool isAdmin() const;
+    // The administrator of that account set: logged into it as "00000", or proved with that
+    // operator's password (noteProvedAdmin). An administrator of one set is nothing on another.
+    bool isAdminOf(const QString& accountSet) const;
+    // The administrator of some account set of this server.
+    bool isAdminOfAny() const;
+    void noteProvedAdmin(const QString& accountSet);
 
     // The login tag handed to the client with ChangeDataBase: presented again on a new
     // connection to the same account set, it restores the operator of this one.
@@ -72,6 +79,7 @@ private:
     QString m_userId;
     QString m_rights;
     QString m_loginTag;
+    QStringList m_provedAdmin; // account sets, lower-case
     QHash<QString, wire::Packet> m_prepared;
 };
 

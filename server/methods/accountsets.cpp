@@ -1,17 +1,25 @@
 // Account sets on the server: create, delete, back up, restore, list backups, and the upgrade
 // scripts the client asks for by name.
 #include "server/core/Log.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/schema/AccountSets.h"
 #include "server/schema/Schema.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
 #include "server/store/Store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <mutex>
 
 namespace server {
 
 namespace {
 
 const QString kEdition = QStringLiteral("QX");
+const QString kAdmin = QStringLiteral("00000");
 constexpr int kMismatch = -201; // the server does not serve the client's edition
 const QString kMismatchText =
     QStringLiteral("你当前连接的服务端和客户端不对应.请关闭所有服务端,再从新启动对应的服务端!");
@@ -24,15 +32,73 @@ void report(Call& c, const char* what, const QString& name, int code, const QStr
                 .arg(error.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(error)));
 }
 
-// 1208: edition, database name, display name, session identifier, var result.
+bool adminPasswordIs(store::Store& store, const QString& accountSet, const QString& password)
+{
+    QString error;
+    auto db = store.open(accountSet, &error);
+    const QVariant hash = db ? store::scalar(db->handle(), QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = ?"),
+                                             {kAdmin})
+                             : QVariant();
+    return hash.isValid() && store::verifyPassword(password, hash.toString());
+}
+
+// 3396: 0, administrator login, password, var result. The administrators of this server are the
+// "00000" of its account sets (the login text names no separate account): the password proves,
+// for this session, the administrator of every set whose "00000" it opens; -101 when it opens
+// none. A new installation has no account set and no administrator yet: 0.
+void checkSqlAdmin(Call& c)
+{
+    Session& s = c.session();
+    const QStringList sets = s.store().list();
+    if (sets.isEmpty())
+        return c.setResult(0);
+    const QString password = c.text(2);
+    const bool ok = throttledCheck(s.store().dataDir(), s.peer(), QStringLiteral("*/") + kAdmin, [&] {
+        bool any = false;
+        for (const QString& name : sets)
+            if (adminPasswordIs(s.store(), name, password)) {
+                s.noteProvedAdmin(name);
+                any = true;
+            }
+        return any;
+    });
+    if (!ok)
+        logLine(QStringLiteral("%1: administrator password refused").arg(s.peer()));
+    c.setResult(ok ? 0 : -101);
+}
+
+// 1208: edition, database name, display name, session identifier, var result. Open to anybody
+// while the catalogue lists no account set (a new installation); then only the administrator
+// of an existing set creates one.
 void createAccountSet(Call& c)
 {
     if (c.text(0) != kEdition)
         return c.setResult(kMismatch);
+    Session& s = c.session();
+    static std::mutex creating; // two first creations on an empty server do not both pass
+    std::lock_guard<std::mutex> lock(creating);
+    if (!s.isAdminOfAny() && !s.store().list().isEmpty())
+        throw MethodError("refused: creating an account set needs the administrator of an existing one");
     QString error;
-    const int code = schema::createAccountSet(c.session().store(), c.text(1), c.text(2), &error);
+    const int code = schema::createAccountSet(s.store(), c.text(1), c.text(2), &error);
     report(c, "create account set", c.text(1), code, error);
     c.setResult(code);
+}
+
+// The database name of a catalogue ID, empty when unknown.
+QString accountSetOfId(store::Store& store, qint64 id)
+{
+    QString error;
+    auto master = store::Db::open(QDir(store.dataDir()).filePath(QStringLiteral("master.db")), &error);
+    return master ? store::scalar(master->handle(), QStringLiteral("SELECT DBName FROM TovraDataBaseQX WHERE ID = ?"), {id})
+                        .toString()
+                  : QString();
+}
+
+void requireAdminOf(Call& c, const QString& accountSet)
+{
+    if (!c.session().isAdminOf(accountSet))
+        throw MethodError("refused: the administrator of that account set is needed");
 }
 
 // 1055: edition, account-set ID, session identifier, var result.
@@ -40,9 +106,13 @@ void deleteAccountSet(Call& c)
 {
     if (c.text(0) != kEdition)
         return c.setResult(kMismatch);
+    const QString name = accountSetOfId(c.session().store(), c.integer(1));
+    if (name.isEmpty())
+        return c.setResult(schema::kSetMissing);
+    requireAdminOf(c, name);
     QString error;
     const int code = schema::deleteAccountSet(c.session().store(), c.integer(1), &error);
-    report(c, "delete account set", c.text(1), code, error);
+    report(c, "delete account set", name, code, error);
     c.setResult(code);
 }
 
@@ -53,9 +123,10 @@ void backupRestore(Call& c)
     if (c.text(0) != kEdition)
         return c.setResult(kMismatch);
     // Any operator backs up the account set of the session (the backup at exit runs for every
-    // operator); other account sets and deleting backups stay with the administrator.
+    // operator); another account set needs its own administrator, deleting backups an
+    // administrator.
     const bool remove = c.text(1) == QLatin1String("[#Delete#]");
-    if (!c.isAdmin() && (remove || c.text(1) != c.session().accountSet()))
+    if (remove ? !c.isAdmin() : c.text(1) != c.session().accountSet() && !c.session().isAdminOf(c.text(1)))
         throw MethodError("the right of the system administrator is needed");
     QString error;
     int code;
@@ -75,6 +146,13 @@ void restoreAccountSet(Call& c)
 {
     if (c.text(0) != kEdition)
         return c.setResult(kMismatch);
+    // A restore makes a new account set, so it needs what creating one needs; it reads backups
+    // only, never the live file of another set beside master.db.
+    if (!c.session().isAdminOfAny())
+        throw MethodError("refused: restoring an account set needs the administrator of an existing one");
+    const QString source = QFileInfo(QString(c.text(2)).replace(QLatin1Char('\\'), QLatin1Char('/'))).canonicalFilePath();
+    if (!source.isEmpty() && QFileInfo(source).absolutePath() == QFileInfo(c.session().store().dataDir()).canonicalFilePath())
+        return c.setResult(schema::kSetMissing);
     QString error;
     const int code = schema::restoreAccountSet(c.session().store(), c.text(1), c.text(2), c.text(3), &error);
     report(c, "restore account set", c.text(1), code, error);
@@ -122,12 +200,14 @@ void runSqlScript(Call& c)
 void registerAccountSetMethods()
 {
     Registry& r = Registry::instance();
-    // Creating needs no login: a new installation has no account set to log into yet.
+    // Creating and proving the administrator need no login: a new installation has no account
+    // set to log into yet, and the login wizard creates further ones.
+    r.add({3396, QStringLiteral("SrvCheckSqlAdmin"), Access::Anonymous, Tx::None, checkSqlAdmin});
     r.add({1208, QStringLiteral("SrvCreateAccountSet"), Access::Anonymous, Tx::None, createAccountSet});
-    r.add({1082, QStringLiteral("SrvListBackups"), Access::Anonymous, Tx::None, listBackups});
-    r.add({1055, QStringLiteral("SrvDeleteAccountSet"), Access::Admin, Tx::None, deleteAccountSet});
+    r.add({1082, QStringLiteral("SrvListBackups"), Access::Operator, Tx::None, listBackups});
+    r.add({1055, QStringLiteral("SrvDeleteAccountSet"), Access::Operator, Tx::None, deleteAccountSet});
     r.add({1216, QStringLiteral("SrvBackupRestore"), Access::Operator, Tx::None, backupRestore});
-    r.add({1217, QStringLiteral("SrvRestoreAccountSet"), Access::Admin, Tx::None, restoreAccountSet});
+    r.add({1217, QStringLiteral("SrvRestoreAccountSet"), Access::Operator, Tx::None, restoreAccountSet});
     r.add({1040, QStringLiteral("SrvRunSqlScript"), Access::Admin, Tx::None, runSqlScript});
 }
 

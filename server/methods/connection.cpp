@@ -1,5 +1,6 @@
 // The opening calls of a session: probe, edition, account set, login, sign-off.
 #include "server/core/Log.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/store/Store.h"
@@ -36,14 +37,22 @@ void getDataBase(Call& c)
     c.setResult(c.session().store().exists(c.text(0)) ? 1 : 0);
 }
 
+// A password test of the open account set's operator, slowed down after failures.
+bool throttled(Session& s, const QString& personId, const std::function<bool()>& check)
+{
+    return throttledCheck(s.store().dataDir(), s.peer(), s.accountSet().toLower() + QLatin1Char('/') + personId, check);
+}
+
 void loginOperator(Call& c)
 {
     Session& s = c.session();
     const QString personId = c.text(0);
-    if (s.login(personId, c.text(1))) {
+    const QString password = c.text(1);
+    if (throttled(s, personId, [&] { return s.login(personId, password); })) {
         logLine(QStringLiteral("%1: %2 logged in on %3").arg(s.peer(), personId, s.accountSet()));
         c.setResult(0);
     } else {
+        s.logout();
         logLine(QStringLiteral("%1: login of %2 refused").arg(s.peer(), personId.left(40)));
         c.setResult(-1);
     }
@@ -54,7 +63,9 @@ void loginOperator(Call& c)
 void checkOperatorPassword(Call& c)
 {
     Session& s = c.session();
-    const bool ok = s.checkPassword(c.text(0), c.text(1));
+    const QString personId = c.text(0);
+    const QString password = c.text(1);
+    const bool ok = throttled(s, personId, [&] { return s.checkPassword(personId, password); });
     if (!ok)
         logLine(QStringLiteral("%1: password check of %2 refused").arg(s.peer(), c.text(0).left(40)));
     c.setResult(ok ? 0 : -1);

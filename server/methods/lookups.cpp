@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QHash>
 #include <cmath>
 
@@ -202,35 +203,35 @@ void getClientReceivables(Call& c)
     c.setResult(0);
 }
 
-// 3394: folder text; database name; var result. Attaches the published drug database kept as a
-// file "<name>.db" in that folder of the server's data directory, for reads by its name.
+// 3394: folder text; database name; var result. Attaches the published drug database, read-only,
+// for reads by its name. It is one fixed file, "<data>/DATA/医保药品公布数据.db": the arguments
+// must name exactly that, so no other file of the data folder (another account set above all)
+// can be attached.
 void attachDrugDatabase(Call& c)
 {
     requireArgs(c, 3, "SrvAttachDrugDatabase");
     requireDb(c);
-    const QString folder = c.text(0).trimmed();
-    const QString name = c.text(1).trimmed();
-    const auto plain = [](const QString& part) {
-        return !part.isEmpty() && !part.contains(u'/') && !part.contains(u'\\') && !part.contains(QLatin1String("..")) &&
-               !part.contains(u'"');
-    };
-    if (!plain(folder) || !plain(name)) {
+    static const QString kFolder = QStringLiteral("DATA");
+    static const QString kName = QStringLiteral("医保药品公布数据");
+    if (c.text(0).trimmed().compare(kFolder, Qt::CaseInsensitive) != 0 || c.text(1).trimmed() != kName) {
+        logLine(QStringLiteral("%1: SrvAttachDrugDatabase refused for %2/%3")
+                    .arg(c.session().peer(), c.text(0).left(40), c.text(1).left(40)));
         c.setResult(-1);
         return;
     }
-    const QVariant attached = store::scalar(c.handle(), QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?"), {name});
+    const QVariant attached = store::scalar(c.handle(), QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?"), {kName});
     if (attached.isValid()) {
         c.setResult(0);
         return;
     }
-    const QString path = QDir(c.session().store().dataDir()).filePath(folder + QLatin1Char('/') + name + QStringLiteral(".db"));
-    if (!QFileInfo::exists(path)) {
+    const QString path = QDir(c.session().store().dataDir()).filePath(kFolder + QLatin1Char('/') + kName + QStringLiteral(".db"));
+    if (!QFileInfo(path).isFile()) {
         logLine(QStringLiteral("%1: the drug database %2 is not installed").arg(c.session().peer(), path));
         c.setResult(-1);
         return;
     }
-    store::Stmt st(c.handle(), QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(name));
-    st.bind(1, QStringLiteral("file:%1?mode=ro").arg(path));
+    store::Stmt st(c.handle(), QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(kName));
+    st.bind(1, QStringLiteral("file:%1?mode=ro").arg(QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))));
     st.step();
     if (!st.error().isEmpty()) {
         logLine(QStringLiteral("%1: attaching %2 failed: %3").arg(c.session().peer(), path, st.error()));

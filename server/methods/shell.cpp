@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 
 namespace server {
 
@@ -88,19 +89,42 @@ void switchDatabase(Call& c)
     c.setResult(0);
 }
 
-// 1108: list-table text after FROM (table, " Where 1=1 ", conditions, order), var result. Runs
-// on the catalogue, where the translator refuses every change.
+// 1108: list-table text after FROM (table, " Where 1=1 ", conditions, order), var result. The
+// account-set list of the login wizard, served before any login: only the forms the wizard sends
+// are understood, and the server runs its own bound query on the catalogue, never the text.
 void prepareQuerySql(Call& c)
 {
-    QString error;
-    auto master = store::Db::open(QDir(c.session().store().dataDir()).filePath(QStringLiteral("master.db")), &error);
-    if (!master) {
-        logLine(QStringLiteral("%1: catalogue not opened: %2").arg(c.session().peer(), error));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(?:Master\\.dbo\\.)?TovraDataBaseQX\\s+Where\\s+1\\s*=\\s*1\\s+AND\\s+"
+                       "(isNull\\(\\s*SetHide\\s*,\\s*0\\s*\\)\\s*<>\\s*1|SetHide\\s*=\\s*1)"
+                       "(?:\\s+AND\\s+Upper\\(\\s*ShortcutKey\\s*\\)\\s*=\\s*'((?:[^']|'')*)')?"
+                       "\\s+Order\\s+By\\s+\\[?ID\\]?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(c.text(0));
+    c.clearPrepared(kQueryProvider);
+    if (!m.hasMatch()) {
+        logLine(QStringLiteral("%1: SrvPrepareQuerySQL refused a text that is no account-set list").arg(c.session().peer()));
         return c.setResult(-1);
     }
-    tsql::Context ctx;
-    ctx.catalogue = master.get();
-    runPrepared(c, *master, QStringLiteral("SELECT * FROM ") + c.text(0), kQueryProvider, ctx, "SrvPrepareQuerySQL");
+    const bool hidden = m.captured(1).startsWith(QLatin1String("SetHide"), Qt::CaseInsensitive);
+    QString sql = QStringLiteral("SELECT ID, DBCaption, DBName, SetHide, ShortcutKey FROM TovraDataBaseQX WHERE ")
+                  + (hidden ? QStringLiteral("SetHide = 1") : QStringLiteral("IFNULL(SetHide, 0) <> 1"));
+    QVariantList binds;
+    if (m.capturedStart(2) >= 0) {
+        sql += QStringLiteral(" AND UPPER(ShortcutKey) = ?");
+        binds << m.captured(2).replace(QLatin1String("''"), QLatin1String("'"));
+    }
+    QString error;
+    auto master = store::Db::open(QDir(c.session().store().dataDir()).filePath(QStringLiteral("master.db")), &error);
+    wire::Packet packet;
+    if (!master || !store::queryPacket(master->handle(), sql + QStringLiteral(" ORDER BY ID"), binds, &packet, &error)) {
+        logLine(QStringLiteral("%1: account-set list failed: %2").arg(c.session().peer(), error));
+        return c.setResult(-1);
+    }
+    if (packet.rows.isEmpty())
+        return c.setResult(-2);
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(0);
 }
 
 // 1224: edition, client version, program date, var flag, var result. 1 when the client is not
@@ -131,13 +155,6 @@ void getPhoneLogin(Call& c)
 void sessionStart(Call& c)
 {
     logLine(QStringLiteral("%1: session of %2 on %3 started").arg(c.session().peer(), c.userId(), c.session().accountSet()));
-    c.setResult(0);
-}
-
-// 3396: 0, administrator login, password, var result. The account sets are files of this server,
-// not databases of a separate database server, so there is no database administrator to check.
-void checkSqlAdmin(Call& c)
-{
     c.setResult(0);
 }
 
@@ -254,12 +271,11 @@ void registerShellMethods()
     r.add({1224, QStringLiteral("SrvCheckClientVersion"), Access::Anonymous, Tx::None, checkClientVersion});
     r.add({3063, QStringLiteral("SrvGetFixedAccountSet"), Access::Anonymous, Tx::None, getFixedAccountSet});
     r.add({3068, QStringLiteral("SrvGetPhoneLogin"), Access::Anonymous, Tx::None, getPhoneLogin});
-    r.add({3396, QStringLiteral("SrvCheckSqlAdmin"), Access::Anonymous, Tx::None, checkSqlAdmin});
     r.add({3077, QStringLiteral("SrvSessionStart"), Access::Operator, Tx::None, sessionStart});
     r.add({1091, QStringLiteral("SrvQueryBasicTable"), Access::Operator, Tx::None, queryBasicTable});
     r.add({1063, QStringLiteral("SrvGetSysParam"), Access::Operator, Tx::None, getSysParam});
     r.add({1214, QStringLiteral("SrvSetSysParam"), Access::Operator, Tx::Write, setSysParam});
-    r.add({1078, QStringLiteral("SrvGetServerTime"), Access::Anonymous, Tx::None, getServerTime});
+    r.add({1078, QStringLiteral("SrvGetServerTime"), Access::Operator, Tx::None, getServerTime});
     r.add({1324, QStringLiteral("SrvWriteWorkLog"), Access::Operator, Tx::Write, writeWorkLog});
 }
 

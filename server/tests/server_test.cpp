@@ -5,6 +5,7 @@
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
+#include "server/tests/WireCalls.h"
 #include "wire/Channel.h"
 
 #include <QHostAddress>
@@ -99,31 +100,9 @@ std::unique_ptr<wire::Channel> tcpChannel(quint16 port)
     return ch;
 }
 
-wire::Reply byName(wire::Channel& ch, const QString& name, const QVariantList& args)
-{
-    wire::Request q;
-    q.kind = wire::Request::Kind::CallByName;
-    q.name = name;
-    q.args = args;
-    return ch.call(q);
-}
-
-wire::Reply byDisp(wire::Channel& ch, int disp, const QVariantList& args)
-{
-    wire::Request q;
-    q.kind = wire::Request::Kind::Call;
-    q.disp = disp;
-    q.args = args;
-    return ch.call(q);
-}
-
-wire::Reply pull(wire::Channel& ch, const QString& provider)
-{
-    wire::Request q;
-    q.kind = wire::Request::Kind::Pull;
-    q.provider = provider;
-    return ch.call(q);
-}
+using servertest::byDisp;
+using servertest::byName;
+using servertest::pull;
 
 qint64 resultOf(const wire::Reply& r)
 {

@@ -143,6 +143,7 @@ protected:
                     scripts[next++](*wizard);
             } else if (auto* create = qobject_cast<TfrmCreateDataBase*>(&d)) {
                 createNote = create->Label6->text();
+                create->Pass_Edit->setText(createPassword);
                 create->ztname_Edit->setText(QStringLiteral("汽修一店"));
                 create->dbname_edit->setText(QStringLiteral("QXShop1"));
                 create->bbYesClick();
@@ -187,6 +188,7 @@ protected:
     std::unique_ptr<TfrmMainWindow_QX> window;
     QStringList shown;
     QString createNote;
+    QString createPassword; // typed as the administrator's password of the creation dialog
     int logins = 0;
     int failures = 0;
 };
@@ -247,6 +249,27 @@ TEST_F(ShellFlow, NewUserCreatesAnAccountSetLogsInAndTheExitIsLogged)
     EXPECT_TRUE(workLog().contains(QStringLiteral("系统管理员登录系统")));
     window->close();
     EXPECT_TRUE(workLog().contains(QStringLiteral("系统管理员退出系统"))) << workLog().join('|').toStdString();
+}
+
+TEST_F(ShellFlow, AFurtherAccountSetIsCreatedWithTheAdministratorPasswordOfAnExistingOne)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = '00000'"),
+              {store::hashPassword(QStringLiteral("boss"))});
+    startUp({[this](TfrmLogin& w) {
+        w.btnNextClick();
+        ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+        createPassword = QStringLiteral("wrong");
+        w.btnCreate->click();
+        EXPECT_FALSE(server->accountSetExists(QStringLiteral("QXShop1")));
+        createPassword = QStringLiteral("boss");
+        w.btnCreate->click();
+        EXPECT_TRUE(server->accountSetExists(QStringLiteral("QXShop1")));
+        ASSERT_TRUE(w.MainGrid->item(1, 2));
+        EXPECT_EQ(w.MainGrid->item(1, 2)->text(), QStringLiteral("QXShop1"));
+        w.btnCancel->click();
+    }});
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("SQL管理员密码不正确,创建账套失败!"), QStringLiteral("创建账套成功!")}));
 }
 
 TEST_F(ShellFlow, ClosingBacksUpOnceADayUnlessTheUserDeclinesAgain)
