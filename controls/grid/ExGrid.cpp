@@ -2114,6 +2114,15 @@ void TCustomExGrid::FilterEditKey(QChar& key)
 
 void TCustomExGrid::keyPressEvent(QKeyEvent* e)
 {
+    // A character that reaches the grid while its editor is open on the current cell belongs
+    // to the editor: opening the editor again would reload the cell and drop what was typed.
+    const QString typed = e->text();
+    if (!typed.isEmpty() && (typed[0].unicode() == 8 || typed[0].unicode() >= 32) &&
+        !(e->modifiers() & Qt::ControlModifier) && editorMode_ && editor_ && editor_->isVisible() &&
+        editCol_ == curCol_ && editRow_ == curRow_) {
+        QCoreApplication::sendEvent(editor_, e);
+        return;
+    }
     int key = e->key();
     if (key == Qt::Key_Backtab)
         key = Qt::Key_Tab;

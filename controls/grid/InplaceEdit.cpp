@@ -532,8 +532,9 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* e)
     // --- characters
     if (!isChar)
         return;
-    if (grid_->OnKeyDown && !consumed && u >= 32 && !ctrl) {
-        // Character keys reach the key-down handler too, as every key press does.
+    if (grid_->OnKeyDown && !consumed && u >= 32 && !ctrl && key != 0) {
+        // Character keys reach the key-down handler too, as every key press does; a character
+        // the grid hands over (no key code) has been through it in the grid already.
         int k = key;
         grid_->OnKeyDown(grid_, k, mods);
         if (k == 0)

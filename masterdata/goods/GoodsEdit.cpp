@@ -114,12 +114,6 @@ bool editionIn(std::initializer_list<const char*> codes)
     return false;
 }
 
-QString fieldText(const TClientDataSet& ds, const char* name)
-{
-    TField* f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
 int fieldInt(const TClientDataSet& ds, const char* name)
 {
     return ParseInt(fieldText(ds, name));

@@ -26,6 +26,13 @@ class QWidget;
 class TStringExGrid;
 namespace ycb { struct TBaseRecord; }
 
+// A field's text, empty when the field is missing or null.
+inline QString fieldText(const TClientDataSet& ds, const char* name)
+{
+    TField* f = ds.FindField(QLatin1String(name));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
 class TfrmBasicInfoWare : public TfrmMasterEditDialog {
 public:
     TfrmBasicInfoWare();

@@ -419,3 +419,55 @@ TEST_F(GridEditing, GridGoesBeforeItsWindowWithAPopupOpen)
     QApplication::processEvents();
     EXPECT_TRUE(list.isNull());
 }
+
+// The key that opens the editor is typed into it, whether the grid has a key-down handler,
+// the keys reach the grid or the focused editor, and the cell held a value or nothing.
+TEST_F(GridEditing, EveryKeyTypedIntoACellStaysInIt)
+{
+    struct Case {
+        TDataTypePro type;
+        TControlType control;
+        bool keyHandler;
+        bool toGrid;  // every key sent to the grid, as a test driving the grid itself does
+        const char* before;
+        const char* typed;
+        const char* cell;
+    } cases[] = {
+        {dpPrice, ctDefault, true, false, "0", "25", "25"},
+        {dpPrice, ctDefault, true, true, "0", "25", "25"},
+        {dpPrice, ctDefault, false, false, "", "15", "15"},
+        {dpPrice, ctDefault, false, true, "7", "15", "15"},
+        {dpQuantity, ctDefault, true, false, "", "3", "3"},
+        {dpString, ctButton, true, false, "", "P001", "P001"},
+        {dpString, ctButton, true, true, "x", "P002", "P002"},
+        {dpString, ctDefault, false, false, "", "螺丝", "螺丝"},
+    };
+    letters(3);
+    int handled = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.toGrid ? " to the grid" : " to the focus") +
+                     (c.keyHandler ? " with a key handler" : ""));
+        grid->OnKeyDown = nullptr;
+        if (c.keyHandler)
+            grid->OnKeyDown = [&](QObject*, int&, Qt::KeyboardModifiers) { ++handled; };
+        gc(1)->SetDataTypePro(c.type);
+        gc(1)->SetControlType(c.control);
+        grid->SetCells(1, 1, QString::fromUtf8(c.before));
+        grid->FocusCell(2, 1, true);
+        grid->FocusCell(1, 1, true);
+        handled = 0;
+        const QString typed = QString::fromUtf8(c.typed);
+        for (QChar ch : typed) {
+            if (c.toGrid)
+                QTest::keyClicks(grid, QString(ch));
+            else
+                type(QString(ch));
+        }
+        EXPECT_EQ(grid->Cells(1, 1), QString::fromUtf8(c.cell));
+        if (c.keyHandler)
+            EXPECT_EQ(handled, typed.size()) << "the key-down handler sees each key once";
+        key(Qt::Key_Escape);
+        grid->HideEditor();
+    }
+    grid->OnKeyDown = nullptr;
+}
