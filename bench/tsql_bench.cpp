@@ -1,10 +1,14 @@
 // Cost of the SQL translator: a cached lookup, a cold translation of each client text, and
 // translated queries against the SQLite queries one would write by hand. The machine is shared:
-// compare pairs with --benchmark_enable_random_interleaving=true --benchmark_repetitions=8.
+// compare pairs with BM_Pair (both in turns) or --benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=8.
+// --explain prints each pair's SQLite text and query plan instead of timing; --memory prints what
+// the process holds after running large distinct client texts.
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/tsql/Execute.h"
 #include "server/tsql/Program.h"
+#include "server/tsql/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +16,11 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -143,18 +152,45 @@ void BM_TranslateCold(benchmark::State& state)
 }
 BENCHMARK(BM_TranslateCold);
 
+bool runTranslated(store::Db& db, const QString& text, const tsql::Context& ctx, benchmark::State& state)
+{
+    tsql::ExecResult r = tsql::execute(db, text, ctx);
+    if (r.code == -1) {
+        state.SkipWithError(r.error.toUtf8().constData());
+        return false;
+    }
+    benchmark::DoNotOptimize(r);
+    return true;
+}
+
+bool runHandWritten(store::Db& db, const QString& sql, benchmark::State& state)
+{
+    store::Stmt st(db.handle(), sql);
+    wire::Packet p;
+    QString err;
+    if (!store::stmtToPacket(st, &p, &err)) {
+        state.SkipWithError(err.toUtf8().constData());
+        return false;
+    }
+    benchmark::DoNotOptimize(p);
+    return true;
+}
+
+tsql::Context benchContext()
+{
+    tsql::Context ctx;
+    ctx.userId = QStringLiteral("00001");
+    return ctx;
+}
+
 void BM_TranslatedQuery(benchmark::State& state)
 {
     store::Db& db = *fixture().db;
     const QString text = QString::fromUtf8(kQueries[state.range(0)].tsql);
-    tsql::Context ctx;
-    ctx.userId = QStringLiteral("00001");
-    for (auto _ : state) {
-        tsql::ExecResult r = tsql::execute(db, text, ctx);
-        if (r.code == -1)
-            state.SkipWithError(r.error.toUtf8().constData());
-        benchmark::DoNotOptimize(r);
-    }
+    const tsql::Context ctx = benchContext();
+    for (auto _ : state)
+        if (!runTranslated(db, text, ctx, state))
+            break;
 }
 BENCHMARK(BM_TranslatedQuery)->DenseRange(0, int(std::size(kQueries)) - 1);
 
@@ -162,22 +198,123 @@ void BM_HandWrittenQuery(benchmark::State& state)
 {
     store::Db& db = *fixture().db;
     const QString sql = handWritten(int(state.range(0)));
-    for (auto _ : state) {
-        store::Stmt st(db.handle(), sql);
-        wire::Packet p;
-        QString err;
-        if (!store::stmtToPacket(st, &p, &err))
-            state.SkipWithError(err.toUtf8().constData());
-        benchmark::DoNotOptimize(p);
-    }
+    for (auto _ : state)
+        if (!runHandWritten(db, sql, state))
+            break;
 }
 BENCHMARK(BM_HandWrittenQuery)->DenseRange(0, int(std::size(kQueries)) - 1);
+
+// Both queries of a pair in turns within one loop, so that the load of a shared machine falls on
+// both alike: the ratio counter is the translated time over the hand-written one. Separate runs
+// of the two can differ by half on a busy machine.
+void BM_Pair(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    store::Db& db = *fixture().db;
+    const int n = int(state.range(0));
+    const QString text = QString::fromUtf8(kQueries[n].tsql);
+    const QString sql = handWritten(n);
+    const tsql::Context ctx = benchContext();
+    Clock::duration translated{}, hand{};
+    bool translatedFirst = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!(translatedFirst ? runTranslated(db, text, ctx, state) : runHandWritten(db, sql, state)))
+            break;
+        const auto t1 = Clock::now();
+        if (!(translatedFirst ? runHandWritten(db, sql, state) : runTranslated(db, text, ctx, state)))
+            break;
+        const auto t2 = Clock::now();
+        translated += translatedFirst ? t1 - t0 : t2 - t1;
+        hand += translatedFirst ? t2 - t1 : t1 - t0;
+        translatedFirst = !translatedFirst;
+    }
+    const double tUs = std::chrono::duration<double, std::micro>(translated).count();
+    const double hUs = std::chrono::duration<double, std::micro>(hand).count();
+    state.counters["translated_us"] = benchmark::Counter(tUs, benchmark::Counter::kAvgIterations);
+    state.counters["hand_us"] = benchmark::Counter(hUs, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = hUs > 0 ? tUs / hUs : 0;
+}
+BENCHMARK(BM_Pair)->DenseRange(0, int(std::size(kQueries)) - 1);
+
+void printPlan(sqlite3* h, const QString& sql)
+{
+    store::Stmt st(h, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    if (!st.ok())
+        std::printf("    (no plan: %s)\n", qPrintable(st.error()));
+    while (st.step())
+        std::printf("    %s\n", qPrintable(st.value(3).toString()));
+}
+
+// What the timed pairs run: a translation that loses an index shows here as a SCAN where the
+// hand-written query SEARCHes.
+void explainPairs()
+{
+    sqlite3* h = fixture().db->handle();
+    tsql::prepareConnection(h);
+    for (int n = 0; n < int(std::size(kQueries)); ++n) {
+        QStringList stmts;
+        QString err;
+        if (!tsql::translate(QString::fromUtf8(kQueries[n].tsql), &stmts, &err, h)) {
+            std::printf("%d: cannot translate: %s\n", n, qPrintable(err));
+            continue;
+        }
+        const QString hand = handWritten(n);
+        std::printf("%d translated: %s\n", n, qPrintable(stmts.join(QStringLiteral("; "))));
+        for (const QString& s : stmts)
+            printPlan(h, s);
+        std::printf("%d by hand:    %s\n", n, qPrintable(hand));
+        printPlan(h, hand);
+    }
+}
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Thirty distinct 8 MB texts run as client SQL, as a careless or hostile client would send them;
+// what stays after they ran is what the server's caches keep of client texts.
+void memoryProbe()
+{
+    store::Db& db = *fixture().db;
+    const tsql::Context ctx = benchContext();
+    const long before = rssKb();
+    const QString pad(8 * 1024 * 1024 - 64, u'x');
+    for (int i = 0; i < 30; ++i) {
+        const QString text = QStringLiteral("SELECT %1 AS n, '").arg(i) + pad + QStringLiteral("' AS pad");
+        const tsql::ExecResult r = tsql::execute(db, text, ctx);
+        if (r.code == -1)
+            std::printf("call %d refused: %s\n", i, qPrintable(r.error.left(200)));
+    }
+    const long after = rssKb();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const long trimmed = rssKb();
+    std::printf("RSS before %ld MB, after 30 texts of 8 MB %ld MB (%+ld MB), after malloc_trim %ld MB (%+ld MB)\n",
+                before / 1024, after / 1024, (after - before) / 1024, trimmed / 1024, (trimmed - before) / 1024);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--memory"))) {
+        memoryProbe();
+        return 0;
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--explain"))) {
+        explainPairs();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
