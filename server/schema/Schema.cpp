@@ -154,6 +154,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {8, QStringLiteral("goods_combo"), QString::fromUtf8(sqltext::s0008_goods_combo), QString::fromLatin1(kTabVersion)},
         {9, QStringLiteral("param_secrets"), QString::fromUtf8(sqltext::s0009_param_secrets), QString::fromLatin1(kTabVersion)},
+        {10, QStringLiteral("master_lookups"), QString::fromUtf8(sqltext::s0010_master_lookups),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

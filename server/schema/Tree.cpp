@@ -130,13 +130,14 @@ QString nextChildSelfID(store::Db& db, const QString& table, const QString& pare
         return {};
     }
     // Taken over every SelfID with the prefix, not only the present children: the ID of a record
-    // moved away is never given out again.
+    // moved away is never given out again. IDs are digits in fixed segments, so the largest ID of
+    // the prefix's range holds the largest child segment; it is read from the SelfID index.
     const QVariant max = store::scalar(
         db.handle(),
-        QStringLiteral("SELECT MAX(substr(SelfID, %1, %2)) FROM %3 WHERE length(SelfID) >= %4 "
-                       "AND substr(SelfID, 1, %5) = ? AND SelfID <> '00000'")
-            .arg(prefix.size() + 1).arg(kSegment).arg(table).arg(prefix.size() + kSegment).arg(prefix.size()),
-        {prefix});
+        QStringLiteral("SELECT substr(SelfID, %1, %2) FROM %3 WHERE SelfID > ?1 AND SelfID < ?2 "
+                       "AND length(SelfID) >= %4 ORDER BY SelfID DESC LIMIT 1")
+            .arg(prefix.size() + 1).arg(kSegment).arg(table).arg(prefix.size() + kSegment),
+        {prefix.isEmpty() ? kRoot : prefix, prefix + QLatin1Char(':')});
     const int next = (max.isNull() ? 0 : max.toString().toInt()) + 1;
     if (next > 99999) {
         fail(error, QStringLiteral("class %1 is full").arg(parentId));
@@ -184,7 +185,11 @@ qint64 insertTreeRow(store::Db& db, const QString& table, const QString& parentI
              binds, error))
         return -1;
     const qint64 indexId = db.lastInsertRowId();
-    if (!recountNode(db, table, parentId, error) || !scope.commit(error))
+    // One live child more: counted up rather than recounted, which would read the whole class.
+    if (!run(db,
+             QStringLiteral("UPDATE %1 SET NodeSum = NodeSum + 1, NodeCount = NodeCount + 1 WHERE SelfID = ?").arg(table),
+             {parentId}, error)
+        || !scope.commit(error))
         return -1;
     if (selfId)
         *selfId = id;
