@@ -159,9 +159,12 @@ void TGridHelper::SetGrid(TStringExGrid* grid)
     prevEnter_ = nullptr;
     prevDrawCell_ = nullptr;
     prevTopLeft_ = nullptr;
+    if (grid_)
+        grid_->removeEventFilter(this);
     grid_ = grid;
     if (!grid)
         return;
+    grid->installEventFilter(this);
     prevSelectCell_ = std::move(grid->OnSelectCell);
     prevEnter_ = std::move(grid->OnEnter);
     prevDrawCell_ = std::move(grid->OnDrawCell);
@@ -193,6 +196,21 @@ void TGridHelper::SetGrid(TStringExGrid* grid)
         if (prevTopLeft_)
             prevTopLeft_(sender);
     };
+}
+
+bool TGridHelper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != grid_ || event->type() != QEvent::KeyPress || !combo_ || combo_->isHidden())
+        return QObject::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const QString text = k->text();
+    const bool typed = !text.isEmpty() && (text[0].unicode() == 8 || text[0].unicode() >= 32) &&
+                       !(k->modifiers() & Qt::ControlModifier);
+    if (!typed || grid_->GetCurColIndex() != editedCol_ || grid_->Row() != editedRow_)
+        return QObject::eventFilter(watched, event);
+    combo_->setFocus();
+    QCoreApplication::sendEvent(combo_, k);
+    return true;
 }
 
 void TGridHelper::AddCellEditor(int col, int row, int kind, bool noWriteBack, int editType)
@@ -312,6 +330,8 @@ void TGridHelper::selectCell(int col, int row)
             if (panel_)
                 panel_->hide();
             combo_->setFocus();
+            // As the grid's own editor does: the first key typed replaces the cell's text.
+            combo_->selectAll();
         } else if (e.Kind == 2 && panel_) {
             placeOver(panel_, col, row);
             QColor colour = grid_->Color.isValid() ? grid_->Color : grid_->palette().color(QPalette::Base);

@@ -63,6 +63,10 @@ public:
     int EditedRow() const { return editedRow_; }
     const QString& LastText() const { return lastText_; }
 
+protected:
+    // A character typed at the grid while the combo stands over the current cell goes to it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class THelperComboBox;
     friend class THelperCheckPanel;

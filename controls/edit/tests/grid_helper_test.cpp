@@ -205,11 +205,11 @@ TEST_F(GridHelperTest, TypedTextGoesIntoTheCellAndReturnsUnlessNoWriteBack)
         click(cName, 1);
         ASSERT_EQ(QApplication::focusWidget(), helper->ExComboBox());
         QTest::keyClicks(helper->ExComboBox(), QStringLiteral("ab"));
-        EXPECT_EQ(cell(cName, 1), QStringLiteral("oldab"));
+        EXPECT_EQ(cell(cName, 1), QStringLiteral("ab")); // the text is selected: typing replaces it
         // A handler rewrites the cell behind the editor's back.
         grid->SetGridCell(cName, 1, QStringLiteral("changed"));
         click(cQty, 2);
-        EXPECT_EQ(cell(cName, 1), noWriteBack ? QStringLiteral("changed") : QStringLiteral("oldab"));
+        EXPECT_EQ(cell(cName, 1), noWriteBack ? QStringLiteral("changed") : QStringLiteral("ab"));
     }
 }
 
@@ -421,4 +421,34 @@ TEST_F(GridHelperTest, SeveralHelpersOnOneFormNameTheirEditorsApart)
     EXPECT_EQ(two.CheckPanel()->objectName(), QStringLiteral("PanelHelperCheckBox2"));
     EXPECT_EQ(two.CheckBox()->objectName(), QStringLiteral("HelperCheckBox2"));
     EXPECT_EQ(two.ExComboBox()->parentWidget(), win.get());
+}
+
+// Every key typed into a cell with a combo reaches the cell, whether it reaches the combo (the
+// focus) or the grid under it, the first key included.
+TEST_F(GridHelperTest, EveryTypedKeyReachesTheCell)
+{
+    helper->AddCellEditor(cQty, -1, 0, false, 2);
+    helper->AddCellEditor(cName, -1, 1, false, 0);
+    struct Case {
+        int col;
+        bool toGrid;
+        const char* typed;
+        const char* cell;
+    } cases[] = {
+        {cQty, false, "25", "25"}, // the float cell shows 0 until typed over
+        {cQty, true, "37", "37"},
+        {cName, false, "ab", "ab"},
+        {cName, true, "xy", "xy"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.toGrid ? " to the grid" : " to the focus"));
+        ++row;
+        click(c.col, row);
+        ASSERT_TRUE(comboShown());
+        for (QChar ch : QString::fromUtf8(c.typed))
+            QTest::keyClicks(c.toGrid ? static_cast<QWidget*>(grid) : QApplication::focusWidget(), QString(ch));
+        EXPECT_EQ(cell(c.col, row), QString::fromUtf8(c.cell));
+        EXPECT_EQ(QApplication::focusWidget(), helper->ExComboBox());
+    }
 }
