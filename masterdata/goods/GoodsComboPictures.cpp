@@ -41,12 +41,6 @@ constexpr int kComboRows = 25;
 constexpr int ccCode = 1, ccName = 2, ccUnit = 3, ccRate = 4, ccQuantity = 5, ccPrice = 6, ccRetail = 7, ccSum = 8,
               ccMemo = 9;
 
-QString fieldText(const TClientDataSet& ds, const char* name)
-{
-    TField* f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
 // The picture's bytes as the tiles keep and store them: JPEG data as it is, anything else as
 // a bitmap, so that a stored picture reads back by its first byte.
 QByteArray storedPictureBytes(const QByteArray& data, const QImage& image)
