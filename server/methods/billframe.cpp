@@ -148,10 +148,12 @@ struct NumberBook {
     QHash<QString, QList<Reservation>> bySeries; // series key -> reservations
 };
 
+// Never destroyed (also the lock book): sessions give their numbers and locks back when they
+// close, and a session may close while the program exits, after this book was made.
 NumberBook& numberBook()
 {
-    static NumberBook b;
-    return b;
+    static NumberBook* b = new NumberBook;
+    return *b;
 }
 
 struct Series {
@@ -416,8 +418,8 @@ struct LockBook {
 
 LockBook& lockBook()
 {
-    static LockBook b;
-    return b;
+    static LockBook* b = new LockBook;
+    return *b;
 }
 
 // Under the book's lock; -1 when no window holds that key.

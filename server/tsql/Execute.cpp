@@ -92,6 +92,7 @@ public:
             Permissions p;
             p.console = m_ctx.console;
             p.rightsAdmin = m_ctx.rightsAdmin;
+            p.systemConfig = m_ctx.systemConfig;
             p.catalogue = m_onCatalogue;
             ClientMode mainMode(m_main, p);
             std::optional<ClientMode> catMode;
@@ -159,8 +160,15 @@ private:
 
     bool fail(const QString& msg)
     {
-        if (m_error.isEmpty())
+        if (m_error.isEmpty()) {
             m_error = msg;
+            // the authorizer's "not authorized" says no more: name what it protects
+            for (ClientMode* mode : {m_mainMode, m_catMode}) {
+                const QString why = mode ? mode->takeRefusal() : QString();
+                if (!why.isEmpty())
+                    m_error += QStringLiteral(": ") + why;
+            }
+        }
         return false;
     }
 

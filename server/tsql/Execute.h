@@ -24,6 +24,9 @@ struct Context {
     // The operator may edit operators' rights (checked by the caller): changes to the record
     // rights AAAAAAM and to operators' rows other than their password are allowed.
     bool rightsAdmin = false;
+    // The operator holds the system-settings right (checked by the caller): the numbered options
+    // may be changed, as the options method allows.
+    bool systemConfig = false;
 };
 
 struct ExecResult {
@@ -33,9 +36,10 @@ struct ExecResult {
     QString error;         // for the server log when code is -1
 };
 
-// Client SQL runs under an authorizer: no ATTACH/DETACH, PRAGMA or extensions, operators'
-// password hashes read as NULL and are never written, rights tables only for `rightsAdmin`, schema
-// changes of the account set only on the console; temporary (#) tables always.
+// Client SQL runs under an authorizer: no ATTACH/DETACH, PRAGMA, virtual tables or extensions;
+// the books (stock, journals, balances, cards, passwords, rights, parameters) only as the guard's
+// table of ClientGuard.cpp allows, the server's SRV_ tables never; password columns read as NULL;
+// schema changes of the account set only on the console; temporary (#) tables always.
 ExecResult execute(store::Db& db, const QString& text, const Context& ctx);
 
 // Procedures a client calls by name ("AAAAAWF '00001', 3", "EXEC X ..."), registered by the

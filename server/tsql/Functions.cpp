@@ -1,4 +1,5 @@
 #include "server/tsql/Functions.h"
+#include "server/tsql/ClientGuard.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <utility>
 
 namespace tsql {
 
@@ -780,10 +782,13 @@ struct StateRegistry {
     QHash<sqlite3*, ConnState*> states;
 };
 
+// Never destroyed: a connection may close while the program exits (a session held by a static,
+// the in-process server of the client), after the statics made later than it are gone, and
+// SQLite hands its state back to destroyState then.
 StateRegistry& registry()
 {
-    static StateRegistry r;
-    return r;
+    static StateRegistry* r = new StateRegistry;
+    return *r;
 }
 
 } // namespace
@@ -793,6 +798,7 @@ struct ConnState {
     bool active = false;
     bool suspended = false;
     Permissions perm;
+    QString refusal; // why the authorizer last refused
 };
 
 namespace {
@@ -817,7 +823,7 @@ bool catalogueMayWrite(const ConnState* s, const char* table)
 
 int authorize(void* p, int action, const char* a1, const char* a2, const char* dbName, const char* trigger)
 {
-    const ConnState* s = static_cast<const ConnState*>(p);
+    ConnState* s = static_cast<ConnState*>(p);
     if (!s->active || s->suspended)
         return SQLITE_OK;
     const bool temp = ieq(dbName, "temp");
@@ -828,22 +834,27 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
     switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
+        s->refusal = QStringLiteral("databases are attached and detached by the server");
         return SQLITE_DENY;
     case SQLITE_PRAGMA:
-        // only the read-only catalogue pragmas behind sysobjects/syscolumns
+        // only the read-only catalogue pragmas behind sysobjects/syscolumns (also as the table
+        // functions pragma_table_info ..., whose reads run these)
         if ((ieq(a1, "table_info") || ieq(a1, "table_xinfo") || ieq(a1, "index_list") || ieq(a1, "index_info")) && trigger == nullptr)
             return SQLITE_OK;
+        s->refusal = QStringLiteral("PRAGMA %1 is not available to client SQL").arg(QLatin1String(a1 ? a1 : ""));
         return SQLITE_DENY;
     case SQLITE_FUNCTION:
         if (ieq(a2, "load_extension") || ieq(a2, "readfile") || ieq(a2, "writefile") || ieq(a2, "edit") ||
-            ieq(a2, "fts3_tokenizer"))
+            ieq(a2, "fts3_tokenizer")) {
+            s->refusal = QStringLiteral("the function %1 is not available to client SQL").arg(QLatin1String(a2));
             return SQLITE_DENY;
+        }
         return SQLITE_OK;
     case SQLITE_READ:
-        // password hashes never leave through SQL: the column reads as NULL
-        if (!s->perm.catalogue && ieq(a1, "AAAAACV") && ieq(a2, "PassWord"))
-            return SQLITE_IGNORE;
-        return SQLITE_OK;
+        // the server's tables and SQLite's virtual tables are refused, password hashes read as NULL
+        if (s->perm.catalogue || temp)
+            return SQLITE_OK;
+        return guard::checkRead(a1, a2, &s->refusal);
     case SQLITE_INSERT:
     case SQLITE_DELETE:
     case SQLITE_UPDATE: {
@@ -857,15 +868,20 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
             return SQLITE_OK;
         if (startsWithSqlite(a1))
             return s->perm.console ? SQLITE_OK : SQLITE_DENY;
-        if (ieq(a1, "AAAAACV")) {
-            if (action != SQLITE_UPDATE || ieq(a2, "PassWord"))
-                return SQLITE_DENY; // operators and passwords change through their methods
-            return s->perm.rightsAdmin ? SQLITE_OK : SQLITE_DENY;
-        }
-        if (ieq(a1, "AAAAAAM"))
-            return s->perm.rightsAdmin ? SQLITE_OK : SQLITE_DENY;
-        return SQLITE_OK;
+        // the books, the server's tables, operators and rights: see the guard's table
+        return guard::checkWrite(action, a1, action == SQLITE_UPDATE ? a2 : nullptr, s->perm, &s->refusal);
     }
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        // a trigger of the connection would also fire on the server's own statements
+        s->refusal = QStringLiteral("triggers are not created by client SQL");
+        return SQLITE_DENY;
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+        if (guard::shadowsGuarded(a1)) {
+            s->refusal = QStringLiteral("a temporary %1 would hide the table of the account set").arg(QLatin1String(a1));
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TRIGGER:
@@ -881,6 +897,9 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
     case SQLITE_ANALYZE:
         return s->perm.console && !s->perm.catalogue ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // the batch runs inside the server's own savepoint
+        s->refusal = QStringLiteral("transactions are the server's");
         return SQLITE_DENY;
     default:
         return SQLITE_OK;
@@ -968,6 +987,7 @@ ClientMode::ClientMode(sqlite3* db, const Permissions& p) : m_state(stateFor(db)
     m_state->active = true;
     m_state->suspended = false;
     m_state->perm = p;
+    m_state->refusal.clear();
 }
 
 ClientMode::~ClientMode()
@@ -985,6 +1005,11 @@ void ClientMode::setCatalogueWrites(const QStringList& tables)
 void ClientMode::suspend(bool on)
 {
     m_state->suspended = on;
+}
+
+QString ClientMode::takeRefusal()
+{
+    return std::exchange(m_state->refusal, QString());
 }
 
 } // namespace tsql

@@ -26,6 +26,7 @@ qint64 daysFromCivil(int y, int m, int d);
 struct Permissions {
     bool console = false;     // the SQL console: schema changes of the account set allowed
     bool rightsAdmin = false; // the operator edits operators' rights
+    bool systemConfig = false; // the operator holds the system-settings right (options)
     bool catalogue = false;   // the connection is the master catalogue
     QStringList catalogueWrites; // catalogue tables the running statement may change
 };
@@ -42,6 +43,8 @@ public:
     void setCatalogueWrites(const QStringList& tables);
     // Lifts the checks for statements the server itself runs in the middle of a batch.
     void suspend(bool on);
+    // Why the authorizer last refused a statement (empty when it did not), cleared by the call.
+    QString takeRefusal();
 
 private:
     ConnState* m_state;

@@ -155,6 +155,9 @@ TEST_F(MemberCards, LookupTrimsTheStoredNumberAndThePasswordIsComparedOnTheServe
     TClientDataSet ds;
     ASSERT_TRUE(members::LoadMemberCard(ds, QStringLiteral("V001")));
     EXPECT_EQ(ds.RecordCount(), 1);
+    // the card's row comes with its figures but never with its password
+    EXPECT_DOUBLE_EQ(ds.FieldByName(QStringLiteral("BalanceMoney")).AsFloat(), 30);
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("PassWord")).AsString().isEmpty());
     EXPECT_FALSE(members::CheckMemberCardVisible(ds, QStringLiteral("V001"))); // compared exactly
     EXPECT_FALSE(members::CheckMemberCardVisible(ds, QStringLiteral("V003"))); // stopped
     EXPECT_TRUE(members::CheckMemberCardVisible(ds, QStringLiteral("V002")));

@@ -64,6 +64,19 @@ const Refusal kRefusals[] = {
     {"AAAAAWF '", "procedure AAAAAWF is not available"}, // registered by the stock methods
     // operators' rows (with their password hashes) are not written through SQL
     {"INSERT INTO [AAAAACV]", "not authorized"},
+    // The books change only through the server's methods. A bill comes in through the bill
+    // methods and posting (the offline upload's posted master, the copied draft's master) ...
+    {"INSERT INTO [AAAAABG]", "rows added to AAAAABG (bill states): written only by the server's methods"},
+    {"INSERT INTO AAAAABG", "rows added to AAAAABG (bill states): written only by the server's methods"},
+    // ... a member card (with its stored value and log) is issued and taken back by the card
+    // method, its password set there as a hash ...
+    {"DELETE FROM AAAAACW", "rows removed from AAAAACW (member cards): written only by the server's methods"},
+    {"Set [Password]", "AAAAACW.PassWord (member cards): written only by the server's methods"},
+    // ... and operators' rights change through the methods that check the rights holder.
+    {"DELETE FROM AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
+    {"UPDATE AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
+    {"INSERT INTO AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
+    {"UPDATE AAAAACV SET Limit", "AAAAACV (operators and passwords) changes only through the methods that check the operator's right"},
 };
 
 // Columns some texts name that the account-set tables do not have (nor does the table list the
@@ -104,7 +117,9 @@ protected:
         ASSERT_TRUE(schema::initCatalogue(*master, &err)) << err.toStdString();
         ctx.userId = QStringLiteral("00001");
         ctx.catalogue = master.get();
-        ctx.rightsAdmin = true; // the rights windows send their SQL for an operator holding the right
+        // as SrvPrepareSQL runs them for an operator holding the system-settings right (the options
+        // windows' statements need it); rights are never changed by client SQL
+        ctx.systemConfig = true;
     }
 
     // Runs a text inside a transaction that is rolled back, so that each entry sees a new set.
