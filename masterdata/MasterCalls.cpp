@@ -11,14 +11,6 @@
 namespace {
 const QString kBasicProvider = QStringLiteral("BasicProvider");
 
-// Datasets of these windows pull over the program's connection.
-TClientDataSet& attached(TClientDataSet& ds)
-{
-    if (!ds.RemoteServer && DataModule1)
-        ds.RemoteServer = &DataModule1->ComConnect;
-    return ds;
-}
-
 QString letter(QChar kind)
 {
     return QString(kind);
@@ -39,7 +31,7 @@ QString GetBasicInfoTable(QChar kind)
 
 int SrvListBasicClass(QChar kind, const QString& classId, const QString& ownerFilter, TClientDataSet& into)
 {
-    return PullPrepared(attached(into), kBasicProvider, [&] {
+    return PullPrepared(AttachToServer(into), kBasicProvider, [&] {
         return ResultCode(CallServer(1088, {GetUserID(), GetCompanyID(), letter(kind), classId, ownerFilter, 0}));
     });
 }
@@ -50,7 +42,7 @@ int SrvSearchBasicInfo(QChar kind, const QStringList& criteria, TClientDataSet& 
     for (int i = 0; i < 8; ++i)
         args << criteria.value(i);
     args << QString() << 0;
-    return PullPrepared(attached(into), kBasicProvider, [&] { return ResultCode(CallServer(1087, args)); });
+    return PullPrepared(AttachToServer(into), kBasicProvider, [&] { return ResultCode(CallServer(1087, args)); });
 }
 
 int SrvGetClassPath(QChar kind, const QString& selfId, QString& path)
@@ -62,14 +54,14 @@ int SrvGetClassPath(QChar kind, const QString& selfId, QString& path)
 
 int SrvLoadBasicRecord(QChar kind, const QString& selfId, const QString& extra, TClientDataSet& into)
 {
-    return PullPrepared(attached(into), kBasicProvider, [&] {
+    return PullPrepared(AttachToServer(into), kBasicProvider, [&] {
         return ResultCode(CallServer(1344, {GetUserID(), GetCompanyID(), letter(kind), selfId, extra, QString(), 0}));
     });
 }
 
 int SrvQueryBasicRecord(QChar kind, const QString& selfId, TClientDataSet& into)
 {
-    return PullPrepared(attached(into), kBasicProvider, [&] {
+    return PullPrepared(AttachToServer(into), kBasicProvider, [&] {
         return ResultCode(CallServer(1103, {GetUserID(), GetCompanyID(), letter(kind), selfId, 0}));
     });
 }
@@ -111,13 +103,13 @@ int SrvSaveBasicRecord(int dispId, const QVariantList& args, QString& newId)
 
 int PrepareBasicSQL(TClientDataSet& into, const QString& sql)
 {
-    return PrepareSQLInto(attached(into), sql);
+    return PrepareSQLInto(AttachToServer(into), sql);
 }
 
 QString GetMaxChildCode(const QString& table, const QString& parentId)
 {
     TClientDataSet ds;
-    const int r = PrepareSQLInto(attached(ds), QStringLiteral("SELECT CodeName FROM %1 WHERE ParentID = %2 AND SelfID <> '00000' "
+    const int r = PrepareSQLInto(AttachToServer(ds), QStringLiteral("SELECT CodeName FROM %1 WHERE ParentID = %2 AND SelfID <> '00000' "
                                                     "AND deleted = 0 ORDER BY LEN(CodeName) DESC, CodeName DESC")
                                          .arg(table, QuotedSql(parentId)));
     if (r < 0 || !ds.Active() || ds.IsEmpty())

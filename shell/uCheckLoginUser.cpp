@@ -24,12 +24,6 @@ namespace {
 const QString kSection = QStringLiteral("ClientConfig");
 const QString kNoSuchCode = QStringLiteral("没用此编号,请重新输入！");
 
-QString field(TClientDataSet& ds, const char* name)
-{
-    TField* f = ds.FindField(QLatin1String(name));
-    return f ? f->AsString() : QString();
-}
-
 void warn(const QString& caption, const QString& text, const QString& icon)
 {
     QString answer;
@@ -125,8 +119,8 @@ bool TfrmEditCheckLoginUser::Prepare()
     cbxUser->blockSignals(true);
     cbxUser->clear();
     for (m_rows->First(); !m_rows->Eof(); m_rows->Next())
-        if (m_use != ConfirmCurrent || field(*m_rows, "PersonID") == PersonID)
-            cbxUser->addItem(field(*m_rows, "eLongName"));
+        if (m_use != ConfirmCurrent || FieldText(*m_rows, "PersonID") == PersonID)
+            cbxUser->addItem(FieldText(*m_rows, "eLongName"));
     cbxUser->blockSignals(false);
     edtPassword->clear();
     cbxUser->setCurrentIndex(cbxUser->count() > 0 ? 0 : -1);
@@ -140,7 +134,7 @@ void TfrmEditCheckLoginUser::showJobTitle(int position)
     if (m_use == ConfirmCurrent || position < 0 || position >= m_rows->RecordCount())
         return;
     m_rows->SetRecNo(position + 1);
-    lblJobTitle->setText(field(*m_rows, "JobTitle"));
+    lblJobTitle->setText(FieldText(*m_rows, "JobTitle"));
 }
 
 void TfrmEditCheckLoginUser::showEvent(QShowEvent* event)
@@ -171,8 +165,8 @@ bool TfrmEditCheckLoginUser::findTypedCode()
 {
     const QString code = edtPersonID->text().trimmed();
     if (m_rows->Active() && !code.isEmpty() && m_rows->Locate(QStringLiteral("eCodeName"), code, loCaseInsensitive)) {
-        edtPersonName->setText(field(*m_rows, "eLongName"));
-        lblJobTitle->setText(field(*m_rows, "JobTitle"));
+        edtPersonName->setText(FieldText(*m_rows, "eLongName"));
+        lblJobTitle->setText(FieldText(*m_rows, "JobTitle"));
         return true;
     }
     warn(QStringLiteral("警告"), kNoSuchCode, QStringLiteral("j"));
@@ -198,7 +192,7 @@ void TfrmEditCheckLoginUser::bbYesClick()
         if (found)
             m_rows->SetRecNo(position + 1);
     }
-    const QString personId = found ? field(*m_rows, "PersonID") : QString();
+    const QString personId = found ? FieldText(*m_rows, "PersonID") : QString();
     if (!found || !passwordAccepted(personId, edtPassword->text(), m_use == SwitchUser)) {
         warn(QStringLiteral("提示信息"), wrong, QString());
         edtPassword->selectAll();

@@ -48,12 +48,6 @@ QString message(const QString& caption, const QString& text, const QString& butt
     return answer;
 }
 
-QString field(TClientDataSet& ds, const char* name)
-{
-    TField* f = ds.FindField(QLatin1String(name));
-    return f ? f->AsString() : QString();
-}
-
 QLabel* pageTitle(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -444,14 +438,20 @@ void TfrmLogin::fillGrid(TClientDataSet& rows)
     int n = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         auto* number = new QTableWidgetItem(QString::number(n + 1));
-        number->setData(Qt::UserRole, field(rows, "ID"));
+        number->setData(Qt::UserRole, FieldText(rows, "ID"));
         MainGrid->setItem(n, 0, number);
-        MainGrid->setItem(n, 1, new QTableWidgetItem(field(rows, "DBCaption")));
-        MainGrid->setItem(n, 2, new QTableWidgetItem(field(rows, "DBName")));
+        MainGrid->setItem(n, 1, new QTableWidgetItem(FieldText(rows, "DBCaption")));
+        MainGrid->setItem(n, 2, new QTableWidgetItem(FieldText(rows, "DBName")));
         ++n;
     }
+    // The set logged into last time is offered again.
+    int current = 0;
+    const QString last = ReadClientIni(QStringLiteral("LoginOnlineDB"), QString(), kClientConfig);
+    for (int r = 0; r < n && !last.isEmpty(); ++r)
+        if (MainGrid->item(r, 2)->text() == last)
+            current = r;
     if (n > 0)
-        MainGrid->setCurrentCell(0, 1);
+        MainGrid->setCurrentCell(current, 1);
 }
 
 int TfrmLogin::OpenSelectedAccountSet()
@@ -498,7 +498,7 @@ bool TfrmLogin::LoadOperators(const QString& operatorName)
             return false;
         cbxUserList->blockSignals(true);
         for (m_query->First(); !m_query->Eof(); m_query->Next())
-            cbxUserList->addItem(field(*m_query, "eLongName"));
+            cbxUserList->addItem(FieldText(*m_query, "eLongName"));
         cbxUserList->blockSignals(false);
         cbxUserList->setEnabled(true);
         int position = -1;
@@ -535,15 +535,15 @@ void TfrmLogin::applyUserSelection(int position)
     if (position < 0 || !m_query->Active() || position >= m_query->RecordCount())
         return;
     m_query->SetRecNo(position + 1);
-    lblJobTitle->setText(field(*m_query, "JobTitle"));
+    lblJobTitle->setText(FieldText(*m_query, "JobTitle"));
 }
 
 bool TfrmLogin::FindTypedCode()
 {
     const QString code = edtPersonID->text().trimmed();
     if (m_query->Active() && !code.isEmpty() && m_query->Locate(QStringLiteral("eCodeName"), code, loCaseInsensitive)) {
-        edtPersonName->setText(field(*m_query, "eLongName"));
-        lblJobTitle->setText(field(*m_query, "JobTitle"));
+        edtPersonName->setText(FieldText(*m_query, "eLongName"));
+        lblJobTitle->setText(FieldText(*m_query, "JobTitle"));
         cbxUserList->blockSignals(true);
         cbxUserList->setCurrentIndex(m_query->RecNo() - 1);
         cbxUserList->blockSignals(false);
@@ -569,7 +569,7 @@ bool TfrmLogin::CheckOperatorPassword(int position)
     }
     // The server holds the password; it answers the same for an unknown operator and a wrong
     // password, and binds the operator to this session when it accepts.
-    const QString personId = field(*m_query, "PersonID");
+    const QString personId = FieldText(*m_query, "PersonID");
     if (LoginOperator(personId, edtPassword->text()) != 0) {
         message(QStringLiteral("警告"), wrong, QStringLiteral("myok"), QStringLiteral("j"));
         edtPassword->selectAll();

@@ -21,7 +21,6 @@ namespace {
 int g_blockFirst = 0; // 0: after logical column 15, N from the logical layout
 int g_blockCount = 0;
 
-constexpr double kZero = 1e-9;
 const char kBaseHeaderHeight[] = "ycbBaseHeaderHeight";
 
 QString word(int gridMode) { return gridMode == 3 ? QStringLiteral("颜色") : QStringLiteral("尺码"); }

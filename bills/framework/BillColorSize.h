@@ -16,6 +16,9 @@ class TStringExGrid;
 
 namespace ycb::bills {
 
+// Colour/size quantities closer to zero than this count as empty cells.
+inline constexpr double kZero = 1e-9;
+
 struct ColorSizeCell {
     QString ColorID, SizeID, ColorName, SizeName;
     double Quantity = 0;

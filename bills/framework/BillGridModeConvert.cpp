@@ -92,8 +92,6 @@ namespace ycb::bills {
 
 namespace {
 
-constexpr double kZero = 1e-9;
-
 // The grid as it stood before the conversion.
 struct Scratch {
     TStringExGrid grid;

@@ -70,7 +70,7 @@ bool importsWholeBill(int tag) { return tag == 106 || tag == 107; }
 
 const char* kTagProperty = "tag";
 
-QString tell(const QString& caption, const QString& text)
+QString tellAnswer(const QString& caption, const QString& text)
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
@@ -338,11 +338,11 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
             try {
                 found = ycb::SrvLoadBasicRow(GetUserID(), GetCompanyID(), QLatin1Char('P'), wareId, ware);
             } catch (const ServerError&) {
-                tell(QStringLiteral("提示信息"), QStringLiteral("数据库打开失败！"));
+                tellAnswer(QStringLiteral("提示信息"), QStringLiteral("数据库打开失败！"));
                 continue;
             }
             if (found < 0 || !ware.Active() || ware.IsEmpty()) {
-                tell(QStringLiteral("提示信息"), QStringLiteral("数据库中没有符合条件的记录！"));
+                tellAnswer(QStringLiteral("提示信息"), QStringLiteral("数据库中没有符合条件的记录！"));
                 continue;
             }
             ware.First();
@@ -721,5 +721,5 @@ void TfrmBaseBillForm::nMenuSourceBillClick()
     else if (r.OrderMasterID >= 1)
         ycb::bills::OpenBillByType(this, r.OrderBillType, r.OrderMasterID, QChar(), QLatin1Char('I'), 0, {});
     else
-        tell(QStringLiteral("提示信息"), QStringLiteral("此行商品没有可追查的原始订货单据！"));
+        tellAnswer(QStringLiteral("提示信息"), QStringLiteral("此行商品没有可追查的原始订货单据！"));
 }

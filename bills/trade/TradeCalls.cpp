@@ -14,13 +14,6 @@ namespace {
 
 const QString kVchProvider = QStringLiteral("VchProvider");
 
-TClientDataSet& attached(TClientDataSet& ds)
-{
-    if (!ds.RemoteServer && DataModule1)
-        ds.RemoteServer = &DataModule1->ComConnect;
-    return ds;
-}
-
 } // namespace
 
 int SrvSaveBillMaster(const QVariantList& values)
@@ -79,14 +72,14 @@ int SrvDeleteBillLines(const QString& table, qint64 billId)
 
 int SrvLoadBillMaster(qint64 billId, TClientDataSet& into)
 {
-    return PullPrepared(attached(into), kVchProvider, [&] {
+    return PullPrepared(AttachToServer(into), kVchProvider, [&] {
         return ResultCode(CallServer(1092, {GetUserID(), GetCompanyID(), billId, 0}));
     });
 }
 
 int SrvLoadBillLines(const QString& tableTag, qint64 billId, TClientDataSet& into)
 {
-    return PullPrepared(attached(into), kVchProvider, [&] {
+    return PullPrepared(AttachToServer(into), kVchProvider, [&] {
         return ResultCode(CallServer(1093, {GetUserID(), GetCompanyID(), tableTag, billId, 0}));
     });
 }
@@ -131,7 +124,7 @@ int SrvBillNumber(const QString& prefix, int operation, int billType)
                                         QString(), QString(), 0}));
 }
 
-int PrepareTradeSQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(attached(into), sql); }
+int PrepareTradeSQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(AttachToServer(into), sql); }
 
 QString QuotedSql(const QString& value)
 {
@@ -148,7 +141,7 @@ const SystemAccounts& TradeSystemAccounts(bool reload)
         return accounts;
     accounts = SystemAccounts();
     TClientDataSet ds;
-    if (PrepareSQLInto(attached(ds), QStringLiteral("SELECT LongName, AccountID FROM AAAAAAF")) >= 0) {
+    if (PrepareSQLInto(AttachToServer(ds), QStringLiteral("SELECT LongName, AccountID FROM AAAAAAF")) >= 0) {
         QHash<QString, QString> byKey;
         for (ds.First(); !ds.Eof(); ds.Next())
             byKey.insert(ds.Fields(0).AsString().trimmed(), ds.Fields(1).AsString().trimmed());

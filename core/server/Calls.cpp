@@ -38,11 +38,16 @@ int SrvPrepareSQL(const QString& sql)
     return ResultCode(CallServer(kSrvPrepareSQL, {sql, 0}));
 }
 
-int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call)
+TClientDataSet& AttachToServer(TClientDataSet& dataSet)
 {
-    // A dataset of no connection of its own pulls over the program's.
     if (!dataSet.RemoteServer && DataModule1)
         dataSet.RemoteServer = &DataModule1->ComConnect;
+    return dataSet;
+}
+
+int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call)
+{
+    AttachToServer(dataSet);
     dataSet.Close();
     dataSet.Params.Clear();
     const int result = call();

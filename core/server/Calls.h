@@ -23,6 +23,8 @@ int ResultCode(const QVariantList& args);
 
 // 1223: runs a client-built SQL text; 0 or more with its rows prepared on QueryProvider2.
 int SrvPrepareSQL(const QString& sql);
+// A dataset of no connection of its own is pulled over the program's; answers the dataset.
+TClientDataSet& AttachToServer(TClientDataSet& dataSet);
 // The pull sequence every caller follows: closes `dataSet` and clears its params, runs `call`
 // (which returns the result code), clears the filter text, and on 0 or more opens the dataset
 // on the rows prepared on `provider`. A negative result leaves the dataset closed and empty.

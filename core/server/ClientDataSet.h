@@ -163,6 +163,13 @@ private:
 };
 
 // The base query form's dataset: every request carries ["TQueryDataSet", ProcedureName].
+// A field's text, empty when the dataset has no such field.
+inline QString FieldText(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
 class TQueryDataSet : public TClientDataSet {
 public:
     QString ProcedureName;

@@ -9,13 +9,6 @@ namespace {
 
 const QString kQueryProvider = QStringLiteral("QueryProvider");
 
-TClientDataSet& attached(TClientDataSet& ds)
-{
-    if (!ds.RemoteServer && DataModule1)
-        ds.RemoteServer = &DataModule1->ComConnect;
-    return ds;
-}
-
 int withResult(int dispId, QVariantList args)
 {
     args << 0;
@@ -24,7 +17,7 @@ int withResult(int dispId, QVariantList args)
 
 int goodsRows(int dispId, const QString& wareId, TClientDataSet& into)
 {
-    return PullPrepared(attached(into), kQueryProvider, [&] {
+    return PullPrepared(AttachToServer(into), kQueryProvider, [&] {
         return ResultCode(CallServer(dispId, {GetUserID(), GetCompanyID(), wareId, 0}));
     });
 }

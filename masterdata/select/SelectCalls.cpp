@@ -8,16 +8,9 @@ namespace {
 
 const QString kBasicProvider = QStringLiteral("BasicProvider");
 
-TClientDataSet& attached(TClientDataSet& ds)
-{
-    if (!ds.RemoteServer && DataModule1)
-        ds.RemoteServer = &DataModule1->ComConnect;
-    return ds;
-}
-
 int pull(TClientDataSet& into, int dispId, const QVariantList& args)
 {
-    return PullPrepared(attached(into), kBasicProvider, [&] { return ResultCode(CallServer(dispId, args)); });
+    return PullPrepared(AttachToServer(into), kBasicProvider, [&] { return ResultCode(CallServer(dispId, args)); });
 }
 
 void appendFilterSlots(QVariantList& args, const QStringList& filterSlots)

@@ -44,7 +44,7 @@ using ycb::TBaseRecord;
 namespace {
 
 const QString kRoot = QStringLiteral("00000");
-const QString kBasicProvider = QStringLiteral("BasicProvider");
+const QString kPickerProvider = QStringLiteral("BasicProvider");
 constexpr int kMinRows = 28;
 
 // Link grid columns.
@@ -99,13 +99,6 @@ const KindSetup* setupOf(QChar kind)
         if (QLatin1Char(k.kind) == kind)
             return &k;
     return nullptr;
-}
-
-TClientDataSet& attached(TClientDataSet& ds)
-{
-    if (!ds.RemoteServer && DataModule1)
-        ds.RemoteServer = &DataModule1->ComConnect;
-    return ds;
 }
 
 QString str(const TClientDataSet& ds, const char* name)
@@ -1349,7 +1342,7 @@ bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, 
         return false;
     BasicDataSet->SetFilter(QString());
     auto lookup = [&] {
-        return PullPrepared(attached(*BasicDataSet), kBasicProvider, [&] {
+        return PullPrepared(AttachToServer(*BasicDataSet), kPickerProvider, [&] {
             return ResultCode(CallServer(1081, {selectUserId(Kind, SelectFlags), CompanyID, table, QString(mode), text,
                                                 FilterMode, StockID, 0}));
         });

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kCostRight = 529;
+constexpr int kAnalyCostRight = 529;
 constexpr int kRows = 13;
 
 const char* const kItems[kRows] = {
@@ -133,7 +133,7 @@ void TfrmQuerySingleWareAnaly::Compute()
     // Without the cost right the profit rows go once everything is computed.
     QList<int> rows;
     for (int r = 1; r <= kRows; ++r)
-        if (CheckRight(kCostRight, 1, false) || !(r == 3 || r == 4 || r == 7 || r == 10 || r == 13))
+        if (CheckRight(kAnalyCostRight, 1, false) || !(r == 3 || r == 4 || r == 7 || r == 10 || r == 13))
             rows << r;
     MainGrid->ClearAllRows();
     MainGrid->SetRowCount(28);

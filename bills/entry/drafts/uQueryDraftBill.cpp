@@ -47,12 +47,6 @@ enum : int { lType = 1, lBill = 2, lCanEditDel = 4, lMaker = 6 };
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-QString fieldText(TClientDataSet& ds, const char* name)
-{
-    TField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
-
 } // namespace
 
 TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -268,14 +262,14 @@ bool TfrmQueryDraftBill::ShowQueryData()
                 MainGrid->SetRowCount(row + 1);
             MainGrid->SetGridCell(0, row, QString::number(row));
             for (int c = 1; c <= DataColumns(); ++c)
-                MainGrid->SetGridCell(c, row, fieldText(QueryDataSet, kFields[c]));
+                MainGrid->SetGridCell(c, row, FieldText(QueryDataSet, kFields[c]));
             // The bill-type name is the client's own table.
             if (MainGrid->GetGridCell(2, row).isEmpty())
-                MainGrid->SetGridCell(2, row, ycb::GetBillTypeName(int(fieldText(QueryDataSet, "BillType").toInt())));
-            MainGrid->SetGridCell(10, row, RoundByKindText(dkAmount, ParseFloat(fieldText(QueryDataSet, "SumTo"))));
+                MainGrid->SetGridCell(2, row, ycb::GetBillTypeName(int(FieldText(QueryDataSet, "BillType").toInt())));
+            MainGrid->SetGridCell(10, row, RoundByKindText(dkAmount, ParseFloat(FieldText(QueryDataSet, "SumTo"))));
             if (link)
                 for (int k = 1; k <= 6; ++k)
-                    link->SetCells(k, row, fieldText(QueryDataSet, kLinks[k]));
+                    link->SetCells(k, row, FieldText(QueryDataSet, kLinks[k]));
         }
     }
     MainGrid->SetRowCount(std::max(28, row + 1));

@@ -69,12 +69,6 @@ double fieldValue(TClientDataSet& ds, const char* name)
     return f ? f->AsFloat() : 0.0;
 }
 
-QString fieldText(TClientDataSet& ds, const char* name)
-{
-    TField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
-
 bool inList(int v, std::initializer_list<int> l)
 {
     for (int x : l)
@@ -256,7 +250,7 @@ void TfrmSelectPrePrice::LoadUnitList()
             const char* f = kUnitColumns[c - 1].field;
             QString text;
             if (c == 1)
-                text = fieldText(QueryDataSet, f);
+                text = FieldText(QueryDataSet, f);
             else if (c == 2)
                 text = RoundByKindText(dkConversionRate, fieldValue(QueryDataSet, f));
             else if (!sees529 && (c >= 10 && c <= 13 || c == 17))
@@ -266,8 +260,8 @@ void TfrmSelectPrePrice::LoadUnitList()
             MainGrid->SetGridCell(c, row, text);
         }
         link->SetCells(1, row, QString::number(int(fieldValue(QueryDataSet, "UnitRowNumber"))));
-        link->SetCells(2, row, fieldText(QueryDataSet, "UnitID"));
-        link->SetCells(3, row, fieldText(QueryDataSet, "BarCode"));
+        link->SetCells(2, row, FieldText(QueryDataSet, "UnitID"));
+        link->SetCells(3, row, FieldText(QueryDataSet, "BarCode"));
         link->SetCells(4, row, RoundByKindText(dkPrice, fieldValue(QueryDataSet, "IntoPrice")));
     }
     if (!CheckRight(521, 1, false)) {
