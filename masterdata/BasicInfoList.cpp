@@ -99,6 +99,19 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     body->addWidget(MainGrid, 4);
     layout->addLayout(body, 1);
     MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { RowChanged(row); };
+    // A double click or Enter opens the row (a class, or the record's dialog); Esc goes up.
+    MainGrid->OnDblClick = [this](QObject*) { OpenCurrentRow(); };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers mods) {
+        if (mods != Qt::NoModifier)
+            return;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            OpenCurrentRow();
+        } else if (key == Qt::Key_Escape) {
+            key = 0;
+            GoUpOneClass();
+        }
+    };
     MainGrid->OnRowMoved = [this](QObject*, int, int) {
         int n = 0;
         for (int r = 1; r < MainGrid->RowCount(); ++r)
@@ -511,8 +524,9 @@ void TfrmBasicInfo::RunRecordOperation(QChar op, int copyFlag)
         if (op == 'A' && !ReadOnlyMode()) {
             QChar f = 'F';
             int c = 1;
-            if (PrepareRecordOperation(f, c))
-                LoadAndFillClass(true);
+            // The saved first entry is the current row now: its commands follow it.
+            if (PrepareRecordOperation(f, c) && LoadAndFillClass(true))
+                UpdateCommandState(std::max(1, MainGrid->Row()));
         }
         return;
     }
@@ -615,6 +629,8 @@ void TfrmBasicInfo::UpdateListRow(QChar op, const QString&, const std::function<
         if (values(false, c, t))
             MainGrid->SetGridCell(c, row, t);
     }
+    // The current row may have just received its entry.
+    UpdateCommandState(std::max(1, MainGrid->Row()));
 }
 
 bool TfrmBasicInfo::DeleteBasicInfoRows()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,11 +111,14 @@ TfrmCreateDataBase::TfrmCreateDataBase(QWidget* parent) : QDialog(parent)
     m_maxBytes = AppInfo().IndustryCode == QLatin1String("CY") ? 30 : 50;
 
     connect(dbname_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_dbNameOwn = !text.isEmpty();
         if (gbkBytes(text) > m_maxBytes)
             dbname_edit->setText(cutToBytes(text, m_maxBytes));
     });
-    connect(ztname_Edit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { dbname_edit->setText(cutToBytes(text, m_maxBytes)); });
+    connect(ztname_Edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_dbNameOwn)
+            dbname_edit->setText(cutToBytes(text, m_maxBytes));
+    });
     connect(bbYes, &QPushButton::clicked, this, &TfrmCreateDataBase::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : {UserName_Edit, Pass_Edit, ztname_Edit, dbname_edit})
@@ -135,6 +139,14 @@ void TfrmCreateDataBase::showEvent(QShowEvent* event)
 
 bool TfrmCreateDataBase::eventFilter(QObject* watched, QEvent* event)
 {
+    // Entering a database name that only follows the display name selects it, so that what the
+    // user types replaces it instead of joining it (after the click that placed the cursor).
+    if (watched == dbname_edit && !m_dbNameOwn) {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, dbname_edit, &QLineEdit::selectAll);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            dbname_edit->selectAll();
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

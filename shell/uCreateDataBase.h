@@ -36,4 +36,6 @@ protected:
 private:
     void CreateAccountSet();
     int m_maxBytes = 50;
+    // The database name follows the display name until the user edits it himself.
+    bool m_dbNameOwn = false;
 };

@@ -195,6 +195,10 @@ TfrmBasicInfoWare::TfrmBasicInfoWare() : TfrmMasterEditDialog('P', QStringLitera
     CostModeBox->setCurrentIndex(editionIn({"YY", "YX", "SP", "NZ"}) ? 3 : 0);
     DayEdit->setEnabled(CostModeBox->currentIndex() != 0);
     cbxIsWareIntegral->setChecked(true);
+    // Number fields without a default of their own start at 0, as a stored record does.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (e->text().isEmpty() && (e->validator() || e == edtReferQtyRate || e == EditComeTaxRate || e == EditOutTaxRate))
+            e->setText(QStringLiteral("0"));
 }
 
 TfrmBasicInfoWare::~TfrmBasicInfoWare() = default;
@@ -602,8 +606,9 @@ bool TfrmBasicInfoWare::LoadWareRecord()
         return false;
     ds.First();
     QString code = fieldText(ds, "CodeName");
-    if (Operation == 'A')
-        code = IncrementCode(GetMaxChildCode(QStringLiteral("AAAAAFT"), ParentID));
+    // A first entry goes into the class it was opened on, an add beside its record.
+    if (Operation == 'A' || Operation == 'F')
+        code = IncrementCode(GetMaxChildCode(QStringLiteral("AAAAAFT"), Operation == 'F' ? SelfID : ParentID));
     if (SysOption(166))
         CodeNameEdit->setText(code);
     if (PlainNew()) {

@@ -111,7 +111,8 @@ private:
     void ApplyCostingModeRule(QChar c);
     void ApplyPriceRights();
     void PageShown(int index);
-    bool PlainNew() const { return Operation == 'A' && CopyFlag == 0; }
+    // A new record that copies nothing: an add without the copy flag, or the first entry of a class.
+    bool PlainNew() const { return (Operation == 'A' && CopyFlag == 0) || Operation == 'F'; }
     // Checking and saving.
     bool CheckWareRecord();
     bool SaveWareUnits(const QString& wareId);
