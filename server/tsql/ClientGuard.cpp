@@ -81,8 +81,9 @@ const Rule kRules[] = {
     {"AAAAABG", "bill states", Columns::Only, YCB_BILL_EXTRAS},
     {"AAAAABJ", "order states", Columns::Only, YCB_BILL_EXTRAS ",AllotFlag,ToShopID,CanEditGrid,CanEditQty"},
     {"AAAAABK", "till bill states", Columns::Only, YCB_BILL_EXTRAS},
-    // Orders: what was delivered follows the posted lines that name an order line.
-    {"AAAAAAX", "delivered order quantities", Columns::Except, "ToQuantity,UnitToQuantity", true, true},
+    // Order lines: what was delivered follows the posted lines that name a line, so lines come and
+    // go with their order through the bill methods.
+    {"AAAAAAX", "delivered order quantities", Columns::Except, "ToQuantity,UnitToQuantity"},
     // Account journal and account balances.
     {"AAAAAAN", "account journal", Columns::None},
     {"AAAAAAA", "account balances per company", Columns::None},

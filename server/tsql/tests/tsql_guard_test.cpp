@@ -90,6 +90,7 @@ TEST_F(TsqlGuard, OnlyTheClientsOwnWritesOfTheBooksAreAccepted)
         {"UPDATE AAAAAAC SET SumTo = 0", false, "AAAAAAC.SumTo (account balances)"},
         {"UPDATE AAAAABG SET Draft = 2 WHERE BillID = 1", false, "AAAAABG.Draft (bill states)"},
         {"UPDATE AAAAAAX SET ToQuantity = 5", false, "AAAAAAX.ToQuantity"},
+        {"INSERT INTO AAAAAAX (BillID, WareID, Quantity, ToQuantity) VALUES (1, 'W1', 5, 5)", false, "rows added to AAAAAAX"},
         {"UPDATE AAAAACW SET IntegralIncSumTo = 1000 WHERE CardID = 7", false, "AAAAACW.IntegralIncSumTo (member cards)"},
         {"UPDATE AAAAACW SET PassWord = '' WHERE CardID = 7", false, "AAAAACW.PassWord (member cards)"},
         {"INSERT INTO AAAAABV (CardID, SaveSumTo) VALUES (7, 1000)", false, "rows added to AAAAABV (member card log)"},
