@@ -8,6 +8,7 @@
 #include "server/tsql/Execute.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace server {
 
@@ -16,14 +17,32 @@ namespace {
 const QString kQueryProvider2 = QStringLiteral("QueryProvider2");
 constexpr int kRightSystemConfig = 576;
 
+void openSetName(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QByteArray& name = *static_cast<const QByteArray*>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+}
+
 // The catalogue for a text that names Master.dbo (the account-set captions, the upload queue);
-// what a client may change there is the translator's rule.
+// what a client may change there is the translator's rule, and the caption it may change is that
+// of the account set it works in: the catalogue connection is this call's own, and refuses
+// changes to the row of another set.
 std::unique_ptr<store::Db> catalogueFor(Call& c, const QString& text)
 {
     if (!text.contains(QLatin1String("master."), Qt::CaseInsensitive))
         return nullptr;
     QString error;
     auto master = store::Db::open(QDir(c.session().store().dataDir()).filePath(QStringLiteral("master.db")), &error);
+    if (master) {
+        auto* name = new QByteArray(c.session().accountSet().toUtf8());
+        sqlite3_create_function_v2(master->handle(), "ycb_open_set", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, name,
+                                   openSetName, nullptr, nullptr, [](void* p) { delete static_cast<QByteArray*>(p); });
+        if (!master->exec(QStringLiteral("CREATE TEMP TRIGGER ycb_open_set_only BEFORE UPDATE ON main.TovraDataBaseQX "
+                                         "WHEN OLD.DBName <> ycb_open_set() COLLATE NOCASE BEGIN "
+                                         "SELECT RAISE(ABORT, 'the row of another account set'); END"),
+                          &error))
+            master.reset();
+    }
     if (!master)
         logLine(QStringLiteral("%1: catalogue not opened: %2").arg(c.session().peer(), error));
     return master;

@@ -174,6 +174,18 @@ TEST_F(ClientSql, ServerTablesAndPasswordsAreNotReadAndTheCatalogueAndCardsAre)
     ASSERT_EQ(caption.rows.size(), 1);
     EXPECT_EQ(caption.rows[0][0].toString(), kSet);
     EXPECT_EQ(prepareSql(*client, QStringLiteral("UPDATE Master.dbo.TovraDataBaseQX SET DBName = 'x'")), -1);
+    // the caption of the set the session works in changes, that of another set does not
+    QString err;
+    ASSERT_TRUE(server->createAccountSet(QStringLiteral("other"), QStringLiteral("别的"), &err)) << err.toStdString();
+    const QString rename = QStringLiteral("UPDATE Master.dbo.TovraDataBaseQX SET DBCaption='老王''s汽修厂' where [DBName]= '%1'");
+    EXPECT_EQ(prepareSql(*client, rename.arg(QStringLiteral("other"))), -1);
+    EXPECT_EQ(prepareSql(*client, QStringLiteral("UPDATE Master.dbo.TovraDataBaseQX SET DBCaption = 'x'")), -1);
+    EXPECT_EQ(prepareSql(*client, rename.arg(kSet)), 0);
+    ASSERT_EQ(prepareSql(*client, QStringLiteral("SELECT DBName, DBCaption FROM Master.dbo.TovraDataBaseQX ORDER BY DBName")), 0);
+    const wire::Packet captions = pulled(*client);
+    ASSERT_EQ(captions.rows.size(), 2);
+    EXPECT_EQ(captions.rows[0][1].toString(), QStringLiteral("老王's汽修厂"));
+    EXPECT_EQ(captions.rows[1][1].toString(), QStringLiteral("别的"));
 }
 
 TEST_F(ClientSql, OptionsThatNeedTheSettingsRightNeedItInClientSqlToo)
