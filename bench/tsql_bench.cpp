@@ -300,6 +300,17 @@ void memoryProbe()
     const long trimmed = rssKb();
     std::printf("RSS before %ld MB, after 30 texts of 8 MB %ld MB (%+ld MB), after malloc_trim %ld MB (%+ld MB)\n",
                 before / 1024, after / 1024, (after - before) / 1024, trimmed / 1024, (trimmed - before) / 1024);
+    // texts just short enough to be cached, many of them
+    const QString mid(30 * 1024, u'y');
+    for (int i = 0; i < 2000; ++i)
+        tsql::execute(db, QStringLiteral("SELECT %1 AS n, '").arg(i) + mid + QStringLiteral("' AS pad"), ctx);
+    const long many = rssKb();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const long manyTrimmed = rssKb();
+    std::printf("after 2000 texts of 30 KB %ld MB (%+ld MB), after malloc_trim %ld MB (%+ld MB)\n", many / 1024,
+                (many - before) / 1024, manyTrimmed / 1024, (manyTrimmed - before) / 1024);
 }
 
 } // namespace

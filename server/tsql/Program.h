@@ -55,8 +55,20 @@ struct Program {
 // that decide how `+` and `/` translate.
 std::shared_ptr<const Program> compile(const QString& text, sqlite3* db, sqlite3* catalogue);
 
-// The cached translation of a text (compiled on first use).
+// The cached translation of a text (compiled on first use). The shared cache and each thread's
+// own hold at most kProgramCacheBytes of texts and translations; a text longer than
+// kMaxCachedText characters is translated each time.
 std::shared_ptr<const Program> cachedProgram(const QString& text, sqlite3* db, sqlite3* catalogue);
 void clearProgramCache();
+
+inline constexpr size_t kProgramCacheBytes = size_t(32) << 20;
+inline constexpr qsizetype kMaxCachedText = 32 * 1024;
+
+// What the caches hold now: the shared one, and the calling thread's own.
+struct ProgramCacheUse {
+    size_t sharedEntries = 0, sharedBytes = 0;
+    size_t threadEntries = 0, threadBytes = 0;
+};
+ProgramCacheUse programCacheUse();
 
 } // namespace tsql

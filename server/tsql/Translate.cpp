@@ -2160,12 +2160,47 @@ void collectStatements(const std::vector<Op>& ops, QStringList* out)
 }
 
 // The cache is keyed by whole client texts; the lookup is most of what a repeated short query
-// costs beyond SQLite itself.
-using ProgramMap = std::unordered_map<QString, std::shared_ptr<const Program>, store::TextHash, store::TextEqual>;
+// costs beyond SQLite itself. Each entry counts the bytes its text and translation hold, and both
+// levels are bounded by bytes as well as by entries: a client that sends ever new or very large
+// texts must not grow the server without end.
+struct CacheEntry {
+    std::shared_ptr<const Program> prog;
+    size_t bytes = 0;
+};
+
+using ProgramMap = std::unordered_map<QString, CacheEntry, store::TextHash, store::TextEqual>;
+
+struct Bounded {
+    ProgramMap map;
+    size_t bytes = 0;
+
+    // Makes room for an entry of `bytes` within the limits: when they would be passed the map
+    // starts over, which costs the texts still in use one translation each.
+    void insert(const QString& text, CacheEntry e, size_t entryLimit, size_t byteLimit)
+    {
+        auto old = map.find(text);
+        if (old != map.end()) {
+            bytes -= old->second.bytes;
+            map.erase(old);
+        }
+        if (e.bytes > byteLimit)
+            return;
+        if (map.size() >= entryLimit || bytes + e.bytes > byteLimit)
+            clear();
+        bytes += e.bytes;
+        map.emplace(text, std::move(e));
+    }
+
+    void clear()
+    {
+        map.clear();
+        bytes = 0;
+    }
+};
 
 struct Cache {
     std::shared_mutex mutex;
-    ProgramMap map;
+    Bounded entries;
 };
 
 Cache& cache()
@@ -2174,7 +2209,11 @@ Cache& cache()
     return c;
 }
 
-constexpr int kCacheLimit = 20000;
+constexpr size_t kCacheEntries = 20000;
+constexpr size_t kCacheBytes = kProgramCacheBytes;
+// A session thread's own map mostly shares the shared one's translations; its bound is smaller
+// because every thread has one.
+constexpr size_t kLocalCacheBytes = kProgramCacheBytes / 4;
 
 // Each session thread keeps the translations it used in a map of its own, in front of the shared
 // one, so that a repeated text costs one hash lookup without a lock.
@@ -2182,8 +2221,49 @@ std::atomic<quint64> g_cacheGeneration{1};
 
 struct LocalCache {
     quint64 generation = 0;
-    ProgramMap map;
+    Bounded entries;
 };
+
+LocalCache& localCache()
+{
+    thread_local LocalCache local;
+    return local;
+}
+
+size_t textBytes(const QString& s)
+{
+    return sizeof(QString) + size_t(s.capacity()) * sizeof(QChar);
+}
+
+size_t listBytes(const QStringList& l)
+{
+    size_t n = 0;
+    for (const QString& s : l)
+        n += textBytes(s);
+    return n;
+}
+
+size_t opsBytes(const std::vector<Op>& ops)
+{
+    size_t n = 0;
+    for (const Op& op : ops) {
+        n += sizeof(Op) + size_t(op.sql.capacity() + op.table.capacity() + op.schema.capacity() + op.proc.capacity() +
+                                 op.tempTable.capacity()) * sizeof(QChar);
+        n += listBytes(op.setColumns) + listBytes(op.argNames) + op.vars.capacity() * sizeof(int);
+        for (const QVariant& v : op.args)
+            n += sizeof(QVariant) + (v.typeId() == QMetaType::QString ? size_t(v.toString().capacity()) * sizeof(QChar) : 0);
+        n += opsBytes(op.thenOps) + opsBytes(op.elseOps);
+    }
+    return n;
+}
+
+// What an entry keeps alive: the key (with the whole buffer it shares), the translation and
+// the map's own node.
+size_t entryBytes(const QString& text, const Program& p)
+{
+    constexpr size_t kNode = 96; // hash node, shared_ptr control block
+    return kNode + textBytes(text) + sizeof(Program) + textBytes(p.error) + listBytes(p.temps) + opsBytes(p.ops);
+}
 
 } // namespace
 
@@ -2210,31 +2290,35 @@ std::shared_ptr<const Program> compile(const QString& text, sqlite3* db, sqlite3
 
 std::shared_ptr<const Program> cachedProgram(const QString& text, sqlite3* db, sqlite3* catalogue)
 {
-    thread_local LocalCache local;
+    // A text this long is a batch or an import, hardly sent twice: keeping its copy would cost
+    // more than translating it again.
+    if (text.size() > kMaxCachedText)
+        return compile(text, db, catalogue);
+    LocalCache& local = localCache();
     const quint64 gen = g_cacheGeneration.load(std::memory_order_acquire);
-    if (local.generation != gen || local.map.size() >= kCacheLimit) {
-        local.map.clear();
+    if (local.generation != gen) {
+        local.entries.clear();
         local.generation = gen;
     }
-    auto hit = local.map.find(text);
-    if (hit != local.map.end())
-        return hit->second;
+    auto hit = local.entries.map.find(text);
+    if (hit != local.entries.map.end())
+        return hit->second.prog;
     Cache& c = cache();
-    std::shared_ptr<const Program> prog;
+    CacheEntry e;
     {
         std::shared_lock lock(c.mutex);
-        auto it = c.map.find(text);
-        if (it != c.map.end())
-            prog = it->second;
+        auto it = c.entries.map.find(text);
+        if (it != c.entries.map.end())
+            e = it->second;
     }
-    if (!prog) {
-        prog = compile(text, db, catalogue);
+    if (!e.prog) {
+        e.prog = compile(text, db, catalogue);
+        e.bytes = entryBytes(text, *e.prog);
         std::unique_lock lock(c.mutex);
-        if (c.map.size() >= kCacheLimit)
-            c.map.clear(); // a client that sends ever new texts must not grow the server without end
-        c.map.insert_or_assign(text, prog);
+        c.entries.insert(text, e, kCacheEntries, kCacheBytes);
     }
-    local.map.insert_or_assign(text, prog);
+    std::shared_ptr<const Program> prog = e.prog;
+    local.entries.insert(text, std::move(e), kCacheEntries, kLocalCacheBytes);
     return prog;
 }
 
@@ -2242,8 +2326,25 @@ void clearProgramCache()
 {
     Cache& c = cache();
     std::unique_lock lock(c.mutex);
-    c.map.clear();
+    c.entries.clear();
     g_cacheGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+ProgramCacheUse programCacheUse()
+{
+    ProgramCacheUse u;
+    {
+        Cache& c = cache();
+        std::shared_lock lock(c.mutex);
+        u.sharedEntries = c.entries.map.size();
+        u.sharedBytes = c.entries.bytes;
+    }
+    const LocalCache& local = localCache();
+    if (local.generation == g_cacheGeneration.load(std::memory_order_acquire)) {
+        u.threadEntries = local.entries.map.size();
+        u.threadBytes = local.entries.bytes;
+    }
+    return u;
 }
 
 bool translate(const QString& text, QStringList* statements, QString* error, sqlite3* db)

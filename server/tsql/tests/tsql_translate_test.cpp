@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TextCase {
@@ -109,4 +111,50 @@ TEST(TsqlTranslate, CachedTranslationsBelongToTheirOwnText)
     // A repeated text is the same translation, not a new one.
     EXPECT_EQ(tsql::cachedProgram(QStringLiteral("SELECT 1 AS a"), nullptr, nullptr),
               tsql::cachedProgram(QStringLiteral("SELECT 1 AS a"), nullptr, nullptr));
+}
+
+// A client that sends ever new long texts, or one very large text, must not make the server keep
+// them: both cache levels stay within their bytes, and what they still hold is served from them.
+TEST(TsqlTranslate, TranslationCachesAreBoundedByBytes)
+{
+    tsql::clearProgramCache();
+    auto longText = [](int i, qsizetype size) {
+        const QString head = QStringLiteral("SELECT %1 AS n, '").arg(i);
+        const QString tail = QStringLiteral("' AS pad");
+        return head + QString(size - head.size() - tail.size(), u'x') + tail;
+    };
+    const size_t limit = tsql::kProgramCacheBytes;
+    QString last;
+    std::shared_ptr<const tsql::Program> lastProg;
+    size_t most = 0;
+    for (int i = 0; i < 600; ++i) {
+        last = longText(i, tsql::kMaxCachedText);
+        lastProg = tsql::cachedProgram(last, nullptr, nullptr);
+        ASSERT_TRUE(lastProg->error.isEmpty()) << lastProg->error.toStdString();
+        const tsql::ProgramCacheUse u = tsql::programCacheUse();
+        ASSERT_LE(u.sharedBytes, limit) << "after text " << i;
+        ASSERT_LE(u.threadBytes, limit) << "after text " << i;
+        most = std::max(most, u.sharedBytes);
+    }
+    // the texts did fill the cache up to its bound (600 of them hold well over it) and were kept
+    EXPECT_GT(most, limit / 2);
+    EXPECT_EQ(tsql::cachedProgram(last, nullptr, nullptr), lastProg);
+    EXPECT_TRUE(lastProg->ops.at(0).sql.endsWith(QStringLiteral("xxx' AS pad")));
+
+    // A text past the cached length is translated each time and leaves nothing behind.
+    for (const qsizetype size : {tsql::kMaxCachedText + 1, qsizetype(8) << 20}) {
+        const tsql::ProgramCacheUse before = tsql::programCacheUse();
+        const QString big = longText(-1, size);
+        const auto first = tsql::cachedProgram(big, nullptr, nullptr);
+        const auto again = tsql::cachedProgram(big, nullptr, nullptr);
+        ASSERT_TRUE(first->error.isEmpty()) << first->error.toStdString();
+        EXPECT_NE(first, again) << size;
+        EXPECT_EQ(first->ops.at(0).sql, again->ops.at(0).sql);
+        const tsql::ProgramCacheUse after = tsql::programCacheUse();
+        EXPECT_EQ(after.sharedBytes, before.sharedBytes) << size;
+        EXPECT_EQ(after.threadBytes, before.threadBytes) << size;
+    }
+    tsql::clearProgramCache();
+    EXPECT_EQ(tsql::programCacheUse().sharedBytes, 0u);
+    EXPECT_EQ(tsql::programCacheUse().threadBytes, 0u);
 }
