@@ -2498,9 +2498,11 @@ bool TCustomExGrid::event(QEvent* e)
         return true;
     }
     if (e->type() == QEvent::ShortcutOverride) {
-        // Enter, Tab (with goTabs) and the editing keys belong to the grid, not to shortcuts.
+        // Enter, Tab (with goTabs) and the editing keys (F2 opens the editor) belong to the grid,
+        // not to shortcuts.
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape ||
+            (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && options_.has(goEditing))) {
             e->accept();
             return true;
         }

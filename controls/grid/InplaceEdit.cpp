@@ -446,6 +446,20 @@ bool TInplaceEdit::listKey(int key)
     return true;
 }
 
+bool TInplaceEdit::event(QEvent* e)
+{
+    // F2 on a cell with a button runs the button, whatever window shortcut F2 has.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && button_->isVisible() &&
+            (kind_ == ctButton || kind_ == ctCombo || kind_ == ctDate)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
 void TInplaceEdit::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();

@@ -3,6 +3,7 @@
 
 #include "controls/grid/MoneyStyle.h"
 
+#include <QAction>
 #include <QToolButton>
 
 namespace {
@@ -370,6 +371,31 @@ TEST_F(GridEditing, ButtonCellCallsTheGridHandler)
     EXPECT_EQ(clicks, 1);
     QTest::mouseClick(editor()->Button(), Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
+}
+
+// The window may give F2 to a command (the main window's calculator): in the grid and its editor
+// F2 stays theirs, before editing and with text typed.
+TEST_F(GridEditing, F2BelongsToTheGridAndItsEditorOverAWindowShortcut)
+{
+    letters(3);
+    gc(1)->SetControlType(ctButton);
+    int clicks = 0, shortcut = 0;
+    grid->OnButtonClick = [&](QObject*) { ++clicks; };
+    auto* calculator = new QAction(win.get());
+    calculator->setShortcut(QKeySequence(Qt::Key_F2));
+    win->addAction(calculator);
+    QObject::connect(calculator, &QAction::triggered, [&] { ++shortcut; });
+    grid->FocusCell(1, 1, true);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(editorShown());
+    type(QStringLiteral("P0"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shortcut, 0);
+    // Elsewhere in the window the shortcut still works.
+    other->setFocus();
+    key(Qt::Key_F2);
+    EXPECT_EQ(shortcut, 1);
 }
 
 TEST_F(GridEditing, MoneyColumnTakesDigitsLikeACalculator)
