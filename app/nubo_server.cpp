@@ -20,10 +20,48 @@ void onSignal(int)
     g_quit = true;
 }
 
+// SIGTERM and SIGINT ask for a clean stop; a second one ends the process at once.
+void catchStopSignals()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// Qt's warnings (the SQL translator reports refused texts that way) go into the log, cut like
+// every other line.
+void toLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    server::logLine(message);
+}
+
 int fail(const QString& message)
 {
     std::fprintf(stderr, "nubo-server: %s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+// An option for a time limit in whole seconds, 0 for none.
+QCommandLineOption secondsLimit(const char* name, const char* what, int defaultMs)
+{
+    const QString def = QString::number(defaultMs / 1000);
+    return QCommandLineOption(QString::fromLatin1(name),
+                              QStringLiteral("%1 (default %2, 0: never).").arg(QLatin1String(what), def),
+                              QStringLiteral("SECONDS"), def);
+}
+
+// A whole number of seconds >= 0 for option `opt`, as milliseconds.
+bool secondsOption(const QCommandLineParser& parser, const QCommandLineOption& opt, int* ms)
+{
+    bool ok = false;
+    const uint s = parser.value(opt).toUInt(&ok);
+    if (!ok || s > 24u * 3600u)
+        return false;
+    *ms = int(s) * 1000;
+    return true;
 }
 
 } // namespace
@@ -50,7 +88,19 @@ int main(int argc, char** argv)
     const QCommandLineOption initOpt(QStringLiteral("init"),
                                      QStringLiteral("Create the account set NAME when it does not exist."),
                                      QStringLiteral("NAME"));
-    parser.addOptions({dataOpt, portOpt, listenOpt, initOpt});
+    const server::Limits defaults;
+    const QCommandLineOption maxConnOpt(QStringLiteral("max-connections"),
+                                        QStringLiteral("TCP connections served at once; more are refused (default %1).")
+                                            .arg(defaults.maxConnections),
+                                        QStringLiteral("N"), QString::number(defaults.maxConnections));
+    const QCommandLineOption idleOpt = secondsLimit("idle-timeout", "Close a logged-in connection after SECONDS without a request", defaults.idleMs);
+    const QCommandLineOption loginIdleOpt =
+        secondsLimit("login-timeout", "Close a connection not logged in after SECONDS without a request", defaults.loginIdleMs);
+    const QCommandLineOption stallOpt =
+        secondsLimit("frame-timeout", "Close a connection whose unfinished frame gets no byte for SECONDS", defaults.frameStallMs);
+    const QCommandLineOption stmtOpt =
+        secondsLimit("statement-timeout", "Stop an SQL statement that runs longer than SECONDS", defaults.statementMs);
+    parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt});
     parser.process(app);
 
     if (!parser.isSet(dataOpt) || parser.value(dataOpt).isEmpty())
@@ -62,10 +112,21 @@ int main(int argc, char** argv)
     QHostAddress address;
     if (!address.setAddress(parser.value(listenOpt)))
         return fail(QStringLiteral("invalid listen address %1").arg(parser.value(listenOpt)));
+    server::Limits limits;
+    bool connOk = false;
+    limits.maxConnections = parser.value(maxConnOpt).toInt(&connOk);
+    if (!connOk || limits.maxConnections < 1)
+        return fail(QStringLiteral("invalid --max-connections %1").arg(parser.value(maxConnOpt)));
+    for (const auto& [opt, ms] : {std::pair{&idleOpt, &limits.idleMs}, std::pair{&loginIdleOpt, &limits.loginIdleMs},
+                                  std::pair{&stallOpt, &limits.frameStallMs}, std::pair{&stmtOpt, &limits.statementMs}})
+        if (!secondsOption(parser, *opt, ms))
+            return fail(QStringLiteral("invalid --%1 %2").arg(opt->names().constFirst(), parser.value(*opt)));
 
+    qInstallMessageHandler(toLog);
     server::Server server(parser.value(dataOpt));
     if (!server.ok())
         return fail(server.errorString());
+    server.setLimits(limits);
 
     if (parser.isSet(initOpt)) {
         const QString name = parser.value(initOpt);
@@ -80,8 +141,7 @@ int main(int argc, char** argv)
     if (!server.listen(address, quint16(port)))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server.errorString()));
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    catchStopSignals();
     QTimer quitCheck;
     QObject::connect(&quitCheck, &QTimer::timeout, &app, [] {
         if (g_quit)
@@ -89,6 +149,8 @@ int main(int argc, char** argv)
     });
     quitCheck.start(200);
     const int rc = app.exec();
+    // Stops every running statement, ends the connections and closes their account sets: the
+    // last connection of a set checkpoints its write-ahead log into the database file.
     server.stop();
     return rc;
 }

@@ -48,6 +48,14 @@ QByteArray Connection::receive(const QByteArray& bytes, bool* closed)
             out.append(wire::frame(err.encode()));
         }
     }
+    if (!m_closed && !m_session.loggedIn() && m_reader.buffered() > m_maxPendingBeforeLogin) {
+        logLine(QStringLiteral("%1: unfinished frame of over %2 bytes before login; connection closed")
+                    .arg(m_session.peer())
+                    .arg(m_maxPendingBeforeLogin));
+        m_closed = true;
+    }
+    if (m_closed)
+        m_reader = wire::FrameReader(); // what it held is of no further use
     *closed = m_closed;
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One client connection: splits its bytes into frames, answers each request in order. The same
 // object serves an in-process channel and a TCP connection, so both carry one code path.
+#include "server/core/Limits.h"
 #include "server/core/Session.h"
 #include "wire/Channel.h"
 #include "wire/Message.h"
@@ -14,12 +15,19 @@ public:
     // sent a bad frame: nothing more is read from it.
     QByteArray receive(const QByteArray& bytes, bool* closed) override;
     bool isClosed() const { return m_closed; }
+    // Bytes of a frame begun and not yet whole.
+    qsizetype pendingBytes() const { return m_reader.buffered(); }
+    // Before login a client sends only small calls: a longer unfinished frame closes the
+    // connection. After login the frame limit of the wire is the bound.
+    void setMaxPendingBeforeLogin(qint64 bytes) { m_maxPendingBeforeLogin = bytes; }
     Session& session() { return m_session; }
+    bool loggedIn() const { return m_session.loggedIn(); }
 
 private:
     Session m_session;
     wire::FrameReader m_reader;
     bool m_closed = false;
+    qint64 m_maxPendingBeforeLogin = Limits().maxPendingBeforeLogin;
 };
 
 } // namespace server

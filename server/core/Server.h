@@ -2,6 +2,8 @@
 // The application server as one object: the data folder, in-process sessions for a client that
 // hosts the server itself, and the TCP listener. nubo-server and the client's embedded mode both
 // use it. Link ycb_server_methods, which implements it together with every method it serves.
+#include "server/core/Limits.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +29,10 @@ public:
     // A new session, anonymous, served on the calling thread; hand it to wire::InProcessChannel.
     // The endpoint must not outlive the server.
     std::unique_ptr<wire::Endpoint> openInProcessSession();
+
+    // Connection limits for TCP connections accepted from now on; the statement time limit
+    // holds for every session of the process, in-process ones too.
+    void setLimits(const Limits& limits);
 
     // Serves TCP connections on address:port (port 0 picks a free one; see serverPort()), each
     // on its own thread. False when the port cannot be bound (errorString() says why).

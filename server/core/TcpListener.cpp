@@ -1,16 +1,22 @@
 #include "server/core/TcpListener.h"
 #include "server/core/Connection.h"
 #include "server/core/Log.h"
+#include "server/store/Db.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <future>
 #include <list>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace server {
 
@@ -19,6 +25,35 @@ namespace {
 constexpr int kPollMs = 250;
 constexpr int kWriteTimeoutMs = 60000;
 constexpr int kAcceptCheckMs = 50;
+// A connection reads at most this much at a time, so an unfinished frame grows in steps.
+constexpr qint64 kReadStep = 256 * 1024;
+// A refused connection is answered on the accept thread: its first request gets the refusal
+// when it comes within this time and this size; more refused at once are closed unanswered.
+constexpr int kRefuseWaitMs = 2000;
+constexpr qsizetype kRefusePeekBytes = 64 * 1024;
+constexpr size_t kMaxRefusing = 64;
+constexpr qint64 kRefusalLogEveryMs = 10000;
+
+// Whether the client closed its end or the connection broke, without reading anything.
+bool peerGone(int fd)
+{
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+QByteArray errorReply(quint64 id, const QString& error)
+{
+    wire::Reply r;
+    r.id = id;
+    r.error = error;
+    return wire::frame(r.encode());
+}
+
+struct Refused {
+    int fd;
+    QByteArray got;
+    QElapsedTimer since;
+};
 } // namespace
 
 struct Worker {
@@ -33,8 +68,13 @@ struct TcpListener::Impl {
     std::atomic<bool> stopping{false};
     std::atomic<quint16> port{0};
     std::thread acceptThread;
-    QMutex mutex; // guards workers
+    QMutex mutex; // guards workers and limits
     std::list<std::unique_ptr<Worker>> workers;
+    Limits limits;
+    // Used by the accept thread only.
+    std::vector<Refused> refused;
+    QElapsedTimer lastRefusalLog;
+    int refusalsNotLogged = 0;
 
     Impl(store::Store& s, Tokens* t) : store(s), tokens(t) {}
 
@@ -58,18 +98,113 @@ struct TcpListener::Impl {
             ::close(int(fd));
             return;
         }
+        QMutexLocker lock(&mutex);
+        if (workers.size() >= size_t(std::max(0, limits.maxConnections))) {
+            const int max = limits.maxConnections;
+            lock.unlock();
+            refuse(int(fd), max);
+            return;
+        }
         auto w = std::make_unique<Worker>();
         Worker* wp = w.get();
         wp->fd = fd;
-        QMutexLocker lock(&mutex);
         workers.push_back(std::move(w));
-        wp->thread = std::thread([this, wp, fd] {
-            serve(wp, fd);
+        wp->thread = std::thread([this, wp, fd, l = limits] {
+            serve(wp, fd, l);
             wp->done = true;
         });
     }
 
-    void serve(Worker* w, qintptr fd)
+    // A connection over the limit: its first request is answered with the refusal, so that the
+    // client can say why, without a thread of its own.
+    void refuse(int fd, int max)
+    {
+        if (!lastRefusalLog.isValid() || lastRefusalLog.elapsed() >= kRefusalLogEveryMs) {
+            logLine(QStringLiteral("connection refused: %1 connections are open, the limit%2")
+                        .arg(max)
+                        .arg(refusalsNotLogged ? QStringLiteral(" (%1 more refused since the last note)").arg(refusalsNotLogged)
+                                               : QString()));
+            lastRefusalLog.start();
+            refusalsNotLogged = 0;
+        } else {
+            ++refusalsNotLogged;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        if (refused.size() >= kMaxRefusing) {
+            sendRefusal(fd, 0);
+            return;
+        }
+        Refused r{fd, {}, {}};
+        r.since.start();
+        refused.push_back(std::move(r));
+    }
+
+    void sendRefusal(int fd, quint64 id)
+    {
+        int max;
+        {
+            QMutexLocker lock(&mutex);
+            max = limits.maxConnections;
+        }
+        const QByteArray bytes =
+            errorReply(id, QStringLiteral("the server is busy: it serves at most %1 connections at once; try again later").arg(max));
+        // A reply this small fits the socket buffer; a client that does not take it loses it.
+        [[maybe_unused]] const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        // FIN rather than a reset, which could discard the reply before the client reads it.
+        ::shutdown(fd, SHUT_WR);
+        ::close(fd);
+    }
+
+    // Reads what refused connections sent, answers each first request, closes them.
+    void serviceRefused()
+    {
+        for (auto it = refused.begin(); it != refused.end();) {
+            char buf[4096];
+            bool gone = false;
+            for (;;) {
+                const ssize_t n = ::recv(it->fd, buf, sizeof buf, 0);
+                if (n > 0) {
+                    it->got.append(buf, qsizetype(n));
+                    if (it->got.size() > kRefusePeekBytes)
+                        break;
+                    continue;
+                }
+                gone = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+                break;
+            }
+            bool answered = false;
+            quint64 id = 0;
+            wire::FrameReader reader;
+            reader.append(it->got);
+            QByteArray payload;
+            switch (reader.next(&payload)) {
+            case wire::FrameReader::Status::Frame:
+                try {
+                    id = wire::Request::decode(payload).id;
+                } catch (const std::exception&) {
+                }
+                answered = true;
+                break;
+            case wire::FrameReader::Status::Bad:
+                answered = true;
+                break;
+            case wire::FrameReader::Status::NeedMore:
+                answered = gone || it->got.size() > kRefusePeekBytes || it->since.elapsed() >= kRefuseWaitMs || stopping;
+                break;
+            }
+            if (!answered) {
+                ++it;
+                continue;
+            }
+            if (gone)
+                ::close(it->fd);
+            else
+                sendRefusal(it->fd, id);
+            it = refused.erase(it);
+        }
+    }
+
+    void serve(Worker* w, qintptr fd, const Limits& limits)
     {
         QTcpSocket socket;
         if (!socket.setSocketDescriptor(fd)) {
@@ -79,26 +214,67 @@ struct TcpListener::Impl {
             return;
         }
         socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket.setReadBufferSize(kReadStep);
         const QString peer = QStringLiteral("%1:%2").arg(socket.peerAddress().toString()).arg(socket.peerPort());
         Connection conn(store, tokens, peer);
+        conn.setMaxPendingBeforeLogin(limits.maxPendingBeforeLogin);
+        // A statement of this connection stops when its client goes away or the server stops.
+        store::setInterruptCheck([this, fd] { return stopping.load() || peerGone(int(fd)); });
+        const int poll = pollMs(limits);
+        QElapsedTimer sinceRequest, sinceByte;
+        sinceRequest.start();
+        sinceByte.start();
         while (!stopping) {
-            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kPollMs)) {
-                if (socket.error() == QAbstractSocket::SocketTimeoutError
-                    && socket.state() == QAbstractSocket::ConnectedState)
-                    continue;
-                break; // the client went away
+            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(poll)) {
+                if (socket.error() != QAbstractSocket::SocketTimeoutError
+                    || socket.state() != QAbstractSocket::ConnectedState)
+                    break; // the client went away
+            } else {
+                sinceByte.restart();
+                bool closed = false;
+                const QByteArray out = conn.receive(socket.read(kReadStep), &closed);
+                if (!out.isEmpty()) {
+                    if (!writeAll(socket, out))
+                        break;
+                    sinceRequest.restart();
+                }
+                if (closed)
+                    break;
             }
-            bool closed = false;
-            const QByteArray out = conn.receive(socket.readAll(), &closed);
-            if (!out.isEmpty() && !writeAll(socket, out))
+            if (const QString why = overdue(conn, limits, sinceRequest, sinceByte); !why.isEmpty()) {
+                logLine(QStringLiteral("%1: %2; connection closed").arg(peer, why));
                 break;
-            if (closed)
-                break;
+            }
         }
+        store::setInterruptCheck({});
         // Under the lock, so that stop() never shuts down a descriptor number already reused.
         QMutexLocker lock(&mutex);
         w->fd = -1;
         socket.abort();
+    }
+
+    // Waits for bytes no longer than the shortest time limit allows to notice.
+    static int pollMs(const Limits& l)
+    {
+        int ms = kPollMs;
+        for (const int limit : {l.loginIdleMs, l.idleMs, l.frameStallMs})
+            if (limit > 0)
+                ms = std::min(ms, std::max(10, limit / 4));
+        return ms;
+    }
+
+    // Why the connection is to be closed for its time, or nothing. The idle time runs from the
+    // last request served, so a frame that trickles in does not keep a connection for ever.
+    static QString overdue(const Connection& conn, const Limits& l, const QElapsedTimer& sinceRequest,
+                           const QElapsedTimer& sinceByte)
+    {
+        const bool in = conn.loggedIn();
+        const int idle = in ? l.idleMs : l.loginIdleMs;
+        if (idle > 0 && sinceRequest.elapsed() >= idle)
+            return QStringLiteral("no request for %1 s%2").arg(idle / 1000.0).arg(in ? QString() : QStringLiteral(" before login"));
+        if (l.frameStallMs > 0 && conn.pendingBytes() > 0 && sinceByte.elapsed() >= l.frameStallMs)
+            return QStringLiteral("a frame stalled for %1 s").arg(l.frameStallMs / 1000.0);
+        return {};
     }
 
     static bool writeAll(QTcpSocket& socket, const QByteArray& bytes)
@@ -141,6 +317,12 @@ TcpListener::~TcpListener()
     stop();
 }
 
+void TcpListener::setLimits(const Limits& limits)
+{
+    QMutexLocker lock(&d->mutex);
+    d->limits = limits;
+}
+
 bool TcpListener::listen(const QHostAddress& address, quint16 port, QString* error)
 {
     if (d->acceptThread.joinable()) {
@@ -162,9 +344,12 @@ bool TcpListener::listen(const QHostAddress& address, quint16 port, QString* err
         started.set_value(QString());
         // A blocking accept loop needs no event loop, so stopping works also while or after
         // the application object goes away.
-        while (!d->stopping)
+        while (!d->stopping) {
             acceptor.waitForNewConnection(kAcceptCheckMs);
+            d->serviceRefused();
+        }
         acceptor.close();
+        d->serviceRefused(); // stopping: every refused connection is answered now
     });
     const QString err = result.get();
     if (!err.isEmpty()) {

@@ -1,6 +1,9 @@
 #pragma once
 // Accepts TCP connections on a thread of its own and serves each one on its own thread with a
-// blocking read loop. A bad frame ends only the connection that sent it.
+// blocking read loop. A bad frame ends only the connection that sent it; idle and stalled
+// connections are closed, and connections over the limit are refused (see Limits).
+#include "server/core/Limits.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <memory>
@@ -15,6 +18,8 @@ class TcpListener {
 public:
     TcpListener(store::Store& store, Tokens* tokens);
     ~TcpListener(); // stop()
+    // Takes effect for connections accepted after the call.
+    void setLimits(const Limits& limits);
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
     bool isListening() const;

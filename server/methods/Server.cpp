@@ -4,6 +4,7 @@
 #include "server/core/TcpListener.h"
 #include "server/core/Tokens.h"
 #include "server/schema/Schema.h"
+#include "server/store/Db.h"
 #include "server/store/Store.h"
 
 #include <QAtomicInt>
@@ -69,6 +70,12 @@ std::unique_ptr<wire::Endpoint> Server::openInProcessSession()
 {
     const QString peer = QStringLiteral("in-process#%1").arg(g_inProcessCount.fetchAndAddRelaxed(1) + 1);
     return std::make_unique<Connection>(d->store, &d->tokens, peer);
+}
+
+void Server::setLimits(const Limits& limits)
+{
+    d->listener.setLimits(limits);
+    store::setStatementTimeLimit(limits.statementMs);
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port)

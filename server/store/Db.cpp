@@ -7,6 +7,8 @@
 #include <QTimeZone>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,84 @@ namespace store {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// VM steps between two looks at the clock: a fraction of a millisecond.
+constexpr int kProgressSteps = 4096;
+constexpr qint64 kInterruptCheckEveryNs = 100'000'000;
+
+std::atomic<int> g_statementLimitMs{30000};
+
+// What watches the statement running on this thread; SQLite calls onProgress() on the thread
+// that steps.
+struct Watch {
+    qint64 deadlineNs = 0; // 0: no limit
+    enum class Stop { None, Time, Check } stopped = Stop::None;
+    std::function<bool()> check;
+    qint64 nextCheckNs = 0;
+};
+thread_local Watch t_watch;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int onProgress(void*)
+{
+    Watch& w = t_watch;
+    if (w.deadlineNs == 0 && !w.check)
+        return 0;
+    const qint64 now = nowNs();
+    if (w.deadlineNs != 0 && now >= w.deadlineNs) {
+        w.stopped = Watch::Stop::Time;
+        return 1;
+    }
+    if (w.check && now >= w.nextCheckNs) {
+        w.nextCheckNs = now + kInterruptCheckEveryNs;
+        if (w.check()) {
+            w.stopped = Watch::Stop::Check;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// One step (or exec) against what is left of its statement's time; nests.
+class Timed {
+public:
+    explicit Timed(qint64* ranNs) : m_ran(ranNs), m_prevDeadline(t_watch.deadlineNs), m_start(nowNs())
+    {
+        const qint64 limitNs = qint64(g_statementLimitMs.load()) * 1000000;
+        t_watch.deadlineNs = limitNs > 0 ? std::max<qint64>(1, m_start + limitNs - (ranNs ? *ranNs : 0)) : 0;
+        t_watch.stopped = Watch::Stop::None;
+    }
+    ~Timed()
+    {
+        if (m_ran)
+            *m_ran += nowNs() - m_start;
+        t_watch.deadlineNs = m_prevDeadline;
+    }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    qint64* m_ran;
+    qint64 m_prevDeadline;
+    qint64 m_start;
+};
+
+// The error of a failed step: an interruption says why it came.
+QString stepError(sqlite3* db, int rc)
+{
+    if ((rc & 0xff) == SQLITE_INTERRUPT) {
+        if (t_watch.stopped == Watch::Stop::Time)
+            return QStringLiteral("the statement was stopped: it ran longer than the limit of %1 s")
+                .arg(g_statementLimitMs.load() / 1000.0);
+        if (t_watch.stopped == Watch::Stop::Check)
+            return QStringLiteral("the statement was stopped: its connection closed or the server is stopping");
+    }
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 QString errorOf(sqlite3* db)
 {
@@ -231,6 +311,17 @@ QVariant typedValue(sqlite3_stmt* s, int i, Kind k)
 
 } // namespace
 
+void setStatementTimeLimit(int ms)
+{
+    g_statementLimitMs = std::max(0, ms);
+}
+
+void setInterruptCheck(std::function<bool()> check)
+{
+    t_watch.check = std::move(check);
+    t_watch.nextCheckNs = 0;
+}
+
 // ---- Db ---------------------------------------------------------------------------------------
 
 std::unique_ptr<Db> Db::open(const QString& path, QString* error)
@@ -246,6 +337,7 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
         return nullptr;
     }
     sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    sqlite3_progress_handler(h, kProgressSteps, onProgress, nullptr);
     // A double-quoted name that matches no column must fail, not turn into a text literal.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -347,10 +439,11 @@ void Db::resetCached()
 bool Db::exec(const QString& sql, QString* error)
 {
     char* msg = nullptr;
+    Timed timed(nullptr);
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = msg ? QString::fromUtf8(msg) : errorOf(m_db);
+            *error = (rc & 0xff) == SQLITE_INTERRUPT || !msg ? stepError(m_db, rc) : QString::fromUtf8(msg);
         sqlite3_free(msg);
         return false;
     }
@@ -472,12 +565,16 @@ bool Stmt::step()
 {
     if (!m_stmt || m_done || !m_error.isEmpty())
         return false;
-    const int rc = sqlite3_step(m_stmt);
+    int rc;
+    {
+        Timed timed(&m_ranNs);
+        rc = sqlite3_step(m_stmt);
+    }
     if (rc == SQLITE_ROW)
         return true;
     m_done = true;
     if (rc != SQLITE_DONE)
-        m_error = errorOf(m_db);
+        m_error = stepError(m_db, rc);
     return false;
 }
 
@@ -487,6 +584,7 @@ void Stmt::reset()
         sqlite3_reset(m_stmt);
     m_done = false;
     m_error.clear();
+    m_ranNs = 0;
 }
 
 int Stmt::columnCount() const

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -12,6 +13,14 @@ struct sqlite3_stmt;
 namespace store {
 
 class Stmt;
+
+// Every statement's own running time (summed over its steps; a whole exec() counts as one) is cut
+// at `ms`, 0 for no limit: the statement then fails with an error that says so (SQLite rolls back
+// the whole transaction of an interrupted change). Process-wide; 30 s by default.
+void setStatementTimeLimit(int ms);
+// Asked about every 100 ms while a statement runs on this thread; true stops the statement (its
+// client went away, the server stops). An empty function asks nothing.
+void setInterruptCheck(std::function<bool()> check);
 
 class Db {
 public:
@@ -75,6 +84,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
     bool m_done = false;
+    qint64 m_ranNs = 0; // running time since the last reset, against the statement time limit
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back when not committed.

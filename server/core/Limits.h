@@ -1,0 +1,17 @@
+#pragma once
+// What one TCP client may hold of the server, and for how long. nubo-server's command line sets
+// them; tests shorten them.
+#include <QtGlobal>
+
+namespace server {
+
+struct Limits {
+    int maxConnections = 256;                  // TCP connections at once; the next is refused
+    int loginIdleMs = 60 * 1000;               // a connection not logged in, without a request
+    int idleMs = 30 * 60 * 1000;               // a logged-in connection without a request
+    int frameStallMs = 30 * 1000;              // a frame begun and no byte of it for this long
+    qint64 maxPendingBeforeLogin = 2 << 20;    // bytes of an unfinished frame before login
+    int statementMs = 30 * 1000;               // own running time of one SQL statement; 0: none
+};
+
+} // namespace server

@@ -1,0 +1,403 @@
+// What a client may hold of the server, driven through the wire with test-sized limits:
+// unfinished frames, idle connections and their number, statements that run too long, the log
+// of client texts, and nubo-server stopping on a signal.
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+const QString kSet = QStringLiteral("demo");
+// Three copies of this many rows joined give a statement that runs for hours.
+constexpr int kSeedRows = 3000;
+const QString kHeavySelect = QStringLiteral("SELECT COUNT(*) FROM Seed a, Seed b, Seed c");
+
+// A data folder with the account set "demo" (administrator "00000", empty password), a
+// scratch table and a table to join with itself.
+void makeDataFolder(const QString& dataDir)
+{
+    server::Server s(dataDir);
+    QString err;
+    ASSERT_TRUE(s.createAccountSet(kSet, kSet, &err)) << err.toStdString();
+    auto db = store::Db::open(dataDir + QStringLiteral("/demo.db"), &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE TestRows(v INTEGER); CREATE TABLE Seed(n INTEGER);"
+                                        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                                        "INSERT INTO Seed SELECT x FROM c")
+                             .arg(kSeedRows)));
+}
+
+wire::Reply byName(wire::Channel& ch, const QString& name, const QVariantList& args)
+{
+    wire::Request q;
+    q.kind = wire::Request::Kind::CallByName;
+    q.name = name;
+    q.args = args;
+    return ch.call(q);
+}
+
+qint64 resultOf(const wire::Reply& r)
+{
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    return r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+}
+
+qint64 prepareSql(wire::Channel& ch, const QString& sql)
+{
+    wire::Request q;
+    q.kind = wire::Request::Kind::Call;
+    q.disp = 1223;
+    q.args = {sql, 0};
+    return resultOf(ch.call(q));
+}
+
+void login(wire::Channel& ch)
+{
+    EXPECT_EQ(resultOf(byName(ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0})), 0);
+    EXPECT_EQ(resultOf(byName(ch, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0})), 0);
+    EXPECT_EQ(resultOf(byName(ch, QStringLiteral("LoginOperator"), {QStringLiteral("00000"), QString(), 0})), 0);
+}
+
+std::unique_ptr<wire::TcpChannel> channel(quint16 port, int timeoutMs = 10000)
+{
+    auto ch = std::make_unique<wire::TcpChannel>();
+    for (int i = 0; i < 100 && !ch->open(QStringLiteral("127.0.0.1"), port, 1000); ++i)
+        QThread::msleep(30);
+    EXPECT_TRUE(ch->isOpen());
+    ch->setTimeoutMs(timeoutMs);
+    return ch;
+}
+
+// Whether the server closes the socket within `ms`, draining what it sends meanwhile.
+bool closedWithin(QTcpSocket& s, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (s.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) {
+        s.waitForReadyRead(int(std::max<qint64>(1, ms - t.elapsed())));
+        s.readAll();
+    }
+    return s.state() != QAbstractSocket::ConnectedState;
+}
+
+QByteArray lengthPrefix(quint32 n)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(n, reinterpret_cast<uchar*>(b.data()));
+    return b;
+}
+
+// The server in this process, listening with the given limits.
+class LimitsFixture {
+public:
+    explicit LimitsFixture(const server::Limits& limits)
+    {
+        server::setLogEnabled(false);
+        dataDir = tmp.filePath(QStringLiteral("data"));
+        makeDataFolder(dataDir);
+        server = std::make_unique<server::Server>(dataDir);
+        EXPECT_TRUE(server->ok()) << server->errorString().toStdString();
+        server->setLimits(limits);
+        EXPECT_TRUE(server->listen(QHostAddress::LocalHost, 0)) << server->errorString().toStdString();
+    }
+    ~LimitsFixture()
+    {
+        server.reset();
+        store::setStatementTimeLimit(server::Limits().statementMs);
+    }
+
+    quint16 port() const { return server->serverPort(); }
+
+    std::unique_ptr<QTcpSocket> rawSocket() const
+    {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, port());
+        EXPECT_TRUE(s->waitForConnected(5000));
+        return s;
+    }
+
+    int count(const QString& sql) const
+    {
+        QString err;
+        auto db = store::Db::open(dataDir + QStringLiteral("/demo.db"), &err);
+        return store::scalar(db->handle(), sql).toInt();
+    }
+
+    QTemporaryDir tmp;
+    QString dataDir;
+    std::unique_ptr<server::Server> server;
+};
+
+TEST(ServerLimits, UnfinishedFramesAreCappedBeforeLoginAndClosedWhenTheyStall)
+{
+    server::Limits limits;
+    limits.maxPendingBeforeLogin = 1 << 20;
+    limits.frameStallMs = 300;
+    LimitsFixture f(limits);
+
+    // An anonymous client announcing a frame near the wire's limit is cut off once it has sent
+    // more than the cap, not when the frame is whole.
+    {
+        auto s = f.rawSocket();
+        s->write(lengthPrefix(60u << 20));
+        s->write(QByteArray(3 << 20, '\0'));
+        EXPECT_TRUE(closedWithin(*s, 5000));
+    }
+    // A frame that stops coming closes its connection; a quiet connection between frames stays.
+    {
+        auto stalled = f.rawSocket();
+        auto quiet = f.rawSocket();
+        stalled->write(lengthPrefix(1000) + QByteArray(100, '\xa1'));
+        ASSERT_TRUE(stalled->waitForBytesWritten(5000));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(closedWithin(*stalled, 5000));
+        EXPECT_GE(t.elapsed(), 250);
+        EXPECT_FALSE(closedWithin(*quiet, 300));
+    }
+    // The same large call is served after login, and refused before it.
+    const QString big(3 << 19, QLatin1Char('x')); // 1.5 M characters
+    auto in = channel(f.port());
+    login(*in);
+    EXPECT_TRUE(byName(*in, QStringLiteral("TestConnState"), {big}).error.isEmpty());
+    auto anon = channel(f.port());
+    EXPECT_THROW(byName(*anon, QStringLiteral("TestConnState"), {big}), wire::Error);
+    EXPECT_EQ(prepareSql(*in, QStringLiteral("SELECT COUNT(*) FROM Seed")), 0);
+}
+
+TEST(ServerLimits, IdleConnectionsAreClosedBeforeAndAfterLogin)
+{
+    server::Limits limits;
+    limits.loginIdleMs = 300;
+    limits.idleMs = 1200;
+    LimitsFixture f(limits);
+
+    auto anon = f.rawSocket();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(closedWithin(*anon, 5000));
+    EXPECT_GE(t.elapsed(), 250);
+
+    // A logged-in connection outlives the login limit and is served while it keeps calling.
+    auto ch = channel(f.port());
+    login(*ch);
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(500);
+        EXPECT_TRUE(byName(*ch, QStringLiteral("TestConnState"), {}).error.isEmpty()) << i;
+    }
+    QThread::msleep(1800);
+    EXPECT_THROW(byName(*ch, QStringLiteral("TestConnState"), {}), wire::Error);
+}
+
+TEST(ServerLimits, ConnectionsOverTheLimitAreRefusedWithAReason)
+{
+    server::Limits limits;
+    limits.maxConnections = 3;
+    LimitsFixture f(limits);
+
+    std::vector<std::unique_ptr<wire::TcpChannel>> open;
+    for (int i = 0; i < 3; ++i) {
+        open.push_back(channel(f.port()));
+        EXPECT_TRUE(byName(*open.back(), QStringLiteral("TestConnState"), {}).error.isEmpty()) << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto over = channel(f.port());
+        const wire::Reply r = byName(*over, QStringLiteral("TestConnState"), {});
+        EXPECT_TRUE(r.error.contains(QStringLiteral("at most 3 connections"))) << r.error.toStdString();
+    }
+    // A client that never sends is closed too, without holding a place.
+    auto mute = f.rawSocket();
+    EXPECT_TRUE(closedWithin(*mute, 5000));
+
+    // The client hosting the server is not counted.
+    wire::InProcessChannel local(f.server->openInProcessSession());
+    EXPECT_TRUE(byName(local, QStringLiteral("TestConnState"), {}).error.isEmpty());
+
+    // A place set free is taken by the next connection.
+    open.pop_back();
+    bool served = false;
+    for (int i = 0; i < 50 && !served; ++i) {
+        auto next = channel(f.port());
+        served = byName(*next, QStringLiteral("TestConnState"), {}).error.isEmpty();
+        if (!served)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(served);
+}
+
+TEST(ServerLimits, StatementsOverTheTimeLimitStopAndLeaveNothing)
+{
+    server::Limits limits;
+    limits.statementMs = 300;
+    LimitsFixture f(limits);
+    auto ch = channel(f.port());
+    login(*ch);
+
+    const struct {
+        const char* what;
+        QString sql;
+    } cases[] = {
+        {"a query", kHeavySelect},
+        {"a change", QStringLiteral("INSERT INTO TestRows(v) SELECT 1 FROM Seed a, Seed b, Seed c")},
+        {"a batch after its change", QStringLiteral("INSERT INTO TestRows(v) VALUES(5); ") + kHeavySelect},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(prepareSql(*ch, c.sql), -1) << c.what;
+        EXPECT_LT(t.elapsed(), 5000) << c.what;
+        EXPECT_EQ(f.count(QStringLiteral("SELECT COUNT(*) FROM TestRows")), 0) << c.what;
+    }
+    // The time is the statement's own: ordinary work goes on on the same connection.
+    EXPECT_EQ(prepareSql(*ch, QStringLiteral("INSERT INTO TestRows(v) SELECT n FROM Seed")), 0);
+    EXPECT_EQ(f.count(QStringLiteral("SELECT COUNT(*) FROM TestRows")), kSeedRows);
+}
+
+TEST(ServerLimits, AStatementStopsWhenItsClientGoesAway)
+{
+    LimitsFixture f(server::Limits{}); // 30 s for a statement
+    // A change that holds the account set's write lock while it runs.
+    std::thread gone([&] {
+        auto ch = channel(f.port(), 500);
+        login(*ch);
+        EXPECT_THROW(prepareSql(*ch, QStringLiteral("INSERT INTO TestRows(v) SELECT 1 FROM Seed a, Seed b, Seed c")),
+                     wire::Error); // the client gives up waiting and closes
+    });
+    gone.join();
+    auto other = channel(f.port());
+    login(*other);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(prepareSql(*other, QStringLiteral("INSERT INTO TestRows(v) VALUES(7)")), 0);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(f.count(QStringLiteral("SELECT COUNT(*) FROM TestRows")), 1);
+}
+
+// ---- nubo-server as a process -----------------------------------------------------------------
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+class ServerProcess {
+public:
+    explicit ServerProcess(const QStringList& extra = {})
+    {
+        dataDir = tmp.filePath(QStringLiteral("data"));
+        logPath = tmp.filePath(QStringLiteral("server.log"));
+        makeDataFolder(dataDir);
+        port = freePort();
+        proc.setStandardErrorFile(logPath);
+        proc.start(QStringLiteral(YCB_NUBO_SERVER),
+                   QStringList{QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)} + extra);
+        EXPECT_TRUE(proc.waitForStarted(5000));
+    }
+    ~ServerProcess()
+    {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(5000);
+        }
+    }
+
+    qint64 logSize() const { return QFileInfo(logPath).size(); }
+    QString log() const
+    {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QStringList walFiles() const
+    {
+        return QDir(dataDir).entryList({QStringLiteral("*-wal")}, QDir::Files);
+    }
+
+    QTemporaryDir tmp;
+    QString dataDir;
+    QString logPath;
+    quint16 port = 0;
+    QProcess proc;
+};
+
+TEST(ServerProcessLimits, ClientTextsAreCutInTheLog)
+{
+    ServerProcess p;
+    auto ch = channel(p.port);
+    login(*ch);
+    const qint64 before = p.logSize();
+    const QString longName = QStringLiteral("NoSuchMethod") + QString(1 << 20, QLatin1Char('x'));
+    const QString longSql = QStringLiteral("SELECT ") + QString(1 << 20, QLatin1Char('y')) + QStringLiteral(" FROM Seed");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(byName(*ch, longName, {}).error.isEmpty());
+        EXPECT_EQ(prepareSql(*ch, longSql), -1);
+    }
+    EXPECT_TRUE(byName(*ch, QStringLiteral("TestConnState"), {}).error.isEmpty());
+    QThread::msleep(200);
+    // Ten events that each quote a megabyte of the client's text.
+    EXPECT_LT(p.logSize() - before, 20000);
+    EXPECT_TRUE(p.log().contains(QStringLiteral("NoSuchMethodxxx")));
+}
+
+TEST(ServerProcessLimits, TheStatementTimeLimitIsSetOnTheCommandLine)
+{
+    ServerProcess p({QStringLiteral("--statement-timeout"), QStringLiteral("1")});
+    auto ch = channel(p.port);
+    login(*ch);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(prepareSql(*ch, kHeavySelect), -1);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_TRUE(p.log().contains(QStringLiteral("ran longer than the limit of 1 s"))) << p.log().toStdString();
+}
+
+TEST(ServerProcessLimits, ASignalStopsTheServerDuringAStatementAndCheckpoints)
+{
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        ServerProcess p;
+        std::thread client([&] {
+            auto ch = channel(p.port, 20000);
+            login(*ch);
+            prepareSql(*ch, QStringLiteral("INSERT INTO TestRows(v) VALUES(1)"));
+            try {
+                // Stopped: either its reply or the connection's end comes first.
+                byName(*ch, QStringLiteral("SrvPrepareSQL"), {kHeavySelect, 0});
+            } catch (const wire::Error&) {
+            }
+        });
+        QThread::msleep(700);
+        QElapsedTimer t;
+        t.start();
+        ::kill(pid_t(p.proc.processId()), sig);
+        EXPECT_TRUE(p.proc.waitForFinished(5000));
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_EQ(p.proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.proc.exitCode(), 0);
+        client.join();
+        EXPECT_EQ(p.walFiles(), QStringList());
+        QString err;
+        auto db = store::Db::open(p.dataDir + QStringLiteral("/demo.db"), &err);
+        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM TestRows")).toInt(), 1);
+    }
+}
+
+} // namespace
