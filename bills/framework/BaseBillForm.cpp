@@ -9,6 +9,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
+#include "controls/print/SocketPrintServer.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
@@ -21,6 +22,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "bills/framework/BillSummary.h"
 #include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 
@@ -182,6 +184,7 @@ struct TfrmBaseBillForm::Private {
     MainGridRows rows;
     TClientDataSet vch;
     bool keepOpen = true;
+    std::unique_ptr<TPrintServer> printServer;
 };
 
 std::function<int(TfrmBaseBillForm*, int)>& TfrmBaseBillForm::PostedBillPicker()
@@ -273,6 +276,11 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     PrintPopupMenu = new TPrintPopupMenu(this);
     PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
     PrintPopupMenu->SetFormMode(fmBill);
+    // The print looks the bill's partner, employee, goods and company up on the server.
+    if (DataModule1) {
+        d->printServer = std::make_unique<TSocketPrintServer>(&DataModule1->ComConnect);
+        PrintPopupMenu->SetSotcketConnet(d->printServer.get());
+    }
     tbPrint = makeItem(this, "tbPrint", QStringLiteral("打印"), 100000, QKeySequence(Qt::Key_F12));
     tbPrint->setMenu(PrintPopupMenu);
     tbBarCode = makeItem(this, "tbBarCode", QStringLiteral("标签"));
@@ -876,6 +884,13 @@ void TfrmBaseBillForm::InitBillGridColumns(int billType)
         link->SetColCount(std::max(link->ColCount(), ycb::bills::ColorSizeColumnCount() + 11));
         link->SetCells(1, 0, QStringLiteral("商品ID"));
         link->SetCells(2, 0, QStringLiteral("IndexID"));
+        // The print takes the goods' IndexID from link column 2 to find each line's goods data.
+        link->PrintFlag = 1;
+        if (link->GridCols().Count() > 2) {
+            link->GridCols().GetItem(1)->SetCaption(QStringLiteral("商品ID"));
+            link->GridCols().GetItem(2)->SetCaption(QStringLiteral("IndexID"));
+            link->GridCols().GetItem(2)->PrintFlag = 1;
+        }
     }
     MainGrid->EndUpdate();
     // The user's saved layout of this window and grid mode (the grid leaves system columns out).
@@ -1399,6 +1414,8 @@ void TfrmBaseBillForm::nMenuDeleteRowClick()
 }
 
 void TfrmBaseBillForm::tbPrintClick() { PrintPopupMenu->PrintMenuClick(nullptr); }
+
+TPrintServer* TfrmBaseBillForm::PrintServer() const { return d->printServer.get(); }
 
 bool TfrmBaseBillForm::PrintPopupMenuBeforePrint()
 {

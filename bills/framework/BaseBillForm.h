@@ -21,6 +21,7 @@ class QWidget;
 class TClientDataSet;
 class TExEdit;
 class TPrintPopupMenu;
+class TPrintServer;
 class TStringExGrid;
 class TfrmBaseBillForm;
 
@@ -298,6 +299,8 @@ public:
     bool PrintPopupMenuBeforePrint();
     void bbVoucherClick();
     TPrintPopupMenu* PrintPopupMenu = nullptr;
+    // The server connection of the window's print menus (null without a data module).
+    TPrintServer* PrintServer() const;
     QAction *mSaveToExcel = nullptr, *mSaveToDoc = nullptr, *mSaveToHTML = nullptr,
             *tbFind = nullptr, *tbFiltrate = nullptr, *tbSetup = nullptr, *tbHelp = nullptr;
 

@@ -500,6 +500,7 @@ void TfrmBillSellBuy::buildProcessControls()
     pmBarCode = new TPrintPopupMenu(this);
     pmBarCode->setObjectName(QStringLiteral("pmBarCode"));
     pmBarCode->SetFormMode(fmBarCode);
+    pmBarCode->SetSotcketConnet(PrintServer());
     pmBarCode->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = pmBarCodeBeforePrint(); };
     tbBarCode->setMenu(pmBarCode);
     connect(tbBarCode, &QAction::triggered, this, [this] { pmBarCode->PrintMenuClick(nullptr); });
