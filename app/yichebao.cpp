@@ -89,7 +89,11 @@ int main(int argc, char** argv)
     InstallGoodsEditor();
     InstallSelectBasic();
     RegisterMasterDataMenus();
-    RegisterStockQueryMenus([](const QString& item, std::function<void()> open) { TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); }); });
+    const auto addMenu = [](const QString& item, std::function<void()> open) {
+        TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });
+    };
+    RegisterStockQueryMenus(addMenu);
+    RegisterBillEntryMenus(addMenu);
     InstallSellBuyBills();
     InstallBillEntryLinks();
     const int rc = RunProgram(app);

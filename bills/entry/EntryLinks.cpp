@@ -1,5 +1,6 @@
 #include "bills/entry/EntryLinks.h"
 
+#include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "queries/stock/StockLinks.h"
@@ -18,4 +19,28 @@ void InstallBillEntryLinks()
         TStockBlockRecord block;
         SelectWareStockBlock(goodsId, stockId, positionId, QString(), costingMode, mode, kind, companyId, block);
     };
+}
+
+void RegisterBillEntryMenus(const TEntryMenuRegistrar& add)
+{
+    constexpr int kDraftRight = 401;
+    // Item, list mode (1 drafts, 2 audit alarm), bill type of the conditions (0: every type).
+    const struct {
+        const char* item;
+        int mode;
+        int billType;
+    } items[] = {
+        {"menu_bz_24", 1, 0},    {"menu_bz_706", 2, 0},   {"menu_bz_537", 1, 223}, {"menu_bz_464", 1, 227},
+        {"menu_bz_549", 1, 224}, {"menu_bz_460", 1, 229}, {"menu_qx_3C13", 1, 223}, {"menu_qx_3C22", 1, 227},
+        {"menu_qx_3C0B", 1, 224}, {"menu_qx_3C07", 1, 229},
+    };
+    for (const auto& i : items) {
+        const int mode = i.mode, billType = i.billType;
+        add(QString::fromLatin1(i.item), [mode, billType] {
+            TFilterRecord filter;
+            filter.BillType = billType;
+            // The plain lists begin without conditions; the extraction items with their type.
+            ShowDraftBills(kDraftRight, mode, filter, billType == 0);
+        });
+    }
 }

@@ -259,6 +259,8 @@ public:
     void PickPresetPrice();
     void PickRowUnit();
     void mnOrderNoClick();
+    // The stored picture of the current row's goods (显示商品图片, Ctrl+Q).
+    void nMenuWarePictureClick();
     // Stock of a row's goods in a warehouse and position (a batch when the number is above 0),
     // in the row's unit.
     double RowStockQuantity(int row, const QString& stockId, const QString& positionId, int wareNumber) const;
@@ -266,6 +268,7 @@ public:
     void buildEntryControls();
     void GridPopupMenuPopup();
     QAction* mnOrderNo = nullptr;
+    QAction* nMenuWarePicture = nullptr;
 
     // colour/size (apparel profiles only; elsewhere each does nothing)
     // The grid mode of the bill type and N; the block sits after column 61.

@@ -5,6 +5,7 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyTypes.h"
@@ -675,12 +676,27 @@ void TfrmBillSellBuy::buildEntryControls()
     mnOrderNo->setShortcut(QKeySequence(Qt::Key_F5));
     mnOrderNo->setShortcutContext(Qt::WidgetShortcut);
     connect(mnOrderNo, &QAction::triggered, this, [this] { mnOrderNoClick(); });
+    nMenuWarePicture = new QAction(QStringLiteral("显示商品图片"), this);
+    nMenuWarePicture->setObjectName(QStringLiteral("nMenuWarePicture"));
+    nMenuWarePicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    nMenuWarePicture->setShortcutContext(Qt::WidgetShortcut);
+    connect(nMenuWarePicture, &QAction::triggered, this, [this] { nMenuWarePictureClick(); });
     if (GridPopupMenu) {
         GridPopupMenu->addAction(mnOrderNo);
+        GridPopupMenu->addAction(nMenuWarePicture);
         connect(GridPopupMenu, &QMenu::aboutToShow, this, [this] { GridPopupMenuPopup(); });
     }
-    if (MainGrid)
+    if (MainGrid) {
         MainGrid->addAction(mnOrderNo);
+        MainGrid->addAction(nMenuWarePicture);
+    }
+}
+
+void TfrmBillSellBuy::nMenuWarePictureClick()
+{
+    const int row = MainGrid->Row();
+    if (rowHasWare(row))
+        ShowBasicInfoPicture(this, QLatin1Char('P'), BillRows[size_t(row)].SelfID);
 }
 
 void TfrmBillSellBuy::GridPopupMenuPopup()

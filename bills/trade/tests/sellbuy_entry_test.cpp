@@ -1,16 +1,19 @@
 // The line-entry dialogs as the trading bill window opens them: the batch list on a sale of a
 // batch-costed ware (the chosen lot's cost is taken and that lot's stock falls when posted),
-// the unit picker on 单位, the preset price on 单价, the serial dialog of a serial ware, and the
-// list of the drafts the window saved.
+// the unit picker on 单位, the preset price on 单价, the serial dialog of a serial ware, the
+// list of the drafts the window saved, and the goods picture of a line (Ctrl+Q).
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillWareLookup.h"
 #include "core/lookup/BaseRecord.h"
 #include "bills/trade/tests/TradeFixture.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -360,6 +363,49 @@ TEST_F(SellBuyEntryTest, StockQuantitiesCountDraftsAndOpenOrders)
     EXPECT_DOUBLE_EQ(available, 5.5);
     ASSERT_TRUE(ycb::bills::GetWareStockQuantities(goods[0], QString(), QString(), 0, 0, 0, 0, stock, available));
     EXPECT_DOUBLE_EQ(stock, 10);
+}
+
+TEST_F(SellBuyEntryTest, CtrlQOnALineShowsItsGoodsPictureReadOnly)
+{
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QByteArray jpg;
+    QBuffer buf(&jpg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAAFT SET UserImage = ? WHERE SelfID = ?"));
+    up.bindAll({jpg, goods[1]});
+    up.step();
+
+    TfrmBillSellBuy* f = open(112);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("5"));
+    goodsRow(*f, 2, goodsCode(1), QStringLiteral("1"), QStringLiteral("5"));
+    ASSERT_TRUE(f->GridPopupMenu->actions().contains(f->nMenuWarePicture));
+    QList<QSize> shown;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* p = qobject_cast<TfrmBasicPicture*>(&d);
+        ASSERT_TRUE(p) << d.metaObject()->className();
+        shown << p->Picture().size();
+        EXPECT_FALSE(p->tbSave->isVisible());
+        p->tbExit->trigger();
+    });
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->MainGrid->setFocus();
+    f->MainGrid->SetRow(2);
+    QTest::keyClick(f->MainGrid, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(shown, QList<QSize>{QSize(40, 20)});
+
+    // A goods without a picture says so; an empty line opens nothing.
+    ScopedMessageAnswers answers;
+    f->MainGrid->SetRow(1);
+    QTest::keyClick(f->MainGrid, Qt::Key_Q, Qt::ControlModifier);
+    f->MainGrid->SetRow(3);
+    f->nMenuWarePicture->trigger();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该基本信息没有图片！")});
+    EXPECT_EQ(shown.size(), 1);
 }
 
 } // namespace
