@@ -1,5 +1,6 @@
 // nubo-server: serves the account sets of a data folder over TCP.
 #include "server/core/Log.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Server.h"
 
 #include <QCommandLineParser>
@@ -100,7 +101,16 @@ int main(int argc, char** argv)
         secondsLimit("frame-timeout", "Close a connection whose unfinished frame gets no byte for SECONDS", defaults.frameStallMs);
     const QCommandLineOption stmtOpt =
         secondsLimit("statement-timeout", "Stop an SQL statement that runs longer than SECONDS", defaults.statementMs);
-    parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt});
+    const server::LoginLimits loginDefaults;
+    const QCommandLineOption lockAfterOpt(
+        QStringLiteral("login-lock-after"),
+        QStringLiteral("Lock an operator after N failed passwords, an address after five times as many (default %1).")
+            .arg(loginDefaults.operatorLockAfter),
+        QStringLiteral("N"), QString::number(loginDefaults.operatorLockAfter));
+    const QCommandLineOption lockTimeOpt =
+        secondsLimit("login-lock-time", "How long a lock after failed passwords lasts", loginDefaults.lockSeconds * 1000);
+    parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt,
+                       lockAfterOpt, lockTimeOpt});
     parser.process(app);
 
     if (!parser.isSet(dataOpt) || parser.value(dataOpt).isEmpty())
@@ -121,6 +131,16 @@ int main(int argc, char** argv)
                                   std::pair{&stallOpt, &limits.frameStallMs}, std::pair{&stmtOpt, &limits.statementMs}})
         if (!secondsOption(parser, *opt, ms))
             return fail(QStringLiteral("invalid --%1 %2").arg(opt->names().constFirst(), parser.value(*opt)));
+
+    server::LoginLimits login;
+    bool lockOk = false;
+    login.operatorLockAfter = parser.value(lockAfterOpt).toInt(&lockOk);
+    login.addressLockAfter = login.operatorLockAfter * 5;
+    int lockMs = 0;
+    if (!lockOk || login.operatorLockAfter < 1 || !secondsOption(parser, lockTimeOpt, &lockMs))
+        return fail(QStringLiteral("invalid --login-lock-after or --login-lock-time"));
+    login.lockSeconds = lockMs / 1000;
+    server::setLoginLimits(login);
 
     qInstallMessageHandler(toLog);
     server::Server server(parser.value(dataOpt));
