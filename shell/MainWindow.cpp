@@ -4,6 +4,7 @@
 #include "admin/DataBaseAutoBak.h"
 #include "admin/period/uEditInitOver.h"
 #include "admin/rights/ModifyPassword.h"
+#include "core/forms/BaseForm.h"
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
 #include "core/forms/PopupSystemMessage.h"
@@ -146,6 +147,8 @@ TfrmMainWindow::~TfrmMainWindow()
 {
     TimerPopSysMessage->stop();
     TimerStatus->stop();
+    if (MainMdiArea() == m_mdi)
+        SetMainMdiArea(nullptr);
     if (DataModule1 && DataModule1->MessageReceiver() == this)
         DataModule1->SetMessageReceiver(nullptr);
 }
@@ -154,6 +157,8 @@ void TfrmMainWindow::FormCreate()
 {
     buildItems();
     buildLayout();
+    // The windows the menus open (bills, reports) are children of this window's MDI area.
+    SetMainMdiArea(m_mdi);
     setWindowTitle(GetAppTitle());
     SkipCloseQuery = false;
     const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),

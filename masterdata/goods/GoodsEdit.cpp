@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -280,8 +281,14 @@ void TfrmBasicInfoWare::BuildBasicPage(QWidget* page)
     Position_Label = g.add(QStringLiteral("货位"), PositionExEdit);
     g.add(QStringLiteral("默认仓库"), edtDefaultStock);
     g.add(QStringLiteral("成本算法"), CostModeBox);
-    RepairDate_Label = g.add(QStringLiteral("保 修 期"), EditRepairDate);
-    Month_Label = new QLabel(QStringLiteral("月"), page);
+    // The period's unit follows its edit.
+    auto* repairDate = new QWidget(page);
+    auto* repairRow = new QHBoxLayout(repairDate);
+    repairRow->setContentsMargins(0, 0, 0, 0);
+    Month_Label = new QLabel(QStringLiteral("月"), repairDate);
+    repairRow->addWidget(EditRepairDate, 1);
+    repairRow->addWidget(Month_Label);
+    RepairDate_Label = g.add(QStringLiteral("保 修 期"), repairDate);
     g.add(QStringLiteral("保 质 期(天)"), DayEdit);
     g.add(QStringLiteral("近效期天数"), edtNearUsefulLifee);
     g.add(QStringLiteral("提前天数"), edtBeforeDate);
@@ -515,8 +522,13 @@ void TfrmBasicInfoWare::SetupByEdition()
         RepairDate_Label->setText(QStringLiteral("有效期(月)"));
     }
     if (!editionIn({"SC"})) {
-        cbxProduceObject->hide();
-        edtBeforeDate->hide();
+        // A field the edition does not use goes with its caption.
+        for (QWidget* field : {static_cast<QWidget*>(cbxProduceObject), static_cast<QWidget*>(edtBeforeDate)}) {
+            field->hide();
+            for (QLabel* l : findChildren<QLabel*>())
+                if (l->buddy() == field)
+                    l->hide();
+        }
     }
 }
 

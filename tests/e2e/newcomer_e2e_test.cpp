@@ -1,16 +1,22 @@
 // A newcomer's first day, from an empty workstation folder, on the program exactly as ./run starts
 // it (embedded server, installed windows, main window and message loop): the login wizard creates
 // an account set and logs in as 00000, the master-data lists take a warehouse, a supplier, a
-// customer and two goods typed into their dialogs, the books are opened, and the wizard run again
-// remembers the set and the operator. Everything goes by key and mouse events into the windows the
-// menus open; message boxes answer through the dialog hook. Nothing is set behind the windows.
+// customer and two goods typed into their dialogs, the books are opened, a purchase and a sale are
+// typed into their bills (prices key by key into 单价) and posted, the stock status report shows
+// what came in less what went out, and the wizard run again offers the same set and operator.
+// Everything goes by key and mouse events into the windows the menus open; message boxes answer
+// through the dialog hook. Nothing is set behind the windows.
 #include "admin/period/uEditInitOver.h"
+#include "bills/trade/uBill_SellBuy.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/server/DataModule.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/EditDialogBase.h"
+#include "queries/stock/StockStatus.h"
+#include "queries/stock/uQueryStockWare.h"
 #include "shell/MainWindow.h"
 #include "shell/uCreateDataBase.h"
 #include "shell/uLogin.h"
@@ -22,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -250,6 +257,92 @@ protected:
         };
     }
 
+    // Keys to whatever has the focus, one at a time, as a keyboard sends them.
+    void keys(const QString& text)
+    {
+        for (const QChar ch : text) {
+            typeKeys(QApplication::focusWidget() ? QApplication::focusWidget() : main, QString(ch));
+            QApplication::processEvents();
+        }
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, k);
+        QApplication::processEvents();
+    }
+    void clickBillCell(TfrmBillSellBuy& f, int col, int row)
+    {
+        TStringExGrid* g = f.MainGrid;
+        ASSERT_NO_FATAL_FAILURE(clickCell(*g, g->GetColByColIndex(col), row));
+        QApplication::processEvents();
+    }
+    // A header field: clicked, its code typed, Enter takes the one record of that code.
+    void pickByCode(TExEdit* edit, const QString& code)
+    {
+        ASSERT_TRUE(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->setFocus();
+        keys(code);
+        key(Qt::Key_Return);
+    }
+    struct Line {
+        QString code, qty, price;
+    };
+    // A trading bill from its menu item, typed as the user types it and posted with 审核.
+    void enterBill(const char* item, int type, const QString& partner, const QList<Line>& lines)
+    {
+        ASSERT_NO_FATAL_FAILURE(menu(item));
+        TfrmBillSellBuy* f = lastWindow<TfrmBillSellBuy>();
+        ASSERT_TRUE(f) << item;
+        ASSERT_EQ(f->BillType, type);
+        main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        ASSERT_NO_FATAL_FAILURE(pickByCode(f->Client_Edit, partner));
+        ASSERT_NO_FATAL_FAILURE(pickByCode(f->stock_edit, QStringLiteral("01")));
+        EXPECT_FALSE(f->ClientID.isEmpty()) << item << ": the partner was taken";
+        for (int i = 0; i < lines.size(); ++i) {
+            const int row = i + 1;
+            const Line& l = lines[i];
+            ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Code, row));
+            keys(l.code);
+            key(Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Qty, row));
+            keys(l.qty);
+            key(Qt::Key_Tab);
+            ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Price, row));
+            keys(l.price);
+            key(Qt::Key_Tab);
+            EXPECT_EQ(f->Cell(sbcol::Qty, row).toDouble(), l.qty.toDouble()) << item << " row " << row;
+            EXPECT_EQ(f->Cell(sbcol::Price, row).toDouble(), l.price.toDouble()) << item << " row " << row;
+        }
+        const int before = int(messages.size());
+        QWidget* post = nullptr;
+        for (QObject* o : f->tbSave->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != f && !qobject_cast<QMenu*>(w))
+                post = w;
+        ASSERT_NO_FATAL_FAILURE(click(post));
+        EXPECT_EQ(messages.mid(before), QStringList()) << item << ": the post asked or refused";
+    }
+
+    void bills()
+    {
+        ASSERT_NO_FATAL_FAILURE(enterBill("menu_qx_3201", 112, QStringLiteral("S01"),
+                                          {{QStringLiteral("P01"), QStringLiteral("10"), QStringLiteral("8")},
+                                           {QStringLiteral("P02"), QStringLiteral("20"), QStringLiteral("3.5")}}));
+        ASSERT_NO_FATAL_FAILURE(enterBill("menu_qx_3307", 115, QStringLiteral("C01"),
+                                          {{QStringLiteral("P01"), QStringLiteral("4"), QStringLiteral("15")},
+                                           {QStringLiteral("P02"), QStringLiteral("6"), QStringLiteral("6")}}));
+        // The stock status report: what came in less what went out.
+        ASSERT_NO_FATAL_FAILURE(menu("menu_bz_50"));
+        TfrmQueryStockWare* report = lastWindow<TfrmQueryStockWare>();
+        ASSERT_TRUE(report);
+        QHash<QString, double> stock;
+        for (const TStockStatusRow& r : StockStatusRows(*report))
+            if (!r.IsClass)
+                stock.insert(r.Cell(swName), r.Quantity());
+        EXPECT_EQ(stock.value(QStringLiteral("机油滤清器"), -1), 6);
+        EXPECT_EQ(stock.value(QStringLiteral("刹车片"), -1), 14);
+    }
+
     // The day after the login, run from the message loop.
     void day()
     {
@@ -305,6 +398,13 @@ protected:
         EXPECT_TRUE(scripts.empty());
         scripts.clear();
 
+        // Keys go where the focus is, as on a desktop: the main window is the active one.
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_NO_FATAL_FAILURE(bills());
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            sub->close();
+
         // Another login through 更换账套: the wizard offers the set and the operator of the last one.
         scripts.push_back(wizard(false));
         ASSERT_NO_FATAL_FAILURE(menu("menu_bz_177"));
@@ -324,7 +424,7 @@ protected:
     QStringList titles;
 };
 
-TEST_F(NewcomerDay, FromAnEmptyWorkstationFolderToOpenedBooks)
+TEST_F(NewcomerDay, FromAnEmptyWorkstationFolderToPostedBillsAndTheirStock)
 {
     ScopedModalHook hook([this](QDialog& d) { dialog(d); });
     scripts.push_back([this](QDialog& d) {
