@@ -19,6 +19,8 @@ namespace {
 QString colorSizeTableFor(int billType)
 {
     const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 226 || billType == 227;
+    if (isStockAdjustType(billType))
+        return QStringLiteral("AAAAAAU");
     return sales ? QStringLiteral("AAAAABC") : QStringLiteral("AAAAAAQ");
 }
 

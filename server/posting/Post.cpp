@@ -3,6 +3,7 @@
 // reversal that undoes all of it at the original values.
 #include "server/posting/Posting.h"
 #include "server/posting/Cost.h"
+#include "server/posting/Ledger.h"
 
 #include "server/store/Db.h"
 
@@ -48,15 +49,61 @@ bool paysOut(int t)
 
 bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* err = nullptr)
 {
-    store::Stmt& s = cachedStmt(h, sql);
-    s.bindAll(binds);
-    s.step();
-    if (!s.error().isEmpty()) {
-        if (err)
-            *err = s.error();
-        return false;
-    }
-    return true;
+    return Ledger::run(h, sql, binds, err);
+}
+
+bool isTrue(const QString& flag)
+{
+    return flag == QLatin1String("T") || flag == QLatin1String("1");
+}
+
+QString lineTableFor(int billType)
+{
+    if (isStockAdjustType(billType))
+        return QStringLiteral("AAAAAAT");
+    return isSalesSide(billType) ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+}
+
+} // namespace
+
+const LineCols& lineCols()
+{
+    static const LineCols c = [] {
+        LineCols l;
+        auto at = [](const char* name) { return lineColumnIndex(QString::fromLatin1(name)); };
+        l.ware = at("WareID");
+        l.stock = at("StockID");
+        l.quantity = at("Quantity");
+        l.orientation = at("Orientation");
+        l.sumTo = at("SumTo");
+        l.discountSumTo = at("DiscountSumTo");
+        l.account = at("AccountID");
+        l.unitRate = at("UnitRate");
+        l.taxAtion = at("TaxAtion");
+        l.zeroCost = at("ZeroCostConfirmed");
+        l.position = at("PositionID");
+        l.block = at("BlockNumber");
+        l.wareNumber = at("WareNumber");
+        l.costPrice = at("CostPrice");
+        l.sourceDetail = at("SourceDetailID");
+        l.unit = at("UnitID");
+        l.price = at("Price");
+        l.discount = at("Discount");
+        l.costSumTo = at("CostSumTo");
+        l.position2 = at("PositionID2");
+        l.promote = at("PromotionIndex");
+        l.oldBlock = at("FigureCustom1");
+        l.billType = at("BillType");
+        l.company = at("CompanyID");
+        for (const char* name : {"Quantity", "ReferQuantity", "SumTo", "DiscountSumTo", "TaxAtion", "TaxSumTo"})
+            l.signedCols.emplace_back(at(name), qstrcmp(name, "Quantity") == 0 || qstrcmp(name, "ReferQuantity") == 0);
+        QStringList cols{QStringLiteral("\"BillDetailID\""), QStringLiteral("\"BillID\"")};
+        for (const QString& col : lineColumns())
+            cols << QStringLiteral("\"%1\"").arg(col);
+        l.insertColumns = cols.join(u',');
+        return l;
+    }();
+    return c;
 }
 
 QString monthStart(sqlite3* h)
@@ -76,141 +123,25 @@ QString monthStart(sqlite3* h)
     return param(h, QStringLiteral("StartDate")).left(10);
 }
 
+int checkPostingPeriod(sqlite3* h, const QString& date)
+{
+    if (!booksOpen(h))
+        return -11;
+    const QString billDate = date.left(10);
+    if (billDate < monthStart(h))
+        return -12;
+    const QString fiscalYear = param(h, QStringLiteral("FiscalYear"));
+    if (!fiscalYear.isEmpty() && billDate.left(4) != fiscalYear)
+        return -13;
+    return 0;
+}
+
 bool leafExists(sqlite3* h, const QString& table, const QString& selfId)
 {
     store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT NodeSum, deleted FROM %1 WHERE SelfID = ?").arg(table));
     q.bind(1, selfId);
     return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
 }
-
-// Writes journal rows and keeps the account, per-company and partner caches in step.
-class Ledger {
-public:
-    Ledger(sqlite3* h, const Decimals& d) : m_h(h), m_d(d)
-    {
-        m_receive = systemAccount(h, QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
-        m_payable = systemAccount(h, QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
-        m_preReceive = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-        m_prePayable = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_PAYOUT_ID"));
-    }
-
-    const QString& receive() const { return m_receive; }
-    const QString& payable() const { return m_payable; }
-
-    // The natural sign of an account: assets, expenses and costs +1, the others -1.
-    static int sign(const QString& account)
-    {
-        const QString root = account.left(5);
-        return root == QLatin1String("00001") || root == QLatin1String("00004") || root == QLatin1String("00006") ? 1 : -1;
-    }
-
-    QString partnerColumn(const QString& account) const
-    {
-        if (account == m_receive)
-            return QStringLiteral("ReceiveSumTo");
-        if (account == m_payable)
-            return QStringLiteral("PayableSumTo");
-        if (account == m_preReceive)
-            return QStringLiteral("PreReceiveSumTo");
-        if (account == m_prePayable)
-            return QStringLiteral("PrePayableSumTo");
-        return {};
-    }
-
-    struct Row {
-        qint64 billId = 0;
-        qint64 detailId = 0;
-        int billType = 0;
-        QString date, company, account, client, person, stock, ware;
-        double quantity = 0;
-        double sumTo = 0;
-        int orientation = 0;
-        QString oldAbolish = QStringLiteral("F");
-    };
-
-    // Writes the journal rows, many to a statement, then moves the caches by their sums.
-    bool writeAll(const std::vector<Row>& rows, QString* err)
-    {
-        std::vector<QVariantList> values;
-        values.reserve(rows.size());
-        for (const Row& r : rows) {
-            values.push_back({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
-                              r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
-            add(r);
-        }
-        static const QString head = QStringLiteral(
-            "INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, PersonID, StockID, "
-            "WareID, Quantity, SumTo, Orientation, OldAbolish) VALUES");
-        return insertRows(m_h, head, 14, values, 32, err) && flush(err);
-    }
-
-private:
-    void add(const Row& r)
-    {
-        const QString client = partnerColumn(r.account).isEmpty() ? QString() : r.client;
-        const Key key{r.company, r.account, client};
-        auto it = m_pending.find(key);
-        if (it == m_pending.end()) {
-            m_order.push_back(key);
-            m_pending.insert(key, r.sumTo);
-        } else {
-            *it += r.sumTo;
-        }
-    }
-
-    // Moves the caches by the sums of the rows written, one update per account and partner
-    // rather than one per row: a bill of many lines touches few accounts.
-    bool flush(QString* err)
-    {
-        for (const Key& k : m_order)
-            if (!apply(k.company, k.account, k.client, m_pending.value(k), err))
-                return false;
-        m_order.clear();
-        m_pending.clear();
-        return true;
-    }
-
-    struct Key {
-        QString company, account, client;
-        bool operator==(const Key& o) const { return company == o.company && account == o.account && client == o.client; }
-    };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.company, k.account, k.client); }
-
-    // Cache deltas, each rounded to the amount decimals so that a balance stays the exact sum
-    // of its journal rows.
-    bool apply(const QString& company, const QString& account, const QString& client, double amount, QString* err)
-    {
-        const int dec = m_d.sum;
-        amount = roundTo(amount, dec);
-        if (!exec(m_h, QStringLiteral("UPDATE AAAAAAC SET SumTo = ROUND(IFNULL(SumTo, 0) + ?, %1) WHERE SelfID = ?").arg(dec),
-                  {amount, account}, err))
-            return false;
-        if (!exec(m_h,
-                  QStringLiteral("INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo) VALUES(?, ?, ROUND(?, %1)) "
-                                 "ON CONFLICT(CompanyID, AccountID) DO UPDATE SET SumTo = ROUND(IFNULL(SumTo, 0) + excluded.SumTo, %1)")
-                      .arg(dec),
-                  {company, account, amount}, err))
-            return false;
-        const QString col = partnerColumn(account);
-        if (col.isEmpty() || client.isEmpty())
-            return true;
-        if (!exec(m_h,
-                  QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, %1) VALUES(?, ?, ROUND(?, %2)) "
-                                 "ON CONFLICT(ClientID, CompanyID) DO UPDATE SET %1 = ROUND(IFNULL(%1, 0) + excluded.%1, %2)")
-                      .arg(col)
-                      .arg(dec),
-                  {client, company, amount}, err))
-            return false;
-        return exec(m_h, QStringLiteral("UPDATE AAAAABY SET %1 = ROUND(IFNULL(%1, 0) + ?, %2) WHERE SelfID = ?").arg(col).arg(dec),
-                    {amount, client}, err);
-    }
-
-    sqlite3* m_h;
-    Decimals m_d;
-    QString m_receive, m_payable, m_preReceive, m_prePayable;
-    std::vector<Key> m_order;
-    QHash<Key, double> m_pending;
-};
 
 struct Master {
     qint64 billId = 0;
@@ -245,67 +176,10 @@ bool loadMaster(sqlite3* h, qint64 billId, Master* m)
     return true;
 }
 
-// Line columns the post reads or rewrites, looked up once rather than by name on every line.
-struct LineCols {
-    int ware, stock, quantity, orientation, sumTo, discountSumTo, account, unitRate, taxAtion, zeroCost, position, block,
-        wareNumber, costPrice, sourceDetail, unit, price, discount, costSumTo, billType, company;
-    // The columns whose sign follows the stock direction, and whether each is a quantity.
-    std::vector<std::pair<int, bool>> signedCols;
-    // "BillDetailID","BillID" and every line column, quoted, for the line insert.
-    QString insertColumns;
-};
-
-const LineCols& lineCols()
-{
-    static const LineCols c = [] {
-        LineCols l;
-        auto at = [](const char* name) { return lineColumnIndex(QString::fromLatin1(name)); };
-        l.ware = at("WareID");
-        l.stock = at("StockID");
-        l.quantity = at("Quantity");
-        l.orientation = at("Orientation");
-        l.sumTo = at("SumTo");
-        l.discountSumTo = at("DiscountSumTo");
-        l.account = at("AccountID");
-        l.unitRate = at("UnitRate");
-        l.taxAtion = at("TaxAtion");
-        l.zeroCost = at("ZeroCostConfirmed");
-        l.position = at("PositionID");
-        l.block = at("BlockNumber");
-        l.wareNumber = at("WareNumber");
-        l.costPrice = at("CostPrice");
-        l.sourceDetail = at("SourceDetailID");
-        l.unit = at("UnitID");
-        l.price = at("Price");
-        l.discount = at("Discount");
-        l.costSumTo = at("CostSumTo");
-        l.billType = at("BillType");
-        l.company = at("CompanyID");
-        for (const char* name : {"Quantity", "ReferQuantity", "SumTo", "DiscountSumTo", "TaxAtion", "TaxSumTo"})
-            l.signedCols.emplace_back(at(name), qstrcmp(name, "Quantity") == 0 || qstrcmp(name, "ReferQuantity") == 0);
-        QStringList cols{QStringLiteral("\"BillDetailID\""), QStringLiteral("\"BillID\"")};
-        for (const QString& col : lineColumns())
-            cols << QStringLiteral("\"%1\"").arg(col);
-        l.insertColumns = cols.join(u',');
-        return l;
-    }();
-    return c;
-}
-
-bool isTrue(const QString& flag)
-{
-    return flag == QLatin1String("T") || flag == QLatin1String("1");
-}
-
-QString lineTableFor(int billType)
-{
-    return isSalesSide(billType) ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
-}
-
-} // namespace
-
 Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice)
 {
+    if (isStockAdjustType(stage.billType))
+        return postStockStaged(db, stage, userId);
     sqlite3* h = db.handle();
     StatementScope scope(db);
     Master m;
@@ -315,14 +189,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         return Outcome::fail(-1099, {}, {}, QStringLiteral("该类单据不能在此过账！"));
 
     const Decimals dec = Decimals::read(h);
-    if (!booksOpen(h))
-        return Outcome::fail(-11);
-    const QString billDate = m.date.left(10);
-    if (billDate < monthStart(h))
-        return Outcome::fail(-12);
-    const QString fiscalYear = param(h, QStringLiteral("FiscalYear"));
-    if (!fiscalYear.isEmpty() && billDate.left(4) != fiscalYear)
-        return Outcome::fail(-13);
+    if (const int period = checkPostingPeriod(h, m.date); period < 0)
+        return Outcome::fail(period);
 
     const int type = m.billType;
     const bool sales = isSalesSide(type);
@@ -614,7 +482,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         return Outcome::fail(-102);
     if (isTrue(m.abolish) || isTrue(m.oldAbolish))
         return Outcome::fail(-116);
-    if (!isTradeType(m.billType))
+    if ((!isTradeType(m.billType) && !isStockAdjustType(m.billType)) || isNeverReversedType(m.billType))
         return Outcome::fail(-101);
     if (m.date.left(10) < monthStart(h))
         return Outcome::fail(-114);
@@ -685,17 +553,27 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
             qint64 detailId, lotId;
             double qty, sum;
             QString ware, stock, position, company;
+            int kind;
         };
         std::vector<Move> moves;
-        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity, SumTo, WareID, StockID, PositionID, CompanyID "
-                                        "FROM SRV_StockMove WHERE BillID = ? ORDER BY IndexID"));
+        store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity, SumTo, WareID, StockID, PositionID, CompanyID, "
+                                        "StockKind FROM SRV_StockMove WHERE BillID = ? ORDER BY IndexID"));
         q.bind(1, billId);
         while (q.step())
-            moves.push_back({q.integer(0), q.integer(1), q.real(2), q.real(3), q.text(4), q.text(5), q.text(6), q.text(7)});
+            moves.push_back({q.integer(0), q.integer(1), q.real(2), q.real(3), q.text(4), q.text(5), q.text(6), q.text(7),
+                             int(q.integer(8))});
         for (const Move& mv : moves) {
             GoodsInfo g;
             if (!readGoods(h, mv.ware, &g) || g.nodeSum != 0 || g.deleted)
                 return Outcome::fail(-110, mv.ware);
+            if (mv.kind != 0) {
+                // Goods lent, borrowed or in repair, off-book and tool stock.
+                const int code = undoPartnerStockMove(h, redId, newLineId.value(mv.detailId), m.billType, m.date, mv.kind, mv.lotId,
+                                                      mv.qty, mv.sum, dec);
+                if (code < 0)
+                    return Outcome::fail(code, mv.ware, {}, {}, mv.stock);
+                continue;
+            }
             const int code = stockWriter.undo(redId, newLineId.value(mv.detailId), m.billType, m.date, mv.company, mv.ware,
                                               mv.stock, mv.position, mv.lotId, mv.qty, mv.sum, g.costingMode, allowNegative, &err);
             if (code < 0)

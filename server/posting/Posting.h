@@ -135,6 +135,13 @@ bool option(sqlite3* db, int order); // AAAAAFQ.STATS == 1
 // The opening period is over (`INIOVER` 1): business bills post, opening balances stay as they are.
 bool booksOpen(sqlite3* db);
 QString systemAccount(sqlite3* db, const QString& role);
+// The first day a bill may be dated: the day after the last month close, else the books' start.
+QString monthStart(sqlite3* db);
+// Whether a bill of `date` may post: 0; -11 the books are not opened, -12 the date is before the
+// current month's start, -13 outside the fiscal year.
+int checkPostingPeriod(sqlite3* db, const QString& date);
+// A master-data record (partner, warehouse ...) that exists, is not deleted and is no class.
+bool leafExists(sqlite3* db, const QString& table, const QString& selfId);
 // Right `function` used in way `kind` for the operator (the administrator holds every right).
 bool holdsRight(const QString& userId, const QString& rights, int function, int kind);
 
@@ -148,6 +155,18 @@ struct Outcome {
     }
 };
 
+// Line columns the posts read or rewrite, looked up once rather than by name on every line.
+struct LineCols {
+    int ware, stock, quantity, orientation, sumTo, discountSumTo, account, unitRate, taxAtion, zeroCost, position, block,
+        wareNumber, costPrice, sourceDetail, unit, price, discount, costSumTo, billType, company, position2, promote,
+        oldBlock;
+    // The columns whose sign follows the stock direction, and whether each is a quantity.
+    std::vector<std::pair<int, bool>> signedCols;
+    // "BillDetailID","BillID" and every line column, quoted, for the line insert.
+    QString insertColumns;
+};
+const LineCols& lineCols();
+
 // Posts the staged bill inside the caller's transaction; nothing is written when the code is
 // negative (the caller rolls back).
 Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice);
@@ -156,6 +175,19 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId);
 
 // Trade bill types this engine posts.
 bool isTradeType(int billType);
+
+// stock adjustment bills (gifts, losses and gains, transfers, issues, lending and borrowing,
+// repair goods, off-book and tool stock, batch changes, consignment price changes)
+bool isStockAdjustType(int billType);
+// Off-book and tool bills, which are never reversed.
+bool isNeverReversedType(int billType);
+// Posts a staged stock adjustment bill inside the caller's transaction (postStaged sends them here).
+Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId);
+// Inside a red reversal: undoes one partner or off-book stock move (stock kind 1 lent, borrowed
+// and repair goods, 2 off-book and tools) of posted bill lines, writing its journal row for the
+// red copy. -1 when the stock it added has left since, -2 on a database failure.
+int undoPartnerStockMove(sqlite3* h, qint64 redId, qint64 detailId, int billType, const QString& date, int stockKind,
+                         qint64 rowId, double qty, double sum, const Decimals& dec);
 
 // member cards
 // A card's member day today: whether its type's discount and price hold on member days only,

@@ -42,6 +42,10 @@ std::vector<Effect> effectsOf(int type)
         return {{Own, 1, nullptr, 0}};
     case 113: case 115: case 121: case 225: case 226:
         return {{Own, -1, nullptr, 0}};
+    case 131: case 134: case 142: case 144: case 147: case 148:
+        return {{Own, 1, nullptr, 0}};
+    case 132: case 133: case 141: case 145: case 146: case 149:
+        return {{Own, -1, nullptr, 0}};
     case 151: return {{Own, -1, nullptr, 0}, {Consign, 1, nullptr, 1}};
     case 152: return {{Consign, -1, nullptr, 1}};
     case 153: return {{Consign, -1, nullptr, 1}, {Own, 1, nullptr, 0}};

@@ -156,6 +156,8 @@ const QList<Migration>& migrations()
         {9, QStringLiteral("param_secrets"), QString::fromUtf8(sqltext::s0009_param_secrets), QString::fromLatin1(kTabVersion)},
         {10, QStringLiteral("master_lookups"), QString::fromUtf8(sqltext::s0010_master_lookups),
          QString::fromLatin1(kTabVersion)},
+        {11, QStringLiteral("partner_stock"), QString::fromUtf8(sqltext::s0011_partner_stock),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -1,0 +1,283 @@
+// Posting the stock adjustment bills through the numbered methods: each type moves own stock,
+// partner stock (lent, borrowed, repair goods) or off-book stock as its rule says, at cost, with
+// its account rows; the red reversal restores every figure exactly; a refusal stores nothing.
+#include "PostingFixture.h"
+#include "Ledger.h"
+
+#include <gtest/gtest.h>
+
+using namespace posttest;
+
+namespace {
+
+class StockPosting : public PostingFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(2, {0, 1}));
+        db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"),
+                              {{QStringLiteral("LongName"), QStringLiteral("分仓")}}, &second);
+        // Opening stock by a purchase: 10 x 5.00 of each goods in the main warehouse.
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {md.goods[1], 10, 5, 50}}).code, 0);
+    }
+
+    // A stock bill as its window sends it: master with both warehouses, lines, post.
+    PostResult send(int type, const QString& partner, const QString& stock, const QString& stock2, const QList<GoodsLine>& lines,
+                    qint64* idOut = nullptr)
+    {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = kAdmin;
+        m[1] = kCompany;
+        m[2] = 0;
+        m[3] = QDate::currentDate().toString(Qt::ISODate);
+        m[6] = type;
+        m[9] = partner;
+        m[10] = partner;
+        m[12] = stock;
+        m[13] = stock2;
+        m[18] = kAdmin;
+        m[19] = 3;
+        m[20] = QStringLiteral("F");
+        m[27] = false;
+        m[28] = false;
+        const qint64 id = client->call(1006, m).last().toLongLong();
+        if (idOut)
+            *idOut = id;
+        if (id <= 0)
+            return {id};
+        for (const GoodsLine& g : lines) {
+            QVariantList a = client->goodsLineArgs(id, type, partner, stock, g);
+            a[7] = stock2;
+            const qint64 r = client->call(1007, a).value(71).toLongLong();
+            if (r < 0)
+                return {r};
+        }
+        return client->post(id, type);
+    }
+
+    struct Holding {
+        double qty = 0, sum = 0;
+    };
+    Holding partnerStock(const QString& pseudo, const QString& partner, int g = 0)
+    {
+        store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(SUM(Quantity), 0), IFNULL(SUM(SumTo), 0) FROM AAAAAED "
+                                                   "WHERE StockID = ? AND ClientID = ? AND WareID = ?"));
+        q.bindAll({pseudo, partner, md.goods[g]});
+        q.step();
+        return {q.real(0), cents(q.real(1))};
+    }
+    Holding offBook(const QString& partner)
+    {
+        store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(SUM(Quantity), 0), IFNULL(SUM(SumTo), 0) FROM AAAAAEQ WHERE ClientID = ?"));
+        q.bind(1, partner);
+        q.step();
+        return {q.real(0), cents(q.real(1))};
+    }
+
+    // Partner and off-book stock equal their journal rows, as the lots do (expectInvariants).
+    void expectHoldingsFollowTheJournal()
+    {
+        for (const auto& [table, key, kind] :
+             {std::tuple{"AAAAAED", "StockID", 1}, std::tuple{"AAAAAEQ", "printf('%05d', ReplaceType)", 2}}) {
+            store::Stmt s(db->handle(), QStringLiteral(
+                "SELECT h.w, h.c, h.q, h.s, IFNULL(j.q, 0), IFNULL(j.s, 0) FROM "
+                "(SELECT WareID w, %2 k, ClientID c, SUM(Quantity) q, SUM(SumTo) s FROM %1 GROUP BY 1, 2, 3) h LEFT JOIN "
+                "(SELECT WareID w, StockID k, ClientID c, SUM(Quantity) q, SUM(SumTo) s FROM SRV_StockMove WHERE StockKind = %3 "
+                "GROUP BY 1, 2, 3) j ON j.w = h.w AND j.k = h.k AND j.c = h.c")
+                                            .arg(QLatin1String(table), QLatin1String(key))
+                                            .arg(kind));
+            while (s.step()) {
+                EXPECT_NEAR(s.real(2), s.real(4), 1e-6) << table << " quantity of " << s.text(0).toStdString();
+                EXPECT_DOUBLE_EQ(cents(s.real(3)), cents(s.real(5))) << table << " value of " << s.text(0).toStdString();
+            }
+        }
+    }
+
+    QString snapshot()
+    {
+        QStringList parts;
+        for (const char* sql : {"SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2", "SELECT COUNT(*) FROM SRV_StockMove",
+                                "SELECT COUNT(*) FROM AAAAAAN", "SELECT IFNULL(SUM(Quantity), 0) || '/' || IFNULL(SUM(SumTo), 0) FROM AAAAAEY",
+                                "SELECT IFNULL(SUM(ABS(SumTo)), 0) FROM AAAAAAC", "SELECT COUNT(*) FROM AAAAAAT",
+                                "SELECT COUNT(*) || '/' || IFNULL(SUM(Quantity), 0) FROM AAAAAED",
+                                "SELECT COUNT(*) || '/' || IFNULL(SUM(Quantity), 0) FROM AAAAAEQ"})
+            parts << store::scalar(db->handle(), QString::fromLatin1(sql)).toString();
+        return parts.join(u'|');
+    }
+
+    QString second;
+};
+
+// One row per type group: the quantity and value left in each stock after the post, the
+// counter account's balance; the reversal puts every figure back.
+TEST_F(StockPosting, EachTypeMovesItsStockAtCostAndTheReversalRestoresIt)
+{
+    enum Where { Main, Second, None };
+    const struct Case {
+        int type;
+        int partner; // 0 none, 1 customer, 2 supplier
+        Where stock, stock2;
+        double qty, amount;
+        double mainQty, mainSum, secondQty, secondSum;
+        const char* pseudo; // partner stock that takes the goods, or null
+        double pseudoQty, pseudoSum;
+        const char* counter; // account that balances the stock account, or null
+        double counterBalance;
+    } cases[] = {
+        {133, 0, Main, None, 4, 0, 6, 30, 0, 0, nullptr, 0, 0, "0000400003", 20},       // loss at cost to expenses
+        {134, 0, Main, None, 3, 18, 13, 68, 0, 0, nullptr, 0, 0, "0000300003", 18},     // gain at its stated value
+        {132, 1, Main, None, 2, 0, 8, 40, 0, 0, nullptr, 0, 0, "0000400003", 10},       // gift given
+        {131, 2, Main, None, 2, 12, 12, 62, 0, 0, nullptr, 0, 0, "0000300003", 12},     // gift received
+        {141, 0, Main, None, 5, 0, 5, 25, 0, 0, nullptr, 0, 0, "0000400003", 25},       // material issued
+        {149, 0, Main, None, 1, 0, 9, 45, 0, 0, nullptr, 0, 0, "0000400003", 5},        // consumable written off
+        {136, 0, Second, Main, 4, 0, 6, 30, 4, 20, nullptr, 0, 0, nullptr, 0},          // transfer main -> second at cost
+        {164, 1, Main, None, 3, 0, 7, 35, 0, 0, "9999999999", 3, 15, "0000100006", 15}, // lent out
+        {161, 2, Main, None, 2, 14, 12, 64, 0, 0, "9999999998", 2, 14, "0000200002", 14}, // borrowed in
+        {167, 1, Main, None, 1, 0, 10, 50, 0, 0, "9999999996", 1, 0, nullptr, 0},       // repair goods taken in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString partner = c.partner == 1 ? md.customer : c.partner == 2 ? md.supplier : QString();
+        auto wh = [&](Where w) { return w == Main ? md.warehouse : w == Second ? second : QString(); };
+        const double stockAccount = accountBalance(*db, kStockAccount);
+        const double counterBefore = c.counter ? accountBalance(*db, QString::fromLatin1(c.counter)) : 0;
+        qint64 id = 0;
+        GoodsLine line{md.goods[0], c.qty, 0, c.amount};
+        const PostResult r = send(c.type, partner, wh(c.stock), wh(c.stock2), {line}, &id);
+        ASSERT_EQ(r.code, 0) << r.goods.toStdString() << r.account.toStdString();
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, c.mainQty);
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).sum, c.mainSum);
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], second).qty, c.secondQty);
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], second).sum, c.secondSum);
+        if (c.pseudo) {
+            const Holding h = partnerStock(QString::fromLatin1(c.pseudo), partner);
+            EXPECT_DOUBLE_EQ(h.qty, c.pseudoQty);
+            EXPECT_DOUBLE_EQ(h.sum, c.pseudoSum);
+        }
+        if (c.counter)
+            EXPECT_DOUBLE_EQ(accountBalance(*db, QString::fromLatin1(c.counter)) - counterBefore, c.counterBalance);
+        // Stock account moved by the change of the warehouses' value.
+        EXPECT_DOUBLE_EQ(accountBalance(*db, kStockAccount) - stockAccount, cents(c.mainSum + c.secondSum - 50));
+        // Posted lines are in the stock family's table, signed by the direction of the goods.
+        EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAT WHERE BillID = ?"), {id}), 1);
+        expectInvariants(*db);
+        expectHoldingsFollowTheJournal();
+
+        ASSERT_EQ(client->reverse(id).code, 0);
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10);
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).sum, 50);
+        EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], second).qty, 0);
+        EXPECT_DOUBLE_EQ(accountBalance(*db, kStockAccount), stockAccount);
+        if (c.counter)
+            EXPECT_DOUBLE_EQ(accountBalance(*db, QString::fromLatin1(c.counter)), counterBefore);
+        if (c.pseudo)
+            EXPECT_DOUBLE_EQ(partnerStock(QString::fromLatin1(c.pseudo), partner).qty, 0);
+        expectInvariants(*db);
+        expectHoldingsFollowTheJournal();
+    }
+}
+
+// Lent goods come back at the cost they left with; borrowed goods go back and the difference to
+// their carried value goes to the cost of sales; repair goods go to the factory and back.
+TEST_F(StockPosting, ReturnsComeBackAtTheCarriedValue)
+{
+    ASSERT_EQ(send(164, md.customer, md.warehouse, {}, {{md.goods[0], 4}}).code, 0);
+    // Another receipt changes the average; the return still comes back at 5.00.
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 4, 8, 32}}).code, 0);
+    ASSERT_EQ(send(165, md.customer, md.warehouse, {}, {{md.goods[0], 3}}).code, 0);
+    EXPECT_DOUBLE_EQ(partnerStock(QStringLiteral("9999999999"), md.customer).qty, 1);
+    EXPECT_DOUBLE_EQ(partnerStock(QStringLiteral("9999999999"), md.customer).sum, 5);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 13);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).sum, 77); // 30 + 32 + 15
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000100006")), 5);
+    // More than is out on loan does not come back.
+    const QString before = snapshot();
+    EXPECT_EQ(send(165, md.customer, md.warehouse, {}, {{md.goods[0], 2}}).code, -1);
+    EXPECT_EQ(snapshot(), before);
+
+    ASSERT_EQ(send(161, md.supplier, md.warehouse, {}, {{md.goods[1], 2, 0, 30}}).code, 0);
+    ASSERT_EQ(send(162, md.supplier, md.warehouse, {}, {{md.goods[1], 2}}).code, 0);
+    EXPECT_DOUBLE_EQ(partnerStock(QStringLiteral("9999999998"), md.supplier, 1).qty, 0);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000200002")), 0);
+    // FIFO goods: 10 x 5 and 2 x 15 in lots; the first two out at 5 each.
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[1], md.warehouse).sum, 70);
+
+    ASSERT_EQ(send(167, md.customer, md.warehouse, {}, {{md.goods[0], 2}}).code, 0);
+    ASSERT_EQ(send(169, md.supplier, md.warehouse, {}, {{md.goods[0], 2}}).code, -1); // the factory has no customer's goods named
+    expectInvariants(*db);
+    expectHoldingsFollowTheJournal();
+}
+
+TEST_F(StockPosting, OffBookAndToolStockMoveByPartnerAndAreNeverReversed)
+{
+    qint64 id = 0;
+    ASSERT_EQ(send(139, md.supplier, QStringLiteral("00001"), {}, {{md.goods[0], 5, 0, 20}}, &id).code, 0);
+    ASSERT_EQ(send(140, md.supplier, QStringLiteral("00001"), {}, {{md.goods[0], 2}}).code, 0);
+    EXPECT_DOUBLE_EQ(offBook(md.supplier).qty, 3);
+    EXPECT_DOUBLE_EQ(offBook(md.supplier).sum, 12);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10); // own stock untouched
+    EXPECT_EQ(send(140, md.supplier, QStringLiteral("00001"), {}, {{md.goods[0], 4}}).code, -1);
+    EXPECT_EQ(client->reverse(id).code, -101);
+    expectHoldingsFollowTheJournal();
+}
+
+// A loss beyond the stock with negative stock forbidden gives -1 and stores nothing; with
+// option 83 on it posts for average-costed goods, never for lot-costed ones.
+TEST_F(StockPosting, LossBeyondStockIsRefusedUnlessNegativeStockIsAllowed)
+{
+    const QString before = snapshot();
+    const PostResult r = send(133, {}, md.warehouse, {}, {{md.goods[0], 11}});
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.goods, md.goods[0]);
+    EXPECT_EQ(r.warehouse, md.warehouse);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 133")), 0);
+
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 83"));
+    EXPECT_EQ(send(133, {}, md.warehouse, {}, {{md.goods[1], 11}}).code, -1); // FIFO goods
+    ASSERT_EQ(send(133, {}, md.warehouse, {}, {{md.goods[0], 11}}).code, 0);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, -1);
+    expectInvariants(*db);
+}
+
+TEST_F(StockPosting, BadHeadersAndLinesAreRefusedWithoutTrace)
+{
+    const QString before = snapshot();
+    const struct {
+        int type;
+        QString partner, stock, stock2;
+        GoodsLine line;
+        int code;
+    } cases[] = {
+        {136, {}, md.warehouse, md.warehouse, {md.goods[0], 1}, -1099},  // same warehouse both ways
+        {136, {}, md.warehouse, {}, {md.goods[0], 1}, -135},             // no sending warehouse
+        {164, {}, md.warehouse, {}, {md.goods[0], 1}, -133},             // lending needs a partner
+        {133, {}, md.warehouse, {}, {md.goods[0], 0}, -3},               // no quantity
+        {133, {}, QStringLiteral("00000"), {}, {md.goods[0], 1}, -135},  // a class is no warehouse
+        {134, {}, md.warehouse, {}, {QStringLiteral("00000"), 1}, -132}, // a class is no goods
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(send(c.type, c.partner, c.stock, c.stock2, {c.line}).code, c.code);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// A gain of goods with no stock, no stated value and no purchase price asks for a cost (-5).
+TEST_F(StockPosting, GainWithoutAnyCostAsksForOne)
+{
+    QString fresh;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("新品")}}, &fresh);
+    const PostResult r = send(134, {}, md.warehouse, {}, {{fresh, 2}});
+    EXPECT_EQ(r.code, -5);
+    EXPECT_EQ(r.goods, fresh);
+    GoodsLine confirmed{fresh, 2};
+    confirmed.zeroCostConfirmed = 1;
+    EXPECT_EQ(send(134, {}, md.warehouse, {}, {confirmed}).code, 0);
+    EXPECT_DOUBLE_EQ(stockOf(*db, fresh, md.warehouse).qty, 2);
+}
+
+} // namespace
