@@ -17,6 +17,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -321,6 +324,44 @@ server::LoginLimits testLimits()
     return l;
 }
 
+// The server's log lines written while it lives, read from a file standing in for stderr.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const QByteArray path = m_file.filePath(QStringLiteral("log")).toLocal8Bit();
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+        server::setLogEnabled(true);
+    }
+    ~LogCapture() { release(); }
+
+    QString text()
+    {
+        release();
+        QFile f(m_file.filePath(QStringLiteral("log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    void release()
+    {
+        if (m_saved < 0)
+            return;
+        server::setLogEnabled(false);
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryDir m_file;
+    int m_saved = -1;
+};
+
 qint64 timedLogin(wire::Channel& ch, const QString& user, const QString& password, qint64* ms)
 {
     QElapsedTimer t;
@@ -338,14 +379,19 @@ TEST_F(Access, RepeatedWrongPasswordsAreSlowedThenLockedARightOneIsNot)
     qint64 right = 0, ms = 0;
     ASSERT_EQ(timedLogin(*ch, kClerk, kClerkPassword, &right), 0);
     // Two free failures, then each try waits longer, and the fifth failure locks the clerk.
+    const QString guess = QStringLiteral("guess-7Qz");
     const qint64 minimumWait[] = {0, 0, 0, 150, 300};
+    LogCapture log;
     for (qint64 wait : minimumWait) {
-        EXPECT_EQ(timedLogin(*ch, kClerk, QStringLiteral("guess"), &ms), -1);
+        EXPECT_EQ(timedLogin(*ch, kClerk, guess, &ms), -1);
         EXPECT_GE(ms, wait);
     }
     // Locked: even the right password is refused, at once.
     EXPECT_EQ(timedLogin(*ch, kClerk, kClerkPassword, &ms), -1);
     EXPECT_LT(ms, 150);
+    const QString lines = log.text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("operator demo/00001 locked"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(guess) || lines.contains(kClerkPassword)) << lines.toStdString();
     EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QStringLiteral("not logged in"));
     // Another operator from the same address logs in without waiting for the clerk's lock.
     EXPECT_EQ(timedLogin(*ch, kAdmin, QString(), &ms), 0);
