@@ -2257,6 +2257,22 @@ size_t opsBytes(const std::vector<Op>& ops)
     return n;
 }
 
+// The statements were written by appending; a cached translation keeps only what they hold.
+void squeeze(std::vector<Op>& ops)
+{
+    for (Op& op : ops) {
+        op.sql.squeeze();
+        squeeze(op.thenOps);
+        squeeze(op.elseOps);
+    }
+}
+
+// The key a cache keeps of a text: not the whole buffer a shorter text may share.
+QString cacheKey(const QString& text)
+{
+    return text.capacity() - text.size() > 64 ? QString(text.constData(), text.size()) : text;
+}
+
 // What an entry keeps alive: the key (with the whole buffer it shares), the translation and
 // the map's own node.
 size_t entryBytes(const QString& text, const Program& p)
@@ -2285,6 +2301,8 @@ std::shared_ptr<const Program> compile(const QString& text, sqlite3* db, sqlite3
         prog->error = w.error;
         prog->ops.clear();
     }
+    if (text.size() <= kMaxCachedText)
+        squeeze(prog->ops); // it may be kept in the cache
     return prog;
 }
 
@@ -2313,12 +2331,13 @@ std::shared_ptr<const Program> cachedProgram(const QString& text, sqlite3* db, s
     }
     if (!e.prog) {
         e.prog = compile(text, db, catalogue);
-        e.bytes = entryBytes(text, *e.prog);
+        const QString key = cacheKey(text);
+        e.bytes = entryBytes(key, *e.prog);
         std::unique_lock lock(c.mutex);
-        c.entries.insert(text, e, kCacheEntries, kCacheBytes);
+        c.entries.insert(key, e, kCacheEntries, kCacheBytes);
     }
     std::shared_ptr<const Program> prog = e.prog;
-    local.entries.insert(text, std::move(e), kCacheEntries, kLocalCacheBytes);
+    local.entries.insert(cacheKey(text), std::move(e), kCacheEntries, kLocalCacheBytes);
     return prog;
 }
 
