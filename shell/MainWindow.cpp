@@ -140,6 +140,11 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     off->addWidget(sbDownOffline);
     off->addWidget(rbOnline);
     off->addWidget(rbOffline);
+    // Offline work is not built: choosing it says so and the program stays online.
+    connect(rbOffline, &QRadioButton::clicked, this, [this] {
+        rbOnline->setChecked(true);
+        TellOfflineUnavailable();
+    });
     bar->addPermanentWidget(pnlBottomOffline);
 }
 

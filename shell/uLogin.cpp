@@ -223,7 +223,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
         if (ReadClientIni(QStringLiteral("LoginOfflineDB"), QString(), kClientConfig).isEmpty())
             message(QStringLiteral("提示"), QStringLiteral("请先正常登录一次服务器再使用离线模式！"));
         else
-            message(QStringLiteral("提示"), QStringLiteral("第一次使用请先初始化离线数据！"));
+            TellOfflineUnavailable();
     });
     connect(cbxUserList, &QComboBox::currentIndexChanged, this, [this](int i) { applyUserSelection(i); });
     connect(edtPersonID, &QLineEdit::editingFinished, this, [this] {

@@ -153,9 +153,12 @@ TAppServer TDataModule1::AcquireAppServer()
         if (answer == QLatin1String("myok")) {
             ReconnectFailures = 0;
             Reconnect(false);
-        } else {
-            Reconnect(true);
+            continue;
         }
+        // There is no offline store to go to: the choice is answered, and the call fails
+        // instead of asking again.
+        TellOfflineUnavailable();
+        throw ServerConnectionError("the connection to the server is lost and offline work is not available");
     }
 }
 
@@ -206,6 +209,13 @@ void TDataModule1::postOnlineState(bool online)
 TAppServer GetAppServer()
 {
     return DataModule1->GetAppServer();
+}
+
+void TellOfflineUnavailable()
+{
+    PromptMessage(QStringLiteral("提示"),
+                  QStringLiteral("本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。"),
+                  QStringLiteral("myok"));
 }
 
 QString GetAccountDBName()

@@ -59,7 +59,8 @@ public:
     // gives 211). Sets ServerHost, ServerPortText and ComConnect's port.
     void ApplyServerText(const QString& serverText);
 
-    // The gateway: probes, reconnects, asks, and never returns without an open connection.
+    // The gateway: probes, reconnects, asks, and returns only with an open connection; when the
+    // user turns down reconnecting it raises ServerConnectionError (offline work is not built).
     TAppServer GetAppServer();
     void ProbeConnection();
     TAppServer AcquireAppServer();
@@ -85,5 +86,7 @@ extern TDataModule1* DataModule1;
 
 // The process's data module's gateway (DataModule1 must exist).
 TAppServer GetAppServer();
+// Tells the user once that working offline is not available in this program.
+void TellOfflineUnavailable();
 QString GetAccountDBName();
 void SetAccountDBName(const QString& name);

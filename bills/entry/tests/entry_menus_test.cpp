@@ -1,13 +1,16 @@
 // The draft list opened the user's way from the main window: the 草稿单据 item, its Ctrl+D key,
-// the audit alarm and an extraction item, each with the list's mode and bill type.
+// the audit alarm and an extraction item, each with the list's mode and bill type; and the
+// status bar's offline choice, which says that offline work is not available.
 #include "bills/entry/EntryLinks.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +97,16 @@ TEST_F(EntryMenusTest, CtrlDOpensTheDraftList)
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0]->Mode, 1);
     EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("查看草稿单据"));
+}
+
+TEST_F(EntryMenusTest, OfflineChoiceSaysItIsNotAvailableAndStaysOnline)
+{
+    ScopedMessageAnswers answers;
+    QTest::mouseClick(window->rbOffline, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。")});
+    EXPECT_TRUE(window->rbOnline->isChecked());
+    EXPECT_FALSE(window->rbOffline->isChecked());
+    EXPECT_TRUE(DataModule1->ComConnect.Connected());
 }
 
 } // namespace

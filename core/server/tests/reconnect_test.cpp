@@ -109,33 +109,60 @@ TEST_F(Reconnect, ServerDownPromptsAfterThreeSilentAttemptsAndOnEveryFurtherFail
         int attemptsBefore;
     };
     QList<Prompt> prompts;
-    const QStringList answers{QStringLiteral("mycancel"), QStringLiteral("myok"), QStringLiteral("myok")};
     ScopedMessagePrompt answerer([&](const QString& caption, const QString& text, const QString& buttons,
                                      const QString&, const QString&) {
         prompts.append({caption, text, buttons, state->sessionsOpened});
-        const QString answer = answers.value(int(prompts.size()) - 1, QStringLiteral("myok"));
-        if (prompts.size() == 3)
-            state->down = false; // the server is back before the third "确定"
-        return answer;
+        if (prompts.size() == 2)
+            state->down = false; // the server is back before the second "确定"
+        return QStringLiteral("myok");
     });
 
     TAppServer server = dm->GetAppServer();
     EXPECT_EQ(server.connection(), &dm->ComConnect);
     EXPECT_TRUE(dm->ComConnect.Connected());
-    ASSERT_EQ(prompts.size(), 3);
+    ASSERT_EQ(prompts.size(), 2);
     EXPECT_EQ(prompts[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(prompts[0].text,
               QStringLiteral("客户端和服务连接中断，可能是网络断开或服务器已关闭，\r点[确定]重新连接，[取消]进入离线模式。"));
     EXPECT_EQ(prompts[0].buttons, QStringLiteral("myokcancel"));
     EXPECT_EQ(prompts[0].attemptsBefore, 3);
-    // "取消": the offline attempt fails too, so the prompt comes again at once.
-    EXPECT_EQ(prompts[1].attemptsBefore, 3);
     // "确定" resets the counter: three more silent attempts before the next prompt.
-    EXPECT_EQ(prompts[2].attemptsBefore, 6);
+    EXPECT_EQ(prompts[1].attemptsBefore, 6);
     EXPECT_EQ(state->sessionsOpened, 7);
     EXPECT_EQ(dm->ReconnectFailures, 0);
-    // The failed offline attempt selected online again; the last reconnect selected online.
-    EXPECT_EQ(sink.take(), (QList<qint64>{1, 1}));
+    EXPECT_EQ(sink.take(), (QList<qint64>{1}));
+}
+
+TEST_F(Reconnect, OfflineChoiceSaysOnceThatItIsNotAvailableAndTheCallFails)
+{
+    state->down = true;
+    QStringList texts;
+    ScopedMessagePrompt answerer([&](const QString&, const QString& text, const QString& buttons, const QString&,
+                                     const QString&) {
+        texts << text;
+        return buttons == QLatin1String("myokcancel") ? QStringLiteral("mycancel") : QStringLiteral("myok");
+    });
+    EXPECT_THROW(dm->GetAppServer(), ServerConnectionError);
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("[取消]进入离线模式")));
+    EXPECT_EQ(texts[1], QStringLiteral("本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。"));
+    EXPECT_EQ(state->sessionsOpened, 3) << "no attempt after the choice";
+    EXPECT_FALSE(dm->ComConnect.Connected());
+    EXPECT_TRUE(sink.take().isEmpty()) << "the online button stays selected";
+
+    // A server call made meanwhile fails the same way, once, and the server back answers again.
+    texts.clear();
+    EXPECT_THROW(SrvPrepareSQL(QStringLiteral("select 1")), ServerError);
+    EXPECT_EQ(texts.size(), 2);
+    state->down = false;
+    texts.clear();
+    ScopedMessagePrompt reconnect([&](const QString&, const QString& text, const QString&, const QString&,
+                                      const QString&) {
+        texts << text;
+        return QStringLiteral("myok");
+    });
+    EXPECT_EQ(dm->GetAppServer().connection(), &dm->ComConnect);
+    EXPECT_EQ(texts.size(), 1) << "the one prompt, then the reconnect succeeds";
 }
 
 TEST_F(Reconnect, ALostConnectionIsReopenedSilentlyPresentingTheLoginTag)
