@@ -4,18 +4,34 @@ set(YCB_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash
     <QtCore/QByteArray> <QtCore/QStringList> <vector> <string> <memory> <functional>)
 set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtGui/QPainter>)
 
+# The default build keeps line tables only and compiles the tests at -O1: full debug info and
+# -O2 cost the tests' large sources about 40 % of their compile time. A Debug build has it all.
+set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (empty: CMake's own)")
+set(YCB_TEST_OPT -O1 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
+function(ycb_flags name)
+  cmake_parse_arguments(A "TEST" "" "" ${ARGN})
+  if(YCB_DEBUG_INFO)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_DEBUG_INFO}>)
+  endif()
+  if(A_TEST AND YCB_TEST_OPT)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_TEST_OPT}>)
+  endif()
+endfunction()
+
 # Two precompiled headers for the whole tree, reused by every target: one per target cost a
 # compile of its own and some 150 MB of disk each.
 add_library(ycb_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_core PUBLIC Qt6::Core)
 target_precompile_headers(ycb_pch_core PRIVATE ${YCB_PCH_CORE})
+ycb_flags(ycb_pch_core)
 add_library(ycb_pch_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_widgets PUBLIC Qt6::Widgets Qt6::Gui)
 target_precompile_headers(ycb_pch_widgets PRIVATE ${YCB_PCH_WIDGETS})
+ycb_flags(ycb_pch_widgets)
 
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
 # parsed once a batch instead of once a file.
-option(YCB_UNITY "Compile each target's sources in unity batches" OFF)
+option(YCB_UNITY "Compile each library's sources in unity batches" ON)
 set(YCB_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 function(ycb_unity name)
   if(YCB_UNITY)
@@ -39,6 +55,7 @@ function(ycb_library name)
   if(NOT A_NO_UNITY)
     ycb_unity(${name})
   endif()
+  ycb_flags(${name})
 endfunction()
 
 # ycb_test(<name> [GUI] SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest entry.
@@ -54,6 +71,7 @@ function(ycb_test name)
     target_precompile_headers(${name} REUSE_FROM ycb_pch_core)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
+  ycb_flags(${name} TEST)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
@@ -71,4 +89,5 @@ function(ycb_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark Qt6::Core)
+  ycb_flags(${name})
 endfunction()
