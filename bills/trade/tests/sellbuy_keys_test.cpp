@@ -1,0 +1,302 @@
+// The trading bill window typed into as a user does, key by key and with the mouse, on a shown
+// window: the goods code and Enter, the quantity, a price typed into 单价 and Tab, the preset
+// price picked on 单价 with a double click, F2 in the goods column; what the server stores
+// after posting is what was typed.
+#include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/trade/tests/TradeFixture.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/InplaceEdit.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+using namespace tradetest;
+
+namespace {
+
+class SellBuyKeysTest : public TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0061"))); }
+
+    void exec(const QString& sql) { ASSERT_TRUE(db->exec(sql)) << sql.toStdString(); }
+
+    // A new bill in a shown, active window, its partner and warehouse typed into the header.
+    TfrmBillSellBuy* openShown(int billType, const QString& partner)
+    {
+        TfrmBillSellBuy* f = open(billType);
+        if (!f)
+            return nullptr;
+        f->resize(1200, 700);
+        f->show();
+        activate(*f);
+        typeInto(f->Client_Edit, partner);
+        typeInto(f->stock_edit, QStringLiteral("K01"));
+        return f;
+    }
+    // A modal dialog closed by a test hook leaves no active window behind.
+    static void activate(TfrmBillSellBuy& f)
+    {
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+    }
+    static void typeInto(QWidget* edit, const QString& text)
+    {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        for (QChar c : text)
+            QTest::keyClicks(edit, QString(c));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : windows.last().data(); }
+    void keys(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClicks(focus(), QString(c));
+        QApplication::processEvents();
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(focus(), k);
+        QApplication::processEvents();
+    }
+    static QPoint cellCentre(TfrmBillSellBuy& f, int col, int row)
+    {
+        return f.MainGrid->CellRect(f.MainGrid->GetColByColIndex(col), row).center();
+    }
+    static void clickCell(TfrmBillSellBuy& f, int col, int row)
+    {
+        QTest::mouseClick(f.MainGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(f, col, row));
+        QApplication::processEvents();
+    }
+    // A double click lands on the cell editor when it stands over the cell.
+    static void doubleClickCell(TfrmBillSellBuy& f, int col, int row)
+    {
+        TInplaceEdit* e = f.MainGrid->InplaceEditor();
+        const QPoint at = cellCentre(f, col, row);
+        if (e && e->isVisible() && e->geometry().contains(at))
+            QTest::mouseDClick(e, Qt::LeftButton, Qt::NoModifier, e->mapFrom(f.MainGrid->viewport(), at));
+        else
+            QTest::mouseDClick(f.MainGrid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+    // Goods by code in the row's 商品编号 cell, Enter, then the quantity into 数量 (where Enter
+    // leaves the current cell) and Enter.
+    void goodsByKeys(TfrmBillSellBuy& f, int row, const QString& code, const QString& qty)
+    {
+        clickCell(f, sbcol::Code, row);
+        keys(code);
+        key(Qt::Key_Return);
+        ASSERT_EQ(f.MainGrid->GetCurColIndex(), sbcol::Qty) << "Enter on the code moves to 数量";
+        keys(qty);
+        key(Qt::Key_Return);
+    }
+    void post(TfrmBillSellBuy& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    int lastBill(int type)
+    {
+        return one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(type)).toInt();
+    }
+    // Price and amount of the posted line of goods `i` (sales lines stand in AAAAABB with negative
+    // amounts, purchase lines in AAAAAAP).
+    QString postedLine(int billType, int i)
+    {
+        const QString table = billType == 112 ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB");
+        return one(QStringLiteral("SELECT Price || '/' || ABS(SumTo) FROM %1 WHERE BillID = %2 AND WareID = '%3'")
+                       .arg(table)
+                       .arg(lastBill(billType))
+                       .arg(goods[i]))
+            .toString();
+    }
+    // Goods with a retail price, a wholesale (sale level 1) price and a purchase price.
+    void priceGoods()
+    {
+        exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 20, PrepPrice1 = 12, IntoPrice = 9 WHERE SelfID = '%1'")
+                 .arg(goods[0]));
+        exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 30, PrepPrice1 = 22, IntoPrice = 16 WHERE SelfID = '%1'")
+                 .arg(goods[1]));
+    }
+};
+
+// A price typed into 单价 is the price posted: reached by a click or by the arrow key, the
+// first row and a later one, left by Tab (out of the grid) or by a click on another row.
+TEST_F(SellBuyKeysTest, APriceTypedInto单价IsThePricePosted)
+{
+    priceGoods();
+    option(1); // the purchase price proposed for a new row is typed over
+    struct Line {
+        int goods;
+        const char *qty, *price;
+        bool byArrow; // 数量 → 单价 with Right, else a click
+        Qt::Key leave;
+        const char* posted;
+    };
+    const struct {
+        int billType;
+        const char* partner;
+        QList<Line> lines;
+    } bills[] = {
+        {112, "S01", {{0, "3", "15", false, Qt::Key_Tab, "15.0/45.0"}, {1, "2", "7.5", true, Qt::Key_Tab, "7.5/15.0"}}},
+        {115, "C01", {{0, "1", "25", true, Qt::Key_Down, "25.0/25.0"}, {1, "4", "8", false, Qt::Key_Tab, "8.0/32.0"}}},
+    };
+    for (const auto& b : bills) {
+        SCOPED_TRACE(b.billType);
+        TfrmBillSellBuy* f = openShown(b.billType, QString::fromUtf8(b.partner));
+        ASSERT_TRUE(f);
+        int row = 0;
+        for (const Line& l : b.lines) {
+            ++row;
+            SCOPED_TRACE(row);
+            ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, row, goodsCode(l.goods), QString::fromUtf8(l.qty)));
+            if (l.byArrow)
+                key(Qt::Key_Right);
+            else
+                clickCell(*f, sbcol::Price, row);
+            ASSERT_EQ(f->MainGrid->GetCurColIndex(), sbcol::Price);
+            keys(QString::fromUtf8(l.price));
+            EXPECT_EQ(f->Cell(sbcol::Price, row), QString::fromUtf8(l.price)) << "while typing";
+            key(l.leave);
+            EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Price, row)), ParseFloat(QString::fromUtf8(l.price)));
+        }
+        if (b.billType == 112)
+            f->grab().save(QDir::temp().filePath(QStringLiteral("sellbuy_keys_purchase.png")));
+        ASSERT_NO_FATAL_FAILURE(post(*f));
+        int i = 0;
+        for (const Line& l : b.lines)
+            EXPECT_EQ(postedLine(b.billType, l.goods), QString::fromUtf8(l.posted)) << "line " << ++i;
+        // Opened again from the server the bill shows the typed price.
+        TfrmBillSellBuy* view = OpenSellBuyBill(b.billType, lastBill(b.billType), QLatin1Char('D'), QLatin1Char('I'));
+        ASSERT_TRUE(view);
+        windows << QPointer<TfrmBillSellBuy>(view);
+        EXPECT_DOUBLE_EQ(ParseFloat(view->Cell(sbcol::Price, 1)), ParseFloat(QString::fromUtf8(b.lines[0].price)));
+    }
+}
+
+// The price a new row takes, by bill type and options: a purchase never takes the retail price.
+TEST_F(SellBuyKeysTest, ANewRowTakesThePriceOfItsBillSide)
+{
+    priceGoods();
+    const struct {
+        int billType;
+        const char* partner;
+        int option; // 0: none
+        const char* price;
+    } cases[] = {
+        {112, "S01", 0, ""},   // no automatic price: 单价 stays empty for the user
+        {112, "S01", 2, ""},   // the sale option does not price a purchase
+        {112, "S01", 1, "9"},  // 最近进价
+        {115, "C01", 0, ""},
+        {115, "C01", 1, ""},   // the purchase option does not price a sale
+        {115, "C01", 2, "12"}, // the sale price level's price (预设售价1), not 零售价
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.billType) + " option " + std::to_string(c.option));
+        if (c.option)
+            option(c.option);
+        TfrmBillSellBuy* f = openShown(c.billType, QString::fromUtf8(c.partner));
+        ASSERT_TRUE(f);
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("2")));
+        const QString price = f->Cell(sbcol::Price, 1);
+        EXPECT_DOUBLE_EQ(ParseFloat(price), ParseFloat(QString::fromUtf8(c.price))) << price.toStdString();
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Retail, 1)), 20) << "零售价 shows beside it";
+        if (c.option)
+            SetSysOption(c.option, false);
+        delete f;
+    }
+}
+
+// A double click on 单价 opens the price kinds; the one clicked and confirmed with 确定 is the
+// row's price, also over a price being typed, and is posted.
+TEST_F(SellBuyKeysTest, ThePricePickedOn单价IsThePricePosted)
+{
+    priceGoods();
+    const struct {
+        int billType;
+        const char* partner;
+        bool typedFirst; // digits typed into 单价 before the double click
+        const char* kind;
+        const char* posted;
+    } cases[] = {
+        {112, "S01", false, "预设售价1", "12.0/36.0"},
+        {112, "S01", true, "零售价", "20.0/60.0"},
+        {115, "C01", true, "预设售价1", "12.0/36.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.billType) + " " + c.kind);
+        TfrmBillSellBuy* f = openShown(c.billType, QString::fromUtf8(c.partner));
+        ASSERT_TRUE(f);
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("3")));
+        clickCell(*f, sbcol::Price, 1);
+        if (c.typedFirst)
+            keys(QStringLiteral("4"));
+        int shown = 0;
+        {
+            ScopedModalHook hook([&](QDialog& d) {
+                auto* picker = qobject_cast<TfrmSelectPrePrice*>(&d);
+                ASSERT_TRUE(picker) << d.metaObject()->className();
+                ++shown;
+                const int row = picker->MainGrid->FindRowByText(1, QString::fromUtf8(c.kind));
+                ASSERT_GT(row, 0);
+                QTest::mouseClick(picker->MainGrid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  picker->MainGrid->CellRect(1, row).center());
+                QTest::mouseClick(picker->Btn_OK, Qt::LeftButton, Qt::NoModifier);
+            });
+            doubleClickCell(*f, sbcol::Price, 1);
+        }
+        EXPECT_EQ(shown, 1);
+        activate(*f);
+        const double picked = ParseFloat(QString::fromUtf8(c.posted).section(QLatin1Char('/'), 0, 0));
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Price, 1)), picked);
+        clickCell(*f, sbcol::Code, 2);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Price, 1)), picked) << "after leaving the cell";
+        key(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(post(*f));
+        EXPECT_EQ(postedLine(c.billType, 0), QString::fromUtf8(c.posted));
+    }
+}
+
+// F2 in the goods column opens the goods picker, before editing (the editor opens, F2 again)
+// and with a code being typed, also when the window has F2 as a command shortcut.
+TEST_F(SellBuyKeysTest, F2InTheGoodsColumnOpensThePicker)
+{
+    TfrmBillSellBuy* f = openShown(112, QStringLiteral("S01"));
+    ASSERT_TRUE(f);
+    int shortcut = 0;
+    auto* calculator = new QAction(f);
+    calculator->setShortcut(QKeySequence(Qt::Key_F2));
+    f->addAction(calculator);
+    QObject::connect(calculator, &QAction::triggered, [&] { ++shortcut; });
+    QStringList filters;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* picker = qobject_cast<TfrmSelectBasic*>(&d);
+        ASSERT_TRUE(picker) << d.metaObject()->className();
+        filters << f->Cell(f->MainGrid->GetCurColIndex(), f->MainGrid->Row());
+    });
+    const struct {
+        int col, row;
+    } cells[] = {{sbcol::Code, 1}, {sbcol::Name, 3}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.col);
+        filters.clear();
+        clickCell(*f, c.col, c.row + 1);
+        clickCell(*f, c.col, c.row);
+        key(Qt::Key_F2); // the editor opens
+        key(Qt::Key_F2);
+        activate(*f);
+        clickCell(*f, c.col, c.row + 1);
+        clickCell(*f, c.col, c.row);
+        keys(QStringLiteral("P0"));
+        key(Qt::Key_F2);
+        activate(*f);
+        EXPECT_EQ(filters, (QStringList{QString(), QStringLiteral("P0")}));
+    }
+    EXPECT_EQ(shortcut, 0);
+}
+
+} // namespace
