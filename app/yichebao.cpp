@@ -73,6 +73,22 @@ void RegisterMasterDataMenus()
     }
 }
 
+// A server call that fails where no caller catches it (the connection lost and the user chose
+// not to reconnect) ends the action it belongs to, not the program; the user was told already.
+class TProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const ServerError& e) {
+            qWarning("server call failed: %s", e.what());
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,7 +97,7 @@ int main(int argc, char** argv)
     // dominates pulling many dated rows; the zone stays the system's.
     if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
+    TProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yichebao"));
 
     EmbeddedServer embedded;
