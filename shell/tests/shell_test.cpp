@@ -367,6 +367,24 @@ TEST_F(ShellFlow, ARegisteredCommandEnablesItsItemAndRunsUnderTheItemsRight)
     window->close();
 }
 
+TEST_F(ShellFlow, OptionFortyTwoOpensTheDraftAuditAlarmAfterTheLogin)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    QStringList ran;
+    TfrmMainWindow::RegisterMenuCommand(QStringLiteral("menu_bz_706"),
+                                        [&ran](TfrmMainWindow&, const QString& item) { ran << item; });
+    for (const bool on : {false, true}) {
+        ran.clear();
+        execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAAFQ SET STATS = ? WHERE \"Order\" = 42"), {on ? 1 : 0});
+        startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+        ASSERT_EQ(logins, on ? 2 : 1) << shown.join('|').toStdString();
+        EXPECT_EQ(ran, on ? QStringList{QStringLiteral("menu_bz_706")} : QStringList()) << on;
+        window->close();
+        window.reset();
+    }
+    TfrmMainWindow::RegisterMenuCommand(QStringLiteral("menu_bz_706"), {});
+}
+
 TEST_F(ShellFlow, RefusedLoginsLeaveTheWizardUsable)
 {
     createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
