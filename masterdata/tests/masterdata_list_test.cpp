@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <deque>
 #include <gtest/gtest.h>
@@ -216,6 +217,56 @@ TEST_F(PartnerList, RefusedSavesKeepTheDialogOpenWithTheServersMessage)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID <> '00000'")).toInt(), 1);
     EXPECT_EQ(w.FilledRows(), 1);
+}
+
+// After a save the row's commands are on, and the row opens as a user opens it: a double click or
+// Enter on a record opens it for a change, a double click on an empty row adds one.
+TEST_F(PartnerList, ASavedRowHasItsCommandsAndOpensByDoubleClickOrEnter)
+{
+    TfrmBasicInfo w(304, 'B', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(w.ShowBasicInfoData());
+    w.resize(1000, 600);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    expectPartnerDialog({{QStringLiteral("LongNameEdit"), QStringLiteral("甲")}, {QStringLiteral("CodeNameEdit"), QStringLiteral("A1")}});
+    w.tbAddClick();
+    ASSERT_EQ(w.FilledRows(), 1);
+    for (QAction* a : {w.tbEdit, w.tbDel, w.tbCommit, w.tbCopyAdd})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+
+    TStringExGrid* grid = w.MainGrid;
+    const auto at = [grid](int row) { return grid->CellRect(2, row).center(); };
+    // A double click as the mouse gives it: a press and release, then the double click
+    // (QTest's double click on a widget sends the last event only).
+    const auto doubleClick = [grid](QPoint p) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString nameShown; // the record's name in the dialog: empty for a new one
+    } cases[] = {
+        {"double click on an empty row", [&] { doubleClick(at(2)); }, QString()},
+        {"double click on the record", [&] { doubleClick(at(1)); }, QStringLiteral("甲")},
+        {"Enter on the record",
+         [&] {
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(1));
+             QTest::keyClick(grid, Qt::Key_Return);
+         },
+         QStringLiteral("甲")},
+    };
+    for (const auto& c : cases) {
+        QStringList names;
+        scripts.push_back([&names](QDialog& d) {
+            names << d.findChild<QLineEdit*>(QStringLiteral("LongNameEdit"))->text();
+            d.findChild<QPushButton*>(QStringLiteral("Cancel_Button"))->click();
+        });
+        c.open();
+        EXPECT_EQ(names, QStringList{c.nameShown}) << c.what;
+        scripts.clear();
+    }
+    EXPECT_EQ(w.FilledRows(), 1) << "nothing was saved";
 }
 
 } // namespace

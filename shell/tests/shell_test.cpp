@@ -562,12 +562,13 @@ TEST_F(ShellFlow, MenusFollowTheOperatorsRights)
     };
     const Case cases[] = {
         {{QStringLiteral("00000"), QString()},
-         {"menu_bz_93", "menu_bz_75", "menu_qx_200A", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001"},
+         {"menu_bz_93", "menu_bz_75", "menu_qx_200A", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001",
+          "menu_bz_164"},
          {"menu_bz_471", "menu_bz_440", "menu_bz_FZ001"}},
         {{QStringLiteral("00001"), QStringLiteral("a")},
          {"menu_qx_200A", "menu_qx_2004", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001", "menu_bz_009",
           "menu_bz_44"},
-         {"menu_bz_93", "menu_bz_75", "menu_qx_2002", "menu_qx_3202", "menu_bz_286"}},
+         {"menu_bz_93", "menu_bz_75", "menu_qx_2002", "menu_qx_3202", "menu_bz_286", "menu_bz_164"}},
         {{QStringLiteral("00002"), QStringLiteral("b")},
          {"menu_bz_009", "menu_bz_44", "menu_bz_177"},
          {"menu_bz_93", "menu_qx_200A", "menu_qx_2001", "menu_qx_4001", "menu_bz_243", "menu_bz_286"}},
@@ -584,6 +585,93 @@ TEST_F(ShellFlow, MenusFollowTheOperatorsRights)
         window->close();
         window.reset();
     }
+}
+
+// The opening-the-books item is enabled for the administrator and opens its dialog.
+TEST_F(ShellFlow, TheOpeningItemOpensTheOpeningDialog)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+    ASSERT_EQ(logins, 1);
+    QAction* item = window->FindItem(QStringLiteral("menu_bz_164"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isEnabled());
+    QString title;
+    ScopedModalHook hook([&title](QDialog& d) {
+        title = d.windowTitle();
+        d.reject();
+    });
+    item->trigger();
+    EXPECT_EQ(title, QStringLiteral("期初建账..开账"));
+}
+
+// Typed keys, CJK text included.
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+TEST(CreateDataBase, TheDatabaseNameFollowsTheCaptionUntilTheUserTypesOneOfHisOwn)
+{
+    const struct {
+        const char* what;
+        std::function<void(TfrmCreateDataBase&)> steps;
+        QString database;
+    } cases[] = {
+        {"caption typed", [](TfrmCreateDataBase& c) { typeKeys(c.ztname_Edit, QStringLiteral("汽修店")); }, QStringLiteral("汽修店")},
+        {"own name typed after a click into the followed one",
+         [](TfrmCreateDataBase& c) {
+             typeKeys(c.ztname_Edit, QStringLiteral("汽修店"));
+             QTest::mouseClick(c.dbname_edit, Qt::LeftButton);
+             typeKeys(c.dbname_edit, QStringLiteral("qxdb"));
+         },
+         QStringLiteral("qxdb")},
+        {"caption typed on after an own name",
+         [](TfrmCreateDataBase& c) {
+             typeKeys(c.ztname_Edit, QStringLiteral("汽修"));
+             QTest::mouseClick(c.dbname_edit, Qt::LeftButton);
+             typeKeys(c.dbname_edit, QStringLiteral("qxdb"));
+             typeKeys(c.ztname_Edit, QStringLiteral("店"));
+         },
+         QStringLiteral("qxdb")},
+        {"own name emptied: the caption leads again",
+         [](TfrmCreateDataBase& c) {
+             typeKeys(c.ztname_Edit, QStringLiteral("汽修"));
+             QTest::mouseClick(c.dbname_edit, Qt::LeftButton);
+             typeKeys(c.dbname_edit, QStringLiteral("q"));
+             QTest::keyClick(c.dbname_edit, Qt::Key_Backspace);
+             typeKeys(c.ztname_Edit, QStringLiteral("店"));
+         },
+         QStringLiteral("汽修店")},
+    };
+    for (const auto& c : cases) {
+        TfrmCreateDataBase dialog;
+        dialog.show();
+        c.steps(dialog);
+        EXPECT_EQ(dialog.dbname_edit->text().toStdString(), c.database.toStdString()) << c.what;
+    }
+}
+
+// The wizard offers the account set and the operator of the last login again.
+TEST_F(ShellFlow, TheWizardOffersTheLastSetAndOperatorAgain)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    createSet(QStringLiteral("QXShop"), QStringLiteral("分店"));
+    addOperator(QStringLiteral("QXShop"), QStringLiteral("00001"), QStringLiteral("接车员"), QStringLiteral("a"), {});
+    startUp({loginBy(1, {QStringLiteral("00001"), QStringLiteral("a")})});
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    window->close();
+    window.reset();
+
+    TfrmLogin again;
+    again.btnNextClick();
+    ASSERT_EQ(again.currentPage(), TfrmLogin::AccountPage);
+    ASSERT_GE(again.MainGrid->currentRow(), 0);
+    EXPECT_EQ(again.MainGrid->item(again.MainGrid->currentRow(), 2)->text(), QStringLiteral("QXShop"));
+    again.btnNextClick();
+    ASSERT_EQ(again.currentPage(), TfrmLogin::PasswordPage);
+    EXPECT_EQ(again.cbxUserList->currentText(), QStringLiteral("接车员"));
 }
 
 } // namespace

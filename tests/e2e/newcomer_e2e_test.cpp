@@ -146,10 +146,10 @@ protected:
     {
         const QRect r = grid.CellRect(col, row);
         ASSERT_FALSE(r.isEmpty()) << col << "," << row;
+        // A double click as the mouse gives it: QTest's double click on a widget sends the last event only.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
         if (twice)
             QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
-        else
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
     }
 
     // A master-data dialog script: types the fields, optionally picks a list entry by key, saves.

@@ -124,4 +124,40 @@ TEST_F(GoodsDialog, ARefusedBarcodeKeepsTheDialogOpen)
               QStringLiteral("6902"));
 }
 
+// A new goods form starts empty, whether it is the first entry of a class or an add beside a
+// record, copying nothing of the class it is opened on; its number fields read 0 in both.
+TEST_F(GoodsDialog, NewFormsStartEmptyWithTheirNumbersAtZero)
+{
+    QString first;
+    ASSERT_TRUE(addGoods(QStringLiteral("机油"), QString(), first));
+    const struct {
+        const char* what;
+        QString selfId;
+        QChar op;
+    } opens[] = {{"first entry of the root", QStringLiteral("00000"), 'F'}, {"add beside a goods", first, 'A'}};
+    QList<QMap<QString, QString>> forms;
+    for (const auto& o : opens) {
+        scripts.push_back([&forms](QDialog& d) {
+            QMap<QString, QString> shown;
+            for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                if (!e->objectName().isEmpty() && e->isVisibleTo(&d))
+                    shown.insert(e->objectName(), e->text());
+            forms << shown;
+            d.reject();
+        });
+        QString id;
+        EXPECT_FALSE(EditBasicInfoRecord(nullptr, o.selfId, 0, 'P', o.op, {}, 1, id)) << o.what;
+    }
+    ASSERT_EQ(forms.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(opens[i].what);
+        EXPECT_EQ(forms[i].value(QStringLiteral("LongNameEdit")), QString());
+        EXPECT_NE(forms[i].value(QStringLiteral("CodeNameEdit")), QStringLiteral("00000"));
+        for (const char* number : {"DayEdit", "EditRepairDate", "edtMinOrderQty", "EditComeTaxRate", "EditOutTaxRate",
+                                   "edtReferQtyRate"})
+            EXPECT_EQ(forms[i].value(QLatin1String(number)), QStringLiteral("0")) << number;
+        EXPECT_EQ(forms[i], forms[0]);
+    }
+}
+
 } // namespace
