@@ -1,5 +1,7 @@
 #include "server/core/LoginThrottle.h"
 #include "server/core/Log.h"
+#include "server/core/Session.h"
+#include "server/store/Store.h"
 
 #include <QHash>
 #include <algorithm>
@@ -148,6 +150,11 @@ bool throttledCheck(const QString& scope, const QString& peer, const QString& wh
                     .arg(l.lockSeconds)
                     .arg(l.addressLockAfter));
     return false;
+}
+
+bool throttledCheck(Session& s, const QString& personId, const std::function<bool()>& check)
+{
+    return throttledCheck(s.store().dataDir(), s.peer(), s.accountSet().toLower() + QLatin1Char('/') + personId, check);
 }
 
 } // namespace server

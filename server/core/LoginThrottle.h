@@ -28,4 +28,8 @@ void resetLoginThrottle();
 // locked operator or address is refused without running `check`.
 bool throttledCheck(const QString& scope, const QString& peer, const QString& who, const std::function<bool()>& check);
 
+class Session;
+// The same for a password of operator `personId` of the session's account set, asked by `s`.
+bool throttledCheck(Session& s, const QString& personId, const std::function<bool()>& check);
+
 } // namespace server

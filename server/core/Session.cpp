@@ -49,10 +49,12 @@ struct LeaveHooks {
     std::vector<std::function<void(Session&)>> hooks;
 };
 
+// Never destroyed: a session held by a static may leave its account set after this file's
+// statics are gone.
 LeaveHooks& leaveHooks()
 {
-    static LeaveHooks h;
-    return h;
+    static LeaveHooks* h = new LeaveHooks;
+    return *h;
 }
 
 void runLeaveHooks(Session& s)

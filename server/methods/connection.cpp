@@ -38,17 +38,12 @@ void getDataBase(Call& c)
 }
 
 // A password test of the open account set's operator, slowed down after failures.
-bool throttled(Session& s, const QString& personId, const std::function<bool()>& check)
-{
-    return throttledCheck(s.store().dataDir(), s.peer(), s.accountSet().toLower() + QLatin1Char('/') + personId, check);
-}
-
 void loginOperator(Call& c)
 {
     Session& s = c.session();
     const QString personId = c.text(0);
     const QString password = c.text(1);
-    if (throttled(s, personId, [&] { return s.login(personId, password); })) {
+    if (throttledCheck(s, personId, [&] { return s.login(personId, password); })) {
         logLine(QStringLiteral("%1: %2 logged in on %3").arg(s.peer(), personId, s.accountSet()));
         c.setResult(0);
     } else {
@@ -65,7 +60,7 @@ void checkOperatorPassword(Call& c)
     Session& s = c.session();
     const QString personId = c.text(0);
     const QString password = c.text(1);
-    const bool ok = throttled(s, personId, [&] { return s.checkPassword(personId, password); });
+    const bool ok = throttledCheck(s, personId, [&] { return s.checkPassword(personId, password); });
     if (!ok)
         logLine(QStringLiteral("%1: password check of %2 refused").arg(s.peer(), c.text(0).left(40)));
     c.setResult(ok ? 0 : -1);

@@ -3,6 +3,7 @@
 // here and nowhere else. Who may do what is decided from the session's operator, never from the
 // arguments.
 #include "server/core/Log.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
@@ -90,7 +91,8 @@ int storePassword(store::Db& db, const QString& target, const QString& password)
 // password travels in the rights-text argument, which a password change does not use.
 void changeOwnPassword(Call& c, store::Db& db)
 {
-    if (!c.session().checkPassword(c.userId(), c.text(4))) {
+    Session& s = c.session();
+    if (!throttledCheck(s, c.userId(), [&] { return s.checkPassword(c.userId(), c.text(4)); })) {
         note(c, QStringLiteral("gave a wrong old password for his own"), QString());
         c.setResult(kWrongOldPassword);
         return;

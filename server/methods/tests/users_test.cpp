@@ -1,6 +1,7 @@
 // The operators' maintenance over an in-process connection: who may change which operator, the
 // old password of an operator's own change, and logins that follow the stored hashes.
 #include "MethodsFixture.h"
+#include "server/core/LoginThrottle.h"
 #include "server/store/Password.h"
 
 namespace {
@@ -87,6 +88,34 @@ TEST_F(UserMethods, OwnPasswordChangeNeedsTheOldPasswordAndTheLoginFollows)
     EXPECT_EQ(code(maintain(*admin, Password, kAdmin, QString(), QStringLiteral("root"))), 0);
     EXPECT_EQ(tryLogin(kAdmin, QStringLiteral("root")), 0);
     EXPECT_EQ(tryLogin(kAdmin, QString()), -1);
+}
+
+// Guessing the old password of one's own change is as slow as guessing at the login: both count
+// the same failures, and a locked operator changes nothing even with the right old password.
+TEST_F(UserMethods, GuessingTheOldPasswordLocksTheOperatorAsTheLoginDoes)
+{
+    server::LoginLimits limits;
+    limits.freeFailures = 1;
+    limits.firstDelayMs = 20;
+    limits.maxDelayMs = 40;
+    limits.operatorLockAfter = 3;
+    limits.lockSeconds = 60;
+    server::setLoginLimits(limits);
+    struct Restore {
+        ~Restore()
+        {
+            server::setLoginLimits({});
+            server::resetLoginThrottle();
+        }
+    } restore;
+
+    auto clerk = login(kClerk, kPassword);
+    const QString before = stored(kClerk, "PassWord");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(code(maintain(*clerk, Password, kClerk, QStringLiteral("guess%1").arg(i), QStringLiteral("new"))), -3);
+    EXPECT_EQ(code(maintain(*clerk, Password, kClerk, kPassword, QStringLiteral("new"))), -3) << "locked";
+    EXPECT_EQ(stored(kClerk, "PassWord"), before);
+    EXPECT_EQ(tryLogin(kClerk, kPassword), -1) << "the login shares the lock";
 }
 
 TEST_F(UserMethods, APlainOperatorChangesNobodyElse)
