@@ -229,8 +229,9 @@ TEST_F(PaySignTest, UpgradeMovesSecretsOutOfTheParameters)
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('pay_weixinkeyid', 'old-key'), "
                                         "('HTTP_SMS_PWD', 'old-pass'), ('PAY_WeiXinAppID', 'wx0002') "
                                         "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue")));
+    // Only the step that moves the keys: the later steps already stand in this file.
     QString error;
-    ASSERT_TRUE(schema::upgradeAccountSet(*db, &error)) << error.toStdString();
+    ASSERT_TRUE(schema::applyMigrations(*db, schema::migrations(), 9, &error)) << error.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'PAY_WeiXinKeyID'")).toString(),
               QStringLiteral("old-key"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'")).toString(),
