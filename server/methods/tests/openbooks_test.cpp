@@ -3,11 +3,12 @@
 // of faulty opening stock with the repair; reopening while nothing is posted; the capital check;
 // the right.
 #include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
 
 namespace {
 
-const QString kSet = QStringLiteral("ob");
+const QString kSet = posttest::kSet;
 const QString kAdmin = QStringLiteral("00000");
 const QString kCompany = QStringLiteral("00001");
 const QString kDate = QStringLiteral("2026-03-01");
@@ -195,6 +196,25 @@ TEST_F(OpenBooks, OnlyAnOperatorWithTheRightOpensOrReopens)
     }
     EXPECT_FALSE(call(*admin, 1035, {kAdmin, kCompany, 1899, kDate, 1, 0}).error.isEmpty()) << "a year out of range";
     EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
+}
+
+// One rule for business bills: they post only while the books are open, before the opening and
+// again after a reopening they are refused; once one is posted the way back is closed.
+TEST_F(OpenBooks, BusinessBillsPostOnlyWhileTheBooksAreOpen)
+{
+    const posttest::MasterData md = posttest::seedAccountSet(*db, 1);
+    ASSERT_EQ(openBooks(*admin, 0), 0) << "back to the opening period";
+    posttest::BillClient client(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+    ASSERT_TRUE(client.login());
+    const QList<posttest::GoodsLine> line{{md.goods[0], 2, 5, 10}};
+    EXPECT_EQ(client.sendBill(112, md.supplier, md.warehouse, line).code, -11) << "before the opening";
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    EXPECT_EQ(openBooks(*admin, 0), 0);
+    EXPECT_EQ(client.sendBill(112, md.supplier, md.warehouse, line).code, -11) << "after a reopening";
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    ASSERT_EQ(client.sendBill(112, md.supplier, md.warehouse, line).code, 0) << "with the books open";
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")), 2);
+    EXPECT_EQ(openBooks(*admin, 0), -3);
 }
 
 } // namespace
