@@ -6,6 +6,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
@@ -493,8 +494,7 @@ void savePartner(Call& c)
     store::Db& db = requireDb(c);
     auto openingCheck = [&db](const QVariantMap& v, const QString& self) -> qint64 {
         // After the opening is finished the opening balances are the ledger's: they may not change.
-        if (value(db, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'INIOVER'")).toString().trimmed()
-            != QLatin1String("1"))
+        if (!bills::booksOpen(db.handle()))
             return 0;
         static const char* const cols[] = {"InitReceiveSumTo", "InitPayableSumTo", "InitPreReceiveSumTo",
                                            "InitPrePayableSumTo"};
