@@ -213,16 +213,20 @@ struct Target {
     QString sql;    // Placeholder that stands for a subquery
 };
 
+// The server's own tables and SQLite's are not the client's to list.
+#define YCB_CLIENT_VISIBLE_OBJECT "__o.name NOT LIKE 'SRV\\_%' ESCAPE '\\' AND __o.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
 const char* const kSysObjects =
     "(SELECT __o.rowid AS id, __o.name AS name, CASE __o.type WHEN 'table' THEN 'U' ELSE 'V' END AS xtype, "
     "CASE __o.type WHEN 'table' THEN 'U' ELSE 'V' END AS type, 0 AS uid, 0 AS parent_obj "
-    "FROM sqlite_master AS __o WHERE __o.type IN ('table','view'))";
+    "FROM sqlite_master AS __o WHERE __o.type IN ('table','view') AND " YCB_CLIENT_VISIBLE_OBJECT ")";
 const char* const kSysColumns =
     "(SELECT __o.rowid AS id, __c.name AS name, __c.cid + 1 AS colid, ycb_xtype(__c.type) AS xtype, "
     "ycb_typelen(__c.type) AS length, CASE WHEN __c.pk = 1 AND ycb_has_identity(__o.name) THEN 1 ELSE 0 END AS colstat, "
     "CASE WHEN __c.pk = 1 AND ycb_has_identity(__o.name) THEN 'IDENTITY' END AS autoval, "
     "CASE WHEN __c.\"notnull\" THEN 0 ELSE 1 END AS isnullable "
-    "FROM sqlite_master AS __o, pragma_table_info(__o.name) AS __c WHERE __o.type = 'table')";
+    "FROM sqlite_master AS __o, pragma_table_info(__o.name) AS __c WHERE __o.type = 'table' AND "
+    YCB_CLIENT_VISIBLE_OBJECT ")";
+#undef YCB_CLIENT_VISIBLE_OBJECT
 
 QString stripObjectName(QString n)
 {

@@ -157,6 +157,10 @@ TEST_F(TsqlGuard, ServerTablesVirtualTablesAndPasswordsAreOutOfReach)
         // the lines of every posted bill, through the server's view, stay readable
         {"SELECT COUNT(*) FROM <BILL_ALL>", nullptr, "1"},
         {"Select CardID From AAAACHV('00001') Where CardNo = 'V1'", nullptr, "7"},
+        // the catalogue views list neither the server's tables nor SQLite's
+        {"SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'SRV%' OR name LIKE 'sqlite%'", nullptr, "0"},
+        {"SELECT COUNT(*) FROM syscolumns c INNER JOIN sysobjects o ON o.id = c.id WHERE o.name LIKE 'SRV%'", nullptr, "0"},
+        {"SELECT COUNT(*) FROM sysobjects WHERE name = 'AAAAACW'", nullptr, "1"},
     };
     for (const ReadCase& c : cases) {
         const tsql::ExecResult r = run(QString::fromUtf8(c.sql));
