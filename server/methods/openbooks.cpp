@@ -162,19 +162,27 @@ bool setParam(sqlite3* h, const QString& name, const QString& value)
     return exec(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES(?, ?)"), {name, value});
 }
 
-// The partners' balances restart from their openings, held for the login company.
+// The partners' balances restart from their openings, held for the login company. The per-company
+// rows keep what else they hold (the credit limits).
 bool openPartners(sqlite3* h, const QString& company)
 {
-    return exec(h, QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = IFNULL(InitReceiveSumTo, 0), "
-                                  "PayableSumTo = IFNULL(InitPayableSumTo, 0), PreReceiveSumTo = IFNULL(InitPreReceiveSumTo, 0), "
-                                  "PrePayableSumTo = IFNULL(InitPrePayableSumTo, 0)"))
-           && exec(h, QStringLiteral("DELETE FROM AAAAABW"))
-           && exec(h, QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, ReceiveSumTo, PayableSumTo, PreReceiveSumTo, "
-                                     "PrePayableSumTo) SELECT SelfID, ?, InitReceiveSumTo, InitPayableSumTo, "
-                                     "InitPreReceiveSumTo, InitPrePayableSumTo FROM AAAAABY WHERE NodeSum = 0 AND "
-                                     "(IFNULL(InitReceiveSumTo, 0) <> 0 OR IFNULL(InitPayableSumTo, 0) <> 0 OR "
-                                     "IFNULL(InitPreReceiveSumTo, 0) <> 0 OR IFNULL(InitPrePayableSumTo, 0) <> 0)"),
-                    {company});
+    static const char* const kBalances[] = {"ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo"};
+    QStringList total, perCompany, any;
+    for (const char* b : kBalances) {
+        const QString col = QLatin1String(b), init = QStringLiteral("Init") + col;
+        total << QStringLiteral("%1 = IFNULL(%2, 0)").arg(col, init);
+        perCompany << QStringLiteral("%1 = CASE WHEN CompanyID = ?1 THEN IFNULL((SELECT %2 FROM AAAAABY WHERE SelfID = ClientID), 0) "
+                                     "ELSE 0 END")
+                          .arg(col, init);
+        any << QStringLiteral("IFNULL(%1, 0) <> 0").arg(init);
+    }
+    return exec(h, QStringLiteral("UPDATE AAAAABY SET ") + total.join(QStringLiteral(", ")))
+           && exec(h, QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID) SELECT SelfID, ?1 FROM AAAAABY P WHERE NodeSum = 0 "
+                                     "AND (%1) AND NOT EXISTS (SELECT 1 FROM AAAAABW W WHERE W.ClientID = P.SelfID "
+                                     "AND W.CompanyID = ?1)")
+                              .arg(any.join(QStringLiteral(" OR "))),
+                    {company})
+           && exec(h, QStringLiteral("UPDATE AAAAABW SET ") + perCompany.join(QStringLiteral(", ")), {company});
 }
 
 int open(Call& c, const QString& company, int year, const QString& date)
@@ -216,7 +224,8 @@ int reopen(Call& c)
                     && exec(h, QStringLiteral("UPDATE AAAAAAA SET SumTo = 0"))
                     && exec(h, QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
                                               "PrePayableSumTo = 0"))
-                    && exec(h, QStringLiteral("DELETE FROM AAAAABW"))
+                    && exec(h, QStringLiteral("UPDATE AAAAABW SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
+                                              "PrePayableSumTo = 0"))
                     && setParam(h, QStringLiteral("INIOVER"), QStringLiteral("0"));
     return ok ? 0 : -1;
 }

@@ -55,6 +55,7 @@ TEST_F(OpenBooks, OpeningMakesTheOpeningsLiveAndReopeningTakesThemBack)
     exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 37 WHERE SelfID = '0000100001'"));
     exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum, InitReceiveSumTo, InitPayableSumTo) "
                         "VALUES('0000100099', '00001', 'C9', '客户', 0, 80, 5)"));
+    exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, ReceiveLimit) VALUES('0000100099', ?, 500)"), {kCompany});
     EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
 
     ASSERT_EQ(openBooks(*admin, 1), 0);
@@ -79,14 +80,18 @@ TEST_F(OpenBooks, OpeningMakesTheOpeningsLiveAndReopeningTakesThemBack)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo FROM AAAAAAC WHERE SelfID = '0000100001'")), 37);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = '0000100099'")), 80);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT PayableSumTo FROM AAAAABW WHERE ClientID = '0000100099' AND CompanyID = '00001'")), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABW WHERE ClientID = '0000100099'")).toInt(), 1);
 
     EXPECT_EQ(openBooks(*admin, 1), -2) << "already open";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY")).toInt(), 2) << "a refused second opening adds nothing";
 
     ASSERT_EQ(openBooks(*admin, 0), 0);
     EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
-    for (const char* live : {"AAAAAEY", "AAAAAFA", "AAAAAEW", "SRV_StockMove", "AAAAABW"})
+    for (const char* live : {"AAAAAEY", "AAAAAFA", "AAAAAEW", "SRV_StockMove"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(live))).toInt(), 0) << live;
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT PayableSumTo FROM AAAAABW WHERE ClientID = '0000100099'")), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '0000100099'")), 500)
+        << "the credit limit stays";
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo FROM AAAAAAC WHERE SelfID = '0000100001'")), 0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = '0000100001'")), 37)
         << "the openings stay to be changed and opened again";
