@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -383,6 +384,25 @@ TEST_F(ShellFlow, OptionFortyTwoOpensTheDraftAuditAlarmAfterTheLogin)
         window.reset();
     }
     TfrmMainWindow::RegisterMenuCommand(QStringLiteral("menu_bz_706"), {});
+}
+
+TEST_F(ShellFlow, TheLoginsOfflineButtonSaysWhyOfflineWorkCannotStart)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    for (const bool loggedInBefore : {false, true}) {
+        shown.clear();
+        WriteClientIni(QStringLiteral("LoginOfflineDB"), loggedInBefore ? QStringLiteral("QXMain_Offline") : QString(),
+                       QStringLiteral("ClientConfig"));
+        startUp({[](TfrmLogin& w) {
+            w.sbLoginOffline->click();
+            w.btnCancel->click();
+        }});
+        EXPECT_EQ(shown.value(0), loggedInBefore ? QStringLiteral("本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。")
+                                                 : QStringLiteral("请先正常登录一次服务器再使用离线模式！"))
+            << shown.join('|').toStdString();
+        window.reset();
+    }
+    WriteClientIni(QStringLiteral("LoginOfflineDB"), QString(), QStringLiteral("ClientConfig"));
 }
 
 TEST_F(ShellFlow, RefusedLoginsLeaveTheWizardUsable)
