@@ -16,9 +16,10 @@ QString describe(const wire::Request& q)
         const MethodInfo* m = Registry::instance().byDisp(q.disp);
         return m && !m->name.isEmpty() ? QStringLiteral("%1 %2").arg(q.disp).arg(m->name) : QString::number(q.disp);
     }
-    case wire::Request::Kind::CallByName: return q.name;
-    case wire::Request::Kind::Pull: return QStringLiteral("pull ") + q.provider;
-    case wire::Request::Kind::Execute: return QStringLiteral("execute ") + q.provider;
+    // Names come from the client: errors and log lines carry only their start.
+    case wire::Request::Kind::CallByName: return clipped(q.name);
+    case wire::Request::Kind::Pull: return QStringLiteral("pull ") + clipped(q.provider);
+    case wire::Request::Kind::Execute: return QStringLiteral("execute ") + clipped(q.provider);
     }
     return {};
 }
@@ -94,7 +95,7 @@ void runExecute(Session& s, const wire::Request& q, wire::Reply& reply)
     if (!s.loggedIn())
         throw MethodError("not logged in");
     if (!Session::isProvider(q.provider))
-        throw MethodError("unknown provider " + q.provider.toStdString());
+        throw MethodError("unknown provider " + clipped(q.provider).toStdString());
     if (!s.db())
         throw MethodError("no account set is open");
     tsql::Context ctx;
@@ -134,7 +135,7 @@ wire::Reply dispatchWith(Session& s, const wire::Request& q, QVariantList* taken
             if (!s.loggedIn() && q.provider != QLatin1String("QueryProvider"))
                 throw MethodError("not logged in");
             if (!Session::isProvider(q.provider))
-                throw MethodError("unknown provider " + q.provider.toStdString());
+                throw MethodError("unknown provider " + clipped(q.provider).toStdString());
             reply.hasPacket = true;
             if (const wire::Packet* p = s.prepared(q.provider))
                 reply.packet = *p;

@@ -346,7 +346,9 @@ TEST(ServerProcessLimits, ClientTextsAreCutInTheLog)
     const QString longName = QStringLiteral("NoSuchMethod") + QString(1 << 20, QLatin1Char('x'));
     const QString longSql = QStringLiteral("SELECT ") + QString(1 << 20, QLatin1Char('y')) + QStringLiteral(" FROM Seed");
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(byName(*ch, longName, {}).error.isEmpty());
+        const QString error = byName(*ch, longName, {}).error;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_LT(error.size(), 1000) << "the refusal quotes only the start of the name";
         EXPECT_EQ(prepareSql(*ch, longSql), -1);
     }
     EXPECT_TRUE(byName(*ch, QStringLiteral("TestConnState"), {}).error.isEmpty());

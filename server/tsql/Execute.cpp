@@ -360,8 +360,9 @@ ExecResult execute(store::Db& db, const QString& text, const Context& ctx)
         r = runner.run();
     }
     if (r.code == -1)
-        qWarning().noquote() << "SQL refused:" << r.error << "| text:"
-                             << (text.size() > 4000 ? text.left(4000) + QStringLiteral(" ...") : text);
+        // Both may carry a client's text of any length: the log keeps their start.
+        qWarning().noquote() << "SQL refused:" << (r.error.size() > 600 ? r.error.left(600) + QStringLiteral(" ...") : r.error)
+                             << "| text:" << (text.size() > 600 ? text.left(600) + QStringLiteral(" ...") : text);
     return r;
 }
 
