@@ -180,13 +180,15 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
         }
         if (!post)
             continue;
+        // The quantity first: a quantity of 0 or below makes the amounts wrong too, and the
+        // message names what the user has to change.
+        if (!(num(sbcol::Qty) > 0))
+            return refuseRow(row, QStringLiteral(" 行数量录入错误!"));
         const bool amountsOk = SysOption(6)
                                    ? num(sbcol::Amount) >= 0 && num(sbcol::DiscAmount) >= 0 && num(sbcol::TaxAmount) >= 0
                                    : num(sbcol::Amount) > 0 && num(sbcol::DiscAmount) > 0 && num(sbcol::TaxAmount) > 0;
         if (!amountsOk && !CostHidden)
             return refuseRow(row, QStringLiteral(" 行单价或金额录入错误!"));
-        if (!(num(sbcol::Qty) > 0))
-            return refuseRow(row, QStringLiteral(" 行数量录入错误!"));
         if (t != 138 && r.StrictSerial == 1
             && num(sbcol::Qty) != double(r.SerialText.split(QLatin1Char('\r')).size() / 2))
             return refuseRow(row, QStringLiteral(" 行录入错误,该商品是强制") + serialWord + QStringLiteral("商品,") + serialWord
@@ -617,6 +619,13 @@ bool TfrmBillSellBuy::PostSellBuyBill()
     for (;;) {
         if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
             return false;
+        // Before the books are opened the server refuses every post: its message comes first,
+        // not after questions whose answers could not change that.
+        if (const QVariant opened = FetchSysParam(QStringLiteral("INIOVER"));
+            !opened.isNull() && opened.toString().trimmed() != QLatin1String("1")) {
+            ShowBillPostError(-11, QString(), QString(), QString(), QString());
+            return false;
+        }
         if (in(BillType, {115, 121, 226}) && (SysOption(86) || SysOption(87)) && !CheckMinimumPrices())
             return false;
         if ((SysOption(83) || SysOption(84)) && in(BillType, {115, 121, 137, 151, 226}) && !ConfirmStockAndCost())

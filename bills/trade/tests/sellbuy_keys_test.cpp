@@ -15,6 +15,9 @@
 
 using namespace tradetest;
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class SellBuyKeysTest : public TradeFixture {
@@ -297,6 +300,61 @@ TEST_F(SellBuyKeysTest, F2InTheGoodsColumnOpensThePicker)
         EXPECT_EQ(filters, (QStringList{QString(), QStringLiteral("P0")}));
     }
     EXPECT_EQ(shortcut, 0);
+}
+
+
+// Each refusal names its own fault, and no question comes before a refusal its answer cannot
+// change.
+TEST_F(SellBuyKeysTest, EachRefusalNamesItsFaultAndNoQuestionComesBeforeIt)
+{
+    priceGoods();
+    // 2 of goods 0 in stock at 9; goods 1 is issued first in, first out.
+    exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, WareOrder) "
+                        "VALUES ('00001', '%1', '%2', '00000', 2, 18, 9, 1)")
+             .arg(goods[0], warehouse));
+    exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 1 WHERE SelfID = '%1'").arg(goods[1]));
+    option(83); // negative stock allowed for moving-average goods (as in a new account set)
+    const QString negative = QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r商品全名：机油滤清器\r当前库存：2");
+    const QString prefix = QStringLiteral("在过账时发生下列错误，不能过账。\r错误类型：");
+    const struct {
+        const char* what;
+        int billType;
+        const char* partner;
+        int goods;
+        const char *qty, *price;
+        bool booksOpen;
+        QStringList answers;
+        QStringList shown;
+        bool posted;
+    } cases[] = {
+        {"negative quantity", 112, "S01", 0, "-2", "10", true, {}, {QStringLiteral("第 1 行数量录入错误!")}, false},
+        {"no price", 112, "S01", 0, "3", "", true, {}, {QStringLiteral("第 1 行单价或金额录入错误!")}, false},
+        {"books not opened", 115, "C01", 0, "5", "10", false, {},
+         {prefix + QStringLiteral("期初建账没有完成，请到期初建账..开账中进行“开账”处理，再过账!")}, false},
+        {"beyond stock, confirmed", 115, "C01", 0, "5", "10", true, {QStringLiteral("myok")}, {negative}, true},
+        {"beyond the stock of a FIFO ware", 115, "C01", 1, "5", "10", true, {},
+         {prefix + QStringLiteral("库存数量不够\r商品编号：P002\r商品全名：刹车片")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'INIOVER'").arg(c.booksOpen ? 1 : 0));
+        TfrmBillSellBuy* f = openShown(c.billType, QString::fromUtf8(c.partner));
+        ASSERT_TRUE(f);
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(c.goods), QString::fromUtf8(c.qty)));
+        key(Qt::Key_Right);
+        keys(QString::fromUtf8(c.price));
+        key(Qt::Key_Tab);
+        const int before = lastBill(c.billType);
+        {
+            ScopedMessageAnswers answers(c.answers);
+            f->tbSave->trigger();
+            EXPECT_EQ(answers.texts(), c.shown);
+        }
+        EXPECT_EQ(lastBill(c.billType) > before, c.posted);
+        f->BillChanged = false;
+        delete f;
+    }
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
 }
 
 } // namespace
