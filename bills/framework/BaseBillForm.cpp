@@ -31,6 +31,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -39,6 +40,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -290,6 +292,9 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
                             tbOtherButton, tbExport, tbPrint, tbBarCode, tbExit});
     for (QAction* a : TBToolbar1->actions())
         addAction(a); // shortcuts work while the focus is anywhere in the window
+    // 打开 has no command of its own: a click on it opens its menu.
+    if (auto* open = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(tbOpenBill)))
+        open->setPopupMode(QToolButton::InstantPopup);
 
     // ---- header
     pnlTop = new QFrame(this);
@@ -420,6 +425,10 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     Timer1->setInterval(100);
 
     // ---- commands
+    connect(tbOpenBill, &QAction::triggered, this, [this] {
+        QWidget* at = TBToolbar1->widgetForAction(tbOpenBill);
+        tbOpenBillMenu->popup(at ? at->mapToGlobal(QPoint(0, at->height())) : QCursor::pos());
+    });
     connect(tbOpen, &QAction::triggered, this, [this] { tbOpenClick(0); });
     connect(tbCopyBill, &QAction::triggered, this, [this] { tbOpenClick(100); });
     for (QAction* a : {tbLast, tbNext, tbLastDraft, tbNextDraft})

@@ -23,6 +23,9 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 using ycb::bills::BillColumn;
@@ -345,6 +348,43 @@ TEST_F(BaseBillFormTest, OpenAndCopyTakeTheBillPickedFromTheJournal)
             EXPECT_EQ(f->OpenedBillID, posted) << c.what;
         }
     }
+    TfrmBaseBillForm::PostedBillPicker() = {};
+}
+
+// 打开 has no command of its own: a click on its button, or the command run otherwise, opens its
+// menu, whose 打开单据 takes a bill from the journal.
+TEST_F(BaseBillFormTest, OpenButtonOpensItsMenu)
+{
+    const int posted = addBill(2, QStringLiteral("P1"));
+    int asked = 0;
+    TfrmBaseBillForm::PostedBillPicker() = [&](TfrmBaseBillForm*, int) {
+        ++asked;
+        return posted;
+    };
+    std::unique_ptr<TestBillForm> f(open(115, 0, QLatin1Char('B'), QLatin1Char('E')));
+    f->resize(1000, 600);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QWidget* button = f->TBToolbar1->widgetForAction(f->tbOpenBill);
+    ASSERT_TRUE(button);
+    QStringList items;
+    // The menu runs its own event loop: it is read and its first item clicked from inside it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, f->tbOpenBillMenu);
+        for (QAction* a : menu->actions())
+            items << a->text();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(f->tbOpen).center());
+    });
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(items, (QStringList{"打开单据", "复制单据", "前一张", "后一张", "前一张草稿", "后一张草稿"}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f->BillID, posted);
+    // The command itself, as a bottom button or a shortcut runs it, shows the same menu.
+    f->tbOpenBill->trigger();
+    EXPECT_EQ(QApplication::activePopupWidget(), f->tbOpenBillMenu);
+    f->tbOpenBillMenu->close();
     TfrmBaseBillForm::PostedBillPicker() = {};
 }
 
