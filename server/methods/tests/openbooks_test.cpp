@@ -222,4 +222,40 @@ TEST_F(OpenBooks, BusinessBillsPostOnlyWhileTheBooksAreOpen)
     EXPECT_EQ(openBooks(*admin, 0), -3);
 }
 
+// Every kind of opening stock becomes its live stock, with its colour/size cells, and goes again
+// when the books are reopened.
+TEST_F(OpenBooks, EachKindOfOpeningStockBecomesItsLiveStock)
+{
+    const struct {
+        const char *opening, *live, *openingCells, *liveCells;
+    } kinds[] = {
+        {"AAAAAEF", "AAAAAED", "AAAAAEG", "AAAAAEE"}, // lent, borrowed and repair goods
+        {"AAAAAEM", "AAAAAEK", "AAAAAEN", "AAAAAEL"}, // consignment
+        {"AAAAAEU", "AAAAAEQ", "AAAAAEV", "AAAAAET"}, // off-book stock
+        {"AAAACDU", "AAAACDT", nullptr, nullptr},     // serials of lent and borrowed goods
+        {"AAAACDW", "AAAACDV", nullptr, nullptr},     // serials of consignment
+    };
+    for (const auto& k : kinds) {
+        exec(QStringLiteral("INSERT INTO %1(WareID, ClientID) VALUES('W1', 'C1')").arg(QLatin1String(k.opening)));
+        if (k.openingCells)
+            exec(QStringLiteral("INSERT INTO %1(IndexID, ColorID, SizeID, Quantity) VALUES(?, 'red', 'L', 3)")
+                     .arg(QLatin1String(k.openingCells)),
+                 {db->lastInsertRowId()});
+    }
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    for (const auto& k : kinds) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID FROM %1 WHERE WareID = 'W1'").arg(QLatin1String(k.live))).toString(),
+                  QStringLiteral("C1"))
+            << k.live;
+        if (k.liveCells)
+            EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT C.Quantity FROM %1 C JOIN %2 L ON L.IndexID = C.IndexID")
+                                     .arg(QLatin1String(k.liveCells), QLatin1String(k.live))),
+                             3)
+                << k.liveCells;
+    }
+    ASSERT_EQ(openBooks(*admin, 0), 0);
+    for (const auto& k : kinds)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(k.live))).toInt(), 0) << k.live;
+}
+
 } // namespace
