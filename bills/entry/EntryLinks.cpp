@@ -3,6 +3,8 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/entry/pictures/uBasicPicture.h"
+#include "core/forms/BaseQueryForm.h"
 #include "queries/stock/StockLinks.h"
 
 void InstallBillEntryLinks()
@@ -19,6 +21,9 @@ void InstallBillEntryLinks()
         TStockBlockRecord block;
         SelectWareStockBlock(goodsId, stockId, positionId, QString(), costingMode, mode, kind, companyId, block);
     };
+    SetRecordPictureViewer([](QWidget* owner, QChar kind, const QString& selfId) {
+        ShowBasicInfoPicture(owner, kind, selfId);
+    });
 }
 
 void RegisterBillEntryMenus(const TEntryMenuRegistrar& add)

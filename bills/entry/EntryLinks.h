@@ -3,7 +3,7 @@
 #include <functional>
 
 // Puts the line-entry dialogs into the entries that other areas open them through (the stock
-// reports' serial and batch buttons). Called once at start-up.
+// reports' serial and batch buttons, the lists' 图片). Called once at start-up.
 void InstallBillEntryLinks();
 
 // The menu items that open the draft list: the plain list (草稿单据, Ctrl+D), the audit alarm and

@@ -12,6 +12,7 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -235,6 +236,8 @@ public:
     void MainGridClickMenuEvent(QObject* menuItem, bool& canEvent);
     void MainGridClick();
     void cbxShowPictureClick();
+    // 图片: the stored picture of the current row's goods (LinkGrid column 1).
+    void tbPictureClick();
 
     // The print data "日期条件" of the last print.
     const TPrintTable* PrintDateTable() const { return m_printDates.get(); }
@@ -260,6 +263,10 @@ private:
 
 // The registration-number column's caption of the pharmacy goods columns.
 QString& PharmaRegNumTerm();
+// Shows a master record's stored picture (owner, kind letter, SelfID); the picture dialog's area
+// installs it at start. Without it 图片 does nothing.
+using TRecordPictureViewer = std::function<void(QWidget* owner, QChar kind, const QString& selfId)>;
+void SetRecordPictureViewer(TRecordPictureViewer viewer);
 // Older windows: the 25 pharmacy goods column headers in MainGrid from `firstCol` on, and the
 // values of the dataset's current record into `row` (a null leaves its cell as it was). Both
 // do nothing outside the pharmacy trade codes YY and YX.

@@ -128,6 +128,7 @@ void TfrmBaseQueryForm::buildToolbar()
     connect(ToolItem(QStringLiteral("tbExport")), &QAction::triggered, this, &TfrmBaseQueryForm::mSaveToExcelClick);
     connect(ToolItem(QStringLiteral("tbPrint")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPrintClick);
     connect(ToolItem(QStringLiteral("tbList")), &QAction::triggered, this, &TfrmBaseQueryForm::tbListClick);
+    connect(ToolItem(QStringLiteral("tbPicture")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPictureClick);
     QAction* unit = ToolItem(QStringLiteral("tbUnit"));
     connect(unit, &QAction::triggered, this, [this, unit] { PopupUnitClick(unit); });
     QAction* tree = ToolItem(QStringLiteral("tbTree"));
@@ -264,6 +265,23 @@ void TfrmBaseQueryForm::PrintPopupMenuBeforePrint(bool& canPrint)
 }
 
 void TfrmBaseQueryForm::cbxShowPictureClick() { GridImage->setVisible(cbxShowPicture->isChecked()); }
+
+namespace {
+TRecordPictureViewer& recordPictureViewer()
+{
+    static TRecordPictureViewer viewer;
+    return viewer;
+}
+} // namespace
+
+void SetRecordPictureViewer(TRecordPictureViewer viewer) { recordPictureViewer() = std::move(viewer); }
+
+void TfrmBaseQueryForm::tbPictureClick()
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (recordPictureViewer() && link)
+        recordPictureViewer()(this, QLatin1Char('P'), link->Cells(1, MainGrid->Row()));
+}
 
 void TfrmBaseQueryForm::MainGridClick()
 {

@@ -2,6 +2,7 @@
 // dialog (duplicates, count, length, view mode, serials picked from stock), the preset price
 // and unit pickers, the stock batch list with its first-expiry question, and the picture fit
 // and compression.
+#include "bills/entry/EntryLinks.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
@@ -13,6 +14,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/SysParams.h"
+#include "queries/stock/uQueryStockWare.h"
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -766,6 +769,19 @@ TEST_F(EntryDialogsTest, StoredPictureOfARecordIsShownReadOnly)
     });
     EXPECT_FALSE(ShowBasicInfoPicture(nullptr, QLatin1Char('P'), goods));
     EXPECT_EQ(visible, (QStringList{"打开", "导出", "放大", "缩小", "退出"}));
+
+    // A list's 图片 shows the picture of the goods in the current row.
+    InstallBillEntryLinks();
+    QPointer<TfrmQueryStockWare> report = ShowStockStatus(421, true, QLatin1Char('K'), goods, QString(), QString());
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->CurrentGoodsID(), goods);
+    QAction* picture = report->ToolItem(QStringLiteral("tbPicture"));
+    ASSERT_TRUE(picture && picture->isVisible());
+    visible.clear();
+    picture->trigger();
+    EXPECT_EQ(visible.size(), 5) << "the picture dialog was shown once";
+    delete report.data();
+
     QStringList states;
     FillMallOrderStates(states);
     EXPECT_EQ(states, (QStringList{"", "待付款", "待发货", "待收货", "待评价", "已评价"}));
