@@ -1,0 +1,207 @@
+// The stock adjustment window against an in-process server: the header of each type, rows that
+// take their cost from the warehouse, posting and drafts, the checks with their messages.
+#include "StockFixture.h"
+
+#include "controls/grid/GridCol.h"
+
+#include <QtWidgets/QLabel>
+
+using namespace stocktest;
+
+namespace {
+
+class StockWindowTest : public StockFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("TovraST0071"))); }
+
+    // 审核; the texts of the messages it showed.
+    QStringList post(TfrmBillStockChange& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        return answers.texts();
+    }
+};
+
+TEST_F(StockWindowTest, HeaderFollowsTheBillType)
+{
+    const struct {
+        int type;
+        const char* caption;
+        bool partner, second;
+        const char* stockLabel;
+        int layout;
+        const char* personLabel;
+    } cases[] = {
+        {133, "报 损 单", false, false, "发货仓库", 1, "经手人"},
+        {134, "报 溢 单", false, false, "收货仓库", 1, "经手人"},
+        {136, "同 价 调 拨 单", false, true, "收货仓库", 2, "经手人"},
+        {141, "领 料 单", false, false, "发货仓库", 1, "领料人"},
+        {164, "借 出 单", true, false, "发货仓库", 0, "经手人"},
+        {231, "工具借出单", true, false, "库存类型", 0, "经手人"},
+        {222, "自营店同价配送单", true, true, "收货仓库", 5, "经手人"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfrmBillStockChange* f = openStock(c.type);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(!f->Client_Edit->isHidden(), c.partner);
+        EXPECT_EQ(!f->begin_stock_edit->isHidden(), c.second);
+        EXPECT_EQ(f->Label_Stock->text(), QString::fromUtf8(c.stockLabel));
+        EXPECT_EQ(f->FHeaderLayout, c.layout);
+        EXPECT_EQ(f->Label_Person->text(), QString::fromUtf8(c.personLabel));
+        EXPECT_EQ(f->BillID, 0);
+    }
+    // A tool lending bill starts on the tool stock kind.
+    TfrmBillStockChange* tools = openStock(231);
+    EXPECT_EQ(tools->StockID, QStringLiteral("00002"));
+    EXPECT_EQ(tools->stock_edit->text(), QStringLiteral("工具库存"));
+}
+
+TEST_F(StockWindowTest, LossTakesTheWarehouseCostPostsAndReopensPosted)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillStockChange* f = openStock(133);
+    ASSERT_TRUE(f);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    EXPECT_EQ(f->StockID, warehouse);
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("4"));
+    EXPECT_EQ(f->Cell(stcol::Name, 1), QStringLiteral("机油滤清器"));
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Amount, 1).toDouble(), 32);
+    // The records as the server reads them: a post, the type, the warehouse, the goods row.
+    const QVariantList master = f->BuildMaster(true);
+    EXPECT_EQ(master.value(6).toInt(), 133);
+    EXPECT_EQ(master.value(12).toString(), warehouse);
+    EXPECT_EQ(master.value(19).toInt(), 3);
+    const QList<QVariantList> lines = f->BuildLines(0, true);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].value(3).toString(), QStringLiteral("0000100001"));
+    EXPECT_EQ(lines[0].value(6).toString(), warehouse);
+    EXPECT_EQ(lines[0].value(8).toString(), goods[0]);
+    EXPECT_DOUBLE_EQ(lines[0].value(11).toDouble(), 4);
+    EXPECT_EQ(lines[0].value(30).toInt(), 1001);
+    EXPECT_EQ(lines[0].value(36).toInt(), 3);
+
+    EXPECT_EQ(post(*f), QStringList());
+    const Stock s = stockOf(0, warehouse);
+    EXPECT_DOUBLE_EQ(s.qty, 6);
+    EXPECT_DOUBLE_EQ(s.value, 48);
+    const int id = lastPosted(133);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAT WHERE BillID = %1").arg(id)).toDouble(), -4);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT CostSumTo FROM AAAAAAT WHERE BillID = %1").arg(id)).toDouble(), -32);
+    // The window is a new bill of the same type again.
+    EXPECT_EQ(f->BillID, 0);
+    EXPECT_EQ(f->BillType, 133);
+    EXPECT_FALSE(f->RowHasWare(1));
+
+    TfrmBillStockChange* view = openStock(133, id, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->StockID, warehouse);
+    EXPECT_EQ(view->stock_edit->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(view->Cell(stcol::Code, 1), goodsCode(0));
+    EXPECT_EQ(view->Cell(stcol::Qty, 1), QStringLiteral("4"));
+    EXPECT_EQ(view->Cell(stcol::Stock, 1), QStringLiteral("总仓"));
+    EXPECT_EQ(view->OpenMode, QLatin1Char('I'));
+    EXPECT_FALSE(view->tbSave->isEnabled());
+}
+
+TEST_F(StockWindowTest, TransferMovesStockBetweenWarehousesAtCost)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillStockChange* f = openStock(136);
+    pick(f->begin_stock_edit, QStringLiteral("K01"));
+    {
+        // The receiving warehouse may not be the sending one.
+        ScopedMessageAnswers answers;
+        pick(f->stock_edit, QStringLiteral("K01"));
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("同价调拨单发货仓库和收货仓库不能相同,请重新选择！")});
+        EXPECT_TRUE(f->StockID.isEmpty());
+    }
+    pick(f->stock_edit, QStringLiteral("K02"));
+    ASSERT_EQ(f->StockID, second);
+    stockRow(*f, 1, goodsCode(1), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), 3.5);
+    EXPECT_EQ(post(*f), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 15);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).value, 52.5);
+    EXPECT_DOUBLE_EQ(stockOf(1, second).qty, 5);
+    EXPECT_DOUBLE_EQ(stockOf(1, second).value, 17.5);
+}
+
+// Each refusal shows the one message and stores nothing.
+TEST_F(StockWindowTest, RefusedBillsShowTheirMessageAndStoreNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const struct {
+        int type;
+        bool stock, partner, sameWarehouses;
+        const char* qty; // null: no row
+        const char* message;
+    } cases[] = {
+        {133, false, false, false, "1", "必须输入仓库!"},
+        {133, true, false, false, "0", "第 1 行数量录入错误!"},
+        {133, true, false, false, nullptr, "没有有效数据!"},
+        {164, true, false, false, "1", "必须输入往来单位!"},
+        {136, true, false, true, "1", "出入的仓库相同，请重新选择!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf8(c.message).toStdString());
+        const QString before = books();
+        TfrmBillStockChange* f = openStock(c.type);
+        if (c.stock)
+            pick(f->stock_edit, QStringLiteral("K01"));
+        if (c.sameWarehouses) {
+            f->StockID2 = f->StockID;
+            f->begin_stock_edit->setText(f->stock_edit->text());
+        }
+        if (c.qty)
+            stockRow(*f, 1, goodsCode(0), QString::fromUtf8(c.qty));
+        EXPECT_EQ(post(*f), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(books(), before);
+        f->ClearAllBillRows(); // nothing to ask when the window closes
+    }
+    // A loss beyond the stock: the server refuses with negative stock forbidden, and the message
+    // names the goods.
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+    const QString before = books();
+    TfrmBillStockChange* f = openStock(133);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("11"));
+    const QStringList shown = post(*f);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("机油滤清器"))) << shown[0].toStdString();
+    EXPECT_EQ(books(), before);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 10);
+    f->ClearAllBillRows();
+}
+
+TEST_F(StockWindowTest, DraftIsKeptReopenedAndPosted)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillStockChange* f = openStock(134);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(2), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), 12);
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 134 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 5); // a draft moves nothing
+
+    TfrmBillStockChange* again = openStock(134, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Cell(stcol::Qty, 1), QStringLiteral("2"));
+    EXPECT_EQ(again->StockID, warehouse);
+    EXPECT_EQ(post(*again), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 7);
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).value, 84);
+}
+
+} // namespace
