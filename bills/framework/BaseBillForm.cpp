@@ -46,6 +46,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using ycb::bills::BillColumn;
 using ycb::bills::BillRowGrid;
 using Rows = ycb::bills::BillRows;
@@ -374,6 +377,11 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     MainGrid->setToolTip(QStringLiteral("明细数据"));
     MainGrid->BusinessMode = bmBillGrid;
     MainGrid->SetCreateLinkGrid(true);
+    // A sort swaps two grid rows at a time: their row records swap with them.
+    MainGrid->OnCustomSort = [this](QObject*, int, int row, int next) {
+        if (row > 0 && next > 0 && size_t(std::max(row, next)) < BillRows.size())
+            std::swap(BillRows[size_t(row)], BillRows[size_t(next)]);
+    };
     client->addWidget(MainGrid, 1);
     MultiPayGrid = new TStringExGrid(pnlClient);
     MultiPayGrid->setObjectName(QStringLiteral("MultiPayGrid"));

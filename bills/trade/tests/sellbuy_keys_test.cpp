@@ -357,4 +357,39 @@ TEST_F(SellBuyKeysTest, EachRefusalNamesItsFaultAndNoQuestionComesBeforeIt)
     exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
 }
 
+// With sorting allowed on unposted bills, a click on a column header sorts the rows; each row's
+// goods keep their own quantity and price when the bill is posted.
+TEST_F(SellBuyKeysTest, RowsSortedByAHeaderClickPostWithTheirOwnGoods)
+{
+    option(58);
+    TfrmBillSellBuy* f = openShown(112, QStringLiteral("S01"));
+    ASSERT_TRUE(f);
+    const struct {
+        int goods;
+        const char *qty, *price;
+    } lines[] = {{0, "3", "15"}, {1, "2", "7.5"}, {2, "1", "9"}};
+    int row = 0;
+    for (const auto& l : lines) {
+        ++row;
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, row, goodsCode(l.goods), QString::fromUtf8(l.qty)));
+        key(Qt::Key_Right);
+        keys(QString::fromUtf8(l.price));
+        key(Qt::Key_Tab);
+    }
+    TStringExGrid* g = f->MainGrid;
+    const QRect header = g->CellRect(g->GetColByColIndex(sbcol::Price), 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, header.center());
+    QApplication::processEvents();
+    // Ascending by price: 7.5, 9, 15.
+    const QStringList codes{goodsCode(1), goodsCode(2), goodsCode(0)};
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(f->Cell(sbcol::Code, r), codes[r - 1]) << "row " << r;
+        EXPECT_EQ(f->BillRows[size_t(r)].SelfID, goods[codes[r - 1].right(1).toInt() - 1]) << "row " << r;
+    }
+    ASSERT_NO_FATAL_FAILURE(post(*f));
+    EXPECT_EQ(postedLine(112, 0), QStringLiteral("15.0/45.0"));
+    EXPECT_EQ(postedLine(112, 1), QStringLiteral("7.5/15.0"));
+    EXPECT_EQ(postedLine(112, 2), QStringLiteral("9.0/9.0"));
+}
+
 } // namespace
