@@ -1,13 +1,12 @@
 // The client program: the shell's entry, with the server hosted in-process on the workstation's
 // data folder when "本地计算机" is chosen and no server listens there.
+#include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/trade/SellBuyBills.h"
 #include "core/server/Connection.h"
 #include "core/util/IniFile.h"
-#include "masterdata/BasicInfoList.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "queries/stock/StockStatus.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow.h"
@@ -48,31 +47,6 @@ struct EmbeddedServer {
     }
 };
 
-// The master-data lists the menus open, by item: the kind letter and the list's rights module.
-void RegisterMasterDataMenus()
-{
-    const struct {
-        const char* item;
-        char kind;
-        int module;
-    } lists[] = {
-        {"menu_bz_470", 'B', 304}, {"menu_bz_12", 'E', 305},  {"menu_bz_19", 'K', 306},
-        {"menu_bz_471", 'P', 308}, {"menu_qx_0100", 'P', 308},
-    };
-    for (const auto& l : lists) {
-        const QChar kind = QLatin1Char(l.kind);
-        const int module = l.module;
-        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(l.item), [kind, module](TfrmMainWindow& main, const QString&) {
-            auto* list = new TfrmBasicInfo(module, kind, QString(), 0);
-            if (!list->ShowBasicInfoData()) {
-                delete list;
-                return;
-            }
-            main.MdiArea()->addSubWindow(list)->show();
-        });
-    }
-}
-
 // A server call that fails where no caller catches it (the connection lost and the user chose
 // not to reconnect) ends the action it belongs to, not the program; the user was told already.
 class TProgramApplication : public QApplication {
@@ -104,12 +78,7 @@ int main(int argc, char** argv)
     SetEmbeddedServerFactory([&embedded] { return embedded.openSession(); });
     InstallGoodsEditor();
     InstallSelectBasic();
-    RegisterMasterDataMenus();
-    const auto addMenu = [](const QString& item, std::function<void()> open) {
-        TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });
-    };
-    RegisterStockQueryMenus(addMenu);
-    RegisterBillEntryMenus(addMenu);
+    RegisterMenuTargets();
     InstallSellBuyBills();
     InstallBillEntryLinks();
     const int rc = RunProgram(app);

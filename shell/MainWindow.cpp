@@ -8,6 +8,10 @@
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
 #include "core/forms/PopupSystemMessage.h"
+#include "core/gridutil/HtmlHelp.h"
+#include "core/lookup/OutsideLibraries.h"
+#include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
 
 #include "bills/framework/BillOpener.h"
 #include "core/forms/MessageForm.h"
@@ -164,6 +168,16 @@ void TfrmMainWindow::FormCreate()
     buildLayout();
     // The windows the menus open (bills, reports) are children of this window's MDI area.
     SetMainMdiArea(m_mdi);
+    // The new-bill routine reports its refusals and tests the rights and the shop mode here.
+    ycb::bills::BillOpenerHooks& opener = ycb::bills::OpenerHooks();
+    if (!opener.showMessage)
+        opener.showMessage = [](const QString& text, const QString& caption) {
+            showMessage(caption, text, QStringLiteral("myok"), QStringLiteral("info"));
+        };
+    if (!opener.checkBillRight)
+        opener.checkBillRight = [](int billType, int kind, bool tell) { return CheckRight(billType, kind, tell); };
+    if (!opener.deploymentMode)
+        opener.deploymentMode = [] { return AppInfo().DeployMode; };
     setWindowTitle(GetAppTitle());
     SkipCloseQuery = false;
     const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),
@@ -408,6 +422,117 @@ void TfrmMainWindow::RegisterMenuCommand(const QString& itemName, TMenuCommand c
         registeredCommands().remove(itemName);
 }
 
+namespace {
+QHash<QString, TfrmMainWindow::TMenuTarget>& registeredTargets()
+{
+    static QHash<QString, TfrmMainWindow::TMenuTarget> targets;
+    return targets;
+}
+
+// The show functions of the areas the shell itself links.
+void registerShellTargets()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("RunBackup"), [](TfrmMainWindow&, const QStringList&) { RunBackup(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowModifyPassword"),
+                                       [](TfrmMainWindow&, const QStringList&) { ShowModifyPassword(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpenBooks"), [](TfrmMainWindow&, const QStringList&) { ShowOpenBooks(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowHelpTopic"),
+                                       [](TfrmMainWindow&, const QStringList& a) { ycb::ShowHelpTopic(a.value(0)); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("RunCalculator"), [](TfrmMainWindow&, const QStringList&) { ycb::RunCalculator(); });
+}
+
+// "@" arguments name values of the login context; the account roots fall back to the preset
+// accounts of a new account set when the set names none.
+QString resolveArgument(const QString& arg)
+{
+    if (!arg.startsWith(QLatin1Char('@')))
+        return arg;
+    const QString key = arg.mid(1);
+    if (key == QLatin1String("CompanyID"))
+        return GetCompanyID();
+    const QString id = ycb::SystemAccountID(key);
+    if (!id.isEmpty())
+        return id;
+    static const QHash<QString, QString> presets{{QStringLiteral("ACCOUNT_CASH_BANK_ID"), QStringLiteral("0000100004")},
+                                                 {QStringLiteral("ACCOUNT_EXPENSE_SUM_ID"), QStringLiteral("0000400003")},
+                                                 {QStringLiteral("ACCOUNT_OTHER_INCOME_ID"), QStringLiteral("0000300003")},
+                                                 {QStringLiteral("ACCOUNT_FIXED_ASSET_ID"), QStringLiteral("0000100002")}};
+    return presets.value(key);
+}
+
+bool storeMode()
+{
+    const QChar m = AppInfo().DeployMode;
+    return m == QLatin1Char('j') || m == QLatin1Char('m');
+}
+} // namespace
+
+void TfrmMainWindow::RegisterMenuTarget(const QString& target, TMenuTarget run)
+{
+    if (run)
+        registeredTargets().insert(target, std::move(run));
+    else
+        registeredTargets().remove(target);
+}
+
+bool TfrmMainWindow::HasMenuTarget(const QString& target)
+{
+    registerShellTargets();
+    return registeredTargets().contains(target);
+}
+
+QString TfrmMainWindow::CommandTarget(const QByteArray& command)
+{
+    if (!command.startsWith("call:"))
+        return QString();
+    const int open = command.indexOf('(');
+    return QString::fromLatin1(command.mid(5, open < 0 ? -1 : open - 5));
+}
+
+QStringList TfrmMainWindow::CommandArgs(const QByteArray& command)
+{
+    QStringList args;
+    const int open = command.indexOf('(');
+    if (!command.startsWith("call:") || open < 0 || !command.endsWith(')'))
+        return args;
+    const QString text = QString::fromUtf8(command.mid(open + 1, command.size() - open - 2));
+    QString current;
+    bool quoted = false, any = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            args << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+        any = true;
+    }
+    if (any)
+        args << current;
+    return args;
+}
+
+QByteArray TfrmMainWindow::ItemCommand(const QString& name) const
+{
+    const TMenuRow* row = m_commands.value(name);
+    return row ? QByteArray(row->command) : QByteArray();
+}
+
+QList<int> TfrmMainWindow::ItemRights(const QString& name) const
+{
+    QList<int> rights;
+    if (const TMenuRow* row = m_commands.value(name))
+        for (const QString& r : QString::fromLatin1(row->rights).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            rights << r.toInt();
+    return rights;
+}
+
 bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
 {
     if (!row)
@@ -418,12 +543,21 @@ bool TfrmMainWindow::commandBuilt(const TMenuRow* row) const
     if (cmd.startsWith("sub"))
         return true;
     // "bill:<type>:<n>": open while a bill window is registered for the type's family.
+    const auto billBuilt = [](int type) { return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(type)); };
     if (cmd.startsWith("bill:"))
-        return ycb::bills::HasFamilyOpener(ycb::bills::GetBillFamily(cmd.split(':').value(1).toInt()));
+        return billBuilt(cmd.split(':').value(1).toInt());
+    if (cmd.startsWith("call:"))
+        return HasMenuTarget(CommandTarget(cmd));
+    // The two commands that depend on the deployment mode are built when the branch it takes is.
+    if (cmd == "special:deliveryplan")
+        return storeMode() ? HasMenuTarget(QStringLiteral("ShowFareCourse")) : billBuilt(220);
+    if (cmd == "special:shoprequest")
+        return storeMode() ? billBuilt(221) : HasMenuTarget(QStringLiteral("ShowOrderInquiry"));
+    if (cmd == "special:rightsapply")
+        return HasMenuTarget(QStringLiteral("EditRightApplication"));
     static const QSet<QByteArray> built{"special:exit",  "special:changeset", "special:tile", "special:cascade",
                                         "special:prior", "special:next",      "special:closeall", "special:web",
-                                        "call:RunBackup", "special:look", "special:switchuser",
-                                        "call:ShowModifyPassword", "call:ShowOpenBooks"};
+                                        "special:look",  "special:switchuser"};
     return built.contains(cmd);
 }
 
@@ -736,6 +870,9 @@ void TfrmMainWindow::Timer1Timer()
     PostWindowMessage(this, kMsgSessionChanged, 0);
     LoadSysOptions();
     LoadSysParams();
+    // The menus pass the account roots the set names as the account lists' parent classes.
+    ycb::ResetSystemAccountIDs();
+    ycb::LoadSystemAccountIDs();
     QString caption = GetAppTitle();
     const QString company = GetSysParam(QStringLiteral("CompanyLongName"), QString());
     if (!company.isEmpty())
@@ -828,16 +965,47 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
     const TMenuRow* row = m_commands.value(name);
     if (!row || !commandBuilt(row))
         return;
-    for (const QString& r : QString::fromLatin1(row->rights).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (!CheckRight(r.toInt(), 1, true))
+    for (const int right : ItemRights(name))
+        if (!CheckRight(right, 1, true))
             return;
     const QByteArray cmd(row->command);
     const auto windows = m_mdi->subWindowList();
+    const auto runTarget = [this](const QString& target, const QStringList& args) {
+        if (const auto it = registeredTargets().constFind(target); it != registeredTargets().cend()) {
+            QStringList values;
+            for (const QString& a : args)
+                values << resolveArgument(a);
+            const TMenuTarget run = it.value(); // the target may register again while it runs
+            run(*this, values);
+        }
+    };
     if (const auto it = registeredCommands().constFind(name); it != registeredCommands().cend()) {
         it.value()(*this, name);
     } else if (cmd.startsWith("bill:")) {
         const QList<QByteArray> parts = cmd.split(':');
         ycb::bills::NewBillProc(this, parts.value(1).toInt(), parts.value(2).toInt());
+    } else if (cmd.startsWith("call:ShowStockCheckPrepare(") && SysOption(43)) {
+        showMessage(QStringLiteral("提示"), QStringLiteral("系统配置[盘点时总是以当前库存为参照]时,不需要做盘点准备！"),
+                    QStringLiteral("myok"), QString());
+    } else if (cmd.startsWith("call:")) {
+        runTarget(CommandTarget(cmd), CommandArgs(cmd));
+    } else if (cmd == "special:deliveryplan") {
+        // Shops take the delivery plans of the head office from its journal; elsewhere a new plan.
+        if (!storeMode())
+            ycb::bills::NewBillProc(this, 220, 0);
+        else if (CheckRight(405, 1, true))
+            runTarget(QStringLiteral("ShowFareCourse"), {QStringLiteral("405"), QStringLiteral("O"), QStringLiteral("220"),
+                                                         QStringLiteral("0"), QString()});
+    } else if (cmd == "special:shoprequest") {
+        if (storeMode())
+            ycb::bills::NewBillProc(this, 221, 1);
+        else
+            runTarget(QStringLiteral("ShowOrderInquiry"), {QStringLiteral("405"), QStringLiteral("Q"), QStringLiteral("221"),
+                                                           QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                           QStringLiteral("0")});
+    } else if (cmd == "special:rightsapply") {
+        runTarget(QStringLiteral("EditRightApplication"), {QStringLiteral("0"), QStringLiteral("1"), GetUserID(), QString(),
+                                                           GetUserName(), LoginContext().RightsText});
     } else if (cmd == "special:exit") {
         close();
     } else if (cmd == "special:changeset") {
@@ -864,12 +1032,6 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
         const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),
                                               QStringLiteral("ClientConfig")) == QLatin1String("True");
         m_mdi->setViewMode(showModule ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
-    } else if (cmd == "call:RunBackup") {
-        RunBackup();
-    } else if (cmd == "call:ShowModifyPassword") {
-        ShowModifyPassword();
-    } else if (cmd == "call:ShowOpenBooks") {
-        ShowOpenBooks();
     } else if (cmd == "special:web") {
         QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress));
     }

@@ -4,6 +4,7 @@
 // the tab strip of the open windows, the status bar, the start-up sequence that runs the login
 // on the first timer tick, and the close question that ends the program.
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
 
 class QAction;
@@ -39,6 +40,19 @@ public:
     // An empty command takes the registration back.
     using TMenuCommand = std::function<void(TfrmMainWindow& main, const QString& itemName)>;
     static void RegisterMenuCommand(const QString& itemName, TMenuCommand command);
+    // The show function a "call:<target>(args)" command names, registered once by the area
+    // that builds its window: every item naming the target runs it with the item's arguments
+    // (texts unquoted, numbers as text, "@" values of the login context resolved). An item whose
+    // target is not registered stays disabled. An empty function takes the registration back.
+    using TMenuTarget = std::function<void(TfrmMainWindow& main, const QStringList& args)>;
+    static void RegisterMenuTarget(const QString& target, TMenuTarget run);
+    static bool HasMenuTarget(const QString& target);
+    // The target a command names (empty for other commands) and its arguments as written.
+    static QString CommandTarget(const QByteArray& command);
+    static QStringList CommandArgs(const QByteArray& command);
+    // The command of an item in this window ("" for none) and the rights it tests first.
+    QByteArray ItemCommand(const QString& name) const;
+    QList<int> ItemRights(const QString& name) const;
 
     // The item of that name (a command or a sub-menu's action); null when there is none.
     QAction* FindItem(const QString& name) const;

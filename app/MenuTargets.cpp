@@ -1,0 +1,39 @@
+#include "app/MenuTargets.h"
+
+#include "bills/entry/EntryLinks.h"
+#include "masterdata/BasicInfoList.h"
+#include "queries/stock/StockStatus.h"
+#include "shell/MainWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// ShowBasicInfoList(rights module, kind letter, parent class, edition flag): the master-data list
+// of the kind under that class, in the main window's MDI area.
+void showBasicInfoList(TfrmMainWindow& main, const QStringList& args)
+{
+    const QString kind = args.value(1);
+    if (kind.size() != 1)
+        return;
+    auto* list = new TfrmBasicInfo(args.value(0).toInt(), kind[0], args.value(2), args.value(3).toInt());
+    if (!list->ShowBasicInfoData()) {
+        delete list;
+        return;
+    }
+    main.MdiArea()->addSubWindow(list)->show();
+}
+
+} // namespace
+
+void RegisterMenuTargets()
+{
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoList"), showBasicInfoList);
+    // Areas that bind their items themselves.
+    const auto addItem = [](const QString& item, std::function<void()> open) {
+        TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });
+    };
+    RegisterStockQueryMenus(addItem);
+    RegisterBillEntryMenus(addItem);
+}

@@ -1,0 +1,284 @@
+// The main-menu commands of both main windows, driven by their items against a server hosted in
+// this process: what the administrator reaches, what an operator without the right is refused,
+// and which items wait for their window.
+#include "app/MenuTargets.h"
+#include "bills/entry/EntryLinks.h"
+#include "bills/framework/BillOpener.h"
+#include "bills/framework/BillTypeFamilies.h"
+#include "bills/trade/SellBuyBills.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/gridutil/HtmlHelp.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/OutsideLibraries.h"
+#include "core/server/Connection.h"
+#include "core/server/DataModule.h"
+#include "core/util/IniFile.h"
+#include "masterdata/goods/GoodsEdit.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "shell/Entry.h"
+#include "shell/MainWindow_QX.h"
+#include "shell/uLogin.h"
+
+#include "wire/Channel.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Commands that act on the main window itself, not on a window of their own.
+bool actsOnTheMainWindow(const QByteArray& cmd)
+{
+    static const QList<QByteArray> own{"special:exit", "special:changeset", "special:switchuser", "special:tile",
+                                       "special:cascade", "special:prior", "special:next", "special:closeall"};
+    return own.contains(cmd);
+}
+
+struct FakeHelp : ycb::THelpEngine {
+    int* calls;
+    explicit FakeHelp(int* c) : calls(c) {}
+    bool Load(bool& entryFound) override
+    {
+        entryFound = true;
+        return true;
+    }
+    int Call(QWidget*, const QString&, int command, quintptr) override
+    {
+        if (command == ycb::HH_DISPLAY_TOPIC)
+            ++*calls;
+        return 1;
+    }
+};
+
+// Receives the web addresses the program opens.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// What one click did.
+struct Effect {
+    int windows = 0;        // MDI children opened
+    QStringList dialogs;    // modal dialogs shown (class names), message boxes apart
+    QStringList messages;   // message-box texts
+    int outside = 0;        // help pages, calculators and web pages opened
+    bool opened() const { return windows > 0 || !dialogs.isEmpty() || outside > 0; }
+};
+
+class MenusE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("YCB_HOME", home.path().toUtf8());
+        dataDir = home.path() + QStringLiteral("/data");
+        server = std::make_unique<server::Server>(dataDir);
+        ASSERT_TRUE(server->ok()) << server->errorString().toStdString();
+        SetEmbeddedServerFactory([this] { return server->openInProcessSession(); });
+        ASSERT_TRUE(PrepareProgram({}));
+        InstallMessageForms();
+        ClearLoginOperator();
+        ClearSysOptions();
+        dataModule = std::make_unique<TDataModule1>();
+        static bool installed = false;
+        if (!installed) {
+            installed = true;
+            InstallGoodsEditor();
+            InstallSelectBasic();
+            RegisterMenuTargets();
+            InstallSellBuyBills();
+            InstallBillEntryLinks();
+        }
+        ycb::SetHelpEngine(std::make_unique<FakeHelp>(&helpCalls));
+        // A calculator that has ended by the next click, so that every click starts one.
+        ycb::SetCalculatorLauncher([this] {
+            ++calculators;
+            return qint64(0x7ffffff0);
+        });
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "open");
+        QString error;
+        ASSERT_TRUE(server->createAccountSet(QStringLiteral("QXMain"), QStringLiteral("总店"), &error)) << error.toStdString();
+        addOperator(QStringLiteral("00002"), QStringLiteral("新员工"), QStringLiteral("b"));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        ycb::SetCalculatorLauncher({});
+        ycb::SetHelpEngine(nullptr);
+        dataModule.reset();
+        SetEmbeddedServerFactory({});
+        server.reset();
+    }
+
+    // An operator with no rights at all.
+    void addOperator(const QString& id, const QString& name, const QString& password)
+    {
+        QString error;
+        auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        const QString rights(10500, QLatin1Char('0'));
+        store::Stmt a(db->handle(), QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', ?, ?)"));
+        a.bindAll({id, id, name});
+        a.step();
+        store::Stmt b(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) VALUES(?, ?, ?, '')"));
+        b.bindAll({id, store::hashPassword(password), rights});
+        b.step();
+        ASSERT_TRUE(a.error().isEmpty() && b.error().isEmpty());
+    }
+
+    // The window of that layout, started and logged in by the operator.
+    void startUp(bool repair, const QString& code, const QString& password)
+    {
+        window.reset();
+        window.reset(repair ? new TfrmMainWindow_QX : new TfrmMainWindow);
+        window->FormCreate();
+        window->TagHiddenMenuItems(99);
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                box->OkBtn->click();
+            } else if (auto* w = qobject_cast<TfrmLogin*>(&d)) {
+                w->btnNextClick();
+                w->MainGrid->setCurrentCell(0, 1);
+                w->btnNextClick();
+                if (w->nameMode())
+                    w->sbModeChangeClick();
+                w->edtPersonID->setText(code);
+                w->edtPassword->setText(password);
+                w->btnNextClick();
+            }
+        });
+        bool in = false;
+        QObject::connect(window.get(), &TfrmMainWindow::loggedIn, [&in] { in = true; });
+        window->Timer1Timer();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(in);
+        ASSERT_EQ(GetUserID(), code);
+    }
+
+    // Clicks the item as the user does (its action), answers every dialog by closing it and
+    // records what opened; then closes what it opened.
+    Effect click(const QString& item)
+    {
+        Effect e;
+        QAction* a = window->FindItem(item);
+        if (!a)
+            return e;
+        const int before = int(window->MdiArea()->subWindowList().size());
+        const int outsideBefore = helpCalls + calculators + int(urls.opened.size());
+        {
+            ScopedModalHook hook([&e](QDialog& d) {
+                if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                    e.messages << box->Text();
+                    box->OkBtn->click();
+                } else {
+                    e.dialogs << QString::fromLatin1(d.metaObject()->className());
+                    d.reject();
+                }
+            });
+            a->trigger();
+            QCoreApplication::processEvents();
+        }
+        e.windows = int(window->MdiArea()->subWindowList().size()) - before;
+        e.outside = helpCalls + calculators + int(urls.opened.size()) - outsideBefore;
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+            delete sub;
+        return e;
+    }
+
+    // The items of this window that run a command, with the command.
+    QList<QPair<QString, QByteArray>> commandItems() const
+    {
+        QList<QPair<QString, QByteArray>> items;
+        for (const QString& name : window->ItemNames()) {
+            const QByteArray cmd = window->ItemCommand(name);
+            if (!cmd.isEmpty() && !cmd.startsWith("sub"))
+                items.append({name, cmd});
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+
+    QTemporaryDir home;
+    QString dataDir;
+    std::unique_ptr<server::Server> server;
+    std::unique_ptr<TDataModule1> dataModule;
+    std::unique_ptr<TfrmMainWindow> window;
+    int helpCalls = 0;
+    int calculators = 0;
+    UrlSink urls;
+};
+
+// Every enabled item of both windows opens its window, dialog or bill for the administrator,
+// without a refusal; the same click by an operator without rights is refused with the message
+// of its right test and opens nothing.
+TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutRightsIsRefused)
+{
+    const QString noRight = QStringLiteral("您没有使用此项功能的权限！");
+    const QString adminOnly = QStringLiteral("此项功能只有超级用户才能使用！");
+    const QString noBillRight = QStringLiteral("你没有录入单据的权限，请与管理员联系！");
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "auto-repair window" : "standard window");
+        ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00000"), QString()));
+        QList<QPair<QString, QByteArray>> enabled;
+        for (const auto& [name, cmd] : commandItems())
+            if (window->FindItem(name)->isEnabled() && !actsOnTheMainWindow(cmd))
+                enabled.append({name, cmd});
+        ASSERT_GT(enabled.size(), 30);
+        for (const auto& [name, cmd] : enabled) {
+            const Effect e = click(name);
+            EXPECT_TRUE(e.opened()) << name.toStdString() << " " << cmd.constData();
+            EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
+                << name.toStdString() << ": " << e.messages.join('|').toStdString();
+        }
+
+        ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00002"), QStringLiteral("b")));
+        int refused = 0;
+        for (const auto& [name, cmd] : enabled) {
+            const QList<int> rights = window->ItemRights(name);
+            const Effect e = click(name);
+            if (rights.isEmpty() && !cmd.startsWith("bill:")) {
+                // Commands that test no right of their own open for everyone.
+                EXPECT_TRUE(e.opened()) << name.toStdString() << " " << cmd.constData();
+                continue;
+            }
+            ++refused;
+            // The first right tested decides the message; bills are refused by the new-bill routine.
+            const QString expected = cmd.startsWith("bill:") ? noBillRight : rights.value(0) == 0 ? adminOnly : noRight;
+            EXPECT_EQ(e.messages, QStringList{expected}) << name.toStdString() << " " << cmd.constData();
+            EXPECT_EQ(e.windows, 0) << name.toStdString();
+            EXPECT_TRUE(e.dialogs.isEmpty()) << name.toStdString() << ": " << e.dialogs.join('|').toStdString();
+        }
+        EXPECT_GT(refused, 20);
+    }
+}
+
+} // namespace
+
+#include "menus_e2e_test.moc"
