@@ -1,9 +1,10 @@
 // A newcomer's first day, from an empty workstation folder, on the program exactly as ./run starts
 // it (embedded server, installed windows, main window and message loop): the login wizard creates
 // an account set and logs in as 00000, the master-data lists take a warehouse, a supplier, a
-// customer and two goods typed into their dialogs, the books are opened, a purchase and a sale are
-// typed into their bills (prices key by key into 单价) and posted, the stock status report shows
-// what came in less what went out, and the wizard run again offers the same set and operator.
+// customer and two goods typed into their dialogs; a purchase typed into its bill (prices key by key
+// into 单价) is refused until the books are opened from 期初建账开账, then it posts, and a sale
+// after it; the stock status report shows what came in less what went out, and the wizard run
+// again offers the same set and operator.
 // Everything goes by key and mouse events into the windows the menus open; message boxes answer
 // through the dialog hook. Nothing is set behind the windows.
 #include "admin/period/uEditInitOver.h"
@@ -282,55 +283,85 @@ protected:
         ASSERT_TRUE(edit);
         QTest::mouseClick(edit, Qt::LeftButton);
         edit->setFocus();
+        QApplication::processEvents(); // what the click starts runs before the first key, as for a user
         keys(code);
         key(Qt::Key_Return);
     }
     struct Line {
         QString code, qty, price;
     };
-    // A trading bill from its menu item, typed as the user types it and posted with 审核.
-    void enterBill(const char* item, int type, const QString& partner, const QList<Line>& lines)
+    // A trading bill from its menu item, typed as the user types it.
+    TfrmBillSellBuy* typeBill(const char* item, int type, const QString& partner, const QList<Line>& lines)
     {
-        ASSERT_NO_FATAL_FAILURE(menu(item));
+        // Keys go where the focus is, as on a desktop: the main window is the active one again
+        // after the dialogs before.
+        QApplication::setActiveWindow(main);
+        [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(main)); }();
+        [&] { ASSERT_NO_FATAL_FAILURE(menu(item)); }();
         TfrmBillSellBuy* f = lastWindow<TfrmBillSellBuy>();
-        ASSERT_TRUE(f) << item;
-        ASSERT_EQ(f->BillType, type);
-        main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
-        ASSERT_NO_FATAL_FAILURE(pickByCode(f->Client_Edit, partner));
-        ASSERT_NO_FATAL_FAILURE(pickByCode(f->stock_edit, QStringLiteral("01")));
-        EXPECT_FALSE(f->ClientID.isEmpty()) << item << ": the partner was taken";
-        for (int i = 0; i < lines.size(); ++i) {
-            const int row = i + 1;
-            const Line& l = lines[i];
-            ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Code, row));
-            keys(l.code);
-            key(Qt::Key_Return);
-            ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Qty, row));
-            keys(l.qty);
-            key(Qt::Key_Tab);
-            ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Price, row));
-            keys(l.price);
-            key(Qt::Key_Tab);
-            EXPECT_EQ(f->Cell(sbcol::Qty, row).toDouble(), l.qty.toDouble()) << item << " row " << row;
-            EXPECT_EQ(f->Cell(sbcol::Price, row).toDouble(), l.price.toDouble()) << item << " row " << row;
+        if (!f || f->BillType != type) {
+            ADD_FAILURE() << item << " opened no bill of type " << type;
+            return nullptr;
         }
+        main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(pickByCode(f->Client_Edit, partner));
+            ASSERT_NO_FATAL_FAILURE(pickByCode(f->stock_edit, QStringLiteral("01")));
+            EXPECT_FALSE(f->ClientID.isEmpty()) << item << ": the partner was taken";
+            for (int i = 0; i < lines.size(); ++i) {
+                const int row = i + 1;
+                const Line& l = lines[i];
+                ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Code, row));
+                keys(l.code);
+                key(Qt::Key_Return);
+                ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Qty, row));
+                keys(l.qty);
+                key(Qt::Key_Tab);
+                ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Price, row));
+                keys(l.price);
+                key(Qt::Key_Tab);
+                EXPECT_EQ(f->Cell(sbcol::Qty, row).toDouble(), l.qty.toDouble()) << item << " row " << row;
+                EXPECT_EQ(f->Cell(sbcol::Price, row).toDouble(), l.price.toDouble()) << item << " row " << row;
+            }
+        }();
+        return f;
+    }
+    // Clicks the bill's 审核 button; the messages it gave.
+    QStringList post(TfrmBillSellBuy& f)
+    {
+        main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f.parentWidget()));
         const int before = int(messages.size());
-        QWidget* post = nullptr;
-        for (QObject* o : f->tbSave->associatedObjects())
-            if (auto* w = qobject_cast<QWidget*>(o); w && w != f && !qobject_cast<QMenu*>(w))
-                post = w;
-        ASSERT_NO_FATAL_FAILURE(click(post));
-        EXPECT_EQ(messages.mid(before), QStringList()) << item << ": the post asked or refused";
+        QWidget* button = nullptr;
+        for (QObject* o : f.tbSave->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != &f && !qobject_cast<QMenu*>(w))
+                button = w;
+        [&] { ASSERT_NO_FATAL_FAILURE(click(button)); }();
+        return messages.mid(before);
     }
 
+    // The purchase typed before the books are opened: its 审核 points to 期初建账开账.
+    void purchaseBeforeTheOpening()
+    {
+        purchase = typeBill("menu_qx_3201", 112, QStringLiteral("S01"),
+                            {{QStringLiteral("P01"), QStringLiteral("10"), QStringLiteral("8")},
+                             {QStringLiteral("P02"), QStringLiteral("20"), QStringLiteral("3.5")}});
+        ASSERT_TRUE(purchase);
+        const QStringList refused = post(*purchase);
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused[0].endsWith(QStringLiteral("期初建账没有完成，请到期初建账..开账中进行“开账”处理，再过账!")))
+            << refused[0].toStdString();
+    }
+
+    // After the opening the same purchase posts, and a sale after it.
     void bills()
     {
-        ASSERT_NO_FATAL_FAILURE(enterBill("menu_qx_3201", 112, QStringLiteral("S01"),
-                                          {{QStringLiteral("P01"), QStringLiteral("10"), QStringLiteral("8")},
-                                           {QStringLiteral("P02"), QStringLiteral("20"), QStringLiteral("3.5")}}));
-        ASSERT_NO_FATAL_FAILURE(enterBill("menu_qx_3307", 115, QStringLiteral("C01"),
-                                          {{QStringLiteral("P01"), QStringLiteral("4"), QStringLiteral("15")},
-                                           {QStringLiteral("P02"), QStringLiteral("6"), QStringLiteral("6")}}));
+        ASSERT_TRUE(purchase);
+        EXPECT_EQ(post(*purchase), QStringList()) << "the purchase posts once the books are open";
+        TfrmBillSellBuy* sale = typeBill("menu_qx_3307", 115, QStringLiteral("C01"),
+                                         {{QStringLiteral("P01"), QStringLiteral("4"), QStringLiteral("15")},
+                                          {QStringLiteral("P02"), QStringLiteral("6"), QStringLiteral("6")}});
+        ASSERT_TRUE(sale);
+        EXPECT_EQ(post(*sale), QStringList());
         // The stock status report: what came in less what went out.
         ASSERT_NO_FATAL_FAILURE(menu("menu_bz_50"));
         TfrmQueryStockWare* report = lastWindow<TfrmQueryStockWare>();
@@ -387,6 +418,8 @@ protected:
             if (it.key() != QLatin1String("CodeNameEdit"))
                 EXPECT_EQ(forms[1].value(it.key()), it.value()) << "second form, " << it.key().toStdString();
 
+        ASSERT_NO_FATAL_FAILURE(purchaseBeforeTheOpening());
+
         // The books are opened from their menu item.
         scripts.push_back([](QDialog& d) {
             auto& open = static_cast<TfrmEditInitOver&>(d);
@@ -398,9 +431,6 @@ protected:
         EXPECT_TRUE(scripts.empty());
         scripts.clear();
 
-        // Keys go where the focus is, as on a desktop: the main window is the active one.
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         ASSERT_NO_FATAL_FAILURE(bills());
         for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
             sub->close();
@@ -417,6 +447,7 @@ protected:
 
     QTemporaryDir home;
     TfrmMainWindow* main = nullptr;
+    TfrmBillSellBuy* purchase = nullptr;
     bool closing = false; // the questions at exit are not the day's
     std::deque<Script> scripts;
     QHash<QString, QString> answers;
