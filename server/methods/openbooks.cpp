@@ -9,7 +9,6 @@
 #include "server/store/Db.h"
 
 #include <QDate>
-#include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
 
