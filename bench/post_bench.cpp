@@ -1,6 +1,6 @@
-// Posting throughput: a 20-line sales bill saved and posted through the wire on loopback TCP,
-// against the same rows (every row the post stores for such a bill) inserted with plain SQLite
-// statements in one transaction; and against the master and lines alone.
+// Posting throughput: a 20-line sales bill and a 20-line loss bill saved and posted through the
+// wire on loopback TCP, each against the same rows (every row the post stores for such a bill)
+// inserted with plain SQLite statements in one transaction; and against the master and lines alone.
 #include "server/core/Log.h"
 #include "server/posting/tests/BillClient.h"
 
@@ -56,6 +56,38 @@ void BM_PostSalesBill20(benchmark::State& state)
     const QList<GoodsLine> lines = saleLines(f.md);
     for (auto _ : state) {
         const PostResult r = c.sendBill(115, f.md.customer, f.md.warehouse, lines, 100);
+        if (r.code != 0) {
+            state.SkipWithError(QStringLiteral("post refused: %1").arg(r.code).toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["bills/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+QList<GoodsLine> lossLines(const MasterData& md)
+{
+    QList<GoodsLine> lines;
+    for (int i = 0; i < kLines; ++i)
+        lines.append({md.goods[i], 2});
+    return lines;
+}
+
+// A 20-line loss bill (133), saved and posted as the stock adjustment window sends it.
+void BM_PostStockBill20(benchmark::State& state)
+{
+    Fixture f;
+    f.server->listen(QHostAddress::LocalHost, 0);
+    auto ch = std::make_unique<wire::TcpChannel>();
+    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
+    BillClient c(std::move(ch));
+    if (!c.login()) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    // Negative stock is allowed by default: the losses are costed at the purchase price.
+    const QList<GoodsLine> lines = lossLines(f.md);
+    for (auto _ : state) {
+        const PostResult r = c.sendBill(133, QString(), f.md.warehouse, lines);
         if (r.code != 0) {
             state.SkipWithError(QStringLiteral("post refused: %1").arg(r.code).toStdString().c_str());
             break;
@@ -123,21 +155,21 @@ void insertCopies(benchmark::State& state, store::Db& db, const std::vector<Stor
     state.counters["bills/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The rows of one 20-line sale as a post stores them: the master first, then its lines, stock
-// movements and journal rows (`withPostedRows`), or only the master and its lines.
-std::vector<StoredRows> postedSaleRows(Fixture& f, bool withPostedRows)
+// The rows of one 20-line bill as a post stores them: the master first, then its lines (in
+// `lineTable`), stock movements and journal rows (`withPostedRows`), or only the master and lines.
+std::vector<StoredRows> postedRows(Fixture& f, int billType, const QString& partner, const QList<GoodsLine>& lines,
+                                   double paid, const QString& lineTable, bool withPostedRows)
 {
     f.server->listen(QHostAddress::LocalHost, 0);
     auto ch = std::make_unique<wire::TcpChannel>();
     ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
     BillClient c(std::move(ch));
     qint64 billId = 0;
-    if (!c.login() || c.sendBill(115, f.md.customer, f.md.warehouse, saleLines(f.md), 100, &billId).code != 0)
+    if (!c.login() || c.sendBill(billType, partner, f.md.warehouse, lines, paid, &billId).code != 0)
         return {};
     QString err;
     auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
-    std::vector<StoredRows> tables{storedRows(*db, QStringLiteral("AAAAABG"), billId),
-                                   storedRows(*db, QStringLiteral("AAAAABB"), billId)};
+    std::vector<StoredRows> tables{storedRows(*db, QStringLiteral("AAAAABG"), billId), storedRows(*db, lineTable, billId)};
     if (withPostedRows) {
         tables.push_back(storedRows(*db, QStringLiteral("SRV_StockMove"), billId));
         tables.push_back(storedRows(*db, QStringLiteral("AAAAAAN"), billId));
@@ -145,11 +177,14 @@ std::vector<StoredRows> postedSaleRows(Fixture& f, bool withPostedRows)
     return tables;
 }
 
-// Every row the post stores for the bill, inserted with plain statements.
-void BM_RawInsert20(benchmark::State& state)
+std::vector<StoredRows> postedSaleRows(Fixture& f, bool withPostedRows)
 {
-    Fixture f;
-    const std::vector<StoredRows> tables = postedSaleRows(f, true);
+    return postedRows(f, 115, f.md.customer, saleLines(f.md), 100, QStringLiteral("AAAAABB"), withPostedRows);
+}
+
+// Inserts the stored rows of a reference bill, as many copies as the benchmark runs.
+void insertPostedCopies(benchmark::State& state, Fixture& f, const std::vector<StoredRows>& tables)
+{
     if (tables.size() != 4 || tables[1].rows.size() < size_t(kLines)) {
         state.SkipWithError("the reference bill was not posted");
         return;
@@ -161,6 +196,20 @@ void BM_RawInsert20(benchmark::State& state)
     for (const StoredRows& t : tables)
         n += t.rows.size();
     state.counters["rows"] = double(n);
+}
+
+// Every row the post stores for the bill, inserted with plain statements.
+void BM_RawInsert20(benchmark::State& state)
+{
+    Fixture f;
+    insertPostedCopies(state, f, postedSaleRows(f, true));
+}
+
+// Every row the post stores for a 20-line loss bill, inserted with plain statements.
+void BM_RawInsertStock20(benchmark::State& state)
+{
+    Fixture f;
+    insertPostedCopies(state, f, postedRows(f, 133, QString(), lossLines(f.md), 0, QStringLiteral("AAAAAAT"), true));
 }
 
 // Only the master and its 20 lines: the bill as entered, without what posting adds.
@@ -179,6 +228,8 @@ void BM_RawInsertMasterAndLines20(benchmark::State& state)
 
 BENCHMARK(BM_PostSalesBill20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawInsert20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PostStockBill20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RawInsertStock20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawInsertMasterAndLines20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
