@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace tradetest;
@@ -54,10 +55,20 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
     QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : windows.last().data(); }
+    // Key by key; a character outside ASCII comes as a key press with its text only, as an
+    // input method hands it over (QTest knows ASCII keys only).
     void keys(const QString& text)
     {
-        for (QChar c : text)
-            QTest::keyClicks(focus(), QString(c));
+        for (QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClicks(focus(), QString(c));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focus(), &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focus(), &release);
+        }
         QApplication::processEvents();
     }
     void key(Qt::Key k)
@@ -390,6 +401,36 @@ TEST_F(SellBuyKeysTest, RowsSortedByAHeaderClickPostWithTheirOwnGoods)
     EXPECT_EQ(postedLine(112, 0), QStringLiteral("15.0/45.0"));
     EXPECT_EQ(postedLine(112, 1), QStringLiteral("7.5/15.0"));
     EXPECT_EQ(postedLine(112, 2), QStringLiteral("9.0/9.0"));
+}
+
+// Whatever editable cell a row's text is typed into keeps it, the first key included; the row
+// follows the cell typed last.
+TEST_F(SellBuyKeysTest, EveryEditableCellKeepsWhatWasTyped)
+{
+    TfrmBillSellBuy* f = openShown(112, QStringLiteral("S01"));
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("4")));
+    const struct {
+        int col;
+        const char* typed;
+        int other;
+        const char* otherAfter; // the cell the row computes from the typed one
+    } cells[] = {
+        {sbcol::Qty, "12", sbcol::Amount, "0"},
+        {sbcol::Price, "2.5", sbcol::Amount, "30"},
+        {sbcol::Amount, "45", sbcol::Price, "3.75"},
+        {sbcol::Memo, "急件", sbcol::Qty, "12"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.typed);
+        clickCell(*f, c.col, 1);
+        keys(QString::fromUtf8(c.typed));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(f->Cell(c.col, 1), QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(c.other, 1)), ParseFloat(QString::fromUtf8(c.otherAfter)));
+    }
+    ASSERT_NO_FATAL_FAILURE(post(*f));
+    EXPECT_EQ(postedLine(112, 0), QStringLiteral("3.75/45.0"));
 }
 
 } // namespace
