@@ -5,6 +5,7 @@
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/stock/uBill_StockChange.h"
 #include "bills/trade/SellBuyBills.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
@@ -112,6 +113,7 @@ protected:
             InstallSelectBasic();
             RegisterMenuTargets();
             InstallSellBuyBills();
+            InstallStockChangeBills();
             InstallBillEntryLinks();
         }
         ycb::SetHelpEngine(std::make_unique<FakeHelp>(&helpCalls));
@@ -212,6 +214,18 @@ protected:
         return e;
     }
 
+    // Whether the item's command is enabled, whether or not the rules show the item (a hidden
+    // action reports itself disabled).
+    bool commandEnabled(const QString& item) const
+    {
+        QAction* a = window->FindItem(item);
+        const bool shown = a->isVisible();
+        a->setVisible(true);
+        const bool enabled = a->isEnabled();
+        a->setVisible(shown);
+        return enabled;
+    }
+
     // The items of this window that run a command, with the command.
     QList<QPair<QString, QByteArray>> commandItems() const
     {
@@ -277,6 +291,157 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
         }
         EXPECT_GT(refused, 20);
     }
+}
+
+// An item is disabled exactly when the window its command reaches is not built: its show
+// function is not registered or its bill type's family has no window. Registering the missing
+// functions is all it takes to enable their items, which then run them with the arguments of
+// the menu tables.
+TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistrationEnablesThem)
+{
+    using namespace ycb::bills;
+    QSet<QString> missing;
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "auto-repair window" : "standard window");
+        ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00000"), QString()));
+        int disabled = 0;
+        for (const auto& [name, cmd] : commandItems()) {
+            const bool enabled = commandEnabled(name);
+            disabled += enabled ? 0 : 1;
+            if (cmd.startsWith("bill:")) {
+                EXPECT_EQ(enabled, HasFamilyOpener(GetBillFamily(cmd.split(':').value(1).toInt()))) << name.toStdString();
+            } else if (cmd.startsWith("call:")) {
+                const QString target = TfrmMainWindow::CommandTarget(cmd);
+                // Items bound one by one by their area count as built.
+                if (!enabled) {
+                    EXPECT_FALSE(TfrmMainWindow::HasMenuTarget(target)) << name.toStdString();
+                    missing << target;
+                }
+            } else if (!enabled) {
+                // Of the commands the shell runs itself only those that call a window stay off.
+                EXPECT_TRUE(cmd == "special:rightsapply" || cmd == "special:deliveryplan" || cmd == "special:shoprequest")
+                    << name.toStdString() << " " << cmd.constData();
+            }
+        }
+        EXPECT_GT(disabled, 300);
+    }
+    // A stand-in for a built function too, to see the account root it is given.
+    missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList");
+
+    QList<QPair<QString, QStringList>> ran;
+    for (const QString& target : std::as_const(missing))
+        TfrmMainWindow::RegisterMenuTarget(target, [&ran, target](TfrmMainWindow&, const QStringList& args) {
+            ran.append({target, args});
+        });
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "auto-repair window" : "standard window");
+        ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00000"), QString()));
+        for (const auto& [name, cmd] : commandItems())
+            // The auto-repair edition switches the navigation diagram off for good.
+            if (cmd.startsWith("call:") && !(repair && name == QLatin1String("menu_bz_CustomWeb")))
+                EXPECT_TRUE(commandEnabled(name)) << name.toStdString();
+    }
+    // The arguments as the tables give them, the login context's values filled in.
+    const struct {
+        const char* item;
+        const char* target;
+        QStringList args;
+    } calls[] = {
+        {"menu_bz_194", "ShowBasicInfoSimpleList", {"301", "Z", "00000"}},
+        {"menu_bz_4711", "ShowDeptManageList", {"00003", "00004", "部门利润分布表", GetCompanyID()}},
+        {"menu_bz_14", "ShowBasicInfoList", {"310", "A", "0000100004", "0"}},
+        {"menu_qx_0100", "ShowBasicInfoList", {"308", "P", "00000", "1"}},
+        {"menu_bz_328", "ShowWareSaleStatList", {"421", "A", ""}},
+        {"menu_qx_3C01", "ShowOrderInquiry", {"405", "Q", "221", "0", "0", "0", "0"}},
+        {"menu_qx_5101", "ShowRepairing_QX", {"C", "921"}},
+        {"menu_bz_360", "EditRightApplication", {"0", "1", "00000", "", GetUserName(), LoginContext().RightsText}},
+        {"menu_bz_701", "ShowStockCheckPrepare", {}},
+    };
+    for (const auto& c : calls) {
+        ran.clear();
+        const Effect e = click(QString::fromLatin1(c.item));
+        ASSERT_EQ(ran.size(), 1) << c.item << " " << e.messages.join('|').toStdString();
+        EXPECT_EQ(ran[0].first, QString::fromLatin1(c.target)) << c.item;
+        EXPECT_EQ(ran[0].second, c.args) << c.item;
+    }
+    // Option 43 takes the stock-check preparation's place with its message.
+    ran.clear();
+    SetSysOption(43, true);
+    const Effect e = click(QStringLiteral("menu_bz_701"));
+    SetSysOption(43, false);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(e.messages, QStringList{QStringLiteral("系统配置[盘点时总是以当前库存为参照]时,不需要做盘点准备！")});
+    for (const QString& target : std::as_const(missing))
+        TfrmMainWindow::RegisterMenuTarget(target, {});
+    RegisterMenuTargets();
+}
+
+// 更换账套 signs off, logs the exit and runs the login again from the wizard, into another set;
+// with two windows open it asks to close them first and changes nothing.
+TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
+{
+    QString error;
+    ASSERT_TRUE(server->createAccountSet(QStringLiteral("QXShop"), QStringLiteral("分店"), &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(startUp(true, QStringLiteral("00000"), QString()));
+    ASSERT_EQ(GetAccountDBName(), QStringLiteral("QXMain"));
+    // Two windows open: the change is refused.
+    window->MdiArea()->addSubWindow(new QWidget)->show();
+    window->MdiArea()->addSubWindow(new QWidget)->show();
+    int wizards = 0;
+    QStringList messages;
+    const auto answer = [&](int row) {
+        return [&, row](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                messages << box->Text();
+                box->OkBtn->click();
+            } else if (auto* w = qobject_cast<TfrmLogin*>(&d)) {
+                ++wizards;
+                w->btnNextClick();
+                w->MainGrid->setCurrentCell(row, 1);
+                w->btnNextClick();
+                if (w->nameMode())
+                    w->sbModeChangeClick();
+                w->edtPersonID->setText(QStringLiteral("00000"));
+                w->btnNextClick();
+            }
+        };
+    };
+    {
+        ScopedModalHook hook(answer(1));
+        window->FindItem(QStringLiteral("menu_bz_177"))->trigger();
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(messages, QStringList{QStringLiteral("你有窗口还未关闭，请先关闭所有打开的窗口使用该功能！")});
+    EXPECT_EQ(wizards, 0);
+    EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXMain"));
+    EXPECT_TRUE(window->MdiArea()->subWindowList().size() == 2);
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+
+    messages.clear();
+    bool in = false;
+    QObject::connect(window.get(), &TfrmMainWindow::loggedIn, [&in] { in = true; });
+    {
+        ScopedModalHook hook(answer(1));
+        window->FindItem(QStringLiteral("menu_bz_177"))->trigger();
+        for (int i = 0; i < 100 && !in; ++i)
+            QTest::qWait(5);
+    }
+    EXPECT_TRUE(in);
+    EXPECT_EQ(wizards, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXShop"));
+    EXPECT_EQ(GetAccountDBCaption(), QStringLiteral("分店"));
+    // The first set's work log holds the exit line written before the sign-off.
+    QStringList log;
+    {
+        auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        store::Stmt q(db->handle(), QStringLiteral("SELECT WorkContent FROM SRV_WorkLog"));
+        while (q.step())
+            log << q.value(0).toString();
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("系统管理员退出系统"))) << log.join('|').toStdString();
 }
 
 } // namespace
