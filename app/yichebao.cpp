@@ -2,6 +2,7 @@
 // data folder when "本地计算机" is chosen and no server listens there.
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/stock/StockChangeBills.h"
 #include "bills/trade/SellBuyBills.h"
 #include "core/server/Connection.h"
 #include "core/util/IniFile.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     InstallSelectBasic();
     RegisterMenuTargets();
     InstallSellBuyBills();
+    InstallStockChangeBills();
     InstallBillEntryLinks();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});

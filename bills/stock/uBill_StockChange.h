@@ -5,6 +5,7 @@
 // detail grid over the row records; the rows carry their cost from the server; the bill is
 // checked, then posted or kept as a draft through the server.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/stock/StockChangeBills.h"
 #include "bills/stock/StockChangeTypes.h"
 #include "core/lookup/BaseRecord.h"
 
@@ -139,7 +140,5 @@ private:
 // callback after a successful post). Null when the window closed itself.
 TfrmBillStockChange* OpenStockChangeBill(int billType, int billId, QChar kind, QChar action,
                                          const TBillChangedEvent& onBillSaved = {});
-// Registers the stock adjustment family with the bill opener.
-void InstallStockChangeBills();
 // The last bill posted by a bill window of this program.
 int& LastPostedBillID();
