@@ -59,6 +59,7 @@ TfrmBillStockChange::TfrmBillStockChange(QWidget* parent) : TfrmBaseBillForm(par
     setWindowTitle(QStringLiteral("库存调整类单据"));
     buildControls();
     FormCreate();
+    buildCommands();
 }
 
 TfrmBillStockChange::~TfrmBillStockChange() = default;
@@ -311,6 +312,7 @@ void TfrmBillStockChange::setupType()
         if (pos >= 0 && !text.isEmpty())
             MainGrid->GridCol(pos)->SetCaption(text);
     };
+    showImportItems();
     caption(stcol::Price, t.priceCaption);
     caption(stcol::Retail, t.retailCaption);
     if (lblReceive)
@@ -945,6 +947,8 @@ void TfrmBillStockChange::tbAccountClick()
 
 bool TfrmBillStockChange::eventFilter(QObject* watched, QEvent* event)
 {
+    if (qobject_cast<QLabel*>(watched) && labelClicked(watched, event))
+        return true;
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
         switch (event->type()) {

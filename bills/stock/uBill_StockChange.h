@@ -11,9 +11,12 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QVariantList>
+#include <memory>
+#include <vector>
 
 class QEvent;
 class QToolButton;
+class TPrintTable;
 
 namespace ycb::bills {
 struct SellBuyHeader;
@@ -90,6 +93,13 @@ public:
     void MoveToNextCell();
     void mnOrderNoClick();
     void GridPopupMenuPopup();
+    void PickRowUnit();
+
+    // ---- commands
+    bool PrintPopupMenuBeforePrint();
+    void PrintPopupMenuAfterPrint(bool succeeded);
+    // The tables the print menu hands to the last run.
+    std::vector<std::shared_ptr<TPrintTable>> PrintTables;
 
     // ---- saving: choice 0 post, 1 draft, 2 ask; true when the window may go on
     bool SaveBill(int choice);
@@ -117,6 +127,10 @@ protected:
 
 private:
     void buildControls();
+    void buildCommands();
+    void showImportItems();
+    // A click on a header label opens the record behind its value; true when handled.
+    bool labelClicked(QObject* watched, QEvent* event);
     void setupType();
     void loadStoredBill(int billId);
     void newBillDefaults();

@@ -415,6 +415,9 @@ void TfrmBillStockChange::MainGridDblClick()
         || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != stcol::Block))
         return;
     switch (col) {
+    case stcol::Unit:
+        PickRowUnit();
+        break;
     case stcol::Code:
     case stcol::Name:
         PickWares(QLatin1Char('S'), QLatin1Char('0'), 0);

@@ -205,3 +205,65 @@ TEST_F(StockWindowTest, DraftIsKeptReopenedAndPosted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockWindowTest, OpenActionsCommandsAndPostedTransfers)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    // A draft opened with action T posts without a question and the window closes itself.
+    TfrmBillStockChange* f = openStock(134);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(2), QStringLiteral("1"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        ASSERT_EQ(answers.texts(), QStringList());
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 134 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    {
+        ScopedMessageAnswers answers;
+        QPointer<TfrmBillStockChange> timed = openStock(134, draft, QLatin1Char('B'), QLatin1Char('T'));
+        ASSERT_TRUE(timed);
+        EXPECT_EQ(timed->OpenMode, QLatin1Char('T'));
+        QTRY_VERIFY_WITH_TIMEOUT(timed.isNull() || !timed->isVisible(), 2000);
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    EXPECT_GT(lastPosted(134), 0);
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 6);
+
+    // Without the two-unit option the unit picker says so and changes nothing (the column is
+    // hidden then, unless the user's layout shows it).
+    TfrmBillStockChange* units = openStock(133);
+    pick(units->stock_edit, QStringLiteral("K01"));
+    stockRow(*units, 1, goodsCode(0), QStringLiteral("1"));
+    {
+        ScopedMessageAnswers answers;
+        units->MainGrid->SetRow(1);
+        units->PickRowUnit();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("系统配置中没有启动双单位功能！")});
+    }
+    units->ClearAllBillRows();
+
+    // A lending return imports lent goods; a gift imports nothing.
+    TfrmBillStockChange* back = openStock(165);
+    ASSERT_TRUE(back->SourceBillItem(304));
+    EXPECT_TRUE(back->SourceBillItem(304)->isVisible());
+    TfrmBillStockChange* gift = openStock(131);
+    EXPECT_FALSE(gift->SourceBillItem(304) && gift->SourceBillItem(304)->isVisible());
+
+    // A posted transfer shows the sending warehouse on its rows.
+    TfrmBillStockChange* t = openStock(136);
+    pick(t->begin_stock_edit, QStringLiteral("K01"));
+    pick(t->stock_edit, QStringLiteral("K02"));
+    stockRow(*t, 1, goodsCode(0), QStringLiteral("2"));
+    EXPECT_EQ(post(*t), QStringList());
+    TfrmBillStockChange* view = openStock(136, lastPosted(136), QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Cell(stcol::Stock, 1), QStringLiteral("总仓"));
+    EXPECT_EQ(view->StockID2, warehouse);
+    EXPECT_EQ(view->StockID, second);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "PostingFixture.h"
 #include "Ledger.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace posttest;
@@ -24,7 +25,7 @@ protected:
 
     // A stock bill as its window sends it: master with both warehouses, lines, post.
     PostResult send(int type, const QString& partner, const QString& stock, const QString& stock2, const QList<GoodsLine>& lines,
-                    qint64* idOut = nullptr)
+                    qint64* idOut = nullptr, const std::function<void(QVariantList&)>& editLine = {})
     {
         QVariantList m(60);
         for (int i = 0; i < 60; ++i)
@@ -51,6 +52,8 @@ protected:
         for (const GoodsLine& g : lines) {
             QVariantList a = client->goodsLineArgs(id, type, partner, stock, g);
             a[7] = stock2;
+            if (editLine)
+                editLine(a);
             const qint64 r = client->call(1007, a).value(71).toLongLong();
             if (r < 0)
                 return {r};
@@ -264,6 +267,56 @@ TEST_F(StockPosting, BadHeadersAndLinesAreRefusedWithoutTrace)
         EXPECT_EQ(send(c.type, c.partner, c.stock, c.stock2, {c.line}).code, c.code);
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// A position transfer moves goods between positions of one warehouse; a batch change moves them
+// from the batch they were in to the new one; a shop distribution moves them from the sending
+// warehouse to the shop's; a consignment price change moves value only. Each at its cost and
+// back exactly on reversal.
+TEST_F(StockPosting, PositionBatchShopAndValueChangesKeepTheStockAndItsValue)
+{
+    const auto lotOf = [&](const QString& column, const QString& value) {
+        return num(*db, QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = ? AND %1 = ?").arg(column),
+                   {md.goods[0], value});
+    };
+    qint64 id = 0;
+    const auto sendWith = [&](int type, const QString& stock2, const GoodsLine& g, const std::function<void(QVariantList&)>& edit,
+                              const QString& stock = QString()) {
+        return send(type, {}, stock.isEmpty() ? md.warehouse : stock, stock2, {g}, &id, edit).code;
+    };
+    // Position transfer: from no position to the second position of the line.
+    ASSERT_EQ(sendWith(143, {}, {md.goods[0], 4}, [](QVariantList& a) { a[10] = QStringLiteral("SHELF-A"); }), 0);
+    EXPECT_DOUBLE_EQ(lotOf(QStringLiteral("PositionID"), QStringLiteral("SHELF-A")), 4);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).sum, 50);
+    const qint64 shelf = id;
+
+    // Batch change: 3 of the goods get the batch "B2".
+    ASSERT_EQ(sendWith(195, {}, {md.goods[0], 3}, [](QVariantList& a) { a[18] = QStringLiteral("B2"); }), 0);
+    EXPECT_DOUBLE_EQ(lotOf(QStringLiteral("BlockNumber"), QStringLiteral("B2")), 3);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).sum, 50);
+    expectInvariants(*db);
+    ASSERT_EQ(client->reverse(id).code, 0);
+    EXPECT_DOUBLE_EQ(lotOf(QStringLiteral("BlockNumber"), QStringLiteral("B2")), 0);
+    ASSERT_EQ(client->reverse(shelf).code, 0);
+    EXPECT_DOUBLE_EQ(lotOf(QStringLiteral("PositionID"), QStringLiteral("SHELF-A")), 0);
+
+    // Shop distribution: from the main warehouse (the sending one) into the shop's warehouse.
+    ASSERT_EQ(sendWith(222, md.warehouse, {md.goods[1], 2}, [](QVariantList&) {}, second), 0);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[1], second).qty, 2);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[1], second).sum, 10);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[1], md.warehouse).qty, 8);
+
+    // Consignment price change: value only, against the cost of sales.
+    const double cost = accountBalance(*db, QStringLiteral("0000400001"));
+    ASSERT_EQ(sendWith(154, {}, {md.goods[0], 0, 0, 6}, [](QVariantList&) {}), 0);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000400001")), cents(cost - 6));
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000100008")), 6);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10);
+    expectInvariants(*db);
+    ASSERT_EQ(client->reverse(id).code, 0);
+    EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000400001")), cost);
 }
 
 // A gain of goods with no stock, no stated value and no purchase price asks for a cost (-5).
