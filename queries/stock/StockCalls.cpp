@@ -35,3 +35,67 @@ int SrvStockStatusHistory(const QString& userId, const QString& companyId, int g
         return ResultCode(CallServer(kSrvStockStatusHistory, a));
     });
 }
+
+namespace {
+QVariantList searchArgs(const TStockSearch& s)
+{
+    return {s.All, s.Code, s.Name, s.Barcode, s.Standard, s.Model, s.Supplier, s.Memo};
+}
+} // namespace
+
+int SrvLoadBasicTreeList(const QString& userId, const QString& companyId, const QString& table, int flag,
+                         const TStockSearch& search, const QString& focusId, TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("BasicProvider"), [&] {
+        QVariantList a{userId, companyId, QStringLiteral("00000"), table, flag};
+        a << searchArgs(search) << focusId << 0;
+        return ResultCode(CallServer(1127, a));
+    });
+}
+
+int SrvStockDistribution(const QString& owner, const QString& companyId, const QString& source, TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"),
+                        [&] { return ResultCode(CallServer(1102, {owner, companyId, source, QString(), 0})); });
+}
+
+int SrvStockColorSizeDistribution(const QString& owner, const QString& companyId, const QString& source,
+                                  const TStockSearch& search, const QString& focusId, TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"), [&] {
+        QVariantList a{owner, companyId, source, QString()};
+        a << searchArgs(search) << focusId << 0;
+        return ResultCode(CallServer(30033, a));
+    });
+}
+
+int SrvOutInClassSummary(const QString& userId, const QString& companyId, const QString& firstDate,
+                         const QString& lastDate, TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"),
+                        [&] { return ResultCode(CallServer(3401, {userId, companyId, firstDate, lastDate, 0})); });
+}
+
+int SrvLoadWareMovements(const QString& userId, const QString& companyId, int gridMode, const QString& startDate,
+                         const QString& endDate, const QString& stockId, TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1122, {userId, companyId, gridMode, startDate, endDate, stockId, 1}));
+    });
+}
+
+int SrvLoadWareStockNow(const QString& userId, const QString& companyId, int gridMode, const QString& stockId,
+                        TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"),
+                        [&] { return ResultCode(CallServer(1128, {userId, companyId, gridMode, stockId, 1})); });
+}
+
+int SrvNamedReport(const QString& userId, const QString& companyId, int gridMode, const TNamedReportArgs& a,
+                   TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1155, {userId, companyId, gridMode, a.FromDate, a.ToDate, a.ReportName, a.PartnerID,
+                                            a.EmployeeID, a.DepartmentID, a.StockID, a.ShowIndex, 0}));
+    });
+}

@@ -20,3 +20,30 @@ int SrvStockStatus(const QString& userId, const QString& companyId, int gridMode
 int SrvStockStatusHistory(const QString& userId, const QString& companyId, int gridMode, const QString& classId,
                           const QString& stockId, const QString& positionId, const QString& date,
                           const TStockSearch& search, TClientDataSet& dataSet);
+
+// 1127: the goods (or another kind's records, by `table`) depth-first with their classes, pulled
+// from BasicProvider; 0 on success.
+int SrvLoadBasicTreeList(const QString& userId, const QString& companyId, const QString& table, int flag,
+                         const TStockSearch& search, const QString& focusId, TClientDataSet& dataSet);
+// 1102: IndexID, ParentIndexID, one quantity per warehouse and the totals, per stocked goods.
+int SrvStockDistribution(const QString& owner, const QString& companyId, const QString& source, TClientDataSet& dataSet);
+// 30033: per goods, colour and size one quantity per warehouse.
+int SrvStockColorSizeDistribution(const QString& owner, const QString& companyId, const QString& source,
+                                  const TStockSearch& search, const QString& focusId, TClientDataSet& dataSet);
+// 3401: the in/out class summary of a period.
+int SrvOutInClassSummary(const QString& userId, const QString& companyId, const QString& firstDate,
+                         const QString& lastDate, TClientDataSet& dataSet);
+// 1122: the movements per goods and bill type of a period, or with start "9999999999" those
+// after `endDate`.
+int SrvLoadWareMovements(const QString& userId, const QString& companyId, int gridMode, const QString& startDate,
+                         const QString& endDate, const QString& stockId, TClientDataSet& dataSet);
+// 1128: the stock now per goods.
+int SrvLoadWareStockNow(const QString& userId, const QString& companyId, int gridMode, const QString& stockId,
+                        TClientDataSet& dataSet);
+// 1155: a named report ("VirtualInventory", "SalesDiscount").
+struct TNamedReportArgs {
+    QString FromDate, ToDate, ReportName, PartnerID, EmployeeID, DepartmentID, StockID;
+    int ShowIndex = 0;
+};
+int SrvNamedReport(const QString& userId, const QString& companyId, int gridMode, const TNamedReportArgs& a,
+                   TClientDataSet& dataSet);

@@ -5,7 +5,12 @@
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "core/login/LoginContext.h"
+#include "queries/stock/uQueryOrderStockRep.h"
+#include "queries/stock/uQueryOutInClassSummary.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
+#include "queries/stock/uQueryStockColorSizeDistribute.h"
+#include "queries/stock/uQueryStockWareDistribute.h"
+#include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uSelectOneDate.h"
 
@@ -19,6 +24,12 @@ void RegisterStockQueryMenus(const TStockMenuRegistrar& add)
     add(QStringLiteral("menu_bz_50"), [] { ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString()); });
     add(QStringLiteral("menu_bz_534"), [] { ShowStockStatus(421, true, QLatin1Char('H'), QString(), QString(), QString()); });
     add(QStringLiteral("menu_bz_60"), [] { ShowSingleWareAnalyse(439, QString(), GetCompanyID()); });
+    add(QStringLiteral("menu_bz_64"), [] { ShowStockWareDistribute(435, QLatin1Char('P'), QString()); });
+    add(QStringLiteral("menu_bz_FZ018"), [] { ShowStockColorSizeDistribute(435, QLatin1Char('P'), QString()); });
+    add(QStringLiteral("menu_bz_48"), [] { ShowWareChangeList(435, QString()); });
+    add(QStringLiteral("menu_bz_724"), [] { ShowOutInClassSummary(421, QStringLiteral("S1"), QString()); });
+    add(QStringLiteral("menu_bz_240"), [] { ShowVirtualStock(444, QString()); });
+    add(QStringLiteral("menu_bz_59"), [] { ShowSaleDiscountStat(446, QString()); });
 }
 
 double TStockStatusRow::Quantity() const { return ParseFloat(Cell(swQuantity)); }

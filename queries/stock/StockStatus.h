@@ -8,9 +8,10 @@
 
 class TfrmQueryStockWare;
 
-// Registers what the menu items 商品库存状况 (current stock), 历史库存状况 (stock at a day) and
-// 单个商品分析 open; `add` binds an item name to its action (the main window's menu-command
-// registry). The menu tests the item's right (421, 439) before the action runs.
+// Registers what the stock menu items open (商品库存状况, 历史库存状况, 单个商品分析, 商品库存分布,
+// 商品库存分布II, 进销存变动表, 出入库分类汇总表, 虚拟库存状况, 销售折扣统计); `add` binds an item
+// name to its action (the main window's menu-command registry). The menu tests the item's
+// rights before the action runs.
 using TStockMenuRegistrar = std::function<void(const QString& itemName, std::function<void()> open)>;
 void RegisterStockQueryMenus(const TStockMenuRegistrar& add);
 

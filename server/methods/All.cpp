@@ -15,6 +15,7 @@ void registerSelectMethods();
 void registerBillFrameMethods();
 void registerTradeCheckMethods();
 void registerStockQueryMethods();
+void registerStockReportMethods();
 void registerLookupMethods();
 void registerBillSourceMethods();
 void registerPromotionMethods();
@@ -43,6 +44,7 @@ void registerAllMethods()
     registerBillFrameMethods();
     registerTradeCheckMethods();
     registerStockQueryMethods();
+    registerStockReportMethods();
     registerLookupMethods();
     registerBillSourceMethods();
     registerPromotionMethods();

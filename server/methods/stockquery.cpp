@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/StockQuerySql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
@@ -19,6 +20,45 @@
 #include <vector>
 
 namespace server {
+
+QString stockLikePattern(const QString& text)
+{
+    QString p = text;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + p + QLatin1Char('%');
+}
+
+QString goodsSearchCondition(const QStringList& texts, QVariantList* binds)
+{
+    QStringList where;
+    auto like = [&](int i, const QStringList& columns) {
+        const QString t = texts.value(i).trimmed();
+        if (t.isEmpty())
+            return;
+        QStringList any;
+        for (const QString& col : columns) {
+            any << QStringLiteral("g.%1 LIKE ? ESCAPE '\\'").arg(col);
+            binds->append(stockLikePattern(t));
+        }
+        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+    like(0, {"CodeName", "LongName", "ShortName", "BarCode", "Bopomofo", "Standard", "WareType", "BrandName",
+             "ProducingArea", "Manufacture", "Memo"});
+    like(1, {"CodeName"});
+    like(2, {"LongName"});
+    like(3, {"BarCode"});
+    like(4, {"Standard"});
+    like(5, {"WareType"});
+    like(7, {"Memo"});
+    const QString supplier = texts.value(6).trimmed();
+    if (!supplier.isEmpty()) {
+        where << QStringLiteral("g.ClientID = ?");
+        binds->append(supplier);
+    }
+    return where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+}
 
 namespace {
 
@@ -41,15 +81,6 @@ struct Search {
                  && model.isEmpty() && supplier.isEmpty() && memo.isEmpty());
     }
 };
-
-QString likePattern(const QString& text)
-{
-    QString p = text;
-    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + p + QLatin1Char('%');
-}
 
 // Conditions on a stock table's CompanyID, StockID and PositionID columns.
 QString locationWhere(const Location& loc, QVariantList* binds)
@@ -74,31 +105,7 @@ QString locationWhere(const Location& loc, QVariantList* binds)
 
 QString searchWhere(const Search& s, QVariantList* binds)
 {
-    QStringList where;
-    auto like = [&](const QString& text, const QStringList& columns) {
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return;
-        QStringList any;
-        for (const QString& col : columns) {
-            any << QStringLiteral("g.%1 LIKE ? ESCAPE '\\'").arg(col);
-            binds->append(likePattern(t));
-        }
-        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    };
-    like(s.all, {"CodeName", "LongName", "ShortName", "BarCode", "Bopomofo", "Standard", "WareType", "BrandName",
-                 "ProducingArea", "Manufacture", "Memo"});
-    like(s.code, {"CodeName"});
-    like(s.name, {"LongName"});
-    like(s.barcode, {"BarCode"});
-    like(s.standard, {"Standard"});
-    like(s.model, {"WareType"});
-    like(s.memo, {"Memo"});
-    if (!s.supplier.trimmed().isEmpty()) {
-        where << QStringLiteral("g.ClientID = ?");
-        binds->append(s.supplier.trimmed());
-    }
-    return where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+    return goodsSearchCondition({s.all, s.code, s.name, s.barcode, s.standard, s.model, s.supplier, s.memo}, binds);
 }
 
 // Output fields in packet order.

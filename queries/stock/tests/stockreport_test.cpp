@@ -577,7 +577,10 @@ TEST_F(StockReport, MenuItemsOpenTheReports)
 {
     QMap<QString, std::function<void()>> items;
     RegisterStockQueryMenus([&](const QString& name, std::function<void()> open) { items.insert(name, std::move(open)); });
-    ASSERT_EQ(items.keys(), (QList<QString>{QStringLiteral("menu_bz_50"), QStringLiteral("menu_bz_534"), QStringLiteral("menu_bz_60")}));
+    for (const char* item : {"menu_bz_50", "menu_bz_534", "menu_bz_60", "menu_bz_64", "menu_bz_FZ018", "menu_bz_48", "menu_bz_724",
+                             "menu_bz_240", "menu_bz_59"})
+        EXPECT_TRUE(items.contains(QLatin1String(item))) << item;
+    EXPECT_EQ(items.size(), 9);
     ScopedModalHook dates([](QDialog& d) {
         if (auto* dlg = dynamic_cast<TfrmSelectOneDate*>(&d))
             dlg->btnOK->click();

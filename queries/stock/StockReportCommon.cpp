@@ -1,0 +1,178 @@
+#include "queries/stock/StockReportCommon.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/BaseQueryForm.h"
+#include "core/login/Rights.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/StockCalls.h"
+#include "queries/stock/StockLinks.h"
+#include "queries/stock/uBasicInfoSearch.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+bool AskGoodsSearch(TStockSearch& s, bool showSupplier)
+{
+    if (const auto& box = StockReportLinks().ShowBasicInfoSearch)
+        return box(QLatin1Char('P'), s.All, s.Code, s.Name, s.Barcode, s.Standard, s.Model, s.Supplier, s.Memo, showSupplier);
+    return ShowStockSearchBox(QLatin1Char('P'), s.All, s.Code, s.Name, s.Barcode, s.Standard, s.Model, s.Supplier, s.Memo,
+                              showSupplier);
+}
+
+bool AskWarehouse(QString& stockId, QString& stockName, const QString& companyId)
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('K'), QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 8, picks, 0,
+                     QString(), QString(), QString(), companyId)
+        || picks.isEmpty() || picks[0].SelfID.trimmed().isEmpty())
+        return false;
+    stockId = picks[0].SelfID;
+    stockName = picks[0].LongName;
+    if (stockName.isEmpty()) {
+        QString account, ware, client, employee, branch, stock = stockId;
+        ycb::GetFilterNames(account, ware, client, employee, branch, stock, QLatin1Char('N'));
+        stockName = stock;
+    }
+    return true;
+}
+
+void OpenGoodsLedger(int rightNo, const QString& goodsId, const QString& stockId, const QString& companyId)
+{
+    if (goodsId.isEmpty())
+        return;
+    if (const auto& open = StockReportLinks().ShowDetailAccountBook)
+        open(rightNo, QLatin1Char('P'), ycb::SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID")), goodsId, stockId,
+             GetSysParam(QStringLiteral("PERIOD"), QString()), QString(), companyId);
+}
+
+QString StockOwner() { return SysOption(176) ? QStringLiteral("00000") : GetUserID(); }
+
+QString ReportValueText(int kind, double value)
+{
+    return std::abs(value) < 1e-9 ? QString() : RoundByKindText(kind, value);
+}
+
+int ColumnOfCaption(const TStringExGrid& grid, const QString& caption)
+{
+    for (int c = 0; c < grid.ColCount(); ++c)
+        if (const TGridCol* col = grid.GridCol(c); col && col->Caption() == caption)
+            return c;
+    return -1;
+}
+
+TfrmSelectQueryOption::TfrmSelectQueryOption(const QString& title, const QStringList& options, QWidget* parent)
+    : TfrmBaseForm(parent)
+{
+    setObjectName(QStringLiteral("frmSelectQueryOption"));
+    setWindowTitle(QStringLiteral("选择"));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(new QLabel(title, this));
+    for (const QString& o : options) {
+        auto* b = new QRadioButton(o, this);
+        Options << b;
+        root->addWidget(b);
+    }
+    if (!Options.isEmpty())
+        Options.first()->setChecked(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    root->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
+}
+
+int TfrmSelectQueryOption::Choice() const
+{
+    for (int i = 0; i < Options.size(); ++i)
+        if (Options[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+int SelectQueryOption(const QString& title, const QStringList& options)
+{
+    TfrmSelectQueryOption dlg(title, options);
+    return ExecModal(dlg) == QDialog::Accepted ? dlg.Choice() : 0;
+}
+
+void StockReportMessage(const QString& caption, const QString& text, const QString& icon)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
+}
+
+TStockWaitCursor::TStockWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+TStockWaitCursor::~TStockWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void UseToolItems(TfrmBaseQueryForm& form, std::initializer_list<TStockToolItem> items)
+{
+    for (const TStockToolItem& it : items) {
+        QAction* a = form.ToolItem(QLatin1String(it.name));
+        if (!a)
+            continue;
+        if (it.caption)
+            a->setText(QString::fromUtf8(it.caption));
+        a->setVisible(true);
+        if (it.onClick) {
+            QObject::disconnect(a, &QAction::triggered, &form, nullptr);
+            QObject::connect(a, &QAction::triggered, &form, it.onClick);
+        }
+    }
+}
+
+void OnGridKeys(TStringExGrid& grid, std::function<void()> enter, std::function<void()> escape)
+{
+    grid.OnKeyDown = [enter, escape](QObject*, int& key, Qt::KeyboardModifiers) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enter) {
+            enter();
+            key = 0;
+        } else if (key == Qt::Key_Escape && escape) {
+            escape();
+            key = 0;
+        }
+    };
+}
+
+QString CurrentLinkID(const TStringExGrid& grid)
+{
+    const TStringExGrid* link = grid.LinkGrid();
+    const int row = grid.Row();
+    return link && row > 0 ? link->Cells(1, row) : QString();
+}
+
+void OpenGoodsMemo(const QString& goodsId)
+{
+    QString memo;
+    if (const auto& open = StockReportLinks().SelectBasicInfoMemo)
+        open(goodsId, memo);
+}
+
+void OpenGoodsSerials(const QString& goodsId, const QString& companyId)
+{
+    if (!CheckRight(587, 1, true))
+        return;
+    if (const auto& open = StockReportLinks().ShowSerialNoSelect)
+        open(QStringLiteral("StockWare"), goodsId, companyId, QStringLiteral("%"));
+}

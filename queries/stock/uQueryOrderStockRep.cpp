@@ -1,0 +1,400 @@
+#include "queries/stock/uQueryOrderStockRep.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "queries/stock/StockCalls.h"
+#include "queries/stock/StockReportCommon.h"
+#include "queries/stock/uEditCommExpression.h"
+#include "queries/stock/uFilterSelectType.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCostRight = 529;
+// Virtual stock columns before the warehouse columns, and after them (offset by the count).
+enum : int { vRowNo, vCode, vName, vStandard, vModel, vBarcode, vFirstDist };
+enum : int { vQty = 6, vRefer, vDraft, vDraftRefer, vPurchase, vPurchaseRefer, vSale, vSaleRefer, vSaleable, vFormula, vCount };
+// Sales discount columns.
+enum : int {
+    dRowNo, dCode, dName, dStandard, dModel, dArea, dUnit, dQty, dRefer, dPrice, dAmount, dDiscPrice, dDiscAmount,
+    dDiscount, dTax, dTaxSum, dCost, dProfit, dSaleShare, dProfitShare, dCount
+};
+
+QString text(TClientDataSet& ds, const char* field)
+{
+    const TField* f = ds.FindField(QLatin1String(field));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+double number(TClientDataSet& ds, const char* field) { return ParseFloat(text(ds, field)); }
+
+} // namespace
+
+const QStringList& TfrmQueryOrderStockRep::FormulaTerms()
+{
+    static const QStringList terms{QStringLiteral("当前库存"), QStringLiteral("草稿库存"), QStringLiteral("进货订货数量"),
+                                   QStringLiteral("销售订货数量")};
+    return terms;
+}
+
+QString TfrmQueryOrderStockRep::DefaultFormula() { return QStringLiteral(" 当前库存 + 草稿库存 + 进货订货数量 - 销售订货数量 "); }
+
+TfrmQueryOrderStockRep::TfrmQueryOrderStockRep(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryOrderStockRep"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* row = new QHBoxLayout;
+    cbxShowAll = new QComboBox(pnlTitle);
+    cbxShowAll->setObjectName(QStringLiteral("cbxShowAll"));
+    cbxShowAll->addItems({QStringLiteral("只显虚拟商品"), QStringLiteral("显示所有商品")});
+    row->addWidget(new QLabel(QStringLiteral("库存显示"), pnlTitle));
+    row->addWidget(cbxShowAll);
+    for (QLabel** l : {&lab_dw, &lab_zy, &lab_ck, &lab_sp}) {
+        *l = new QLabel(pnlTitle);
+        (*l)->hide();
+        row->addWidget(*l);
+    }
+    lab_dw->setObjectName(QStringLiteral("lab_dw"));
+    lab_zy->setObjectName(QStringLiteral("lab_zy"));
+    lab_ck->setObjectName(QStringLiteral("lab_ck"));
+    lab_sp->setObjectName(QStringLiteral("lab_sp"));
+    if (auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout()))
+        title->insertLayout(1, row);
+    UseToolItems(*this, {{"tbEdit", "计算公式", [this] { tbEditClick(); }},
+                         {"tbDistribution", "库存分布", [this] { tbDistributionClick(); }},
+                         {"tbQuery", "查询", [this] { tbQueryClick(); }},
+                         {"tbRefresh", nullptr, {}}});
+    connect(cbxShowAll, &QComboBox::currentIndexChanged, this, [this] { ShowQueryData(); });
+    LoadCompanySelector(QString());
+    connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
+}
+
+void TfrmQueryOrderStockRep::SetupQueryGrid()
+{
+    TfrmBaseQueryForm::SetupQueryGrid();
+    const bool virt = IsVirtual();
+    QueryTitle = virt ? QStringLiteral("虚拟库存状况") : QStringLiteral("销售折扣统计");
+    if (!windowTitle().startsWith(QueryTitle))
+        setWindowTitle(QueryTitle);
+    lblCaption->setText(QueryTitle);
+    ToolItem(QStringLiteral("tbEdit"))->setVisible(virt);
+    ToolItem(QStringLiteral("tbQuery"))->setVisible(!virt);
+    ToolItem(QStringLiteral("tbDistribution"))->setVisible(virt);
+    const bool refer = SysOption(24);
+    QStringList captions;
+    QList<int> referCols;
+    if (virt) {
+        captions << QStringLiteral("行号") << QStringLiteral("商品编号") << QStringLiteral("商品名称") << QStringLiteral("规格")
+                 << QStringLiteral("型号") << QStringLiteral("条码");
+        for (const QString& n : DistNames)
+            captions << QStringLiteral("库存分布|") + n;
+        for (const char* c : {"数量|当前库存", "数量|当前参考库存", "数量|草稿库存", "数量|草稿参考库存", "数量|进货订货数量",
+                              "数量|进货订货参考数量", "数量|销售订货未供数量", "数量|销售订货未供参考数量", "数量|可售数量",
+                              "数量|公式数量"})
+            captions << QString::fromUtf8(c);
+        referCols = {col(vRefer), col(vDraftRefer), col(vPurchaseRefer), col(vSaleRefer)};
+    } else {
+        for (const char* c : {"行号", "商品编号", "商品名称", "规格", "型号", "产地", "单位", "销售数据|数量", "销售数据|参考数量",
+                              "销售数据|单价", "销售数据|金额", "销售数据|折后单价", "销售数据|折后金额", "销售数据|折扣额",
+                              "销售数据|税额", "销售数据|价税合计", "销售数据|成本", "销售数据|利润", "销售数据|销售比重",
+                              "销售数据|利润比重"})
+            captions << QString::fromUtf8(c);
+        referCols = {dRefer};
+    }
+    QStringList names;
+    for (int i = 0; i < captions.size(); ++i)
+        names << QStringLiteral("Col%1").arg(i);
+    MainGrid->SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
+    MainGrid->SetCreateLinkGrid(true);
+    if (TStringExGrid* link = MainGrid->LinkGrid(); link && link->ColCount() < 3)
+        link->SetColCount(3);
+    if (virt) {
+        for (int c = vFirstDist; c < col(vCount); ++c)
+            MainGrid->GridCol(c)->SetDataTypePro(dpQuantity);
+    } else {
+        for (int c : {dQty, dRefer})
+            MainGrid->GridCol(c)->SetDataTypePro(dpQuantity);
+        for (int c : {dPrice, dDiscPrice, dDiscount, dTax, dCost, dProfit})
+            MainGrid->GridCol(c)->SetDataTypePro(dpPrice);
+        for (int c : {dAmount, dDiscAmount, dTaxSum})
+            MainGrid->GridCol(c)->SetControlType(ctCurrency);
+    }
+    if (!refer)
+        for (int c : referCols) {
+            MainGrid->GridCol(c)->IsSystemID = true;
+            MainGrid->HideCol(c);
+        }
+    MainGrid->SetRowCount(28);
+}
+
+bool TfrmQueryOrderStockRep::ShowQueryData()
+{
+    const bool r = TfrmBaseQueryForm::ShowQueryData();
+    if (IsVirtual())
+        FillVirtualStock();
+    else
+        FillSalesDiscount();
+    return r;
+}
+
+void TfrmQueryOrderStockRep::RefreshMessage()
+{
+    DistCount = 0;
+    DistNames.clear();
+    if (IsVirtual())
+        SetupQueryGrid();
+    ShowQueryData();
+}
+
+void TfrmQueryOrderStockRep::FillVirtualStock()
+{
+    TStockWaitCursor cursor;
+    TNamedReportArgs a;
+    a.ReportName = QStringLiteral("VirtualInventory");
+    a.ShowIndex = cbxShowAll->currentIndex();
+    const int r = SrvNamedReport(GetUserID(), GetSelectedCompanyID(), CSGridMode, a, QueryDataSet);
+    MainGrid->ClearAllRows();
+    int row = 0;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (r >= 0 && QueryDataSet.Active()) {
+        MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
+        const bool focus = !IsBlank(FilterValue);
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            if (focus && text(QueryDataSet, "SelfID") != FilterValue)
+                continue;
+            ++row;
+            MainGrid->SetGridCell(vRowNo, row, QString::number(row));
+            MainGrid->SetGridCell(vCode, row, text(QueryDataSet, "CodeName"));
+            MainGrid->SetGridCell(vName, row, text(QueryDataSet, "LongName"));
+            MainGrid->SetGridCell(vStandard, row, text(QueryDataSet, "Standard"));
+            MainGrid->SetGridCell(vModel, row, text(QueryDataSet, "WareType"));
+            MainGrid->SetGridCell(vBarcode, row, text(QueryDataSet, "BarCode"));
+            const char* fields[] = {"Quantity", "ReferQuantity", "DraftQuantity", "DraftReferQuantity", "JExistQuantity",
+                                    "JExistReferQuantity", "XExistQuantity", "XExistReferQuantity"};
+            for (int i = 0; i < 8; ++i)
+                MainGrid->SetGridCell(col(vQty + i), row, RoundByKindText(dkQuantity, number(QueryDataSet, fields[i])));
+            const double saleable = number(QueryDataSet, "Quantity") + number(QueryDataSet, "DraftQuantity")
+                                    + number(QueryDataSet, "JExistQuantity") - number(QueryDataSet, "XExistQuantity");
+            MainGrid->SetGridCell(col(vSaleable), row, RoundByKindText(dkQuantity, saleable));
+            if (link) {
+                link->SetCells(1, row, text(QueryDataSet, "Quantity"));
+                link->SetCells(2, row, text(QueryDataSet, "IndexID"));
+            }
+        }
+        QueryDataSet.Close();
+    }
+    MainGrid->SetRowCount(qMax(28, row + 1));
+    ComputeFormulaColumn();
+}
+
+void TfrmQueryOrderStockRep::ComputeFormulaColumn()
+{
+    const QString formula = IsBlank(Formula) ? DefaultFormula() : Formula;
+    const TStringExGrid* link = MainGrid->LinkGrid();
+    const int cols[] = {col(vQty), col(vDraft), col(vPurchase), col(vSale)};
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        if (IsBlank(MainGrid->GetGridCell(vRowNo, r)) || !link || IsBlank(link->Cells(1, r)))
+            continue;
+        QString expr = formula;
+        for (int k = 0; k < 4; ++k)
+            expr.replace(FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(MainGrid->GetGridCell(cols[k], r))));
+        MainGrid->SetGridCell(col(vFormula), r, RoundByKindText(dkQuantity, EvaluateFormula(expr)));
+    }
+}
+
+void TfrmQueryOrderStockRep::FillSalesDiscount()
+{
+    if (IsInvalidDateText(FromDate) || IsInvalidDateText(ToDate))
+        return;
+    TStockWaitCursor cursor;
+    TNamedReportArgs a{FromDate, ToDate, QStringLiteral("SalesDiscount"), PartnerID, EmployeeID, DepartmentID, StockID, 0};
+    const int r = SrvNamedReport(GetUserID(), GetSelectedCompanyID(), CSGridMode, a, QueryDataSet);
+    MainGrid->ClearAllRows();
+    int row = 0;
+    double totalSales = 0, totalProfit = 0;
+    struct Figures {
+        double amount, disc, qty, profit;
+    };
+    std::vector<Figures> rows;
+    if (r >= 0 && QueryDataSet.Active()) {
+        MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            ++row;
+            const char* texts[] = {"CodeName", "LongName", "Standard", "WareType", "ProducingArea", "UnitName"};
+            MainGrid->SetGridCell(dRowNo, row, QString::number(row));
+            for (int i = 0; i < 6; ++i)
+                MainGrid->SetGridCell(dCode + i, row, text(QueryDataSet, texts[i]));
+            const double qty = number(QueryDataSet, "Quantity"), amount = number(QueryDataSet, "SumTo");
+            const double disc = number(QueryDataSet, "DiscountSumTo"), cost = number(QueryDataSet, "CostSumTo");
+            const double profit = RoundByKind(dkAmount, disc - cost);
+            MainGrid->SetGridCell(dQty, row, RoundByKindText(dkQuantity, qty));
+            MainGrid->SetGridCell(dRefer, row, RoundByKindText(dkQuantity, number(QueryDataSet, "ReferQuantity")));
+            MainGrid->SetGridCell(dAmount, row, RoundByKindText(dkAmount, amount));
+            MainGrid->SetGridCell(dDiscAmount, row, RoundByKindText(dkAmount, disc));
+            MainGrid->SetGridCell(dDiscount, row, RoundByKindText(dkAmount, amount - disc));
+            MainGrid->SetGridCell(dTax, row, RoundByKindText(dkAmount, number(QueryDataSet, "TaxAtion")));
+            MainGrid->SetGridCell(dTaxSum, row, RoundByKindText(dkAmount, number(QueryDataSet, "TaxSumTo")));
+            MainGrid->SetGridCell(dCost, row, RoundByKindText(dkAmount, cost));
+            MainGrid->SetGridCell(dProfit, row, RoundByKindText(dkAmount, profit));
+            rows.push_back({amount, disc, qty, profit});
+            totalSales += disc;
+            totalProfit += profit;
+        }
+        QueryDataSet.Close();
+    }
+    MainGrid->SetRowCount(qMax(28, row + 1));
+    auto share = [](double part, double total) {
+        return std::abs(part) >= 0.00001 && total != 0 ? RoundByKindText(dkAmount, part / total * 100) + QStringLiteral("％")
+                                                       : QStringLiteral("0.00％");
+    };
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const Figures& f = rows[size_t(i)];
+        const int r1 = i + 1;
+        MainGrid->SetGridCell(dPrice, r1, std::abs(f.amount) >= 0.00001 && f.qty != 0 ? RoundByKindText(dkPrice, f.amount / f.qty)
+                                                                                      : QStringLiteral("0"));
+        MainGrid->SetGridCell(dDiscPrice, r1, std::abs(f.disc) >= 0.00001 && f.qty != 0 ? RoundByKindText(dkPrice, f.disc / f.qty)
+                                                                                       : QStringLiteral("0"));
+        MainGrid->SetGridCell(dSaleShare, r1, share(f.disc, totalSales));
+        MainGrid->SetGridCell(dProfitShare, r1, share(f.profit, totalProfit));
+    }
+    if (!CheckRight(kCostRight, 1, false))
+        for (int c : {dCost, dProfit, dProfitShare})
+            ycb::MaskGridColumn(*MainGrid, c, 1);
+}
+
+void TfrmQueryOrderStockRep::FillFilterLabels()
+{
+    QString account, ware = GoodsID, client = PartnerID, employee = EmployeeID, branch = DepartmentID, stock = StockID;
+    ycb::GetFilterNames(account, ware, client, employee, branch, stock, QLatin1Char('N'));
+    lab_dw->setText(QStringLiteral("单位：") + (IsBlank(PartnerID) ? QStringLiteral("所有单位") : client));
+    lab_zy->setText(QStringLiteral("职员：") + (IsBlank(EmployeeID) ? QStringLiteral("所有职员") : employee));
+    lab_ck->setText(QStringLiteral("仓库：") + (IsBlank(StockID) ? QStringLiteral("所有仓库") : stock));
+    lab_sp->setText(QStringLiteral("商品：") + (IsBlank(GoodsID) ? QStringLiteral("所有商品") : ware));
+    for (QLabel* l : {lab_dw, lab_zy, lab_ck, lab_sp})
+        l->show();
+}
+
+bool TfrmQueryOrderStockRep::AskDiscountConditions()
+{
+    QString from = FromDate, to = ToDate;
+    if (!SelectDateRange(QStringLiteral("请输入统计时间段"), from, to, false))
+        return false;
+    FromDate = from;
+    ToDate = to;
+    setWindowTitle(QueryTitle + QStringLiteral("【") + FromDate + QStringLiteral(" 至 ") + ToDate + QStringLiteral("】"));
+    if (!SelectQueryFilter(QLatin1Char('P'), QLatin1Char('B'), GoodsID, PartnerID, EmployeeID, DepartmentID, StockID, InStockID, 1))
+        return false;
+    FillFilterLabels();
+    return true;
+}
+
+void TfrmQueryOrderStockRep::tbEditClick()
+{
+    tbWorkLogClick(ToolItem(QStringLiteral("tbEdit")));
+    if (!IsVirtual())
+        return;
+    QString formula = IsBlank(Formula) ? DefaultFormula() : Formula, accepted;
+    ShowFormulaEditor(FormulaTerms(), formula, accepted);
+    if (accepted.trimmed().isEmpty())
+        return;
+    Formula = accepted;
+    ComputeFormulaColumn();
+    SetSysParam(QStringLiteral("Expression1"), Formula, QStringLiteral("虚拟库存计算公式"));
+}
+
+void TfrmQueryOrderStockRep::tbDistributionClick()
+{
+    SrvStockDistribution(GetUserID(), GetSelectedCompanyID(), QStringLiteral("AAAAAEY"), SQLDataSet);
+    if (!SQLDataSet.Active() || SQLDataSet.FieldCount() < 3) {
+        StockReportMessage(QStringLiteral("提示"), QStringLiteral("当前没有设置仓库！"), QStringLiteral("information"));
+        return;
+    }
+    DistNames.clear();
+    QList<int> fields;
+    for (int i = 2; i < SQLDataSet.FieldCount(); ++i) {
+        const QString name = SQLDataSet.Fields(i).FieldName();
+        if (name.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("ParentIndexID"), Qt::CaseInsensitive) == 0)
+            continue;
+        DistNames << name;
+        fields << i;
+    }
+    DistCount = int(DistNames.size());
+    MainGrid->BeginUpdate();
+    SetupQueryGrid();
+    FillVirtualStock();
+    QHash<qint64, int> rowOfIndex;
+    if (const TStringExGrid* link = MainGrid->LinkGrid())
+        for (int r = 1; r < MainGrid->RowCount(); ++r)
+            if (!IsBlank(link->Cells(2, r)))
+                rowOfIndex.insert(ParseInt(link->Cells(2, r)), r);
+    for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next()) {
+        const int row = rowOfIndex.value(ParseInt(text(SQLDataSet, "IndexID")), -1);
+        if (row < 0)
+            continue;
+        for (int k = 0; k < fields.size(); ++k)
+            MainGrid->SetGridCell(vFirstDist + k, row, SQLDataSet.Fields(fields[k]).AsString());
+    }
+    SQLDataSet.Close();
+    MainGrid->EndUpdate();
+    ComputeFormulaColumn();
+}
+
+void TfrmQueryOrderStockRep::tbQueryClick()
+{
+    if (IsVirtual())
+        return;
+    if (AskDiscountConditions())
+        ShowQueryData();
+}
+
+TfrmQueryOrderStockRep* ShowVirtualStock(int rightNo, const QString& focusGoodsId)
+{
+    auto* w = new TfrmQueryOrderStockRep;
+    w->RightNo = rightNo;
+    w->ReportMode = 1;
+    w->FilterValue = focusGoodsId;
+    w->FilterField = QStringLiteral("SelfID");
+    w->GoodsID = focusGoodsId;
+    w->SetupQueryGrid();
+    w->MainGrid->LoadColCustom(QString());
+    w->Formula = FetchSysParam(QStringLiteral("Expression1")).toString();
+    w->FillFilterLabels();
+    w->ShowQueryData();
+    w->ShowForm();
+    return w;
+}
+
+TfrmQueryOrderStockRep* ShowSaleDiscountStat(int rightNo, const QString& focusId)
+{
+    QPointer<TfrmQueryOrderStockRep> w = new TfrmQueryOrderStockRep;
+    w->RightNo = rightNo;
+    w->ReportMode = 2;
+    w->FilterValue = focusId;
+    w->SetupQueryGrid();
+    w->MainGrid->LoadColCustom(QString());
+    if (!w->AskDiscountConditions()) {
+        if (w)
+            w->close();
+        return nullptr;
+    }
+    w->ShowQueryData();
+    w->ShowForm();
+    return w;
+}

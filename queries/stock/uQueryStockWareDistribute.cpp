@@ -1,0 +1,416 @@
+#include "queries/stock/uQueryStockWareDistribute.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "queries/stock/StockReportCommon.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCostRight = 529;
+constexpr int kFixedCols = 9;
+const QString kRoot = QStringLiteral("00000");
+
+QString text(TClientDataSet& ds, const char* field)
+{
+    const TField* f = ds.FindField(QLatin1String(field));
+    return f ? f->AsString() : QString();
+}
+
+QComboBox* zeroCombo(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("cbDisplayZero"));
+    combo->addItems({QStringLiteral("全部显示行"), QStringLiteral("只等于0的行"), QStringLiteral("不等于0的行")});
+    return combo;
+}
+
+void addTitleWidget(TfrmBaseQueryForm* w, QWidget* widget)
+{
+    if (auto* title = qobject_cast<QHBoxLayout*>(w->pnlTitle->layout()))
+        title->insertWidget(1, widget);
+}
+
+// The goods list and the stock rows into one table; each value goes to its goods and every
+// class above it, found by the ParentIndexID chain.
+std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDataSet& values)
+{
+    auto t = std::make_shared<TDistributionTable>();
+    for (int i = 2; i < values.FieldCount(); ++i)
+        t->ValueNames << values.Fields(i).FieldName();
+    t->QtyCol = int(t->ValueNames.indexOf(QStringLiteral("合计数量")));
+    t->AvgCol = int(t->ValueNames.indexOf(QStringLiteral("成本均价")));
+    t->AmountCol = int(t->ValueNames.indexOf(QStringLiteral("合计金额")));
+    const size_t n = size_t(t->ValueNames.size());
+    QHash<qint64, int> rowOfIndex;
+    std::vector<qint64> parentIndex;
+    t->Rows.reserve(size_t(goods.RecordCount()));
+    parentIndex.reserve(size_t(goods.RecordCount()));
+    TField& selfId = goods.FieldByName(QStringLiteral("SelfID"));
+    TField& parentId = goods.FieldByName(QStringLiteral("ParentID"));
+    TField& indexId = goods.FieldByName(QStringLiteral("IndexID"));
+    TField& parentIdx = goods.FieldByName(QStringLiteral("ParentIndexID"));
+    TField& nodeSum = goods.FieldByName(QStringLiteral("NodeSum"));
+    for (goods.First(); !goods.Eof(); goods.Next()) {
+        TDistributionTable::Row r;
+        r.SelfID = selfId.AsString();
+        r.ParentID = parentId.AsString();
+        r.CodeName = text(goods, "CodeName");
+        r.LongName = text(goods, "LongName");
+        r.Standard = text(goods, "STANDARD");
+        r.WareType = text(goods, "WareTYPE");
+        r.ProducingArea = text(goods, "ProducingArea");
+        r.BarCode = text(goods, "BarCode");
+        r.PriceRetail = ParseFloat(text(goods, "PriceRetail"));
+        r.IntoPrice = ParseFloat(text(goods, "IntoPrice"));
+        r.NodeSum = int(nodeSum.AsInteger());
+        r.Values.assign(n, 0.0);
+        rowOfIndex.insert(indexId.AsInteger(), int(t->Rows.size()));
+        parentIndex.push_back(parentIdx.AsInteger());
+        t->Rows.push_back(std::move(r));
+    }
+    if (!values.Active())
+        return t;
+    std::vector<TField*> fields;
+    for (int i = 2; i < values.FieldCount(); ++i)
+        fields.push_back(&values.Fields(i));
+    TField& valueIndex = values.Fields(0);
+    std::vector<double> v(n);
+    for (values.First(); !values.Eof(); values.Next()) {
+        for (size_t k = 0; k < n; ++k)
+            v[k] = fields[k]->AsFloat();
+        int row = rowOfIndex.value(valueIndex.AsInteger(), -1);
+        while (row >= 0) {
+            std::vector<double>& target = t->Rows[size_t(row)].Values;
+            for (size_t k = 0; k < n; ++k)
+                target[k] += v[k];
+            const int next = rowOfIndex.value(parentIndex[size_t(row)], -1);
+            row = next == row ? -1 : next;
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+void SetupDistributionColumns(TStringExGrid& grid, const TDistributionTable& table)
+{
+    const int n = int(table.ValueNames.size());
+    QStringList captions{QStringLiteral("行号"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("规格"),
+                         QStringLiteral("型号"), QStringLiteral("产地"), QStringLiteral("条码"), QStringLiteral("零售价"),
+                         QStringLiteral("最近进价")},
+        names;
+    static const QStringList totals{QStringLiteral("合计数量"), QStringLiteral("成本均价"), QStringLiteral("合计金额"),
+                                    QStringLiteral("合计参考数量")};
+    for (const QString& name : table.ValueNames)
+        captions << (n > 1 && !totals.contains(name) ? QStringLiteral("分仓库数据|") + name : name);
+    for (int i = 0; i < captions.size(); ++i)
+        names << QStringLiteral("Col%1").arg(i);
+    grid.SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
+    grid.SetCreateLinkGrid(true);
+    if (TStringExGrid* link = grid.LinkGrid(); link && link->ColCount() < 2)
+        link->SetColCount(2);
+    grid.GridCol(7)->SetDataTypePro(dpPrice);
+    grid.GridCol(8)->SetDataTypePro(dpPrice);
+    for (int k = 0; k < n; ++k) {
+        TGridCol* col = grid.GridCol(kFixedCols + k);
+        const QString& name = table.ValueNames[k];
+        if (name.contains(QStringLiteral("数量")))
+            col->SetDataTypePro(dpQuantity);
+        else if (name.contains(QStringLiteral("均价")))
+            col->SetDataTypePro(dpPrice);
+        else if (name.contains(QStringLiteral("金额")))
+            col->SetControlType(ctCurrency);
+    }
+}
+
+int FillDistributionRows(TStringExGrid& grid, const TDistributionTable& table, int zeroFilter, bool classMode,
+                         const QString& classId)
+{
+    grid.BeginUpdate();
+    grid.ClearAllRows();
+    std::vector<const TDistributionTable::Row*> kept;
+    for (const TDistributionTable::Row& r : table.Rows) {
+        if (IsBlank(r.SelfID))
+            continue;
+        if (classMode ? r.ParentID != classId
+                      : r.NodeSum > 0 || (classId != kRoot && !r.ParentID.startsWith(classId)))
+            continue;
+        const double first = r.Values.empty() ? 0 : RoundByKind(dkQuantity, r.Values[0]);
+        if ((zeroFilter == 1 && first != 0) || (zeroFilter == 2 && first == 0))
+            continue;
+        kept.push_back(&r);
+    }
+    grid.SetRowCount(qMax(int(kept.size()) + 1, 28));
+    TStringExGrid* link = grid.LinkGrid();
+    const int n = int(table.ValueNames.size());
+    const bool average = table.AvgCol >= 0 && table.QtyCol >= 0 && table.AmountCol >= 0;
+    QStringList cells;
+    int row = 0;
+    for (const TDistributionTable::Row* r : kept) {
+        ++row;
+        cells.clear();
+        cells << QString::number(row) + (r->NodeSum > 0 ? QStringLiteral(" ↓") : QString()) << r->CodeName << r->LongName
+              << r->Standard << r->WareType << r->ProducingArea << r->BarCode << FloatToStr(r->PriceRetail)
+              << FloatToStr(r->IntoPrice);
+        for (int k = 0; k < n; ++k) {
+            double v = r->Values[size_t(k)];
+            if (k == table.AvgCol && average && std::abs(r->Values[size_t(table.QtyCol)]) > 1e-12)
+                v = r->Values[size_t(table.AmountCol)] / r->Values[size_t(table.QtyCol)];
+            cells << RoundByKindText(dkQuantity, v);
+        }
+        grid.SetRows(row, cells);
+        if (link)
+            link->SetCells(1, row, r->SelfID);
+    }
+    if (!CheckRight(kCostRight, 1, false)) {
+        ycb::MaskGridColumn(grid, 8, 1);
+        for (int k = 0; k < n; ++k)
+            if (table.ValueNames[k].contains(QStringLiteral("均价")) || table.ValueNames[k].contains(QStringLiteral("金额")))
+                ycb::MaskGridColumn(grid, kFixedCols + k, 1);
+    }
+    grid.EndUpdate();
+    return row;
+}
+
+// ------------------------------------------------------------------------------ distribution
+
+TfrmQueryStockWareDistribute::TfrmQueryStockWareDistribute(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryStockWareDistribute"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    cbDisplayZero = zeroCombo(pnlTitle);
+    addTitleWidget(this, cbDisplayZero);
+    UseToolItems(*this, {{"tbDetail", "明细账", [this] { tbDetailClick(); }},
+                         {"tbList", "列表", [this] { tbListChoiceClick(); }},
+                         {"tbMemo", "备忘录", [this] { OpenGoodsMemo(CurrentSelfID()); }},
+                         {"tbSerialNo", nullptr, [this] { OpenGoodsSerials(CurrentSelfID(), GetSelectedCompanyID()); }},
+                         {"tbQuery", "查询", [this] { tbQueryClick(); }},
+                         {"tbRefresh", nullptr, {}}});
+    connect(cbDisplayZero, &QComboBox::currentIndexChanged, this, [this] {
+        m_saved.clear();
+        Level = 0;
+        ShowClass(kRoot);
+    });
+    MainGrid->OnDblClick = [this](QObject*) { openRow(); };
+    MainGrid->OnClick = [this](QObject*) {
+        const bool id = !CurrentSelfID().isEmpty();
+        ToolItem(QStringLiteral("tbDetail"))->setEnabled(id);
+        ToolItem(QStringLiteral("tbList"))->setEnabled(id);
+    };
+    OnGridKeys(*MainGrid, [this] { openRow(); }, [this] { levelUp(); });
+    LoadCompanySelector(QString());
+    connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
+}
+
+void TfrmQueryStockWareDistribute::SetupQueryGrid()
+{
+    QueryTitle = Kind == QLatin1Char('I') ? QStringLiteral("期初商品库存分布表") : QStringLiteral("商品库存分布表");
+    setWindowTitle(QueryTitle);
+    lblCaption->setText(QueryTitle);
+    if (Table)
+        SetupDistributionColumns(*MainGrid, *Table);
+    MainGrid->AutoFitColWidths();
+    m_saved.clear();
+}
+
+bool TfrmQueryStockWareDistribute::LoadData()
+{
+    TfrmBaseQueryForm::LoadData();
+    const QString company = GetSelectedCompanyID();
+    const QString focus = FocusMode ? FilterValue : QString();
+    if (SrvLoadBasicTreeList(GetUserID(), company, QStringLiteral("AAAAAFT"), 0, Search, focus, BaseBasicDataSet) != 0) {
+        StockReportMessage(QStringLiteral("错误"), QStringLiteral("系统提取数据失败，可能是服务器连接上的问题！"), QStringLiteral("stop"));
+        return false;
+    }
+    const QString owner = StockOwner();
+    const QString source = Kind == QLatin1Char('I') ? QStringLiteral("F_BZ_StockWareDataInitEx('") + owner + QStringLiteral("')")
+                                                    : QStringLiteral("AAAACGL('") + owner + QStringLiteral("')");
+    SrvStockDistribution(owner, company, source, QueryDataSet);
+    if (!QueryDataSet.Active() || QueryDataSet.FieldCount() <= 2) {
+        StockReportMessage(QStringLiteral("提示"), QStringLiteral("当前没有设置仓库！"), QStringLiteral("information"));
+        return false;
+    }
+    Table = buildTable(BaseBasicDataSet, QueryDataSet);
+    QueryDataSet.Close();
+    SetupQueryGrid();
+    return true;
+}
+
+void TfrmQueryStockWareDistribute::ShowClass(const QString& classId)
+{
+    CurClassID = classId;
+    if (!Table)
+        return;
+    const int rows = FillDistributionRows(*MainGrid, *Table, cbDisplayZero->currentIndex(), !FocusMode, classId);
+    ToolItem(QStringLiteral("tbDetail"))->setEnabled(rows > 0);
+    ToolItem(QStringLiteral("tbList"))->setEnabled(rows > 0);
+}
+
+void TfrmQueryStockWareDistribute::RefreshMessage()
+{
+    if (LoadData()) {
+        Level = 0;
+        ShowClass(kRoot);
+    }
+}
+
+QString TfrmQueryStockWareDistribute::CurrentSelfID() const { return CurrentLinkID(*MainGrid); }
+
+bool TfrmQueryStockWareDistribute::CurrentIsClass() const
+{
+    const int row = MainGrid->Row();
+    return row > 0 && MainGrid->Cells(0, row).contains(QStringLiteral("↓"));
+}
+
+void TfrmQueryStockWareDistribute::openRow()
+{
+    const QString id = CurrentSelfID();
+    if (id.isEmpty())
+        return;
+    if (!CurrentIsClass())
+        return tbDetailClick();
+    m_saved.push_back({MainGrid->Row(), MainGrid->TopRow()});
+    ++Level;
+    ShowClass(id);
+    MainGrid->SetRow(1);
+}
+
+void TfrmQueryStockWareDistribute::levelUp()
+{
+    if (FocusMode || CurClassID == kRoot)
+        return;
+    const QString parent = CurClassID.size() <= 5 ? kRoot : CurClassID.left(CurClassID.size() - 5);
+    ShowClass(parent.size() < 5 ? kRoot : parent);
+    --Level;
+    if (!m_saved.empty()) {
+        const Saved s = m_saved.back();
+        m_saved.pop_back();
+        if (s.row < MainGrid->RowCount()) {
+            MainGrid->SetRow(s.row);
+            MainGrid->SetTopRow(s.top);
+        }
+    }
+}
+
+void TfrmQueryStockWareDistribute::tbDetailClick()
+{
+    QString stock, name;
+    if (!AskWarehouse(stock, name, GetSelectedCompanyID()))
+        return;
+    OpenGoodsLedger(RightNo, CurrentSelfID(), stock, GetSelectedCompanyID());
+}
+
+void TfrmQueryStockWareDistribute::tbListChoiceClick()
+{
+    const QString id = CurrentSelfID();
+    if (id.isEmpty() || !Table)
+        return;
+    const int row = MainGrid->Row();
+    const int choice = SelectQueryOption(QStringLiteral("请选择列表方式: "),
+                                         {QStringLiteral("全部列表"),
+                                          QStringLiteral("部分列表（") + MainGrid->GetGridCell(2, row) + QStringLiteral("）")});
+    if (choice == 1) {
+        ShowStockDistributeList(RightNo, Table, GetSelectedCompanyID(), kRoot);
+    } else if (choice == 2) {
+        if (!CurrentIsClass()) {
+            StockReportMessage(QStringLiteral("错误"), QStringLiteral("对不起，只能对商品分类进行列表显示！"), QString());
+            return;
+        }
+        ShowStockDistributeList(RightNo, Table, GetSelectedCompanyID(), id);
+    }
+}
+
+void TfrmQueryStockWareDistribute::tbQueryClick()
+{
+    if (AskGoodsSearch(Search, false))
+        RefreshMessage();
+}
+
+TfrmQueryStockWareDistribute* ShowStockWareDistribute(int rightNo, QChar kind, const QString& focusGoodsId)
+{
+    QPointer<TfrmQueryStockWareDistribute> w = new TfrmQueryStockWareDistribute;
+    w->RightNo = rightNo;
+    w->Kind = kind == QLatin1Char('I') ? kind : QLatin1Char('P');
+    w->FilterValue = focusGoodsId;
+    w->FilterField = QStringLiteral("SelfID");
+    w->FocusMode = !focusGoodsId.trimmed().isEmpty();
+    if (!w->FocusMode && !AskGoodsSearch(w->Search, false)) {
+        w->close();
+        return nullptr;
+    }
+    if (!w || !w->LoadData()) {
+        if (w)
+            w->close();
+        return nullptr;
+    }
+    w->ShowClass(kRoot);
+    w->ShowForm();
+    return w;
+}
+
+// ------------------------------------------------------------------------------------- list
+
+TfrmQueryStockWareDistributeList::TfrmQueryStockWareDistributeList(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryStockWareDistributeList"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QueryTitle = QStringLiteral("商品库存分布列表");
+    setWindowTitle(QueryTitle);
+    lblCaption->setText(QueryTitle);
+    cbDisplayZero = zeroCombo(pnlTitle);
+    addTitleWidget(this, cbDisplayZero);
+    for (QAction* a : TBToolbar1->actions())
+        a->setVisible(false);
+    QAction* detail = ToolItem(QStringLiteral("tbDetail"));
+    detail->setText(QStringLiteral("明细账"));
+    detail->setVisible(true);
+    ToolItem(QStringLiteral("tbExit"))->setVisible(true);
+    connect(detail, &QAction::triggered, this, &TfrmQueryStockWareDistributeList::tbDetailClick);
+    connect(cbDisplayZero, &QComboBox::currentIndexChanged, this, [this] { ShowRows(); });
+    MainGrid->OnDblClick = [this](QObject*) { tbDetailClick(); };
+    MainGrid->OnClick = [this](QObject*) {
+        ToolItem(QStringLiteral("tbDetail"))->setEnabled(!CurrentLinkID(*MainGrid).isEmpty());
+    };
+    OnGridKeys(*MainGrid, [this] { tbDetailClick(); }, [this] { close(); });
+}
+
+void TfrmQueryStockWareDistributeList::ShowRows()
+{
+    if (Table)
+        FillDistributionRows(*MainGrid, *Table, cbDisplayZero->currentIndex(), false, ClassID);
+}
+
+void TfrmQueryStockWareDistributeList::tbDetailClick()
+{
+    OpenGoodsLedger(RightNo, CurrentLinkID(*MainGrid), kRoot, CompanyID);
+}
+
+TfrmQueryStockWareDistributeList* ShowStockDistributeList(int rightNo, std::shared_ptr<const TDistributionTable> table,
+                                                          const QString& companyId, const QString& classId)
+{
+    auto* w = new TfrmQueryStockWareDistributeList;
+    w->RightNo = rightNo;
+    w->Table = std::move(table);
+    w->ClassID = classId;
+    w->CompanyID = companyId;
+    SetupDistributionColumns(*w->MainGrid, *w->Table);
+    w->MainGrid->AutoFitColWidths();
+    w->ShowRows();
+    w->ShowForm();
+    return w;
+}

@@ -1,0 +1,690 @@
+// The stock distribution and movement reads: the goods tree list (1127), the stock of every goods
+// per warehouse (1102) and per colour, size and warehouse (30033), the in/out summary per
+// warehouse, class, goods and batch (3401), the movements per goods and bill type (1122) and the
+// stock now (1128) of the movement table, and the named reports of virtual stock and sales
+// discounts (1155). Stock is read from the lots and the stock journal that posting writes; only
+// the schema's own names reach SQL text, every typed value is bound.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/StockQuerySql.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <cmath>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+const QString kQueryProvider = QStringLiteral("QueryProvider");
+const QString kBasicProvider = QStringLiteral("BasicProvider");
+constexpr int kStockRight = 421;       // 商品库存状况
+constexpr int kDistributionRight = 435; // 商品库存分布 and the movement table
+constexpr int kBuyStatRight = 432;
+constexpr int kSaleStatRight = 431;
+constexpr int kVirtualRight = 444;
+constexpr int kDiscountRight = 446;
+constexpr int kCostRight = 529;
+
+using T = wire::FieldType;
+
+// "%", "00000" and empty all mean every warehouse.
+QString stockFilter(const QString& text)
+{
+    const QString s = text.trimmed();
+    return s == QLatin1String("%") || s == QLatin1String("00000") ? QString() : s;
+}
+
+// The goods search texts from argument `first` on, as a condition on goods `g`.
+QString searchWhere(Call& c, int first, QVariantList* binds)
+{
+    QStringList texts;
+    for (int i = 0; i < 8; ++i)
+        texts << c.text(first + i);
+    return goodsSearchCondition(texts, binds);
+}
+
+// The goods that a search and a focus goods leave, as a condition on goods `g`.
+QString goodsWhere(Call& c, int searchArg, const QString& focus, QVariantList* binds)
+{
+    QString where = QStringLiteral("g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
+                                   "AND IFNULL(g.IsServiceWare, 0) = 0 AND ")
+                    + searchWhere(c, searchArg, binds);
+    if (!focus.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND g.SelfID = ?");
+        binds->append(focus.trimmed());
+    }
+    return where;
+}
+
+void fail(Call& c, const QString& provider, const QString& what, const QString& error)
+{
+    logLine(QStringLiteral("%1: %2 read failed: %3").arg(c.session().peer(), what, error));
+    c.clearPrepared(provider);
+    c.setResult(-1);
+}
+
+// A company the operator may not query reads as no company at all.
+bool companyRefused(Call& c, sqlite3* h, const QString& company)
+{
+    return !company.isEmpty() && !c.isAdmin()
+           && store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAAM WHERE PersonID = ? AND TableName = 'AAAAACD' AND CanQuery = 0 "
+                                              "AND (SelfID = '00000' OR substr(?, 1, length(SelfID)) = SelfID)"),
+                            {c.userId(), company})
+                  .isValid();
+}
+
+QString companyWhere(const QString& column, const QString& company, QVariantList* binds)
+{
+    if (company.isEmpty())
+        return QStringLiteral("1");
+    binds->append(company);
+    return column + QStringLiteral(" = ?");
+}
+
+QString prefixWhere(const QString& column, const QString& prefix, QVariantList* binds)
+{
+    if (prefix.isEmpty())
+        return QStringLiteral("1");
+    binds->append(prefix);
+    binds->append(prefix);
+    return QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column);
+}
+
+// ---- 1127
+
+// user, company, root, table, flag, eight search texts, focus ID, var result. The records of the
+// table depth-first (each class before its members): goods with the attributes the reports show,
+// the other kinds with their tree columns. A search keeps the goods it finds and the classes that
+// hold them; a focus ID keeps that record alone.
+void loadBasicTreeList(Call& c)
+{
+    md::requireArgs(c, 15, "SrvLoadBasicTreeList");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString table = c.text(3).trimmed().toUpper();
+    static const QStringList kTrees{QStringLiteral("AAAAAFT"), QStringLiteral("AAAAABY"), QStringLiteral("AAAAADG"),
+                                    QStringLiteral("AAAAAEO"), QStringLiteral("AAAAADI"), QStringLiteral("AAAAAEH")};
+    if (!kTrees.contains(table)) {
+        c.clearPrepared(kBasicProvider);
+        return c.setResult(-1);
+    }
+    const bool goods = table == QLatin1String("AAAAAFT");
+    QString root = c.text(2).trimmed();
+    if (root.isEmpty())
+        root = QStringLiteral("00000");
+    const QString focus = c.text(13).trimmed();
+    QVariantList binds;
+    QString leafWhere = QStringLiteral("1");
+    if (goods)
+        leafWhere = QStringLiteral("IFNULL(g.IsServiceWare, 0) = 0 AND ") + searchWhere(c, 5, &binds);
+    else if (!c.text(7).trimmed().isEmpty() || !c.text(5).trimmed().isEmpty()) {
+        for (int arg : {5, 6, 7}) {
+            const QString t = c.text(arg).trimmed();
+            if (t.isEmpty())
+                continue;
+            leafWhere += arg == 6 ? QStringLiteral(" AND g.CodeName LIKE ? ESCAPE '\\'")
+                       : arg == 7 ? QStringLiteral(" AND g.LongName LIKE ? ESCAPE '\\'")
+                                  : QStringLiteral(" AND (g.CodeName LIKE ? ESCAPE '\\' OR g.LongName LIKE ? ESCAPE '\\')");
+            binds << stockLikePattern(t);
+            if (arg == 5)
+                binds << stockLikePattern(t);
+        }
+    }
+    QVariantList visibleBinds;
+    const QString visible = md::visibleCondition(c, table, &visibleBinds);
+    const QString goodsCols = goods ? QStringLiteral(", IFNULL(g.unit1, ''), IFNULL(g.unit2, ''), g.Standard, g.WareType, "
+                                                     "g.ProducingArea, g.Manufacture, IFNULL(g.unitRate1, 0), g.CostingMode, g.BarCode, "
+                                                     "g.PriceRetail, %1, COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, ''), "
+                                                     "g.BrandName, g.Memo")
+                                          .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("g.IntoPrice") : QStringLiteral("0.0"))
+                                    : QString();
+    QString sql = QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, IFNULL(p.IndexID, 0), g.IndexID, "
+                                 "IFNULL(g.NodeSum, 0), IFNULL(g.NodeIndex, 0)%1 FROM %2 g LEFT JOIN %2 p ON p.SelfID = g.ParentID "
+                                 "WHERE g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0 AND (%3)")
+                      .arg(goodsCols, table, QString(visible).replace(QStringLiteral("t.SelfID"), QStringLiteral("g.SelfID")));
+    QVariantList all = visibleBinds;
+    if (root != QLatin1String("00000")) {
+        sql += QStringLiteral(" AND substr(g.SelfID, 1, length(?)) = ?");
+        all << root << root;
+    }
+    if (!focus.isEmpty()) {
+        sql += QStringLiteral(" AND g.SelfID = ?");
+        all << focus;
+    }
+    sql += QStringLiteral(" AND (IFNULL(g.NodeSum, 0) > 0 OR (%1)) ORDER BY g.SelfID").arg(leafWhere);
+    all += binds;
+
+    wire::Packet packet;
+    packet.fields = {{"CodeName", T::Text, 50}, {"LongName", T::Text, 250}, {"SelfID", T::Text, 25}, {"ParentID", T::Text, 25},
+                     {"ParentIndexID", T::Integer, 0}, {"IndexID", T::Integer, 0}, {"NodeSum", T::Integer, 0},
+                     {"NodeIndex", T::Integer, 0}};
+    if (goods)
+        packet.fields += QList<wire::Field>{{"unit1", T::Text, 50},        {"unit2", T::Text, 50},     {"STANDARD", T::Text, 120},
+                                            {"WareTYPE", T::Text, 120},    {"ProducingArea", T::Text, 80},
+                                            {"Manufacture", T::Text, 120}, {"unitRate1", T::Float, 0}, {"CostingMode", T::Integer, 0},
+                                            {"BarCode", T::Text, 120},     {"PriceRetail", T::Float, 0}, {"IntoPrice", T::Float, 0},
+                                            {"UNITNAME", T::Text, 50},     {"BrandName", T::Text, 60}, {"Memo", T::Text, 250}};
+    store::Stmt st(db.handle(), sql);
+    if (!st.ok())
+        return fail(c, kBasicProvider, QStringLiteral("tree list"), st.error());
+    st.bindAll(all);
+    bool searching = false;
+    for (int arg = 5; arg <= 12; ++arg)
+        searching = searching || !c.text(arg).trimmed().isEmpty();
+    QList<QVariantList> rows;
+    const int n = int(packet.fields.size());
+    while (st.step()) {
+        QVariantList row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = st.value(i);
+        rows.append(row);
+    }
+    if (!st.error().isEmpty())
+        return fail(c, kBasicProvider, QStringLiteral("tree list"), st.error());
+    if (searching || !focus.isEmpty()) {
+        // Only the classes above a goods that is kept.
+        QSet<QString> held;
+        for (const QVariantList& r : rows)
+            if (r[6].toInt() == 0)
+                for (QString p = r[3].toString(); p.size() >= 5 && !held.contains(p); p.chop(5))
+                    held.insert(p);
+        for (const QVariantList& r : rows)
+            if (r[6].toInt() == 0 || (focus.isEmpty() && held.contains(r[2].toString())))
+                packet.rows.append(r);
+    } else {
+        packet.rows = std::move(rows);
+    }
+    c.prepare(kBasicProvider, std::move(packet));
+    c.setResult(0);
+}
+
+// ---- 1102
+
+struct Warehouse {
+    QString id, name;
+};
+
+// The live warehouses (leaves), by SelfID; a name used twice gets its code.
+std::vector<Warehouse> warehouses(sqlite3* h)
+{
+    std::vector<Warehouse> out;
+    store::Stmt st(h, QStringLiteral("SELECT SelfID, LongName, CodeName FROM AAAAAEO WHERE SelfID <> '00000' "
+                                     "AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0 ORDER BY SelfID"));
+    QSet<QString> names;
+    while (st.step()) {
+        QString name = st.text(1).trimmed();
+        if (name.isEmpty() || names.contains(name))
+            name += QLatin1Char('(') + st.text(2) + QLatin1Char(')');
+        names.insert(name);
+        out.push_back({st.text(0), name});
+    }
+    return out;
+}
+
+// owner, company, source text, empty text, var result. One row per stocked goods: IndexID,
+// ParentIndexID, one quantity per warehouse named by the warehouse, then 合计数量, 成本均价,
+// 合计金额 and 合计参考数量. A source naming the opening function reads the opening stock.
+void stockDistribution(Call& c)
+{
+    md::requireArgs(c, 5, "SrvStockDistribution");
+    store::Db& db = md::requireDb(c);
+    if (!md::holdsRight(c, kDistributionRight, 1) && !md::holdsRight(c, kVirtualRight, 1))
+        md::requireRight(c, kDistributionRight, 1);
+    sqlite3* h = db.handle();
+    const QString company = c.text(1).trimmed();
+    const bool opening = c.text(2).contains(QLatin1String("Init"), Qt::CaseInsensitive);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const std::vector<Warehouse> stocks = warehouses(h);
+    wire::Packet packet;
+    packet.fields = {{"IndexID", T::Integer, 0}, {"ParentIndexID", T::Integer, 0}};
+    QHash<QString, int> column;
+    for (const Warehouse& w : stocks) {
+        column.insert(w.id, int(packet.fields.size()));
+        packet.fields.append({w.name, T::Float, 0});
+    }
+    if (stocks.empty()) {
+        c.prepare(kQueryProvider, std::move(packet));
+        return c.setResult(0);
+    }
+    const int qtyCol = int(packet.fields.size());
+    packet.fields += QList<wire::Field>{{QStringLiteral("合计数量"), T::Float, 0}, {QStringLiteral("成本均价"), T::Float, 0},
+                                        {QStringLiteral("合计金额"), T::Float, 0}, {QStringLiteral("合计参考数量"), T::Float, 0}};
+    if (companyRefused(c, h, company)) {
+        c.prepare(kQueryProvider, std::move(packet));
+        return c.setResult(0);
+    }
+    QVariantList binds;
+    const QString where = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+    const QString source = opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY");
+    QString sql = QStringLiteral("SELECT g.IndexID, IFNULL(p.IndexID, 0), s.StockID, s.Qty, s.Amount FROM "
+                                 "(SELECT WareID, StockID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM %1 WHERE %2 "
+                                 "GROUP BY WareID, StockID) s JOIN AAAAAFT g ON g.SelfID = s.WareID "
+                                 "LEFT JOIN AAAAAFT p ON p.SelfID = g.ParentID ORDER BY g.SelfID")
+                      .arg(source, where);
+    QHash<qint64, double> refer;
+    if (!opening) {
+        QVariantList rb;
+        store::Stmt r(h, QStringLiteral("SELECT g.IndexID, SUM(m.ReferQuantity) FROM SRV_StockMove m JOIN AAAAAFT g ON g.SelfID = m.WareID "
+                                        "WHERE m.StockKind = 0 AND %1 GROUP BY m.WareID HAVING SUM(m.ReferQuantity) <> 0")
+                             .arg(companyWhere(QStringLiteral("m.CompanyID"), company, &rb)));
+        r.bindAll(rb);
+        while (r.step())
+            refer.insert(r.integer(0), r.real(1));
+    }
+    const bills::Decimals dec = bills::Decimals::read(h);
+    store::Stmt st(h, sql);
+    if (!st.ok())
+        return fail(c, kQueryProvider, QStringLiteral("stock distribution"), st.error());
+    st.bindAll(binds);
+    const int width = int(packet.fields.size());
+    QVariantList row;
+    qint64 current = -1;
+    double amount = 0;
+    auto flush = [&] {
+        if (current < 0)
+            return;
+        const double qty = bills::roundTo(row[qtyCol].toDouble(), dec.qty);
+        row[qtyCol] = qty;
+        row[qtyCol + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(amount / qty, dec.price) : 0.0;
+        row[qtyCol + 2] = seesCost ? bills::roundTo(amount, dec.sum) : 0.0;
+        row[qtyCol + 3] = bills::roundTo(refer.value(current), dec.qty);
+        packet.rows.append(row);
+    };
+    while (st.step()) {
+        const qint64 idx = st.integer(0);
+        if (idx != current) {
+            flush();
+            current = idx;
+            amount = 0;
+            row = QVariantList(width, 0.0);
+            row[0] = idx;
+            row[1] = st.integer(1);
+        }
+        const auto col = column.constFind(st.text(2));
+        if (col == column.cend())
+            continue; // stock held in a removed warehouse or a class
+        const double q = st.real(3);
+        row[*col] = bills::roundTo(row[*col].toDouble() + q, dec.qty);
+        row[qtyCol] = row[qtyCol].toDouble() + q;
+        amount += st.real(4);
+    }
+    flush();
+    if (!st.error().isEmpty())
+        return fail(c, kQueryProvider, QStringLiteral("stock distribution"), st.error());
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// ---- 30033
+
+// owner, company, source text, empty text, eight search texts, focus goods, var result. One row
+// per goods, colour and size with stock in the colour/size cells of the lots, one quantity per
+// warehouse ("<warehouse>数量"). A source naming the opening reads the opening cells.
+void stockColorSizeDistribution(Call& c)
+{
+    md::requireArgs(c, 14, "SrvStockColorSizeDistribution");
+    store::Db& db = md::requireDb(c);
+    md::requireRight(c, kDistributionRight, 1);
+    sqlite3* h = db.handle();
+    const QString company = c.text(1).trimmed();
+    const bool opening = c.text(2).contains(QLatin1String("AAAAANS"), Qt::CaseInsensitive);
+    const std::vector<Warehouse> stocks = warehouses(h);
+    wire::Packet packet;
+    packet.fields = {{"SelfID", T::Text, 25},       {"CodeName", T::Text, 50},    {"LongName", T::Text, 250},
+                     {"standard", T::Text, 120},    {"WareType", T::Text, 120},   {"ProducingArea", T::Text, 80},
+                     {"BarCode", T::Text, 120},     {"PriceRetail", T::Float, 0}, {"PrepPrice1", T::Float, 0},
+                     {"IntoPrice", T::Float, 0},    {QStringLiteral("颜色名称"), T::Text, 60},
+                     {QStringLiteral("尺码名称"), T::Text, 60}};
+    const int first = int(packet.fields.size());
+    QHash<QString, int> column;
+    for (const Warehouse& w : stocks) {
+        column.insert(w.id, int(packet.fields.size()));
+        packet.fields.append({w.name + QStringLiteral("数量"), T::Float, 0});
+    }
+    if (companyRefused(c, h, company)) {
+        c.prepare(kQueryProvider, std::move(packet));
+        return c.setResult(0);
+    }
+    QVariantList binds;
+    const QString lotWhere = companyWhere(QStringLiteral("l.CompanyID"), company, &binds);
+    const QString wWhere = goodsWhere(c, 4, c.text(12), &binds);
+    const QString cells = opening ? QStringLiteral("SELECT l.WareID, l.StockID, f.ColorID, f.SizeID, f.Quantity FROM AAAAAFC f "
+                                                   "JOIN AAAAAFB l ON l.IndexID = f.IndexID WHERE %1")
+                                  : QStringLiteral("SELECT l.WareID, l.StockID, f.ColorID, f.SizeID, f.Quantity FROM AAAAAFA f "
+                                                   "JOIN AAAAAEY l ON l.IndexID = f.IndexID WHERE %1");
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const QString sql = QStringLiteral("SELECT g.SelfID, g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, g.BarCode, "
+                                       "g.PriceRetail, g.prepPrice1, %1, IFNULL(co.LongName, x.ColorID), IFNULL(sz.LongName, x.SizeID), "
+                                       "x.StockID, SUM(x.Quantity) FROM (%2) x JOIN AAAAAFT g ON g.SelfID = x.WareID "
+                                       "LEFT JOIN AAAAACC co ON co.SelfID = x.ColorID LEFT JOIN AAAAAEC sz ON sz.SelfID = x.SizeID "
+                                       "WHERE %3 GROUP BY g.SelfID, x.ColorID, x.SizeID, x.StockID "
+                                       "ORDER BY g.SelfID, x.ColorID, x.SizeID")
+                            .arg(seesCost ? QStringLiteral("g.IntoPrice") : QStringLiteral("0.0"), cells.arg(lotWhere), wWhere);
+    store::Stmt st(h, sql);
+    if (!st.ok())
+        return fail(c, kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
+    st.bindAll(binds);
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const int width = int(packet.fields.size());
+    QString key;
+    QVariantList row;
+    while (st.step()) {
+        const QString k = st.text(0) + QLatin1Char('\x1f') + st.text(10) + QLatin1Char('\x1f') + st.text(11);
+        if (k != key) {
+            if (!key.isEmpty())
+                packet.rows.append(row);
+            key = k;
+            row = QVariantList(width, 0.0);
+            for (int i = 0; i < first; ++i)
+                row[i] = st.value(i);
+        }
+        const auto col = column.constFind(st.text(12));
+        if (col != column.cend())
+            row[*col] = bills::roundTo(row[*col].toDouble() + st.real(13), dec.qty);
+    }
+    if (!key.isEmpty())
+        packet.rows.append(row);
+    if (!st.error().isEmpty())
+        return fail(c, kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// ---- 3401
+
+// user, company, first date, last date, var result. Per warehouse, goods (with its first two
+// class levels) and batch: the stock before the first date, what came in and went out in the
+// period (by the sign of each journal row, so a transfer is out of one warehouse and into the
+// other) and the stock at the end of the last date, from the stock journal.
+void outInClassSummary(Call& c)
+{
+    md::requireArgs(c, 5, "SrvOutInClassSummary");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    for (int right : {kStockRight, kBuyStatRight, kSaleStatRight})
+        md::requireRight(c, right, 1);
+    sqlite3* h = db.handle();
+    const QDate from = QDate::fromString(c.text(2).trimmed().left(10), Qt::ISODate);
+    const QDate to = QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate);
+    if (!from.isValid() || !to.isValid() || from > to) {
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    const QString company = c.text(1).trimmed();
+    wire::Packet packet;
+    for (const char* f : {"仓库", "存货分类1", "存货分类2", "商品编号", "商品名称", "基本单位", "批号"})
+        packet.fields.append({QString::fromUtf8(f), T::Text, 120});
+    for (const char* f : {"期初库存", "本期入库", "本期出库", "期末库存"})
+        for (const char* k : {"数量", "均价", "金额"})
+            packet.fields.append({QString::fromUtf8(f) + QString::fromUtf8(k), T::Float, 0});
+    packet.fields += QList<wire::Field>{{"StockID", T::Text, 25}, {"WareID", T::Text, 25}};
+    if (companyRefused(c, h, company)) {
+        c.prepare(kQueryProvider, std::move(packet));
+        return c.setResult(0);
+    }
+    const QString sql = QStringLiteral(
+        "SELECT s.LongName, IFNULL(c1.LongName, ''), IFNULL(c2.LongName, ''), g.CodeName, g.LongName, "
+        "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, ''), x.Batch, "
+        "x.OpenQty, x.OpenSum, x.InQty, x.InSum, x.OutQty, x.OutSum, x.EndQty, x.EndSum, x.StockID, x.WareID FROM ("
+        "SELECT m.StockID, m.WareID, IFNULL(l.BlockNumber, '') AS Batch, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) < ? THEN m.Quantity ELSE 0 END) AS OpenQty, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) < ? THEN m.SumTo ELSE 0 END) AS OpenSum, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity > 0 THEN m.Quantity ELSE 0 END) AS InQty, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity > 0 THEN m.SumTo ELSE 0 END) AS InSum, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity <= 0 THEN -m.Quantity ELSE 0 END) AS OutQty, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity <= 0 THEN -m.SumTo ELSE 0 END) AS OutSum, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) <= ? THEN m.Quantity ELSE 0 END) AS EndQty, "
+        "SUM(CASE WHEN substr(m.Date, 1, 10) <= ? THEN m.SumTo ELSE 0 END) AS EndSum "
+        "FROM SRV_StockMove m LEFT JOIN AAAAAEY l ON l.IndexID = m.LotID WHERE m.StockKind = 0 AND %1 "
+        "GROUP BY m.StockID, m.WareID, Batch) x "
+        "JOIN AAAAAFT g ON g.SelfID = x.WareID JOIN AAAAAEO s ON s.SelfID = x.StockID "
+        "LEFT JOIN AAAAAFT c1 ON c1.SelfID = substr(g.SelfID, 1, 10) AND length(g.SelfID) > 10 "
+        "LEFT JOIN AAAAAFT c2 ON c2.SelfID = substr(g.SelfID, 1, 15) AND length(g.SelfID) > 15 "
+        "WHERE x.OpenQty <> 0 OR x.InQty <> 0 OR x.OutQty <> 0 OR x.EndQty <> 0 OR x.EndSum <> 0 "
+        "ORDER BY x.StockID, g.SelfID, x.Batch");
+    // The binds follow the CASE order: open ×2, in ×4, out ×4, end ×2.
+    const QString f = from.toString(Qt::ISODate), e = to.toString(Qt::ISODate);
+    QVariantList binds{f, f, f, e, f, e, f, e, f, e, e, e};
+    const QString cw = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
+    store::Stmt st(h, sql.arg(cw));
+    if (!st.ok())
+        return fail(c, kQueryProvider, QStringLiteral("in/out summary"), st.error());
+    st.bindAll(binds);
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    while (st.step()) {
+        QVariantList row;
+        for (int i = 0; i < 7; ++i)
+            row << st.text(i);
+        for (int k = 0; k < 4; ++k) {
+            const double qty = bills::roundTo(st.real(7 + 2 * k), dec.qty);
+            const double sum = bills::roundTo(st.real(8 + 2 * k), dec.sum);
+            row << qty << (seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0)
+                << (seesCost ? sum : 0.0);
+        }
+        row << st.text(15) << st.text(16);
+        packet.rows.append(row);
+    }
+    if (!st.error().isEmpty())
+        return fail(c, kQueryProvider, QStringLiteral("in/out summary"), st.error());
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// ---- 1122, 1128
+
+// user, company, grid mode, start date (or "9999999999": after the end date), end date,
+// warehouse, flag. The journal summed per goods, bill type and direction, in goods order;
+// into the warehouse positive, out of it negative.
+void loadWareMovements(Call& c)
+{
+    md::requireArgs(c, 7, "SrvLoadWareMovements");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kDistributionRight, 1);
+    const QString start = c.text(3).trimmed(), end = c.text(4).trimmed().left(10);
+    const bool after = start == QLatin1String("9999999999");
+    QVariantList binds;
+    QString where = QStringLiteral("m.StockKind = 0 AND ") + companyWhere(QStringLiteral("m.CompanyID"), c.text(1).trimmed(), &binds)
+                    + QStringLiteral(" AND ") + prefixWhere(QStringLiteral("m.StockID"), stockFilter(c.text(5)), &binds);
+    if (after) {
+        where += QStringLiteral(" AND substr(m.Date, 1, 10) > ?");
+        binds << end;
+    } else {
+        where += QStringLiteral(" AND substr(m.Date, 1, 10) BETWEEN ? AND ?");
+        binds << start.left(10) << end;
+    }
+    wire::Packet packet;
+    QString error;
+    if (companyRefused(c, db.handle(), c.text(1).trimmed()))
+        where += QStringLiteral(" AND 0");
+    if (!store::queryPacket(db.handle(),
+                            QStringLiteral("SELECT m.WareID AS WareID, m.BillType AS BILLTYPE, SUM(m.Quantity) AS Quantity, "
+                                           "SUM(m.ReferQuantity) AS ReferQuantity, %1 AS SumTo FROM SRV_StockMove m WHERE %2 "
+                                           "GROUP BY m.WareID, m.BillType, m.Quantity > 0 ORDER BY m.WareID, m.BillType")
+                                .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(m.SumTo)") : QStringLiteral("0.0"), where),
+                            binds, &packet, &error))
+        return fail(c, kQueryProvider, QStringLiteral("movements"), error);
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// user, company, grid mode, warehouse, flag. The stock now per goods, in goods order.
+void loadWareStockNow(Call& c)
+{
+    md::requireArgs(c, 5, "SrvLoadWareStockNow");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kDistributionRight, 1);
+    QVariantList binds;
+    QString where = QStringLiteral("StockKind = 0 AND ") + companyWhere(QStringLiteral("CompanyID"), c.text(1).trimmed(), &binds)
+                    + QStringLiteral(" AND ") + prefixWhere(QStringLiteral("StockID"), stockFilter(c.text(3)), &binds);
+    if (companyRefused(c, db.handle(), c.text(1).trimmed()))
+        where += QStringLiteral(" AND 0");
+    // The journal is what the lots cache (opening rows included), so its sums are the stock now.
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(db.handle(),
+                            QStringLiteral("SELECT WareID AS SelfID, SUM(Quantity) AS Quantity, SUM(ReferQuantity) AS ReferQuantity, "
+                                           "%1 AS SumTo FROM SRV_StockMove WHERE %2 GROUP BY WareID "
+                                           "HAVING SUM(Quantity) <> 0 OR SUM(SumTo) <> 0 OR SUM(ReferQuantity) <> 0 ORDER BY WareID")
+                                .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(SumTo)") : QStringLiteral("0.0"), where),
+                            binds, &packet, &error))
+        return fail(c, kQueryProvider, QStringLiteral("stock now"), error);
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// ---- 1155
+
+// Per goods: stock, what unposted drafts would move, and what open purchase and sales orders
+// still bring and take, in base units; `all` keeps goods with none of these too.
+void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
+{
+    static const QString kRate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
+    QVariantList binds;
+    const QString cs = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+    const QString cm = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
+    const QString co = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
+    const QString sql = QStringLiteral(
+        "WITH s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove WHERE StockKind = 0 AND %1 GROUP BY WareID), "
+        "d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
+        "SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.ReferQuantity)) AS R "
+        "FROM AAAAAAR l JOIN AAAAABG m ON m.BillID = l.BillID WHERE m.Draft = 1 "
+        "AND l.BillType IN (112, 113, 115, 116, 121, 122, 224, 225, 226, 227) AND %2 GROUP BY l.WareID), "
+        "o AS (SELECT l.WareID, SUM(CASE WHEN m.BillType = 111 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %3 ELSE 0 END) AS JQ, "
+        "SUM(CASE WHEN m.BillType = 114 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %3 ELSE 0 END) AS XQ "
+        "FROM AAAAAAX l JOIN AAAAABJ m ON m.BillID = l.BillID WHERE m.BillType IN (111, 114) AND m.Draft = 0 "
+        "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND %4 GROUP BY l.WareID) "
+        "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, IFNULL(s.Q, 0), IFNULL(s.R, 0), IFNULL(d.Q, 0), "
+        "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g "
+        "LEFT JOIN s ON s.WareID = g.SelfID LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
+        "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 %5 "
+        "ORDER BY g.SelfID")
+                            .arg(cs, cm, kRate, co,
+                                 all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"));
+    wire::Packet packet;
+    packet.fields = {{"CodeName", T::Text, 50},        {"LongName", T::Text, 250},         {"Standard", T::Text, 120},
+                     {"WareType", T::Text, 120},       {"BarCode", T::Text, 120},          {"Quantity", T::Float, 0},
+                     {"ReferQuantity", T::Float, 0},   {"DraftQuantity", T::Float, 0},     {"DraftReferQuantity", T::Float, 0},
+                     {"JExistQuantity", T::Float, 0},  {"JExistReferQuantity", T::Float, 0}, {"XExistQuantity", T::Float, 0},
+                     {"XExistReferQuantity", T::Float, 0}, {"IndexID", T::Integer, 0}, {"SelfID", T::Text, 25}};
+    store::Stmt st(h, sql);
+    if (!st.ok())
+        return fail(c, kQueryProvider, QStringLiteral("virtual stock"), st.error());
+    st.bindAll(binds);
+    const bills::Decimals dec = bills::Decimals::read(h);
+    while (st.step()) {
+        QVariantList row;
+        for (int i = 0; i < 5; ++i)
+            row << st.text(i);
+        for (int i = 5; i < 13; ++i)
+            row << bills::roundTo(st.real(i), dec.qty);
+        row << st.integer(13) << st.text(14);
+        packet.rows.append(row);
+    }
+    if (!st.error().isEmpty())
+        return fail(c, kQueryProvider, QStringLiteral("virtual stock"), st.error());
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// The posted sales lines of a period per goods; stored with the signs of the stock, so a sale
+// counts positive and a return or a red copy negative.
+void salesDiscount(Call& c, sqlite3* h, const QString& company)
+{
+    const QDate from = QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate);
+    const QDate to = QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate);
+    if (!from.isValid() || !to.isValid()) {
+        c.clearPrepared(kQueryProvider);
+        return c.setResult(-1);
+    }
+    QVariantList binds{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+    QString where = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' "
+                                   "AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND ")
+                    + companyWhere(QStringLiteral("M.CompanyID"), company, &binds);
+    const struct {
+        int arg;
+        const char* column;
+    } filters[] = {{6, "M.ClientID"}, {7, "M.PersonID"}, {8, "M.BranchID"}, {9, "L.StockID"}};
+    for (const auto& f : filters)
+        where += QStringLiteral(" AND ") + prefixWhere(QLatin1String(f.column), stockFilter(c.text(f.arg)), &binds);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const QString sql = QStringLiteral(
+        "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, "
+        "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, '') AS UnitName, "
+        "-SUM(L.Quantity) AS Quantity, -SUM(L.ReferQuantity) AS ReferQuantity, -SUM(L.SumTo) AS SumTo, "
+        "-SUM(L.DiscountSumTo) AS DiscountSumTo, -SUM(L.TaxAtion) AS TaxAtion, -SUM(L.TaxSumTo) AS TaxSumTo, %1 AS CostSumTo "
+        "FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAAFT g ON g.SelfID = L.WareID WHERE %2 "
+        "GROUP BY L.WareID ORDER BY g.SelfID")
+                            .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), where);
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(h, sql, binds, &packet, &error))
+        return fail(c, kQueryProvider, QStringLiteral("sales discount"), error);
+    const int n = int(packet.rows.size());
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(n);
+}
+
+// user, company, grid mode, from, to, report name, partner, employee, department, warehouse,
+// display index, var result.
+void namedReport(Call& c)
+{
+    md::requireArgs(c, 12, "SrvNamedReport");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString name = c.text(5).trimmed();
+    const QString company = c.text(1).trimmed();
+    const bool refused = companyRefused(c, db.handle(), company);
+    if (name.compare(QLatin1String("VirtualInventory"), Qt::CaseInsensitive) == 0) {
+        md::requireRight(c, kVirtualRight, 1);
+        if (refused) {
+            c.clearPrepared(kQueryProvider);
+            return c.setResult(-1);
+        }
+        return virtualInventory(c, db.handle(), company, c.integer(10) == 1);
+    }
+    if (name.compare(QLatin1String("SalesDiscount"), Qt::CaseInsensitive) == 0) {
+        md::requireRight(c, kDiscountRight, 1);
+        if (refused) {
+            c.clearPrepared(kQueryProvider);
+            return c.setResult(-1);
+        }
+        return salesDiscount(c, db.handle(), company);
+    }
+    c.clearPrepared(kQueryProvider);
+    c.setResult(-1);
+}
+
+} // namespace
+
+void registerStockReportMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1127, QStringLiteral("SrvLoadBasicTreeList"), Access::Operator, Tx::None, loadBasicTreeList});
+    r.add({1102, QStringLiteral("SrvStockDistribution"), Access::Operator, Tx::None, stockDistribution});
+    r.add({30033, QStringLiteral("SrvStockColorSizeDistribution"), Access::Operator, Tx::None, stockColorSizeDistribution});
+    r.add({3401, QStringLiteral("SrvOutInClassSummary"), Access::Operator, Tx::None, outInClassSummary});
+    r.add({1122, QStringLiteral("SrvLoadWareMovements"), Access::Operator, Tx::None, loadWareMovements});
+    r.add({1128, QStringLiteral("SrvLoadWareStockNow"), Access::Operator, Tx::None, loadWareStockNow});
+    r.add({1155, QStringLiteral("SrvNamedReport"), Access::Operator, Tx::None, namedReport});
+}
+
+} // namespace server
