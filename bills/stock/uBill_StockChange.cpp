@@ -161,6 +161,8 @@ void TfrmBillStockChange::buildControls()
     item(tbAccount, "tbAccount", QStringLiteral("科目详情"));
     item(tbMemo, "tbMemo", QStringLiteral("备忘"));
     tbAccount->setVisible(false);
+    // The memo picker of the master-data memos is not built yet: its item stays disabled.
+    tbMemo->setEnabled(false);
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
 
     if (!GridPopupMenu)

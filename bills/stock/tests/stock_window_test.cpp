@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 
 #include "controls/grid/GridCol.h"
+#include "core/login/WorkLog.h"
 
 #include <QtWidgets/QLabel>
 
@@ -264,6 +265,112 @@ TEST_F(StockWindowTest, OpenActionsCommandsAndPostedTransfers)
     EXPECT_EQ(view->Cell(stcol::Stock, 1), QStringLiteral("总仓"));
     EXPECT_EQ(view->StockID2, warehouse);
     EXPECT_EQ(view->StockID, second);
+}
+
+} // namespace
+
+namespace {
+
+// The questions before a post: a transfer that would leave negative stock (option 83) and a
+// bill dated other than the business date (option 37); answering Cancel posts nothing.
+TEST_F(StockWindowTest, QuestionsBeforeThePostCanStopIt)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    option(83);
+    TfrmBillStockChange* t = openStock(136);
+    pick(t->begin_stock_edit, QStringLiteral("K01"));
+    pick(t->stock_edit, QStringLiteral("K02"));
+    stockRow(*t, 1, goodsCode(0), QStringLiteral("12"));
+    const QString before = books();
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        t->tbSave->trigger();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001")))
+            << answers.texts()[0].toStdString();
+        EXPECT_TRUE(answers.texts()[0].endsWith(QStringLiteral("当前库存：10"))) << answers.texts()[0].toStdString();
+    }
+    EXPECT_EQ(books(), before);
+    t->ClearAllBillRows();
+
+    option(37);
+    TfrmBillStockChange* f = openStock(133);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("1"));
+    f->edtBillDate->setReadOnly(false);
+    f->edtBillDate->setText(QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
+    }
+    EXPECT_EQ(f->edtBillDate->text(), GetBusinessDateText());
+    EXPECT_EQ(books(), before);
+    f->ClearAllBillRows();
+}
+
+// A consignment price change needs no warehouse and no quantity, only an amount per row.
+TEST_F(StockWindowTest, ConsignmentPriceChangeTakesAnAmountWithoutWarehouse)
+{
+    TfrmBillStockChange* f = openStock(154);
+    EXPECT_TRUE(f->stock_edit->isHidden());
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    stockRow(*f, 1, goodsCode(0), QString());
+    typeCell(*f, 1, stcol::Amount, QStringLiteral("6"));
+    EXPECT_EQ(post(*f), QStringList());
+    const int id = lastPosted(154);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAAAT WHERE BillID = %1").arg(id)).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAAAC WHERE SelfID = '0000100008'")).toDouble(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// Enter moves through the header in the order of the type's layout; a typed name that was never
+// picked goes back to the last pick when the edit is left, an emptied one clears its value.
+TEST_F(StockWindowTest, HeaderOrderAndUnconfirmedNames)
+{
+    const struct {
+        int type;
+        const char* afterNumber;
+        const char* afterPartner;
+    } cases[] = {
+        {133, "person_edit", nullptr},
+        {136, "begin_stock_edit", "person_edit"},
+        {164, "Client_Edit", "person_edit"},
+        {222, "Client_Edit", "begin_stock_edit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfrmBillStockChange* f = openStock(c.type);
+        QWidget *previous = nullptr, *next = nullptr;
+        int kind = 0;
+        f->GetNextHeaderEdit(f->edtBillNumber, previous, kind, next);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->objectName(), QString::fromLatin1(c.afterNumber));
+        if (c.afterPartner) {
+            f->GetNextHeaderEdit(next, previous, kind, next);
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->objectName(), QString::fromLatin1(c.afterPartner));
+        }
+        f->GetNextHeaderEdit(f->stock_edit, previous, kind, next);
+        EXPECT_EQ(next, f->MainGrid);
+    }
+
+    TfrmBillStockChange* f = openStock(164);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    ASSERT_EQ(f->ClientID, customer);
+    f->Client_Edit->setFocus();
+    f->edtBillDateEnter(f->Client_Edit);
+    f->Client_Edit->setText(QStringLiteral("客户乙"));
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    EXPECT_EQ(f->ClientID, customer);
+    f->Client_Edit->clear();
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_TRUE(f->ClientID.isEmpty());
 }
 
 } // namespace
