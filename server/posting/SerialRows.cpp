@@ -26,6 +26,9 @@ const char* liveTableName(int t)
     }
 }
 
+// The stock ID of an effect that means the line's second warehouse (the sending one of a transfer).
+const char kSecondStock[] = "=StockID2";
+
 struct Effect {
     int table = Own;
     int dir = 1;          // +1 into the stock, -1 out of it
@@ -46,6 +49,7 @@ std::vector<Effect> effectsOf(int type)
         return {{Own, 1, nullptr, 0}};
     case 132: case 133: case 141: case 145: case 146: case 149:
         return {{Own, -1, nullptr, 0}};
+    case 136: case 222: return {{Own, -1, kSecondStock, 0}, {Own, 1, nullptr, 0}};
     case 151: return {{Own, -1, nullptr, 0}, {Consign, 1, nullptr, 1}};
     case 152: return {{Consign, -1, nullptr, 1}};
     case 153: return {{Consign, -1, nullptr, 1}, {Own, 1, nullptr, 0}};
@@ -197,6 +201,7 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
 {
     const int ware = lineColumnIndex(QStringLiteral("WareID"));
     const int stockCol = lineColumnIndex(QStringLiteral("StockID"));
+    const int stock2Col = lineColumnIndex(QStringLiteral("StockID2"));
     const int quantity = lineColumnIndex(QStringLiteral("Quantity"));
     const int unitRate = lineColumnIndex(QStringLiteral("UnitRate"));
     QHash<qint64, std::vector<const Stage::SerialRow*>> byLine;
@@ -244,7 +249,9 @@ Outcome postStagedSerials(sqlite3* h, const Stage& stage, const QString& company
                 Live live;
                 live.table = e.table;
                 live.ware = l.text(ware);
-                live.stock = e.stockId ? QString::fromLatin1(e.stockId) : l.text(stockCol);
+                live.stock = e.stockId == kSecondStock ? l.text(stock2Col)
+                             : e.stockId             ? QString::fromLatin1(e.stockId)
+                                                     : l.text(stockCol);
                 live.company = company;
                 live.client = e.table == Own ? QString() : partner;
                 live.serial = r->serial;

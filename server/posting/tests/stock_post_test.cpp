@@ -319,6 +319,43 @@ TEST_F(StockPosting, PositionBatchShopAndValueChangesKeepTheStockAndItsValue)
     EXPECT_DOUBLE_EQ(accountBalance(*db, QStringLiteral("0000400001")), cost);
 }
 
+// Serials of strict-serial goods follow their goods: a transfer moves them from the sending
+// warehouse to the receiving one, a loss takes them out; the reversal puts them back.
+TEST_F(StockPosting, SerialsMoveWithTransfersAndLosses)
+{
+    QString strict;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                          {{QStringLiteral("LongName"), QStringLiteral("串号机")}, {QStringLiteral("StrictSerial"), 1}}, &strict);
+    const auto serials = [](const QStringList& list) {
+        QString t;
+        for (const QString& sn : list)
+            t += sn + QStringLiteral("\r\r");
+        return t;
+    };
+    const auto withSerials = [&](const QStringList& list) { return [&, list](QVariantList& a) { a[35] = serials(list); }; };
+    const auto where = [&](const QString& stock) {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT SerialNo FROM AAAAAEW WHERE WareID = ? AND StockID = ? ORDER BY SerialNo"));
+        q.bindAll({strict, stock});
+        while (q.step())
+            out << q.text(0);
+        return out;
+    };
+    ASSERT_EQ(send(134, {}, md.warehouse, {}, {{strict, 3, 0, 30}}, nullptr, withSerials({"S1", "S2", "S3"})).code, 0);
+    EXPECT_EQ(where(md.warehouse), (QStringList{"S1", "S2", "S3"}));
+    qint64 transfer = 0;
+    ASSERT_EQ(send(136, {}, second, md.warehouse, {{strict, 1}}, &transfer, withSerials({"S2"})).code, 0);
+    EXPECT_EQ(where(md.warehouse), (QStringList{"S1", "S3"}));
+    EXPECT_EQ(where(second), QStringList{"S2"});
+    // A serial that is not in the sending warehouse does not leave it.
+    EXPECT_EQ(send(133, {}, md.warehouse, {}, {{strict, 1}}, nullptr, withSerials({"S2"})).code, -51);
+    ASSERT_EQ(send(133, {}, md.warehouse, {}, {{strict, 1}}, nullptr, withSerials({"S3"})).code, 0);
+    EXPECT_EQ(where(md.warehouse), QStringList{"S1"});
+    ASSERT_EQ(client->reverse(transfer).code, 0);
+    EXPECT_EQ(where(md.warehouse), (QStringList{"S1", "S2"}));
+    EXPECT_TRUE(where(second).isEmpty());
+}
+
 // A gain of goods with no stock, no stated value and no purchase price asks for a cost (-5).
 TEST_F(StockPosting, GainWithoutAnyCostAsksForOne)
 {
