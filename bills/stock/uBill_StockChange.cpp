@@ -624,6 +624,19 @@ void TfrmBillStockChange::loadStoredBill(int billId)
         ++row;
     }
     lines.Close();
+    if (posted && AccountLines.isEmpty()) {
+        // The stock and counter accounts a post books are the server's own journal rows, which
+        // the line loader leaves out.
+        TClientDataSet acc;
+        const QString sql = QStringLiteral("select a.LongName as ALongName, sum(n.SumTo) as SumTo from AAAAAAN n, AAAAAAC a "
+                                           "where a.SelfID = n.AccountID and n.BillID = %1 group by a.LongName, n.AccountID "
+                                           "order by n.AccountID")
+                                .arg(billId);
+        if (PrepareTradeSQL(acc, sql) >= 0 && acc.Active())
+            for (acc.First(); !acc.Eof(); acc.Next())
+                AccountLines << QStringLiteral("%1：%2").arg(acc.FieldByName(QStringLiteral("ALongName")).AsString(),
+                                                           RoundByKindText(dkAmount, acc.FieldByName(QStringLiteral("SumTo")).AsFloat()));
+    }
     LoadRowExtras(MainGrid, BillRows, billId, 1001);
     if (!CheckRight(529, 1, false) || !CheckRight(455, 1, false)) {
         ycb::ClearGridColumn(*MainGrid, stcol::Price, 1);

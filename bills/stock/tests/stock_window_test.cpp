@@ -107,6 +107,13 @@ TEST_F(StockWindowTest, LossTakesTheWarehouseCostPostsAndReopensPosted)
     EXPECT_EQ(view->Cell(stcol::Stock, 1), QStringLiteral("总仓"));
     EXPECT_EQ(view->OpenMode, QLatin1Char('I'));
     EXPECT_FALSE(view->tbSave->isEnabled());
+    // 科目详情: what the post booked on each account.
+    ASSERT_TRUE(view->tbAccount->isVisible());
+    ScopedMessageAnswers answers;
+    view->tbAccount->trigger();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("科目"));
+    EXPECT_EQ(answers.texts()[0], QStringLiteral("库存商品：-32\n一般费用：32"));
 }
 
 TEST_F(StockWindowTest, TransferMovesStockBetweenWarehousesAtCost)
