@@ -3,9 +3,12 @@
 #include "StockFixture.h"
 
 #include "controls/grid/GridCol.h"
+#include "core/forms/EditInputBox.h"
 #include "core/login/WorkLog.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace stocktest;
 
@@ -378,6 +381,33 @@ TEST_F(StockWindowTest, HeaderOrderAndUnconfirmedNames)
     f->Client_Edit->clear();
     f->edtBillDateExit(f->Client_Edit);
     EXPECT_TRUE(f->ClientID.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A gain of goods that have no cost anywhere: the server asks for one (-5), the cost typed into
+// the prompt goes onto the rows and the whole bill is sent again.
+TEST_F(StockWindowTest, GainWithoutCostAsksForItAndPostsAtTheTypedCost)
+{
+    TfrmBillStockChange* f = openStock(134);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), 0);
+    QStringList prompts;
+    ScopedModalHook input([&](QDialog& d) {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box);
+        prompts << box->windowTitle() + QLatin1Char('|') + box->Label1->text();
+        box->Edit1->setText(QStringLiteral("7"));
+        box->ok_button->click();
+    });
+    EXPECT_EQ(post(*f), QStringList());
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("请输入成本价|编号：P001；商品：机油滤清器")});
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 134")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 2);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).value, 14);
 }
 
 } // namespace
