@@ -23,7 +23,7 @@ namespace {
 
 const QString kRefusal = QStringLiteral("提示信息");
 
-QString message(const QString& caption, const QString& text, const QString& buttons = QStringLiteral("myok"))
+QString askInfo(const QString& caption, const QString& text, const QString& buttons = QStringLiteral("myok"))
 {
     QString answer;
     ShowMessageForm(caption, text, buttons, answer, QStringLiteral("info"));
@@ -108,7 +108,7 @@ int TfrmEditInitOver::checkedYear()
     const int year = edtFiscalYear->text().trimmed().toInt(&ok);
     if (ok && year >= 1900 && year <= 2100)
         return year;
-    message(kRefusal, QStringLiteral("请输入正确的年度！"));
+    askInfo(kRefusal, QStringLiteral("请输入正确的年度！"));
     return 0;
 }
 
@@ -138,47 +138,47 @@ void TfrmEditInitOver::bbOpenClick()
         return;
     try {
         if (callResult(3064, {GetUserID(), GetCompanyID(), 0}) < 0) {
-            if (message(QStringLiteral("提示"), QStringLiteral("您的期初资本不平，是否把它作为实收资本处理！"),
+            if (askInfo(QStringLiteral("提示"), QStringLiteral("您的期初资本不平，是否把它作为实收资本处理！"),
                         QStringLiteral("myokcancel"))
                 != QLatin1String("myok"))
                 return;
             callResult(3065, {GetUserID(), GetCompanyID(), 0});
         }
     } catch (const ServerError&) {
-        message(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
+        askInfo(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
         return;
     }
     switch (openBooks(year, dtpOpenDate->date(), 1)) {
     case 0:
         LoadSysParams();
-        message(kRefusal, QStringLiteral("系统期初建账已经结束，可以开始过账了！"));
+        askInfo(kRefusal, QStringLiteral("系统期初建账已经结束，可以开始过账了！"));
         accept();
         return;
     case -1:
-        message(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
+        askInfo(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
         return;
     case -2:
-        message(kRefusal, QStringLiteral("系统已经开账，可以作账了，不能再开账！"));
+        askInfo(kRefusal, QStringLiteral("系统已经开账，可以作账了，不能再开账！"));
         return;
     case -10:
         // The repair is the server's: opening stock changes only through its methods.
-        if (message(kRefusal,
+        if (askInfo(kRefusal,
                     QStringLiteral("期初库存商品中存在[数量*单价<>金额]的情况，\r确定自动修复，取消请在期初库存中手工修复！"),
                     QStringLiteral("myokcancel"))
             != QLatin1String("myok"))
             return;
         try {
             if (ResultCode(CallServerByName(QStringLiteral("SrvRepairOpeningStockPrices"), {GetUserID(), GetCompanyID(), 0})) == 0)
-                message(kRefusal, QStringLiteral("修复完整。请重新点击开账！"));
+                askInfo(kRefusal, QStringLiteral("修复完整。请重新点击开账！"));
         } catch (const ServerError&) {
-            message(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
+            askInfo(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
         }
         return;
     case -11:
-        message(kRefusal, QStringLiteral("期初库存商品中存在[无仓库ID]的数据，请在期初库存中检查修复！"));
+        askInfo(kRefusal, QStringLiteral("期初库存商品中存在[无仓库ID]的数据，请在期初库存中检查修复！"));
         return;
     case -12:
-        message(kRefusal, QStringLiteral("期初库存商品中存在单价负数或过大的数据，请在期初库存中检查修复！"));
+        askInfo(kRefusal, QStringLiteral("期初库存商品中存在单价负数或过大的数据，请在期初库存中检查修复！"));
         return;
     default:
         return;
@@ -192,16 +192,16 @@ void TfrmEditInitOver::bbUnOpenClick()
         return;
     const int code = openBooks(year, GetBusinessDate(), 0);
     if (code == -1) {
-        message(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
+        askInfo(kRefusal, QStringLiteral("操作数据库失败，请稍后重试！"));
         return;
     }
     if (code == -3) {
-        message(kRefusal, QStringLiteral("已经有过账单据，不能回到期初！"));
+        askInfo(kRefusal, QStringLiteral("已经有过账单据，不能回到期初！"));
         reject();
         return;
     }
     LoadSysParams();
-    message(kRefusal, QStringLiteral("系统回复到期初状态，可以继续修改期初！"));
+    askInfo(kRefusal, QStringLiteral("系统回复到期初状态，可以继续修改期初！"));
     accept();
 }
 

@@ -36,7 +36,7 @@ const QString kFileName = QStringLiteral("航天金税.txt");
 const QByteArray kSep = QByteArrayLiteral("~~");
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-void tell(const QString& text, const QString& caption = QStringLiteral("提示信息"), const QString& icon = {})
+void tellExport(const QString& text, const QString& caption = QStringLiteral("提示信息"), const QString& icon = {})
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
@@ -214,7 +214,7 @@ bool FormatTaxHeadLine(QByteArray& line, const TaxHeadRecord& head)
     };
     for (const auto& r : required)
         if (isBlank(r.value)) {
-            tell(QString::fromUtf16(r.text));
+            tellExport(QString::fromUtf16(r.text));
             return false;
         }
     QByteArray out;
@@ -240,7 +240,7 @@ bool FormatTaxLine(QByteArray& line, const TaxLineRecord& rec)
     for (double rate : {0.17, 0.13, 0.06})
         allowed = allowed || std::fabs(rec.TaxRate - rate) < 0.00001;
     if (!allowed) {
-        tell(QStringLiteral("商品的税率不合法，只能是17%，13%，6%！"));
+        tellExport(QStringLiteral("商品的税率不合法，只能是17%，13%，6%！"));
         return false;
     }
     QByteArray out;
@@ -357,11 +357,11 @@ bool ExportSpaceTaxFromBill(TfrmBillSellBuy& form)
     if (!EditSpaceTaxSetup())
         return false;
     if (isBlank(form.edtBillNumber->text())) {
-        tell(QStringLiteral("单据编号不能为空！"));
+        tellExport(QStringLiteral("单据编号不能为空！"));
         return false;
     }
     if (isBlank(form.Client_Edit->text())) {
-        tell(QStringLiteral("购方单位不能为空！"));
+        tellExport(QStringLiteral("购方单位不能为空！"));
         return false;
     }
     const QString path = ChooseTaxExportFile();
@@ -369,8 +369,8 @@ bool ExportSpaceTaxFromBill(TfrmBillSellBuy& form)
         return false;
     QFile file(path);
     switch (openForAppend(file)) {
-    case OpenFailure::Create: tell(QStringLiteral("文件") + path + QStringLiteral("创建错误！")); return false;
-    case OpenFailure::Open: tell(QStringLiteral("文件") + path + QStringLiteral("打开错误！")); return false;
+    case OpenFailure::Create: tellExport(QStringLiteral("文件") + path + QStringLiteral("创建错误！")); return false;
+    case OpenFailure::Open: tellExport(QStringLiteral("文件") + path + QStringLiteral("打开错误！")); return false;
     case OpenFailure::None: break;
     }
     file.write(kCrLf);
@@ -382,7 +382,7 @@ bool ExportSpaceTaxFromBill(TfrmBillSellBuy& form)
             rows << r;
     if (rows.isEmpty()) {
         file.close();
-        tell(QStringLiteral("没有有效数据！"));
+        tellExport(QStringLiteral("没有有效数据！"));
         return false;
     }
     TaxHeadRecord head;
@@ -403,7 +403,7 @@ bool ExportSpaceTaxFromBill(TfrmBillSellBuy& form)
         file.write(line + kCrLf);
     }
     file.close();
-    tell(QStringLiteral("数据已经成功转出！") + QChar(u'\r') + QStringLiteral("文件名称：") + path + QChar(u'\r'));
+    tellExport(QStringLiteral("数据已经成功转出！") + QChar(u'\r') + QStringLiteral("文件名称：") + path + QChar(u'\r'));
     return false;
 }
 
@@ -415,10 +415,10 @@ bool ExportSpaceTaxBill(int billId)
     QFile file(path);
     switch (openForAppend(file)) {
     case OpenFailure::Create:
-        tell(QStringLiteral("文件") + path + QStringLiteral("创建错误！"), QStringLiteral("错误"), QStringLiteral("stop"));
+        tellExport(QStringLiteral("文件") + path + QStringLiteral("创建错误！"), QStringLiteral("错误"), QStringLiteral("stop"));
         return false;
     case OpenFailure::Open:
-        tell(QStringLiteral("文件") + path + QStringLiteral("打开错误！"), QStringLiteral("错误"), QStringLiteral("stop"));
+        tellExport(QStringLiteral("文件") + path + QStringLiteral("打开错误！"), QStringLiteral("错误"), QStringLiteral("stop"));
         return false;
     case OpenFailure::None: break;
     }
@@ -455,6 +455,6 @@ bool ExportSpaceTaxBill(int billId)
     }
     lines.Close();
     file.close();
-    tell(QStringLiteral("数据已经成功转出！\r\n文件名称：") + path, QStringLiteral("成功"), QStringLiteral("info"));
+    tellExport(QStringLiteral("数据已经成功转出！\r\n文件名称：") + path, QStringLiteral("成功"), QStringLiteral("info"));
     return false;
 }

@@ -14,7 +14,6 @@
 namespace {
 
 const QString kMaster = QStringLiteral("主项数据");
-const QString kCommon = QStringLiteral("打印公用设置");
 
 struct GoodsField {
     const char* name;
@@ -245,10 +244,10 @@ void TFormPrintClass::LoadPrintSettings()
         return;  // the switches of the previous run stay
     const bool on = !info_.WareIDs.isEmpty();
     auto& s = GoodsInfoSwitches();
-    s.BillInfo = on && ini.ReadBool(kCommon, QStringLiteral("BillShowWareInfo"), false);
-    s.BillPhoto = on && ini.ReadBool(kCommon, QStringLiteral("BillShowWarePhoto"), false);
-    s.FormInfo = on && ini.ReadBool(kCommon, QStringLiteral("FormShowWareInfo"), false);
-    s.FormPhoto = on && ini.ReadBool(kCommon, QStringLiteral("FormShowWarePhoto"), false);
+    s.BillInfo = on && ini.ReadBool(kPrintCommonSection, QStringLiteral("BillShowWareInfo"), false);
+    s.BillPhoto = on && ini.ReadBool(kPrintCommonSection, QStringLiteral("BillShowWarePhoto"), false);
+    s.FormInfo = on && ini.ReadBool(kPrintCommonSection, QStringLiteral("FormShowWareInfo"), false);
+    s.FormPhoto = on && ini.ReadBool(kPrintCommonSection, QStringLiteral("FormShowWarePhoto"), false);
 }
 
 bool TFormPrintClass::goodsInfoOn() const

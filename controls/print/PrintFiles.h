@@ -20,6 +20,13 @@ QString PrintBaseCaption(const QString& caption);
 // The window's section in WinPrint.Dat: base caption + "_" + form mode ordinal.
 QString GetPrintSection(const QString& caption, TFormMode mode);
 
+// The section of WinPrint.Dat shared by every window, and the name of style n before it is renamed.
+inline const QString kPrintCommonSection = QStringLiteral("打印公用设置");
+inline QString DefaultPrintStyleName(int n)
+{
+    return QStringLiteral("打印样式（") + QString::number(n) + QStringLiteral("）");
+}
+
 // WinPrint.Dat through the workstation's ini class; its booleans are written as 1 and 0 and
 // read as integers (anything but 0 is true).
 class TIniFile;

@@ -10,12 +10,6 @@
 #include <QPainter>
 
 namespace {
-const QString kCommon = QStringLiteral("打印公用设置");
-
-QString defaultStyleName(int n)
-{
-    return QStringLiteral("打印样式（") + QString::number(n) + QStringLiteral("）");
-}
 
 void noRight()
 {
@@ -78,8 +72,8 @@ void TPrintPopupMenu::RebuildStyleMenu()
     const int count = exists ? ini.ReadInteger(section, QStringLiteral("PrintMenuCount"), 5) : 5;
     for (int n = 1; n <= count; ++n) {
         const QString caption = exists ? ini.ReadString(section, QStringLiteral("MenuManner") + QString::number(n),
-                                                        defaultStyleName(n))
-                                       : defaultStyleName(n);
+                                                        DefaultPrintStyleName(n))
+                                       : DefaultPrintStyleName(n);
         QAction* a = selectMenu_->addAction(caption);
         a->setObjectName(QStringLiteral("MenuManner") + QString::number(n));
         a->setCheckable(true);
@@ -104,7 +98,7 @@ void TPrintPopupMenu::DoPopup()
     RebuildStyleMenu();
     TPrintIni ini(WinPrintFileName());
     if (ini.Exists())
-        selectAfterPrint_ = ini.ReadBool(kCommon, QStringLiteral("SelectAfterPrint"), true);
+        selectAfterPrint_ = ini.ReadBool(kPrintCommonSection, QStringLiteral("SelectAfterPrint"), true);
 }
 
 void TPrintPopupMenu::run(int action)

@@ -14,12 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCommon = QStringLiteral("打印公用设置");
-
-QString defaultStyleName(int n)
-{
-    return QStringLiteral("打印样式（") + QString::number(n) + QStringLiteral("）");
-}
 
 TPrintSetupHook& setupHook()
 {
@@ -147,7 +141,7 @@ void TfrmPrintSetup::FormCreate()
 {
     SetCell(0, QStringLiteral("　　　　样式名称"));
     for (int r = 1; r < RowCount(); ++r)
-        SetCell(r, defaultStyleName(r));
+        SetCell(r, DefaultPrintStyleName(r));
 }
 
 void TfrmPrintSetup::FormShow()
@@ -160,12 +154,12 @@ void TfrmPrintSetup::FormShow()
     SetRowCount(count + 1);
     for (int n = 1; n <= count; ++n)
         SetCell(n, ini.ReadString(SectionName, QStringLiteral("MenuManner") + QString::number(n),
-                                  defaultStyleName(n)));
-    cbxSelectAfterPrint->setChecked(ini.ReadBool(kCommon, QStringLiteral("SelectAfterPrint"), true));
-    cbxBillShowWareInfo->setChecked(ini.ReadBool(kCommon, QStringLiteral("BillShowWareInfo"), false));
-    cbxBillShowWarePhoto->setChecked(ini.ReadBool(kCommon, QStringLiteral("BillShowWarePhoto"), false));
-    cbxFormShowWareInfo->setChecked(ini.ReadBool(kCommon, QStringLiteral("FormShowWareInfo"), false));
-    cbxFormShowWarePhoto->setChecked(ini.ReadBool(kCommon, QStringLiteral("FormShowWarePhoto"), false));
+                                  DefaultPrintStyleName(n)));
+    cbxSelectAfterPrint->setChecked(ini.ReadBool(kPrintCommonSection, QStringLiteral("SelectAfterPrint"), true));
+    cbxBillShowWareInfo->setChecked(ini.ReadBool(kPrintCommonSection, QStringLiteral("BillShowWareInfo"), false));
+    cbxBillShowWarePhoto->setChecked(ini.ReadBool(kPrintCommonSection, QStringLiteral("BillShowWarePhoto"), false));
+    cbxFormShowWareInfo->setChecked(ini.ReadBool(kPrintCommonSection, QStringLiteral("FormShowWareInfo"), false));
+    cbxFormShowWarePhoto->setChecked(ini.ReadBool(kPrintCommonSection, QStringLiteral("FormShowWarePhoto"), false));
 }
 
 void TfrmPrintSetup::Edit_CountChange()
@@ -173,7 +167,7 @@ void TfrmPrintSetup::Edit_CountChange()
     const int position = UpDown_Count->Position();
     SetRowCount(position + 1);
     if (Cell(position).isEmpty())
-        SetCell(position, defaultStyleName(position));
+        SetCell(position, DefaultPrintStyleName(position));
 }
 
 bool TfrmPrintSetup::bbYesClick()
@@ -189,11 +183,11 @@ bool TfrmPrintSetup::bbYesClick()
     ini.WriteInteger(SectionName, QStringLiteral("PrintMenuCount"), count);
     for (int r = 1; r < RowCount(); ++r)
         ini.WriteString(SectionName, QStringLiteral("MenuManner") + QString::number(r), Cell(r));
-    ini.WriteBool(kCommon, QStringLiteral("SelectAfterPrint"), cbxSelectAfterPrint->isChecked());
-    ini.WriteBool(kCommon, QStringLiteral("BillShowWareInfo"), cbxBillShowWareInfo->isChecked());
-    ini.WriteBool(kCommon, QStringLiteral("BillShowWarePhoto"), cbxBillShowWarePhoto->isChecked());
-    ini.WriteBool(kCommon, QStringLiteral("FormShowWareInfo"), cbxFormShowWareInfo->isChecked());
-    ini.WriteBool(kCommon, QStringLiteral("FormShowWarePhoto"), cbxFormShowWarePhoto->isChecked());
+    ini.WriteBool(kPrintCommonSection, QStringLiteral("SelectAfterPrint"), cbxSelectAfterPrint->isChecked());
+    ini.WriteBool(kPrintCommonSection, QStringLiteral("BillShowWareInfo"), cbxBillShowWareInfo->isChecked());
+    ini.WriteBool(kPrintCommonSection, QStringLiteral("BillShowWarePhoto"), cbxBillShowWarePhoto->isChecked());
+    ini.WriteBool(kPrintCommonSection, QStringLiteral("FormShowWareInfo"), cbxFormShowWareInfo->isChecked());
+    ini.WriteBool(kPrintCommonSection, QStringLiteral("FormShowWarePhoto"), cbxFormShowWarePhoto->isChecked());
     accept();
     return true;
 }
