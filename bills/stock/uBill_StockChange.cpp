@@ -289,7 +289,7 @@ void TfrmBillStockChange::setupType()
     if (lblCaption)
         lblCaption->setText(windowTitle());
     const bool partner = !t.partnerLabel.isEmpty() && !t.secondStock;
-    Label_Supplier->setText(t.secondStock && BillType != 222 ? t.partnerLabel : t.partnerLabel);
+    Label_Supplier->setText(t.partnerLabel);
     Label_Supplier->setVisible(partner || BillType == 222);
     Client_Edit->setVisible(partner || BillType == 222);
     // The sending warehouse takes the partner's place; the shop distribution shows both.
@@ -330,7 +330,6 @@ void TfrmBillStockChange::setupType()
 
 void TfrmBillStockChange::SetAbolishedLook(bool abolished)
 {
-    QPalette p = palette();
     const QColor colour = abolished ? Qt::red : Qt::black;
     for (TExEdit* e : findChildren<TExEdit*>()) {
         QPalette ep = e->palette();
@@ -340,7 +339,6 @@ void TfrmBillStockChange::SetAbolishedLook(bool abolished)
     QPalette gp = MainGrid->palette();
     gp.setColor(QPalette::Text, colour);
     MainGrid->setPalette(gp);
-    Q_UNUSED(p);
     setProperty("abolished", abolished);
 }
 

@@ -71,16 +71,10 @@ void TfrmBillStockChange::readRows()
         r.DiscountPrice = r.TaxPrice = r.Price;
         r.DiscountSumTo = r.TaxSumTo = r.SumTo;
         r.Tax = r.TaxAtion = 0;
-        if (BillType != 195) {
-            r.ProduceDate = Cell(stcol::ProduceDate, row).left(12);
-            r.BlockNumber = Cell(stcol::Block, row).left(40);
-            r.OverdueDate = Cell(stcol::ValidDate, row).left(12);
-        } else {
-            // The new batch values; the old ones travel in the figure texts.
-            r.ProduceDate = Cell(stcol::ProduceDate, row).left(12);
-            r.BlockNumber = Cell(stcol::Block, row).left(40);
-            r.OverdueDate = Cell(stcol::ValidDate, row).left(12);
-        }
+        // In a batch change these are the new batch values; the old ones travel in the figure texts.
+        r.ProduceDate = Cell(stcol::ProduceDate, row).left(12);
+        r.BlockNumber = Cell(stcol::Block, row).left(40);
+        r.OverdueDate = Cell(stcol::ValidDate, row).left(12);
         r.GermNumber = Cell(stcol::Germ, row);
         r.InspectNO = Cell(stcol::Inspect, row);
         if (r.CostingMode != 3) {
