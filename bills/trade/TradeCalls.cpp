@@ -126,13 +126,6 @@ int SrvBillNumber(const QString& prefix, int operation, int billType)
 
 int PrepareTradeSQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(AttachToServer(into), sql); }
 
-QString QuotedSql(const QString& value)
-{
-    QString v = value;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 const SystemAccounts& TradeSystemAccounts(bool reload)
 {
     static SystemAccounts accounts;

@@ -8,6 +8,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
+#include "core/util/TextUtils.h"
+
 class TClientDataSet;
 
 namespace ycb::bills {
@@ -49,8 +51,8 @@ int SrvBillNumber(const QString& prefix, int operation, int billType);
 
 // SrvPrepareSQL of `sql` pulled into `into` over the program's connection.
 int PrepareTradeSQL(TClientDataSet& into, const QString& sql);
-// A value inside SQL text: quoted, embedded quotes doubled.
-QString QuotedSql(const QString& value);
+// A value inside SQL text: the program's one quoting.
+using ::QuotedSql;
 
 // The system accounts by key (table AAAAAAF), with the documented defaults for missing keys.
 struct SystemAccounts {

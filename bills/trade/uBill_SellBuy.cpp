@@ -58,7 +58,6 @@ int headerPickFilter(QChar kind, int billType)
 }
 
 const QString kRoot = QStringLiteral("00000");
-const char kTagProperty[] = "ycbTag";
 
 bool isSuper() { return GetUserID() == kRoot; }
 

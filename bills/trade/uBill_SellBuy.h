@@ -22,6 +22,9 @@ class QToolButton;
 class TPrintTable;
 
 namespace ycb::bills {
+
+// The property that carries a control's Delphi-style Tag.
+inline constexpr char kTagProperty[] = "ycbTag";
 struct SellBuyHeader;
 struct GoodsLineCells;
 struct LineContext;

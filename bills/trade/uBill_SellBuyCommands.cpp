@@ -40,7 +40,7 @@ using namespace ycb::bills;
 
 namespace {
 
-QString amountText(double v) { return RoundByKindText(dkAmount, v); }
+QString amountCellText(double v) { return RoundByKindText(dkAmount, v); }
 
 void tell(const QString& caption, const QString& text)
 {
@@ -93,15 +93,15 @@ void TfrmBillSellBuy::tbBillGainClick()
         cost = CalcBillCost();
     const double margin = amount == 0 ? 0 : (amount - cost - preferential) / amount * 100;
     const QStringList lines{
-        QStringLiteral("成本金额：") + amountText(cost),
-        QStringLiteral("销售金额：") + amountText(amount),
-        QStringLiteral("折后金额：") + amountText(discounted),
-        QStringLiteral("税后金额：") + amountText(withTax),
-        QStringLiteral("优惠金额：") + amountText(preferential),
+        QStringLiteral("成本金额：") + amountCellText(cost),
+        QStringLiteral("销售金额：") + amountCellText(amount),
+        QStringLiteral("折后金额：") + amountCellText(discounted),
+        QStringLiteral("税后金额：") + amountCellText(withTax),
+        QStringLiteral("优惠金额：") + amountCellText(preferential),
         QStringLiteral("--------"),
-        QStringLiteral("销售利润：") + amountText(amount - cost - preferential),
-        QStringLiteral("折后利润：") + amountText(discounted - cost - preferential),
-        QStringLiteral("税后利润：") + amountText(withTax - cost - preferential),
+        QStringLiteral("销售利润：") + amountCellText(amount - cost - preferential),
+        QStringLiteral("折后利润：") + amountCellText(discounted - cost - preferential),
+        QStringLiteral("税后利润：") + amountCellText(withTax - cost - preferential),
         QStringLiteral("本单毛利率：") + FormatFloat(QStringLiteral("0.00"), margin) + QStringLiteral("％"),
     };
     QString answer;

@@ -36,7 +36,6 @@ using namespace ycb::bills;
 
 namespace {
 
-const char kTagProperty[] = "ycbTag";
 
 double salePriceOf(const ycb::TBaseRecord& r)
 {

@@ -37,7 +37,6 @@ using namespace ycb::bills;
 
 namespace {
 
-const char kTagProperty[] = "ycbTag";
 const double kZero = 0.00001;
 
 bool in(int t, std::initializer_list<int> set)
