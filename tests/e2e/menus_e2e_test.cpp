@@ -11,6 +11,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/gridutil/HtmlHelp.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/OutsideLibraries.h"
@@ -371,6 +372,24 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     SetSysOption(43, false);
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_EQ(e.messages, QStringList{QStringLiteral("系统配置[盘点时总是以当前库存为参照]时,不需要做盘点准备！")});
+    // A shop takes its delivery plans from the journal, under right 405; the head office
+    // enters a new plan (a bill without its window yet).
+    const QChar mode = AppInfo().DeployMode;
+    AppInfo().DeployMode = QLatin1Char('m');
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    ran.clear();
+    click(QStringLiteral("menu_bz_546"));
+    ASSERT_EQ(ran.size(), 1);
+    EXPECT_EQ(ran[0].first, QStringLiteral("ShowFareCourse"));
+    EXPECT_EQ(ran[0].second, (QStringList{"405", "O", "220", "0", ""}));
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00002"), QStringLiteral("b")));
+    ran.clear();
+    EXPECT_EQ(click(QStringLiteral("menu_bz_546")).messages, QStringList{QStringLiteral("您没有使用此项功能的权限！")});
+    EXPECT_TRUE(ran.isEmpty());
+    AppInfo().DeployMode = mode;
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    EXPECT_EQ(commandEnabled(QStringLiteral("menu_bz_546")), HasFamilyOpener(GetBillFamily(220)));
+
     for (const QString& target : std::as_const(missing))
         TfrmMainWindow::RegisterMenuTarget(target, {});
     RegisterMenuTargets();
