@@ -12,6 +12,11 @@ protected:
     void startStock(const QString& set)
     {
         ASSERT_NO_FATAL_FAILURE(startTrade(set));
+        // The books are opened as the opening dialog opens them, through the server.
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+        const int year = QDate::currentDate().year();
+        const QVariantList opened = CallServer(1035, {GetUserID(), GetCompanyID(), year, QStringLiteral("%1-01-01").arg(year), 1, -1});
+        ASSERT_EQ(opened.value(5).toInt(), 0);
         InstallStockChangeBills();
         second = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K02"}, {"LongName", "分仓"}});
     }

@@ -16,6 +16,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(2, {0, 1}));
+        // The books are opened through the server, as the opening dialog does.
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+        const int year = QDate::currentDate().year();
+        ASSERT_EQ(client->call(1035, {kAdmin, kCompany, year, QStringLiteral("%1-01-01").arg(year), 1, -1}).value(5).toInt(), 0);
         db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
         schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"),
                               {{QStringLiteral("LongName"), QStringLiteral("分仓")}}, &second);
@@ -354,6 +358,18 @@ TEST_F(StockPosting, SerialsMoveWithTransfersAndLosses)
     ASSERT_EQ(client->reverse(transfer).code, 0);
     EXPECT_EQ(where(md.warehouse), (QStringList{"S1", "S2"}));
     EXPECT_TRUE(where(second).isEmpty());
+}
+
+// No stock bill posts before the books are opened.
+TEST_F(StockPosting, NothingPostsBeforeTheBooksAreOpened)
+{
+    // Once bills are posted the books cannot go back to the opening period; the set is made one
+    // whose books were never opened.
+    ASSERT_EQ(client->call(1035, {kAdmin, kCompany, 0, QString(), 0, -1}).value(5).toInt(), -3);
+    db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+    const QString before = snapshot();
+    EXPECT_EQ(send(134, {}, md.warehouse, {}, {{md.goods[0], 1, 0, 5}}).code, -11);
+    EXPECT_EQ(snapshot(), before);
 }
 
 // A gain of goods with no stock, no stated value and no purchase price asks for a cost (-5).
