@@ -3,6 +3,7 @@
 #include "StockFixture.h"
 
 #include "controls/grid/GridCol.h"
+#include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
 #include "core/login/WorkLog.h"
 
@@ -408,6 +409,42 @@ TEST_F(StockWindowTest, GainWithoutCostAsksForItAndPostsAtTheTypedCost)
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 134")).toInt(), 1);
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 2);
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).value, 14);
+}
+
+} // namespace
+
+namespace {
+
+// Closing a window that holds goods asks what to do: cancel keeps it open, draft keeps the bill.
+TEST_F(StockWindowTest, ClosingABillWithGoodsAsksFirst)
+{
+    QPointer<TfrmBillStockChange> f = openStock(133);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("1"));
+    {
+        ScopedModalHook cancel([](QDialog& d) {
+            auto* box = qobject_cast<TfrmBillMessageBox*>(&d);
+            ASSERT_TRUE(box);
+            box->bbCancel->click();
+        });
+        f->close();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    {
+        ScopedModalHook draft([](QDialog& d) {
+            auto* box = qobject_cast<TfrmBillMessageBox*>(&d);
+            ASSERT_TRUE(box);
+            box->bbSaveDraft->click();
+        });
+        ScopedMessageAnswers answers;
+        f->close();
+        QApplication::processEvents();
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 133 AND Draft = 1")).toInt(), 1);
 }
 
 } // namespace
