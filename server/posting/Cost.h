@@ -76,4 +76,11 @@ private:
     std::vector<QVariantList> m_moves;
 };
 
+// ---- the goods lines as both posts check and store them
+// The checks before any stock moves, so that a refusal names the first faulty line: every ware
+// a goods leaf that is not deleted (-132), its warehouse a leaf (-135) when `needsStock`, its
+// quantity not zero (-3) when `needsQuantity`. The goods read go into `goods`.
+Outcome checkStagedGoods(sqlite3* h, const Stage& stage, bool needsStock, bool needsQuantity,
+                         QHash<QString, GoodsInfo>* goods);
+
 } // namespace server::bills

@@ -143,6 +143,29 @@ bool leafExists(sqlite3* h, const QString& table, const QString& selfId)
     return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
 }
 
+Outcome checkStagedGoods(sqlite3* h, const Stage& stage, bool needsStock, bool needsQuantity,
+                         QHash<QString, GoodsInfo>* goods)
+{
+    const LineCols& lc = lineCols();
+    for (const Line& l : stage.lines) {
+        const QString ware = l.text(lc.ware);
+        if (ware.isEmpty())
+            continue;
+        if (!goods->contains(ware)) {
+            GoodsInfo g;
+            if (!readGoods(h, ware, &g) || g.nodeSum != 0 || g.deleted)
+                return Outcome::fail(-132, ware);
+            goods->insert(ware, g);
+        }
+        const QString stock = l.text(lc.stock);
+        if (needsStock && (stock.isEmpty() || !leafExists(h, QStringLiteral("AAAAAEO"), stock)))
+            return Outcome::fail(-135, ware, {}, {}, stock);
+        if (needsQuantity && std::fabs(l.num(lc.quantity)) < kEps)
+            return Outcome::fail(-3, ware);
+    }
+    return {};
+}
+
 struct Master {
     qint64 billId = 0;
     int billType = 0;
@@ -214,22 +237,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     // Checks that need no stock first, so that a refusal names the first faulty line.
     const LineCols& lc = lineCols();
     QHash<QString, GoodsInfo> goodsCache;
-    for (const Line& l : stage.lines) {
-        const QString ware = l.text(lc.ware);
-        if (ware.isEmpty())
-            continue;
-        GoodsInfo g;
-        if (!goodsCache.contains(ware)) {
-            if (!readGoods(h, ware, &g) || g.nodeSum != 0 || g.deleted)
-                return Outcome::fail(-132, ware);
-            goodsCache.insert(ware, g);
-        }
-        const QString stock = l.text(lc.stock);
-        if (stock.isEmpty() || !leafExists(h, QStringLiteral("AAAAAEO"), stock))
-            return Outcome::fail(-135, ware, {}, {}, stock);
-        if (std::fabs(l.num(lc.quantity)) < kEps)
-            return Outcome::fail(-3, ware);
-    }
+    if (const Outcome checked = checkStagedGoods(h, stage, true, true, &goodsCache); checked.code < 0)
+        return checked;
 
     if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
 

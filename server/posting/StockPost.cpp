@@ -233,22 +233,8 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
 
     const LineCols& lc = lineCols();
     QHash<QString, GoodsInfo> goodsCache;
-    for (const Line& l : stage.lines) {
-        const QString ware = l.text(lc.ware);
-        if (ware.isEmpty())
-            continue;
-        if (!goodsCache.contains(ware)) {
-            GoodsInfo g;
-            if (!readGoods(h, ware, &g) || g.nodeSum != 0 || g.deleted)
-                return Outcome::fail(-132, ware);
-            goodsCache.insert(ware, g);
-        }
-        const QString stock = l.text(lc.stock);
-        if (movesOwn && (stock.isEmpty() || !leafExists(h, QStringLiteral("AAAAAEO"), stock)))
-            return Outcome::fail(-135, ware, {}, {}, stock);
-        if (!isValueOnly(type) && std::fabs(l.num(lc.quantity)) < kEps)
-            return Outcome::fail(-3, ware);
-    }
+    if (const Outcome checked = checkStagedGoods(h, stage, movesOwn, !isValueOnly(type), &goodsCache); checked.code < 0)
+        return checked;
 
     if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
 
