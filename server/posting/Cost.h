@@ -82,5 +82,12 @@ private:
 // quantity not zero (-3) when `needsQuantity`. The goods read go into `goods`.
 Outcome checkStagedGoods(sqlite3* h, const Stage& stage, bool needsStock, bool needsQuantity,
                          QHash<QString, GoodsInfo>* goods);
+// Where a goods line's stock sits: its ware, warehouse, position, batch and lot number in `company`.
+LotKey lineLotKey(const Line& l, const QString& company);
+// The stored row of a posted goods line: line id, bill id, then its columns with quantities and
+// amounts signed by `dir`, the cost amount `cost` × `dir`, the cost price per line unit, the type
+// and the company.
+QVariantList postedLineRow(const Line& l, qint64 billId, int type, const QString& company, int dir, double cost,
+                           const Decimals& dec);
 
 } // namespace server::bills

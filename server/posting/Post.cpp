@@ -166,6 +166,38 @@ Outcome checkStagedGoods(sqlite3* h, const Stage& stage, bool needsStock, bool n
     return {};
 }
 
+LotKey lineLotKey(const Line& l, const QString& company)
+{
+    const LineCols& lc = lineCols();
+    LotKey key;
+    key.company = company;
+    key.ware = l.text(lc.ware);
+    key.stock = l.text(lc.stock);
+    key.position = l.text(lc.position);
+    key.block = l.text(lc.block);
+    key.wareNumber = int(l.num(lc.wareNumber));
+    return key;
+}
+
+QVariantList postedLineRow(const Line& l, qint64 billId, int type, const QString& company, int dir, double cost,
+                           const Decimals& dec)
+{
+    const LineCols& lc = lineCols();
+    const double qtyLine = std::fabs(l.num(lc.quantity));
+    QVariantList v;
+    v.reserve(l.values.size() + 2);
+    v << l.detailId << billId;
+    v.append(l.values);
+    QVariant* col = v.data() + 2;
+    for (const auto& [i, isQty] : lc.signedCols)
+        col[i] = roundTo(std::fabs(col[i].toDouble()) * dir, isQty ? dec.qty : dec.sum);
+    col[lc.costSumTo] = roundTo(cost * dir, dec.sum);
+    col[lc.costPrice] = roundTo(qtyLine > kEps ? cost / qtyLine : 0, dec.price);
+    col[lc.billType] = type;
+    col[lc.company] = company;
+    return v;
+}
+
 struct Master {
     qint64 billId = 0;
     int billType = 0;
@@ -320,13 +352,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         const double n = roundTo(l.num(lc.discountSumTo), dec.sum);
         const double t = roundTo(l.num(lc.taxAtion), dec.sum);
         const bool zeroConfirmed = l.num(lc.zeroCost) != 0;
-        LotKey key;
-        key.company = m.company;
-        key.ware = ware;
-        key.stock = stock;
-        key.position = l.text(lc.position);
-        key.block = l.text(lc.block);
-        key.wareNumber = int(l.num(lc.wareNumber));
+        const LotKey key = lineLotKey(l, m.company);
         const int mode = g.costingMode;
 
         double c = 0;
@@ -365,19 +391,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         if (!stockWriter.apply(m.billId, l.detailId, type, m.date, key, takes, dir, &err))
             return Outcome::fail(-2, ware, {}, {}, stock);
 
-        // The stored row: line ID, bill ID, then the line's columns as posted.
-        QVariantList v;
-        v.reserve(l.values.size() + 2);
-        v << l.detailId << m.billId;
-        v.append(l.values);
-        QVariant* col = v.data() + 2;
-        for (const auto& [i, isQty] : lc.signedCols)
-            col[i] = roundTo(std::fabs(col[i].toDouble()) * dir, isQty ? dec.qty : dec.sum);
-        col[lc.costSumTo] = roundTo(c * dir, dec.sum);
-        col[lc.costPrice] = roundTo(qtyLine > kEps ? c / qtyLine : 0, dec.price);
-        col[lc.billType] = type;
-        col[lc.company] = m.company;
-        lineRows.push_back(std::move(v));
+        lineRows.push_back(postedLineRow(l, m.billId, type, m.company, dir, c, dec));
         lineWares.push_back(ware);
 
         // Account rows of the line, natural signs.

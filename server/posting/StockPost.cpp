@@ -296,13 +296,7 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
         if (stated < kEps)
             stated = roundTo(std::fabs(l.num(lc.costPrice)) * qtyLine, dec.sum);
 
-        LotKey key;
-        key.company = m.company;
-        key.ware = ware;
-        key.stock = stock;
-        key.position = l.text(lc.position);
-        key.block = l.text(lc.block);
-        key.wareNumber = int(l.num(lc.wareNumber));
+        const LotKey key = lineLotKey(l, m.company);
 
         // An issue from own stock at its cost.
         auto issue = [&](LotKey k, int mode, double* cost) -> Outcome {
@@ -407,20 +401,10 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
                 return Outcome::fail(-2, ware);
         }
 
-        // The stored line, signed by the direction of its goods.
-        QVariantList v;
-        v.reserve(l.values.size() + 2);
-        v << l.detailId << m.billId;
-        v.append(l.values);
-        QVariant* col = v.data() + 2;
-        for (const auto& [i, isQty] : lc.signedCols)
-            col[i] = roundTo(std::fabs(col[i].toDouble()) * sign, isQty ? dec.qty : dec.sum);
+        // The stored line, signed by the direction of its goods; its cost is the magnitude of what moved.
+        QVariantList v = postedLineRow(l, m.billId, type, m.company, sign, std::fabs(c), dec);
         if (isValueOnly(type))
-            col[lc.sumTo] = c;
-        col[lc.costSumTo] = roundTo(std::fabs(c) * sign, dec.sum);
-        col[lc.costPrice] = roundTo(qtyLine > kEps ? std::fabs(c) / qtyLine : 0, dec.price);
-        col[lc.billType] = type;
-        col[lc.company] = m.company;
+            v[2 + lc.sumTo] = c;
         lineRows.push_back(std::move(v));
         lineWares.push_back(ware);
 
