@@ -89,5 +89,9 @@ LotKey lineLotKey(const Line& l, const QString& company);
 // and the company.
 QVariantList postedLineRow(const Line& l, qint64 billId, int type, const QString& company, int dir, double cost,
                            const Decimals& dec);
+// Writes the posted goods lines (`wares` their goods, for the refusal) into `table`, then the
+// stock journal of `writer`, the source-line links and the colour/size rows of the stage.
+Outcome writePostedLines(sqlite3* h, const Stage& stage, const QString& table, const std::vector<QVariantList>& rows,
+                         const std::vector<QString>& wares, StockWriter& writer);
 
 } // namespace server::bills

@@ -198,6 +198,23 @@ QVariantList postedLineRow(const Line& l, qint64 billId, int type, const QString
     return v;
 }
 
+Outcome writePostedLines(sqlite3* h, const Stage& stage, const QString& table, const std::vector<QVariantList>& rows,
+                         const std::vector<QString>& wares, StockWriter& writer)
+{
+    QString err;
+    size_t failedLine = 0;
+    const QString head = QStringLiteral("INSERT INTO ") + table + u'(' + lineCols().insertColumns + QStringLiteral(") VALUES");
+    if (!insertRows(h, head, int(lineColumns().size()) + 2, rows, 8, &err, &failedLine))
+        return Outcome::fail(-2, failedLine < wares.size() ? wares[failedLine] : QString());
+    if (!writer.finish(&err))
+        return Outcome::fail(-2);
+    if (const int linked = applySourceLinks(h, stage); linked < 0)
+        return Outcome::fail(linked);
+    if (const int cs = writeStagedColorSizeRows(h, stage); cs < 0)
+        return Outcome::fail(cs);
+    return {};
+}
+
 struct Master {
     qint64 billId = 0;
     int billType = 0;
@@ -300,7 +317,6 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     // Stock and the goods lines.
     const QString lineTable = lineTableFor(type);
     // The goods lines go in together after the loop: nothing in it reads this bill's lines.
-    const QString insLineHead = QStringLiteral("INSERT INTO ") + lineTable + u'(' + lc.insertColumns + QStringLiteral(") VALUES");
     std::vector<QVariantList> lineRows;
     lineRows.reserve(stage.lines.size());
     std::vector<QString> lineWares;
@@ -441,13 +457,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         }
     }
 
-    size_t failedLine = 0;
-    if (!insertRows(h, insLineHead, int(lineColumns().size()) + 2, lineRows, 8, &err, &failedLine))
-        return Outcome::fail(-2, lineWares[failedLine]);
-    if (!stockWriter.finish(&err))
-        return Outcome::fail(-2);
-    if (const int linked = applySourceLinks(h, stage); linked < 0) return Outcome::fail(linked);
-    if (const int cs = writeStagedColorSizeRows(h, stage); cs < 0) return Outcome::fail(cs);
+    if (const Outcome written = writePostedLines(h, stage, lineTable, lineRows, lineWares, stockWriter); written.code < 0)
+        return written;
 
     for (const Ledger::Row& r : rows)
         partnerSide += Ledger::sign(r.account) * r.sumTo;

@@ -441,13 +441,9 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
         }
     }
 
-    size_t failedLine = 0;
-    if (!insertRows(h, QStringLiteral("INSERT INTO AAAAAAT(") + lc.insertColumns + QStringLiteral(") VALUES"), int(lineColumns().size()) + 2, lineRows, 8, &err, &failedLine))
-        return Outcome::fail(-2, lineWares.empty() ? QString() : lineWares[failedLine]);
-    if (!stockWriter.finish(&err))
-        return Outcome::fail(-2);
-    if (const int linked = applySourceLinks(h, stage); linked < 0) return Outcome::fail(linked);
-    if (const int cs = writeStagedColorSizeRows(h, stage); cs < 0) return Outcome::fail(cs);
+    if (const Outcome written = writePostedLines(h, stage, QStringLiteral("AAAAAAT"), lineRows, lineWares, stockWriter);
+        written.code < 0)
+        return written;
     if (!ledger.writeAll(rows, &err))
         return Outcome::fail(-2);
     if (!run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
