@@ -918,6 +918,11 @@ BillRowGrid& TfrmBaseBillForm::RowGrid() { return d->rows; }
 
 void TfrmBaseBillForm::ClearAllBillRows() { ycb::bills::ClearBillRows(&BillRows, d->rows); }
 
+bool TfrmBaseBillForm::RowHasWare(int row) const
+{
+    return row > 0 && size_t(row) < BillRows.size() && !BillRows[size_t(row)].SelfID.isEmpty();
+}
+
 void TfrmBaseBillForm::SetBillChangeCallback(const std::function<void()>& onChange)
 {
     if (!onChange) {

@@ -219,6 +219,8 @@ public:
     // The detail grid as the row operations see it.
     ycb::bills::BillRowGrid& RowGrid();
     void ClearAllBillRows();
+    // Grid row `row` holds goods (its record names a ware).
+    bool RowHasWare(int row) const;
     bool IsReadOnlyMode() const { return OpenMode == QLatin1Char('I'); }
     // Tells the opener's caller (after a successful post or draft).
     void NotifyBillChanged(int saveAction);

@@ -119,7 +119,6 @@ public:
     // Cells by logical column.
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString& text);
-    bool RowHasWare(int row) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

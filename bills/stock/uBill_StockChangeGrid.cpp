@@ -53,11 +53,6 @@ void TfrmBillStockChange::SetCell(int col, int row, const QString& text)
         MainGrid->SetGridCell(col, row, text);
 }
 
-bool TfrmBillStockChange::RowHasWare(int row) const
-{
-    return row > 0 && size_t(row) < BillRows.size() && !BillRows[size_t(row)].SelfID.isEmpty();
-}
-
 // The warehouse a row's goods leave from or go into for the pickers.
 QString TfrmBillStockChange::rowWarehouse(int row) const
 {

@@ -1431,7 +1431,7 @@ void TfrmBillSellBuy::edtBillDateDblClick(QWidget* sender)
         case 3:
             StockID = rec.SelfID;
             for (int r = 1; r < MainGrid->RowCount(); ++r)
-                if (rowHasWare(r) && BillRows[size_t(r)].StockID.isEmpty()) {
+                if (RowHasWare(r) && BillRows[size_t(r)].StockID.isEmpty()) {
                     BillRows[size_t(r)].StockID = StockID;
                     SetCell(sbcol::Stock, r, rec.LongName);
                 }
@@ -1583,7 +1583,7 @@ void TfrmBillSellBuy::edtBillDateExit(QWidget* sender)
             e->setText(RoundByKindText(dkDiscount, ParseFloat(e->text())));
             const double d = ParseFloat(e->text());
             for (int r = 1; r < MainGrid->RowCount(); ++r)
-                if (rowHasWare(r) && d != 0) {
+                if (RowHasWare(r) && d != 0) {
                     SetCell(sbcol::Discount, r, RoundByKindText(dkDiscount, d));
                     CellText = QStringLiteral("\x01");
                     CurRow = r;

@@ -326,7 +326,6 @@ private:
     void partnerFollowUps(bool fullPick);
     void ensureRows();
     RowExtra& extra(int row);
-    bool rowHasWare(int row) const;
     bool isReferenceEdit(QWidget* w) const;
     QChar pickerKind(QWidget* w) const;
     bool refuse(const QString& text, bool beep = true);

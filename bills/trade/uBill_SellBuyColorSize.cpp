@@ -30,7 +30,7 @@ void TfrmBillSellBuy::SetupSellBuyColorSize(int billType)
 
 void TfrmBillSellBuy::FillRowColorSize(int row)
 {
-    if (!IsColorSizeProfile() || !rowHasWare(row))
+    if (!IsColorSizeProfile() || !RowHasWare(row))
         return;
     BillRow& r = BillRows[size_t(row)];
     r.MaxColorCount = ycb::GetWareColorCount(r.SelfID, true);
@@ -99,7 +99,7 @@ bool TfrmBillSellBuy::ColorSizeCellEnter(int designColumn, int row, bool empty)
 
 bool TfrmBillSellBuy::pickColorOrSize(int designColumn, int row, QChar searchMode, const QString& text, bool shortcut)
 {
-    if (!IsColorSizeProfile() || !rowHasWare(row) || (designColumn != 14 && designColumn != 15))
+    if (!IsColorSizeProfile() || !RowHasWare(row) || (designColumn != 14 && designColumn != 15))
         return false;
     if (designColumn == 14 && GridMode != 4)
         return false;
@@ -181,7 +181,7 @@ int TfrmBillSellBuy::ColorSizeEditedColumn(int designColumn, int row)
 {
     if (!IsColorSizeColumn(designColumn) || !SumColorSizeQuantity(MainGrid, row, designColumn))
         return designColumn;
-    if (rowHasWare(row))
+    if (RowHasWare(row))
         BillRows[size_t(row)].Quantity = ParseFloat(Cell(sbcol::Qty, row));
     CellText = QString(); // the quantity changed with the cell: the row follows it
     return sbcol::Qty;
@@ -224,7 +224,7 @@ void TfrmBillSellBuy::LoadColorSizeRows(int billId)
         SuspendRecalc = suspended;
         for (int row = 1; row < MainGrid->RowCount(); ++row) {
             MainGrid->SetCells(0, row, QString::number(row));
-            if (rowHasWare(row))
+            if (RowHasWare(row))
                 readCellsIntoRow(row);
         }
     }
@@ -252,7 +252,7 @@ void TfrmBillSellBuy::ChangeColorSizeGridMode(int newMode)
         if (const int pos = MainGrid->GetColByColIndex(it.key()); pos >= 0 && MainGrid->GridCol(pos)->Caption() != it.value())
             MainGrid->GridCol(pos)->SetCaption(it.value());
     for (int row = 1; row < MainGrid->RowCount(); ++row)
-        if (rowHasWare(row))
+        if (RowHasWare(row))
             readCellsIntoRow(row);
     for (int row = 1; row < MainGrid->RowCount(); ++row)
         MainGrid->SetCells(0, row, QString::number(row));

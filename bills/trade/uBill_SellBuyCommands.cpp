@@ -54,7 +54,7 @@ double TfrmBillSellBuy::CalcBillCost()
 {
     double total = 0;
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
         if (r.CostingMode == 3) {
@@ -80,7 +80,7 @@ void TfrmBillSellBuy::tbBillGainClick()
     CollectRows(!CostHidden);
     double cost = 0, amount = 0, discounted = 0, withTax = 0;
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
         cost += r.CostSumTo;
@@ -122,7 +122,7 @@ void TfrmBillSellBuy::tbChargeRowClick(int tag)
     QList<int> rows;
     double quantity = 0;
     for (int row = 1; row < MainGrid->RowCount(); ++row)
-        if (rowHasWare(row)) {
+        if (RowHasWare(row)) {
             rows << row;
             quantity += ParseFloat(Cell(sbcol::Qty, row));
         }
@@ -160,7 +160,7 @@ void TfrmBillSellBuy::tbMultiNumberClick()
         return;
     }
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const QVariantList r = CallServer(1074, {GetUserID(), GetCompanyID(), ClientID, BillRows[size_t(row)].SelfID,
                                                  QString(), 0});

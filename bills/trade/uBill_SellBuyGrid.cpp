@@ -81,14 +81,9 @@ bool TfrmBillSellBuy::ColumnShown(int col) const
     return pos >= 0 && MainGrid->GetColWidths(pos) != -1 && MainGrid->GetColWidths(pos) > 0;
 }
 
-bool TfrmBillSellBuy::rowHasWare(int row) const
-{
-    return row > 0 && size_t(row) < BillRows.size() && !BillRows[size_t(row)].SelfID.isEmpty();
-}
-
 void TfrmBillSellBuy::readCellsIntoRow(int row)
 {
-    if (!rowHasWare(row))
+    if (!RowHasWare(row))
         return;
     BillRow& r = BillRows[size_t(row)];
     auto num = [&](int col) { return ParseFloat(Cell(col, row)); };
@@ -127,7 +122,7 @@ void TfrmBillSellBuy::CollectRows(bool skipRepricing)
     if (skipRepricing || !IsRepricedWhenHidden(BillType))
         return;
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         BillRow& r = BillRows[size_t(row)];
         RowExtra& x = extra(row);
@@ -433,7 +428,7 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
     const QString filter = filterColumn == 1 ? Cell(sbcol::Code, row)
                            : filterColumn == 2 ? Cell(sbcol::Name, row)
                                                : QString();
-    QString stock = rowHasWare(row) && !BillRows[size_t(row)].StockID.isEmpty() ? BillRows[size_t(row)].StockID
+    QString stock = RowHasWare(row) && !BillRows[size_t(row)].StockID.isEmpty() ? BillRows[size_t(row)].StockID
                                                                                  : StockID;
     if (BillType == 136 || BillType == 137 || BillType == 223)
         stock = StockID2;
@@ -469,7 +464,7 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
     } else {
         int k = 0;
         for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
-            if (rowHasWare(r))
+            if (RowHasWare(r))
                 continue;
             const ycb::TBaseRecord& w = picks[k++];
             if (SysOption(34) && CheckStockAlarm(w.SelfID, w.LongName)) {
@@ -525,7 +520,7 @@ bool TfrmBillSellBuy::CheckStockAlarm(const QString& wareId, const QString& ware
 void TfrmBillSellBuy::PickRowBatch()
 {
     const int row = CurRow;
-    if (!rowHasWare(row))
+    if (!RowHasWare(row))
         return;
     BillRow& r = BillRows[size_t(row)];
     QString stock = (BillType == 137 || BillType == 223) ? StockID2
@@ -587,7 +582,7 @@ void TfrmBillSellBuy::PickRowBatch()
 
 double TfrmBillSellBuy::RowStockQuantity(int row, const QString& stockId, const QString& positionId, int wareNumber) const
 {
-    if (!rowHasWare(row))
+    if (!RowHasWare(row))
         return 0;
     const BillRow& r = BillRows[size_t(row)];
     QString sql = QStringLiteral("Select isnull(sum(isnull(Quantity,0)),0) as Quantity from AAAAAEY where StockID=%1 and WareId=%2")
@@ -610,7 +605,7 @@ void TfrmBillSellBuy::PickPresetPrice()
     static const QList<int> types{112, 113, 115, 116, 121, 122, 137, 138, 150, 151,
                                   152, 155, 156, 223, 224, 225, 226, 227};
     const int row = MainGrid->Row();
-    if (OpenMode != QLatin1Char('E') || MainGrid->GetCurColIndex() != sbcol::Price || !rowHasWare(row)
+    if (OpenMode != QLatin1Char('E') || MainGrid->GetCurColIndex() != sbcol::Price || !RowHasWare(row)
         || !types.contains(BillType) || !CheckRight(413, 1, false))
         return;
     const BillRow& r = BillRows[size_t(row)];
@@ -627,7 +622,7 @@ void TfrmBillSellBuy::PickPresetPrice()
 void TfrmBillSellBuy::PickRowUnit()
 {
     const int row = MainGrid->Row();
-    if (!rowHasWare(row))
+    if (!RowHasWare(row))
         return;
     if (!SysOption(29)) {
         QString answer;
@@ -694,20 +689,20 @@ void TfrmBillSellBuy::buildEntryControls()
 void TfrmBillSellBuy::nMenuWarePictureClick()
 {
     const int row = MainGrid->Row();
-    if (rowHasWare(row))
+    if (RowHasWare(row))
         ShowBasicInfoPicture(this, QLatin1Char('P'), BillRows[size_t(row)].SelfID);
 }
 
 void TfrmBillSellBuy::GridPopupMenuPopup()
 {
     mnOrderNo->setVisible(ycb::GetSerialNoMode(BillType) != 4);
-    mnOrderNo->setEnabled(rowHasWare(MainGrid->Row()));
+    mnOrderNo->setEnabled(RowHasWare(MainGrid->Row()));
 }
 
 void TfrmBillSellBuy::mnOrderNoClick()
 {
     const int row = MainGrid->Row();
-    if (!rowHasWare(row))
+    if (!RowHasWare(row))
         return;
     BillRow& r = BillRows[size_t(row)];
     const int t = BillType;
@@ -740,7 +735,7 @@ void TfrmBillSellBuy::mnOrderNoClick()
 void TfrmBillSellBuy::ReadStockColumns()
 {
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
         TClientDataSet ds;
@@ -763,7 +758,7 @@ void TfrmBillSellBuy::NextEntryCell()
     const int cur = MainGrid->Col();
     const int out = MainGrid->GetColByColIndex(sbcol::PosOut);
     const int row = MainGrid->Row();
-    if (out >= 0 && ColumnShown(sbcol::PosOut) && rowHasWare(row) && BillRows[size_t(row)].PositionID.isEmpty()
+    if (out >= 0 && ColumnShown(sbcol::PosOut) && RowHasWare(row) && BillRows[size_t(row)].PositionID.isEmpty()
         && !MainGrid->GridCol(out)->ReadOnly()) {
         const int in = MainGrid->GetColByColIndex(sbcol::PosIn);
         const int left = std::min(out, in >= 0 ? in : out), right = std::max(out, in >= 0 ? in : out);
@@ -792,7 +787,7 @@ void TfrmBillSellBuy::MainGridDblClick()
     const int row = MainGrid->Row();
     if (col == sbcol::Qty) {
         if (ColorSizeCellPick(col, row)) return;
-        if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             mnOrderNoClick(); // serial numbers are entered in their own dialog
             return;
         }
@@ -813,7 +808,7 @@ void TfrmBillSellBuy::MainGridDblClick()
         PickPresetPrice();
     } else if (col == sbcol::Unit && SysOption(29)) {
         PickRowUnit();
-    } else if (col == sbcol::Block || (col == sbcol::ProduceDate && rowHasWare(row))) {
+    } else if (col == sbcol::Block || (col == sbcol::ProduceDate && RowHasWare(row))) {
         CurRow = row;
         PickRowBatch();
         CellText = Cell(col, row);
@@ -867,7 +862,7 @@ void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
             PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2);
         key = 0;
     } else if (col == sbcol::Qty) {
-        if (rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             mnOrderNoClick();
             NextEntryCell();
             key = 0;
@@ -876,7 +871,7 @@ void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
         ycb::TBaseArray picks;
         if (SelectBasic(QLatin1Char('K'), QChar(50), Cell(col, row), QString(), QString(), BillType,
                         quint16(PickerOptions | 0x0005), picks)
-            && !picks.isEmpty() && rowHasWare(row)) {
+            && !picks.isEmpty() && RowHasWare(row)) {
             SetCell(sbcol::Stock, row, picks.first().LongName);
             BillRows[size_t(row)].StockID = picks.first().SelfID;
             CellText = picks.first().LongName;
@@ -908,7 +903,7 @@ void TfrmBillSellBuy::MainGridSelectCell(int col, int row, bool& canSelect)
     }
     const int qtyPos = MainGrid->GetColByColIndex(sbcol::Qty);
     if (qtyPos >= 0) {
-        const bool serialRow = rowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
+        const bool serialRow = RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
         MainGrid->GridCol(qtyPos)->EditReadOnly = serialRow;
     }
     ColorSizeEnterCell(row);

@@ -86,7 +86,7 @@ void TfrmBillSellBuy::buildPromotionControls()
 void TfrmBillSellBuy::mnSetupGiveClick()
 {
     const int row = MainGrid->Row();
-    if (OpenMode == QLatin1Char('I') || !rowHasWare(row))
+    if (OpenMode == QLatin1Char('I') || !RowHasWare(row))
         return;
     const int col = MainGrid->GetCurColIndex();
     MainGrid->SetColByColIndex(sbcol::Price);
@@ -128,7 +128,7 @@ void TfrmBillSellBuy::AddPromotionGifts()
     SuspendRecalc = true;
     QList<promo::PromotionBillRow> amounts;
     for (int row = 1; row < MainGrid->RowCount(); ++row)
-        if (rowHasWare(row))
+        if (RowHasWare(row))
             amounts.append({BillRows[size_t(row)].SelfID, ParseFloat(Cell(sbcol::TaxAmount, row))});
     double amountOff = 0;
     if (promo::GetTimePromotionAmountOff(StockID, ClientID, amounts, amountOff))
@@ -136,7 +136,7 @@ void TfrmBillSellBuy::AddPromotionGifts()
 
     // Gift rows of an earlier run go; a gift set by hand carries GiftFlag alone and stays.
     for (int row = MainGrid->RowCount() - 1; row >= 1; --row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
         if (r.GiftFlag == 1 && r.GiftFlag2 == 1)
@@ -146,10 +146,10 @@ void TfrmBillSellBuy::AddPromotionGifts()
     // Rows added below are gifts themselves and are not visited again.
     int last = 0;
     for (int row = 1; row < MainGrid->RowCount(); ++row)
-        if (rowHasWare(row))
+        if (RowHasWare(row))
             last = row;
     for (int row = 1; row <= last; ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow r = BillRows[size_t(row)];
         if (r.GiftFlag == 1 || r.SpecialPrice == 1)
@@ -226,7 +226,7 @@ void TfrmBillSellBuy::AddCardFreeItems()
 
 double TfrmBillSellBuy::ApplyTimePromotionPrice(int row)
 {
-    if (!isTimePromotionType(BillType) || !rowHasWare(row))
+    if (!isTimePromotionType(BillType) || !RowHasWare(row))
         return 0;
     BillRow& r = BillRows[size_t(row)];
     if (r.SpecialPrice == 1)

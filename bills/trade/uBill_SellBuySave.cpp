@@ -122,13 +122,13 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
     }
     bool anyWare = false;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        anyWare = anyWare || rowHasWare(r);
+        anyWare = anyWare || RowHasWare(r);
     if (!post && !anyWare)
         return refuse(QStringLiteral("表格无有效数据!"), false);
 
     const QString serialWord = QStringLiteral("序列号");
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         BillRow& r = BillRows[size_t(row)];
         auto num = [&](int col) { return ParseFloat(Cell(col, row)); };
@@ -268,7 +268,7 @@ bool TfrmBillSellBuy::ConfirmStockAndCost()
 {
     const bool sees529 = CheckRight(529, 1, false);
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
         if (r.IsServiceWare == 1 || r.CostingMode != 0)
@@ -310,7 +310,7 @@ bool TfrmBillSellBuy::CheckMinimumPrices()
     const QString word = SysOption(87) ? QStringLiteral("不允许过账。") : QStringLiteral("是否强制过账？");
     const QString priceField = QStringLiteral("PrepPrice1");
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
         const bool discShown = ColumnShown(sbcol::DiscPrice);
@@ -480,7 +480,7 @@ QList<QVariantList> TfrmBillSellBuy::BuildLineRecords(qint64 billId, bool post, 
     const bool invoiceTypes = in(BillType, {112, 115, 121, 122, 166, 224, 226}) || (!post && BillType == 163);
     auto cellNum = [this](int col, int row) { return ParseFloat(Cell(col, row)); };
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         BillRow& r = BillRows[size_t(row)];
         if (!stockShown)
@@ -583,7 +583,7 @@ bool TfrmBillSellBuy::sendLines(qint64 billId, bool post)
     }
     int k = 0;
     for (int row = 1; row < MainGrid->RowCount() && k < goods.size(); ++row) {
-        if (!rowHasWare(row))
+        if (!RowHasWare(row))
             continue;
         const int lineId = goods[k++].value(kLineIdIndex).toInt();
         BillRows[size_t(row)].BillDetailID = lineId;
@@ -697,7 +697,7 @@ bool TfrmBillSellBuy::PostSellBuyBill()
                 return false;
             const double cost = ParseFloat(text);
             for (int row = 1; row < MainGrid->RowCount(); ++row) {
-                if (!rowHasWare(row) || BillRows[size_t(row)].SelfID != ware)
+                if (!RowHasWare(row) || BillRows[size_t(row)].SelfID != ware)
                     continue;
                 BillRow& r = BillRows[size_t(row)];
                 r.CostPrice = cost;
