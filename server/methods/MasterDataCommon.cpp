@@ -2,7 +2,12 @@
 
 #include "server/core/Log.h"
 #include "server/core/Method.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
 namespace server::md {
 
@@ -13,10 +18,30 @@ store::Db& requireDb(Call& c)
     return *c.db();
 }
 
-void requireArgs(Call& c, int n, const char* method)
+void requireArgs(Call& c, int n)
 {
     if (c.count() < n)
+        throw MethodError(QStringLiteral("malformed arguments: %1 expected").arg(n).toStdString());
+}
+
+void requireArgs(Call& c, int n, const char* method, ArgsText text)
+{
+    if (c.count() >= n)
+        return;
+    switch (text) {
+    case ArgsText::Count:
         throw MethodError(std::string("malformed arguments of ") + method + ": " + std::to_string(n) + " expected");
+    case ArgsText::Name:
+        throw MethodError(std::string("malformed arguments of ") + method);
+    case ArgsText::Takes:
+        throw MethodError(QStringLiteral("malformed arguments: %1 takes %2").arg(QLatin1String(method)).arg(n).toStdString());
+    }
+}
+
+void requireExactArgs(Call& c, int n, const char* method)
+{
+    if (c.count() != n)
+        throw MethodError((QStringLiteral("%1 takes %2 arguments").arg(QLatin1String(method)).arg(n)).toStdString());
 }
 
 QString quoteIdent(const QString& name)
@@ -33,6 +58,27 @@ QStringList columnsOf(store::Db& db, const QString& table)
     while (s.step())
         cols.append(s.text(0));
     return cols;
+}
+
+bool hasColumn(store::Db& db, const QString& table, const QString& column)
+{
+    return columnsOf(db, table).contains(column, Qt::CaseInsensitive);
+}
+
+bool hasColumnCached(store::Db& db, const QString& table, const QString& column)
+{
+    static QHash<QString, QSet<QString>> cache;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    const QString key = db.path() + QLatin1Char('|') + table;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QSet<QString> set;
+        for (const QString& c : columnsOf(db, table))
+            set.insert(c.toLower());
+        it = cache.insert(key, set);
+    }
+    return it->contains(column.toLower());
 }
 
 QVariant value(store::Db& db, const QString& sql, const QVariantList& binds)
@@ -54,6 +100,14 @@ bool run(const char* area, store::Db& db, const QString& sql, const QVariantList
     return true;
 }
 
+bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    store::Stmt s(h, sql);
+    s.bindAll(binds);
+    s.step();
+    return s.ok() && s.error().isEmpty();
+}
+
 // The rights text: right f used in way k is the character at f x 7 + k (1-based).
 bool holdsRight(Call& c, int function, int kind)
 {
@@ -71,6 +125,37 @@ void requireRight(Call& c, int function, int kind)
     if (!holdsRight(c, function, kind))
         throw MethodError(QStringLiteral("the operator %1 lacks right %2 of %3")
                               .arg(c.userId()).arg(kind).arg(function).toStdString());
+}
+
+// The position of a right the client also grants by a blank.
+constexpr int kBlankGrantPosition = 4159;
+
+bool rightsTextGrants(const QString& userId, const QString& rightsText, int function, int kind)
+{
+    if (userId == kAdmin)
+        return true;
+    if (function == -1)
+        return true;
+    if (function == 0)
+        return false;
+    const qint64 position = qint64(function) * 7 + kind;
+    if (position < 1 || position > rightsText.size())
+        return false;
+    const QChar ch = rightsText[position - 1];
+    return ch == '1' || (position == kBlankGrantPosition && ch == ' ');
+}
+
+void requireClientRight(Call& c, int function, int kind)
+{
+    if (!rightsTextGrants(c.userId(), c.rights(), function, kind))
+        throw MethodError(QStringLiteral("operator %1 lacks right %2/%3").arg(c.userId()).arg(function).arg(kind)
+                              .toStdString());
+}
+
+void requireBillRight(Call& c, int function, int kind)
+{
+    if (!bills::holdsRight(c.userId(), c.rights(), function, kind))
+        throw MethodError(QStringLiteral("refused: right %1 (%2) is needed").arg(function).arg(kind).toStdString());
 }
 
 // A row of the operator for the record, one of its classes or the root with the flag at 0

@@ -1,8 +1,10 @@
 #pragma once
-// Helpers the master-data and goods handlers share: the open account set, argument counts,
-// statements, the operator's rights text and the per-record rights of AAAAAAM.
+// Helpers the method handlers share: the provider names and fixed IDs, the open account set,
+// argument counts, statements, the operator's rights text and the per-record rights of AAAAAAM.
 #include <QStringList>
 #include <QVariantList>
+
+struct sqlite3;
 
 namespace store { class Db; }
 
@@ -12,20 +14,59 @@ class Call;
 
 namespace md {
 
+// The providers the client pulls prepared rows from.
+inline const QString kQueryProvider = QStringLiteral("QueryProvider");
+inline const QString kQueryProvider2 = QStringLiteral("QueryProvider2");
+inline const QString kBasicProvider = QStringLiteral("BasicProvider");
+// The edition of the account sets this server keeps.
+inline const QString kEdition = QStringLiteral("QX");
+// The root of every class tree, and the PersonID of the system administrator.
+inline const QString kRoot = QStringLiteral("00000");
+inline const QString kAdmin = QStringLiteral("00000");
+// System options and parameters (the options dialog's right).
+constexpr int kRightSystemConfig = 576;
+
 store::Db& requireDb(Call& c);
-void requireArgs(Call& c, int n, const char* method);
+
+// At least n arguments, else MethodError "malformed arguments: n expected".
+void requireArgs(Call& c, int n);
+// How a short argument list of a named method is refused; each area keeps its wording.
+enum class ArgsText {
+    Count, // "malformed arguments of M: n expected"
+    Name,  // "malformed arguments of M"
+    Takes, // "malformed arguments: M takes n"
+};
+void requireArgs(Call& c, int n, const char* method, ArgsText text = ArgsText::Count);
+// Exactly n arguments, else MethodError "M takes n arguments".
+void requireExactArgs(Call& c, int n, const char* method);
+
 QString quoteIdent(const QString& name);
 
 // Column names of a table in declaration order.
 QStringList columnsOf(store::Db& db, const QString& table);
+// Whether `table` has `column` (any case), read from the schema on every call.
+bool hasColumn(store::Db& db, const QString& table, const QString& column);
+// The same answer kept per database file and table for the server's life: for tables whose
+// columns do not change while it runs.
+bool hasColumnCached(store::Db& db, const QString& table, const QString& column);
 
 QVariant value(store::Db& db, const QString& sql, const QVariantList& binds = {});
 // Runs one statement; on failure logs it under `area`, fills *error when given and returns false.
-bool run(const char* area, store::Db& db, const QString& sql, const QVariantList& binds, QString* error = nullptr);
+bool run(const char* area, store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr);
+// Runs one statement without logging: true when it prepared and ran without error.
+bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds);
 
-// Right `function` used in way `kind`; -1 is always held, 0 never (but by the administrator).
+// The operator's rights by three rules; each refuses with its own text.
+// Master data: right `function` used in way `kind`; -1 is always held, 0 never (but by the
+// administrator). Refuses with "the operator U lacks right K of F".
 bool holdsRight(Call& c, int function, int kind);
 void requireRight(Call& c, int function, int kind);
+// The client's rule: as above, and a blank at position 4159 of the text grants too (see
+// MasterDataCommon.cpp). Refuses with "operator U lacks right F/K".
+bool rightsTextGrants(const QString& userId, const QString& rightsText, int function, int kind);
+void requireClientRight(Call& c, int function, int kind);
+// The bills' rule of posting (bills::holdsRight). Refuses with "refused: right F (K) is needed".
+void requireBillRight(Call& c, int function, int kind);
 
 // opCode 1 add/classify, 2 modify/view/merge, 3 delete.
 bool recordAllowed(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);

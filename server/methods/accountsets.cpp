@@ -4,6 +4,7 @@
 #include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/AccountSets.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
@@ -18,8 +19,8 @@ namespace server {
 
 namespace {
 
-const QString kEdition = QStringLiteral("QX");
-const QString kAdmin = QStringLiteral("00000");
+using md::kAdmin;
+using md::kEdition;
 constexpr int kMismatch = -201; // the server does not serve the client's edition
 const QString kMismatchText =
     QStringLiteral("你当前连接的服务端和客户端不对应.请关闭所有服务端,再从新启动对应的服务端!");

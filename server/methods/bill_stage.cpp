@@ -4,6 +4,7 @@
 
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <QDateTime>
@@ -34,12 +35,6 @@ const ColumnAt kMasterMap[] = {
 } // namespace
 
 namespace {
-
-void requireRight(Call& c, int function, int kind)
-{
-    if (!holdsRight(c.userId(), c.rights(), function, kind))
-        throw MethodError(QStringLiteral("refused: right %1 (%2) is needed").arg(function).arg(kind).toStdString());
-}
 
 struct MasterState {
     bool found = false;
@@ -77,11 +72,11 @@ void saveBillMaster(Call& c)
     const qint64 replaceId = c.integer(2);
     store::Db& db = *c.db();
     if (state == 3) {
-        requireRight(c, billType, 3);
-        requireRight(c, 404, 1);
+        md::requireBillRight(c, billType, 3);
+        md::requireBillRight(c, 404, 1);
     } else if (state == 1) {
-        requireRight(c, billType, 4);
-        requireRight(c, 401, 1);
+        md::requireBillRight(c, billType, 4);
+        md::requireBillRight(c, 401, 1);
     } else {
         throw MethodError("unsupported bill state for this method");
     }
@@ -304,9 +299,9 @@ void deleteBillLines(Call& c)
     // Clearing a stored draft's lines is a change of that draft: the type's draft right, and
     // right 558 for another operator's.
     if (ms.found) {
-        requireRight(c, ms.billType, 4);
+        md::requireBillRight(c, ms.billType, 4);
         if (ms.owner != user)
-            requireRight(c, 558, 1);
+            md::requireBillRight(c, 558, 1);
     }
     // The lines' colour/size cells go with them.
     const QString cellTable = table == QLatin1String("AAAAAAX") ? QStringLiteral("AAAAAAY") : QStringLiteral("AAAAAAS");
@@ -338,7 +333,7 @@ void deleteDraft(Call& c)
         return;
     }
     if (!staged)
-        requireRight(c, billType, 4);
+        md::requireBillRight(c, billType, 4);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -358,7 +353,7 @@ void deleteDraft(Call& c)
     }
     // Another operator's draft needs right 558, as opening it does.
     if (!ms.staged && ms.owner != user)
-        requireRight(c, 558, 1);
+        md::requireBillRight(c, 558, 1);
     // The draft's line pictures go with it.
     for (const char* sql : {"DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
                             "DELETE FROM AAAAAAS WHERE BillID = ?", "DELETE FROM AAAAABN WHERE BillID = ?",

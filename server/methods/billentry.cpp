@@ -15,11 +15,10 @@ namespace server {
 
 namespace {
 
+using md::kQueryProvider;
 using md::requireArgs;
 using md::requireDb;
 using md::value;
-
-const QString kQueryProvider = QStringLiteral("QueryProvider");
 
 // The price columns both unit sources share, in the order the pickers read them.
 const char* const kPriceColumns[] = {"PriceRetail",  "PrepPrice1",   "PrepPrice2",   "PrepPrice3",   "PrepPrice4",

@@ -5,6 +5,7 @@
 
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
@@ -21,28 +22,10 @@ namespace {
 
 using bills::holdsRight;
 using bills::param;
-
-const QString kAdmin = QStringLiteral("00000");
-
-void requireArgs(Call& c, int n)
-{
-    if (c.count() < n)
-        throw MethodError(QStringLiteral("malformed arguments: %1 expected").arg(n).toStdString());
-}
-
-void requireRight(Call& c, int function, int kind)
-{
-    if (!holdsRight(c.userId(), c.rights(), function, kind))
-        throw MethodError(QStringLiteral("refused: right %1 (%2) is needed").arg(function).arg(kind).toStdString());
-}
-
-bool run(sqlite3* h, const QString& sql, const QVariantList& binds)
-{
-    store::Stmt s(h, sql);
-    s.bindAll(binds);
-    s.step();
-    return s.ok() && s.error().isEmpty();
-}
+using md::kAdmin;
+using md::requireArgs;
+using md::requireBillRight;
+using md::runQuiet;
 
 QSet<QString> lowerColumns(sqlite3* h, const QString& table)
 {
@@ -127,7 +110,7 @@ bool visibleTo(Call& c, const BillRef& b)
     if (b.staged && b.maker != user)
         return false;
     if (b.maker != user && !b.maker.isEmpty())
-        requireRight(c, 558, 1);
+        requireBillRight(c, 558, 1);
     return true;
 }
 
@@ -182,11 +165,11 @@ QString periodOf(const Series& s, const QString& day)
 
 bool setParam(sqlite3* h, const QString& name, const QString& value)
 {
-    if (!run(h, QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"), {value, name}))
+    if (!runQuiet(h, QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"), {value, name}))
         return false;
     if (sqlite3_changes(h) > 0)
         return true;
-    return run(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, '')"), {name, value});
+    return runQuiet(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, '')"), {name, value});
 }
 
 // The last counter of the series in the current period; a counter last moved in an earlier
@@ -214,7 +197,7 @@ bool writeCounter(sqlite3* h, const Series& s, qint64 value, const QString& toda
     if (s.single)
         return setParam(h, QStringLiteral("BillNumberMaxInc"), QString::number(value))
             && setParam(h, QStringLiteral("BillNumberMaxIncDate"), today);
-    return run(h, QStringLiteral("INSERT INTO AAAACEH(MachineNum, BillType, CountMax, CountDate) VALUES(?, ?, ?, ?) "
+    return runQuiet(h, QStringLiteral("INSERT INTO AAAACEH(MachineNum, BillType, CountMax, CountDate) VALUES(?, ?, ?, ?) "
                                  "ON CONFLICT(MachineNum, BillType) DO UPDATE SET CountMax = excluded.CountMax, "
                                  "CountDate = excluded.CountDate"),
                {s.machine, s.type, value, today});
@@ -371,7 +354,7 @@ void findBillNav(Call& c)
     // Everyone's bills (or another operator's) need right 558.
     const bool everyone = filter.isEmpty() || filter == kAdmin || filter == QLatin1String("%");
     if (everyone || filter != user)
-        requireRight(c, 558, 1);
+        requireBillRight(c, 558, 1);
 
     const bool order = isOrderType(type);
     const QString table = order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG");
@@ -449,8 +432,8 @@ bool deleteTemporaryPictures(sqlite3* h, qint64 lockId, int billType, bool anyTy
 {
     if (lockId >= 0)
         return true;
-    return anyType ? run(h, QStringLiteral("DELETE FROM AAAACIC WHERE BillID = ?"), {lockId})
-                   : run(h, QStringLiteral("DELETE FROM AAAACIC WHERE BillID = ? AND BillType = ?"), {lockId, billType});
+    return anyType ? runQuiet(h, QStringLiteral("DELETE FROM AAAACIC WHERE BillID = ?"), {lockId})
+                   : runQuiet(h, QStringLiteral("DELETE FROM AAAACIC WHERE BillID = ? AND BillType = ?"), {lockId, billType});
 }
 
 void releaseLocks(Session& s)
@@ -498,7 +481,7 @@ void billEditLock(Call& c)
     LockBook& book = lockBook();
 
     if (op == QLatin1String("L")) {
-        requireRight(c, type, 1);
+        requireBillRight(c, type, 1);
         if (detail > 0) {
             BillRef b;
             if (!findBill(h, detail, masterOrder(), &b) || !visibleTo(c, b)) {
@@ -577,12 +560,12 @@ void billEditLock(Call& c)
     store::Transaction tx(db);
     bool ok = false;
     if (op == QLatin1String("D")) {
-        ok = run(h, QStringLiteral("DELETE FROM AAAACIC WHERE BillID = ? AND BillType = ? AND BillDetailID = ?"), {key, type, detail});
+        ok = runQuiet(h, QStringLiteral("DELETE FROM AAAACIC WHERE BillID = ? AND BillType = ? AND BillDetailID = ?"), {key, type, detail});
     } else {
         QVariant bytes = c.arg(8);
         if (bytes.typeId() != QMetaType::QByteArray)
             bytes = bytes.isNull() ? QByteArray() : bytes.toByteArray();
-        ok = run(h, QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName, PictureImg) VALUES(?, ?, ?, ?, ?)"),
+        ok = runQuiet(h, QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName, PictureImg) VALUES(?, ?, ?, ?, ?)"),
                  {key, type, detail, c.text(6), bytes});
     }
     c.setResult(ok && tx.commit() ? 0 : -1);
@@ -821,7 +804,7 @@ void loadBillLines(Call& c)
 bool deleteRows(sqlite3* h, const QStringList& sqls, qint64 id)
 {
     for (const QString& sql : sqls)
-        if (!run(h, sql, {id}))
+        if (!runQuiet(h, sql, {id}))
             return false;
     return true;
 }
@@ -835,7 +818,7 @@ bool dropOwnStage(Call& c, qint64 id)
         return false;
     store::Transaction tx(db);
     for (const QString& t : masterOrder())
-        run(db.handle(), QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND StageID IS NOT NULL").arg(t), {id});
+        runQuiet(db.handle(), QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND StageID IS NOT NULL").arg(t), {id});
     tx.commit();
     bills::stages::drop(db.path(), id);
     return true;
@@ -863,9 +846,9 @@ void deleteOrderBill(Call& c)
         c.setResult(-1);
         return;
     }
-    requireRight(c, b.type, 4);
+    requireBillRight(c, b.type, 4);
     if (b.maker != user && !b.maker.isEmpty())
-        requireRight(c, 558, 1);
+        requireBillRight(c, 558, 1);
     const bool delivered =
         store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAAX WHERE BillID = ? AND ABS(ToQuantity) > 0.0000001 LIMIT 1"), {id}).isValid();
     if (delivered && !holdsRight(user, c.rights(), 405, 1)) {
@@ -906,7 +889,7 @@ void deleteRetailBill(Call& c)
         return;
     }
     if (b.maker != user && !b.maker.isEmpty())
-        requireRight(c, 558, 1);
+        requireBillRight(c, 558, 1);
     const bool settled = store::scalar(h, QStringLiteral("SELECT BakBillID FROM AAAAABK WHERE BillID = ?"), {id}).toLongLong() > 0;
     // Money the till booked for a completed bill is undone only by the posting engine's reversal.
     const bool booked = store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAAN WHERE BillID = ? LIMIT 1"), {id}).isValid();

@@ -2,6 +2,7 @@
 // money movement settled against it — the payment taken on the bill itself and the receipt or
 // payment bills linked to it by settlement.
 #include "server/core/Method.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <sqlite3.h>
@@ -12,11 +13,7 @@ namespace server::billprocess {
 
 namespace {
 
-void requireArgs(Call& c, int n)
-{
-    if (c.count() < n)
-        throw MethodError(QStringLiteral("malformed arguments: %1 expected").arg(n).toStdString());
-}
+using md::requireArgs;
 
 QString dayText(const QString& stored) { return stored.left(10); }
 

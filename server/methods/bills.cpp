@@ -7,6 +7,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <cmath>
@@ -17,11 +18,7 @@ void registerSaveMethods();
 
 namespace {
 
-void requireRight(Call& c, int function, int kind)
-{
-    if (!holdsRight(c.userId(), c.rights(), function, kind))
-        throw MethodError(QStringLiteral("refused: right %1 (%2) is needed").arg(function).arg(kind).toStdString());
-}
+using md::requireBillRight;
 
 void setOutcome(Call& c, int resultIndex, const Outcome& o)
 {
@@ -52,8 +49,8 @@ void postBill(Call& c)
     const QString user = c.requireOwnUser(0);
     const qint64 billId = c.integer(3);
     const int billType = int(c.integer(4));
-    requireRight(c, billType, 3);
-    requireRight(c, 404, 1);
+    requireBillRight(c, billType, 3);
+    requireBillRight(c, 404, 1);
     store::Db& db = *c.db();
     const int resultAt = 7;
 
@@ -113,8 +110,8 @@ void redReverseBill(Call& c)
     const qint64 billId = c.integer(2);
     store::Db& db = *c.db();
     const int billType = store::scalar(db.handle(), QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId}).toInt();
-    requireRight(c, 551, 1);
-    requireRight(c, billType, 3);
+    requireBillRight(c, 551, 1);
+    requireBillRight(c, billType, 3);
     Outcome o;
     store::Transaction tx(db);
     if (!tx.active())

@@ -3,7 +3,7 @@
 // and one source bill whole (1085) for the whole-bill import and the import's money lines. The
 // lists are built here with bound values rather than sent as client SQL, so that a typed goods
 // name or partner never becomes SQL text and staged bills of other operators stay out of them.
-#include "server/methods/CoreRights.h"
+#include "server/methods/MasterDataCommon.h"
 
 #include "server/core/Method.h"
 #include "server/schema/Schema.h"
@@ -24,7 +24,7 @@ void prepareListRows(Call& c, const QString& sql, const QVariantList& binds)
     if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
         throw MethodError(error.toStdString());
     const bool none = packet.rows.isEmpty();
-    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
+    c.prepare(md::kQueryProvider2, std::move(packet));
     c.setResult(none ? -2 : 0);
 }
 
@@ -81,11 +81,6 @@ QString companyCondition(const QString& column, const QString& company, QVariant
     return QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(column);
 }
 
-void requireArgs(Call& c, int n, const char* name)
-{
-    if (c.count() < n)
-        throw MethodError(std::string("malformed arguments of ") + name);
-}
 
 // Open quantity of a line in its own unit: what later bills have not yet taken over.
 const char* kOpenQuantity = "(ABS(d.Quantity) - ABS(IFNULL(d.ToQuantity, 0)))";
@@ -110,7 +105,7 @@ QString extraColumns(bool order)
 // are prepared on QueryProvider2; -2 when none, -1 for a kind the picker does not serve.
 void sourceBillList(Call& c)
 {
-    requireArgs(c, 11, "SrvSourceBillList");
+    md::requireArgs(c, 11, "SrvSourceBillList", md::ArgsText::Name);
     c.requireOwnUser(0);
     const SourceKind* k = sourceKind(c.text(2));
     if (!k) {
@@ -187,7 +182,7 @@ void sourceBillList(Call& c)
 // `Quantity`, prepared on QueryProvider2 in line order; -2 when none.
 void sourceBillLines(Call& c)
 {
-    requireArgs(c, 6, "SrvSourceBillLines");
+    md::requireArgs(c, 6, "SrvSourceBillLines", md::ArgsText::Name);
     c.requireOwnUser(0);
     const SourceKind* k = sourceKind(c.text(2));
     if (!k || k->family == SourceFamily::Service) {
@@ -206,7 +201,7 @@ void sourceBillLines(Call& c)
     const bool showAll = c.integer(4) != 0;
     const bool order = k->family == SourceFamily::Order;
     // Cost and purchase prices only for operators who may see them.
-    const bool costs = rightsTextGrants(c.userId(), c.rights(), 529, 1);
+    const bool costs = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
     const QString cost = costs ? QStringLiteral("d.CostPrice") : QStringLiteral("0");
 
     QVariantList binds;
@@ -238,12 +233,12 @@ void sourceBillLines(Call& c)
 // partner, warehouse, handler, summary and memo repeated on every record; on QueryProvider.
 void loadSourceBill(Call& c)
 {
-    requireArgs(c, 5, "SrvLoadSourceBill");
+    md::requireArgs(c, 5, "SrvLoadSourceBill", md::ArgsText::Name);
     c.requireOwnUser(0);
     const qint64 billId = c.integer(2);
     sqlite3* h = c.handle();
     const bool order = store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAABJ WHERE BillID = ? AND StageID IS NULL"), {billId}).isValid();
-    const bool costs = rightsTextGrants(c.userId(), c.rights(), 529, 1);
+    const bool costs = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
     const QString goodsCols = QStringLiteral(
         "d.Orientation, d.AccountID, d.SumTo, d.WareID AS SelfID, p.ParentID, p.IndexID, d.BillDetailID, d.UnitNo, d.UnitID, "
         "d.UnitRate, IFNULL(u.LongName, '') AS uLongName, ABS(d.Quantity) AS Quantity, ABS(IFNULL(d.ToQuantity, 0)) AS TOQuantity, "
@@ -289,7 +284,7 @@ void loadSourceBill(Call& c)
 // partner he may see are listed.
 void orderBillList(Call& c)
 {
-    requireArgs(c, 9, "SrvOrderBillList");
+    md::requireArgs(c, 9, "SrvOrderBillList", md::ArgsText::Name);
     c.requireOwnUser(0);
     const int billType = int(c.integer(2));
     const bool openOnly = c.integer(3) != 0;
@@ -312,7 +307,7 @@ void orderBillList(Call& c)
         sql += QStringLiteral(" AND substr(O.ToDate, 1, 10) BETWEEN ? AND ?");
         binds << from.left(10) << to.left(10);
     }
-    if (!rightsTextGrants(user, c.rights(), 544, 1)) {
+    if (!md::rightsTextGrants(user, c.rights(), 544, 1)) {
         sql += QStringLiteral(" AND (O.AuditingMan = ? OR O.PersonID = ?)");
         binds << user << user;
     }

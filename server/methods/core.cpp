@@ -1,10 +1,9 @@
 // Core services of the client: company and finance parameters and the server's folders. (System
 // parameters, basic-table reads, the clock and the work log are served from shell.cpp.)
-#include "server/methods/CoreRights.h"
-
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/AccountSets.h"
 #include "server/store/Db.h"
 #include "server/store/Store.h"
@@ -15,19 +14,17 @@ namespace server {
 
 namespace {
 
-constexpr int kBlankGrantPosition = 4159;
-// System options and parameters (the options dialog's right).
-constexpr int kRightSystemConfig = 576;
+using md::kRightSystemConfig;
+using md::requireClientRight;
 
 // Not in the account-set schema yet: the finance store answers as empty until it is.
 const QString kFinanceParamTable = QStringLiteral("SRV_FinanceParam");
 
-void requireArgs(const Call& c, int n)
+// n arguments and an open account set.
+void requireArgsAndDb(Call& c, int n)
 {
-    if (c.count() < n)
-        throw MethodError(QStringLiteral("malformed arguments: %1 expected").arg(n).toStdString());
-    if (!c.db())
-        throw MethodError("no account set is open");
+    md::requireArgs(c, n);
+    md::requireDb(c);
 }
 
 bool tableExists(sqlite3* db, const QString& table)
@@ -49,7 +46,7 @@ QString valueText(const QVariant& v)
 // 3086: key; var value.
 void getCompanyParam(Call& c)
 {
-    requireArgs(c, 2);
+    requireArgsAndDb(c, 2);
     const QVariant v = store::scalar(
         c.handle(), QStringLiteral("SELECT SUBVALUE FROM AAAACHN WHERE SUBNAME = ? COLLATE NOCASE"), {c.text(0)});
     c.set(1, v.isValid() && !v.isNull() ? v.toString() : QString());
@@ -58,12 +55,12 @@ void getCompanyParam(Call& c)
 // 3087: key; value; description; var result. Card settings ("VIP_...") belong to the card pages.
 void setCompanyParam(Call& c)
 {
-    requireArgs(c, 4);
+    requireArgsAndDb(c, 4);
     const QString key = c.text(0).trimmed();
     if (key.isEmpty())
         throw MethodError("a company parameter needs a key");
     if (!key.startsWith(QLatin1String("VIP_"), Qt::CaseInsensitive))
-        requireRight(c, kRightSystemConfig, 1);
+        requireClientRight(c, kRightSystemConfig, 1);
     store::Stmt up(c.handle(), QStringLiteral("UPDATE AAAACHN SET SUBVALUE = ? WHERE SUBNAME = ? COLLATE NOCASE"));
     up.bindAll({valueText(c.arg(1)), key});
     up.step();
@@ -80,7 +77,7 @@ void setCompanyParam(Call& c)
 // 5060: name; var value (empty when the account set keeps no finance parameters).
 void getFinanceParam(Call& c)
 {
-    requireArgs(c, 2);
+    requireArgsAndDb(c, 2);
     QString value;
     if (tableExists(c.handle(), kFinanceParamTable)) {
         const QVariant v = store::scalar(
@@ -94,8 +91,8 @@ void getFinanceParam(Call& c)
 // 5061: name; value; description; var result.
 void setFinanceParam(Call& c)
 {
-    requireArgs(c, 4);
-    requireRight(c, kRightSystemConfig, 1);
+    requireArgsAndDb(c, 4);
+    requireClientRight(c, kRightSystemConfig, 1);
     if (!tableExists(c.handle(), kFinanceParamTable)) {
         logLine(QStringLiteral("%1: finance parameters are not kept in this account set").arg(c.session().peer()));
         c.setResult(-1);
@@ -122,28 +119,6 @@ void serverFolder(Call& c)
 }
 
 } // namespace
-
-bool rightsTextGrants(const QString& userId, const QString& rightsText, int function, int kind)
-{
-    if (userId == QLatin1String("00000"))
-        return true;
-    if (function == -1)
-        return true;
-    if (function == 0)
-        return false;
-    const qint64 position = qint64(function) * 7 + kind;
-    if (position < 1 || position > rightsText.size())
-        return false;
-    const QChar ch = rightsText[position - 1];
-    return ch == '1' || (position == kBlankGrantPosition && ch == ' ');
-}
-
-void requireRight(Call& call, int function, int kind)
-{
-    if (!rightsTextGrants(call.userId(), call.rights(), function, kind))
-        throw MethodError(QStringLiteral("operator %1 lacks right %2/%3").arg(call.userId()).arg(function).arg(kind)
-                              .toStdString());
-}
 
 void registerCoreMethods()
 {

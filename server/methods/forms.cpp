@@ -3,6 +3,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <QHash>
@@ -11,7 +12,8 @@ namespace server {
 
 namespace {
 
-const QString kQueryProvider = QStringLiteral("QueryProvider");
+using md::hasColumn;
+using md::kQueryProvider;
 
 // The master-data table of a kind letter.
 QString kindTable(const QString& kind)
@@ -34,14 +36,6 @@ QString kindTable(const QString& kind)
         {QStringLiteral("Z"), QStringLiteral("AAAAAAJ")},
     };
     return tables.value(kind.left(1).toUpper());
-}
-
-bool hasColumn(store::Db& db, const QString& table, const QString& column)
-{
-    return store::scalar(db.handle(),
-                         QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                         {table, column})
-        .isValid();
 }
 
 void prepareOrFail(Call& c, store::Db& db, const QString& sql, const QVariantList& binds, const char* what)

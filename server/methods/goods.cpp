@@ -20,7 +20,6 @@ namespace server {
 
 namespace {
 
-const QString kRoot = QStringLiteral("00000");
 const QString kGoods = QStringLiteral("AAAAAFT");
 const QString kUnits = QStringLiteral("AAAAADK");
 const QString kMeasureUnits = QStringLiteral("AAAAAFN");
@@ -33,16 +32,12 @@ constexpr double kMaxAmount = 99999999.9999;
 // ---- helpers ------------------------------------------------------------------------------------
 
 using md::holdsRight;
+using md::kRoot;
 using md::quoteIdent;
 using md::requireArgs;
 using md::requireDb;
 using md::requireRight;
 using md::value;
-
-bool run(store::Db& db, const QString& sql, const QVariantList& binds = {})
-{
-    return md::run("goods", db, sql, binds);
-}
 
 // Prices are written only by operators who may both see and change them.
 void requirePriceRights(Call& c)
@@ -219,7 +214,7 @@ bool updateGoods(store::Db& db, const QString& selfId, const QVariantMap& values
         binds.append(it.value());
     }
     binds.append(selfId);
-    return run(db, QStringLiteral("UPDATE AAAAAFT SET %1 WHERE SelfID = ?").arg(sets.join(QStringLiteral(", "))),
+    return md::run("goods", db, QStringLiteral("UPDATE AAAAAFT SET %1 WHERE SelfID = ?").arg(sets.join(QStringLiteral(", "))),
                binds);
 }
 
@@ -486,7 +481,7 @@ bool insertUnitRow(store::Db& db, const QVariantMap& row, qint64* indexId = null
         marks.append(QStringLiteral("?"));
         binds.append(it.value());
     }
-    if (!run(db, QStringLiteral("INSERT INTO AAAAADK(%1) VALUES(%2)").arg(names.join(QLatin1Char(',')),
+    if (!md::run("goods", db, QStringLiteral("INSERT INTO AAAAADK(%1) VALUES(%2)").arg(names.join(QLatin1Char(',')),
                                                                           marks.join(QLatin1Char(','))),
              binds))
         return false;
@@ -566,7 +561,7 @@ void restoreUnits(store::Db& db, const QString& goods, const UnitReplacement& r)
     storedUnitRows(db, goods, &now);
     if (now != r.written)
         return;
-    if (!run(db, QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {goods}))
+    if (!md::run("goods", db, QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {goods}))
         return;
     for (const QVariantMap& row : r.before)
         if (!insertUnitRow(db, row))
@@ -596,7 +591,7 @@ void saveWareUnit(Call& c)
             return c.setResult(-1);
         UnitReplacement r;
         r.before = storedUnitRows(db, goods);
-        if (!run(db, QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {goods}) || !t.commit())
+        if (!md::run("goods", db, QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {goods}) || !t.commit())
             return c.setResult(-1);
         QMutexLocker lock(&replacementMutex());
         replacements().insert(key, r);
@@ -800,7 +795,7 @@ bool insertComboRow(store::Db& db, const QVariantMap& row)
         names.append(quoteIdent(it.key()));
         marks.append(QStringLiteral("?"));
     }
-    return run(db,
+    return md::run("goods", db,
                QStringLiteral("INSERT INTO AAAACWC(%1) VALUES(%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                row.values());
 }
@@ -817,7 +812,7 @@ void restoreCombo(store::Db& db, const QString& key, const QString& combo)
         comboBefore().erase(it);
     }
     store::Transaction t(db);
-    if (!t.active() || !run(db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}))
+    if (!t.active() || !md::run("goods", db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}))
         return;
     for (const QVariantMap& row : before)
         if (!insertComboRow(db, row))
@@ -856,7 +851,7 @@ void saveComboWare(Call& c)
         if (!t.active())
             return c.setResult(-1);
         const QList<QVariantMap> before = storedComboRows(db, combo);
-        if (!run(db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}) || !t.commit())
+        if (!md::run("goods", db, QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = ?"), {combo}) || !t.commit())
             return c.setResult(-1);
         QMutexLocker lock(&replacementMutex());
         comboBefore().insert(key, before);
@@ -877,7 +872,7 @@ void saveComboWare(Call& c)
         return c.setResult(-1);
     }
     store::Transaction t(db);
-    const bool ok = t.active() && run(db,
+    const bool ok = t.active() && md::run("goods", db,
                         QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitID, UnitRate, Quantity, Price, "
                                        "PriceRetail, SumTo, Memo, RowNo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {combo, part, unit, v.value(QStringLiteral("UnitRate")), v.value(QStringLiteral("Quantity")),
@@ -941,13 +936,13 @@ void saveEnhancedPictures(Call& c)
     if (!isLiveGoods(db, goods))
         return c.setResult(-1);
     if (op == QLatin1String("D"))
-        return c.setResult(run(db, QStringLiteral("DELETE FROM AAAACIF WHERE WareID = ?"), {goods}) ? 0 : -1);
+        return c.setResult(md::run("goods", db, QStringLiteral("DELETE FROM AAAACIF WHERE WareID = ?"), {goods}) ? 0 : -1);
     static const QList<Field> fields{{4, "PictureName", T::Text, 100}, {6, "PictureImg", T::Bytes}};
     QVariantMap v;
     if (!readFields(c, fields, &v) || v.value(QStringLiteral("PictureName")).toString().trimmed().isEmpty()
         || v.value(QStringLiteral("PictureImg")).toByteArray().size() > kMaxPictureBytes)
         return c.setResult(-1);
-    c.setResult(run(db, QStringLiteral("INSERT INTO AAAACIF(WareID, PictureName, PictureImg) VALUES(?, ?, ?)"),
+    c.setResult(md::run("goods", db, QStringLiteral("INSERT INTO AAAACIF(WareID, PictureName, PictureImg) VALUES(?, ?, ?)"),
                     {goods, v.value(QStringLiteral("PictureName")), v.value(QStringLiteral("PictureImg"))})
                     ? 0
                     : -1);

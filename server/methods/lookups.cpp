@@ -19,6 +19,7 @@ namespace server {
 
 namespace {
 
+using md::hasColumn;
 using md::requireArgs;
 using md::requireDb;
 
@@ -31,11 +32,6 @@ const QHash<QString, QString>& kindTables()
         {"N", "AAAACHG"}, {"O", "AAAAADI"}, {"P", "AAAAAFT"}, {"Q", "AAAAAEW"}, {"R", "AAAAADR"}, {"S", "AAAAAEC"},
         {"T", "AAAAADM"}, {"U", "AAAAAFF"}, {"V", "AAAAAFT"}, {"X", "AAAAABY"}, {"Y", "AAAACCC"}, {"Z", "AAAAAAJ"}};
     return map;
-}
-
-bool hasColumn(store::Db& db, const QString& table, const QString& column)
-{
-    return md::columnsOf(db, table).contains(column, Qt::CaseInsensitive);
 }
 
 // 1076: user; company; kind letter; flag "F"; SelfID; var value; var result.

@@ -21,8 +21,8 @@ namespace server {
 
 namespace {
 
-const QString kRoot = QStringLiteral("00000");
-const QString kBasicProvider = QStringLiteral("BasicProvider");
+using md::kBasicProvider;
+using md::kRoot;
 
 // ---- small helpers ------------------------------------------------------------------------------
 
@@ -36,11 +36,6 @@ using md::requireRecordRight;
 using md::visibleCondition;
 using md::value;
 
-bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr)
-{
-    return md::run("masterdata", db, sql, binds, error);
-}
-
 // Only names of the schema's master tables ever reach SQL text.
 QString requireMasterTable(const QString& table)
 {
@@ -48,22 +43,6 @@ QString requireMasterTable(const QString& table)
     if (!schema::isMasterTable(t))
         throw MethodError("not a master-data table: " + table.toStdString());
     return t;
-}
-
-bool hasColumn(store::Db& db, const QString& table, const QString& column)
-{
-    static QHash<QString, QSet<QString>> cache;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    const QString key = db.path() + QLatin1Char('|') + table;
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        QSet<QString> set;
-        for (const QString& c : columnsOf(db, table))
-            set.insert(c.toLower());
-        it = cache.insert(key, set);
-    }
-    return it->contains(column.toLower());
 }
 
 QStringList allTables(store::Db& db)
@@ -185,7 +164,7 @@ QList<RefColumn> referencingColumns(store::Db& db, const QString& table)
         if (skipsReferences(t))
             continue;
         for (const QString& col : refs)
-            if (hasColumn(db, t, col))
+            if (md::hasColumnCached(db, t, col))
                 out.append({t, col});
     }
     return out;
@@ -418,13 +397,13 @@ SaveOutcome saveRecord(Call& c, const SaveSpec& spec, QVariantMap values,
         QStringList sets;
         QVariantList binds;
         for (auto it = values.begin(); it != values.end(); ++it) {
-            if (!hasColumn(db, table, it.key()))
+            if (!md::hasColumnCached(db, table, it.key()))
                 return {-1, {}};
             sets.append(quoteIdent(it.key()) + QStringLiteral(" = ?"));
             binds.append(it.value());
         }
         binds.append(working);
-        if (!run(db, QStringLiteral("UPDATE %1 SET %2 WHERE SelfID = ?").arg(table, sets.join(QStringLiteral(", "))),
+        if (!md::run("masterdata", db, QStringLiteral("UPDATE %1 SET %2 WHERE SelfID = ?").arg(table, sets.join(QStringLiteral(", "))),
                  binds))
             return {-1, {}};
         return {0, working};
@@ -648,7 +627,7 @@ void deleteRecord(Call& c)
     QString error;
     // Soft: the row keeps its SelfID, so the ID is never given out again.
     if (!schema::deleteTreeRow(db, table, selfId, true, &error)
-        || !run(db, QStringLiteral("DELETE FROM AAAAAAM WHERE TableName = ? AND SelfID = ?"), {table, selfId})) {
+        || !md::run("masterdata", db, QStringLiteral("DELETE FROM AAAAAAM WHERE TableName = ? AND SelfID = ?"), {table, selfId})) {
         logLine(QStringLiteral("%1: delete of %2 %3 failed: %4").arg(c.session().peer(), table, selfId, error));
         return c.setResult(-1);
     }
@@ -691,18 +670,18 @@ void moveRecord(Call& c)
 // into the target's.
 bool mergePartnerBalances(store::Db& db, const QString& source, const QString& target)
 {
-    return run(db,
+    return md::run("masterdata", db,
                QStringLiteral("UPDATE AAAAABW AS t SET ReceiveSumTo = t.ReceiveSumTo + s.ReceiveSumTo, "
                               "PayableSumTo = t.PayableSumTo + s.PayableSumTo, "
                               "PreReceiveSumTo = t.PreReceiveSumTo + s.PreReceiveSumTo, "
                               "PrePayableSumTo = t.PrePayableSumTo + s.PrePayableSumTo "
                               "FROM AAAAABW AS s WHERE s.ClientID = ?1 AND t.ClientID = ?2 AND s.CompanyID = t.CompanyID"),
                {source, target})
-        && run(db,
+        && md::run("masterdata", db,
                QStringLiteral("DELETE FROM AAAAABW WHERE ClientID = ?1 AND CompanyID IN "
                               "(SELECT CompanyID FROM AAAAABW WHERE ClientID = ?2)"),
                {source, target})
-        && run(db,
+        && md::run("masterdata", db,
                QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = ReceiveSumTo + IFNULL((SELECT s.ReceiveSumTo FROM "
                               "AAAAABY s WHERE s.SelfID = ?1), 0), PayableSumTo = PayableSumTo + IFNULL((SELECT "
                               "s.PayableSumTo FROM AAAAABY s WHERE s.SelfID = ?1), 0), PreReceiveSumTo = "
@@ -716,7 +695,7 @@ bool mergePartnerBalances(store::Db& db, const QString& source, const QString& t
                               "IFNULL((SELECT s.InitPrePayableSumTo FROM AAAAABY s WHERE s.SelfID = ?1), 0) "
                               "WHERE SelfID = ?2"),
                {source, target})
-        && run(db,
+        && md::run("masterdata", db,
                QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
                               "PrePayableSumTo = 0, InitReceiveSumTo = 0, InitPayableSumTo = 0, "
                               "InitPreReceiveSumTo = 0, InitPrePayableSumTo = 0 WHERE SelfID = ?"),
@@ -750,13 +729,13 @@ void mergeRecords(Call& c)
     if (table == QLatin1String("AAAAABY") && !mergePartnerBalances(db, source, target))
         return c.setResult(-1);
     for (const RefColumn& r : referencingColumns(db, table)) {
-        if (!run(db, QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %2 = ?2").arg(quoteIdent(r.table), quoteIdent(r.column)),
+        if (!md::run("masterdata", db, QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %2 = ?2").arg(quoteIdent(r.table), quoteIdent(r.column)),
                  {target, source}))
             return c.setResult(-1);
     }
     QString error;
     if (!schema::deleteTreeRow(db, table, source, true, &error)
-        || !run(db, QStringLiteral("DELETE FROM AAAAAAM WHERE TableName = ? AND SelfID = ?"), {table, source})) {
+        || !md::run("masterdata", db, QStringLiteral("DELETE FROM AAAAAAM WHERE TableName = ? AND SelfID = ?"), {table, source})) {
         logLine(QStringLiteral("%1: merge of %2 %3 failed: %4").arg(c.session().peer(), table, source, error));
         return c.setResult(-1);
     }
@@ -861,7 +840,7 @@ QString selectList(store::Db& db, const QString& table, bool withPictures, const
 {
     QHash<QString, JoinedName> joined;
     for (const JoinedName& j : joinedNames(table))
-        if (hasColumn(db, table, QLatin1String(j.idColumn))
+        if (md::hasColumnCached(db, table, QLatin1String(j.idColumn))
             && (only.isEmpty() || only.contains(QString::fromLatin1(j.nameColumn).toLower())))
             joined.insert(QString::fromLatin1(j.nameColumn).toLower(), j);
     QStringList parts;
@@ -918,7 +897,7 @@ void listClass(Call& c)
         binds.append(cls);
     }
     // Memos are private to their writer.
-    if (table == QLatin1String("AAAAADA") && !owner.isEmpty() && hasColumn(db, table, QStringLiteral("PersonID"))) {
+    if (table == QLatin1String("AAAAADA") && !owner.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("PersonID"))) {
         where.append(QStringLiteral("t.PersonID = ?"));
         binds.append(owner);
     }
@@ -946,7 +925,7 @@ void searchRecords(Call& c)
             return;
         QStringList any;
         for (const QString& col : columns)
-            if (hasColumn(db, table, col)) {
+            if (md::hasColumnCached(db, table, col)) {
                 any.append(QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(quoteIdent(col)));
                 QString pattern = s;
                 pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -964,7 +943,7 @@ void searchRecords(Call& c)
     like(c.text(7), {"STANDARD"});
     like(c.text(8), {"WareType"});
     const QString supplier = c.text(9).trimmed();
-    if (!supplier.isEmpty() && hasColumn(db, table, QStringLiteral("ClientID"))) {
+    if (!supplier.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("ClientID"))) {
         where.append(QStringLiteral("t.ClientID = ?"));
         binds.append(supplier);
     }

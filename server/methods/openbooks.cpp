@@ -2,7 +2,7 @@
 // account and partner balances, and its undo while no bill is posted. The opening capital check
 // and its booking, and the repair of opening stock prices, belong to the same step.
 // Every method here runs in one transaction and needs right 533.
-#include "server/methods/CoreRights.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -46,7 +46,7 @@ void requireOpeningCaller(Call& c, int count)
     if (c.count() < count)
         throw MethodError("malformed arguments: user, company, ..., result expected");
     c.requireOwnUser(0);
-    requireRight(c, kOpenBooksRight, 1);
+    md::requireClientRight(c, kOpenBooksRight, 1);
 }
 
 QStringList columnsOf(sqlite3* h, const QString& table)

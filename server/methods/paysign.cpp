@@ -9,7 +9,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
-#include "server/methods/CoreRights.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <QVariantList>
@@ -18,12 +18,9 @@ namespace server {
 
 namespace {
 
-store::Db& requireDb(Call& c)
-{
-    if (!c.db())
-        throw MethodError("no account set is open");
-    return *c.db();
-}
+using md::kRightSystemConfig;
+using md::requireDb;
+using md::rightsTextGrants;
 
 // "main." so that a temporary table of a client's batch can never stand in for it.
 QString secret(store::Db& db, const QString& name)
@@ -154,7 +151,7 @@ bool isSecretParam(const QString& name)
 
 void setSecretParam(Call& c, const QString& name, const QString& value)
 {
-    requireRight(c, 576, 1);
+    md::requireClientRight(c, kRightSystemConfig, 1);
     store::Db& db = requireDb(c);
     const QString canonical = [&] {
         for (const QString& n : ycb::pay::SecretParamNames())

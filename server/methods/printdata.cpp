@@ -15,7 +15,7 @@ namespace server {
 
 namespace {
 
-const QString kBasicProvider = QStringLiteral("BasicProvider");
+using md::kBasicProvider;
 
 // The printed lines' goods IndexIDs as a JSON array of integers; what is no integer is dropped.
 QString indexIdArray(const QString& list)

@@ -7,6 +7,7 @@
 
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <QDate>
@@ -28,12 +29,6 @@ QDateTime now()
 {
     const auto& f = clockOverride();
     return f ? f() : QDateTime::currentDateTime();
-}
-
-void requireArgs(Call& c, int n, const char* name)
-{
-    if (c.count() < n)
-        throw MethodError(QStringLiteral("malformed arguments: %1 takes %2").arg(QLatin1String(name)).arg(n).toStdString());
 }
 
 // ?1 warehouse, ?2 partner, ?3 date "YYYY-MM-DD", ?4 time "HH:MM:SS". Stored dates may carry a
@@ -83,7 +78,7 @@ bool limitReached(sqlite3* h, const Scope& s, const QString& businessDate, const
 // active lines the one of the lowest scheme Index is taken, so the choice repeats.
 void timePromotionPrice(Call& c)
 {
-    requireArgs(c, 15, "SrvTimePromotionPrice");
+    md::requireArgs(c, 15, "SrvTimePromotionPrice", md::ArgsText::Takes);
     c.requireOwnUser(0);
     sqlite3* h = c.handle();
     const Scope s = scopeOf(c.text(2), c.text(4));
@@ -125,7 +120,7 @@ void timePromotionPrice(Call& c)
 // the active lines, taken independently; all 0 when no line is active.
 void timePromotionGift(Call& c)
 {
-    requireArgs(c, 9, "SrvTimePromotionGift");
+    md::requireArgs(c, 9, "SrvTimePromotionGift", md::ArgsText::Takes);
     c.requireOwnUser(0);
     const Scope s = scopeOf(c.text(2), c.text(4));
     store::Stmt q(c.handle(), QStringLiteral("SELECT IFNULL(MAX(BuyQuantity), 0), IFNULL(MAX(GiveQuantity), 0), "
@@ -149,7 +144,7 @@ void timePromotionGift(Call& c)
 // wins, whichever goods those schemes list.
 void timePromotionAmountOff(Call& c)
 {
-    requireArgs(c, 8, "SrvTimePromotionAmountOff");
+    md::requireArgs(c, 8, "SrvTimePromotionAmountOff", md::ArgsText::Takes);
     c.requireOwnUser(0);
     sqlite3* h = c.handle();
     const Scope s = scopeOf(c.text(2), c.text(3));

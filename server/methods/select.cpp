@@ -16,17 +16,11 @@ namespace server {
 
 namespace {
 
-const QString kBasicProvider = QStringLiteral("BasicProvider");
-
 using md::columnsOf;
+using md::kBasicProvider;
 using md::requireDb;
+using md::requireExactArgs;
 using md::visibleCondition;
-
-void requireArgs(Call& c, int n, const char* method)
-{
-    if (c.args().size() != n)
-        throw MethodError((QStringLiteral("%1 takes %2 arguments").arg(QLatin1String(method)).arg(n)).toStdString());
-}
 
 // The list calls take an optional row limit ahead of their result: the dialog asks for its first
 // screen alone and for the rest once that is shown. 0, or a call without it, lists every row.
@@ -383,7 +377,7 @@ QString partnerCondition(const QString& table, qint64 mode)
 // BillType, special-price flag, ExtraMode, var result.
 void selectClassList(Call& c)
 {
-    requireArgs(c, 12, "SrvSelectClassList");
+    requireExactArgs(c, 12, "SrvSelectClassList");
     store::Db& db = requireDb(c);
     if (c.text(2).trimmed().toUpper() == QLatin1String("I")) {
         c.requireOwnUser(0);
@@ -667,7 +661,7 @@ void selectStockList(Call& c)
 // for partners, mobile number); its row is then prepared. Any other answer means no single record.
 void findBasicByCode(Call& c)
 {
-    requireArgs(c, 8, "SrvFindBasicByCode");
+    requireExactArgs(c, 8, "SrvFindBasicByCode");
     store::Db& db = requireDb(c);
     // A bill-type pick is always chosen in its window.
     if (c.text(2).trimmed().compare(QLatin1String("BillType"), Qt::CaseInsensitive) == 0) {

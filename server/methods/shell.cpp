@@ -3,7 +3,7 @@
 // parameters, the server clock and the work log.
 #include "server/core/Log.h"
 #include "server/core/Method.h"
-#include "server/methods/CoreRights.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/methods/paysign.h"
 #include "server/core/Session.h"
 #include "server/store/Db.h"
@@ -18,18 +18,14 @@ namespace server {
 
 namespace {
 
-const QString kEdition = QStringLiteral("QX");
-const QString kClientVersion = QStringLiteral("9.55");
-const QString kQueryProvider = QStringLiteral("QueryProvider");
-const QString kQueryProvider2 = QStringLiteral("QueryProvider2");
-const QString kBasicProvider = QStringLiteral("BasicProvider");
+using md::kBasicProvider;
+using md::kEdition;
+using md::kQueryProvider;
+using md::kQueryProvider2;
+using md::kRightSystemConfig;
+using md::requireDb;
 
-store::Db& requireDb(Call& c)
-{
-    if (!c.db())
-        throw MethodError("no account set is open");
-    return *c.db();
-}
+const QString kClientVersion = QStringLiteral("9.55");
 
 // Runs client text under the translator's authorizer and prepares its rows on `provider`.
 void runPrepared(Call& c, store::Db& db, const QString& sql, const QString& provider, tsql::Context ctx,
@@ -194,7 +190,7 @@ void setSysParam(Call& c)
                                       QStringLiteral("SameCostingMode"), QStringLiteral("TabVersion"),
                                       QStringLiteral("ProVersion")};
     if (kGuarded.contains(name, Qt::CaseInsensitive))
-        requireRight(c, 576, 1);
+        md::requireClientRight(c, kRightSystemConfig, 1);
     store::Stmt up(db.handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ? COLLATE NOCASE"));
     up.bindAll({c.text(1), name});
     up.step();

@@ -2,7 +2,7 @@
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
-#include "server/methods/CoreRights.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 #include "server/store/Store.h"
 #include "server/tsql/Execute.h"
@@ -14,8 +14,9 @@ namespace server {
 
 namespace {
 
-const QString kQueryProvider2 = QStringLiteral("QueryProvider2");
-constexpr int kRightSystemConfig = 576;
+using md::kQueryProvider2;
+using md::kRightSystemConfig;
+using md::rightsTextGrants;
 
 void openSetName(sqlite3_context* ctx, int, sqlite3_value**)
 {

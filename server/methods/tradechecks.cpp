@@ -6,6 +6,7 @@
 
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
 #include <QDate>
@@ -19,19 +20,8 @@ using bills::holdsRight;
 
 constexpr double kEps = 1e-7;
 
-void requireArgs(Call& c, int n)
-{
-    if (c.count() < n)
-        throw MethodError(QStringLiteral("malformed arguments: %1 expected").arg(n).toStdString());
-}
-
-bool run(sqlite3* h, const QString& sql, const QVariantList& binds)
-{
-    store::Stmt s(h, sql);
-    s.bindAll(binds);
-    s.step();
-    return s.ok() && s.error().isEmpty();
-}
+using md::requireArgs;
+using md::runQuiet;
 
 bool isInteger(const QVariant& v)
 {
@@ -445,8 +435,8 @@ void estimateToPurchase(Call& c)
         while (lines.step())
             stage.lines.push_back(lineFromRow(lines));
     }
-    if (!run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 3, StageID = BillID WHERE BillID = ?"), {draftId})
-        || !run(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"), {draftId})) {
+    if (!runQuiet(h, QStringLiteral("UPDATE AAAAABG SET Draft = 3, StageID = BillID WHERE BillID = ?"), {draftId})
+        || !runQuiet(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"), {draftId})) {
         c.set(resultAt, -1);
         return;
     }

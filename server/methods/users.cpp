@@ -14,9 +14,9 @@ namespace server {
 
 namespace {
 
+using md::kAdmin;
 using md::requireDb;
 
-const QString kAdmin = QStringLiteral("00000");
 // The users list and every change made from it.
 constexpr int kRightUsers = 574;
 // The character of the users-list right itself: set for an operator by the administrator only.
@@ -31,11 +31,6 @@ enum Operation { AddOperator = 1, SetPassword = 2, SetRights = 3, DeleteOperator
 // text that is not one), -3 the old password of the operator's own change is wrong.
 constexpr int kFailed = -1;
 constexpr int kWrongOldPassword = -3;
-
-bool run(store::Db& db, const QString& sql, const QVariantList& binds)
-{
-    return md::run("users", db, sql, binds);
-}
 
 bool isOperator(store::Db& db, const QString& personId)
 {
@@ -82,7 +77,7 @@ int storePassword(store::Db& db, const QString& target, const QString& password)
     const QString hash = store::hashPassword(password);
     if (hash.isEmpty())
         return kFailed;
-    if (!run(db, QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = ?"), {hash, target}))
+    if (!md::run("users", db, QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = ?"), {hash, target}))
         return kFailed;
     return db.changes() > 0 ? 0 : kFailed;
 }
@@ -111,7 +106,7 @@ int addOperator(store::Db& db, const QString& target, const QString& password)
     const QString hash = store::hashPassword(password);
     if (hash.isEmpty())
         return kFailed;
-    return run(db, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) VALUES(?, ?, '', '')"),
+    return md::run("users", db, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) VALUES(?, ?, '', '')"),
                {target, hash})
         ? 0
         : kFailed;
@@ -123,7 +118,7 @@ int setRights(Call& c, store::Db& db, const QString& target, QString rights)
         return kFailed;
     if (!c.isAdmin())
         rights = keepUsersFlag(db, target, rights);
-    return run(db, QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"), {rights, target}) ? 0 : kFailed;
+    return md::run("users", db, QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"), {rights, target}) ? 0 : kFailed;
 }
 
 int deleteOperator(Call& c, store::Db& db, const QString& target)
@@ -132,13 +127,13 @@ int deleteOperator(Call& c, store::Db& db, const QString& target)
         return kFailed;
     // The per-record rights go with the operator, so that a later operator of the same employee
     // starts without them.
-    if (!run(db, QStringLiteral("DELETE FROM AAAAAAM WHERE PersonID = ?"), {target})
-        || !run(db, QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = ?"), {target}))
+    if (!md::run("users", db, QStringLiteral("DELETE FROM AAAAAAM WHERE PersonID = ?"), {target})
+        || !md::run("users", db, QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = ?"), {target}))
         return kFailed;
     if (md::value(db, QStringLiteral("SELECT 1 FROM AAAAAFH WHERE SubName = ? AND SubValue = ?"),
                   {kSupervisorParam, target})
             .isValid()
-        && !run(db, QStringLiteral("UPDATE AAAAAFH SET SubValue = '' WHERE SubName = ?"), {kSupervisorParam}))
+        && !md::run("users", db, QStringLiteral("UPDATE AAAAAFH SET SubValue = '' WHERE SubName = ?"), {kSupervisorParam}))
         return kFailed;
     return 0;
 }
@@ -147,7 +142,7 @@ int makeSupervisor(store::Db& db, const QString& target)
 {
     if (!isOperator(db, target))
         return kFailed;
-    return run(db,
+    return md::run("users", db,
                QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, '会计主管') "
                               "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue"),
                {kSupervisorParam, target})
