@@ -141,12 +141,12 @@ QString liveUnitName(store::Db& db, const QString& unitId)
 
 // ---- reading call values ------------------------------------------------------------------------
 
-enum class T { Text, Real, Price, Int, Bool, Bytes };
+enum class FieldKind { Text, Real, Price, Int, Bool, Bytes };
 
 struct Field {
     int arg; // 0-based position in the call
     const char* column;
-    T type;
+    FieldKind type;
     int maxLength = 0; // texts only
 };
 
@@ -159,23 +159,23 @@ bool readFields(Call& c, const QList<Field>& fields, QVariantMap* out)
         const QString col = QLatin1String(f.column);
         const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
         switch (f.type) {
-        case T::Text: {
+        case FieldKind::Text: {
             const QString s = v.isNull() ? QString() : v.toString();
             if (f.maxLength > 0 && s.size() > f.maxLength)
                 return false;
             out->insert(col, s);
             break;
         }
-        case T::Real:
-        case T::Price: {
+        case FieldKind::Real:
+        case FieldKind::Price: {
             bool ok = true;
             const double d = blank ? 0.0 : v.toDouble(&ok);
-            if (!ok || !std::isfinite(d) || std::fabs(d) > kMaxAmount || (f.type == T::Price && d < 0))
+            if (!ok || !std::isfinite(d) || std::fabs(d) > kMaxAmount || (f.type == FieldKind::Price && d < 0))
                 return false;
             out->insert(col, d);
             break;
         }
-        case T::Int: {
+        case FieldKind::Int: {
             bool ok = true;
             const qint64 n = blank ? 0 : v.toLongLong(&ok);
             if (!ok)
@@ -183,10 +183,10 @@ bool readFields(Call& c, const QList<Field>& fields, QVariantMap* out)
             out->insert(col, n);
             break;
         }
-        case T::Bool:
+        case FieldKind::Bool:
             out->insert(col, (v.toString() == QLatin1String("True") || v.toLongLong() != 0) ? 1 : 0);
             break;
-        case T::Bytes:
+        case FieldKind::Bytes:
             if (v.isNull() || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
                 out->insert(col, QVariant());
             else if (v.typeId() == QMetaType::QByteArray)
@@ -237,18 +237,18 @@ qint64 saveGoods(Call& c, QString* savedId)
     requireRecordRight(c, db, working, modify ? 2 : 1);
 
     static const QList<Field> fields{
-        {6, "LongName", T::Text, 250},     {7, "ShortName", T::Text, 50},    {8, "CodeName", T::Text, 50},
-        {9, "Standard", T::Text, 100},     {10, "WareType", T::Text, 100},   {11, "EnglishName", T::Text, 100},
-        {12, "TrueCode", T::Text, 50},     {13, "CarType", T::Text, 100},    {14, "ProducingArea", T::Text, 100},
-        {15, "UnitID", T::Text, 25},       {17, "BuyDiscount", T::Price},    {18, "SaleDiscount", T::Price},
-        {19, "UsefulLifeMonth", T::Int},   {20, "UsefulLifeDay", T::Int},    {21, "AdjacentLifeDay", T::Int},
-        {22, "CostingMode", T::Int},       {23, "Memo", T::Text, 1000},       {24, "Bopomofo", T::Text, 30},
-        {25, "BarCode", T::Text, 120},      {26, "StrictSerial", T::Bool},    {27, "StrictReferQty", T::Real},
-        {28, "SpecialPrice", T::Real},     {29, "IsWeighWare", T::Bool},     {30, "ReferQtyRate", T::Real},
-        {31, "UserImage", T::Bytes},       {32, "OrderNo", T::Int},          {33, "isCyWare", T::Bool},
-        {34, "InputQtyMode", T::Int},      {35, "BarCodeMode", T::Int},      {36, "ClientID", T::Text, 25},
-        {37, "PositionID", T::Text, 25},   {38, "DeductRate", T::Real},      {39, "Manufacture", T::Text, 100},
-        {40, "IsNotOnSale", T::Bool},      {41, "IsBatchPicture", T::Bool}};
+        {6, "LongName", FieldKind::Text, 250},     {7, "ShortName", FieldKind::Text, 50},    {8, "CodeName", FieldKind::Text, 50},
+        {9, "Standard", FieldKind::Text, 100},     {10, "WareType", FieldKind::Text, 100},   {11, "EnglishName", FieldKind::Text, 100},
+        {12, "TrueCode", FieldKind::Text, 50},     {13, "CarType", FieldKind::Text, 100},    {14, "ProducingArea", FieldKind::Text, 100},
+        {15, "UnitID", FieldKind::Text, 25},       {17, "BuyDiscount", FieldKind::Price},    {18, "SaleDiscount", FieldKind::Price},
+        {19, "UsefulLifeMonth", FieldKind::Int},   {20, "UsefulLifeDay", FieldKind::Int},    {21, "AdjacentLifeDay", FieldKind::Int},
+        {22, "CostingMode", FieldKind::Int},       {23, "Memo", FieldKind::Text, 1000},       {24, "Bopomofo", FieldKind::Text, 30},
+        {25, "BarCode", FieldKind::Text, 120},      {26, "StrictSerial", FieldKind::Bool},    {27, "StrictReferQty", FieldKind::Real},
+        {28, "SpecialPrice", FieldKind::Real},     {29, "IsWeighWare", FieldKind::Bool},     {30, "ReferQtyRate", FieldKind::Real},
+        {31, "UserImage", FieldKind::Bytes},       {32, "OrderNo", FieldKind::Int},          {33, "isCyWare", FieldKind::Bool},
+        {34, "InputQtyMode", FieldKind::Int},      {35, "BarCodeMode", FieldKind::Int},      {36, "ClientID", FieldKind::Text, 25},
+        {37, "PositionID", FieldKind::Text, 25},   {38, "DeductRate", FieldKind::Real},      {39, "Manufacture", FieldKind::Text, 100},
+        {40, "IsNotOnSale", FieldKind::Bool},      {41, "IsBatchPicture", FieldKind::Bool}};
     QVariantMap v;
     if (!readFields(c, fields, &v))
         return -1;
@@ -342,17 +342,17 @@ void saveWarePrices(Call& c)
         return c.setResult(-1);
 
     QList<Field> fields{
-        {4, "PriceRetail", T::Price},  {5, "prepPrice1", T::Price},    {6, "prepPrice2", T::Price},
-        {7, "prepPrice3", T::Price},   {8, "prepPrice4", T::Price},    {9, "prepPrice5", T::Price},
-        {10, "prepPrice6", T::Price},  {11, "InLimitPrice", T::Price}, {12, "MinPrice", T::Price},
-        {13, "ShopPrice", T::Price},   {14, "AllotPrice", T::Price},   {16, "IntoPrice1", T::Price},
-        {17, "IntoPrice2", T::Price},  {18, "IntoPrice3", T::Price},   {20, "SaleBounty", T::Price},
-        {21, "MemberPrice1", T::Price}, {22, "MemberPrice2", T::Price}, {23, "MemberPrice3", T::Price},
-        {24, "MemberPrice4", T::Price}, {25, "MemberPrice5", T::Price}};
+        {4, "PriceRetail", FieldKind::Price},  {5, "prepPrice1", FieldKind::Price},    {6, "prepPrice2", FieldKind::Price},
+        {7, "prepPrice3", FieldKind::Price},   {8, "prepPrice4", FieldKind::Price},    {9, "prepPrice5", FieldKind::Price},
+        {10, "prepPrice6", FieldKind::Price},  {11, "InLimitPrice", FieldKind::Price}, {12, "MinPrice", FieldKind::Price},
+        {13, "ShopPrice", FieldKind::Price},   {14, "AllotPrice", FieldKind::Price},   {16, "IntoPrice1", FieldKind::Price},
+        {17, "IntoPrice2", FieldKind::Price},  {18, "IntoPrice3", FieldKind::Price},   {20, "SaleBounty", FieldKind::Price},
+        {21, "MemberPrice1", FieldKind::Price}, {22, "MemberPrice2", FieldKind::Price}, {23, "MemberPrice3", FieldKind::Price},
+        {24, "MemberPrice4", FieldKind::Price}, {25, "MemberPrice5", FieldKind::Price}};
     // Purchase prices the operator may not see come back masked: the stored ones stay.
     if (holdsRight(c, kPurchasePriceRight, 1)) {
-        fields.append({15, "IntoPrice", T::Price});
-        fields.append({19, "StandardPrice", T::Price});
+        fields.append({15, "IntoPrice", FieldKind::Price});
+        fields.append({19, "StandardPrice", FieldKind::Price});
     }
     QVariantMap v;
     if (!readFields(c, fields, &v))
@@ -401,19 +401,19 @@ void saveWareExtra(Call& c)
         return c.setResult(-1);
 
     static const QList<Field> fields{
-        {3, "OCodeName", T::Text, 50},      {4, "BrandName", T::Text, 100},     {5, "Levels", T::Text, 30},
-        {6, "ComeTaxRate", T::Price},       {7, "OutTaxRate", T::Price},        {8, "FareType", T::Int},
-        {9, "WareSourceCode", T::Text, 50}, {10, "IsNoneSale", T::Bool},        {11, "RepairDate", T::Real},
-        {12, "VipMemberDis1", T::Price},    {13, "VipMemberDis2", T::Price},    {14, "VipMemberDis3", T::Price},
-        {15, "VipMemberDis4", T::Price},    {16, "VipMemberDis5", T::Price},    {17, "IsWareIntegral", T::Bool},
-        {18, "WareIntegralValue", T::Price}, {19, "PriceGradeCode", T::Text, 50}, {20, "PercentAgeType", T::Int},
-        {21, "WarningUP", T::Price},        {22, "WarningDown", T::Price},      {23, "StandStockQty", T::Price},
-        {24, "ProduceObject", T::Int},      {25, "BeforeDate", T::Int},         {26, "NearUsefulLifee", T::Int},
-        {27, "MinOrderQty", T::Price},      {28, "IsServiceWare", T::Bool},     {29, "IsComboWare", T::Int},
-        {30, "DefaultStockID", T::Text, 25}, {31, "UDIBarCodeID", T::Text, 25},  {32, "CustomField1", T::Text, 200},
-        {33, "CustomField2", T::Text, 200}, {34, "CustomField3", T::Text, 200}, {35, "CustomField4", T::Text, 200},
-        {36, "CustomField5", T::Text, 200}, {37, "CustomField6", T::Text, 200}, {38, "CustomField7", T::Text, 200},
-        {39, "CustomField8", T::Text, 200}, {40, "CustomField9", T::Text, 200}, {41, "CustomField10", T::Text, 200}};
+        {3, "OCodeName", FieldKind::Text, 50},      {4, "BrandName", FieldKind::Text, 100},     {5, "Levels", FieldKind::Text, 30},
+        {6, "ComeTaxRate", FieldKind::Price},       {7, "OutTaxRate", FieldKind::Price},        {8, "FareType", FieldKind::Int},
+        {9, "WareSourceCode", FieldKind::Text, 50}, {10, "IsNoneSale", FieldKind::Bool},        {11, "RepairDate", FieldKind::Real},
+        {12, "VipMemberDis1", FieldKind::Price},    {13, "VipMemberDis2", FieldKind::Price},    {14, "VipMemberDis3", FieldKind::Price},
+        {15, "VipMemberDis4", FieldKind::Price},    {16, "VipMemberDis5", FieldKind::Price},    {17, "IsWareIntegral", FieldKind::Bool},
+        {18, "WareIntegralValue", FieldKind::Price}, {19, "PriceGradeCode", FieldKind::Text, 50}, {20, "PercentAgeType", FieldKind::Int},
+        {21, "WarningUP", FieldKind::Price},        {22, "WarningDown", FieldKind::Price},      {23, "StandStockQty", FieldKind::Price},
+        {24, "ProduceObject", FieldKind::Int},      {25, "BeforeDate", FieldKind::Int},         {26, "NearUsefulLifee", FieldKind::Int},
+        {27, "MinOrderQty", FieldKind::Price},      {28, "IsServiceWare", FieldKind::Bool},     {29, "IsComboWare", FieldKind::Int},
+        {30, "DefaultStockID", FieldKind::Text, 25}, {31, "UDIBarCodeID", FieldKind::Text, 25},  {32, "CustomField1", FieldKind::Text, 200},
+        {33, "CustomField2", FieldKind::Text, 200}, {34, "CustomField3", FieldKind::Text, 200}, {35, "CustomField4", FieldKind::Text, 200},
+        {36, "CustomField5", FieldKind::Text, 200}, {37, "CustomField6", FieldKind::Text, 200}, {38, "CustomField7", FieldKind::Text, 200},
+        {39, "CustomField8", FieldKind::Text, 200}, {40, "CustomField9", FieldKind::Text, 200}, {41, "CustomField10", FieldKind::Text, 200}};
     QVariantMap v;
     if (!readFields(c, fields, &v) || !inRange(v, "PercentAgeType", 0, 2) || !inRange(v, "IsComboWare", 0, 9)
         || !inRange(v, "FareType", 0, 99) || !inRange(v, "ProduceObject", 0, 99) || !inRange(v, "BeforeDate", 0, 999999)
@@ -496,15 +496,15 @@ qint64 insertUnit(Call& c, store::Db& db, const QString& goods, const UnitReplac
     if (!isLiveGoods(db, goods))
         return -1;
     static const QList<Field> fields{
-        {4, "UnitID", T::Text, 25},       {5, "UnitRowNumber", T::Int},     {6, "BillDefault", T::Int},
-        {7, "UnitRate", T::Price},        {8, "PriceRetail", T::Price},     {9, "PrepPrice1", T::Price},
-        {10, "PrepPrice2", T::Price},     {11, "PrepPrice3", T::Price},     {12, "PrepPrice4", T::Price},
-        {13, "PrepPrice5", T::Price},     {14, "PrepPrice6", T::Price},     {15, "IntoPrice", T::Price},
-        {16, "IntoPrice1", T::Price},     {17, "IntoPrice2", T::Price},     {18, "IntoPrice3", T::Price},
-        {19, "BarCode", T::Text, 120},     {20, "InLimitPrice", T::Price},   {21, "MinPrice", T::Price},
-        {22, "StandardPrice", T::Price},  {23, "MemberPrice1", T::Price},   {24, "MemberPrice2", T::Price},
-        {25, "MemberPrice3", T::Price},   {26, "MemberPrice4", T::Price},   {27, "MemberPrice5", T::Price},
-        {28, "ShopPrice", T::Price},      {29, "AllotPrice", T::Price},     {30, "OssPicUrl", T::Text, 500}};
+        {4, "UnitID", FieldKind::Text, 25},       {5, "UnitRowNumber", FieldKind::Int},     {6, "BillDefault", FieldKind::Int},
+        {7, "UnitRate", FieldKind::Price},        {8, "PriceRetail", FieldKind::Price},     {9, "PrepPrice1", FieldKind::Price},
+        {10, "PrepPrice2", FieldKind::Price},     {11, "PrepPrice3", FieldKind::Price},     {12, "PrepPrice4", FieldKind::Price},
+        {13, "PrepPrice5", FieldKind::Price},     {14, "PrepPrice6", FieldKind::Price},     {15, "IntoPrice", FieldKind::Price},
+        {16, "IntoPrice1", FieldKind::Price},     {17, "IntoPrice2", FieldKind::Price},     {18, "IntoPrice3", FieldKind::Price},
+        {19, "BarCode", FieldKind::Text, 120},     {20, "InLimitPrice", FieldKind::Price},   {21, "MinPrice", FieldKind::Price},
+        {22, "StandardPrice", FieldKind::Price},  {23, "MemberPrice1", FieldKind::Price},   {24, "MemberPrice2", FieldKind::Price},
+        {25, "MemberPrice3", FieldKind::Price},   {26, "MemberPrice4", FieldKind::Price},   {27, "MemberPrice5", FieldKind::Price},
+        {28, "ShopPrice", FieldKind::Price},      {29, "AllotPrice", FieldKind::Price},     {30, "OssPicUrl", FieldKind::Text, 500}};
     QVariantMap row;
     if (!readFields(c, fields, &row))
         return -1;
@@ -860,10 +860,10 @@ void saveComboWare(Call& c)
 
     const QString part = c.text(4).trimmed();
     const QString unit = c.text(5).trimmed();
-    static const QList<Field> fields{{6, "UnitRate", T::Price},  {7, "Quantity", T::Price},
-                                     {8, "Price", T::Price},     {9, "PriceRetail", T::Price},
-                                     {10, "SumTo", T::Real},     {11, "Memo", T::Text, 200},
-                                     {12, "RowNo", T::Int}};
+    static const QList<Field> fields{{6, "UnitRate", FieldKind::Price},  {7, "Quantity", FieldKind::Price},
+                                     {8, "Price", FieldKind::Price},     {9, "PriceRetail", FieldKind::Price},
+                                     {10, "SumTo", FieldKind::Real},     {11, "Memo", FieldKind::Text, 200},
+                                     {12, "RowNo", FieldKind::Int}};
     QVariantMap v;
     if (!readFields(c, fields, &v) || !inRange(v, "RowNo", 0, 99999) || v.value(QStringLiteral("UnitRate")).toDouble() <= 0
         || v.value(QStringLiteral("Quantity")).toDouble() <= 0 || part == combo || !isLiveGoods(db, part)
@@ -937,7 +937,7 @@ void saveEnhancedPictures(Call& c)
         return c.setResult(-1);
     if (op == QLatin1String("D"))
         return c.setResult(md::run("goods", db, QStringLiteral("DELETE FROM AAAACIF WHERE WareID = ?"), {goods}) ? 0 : -1);
-    static const QList<Field> fields{{4, "PictureName", T::Text, 100}, {6, "PictureImg", T::Bytes}};
+    static const QList<Field> fields{{4, "PictureName", FieldKind::Text, 100}, {6, "PictureImg", FieldKind::Bytes}};
     QVariantMap v;
     if (!readFields(c, fields, &v) || v.value(QStringLiteral("PictureName")).toString().trimmed().isEmpty()
         || v.value(QStringLiteral("PictureImg")).toByteArray().size() > kMaxPictureBytes)

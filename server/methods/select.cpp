@@ -43,7 +43,7 @@ QString limitClause(qint64 limit, QVariantList* binds)
     return QStringLiteral(" LIMIT ?");
 }
 
-const QHash<QString, QString>& kindTables()
+const QHash<QString, QString>& selectableTables()
 {
     static const QHash<QString, QString> map{
         {"1", "AAAAACB"}, {"2", "AAAAAEB"}, {"3", "AAAAAFN"}, {"4", "AAAACDX"}, {"7", "AAAACIK"},
@@ -58,7 +58,7 @@ const QHash<QString, QString>& kindTables()
 QString requireTable(const QString& text)
 {
     const QString t = text.trimmed().toUpper();
-    for (const QString& known : kindTables())
+    for (const QString& known : selectableTables())
         if (known == t)
             return known;
     throw MethodError((QStringLiteral("unknown master-data table: %1").arg(text)).toStdString());
@@ -170,7 +170,7 @@ QString containsTest(const QString& column, const QString& text, QVariantList* b
 }
 
 // Rows of `sql` on the basic provider; `found` decides the result code of a good read.
-int prepareRows(Call& c, store::Db& db, const QString& sql, const QVariantList& binds)
+int prepareSelection(Call& c, store::Db& db, const QString& sql, const QVariantList& binds)
 {
     wire::Packet packet;
     QString error;
@@ -311,7 +311,7 @@ void searchSerials(Call& c, store::Db& db, qint64 limit)
                                  "ORDER BY t.CodeName, s.SerialNo")
                       .arg(selectList(cols, goods), where.join(QStringLiteral(" AND ")));
     sql += limitClause(limit, &binds);
-    const int n = prepareRows(c, db, sql, binds);
+    const int n = prepareSelection(c, db, sql, binds);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -350,7 +350,7 @@ void colourSizeList(Call& c, store::Db& db, bool colours, const QString& table, 
         "FROM %1 own JOIN %8 t ON t.SelfID = own.%7 LEFT JOIN axis ON 1 = 1 "
         "WHERE own.WareID = ? AND %9 ORDER BY own.ColOrder, own.IndexID, axis.Ord")
         .arg(own, other, order, otherKey, selectList(cols, table), stockCond, ownKey, table, where.join(QStringLiteral(" AND ")));
-    const int n = prepareRows(c, db, sql, binds);
+    const int n = prepareSelection(c, db, sql, binds);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -383,7 +383,7 @@ void selectClassList(Call& c)
         c.requireOwnUser(0);
         return prepareBillTypes(c, c.text(3).trimmed());
     }
-    const QString table = kindTables().value(c.text(2).trimmed().toUpper());
+    const QString table = selectableTables().value(c.text(2).trimmed().toUpper());
     if (table.isEmpty())
         throw MethodError((QStringLiteral("unknown kind letter: %1").arg(c.text(2))).toStdString());
     requireSelectUser(c, table);
@@ -401,7 +401,7 @@ void selectClassList(Call& c)
     where.append(QStringLiteral("t.ParentID = ?"));
     where.append(partnerCondition(table, c.integer(4)));
     where.append(visibleCondition(c, table, &binds));
-    const int n = prepareRows(c, db,
+    const int n = prepareSelection(c, db,
                               QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
                                                                                  where.join(QStringLiteral(" AND ")))
                                   + orderBy(cols),
@@ -435,7 +435,7 @@ void selectSearch(Call& c)
     QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table, where.join(QStringLiteral(" AND ")))
                   + orderBy(cols);
     sql += limitClause(limit, &binds);
-    const int n = prepareRows(c, db, sql, binds);
+    const int n = prepareSelection(c, db, sql, binds);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -579,7 +579,7 @@ void selectStockList(Call& c)
     const bool searching = c.integer(14) == 1;
     const int filterMode = int(c.integer(15));
     const QString linkId = c.text(16).trimmed();
-    const QString table = kindTables().value(kind);
+    const QString table = selectableTables().value(kind);
     if (kind != QLatin1String("P") && kind != QLatin1String("K") && kind != QLatin1String("O"))
         throw MethodError((QStringLiteral("SrvSelectStockList serves goods, warehouses and positions, not %1").arg(kind)).toStdString());
     requireSelectUser(c, table);
@@ -696,7 +696,7 @@ void findBasicByCode(Call& c)
     where.append(partnerCondition(table, c.integer(5)));
     where.append(visibleCondition(c, table, &binds));
     // Two rows are enough to tell one from several.
-    const int n = prepareRows(c, db,
+    const int n = prepareSelection(c, db,
                               QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.SelfID LIMIT 2")
                                   .arg(selectList(cols, table), table, where.join(QStringLiteral(" AND "))),
                               binds);
@@ -727,7 +727,7 @@ void findBasicByCode(Call& c)
             QStringList gw = liveConditions(cols);
             gw.append(QStringLiteral("t.SelfID = ?"));
             gw.append(visibleCondition(c, table, &gb));
-            if (prepareRows(c, db,
+            if (prepareSelection(c, db,
                             QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
                                                                                gw.join(QStringLiteral(" AND "))),
                             gb)
