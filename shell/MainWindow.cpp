@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSet>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -285,9 +286,7 @@ void TfrmMainWindow::buildItems()
     m_children = stdChildren;
     m_topMenus = stdTops;
     if (layout() != RepairLayout) {
-        for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
-            if (QAction* a = m_items.value(it.key()))
-                a->setEnabled(commandBuilt(it.value()));
+        finishItems();
         return;
     }
 
@@ -331,9 +330,48 @@ void TfrmMainWindow::buildItems()
                                             {"menu_bz_300", "menu_qx_3602"}};
     for (const auto& r : rebinds)
         m_commands.insert(QString::fromLatin1(r[0]), m_commands.value(QString::fromLatin1(r[1])));
+    finishItems();
+}
+
+void TfrmMainWindow::finishItems()
+{
     for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
         if (QAction* a = m_items.value(it.key()))
             a->setEnabled(commandBuilt(it.value()));
+    // Qt drops a key that several actions of a window hold, so such a key belongs to the window:
+    // it runs the first holder the user can use, this window's own items before inherited ones.
+    // The holders keep showing the key in their menus.
+    QHash<QString, QList<QAction*>> holders;
+    QStringList keys;
+    for (const char layoutPass : {char(layout()), char(StandardLayout)}) {
+        for (int i = 0; i < shell::kMenuRowCount; ++i) {
+            const TMenuRow& row = shell::kMenuRows[i];
+            QAction* a = row.layout == layoutPass && *row.key ? m_items.value(QString::fromLatin1(row.name)) : nullptr;
+            const QString key = QString::fromLatin1(row.key);
+            if (!a || a->menu() || holders.value(key).contains(a))
+                continue;
+            if (!holders.contains(key))
+                keys << key;
+            holders[key] << a;
+        }
+        if (layout() == StandardLayout)
+            break;
+    }
+    for (const QString& key : std::as_const(keys)) {
+        const QList<QAction*> list = holders.value(key);
+        if (list.size() < 2)
+            continue;
+        for (QAction* a : list)
+            a->setShortcutContext(Qt::WidgetShortcut);
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [list] {
+            for (QAction* a : list)
+                if (a->isVisible() && a->isEnabled()) {
+                    a->trigger();
+                    return;
+                }
+        });
+    }
 }
 
 void TfrmMainWindow::linkChildren(QMenu* menu, const QString& name, int level)

@@ -135,6 +135,7 @@ protected:
 
 private:
     void buildItems();
+    void finishItems();
     void buildLayout();
     void linkChildren(QMenu* menu, const QString& name, int level);
     void buildToolbar(QToolBar* bar, const QStringList& names);

@@ -43,6 +43,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -461,6 +462,49 @@ TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
             log << q.value(0).toString();
     }
     EXPECT_TRUE(log.contains(QStringLiteral("系统管理员退出系统"))) << log.join('|').toStdString();
+}
+
+// The keys of the items run their commands from the main window; a key two items share runs the
+// first of them the user can use, the workshop's item before the inherited one.
+TEST_F(MenusE2E, KeysRunTheirItemsAndASharedKeyRunsTheFirstUsableHolder)
+{
+    QStringList ran;
+    const char* const shared[] = {"menu_qx_200I", "menu_bz_317", "menu_qx_2008", "menu_bz_307"};
+    for (const char* item : shared)
+        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), [&ran](TfrmMainWindow&, const QString& name) { ran << name; });
+    ASSERT_NO_FATAL_FAILURE(startUp(true, QStringLiteral("00000"), QString()));
+    window->show();
+    window->Timer1->stop(); // the first show starts the login, which ran already
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList dialogs;
+    ScopedModalHook hook([&dialogs](QDialog& d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    const auto press = [this](const QKeySequence& key) {
+        QTest::keySequence(window.get(), key);
+        QCoreApplication::processEvents();
+    };
+    press(QKeySequence(QStringLiteral("Ctrl+6")));
+    press(QKeySequence(QStringLiteral("Ctrl+7")));
+    EXPECT_EQ(ran, (QStringList{"menu_qx_200I", "menu_qx_2008"}));
+    ran.clear();
+    window->FindItem(QStringLiteral("menu_qx_200I"))->setVisible(false);
+    press(QKeySequence(QStringLiteral("Ctrl+6")));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("menu_bz_317")});
+    // A key of one item: Ctrl+D opens the draft list, F2 the calculator.
+    const int before = calculators;
+    press(QKeySequence(QStringLiteral("Ctrl+D")));
+    EXPECT_EQ(window->MdiArea()->subWindowList().size(), 1);
+    press(QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(calculators, before + 1);
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join('|').toStdString();
+    for (const char* item : shared)
+        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), {});
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+    window->hide();
 }
 
 } // namespace
