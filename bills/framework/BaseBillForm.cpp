@@ -923,6 +923,14 @@ bool TfrmBaseBillForm::RowHasWare(int row) const
     return row > 0 && size_t(row) < BillRows.size() && !BillRows[size_t(row)].SelfID.isEmpty();
 }
 
+QString TfrmBaseBillForm::Cell(int col, int row) const { return MainGrid->GetGridCell(col, row); }
+
+void TfrmBaseBillForm::SetCell(int col, int row, const QString& text)
+{
+    if (MainGrid->GetColByColIndex(col) >= 0)
+        MainGrid->SetGridCell(col, row, text);
+}
+
 void TfrmBaseBillForm::SetBillChangeCallback(const std::function<void()>& onChange)
 {
     if (!onChange) {

@@ -221,6 +221,9 @@ public:
     void ClearAllBillRows();
     // Grid row `row` holds goods (its record names a ware).
     bool RowHasWare(int row) const;
+    // Cells of the detail grid by logical column; a column the layout lacks is left alone.
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& text);
     bool IsReadOnlyMode() const { return OpenMode == QLatin1Char('I'); }
     // Tells the opener's caller (after a successful post or draft).
     void NotifyBillChanged(int saveAction);

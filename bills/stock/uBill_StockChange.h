@@ -116,10 +116,6 @@ public:
     QVariantList BuildMaster(bool post);
     QList<QVariantList> BuildLines(qint64 billId, bool post);
 
-    // Cells by logical column.
-    QString Cell(int col, int row) const;
-    void SetCell(int col, int row, const QString& text);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -45,14 +45,6 @@ void takeBatch(BillRow& r, const TStockBlockRecord& b)
 
 } // namespace
 
-QString TfrmBillStockChange::Cell(int col, int row) const { return MainGrid->GetGridCell(col, row); }
-
-void TfrmBillStockChange::SetCell(int col, int row, const QString& text)
-{
-    if (MainGrid->GetColByColIndex(col) >= 0)
-        MainGrid->SetGridCell(col, row, text);
-}
-
 // The warehouse a row's goods leave from or go into for the pickers.
 QString TfrmBillStockChange::rowWarehouse(int row) const
 {

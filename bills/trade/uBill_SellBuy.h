@@ -191,9 +191,7 @@ public:
     ycb::bills::SellBuyHeader CollectHeader(bool post);
     QList<QVariantList> BuildLineRecords(qint64 billId, bool post, QString* wareNames = nullptr);
 
-    // Columns and rows by logical column.
-    QString Cell(int col, int row) const;
-    void SetCell(int col, int row, const QString& text);
+    // Columns and rows by logical column (cells: the base form's Cell and SetCell).
     int GridRowCount() const;
     bool ColumnShown(int col) const;
 

@@ -65,14 +65,6 @@ double retailPriceOf(const ycb::TBaseRecord& r)
 
 } // namespace
 
-QString TfrmBillSellBuy::Cell(int col, int row) const { return MainGrid->GetGridCell(col, row); }
-
-void TfrmBillSellBuy::SetCell(int col, int row, const QString& text)
-{
-    if (MainGrid->GetColByColIndex(col) >= 0)
-        MainGrid->SetGridCell(col, row, text);
-}
-
 int TfrmBillSellBuy::GridRowCount() const { return MainGrid->RowCount(); }
 
 bool TfrmBillSellBuy::ColumnShown(int col) const
