@@ -30,6 +30,8 @@
 #include "wire/Channel.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -505,6 +507,81 @@ TEST_F(MenusE2E, KeysRunTheirItemsAndASharedKeyRunsTheFirstUsableHolder)
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
         delete sub;
     window->hide();
+}
+
+// A child window whose close can be refused.
+class Child : public QWidget {
+public:
+    Child(const QString& name, bool refuse) : m_refuse(refuse) { setObjectName(name); }
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++asked;
+        if (m_refuse)
+            e->ignore();
+    }
+
+private:
+    bool m_refuse;
+};
+
+// The window commands act on the MDI children; the web item opens the brand's address; a
+// toolbar button is its menu item.
+TEST_F(MenusE2E, TheWindowCommandsAndTheWebPage)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    window->show();
+    window->Timer1->stop(); // the first show starts the login, which ran already
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMdiArea* mdi = window->MdiArea();
+    auto* page = new Child(QStringLiteral("frmWebNavigate"), false);
+    mdi->addSubWindow(page)->show();
+    const auto trigger = [this](const char* item) {
+        window->FindItem(QString::fromLatin1(item))->trigger();
+        QCoreApplication::processEvents();
+    };
+    // 上一窗口 and 下一窗口 do nothing with one child.
+    mdi->setActiveSubWindow(mdi->subWindowList().value(0));
+    for (const char* item : {"menu_bz_169", "menu_bz_171"}) {
+        trigger(item);
+        EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().value(0)) << item;
+    }
+    auto* plain = new Child(QStringLiteral("frmPlain"), false);
+    auto* stubborn = new Child(QStringLiteral("frmStubborn"), true);
+    mdi->addSubWindow(plain)->show();
+    mdi->addSubWindow(stubborn)->show();
+    mdi->setActiveSubWindow(mdi->subWindowList().value(2));
+    trigger("menu_bz_171");
+    EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().value(0));
+    trigger("menu_bz_169");
+    EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().value(2));
+
+    // 全部关闭 asks every child from the last, whatever one of them answers, and never the page.
+    trigger("menu_bz_163");
+    EXPECT_EQ(stubborn->asked, 1);
+    EXPECT_EQ(plain->asked, 1);
+    EXPECT_EQ(page->asked, 0);
+    QStringList left;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        left << sub->widget()->objectName();
+    EXPECT_EQ(left, (QStringList{"frmWebNavigate", "frmStubborn"}));
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        delete sub;
+
+    const QString web = Brand().WebAddress;
+    for (const QString& address : {QString(), QStringLiteral("www.tovra.cn")}) {
+        Brand().WebAddress = address;
+        urls.opened.clear();
+        click(QStringLiteral("menu_bz_109"));
+        EXPECT_EQ(urls.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + address)});
+    }
+    Brand().WebAddress = web;
+
+    EXPECT_TRUE(window->QuickToolBar()->actions().contains(window->FindItem(QStringLiteral("menu_bz_303"))));
+    EXPECT_TRUE(window->QuickToolBar()->actions().contains(window->FindItem(QStringLiteral("menu_bz_44"))));
 }
 
 } // namespace
