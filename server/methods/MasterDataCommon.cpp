@@ -2,6 +2,7 @@
 
 #include "server/core/Log.h"
 #include "server/core/Method.h"
+#include "server/core/Session.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
@@ -98,6 +99,32 @@ bool run(const char* area, store::Db& db, const QString& sql, const QVariantList
         return false;
     }
     return true;
+}
+
+int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds,
+                const char* what)
+{
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(h, sql, binds, &packet, &error)) {
+        logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
+        c.clearPrepared(provider);
+        return -1;
+    }
+    const int n = int(packet.rows.size());
+    c.prepare(provider, std::move(packet));
+    return n;
+}
+
+int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(h, sql, binds, &packet, &error))
+        throw MethodError(error.toStdString());
+    const int n = int(packet.rows.size());
+    c.prepare(provider, std::move(packet));
+    return n;
 }
 
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)

@@ -53,6 +53,12 @@ bool hasColumnCached(store::Db& db, const QString& table, const QString& column)
 QVariant value(store::Db& db, const QString& sql, const QVariantList& binds = {});
 // Runs one statement; on failure logs it under `area`, fills *error when given and returns false.
 bool run(const char* area, store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr);
+// Prepares the rows of `sql` on `provider` and answers their number; a failed read is logged as
+// "<what> failed", clears the provider and answers -1.
+int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds,
+                const char* what);
+// The same, but a failed read raises MethodError with the database's message.
+int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds);
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds);
 

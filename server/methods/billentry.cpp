@@ -77,13 +77,7 @@ void listUnitPrices(Call& c)
     QVariantList binds{goods, stock, company};
     if (mode != 2)
         binds << unit;
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
-        throw MethodError(error.toStdString());
-    const bool none = packet.rows.isEmpty();
-    c.prepare(kQueryProvider, std::move(packet));
-    c.setResult(none ? -2 : 0);
+    c.setResult(md::prepareRowsOrThrow(c, kQueryProvider, c.handle(), sql, binds) == 0 ? -2 : 0);
 }
 
 // The stock tables the batch list reads, by name: nothing else reaches the SQL text.
@@ -156,11 +150,7 @@ void listStockBlocks(Call& c)
                        live ? QStringLiteral("LEFT JOIN AAAAABG m ON m.BillID = b.InBillID AND b.InBillID > 0") : QString(),
                        live ? QStringLiteral("> 0") : QStringLiteral("<> 0"));
     }
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
-        throw MethodError(error.toStdString());
-    c.prepare(kQueryProvider, std::move(packet));
+    md::prepareRowsOrThrow(c, kQueryProvider, c.handle(), sql, binds);
     c.setResult(0);
 }
 

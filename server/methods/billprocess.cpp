@@ -47,7 +47,7 @@ void loadGatheringProcess(Call& c)
     c.requireOwnUser(0);
     const QString company = c.text(1);
     const qint64 billId = c.integer(3);
-    c.clearPrepared(QStringLiteral("QueryProvider"));
+    c.clearPrepared(md::kQueryProvider);
     sqlite3* h = c.handle();
 
     store::Stmt head(h, QStringLiteral(
@@ -99,7 +99,7 @@ void loadGatheringProcess(Call& c)
     if (!links.error().isEmpty())
         throw MethodError(links.error().toStdString());
 
-    c.prepare(QStringLiteral("QueryProvider"), std::move(p));
+    c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
 }
 

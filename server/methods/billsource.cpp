@@ -19,13 +19,7 @@ namespace {
 // The rows of a picker list on QueryProvider2; the result -2 when there are none.
 void prepareListRows(Call& c, const QString& sql, const QVariantList& binds)
 {
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error))
-        throw MethodError(error.toStdString());
-    const bool none = packet.rows.isEmpty();
-    c.prepare(md::kQueryProvider2, std::move(packet));
-    c.setResult(none ? -2 : 0);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider2, c.handle(), sql, binds) == 0 ? -2 : 0);
 }
 
 enum class SourceFamily { Order, Posted, Stock, Service };
@@ -109,7 +103,7 @@ void sourceBillList(Call& c)
     c.requireOwnUser(0);
     const SourceKind* k = sourceKind(c.text(2));
     if (!k) {
-        c.clearPrepared(QStringLiteral("QueryProvider2"));
+        c.clearPrepared(md::kQueryProvider2);
         return c.setResult(-1);
     }
     const bool openOnly = c.integer(3) != 0;
@@ -186,7 +180,7 @@ void sourceBillLines(Call& c)
     c.requireOwnUser(0);
     const SourceKind* k = sourceKind(c.text(2));
     if (!k || k->family == SourceFamily::Service) {
-        c.clearPrepared(QStringLiteral("QueryProvider2"));
+        c.clearPrepared(md::kQueryProvider2);
         return c.setResult(-1);
     }
     QStringList ids;
@@ -268,13 +262,7 @@ void loadSourceBill(Call& c)
                              "AND d.Orientation IN (1010, 1011, 1014) AND IFNULL(d.WareID, '') = '') ORDER BY BillDetailID")
                   .arg(goodsCols, joins);
     }
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(h, sql, {billId}, &packet, &error))
-        throw MethodError(error.toStdString());
-    const bool none = packet.rows.isEmpty();
-    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
-    c.setResult(none ? -1 : 0);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, {billId}) == 0 ? -1 : 0);
 }
 
 // SrvOrderBillList: user, company, order bill type, open orders only (1/0), partner, partner

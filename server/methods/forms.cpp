@@ -1,6 +1,5 @@
 // What the base forms of the client ask: the class tree beside a query window and the unread
 // system message of the pop-up.
-#include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
@@ -40,16 +39,8 @@ QString kindTable(const QString& kind)
 
 void prepareOrFail(Call& c, store::Db& db, const QString& sql, const QVariantList& binds, const char* what)
 {
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
-        logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
-        c.clearPrepared(kQueryProvider);
-        return c.setResult(-1);
-    }
-    const bool empty = packet.rows.isEmpty();
-    c.prepare(kQueryProvider, std::move(packet));
-    c.setResult(empty ? -2 : 0);
+    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql, binds, what);
+    c.setResult(n < 0 ? -1 : n == 0 ? -2 : 0);
 }
 
 // 1205: user ID, company ID, root SelfID, kind letter, var result. The classes below the root

@@ -32,6 +32,7 @@ constexpr double kMaxAmount = 99999999.9999;
 // ---- helpers ------------------------------------------------------------------------------------
 
 using md::holdsRight;
+using md::kQueryProvider;
 using md::kRoot;
 using md::quoteIdent;
 using md::requireArgs;
@@ -659,29 +660,20 @@ void loadWareUnits(Call& c)
     c.requireOwnUser(0);
     const QString goods = c.text(2).trimmed();
     if (!md::recordAllowed(c, db, kGoods, goods, 2)) {
-        c.clearPrepared(QStringLiteral("QueryProvider"));
+        c.clearPrepared(kQueryProvider);
         return c.setResult(-1);
     }
     const bool purchase = holdsRight(c, kPurchasePriceRight, 1);
     const QString into = purchase ? QStringLiteral("IntoPrice") : QStringLiteral("0 AS IntoPrice");
     const QString standard = purchase ? QStringLiteral("StandardPrice") : QStringLiteral("0 AS StandardPrice");
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(db.handle(),
-                            QStringLiteral("SELECT UnitName, BillDefault, UnitRate, PriceRetail, PrepPrice1, PrepPrice2, "
-                                           "PrepPrice3, PrepPrice4, PrepPrice5, PrepPrice6, %1, IntoPrice1, IntoPrice2, "
-                                           "IntoPrice3, BarCode, InLimitPrice, MinPrice, %2, MemberPrice1, MemberPrice2, "
-                                           "MemberPrice3, MemberPrice4, MemberPrice5, ShopPrice, AllotPrice, OssPicUrl, "
-                                           "UnitID, UnitRowNumber FROM AAAAADK WHERE WareID = ? "
-                                           "ORDER BY UnitRowNumber, IndexID")
-                                .arg(into, standard),
-                            {goods}, &packet, &error)) {
-        logLine(QStringLiteral("%1: goods units load failed: %2").arg(c.session().peer(), error));
-        c.clearPrepared(QStringLiteral("QueryProvider"));
-        return c.setResult(-1);
-    }
-    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
-    c.setResult(0);
+    const QString sql = QStringLiteral("SELECT UnitName, BillDefault, UnitRate, PriceRetail, PrepPrice1, PrepPrice2, "
+                                       "PrepPrice3, PrepPrice4, PrepPrice5, PrepPrice6, %1, IntoPrice1, IntoPrice2, "
+                                       "IntoPrice3, BarCode, InLimitPrice, MinPrice, %2, MemberPrice1, MemberPrice2, "
+                                       "MemberPrice3, MemberPrice4, MemberPrice5, ShopPrice, AllotPrice, OssPicUrl, "
+                                       "UnitID, UnitRowNumber FROM AAAAADK WHERE WareID = ? "
+                                       "ORDER BY UnitRowNumber, IndexID")
+                        .arg(into, standard);
+    c.setResult(md::prepareRows(c, kQueryProvider, db.handle(), sql, {goods}, "goods units load") < 0 ? -1 : 0);
 }
 
 // 1065: user, company, goods, var result: -1 while stock or any bill line names the goods, so
@@ -722,7 +714,7 @@ void loadWareStockQty(Call& c)
     c.requireOwnUser(0);
     const QString goods = c.text(2).trimmed();
     if (!md::recordAllowed(c, db, kGoods, goods, 2) || !readGoods(db, goods).live) {
-        c.clearPrepared(QStringLiteral("QueryProvider"));
+        c.clearPrepared(kQueryProvider);
         return c.setResult(-1);
     }
     const double stock = value(db,
@@ -741,7 +733,7 @@ void loadWareStockQty(Call& c)
     // No bill borrows goods in: the borrowed figure stays 0.
     packet.rows.append(QVariantList{stock, openOrderQuantity(db, goods, kSaleOrderType),
                                     openOrderQuantity(db, goods, kPurchaseOrderType), 0.0, lent});
-    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.prepare(kQueryProvider, std::move(packet));
     c.setResult(0);
 }
 
@@ -895,25 +887,16 @@ void loadComboWare(Call& c)
     c.requireOwnUser(0);
     const QString combo = c.text(2).trimmed();
     if (!md::recordAllowed(c, db, kGoods, combo, 2)) {
-        c.clearPrepared(QStringLiteral("QueryProvider"));
+        c.clearPrepared(kQueryProvider);
         return c.setResult(-1);
     }
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(db.handle(),
-                            QStringLiteral("SELECT G.CodeName AS PCodeName, G.LongName AS PLongName, "
-                                           "IFNULL(U.LongName, '') AS UnitName, C.UnitRate, C.Quantity, C.Price, "
-                                           "C.PriceRetail, C.SumTo, C.Memo, C.ComboID, C.WareID, C.UnitID "
-                                           "FROM AAAACWC C LEFT JOIN AAAAAFT G ON G.SelfID = C.WareID "
-                                           "LEFT JOIN AAAAAFN U ON U.SelfID = C.UnitID AND IFNULL(C.UnitID, '') <> '' "
-                                           "WHERE C.ParentWareID = ? ORDER BY C.RowNo, C.ComboID"),
-                            {combo}, &packet, &error)) {
-        logLine(QStringLiteral("%1: combo goods load failed: %2").arg(c.session().peer(), error));
-        c.clearPrepared(QStringLiteral("QueryProvider"));
-        return c.setResult(-1);
-    }
-    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
-    c.setResult(0);
+    const QString sql = QStringLiteral("SELECT G.CodeName AS PCodeName, G.LongName AS PLongName, "
+                                       "IFNULL(U.LongName, '') AS UnitName, C.UnitRate, C.Quantity, C.Price, "
+                                       "C.PriceRetail, C.SumTo, C.Memo, C.ComboID, C.WareID, C.UnitID "
+                                       "FROM AAAACWC C LEFT JOIN AAAAAFT G ON G.SelfID = C.WareID "
+                                       "LEFT JOIN AAAAAFN U ON U.SelfID = C.UnitID AND IFNULL(C.UnitID, '') <> '' "
+                                       "WHERE C.ParentWareID = ? ORDER BY C.RowNo, C.ComboID");
+    c.setResult(md::prepareRows(c, kQueryProvider, db.handle(), sql, {combo}, "combo goods load") < 0 ? -1 : 0);
 }
 
 // ---- enhanced pictures (3393) -------------------------------------------------------------------
@@ -963,7 +946,7 @@ void loadSafetyStockBase(Call& c)
     c.requireOwnUser(0);
     const QString goods = c.text(2).trimmed();
     if (!md::recordAllowed(c, db, kGoods, goods, 2) || !isLiveGoods(db, goods)) {
-        c.clearPrepared(QStringLiteral("QueryProvider"));
+        c.clearPrepared(kQueryProvider);
         return c.setResult(-1);
     }
     const qint64 period = value(db,
@@ -986,7 +969,7 @@ void loadSafetyStockBase(Call& c)
     packet.fields.append({QStringLiteral("PeriodCount"), wire::FieldType::Integer, 0});
     packet.fields.append({QStringLiteral("NeedQuantit"), wire::FieldType::Float, 0});
     packet.rows.append(QVariantList{period, quantity / kSalesDays});
-    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.prepare(kQueryProvider, std::move(packet));
     c.setResult(0);
 }
 

@@ -867,15 +867,7 @@ QString selectList(store::Db& db, const QString& table, bool withPictures, const
 
 void prepareRows(Call& c, store::Db& db, const QString& sql, const QVariantList& binds)
 {
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
-        logLine(QStringLiteral("%1: master-data read failed: %2").arg(c.session().peer(), error));
-        c.clearPrepared(kBasicProvider);
-        return c.setResult(-1);
-    }
-    c.prepare(kBasicProvider, std::move(packet));
-    c.setResult(0);
+    c.setResult(md::prepareRows(c, kBasicProvider, db.handle(), sql, binds, "master-data read") < 0 ? -1 : 0);
 }
 
 // 1088: user, company, kind letter, class SelfID (empty: every entry of the kind), owner filter,

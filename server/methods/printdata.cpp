@@ -3,7 +3,6 @@
 // ("00000"); what is shown follows the session's operator and his record rights.
 #include "server/methods/MasterDataCommon.h"
 
-#include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/store/Db.h"
@@ -33,19 +32,10 @@ QString indexIdArray(const QString& list)
 // Prepares the rows on BasicProvider: result 0 with rows (or with none when `emptyOk`), else -1.
 void prepareRows(Call& c, const QString& sql, const QVariantList& binds, bool emptyOk, const char* what)
 {
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error)) {
-        logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
+    const int n = md::prepareRows(c, kBasicProvider, c.handle(), sql, binds, what);
+    if (n == 0 && !emptyOk)
         c.clearPrepared(kBasicProvider);
-        return c.setResult(-1);
-    }
-    if (packet.rows.isEmpty() && !emptyOk) {
-        c.clearPrepared(kBasicProvider);
-        return c.setResult(-1);
-    }
-    c.prepare(kBasicProvider, std::move(packet));
-    c.setResult(0);
+    c.setResult(n > 0 || (n == 0 && emptyOk) ? 0 : -1);
 }
 
 // The first auxiliary unit of the goods `t`, for the goods that keep no second unit of their own.

@@ -172,16 +172,7 @@ QString containsTest(const QString& column, const QString& text, QVariantList* b
 // Rows of `sql` on the basic provider; `found` decides the result code of a good read.
 int prepareSelection(Call& c, store::Db& db, const QString& sql, const QVariantList& binds)
 {
-    wire::Packet packet;
-    QString error;
-    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
-        logLine(QStringLiteral("%1: selection read failed: %2").arg(c.session().peer(), error));
-        c.clearPrepared(kBasicProvider);
-        return -1;
-    }
-    const int n = int(packet.rows.size());
-    c.prepare(kBasicProvider, std::move(packet));
-    return n;
+    return md::prepareRows(c, kBasicProvider, db.handle(), sql, binds, "selection read");
 }
 
 QString orderBy(const QStringList& cols)

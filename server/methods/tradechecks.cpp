@@ -514,7 +514,7 @@ void clientWareUnit(Call& c)
     sqlite3* h = c.handle();
     const QVariant baseUnit = store::scalar(h, QStringLiteral("SELECT UnitID FROM AAAAAFT WHERE SelfID = ? AND deleted = 0"), {ware});
     if (!baseUnit.isValid()) {
-        c.clearPrepared(QStringLiteral("QueryProvider"));
+        c.clearPrepared(md::kQueryProvider);
         c.setResult(-1);
         return;
     }
@@ -550,7 +550,7 @@ void clientWareUnit(Call& c)
     QString err;
     if (!store::queryPacket(h, sql, binds, &p, &err))
         throw MethodError(("the unit cannot be read: " + err).toStdString());
-    c.prepare(QStringLiteral("QueryProvider"), std::move(p));
+    c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
 }
 
