@@ -1193,6 +1193,48 @@ int TfrmBaseBillForm::LoadBillLineRows(int billId, QChar state)
     return row;
 }
 
+void TfrmBaseBillForm::ReadStoredLineRecord(ycb::bills::BillRow& r, TClientDataSet& lines)
+{
+    auto text = [&](const char* name) {
+        const TField* f = lines.FindField(QString::fromLatin1(name));
+        return f ? f->AsString() : QString();
+    };
+    auto num = [&](const char* name) {
+        const TField* f = lines.FindField(QString::fromLatin1(name));
+        return f ? f->AsFloat() : 0.0;
+    };
+    auto integer = [&](const char* name) {
+        const TField* f = lines.FindField(QString::fromLatin1(name));
+        return f ? int(f->AsInteger()) : 0;
+    };
+    r.PositionID2 = text("PositionID2");
+    r.ProduceDate = text("ProduceDate").left(12);
+    r.BlockNumber = text("BlockNumber").left(40);
+    r.BarCode = text("PBARCODE").left(30);
+    r.SelfID = text("WareId");
+    r.ParentID = text("ParentID");
+    r.IndexID = integer("IndexID");
+    r.WareNumber = lines.FindField(QStringLiteral("WareNumber")) ? integer("WareNumber") : -9999;
+    r.CostingMode = integer("CostingMode");
+    r.UnitNo = integer("UnitNo");
+    r.UnitID = text("UnitID");
+    r.UnitRate = lines.FindField(QStringLiteral("UnitRate")) ? num("UnitRate") : 1.0;
+    r.StrictSerial = integer("StrictSerial");
+    r.StrictReferQty = integer("StrictReferQty");
+    r.MaxColorCount = integer("MaxColorCount");
+    r.MaxSizeCount = integer("MaxSizeCount");
+    r.BillDetailID = integer("BillDetailID");
+    r.OrderBillType = integer("OrderBillType");
+    r.OrderMasterID = integer("OrderMasterID");
+    r.OrderDetailID = integer("OrderDetailID");
+    r.SourceBillType = integer("SourceBillType");
+    r.SourceMasterID = integer("SourceMasterID");
+    r.SourceDetailID = integer("SourceDetailID");
+    r.CostPrice = num("CostPrice");
+    r.CostSumTo = r.CostPrice * std::abs(num("Quantity"));
+    r.SerialText = text("SerialList").left(10000);
+}
+
 // ============================================================================ checks, navigation
 
 bool TfrmBaseBillForm::CheckBeforePost(const QString& kind)

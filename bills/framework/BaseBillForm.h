@@ -258,6 +258,9 @@ public:
     // the common columns, LoadRowMemoFields per line, LoadRowExtras, SumBillTotals. The count.
     int LoadBillLineRows(int billId, QChar state);
     TClientDataSet* VchDataSet = nullptr;
+    // The ids, lot fields, unit, serial and cost of the current stored goods line of `lines` into
+    // its row record, as the families' own loaders read them.
+    static void ReadStoredLineRecord(ycb::bills::BillRow& r, TClientDataSet& lines);
 
     // ---- checks and navigation
     // Empty kind before a post, "B" before a draft; true means go on. Order types pass.

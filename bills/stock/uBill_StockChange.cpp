@@ -536,6 +536,7 @@ void TfrmBillStockChange::loadStoredBill(int billId)
         if (row >= MainGrid->RowCount())
             MainGrid->SetRowCount(row + 1);
         BillRow& br = BillRows[size_t(row)];
+        ReadStoredLineRecord(br, lines);
         MainGrid->SetCells(0, row, QString::number(row));
         SetCell(stcol::Code, row, ls("PCodeName"));
         SetCell(stcol::Name, row, ls("PLongName"));
@@ -550,7 +551,6 @@ void TfrmBillStockChange::loadStoredBill(int billId)
                 SetCell(stcol::Pos, row, positionName);
         }
         SetCell(stcol::Pos2, row, ls("PositName2"));
-        br.PositionID2 = ls("PositionID2");
         SetCell(stcol::Qty, row, RoundByKindText(dkQuantity, std::abs(lf("Quantity"))));
         SetCell(stcol::AuxQty, row, ls("UnitQuantity"));
         SetCell(stcol::Relation, row, RoundByKindText(dkConversionRate, std::abs(lf("ReferUnitRate"))));
@@ -589,34 +589,9 @@ void TfrmBillStockChange::loadStoredBill(int billId)
         SetCell(stcol::CouponSum, row, ls("WXCouponTotal"));
         SetCell(stcol::Sampling, row, ls("SamplingDate"));
         SetCell(stcol::Issuing, row, ls("IssuingDate"));
-        br.BarCode = ls("PBARCODE").left(30);
-        br.SelfID = ls("WareId");
-        br.ParentID = ls("ParentID");
-        br.IndexID = li("IndexID");
-        br.WareNumber = lines.FindField(QStringLiteral("WareNumber")) ? li("WareNumber") : -9999;
-        br.BlockNumber = ls("BlockNumber").left(40);
-        br.ProduceDate = ls("ProduceDate").left(12);
         br.OverdueDate = ls("OverdueDate").left(12);
         br.GermNumber = ls("GermNumber");
         br.InspectNO = ls("InspectNO");
-        br.CostingMode = li("CostingMode");
-        br.UnitNo = li("UnitNo");
-        br.UnitID = ls("UnitID");
-        br.UnitRate = lines.FindField(QStringLiteral("UnitRate")) ? lf("UnitRate") : 1.0;
-        br.StrictSerial = li("StrictSerial");
-        br.StrictReferQty = li("StrictReferQty");
-        br.MaxColorCount = li("MaxColorCount");
-        br.MaxSizeCount = li("MaxSizeCount");
-        br.BillDetailID = li("BillDetailID");
-        br.OrderBillType = li("OrderBillType");
-        br.OrderMasterID = li("OrderMasterID");
-        br.OrderDetailID = li("OrderDetailID");
-        br.SourceBillType = li("SourceBillType");
-        br.SourceMasterID = li("SourceMasterID");
-        br.SourceDetailID = li("SourceDetailID");
-        br.CostPrice = lf("CostPrice");
-        br.CostSumTo = br.CostPrice * std::abs(lf("Quantity"));
-        br.SerialText = ls("SerialList").left(10000);
         SetCell(stcol::Serial, row, ycb::entry::FormatSerialNoText(br.SerialText));
         LoadRowMemoFields(MainGrid, BillRows, row, lines);
         ++row;
