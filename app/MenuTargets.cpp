@@ -2,6 +2,7 @@
 
 #include "bills/entry/EntryLinks.h"
 #include "masterdata/BasicInfoList.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockStatus.h"
 #include "shell/MainWindow.h"
 
@@ -36,4 +37,5 @@ void RegisterMenuTargets()
     };
     RegisterStockQueryMenus(addItem);
     RegisterBillEntryMenus(addItem);
+    TfrmMainWindow::SetAccountSetLeaveHandler(QStringLiteral("SelectBasic"), ClearWareRember);
 }

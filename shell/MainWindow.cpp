@@ -509,6 +509,22 @@ bool storeMode()
 }
 } // namespace
 
+namespace {
+QHash<QString, std::function<void()>>& leaveHandlers()
+{
+    static QHash<QString, std::function<void()>> handlers;
+    return handlers;
+}
+} // namespace
+
+void TfrmMainWindow::SetAccountSetLeaveHandler(const QString& name, std::function<void()> handler)
+{
+    if (handler)
+        leaveHandlers().insert(name, std::move(handler));
+    else
+        leaveHandlers().remove(name);
+}
+
 void TfrmMainWindow::RegisterMenuTarget(const QString& target, TMenuTarget run)
 {
     if (run)
@@ -980,6 +996,8 @@ void TfrmMainWindow::ChangeAccountSet()
                                                  GetAccountDBName(), GetMachineCode()});
     } catch (const ServerError&) {
     }
+    for (const auto& handler : std::as_const(leaveHandlers()))
+        handler();
     Timer1->start();
 }
 

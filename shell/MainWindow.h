@@ -50,6 +50,9 @@ public:
     // The target a command names (empty for other commands) and its arguments as written.
     static QString CommandTarget(const QByteArray& command);
     static QStringList CommandArgs(const QByteArray& command);
+    // Run by 更换账套 after the sign-off, so that an area forgets what it keeps for the set it
+    // leaves (the picker's remembered positions); one handler a name, an empty one removes it.
+    static void SetAccountSetLeaveHandler(const QString& name, std::function<void()> handler);
     // The command of an item in this window ("" for none) and the rights it tests first.
     QByteArray ItemCommand(const QString& name) const;
     QList<int> ItemRights(const QString& name) const;

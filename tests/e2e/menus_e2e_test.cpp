@@ -409,7 +409,8 @@ TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
     // Two windows open: the change is refused.
     window->MdiArea()->addSubWindow(new QWidget)->show();
     window->MdiArea()->addSubWindow(new QWidget)->show();
-    int wizards = 0;
+    int wizards = 0, left = 0;
+    TfrmMainWindow::SetAccountSetLeaveHandler(QStringLiteral("test"), [&left] { ++left; });
     QStringList messages;
     const auto answer = [&](int row) {
         return [&, row](QDialog& d) {
@@ -435,6 +436,7 @@ TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
     }
     EXPECT_EQ(messages, QStringList{QStringLiteral("你有窗口还未关闭，请先关闭所有打开的窗口使用该功能！")});
     EXPECT_EQ(wizards, 0);
+    EXPECT_EQ(left, 0);
     EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXMain"));
     EXPECT_TRUE(window->MdiArea()->subWindowList().size() == 2);
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
@@ -451,6 +453,8 @@ TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
     }
     EXPECT_TRUE(in);
     EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(left, 1);
+    TfrmMainWindow::SetAccountSetLeaveHandler(QStringLiteral("test"), {});
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXShop"));
     EXPECT_EQ(GetAccountDBCaption(), QStringLiteral("分店"));
