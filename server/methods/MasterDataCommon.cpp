@@ -53,8 +53,13 @@ QString quoteIdent(const QString& name)
 
 QStringList columnsOf(store::Db& db, const QString& table)
 {
+    return columnsOf(db.handle(), table);
+}
+
+QStringList columnsOf(sqlite3* h, const QString& table)
+{
     QStringList cols;
-    store::Stmt s(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    store::Stmt s(h, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
     s.bind(1, table);
     while (s.step())
         cols.append(s.text(0));

@@ -44,6 +44,7 @@ QString quoteIdent(const QString& name);
 
 // Column names of a table in declaration order.
 QStringList columnsOf(store::Db& db, const QString& table);
+QStringList columnsOf(sqlite3* h, const QString& table);
 // Whether `table` has `column` (any case), read from the schema on every call.
 bool hasColumn(store::Db& db, const QString& table, const QString& column);
 // The same answer kept per database file and table for the server's life: for tables whose
@@ -60,7 +61,7 @@ int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql
 // The same, but a failed read raises MethodError with the database's message.
 int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds);
 // Runs one statement without logging: true when it prepared and ran without error.
-bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds);
+bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 
 // The operator's rights by three rules; each refuses with its own text.
 // Master data: right `function` used in way `kind`; -1 is always held, 0 never (but by the

@@ -30,10 +30,8 @@ using md::runQuiet;
 QSet<QString> lowerColumns(sqlite3* h, const QString& table)
 {
     QSet<QString> cols;
-    store::Stmt s(h, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-    s.bind(1, table);
-    while (s.step())
-        cols.insert(s.text(0).toLower());
+    for (const QString& name : md::columnsOf(h, table))
+        cols.insert(name.toLower());
     return cols;
 }
 

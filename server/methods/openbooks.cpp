@@ -49,23 +49,8 @@ void requireOpeningCaller(Call& c, int count)
     md::requireClientRight(c, kOpenBooksRight, 1);
 }
 
-QStringList columnsOf(sqlite3* h, const QString& table)
-{
-    QStringList cols;
-    store::Stmt q(h, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-    q.bind(1, table);
-    while (q.step())
-        cols << q.text(0);
-    return cols;
-}
-
-bool exec(sqlite3* h, const QString& sql, const QVariantList& binds = {})
-{
-    store::Stmt s(h, sql);
-    s.bindAll(binds);
-    s.step();
-    return s.error().isEmpty();
-}
+using md::columnsOf;
+using md::runQuiet;
 
 bool exists(sqlite3* h, const QString& sql)
 {
@@ -154,11 +139,11 @@ int openingStockFault(sqlite3* h)
 
 bool setParam(sqlite3* h, const QString& name, const QString& value)
 {
-    if (!exec(h, QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"), {value, name}))
+    if (!runQuiet(h, QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"), {value, name}))
         return false;
     if (sqlite3_changes(h) > 0)
         return true;
-    return exec(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES(?, ?)"), {name, value});
+    return runQuiet(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES(?, ?)"), {name, value});
 }
 
 // The partners' balances restart from their openings, held for the login company. The per-company
@@ -175,13 +160,13 @@ bool openPartners(sqlite3* h, const QString& company)
                           .arg(col, init);
         any << QStringLiteral("IFNULL(%1, 0) <> 0").arg(init);
     }
-    return exec(h, QStringLiteral("UPDATE AAAAABY SET ") + total.join(QStringLiteral(", ")))
-           && exec(h, QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID) SELECT SelfID, ?1 FROM AAAAABY P WHERE NodeSum = 0 "
+    return runQuiet(h, QStringLiteral("UPDATE AAAAABY SET ") + total.join(QStringLiteral(", ")))
+           && runQuiet(h, QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID) SELECT SelfID, ?1 FROM AAAAABY P WHERE NodeSum = 0 "
                                      "AND (%1) AND NOT EXISTS (SELECT 1 FROM AAAAABW W WHERE W.ClientID = P.SelfID "
                                      "AND W.CompanyID = ?1)")
                               .arg(any.join(QStringLiteral(" OR "))),
                     {company})
-           && exec(h, QStringLiteral("UPDATE AAAAABW SET ") + perCompany.join(QStringLiteral(", ")), {company});
+           && runQuiet(h, QStringLiteral("UPDATE AAAAABW SET ") + perCompany.join(QStringLiteral(", ")), {company});
 }
 
 int open(Call& c, const QString& company, int year, const QString& date)
@@ -194,8 +179,8 @@ int open(Call& c, const QString& company, int year, const QString& date)
     for (const StockTables& t : kStockTables)
         if (!copyStock(h, t, date))
             return -1;
-    const bool ok = exec(h, QStringLiteral("UPDATE AAAAAAC SET SumTo = IFNULL(SumTo00, 0)"))
-                    && exec(h, QStringLiteral("UPDATE AAAAAAA SET SumTo = IFNULL(SumTo00, 0)")) && openPartners(h, company)
+    const bool ok = runQuiet(h, QStringLiteral("UPDATE AAAAAAC SET SumTo = IFNULL(SumTo00, 0)"))
+                    && runQuiet(h, QStringLiteral("UPDATE AAAAAAA SET SumTo = IFNULL(SumTo00, 0)")) && openPartners(h, company)
                     && setParam(h, QStringLiteral("FiscalYear"), QString::number(year))
                     && setParam(h, QStringLiteral("StartDate"), date) && setParam(h, QStringLiteral("PERIOD"), QStringLiteral("1"))
                     && setParam(h, QStringLiteral("INIOVER"), QStringLiteral("1"));
@@ -213,17 +198,17 @@ int reopen(Call& c)
         || exists(h, QStringLiteral("SELECT 1 FROM AAAAAAN LIMIT 1")))
         return -3;
     for (const StockTables& t : kStockTables) {
-        if (!exec(h, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.live))))
+        if (!runQuiet(h, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.live))))
             return -1;
-        if (t.liveCells && !exec(h, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.liveCells))))
+        if (t.liveCells && !runQuiet(h, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.liveCells))))
             return -1;
     }
-    const bool ok = exec(h, QStringLiteral("DELETE FROM SRV_StockMove"))
-                    && exec(h, QStringLiteral("UPDATE AAAAAAC SET SumTo = 0"))
-                    && exec(h, QStringLiteral("UPDATE AAAAAAA SET SumTo = 0"))
-                    && exec(h, QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
+    const bool ok = runQuiet(h, QStringLiteral("DELETE FROM SRV_StockMove"))
+                    && runQuiet(h, QStringLiteral("UPDATE AAAAAAC SET SumTo = 0"))
+                    && runQuiet(h, QStringLiteral("UPDATE AAAAAAA SET SumTo = 0"))
+                    && runQuiet(h, QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
                                               "PrePayableSumTo = 0"))
-                    && exec(h, QStringLiteral("UPDATE AAAAABW SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
+                    && runQuiet(h, QStringLiteral("UPDATE AAAAABW SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, "
                                               "PrePayableSumTo = 0"))
                     && setParam(h, QStringLiteral("INIOVER"), QStringLiteral("0"));
     return ok ? 0 : -1;
@@ -289,14 +274,14 @@ void postCapitalDifference(Call& c)
         return c.setResult(-1);
     // Equity counts negative in the equation: adding the difference to its opening balances it.
     // The leaf and its classes, whose codes are the leaf's prefixes.
-    bool ok = exec(h, QStringLiteral("UPDATE AAAAAAC SET SumTo00 = IFNULL(SumTo00, 0) + ? "
+    bool ok = runQuiet(h, QStringLiteral("UPDATE AAAAAAC SET SumTo00 = IFNULL(SumTo00, 0) + ? "
                                      "WHERE substr(?, 1, length(SelfID)) = SelfID"),
                    {diff, account});
     const QString company = c.text(1);
-    if (ok && exec(h, QStringLiteral("UPDATE AAAAAAA SET SumTo00 = IFNULL(SumTo00, 0) + ? WHERE AccountID = ? AND CompanyID = ?"),
+    if (ok && runQuiet(h, QStringLiteral("UPDATE AAAAAAA SET SumTo00 = IFNULL(SumTo00, 0) + ? WHERE AccountID = ? AND CompanyID = ?"),
                    {diff, account, company})
         && sqlite3_changes(h) == 0)
-        ok = exec(h, QStringLiteral("INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo00) VALUES(?, ?, ?)"),
+        ok = runQuiet(h, QStringLiteral("INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo00) VALUES(?, ?, ?)"),
                   {company, account, diff});
     c.setResult(ok ? 0 : -1);
 }
@@ -309,7 +294,7 @@ void repairOpeningStockPrices(Call& c)
     sqlite3* h = c.handle();
     if (bills::booksOpen(h))
         return c.setResult(-100);
-    c.setResult(exec(h, QStringLiteral("UPDATE AAAAAFB SET Price = CASE WHEN Quantity <> 0 THEN SumTo / Quantity ELSE 0 END"))
+    c.setResult(runQuiet(h, QStringLiteral("UPDATE AAAAAFB SET Price = CASE WHEN Quantity <> 0 THEN SumTo / Quantity ELSE 0 END"))
                     ? 0
                     : -1);
 }
