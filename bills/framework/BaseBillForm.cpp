@@ -1235,6 +1235,31 @@ void TfrmBaseBillForm::ReadStoredLineRecord(ycb::bills::BillRow& r, TClientDataS
     r.SerialText = text("SerialList").left(10000);
 }
 
+void TfrmBaseBillForm::ReadStoredEditFlags(TClientDataSet& master)
+{
+    auto allowed = [&](const char* name) {
+        const TField* f = master.FindField(QString::fromLatin1(name));
+        return f ? int(f->AsInteger()) == 0 : true;
+    };
+    CanEditHead = allowed("CanEditHead");
+    CanEditGrid = allowed("CanEditGrid");
+    CanEditQty = allowed("CanEditQty");
+    CanEditPrice = allowed("CanEditPrice");
+    CanEditPosition = allowed("CanEditPosition");
+}
+
+void TfrmBaseBillForm::ShowSavingOperator(const QString& auditingMan)
+{
+    if (!SysOption(4))
+        return;
+    QString caption = windowTitle();
+    const int cut = caption.indexOf(QStringLiteral("【"));
+    if (cut >= 0)
+        caption = caption.left(cut);
+    setWindowTitle(caption + QStringLiteral("【操作员:") + ycb::GetLongNameByID(QStringLiteral("AAAAADG"), auditingMan)
+                   + QStringLiteral("】"));
+}
+
 // ============================================================================ checks, navigation
 
 bool TfrmBaseBillForm::CheckBeforePost(const QString& kind)

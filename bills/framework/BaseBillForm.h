@@ -261,6 +261,10 @@ public:
     // The ids, lot fields, unit, serial and cost of the current stored goods line of `lines` into
     // its row record, as the families' own loaders read them.
     static void ReadStoredLineRecord(ycb::bills::BillRow& r, TClientDataSet& lines);
+    // The edit permissions of a stored master row: a flag of 0, or none, allows the edit.
+    void ReadStoredEditFlags(TClientDataSet& master);
+    // With option 4 the caption names the operator who saved the bill, after any earlier name.
+    void ShowSavingOperator(const QString& auditingMan);
 
     // ---- checks and navigation
     // Empty kind before a post, "B" before a draft; true means go on. Order types pass.

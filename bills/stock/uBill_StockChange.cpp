@@ -458,14 +458,7 @@ void TfrmBillStockChange::loadStoredBill(int billId)
         const TField* f = master.FindField(QString::fromLatin1(name));
         return f ? int(f->AsInteger()) : 0;
     };
-    if (SysOption(4)) {
-        QString caption = windowTitle();
-        const int cut = caption.indexOf(QStringLiteral("【"));
-        if (cut >= 0)
-            caption = caption.left(cut);
-        setWindowTitle(caption + QStringLiteral("【操作员:") + ycb::GetLongNameByID(QStringLiteral("AAAAADG"), s("AuditingMan"))
-                       + QStringLiteral("】"));
-    }
+    ShowSavingOperator(s("AuditingMan"));
     edtBillNumber->setText(s("NUMBER"));
     comment_edit->setText(s("Memo"));
     edt_MemoOne->setText(s("MemoOne"));
@@ -491,12 +484,7 @@ void TfrmBillStockChange::loadStoredBill(int billId)
         ShopID = s("ShopID");
     MethodPay = i("MethodPay");
     NetPayNumber = s("NetPayNumber");
-    auto allowed = [&](const char* name) { return master.FindField(QString::fromLatin1(name)) ? i(name) == 0 : true; };
-    CanEditHead = allowed("CanEditHead");
-    CanEditGrid = allowed("CanEditGrid");
-    CanEditQty = allowed("CanEditQty");
-    CanEditPrice = allowed("CanEditPrice");
-    CanEditPosition = allowed("CanEditPosition");
+    ReadStoredEditFlags(master);
     if (edtLinkBillTotal)
         edtLinkBillTotal->setText(s("LinkBillTotal"));
     if (edtPrintCount)

@@ -938,21 +938,8 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     for (QWidget* w : {static_cast<QWidget*>(lbl_MemoOne), static_cast<QWidget*>(edt_MemoOne),
                        static_cast<QWidget*>(lbl_MemoTwo), static_cast<QWidget*>(edt_MemoTwo)})
         w->setVisible(showMemo);
-    // A stored flag of 0 allows the edit.
-    auto allowed = [&](const char* name) { return master.FindField(QString::fromLatin1(name)) ? i(name) == 0 : true; };
-    CanEditHead = allowed("CanEditHead");
-    CanEditGrid = allowed("CanEditGrid");
-    CanEditQty = allowed("CanEditQty");
-    CanEditPrice = allowed("CanEditPrice");
-    CanEditPosition = allowed("CanEditPosition");
-    if (SysOption(4)) {
-        QString caption = windowTitle();
-        const int cut = caption.indexOf(QStringLiteral("【"));
-        if (cut >= 0)
-            caption = caption.left(cut);
-        setWindowTitle(caption + QStringLiteral("【操作员:")
-                       + ycb::GetLongNameByID(QStringLiteral("AAAAADG"), s("AuditingMan")) + QStringLiteral("】"));
-    }
+    ReadStoredEditFlags(master);
+    ShowSavingOperator(s("AuditingMan"));
     WXCouponNumber = s("WXCouponNumber");
     if (!WXCouponNumber.isEmpty())
         WXCouponTotal = ParseFloat(s("WXCouponTotal"));
