@@ -1260,6 +1260,60 @@ void TfrmBaseBillForm::ShowSavingOperator(const QString& auditingMan)
                    + QStringLiteral("】"));
 }
 
+// ============================================================================ family controls
+
+TExEdit* TfrmBaseBillForm::NewHeaderEdit(QWidget* parent, const char* name, int tag,
+                                         const std::function<void(TExEdit*)>& onPick)
+{
+    auto* e = new TExEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (tag >= 0) {
+        e->setProperty(TagProperty, tag);
+        e->Button().SetVisible(true);
+        e->OnButtonClick = [onPick, e](QObject*) { onPick(e); };
+    }
+    e->installEventFilter(this);
+    return e;
+}
+
+QLabel* TfrmBaseBillForm::NewHeaderLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QGridLayout* TfrmBaseBillForm::NewHeaderGrid()
+{
+    QWidget* top = pnlTopBottom ? static_cast<QWidget*>(pnlTopBottom) : this;
+    auto* grid = new QGridLayout(top);
+    grid->setContentsMargins(2, 2, 2, 2);
+    if (!lblBillDate)
+        lblBillDate = NewHeaderLabel(top, "lblBillDate", QStringLiteral("录单日期"));
+    if (!edtBillDate)
+        edtBillDate = NewHeaderEdit(top, "edtBillDate", -1, {});
+    else
+        edtBillDate->installEventFilter(this);
+    if (!lblBillNumber)
+        lblBillNumber = NewHeaderLabel(top, "lblBillNumber", QStringLiteral("单据编号"));
+    if (!edtBillNumber)
+        edtBillNumber = NewHeaderEdit(top, "edtBillNumber", -1, {});
+    else
+        edtBillNumber->installEventFilter(this);
+    return grid;
+}
+
+QAction* TfrmBaseBillForm::AddToolbarItem(QAction*& slot, const char* name, const QString& caption)
+{
+    if (!TBToolbar1)
+        TBToolbar1 = new QToolBar(this);
+    if (!slot) {
+        slot = TBToolbar1->addAction(caption);
+        slot->setObjectName(QString::fromLatin1(name));
+    }
+    return slot;
+}
+
 // ============================================================================ checks, navigation
 
 bool TfrmBaseBillForm::CheckBeforePost(const QString& kind)

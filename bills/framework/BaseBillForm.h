@@ -12,6 +12,7 @@
 
 class QAction;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -165,6 +166,19 @@ public:
     QPushButton *bbExit = nullptr, *bbSave = nullptr, *bbVoucher = nullptr;
     QLabel* lblSummary = nullptr; // the bill's summary text
     QTimer* Timer1 = nullptr;     // 100 ms, the timed edit mode 'T'
+
+    // ---- header and toolbar controls the families add
+    // The property that carries a control's Tag.
+    static constexpr char TagProperty[] = "ycbTag";
+    // An edit of the family's header, filtered by the form; with a tag >= 0 (its Tag) the edit's
+    // button picks through `onPick`.
+    TExEdit* NewHeaderEdit(QWidget* parent, const char* name, int tag, const std::function<void(TExEdit*)>& onPick);
+    static QLabel* NewHeaderLabel(QWidget* parent, const char* name, const QString& caption);
+    // The grid of the header panel (pnlTopBottom, else the form) with the bill date and number
+    // in place: made here when the base has none, else filtered by the form.
+    QGridLayout* NewHeaderGrid();
+    // An item of TBToolbar1 (the bar made here when the base has none), unless `slot` holds one.
+    QAction* AddToolbarItem(QAction*& slot, const char* name, const QString& caption);
 
     // ---- the hook table, in slot order
     virtual void SetupBillGridMode(int billType);

@@ -46,7 +46,7 @@ using namespace ycb::bills;
 namespace {
 
 const QString kRoot = QStringLiteral("00000");
-const char kTagProperty[] = "ycbTag";
+const char* const kTagProperty = TfrmBaseBillForm::TagProperty;
 
 bool isSuper() { return GetUserID() == kRoot; }
 
@@ -67,36 +67,11 @@ TfrmBillStockChange::~TfrmBillStockChange() = default;
 void TfrmBillStockChange::buildControls()
 {
     auto edit = [this](QWidget* parent, const char* name, int tag = -1) {
-        auto* e = new TExEdit(parent);
-        e->setObjectName(QString::fromLatin1(name));
-        if (tag >= 0) {
-            e->setProperty(kTagProperty, tag);
-            e->Button().SetVisible(true);
-            e->OnButtonClick = [this, e](QObject*) { edtBillDateDblClick(e); };
-        }
-        e->installEventFilter(this);
-        return e;
+        return NewHeaderEdit(parent, name, tag, [this](TExEdit* e) { edtBillDateDblClick(e); });
     };
-    auto label = [](QWidget* parent, const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, parent);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    QWidget* top = pnlTopBottom ? static_cast<QWidget*>(pnlTopBottom) : this;
-    auto* grid = new QGridLayout(top);
-    grid->setContentsMargins(2, 2, 2, 2);
-    if (!lblBillDate)
-        lblBillDate = label(top, "lblBillDate", QStringLiteral("录单日期"));
-    if (!edtBillDate)
-        edtBillDate = edit(top, "edtBillDate");
-    else
-        edtBillDate->installEventFilter(this);
-    if (!lblBillNumber)
-        lblBillNumber = label(top, "lblBillNumber", QStringLiteral("单据编号"));
-    if (!edtBillNumber)
-        edtBillNumber = edit(top, "edtBillNumber");
-    else
-        edtBillNumber->installEventFilter(this);
+    auto label = &TfrmBaseBillForm::NewHeaderLabel;
+    QGridLayout* grid = NewHeaderGrid();
+    QWidget* top = grid->parentWidget();
 
     Label_Supplier = label(top, "Label_Supplier", QStringLiteral("收货单位"));
     Client_Edit = edit(top, "Client_Edit", 1);
@@ -141,17 +116,8 @@ void TfrmBillStockChange::buildControls()
                                                       lbl_MemoTwo, edt_MemoTwo})
         w->hide();
 
-    QToolBar* bar = TBToolbar1;
-    if (!bar) {
-        bar = new QToolBar(this);
-        TBToolbar1 = bar;
-    }
-    auto item = [&](QAction*& slot, const char* name, const QString& caption) {
-        if (!slot) {
-            slot = bar->addAction(caption);
-            slot->setObjectName(QString::fromLatin1(name));
-        }
-        return slot;
+    auto item = [this](QAction*& slot, const char* name, const QString& caption) {
+        return AddToolbarItem(slot, name, caption);
     };
     item(tbSave, "tbSave", QStringLiteral("审核"));
     item(tbDraft, "tbDraft", QStringLiteral("草稿"));

@@ -23,8 +23,8 @@ class TPrintTable;
 
 namespace ycb::bills {
 
-// The property that carries a control's Delphi-style Tag.
-inline constexpr char kTagProperty[] = "ycbTag";
+// The property that carries a control's Delphi-style Tag (the base form's).
+inline constexpr const char* kTagProperty = TfrmBaseBillForm::TagProperty;
 struct SellBuyHeader;
 struct GoodsLineCells;
 struct LineContext;
