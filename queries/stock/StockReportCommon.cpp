@@ -69,10 +69,26 @@ QString ReportValueText(int kind, double value)
 
 int ColumnOfCaption(const TStringExGrid& grid, const QString& caption)
 {
-    for (int c = 0; c < grid.ColCount(); ++c)
-        if (const TGridCol* col = grid.GridCol(c); col && col->Caption() == caption)
-            return c;
+    for (int d = 0; d < grid.ColCount(); ++d) {
+        const int pos = grid.GetColByColIndex(d);
+        if (pos >= 0 && grid.GridCol(pos)->Caption() == caption)
+            return d;
+    }
     return -1;
+}
+
+TGridCol* DesignCol(TStringExGrid& grid, int designCol)
+{
+    const int pos = grid.GetColByColIndex(designCol);
+    return pos >= 0 ? grid.GridCol(pos) : nullptr;
+}
+
+void HideDesignCol(TStringExGrid& grid, int designCol)
+{
+    if (TGridCol* col = DesignCol(grid, designCol)) {
+        col->IsSystemID = true;
+        grid.HideCol(grid.GetColByColIndex(designCol));
+    }
 }
 
 TfrmSelectQueryOption::TfrmSelectQueryOption(const QString& title, const QStringList& options, QWidget* parent)

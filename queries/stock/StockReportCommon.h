@@ -27,8 +27,12 @@ void OpenGoodsLedger(int rightNo, const QString& goodsId, const QString& stockId
 QString StockOwner();
 // A value for a report cell: empty for 0, else rounded by kind (0 quantity, 2 amount ...).
 QString ReportValueText(int kind, double value);
-// The column of `grid` whose caption is `caption`, -1 when none.
+// The design index of the column of `grid` whose caption is `caption`, -1 when none.
 int ColumnOfCaption(const TStringExGrid& grid, const QString& caption);
+// The column at design index `designCol` wherever it stands now (hiding moves a column to the
+// end), and hiding it by that index.
+class TGridCol* DesignCol(TStringExGrid& grid, int designCol);
+void HideDesignCol(TStringExGrid& grid, int designCol);
 
 // The list-mode choice "请选择列表方式": one radio button per option; the 1-based choice, 0 for 放弃.
 class TfrmSelectQueryOption : public TfrmBaseForm {

@@ -136,10 +136,8 @@ void TfrmQueryOrderStockRep::SetupQueryGrid()
             MainGrid->GridCol(c)->SetControlType(ctCurrency);
     }
     if (!refer)
-        for (int c : referCols) {
-            MainGrid->GridCol(c)->IsSystemID = true;
-            MainGrid->HideCol(c);
-        }
+        for (int c : referCols)
+            HideDesignCol(*MainGrid, c);
     MainGrid->SetRowCount(28);
 }
 

@@ -193,11 +193,10 @@ void TfrmQueryWareSelAndBuyChangeList::SetupQueryGrid()
             col->SetDataTypePro(dpQuantity);
         if (caption.contains(QStringLiteral("金额")))
             col->SetControlType(ctCurrency);
-        if (!refer && caption.contains(QStringLiteral("参考"))) {
-            col->IsSystemID = true;
-            MainGrid->HideCol(c);
-        }
     }
+    if (!refer)
+        for (int c = 11; c < kColCount; c += 3)
+            HideDesignCol(*MainGrid, c);
     MainGrid->SetRowCount(28);
 }
 

@@ -450,8 +450,8 @@ void outInClassSummary(Call& c)
         "FROM SRV_StockMove m LEFT JOIN AAAAAEY l ON l.IndexID = m.LotID WHERE m.StockKind = 0 AND %1 "
         "GROUP BY m.StockID, m.WareID, Batch) x "
         "JOIN AAAAAFT g ON g.SelfID = x.WareID JOIN AAAAAEO s ON s.SelfID = x.StockID "
-        "LEFT JOIN AAAAAFT c1 ON c1.SelfID = substr(g.SelfID, 1, 10) AND length(g.SelfID) > 10 "
-        "LEFT JOIN AAAAAFT c2 ON c2.SelfID = substr(g.SelfID, 1, 15) AND length(g.SelfID) > 15 "
+        "LEFT JOIN AAAAAFT c1 ON c1.SelfID = substr(g.SelfID, 1, 5) AND length(g.SelfID) > 5 "
+        "LEFT JOIN AAAAAFT c2 ON c2.SelfID = substr(g.SelfID, 1, 10) AND length(g.SelfID) > 10 "
         "WHERE x.OpenQty <> 0 OR x.InQty <> 0 OR x.OutQty <> 0 OR x.EndQty <> 0 OR x.EndSum <> 0 "
         "ORDER BY x.StockID, g.SelfID, x.Batch");
     // The binds follow the CASE order: open ×2, in ×4, out ×4, end ×2.
@@ -498,8 +498,9 @@ void loadWareMovements(Call& c)
     const QString start = c.text(3).trimmed(), end = c.text(4).trimmed().left(10);
     const bool after = start == QLatin1String("9999999999");
     QVariantList binds;
-    QString where = QStringLiteral("m.StockKind = 0 AND ") + companyWhere(QStringLiteral("m.CompanyID"), c.text(1).trimmed(), &binds)
-                    + QStringLiteral(" AND ") + prefixWhere(QStringLiteral("m.StockID"), stockFilter(c.text(5)), &binds);
+    // The binds follow the conditions, so each condition is built in its own statement.
+    QString where = QStringLiteral("m.StockKind = 0 AND ") + companyWhere(QStringLiteral("m.CompanyID"), c.text(1).trimmed(), &binds);
+    where += QStringLiteral(" AND ") + prefixWhere(QStringLiteral("m.StockID"), stockFilter(c.text(5)), &binds);
     if (after) {
         where += QStringLiteral(" AND substr(m.Date, 1, 10) > ?");
         binds << end;
@@ -531,8 +532,8 @@ void loadWareStockNow(Call& c)
     c.requireOwnUser(0);
     md::requireRight(c, kDistributionRight, 1);
     QVariantList binds;
-    QString where = QStringLiteral("StockKind = 0 AND ") + companyWhere(QStringLiteral("CompanyID"), c.text(1).trimmed(), &binds)
-                    + QStringLiteral(" AND ") + prefixWhere(QStringLiteral("StockID"), stockFilter(c.text(3)), &binds);
+    QString where = QStringLiteral("StockKind = 0 AND ") + companyWhere(QStringLiteral("CompanyID"), c.text(1).trimmed(), &binds);
+    where += QStringLiteral(" AND ") + prefixWhere(QStringLiteral("StockID"), stockFilter(c.text(3)), &binds);
     if (companyRefused(c, db.handle(), c.text(1).trimmed()))
         where += QStringLiteral(" AND 0");
     // The journal is what the lots cache (opening rows included), so its sums are the stock now.

@@ -1,0 +1,506 @@
+// The movement table, the in/out class summary and the distributions driven as a user opens them,
+// against an in-process server whose stock was written by purchases, sales, returns, transfers
+// and a red reversal posted on different days: opening + in - out = closing for every goods and
+// period, the opening and closing agree with the stock status at those days, the summary agrees
+// with the table, the distribution splits the stock by warehouse and sums it into the classes,
+// and the methods refuse an operator without their rights.
+#include "tests/support/InProcessLogin.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Rights.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/StockLinks.h"
+#include "queries/stock/StockReportCommon.h"
+#include "queries/stock/StockStatus.h"
+#include "queries/stock/uBasicInfoSearch.h"
+#include "queries/stock/uQueryOutInClassSummary.h"
+#include "queries/stock/uQueryStockWareDistribute.h"
+#include "queries/stock/uQueryWareSelAndBuyChangeList.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using posttest::GoodsLine;
+using Movement = TfrmQueryWareSelAndBuyChangeList;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QString day(int month, int d) { return QDate(QDate::currentDate().year(), month, d).toString(Qt::ISODate); }
+
+// Answers the report's opening dialogs: the warehouse picker, the period, the search box and
+// the list choice (the first option).
+class AnswerDialogs {
+public:
+    AnswerDialogs(QString stockId, QString from, QString to)
+        : m_hook([=](QDialog& d) {
+              if (auto* pick = dynamic_cast<TfrmSelectBasic*>(&d)) {
+                  ycb::TBaseRecord rec;
+                  rec.SelfID = stockId;
+                  rec.LongName = stockId;
+                  pick->Picked = {rec};
+                  pick->Chosen = true;
+                  pick->accept();
+              } else if (auto* dates = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                  dates->dtpStartDate->setDate(QDate::fromString(from, Qt::ISODate));
+                  dates->dtpEndDate->setDate(QDate::fromString(to, Qt::ISODate));
+                  dates->btnOK->click();
+              } else if (auto* box = dynamic_cast<TfrmBasicInfoSearch*>(&d)) {
+                  box->btnOK->click();
+              } else if (auto* choice = dynamic_cast<TfrmSelectQueryOption*>(&d)) {
+                  choice->Options.first()->setChecked(true);
+                  choice->accept();
+              } else if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
+                  messages << msg->Text();
+                  msg->OkBtn->click();
+              } else {
+                  d.reject();
+              }
+          })
+    {
+    }
+    QStringList messages;
+
+private:
+    ScopedModalHook m_hook;
+};
+
+struct Flow {
+    double qty = 0, amount = 0;
+};
+
+// One goods row of the movement table as shown (out blocks positive).
+struct MoveRow {
+    bool isClass = false;
+    QMap<int, double> cells; // design column -> value
+    double at(int col) const { return cells.value(col); }
+};
+
+class StockMovement : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        md = posttest::seedAccountSet(*db, 2);
+        QString err;
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}},
+                                        &second, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("配件")}},
+                                        &partsClass, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), u("机油")}}, &oil, &err),
+                  0);
+        bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(bills->login());
+        StockReportLinks() = TStockReportLinks();
+    }
+    void TearDown() override
+    {
+        StockReportLinks() = TStockReportLinks();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stopClient();
+    }
+
+    // A bill as its window sends it, on `date`; a transfer moves from `stock2` into `stock`.
+    qint64 send(int type, const QString& partner, const QString& stock, const QString& stock2, const QList<GoodsLine>& lines,
+                const QString& date)
+    {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = posttest::kAdmin;
+        m[1] = posttest::kCompany;
+        m[2] = 0;
+        m[3] = date;
+        m[6] = type;
+        m[9] = partner;
+        m[10] = partner;
+        m[12] = stock;
+        m[13] = stock2;
+        m[18] = posttest::kAdmin;
+        m[19] = 3;
+        m[20] = QStringLiteral("F");
+        m[27] = false;
+        m[28] = false;
+        const qint64 id = bills->call(1006, m).last().toLongLong();
+        EXPECT_GT(id, 0);
+        for (const GoodsLine& g : lines) {
+            QVariantList a = bills->goodsLineArgs(id, type, partner, stock, g);
+            a[7] = stock2;
+            a[29] = date;
+            EXPECT_GE(bills->call(1007, a).value(71).toLongLong(), 0) << type;
+        }
+        EXPECT_EQ(bills->post(id, type).code, 0) << type;
+        return id;
+    }
+
+    // January: a purchase; February: a sale and its return; March: a transfer to the second
+    // warehouse; later: a purchase return, a sale from the second warehouse and a red copy of
+    // the February sale.
+    void postBills()
+    {
+        const QString g0 = md.goods[0], g1 = md.goods[1];
+        send(112, md.supplier, md.warehouse, {}, {{g0, 10, 5, 50}, {g1, 4, 2.5, 10}, {oil, 6, 3, 18}}, day(1, 2));
+        const qint64 sale = send(115, md.customer, md.warehouse, {}, {{g0, 3, 10, 30}}, day(2, 1));
+        send(116, md.customer, md.warehouse, {}, {{g0, 1, 10, 10, 0, 5}}, day(2, 3));
+        send(136, {}, second, md.warehouse, {{g0, 2, 5, 10}, {oil, 1, 3, 3}}, day(3, 1)); // into second
+        send(113, md.supplier, md.warehouse, {}, {{g1, 1, 2.5, 2.5}}, day(4, 1));
+        send(115, md.customer, second, {}, {{g0, 1, 9, 9}}, day(4, 2));
+        ASSERT_EQ(bills->reverse(sale).code, 0);
+    }
+
+    // The table's goods rows (all goods, listed) and class rows (the root level).
+    QMap<QString, MoveRow> readMovement(const QString& stock, const QString& from, const QString& to, bool list = true)
+    {
+        QMap<QString, MoveRow> out;
+        AnswerDialogs answers(stock, from, to);
+        QPointer<Movement> w = ShowWareChangeList(435, QString());
+        EXPECT_TRUE(w);
+        if (!w)
+            return out;
+        if (list)
+            w->ToolItem(QStringLiteral("tbList"))->trigger();
+        const TStringExGrid* g = w->MainGrid;
+        for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r) {
+            MoveRow row;
+            row.isClass = g->GetGridCell(0, r).contains(u("↓"));
+            for (int c = 10; c < Movement::kColCount; ++c)
+                row.cells.insert(c, ParseFloat(g->GetGridCell(c, r)));
+            out.insert(g->LinkGrid()->Cells(1, r), row);
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return out;
+    }
+
+    double stockAt(const QString& stock, const QString& goods, const QString& date)
+    {
+        TStockStatusRequest q;
+        q.Mode = QLatin1Char('H');
+        q.StockID = stock;
+        q.HistoryDate = date;
+        for (const TStockStatusRow& r : ReadStockStatus(q))
+            if (r.GoodsID == goods)
+                return r.Quantity();
+        return 0;
+    }
+
+    void addOperator(const QString& id, const QList<QPair<int, int>>& grants)
+    {
+        QString text(8000, QLatin1Char('0'));
+        for (const auto& g : grants)
+            text[g.first * 7 + g.second - 1] = QLatin1Char('1');
+        QString err;
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('%1', '%2', '%3');"
+                                            "INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('%1', '00000', '%1', '%1');")
+                                 .arg(id, store::hashPassword(QStringLiteral("pw")), text),
+                             &err))
+            << err.toStdString();
+    }
+
+    QTemporaryDir home;
+    posttest::MasterData md;
+    QString second, partsClass, oil;
+    std::unique_ptr<posttest::BillClient> bills;
+};
+
+TEST_F(StockMovement, OpeningPlusInMinusOutIsClosingForEveryGoodsAndPeriod)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    struct Case {
+        const char* what;
+        bool main;
+        QString from, to;
+    };
+    const QList<Case> cases{
+        {"main, January", true, day(1, 1), day(1, 31)},   {"main, February", true, day(2, 1), day(2, 28)},
+        {"main, February to March", true, day(2, 2), day(3, 31)}, {"main, the year", true, day(1, 1), today},
+        {"main, April on", true, day(4, 1), today},        {"second, March", false, day(3, 1), day(3, 31)},
+        {"second, the year", false, day(1, 1), today},     {"second, before any bill", false, day(1, 1), day(1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString stock = c.main ? md.warehouse : second;
+        const QMap<QString, MoveRow> rows = readMovement(stock, c.from, c.to);
+        ASSERT_EQ(rows.keys(), (QList<QString>{md.goods[0], md.goods[1], oil})) << "goods only in the list";
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            const MoveRow& r = *it;
+            for (int k : {0, 2}) { // quantity and amount
+                EXPECT_NEAR(r.at(Movement::kOpening + k) + r.at(Movement::kInTotal + k) - r.at(Movement::kOutTotal + k),
+                            r.at(Movement::kClosing + k), 1e-6);
+                double in = 0, out = 0;
+                for (int b = 1; b <= 26; ++b)
+                    in += r.at(10 + 3 * b + k);
+                for (int b = 29; b <= 54; ++b)
+                    out += r.at(10 + 3 * b + k);
+                EXPECT_NEAR(in, r.at(Movement::kInTotal + k), 1e-6);
+                EXPECT_NEAR(out, r.at(Movement::kOutTotal + k), 1e-6);
+            }
+            const QString dayBefore = QDate::fromString(c.from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+            EXPECT_DOUBLE_EQ(r.at(Movement::kOpening), stockAt(stock, it.key(), dayBefore));
+            EXPECT_DOUBLE_EQ(r.at(Movement::kClosing), stockAt(stock, it.key(), c.to));
+        }
+    }
+}
+
+TEST_F(StockMovement, EachBillTypeLandsInItsBlock)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString g0 = md.goods[0], g1 = md.goods[1];
+    // Design column of a block's quantity by its caption.
+    TfrmQueryWareSelAndBuyChangeList probe;
+    probe.SetupQueryGrid();
+    auto block = [&probe](const char* caption) {
+        for (int b = 0; b < Movement::kBlocks; ++b)
+            if (DesignCol(*probe.MainGrid, 10 + 3 * b)->Caption().section(QLatin1Char('|'), -1) == QString::fromUtf8(caption))
+                return 10 + 3 * b;
+        return -1;
+    };
+    const int bought = block("进货数量"), sold = block("销售数量"), returned = block("销售退货数量");
+    const int boughtBack = block("进货退货数量"), transferIn = block("同价调拨入库数量"), transferOut = block("同价调拨出库数量");
+    const QMap<QString, MoveRow> main = readMovement(md.warehouse, day(1, 1), today);
+    const QMap<QString, MoveRow> other = readMovement(second, day(1, 1), today);
+    struct Case {
+        const char* what;
+        const QMap<QString, MoveRow>& rows;
+        QString goods;
+        int col;
+        double qty;
+    };
+    const QList<Case> cases{
+        {"purchase", main, g0, bought, 10},
+        // The sale of 3 and its red copy cancel; the second warehouse's sale stays.
+        {"sale and its red copy", main, g0, sold, 0},
+        {"sale from the second warehouse", other, g0, sold, 1},
+        {"sales return", main, g0, returned, 1},
+        {"purchase return", main, g1, boughtBack, 1},
+        {"transfer out of the main warehouse", main, g0, transferOut, 2},
+        {"transfer into the second warehouse", other, g0, transferIn, 2},
+        {"nothing transferred into the main warehouse", main, g0, transferIn, 0},
+        {"oil transferred", other, oil, transferIn, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(c.rows.value(c.goods).at(c.col), c.qty);
+    }
+    EXPECT_DOUBLE_EQ(main.value(g0).at(Movement::kClosing), 9);
+    EXPECT_DOUBLE_EQ(other.value(g0).at(Movement::kClosing), 1);
+
+    // The tree: the class row carries the sums of its goods.
+    const QMap<QString, MoveRow> tree = readMovement(md.warehouse, day(1, 1), today, false);
+    ASSERT_TRUE(tree.contains(partsClass));
+    EXPECT_TRUE(tree.value(partsClass).isClass);
+    for (int c = 10; c < Movement::kColCount; ++c)
+        EXPECT_DOUBLE_EQ(tree.value(partsClass).at(c), main.value(oil).at(c)) << c;
+}
+
+TEST_F(StockMovement, TheDisplayFilterAndTheCostRight)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    struct Case {
+        int filter;
+        QList<QString> goods; // in the second warehouse during March
+    };
+    for (const Case& c : QList<Case>{{0, {md.goods[0], md.goods[1], oil}}, {1, {md.goods[0], oil}}, {2, {md.goods[0], oil}}}) {
+        SCOPED_TRACE(c.filter);
+        AnswerDialogs answers(second, day(3, 1), day(3, 31));
+        QPointer<Movement> w = ShowWareChangeList(435, QString());
+        ASSERT_TRUE(w);
+        w->ToolItem(QStringLiteral("tbList"))->trigger();
+        w->cbDisplayZero->setCurrentIndex(c.filter);
+        w->TreeMode = false;
+        w->ShowLevel(QStringLiteral("00000"));
+        QList<QString> shown;
+        for (int r = 1; r < w->MainGrid->RowCount() && !w->MainGrid->GetGridCell(0, r).isEmpty(); ++r)
+            shown << w->MainGrid->LinkGrid()->Cells(1, r);
+        EXPECT_EQ(shown, c.goods);
+        w->close();
+    }
+    // Without right 529 every amount column shows "...", the quantities stay.
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = QString(8000, QLatin1Char('0'));
+    AnswerDialogs answers(md.warehouse, day(1, 1), day(12, 31));
+    QPointer<Movement> w = ShowWareChangeList(435, QString());
+    ASSERT_TRUE(w);
+    w->ToolItem(QStringLiteral("tbList"))->trigger();
+    EXPECT_EQ(w->MainGrid->GetGridCell(12, 1), QStringLiteral("..."));
+    EXPECT_EQ(w->MainGrid->GetGridCell(183, 1), QStringLiteral("..."));
+    EXPECT_NE(w->MainGrid->GetGridCell(181, 1), QStringLiteral("..."));
+    w->close();
+    LoginContext().UserID = QStringLiteral("00000");
+}
+
+TEST_F(StockMovement, TheClassSummaryAgreesWithTheMovementTable)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    struct Case {
+        const char* what;
+        QString from, to;
+    };
+    const QList<Case> cases{{"February", day(2, 1), day(2, 28)}, {"February to March", day(2, 2), day(3, 31)},
+                            {"the year", day(1, 1), QDate::currentDate().toString(Qt::ISODate)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QMap<QString, MoveRow>> tables{{md.warehouse, readMovement(md.warehouse, c.from, c.to)},
+                                                     {second, readMovement(second, c.from, c.to)}};
+        AnswerDialogs answers(QString(), c.from, c.to);
+        QPointer<TfrmQueryOutInClassSummary> w = ShowOutInClassSummary(421, QStringLiteral("S1"), QString());
+        ASSERT_TRUE(w);
+        const TStringExGrid* g = w->MainGrid;
+        int rows = 0;
+        for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r, ++rows) {
+            const QString stock = g->LinkGrid()->Cells(1, r), goods = g->LinkGrid()->Cells(2, r);
+            SCOPED_TRACE((stock + QLatin1Char(' ') + goods).toStdString());
+            auto v = [&](int col) { return ParseFloat(g->GetGridCell(col, r)); };
+            EXPECT_NEAR(v(8) + v(11) - v(14), v(17), 1e-6) << "quantities";
+            EXPECT_NEAR(v(10) + v(13) - v(16), v(19), 1e-6) << "amounts";
+            const MoveRow m = tables.value(stock).value(goods);
+            EXPECT_DOUBLE_EQ(v(8), m.at(Movement::kOpening));
+            EXPECT_DOUBLE_EQ(v(17), m.at(Movement::kClosing));
+            EXPECT_DOUBLE_EQ(v(11) - v(14), m.at(Movement::kInTotal) - m.at(Movement::kOutTotal));
+        }
+        EXPECT_GT(rows, 0);
+        // 存货分类1 names the oil's class.
+        bool classNamed = false;
+        for (int r = 1; r < g->RowCount(); ++r)
+            classNamed = classNamed || (g->LinkGrid()->Cells(2, r) == oil && g->GetGridCell(2, r) == u("配件"));
+        EXPECT_TRUE(classNamed);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A period whose end lies before its start is refused with the report's message.
+    AnswerDialogs answers(QString(), day(3, 1), day(3, 1));
+    QPointer<TfrmQueryOutInClassSummary> w = ShowOutInClassSummary(421, QStringLiteral("S1"), QString());
+    ASSERT_TRUE(w);
+    w->StartDateText = day(3, 2);
+    w->EndDateText = day(3, 1);
+    EXPECT_FALSE(w->LoadData());
+    EXPECT_EQ(answers.messages, QStringList{u("查询报表出错。请更新服务器或账套升级！")});
+    w->close();
+}
+
+TEST_F(StockMovement, TheDistributionSplitsTheStockByWarehouseAndSumsTheClasses)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    AnswerDialogs answers{QString(), QString(), QString()};
+    QPointer<TfrmQueryStockWareDistribute> w = ShowStockWareDistribute(435, QLatin1Char('P'), QString());
+    ASSERT_TRUE(w);
+    const TStringExGrid* g = w->MainGrid;
+    const int mainCol = ColumnOfCaption(*g, u("分仓库数据|总仓")), secondCol = ColumnOfCaption(*g, u("分仓库数据|分仓"));
+    const int totalCol = ColumnOfCaption(*g, u("合计数量")), amountCol = ColumnOfCaption(*g, u("合计金额"));
+    ASSERT_GT(mainCol, 0);
+    ASSERT_GT(secondCol, 0);
+    ASSERT_GT(totalCol, 0);
+    auto rowOf = [&](const QString& id) {
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (g->LinkGrid()->Cells(1, r) == id)
+                return r;
+        return -1;
+    };
+    struct Case {
+        QString id;
+        double main, second, total;
+    };
+    // At the root: the two goods and the class holding the oil.
+    for (const Case& c : QList<Case>{{md.goods[0], 9, 1, 10}, {md.goods[1], 3, 0, 3}, {partsClass, 5, 1, 6}}) {
+        SCOPED_TRACE(c.id.toStdString());
+        const int r = rowOf(c.id);
+        ASSERT_GT(r, 0);
+        EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(mainCol, r)), c.main);
+        EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(secondCol, r)), c.second);
+        EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(totalCol, r)), c.total);
+    }
+    EXPECT_TRUE(g->GetGridCell(0, rowOf(partsClass)).endsWith(u(" ↓")));
+    // The class's amount is its oil's: 5 at 3 in the main warehouse and 1 at 3 in the second.
+    EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(amountCol, rowOf(partsClass))), 18);
+    // Enter on the class goes down to its goods, Esc back up.
+    w->MainGrid->SetRow(rowOf(partsClass));
+    w->openRow();
+    EXPECT_EQ(g->LinkGrid()->Cells(1, 1), oil);
+    EXPECT_TRUE(g->GetGridCell(0, 2).isEmpty());
+    w->levelUp();
+    EXPECT_GT(rowOf(md.goods[0]), 0);
+    // The zero filter works on the first warehouse: every row holds stock there.
+    w->cbDisplayZero->setCurrentIndex(1);
+    EXPECT_EQ(rowOf(partsClass), -1);
+    EXPECT_EQ(rowOf(md.goods[0]), -1);
+    w->cbDisplayZero->setCurrentIndex(2);
+    EXPECT_GT(rowOf(partsClass), 0);
+    EXPECT_GT(rowOf(md.goods[1]), 0);
+    w->close();
+}
+
+TEST_F(StockMovement, TheMethodsRefuseAnOperatorWithoutTheirRights)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    struct Case {
+        const char* what;
+        QList<QPair<int, int>> grants;
+        int disp;
+        QVariantList args;
+        bool refused;
+    };
+    const QString clerk = QStringLiteral("00009");
+    const QString from = day(1, 1), to = day(12, 31);
+    const QVariantList summary{clerk, QString(), from, to, 0};
+    const QVariantList distribution{clerk, QString(), QStringLiteral("AAAAAEY"), QString(), 0};
+    const QVariantList moves{clerk, QString(), 1, from, to, md.warehouse, 1};
+    const QVariantList virtualStock{clerk, QString(), 1, QString(), QString(), QStringLiteral("VirtualInventory"),
+                                    QString(), QString(), QString(), QString(), 1, 0};
+    QVariantList discount = virtualStock;
+    discount[3] = from;
+    discount[4] = to;
+    discount[5] = QStringLiteral("SalesDiscount");
+    const QList<Case> cases{
+        {"summary without 432", {{421, 1}, {431, 1}}, 3401, summary, true},
+        {"summary with all three", {{421, 1}, {431, 1}, {432, 1}}, 3401, summary, false},
+        {"distribution without 435", {{421, 1}}, 1102, distribution, true},
+        {"distribution with 435", {{435, 1}}, 1102, distribution, false},
+        {"movements without 435", {{421, 1}}, 1122, moves, true},
+        {"virtual stock without 444", {{446, 1}}, 1155, virtualStock, true},
+        {"virtual stock with 444", {{444, 1}}, 1155, virtualStock, false},
+        {"sales discounts without 446", {{444, 1}}, 1155, discount, true},
+        {"sales discounts with 446", {{446, 1}}, 1155, discount, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("0009%1").arg(n++);
+        ASSERT_NO_FATAL_FAILURE(addOperator(id, c.grants));
+        posttest::BillClient client(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(client.login(id, QStringLiteral("pw")));
+        QVariantList args = c.args;
+        args[0] = id;
+        bool refused = false;
+        try {
+            client.call(c.disp, args);
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+} // namespace
