@@ -10,6 +10,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/SocketPrintServer.h"
+#include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
@@ -1258,6 +1259,30 @@ void TfrmBaseBillForm::ShowSavingOperator(const QString& auditingMan)
         caption = caption.left(cut);
     setWindowTitle(caption + QStringLiteral("【操作员:") + ycb::GetLongNameByID(QStringLiteral("AAAAADG"), auditingMan)
                    + QStringLiteral("】"));
+}
+
+bool TfrmBaseBillForm::AskAndApplyWareCost(const QString& wareId,
+                                           const std::function<void(int row, double cost)>& alsoOnRow)
+{
+    const QString code = ycb::GetFieldByID(QStringLiteral("AAAAAFT"), wareId, QStringLiteral("CodeName"));
+    const QString name = ycb::GetLongNameByID(QStringLiteral("AAAAAFT"), wareId);
+    QString text;
+    if (InputNumberBox(2, QStringLiteral("请输入成本价"), QStringLiteral("编号：") + code + QStringLiteral("；商品：") + name,
+                       text)
+        != 1)
+        return false;
+    const double cost = ParseFloat(text);
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!RowHasWare(row) || BillRows[size_t(row)].SelfID != wareId)
+            continue;
+        ycb::bills::BillRow& r = BillRows[size_t(row)];
+        r.CostPrice = cost;
+        r.CostSumTo = RoundByKind(dkAmount, cost * r.Quantity);
+        r.Extra.ZeroCostConfirmed = cost == 0 ? 1 : 0;
+        if (alsoOnRow)
+            alsoOnRow(row, cost);
+    }
+    return true;
 }
 
 // ============================================================================ family controls

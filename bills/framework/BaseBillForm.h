@@ -216,6 +216,12 @@ public:
                                bool keepInvoice);
     virtual void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware);
 
+    // ---- a post refused for goods without a cost (-5)
+    // Asks the cost price of `wareId` and gives it to every row of that ware (cost price, cost
+    // amount, zero cost confirmed at 0); `alsoOnRow` follows on each such row. False when the
+    // operator cancels.
+    bool AskAndApplyWareCost(const QString& wareId, const std::function<void(int row, double cost)>& alsoOnRow);
+
     // ---- save-row helpers
     // Discards the partly saved bill (kind 'B' draft, 'O' order, 'R' retail) and shows why.
     void ShowSaveRowError(QChar kind, int billType, int billId, int code, const QString& wareName);

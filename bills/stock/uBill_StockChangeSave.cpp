@@ -382,26 +382,12 @@ bool TfrmBillStockChange::PostBill()
         }
         OnPostFailed(newId);
         if (result == -5) {
-            const QString ware = values.value(0);
-            const QString code = ycb::GetFieldByID(QStringLiteral("AAAAAFT"), ware, QStringLiteral("CodeName"));
-            const QString name = ycb::GetLongNameByID(QStringLiteral("AAAAAFT"), ware);
-            QString text;
-            if (InputNumberBox(2, QStringLiteral("请输入成本价"), QStringLiteral("编号：") + code + QStringLiteral("；商品：") + name,
-                               text)
-                != 1)
+            // The stated value follows the price typed.
+            if (!AskAndApplyWareCost(values.value(0), [this](int row, double cost) {
+                    SetCell(stcol::Price, row, RoundByKindText(dkPrice, cost));
+                    SetCell(stcol::Amount, row, RoundByKindText(dkAmount, cost * BillRows[size_t(row)].Quantity));
+                }))
                 return false;
-            const double cost = ParseFloat(text);
-            for (int row = 1; row < MainGrid->RowCount(); ++row) {
-                if (!RowHasWare(row) || BillRows[size_t(row)].SelfID != ware)
-                    continue;
-                BillRow& r = BillRows[size_t(row)];
-                r.CostPrice = cost;
-                r.CostSumTo = RoundByKind(dkAmount, cost * r.Quantity);
-                r.Extra.ZeroCostConfirmed = cost == 0 ? 1 : 0;
-                // The stated value follows the price typed.
-                SetCell(stcol::Price, row, RoundByKindText(dkPrice, cost));
-                SetCell(stcol::Amount, row, RoundByKindText(dkAmount, cost * r.Quantity));
-            }
             readRows();
             continue; // the whole post once more
         }

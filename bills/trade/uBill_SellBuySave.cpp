@@ -687,23 +687,8 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         RefundStoredValueCard(cardAmount);
         OnPostFailed(newId);
         if (result == -5) {
-            const QString ware = values.value(0);
-            QString code = ycb::GetFieldByID(QStringLiteral("AAAAAFT"), ware, QStringLiteral("CodeName"));
-            QString name = ycb::GetLongNameByID(QStringLiteral("AAAAAFT"), ware);
-            QString text;
-            if (InputNumberBox(2, QStringLiteral("请输入成本价"),
-                               QStringLiteral("编号：") + code + QStringLiteral("；商品：") + name, text)
-                != 1)
+            if (!AskAndApplyWareCost(values.value(0), {}))
                 return false;
-            const double cost = ParseFloat(text);
-            for (int row = 1; row < MainGrid->RowCount(); ++row) {
-                if (!RowHasWare(row) || BillRows[size_t(row)].SelfID != ware)
-                    continue;
-                BillRow& r = BillRows[size_t(row)];
-                r.CostPrice = cost;
-                r.CostSumTo = RoundByKind(dkAmount, cost * r.Quantity);
-                extra(row).ZeroCostConfirmed = cost == 0 ? 1 : 0;
-            }
             continue; // the whole posting once more
         }
         ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
