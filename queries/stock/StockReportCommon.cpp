@@ -5,6 +5,7 @@
 #include "core/forms/BaseQueryForm.h"
 #include "core/login/Rights.h"
 #include "core/login/LoginContext.h"
+#include "core/server/ClientDataSet.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/RecordLookups.h"

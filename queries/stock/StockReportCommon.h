@@ -17,6 +17,9 @@ class TfrmBaseQueryForm;
 struct TStockSearch;
 class TStringExGrid;
 
+inline constexpr int kStockCostRight = 529; // 查看成本的权限
+inline const QString kStockRoot = QStringLiteral("00000");
+
 // The search box of the goods (the installed one, else the report's own); true on 确定.
 bool AskGoodsSearch(TStockSearch& search, bool showSupplier);
 // The warehouse picker (kind 'K'); true with a non-empty ID chosen.

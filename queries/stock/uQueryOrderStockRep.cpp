@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kCostRight = 529;
 // Virtual stock columns before the warehouse columns, and after them (offset by the count).
 enum : int { vRowNo, vCode, vName, vStandard, vModel, vBarcode, vFirstDist };
 enum : int { vQty = 6, vRefer, vDraft, vDraftRefer, vPurchase, vPurchaseRefer, vSale, vSaleRefer, vSaleable, vFormula, vCount };
@@ -36,13 +35,7 @@ enum : int {
     dDiscount, dTax, dTaxSum, dCost, dProfit, dSaleShare, dProfitShare, dCount
 };
 
-QString text(TClientDataSet& ds, const char* field)
-{
-    const TField* f = ds.FindField(QLatin1String(field));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-double number(TClientDataSet& ds, const char* field) { return ParseFloat(text(ds, field)); }
+double number(TClientDataSet& ds, const char* field) { return ParseFloat(FieldText(ds, field)); }
 
 } // namespace
 
@@ -174,15 +167,15 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
         MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
         const bool focus = !IsBlank(FilterValue);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            if (focus && text(QueryDataSet, "SelfID") != FilterValue)
+            if (focus && FieldText(QueryDataSet, "SelfID") != FilterValue)
                 continue;
             ++row;
             MainGrid->SetGridCell(vRowNo, row, QString::number(row));
-            MainGrid->SetGridCell(vCode, row, text(QueryDataSet, "CodeName"));
-            MainGrid->SetGridCell(vName, row, text(QueryDataSet, "LongName"));
-            MainGrid->SetGridCell(vStandard, row, text(QueryDataSet, "Standard"));
-            MainGrid->SetGridCell(vModel, row, text(QueryDataSet, "WareType"));
-            MainGrid->SetGridCell(vBarcode, row, text(QueryDataSet, "BarCode"));
+            MainGrid->SetGridCell(vCode, row, FieldText(QueryDataSet, "CodeName").trimmed());
+            MainGrid->SetGridCell(vName, row, FieldText(QueryDataSet, "LongName").trimmed());
+            MainGrid->SetGridCell(vStandard, row, FieldText(QueryDataSet, "Standard").trimmed());
+            MainGrid->SetGridCell(vModel, row, FieldText(QueryDataSet, "WareType").trimmed());
+            MainGrid->SetGridCell(vBarcode, row, FieldText(QueryDataSet, "BarCode").trimmed());
             const char* fields[] = {"Quantity", "ReferQuantity", "DraftQuantity", "DraftReferQuantity", "JExistQuantity",
                                     "JExistReferQuantity", "XExistQuantity", "XExistReferQuantity"};
             for (int i = 0; i < 8; ++i)
@@ -191,8 +184,8 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
                                     + number(QueryDataSet, "JExistQuantity") - number(QueryDataSet, "XExistQuantity");
             MainGrid->SetGridCell(col(vSaleable), row, RoundByKindText(dkQuantity, saleable));
             if (link) {
-                link->SetCells(1, row, text(QueryDataSet, "Quantity"));
-                link->SetCells(2, row, text(QueryDataSet, "IndexID"));
+                link->SetCells(1, row, FieldText(QueryDataSet, "Quantity"));
+                link->SetCells(2, row, FieldText(QueryDataSet, "IndexID"));
             }
         }
         QueryDataSet.Close();
@@ -237,7 +230,7 @@ void TfrmQueryOrderStockRep::FillSalesDiscount()
             const char* texts[] = {"CodeName", "LongName", "Standard", "WareType", "ProducingArea", "UnitName"};
             MainGrid->SetGridCell(dRowNo, row, QString::number(row));
             for (int i = 0; i < 6; ++i)
-                MainGrid->SetGridCell(dCode + i, row, text(QueryDataSet, texts[i]));
+                MainGrid->SetGridCell(dCode + i, row, FieldText(QueryDataSet, texts[i]).trimmed());
             const double qty = number(QueryDataSet, "Quantity"), amount = number(QueryDataSet, "SumTo");
             const double disc = number(QueryDataSet, "DiscountSumTo"), cost = number(QueryDataSet, "CostSumTo");
             const double profit = RoundByKind(dkAmount, disc - cost);
@@ -271,7 +264,7 @@ void TfrmQueryOrderStockRep::FillSalesDiscount()
         MainGrid->SetGridCell(dSaleShare, r1, share(f.disc, totalSales));
         MainGrid->SetGridCell(dProfitShare, r1, share(f.profit, totalProfit));
     }
-    if (!CheckRight(kCostRight, 1, false))
+    if (!CheckRight(kStockCostRight, 1, false))
         for (int c : {dCost, dProfit, dProfitShare})
             ycb::MaskGridColumn(*MainGrid, c, 1);
 }
@@ -343,7 +336,7 @@ void TfrmQueryOrderStockRep::tbDistributionClick()
             if (!IsBlank(link->Cells(2, r)))
                 rowOfIndex.insert(ParseInt(link->Cells(2, r)), r);
     for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next()) {
-        const int row = rowOfIndex.value(ParseInt(text(SQLDataSet, "IndexID")), -1);
+        const int row = rowOfIndex.value(ParseInt(FieldText(SQLDataSet, "IndexID")), -1);
         if (row < 0)
             continue;
         for (int k = 0; k < fields.size(); ++k)

@@ -14,7 +14,6 @@
 #include <QtWidgets/QLabel>
 
 namespace {
-constexpr int kCostRight = 529;
 } // namespace
 
 TfrmQueryStockColorSizeDistribute::TfrmQueryStockColorSizeDistribute(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -108,7 +107,7 @@ int TfrmQueryStockColorSizeDistribute::FillGrid()
         QueryDataSet.Close();
     }
     MainGrid->SetRowCount(qMax(12, row + 1));
-    if (!CheckRight(kCostRight, 1, false))
+    if (!CheckRight(kStockCostRight, 1, false))
         ycb::MaskGridColumn(*MainGrid, cInto, 1);
     MainGrid->EndUpdate();
     return row;

@@ -21,15 +21,7 @@
 
 namespace {
 
-constexpr int kCostRight = 529;
 constexpr int kFixedCols = 9;
-const QString kRoot = QStringLiteral("00000");
-
-QString text(TClientDataSet& ds, const char* field)
-{
-    const TField* f = ds.FindField(QLatin1String(field));
-    return f ? f->AsString() : QString();
-}
 
 QComboBox* zeroCombo(QWidget* parent)
 {
@@ -69,14 +61,14 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
         TDistributionTable::Row r;
         r.SelfID = selfId.AsString();
         r.ParentID = parentId.AsString();
-        r.CodeName = text(goods, "CodeName");
-        r.LongName = text(goods, "LongName");
-        r.Standard = text(goods, "STANDARD");
-        r.WareType = text(goods, "WareTYPE");
-        r.ProducingArea = text(goods, "ProducingArea");
-        r.BarCode = text(goods, "BarCode");
-        r.PriceRetail = ParseFloat(text(goods, "PriceRetail"));
-        r.IntoPrice = ParseFloat(text(goods, "IntoPrice"));
+        r.CodeName = FieldText(goods, "CodeName");
+        r.LongName = FieldText(goods, "LongName");
+        r.Standard = FieldText(goods, "STANDARD");
+        r.WareType = FieldText(goods, "WareTYPE");
+        r.ProducingArea = FieldText(goods, "ProducingArea");
+        r.BarCode = FieldText(goods, "BarCode");
+        r.PriceRetail = ParseFloat(FieldText(goods, "PriceRetail"));
+        r.IntoPrice = ParseFloat(FieldText(goods, "IntoPrice"));
         r.NodeSum = int(nodeSum.AsInteger());
         r.Values.assign(n, 0.0);
         rowOfIndex.insert(indexId.AsInteger(), int(t->Rows.size()));
@@ -148,7 +140,7 @@ int FillDistributionRows(TStringExGrid& grid, const TDistributionTable& table, i
         if (IsBlank(r.SelfID))
             continue;
         if (classMode ? r.ParentID != classId
-                      : r.NodeSum > 0 || (classId != kRoot && !r.ParentID.startsWith(classId)))
+                      : r.NodeSum > 0 || (classId != kStockRoot && !r.ParentID.startsWith(classId)))
             continue;
         const double first = r.Values.empty() ? 0 : RoundByKind(dkQuantity, r.Values[0]);
         if ((zeroFilter == 1 && first != 0) || (zeroFilter == 2 && first == 0))
@@ -177,7 +169,7 @@ int FillDistributionRows(TStringExGrid& grid, const TDistributionTable& table, i
         if (link)
             link->SetCells(1, row, r->SelfID);
     }
-    if (!CheckRight(kCostRight, 1, false)) {
+    if (!CheckRight(kStockCostRight, 1, false)) {
         ycb::MaskGridColumn(grid, 8, 1);
         for (int k = 0; k < n; ++k)
             if (table.ValueNames[k].contains(QStringLiteral("均价")) || table.ValueNames[k].contains(QStringLiteral("金额")))
@@ -204,7 +196,7 @@ TfrmQueryStockWareDistribute::TfrmQueryStockWareDistribute(QWidget* parent) : Tf
     connect(cbDisplayZero, &QComboBox::currentIndexChanged, this, [this] {
         m_saved.clear();
         Level = 0;
-        ShowClass(kRoot);
+        ShowClass(kStockRoot);
     });
     MainGrid->OnDblClick = [this](QObject*) { openRow(); };
     MainGrid->OnClick = [this](QObject*) {
@@ -265,7 +257,7 @@ void TfrmQueryStockWareDistribute::RefreshMessage()
 {
     if (LoadData()) {
         Level = 0;
-        ShowClass(kRoot);
+        ShowClass(kStockRoot);
     }
 }
 
@@ -292,10 +284,10 @@ void TfrmQueryStockWareDistribute::openRow()
 
 void TfrmQueryStockWareDistribute::levelUp()
 {
-    if (FocusMode || CurClassID == kRoot)
+    if (FocusMode || CurClassID == kStockRoot)
         return;
-    const QString parent = CurClassID.size() <= 5 ? kRoot : CurClassID.left(CurClassID.size() - 5);
-    ShowClass(parent.size() < 5 ? kRoot : parent);
+    const QString parent = CurClassID.size() <= 5 ? kStockRoot : CurClassID.left(CurClassID.size() - 5);
+    ShowClass(parent.size() < 5 ? kStockRoot : parent);
     --Level;
     if (!m_saved.empty()) {
         const Saved s = m_saved.back();
@@ -325,7 +317,7 @@ void TfrmQueryStockWareDistribute::tbListChoiceClick()
                                          {QStringLiteral("全部列表"),
                                           QStringLiteral("部分列表（") + MainGrid->GetGridCell(2, row) + QStringLiteral("）")});
     if (choice == 1) {
-        ShowStockDistributeList(RightNo, Table, GetSelectedCompanyID(), kRoot);
+        ShowStockDistributeList(RightNo, Table, GetSelectedCompanyID(), kStockRoot);
     } else if (choice == 2) {
         if (!CurrentIsClass()) {
             StockReportMessage(QStringLiteral("错误"), QStringLiteral("对不起，只能对商品分类进行列表显示！"), QString());
@@ -358,7 +350,7 @@ TfrmQueryStockWareDistribute* ShowStockWareDistribute(int rightNo, QChar kind, c
             w->close();
         return nullptr;
     }
-    w->ShowClass(kRoot);
+    w->ShowClass(kStockRoot);
     w->ShowForm();
     return w;
 }
@@ -397,7 +389,7 @@ void TfrmQueryStockWareDistributeList::ShowRows()
 
 void TfrmQueryStockWareDistributeList::tbDetailClick()
 {
-    OpenGoodsLedger(RightNo, CurrentLinkID(*MainGrid), kRoot, CompanyID);
+    OpenGoodsLedger(RightNo, CurrentLinkID(*MainGrid), kStockRoot, CompanyID);
 }
 
 TfrmQueryStockWareDistributeList* ShowStockDistributeList(int rightNo, std::shared_ptr<const TDistributionTable> table,

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kCostRight = 529;
-const QString kRoot = QStringLiteral("00000");
 
 // One block of three columns: its header, the lower captions, the bill type that feeds it (0 for
 // none, -1 for a total or the stock) and which sign of a two-way type lands here (1 above 0,
@@ -117,12 +115,6 @@ int blockOf(int billType, double qty)
 
 bool isOutColumn(int col) { return col >= TfrmQueryWareSelAndBuyChangeList::kOutFirst && col < TfrmQueryWareSelAndBuyChangeList::kClosing; }
 
-QString text(TClientDataSet& ds, const char* field)
-{
-    const TField* f = ds.FindField(QLatin1String(field));
-    return f ? f->AsString() : QString();
-}
-
 } // namespace
 
 TfrmQueryWareSelAndBuyChangeList::TfrmQueryWareSelAndBuyChangeList(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -152,7 +144,7 @@ TfrmQueryWareSelAndBuyChangeList::TfrmQueryWareSelAndBuyChangeList(QWidget* pare
                          {"tbDetail", "明细账", [this] { tbDetailClick(); }},
                          {"tbRefresh", nullptr, {}}});
     connect(cbDisplayZero, &QComboBox::currentIndexChanged, this, [this] {
-        ShowLevel(kRoot);
+        ShowLevel(kStockRoot);
         Level = 1;
         m_stack.clear();
     });
@@ -227,12 +219,12 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
         const char* cols[] = {nullptr, "CodeName", "LongName", "ProducingArea", "UNITNAME", "STANDARD", "WareTYPE", "BarCode",
                               "BrandName", "Memo"};
         for (int i = 1; i < 10; ++i)
-            r.Cells[i] = text(goods, cols[i]);
-        r.SelfID = text(goods, "SelfID");
-        r.ParentID = text(goods, "ParentID");
-        r.NodeSum = int(ParseInt(text(goods, "NodeSum")));
-        r.IndexID = ParseInt(text(goods, "IndexID"));
-        const int level = qBound(0, int(ParseInt(text(goods, "NodeIndex"))), 31);
+            r.Cells[i] = FieldText(goods, cols[i]);
+        r.SelfID = FieldText(goods, "SelfID");
+        r.ParentID = FieldText(goods, "ParentID");
+        r.NodeSum = int(ParseInt(FieldText(goods, "NodeSum")));
+        r.IndexID = ParseInt(FieldText(goods, "IndexID"));
+        const int level = qBound(0, int(ParseInt(FieldText(goods, "NodeIndex"))), 31);
         r.ParentRow = level > 1 ? lastAtLevel[size_t(level - 1)] : -1;
         const int at = int(m_rows.size());
         if (level > 0)
@@ -244,7 +236,7 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
     auto walk = [&](TClientDataSet& ds, const char* idField, const std::function<void(int row)>& apply) {
         size_t pos = 0;
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            const QString id = text(ds, idField);
+            const QString id = FieldText(ds, idField);
             size_t p = pos;
             while (p < m_rows.size() && m_rows[p].SelfID != id)
                 ++p;
@@ -256,15 +248,15 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
     };
     TClientDataSet& moves = QueryDataSet;
     auto figures = [&](double& q, double& r, double& s) {
-        q = ParseFloat(text(moves, "Quantity"));
-        r = ParseFloat(text(moves, "ReferQuantity"));
-        s = ParseFloat(text(moves, "SumTo"));
+        q = ParseFloat(FieldText(moves, "Quantity"));
+        r = ParseFloat(FieldText(moves, "ReferQuantity"));
+        s = ParseFloat(FieldText(moves, "SumTo"));
     };
     if (SrvLoadWareMovements(GetUserID(), company, 1, StartDate, EndDate, StockID, moves) >= 0 && moves.Active())
         walk(moves, "WareID", [&](int row) {
             double q, r, s;
             figures(q, r, s);
-            const int block = blockOf(int(ParseInt(text(moves, "BILLTYPE"))), q);
+            const int block = blockOf(int(ParseInt(FieldText(moves, "BILLTYPE"))), q);
             if (block >= 0)
                 addToTree(row, 10 + 3 * block, q, r, s, 1);
         });
@@ -302,7 +294,7 @@ void TfrmQueryWareSelAndBuyChangeList::ShowLevel(const QString& classId)
     MainGrid->ClearAllRows();
     TStringExGrid* link = MainGrid->LinkGrid();
     const int filter = cbDisplayZero->currentIndex();
-    const bool seesCost = CheckRight(kCostRight, 1, false);
+    const bool seesCost = CheckRight(kStockCostRight, 1, false);
     int shown = 0;
     std::vector<const TRow*> kept;
     for (const TRow& r : m_rows) {
@@ -315,7 +307,7 @@ void TfrmQueryWareSelAndBuyChangeList::ShowLevel(const QString& classId)
         if (TreeMode) {
             if (r.ParentID != classId)
                 continue;
-        } else if (r.NodeSum >= 1 || (classId != kRoot && !r.SelfID.startsWith(classId))) {
+        } else if (r.NodeSum >= 1 || (classId != kStockRoot && !r.SelfID.startsWith(classId))) {
             continue;
         }
         kept.push_back(&r);
@@ -351,7 +343,7 @@ void TfrmQueryWareSelAndBuyChangeList::updateCaption()
 void TfrmQueryWareSelAndBuyChangeList::RefreshMessage()
 {
     LoadData();
-    ShowLevel(kRoot);
+    ShowLevel(kStockRoot);
     Level = 1;
     m_stack.clear();
     updateCaption();
@@ -380,7 +372,7 @@ void TfrmQueryWareSelAndBuyChangeList::levelUp()
         return;
     --Level;
     QString cls = MainGrid->LinkGrid() ? MainGrid->LinkGrid()->Cells(1, 1) : QString();
-    cls = Level == 1 ? kRoot : cls.left(qMax(0, int(cls.size()) - 10));
+    cls = Level == 1 ? kStockRoot : cls.left(qMax(0, int(cls.size()) - 10));
     ShowLevel(cls);
     if (!m_stack.empty()) {
         const Saved s = m_stack.back();
@@ -406,7 +398,7 @@ void TfrmQueryWareSelAndBuyChangeList::tbListModeClick()
     if (!TreeMode) {
         TreeMode = true;
         list->setText(QStringLiteral("列表"));
-        ShowLevel(kRoot);
+        ShowLevel(kStockRoot);
         Level = 1;
         m_stack.clear();
         return;
@@ -417,7 +409,7 @@ void TfrmQueryWareSelAndBuyChangeList::tbListModeClick()
                                          {QStringLiteral("全部列表"), QStringLiteral("部分列表(") + name + QLatin1Char(')')});
     if (choice == 0)
         return;
-    QString cls = kRoot;
+    QString cls = kStockRoot;
     if (choice == 2) {
         cls = CurrentSelfID();
         if (IsBlank(cls)) {
@@ -440,7 +432,7 @@ void TfrmQueryWareSelAndBuyChangeList::tbDateClick()
     StartDate = start;
     EndDate = end;
     LoadData();
-    ShowLevel(kRoot);
+    ShowLevel(kStockRoot);
     Level = 1;
     m_stack.clear();
     updateCaption();
@@ -454,7 +446,7 @@ void TfrmQueryWareSelAndBuyChangeList::tbStockClick()
     StockID = id;
     Label2->setText(name);
     LoadData();
-    ShowLevel(kRoot);
+    ShowLevel(kStockRoot);
     Level = 1;
     m_stack.clear();
 }
