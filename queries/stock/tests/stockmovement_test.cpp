@@ -19,6 +19,8 @@
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uBasicInfoSearch.h"
+#include "queries/stock/uEditCommExpression.h"
+#include "queries/stock/uFilterSelectType.h"
 #include "queries/stock/uQueryOutInClassSummary.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
@@ -29,10 +31,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include "controls/edit/ExEdit.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +50,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 QString day(int month, int d) { return QDate(QDate::currentDate().year(), month, d).toString(Qt::ISODate); }
 
 // Answers the report's opening dialogs: the warehouse picker, the period, the search box and
-// the list choice (the first option).
+// the list choice (the first option) and the query filter (no conditions).
 class AnswerDialogs {
 public:
     AnswerDialogs(QString stockId, QString from, QString to)
@@ -66,6 +71,8 @@ public:
               } else if (auto* choice = dynamic_cast<TfrmSelectQueryOption*>(&d)) {
                   choice->Options.first()->setChecked(true);
                   choice->accept();
+              } else if (auto* filter = dynamic_cast<TfrmFilterSelectType*>(&d)) {
+                  filter->Ok_Button->click();
               } else if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
                   messages << msg->Text();
                   msg->OkBtn->click();
@@ -500,6 +507,116 @@ TEST_F(StockMovement, TheMethodsRefuseAnOperatorWithoutTheirRights)
             refused = true;
         }
         EXPECT_EQ(refused, c.refused);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The windows of the menu items, opened as the main window's commands open them.
+TEST_F(StockMovement, MenuItemsOpenTheirWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QMap<QString, std::function<void()>> items;
+    RegisterStockQueryMenus([&](const QString& name, std::function<void()> open) { items.insert(name, std::move(open)); });
+    struct Case {
+        const char* item;
+        const char* title; // the window's caption up to "【"
+        int rows;          // grid rows with a row number
+    };
+    const QList<Case> cases{
+        {"menu_bz_64", "商品库存分布表", 3},      // two goods and the class at the root
+        {"menu_bz_48", "商品进销存变动表", 3},
+        {"menu_bz_724", "出入库分类汇总表", 5},   // per warehouse and goods with stock or movements
+        {"menu_bz_240", "虚拟库存状况", 0},       // only goods with drafts or open orders
+        {"menu_bz_59", "销售折扣统计", 1},        // the one goods sold and returned in the year
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        AnswerDialogs answers{md.warehouse, day(1, 1), QDate::currentDate().toString(Qt::ISODate)};
+        items[QLatin1String(c.item)]();
+        QList<TfrmBaseQueryForm*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<TfrmBaseQueryForm*>(top); w && w->isVisible())
+                shown << w;
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0]->windowTitle().section(u("【"), 0, 0), u(c.title));
+        int rows = 0;
+        while (rows + 1 < shown[0]->MainGrid->RowCount() && !shown[0]->MainGrid->GetGridCell(0, rows + 1).isEmpty())
+            ++rows;
+        EXPECT_EQ(rows, c.rows);
+        shown[0]->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The filter dialog's pages by mode, its hidden edits, and the department an operator without
+// right 591 must give.
+TEST_F(StockMovement, TheFilterDialogPagesAndTheDepartmentRule)
+{
+    struct PageCase {
+        int mode;
+        QList<int> visible;
+        int current;
+    };
+    for (const PageCase& c : QList<PageCase>{{1, {0}, 0}, {2, {1}, 1}, {3, {0}, 0}, {4, {2}, 2}, {5, {3}, 3}, {7, {0, 1, 2, 3}, 0}}) {
+        SCOPED_TRACE(c.mode);
+        TfrmFilterSelectType dlg;
+        dlg.Setup(QLatin1Char('P'), QLatin1Char('B'), c.mode);
+        QList<int> visible;
+        for (int i = 0; i < dlg.PageControl1->count(); ++i)
+            if (dlg.PageControl1->isTabVisible(i))
+                visible << i;
+        EXPECT_EQ(visible, c.visible);
+        EXPECT_EQ(dlg.PageControl1->currentIndex(), c.current);
+        EXPECT_TRUE(dlg.EditP->isHidden()) << "hidden kind P";
+        EXPECT_FALSE(dlg.EditP1->isHidden());
+        EXPECT_EQ(dlg.EditK->isHidden(), c.mode == 3);
+    }
+    struct RuleCase {
+        bool right591;
+        QString department;
+        bool accepted;
+    };
+    for (const RuleCase& c : QList<RuleCase>{{true, {}, true}, {false, {}, false}, {false, u("销售部"), true}}) {
+        SCOPED_TRACE(c.right591);
+        LoginContext().UserID = QStringLiteral("00001");
+        LoginContext().RightsText = QString(8000, QLatin1Char('0'));
+        if (c.right591)
+            LoginContext().RightsText[591 * 7] = QLatin1Char('1');
+        TfrmFilterSelectType dlg;
+        dlg.Setup(QLatin1Char('P'), QLatin1Char('B'), 1);
+        dlg.EditD->setText(c.department);
+        dlg.Slots[TfrmFilterSelectType::sGoods] = md.goods[0];
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        dlg.OkActionExecute();
+        EXPECT_EQ(dlg.OKFlag, c.accepted);
+        // An edit left empty clears its condition.
+        if (c.accepted)
+            EXPECT_TRUE(dlg.Slots[TfrmFilterSelectType::sGoods].isEmpty());
+    }
+    LoginContext().UserID = QStringLiteral("00000");
+}
+
+// The virtual stock formula: only numbers and the four operators pass, a division by zero fails.
+TEST_F(StockMovement, FormulaCheck)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        double value;
+    };
+    for (const Case& c : QList<Case>{{"10 + 2 * 3", true, 16}, {"(10 + 2) * 3 - 4 / 2", true, 34}, {" 0 / 1", true, 0},
+                                     {"10 / 0", false, 0}, {"10 + abc", false, 0}, {"1; 2", false, 0}, {"(1 + 2", false, 0}}) {
+        SCOPED_TRACE(c.text);
+        double v = -1;
+        EXPECT_EQ(ComputeFormula(QString::fromUtf8(c.text), v), c.valid);
+        EXPECT_DOUBLE_EQ(EvaluateFormula(QString::fromUtf8(c.text)), c.value);
     }
 }
 
