@@ -8,6 +8,10 @@
 
 namespace server {
 
+// The stock status right (商品库存状况) and the right to see costs.
+inline constexpr int kStockRight = 421;
+inline constexpr int kCostRight = 529;
+
 QString stockLikePattern(const QString& text);
 QString goodsSearchCondition(const QStringList& texts, QVariantList* binds);
 

@@ -62,10 +62,7 @@ QString goodsSearchCondition(const QStringList& texts, QVariantList* binds)
 
 namespace {
 
-const QString kQueryProvider = QStringLiteral("QueryProvider");
 const QString kAllList = QStringLiteral("ALL_LIST");
-constexpr int kStockRight = 421;   // 商品库存状况
-constexpr int kCostRight = 529;    // 查看成本的权限
 
 struct Location {
     QString company;  // empty: all companies
@@ -205,7 +202,7 @@ void stockStatus(Call& c, bool history)
     if (history) {
         const QDate d = QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate);
         if (!d.isValid()) {
-            c.clearPrepared(kQueryProvider);
+            c.clearPrepared(md::kQueryProvider);
             return c.setResult(-1);
         }
         q.date = d.toString(Qt::ISODate);
@@ -219,7 +216,7 @@ void stockStatus(Call& c, bool history)
                                            "AND (SelfID = '00000' OR substr(?, 1, length(SelfID)) = SelfID)"),
                          {c.userId(), q.loc.company})
                .isValid()) {
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(0);
     }
 
@@ -272,7 +269,7 @@ void stockStatus(Call& c, bool history)
     store::Stmt st(h, sql);
     if (!st.ok()) {
         logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     st.bindAll(binds);
@@ -317,7 +314,7 @@ void stockStatus(Call& c, bool history)
     }
     if (!st.error().isEmpty()) {
         logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
 
@@ -368,7 +365,7 @@ void stockStatus(Call& c, bool history)
     }
 
     const int count = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(count);
 }
 
@@ -409,11 +406,11 @@ void prepareTree(Call& c, sqlite3* h, const QString& treeTable, const QString& l
     }
     if (!st.error().isEmpty()) {
         logLine(QStringLiteral("%1: stock distribution read failed: %2").arg(c.session().peer(), st.error()));
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -497,7 +494,7 @@ void wareMonthlySales(Call& c)
     const int year = int(c.integer(4));
     const int period = int(c.integer(5));
     if (period < 0 || period > 12) {
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     QVariantList binds{QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))};
@@ -523,10 +520,10 @@ void wareMonthlySales(Call& c)
     QString error;
     if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
         logLine(QStringLiteral("%1: monthly sales read failed: %2").arg(c.session().peer(), error));
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(0);
 }
 

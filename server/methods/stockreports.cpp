@@ -25,15 +25,11 @@ namespace server {
 
 namespace {
 
-const QString kQueryProvider = QStringLiteral("QueryProvider");
-const QString kBasicProvider = QStringLiteral("BasicProvider");
-constexpr int kStockRight = 421;       // 商品库存状况
 constexpr int kDistributionRight = 435; // 商品库存分布 and the movement table
 constexpr int kBuyStatRight = 432;
 constexpr int kSaleStatRight = 431;
 constexpr int kVirtualRight = 444;
 constexpr int kDiscountRight = 446;
-constexpr int kCostRight = 529;
 
 using T = wire::FieldType;
 
@@ -115,7 +111,7 @@ void loadBasicTreeList(Call& c)
     static const QStringList kTrees{QStringLiteral("AAAAAFT"), QStringLiteral("AAAAABY"), QStringLiteral("AAAAADG"),
                                     QStringLiteral("AAAAAEO"), QStringLiteral("AAAAADI"), QStringLiteral("AAAAAEH")};
     if (!kTrees.contains(table)) {
-        c.clearPrepared(kBasicProvider);
+        c.clearPrepared(md::kBasicProvider);
         return c.setResult(-1);
     }
     const bool goods = table == QLatin1String("AAAAAFT");
@@ -176,7 +172,7 @@ void loadBasicTreeList(Call& c)
                                             {"UNITNAME", T::Text, 50},     {"BrandName", T::Text, 60}, {"Memo", T::Text, 250}};
     store::Stmt st(db.handle(), sql);
     if (!st.ok())
-        return fail(c, kBasicProvider, QStringLiteral("tree list"), st.error());
+        return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
     st.bindAll(all);
     bool searching = false;
     for (int arg = 5; arg <= 12; ++arg)
@@ -190,7 +186,7 @@ void loadBasicTreeList(Call& c)
         rows.append(row);
     }
     if (!st.error().isEmpty())
-        return fail(c, kBasicProvider, QStringLiteral("tree list"), st.error());
+        return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
     if (searching || !focus.isEmpty()) {
         // Only the classes above a goods that is kept.
         QSet<QString> held;
@@ -204,7 +200,7 @@ void loadBasicTreeList(Call& c)
     } else {
         packet.rows = std::move(rows);
     }
-    c.prepare(kBasicProvider, std::move(packet));
+    c.prepare(md::kBasicProvider, std::move(packet));
     c.setResult(0);
 }
 
@@ -253,14 +249,14 @@ void stockDistribution(Call& c)
         packet.fields.append({w.name, T::Float, 0});
     }
     if (stocks.empty()) {
-        c.prepare(kQueryProvider, std::move(packet));
+        c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
     const int qtyCol = int(packet.fields.size());
     packet.fields += QList<wire::Field>{{QStringLiteral("合计数量"), T::Float, 0}, {QStringLiteral("成本均价"), T::Float, 0},
                                         {QStringLiteral("合计金额"), T::Float, 0}, {QStringLiteral("合计参考数量"), T::Float, 0}};
     if (companyRefused(c, h, company)) {
-        c.prepare(kQueryProvider, std::move(packet));
+        c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
     QVariantList binds;
@@ -284,7 +280,7 @@ void stockDistribution(Call& c)
     const bills::Decimals dec = bills::Decimals::read(h);
     store::Stmt st(h, sql);
     if (!st.ok())
-        return fail(c, kQueryProvider, QStringLiteral("stock distribution"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
     st.bindAll(binds);
     const int width = int(packet.fields.size());
     QVariantList row;
@@ -320,9 +316,9 @@ void stockDistribution(Call& c)
     }
     flush();
     if (!st.error().isEmpty())
-        return fail(c, kQueryProvider, QStringLiteral("stock distribution"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -353,7 +349,7 @@ void stockColorSizeDistribution(Call& c)
         packet.fields.append({w.name + QStringLiteral("数量"), T::Float, 0});
     }
     if (companyRefused(c, h, company)) {
-        c.prepare(kQueryProvider, std::move(packet));
+        c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
     QVariantList binds;
@@ -373,7 +369,7 @@ void stockColorSizeDistribution(Call& c)
                             .arg(seesCost ? QStringLiteral("g.IntoPrice") : QStringLiteral("0.0"), cells.arg(lotWhere), wWhere);
     store::Stmt st(h, sql);
     if (!st.ok())
-        return fail(c, kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
     st.bindAll(binds);
     const bills::Decimals dec = bills::Decimals::read(h);
     const int width = int(packet.fields.size());
@@ -396,9 +392,9 @@ void stockColorSizeDistribution(Call& c)
     if (!key.isEmpty())
         packet.rows.append(row);
     if (!st.error().isEmpty())
-        return fail(c, kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -419,7 +415,7 @@ void outInClassSummary(Call& c)
     const QDate from = QDate::fromString(c.text(2).trimmed().left(10), Qt::ISODate);
     const QDate to = QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate);
     if (!from.isValid() || !to.isValid() || from > to) {
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     const QString company = c.text(1).trimmed();
@@ -431,7 +427,7 @@ void outInClassSummary(Call& c)
             packet.fields.append({QString::fromUtf8(f) + QString::fromUtf8(k), T::Float, 0});
     packet.fields += QList<wire::Field>{{"StockID", T::Text, 25}, {"WareID", T::Text, 25}};
     if (companyRefused(c, h, company)) {
-        c.prepare(kQueryProvider, std::move(packet));
+        c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
     const QString sql = QStringLiteral(
@@ -460,7 +456,7 @@ void outInClassSummary(Call& c)
     const QString cw = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
     store::Stmt st(h, sql.arg(cw));
     if (!st.ok())
-        return fail(c, kQueryProvider, QStringLiteral("in/out summary"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
     st.bindAll(binds);
     const bills::Decimals dec = bills::Decimals::read(h);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
@@ -478,9 +474,9 @@ void outInClassSummary(Call& c)
         packet.rows.append(row);
     }
     if (!st.error().isEmpty())
-        return fail(c, kQueryProvider, QStringLiteral("in/out summary"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -518,9 +514,9 @@ void loadWareMovements(Call& c)
                                            "GROUP BY m.WareID, m.BillType, m.Quantity > 0 ORDER BY m.WareID, m.BillType")
                                 .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(m.SumTo)") : QStringLiteral("0.0"), where),
                             binds, &packet, &error))
-        return fail(c, kQueryProvider, QStringLiteral("movements"), error);
+        return fail(c, md::kQueryProvider, QStringLiteral("movements"), error);
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -545,9 +541,9 @@ void loadWareStockNow(Call& c)
                                            "HAVING SUM(Quantity) <> 0 OR SUM(SumTo) <> 0 OR SUM(ReferQuantity) <> 0 ORDER BY WareID")
                                 .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(SumTo)") : QStringLiteral("0.0"), where),
                             binds, &packet, &error))
-        return fail(c, kQueryProvider, QStringLiteral("stock now"), error);
+        return fail(c, md::kQueryProvider, QStringLiteral("stock now"), error);
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -587,7 +583,7 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
                      {"XExistReferQuantity", T::Float, 0}, {"IndexID", T::Integer, 0}, {"SelfID", T::Text, 25}};
     store::Stmt st(h, sql);
     if (!st.ok())
-        return fail(c, kQueryProvider, QStringLiteral("virtual stock"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), st.error());
     st.bindAll(binds);
     const bills::Decimals dec = bills::Decimals::read(h);
     while (st.step()) {
@@ -600,9 +596,9 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
         packet.rows.append(row);
     }
     if (!st.error().isEmpty())
-        return fail(c, kQueryProvider, QStringLiteral("virtual stock"), st.error());
+        return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), st.error());
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -613,7 +609,7 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
     const QDate from = QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate);
     const QDate to = QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate);
     if (!from.isValid() || !to.isValid()) {
-        c.clearPrepared(kQueryProvider);
+        c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     QVariantList binds{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
@@ -638,9 +634,9 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
     wire::Packet packet;
     QString error;
     if (!store::queryPacket(h, sql, binds, &packet, &error))
-        return fail(c, kQueryProvider, QStringLiteral("sales discount"), error);
+        return fail(c, md::kQueryProvider, QStringLiteral("sales discount"), error);
     const int n = int(packet.rows.size());
-    c.prepare(kQueryProvider, std::move(packet));
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
 
@@ -657,7 +653,7 @@ void namedReport(Call& c)
     if (name.compare(QLatin1String("VirtualInventory"), Qt::CaseInsensitive) == 0) {
         md::requireRight(c, kVirtualRight, 1);
         if (refused) {
-            c.clearPrepared(kQueryProvider);
+            c.clearPrepared(md::kQueryProvider);
             return c.setResult(-1);
         }
         return virtualInventory(c, db.handle(), company, c.integer(10) == 1);
@@ -665,12 +661,12 @@ void namedReport(Call& c)
     if (name.compare(QLatin1String("SalesDiscount"), Qt::CaseInsensitive) == 0) {
         md::requireRight(c, kDiscountRight, 1);
         if (refused) {
-            c.clearPrepared(kQueryProvider);
+            c.clearPrepared(md::kQueryProvider);
             return c.setResult(-1);
         }
         return salesDiscount(c, db.handle(), company);
     }
-    c.clearPrepared(kQueryProvider);
+    c.clearPrepared(md::kQueryProvider);
     c.setResult(-1);
 }
 
