@@ -1,6 +1,6 @@
 #pragma once
 // SQL pieces the stock query handlers share: a LIKE pattern of a search text and the goods
-// search condition of the eight search texts (all fields, code, name, barcode, specification,
+// search condition of the eight search texts (all fields, code, name, barcode, 规格,
 // model, supplier, memo) on goods `g`; each appends its binds.
 #include <QString>
 #include <QStringList>
