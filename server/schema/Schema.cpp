@@ -158,6 +158,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {11, QStringLiteral("partner_stock"), QString::fromUtf8(sqltext::s0011_partner_stock),
          QString::fromLatin1(kTabVersion)},
+        {12, QStringLiteral("memo_author"), QString::fromUtf8(sqltext::s0012_memo_author),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
