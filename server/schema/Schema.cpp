@@ -160,6 +160,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {12, QStringLiteral("memo_author"), QString::fromUtf8(sqltext::s0012_memo_author),
          QString::fromLatin1(kTabVersion)},
+        {13, QStringLiteral("repair_master"), QString::fromUtf8(sqltext::s0013_repair_master),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
