@@ -162,6 +162,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {13, QStringLiteral("repair_master"), QString::fromUtf8(sqltext::s0013_repair_master),
          QString::fromLatin1(kTabVersion)},
+        {14, QStringLiteral("service_records"), QString::fromUtf8(sqltext::s0014_service_records),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
