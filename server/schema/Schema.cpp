@@ -164,6 +164,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {14, QStringLiteral("service_records"), QString::fromUtf8(sqltext::s0014_service_records),
          QString::fromLatin1(kTabVersion)},
+        {15, QStringLiteral("production_templates"), QString::fromUtf8(sqltext::s0015_production_templates),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
