@@ -1,5 +1,7 @@
 -- The complaint feedback ('C') and product problem ('B') records of the after-sale service,
--- which only their own methods read and write.
+-- which only their own methods read and write. The placeholder table of the first ledger
+-- migration was never written, so it is replaced by this layout.
+DROP TABLE IF EXISTS SRV_ServiceRecord;
 CREATE TABLE SRV_ServiceRecord (
   "IndexID" INTEGER PRIMARY KEY AUTOINCREMENT,
   "Kind" TEXT NOT NULL,
