@@ -9,7 +9,9 @@ void registerCoreMethods();
 void registerShellMethods();
 void registerFormsMethods();
 void registerMasterDataMethods();
+void registerMasterData2Methods();
 void registerGoodsMethods();
+void registerGoods2Methods();
 void registerBillMethods();
 void registerSelectMethods();
 void registerBillFrameMethods();
@@ -21,6 +23,7 @@ void registerBillSourceMethods();
 void registerPromotionMethods();
 void registerBillProcessMethods();
 void registerBillEntryMethods();
+void registerMemoMethods();
 void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerColorSizeMethods();
@@ -28,6 +31,11 @@ void registerPaySignMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerUserMethods();
+void registerServiceBillMethods();
+void registerRepairMasterMethods();
+void registerRepairVehicleMethods();
+void registerBillRowMethods();
+void registerProductionMethods();
 
 void registerAllMethods()
 {
@@ -38,7 +46,9 @@ void registerAllMethods()
     registerShellMethods();
     registerFormsMethods();
     registerMasterDataMethods();
+    registerMasterData2Methods();
     registerGoodsMethods();
+    registerGoods2Methods();
     registerBillMethods();
     registerSelectMethods();
     registerBillFrameMethods();
@@ -49,6 +59,7 @@ void registerAllMethods()
     registerBillSourceMethods();
     registerPromotionMethods();
     registerBillEntryMethods();
+    registerMemoMethods();
     registerMemberCardMethods();
     registerBillProcessMethods();
     registerColorSizeMethods();
@@ -56,7 +67,12 @@ void registerAllMethods()
     registerPaySignMethods();
     registerPrintDataMethods();
     registerUserMethods();
+    registerServiceBillMethods();
     registerOpenBooksMethods();
+    registerRepairMasterMethods();
+    registerRepairVehicleMethods();
+    registerBillRowMethods();
+    registerProductionMethods();
 }
 
 } // namespace server

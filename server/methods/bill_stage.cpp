@@ -357,6 +357,7 @@ void deleteDraft(Call& c)
     // The draft's line pictures go with it.
     for (const char* sql : {"DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
                             "DELETE FROM AAAAAAS WHERE BillID = ?", "DELETE FROM AAAAABN WHERE BillID = ?",
+                            "DELETE FROM AAAAADT WHERE ServiceID = ?",
                             "DELETE FROM AAAAAAR WHERE BillID = ?",
                             "DELETE FROM AAAAABG WHERE BillID = ?"}) {
         store::Stmt del(db.handle(), QString::fromLatin1(sql));

@@ -6,6 +6,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/MasterDataSave.h"
 #include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
@@ -212,30 +213,13 @@ bool hasBalances(store::Db& db, const QString& table, const QString& selfId)
 
 // ---- saving -------------------------------------------------------------------------------------
 
-enum class FieldType { Text, Real, Int, Bool, Date, Bytes };
-
-struct FieldSpec {
-    int arg;           // 0-based position in the call
-    const char* column;
-    FieldType type;
-    int maxLength;     // texts only; 0 = no limit
-};
-
-// What one save method writes: the code and name positions are checked for -4, the rest go in
-// as they come after their own checks.
-struct SaveSpec {
-    QString table;
-    int modifyArg = 0, workingArg = 0;
-    QList<FieldSpec> fields;
-};
+using md::FieldSpec;
+using md::FieldType;
+using md::SaveOutcome;
+using md::SaveSpec;
 
 constexpr int kNameMax = 100;
 constexpr int kCodeMax = 50;
-
-struct SaveOutcome {
-    qint64 code = 0;
-    QString selfId;
-};
 
 bool validDateText(const QString& s)
 {
@@ -348,8 +332,7 @@ bool duplicates(store::Db& db, const QString& table, const QString& column, cons
 // class), or modify the working ID itself. Codes: -1 failure or bad value, -2 balances or stock
 // keep the record from becoming a class, -3 parent missing, -4 blank or repeated code or name,
 // -8 the record is in use and cannot become a class.
-SaveOutcome saveRecord(Call& c, const SaveSpec& spec, QVariantMap values,
-                       const std::function<qint64(const QVariantMap&, const QString& selfId)>& extraCheck = {})
+SaveOutcome saveRecord(Call& c, const SaveSpec& spec, QVariantMap values, const md::SaveCheck& extraCheck = {})
 {
     store::Db& db = requireDb(c);
     c.requireOwnUser(0);
@@ -1004,6 +987,21 @@ void queryRecord(Call& c)
 }
 
 } // namespace
+
+qint64 md::readSaveValues(Call& c, const SaveSpec& spec, QVariantMap* values)
+{
+    return readValues(c, spec, values);
+}
+
+SaveOutcome md::saveTreeRecord(Call& c, const SaveSpec& spec, QVariantMap values, const SaveCheck& extraCheck)
+{
+    return saveRecord(c, spec, std::move(values), extraCheck);
+}
+
+void md::finishTreeSave(Call& c, const SaveOutcome& out)
+{
+    finishSave(c, out);
+}
 
 void registerMasterDataMethods()
 {

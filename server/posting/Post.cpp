@@ -59,8 +59,10 @@ bool isTrue(const QString& flag)
 
 QString lineTableFor(int billType)
 {
-    if (isStockAdjustType(billType))
+    if (isStockAdjustType(billType) || isServiceType(billType))
         return QStringLiteral("AAAAAAT");
+    if (isProduceType(billType))
+        return produceLineTable(billType);
     return isSalesSide(billType) ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
 }
 
@@ -252,6 +254,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 {
     if (isStockAdjustType(stage.billType))
         return postStockStaged(db, stage, userId);
+    if (isServiceType(stage.billType))
+        return postServiceStaged(db, stage, userId);
+    if (isProduceType(stage.billType))
+        return postProduceStaged(db, stage, userId);
     sqlite3* h = db.handle();
     StatementScope scope(db);
     Master m;
@@ -516,8 +522,10 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         return Outcome::fail(-102);
     if (isTrue(m.abolish) || isTrue(m.oldAbolish))
         return Outcome::fail(-116);
-    if ((!isTradeType(m.billType) && !isStockAdjustType(m.billType)) || isNeverReversedType(m.billType))
+    if ((!isTradeType(m.billType) && !isServiceType(m.billType) && !isStockAdjustType(m.billType) && !isProduceType(m.billType)) || isNeverReversedType(m.billType))
         return Outcome::fail(-101);
+    if (isServiceType(m.billType) && isTrue(m.oldAbolish))
+        return Outcome::fail(-116);
     if (m.date.left(10) < monthStart(h))
         return Outcome::fail(-114);
     if (m.cwFlag != 0)
@@ -650,6 +658,8 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     if (!ledger.writeAll(rows, &err))
         return Outcome::fail(-2);
     if (!exec(h, QStringLiteral("UPDATE AAAAAAN SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
+        return Outcome::fail(-2);
+    if (isServiceType(m.billType) && reverseServiceUse(h, billId) < 0)
         return Outcome::fail(-2);
     return {};
 }

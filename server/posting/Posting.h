@@ -58,6 +58,12 @@ struct Stage {
         QString serial, memo;
     };
     std::vector<SerialRow> serials;
+    // service bill: the sales bills it is booked against, written with the post.
+    struct ServiceLink {
+        qint64 sellId = 0;
+        int serviceCount = 0, serviceDone = 0, sumServeCount = 0;
+    };
+    std::vector<ServiceLink> serviceLinks;
 };
 
 // Process-wide registry of open stages.
@@ -188,6 +194,26 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
 // red copy. -1 when the stock it added has left since, -2 on a database failure.
 int undoPartnerStockMove(sqlite3* h, qint64 redId, qint64 detailId, int billType, const QString& date, int stockKind,
                          qint64 rowId, double qty, double sum, const Decimals& dec);
+
+// production (135) and the purchase and sales exchanges (119, 120): two grids of goods
+bool isProduceType(int billType);
+// The table of a production's or an exchange's posted goods lines.
+QString produceLineTable(int billType);
+// Posts a staged production or exchange bill inside the caller's transaction (postStaged sends them here).
+Outcome postProduceStaged(store::Db& db, const Stage& stage, const QString& userId);
+namespace producepost {
+// `total` split by `weights` at `sumDecimals`, the last share taking the rounding remainder.
+std::vector<double> splitCost(double total, const std::vector<double>& weights, int sumDecimals);
+}
+
+// on-site service (179): materials issued at cost, money taken against service income, and the
+// free services of the sales bills the bill is booked against
+bool isServiceType(int billType);
+// Posts a staged service bill inside the caller's transaction (postStaged sends it here).
+Outcome postServiceStaged(store::Db& db, const Stage& stage, const QString& userId);
+// Inside a red reversal: gives the sales bills back the services the post of `billId` used.
+// 0, -2 on a database failure.
+int reverseServiceUse(sqlite3* h, qint64 billId);
 
 // member cards
 // A card's member day today: whether its type's discount and price hold on member days only,

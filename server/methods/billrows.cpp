@@ -1,0 +1,335 @@
+// Methods behind the bill row helpers: a goods looked up for a bill row by id, code, barcode,
+// serial or batch number (1327), its unit list (30036), a quantity spelt in its units (1356), the
+// audit levels and signers of a bill (1067, operations 1 and 2), and the few writes the row
+// helpers make on a stored bill or the goods: print count, summary and default supplier.
+#include "server/core/Method.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace server::billrows {
+
+namespace {
+
+using md::kQueryProvider;
+
+constexpr qint64 kBySerial = 999999979;
+constexpr qint64 kByBatch = 999999956;
+constexpr int kLookupById = 5;
+
+// The goods row as the bill row takes it: its own (base) unit with the goods' prices.
+const QString kWareRow = QStringLiteral(
+    "SELECT t.SelfID, t.ParentID, t.BarCode, t.IndexID, t.LongName, t.CodeName, t.Standard, t.WareType, t.BrandName, "
+    "t.UnitID, IFNULL(NULLIF(u.LongName, ''), t.UnitName0) AS UnitName, 1.0 AS UnitRate, 0 AS UnitRowNumber, "
+    "t.ProducingArea, t.PriceRetail, t.prepPrice1 AS PrepPrice1, t.prepPrice2 AS PrepPrice2, t.prepPrice3 AS PrepPrice3, "
+    "t.prepPrice4 AS PrepPrice4, t.prepPrice5 AS PrepPrice5, t.prepPrice6 AS PrepPrice6, t.AllotPrice, t.ShopPrice, "
+    "t.CostingMode, t.IntoPrice, t.IntoPrice1, t.IntoPrice2, t.IntoPrice3, t.StandardPrice, t.BuyDiscount, "
+    "t.SaleDiscount, t.ComeTaxRate, t.OutTaxRate, t.StrictSerial, t.SpecialPrice, t.IsServiceWare, t.StrictReferQty, "
+    "t.ReferQtyRate, t.DefaultStockID, t.UsefulLifeDay, t.CustomField1, t.CustomField2, t.UDIBarCodeID "
+    "FROM AAAAAFT t LEFT JOIN AAAAAFN u ON u.SelfID = t.UnitID "
+    "WHERE IFNULL(t.deleted, 0) = 0 AND IFNULL(t.NodeSum, 0) = 0 AND ");
+
+// The goods ids `sql` names for `text` (at most two: one is an answer, two are not).
+QStringList waresFor(sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    QStringList ids;
+    store::Stmt s(h, sql + QStringLiteral(" LIMIT 2"));
+    s.bindAll(binds);
+    while (s.step())
+        if (!ids.contains(s.text(0)))
+            ids.append(s.text(0));
+    return ids;
+}
+
+// 1327: user, company, industry code, lookup mode, goods id, code, var result. 1 found by id,
+// code or barcode (the goods' own or an extra code), 999999979 by one of its serial numbers,
+// 999999956 by a stock batch number; -2 nothing or more than one goods.
+void lookupWare(Call& c)
+{
+    md::requireArgs(c, 7, "SrvLookupWare");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(kQueryProvider);
+    const int mode = int(c.integer(3));
+    const QString id = c.text(4).trimmed(), code = c.text(5).trimmed();
+    QVariantList binds;
+    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &binds);
+    auto prepareWare = [&](const QString& wareId) {
+        QVariantList b{wareId};
+        b.append(binds);
+        return md::prepareRows(c, kQueryProvider, db.handle(), kWareRow + QStringLiteral("t.SelfID = ? AND ") + visible, b,
+                               "SrvLookupWare");
+    };
+    qint64 found = -2;
+    if (mode == kLookupById || code.isEmpty()) {
+        if (!id.isEmpty() && prepareWare(id) == 1)
+            found = 1;
+    } else {
+        struct Via {
+            const char* sql;
+            qint64 code;
+        };
+        static const Via vias[] = {
+            {"SELECT SelfID FROM AAAAAFT WHERE IFNULL(deleted, 0) = 0 AND IFNULL(NodeSum, 0) = 0 AND (CodeName = ?1 OR "
+             "BarCode = ?1)",
+             1},
+            {"SELECT WareID FROM AAAAAFV WHERE MultiMode = 2 AND (BarCode = ?1 OR CodeName = ?1)", 1},
+            {"SELECT WareID FROM AAAAAEW WHERE SerialNo = ?1", kBySerial},
+            {"SELECT WareID FROM AAAAAEY WHERE BlockNumber = ?1 AND Quantity <> 0", kByBatch},
+        };
+        for (const Via& via : vias) {
+            const QStringList ids = waresFor(db.handle(), QLatin1String(via.sql), {code});
+            if (ids.isEmpty())
+                continue;
+            if (ids.size() == 1 && prepareWare(ids.first()) == 1)
+                found = via.code;
+            break;
+        }
+    }
+    if (found < 0)
+        c.clearPrepared(kQueryProvider);
+    c.setResult(found);
+}
+
+struct WareUnit {
+    QString name;
+    double rate = 1;
+};
+
+// The base unit, then the further units by row number 1-3.
+QList<WareUnit> wareUnits(sqlite3* h, const QString& wareId)
+{
+    QList<WareUnit> units{{store::scalar(h, QStringLiteral("SELECT IFNULL(NULLIF(u.LongName, ''), t.UnitName0) FROM AAAAAFT t "
+                                                            "LEFT JOIN AAAAAFN u ON u.SelfID = t.UnitID WHERE t.SelfID = ?"),
+                                          {wareId})
+                               .toString(),
+                           1.0}};
+    for (int n = 1; n <= 3; ++n) {
+        store::Stmt s(h, QStringLiteral("SELECT IFNULL(NULLIF(u.LongName, ''), x.UnitName), x.UnitRate FROM AAAAAFX x "
+                                        "LEFT JOIN AAAAAFN u ON u.SelfID = x.UnitID WHERE x.WareID = ? AND x.UnitRowNumber = ? "
+                                        "ORDER BY x.IndexID LIMIT 1"));
+        s.bindAll({wareId, n});
+        units.append(s.step() ? WareUnit{s.text(0), s.value(1).toDouble()} : WareUnit{QString(), 0});
+    }
+    return units;
+}
+
+bool wareExists(sqlite3* h, const QString& wareId)
+{
+    return store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0"), {wareId})
+               .toInt()
+           > 0;
+}
+
+// 30036: user, company, goods id, var result. One row UnitName0-3, UnitRate1-3.
+void wareUnitList(Call& c)
+{
+    md::requireArgs(c, 4, "SrvWareUnitList");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(kQueryProvider);
+    const QString ware = c.text(2).trimmed();
+    if (!wareExists(db.handle(), ware))
+        return c.setResult(-2);
+    const QList<WareUnit> units = wareUnits(db.handle(), ware);
+    wire::Packet packet;
+    QVariantList row;
+    for (int n = 0; n <= 3; ++n) {
+        packet.fields.append({QStringLiteral("UnitName%1").arg(n), wire::FieldType::Text, 50});
+        row.append(units[n].name);
+    }
+    for (int n = 1; n <= 3; ++n) {
+        packet.fields.append({QStringLiteral("UnitRate%1").arg(n), wire::FieldType::Float, 0});
+        row.append(units[n].rate);
+    }
+    packet.rows.append(row);
+    c.prepare(kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+QString quantityNumber(double v)
+{
+    QString t = QString::number(v, 'f', 4);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t;
+}
+
+// 1356: user, company, goods id, unit row number, quantity, var text, var result. The quantity
+// (in the unit of that row) spelt from the largest unit down, e.g. 1箱2盒5瓶; whole units only,
+// the rest in the base unit.
+void wareQuantityText(Call& c)
+{
+    md::requireArgs(c, 7, "SrvWareQuantityText");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString ware = c.text(2).trimmed();
+    if (!wareExists(db.handle(), ware))
+        return c.setResult(-2);
+    const QList<WareUnit> units = wareUnits(db.handle(), ware);
+    const int row = int(c.integer(3));
+    const double rowRate = row >= 1 && row <= 3 && units[row].rate > 0 ? units[row].rate : 1.0;
+    double rest = c.real(4) * rowRate;
+    const bool negative = rest < 0;
+    rest = std::abs(rest);
+    QList<int> order; // largest rate first
+    for (int n = 0; n <= 3; ++n)
+        if (units[n].rate > 0 && !units[n].name.trimmed().isEmpty())
+            order.append(n);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return units[a].rate > units[b].rate; });
+    QString text;
+    for (int n : order) {
+        const double rate = units[n].rate;
+        const double whole = rate > 1 ? std::floor(rest / rate + 1e-9) : rest / rate;
+        if (std::abs(whole) < 1e-9)
+            continue;
+        text += quantityNumber(whole) + units[n].name;
+        rest -= whole * rate;
+        if (rest < 1e-9)
+            break;
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("0") + units[0].name;
+    c.set(5, negative ? QLatin1Char('-') + text : text);
+    c.setResult(0);
+}
+
+// 1067: user, company, operation, bill type, bill id, var value 1, var values 2-6, var result.
+// Operation 1: value 1 the number of audit levels of the type, values 2-6 the level captions;
+// operation 2: values 2-6 the names of the operators who signed levels 1-5 of the bill.
+void billAudit(Call& c)
+{
+    md::requireArgs(c, 12, "SrvBillAudit");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const int op = int(c.integer(2));
+    const int type = int(c.integer(3));
+    const qint64 billId = std::abs(c.integer(4));
+    static const char16_t* const kLevelCaptions[] = {u"一级审核", u"二级审核", u"三级审核", u"四级审核", u"五级审核"};
+    if (op == 1) {
+        c.set(5, store::scalar(db.handle(), QStringLiteral("SELECT IFNULL(MAX(Auditing), 0) FROM AAAAAAL WHERE BillType = ?"),
+                               {type})
+                     .toInt());
+        for (int i = 0; i < 5; ++i)
+            c.set(6 + i, QString::fromUtf16(kLevelCaptions[i]));
+        return c.setResult(0);
+    }
+    if (op != 2)
+        throw MethodError("SrvBillAudit: only operations 1 and 2 are served");
+    md::requireBillRight(c, type, 1);
+    for (const char* table : {"AAAAABG", "AAAAABJ"}) {
+        store::Stmt s(db.handle(),
+                      QStringLiteral("SELECT g.AuditingMan, g.AuditingMan2, g.AuditingMan3, g.AuditingMan4, g.AuditingMan5 "
+                                     "FROM %1 g WHERE g.BillID = ? AND g.BillType = ?")
+                          .arg(QLatin1String(table)));
+        s.bindAll({billId, type});
+        if (!s.step())
+            continue;
+        for (int i = 0; i < 5; ++i) {
+            const QString who = s.text(i).trimmed();
+            const QString name = who.isEmpty() ? QString()
+                                               : store::scalar(db.handle(),
+                                                               QStringLiteral("SELECT LongName FROM AAAAADG WHERE SelfID = ?"), {who})
+                                                     .toString();
+            c.set(6 + i, name.isEmpty() ? who : name);
+        }
+        return c.setResult(0);
+    }
+    for (int i = 0; i < 5; ++i)
+        c.set(6 + i, QString());
+    c.setResult(-2);
+}
+
+// One column of a stored bill in both index tables (the bill is in one of them). A negative id
+// names the same bill; 0 names none.
+void setBillIndexColumn(Call& c, const char* method, const char* column, const QVariant& value)
+{
+    store::Db& db = md::requireDb(c);
+    const qint64 id = std::abs(c.integer(0));
+    const int type = int(c.integer(1));
+    if (id == 0)
+        return c.setResult(-2);
+    md::requireBillRight(c, type, 1);
+    int changed = 0;
+    for (const char* table : {"AAAAABG", "AAAAABJ"}) {
+        if (!md::run(method, db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE BillID = ? AND BillType = ?")
+                                     .arg(QLatin1String(table), QLatin1String(column)),
+                     {value, id, type}))
+            return c.setResult(-1);
+        changed += sqlite3_changes(db.handle());
+    }
+    c.setResult(changed > 0 ? 0 : -2);
+}
+
+// SetBillPrintCount: bill id, bill type, count, var result.
+void setBillPrintCount(Call& c)
+{
+    md::requireArgs(c, 4, "SetBillPrintCount");
+    if (c.integer(2) < 0)
+        throw MethodError("SetBillPrintCount: a print count is never negative");
+    setBillIndexColumn(c, "SetBillPrintCount", "PrintCount", c.integer(2));
+}
+
+// SetBillSummary: bill id, bill type, text, var result.
+void setBillSummary(Call& c)
+{
+    md::requireArgs(c, 4, "SetBillSummary");
+    constexpr int kSummaryWidth = 200;
+    if (c.text(2).size() > kSummaryWidth)
+        return c.setResult(-3);
+    setBillIndexColumn(c, "SetBillSummary", "summary", c.text(2));
+}
+
+// UpdateWareSupplier: supplier id, goods ids (one per line), var result. Each goods whose shelf
+// position differs from the supplier's takes the supplier as its default supplier and the
+// supplier's position; goods the operator may not modify are left alone. The number changed.
+void updateWareSupplier(Call& c)
+{
+    md::requireArgs(c, 3, "UpdateWareSupplier");
+    store::Db& db = md::requireDb(c);
+    const QString supplier = c.text(0).trimmed();
+    if (supplier.isEmpty()
+        || store::scalar(db.handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID = ?"), {supplier}).toInt() == 0)
+        return c.setResult(-2);
+    const QString position =
+        store::scalar(db.handle(), QStringLiteral("SELECT IFNULL(PositionID, '') FROM AAAAABY WHERE SelfID = ?"), {supplier})
+            .toString();
+    int changed = 0;
+    const QStringList wares = c.text(1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& raw : wares) {
+        const QString ware = raw.trimmed();
+        if (ware.isEmpty() || !md::recordAllowed(c, db, QStringLiteral("AAAAAFT"), ware, 2))
+            continue;
+        if (!md::run("UpdateWareSupplier", db,
+                     QStringLiteral("UPDATE AAAAAFT SET ClientID = ?, PositionID = ? WHERE SelfID = ? AND "
+                                    "IFNULL(PositionID, '') <> ?"),
+                     {supplier, position, ware, position}))
+            return c.setResult(-1);
+        changed += sqlite3_changes(db.handle());
+    }
+    c.setResult(changed);
+}
+
+} // namespace
+
+} // namespace server::billrows
+
+namespace server {
+
+void registerBillRowMethods()
+{
+    using namespace billrows;
+    Registry& r = Registry::instance();
+    r.add({1327, QStringLiteral("SrvLookupWare"), Access::Operator, Tx::None, lookupWare});
+    r.add({30036, QStringLiteral("SrvWareUnitList"), Access::Operator, Tx::None, wareUnitList});
+    r.add({1356, QStringLiteral("SrvWareQuantityText"), Access::Operator, Tx::None, wareQuantityText});
+    r.add({1067, QStringLiteral("SrvBillAudit"), Access::Operator, Tx::None, billAudit});
+    r.add({0, QStringLiteral("SetBillPrintCount"), Access::Operator, Tx::Write, setBillPrintCount});
+    r.add({0, QStringLiteral("SetBillSummary"), Access::Operator, Tx::Write, setBillSummary});
+    r.add({0, QStringLiteral("UpdateWareSupplier"), Access::Operator, Tx::Write, updateWareSupplier});
+}
+
+} // namespace server

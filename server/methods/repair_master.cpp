@@ -1,0 +1,502 @@
+// The auto-repair master data: the record lists of the kinds (10000), the lookup lists (10004),
+// repair items with their work-hour rows and parts, packages with their rows, faults, additional
+// items, maintenance standards and plans. Rights are the kind's; rows go out on the providers the
+// dialogs pull from.
+#include "server/core/Method.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/repair_common.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QSet>
+
+namespace server {
+
+using namespace repairsrv;
+
+namespace {
+
+constexpr int kRepairPageSize = 200;
+
+// ---- 10000 SrvRepairRecords -----------------------------------------------------------------------
+
+void repairRecords(Call& c)
+{
+    md::requireArgs(c, 7, "SrvRepairRecords");
+    const QString kindText = c.text(2);
+    const QChar kind = kindText.size() == 1 ? kindText[0] : QChar();
+    const QString table = tableOfKind(kind);
+    if (table.isEmpty()) {
+        c.setResult(kFailed);
+        return;
+    }
+    if (!md::holdsRight(c, rightOfKind(kind), 1))
+        md::requireRight(c, kRightRepairOrder, 1);
+    store::Db& db = md::requireDb(c);
+    QString filter;
+    QVariantList binds;
+    if (!parseFilter(db, kind, c.text(5), &filter, &binds))
+        throw MethodError("SrvRepairRecords: the filter is not a list of conditions on the kind's columns");
+
+    QString from = QStringLiteral("%1 A").arg(table);
+    if (kind == QLatin1Char('Y'))
+        from += QStringLiteral(" LEFT JOIN AAAAABY C ON C.SelfID = A.ClientID");
+    QString where = QStringLiteral("1 = 1");
+    if (md::hasColumnCached(db, table, QStringLiteral("SelfID")))
+        where += QStringLiteral(" AND A.SelfID <> '00000' AND IFNULL(A.NodeSum, 0) = 0");
+    if (md::hasColumnCached(db, table, QStringLiteral("deleted")))
+        where += QStringLiteral(" AND IFNULL(A.deleted, 0) = 0");
+    const qint64 anchor = c.integer(3);
+    QVariantList all;
+    QString order = QStringLiteral("A.IndexID");
+    QString limit = QStringLiteral(" LIMIT %1").arg(kRepairPageSize);
+    switch (c.integer(4)) {
+    case 0:
+        where += QStringLiteral(" AND A.IndexID < ?");
+        all << anchor;
+        order = QStringLiteral("A.IndexID DESC");
+        break;
+    case 1:
+        where += QStringLiteral(" AND A.IndexID >= ?");
+        all << anchor;
+        break;
+    case 2:
+        where += QStringLiteral(" AND A.IndexID > ?");
+        all << anchor;
+        break;
+    case 3:
+        where += QStringLiteral(" AND A.IndexID = ?");
+        all << anchor;
+        break;
+    default:
+        limit.clear();
+        break;
+    }
+    all << binds;
+    QString sql = QStringLiteral("SELECT A.* FROM %1 WHERE %2%3 ORDER BY %4%5").arg(from, where, filter, order, limit);
+    if (order.endsWith(QLatin1String("DESC")))
+        sql = QStringLiteral("SELECT * FROM (%1) ORDER BY IndexID").arg(sql);
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, all, "SrvRepairRecords");
+    c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
+}
+
+// ---- 10004 SrvRepairLookupLists ---------------------------------------------------------------------
+
+struct LookupColumn {
+    const char* caption;
+    const char* column; // of AAAAADX
+};
+struct LookupList {
+    const char* name;
+    std::vector<LookupColumn> columns;
+};
+
+const std::vector<LookupList>& lookupLists()
+{
+    static const std::vector<LookupList> lists{
+        {"CarClassInfo", {{"车系代码", "CodeName"}, {"车系名称", "LongName"}}},
+        {"WorkTypeInfo", {{"工种代码", "CodeName"}, {"工种名称", "LongName"}}},
+        {"ParentClassInfo", {{"大类代码", "CodeName"}, {"大类名称", "LongName"}}},
+        {"SonClassInfo", {{"小类代码", "CodeName"}, {"小类名称", "LongName"}}},
+        {"RegisterInfo", {{"车牌前缀名称", "LongName"}}},
+        {"CarTypeInfo", {{"车型名称", "LongName"}, {"车型代码", "CodeName"}}},
+        {"FactoryInfo", {{"厂牌", "LongName"}, {"生产厂名", "Extra"}}},
+        {"BrandInfo", {{"品牌名称", "LongName"}}},
+        {"CarKindInfo", {{"车类名称", "LongName"}, {"车类代码", "CodeName"}}},
+        {"CarYearInfo", {{"年款名称", "LongName"}, {"年款代码", "CodeName"}}},
+        {"QxColorInfo", {{"颜色代码", "CodeName"}, {"颜色名称", "LongName"}}},
+        {"FuelTypeInfo", {{"燃料代码", "CodeName"}, {"燃料名称", "LongName"}}},
+        {"PlateColorInfo", {{"颜色代码", "CodeName"}, {"颜色名称", "LongName"}}},
+        {"UseNatureInfo", {{"使用性质代码", "CodeName"}, {"使用性质名称", "LongName"}}},
+        {"GroupInfo", {{"班组名称", "LongName"}}},
+        {"RepairStepInfo", {{"进程名称", "LongName"}}},
+        {"CheckInInfo", {{"检测代码", "CodeName"}, {"检测名称", "LongName"}}},
+        {"CheckOverInfo", {{"检测代码", "CodeName"}, {"检测名称", "LongName"}}},
+        {"AdjunctInfo", {{"附件代码", "CodeName"}, {"附件名称", "LongName"}}},
+        {"ServiceTypeInfo", {{"业务类别名称", "LongName"}}},
+        {"RepairTypeInfo", {{"维修类别名称", "LongName"}}},
+        {"InsureTypeInfo", {{"保险类型", "LongName"}}},
+        {"CarStepInfo", {{"进程名称", "LongName"}}},
+    };
+    return lists;
+}
+
+void repairLookupLists(Call& c)
+{
+    md::requireArgs(c, 5, "SrvRepairLookupLists");
+    const QString name = c.text(3);
+    const LookupList* list = nullptr;
+    for (const LookupList& l : lookupLists())
+        if (name.compare(QLatin1String(l.name), Qt::CaseInsensitive) == 0)
+            list = &l;
+    if (!list) {
+        c.clearPrepared(md::kBasicProvider);
+        c.setResult(kFailed);
+        return;
+    }
+    QString cols = QStringLiteral("IndexID, CASE WHEN SysRow = 1 THEN 'True' ELSE 'False' END AS SysRow");
+    for (const LookupColumn& col : list->columns)
+        cols += QStringLiteral(", IFNULL(%1, '') AS %2")
+                    .arg(md::quoteIdent(QLatin1String(col.column)), md::quoteIdent(QString::fromUtf8(col.caption)));
+    if (QLatin1String(list->name).endsWith(QLatin1String("ClassInfo")) && name != QLatin1String("CarClassInfo"))
+        cols += QStringLiteral(", IndexID AS indexid_VALUE");
+    const QString sql = QStringLiteral("SELECT %1 FROM AAAAADX WHERE TableName = ? ORDER BY CodeName, IndexID").arg(cols);
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, {QLatin1String(list->name)},
+                                  "SrvRepairLookupLists");
+    c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
+}
+
+// ---- shared steps of the saves --------------------------------------------------------------------
+
+QString repairLookupName(store::Db& db, const QString& sql, const QVariant& key)
+{
+    return md::value(db, sql, {key}).toString();
+}
+
+// Reads `spec`, checks code and name, and writes the record; the new or kept IndexID, or a code.
+qint64 saveCodedRecord(Call& c, const QString& table, int right, const ArgSpec& spec, int idPos,
+                       QVariantMap* extra = nullptr)
+{
+    const qint64 id = c.integer(idPos);
+    requireSaveRight(c, right, id);
+    store::Db& db = md::requireDb(c);
+    QVariantMap values;
+    if (!readArgs(c, spec, &values))
+        return kFailed;
+    if (extra)
+        for (auto it = extra->cbegin(); it != extra->cend(); ++it)
+            values.insert(it.key(), it.value());
+    const QString code = values.value(QStringLiteral("CodeName")).toString().trimmed();
+    const QString name = values.value(QStringLiteral("LongName")).toString().trimmed();
+    if (code.isEmpty() || name.isEmpty() || valueTaken(db, table, QStringLiteral("CodeName"), code, id)
+        || valueTaken(db, table, QStringLiteral("LongName"), name, id))
+        return kCodeTaken;
+    if (id != 0 && !rowExists(db, table, id))
+        return kFailed;
+    return upsert(db, table, id, values);
+}
+
+void finishRepairSave(Call& c, qint64 idOrCode, int newIdPos = -1)
+{
+    if (newIdPos >= 0)
+        c.set(newIdPos, idOrCode < 0 ? 0 : idOrCode);
+    c.setResult(idOrCode < 0 ? idOrCode : 0);
+}
+
+// ---- repair items: 10054, 10053, 10055, 10064, 10065 ------------------------------------------------
+
+void saveRepairItem(Call& c)
+{
+    md::requireExactArgs(c, 21, "SrvSaveRepairItem");
+    requireSaveRight(c, kRightRepairItem, c.integer(2));
+    store::Db& db = md::requireDb(c);
+    QVariantMap extra{
+        {QStringLiteral("AccountName"),
+         repairLookupName(db, QStringLiteral("SELECT LongName FROM AAAAAAC WHERE SelfID = ?"), c.text(6))},
+        {QStringLiteral("TroubleName"),
+         repairLookupName(db, QStringLiteral("SELECT LongName FROM AAAACAR WHERE IndexID = ?"), c.integer(13))}};
+    if (c.text(6).trimmed().isEmpty()) {
+        finishRepairSave(c, kFailed, 19);
+        return;
+    }
+    const ArgSpec spec{{4, "CodeName", Arg::Text, 40},        {5, "LongName", Arg::Text, 40},
+                       {6, "AccountId", Arg::Text, 25},       {7, "ELongName", Arg::Text, 40},
+                       {8, "StructCode", Arg::Text, 40},      {9, "WorkTypeCode", Arg::Text, 40},
+                       {10, "WorkTypeName", Arg::Text, 40},   {11, "AllFit", Arg::Int, 0},
+                       {12, "Bopomofo", Arg::Text, 40},       {13, "TroubleID", Arg::Text, 20},
+                       {14, "ParentClassCode", Arg::Text, 40}, {15, "ParentClassName", Arg::Text, 40},
+                       {16, "SonClassCode", Arg::Text, 40},   {17, "SonClassName", Arg::Text, 40},
+                       {18, "Memo", Arg::Text, 200}};
+    const qint64 id = saveCodedRecord(c, QStringLiteral("AAAACAI"), kRightRepairItem, spec, 2, &extra);
+    // The dialog sends every row again after the item: the rows kept so far give way to them.
+    if (id > 0 && c.integer(2) != 0
+        && !(md::run("repair", db, QStringLiteral("DELETE FROM AAAACAK WHERE RepairID = ?"), {id})
+             && md::run("repair", db, QStringLiteral("DELETE FROM AAAACAN WHERE RepairID = ?"), {id}))) {
+        finishRepairSave(c, kFailed, 19);
+        return;
+    }
+    finishRepairSave(c, id, 19);
+}
+
+void saveRepairItemHours(Call& c)
+{
+    md::requireExactArgs(c, 23, "SrvSaveRepairItemHours");
+    const qint64 item = c.integer(3);
+    requireSaveRight(c, kRightRepairItem, item);
+    store::Db& db = md::requireDb(c);
+    const ArgSpec spec{{3, "RepairID", Arg::Int, 0},     {4, "CarClassCode", Arg::Text, 40},
+                       {5, "CarClassName", Arg::Text, 40}, {6, "CQuantity", Arg::Real, 0},
+                       {7, "IQuantity", Arg::Real, 0},   {8, "WQuantity", Arg::Real, 0},
+                       {9, "PQuantity", Arg::Real, 0},   {10, "TQuantity", Arg::Real, 0},
+                       {11, "Price", Arg::Real, 0},      {12, "SumTo", Arg::Real, 0},
+                       {13, "PriceFlag", Arg::Int, 0},   {14, "Discount", Arg::Real, 0},
+                       {15, "IsDiscount", Arg::Int, 0},  {16, "ApplyCarType", Arg::Text, 200},
+                       {17, "DisBDate", Arg::Text, 30},  {18, "DisEDate", Arg::Text, 30},
+                       {19, "TimeRate", Arg::Real, 0},   {20, "Memo", Arg::Text, 200}};
+    QVariantMap values;
+    qint64 id = kFailed;
+    if (readArgs(c, spec, &values) && rowExists(db, QStringLiteral("AAAACAI"), item)
+        && !values.value(QStringLiteral("CarClassName")).toString().trimmed().isEmpty())
+        id = upsert(db, QStringLiteral("AAAACAN"), 0, values);
+    finishRepairSave(c, id, 21);
+}
+
+void saveRepairItemPart(Call& c)
+{
+    md::requireExactArgs(c, 10, "SrvSaveRepairItemPart");
+    const qint64 item = c.integer(3);
+    requireSaveRight(c, kRightRepairItem, item);
+    store::Db& db = md::requireDb(c);
+    const ArgSpec spec{{3, "RepairID", Arg::Int, 0},  {4, "RepairTimeID", Arg::Int, 0}, {5, "PartID", Arg::Text, 25},
+                       {6, "Quantity", Arg::Real, 0}, {7, "Price", Arg::Real, 0},       {8, "Memo", Arg::Text, 200}};
+    QVariantMap values;
+    qint64 id = kFailed;
+    const QString part = repairLookupName(
+        db, QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = ? AND IFNULL(deleted, 0) = 0"), c.text(5));
+    const bool rowOfItem = md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAACAN WHERE IndexID = ? AND RepairID = ?"),
+                                     {c.integer(4), item})
+                               .toLongLong()
+                           > 0;
+    if (readArgs(c, spec, &values) && rowOfItem && !part.isEmpty()) {
+        values.insert(QStringLiteral("PartName"), part);
+        id = upsert(db, QStringLiteral("AAAACAK"), 0, values);
+    }
+    finishRepairSave(c, id);
+}
+
+void loadRepairItemRows(Call& c, const char* method, const QString& sql)
+{
+    md::requireArgs(c, 4, method);
+    if (!md::holdsRight(c, kRightRepairItem, 1))
+        md::requireRight(c, kRightRepairOrder, 1);
+    const int n = md::prepareRows(c, md::kQueryProvider, c.handle(), sql, {c.text(2).toLongLong()}, method);
+    c.setResult(n < 0 ? kFailed : 0);
+}
+
+// ---- faults 10057, additional items 10058 --------------------------------------------------------
+
+void saveFault(Call& c)
+{
+    md::requireExactArgs(c, 10, "SrvSaveFault");
+    const ArgSpec spec{{4, "CodeName", Arg::Text, 40},
+                       {5, "LongName", Arg::Text, 40},
+                       {6, "Class1", Arg::Text, 40},
+                       {7, "Class2", Arg::Text, 40},
+                       {8, "Memo", Arg::Text, 200}};
+    finishRepairSave(c, saveCodedRecord(c, QStringLiteral("AAAACAR"), kRightFault, spec, 2));
+}
+
+void savePlusItem(Call& c)
+{
+    md::requireExactArgs(c, 18, "SrvSavePlusItem");
+    static const QSet<QString> codes{QStringLiteral("OP"), QStringLiteral("MA"), QStringLiteral("OC"), QStringLiteral("Q")};
+    store::Db& db = md::requireDb(c);
+    const QString account =
+        repairLookupName(db, QStringLiteral("SELECT LongName FROM AAAAAAC WHERE SelfID = ?"), c.text(6));
+    if (!codes.contains(c.text(7)) || account.isEmpty()) {
+        requireSaveRight(c, kRightPlusItem, c.integer(2));
+        finishRepairSave(c, kFailed);
+        return;
+    }
+    QVariantMap extra{{QStringLiteral("AccountName"), account}};
+    const ArgSpec spec{{4, "CodeName", Arg::Text, 40},    {5, "LongName", Arg::Text, 40},
+                       {6, "AccountId", Arg::Text, 25},   {7, "PlusCode", Arg::Text, 2},
+                       {8, "WareType", Arg::Text, 40},    {9, "Unit", Arg::Text, 40},
+                       {10, "CostPrice", Arg::Real, 0},   {11, "AddRate", Arg::Real, 0},
+                       {12, "Price", Arg::Real, 0},       {13, "PrintItemEnable", Arg::Int, 0},
+                       {14, "PrintTimeEnable", Arg::Int, 0}, {15, "PrintPriceEnable", Arg::Int, 0},
+                       {16, "Memo", Arg::Text, 200}};
+    finishRepairSave(c, saveCodedRecord(c, QStringLiteral("AAAACAE"), kRightPlusItem, spec, 2, &extra));
+}
+
+// ---- packages 10059, 10060, 10061, 10066, 10067 ------------------------------------------------------
+
+void savePackage(Call& c)
+{
+    md::requireExactArgs(c, 21, "SrvSavePackage");
+    store::Db& db = md::requireDb(c);
+    if (c.text(12).trimmed().isEmpty()) {
+        requireSaveRight(c, kRightPackage, c.integer(2));
+        finishRepairSave(c, kFailed, 19);
+        return;
+    }
+    const ArgSpec spec{{4, "CodeName", Arg::Text, 40},       {5, "LongName", Arg::Text, 40},
+                       {6, "CarClassCode", Arg::Text, 40},   {7, "CarClassName", Arg::Text, 40},
+                       {8, "Price", Arg::Real, 0},           {9, "PartDiscount", Arg::Text, 20},
+                       {10, "RepairDiscount", Arg::Real, 0}, {11, "PlusDiscount", Arg::Real, 0},
+                       {12, "CIWCode", Arg::Text, 40},       {13, "PartSumTo", Arg::Real, 0},
+                       {14, "RepairSumTo", Arg::Real, 0},    {15, "PlusSumTo", Arg::Real, 0},
+                       {16, "IsUseSetPrice", Arg::Real, 0},  {17, "AllFit", Arg::Int, 0},
+                       {18, "Memo", Arg::Text, 200}};
+    const qint64 id = saveCodedRecord(c, QStringLiteral("AAAABZW"), kRightPackage, spec, 2);
+    if (id > 0 && c.integer(2) != 0
+        && !(md::run("repair", db, QStringLiteral("DELETE FROM RepairPackageItem WHERE PackageID = ?"), {id})
+             && md::run("repair", db, QStringLiteral("DELETE FROM RepairPackagePart WHERE PackageID = ?"), {id}))) {
+        finishRepairSave(c, kFailed, 19);
+        return;
+    }
+    finishRepairSave(c, id, 19);
+}
+
+void savePackageRow(Call& c, bool part)
+{
+    md::requireExactArgs(c, part ? 10 : 12, part ? "SrvSavePackagePart" : "SrvSavePackageItem");
+    const qint64 package = c.integer(3);
+    requireSaveRight(c, kRightPackage, package);
+    store::Db& db = md::requireDb(c);
+    const ArgSpec spec = part ? ArgSpec{{3, "PackageID", Arg::Int, 0}, {4, "PartID", Arg::Text, 25},
+                                        {5, "Quantity", Arg::Real, 0}, {6, "Price", Arg::Real, 0},
+                                        {7, "SumTo", Arg::Real, 0},    {8, "Memo", Arg::Text, 200}}
+                              : ArgSpec{{3, "PackageID", Arg::Int, 0},     {4, "RepairID", Arg::Int, 0},
+                                        {5, "WorkTypeCode", Arg::Text, 40}, {6, "WorkTypeName", Arg::Text, 40},
+                                        {7, "Quantity", Arg::Real, 0},     {8, "Price", Arg::Real, 0},
+                                        {9, "SumTo", Arg::Real, 0},        {10, "Memo", Arg::Text, 200}};
+    const bool known = part ? md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE (SelfID = ?1 OR "
+                                                           "CAST(IndexID AS TEXT) = ?1) AND SelfID <> '00000'"),
+                                        {c.text(4)})
+                                      .toLongLong()
+                                      > 0
+                            : rowExists(db, QStringLiteral("AAAACAI"), c.integer(4));
+    QVariantMap values;
+    qint64 id = kFailed;
+    if (known && rowExists(db, QStringLiteral("AAAABZW"), package) && readArgs(c, spec, &values))
+        id = upsert(db, part ? QStringLiteral("RepairPackagePart") : QStringLiteral("RepairPackageItem"), 0, values);
+    finishRepairSave(c, id);
+}
+
+void loadPackageRows(Call& c, const char* method, const QString& sql)
+{
+    md::requireArgs(c, 4, method);
+    if (!md::holdsRight(c, kRightPackage, 1))
+        md::requireRight(c, kRightRepairOrder, 1);
+    const int n = md::prepareRows(c, md::kQueryProvider, c.handle(), sql, {c.text(2).toLongLong()}, method);
+    c.setResult(n < 0 ? kFailed : 0);
+}
+
+// ---- maintenance standards 10037 and plans 10034 ----------------------------------------------------
+
+void saveMaintStandard(Call& c)
+{
+    md::requireExactArgs(c, 19, "SrvSaveMaintStandard");
+    const qint64 id = c.integer(2);
+    requireSaveRight(c, kRightStandard, id);
+    store::Db& db = md::requireDb(c);
+    const ArgSpec spec{{3, "CarClassName", Arg::Text, 40}, {4, "RepairID", Arg::Int, 0},
+                       {5, "BreakMileage", Arg::Real, 0},  {6, "BreakTime", Arg::Int, 0},
+                       {7, "SaledMonth", Arg::Int, 0},     {8, "SaledMileage", Arg::Real, 0},
+                       {9, "FirstMileage", Arg::Real, 0},  {10, "FirstDate", Arg::Text, 30},
+                       {11, "AllFit", Arg::Int, 0},        {12, "SumTo", Arg::Real, 0},
+                       {13, "Quantity", Arg::Real, 0},     {14, "WorkTypeName", Arg::Text, 40},
+                       {15, "IsPackage", Arg::Int, 0},     {16, "ExeStandard", Arg::Int, 0},
+                       {17, "Memo", Arg::Text, 200}};
+    QVariantMap values;
+    qint64 result = kFailed;
+    const qint64 exe = c.integer(16);
+    if (readArgs(c, spec, &values) && rowExists(db, QStringLiteral("AAAACAI"), c.integer(4))
+        && !values.value(QStringLiteral("CarClassName")).toString().trimmed().isEmpty() && exe >= 0 && exe <= 2
+        && (id == 0 || rowExists(db, QStringLiteral("AAAABZO"), id))) {
+        values.insert(QStringLiteral("rCodeName"),
+                      repairLookupName(db, QStringLiteral("SELECT CodeName FROM AAAACAI WHERE IndexID = ?"), c.integer(4)));
+        values.insert(QStringLiteral("rLongName"),
+                      repairLookupName(db, QStringLiteral("SELECT LongName FROM AAAACAI WHERE IndexID = ?"), c.integer(4)));
+        values.insert(QStringLiteral("AllFit"), QString::number(values.value(QStringLiteral("AllFit")).toLongLong()));
+        result = upsert(db, QStringLiteral("AAAABZO"), id, values);
+    }
+    finishRepairSave(c, result);
+}
+
+void saveMaintPlan(Call& c)
+{
+    md::requireExactArgs(c, 18, "SrvSaveMaintPlan");
+    const qint64 id = c.integer(2);
+    requireSaveRight(c, kRightPlan, id);
+    store::Db& db = md::requireDb(c);
+    const ArgSpec spec{{3, "CarID", Arg::Text, 20},       {4, "RepairID", Arg::Int, 0},
+                       {5, "PlanDate", Arg::Text, 30},    {6, "PlanMileage", Arg::Real, 0},
+                       {7, "StandMileage", Arg::Real, 0}, {8, "IsAppoint", Arg::Int, 0},
+                       {9, "AppointerID", Arg::Text, 25}, {10, "ApplyDate", Arg::Text, 30},
+                       {11, "ApplyMileage", Arg::Real, 0}, {12, "ApplyBillID", Arg::Int, 0},
+                       {13, "SumTo", Arg::Real, 0},       {14, "Quantity", Arg::Real, 0},
+                       {15, "Memo", Arg::Text, 200},      {16, "PlanType", Arg::Int, 0}};
+    QVariantMap values;
+    const qint64 car = c.text(3).toLongLong();
+    const qint64 type = c.integer(16);
+    if (!readArgs(c, spec, &values) || !QDate::fromString(c.text(5), QStringLiteral("yyyy-MM-dd")).isValid()
+        || type < 0 || type > 4) {
+        c.setResult(-103);
+        return;
+    }
+    if (!rowExists(db, QStringLiteral("AAAABZI"), car) || !rowExists(db, QStringLiteral("AAAACAI"), c.integer(4))
+        || (id != 0 && !rowExists(db, QStringLiteral("AAAABZQ"), id))) {
+        c.setResult(-102);
+        return;
+    }
+    // The plan list shows the car, its owner and the item without joins: kept with the plan.
+    store::Stmt car_(db.handle(), QStringLiteral("SELECT VINNumber, LongName, cLongName, CarTypeName, Telephone, "
+                                                 "Movephone FROM AAAABZI WHERE IndexID = ?"));
+    car_.bindAll({car});
+    if (car_.step()) {
+        values.insert(QStringLiteral("VinNumber"), car_.value(0).toString());
+        values.insert(QStringLiteral("pLongName"), car_.value(1).toString());
+        values.insert(QStringLiteral("cLongName"), car_.value(2).toString());
+        values.insert(QStringLiteral("CarTypeName"), car_.value(3).toString());
+        values.insert(QStringLiteral("Telephone"), car_.value(4).toString());
+        values.insert(QStringLiteral("MovePhone"), car_.value(5).toString());
+    }
+    car_.reset();
+    values.insert(QStringLiteral("CarID"), QString::number(car));
+    values.insert(QStringLiteral("rCodeName"),
+                  repairLookupName(db, QStringLiteral("SELECT CodeName FROM AAAACAI WHERE IndexID = ?"), c.integer(4)));
+    values.insert(QStringLiteral("rLongName"),
+                  repairLookupName(db, QStringLiteral("SELECT LongName FROM AAAACAI WHERE IndexID = ?"), c.integer(4)));
+    c.setResult(upsert(db, QStringLiteral("AAAABZQ"), id, values) < 0 ? -103 : 0);
+}
+
+} // namespace
+
+void registerRepairMasterMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({10000, QStringLiteral("SrvRepairRecords"), Access::Operator, Tx::None, repairRecords});
+    r.add({10004, QStringLiteral("SrvRepairLookupLists"), Access::Operator, Tx::None, repairLookupLists});
+    r.add({10054, QStringLiteral("SrvSaveRepairItem"), Access::Operator, Tx::Write, saveRepairItem});
+    r.add({10053, QStringLiteral("SrvSaveRepairItemHours"), Access::Operator, Tx::Write, saveRepairItemHours});
+    r.add({10055, QStringLiteral("SrvSaveRepairItemPart"), Access::Operator, Tx::Write, saveRepairItemPart});
+    r.add({10064, QStringLiteral("SrvLoadRepairItemHours"), Access::Operator, Tx::None, [](Call& c) {
+               loadRepairItemRows(c, "SrvLoadRepairItemHours",
+                                  QStringLiteral("SELECT IndexID, CarClassCode, CarClassName, CQuantity, IQuantity, "
+                                                 "WQuantity, PQuantity, TQuantity, Price, SumTo, PriceFlag, Discount, "
+                                                 "IsDiscount, ApplyCarType, DisBDate, DisEDate, TimeRate, Memo "
+                                                 "FROM AAAACAN WHERE RepairID = ? ORDER BY IndexID"));
+           }});
+    r.add({10065, QStringLiteral("SrvLoadRepairItemParts"), Access::Operator, Tx::None, [](Call& c) {
+               loadRepairItemRows(c, "SrvLoadRepairItemParts",
+                                  QStringLiteral("SELECT IndexID, PartID, RepairTimeID, PartName, Quantity, Price, Memo "
+                                                 "FROM AAAACAK WHERE RepairID = ? ORDER BY IndexID"));
+           }});
+    r.add({10057, QStringLiteral("SrvSaveFault"), Access::Operator, Tx::Write, saveFault});
+    r.add({10058, QStringLiteral("SrvSavePlusItem"), Access::Operator, Tx::Write, savePlusItem});
+    r.add({10059, QStringLiteral("SrvSavePackage"), Access::Operator, Tx::Write, savePackage});
+    r.add({10060, QStringLiteral("SrvSavePackageItem"), Access::Operator, Tx::Write,
+           [](Call& c) { savePackageRow(c, false); }});
+    r.add({10061, QStringLiteral("SrvSavePackagePart"), Access::Operator, Tx::Write,
+           [](Call& c) { savePackageRow(c, true); }});
+    r.add({10066, QStringLiteral("SrvLoadPackageItems"), Access::Operator, Tx::None, [](Call& c) {
+               loadPackageRows(c, "SrvLoadPackageItems",
+                               QStringLiteral("SELECT P.IndexID, P.RepairID, IFNULL(R.LongName, '') AS LongName, "
+                                              "P.WorkTypeCode, P.WorkTypeName, P.Quantity, P.Price, P.SumTo, P.Memo "
+                                              "FROM RepairPackageItem P LEFT JOIN AAAACAI R ON R.IndexID = P.RepairID "
+                                              "WHERE P.PackageID = ? ORDER BY P.IndexID"));
+           }});
+    r.add({10067, QStringLiteral("SrvLoadPackageParts"), Access::Operator, Tx::None, [](Call& c) {
+               loadPackageRows(c, "SrvLoadPackageParts",
+                               QStringLiteral("SELECT P.IndexID, P.PartID, IFNULL((SELECT G.LongName FROM AAAAAFT G "
+                                              "WHERE G.SelfID = P.PartID OR CAST(G.IndexID AS TEXT) = P.PartID "
+                                              "LIMIT 1), '') AS LongName, P.Quantity, P.Price, P.SumTo, P.Memo "
+                                              "FROM RepairPackagePart P WHERE P.PackageID = ? ORDER BY P.IndexID"));
+           }});
+    r.add({10037, QStringLiteral("SrvSaveMaintStandard"), Access::Operator, Tx::Write, saveMaintStandard});
+    r.add({10034, QStringLiteral("SrvSaveMaintPlan"), Access::Operator, Tx::Write, saveMaintPlan});
+}
+
+} // namespace server

@@ -1,0 +1,176 @@
+// The methods behind the bill row helpers over in-process connections: a goods found by id, code,
+// barcode, extra code, serial and batch number; its unit list and a quantity spelt in its units;
+// the audit levels and signers of a bill; the print count, summary and supplier writes.
+#include "MethodsFixture.h"
+#include "server/store/Password.h"
+
+namespace {
+
+const QString kSet = QStringLiteral("br");
+
+class BillRows : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
+        admin = login(QStringLiteral("00000"), QString());
+        for (const char* sql : {
+                 "INSERT INTO AAAAAFN(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'P', '瓶'), "
+                 "('00002', '00000', 'H', '盒'), ('00003', '00000', 'X', '箱')",
+                 "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, BarCode, UnitID, PriceRetail, prepPrice1) "
+                 "VALUES('0000100001', '00001', 'W1', '矿泉水', '6901', '00001', 2, 1.5), "
+                 "('0000100002', '00001', 'W2', '螺丝', '6902', '', 1, 0)",
+                 "UPDATE AAAAAFT SET UnitName0 = '个' WHERE SelfID = '0000100002'",
+                 "INSERT INTO AAAAAFX(WareID, UnitID, UnitRate, UnitRowNumber, BillDefault) VALUES"
+                 "('0000100001', '00002', 10, 1, 2), ('0000100001', '00003', 100, 2, 3)",
+                 "INSERT INTO AAAAAFV(MultiMode, WareID, UnitID, CodeName, BarCode) VALUES(2, '0000100002', '', 'ALT2', '')",
+                 "INSERT INTO AAAAAEW(SerialNo, WareID, StockID) VALUES('SN-77', '0000100001', '00001')",
+                 "INSERT INTO AAAAAEY(WareID, StockID, BlockNumber, Quantity) VALUES('0000100002', '00001', 'LOT-5', 3)",
+             })
+            exec(QString::fromUtf8(sql));
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+    }
+
+    wire::Packet pull(const QString& provider)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        return admin->call(q).packet.value_or(wire::Packet{});
+    }
+    static QVariant field(const wire::Packet& p, const QString& name)
+    {
+        const int i = p.fieldIndex(name);
+        return i < 0 || p.rows.isEmpty() ? QVariant(QStringLiteral("<missing>")) : p.rows[0][i];
+    }
+};
+
+TEST_F(BillRows, LookupWareFindsByEachKindOfCodeAndSaysHow)
+{
+    struct Case {
+        int mode;
+        const char* id;
+        const char* code;
+        qint64 result;
+        const char* ware;
+    };
+    const Case cases[] = {
+        {5, "0000100001", "", 1, "0000100001"},          // by id
+        {1, "", "W2", 1, "0000100002"},                  // code
+        {1, "", "6901", 1, "0000100001"},                // barcode
+        {2, "", "ALT2", 1, "0000100002"},                // extra code
+        {1, "", "SN-77", 999999979, "0000100001"},       // a serial number of the goods
+        {1, "", "LOT-5", 999999956, "0000100002"},       // a stock batch number
+        {1, "", "nothing", -2, nullptr},
+        {5, "00001", "", -2, nullptr},                   // a class is no goods
+    };
+    for (const Case& c : cases) {
+        const wire::Reply r = call(*admin, 1327, {QString(), QString(), QStringLiteral("QX"), c.mode,
+                                                  QLatin1String(c.id), QLatin1String(c.code), 0});
+        ASSERT_EQ(code(r), c.result) << c.code;
+        const wire::Packet p = pull(QStringLiteral("QueryProvider"));
+        if (!c.ware) {
+            EXPECT_TRUE(p.rows.isEmpty()) << c.code;
+            continue;
+        }
+        ASSERT_EQ(p.rows.size(), 1) << c.code;
+        EXPECT_EQ(field(p, QStringLiteral("SelfID")).toString(), QLatin1String(c.ware)) << c.code;
+    }
+    call(*admin, 1327, {QString(), QString(), QStringLiteral("QX"), 5, QStringLiteral("0000100001"), QString(), 0});
+    const wire::Packet p = pull(QStringLiteral("QueryProvider"));
+    EXPECT_EQ(field(p, QStringLiteral("UnitName")).toString(), QStringLiteral("瓶"));
+    EXPECT_DOUBLE_EQ(field(p, QStringLiteral("UnitRate")).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(field(p, QStringLiteral("PrepPrice1")).toDouble(), 1.5);
+}
+
+TEST_F(BillRows, UnitListAndQuantityTextSpellTheUnits)
+{
+    ASSERT_EQ(code(call(*admin, 30036, {QString(), QString(), QStringLiteral("0000100001"), 0})), 0);
+    const wire::Packet p = pull(QStringLiteral("QueryProvider"));
+    EXPECT_EQ(field(p, QStringLiteral("UnitName0")).toString(), QStringLiteral("瓶"));
+    EXPECT_EQ(field(p, QStringLiteral("UnitName2")).toString(), QStringLiteral("箱"));
+    EXPECT_DOUBLE_EQ(field(p, QStringLiteral("UnitRate1")).toDouble(), 10);
+    EXPECT_EQ(field(p, QStringLiteral("UnitName3")).toString(), QString());
+    EXPECT_EQ(code(call(*admin, 30036, {QString(), QString(), QStringLiteral("none"), 0})), -2);
+
+    struct Case {
+        const char* ware;
+        int unitRow;
+        double qty;
+        const char* text;
+    };
+    for (const Case& c : {Case{"0000100001", 0, 125, "1箱2盒5瓶"}, Case{"0000100001", 1, 3, "3盒"},
+                          Case{"0000100001", 2, 1.5, "1箱5盒"}, Case{"0000100001", 0, 0, "0瓶"},
+                          Case{"0000100001", 0, -20, "-2盒"}, Case{"0000100002", 0, 2.5, "2.5个"}}) {
+        const wire::Reply r =
+            call(*admin, 1356, {QString(), QString(), QLatin1String(c.ware), c.unitRow, c.qty, QString(), 0});
+        ASSERT_EQ(code(r), 0);
+        EXPECT_EQ(r.args[5].toString(), QString::fromUtf8(c.text)) << c.qty;
+    }
+}
+
+TEST_F(BillRows, AuditLevelsAndSignersOfABill)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAAL(BillType, Auditing) VALUES(112, 3)"));
+    exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('00005', '00000', 'E5', '王五')"));
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, AuditingMan, AuditingMan2) VALUES(112, 1, 'N1', '00005', 'x')"));
+    const qint64 bill = db->lastInsertRowId();
+    auto audit = [&](int op, int type, qint64 id) {
+        return call(*admin, 1067, {QString(), QString(), op, type, id, 0, QString(), QString(), QString(), QString(),
+                                   QString(), 0});
+    };
+    wire::Reply r = audit(1, 112, 0);
+    ASSERT_EQ(code(r), 0);
+    EXPECT_EQ(r.args[5].toInt(), 3);
+    EXPECT_EQ(audit(1, 116, 0).args[5].toInt(), 0);
+    r = audit(2, 112, bill);
+    ASSERT_EQ(code(r), 0);
+    EXPECT_EQ(r.args[6].toString(), QStringLiteral("王五"));
+    EXPECT_EQ(r.args[7].toString(), QStringLiteral("x")); // no such employee: the id itself
+    EXPECT_EQ(r.args[8].toString(), QString());
+    EXPECT_EQ(code(audit(2, 112, bill + 100)), -2);
+    EXPECT_FALSE(audit(3, 112, bill).error.isEmpty()); // signing is not served here
+}
+
+TEST_F(BillRows, PrintCountAndSummaryWriteTheStoredBillOnly)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number) VALUES(116, 2, 'S1')"));
+    const qint64 bill = db->lastInsertRowId();
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SetBillPrintCount"), {-bill, 116, 3, 0})), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PrintCount FROM AAAAABG WHERE BillID = ?"), {bill}).toInt(), 3);
+    const QString text = QStringLiteral("O'Brien 的 '单'");
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SetBillSummary"), {bill, 116, text, 0})), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABG WHERE BillID = ?"), {bill}).toString(), text);
+    // The wrong type, no bill, an over-long text and a negative count store nothing.
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SetBillSummary"), {bill, 112, QStringLiteral("x"), 0})), -2);
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SetBillPrintCount"), {0, 116, 1, 0})), -2);
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SetBillSummary"), {bill, 116, QString(201, QLatin1Char('x')), 0})), -3);
+    EXPECT_FALSE(named(*admin, QStringLiteral("SetBillPrintCount"), {bill, 116, -1, 0}).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT summary || PrintCount FROM AAAAABG WHERE BillID = ?"), {bill}).toString(),
+              text + QStringLiteral("3"));
+}
+
+TEST_F(BillRows, SupplierWriteBackChangesOnlyGoodsOffItsPosition)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, PositionID) VALUES('00007', '00000', 'S7', "
+                        "'供应商', 'P1')"));
+    exec(QStringLiteral("UPDATE AAAAAFT SET PositionID = 'P1' WHERE SelfID = '0000100001'"));
+    const wire::Reply r = named(*admin, QStringLiteral("UpdateWareSupplier"),
+                                {QStringLiteral("00007"), QStringLiteral("0000100001\n0000100002\nx' OR '1'='1"), 0});
+    EXPECT_EQ(code(r), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID || '/' || PositionID FROM AAAAAFT WHERE SelfID = '0000100002'")).toString(),
+              QStringLiteral("00007/P1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IFNULL(ClientID, '') FROM AAAAAFT WHERE SelfID = '0000100001'")).toString(),
+              QString());
+    EXPECT_EQ(code(named(*admin, QStringLiteral("UpdateWareSupplier"), {QStringLiteral("none"), QStringLiteral("0000100002"), 0})),
+              -2);
+}
+
+} // namespace

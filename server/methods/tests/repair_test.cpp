@@ -1,0 +1,417 @@
+// The auto-repair master-data methods over an in-process connection: the vehicle's six groups
+// saved in one transaction and read back, a failure at a later group leaving nothing behind, the
+// refusals of bad input and missing rights, the filter texts read into bound conditions, and the
+// repair items, packages, faults, additional items, standards, plans and lookup lists.
+#include "MethodsFixture.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+namespace {
+
+const QString kSet = QStringLiteral("rp");
+const QString kAdmin = QStringLiteral("00000");
+const QString kClerk = QStringLiteral("00001");
+const QString kPassword = QStringLiteral("pw");
+const QString kCompany = QStringLiteral("00001");
+
+class RepairMethods : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({kClerk, store::hashPassword(kPassword), methodtest::rightsText({{809, 1}})});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty());
+        owner = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("C001"), QStringLiteral("张三汽修客户"),
+                           {{QStringLiteral("Telephone"), QStringLiteral("021-1")}});
+        employee = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("李四"));
+        account = addTreeRow(QStringLiteral("AAAAAAC"), QStringLiteral("6001"), QStringLiteral("维修收入"));
+        goods = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
+        admin = login(kAdmin, QString());
+    }
+
+    QString addTreeRow(const QString& table, const QString& code, const QString& name, QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("CodeName"), code);
+        more.insert(QStringLiteral("LongName"), name);
+        QString self, err;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), more, &self, &err), 0) << err.toStdString();
+        return self;
+    }
+
+    wire::Packet pulled(wire::Channel& ch, const QString& provider = QStringLiteral("BasicProvider"))
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        const wire::Reply r = ch.call(q);
+        return r.packet ? *r.packet : wire::Packet{};
+    }
+
+    static QVariant cell(const wire::Packet& p, int row, const char* field)
+    {
+        const int i = p.fieldIndex(QLatin1String(field));
+        return i < 0 || row >= p.rows.size() ? QVariant(QStringLiteral("<missing>")) : p.rows[row][i];
+    }
+
+    // The six argument arrays of a vehicle: every text names its place ("b12" = basic argument 12),
+    // numbers count up, so a value landing in the wrong column shows.
+    struct CarArgs {
+        QVariantList basic, owner, contact, service, sale, member;
+    };
+    CarArgs carArgs(qint64 id, const QString& plate)
+    {
+        auto group = [](const char* tag, int count, const QSet<int>& numbers) {
+            QVariantList a{kAdmin, kCompany, 0};
+            for (int i = 3; i < count - 1; ++i)
+                a << (numbers.contains(i) ? QVariant(double(i) + 0.5) : QVariant(QStringLiteral("%1%2").arg(QLatin1String(tag)).arg(i)));
+            a << 0;
+            return a;
+        };
+        CarArgs c;
+        c.basic = group("b", 56, {30});
+        c.basic[2] = id;
+        c.basic[3] = QStringLiteral("00000");
+        c.basic[5] = plate;
+        c.basic[36] = employee; // AuditingManID
+        c.basic[51] = owner;
+        c.basic[52] = QByteArray("\xFF\xD8\xFF\xE0 jpeg bytes", 15);
+        c.basic[53] = QString();
+        c.basic[54] = 0;
+        c.owner = group("o", 35, {21});
+        c.contact = group("l", 32, {20});
+        c.service = group("s", 61, {3, 6, 7, 14, 16, 27, 28, 29, 30, 31, 39, 41, 45});
+        c.service[4] = 1;  // IsWarnClient
+        c.service[19] = 0; // IsAppoint
+        c.service[56] = 1; // IsLose
+        c.service[10] = QString(); // no insurer picked
+        c.service[21] = QString(); // no agent
+        c.service[22] = employee;  // receiver
+        c.sale = group("s", 29, {9});
+        c.sale[6] = 1;
+        c.member = group("m", 15, {12, 13});
+        c.member[7] = 3;
+        c.member[9] = 1;
+        c.member[10] = 0;
+        return c;
+    }
+
+    wire::Reply saveWhole(wire::Channel& ch, const CarArgs& a)
+    {
+        return named(ch, QStringLiteral("SrvSaveCarWhole"),
+                     {kAdmin, kCompany, a.basic, a.owner, a.contact, a.service, a.sale, a.member, 0, 0, 0});
+    }
+
+    qint64 liveCars() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZI WHERE SelfID <> '00000'")).toLongLong(); }
+
+    QString owner, employee, account, goods;
+};
+
+TEST_F(RepairMethods, VehicleSavedInOneCallReadsBackInEveryGroup)
+{
+    const wire::Reply r = saveWhole(*admin, carArgs(0, QStringLiteral("沪A12345")));
+    ASSERT_EQ(code(r), 0);
+    EXPECT_EQ(r.args[8].toInt(), 0);
+    const qint64 car = r.args[9].toLongLong();
+    ASSERT_GT(car, 0);
+
+    ASSERT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("Y"), car, 3, QString(), 0})), 0);
+    const wire::Packet p = pulled(*admin);
+    ASSERT_EQ(p.rows.size(), 1);
+    const struct {
+        const char* column;
+        QVariant value;
+    } cases[] = {
+        {"CodeName", QStringLiteral("b4")},          {"LongName", QStringLiteral("沪A12345")},
+        {"VINNumber", QStringLiteral("b6")},         {"CarColorName", QStringLiteral("b29")},
+        {"ExhaustQty", 30.5},                        {"RadioCode", QStringLiteral("b31")},
+        {"AuditingManID", employee},                 {"pLongName", QStringLiteral("李四")},
+        {"CarcaseCode", QStringLiteral("b50")},      {"ClientID", owner},
+        {"cCodeName", QStringLiteral("C001")},       {"cLongName", QStringLiteral("张三汽修客户")},
+        {"Telephone", QStringLiteral("021-1")},      {"MasterManType", QStringLiteral("o3")},
+        {"MasterManHomeRec", 21.5},                  {"DriverMovephone", QStringLiteral("o33")},
+        {"LinkMan", QStringLiteral("l3")},           {"LinkManHomeRec", 20.5},
+        {"LinkManLike", QStringLiteral("l30")},      {"MileagePerMonth", 3.5},
+        {"IsWarnClient", 1},                         {"ReceiveManID", employee},
+        {"ReceiveManName", QStringLiteral("李四")},  {"InsureID", QString()},
+        {"ShouldReceiveSumTo", 41.5},                {"ShouldMaintMileage", 45.5},
+        {"IsLose", 1},                               {"LoseDir", QStringLiteral("s59")},
+        {"SaleCompany", QStringLiteral("s3")},       {"IsSelfSale", 1},
+        {"MileageOnSale", 9.5},                      {"GetManCertNo", QStringLiteral("s27")},
+        {"MemberID", QStringLiteral("m3")},          {"MemberYear", 3},
+        {"MemberCent", 13.5},                        {"IsSendWashCard", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cell(p, 0, c.column).toString(), c.value.toString()) << c.column;
+    EXPECT_EQ(cell(p, 0, "CarImage").toByteArray(), QByteArray("\xFF\xD8\xFF\xE0 jpeg bytes", 15));
+
+    // Saved again as a change with other values: the same row takes them.
+    CarArgs again = carArgs(car, QStringLiteral("沪A12345"));
+    again.owner[3] = QStringLiteral("个人");
+    again.basic[52] = QVariant();
+    ASSERT_EQ(code(saveWhole(*admin, again)), 0);
+    EXPECT_EQ(liveCars(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MasterManType FROM AAAABZI WHERE IndexID = ?"), {car}).toString(),
+              QStringLiteral("个人"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT CarImage FROM AAAABZI WHERE IndexID = ?"), {car}).isNull());
+}
+
+TEST_F(RepairMethods, FailureAtTheFourthGroupLeavesNoHalfVehicle)
+{
+    QString err;
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER service_fails BEFORE UPDATE OF MileagePerMonth ON AAAABZI "
+                                        "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+                         &err))
+        << err.toStdString();
+    const wire::Reply r = saveWhole(*admin, carArgs(0, QStringLiteral("沪B1")));
+    EXPECT_EQ(code(r), -1);
+    EXPECT_EQ(r.args[8].toInt(), 4);
+    EXPECT_EQ(r.args[9].toLongLong(), 0);
+    EXPECT_EQ(liveCars(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NodeSum FROM AAAABZI WHERE SelfID = '00000'")).toLongLong(), 0);
+
+    // A change of a stored vehicle failing there keeps the vehicle as it was.
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER service_fails"), &err));
+    const qint64 car = saveWhole(*admin, carArgs(0, QStringLiteral("沪B1"))).args[9].toLongLong();
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER service_fails BEFORE UPDATE OF MileagePerMonth ON AAAABZI "
+                                        "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+                         &err));
+    CarArgs change = carArgs(car, QStringLiteral("沪B2"));
+    change.owner[3] = QStringLiteral("单位");
+    EXPECT_EQ(code(saveWhole(*admin, change)), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName || '/' || MasterManType FROM AAAABZI WHERE IndexID = ?"), {car})
+                  .toString(),
+              QStringLiteral("沪B1/o3"));
+}
+
+TEST_F(RepairMethods, BadVehicleInputIsRefusedAndStoresNothing)
+{
+    ASSERT_EQ(code(saveWhole(*admin, carArgs(0, QStringLiteral("沪C1")))), 0);
+    const struct {
+        const char* what;
+        int group; // 0 basic, 1 owner, 3 service
+        int pos;
+        QVariant value;
+        qint64 code;
+        int step;
+    } cases[] = {
+        {"blank plate", 0, 5, QStringLiteral("  "), -4, 1},
+        {"plate of another vehicle", 0, 5, QStringLiteral("沪C1"), -4, 1},
+        {"no owner", 0, 51, QString(), -1, 1},
+        {"owner that is no partner", 0, 51, QStringLiteral("99999"), -1, 1},
+        {"creator that is no employee", 0, 36, QStringLiteral("77777"), -1, 1},
+        {"over-long engine number", 0, 14, QString(101, QLatin1Char('9')), -1, 1},
+        {"letters for the displacement", 0, 30, QStringLiteral("abc"), -1, 1},
+        {"a picture that is neither JPEG nor bitmap", 0, 52, QByteArray("\x89PNG\r\n", 6), -1, 1},
+        {"a text for the owner's income", 1, 21, QStringLiteral("很多"), -1, 2},
+        {"an insurer that is no partner", 3, 10, QStringLiteral("55555"), -1, 4},
+    };
+    for (const auto& c : cases) {
+        CarArgs a = carArgs(0, QStringLiteral("沪D9"));
+        QVariantList* lists[] = {&a.basic, &a.owner, &a.contact, &a.service};
+        (*lists[c.group])[c.pos] = c.value;
+        const wire::Reply r = saveWhole(*admin, a);
+        EXPECT_EQ(code(r), c.code) << c.what;
+        EXPECT_EQ(r.args[8].toInt(), c.step) << c.what;
+        EXPECT_EQ(liveCars(), 1) << c.what;
+    }
+    // A change of a vehicle that is not there.
+    EXPECT_EQ(code(saveWhole(*admin, carArgs(4242, QStringLiteral("沪D9")))), -1);
+
+    // Rights: the clerk may look at vehicles but not add them.
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(saveWhole(*clerk, carArgs(0, QStringLiteral("沪E1"))).error.isEmpty());
+    EXPECT_EQ(code(call(*clerk, 10000, {kClerk, kCompany, QStringLiteral("Y"), 0, 1, QString(), 0})), 0);
+    EXPECT_FALSE(call(*clerk, 10000, {kClerk, kCompany, QStringLiteral("J"), 0, 1, QString(), 0}).error.isEmpty());
+    EXPECT_EQ(liveCars(), 1);
+}
+
+TEST_F(RepairMethods, FilterTextsBecomeBoundConditions)
+{
+    ASSERT_EQ(code(saveWhole(*admin, carArgs(0, QStringLiteral("沪F'1")))), 0);
+    ASSERT_EQ(code(saveWhole(*admin, carArgs(0, QStringLiteral("苏F2")))), 0);
+    const struct {
+        QString filter;
+        int rows; // -1: refused
+    } cases[] = {
+        {QString(), 2},
+        {QStringLiteral(" And (A.CodeName like '%F''1%' or A.LongName like '%F''1%' or VinNumber like '%F''1%' or "
+                        "C.LongName like '%F''1%')"),
+         1},
+        {QStringLiteral(" And C.LongName like '%张三%'"), 2},
+        {QStringLiteral(" And A.LongName like '%%'"), 2},
+        {QStringLiteral(" AND A.IndexID = 1 "), 0},
+        {QStringLiteral(" And A.LongName like N'苏%'"), 1},
+        {QStringLiteral(" And A.LongName = '沪F' OR 1 = 1"), -1},
+        {QStringLiteral(" And A.LongName like '%' ; DELETE FROM AAAABZI"), -1},
+        {QStringLiteral(" And A.NoSuchColumn = 'x'"), -1},
+        {QStringLiteral(" And B.LongName = 'x'"), -1},
+        {QStringLiteral(" And A.LongName like '%x"), -1},
+        {QStringLiteral(" And A.LongName like '%' -- comment"), -1},
+    };
+    for (const auto& c : cases) {
+        const wire::Reply r = call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("Y"), 0, 4, c.filter, 0});
+        if (c.rows < 0) {
+            EXPECT_FALSE(r.error.isEmpty()) << c.filter.toStdString();
+            continue;
+        }
+        EXPECT_EQ(code(r), c.rows == 0 ? -109 : 0) << c.filter.toStdString();
+        EXPECT_EQ(pulled(*admin).rows.size(), c.rows) << c.filter.toStdString();
+    }
+    EXPECT_EQ(liveCars(), 2);
+}
+
+TEST_F(RepairMethods, RepairItemKeepsItsHoursAndPartsAndASaveReplacesThem)
+{
+    auto item = [&](qint64 id, const QString& code, const QString& name) {
+        return QVariantList{kAdmin, kCompany, id, QStringLiteral("00000"), code, name, account, QStringLiteral("Oil"),
+                            QStringLiteral("S1"), QStringLiteral("01"), QStringLiteral("机修"), 1, QStringLiteral("HJY"),
+                            QStringLiteral("-1"), QStringLiteral("A"), QStringLiteral("保养"), QStringLiteral("A1"),
+                            QStringLiteral("换油"), QStringLiteral("备注"), 0, 0};
+    };
+    const wire::Reply saved = call(*admin, 10054, item(0, QStringLiteral("J01"), QStringLiteral("换机油")));
+    ASSERT_EQ(code(saved), 0);
+    const qint64 id = saved.args[19].toLongLong();
+    auto hours = [&](qint64 item, const QString& series, double price) {
+        return QVariantList{kAdmin, kCompany, 0, item, QStringLiteral("01"), series, 1.0, 0.5, 0.0, 0.0, 1.0, price,
+                            price, 1, 1.0, 1, QString(), QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"),
+                            1.0, QString(), 0, 0};
+    };
+    auto part = [&](qint64 item, qint64 row) {
+        return QVariantList{kAdmin, kCompany, 0, item, row, goods, 2.0, 35.0, QStringLiteral("两个"), 0};
+    };
+    const wire::Reply h = call(*admin, 10053, hours(id, QStringLiteral("大众"), 80));
+    ASSERT_EQ(code(h), 0);
+    EXPECT_EQ(code(call(*admin, 10055, part(id, h.args[21].toLongLong()))), 0);
+
+    ASSERT_EQ(code(call(*admin, 10064, {kAdmin, kCompany, QString::number(id), 0})), 0);
+    wire::Packet p = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(cell(p, 0, "CarClassName").toString(), QStringLiteral("大众"));
+    EXPECT_EQ(cell(p, 0, "DisEDate").toString(), QStringLiteral("2026-12-31"));
+    ASSERT_EQ(code(call(*admin, 10065, {kAdmin, kCompany, QString::number(id), 0})), 0);
+    p = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(cell(p, 0, "PartName").toString(), QStringLiteral("机油滤清器"));
+    EXPECT_EQ(cell(p, 0, "RepairTimeID").toLongLong(), h.args[21].toLongLong());
+
+    // The dialog saves the item and sends all rows again.
+    ASSERT_EQ(code(call(*admin, 10054, item(id, QStringLiteral("J01"), QStringLiteral("换机油")))), 0);
+    ASSERT_EQ(code(call(*admin, 10053, hours(id, QStringLiteral("丰田"), 90))), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) || CarClassName FROM AAAACAN WHERE RepairID = ?"), {id}).toString(),
+              QStringLiteral("1丰田"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAK WHERE RepairID = ?"), {id}).toLongLong(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AccountName FROM AAAACAI WHERE IndexID = ?"), {id}).toString(),
+              QStringLiteral("维修收入"));
+
+    const struct {
+        const char* what;
+        QVariantList args;
+        int disp;
+        qint64 code;
+    } refusals[] = {
+        {"code taken", item(0, QStringLiteral("J01"), QStringLiteral("另一个")), 10054, -4},
+        {"name taken", item(0, QStringLiteral("J02"), QStringLiteral("换机油")), 10054, -4},
+        {"empty code", item(0, QString(), QStringLiteral("空")), 10054, -4},
+        {"over-long name", item(0, QStringLiteral("J03"), QString(41, QLatin1Char('x'))), 10054, -1},
+        {"hours of no item", hours(9999, QStringLiteral("大众"), 1), 10053, -1},
+        {"hours without a series", hours(id, QString(), 1), 10053, -1},
+        {"part of a row of no item", part(id, 9999), 10055, -1},
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(code(call(*admin, r.disp, r.args)), r.code) << r.what;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAI")).toLongLong(), 1);
+}
+
+TEST_F(RepairMethods, PackagesFaultsAdditionalItemsStandardsAndPlans)
+{
+    // Faults and additional items with their refusals.
+    auto fault = [](qint64 id, const QString& code, const QString& name) {
+        return QVariantList{kAdmin, kCompany, id, QStringLiteral("00000"), code, name, QStringLiteral("发动机"),
+                            QStringLiteral("点火"), QString(), 0};
+    };
+    EXPECT_EQ(code(call(*admin, 10057, fault(0, QStringLiteral("Q1"), QStringLiteral("不着车")))), 0);
+    EXPECT_EQ(code(call(*admin, 10057, fault(0, QStringLiteral("Q1"), QStringLiteral("异响")))), -4);
+    auto plus = [&](const QString& itemCode, const QString& acc) {
+        return QVariantList{kAdmin, kCompany, 0, QStringLiteral("00000"), QStringLiteral("X1"), QStringLiteral("拖车"),
+                            acc, itemCode, QString(), QStringLiteral("次"), 10.0, 0.2, 12.0, 1, 0, 1, QString(), 0};
+    };
+    EXPECT_EQ(code(call(*admin, 10058, plus(QStringLiteral("op"), account))), -1);
+    EXPECT_EQ(code(call(*admin, 10058, plus(QStringLiteral("OP"), QString()))), -1);
+    EXPECT_EQ(code(call(*admin, 10058, plus(QStringLiteral("OP"), account))), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PlusCode || AccountName FROM AAAACAE")).toString(), QStringLiteral("OP维修收入"));
+
+    // An item for the package, standard and plan.
+    const wire::Reply it = call(*admin, 10054,
+                                {kAdmin, kCompany, 0, QStringLiteral("00000"), QStringLiteral("J9"), QStringLiteral("四轮定位"),
+                                 account, QString(), QString(), QString(), QString(), 0, QString(), QStringLiteral("-1"),
+                                 QString(), QString(), QString(), QString(), QString(), 0, 0});
+    ASSERT_EQ(code(it), 0);
+    const qint64 item = it.args[19].toLongLong();
+
+    const wire::Reply pk = call(*admin, 10059,
+                                {kAdmin, kCompany, 0, QStringLiteral("00000"), QStringLiteral("T1"), QStringLiteral("保养套餐"),
+                                 QStringLiteral("01"), QStringLiteral("大众"), 300.0, QStringLiteral("0.9"), 1.0, 1.0,
+                                 QStringLiteral("C"), 100.0, 200.0, 0.0, 1.0, 1, QString(), 0, 0});
+    ASSERT_EQ(code(pk), 0);
+    const qint64 package = pk.args[19].toLongLong();
+    EXPECT_EQ(code(call(*admin, 10060, {kAdmin, kCompany, 0, package, item, QStringLiteral("01"), QStringLiteral("机修"), 1.0,
+                                        200.0, 200.0, QString(), 0})),
+              0);
+    EXPECT_EQ(code(call(*admin, 10061, {kAdmin, kCompany, 0, package, goods, 2.0, 50.0, 100.0, QString(), 0})), 0);
+    EXPECT_EQ(code(call(*admin, 10061, {kAdmin, kCompany, 0, package, QStringLiteral("nope"), 2.0, 50.0, 100.0, QString(), 0})),
+              -1);
+    ASSERT_EQ(code(call(*admin, 10066, {kAdmin, kCompany, QString::number(package), 0})), 0);
+    wire::Packet p = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(cell(p, 0, "LongName").toString(), QStringLiteral("四轮定位"));
+    ASSERT_EQ(code(call(*admin, 10067, {kAdmin, kCompany, QString::number(package), 0})), 0);
+    p = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(cell(p, 0, "LongName").toString(), QStringLiteral("机油滤清器"));
+
+    // Standards and plans.
+    auto standard = [&](const QString& series, qint64 repair) {
+        return QVariantList{kAdmin, kCompany, 0, series, repair, 5000.0, 62, 12, 0.0, 0.0, QStringLiteral("2026-01-01"), 1,
+                            0.0, 1.0, QStringLiteral("机修"), 0, 2, QString(), 0};
+    };
+    EXPECT_EQ(code(call(*admin, 10037, standard(QStringLiteral("大众"), item))), 0);
+    EXPECT_EQ(code(call(*admin, 10037, standard(QString(), item))), -1);
+    EXPECT_EQ(code(call(*admin, 10037, standard(QStringLiteral("大众"), 999))), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BreakTime || '/' || rLongName || '/' || ExeStandard FROM AAAABZO")).toString(),
+              QStringLiteral("62/四轮定位/2"));
+
+    const qint64 car = saveWhole(*admin, carArgs(0, QStringLiteral("沪G7"))).args[9].toLongLong();
+    auto plan = [&](qint64 carId, const QString& date, int type) {
+        return QVariantList{kAdmin, kCompany, 0, QString::number(carId), item, date, 10000.0, 0.0, 0, QString(), QString(),
+                            0.0, 0, 0.0, 0.0, QString(), type, 0};
+    };
+    EXPECT_EQ(code(call(*admin, 10034, plan(car, QStringLiteral("2030-05-01"), 0))), 0);
+    EXPECT_EQ(code(call(*admin, 10034, plan(car, QStringLiteral("05/01/2030"), 0))), -103);
+    EXPECT_EQ(code(call(*admin, 10034, plan(car, QStringLiteral("2030-05-01"), 7))), -103);
+    EXPECT_EQ(code(call(*admin, 10034, plan(car + 100, QStringLiteral("2030-05-01"), 0))), -102);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT pLongName || '/' || rLongName FROM AAAABZQ")).toString(),
+              QStringLiteral("沪G7/四轮定位"));
+
+    // The lists of the kinds.
+    for (const char* kind : {"J", "Q", "X", "4", "3", "N", "Y"}) {
+        EXPECT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QLatin1String(kind), 0, 1, QString(), 0})), 0) << kind;
+        EXPECT_EQ(pulled(*admin).rows.size(), 1) << kind;
+    }
+    EXPECT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("Z"), 0, 1, QString(), 0})), -1);
+}
+
+TEST_F(RepairMethods, LookupListsCarryTheirCaptions)
+{
+    ASSERT_EQ(code(call(*admin, 10004, {kAdmin, kCompany, QStringLiteral("C"), QStringLiteral("FuelTypeInfo"), 0})), 0);
+    const wire::Packet p = pulled(*admin);
+    ASSERT_GE(p.rows.size(), 2);
+    EXPECT_EQ(cell(p, 0, "燃料代码").toString(), QStringLiteral("A"));
+    EXPECT_EQ(cell(p, 0, "SysRow").toString(), QStringLiteral("True"));
+    EXPECT_EQ(code(call(*admin, 10004, {kAdmin, kCompany, QStringLiteral("C"), QStringLiteral("CarClassInfo"), 0})), -109);
+    EXPECT_GE(pulled(*admin).fieldIndex(QStringLiteral("车系名称")), 0);
+    EXPECT_EQ(code(call(*admin, 10004, {kAdmin, kCompany, QStringLiteral("C"), QStringLiteral("AAAAACV"), 0})), -1);
+}
+
+} // namespace
