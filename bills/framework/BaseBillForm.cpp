@@ -69,6 +69,16 @@ public:
     {
         return grid_->GetGridCell(designColumn, row);
     }
+    void setCell(int designColumn, int row, const QString& text) override
+    {
+        grid_->SetGridCell(designColumn, row, text);
+    }
+    bool columnHidden(int designColumn) const override
+    {
+        const int col = grid_->GetColByColIndex(designColumn);
+        return col < 0 || grid_->GetColWidths(col) < 0;
+    }
+    bool hasColumn(int designColumn) const override { return grid_->GetColByColIndex(designColumn) >= 0; }
 
 private:
     TStringExGrid*& grid_;
@@ -462,6 +472,7 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     connect(mSaveToDoc, &QAction::triggered, this, [this] { mSaveToDocClick(); });
     connect(mSaveToHTML, &QAction::triggered, this, [this] { mSaveToHTMLClick(); });
     connect(nMenuDeleteRow, &QAction::triggered, this, [this] { nMenuDeleteRowClick(); });
+    InstallRowCommands();
     connect(tbPrint, &QAction::triggered, this, [this] { tbPrintClick(); });
     InstallMemberCardCommands();
     PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {

@@ -445,6 +445,33 @@ public:
                        double quantity, bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
                        const QString& serialText, bool silent);
 
+    // row commands
+    // Connects 条码, 插入一新行, 合并相同行 and the scale items; called once by the constructor.
+    void InstallRowCommands();
+    // 条码 (F3): the barcode input window of the bill; each code scanned there goes in through
+    // AddWareByCode.
+    void tbInputBarCodeClick();
+    // The goods a scanned or typed code names (a serial number is kept on the row) in `quantity`
+    // through AddWareToBill; false after "没有找到该商品！" or AddWareToBill's own message.
+    bool AddWareByCode(const QString& code, double quantity);
+    void nMenuInsertRowClick();
+    void tbUniteSameRowClick();
+    // 读取毛重 (1), 读取皮重 (2), 读取净重 (3) from the connected scale into the current row.
+    void tbElectronicScale3Click(int tag);
+    // The connected scale: weight and amount; false when it cannot be read (none by default).
+    static std::function<bool(double& weight, double& amount)>& ScaleReader();
+    // Ctrl+Enter in a colour/size quantity column moves on to the price; true when it did.
+    bool JumpOutOfColorSizeColumns(int key, Qt::KeyboardModifiers modifiers);
+    // The edited cells of every line into its record (prices only when the user may see them).
+    void ReadGridIntoRows();
+    // The header warehouse into every line (asked first on a bill of several warehouses).
+    void SetRowsStock(int warehouseDesignColumn, const QString& stockId, const QString& stockName);
+    // With positions in use (UsePos, PosMode): asks whether goods whose position differs from
+    // the supplier's take the supplier; false when the operator cancels the save.
+    bool CheckWareSupplierPositions(const QString& supplierId, bool& writeBack);
+    void UpdateWareSupplier(const QString& supplierId);
+    QAction *tbUniteSameRow = nullptr, *tbScaleGross = nullptr, *tbScaleTare = nullptr, *tbScaleNet = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

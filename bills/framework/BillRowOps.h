@@ -18,6 +18,18 @@ public:
     virtual void setRowTexts(int row, const QStringList& texts) = 0;
     virtual void clearRow(int row) = 0;
     virtual QString cell(int designColumn, int row) const = 0;
+    virtual void setCell(int designColumn, int row, const QString& text)
+    {
+        QStringList texts = rowTexts(row);
+        while (texts.size() <= designColumn)
+            texts.append(QString());
+        texts[designColumn] = text;
+        setRowTexts(row, texts);
+    }
+    // A column of negative width counts as hidden (the bill does not use it).
+    virtual bool columnHidden(int) const { return false; }
+    // A column the grid's layout lacks.
+    virtual bool hasColumn(int) const { return true; }
     // The hidden link grid beside the detail grid, when there is one.
     virtual bool hasLinkGrid() const { return false; }
     virtual QStringList linkRowTexts(int) const { return {}; }

@@ -1,10 +1,12 @@
 #include "bills/framework/BillWareLookup.h"
 
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
 
 #include <cmath>
 
@@ -73,9 +75,9 @@ bool LoadWareIntoRow(int billType, const QString& wareId, const QString& code, c
     if (text.isEmpty())
         return false;
     TClientDataSet ds;
-    const int result = PullPrepared(ds, QStringLiteral("BasicProvider"), [&] {
-        return ResultCode(CallServer(1081, {GetUserID(), GetCompanyID(), QStringLiteral("AAAAAFT"),
-                                            byId ? QStringLiteral("9") : QStringLiteral("1"), text, 0, stockId, 0}));
+    const int result = PullPrepared(ds, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1327, {GetUserID(), GetCompanyID(), AppInfo().IndustryCode, byId ? kWareById : mode,
+                                            byId ? text : QString(), byId ? QString() : text, 0}));
     });
     if (result < 0 || !ds.Active() || ds.IsEmpty())
         return false;
@@ -163,6 +165,96 @@ bool GetWareStockQuantities(const QString& wareId, const QString& stockId, const
     const double rate = std::abs(unitRate) < 1e-12 ? 1.0 : unitRate;
     stockQty = real(ds, "Quantity") / rate;
     availableQty = (real(ds, "Quantity") + real(ds, "DraftQuantity") + real(ds, "JExistQuantity") - real(ds, "XExistQuantity")) / rate;
+    return true;
+}
+
+QString GetAuxQuantityText(const QString& wareId, int unitRowNumber, double quantity)
+{
+    const QVariantList out = CallServer(1356, {GetUserID(), GetCompanyID(), wareId, unitRowNumber, quantity, QString(), 0});
+    return ResultCode(out) == 0 && out.size() >= 2 ? out[out.size() - 2].toString() : QString();
+}
+
+bool GetWareUnitNameAndRate(const TClientDataSet& units, int n, QString& name, double& rate)
+{
+    if (n <= 0) {
+        name = str(units, "UnitName0");
+        rate = 1.0;
+    } else {
+        name = str(units, QStringLiteral("UnitName%1").arg(n).toLatin1().constData());
+        rate = real(units, QStringLiteral("UnitRate%1").arg(n).toLatin1().constData());
+    }
+    const bool valid = std::abs(rate) > 1e-12 && !name.trimmed().isEmpty();
+    if (std::abs(rate) < 1e-12)
+        rate = 1.0;
+    return valid;
+}
+
+QString GetWareUnitRelationText(const QString& wareId)
+{
+    TClientDataSet ds;
+    const int result = PullPrepared(ds, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(30036, {GetUserID(), GetCompanyID(), wareId, 0}));
+    });
+    if (result < 0 || !ds.Active() || ds.IsEmpty())
+        return QString();
+    ds.First();
+    QString name;
+    double rate = 1;
+    double largest = 1;
+    for (int n = 3; n >= 0; --n)
+        if (GetWareUnitNameAndRate(ds, n, name, rate)) {
+            largest = rate;
+            break;
+        }
+    QString text;
+    for (int n = 0; n <= 3; ++n) {
+        if (!GetWareUnitNameAndRate(ds, n, name, rate))
+            continue;
+        if (!text.trimmed().isEmpty())
+            text.prepend(QLatin1Char('='));
+        text.prepend(RoundByKindText(dkQuantity, largest / rate) + name);
+    }
+    return text;
+}
+
+bool GetClientBalances(const QString& clientId, double& receivable, double& advance)
+{
+    receivable = 0;
+    advance = 0;
+    QString sql = QStringLiteral("SELECT SUM(ReceiveSumTo - PayableSumTo) ReceiveSumTo, SUM(PreReceiveSumTo - PrePayableSumTo) "
+                                 "PreReceiveSumTo FROM AAAAABW WHERE ClientID = ")
+                  + sqlText(clientId);
+    if (GetCompanyID() != QLatin1String("00000"))
+        sql += QStringLiteral(" AND CompanyID LIKE ") + sqlText(GetCompanyID() + QLatin1Char('%'));
+    TClientDataSet ds;
+    if (PrepareSQLInto(ds, sql) < 0 || !ds.Active())
+        return false;
+    if (!ds.IsEmpty()) {
+        ds.First();
+        receivable = real(ds, "ReceiveSumTo");
+        advance = real(ds, "PreReceiveSumTo");
+    }
+    return true;
+}
+
+bool BillAuditLevelsSigned(const QString& companyId, int billType, int billId)
+{
+    if (!SysOption(40))
+        return true;
+    const QVariantList levels = CallServer(1067, {GetUserID(), companyId, 1, billType, billId, 0, QString(), QString(),
+                                                  QString(), QString(), QString(), 0});
+    if (levels.size() < 12)
+        return true;
+    const int count = levels[5].toInt();
+    if (count < 1 || count > 5)
+        return true;
+    const QVariantList signers = CallServer(1067, {GetUserID(), companyId, 2, billType, billId, 0, QString(), QString(),
+                                                   QString(), QString(), QString(), 0});
+    if (signers.size() < 12)
+        return false;
+    for (int level = 0; level < count; ++level)
+        if (signers[6 + level].toString().trimmed().isEmpty())
+            return false;
     return true;
 }
 

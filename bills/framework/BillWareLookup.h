@@ -4,6 +4,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+class TClientDataSet;
+
 namespace ycb {
 struct TBaseRecord;
 }
@@ -26,5 +28,23 @@ void GetBillDefaultUnit(int billType, const QString& wareId, ycb::TBaseRecord& r
 // with both 0, when the option is off or the server refuses.
 bool GetWareStockQuantities(const QString& wareId, const QString& stockId, const QString& extra, int a, int b, int c,
                             double unitRate, double& stockQty, double& availableQty);
+
+// The quantity (in the unit of `unitRowNumber`) spelt in the goods' units as the server writes
+// it, e.g. 1箱2盒5瓶; empty when the server does not answer with 0.
+QString GetAuxQuantityText(const QString& wareId, int unitRowNumber, double quantity);
+
+// Unit n (0 base, 1-3 further units) of the unit-list row `units` holds: true when it has a
+// rate and a name; a rate of 0 then counts as 1.
+bool GetWareUnitNameAndRate(const TClientDataSet& units, int n, QString& name, double& rate);
+// The goods' units from the largest down, e.g. 1箱=10盒=100瓶; empty when the server refuses.
+QString GetWareUnitRelationText(const QString& wareId);
+
+// What the partner owes (receivable less payable) and has paid in advance, over the login
+// company and its sub-companies (every company for the head office "00000").
+bool GetClientBalances(const QString& clientId, double& receivable, double& advance);
+
+// With system option 40: whether every audit level the bill type has (1 to 5) is signed on the
+// bill. Without the option, and for 0 or more than 5 levels, true.
+bool BillAuditLevelsSigned(const QString& companyId, int billType, int billId);
 
 } // namespace ycb::bills

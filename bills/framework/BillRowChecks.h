@@ -1,0 +1,16 @@
+#pragma once
+// Checks and texts of the bill rows that speak to the user or follow the session's options.
+#include <QtCore/QString>
+
+namespace ycb::bills {
+
+// With multi-level audit (option 40): false, after the message naming `billNumber`, while a
+// level of the bill type is not signed on the bill.
+bool CheckBillAuditDone(const QString& companyId, int billType, int billId, const QString& billNumber);
+
+// A typed date cell completed: 20240315, 240315, 2024-3-15 give the day; 202402 and 2024-02 the
+// month's first day (last with `endOfMonth`), or the month alone with option 167. The parts are
+// joined by `separator`; an unusable text gives an empty one.
+QString ExpandDateText(const QString& text, bool endOfMonth, QChar separator = QLatin1Char('-'));
+
+} // namespace ycb::bills
