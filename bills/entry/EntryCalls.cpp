@@ -59,6 +59,31 @@ int SrvDeleteDraft(int billType, int billId)
     return ResultCode(CallServer(1054, {GetUserID(), GetCompanyID(), GetMachineTag(), billType, billId, 0}));
 }
 
+int SrvListWareUnits(TClientDataSet& into, const QString& wareId)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1342, {GetUserID(), GetCompanyID(), wareId, 0}));
+    });
+}
+
+int SrvListMemos(TClientDataSet& into, const QString& clientId, const QString& wareId, const QString& text,
+                 bool withExecuted)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1234, {GetUserID(), GetCompanyID(), clientId, wareId, text, withExecuted ? 1 : 0, 0, 0}));
+    });
+}
+
+int SrvSaveMemo(bool modify, const QString& position, const TMemoValues& memo, int rowNo, QString& newId)
+{
+    const QVariantList out = CallServer(1233, {GetUserID(), GetCompanyID(), modify ? 1 : 0, position, QStringLiteral("AAAAADA"),
+                                               memo.InputDate, memo.MemoDate, memo.ClientID, memo.WareID, GetUserID(),
+                                               memo.Content, memo.Private ? 1 : 0, memo.Execute ? 1 : 0, rowNo, QString(), 0});
+    const int rc = ResultCode(out);
+    newId = rc >= 0 ? out.value(14).toString() : QString();
+    return rc;
+}
+
 int PrepareEntrySQL(TClientDataSet& into, const QString& sql) { return PrepareSQLInto(into, sql); }
 
 } // namespace ycb::entry

@@ -26,6 +26,17 @@ int SrvQueryBillList(TClientDataSet& into, const QString& companyId, const QVari
 int SrvQueryAuditDrafts(TClientDataSet& into, const QString& companyId, int audited);
 // (1054) deletes a draft.
 int SrvDeleteDraft(int billType, int billId);
+// (1342) the auxiliary units of a goods in grid order: UnitName, UnitRate, UnitID.
+int SrvListWareUnits(TClientDataSet& into, const QString& wareId);
+// (1234) the memos by partner, goods and content filter; rows on QueryProvider.
+int SrvListMemos(TClientDataSet& into, const QString& clientId, const QString& wareId, const QString& text,
+                 bool withExecuted);
+// (1233) saves a memo: added under `position` or, with `modify`, the memo `position` itself.
+struct TMemoValues {
+    QString InputDate, MemoDate, ClientID, WareID, Content;
+    bool Private = true, Execute = false;
+};
+int SrvSaveMemo(bool modify, const QString& position, const TMemoValues& memo, int rowNo, QString& newId);
 // Client-built SQL prepared and pulled from QueryProvider2.
 int PrepareEntrySQL(TClientDataSet& into, const QString& sql);
 

@@ -2,6 +2,7 @@
 
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "core/forms/BaseQueryForm.h"
@@ -21,6 +22,13 @@ void InstallBillEntryLinks()
         TStockBlockRecord block;
         SelectWareStockBlock(goodsId, stockId, positionId, QString(), costingMode, mode, kind, companyId, block);
     };
+    links.SelectBasicInfoMemo = [](const QString& goodsId, QString& memo) {
+        TMemoReturn chosen;
+        const bool picked = SelectBasicInfoMemo(QString(), goodsId, QString(), chosen);
+        memo = chosen.Content;
+        return picked;
+    };
+    InstallMemoEditor();
     SetRecordPictureViewer([](QWidget* owner, QChar kind, const QString& selfId) {
         ShowBasicInfoPicture(owner, kind, selfId);
     });
