@@ -2,6 +2,7 @@
 
 #include "bills/entry/EntryLinks.h"
 #include "masterdata/BasicInfoList.h"
+#include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockStatus.h"
 #include "shell/MainWindow.h"
@@ -26,11 +27,26 @@ void showBasicInfoList(TfrmMainWindow& main, const QStringList& args)
     main.MdiArea()->addSubWindow(list)->show();
 }
 
+// ShowBasicInfoSimpleList(rights module, kind letter, root class): the list of a small kind.
+void showBasicInfoSimpleList(TfrmMainWindow& main, const QStringList& args)
+{
+    const QString kind = args.value(1);
+    if (kind.size() != 1)
+        return;
+    auto* list = new TfrmBasicInfoSimpleList(args.value(0).toInt(), kind[0], args.value(2));
+    if (!list->OpenList()) {
+        delete list;
+        return;
+    }
+    main.MdiArea()->addSubWindow(list)->show();
+}
+
 } // namespace
 
 void RegisterMenuTargets()
 {
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoList"), showBasicInfoList);
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoSimpleList"), showBasicInfoSimpleList);
     // Areas that bind their items themselves.
     const auto addItem = [](const QString& item, std::function<void()> open) {
         TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });

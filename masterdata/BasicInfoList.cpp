@@ -14,6 +14,7 @@
 #include "core/server/WindowMessage.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/MasterCalls.h"
+#include "masterdata/PositionEdit.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/uBasicInfoSearchBox.h"
 
@@ -75,6 +76,8 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbSave = act(QStringLiteral("保存顺序"), QKeySequence(QStringLiteral("Alt+S")), &TfrmBasicInfo::tbSaveClick);
     tbList = act(QStringLiteral("列表"), QKeySequence(QStringLiteral("Alt+L")), &TfrmBasicInfo::tbListClick);
     tbQuery = act(QStringLiteral("搜索"), QKeySequence(QStringLiteral("Alt+Q")), &TfrmBasicInfo::tbQueryClick);
+    btnBatchCreate = act(QStringLiteral("批量生成"), QKeySequence(), &TfrmBasicInfo::btnBatchCreateClick);
+    btnBatchCreate->setVisible(m_kind == 'O');
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     tbPaste->setEnabled(false);
@@ -203,9 +206,9 @@ void TfrmBasicInfo::SetupBasicInfoToolbar()
             a->setVisible(false);
     };
     if (ro)
-        hide({tbAdd, tbCopyAdd, tbEdit, tbDel, tbClass, tbCut, tbPaste, tbBalance, tbCommit});
+        hide({tbAdd, tbCopyAdd, tbEdit, tbDel, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate});
     if (!CheckRight(m_module, 2, false))
-        hide({tbAdd, tbCopyAdd, tbClass, tbCut, tbPaste, tbBalance, tbCommit});
+        hide({tbAdd, tbCopyAdd, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate});
     if (!CheckRight(m_module, 3, false))
         hide({tbEdit, tbDel, tbBalance, tbCommit});
 }
@@ -792,6 +795,13 @@ void TfrmBasicInfo::tbListClick()
         tbList->setText(QStringLiteral("列表"));
     }
     SetupBasicInfoToolbar();
+}
+
+void TfrmBasicInfo::btnBatchCreateClick()
+{
+    const QString parent = LinkCell(lParent, std::max(1, MainGrid->Row()));
+    if (ShowBatchPosition(parent.isEmpty() ? kRoot : parent, MainGrid->Row()))
+        ShowBasicInfoData();
 }
 
 void TfrmBasicInfo::tbQueryClick()

@@ -30,6 +30,7 @@ public:
     QToolBar* ToolBar;
     QAction *tbAdd, *tbCopyAdd, *tbEdit, *tbDel, *tbClass, *tbCut, *tbPaste, *tbBalance, *tbCommit, *tbSave,
         *tbList, *tbQuery, *tbExit;
+    QAction* btnBatchCreate; // 批量生成, positions only
 
     // The first load; false when the window has nothing to show and closed.
     bool ShowBasicInfoData();
@@ -51,6 +52,7 @@ public:
     void tbCommitClick();
     void tbSaveClick();
     void tbListClick();
+    void btnBatchCreateClick();
     void OpenCurrentRow();
     void GoUpOneClass();
     // Selects a class of the tree and lists it (what a tree click does after its timer).

@@ -76,7 +76,11 @@ bool EditBasicInfoRecord(QWidget* owner, const QString& selfId, int copyFlag, QC
         return EditBasicInfoPerson(selfId, copyFlag, op, preset, rowNo, onSaved, newId);
     case 'K':
         return EditBasicInfoStock(selfId, copyFlag, op, rowNo, onSaved, newId);
-    case '8': case 'A': case 'C': case 'F': case 'H': case 'M': case 'N': case 'O': case 'P': {
+    case 'A':
+        return EditBasicInfoAccount(selfId, copyFlag, op, rowNo, onSaved, newId);
+    case 'O':
+        return EditBasicInfoPosition(selfId, copyFlag, op, onSaved, rowNo, newId);
+    case '8': case 'C': case 'F': case 'H': case 'M': case 'N': case 'P': {
         if (const auto it = editors().constFind(kind); it != editors().constEnd())
             return (*it)(selfId, copyFlag, op, onSaved, rowNo, newId, extra, preset);
         QString answer;
@@ -114,6 +118,10 @@ bool EditSimpleBasicInfo(const QString& selfId, int copyFlag, QChar kind, QChar 
     const bool found = r == 0 && ds.Active() && !ds.IsEmpty();
     if (!found)
         ds.Close();
+    if (kind == 'G')
+        return EditBasicInfoCompany(found ? 1 : 0, copyFlag, op, ds, rowNo, newId);
+    if (kind == '1' || kind == '2')
+        return EditBasicInfoSimpleGroup(kind, op, ds, found ? 1 : 0, copyFlag, rowNo, newId);
     static const QString simpleKinds = QStringLiteral("347DLRSTUVXZ");
     if (!simpleKinds.contains(kind)) {
         if (const auto it = editors().constFind(kind); it != editors().constEnd())

@@ -43,7 +43,7 @@ using TSelectBasicFunc =
 void SetSelectBasicHandler(TSelectBasicFunc handler);
 bool SelectBasicRecord(QChar kind, QChar mode, const QString& text, int filter, QString& selfId, QString& name);
 
-// The entries of the three dialogs built here, also used by the dispatcher.
+// The entries of the dialogs built here, also used by the dispatcher.
 bool EditClientInfo(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
                     QString& newId, int typePreset, const QString& presetText);
 bool EditBasicInfoPerson(const QString& selfId, int copyFlag, QChar op, const QString& preset, int rowNo,
@@ -52,3 +52,11 @@ bool EditBasicInfoStock(const QString& selfId, int copyFlag, QChar op, int rowNo
                         QString& newId);
 bool EditBasicInfoSimpleKind(QChar kind, QChar op, TClientDataSet& dataSet, int recNo, int copyFlag, int rowNo,
                              QString& newId);
+bool EditBasicInfoAccount(const QString& selfId, int copyFlag, QChar op, int rowNo, const TRecordSavedEvent& onSaved,
+                          QString& newId);
+bool EditBasicInfoPosition(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
+                           QString& newId);
+// The simple-kind loader's dialogs of branch companies ('G') and colour and size groups ('1', '2').
+bool EditBasicInfoCompany(int found, int copyFlag, QChar op, TClientDataSet& dataSet, int rowNo, QString& newId);
+bool EditBasicInfoSimpleGroup(QChar kind, QChar op, TClientDataSet& dataSet, int recNo, int copyFlag, int rowNo,
+                              QString& newId);
