@@ -109,6 +109,11 @@ public:
         }
         if (!seeded)
             fprintf(stderr, "seed failed: %s\n", qPrintable(error));
+        // To look at the query plans afterwards: REPORTS_BENCH_KEEP=1 keeps the account set.
+        if (qEnvironmentVariableIsSet("REPORTS_BENCH_KEEP")) {
+            data.setAutoRemove(false);
+            fprintf(stderr, "account set kept in %s\n", qPrintable(dbPath()));
+        }
         SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
         dm = std::make_unique<TDataModule1>();
         dm->ServerHost = QStringLiteral("本地计算机");

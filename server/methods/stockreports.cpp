@@ -12,12 +12,15 @@
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -430,51 +433,144 @@ void outInClassSummary(Call& c)
         c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
-    const QString sql = QStringLiteral(
-        "SELECT s.LongName, IFNULL(c1.LongName, ''), IFNULL(c2.LongName, ''), g.CodeName, g.LongName, "
-        "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, ''), x.Batch, "
-        "x.OpenQty, x.OpenSum, x.InQty, x.InSum, x.OutQty, x.OutSum, x.EndQty, x.EndSum, x.StockID, x.WareID FROM ("
-        "SELECT m.StockID, m.WareID, IFNULL(l.BlockNumber, '') AS Batch, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) < ? THEN m.Quantity ELSE 0 END) AS OpenQty, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) < ? THEN m.SumTo ELSE 0 END) AS OpenSum, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity > 0 THEN m.Quantity ELSE 0 END) AS InQty, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity > 0 THEN m.SumTo ELSE 0 END) AS InSum, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity <= 0 THEN -m.Quantity ELSE 0 END) AS OutQty, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) BETWEEN ? AND ? AND m.Quantity <= 0 THEN -m.SumTo ELSE 0 END) AS OutSum, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) <= ? THEN m.Quantity ELSE 0 END) AS EndQty, "
-        "SUM(CASE WHEN substr(m.Date, 1, 10) <= ? THEN m.SumTo ELSE 0 END) AS EndSum "
-        "FROM SRV_StockMove m LEFT JOIN AAAAAEY l ON l.IndexID = m.LotID WHERE m.StockKind = 0 AND %1 "
-        "GROUP BY m.StockID, m.WareID, Batch) x "
-        "JOIN AAAAAFT g ON g.SelfID = x.WareID JOIN AAAAAEO s ON s.SelfID = x.StockID "
-        "LEFT JOIN AAAAAFT c1 ON c1.SelfID = substr(g.SelfID, 1, 5) AND length(g.SelfID) > 5 "
-        "LEFT JOIN AAAAAFT c2 ON c2.SelfID = substr(g.SelfID, 1, 10) AND length(g.SelfID) > 10 "
-        "WHERE x.OpenQty <> 0 OR x.InQty <> 0 OR x.OutQty <> 0 OR x.EndQty <> 0 OR x.EndSum <> 0 "
-        "ORDER BY x.StockID, g.SelfID, x.Batch");
-    // The binds follow the CASE order: open ×2, in ×4, out ×4, end ×2.
-    const QString f = from.toString(Qt::ISODate), e = to.toString(Qt::ISODate);
-    QVariantList binds{f, f, f, e, f, e, f, e, f, e, e, e};
-    const QString cw = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
-    store::Stmt st(h, sql.arg(cw));
-    if (!st.ok())
-        return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
-    st.bindAll(binds);
+    // One pass over the journal in goods and warehouse order (the order of its goods index), summed
+    // per lot in memory: far cheaper than grouping with a dozen conditional sums and four joins.
+    // Each warehouse's groups then arrive in goods order already, and the goods' names come from a
+    // second scan of the goods in the same order.
+    const QByteArray f = from.toString(Qt::ISODate).toLatin1(), end = to.addDays(1).toString(Qt::ISODate).toLatin1();
+    QHash<qint64, QString> batchOf;
+    {
+        store::Stmt lots(h, QStringLiteral("SELECT IndexID, BlockNumber FROM AAAAAEY WHERE IFNULL(BlockNumber, '') <> ''"));
+        while (lots.step())
+            batchOf.insert(lots.integer(0), lots.text(1));
+    }
+    QMap<QString, QString> stockName; // in warehouse ID order
+    {
+        store::Stmt s(h, QStringLiteral("SELECT SelfID, LongName FROM AAAAAEO"));
+        while (s.step())
+            stockName.insert(s.text(0), s.text(1));
+    }
+    struct Goods {
+        QString id, code, name, unit;
+    };
+    struct Sums {
+        int goods;
+        QString batch;
+        double v[8] = {}; // open, in, out, end: quantity and amount each
+    };
+    std::vector<Goods> goodsRows;
+    QHash<QString, std::vector<Sums>> byStock; // each in goods order
+    {
+        QVariantList binds{QString::fromLatin1(end)};
+        const QString cw = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+        store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, LotID, Date, Quantity, SumTo FROM SRV_StockMove "
+                                         "WHERE StockKind = 0 AND Date < ? AND %1 ORDER BY WareID, StockID")
+                              .arg(cw));
+        store::Stmt g(h, QStringLiteral("SELECT SelfID, CodeName, LongName, COALESCE(NULLIF(UnitName, ''), NULLIF(unit1, ''), UnitName0, '') "
+                                        "FROM AAAAAFT ORDER BY SelfID"));
+        if (!st.ok() || !g.ok())
+            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.ok() ? g.error() : st.error());
+        st.bindAll(binds);
+        sqlite3_stmt* m = st.handle();
+        QByteArray ware, stock;
+        std::vector<Sums>* run = nullptr; // the current goods' groups in the current warehouse
+        size_t runStart = 0;
+        int goodsAt = -1;
+        bool goodsLeft = g.step();
+        auto bytes = [](sqlite3_stmt* s, int i) {
+            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        };
+        while (st.step()) {
+            const QByteArrayView w = bytes(m, 0), k = bytes(m, 1);
+            if (w != ware) {
+                ware = w.toByteArray();
+                stock.clear();
+                // The goods scan runs alongside; journal rows of a goods that is gone are skipped.
+                const QString id = QString::fromUtf8(ware);
+                while (goodsLeft && g.text(0) < id)
+                    goodsLeft = g.step();
+                goodsAt = -1;
+                if (goodsLeft && g.text(0) == id) {
+                    goodsAt = int(goodsRows.size());
+                    goodsRows.push_back({id, g.text(1), g.text(2), g.text(3)});
+                }
+            }
+            if (goodsAt < 0)
+                continue;
+            if (k != stock) {
+                stock = k.toByteArray();
+                const QString sid = QString::fromUtf8(stock);
+                run = stockName.contains(sid) ? &byStock[sid] : nullptr;
+                runStart = run ? run->size() : 0;
+            }
+            if (!run)
+                continue;
+            const QString batch = sqlite3_column_type(m, 2) == SQLITE_NULL ? QString() : batchOf.value(sqlite3_column_int64(m, 2));
+            Sums* at = nullptr;
+            for (size_t i = runStart; i < run->size() && !at; ++i)
+                if ((*run)[i].batch == batch)
+                    at = &(*run)[i];
+            if (!at) {
+                run->push_back({goodsAt, batch});
+                at = &run->back();
+            }
+            const QByteArrayView date = bytes(m, 3);
+            const double qty = sqlite3_column_double(m, 4), sum = sqlite3_column_double(m, 5);
+            if (date.first(qMin<qsizetype>(10, date.size())) < QByteArrayView(f)) {
+                at->v[0] += qty;
+                at->v[1] += sum;
+            } else if (qty > 0) {
+                at->v[2] += qty;
+                at->v[3] += sum;
+            } else {
+                at->v[4] -= qty;
+                at->v[5] -= sum;
+            }
+            at->v[6] += qty;
+            at->v[7] += sum;
+        }
+        if (!st.error().isEmpty())
+            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
+    }
+    // The first two class levels of a goods ID by its prefix, a handful of classes looked up once.
+    QHash<QString, QString> classNames;
+    store::Stmt cls(h, QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = ?"));
+    auto className = [&](const QString& ware, int length) {
+        if (ware.size() <= length)
+            return QString();
+        const QString id = ware.left(length);
+        auto it = classNames.constFind(id);
+        if (it != classNames.constEnd())
+            return *it;
+        cls.reset();
+        cls.bind(1, id);
+        return *classNames.insert(id, cls.step() ? cls.text(0) : QString());
+    };
     const bills::Decimals dec = bills::Decimals::read(h);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    while (st.step()) {
-        QVariantList row;
-        for (int i = 0; i < 7; ++i)
-            row << st.text(i);
-        for (int k = 0; k < 4; ++k) {
-            const double qty = bills::roundTo(st.real(7 + 2 * k), dec.qty);
-            const double sum = bills::roundTo(st.real(8 + 2 * k), dec.sum);
-            row << qty << (seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0)
-                << (seesCost ? sum : 0.0);
+    for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
+        std::vector<Sums>& groups = byStock[s.key()];
+        // Goods order holds already; the batches of one goods by their text.
+        std::stable_sort(groups.begin(), groups.end(), [](const Sums& a, const Sums& b) {
+            return a.goods != b.goods ? a.goods < b.goods : a.batch < b.batch;
+        });
+        for (const Sums& g : groups) {
+            if (g.v[0] == 0 && g.v[2] == 0 && g.v[4] == 0 && g.v[6] == 0 && g.v[7] == 0)
+                continue;
+            const Goods& w = goodsRows[size_t(g.goods)];
+            QVariantList row;
+            row.reserve(19);
+            row << s.value() << className(w.id, 5) << className(w.id, 10) << w.code << w.name << w.unit << g.batch;
+            for (int k = 0; k < 4; ++k) {
+                const double qty = bills::roundTo(g.v[2 * k], dec.qty);
+                const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
+                row << qty << (seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0)
+                    << (seesCost ? sum : 0.0);
+            }
+            row << s.key() << w.id;
+            packet.rows.append(std::move(row));
         }
-        row << st.text(15) << st.text(16);
-        packet.rows.append(row);
     }
-    if (!st.error().isEmpty())
-        return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
     const int n = int(packet.rows.size());
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
