@@ -50,7 +50,7 @@ const SimpleListKind kSimpleListKinds[] = {
     {'R', "基本信息-服务区域", "区域编号", "区域全名", false, false, false},
     {'S', "基本信息-尺码", "尺码条码", "尺码全名", true, true, false},
     {'T', "基本信息-代收代付类型", "代收代付编号", "代收代付全名", false, false, false},
-    {'U', "基本信息-摘要资料", "摘要编号", "摘要全名", false, false, false},
+    {'U', "基本信息-摘要", "摘要编号", "摘要全名", false, false, false},
     {'V', "基本信息-商品分类", "分类编号", "分类全名", true, false, true},
     {'X', "基本信息-单位分类", "分类编号", "分类全名", true, false, true},
     {'Z', "基本信息-地区", "地区编号", "地区全名", false, false, false},

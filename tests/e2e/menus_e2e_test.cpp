@@ -18,6 +18,9 @@
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
 #include "core/util/IniFile.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/core/Server.h"
@@ -49,6 +52,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -351,7 +356,7 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
         const char* target;
         QStringList args;
     } calls[] = {
-        {"menu_bz_194", "ShowBasicInfoSimpleList", {"301", "Z", "00000"}},
+        {"menu_bz_714", "ShowAccountWasteBook", {"428", "F", ""}},
         {"menu_bz_4711", "ShowDeptManageList", {"00003", "00004", "部门利润分布表", GetCompanyID()}},
         {"menu_bz_14", "ShowBasicInfoList", {"310", "A", "0000100004", "0"}},
         {"menu_qx_0100", "ShowBasicInfoList", {"308", "P", "00000", "1"}},
@@ -396,6 +401,117 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     for (const QString& target : std::as_const(missing))
         TfrmMainWindow::RegisterMenuTarget(target, {});
     RegisterMenuTargets();
+}
+
+// 地区资料 opens the simple list of regions of an empty set: Insert makes the first entry and then
+// copies it, 分类 makes a class, Enter walks down and Esc up, Delete removes; opened again, the
+// list shows what the server kept.
+TEST_F(MenusE2E, TheRegionItemOpensTheSimpleListWhereRegionsAreEnteredWalkedAndDeleted)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    std::deque<std::function<void(QDialog&)>> scripts;
+    QStringList titles, messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+            return;
+        }
+        titles << d.windowTitle();
+        if (scripts.empty()) {
+            d.reject();
+            return;
+        }
+        auto script = scripts.front();
+        scripts.pop_front();
+        script(d);
+    });
+    const auto enter = [&scripts](const QString& name, const QString& code) {
+        scripts.push_back([name, code](QDialog& d) {
+            auto* full = d.findChild<QLineEdit*>(QStringLiteral("EditName"));
+            auto* codeEdit = d.findChild<QLineEdit*>(QStringLiteral("EditCode"));
+            ASSERT_TRUE(full && codeEdit);
+            full->setText(name);
+            if (!code.isNull())
+                codeEdit->setText(code);
+            d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+        });
+    };
+    const auto list = [this]() -> TfrmBasicInfoSimpleList* {
+        const auto subs = window->MdiArea()->subWindowList();
+        return subs.isEmpty() ? nullptr : qobject_cast<TfrmBasicInfoSimpleList*>(subs.last()->widget());
+    };
+    const auto names = [](TfrmBasicInfoSimpleList& w) {
+        QStringList n;
+        for (int r = 1; r <= w.FilledRows(); ++r)
+            n << w.Cell(0, r) + QLatin1Char(' ') + w.Cell(1, r) + QLatin1Char(' ') + w.Cell(2, r);
+        return n;
+    };
+    const auto key = [](TfrmBasicInfoSimpleList& w, int row, Qt::Key k) {
+        w.SelectRow(row);
+        QTest::keyClick(w.MainGrid, k);
+        QCoreApplication::processEvents();
+    };
+
+    // The set has no region: the item opens an empty list, where Insert is the first entry.
+    window->FindItem(QStringLiteral("menu_bz_194"))->trigger();
+    QCoreApplication::processEvents();
+    TfrmBasicInfoSimpleList* w = list();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("基本信息-地区"));
+    EXPECT_EQ(w->MainGrid->GridCol(1)->Caption(), QStringLiteral("地区编号"));
+    EXPECT_EQ(w->MainGrid->GridCol(2)->Caption(), QStringLiteral("地区全名"));
+    EXPECT_EQ(w->FilledRows(), 0);
+    EXPECT_FALSE(w->tbEdit->isEnabled());
+    enter(QStringLiteral("华东"), QStringLiteral("01"));
+    key(*w, 1, Qt::Key_Insert);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("基本信息-地区录入框")});
+    EXPECT_EQ(names(*w), QStringList{QStringLiteral("1 01 华东")});
+
+    // Insert copies the current region with the next code and adds until the dialog is cancelled.
+    QString proposed;
+    scripts.push_back([&proposed](QDialog& d) {
+        proposed = d.findChild<QLineEdit*>(QStringLiteral("EditCode"))->text();
+        d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(QStringLiteral("华北"));
+        d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+    });
+    key(*w, 1, Qt::Key_Insert);
+    EXPECT_EQ(proposed, QStringLiteral("02"));
+    EXPECT_EQ(titles.size(), 3); // the next add after the save was cancelled
+    EXPECT_EQ(names(*w), (QStringList{QStringLiteral("1 01 华东"), QStringLiteral("2 02 华北")}));
+
+    // 分类 on 华东 adds 上海 under it and shows the new class.
+    enter(QStringLiteral("上海"), QStringLiteral("0101"));
+    w->SelectRow(1);
+    w->tbClass->trigger();
+    EXPECT_EQ(names(*w), QStringList{QStringLiteral("1 0101 上海")});
+    // Esc goes up to the regions, 华东 now a class; Enter walks into it again.
+    key(*w, 1, Qt::Key_Escape);
+    EXPECT_EQ(names(*w), (QStringList{QStringLiteral("1 ↓ 01 华东"), QStringLiteral("2 02 华北")}));
+    EXPECT_EQ(w->CurrentClass(), QStringLiteral("00000"));
+    key(*w, 1, Qt::Key_Escape); // the top level stays
+    EXPECT_EQ(w->FilledRows(), 2);
+    key(*w, 1, Qt::Key_Return);
+    EXPECT_EQ(names(*w), QStringList{QStringLiteral("1 0101 上海")});
+
+    // Delete asks, removes 上海 and shows the level above.
+    key(*w, 1, Qt::Key_Delete);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！")});
+    EXPECT_EQ(w->CurrentClass(), QStringLiteral("00000"));
+    EXPECT_EQ(names(*w), (QStringList{QStringLiteral("1 01 华东"), QStringLiteral("2 02 华北")}));
+    EXPECT_TRUE(scripts.empty());
+
+    // Opened again from the menu, the list shows the same regions without a first entry.
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+    titles.clear();
+    window->FindItem(QStringLiteral("menu_bz_194"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list());
+    EXPECT_TRUE(titles.isEmpty()) << titles.join('|').toStdString();
+    EXPECT_EQ(names(*list()), (QStringList{QStringLiteral("1 01 华东"), QStringLiteral("2 02 华北")}));
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
 }
 
 // 更换账套 signs off, logs the exit and runs the login again from the wizard, into another set;
