@@ -444,4 +444,285 @@ TEST_F(MasterData, SearchNarrowsByEachCriterionAndThePathNamesTheClasses)
     EXPECT_EQ(path.args[4].toString(), QStringLiteral("\\北方\\北京"));
 }
 
+// ---- accounting subjects, branch companies, positions, colour and size groups ------------------
+
+class MasterData2 : public MasterData {
+protected:
+    // The 18 values of the subject dialog; `opening` the opening balance.
+    static QVariantList subjectArgs(int modify, const QString& working, const QString& name, const QString& codeText,
+                                    double opening = 0, const QString& who = kAdmin)
+    {
+        return {who, QStringLiteral("00001"), QStringLiteral("QX"), modify, working, QStringLiteral("AAAAAAC"), name,
+                QString(), codeText, QString(), opening, QString(), 0, 0, 0, 0, QString(), 0};
+    }
+    // Saves a subject; the new SelfID, or the refusing code as text.
+    QString saveSubject(int modify, const QString& working, const QString& name, const QString& codeText, double opening = 0)
+    {
+        const wire::Reply r = call(*admin, 1003, subjectArgs(modify, working, name, codeText, opening));
+        const qint64 c = code(r);
+        return c >= 0 ? r.args[16].toString() : QString::number(c);
+    }
+    int subjects() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE deleted = 0")).toInt(); }
+    double opening(const QString& selfId)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(SumTo00, 0) FROM AAAAAAC WHERE SelfID = ?"), {selfId}).toDouble();
+    }
+
+    static QVariantList companyArgs(int modify, const QString& working, const QString& name, const QString& codeText,
+                                    const QMap<int, QVariant>& set = {})
+    {
+        QVariantList a{kAdmin, QStringLiteral("00001"), modify, working, QStringLiteral("AAAAACD"), name, QString(), codeText};
+        while (a.size() < 21)
+            a << QString();
+        a << 0 << QString() << 0;
+        for (auto it = set.begin(); it != set.end(); ++it)
+            a[it.key()] = it.value();
+        return a;
+    }
+
+    static QVariantList positionArgs(int modify, const QString& working, const QString& name, const QString& stock,
+                                     int x = 0, int y = 0)
+    {
+        return {kAdmin, QStringLiteral("00001"), modify, working, QStringLiteral("AAAAADI"), name, QString(), name,
+                QString(), QString(), 0, stock, x, y, QString(), 0};
+    }
+
+    static QVariantList groupArgs(int modify, const QString& working, const QString& name, const QString& codeText)
+    {
+        return {kAdmin, QStringLiteral("00001"), modify, working, name, codeText, QString(), QString(), 0, QString(), 0};
+    }
+};
+
+const QString kBank = QStringLiteral("0000100004"); // 银行存款, code 0000100004
+
+// A child's code is its parent's code and two digits; the system's subjects keep their place.
+TEST_F(MasterData2, SubjectCodesExtendTheParentsByTwoDigitsAndSystemSubjectsStayLeaves)
+{
+    const QString bankA = saveSubject(0, kBank, QStringLiteral("工商银行"), QStringLiteral("000010000401"));
+    ASSERT_EQ(bankA.size(), 15) << bankA.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParentID FROM AAAAAAC WHERE SelfID = ?"), {bankA}).toString(), kBank);
+    // A child of the new subject extends its code in turn; without a code the next free one is given.
+    const QString branch = saveSubject(0, bankA, QStringLiteral("工行城东支行"), QStringLiteral("00001000040107"));
+    ASSERT_EQ(branch.size(), 20) << branch.toStdString();
+    const QString proposed = saveSubject(0, kBank, QStringLiteral("建设银行"), QString());
+    ASSERT_EQ(proposed.size(), 15) << proposed.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CodeName FROM AAAAAAC WHERE SelfID = ?"), {proposed}).toString(),
+              QStringLiteral("000010000402"));
+
+    exec(QStringLiteral("UPDATE AAAAAAC SET SumTo = 5 WHERE SelfID = '%1'").arg(proposed));
+    const int before = subjects();
+    struct Case {
+        const char* what;
+        QString working, name, code;
+        qint64 expected;
+    };
+    const QList<Case> cases{
+        {"three digits", kBank, QStringLiteral("甲"), QStringLiteral("0000100004011"), -6},
+        {"one digit", kBank, QStringLiteral("乙"), QStringLiteral("00001000041"), -6},
+        {"letters", kBank, QStringLiteral("丙"), QStringLiteral("0000100004AB"), -6},
+        {"another parent's code", kBank, QStringLiteral("丁"), QStringLiteral("000010000501"), -6},
+        {"parent's code itself", kBank, QStringLiteral("戊"), QStringLiteral("0000100004"), -4},
+        {"repeated code", kBank, QStringLiteral("己"), QStringLiteral("000010000401"), -4},
+        {"repeated name", kBank, QStringLiteral("工商银行"), QStringLiteral("000010000409"), -4},
+        {"blank name", kBank, QStringLiteral("  "), QStringLiteral("000010000409"), -4},
+        {"top level is the system's", QStringLiteral("00000"), QStringLiteral("新大类"), QStringLiteral("07"), -5},
+        {"a system subject becomes no class", QStringLiteral("0000100005"), QStringLiteral("应收甲"),
+         QStringLiteral("000010000501"), -7},
+        {"a subject with a balance becomes no class", proposed, QStringLiteral("建行甲"), QStringLiteral("00001000040201"), -2},
+        {"missing parent", QStringLiteral("0000199999"), QStringLiteral("无父"), QStringLiteral("000019999901"), -3},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(saveSubject(0, k.working, k.name, k.code), QString::number(k.expected)) << k.what;
+        EXPECT_EQ(subjects(), before) << k.what;
+    }
+    // A modify keeps a stored code of another form; a changed code follows the rule.
+    EXPECT_EQ(saveSubject(1, QStringLiteral("000010000400501"), QStringLiteral("支付宝收款"), QStringLiteral("000010000400501")),
+              QStringLiteral("000010000400501"));
+    EXPECT_EQ(saveSubject(1, bankA, QStringLiteral("工商银行"), QStringLiteral("0000100004015")), QStringLiteral("-6"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CodeName FROM AAAAAAC WHERE SelfID = ?"), {bankA}).toString(),
+              QStringLiteral("000010000401"));
+    // Another table named in the call is refused outright.
+    QVariantList wrong = subjectArgs(0, kBank, QStringLiteral("错表"), QStringLiteral("000010000409"));
+    wrong[5] = QStringLiteral("AAAAABY");
+    EXPECT_FALSE(call(*admin, 1003, wrong).error.isEmpty());
+    EXPECT_EQ(subjects(), before);
+}
+
+// The opening balance moves the subject and its classes while the books are not open, never
+// under the income and expense roots; the operator needs the subjects' right.
+TEST_F(MasterData2, SubjectOpeningBalancesMoveUpTheTreeOnlyWhileTheBooksAreNotOpen)
+{
+    const double bankBefore = opening(kBank), assetsBefore = opening(QStringLiteral("00001"));
+    const QString icbc = saveSubject(0, kBank, QStringLiteral("工商银行"), QStringLiteral("000010000401"), 100);
+    ASSERT_EQ(icbc.size(), 15) << icbc.toStdString();
+    EXPECT_DOUBLE_EQ(opening(icbc), 100);
+    EXPECT_DOUBLE_EQ(opening(kBank), bankBefore + 100);
+    EXPECT_DOUBLE_EQ(opening(QStringLiteral("00001")), assetsBefore + 100);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo00 FROM AAAAAAA WHERE AccountID = ? AND CompanyID = '00001'"), {icbc})
+                         .toDouble(),
+                     100);
+    // Down to 40: every level moves by the difference.
+    EXPECT_EQ(saveSubject(1, icbc, QStringLiteral("工商银行"), QStringLiteral("000010000401"), 40), icbc);
+    EXPECT_DOUBLE_EQ(opening(icbc), 40);
+    EXPECT_DOUBLE_EQ(opening(kBank), bankBefore + 40);
+
+    // Under the income root, on a class, and after the books opened: refused, nothing moves.
+    EXPECT_EQ(saveSubject(0, QStringLiteral("0000300003"), QStringLiteral("租金收入"), QStringLiteral("000030000301"), 10),
+              QStringLiteral("-1"));
+    EXPECT_EQ(saveSubject(1, kBank, QStringLiteral("银行存款"), QStringLiteral("0000100004"), bankBefore + 90), QStringLiteral("-1"));
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+    EXPECT_EQ(saveSubject(1, icbc, QStringLiteral("工商银行"), QStringLiteral("000010000401"), 70), QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(opening(icbc), 40);
+    EXPECT_DOUBLE_EQ(opening(kBank), bankBefore + 40);
+    // A rename without a balance change still saves.
+    EXPECT_EQ(saveSubject(1, icbc, QStringLiteral("工商银行基本户"), QStringLiteral("000010000401"), 40), icbc);
+
+    // The clerk holds the partners' rights only.
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(call(*clerk, 1003, subjectArgs(0, kBank, QStringLiteral("农业银行"), QStringLiteral("000010000403"), 0, kClerk))
+                     .error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE LongName = '农业银行'")).toInt(), 0);
+}
+
+// Branch companies keep their contacts; the head office's name and over-long values are refused
+// and store nothing; the clerk without the companies' right is refused.
+TEST_F(MasterData2, BranchCompaniesSaveTheirContactsAndRefuseTheHeadOfficeName)
+{
+    const QMap<int, QVariant> contacts{{8, QStringLiteral("王经理")}, {9, QStringLiteral("021-1234")},
+                                       {14, QStringLiteral("91310000X")}, {15, QStringLiteral("不编辑的列")},
+                                       {16, QStringLiteral("工行 6222")}, {18, QStringLiteral("上海市浦东新区")}};
+    const wire::Reply added = call(*admin, 1276, companyArgs(0, kAdmin, QStringLiteral("华东第一分公司"), QStringLiteral("02"), contacts));
+    ASSERT_EQ(code(added), 0);
+    const QString east = added.args[22].toString();
+    ASSERT_EQ(east.size(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Linkman || '|' || Telephone || '|' || TAXNUMBER || '|' || BankAcount || '|' || "
+                                    "Address FROM AAAAACD WHERE SelfID = ?"),
+                     {east})
+                  .toString(),
+              QStringLiteral("王经理|021-1234|91310000X|工行 6222|上海市浦东新区"));
+    // Modify keeps the record; a child makes it a class.
+    ASSERT_EQ(code(call(*admin, 1276, companyArgs(1, east, QStringLiteral("华东分公司"), QStringLiteral("02")))), 0);
+    ASSERT_EQ(code(call(*admin, 1276, companyArgs(0, east, QStringLiteral("杭州分部"), QStringLiteral("0201")))), 0);
+    EXPECT_EQ(nodeSum(QStringLiteral("AAAAACD"), east), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAACD WHERE SelfID = ?"), {east}).toString(), QStringLiteral("华东分公司"));
+
+    const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACD")).toInt();
+    struct Case {
+        const char* what;
+        QString name, code;
+        QMap<int, QVariant> set;
+        qint64 expected;
+    };
+    const QList<Case> cases{
+        {"head office name with blanks", QStringLiteral("  总公司 "), QStringLiteral("03"), {}, -4},
+        {"blank name", QStringLiteral(" "), QStringLiteral("03"), {}, -4},
+        {"repeated code", QStringLiteral("华南分公司"), QStringLiteral("02"), {}, -4},
+        {"short name over 38", QStringLiteral("华南分公司"), QStringLiteral("03"), {{6, QString(39, QLatin1Char('s'))}}, -1},
+        {"tax number over 50", QStringLiteral("华南分公司"), QStringLiteral("03"), {{14, QString(51, QLatin1Char('1'))}}, -1},
+        {"address over 200", QStringLiteral("华南分公司"), QStringLiteral("03"), {{18, QString(201, QLatin1Char('a'))}}, -1},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(code(call(*admin, 1276, companyArgs(0, kAdmin, k.name, k.code, k.set))), k.expected) << k.what;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACD")).toInt(), before);
+
+    auto clerk = login(kClerk, kPassword);
+    QVariantList asClerk = companyArgs(0, kAdmin, QStringLiteral("华南分公司"), QStringLiteral("03"));
+    asClerk[0] = kClerk;
+    EXPECT_FALSE(call(*clerk, 1276, asClerk).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACD")).toInt(), before);
+}
+
+// Positions belong to a live warehouse while they are kept per warehouse (PosMode 0); the cell
+// is carried as sent and never negative; the reserved name is refused only as the whole name.
+TEST_F(MasterData2, PositionsNeedALiveWarehouseUnderPosModeZeroAndKeepTheirCell)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'K1', '一号库')"));
+    exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName, deleted) VALUES('00002', '00000', 'K2', '旧库', 1)"));
+    const wire::Reply first = call(*admin, 1275, positionArgs(0, kAdmin, QStringLiteral("A-A-1-1"), QStringLiteral("00001"), 3, 4));
+    ASSERT_EQ(code(first), 0);
+    const QString pos = first.args[14].toString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StockID || '/' || CAST(CapacityX AS INTEGER) || '/' || CAST(CapacityY AS INTEGER) "
+                                    "FROM AAAAADI WHERE SelfID = ?"), {pos})
+                  .toString(),
+              QStringLiteral("00001/3/4"));
+    EXPECT_EQ(code(call(*admin, 1275, positionArgs(0, kAdmin, QStringLiteral("全部货位区"), QStringLiteral("00000")))), 0);
+
+    const auto positions = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAADI")).toInt(); };
+    const int before = positions();
+    struct Case {
+        const char* what;
+        QString name, stock;
+        int x, y;
+        qint64 expected;
+    };
+    const QList<Case> cases{
+        {"no warehouse", QStringLiteral("B-1"), QString(), 0, 0, -1},
+        {"unknown warehouse", QStringLiteral("B-2"), QStringLiteral("00009"), 0, 0, -1},
+        {"deleted warehouse", QStringLiteral("B-3"), QStringLiteral("00002"), 0, 0, -1},
+        {"reserved name", QStringLiteral(" 全部货位 "), QStringLiteral("00001"), 0, 0, -4},
+        {"repeated code and name", QStringLiteral("A-A-1-1"), QStringLiteral("00001"), 0, 0, -4},
+        {"negative column", QStringLiteral("B-4"), QStringLiteral("00001"), -1, 0, -1},
+        {"code over 26", QString(27, QLatin1Char('C')), QStringLiteral("00001"), 0, 0, -4},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(code(call(*admin, 1275, positionArgs(0, kAdmin, k.name, k.stock, k.x, k.y))), k.expected) << k.what;
+    EXPECT_EQ(positions(), before);
+
+    // Kept for all warehouses, a position needs none.
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'PosMode'"));
+    const wire::Reply free = call(*admin, 1275, positionArgs(0, kAdmin, QStringLiteral("B-1"), QStringLiteral("  ")));
+    ASSERT_EQ(code(free), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StockID FROM AAAAADI WHERE SelfID = ?"), {free.args[14]}).toString(), QString());
+}
+
+// A group's members are exactly the list sent, in its order; a refused list leaves the stored
+// members as they were. Both kinds, each with its own tables.
+TEST_F(MasterData2, ColourAndSizeGroupsKeepTheirMembersInTheOrderSent)
+{
+    const struct {
+        int disp;
+        const char* kind;
+        const char* groupTable;
+        const char* memberTable;
+        const char* itemTable;
+        const char* itemColumn;
+    } kinds[] = {{1502, "1", "AAAAACB", "AAAAACA", "AAAAACC", "ColorID"}, {1503, "2", "AAAAAEB", "AAAAAEA", "AAAAAEC", "SizeID"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.groupTable);
+        for (const char* id : {"00001", "00002", "00003"})
+            exec(QStringLiteral("INSERT INTO %1(SelfID, ParentID, CodeName, LongName) VALUES('%2', '00000', 'C%2', '项%2')")
+                     .arg(QLatin1String(k.itemTable), QLatin1String(id)));
+        exec(QStringLiteral("INSERT INTO %1(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00004', '00000', 'C4', '一类', 1)")
+                 .arg(QLatin1String(k.itemTable)));
+        const wire::Reply g = call(*admin, k.disp, groupArgs(0, kAdmin, QStringLiteral("基本组"), QStringLiteral("G1")));
+        ASSERT_EQ(code(g), 0);
+        const QString group = g.args[9].toString();
+        EXPECT_EQ(code(call(*admin, k.disp, groupArgs(0, kAdmin, QStringLiteral("基本组"), QStringLiteral("G2")))), -4);
+
+        const auto members = [&] {
+            QStringList m;
+            store::Stmt q(db->handle(), QStringLiteral("SELECT %1, ColOrder FROM %2 WHERE GroupID = ? ORDER BY ColOrder")
+                                            .arg(QLatin1String(k.itemColumn), QLatin1String(k.memberTable)));
+            q.bind(1, group);
+            while (q.step())
+                m << q.text(0) + QLatin1Char(':') + q.text(1);
+            return m;
+        };
+        const auto save = [&](const QString& list) {
+            return code(named(*admin, QStringLiteral("SrvSaveGroupMembers"),
+                              {kAdmin, QStringLiteral("00001"), QLatin1String(k.kind), group, list, 0}));
+        };
+        EXPECT_EQ(save(QStringLiteral("00003,00001")), 0);
+        EXPECT_EQ(members(), (QStringList{"00003:1", "00001:2"}));
+        EXPECT_EQ(save(QStringLiteral("00002,00003,00001")), 0);
+        const QStringList kept{"00002:1", "00003:2", "00001:3"};
+        EXPECT_EQ(members(), kept);
+        for (const QString& bad : {QStringLiteral("00001,00001"), QStringLiteral("00001,00004"), QStringLiteral("00009"),
+                                   QStringLiteral("00000"), QString()}) {
+            EXPECT_EQ(save(bad), -1) << bad.toStdString();
+            EXPECT_EQ(members(), kept) << bad.toStdString();
+        }
+    }
+}
+
 } // namespace
