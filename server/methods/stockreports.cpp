@@ -262,60 +262,116 @@ void stockDistribution(Call& c)
         c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
+    // The lots in goods and warehouse order (their index's order) merged with the goods in SelfID
+    // order, summed per goods in memory: a grouped join with a sort costs several times as much.
     QVariantList binds;
     const QString where = companyWhere(QStringLiteral("CompanyID"), company, &binds);
     const QString source = opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY");
-    QString sql = QStringLiteral("SELECT g.IndexID, IFNULL(p.IndexID, 0), s.StockID, s.Qty, s.Amount FROM "
-                                 "(SELECT WareID, StockID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM %1 WHERE %2 "
-                                 "GROUP BY WareID, StockID) s JOIN AAAAAFT g ON g.SelfID = s.WareID "
-                                 "LEFT JOIN AAAAAFT p ON p.SelfID = g.ParentID ORDER BY g.SelfID")
-                      .arg(source, where);
-    QHash<qint64, double> refer;
+    store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2 ORDER BY WareID, StockID")
+                          .arg(source, where));
+    store::Stmt goods(h, QStringLiteral("SELECT SelfID, IndexID, ParentID FROM AAAAAFT ORDER BY SelfID"));
+    if (!st.ok() || !goods.ok())
+        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.ok() ? goods.error() : st.error());
+    st.bindAll(binds);
+    // The referenced quantities per goods, of the few journal rows that carry one.
+    QHash<QString, double> refer;
     if (!opening) {
         QVariantList rb;
-        store::Stmt r(h, QStringLiteral("SELECT g.IndexID, SUM(m.ReferQuantity) FROM SRV_StockMove m JOIN AAAAAFT g ON g.SelfID = m.WareID "
-                                        "WHERE m.StockKind = 0 AND %1 GROUP BY m.WareID HAVING SUM(m.ReferQuantity) <> 0")
-                             .arg(companyWhere(QStringLiteral("m.CompanyID"), company, &rb)));
+        store::Stmt r(h, QStringLiteral("SELECT WareID, SUM(ReferQuantity) FROM SRV_StockMove NOT INDEXED "
+                                        "WHERE StockKind = 0 AND ReferQuantity <> 0 AND %1 GROUP BY WareID")
+                             .arg(companyWhere(QStringLiteral("CompanyID"), company, &rb)));
         r.bindAll(rb);
         while (r.step())
-            refer.insert(r.integer(0), r.real(1));
+            refer.insert(r.text(0), r.real(1));
     }
     const bills::Decimals dec = bills::Decimals::read(h);
-    store::Stmt st(h, sql);
-    if (!st.ok())
-        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
-    st.bindAll(binds);
     const int width = int(packet.fields.size());
+    // The classes on the path to the current goods, for its parent's IndexID.
+    std::vector<std::pair<QString, qint64>> path;
+    bool goodsLeft = goods.step();
+    // Moves the goods scan to `ware`; false when no such goods exists (its lots are skipped).
+    auto seekGoods = [&](const QString& ware, qint64* index, qint64* parent) {
+        while (goodsLeft) {
+            const QString id = goods.text(0);
+            if (id > ware)
+                break;
+            while (!path.empty() && !id.startsWith(path.back().first))
+                path.pop_back();
+            if (id == ware) {
+                *index = goods.integer(1);
+                const QString parentId = goods.text(2);
+                *parent = 0;
+                for (auto it = path.rbegin(); it != path.rend(); ++it)
+                    if (it->first == parentId) {
+                        *parent = it->second;
+                        break;
+                    }
+                if (*parent == 0 && !parentId.isEmpty()) {
+                    store::Stmt p(h, QStringLiteral("SELECT IndexID FROM AAAAAFT WHERE SelfID = ?"));
+                    p.bind(1, parentId);
+                    *parent = p.step() ? p.integer(0) : 0;
+                }
+                return true;
+            }
+            path.emplace_back(id, goods.integer(1));
+            goodsLeft = goods.step();
+        }
+        return false;
+    };
+    sqlite3_stmt* m = st.handle();
+    auto columnText = [m](int i) {
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m, i)), sqlite3_column_bytes(m, i));
+    };
     QVariantList row;
-    qint64 current = -1;
+    std::vector<double> qty(size_t(width), 0.0);
+    QByteArray ware, stock;
+    QString wareId;
+    bool current = false;
     double amount = 0;
+    int stockCol = -1;
     auto flush = [&] {
-        if (current < 0)
+        if (!current)
             return;
-        const double qty = bills::roundTo(row[qtyCol].toDouble(), dec.qty);
-        row[qtyCol] = qty;
-        row[qtyCol + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(amount / qty, dec.price) : 0.0;
+        for (int i = 2; i < qtyCol; ++i)
+            row[i] = bills::roundTo(qty[size_t(i)], dec.qty);
+        const double total = bills::roundTo(qty[size_t(qtyCol)], dec.qty);
+        row[qtyCol] = total;
+        row[qtyCol + 1] = seesCost && std::abs(total) > 1e-12 ? bills::roundTo(amount / total, dec.price) : 0.0;
         row[qtyCol + 2] = seesCost ? bills::roundTo(amount, dec.sum) : 0.0;
-        row[qtyCol + 3] = bills::roundTo(refer.value(current), dec.qty);
+        row[qtyCol + 3] = bills::roundTo(refer.value(wareId), dec.qty);
         packet.rows.append(row);
     };
     while (st.step()) {
-        const qint64 idx = st.integer(0);
-        if (idx != current) {
+        const QByteArrayView w = columnText(0);
+        if (w != ware) {
             flush();
-            current = idx;
-            amount = 0;
-            row = QVariantList(width, 0.0);
-            row[0] = idx;
-            row[1] = st.integer(1);
+            ware = w.toByteArray();
+            wareId = QString::fromUtf8(ware);
+            stock.clear();
+            qint64 index = 0, parent = 0;
+            current = seekGoods(wareId, &index, &parent);
+            if (current) {
+                row = QVariantList(width, 0.0);
+                row[0] = index;
+                row[1] = parent;
+                std::fill(qty.begin(), qty.end(), 0.0);
+                amount = 0;
+            }
         }
-        const auto col = column.constFind(st.text(2));
-        if (col == column.cend())
-            continue; // stock held in a removed warehouse or a class
-        const double q = st.real(3);
-        row[*col] = bills::roundTo(row[*col].toDouble() + q, dec.qty);
-        row[qtyCol] = row[qtyCol].toDouble() + q;
-        amount += st.real(4);
+        if (!current)
+            continue;
+        const QByteArrayView k = columnText(1);
+        if (k != stock) {
+            stock = k.toByteArray();
+            const auto col = column.constFind(QString::fromUtf8(stock));
+            stockCol = col == column.cend() ? -1 : *col; // a removed warehouse or a class
+        }
+        if (stockCol < 0)
+            continue;
+        const double q = sqlite3_column_double(m, 2);
+        qty[size_t(stockCol)] += q;
+        qty[size_t(qtyCol)] += q;
+        amount += sqlite3_column_double(m, 3);
     }
     flush();
     if (!st.error().isEmpty())
