@@ -1,0 +1,176 @@
+#pragma once
+// TfrmBillProduce: the window of the bills that take goods out of stock and put other goods in
+// within one document: the production assembly bill (135, materials out, products in) and the
+// purchase and sales exchange bills (119, 120). Grid one holds the goods going out (returned
+// by the customer in 120), grid two the goods coming in; the base form's grid serves as grid
+// one and the base form's rows follow whichever grid is active.
+#include "bills/framework/BaseBillForm.h"
+#include "core/lookup/BaseRecord.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QVariantList>
+
+class QComboBox;
+class QEvent;
+class QSplitter;
+class QToolButton;
+
+// Logical columns of both grids that this window names.
+namespace prdcol {
+enum : int {
+    Code = 1, Name = 2, Stock = 3, Pos = 4, Pos2 = 5, Barcode = 6, Standard = 7, Type = 8, Brand = 9,
+    Area = 10, Unit = 11, ProduceDate = 12, Block = 13, Colour = 14, ColourSize = 15, AuxQty = 16,
+    Qty = 17, Relation = 18, ReferQty = 19, Price = 20, Amount = 21, Discount = 22, DiscountPrice = 23,
+    DiscountAmount = 24, Tax = 25, TaxAmount = 26, TaxPrice = 27, TaxSum = 28, Retail = 35, CostPrice = 37,
+    FigureLength = 39, FigureColor = 42, Custom1 = 43, Custom2 = 44, Memo = 45, State = 47, StockQty = 48,
+    VirtualQty = 49, LifeDays = 50, ValidDate = 51, Germ = 52, Inspect = 53, Sampling = 54, Issuing = 55,
+    MinQty = 57, UnitRelations = 58, Serial = 59, Coupon = 60, CouponSum = 61
+};
+}
+
+class TfrmBillProduce : public TfrmBaseBillForm {
+    Q_OBJECT
+public:
+    explicit TfrmBillProduce(QWidget* parent = nullptr);
+    ~TfrmBillProduce() override;
+
+    bool FKeepOpen = false;
+    bool FBuildColumns = false;
+    QWidget* FLastControl = nullptr;
+    double FTotal1 = 0, FTotal2 = 0;
+    ycb::TBaseArray FPicked;
+    TBillChangedEvent FOnBillSaved;
+    QStringList AccountLines; // "科目：金额" of a posted bill
+    QString PayAccountID;
+
+    // ---- the two grids; grid one is the base form's grid
+    TStringExGrid *MainGrid1 = nullptr, *MainGrid2 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    // Grid 1 or 2 becomes the one the base form's grid and rows stand for.
+    void ActivateGrid(int gridNo);
+    int ActiveGrid() const { return m_active; }
+    TStringExGrid* GridOf(int gridNo) const { return gridNo == 2 ? MainGrid2 : MainGrid1; }
+    int GridNoOf(const TStringExGrid* grid) const { return grid == MainGrid2 ? 2 : 1; }
+    ycb::bills::BillRows& RowsOf(int gridNo);
+    // Cells of a grid by logical column, whichever grid is active.
+    QString GridCell(int gridNo, int col, int row) const;
+    void SetGridCell(int gridNo, int col, int row, const QString& text);
+    bool GridRowUsed(int gridNo, int row);
+
+    // ---- header
+    QLabel *Client_Label = nullptr, *Label_In_Stock = nullptr, *Label_Out_Stock = nullptr, *Label_Person = nullptr,
+           *Label_Branch = nullptr, *Label_Summary = nullptr, *Label_Memo = nullptr, *lbl_MemoOne = nullptr,
+           *lbl_MemoTwo = nullptr, *lblChangeType = nullptr, *lblChangeSumTo = nullptr, *lblMarginTotal = nullptr,
+           *LabelPayeeName = nullptr, *lbl_DefDiscount = nullptr, *lbl_DefTaxRate = nullptr, *Label_PayAccount = nullptr,
+           *Label_PayTotal = nullptr, *lblPreferential = nullptr, *PanelSubject = nullptr;
+    TExEdit *Client_Edit = nullptr, *stock_edit = nullptr, *end_stock_edit = nullptr, *person_edit = nullptr,
+            *MarginAcc_edit = nullptr, *project_edit = nullptr, *account_edit = nullptr, *Payee_edit = nullptr,
+            *base_edit = nullptr, *comment_edit = nullptr, *edt_MemoOne = nullptr, *edt_MemoTwo = nullptr,
+            *edt_DefDiscount = nullptr, *edt_DefTaxRate = nullptr, *money_edit = nullptr, *Preferential_Edit = nullptr,
+            *edtCardOdd = nullptr;
+    QLabel *edtChangeSumTo = nullptr, *edtMarginTotal = nullptr;
+    QComboBox* cbxChangeType = nullptr;
+    QFrame* pnlClientBottom = nullptr;
+    QToolButton *sbMultiPay = nullptr, *sbShowMemo = nullptr;
+    QAction *tbAccount = nullptr, *tbAutoAssign = nullptr, *tbStuffAllot = nullptr, *tbCheckQty = nullptr,
+            *mnOrderNo = nullptr;
+
+    // ---- hooks of the base form
+    void OpenBill(int billType, int billId, QChar state, QChar mode) override;
+    void InitBill(int billType, int billId, QChar state) override;
+    void SetBillReadOnly(bool readOnly) override;
+    void GetNextHeaderEdit(QWidget* control, QWidget*& previous, int& kind, QWidget*& next) override;
+    void SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows) override;
+    bool CheckBillBeforeSave(QChar saveKind) override;
+    void RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice) override;
+    void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override;
+    void FormCreate() override;
+
+    void SetAbolishedLook(bool red);
+    void FocusFirstEdit();
+    double GetExchangeLimit();
+
+    // ---- header entry
+    void edtBillDateEnter(QWidget* sender);
+    void edtBillDateExit(QWidget* sender);
+    bool edtBillDateKeyDown(QWidget* sender, int key); // true when consumed
+    void edtBillDateDblClick(QWidget* sender);
+    void sbShowMemoClick(bool fromUser = true);
+    void Label_PayAccountDblClick();
+    void Preferential_EditExit();
+
+    // ---- grid entry (the grid is the sender's)
+    void MainGridDblClick(int gridNo);
+    void MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifiers shift);
+    void MainGridSelectCell(int gridNo, int col, int row);
+    void MainGridExit(int gridNo);
+    void PickWares(int gridNo, QChar multi, QChar searchField, int searchColumn);
+    void SelectRowBatch(int gridNo);
+    void mnOrderNoClick();
+
+    // ---- commands
+    void tbAutoAssignClick();  // 自动合计
+    void tbStuffAllotClick();  // 原料分配
+    void sbMultiPayClick();
+    void tbAccountClick();
+    void tbCheckQtyClick();
+
+    // ---- saving: choice 0 post, 1 draft, 2 ask; true when the window may go on
+    bool SaveBill(int choice);
+    bool PostBill();
+    bool SaveDraft();
+    bool CheckOutgoingStock();
+    void tbDraftClick(int tag);
+    void tbSaveClick() override { tbDraftClick(1); }
+    void tbDraftClick() override { tbDraftClick(2); }
+    void Timer1Timer();
+
+    // The records the next save sends, for the window and its tests.
+    QVariantList BuildMaster(bool post);
+    QList<QVariantList> BuildLines(qint64 billId, bool post);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void buildGrid2();
+    void wireGrid(int gridNo);
+    void setupType();
+    void loadStoredBill(int billId);
+    void newBillDefaults();
+    void readRows(int gridNo);
+    bool sendLines(qint64 billId, bool post);
+    bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);
+    bool checkGridRows(int gridNo);
+    QChar pickerKind(QWidget* edit) const;
+    void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec);
+    void handlerDepartment();
+    void partnerSalesman();
+    void focusNext(QWidget* next);
+    void setGridRowsStock(int gridNo, const QString& stockId, const QString& stockName);
+    QString gridStock(int gridNo) const;
+    void moveToNextCell(int gridNo);
+    void showBalances(const ycb::TBaseRecord& rec);
+    void refreshPayAmount();
+    bool isPayRowHidden() const;
+
+    QHash<QWidget*, QString> m_enterText;
+    ycb::bills::BillRows m_parkedRows; // the rows of the grid that is not active
+    int m_active = 1;
+    struct GridCursor {
+        int row = 0, col = 0;
+        QString text;
+    };
+    GridCursor m_cursor[3];
+    bool m_closing = false;
+};
+
+// Opens a production or exchange bill window (bill type, bill id, 'B' or 'D', action letter,
+// the callback after a successful post). Null when the window closed itself.
+TfrmBillProduce* OpenProduceBill(int billType, int billId, QChar state, QChar action,
+                                 const TBillChangedEvent& onBillSaved = {});
+// Registers the family with the bill opener.
+void InstallProduceBills();

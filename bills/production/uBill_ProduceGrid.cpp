@@ -1,0 +1,537 @@
+// Grid entry of the production and exchange bill: the goods picker of either grid, a row filled
+// from a goods record, the number chain of a row and the material cost of a production bill's
+// first grid, the batch of an outgoing row, the serial numbers and the totals of both grids.
+#include "bills/production/uBill_Produce.h"
+
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/framework/BillRowRecalc.h"
+#include "bills/framework/BillTypeFamilies.h"
+#include "bills/framework/BillWareLookup.h"
+#include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
+#include "core/lookup/WareUtils.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/SelectRules.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+
+using namespace ycb::bills;
+
+namespace {
+
+// Rows of this grid leave stock through a batch: grid one of 119 and 135, grid two of 120.
+bool produceGridTakesBatch(int billType, int gridNo)
+{
+    return gridNo == 1 ? billType == 119 || billType == 135 : billType == 120;
+}
+
+// The default price of an exchange row by the bill type and the partner's price mode.
+double exchangeDefaultPrice(int billType, int priceMode, const ycb::TBaseRecord& w)
+{
+    if (billType == 120) {
+        switch (priceMode) {
+        case 1: return w.PriceRetail;
+        case 3: return w.PrepPrice2;
+        case 4: return w.PrepPrice3;
+        case 5: return w.PrepPrice4;
+        case 6: return w.PrepPrice5;
+        case 7: return w.PrepPrice6;
+        default: return w.PrepPrice1;
+        }
+    }
+    if (!CheckRight(529, 1, false))
+        return 0;
+    double p = priceMode == 8 ? w.IntoPrice3 : w.IntoPrice;
+    if (p == 0)
+        p = w.StandardPrice;
+    return p;
+}
+
+} // namespace
+
+void TfrmBillProduce::PickWares(int gridNo, QChar multi, QChar searchField, int searchColumn)
+{
+    ActivateGrid(gridNo);
+    int row = MainGrid->Row();
+    if (row <= 0)
+        row = 1;
+    const QString search = searchColumn >= 1 ? Cell(searchColumn, row) : QString();
+    const QString warehouse = RowHasWare(row) && !BillRows[size_t(row)].StockID.isEmpty() ? BillRows[size_t(row)].StockID
+                                                                                         : gridStock(gridNo);
+    const quint16 flags = quint16((multi == QLatin1Char('A') ? 2087 : 39) | PickerOptions);
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('P'), searchField, search, QString(), warehouse, BillType, flags, picks, 0, ClientID)
+        || picks.isEmpty())
+        return;
+    FPicked = picks;
+    const bool batch = produceGridTakesBatch(BillType, gridNo);
+    if (picks.size() == 1) {
+        FillRowFromWare(MainGrid, row, picks.first());
+        if (batch)
+            SelectRowBatch(gridNo);
+    } else {
+        int k = 0;
+        for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
+            if (RowHasWare(r))
+                continue;
+            MainGrid->SetRow(r);
+            FillRowFromWare(MainGrid, r, picks[k++]);
+            SelectRowBatch(gridNo);
+        }
+    }
+    SumBillTotals(MainGrid, BillRows);
+    moveToNextCell(gridNo);
+}
+
+void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& w)
+{
+    const int gridNo = GridNoOf(grid);
+    ActivateGrid(gridNo);
+    TfrmBaseBillForm::FillRowFromWare(grid, row, w);
+    if (row <= 0 || size_t(row) >= BillRows.size())
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const bool sees529 = CheckRight(529, 1, false);
+    SetCell(prdcol::Price, row, QString());
+    SetCell(prdcol::Code, row, w.CodeName);
+    SetCell(prdcol::Name, row, w.LongName);
+    SetCell(prdcol::Barcode, row, w.Barcode);
+    SetCell(prdcol::Standard, row, w.Standard);
+    SetCell(prdcol::Type, row, w.WareType);
+    SetCell(prdcol::Brand, row, w.BrandName);
+    SetCell(prdcol::Area, row, w.ProducingArea);
+    SetCell(prdcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
+    SetCell(prdcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
+    SetCell(prdcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
+    SetCell(prdcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
+    if (sees529)
+        SetCell(prdcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    SetCell(prdcol::Discount, row, QStringLiteral("1"));
+    if (r.StockID.isEmpty()) {
+        r.StockID = gridStock(gridNo);
+        SetCell(prdcol::Stock, row, gridNo == 2 ? end_stock_edit->text() : stock_edit->text());
+    }
+    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
+        const int pos = grid->GetColByColIndex(prdcol::Stock);
+        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
+            r.StockID = w.DefaultStockID;
+            SetCell(prdcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
+        }
+    }
+    QString positionId, positionName;
+    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
+        SetCell(prdcol::Pos, row, positionName);
+        const int simple = SessionSettings().PosSimpleMode;
+        if (simple == 1 || simple == 2)
+            r.PositionID = positionId;
+    }
+    if (TStringExGrid* link = grid->LinkGrid())
+        link->SetCells(1, row, w.SelfID);
+    r.SelfID = w.SelfID;
+    r.ParentID = w.ParentID;
+    r.IndexID = w.IndexID;
+    r.BarCode = w.Barcode.left(30);
+    r.CostSumTo = r.CostPrice = 0;
+    r.CostingMode = w.CostingMode;
+    r.UnitNo = w.UnitRowNumber;
+    r.UnitID = w.UnitID;
+    SetCell(prdcol::Unit, row, w.UnitName);
+    r.UnitRate = w.UnitRate > 0 ? w.UnitRate : 1.0;
+    r.IntoPrice = w.IntoPrice;
+    r.StrictSerial = w.StrictSerial;
+    r.SpecialPrice = w.SpecialPrice;
+    r.IsServiceWare = w.IsServiceWare;
+    r.WareNumber = -9999;
+    r.Extra = BillRowExtra();
+    const int qtyPos = grid->GetColByColIndex(prdcol::Qty);
+    if (qtyPos >= 0)
+        grid->GridCol(qtyPos)->EditReadOnly = r.StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
+    if (SysOption(51) || r.IsServiceWare == 1) {
+        SetCell(prdcol::Qty, row, QStringLiteral("1"));
+        r.Quantity = 1;
+    }
+    if (r.StrictSerial == 1)
+        SetCell(prdcol::Qty, row, QString());
+    if (!w.SerialNo.isEmpty()) {
+        r.SerialText = w.SerialNo + QStringLiteral("\r\r");
+        SetCell(prdcol::Serial, row, ycb::entry::FormatSerialNoText(r.SerialText));
+        SetCell(prdcol::Qty, row, QStringLiteral("1"));
+        r.Quantity = 1;
+    }
+    r.StrictReferQty = w.StrictReferQty;
+    SetCell(prdcol::Relation, row, RoundByKindText(dkConversionRate, w.ReferQtyRate));
+    if (BillType == 119 || BillType == 120) {
+        const bool sales = BillType == 120;
+        if (ParseFloat(Cell(prdcol::Price, row)) == 0 && SysOption(sales ? 2 : 1))
+            SetCell(prdcol::Price, row, RoundByKindText(dkPrice, exchangeDefaultPrice(BillType, ClientPriceMode, w)));
+        if ((SysOption(8) || SysOption(47)) && !ClientID.isEmpty()) {
+            double buyPrice = 0, salePrice = 0, buyDiscount = 0, saleDiscount = 0;
+            SrvTrackedPrice(r.SelfID, ClientID, r.UnitID, buyPrice, salePrice, buyDiscount, saleDiscount);
+            if (SysOption(8)) {
+                const double p = sales ? salePrice : (CheckRight(529, 1, false) ? buyPrice : 0);
+                if (std::fabs(p) > 0.00001)
+                    SetCell(prdcol::Price, row, RoundByKindText(dkPrice, p));
+            }
+            if (SysOption(47)) {
+                const double d = sales ? saleDiscount : buyDiscount;
+                if (std::fabs(d) >= 0.00001)
+                    SetCell(prdcol::Discount, row, RoundByKindText(dkDiscount, d));
+            }
+        }
+        SetCell(prdcol::Tax, row, RoundByKindText(dkTaxRate, sales ? w.OutTaxRate : w.ComeTaxRate));
+        const double whole = ParseFloat(edt_DefDiscount->text());
+        if (whole != 0 && whole != 1)
+            SetCell(prdcol::Discount, row, RoundByKindText(dkDiscount, whole));
+        if (ParseFloat(Cell(prdcol::Discount, row)) == 0)
+            SetCell(prdcol::Discount, row, QStringLiteral("1"));
+        const double tax = ParseFloat(edt_DefTaxRate->text());
+        if (tax != 0 && ParseFloat(Cell(prdcol::Tax, row)) == 0)
+            SetCell(prdcol::Tax, row, RoundByKindText(dkTaxRate, tax));
+    }
+    CurRow = row;
+    CurCol = MainGrid->GetCurColIndex();
+    CellText = Cell(CurCol, row);
+    BillChanged = true;
+    RecalcBillRow(grid, BillRows, prdcol::Price, false);
+}
+
+void TfrmBillProduce::SelectRowBatch(int gridNo)
+{
+    ActivateGrid(gridNo);
+    const int row = MainGrid->Row();
+    if (!RowHasWare(row) || !IsBillTypeInGroup(BillType, gridNo))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    if (r.CostingMode != 3)
+        return;
+    const QString warehouse = r.StockID.isEmpty() ? gridStock(gridNo) : r.StockID;
+    TStockBlockRecord b;
+    if (!SelectWareStockBlock(r.SelfID, warehouse, r.PositionID, QString(), 3, QLatin1Char('S'), QLatin1Char('G'), GetCompanyID(), b))
+        b = TStockBlockRecord(); // no choice: no batch
+    r.WareNumber = b.WareOrder;
+    r.ProduceDate = b.ProduceDate;
+    r.OverdueDate = b.OverdueDate;
+    r.GermNumber = b.GermNumber;
+    r.InspectNO = b.InspectNO;
+    r.BlockNumber = b.BlockNumber;
+    r.CostPrice = b.Price;
+    SetCell(prdcol::Price, row, RoundByKindText(dkPrice, b.Price));
+    SetCell(prdcol::ProduceDate, row, b.ProduceDate);
+    SetCell(prdcol::Block, row, b.BlockNumber);
+    SetCell(prdcol::ValidDate, row, b.OverdueDate);
+    SetCell(prdcol::Germ, row, b.GermNumber);
+    SetCell(prdcol::Inspect, row, b.InspectNO);
+    if (SysOption(164)) {
+        SetCell(prdcol::Qty, row, RoundByKindText(dkQuantity, b.Quantity));
+        RecalcBillRow(MainGrid, BillRows, prdcol::Price, false);
+    }
+    double stock = 0, available = 0;
+    if (GetWareStockQuantities(r.SelfID, warehouse, r.PositionID, r.WareNumber, 0, BillID, r.UnitRate, stock, available)) {
+        SetCell(prdcol::StockQty, row, RoundByKindText(dkQuantity, stock));
+        SetCell(prdcol::VirtualQty, row, RoundByKindText(dkQuantity, available));
+    }
+    BillChanged = true;
+}
+
+void TfrmBillProduce::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice)
+{
+    if (OpenMode == QLatin1Char('I') || SuspendRecalc || !grid)
+        return;
+    TfrmBaseBillForm::RecalcBillRow(grid, rows, col, keepInvoice);
+    const int gridNo = GridNoOf(grid);
+    const int row = CurRow;
+    if (row <= 0 || row >= grid->RowCount() || size_t(row) >= rows.size() || rows[size_t(row)].SelfID.isEmpty())
+        return;
+    BillRow& r = rows[size_t(row)];
+    const bool material = BillType == 135 && gridNo == 1;
+    const bool numeric = col == prdcol::Unit || (col >= prdcol::ColourSize && col <= prdcol::TaxSum);
+    if (numeric && !material) {
+        BillRowCells cells;
+        for (int c = 1; c < kBillLogicalColumns; ++c) {
+            if (grid->GetColByColIndex(c) < 0)
+                cells.absent.insert(c);
+            else
+                cells.set(c, grid->GetGridCell(c, row));
+        }
+        RecalcSettings s;
+        s.billType = BillType;
+        s.rasureMode = SessionSettings().BillRasureMode;
+        s.figureMode = SessionSettings().BillFigureMode;
+        s.referQtyMode = SessionSettings().BillReferQtyMode;
+        s.hidePrices = CostHidden;
+        s.keepInvoice = keepInvoice;
+        s.option24 = SysOption(24);
+        s.option27 = SysOption(27);
+        s.option152 = SysOption(152);
+        if (ycb::bills::RecalcBillRow(cells, r, col, CellText, s) != RecalcResult::Unchanged)
+            for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
+                if (grid->GetGridCell(it.key(), row) != it.value())
+                    grid->SetGridCell(it.key(), row, it.value());
+    }
+    if (!material)
+        return;
+    // Materials leave at the cost the warehouse gives them now.
+    if (col >= prdcol::ColourSize && col <= prdcol::Qty) {
+        const double qty = ParseFloat(grid->GetGridCell(prdcol::Qty, row));
+        if (std::fabs(qty) < 0.00001) {
+            grid->SetGridCell(prdcol::Amount, row, QString());
+        } else {
+            double cost = r.CostPrice;
+            if (r.CostingMode != 3) {
+                cost = 0;
+                SrvCalcOutCost(r.SelfID, r.StockID.isEmpty() ? StockID : r.StockID, r.PositionID, -qty, r.WareNumber, QString(),
+                               r.CostingMode, cost);
+            }
+            const QString price = RoundByKindText(dkPrice, r.UnitNo < 1 ? cost : cost * r.UnitRate);
+            grid->SetGridCell(prdcol::Price, row, price);
+            grid->SetGridCell(prdcol::Amount, row, RoundByKindText(dkAmount, qty * ParseFloat(price)));
+        }
+    }
+    if (!CheckRight(529, 1, false)) {
+        ycb::ClearGridColumn(*grid, prdcol::Price, 1);
+        ycb::ClearGridColumn(*grid, prdcol::Amount, 1);
+    }
+}
+
+void TfrmBillProduce::SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows)
+{
+    AmountTotal = DiscountedTotal = TotalWithTax = 0;
+    TfrmBaseBillForm::SumBillTotals(grid, rows);
+    const double due = TotalWithTax != 0 ? TotalWithTax : DiscountedTotal != 0 ? DiscountedTotal : AmountTotal;
+    if (grid == MainGrid1)
+        FTotal1 = due;
+    else if (grid == MainGrid2)
+        FTotal2 = due;
+    if (SysOption(71) && account_edit->isVisible() && !PayAccountID.isEmpty() && OpenMode != QLatin1Char('I') && !MultiPay)
+        money_edit->setText(RoundByKindText(dkAmount, FTotal2 - FTotal1 - ParseFloat(Preferential_Edit->text())));
+    edtMarginTotal->setText(RoundByKindText(dkAmount, FTotal2 - FTotal1));
+}
+
+void TfrmBillProduce::moveToNextCell(int gridNo)
+{
+    TStringExGrid* g = GridOf(gridNo);
+    auto shown = [g](int col) {
+        const int pos = g->GetColByColIndex(col);
+        return pos >= 0 && g->GetColWidths(pos) > 0;
+    };
+    const int row = g->Row();
+    const int here = g->Col();
+    auto rightOf = [&](int col) { return g->GetColByColIndex(col) > here; };
+    if (shown(prdcol::Pos) && GridRowUsed(gridNo, row) && RowsOf(gridNo)[size_t(row)].PositionID.isEmpty()
+        && !g->GridCol(g->GetColByColIndex(prdcol::Pos))->ReadOnly() && rightOf(prdcol::Pos)) {
+        g->SetColByColIndex(prdcol::Pos);
+        return;
+    }
+    if (shown(prdcol::Qty) && rightOf(prdcol::Qty))
+        g->SetColByColIndex(prdcol::Qty);
+}
+
+void TfrmBillProduce::mnOrderNoClick()
+{
+    const int gridNo = FLastControl == MainGrid2 ? 2 : 1;
+    ActivateGrid(gridNo);
+    const int row = MainGrid->Row();
+    if (!RowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const bool out = gridNo == 1 ? BillType == 119 || BillType == 135 : BillType == 120;
+    const int mode = OpenMode == QLatin1Char('E') ? 0 : 3;
+    QString text = r.SerialText;
+    double count = 0;
+    if (!InputBillSerialNo(QStringLiteral("StockWare"), BillType, BillID, text, count, r.SelfID, r.StockID, ClientID,
+                           r.WareNumber, 0, out, mode)
+        || mode != 0)
+        return;
+    r.SerialText = text;
+    SetCell(prdcol::Serial, row, ycb::entry::FormatSerialNoText(text));
+    if (r.StrictSerial == 1) {
+        SetCell(prdcol::Qty, row, RoundByKindText(dkQuantity, count));
+        CurRow = row;
+        RecalcBillRow(MainGrid, BillRows, prdcol::Qty, false);
+        CellText = Cell(prdcol::Qty, row);
+    }
+}
+
+void TfrmBillProduce::MainGridDblClick(int gridNo)
+{
+    ActivateGrid(gridNo);
+    if (MainGrid->Options().has(goRowSelect))
+        return;
+    const int col = MainGrid->GetCurColIndex();
+    const int row = MainGrid->Row();
+    if ((col == prdcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
+         && ycb::GetSerialNoMode(BillType) != 4)
+        || col == prdcol::Serial) {
+        FLastControl = MainGrid;
+        mnOrderNoClick();
+        CellText = Cell(col, row);
+        return;
+    }
+    const int pos = MainGrid->GetColByColIndex(col);
+    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I') || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != prdcol::Block))
+        return;
+    switch (col) {
+    case prdcol::Code:
+    case prdcol::Name:
+        PickWares(gridNo, QLatin1Char('S'), QLatin1Char('0'), 0);
+        break;
+    case prdcol::Stock: {
+        if (!RowHasWare(row))
+            return;
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('K'), QLatin1Char('0'), QString(), QString(), StockID, BillType, quint16(PickerOptions | 0x0007), picks)
+            && !picks.isEmpty()) {
+            SetCell(prdcol::Stock, row, picks.first().LongName);
+            BillRows[size_t(row)].StockID = picks.first().SelfID;
+            CellText = picks.first().LongName;
+            moveToNextCell(gridNo);
+        }
+        break;
+    }
+    case prdcol::Pos: {
+        if (!RowHasWare(row))
+            return;
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('O'), QLatin1Char('0'), QString(), QString(), BillRows[size_t(row)].StockID, BillType,
+                        quint16(PickerOptions | 0x0005), picks, gridNo == 1 ? 1 : 0)
+            && !picks.isEmpty()) {
+            SetCell(prdcol::Pos, row, picks.first().LongName);
+            BillRows[size_t(row)].PositionID = picks.first().SelfID;
+            CellText = picks.first().LongName;
+            moveToNextCell(gridNo);
+        }
+        break;
+    }
+    case prdcol::Block:
+        SelectRowBatch(gridNo);
+        CellText = Cell(col, row);
+        break;
+    case prdcol::ProduceDate:
+        if (produceGridTakesBatch(BillType, gridNo) && RowHasWare(row))
+            SelectRowBatch(gridNo);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifiers shift)
+{
+    ActivateGrid(gridNo);
+    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+        return;
+    if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
+        PickWares(gridNo, QLatin1Char('A'), QLatin1Char('0'), 0);
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Insert) {
+        if (nMenuInsertRow)
+            nMenuInsertRow->trigger();
+        key = 0;
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const int col = MainGrid->GetCurColIndex();
+    const int row = MainGrid->Row();
+    if (MainGrid->EditorMode())
+        MainGrid->UpdateText();
+    const bool empty = Cell(col, row).trimmed().isEmpty();
+    if (empty && (col == prdcol::Code || col == prdcol::Name || (col == prdcol::Stock && gridNo == 1) || col == prdcol::Pos)) {
+        MainGridDblClick(gridNo);
+        key = 0;
+        return;
+    }
+    switch (col) {
+    case prdcol::Code:
+        PickWares(gridNo, QLatin1Char('S'), QLatin1Char('1'), prdcol::Code);
+        key = 0;
+        break;
+    case prdcol::Name:
+        PickWares(gridNo, QLatin1Char('S'), QLatin1Char('2'), prdcol::Name);
+        key = 0;
+        break;
+    case prdcol::Stock: {
+        if (gridNo != 1)
+            break;
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('K'), QLatin1Char('2'), Cell(col, row), QString(), QString(), BillType,
+                        quint16(PickerOptions | 0x0005), picks)
+            && !picks.isEmpty() && RowHasWare(row)) {
+            SetCell(prdcol::Stock, row, picks.first().LongName);
+            BillRows[size_t(row)].StockID = picks.first().SelfID;
+            CellText = picks.first().LongName;
+            moveToNextCell(gridNo);
+        }
+        key = 0;
+        break;
+    }
+    case prdcol::Qty:
+        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+            FLastControl = MainGrid;
+            mnOrderNoClick();
+            moveToNextCell(gridNo);
+            key = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmBillProduce::MainGridSelectCell(int gridNo, int col, int row)
+{
+    ActivateGrid(gridNo);
+    FLastControl = MainGrid;
+    if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+        return;
+    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
+        if (Cell(CurCol, CurRow) != CellText)
+            BillChanged = true;
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+        SumBillTotals(MainGrid, BillRows);
+        if (CurCol == prdcol::ProduceDate && !Cell(prdcol::ProduceDate, CurRow).trimmed().isEmpty()
+            && !QDate::fromString(Cell(prdcol::ProduceDate, CurRow).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"), QStringLiteral("myok"),
+                            answer, QStringLiteral("stop"));
+            SetCell(prdcol::ProduceDate, CurRow, QString());
+        }
+    }
+    const int qtyPos = MainGrid->GetColByColIndex(prdcol::Qty);
+    if (qtyPos >= 0)
+        MainGrid->GridCol(qtyPos)->EditReadOnly =
+            RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
+    CurRow = row;
+    CurCol = col;
+    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+}
+
+void TfrmBillProduce::MainGridExit(int gridNo)
+{
+    ActivateGrid(gridNo);
+    if (MainGrid->ReadOnly())
+        return;
+    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
+        if (Cell(CurCol, CurRow) != CellText)
+            BillChanged = true;
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+        SumBillTotals(MainGrid, BillRows);
+    }
+}
