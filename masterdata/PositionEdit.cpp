@@ -334,27 +334,26 @@ private:
     {
         auto letter = [](QComboBox* b) { return b->currentText().isEmpty() ? QChar() : b->currentText().at(0); };
         auto number = [](QComboBox* b) { return b->currentText().toInt(); };
-        const QStringList codes = PositionCodes(letter(cboAreaStartNo), letter(cboAreaEndNo), letter(cboShelfStartNo),
-                                                letter(cboShelfEndNo), number(cboFloorStartNo), number(cboFloorEndNo),
-                                                number(cboCellStartNo), number(cboCellEndNo), edtFloorNoBit->value(),
-                                                edtCellNoBit->value());
-        for (const QString& code : codes) {
-            QString newId;
-            const int r = SrvSaveBasicRecord(1275,
-                                             {GetUserID(), GetCompanyID(), 0, m_parentId, QStringLiteral("AAAAADI"), code,
-                                              QString(), code, QString(), ycb::GetPinYinCode(code), 0, m_stock->StockID,
-                                              0, 0},
-                                             newId);
-            if (r == -4 || r >= 0)
-                continue; // a code already made is passed over
-            const QHash<int, QString> messages = PositionSaveMessages();
-            if (messages.contains(r)) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示信息"), messages.value(r), QStringLiteral("myok"), answer);
-            }
-            return false;
-        }
-        return true;
+        // One save per code as the codes come: the ranges may hold millions of them.
+        return ForEachPositionCode(
+            letter(cboAreaStartNo), letter(cboAreaEndNo), letter(cboShelfStartNo), letter(cboShelfEndNo),
+            number(cboFloorStartNo), number(cboFloorEndNo), number(cboCellStartNo), number(cboCellEndNo),
+            edtFloorNoBit->value(), edtCellNoBit->value(), [this](const QString& code) {
+                QString newId;
+                const int r = SrvSaveBasicRecord(1275,
+                                                 {GetUserID(), GetCompanyID(), 0, m_parentId, QStringLiteral("AAAAADI"),
+                                                  code, QString(), code, QString(), ycb::GetPinYinCode(code), 0,
+                                                  m_stock->StockID, 0, 0},
+                                                 newId);
+                if (r == -4 || r >= 0)
+                    return true; // a code already made is passed over
+                const QHash<int, QString> messages = PositionSaveMessages();
+                if (messages.contains(r)) {
+                    QString answer;
+                    ShowMessageForm(QStringLiteral("提示信息"), messages.value(r), QStringLiteral("myok"), answer);
+                }
+                return false;
+            });
     }
 
     QString m_parentId;
@@ -378,17 +377,33 @@ QString PadWithZeros(const QString& text, int width)
     return t.size() >= width ? t : QString(width - t.size(), QLatin1Char('0')) + t;
 }
 
+bool ForEachPositionCode(QChar areaFrom, QChar areaTo, QChar shelfFrom, QChar shelfTo, int layerFrom, int layerTo,
+                         int placeFrom, int placeTo, int layerDigits, int placeDigits,
+                         const std::function<bool(const QString&)>& visit)
+{
+    if (areaFrom.isNull() || shelfFrom.isNull())
+        return true;
+    for (char16_t a = areaFrom.unicode(); a <= areaTo.unicode(); ++a)
+        for (char16_t s = shelfFrom.unicode(); s <= shelfTo.unicode(); ++s)
+            for (int l = layerFrom; l <= layerTo; ++l) {
+                const QString head = QString(QChar(a)) + QLatin1Char('-') + QChar(s) + QLatin1Char('-')
+                    + PadWithZeros(QString::number(l), layerDigits) + QLatin1Char('-');
+                for (int c = placeFrom; c <= placeTo; ++c)
+                    if (!visit(head + PadWithZeros(QString::number(c), placeDigits)))
+                        return false;
+            }
+    return true;
+}
+
 QStringList PositionCodes(QChar areaFrom, QChar areaTo, QChar shelfFrom, QChar shelfTo, int layerFrom, int layerTo,
                           int placeFrom, int placeTo, int layerDigits, int placeDigits)
 {
     QStringList codes;
-    for (char16_t a = areaFrom.unicode(); a <= areaTo.unicode() && !areaFrom.isNull(); ++a)
-        for (char16_t s = shelfFrom.unicode(); s <= shelfTo.unicode() && !shelfFrom.isNull(); ++s)
-            for (int l = layerFrom; l <= layerTo; ++l)
-                for (int c = placeFrom; c <= placeTo; ++c)
-                    codes << QString(QChar(a)) + QLatin1Char('-') + QChar(s) + QLatin1Char('-')
-                                 + PadWithZeros(QString::number(l), layerDigits) + QLatin1Char('-')
-                                 + PadWithZeros(QString::number(c), placeDigits);
+    ForEachPositionCode(areaFrom, areaTo, shelfFrom, shelfTo, layerFrom, layerTo, placeFrom, placeTo, layerDigits,
+                        placeDigits, [&codes](const QString& code) {
+                            codes << code;
+                            return true;
+                        });
     return codes;
 }
 

@@ -11,6 +11,7 @@
 #include "core/server/DataModule.h"
 #include "masterdata/BasicInfoList.h"
 #include "server/store/Db.h"
+#include "masterdata/tests/DialogScripts.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QAction>
@@ -33,15 +34,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startAndLogin(kSet, QStringLiteral("主数据")));
         InstallMessageForms();
-        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            auto script = scripts.front();
-            scripts.pop_front();
-            script(d);
-        });
+        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) { RunNextScript(scripts, d); });
     }
     void TearDown() override
     {
@@ -87,7 +80,7 @@ protected:
     }
 
     std::unique_ptr<ScopedModalHook> dialogs;
-    std::deque<std::function<void(QDialog&)>> scripts;
+    DialogScriptQueue scripts;
     QStringList titles;
 };
 

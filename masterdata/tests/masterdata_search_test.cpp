@@ -10,6 +10,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/uBasicInfoSearchBox.h"
 #include "server/store/Db.h"
+#include "masterdata/tests/DialogScripts.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QApplication>
@@ -44,13 +45,7 @@ protected:
                 d.reject();
                 return;
             }
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            auto script = scripts.front();
-            scripts.pop_front();
-            script(d);
+            RunNextScript(scripts, d);
         });
         // 华东区 with 甲公司 and 乙公司, 华北区 with 丙公司.
         exec(QStringLiteral(
@@ -112,7 +107,7 @@ protected:
 
     QTemporaryDir home;
     std::unique_ptr<ScopedModalHook> dialogs;
-    std::deque<std::function<void(QDialog&)>> scripts;
+    DialogScriptQueue scripts;
     QStringList messages;
 };
 
