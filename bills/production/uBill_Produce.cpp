@@ -768,7 +768,7 @@ void TfrmBillProduce::loadStoredBill(int billId)
     // The payment: the money lines of the cash, bank and advance accounts.
     TClientDataSet money;
     const QString sql = QStringLiteral("select n.AccountID, a.LongName, n.SumTo from %1 n, AAAAAMF() a where a.SelfID = n.AccountID "
-                                       "and n.BillID = %2 and n.Orientation = 1010 and n.SumTo <> 0.00 and substr(n.AccountID, 1, 10) in "
+                                       "and n.BillID = %2 and n.Orientation = 1010 and n.SumTo <> 0.00 and substring(n.AccountID, 1, 10) in "
                                        "('0000100003', '0000100004', '0000100011', '0000200007')")
                             .arg(BillState == QLatin1Char('B') ? QStringLiteral("AAAAAAR") : QStringLiteral("AAAAAAN"))
                             .arg(billId);
@@ -1113,13 +1113,20 @@ void TfrmBillProduce::edtBillDateDblClick(QWidget* sender)
     } else {
         applyHeaderPick(sender, picks.first());
     }
+    afterHeaderPick(sender);
+    focusNext(next);
+}
+
+// A pick by typing follows the same chain as one from the picker's window: the limit checked
+// at the post is the one the header shows.
+void TfrmBillProduce::afterHeaderPick(QWidget* sender)
+{
     if (sender == person_edit && SysOption(89))
         handlerDepartment();
     if (sender == Client_Edit)
         edtChangeSumTo->setText(RoundByKindText(dkAmount, GetExchangeLimit()));
     if (sender == account_edit)
         refreshPayAmount();
-    focusNext(next);
 }
 
 bool TfrmBillProduce::edtBillDateKeyDown(QWidget* sender, int key)
@@ -1172,6 +1179,7 @@ bool TfrmBillProduce::edtBillDateKeyDown(QWidget* sender, int key)
     }
     FPicked = picks;
     applyHeaderPick(sender, picks.first());
+    afterHeaderPick(sender);
     if (next && next->isEnabled() && next->isVisible())
         focusNext(next);
     return true;

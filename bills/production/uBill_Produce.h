@@ -147,6 +147,7 @@ private:
     bool checkGridRows(int gridNo);
     QChar pickerKind(QWidget* edit) const;
     void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec);
+    void afterHeaderPick(QWidget* edit);
     void handlerDepartment();
     void partnerSalesman();
     void focusNext(QWidget* next);

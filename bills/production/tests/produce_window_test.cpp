@@ -1,0 +1,280 @@
+// The production and exchange window against an in-process server: the layout per bill type,
+// materials that take their cost from the warehouse, the material cost carried onto the
+// products, posting and drafts, the checks with their messages.
+#include "ProduceFixture.h"
+
+#include "core/forms/BillMessageBox.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+
+using namespace producetest;
+
+namespace {
+
+class ProduceWindowTest : public ProduceFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startProduce(QStringLiteral("TovraPR0135"))); }
+
+    // 审核 or 草稿; the texts of the messages it showed.
+    QStringList press(QAction* item)
+    {
+        ScopedMessageAnswers answers;
+        item->trigger();
+        return answers.texts();
+    }
+
+    // A production bill of two materials (2 x 8.00 and 3 x 3.50 out of K01) and one product
+    // (3 into K02), typed as the user types it.
+    TfrmBillProduce* typedProduction()
+    {
+        TfrmBillProduce* f = openProduce(135);
+        if (!f)
+            return nullptr;
+        pick(f->stock_edit, QStringLiteral("K01"));
+        pick(f->end_stock_edit, QStringLiteral("K02"));
+        goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("2"));
+        goodsLine(*f, 1, 2, goodsCode(1), QStringLiteral("3"));
+        goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("3"));
+        return f;
+    }
+};
+
+TEST_F(ProduceWindowTest, LayoutFollowsTheBillType)
+{
+    const struct {
+        int type;
+        const char *caption, *stockLabel, *endStockLabel, *qty1, *qty2, *payLabel;
+        bool partner;
+    } cases[] = {
+        {135, "生产组装单", "发货仓库", "入货仓库", "出库数量", "入库数量", nullptr, false},
+        {119, "进 货 换 货 单", "换出仓库", "换入仓库", "换出数量", "换入数量", "付款账户", true},
+        {120, "销 售 换 货 单", "换入仓库", "换出仓库", "换入数量", "换出数量", "收款账户", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfrmBillProduce* f = openProduce(c.type);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f->Label_In_Stock->text(), QString::fromUtf8(c.stockLabel));
+        EXPECT_EQ(f->Label_Out_Stock->text(), QString::fromUtf8(c.endStockLabel));
+        auto qtyCaption = [&](int g) { return f->GridOf(g)->GetCells(f->GridOf(g)->GetColByColIndex(prdcol::Qty), 0); };
+        EXPECT_EQ(qtyCaption(1), QString::fromUtf8(c.qty1));
+        EXPECT_EQ(qtyCaption(2), QString::fromUtf8(c.qty2));
+        EXPECT_EQ(!f->Client_Edit->isHidden(), c.partner);
+        EXPECT_EQ(!f->edtMarginTotal->isHidden(), c.partner);
+        EXPECT_EQ(!f->account_edit->isHidden(), c.partner);
+        if (c.payLabel)
+            EXPECT_EQ(f->Label_PayAccount->text(), QString::fromUtf8(c.payLabel));
+        EXPECT_EQ(f->cbxChangeType->count(), 2);
+        EXPECT_EQ(f->MainGrid1->Tag, 11);
+        EXPECT_EQ(f->MainGrid2->Tag, 12);
+    }
+}
+
+// The user's way through a production bill: materials costed by the warehouse, 原料分配 puts
+// their cost on the product, the post moves stock and cost and the window starts a new bill.
+TEST_F(ProduceWindowTest, TypedProductionPostsMovingStockAndCost)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = typedProduction();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->StockID, warehouse);
+    EXPECT_EQ(f->StockID2, second);
+    EXPECT_EQ(f->GridCell(1, prdcol::Name, 1), QStringLiteral("机油滤清器"));
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Price, 1).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Amount, 1).toDouble(), 16);
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Amount, 2).toDouble(), 10.5);
+    EXPECT_EQ(f->GridCell(2, prdcol::Stock, 1), QStringLiteral("分仓"));
+
+    // The product has no price yet: the post is refused and stores nothing.
+    const QString before = books();
+    EXPECT_EQ(press(f->tbSave), QStringList{QStringLiteral("表格二第 1 行单价录入错误!")});
+    EXPECT_EQ(books(), before);
+
+    f->tbStuffAllot->trigger();
+    EXPECT_NEAR(f->GridCell(2, prdcol::Price, 1).toDouble(), 8.8333, 1e-9);
+    EXPECT_DOUBLE_EQ(f->GridCell(2, prdcol::Amount, 1).toDouble(), 26.5);
+    const QList<QVariantList> lines = f->BuildLines(0, true);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].value(30).toInt(), 1001);
+    EXPECT_EQ(lines[0].value(6).toString(), warehouse);
+    EXPECT_EQ(lines[2].value(30).toInt(), 1002);
+    EXPECT_EQ(lines[2].value(6).toString(), second);
+    EXPECT_EQ(lines[2].value(8).toString(), goods[2]);
+
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    const int id = lastPosted(135);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).value, 64);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 17);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).value, 59.5);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).value, 26.5);
+    const double material =
+        -one(QStringLiteral("SELECT ROUND(SUM(CostSumTo), 2) FROM AAAAAAT WHERE BillID = %1 AND Orientation = 1001").arg(id)).toDouble();
+    const double product =
+        one(QStringLiteral("SELECT ROUND(SUM(CostSumTo), 2) FROM AAAAAAT WHERE BillID = %1 AND Orientation = 1002").arg(id)).toDouble();
+    EXPECT_DOUBLE_EQ(material, 26.5);
+    EXPECT_DOUBLE_EQ(product, material);
+    // The window is a new bill of the same type again.
+    EXPECT_EQ(f->BillID, 0);
+    EXPECT_EQ(f->BillType, 135);
+    EXPECT_FALSE(f->GridRowUsed(1, 1));
+    EXPECT_FALSE(f->GridRowUsed(2, 1));
+
+    // The posted bill opens again with both grids.
+    TfrmBillProduce* view = openProduce(135, id, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->StockID, warehouse);
+    EXPECT_EQ(view->StockID2, second);
+    EXPECT_EQ(view->GridCell(1, prdcol::Code, 1), goodsCode(0));
+    EXPECT_EQ(view->GridCell(1, prdcol::Code, 2), goodsCode(1));
+    EXPECT_EQ(view->GridCell(2, prdcol::Code, 1), goodsCode(2));
+    EXPECT_EQ(view->GridCell(2, prdcol::Qty, 1), QStringLiteral("3"));
+    EXPECT_EQ(view->OpenMode, QLatin1Char('I'));
+    EXPECT_FALSE(view->tbSave->isEnabled());
+}
+
+TEST_F(ProduceWindowTest, AutoAssignPutsTheMaterialAmountOnTheFirstProductWithAQuantity)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K02"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"));
+    goodsLine(*f, 2, 1, goodsCode(1), QStringLiteral("0"));
+    goodsLine(*f, 2, 2, goodsCode(2), QStringLiteral("4"));
+    f->tbAutoAssign->trigger();
+    EXPECT_DOUBLE_EQ(f->GridCell(2, prdcol::Price, 1).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(f->GridCell(2, prdcol::Price, 2).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(f->GridCell(2, prdcol::Amount, 2).toDouble(), 8);
+}
+
+// Each refusal shows its message and stores nothing.
+TEST_F(ProduceWindowTest, ChecksRefuseWithTheirMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const QString before = books();
+    struct Case {
+        const char* name;
+        std::function<void(TfrmBillProduce&)> type;
+        bool draft;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no out warehouse", [this](TfrmBillProduce& f) { goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("1")); }, false,
+         "必须输入出货仓库!"},
+        {"no in warehouse",
+         [this](TfrmBillProduce& f) {
+             pick(f.stock_edit, QStringLiteral("K01"));
+             goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("1"));
+         },
+         false, "必须输入入货仓库!"},
+        {"no products",
+         [this](TfrmBillProduce& f) {
+             pick(f.stock_edit, QStringLiteral("K01"));
+             pick(f.end_stock_edit, QStringLiteral("K02"));
+             goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("1"));
+         },
+         false, "表格二没有有效数据!"},
+        {"draft of one grid",
+         [this](TfrmBillProduce& f) { goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("1")); }, true, "表格无有效数据!"},
+        {"negative material",
+         [this](TfrmBillProduce& f) {
+             pick(f.stock_edit, QStringLiteral("K01"));
+             pick(f.end_stock_edit, QStringLiteral("K02"));
+             goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("-2"));
+             goodsLine(f, 2, 1, goodsCode(2), QStringLiteral("1"), QStringLiteral("5"));
+         },
+         false, "表格一第 1 行数量录入错误!"},
+        {"product without quantity",
+         [this](TfrmBillProduce& f) {
+             pick(f.stock_edit, QStringLiteral("K01"));
+             pick(f.end_stock_edit, QStringLiteral("K02"));
+             goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("1"));
+             goodsLine(f, 2, 1, goodsCode(2), QStringLiteral("0"), QStringLiteral("5"));
+         },
+         false, "表格二第 1 行数量录入错误!"},
+        {"paid without account",
+         [this](TfrmBillProduce& f) {
+             goodsLine(f, 1, 1, goodsCode(0), QStringLiteral("1"));
+             f.money_edit->setText(QStringLiteral("5"));
+         },
+         true, "录入了收付款金额，必须选择收付款账户！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillProduce* f = openProduce(135);
+        ASSERT_TRUE(f);
+        c.type(*f);
+        EXPECT_EQ(press(c.draft ? f->tbDraft : f->tbSave), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(books(), before);
+        EXPECT_TRUE(f->GridRowUsed(1, 1)) << "a refused bill stays on the screen";
+    }
+}
+
+TEST_F(ProduceWindowTest, DraftKeepsBothGridsAndIsOverwrittenBySavingAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = typedProduction();
+    ASSERT_TRUE(f);
+    const QString stockBefore = one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toString();
+    EXPECT_EQ(press(f->tbDraft), QStringList());
+    const int draft = lastDraft(135);
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toString(), stockBefore);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1 AND Orientation = 1001").arg(draft)).toInt(), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1 AND Orientation = 1002").arg(draft)).toInt(), 1);
+
+    TfrmBillProduce* d = openProduce(135, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->BillID, draft);
+    EXPECT_EQ(d->GridCell(1, prdcol::Code, 2), goodsCode(1));
+    EXPECT_EQ(d->GridCell(2, prdcol::Code, 1), goodsCode(2));
+    EXPECT_EQ(d->GridCell(2, prdcol::Qty, 1), QStringLiteral("3"));
+    // A second save of the same draft replaces its lines.
+    typeCell(*d, 2, 1, prdcol::Qty, QStringLiteral("4"));
+    ASSERT_TRUE(d->SaveBill(1));
+    EXPECT_EQ(d->BillID, draft);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toInt(), 3);
+    EXPECT_DOUBLE_EQ(
+        one(QStringLiteral("SELECT Quantity FROM AAAAAAR WHERE BillID = %1 AND Orientation = 1002").arg(draft)).toDouble(), 4);
+    // Posting the draft's window moves the stock.
+    d->tbStuffAllot->trigger();
+    EXPECT_EQ(press(d->tbSave), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 4);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).value, 26.5);
+}
+
+// A purchase exchange returns goods to the supplier and takes others in; without a partner the
+// limit is 0, so the post asks first.
+TEST_F(ProduceWindowTest, PurchaseExchangeAsksAboveTheLimitAndPostsBothWays)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = openProduce(119);
+    ASSERT_TRUE(f);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K01"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("8"));
+    goodsLine(*f, 2, 1, goodsCode(1), QStringLiteral("4"), QStringLiteral("4"));
+    EXPECT_EQ(f->edtMarginTotal->text(), QStringLiteral("0"));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("换货金额超过允许换货金额！是否继续操作？")});
+    }
+    EXPECT_EQ(lastPosted(119), 0);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    EXPECT_EQ(f->ClientID, supplier);
+    // The supplier sold us 8.00 x 10 and more: the exchange of 16.00 is within the limit.
+    EXPECT_GE(f->edtChangeSumTo->text().toDouble(), 16);
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    EXPECT_GT(lastPosted(119), 0);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 24);
+}
+
+} // namespace
