@@ -3,6 +3,7 @@
 // and unit pickers, the stock batch list with its first-expiry question, and the picture fit
 // and compression.
 #include "bills/entry/EntryLinks.h"
+#include "bills/entry/tests/EntryFixture.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
@@ -16,7 +17,6 @@
 #include "core/login/SysParams.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "server/schema/Schema.h"
-#include "tests/support/InProcessLogin.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -41,14 +41,11 @@ QString serials(std::initializer_list<const char*> pairs)
     return t;
 }
 
-class EntryDialogsTest : public testsupport::InProcessLogin {
+class EntryDialogsTest : public entrytest::EntryFixture {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", dir.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0041"), QStringLiteral("录入")));
-        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startEntry(QStringLiteral("TovraQX0041"), QStringLiteral("录入")));
         warehouse = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
         other = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K02"}, {"LongName", "分仓"}});
         goods = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P001"},
@@ -67,30 +64,6 @@ protected:
                                  .arg(goods)));
     }
 
-    void TearDown() override
-    {
-        for (int n : options)
-            SetSysOption(n, false);
-        stopClient();
-        if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", savedHome);
-    }
-
-    QString insert(const QString& table, const QVariantMap& values)
-    {
-        QString id, error;
-        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0) << error.toStdString();
-        return id;
-    }
-
-    void option(int n)
-    {
-        SetSysOption(n, true);
-        options << n;
-    }
-
     void lot(int order, const char* block, const char* overdue, double qty, double price)
     {
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY(CompanyID, WareID, StockID, PositionID, WareOrder, "
@@ -105,8 +78,6 @@ protected:
                                  .arg(price)));
     }
 
-    QByteArray savedHome;
-    QList<int> options;
     QString warehouse, other, goods;
 };
 
