@@ -69,7 +69,7 @@ bool repairNumberArg(const QVariant& v, double* out)
 bool repairPictureArg(const QVariant& v, QVariant* out)
 {
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-        *out = QVariant(QMetaType(QMetaType::QByteArray));
+        *out = QVariant(); // no picture: NULL, not an empty blob
         return true;
     }
     if (v.typeId() != QMetaType::QByteArray)

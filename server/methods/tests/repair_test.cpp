@@ -51,7 +51,7 @@ protected:
 
     static QVariant cell(const wire::Packet& p, int row, const char* field)
     {
-        const int i = p.fieldIndex(QLatin1String(field));
+        const int i = p.fieldIndex(QString::fromUtf8(field));
         return i < 0 || row >= p.rows.size() ? QVariant(QStringLiteral("<missing>")) : p.rows[row][i];
     }
 
@@ -73,6 +73,7 @@ protected:
         c.basic = group("b", 56, {30});
         c.basic[2] = id;
         c.basic[3] = QStringLiteral("00000");
+        c.basic[4] = QStringLiteral("b4-") + plate; // file numbers are unique like plates
         c.basic[5] = plate;
         c.basic[36] = employee; // AuditingManID
         c.basic[51] = owner;
@@ -123,7 +124,7 @@ TEST_F(RepairMethods, VehicleSavedInOneCallReadsBackInEveryGroup)
         const char* column;
         QVariant value;
     } cases[] = {
-        {"CodeName", QStringLiteral("b4")},          {"LongName", QStringLiteral("沪A12345")},
+        {"CodeName", QStringLiteral("b4-沪A12345")}, {"LongName", QStringLiteral("沪A12345")},
         {"VINNumber", QStringLiteral("b6")},         {"CarColorName", QStringLiteral("b29")},
         {"ExhaustQty", 30.5},                        {"RadioCode", QStringLiteral("b31")},
         {"AuditingManID", employee},                 {"pLongName", QStringLiteral("李四")},
@@ -198,6 +199,7 @@ TEST_F(RepairMethods, BadVehicleInputIsRefusedAndStoresNothing)
     } cases[] = {
         {"blank plate", 0, 5, QStringLiteral("  "), -4, 1},
         {"plate of another vehicle", 0, 5, QStringLiteral("沪C1"), -4, 1},
+        {"file number of another vehicle", 0, 4, QStringLiteral("b4-沪C1"), -4, 1},
         {"no owner", 0, 51, QString(), -1, 1},
         {"owner that is no partner", 0, 51, QStringLiteral("99999"), -1, 1},
         {"creator that is no employee", 0, 36, QStringLiteral("77777"), -1, 1},
