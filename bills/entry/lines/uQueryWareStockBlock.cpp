@@ -1,5 +1,7 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 
+#include "bills/entry/lines/uEditWareJobPrice.h"
+
 #include "bills/entry/EntryCalls.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -11,6 +13,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 
@@ -111,6 +114,7 @@ TfrmQueryWareStockBlock::TfrmQueryWareStockBlock(QWidget* parent) : TfrmBaseForm
     v->addWidget(MainGrid, 1);
 
     connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
+    connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
     connect(tbExit, &QAction::triggered, this, &QDialog::reject);
     MainGrid->OnDblClick = [this](QObject*) {
         if (Mode == QLatin1Char('S') || Mode == QLatin1Char('A'))
@@ -120,6 +124,9 @@ TfrmQueryWareStockBlock::TfrmQueryWareStockBlock(QWidget* parent) : TfrmBaseForm
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (Mode == QLatin1Char('S') || Mode == QLatin1Char('A'))) {
             key = 0;
             tbSelectClick();
+        } else if (key == Qt::Key_Insert && tbAdd->isEnabled()) {
+            key = 0;
+            tbAddClick();
         }
     };
     resize(900, 420);
@@ -155,15 +162,18 @@ void TfrmQueryWareStockBlock::SetupWindow()
     }
     setupColumns();
 
-    // The toolbar by mode; adding, editing and deleting batches needs the batch line dialog of
-    // the opening-stock windows, so it stays off here.
+    // The toolbar by mode. A new batch is entered while choosing (mode 'A'); rewriting the
+    // opening batches (mode 'W') is the opening-stock windows' and stays off here.
     const bool choose = Mode == QLatin1Char('S') || Mode == QLatin1Char('A') || (!batchKind() && Mode == QLatin1Char('W'));
     tbSelect->setEnabled(choose);
     tbSelect->setVisible(choose);
-    for (QAction* a : {tbAdd, tbEdit, tbDel}) {
+    for (QAction* a : {tbEdit, tbDel}) {
         a->setEnabled(false);
         a->setVisible(false);
     }
+    const bool add = Mode == QLatin1Char('A');
+    tbAdd->setEnabled(add);
+    tbAdd->setVisible(add);
     tbGraph->setEnabled(false);
 }
 
@@ -351,6 +361,48 @@ void TfrmQueryWareStockBlock::tbSelectClick()
     Result = r;
     Chosen = true;
     accept();
+}
+
+void TfrmQueryWareStockBlock::tbAddClick()
+{
+    // The batches of the collected-on-behalf kind are never edited here.
+    if (!tbAdd->isEnabled() || !batchKind())
+        return;
+    if (CompanyID != GetCompanyID()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("不可以操作其他公司资料，请选择本公司再试！"),
+                        QStringLiteral("myok"), answer, QStringLiteral("info"));
+        return;
+    }
+    TWareJobValues v;
+    if (!EditWareJobPrice(WareID, StockID, ycb::GetWareUsefulLifeDays(WareID), v, QStringLiteral("MOD"),
+                          ycb::IsStrictSerialWare(WareID)))
+        return;
+    int row = MainGrid->Row();
+    if (row < 1 || row >= MainGrid->RowCount())
+        row = 1;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const QString price = RoundByKindText(dkPrice, v.Price);
+    if (MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+        MainGrid->SetGridCell(cBatch, row, QString::number(row));
+    MainGrid->SetGridCell(cQty, row, RoundByKindText(dkQuantity, v.Quantity));
+    MainGrid->SetGridCell(cPrice, row, price);
+    MainGrid->SetGridCell(cAmount, row, RoundByKindText(dkAmount, v.Amount));
+    MainGrid->SetGridCell(cProduce, row, v.ProduceDate);
+    MainGrid->SetGridCell(cOverdue, row, v.OverdueDate);
+    MainGrid->SetGridCell(cBlock, row, v.JobNumber);
+    MainGrid->SetGridCell(cGerm, row, v.GermNumber);
+    MainGrid->SetGridCell(cInspect, row, v.InspectNO);
+    MainGrid->SetGridCell(cSupplier, row,
+                          v.ClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), v.ClientID));
+    MainGrid->SetGridCell(cBuyDate, row, QString());
+    link->SetCells(lSerial, row, v.SerialText);
+    link->SetCells(lPosition, row, PositionID);
+    link->SetCells(lPrice, row, price);
+    link->SetCells(lSupplier, row, v.ClientID);
+    link->SetCells(lOrder, row, QStringLiteral("-9999"));
+    MainGrid->SetRow(row);
+    tbSelectClick();
 }
 
 bool SelectWareStockBlock(const QString& wareId, const QString& stockId, const QString& positionId,

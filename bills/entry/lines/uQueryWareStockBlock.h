@@ -46,6 +46,9 @@ public:
     bool LoadBlocks();
     // 确定, a double click or Enter in the choosing modes.
     void tbSelectClick();
+    // 增加 (Insert) in mode 'A': a new batch entered in the batch line dialog goes into the
+    // current row and is chosen at once.
+    void tbAddClick();
 
 private:
     void setupColumns();

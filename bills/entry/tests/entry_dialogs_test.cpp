@@ -4,10 +4,12 @@
 // and compression.
 #include "bills/entry/EntryLinks.h"
 #include "bills/entry/tests/EntryFixture.h"
+#include "bills/entry/lines/uEditWareJobPrice.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
@@ -592,6 +594,73 @@ TEST_F(EntryDialogsTest, BatchListAsksBeforeALaterExpiringBatchIsChosen)
     EXPECT_FALSE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 0, QLatin1Char('S'), QLatin1Char('G'),
                                       QStringLiteral("00001"), b));
     EXPECT_EQ(b.WareOrder, -1);
+}
+
+TEST_F(EntryDialogsTest, ANewBatchEnteredWhileChoosingComesBackWithoutOrderNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(lot(1, "B-OLD", "2099-12-31", 5, 10));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UsefulLifeDay = 30 WHERE SelfID = '%1'").arg(goods)));
+    const QString supplier = insert(QStringLiteral("AAAAABY"), {{"CodeName", "S01"}, {"LongName", "供应商乙"}});
+    int shelfLife = -1;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* job = qobject_cast<TfrmEditWareJobPrice*>(&d)) {
+            EXPECT_EQ(job->windowTitle(), QStringLiteral("请输入信息"));
+            shelfLife = job->UsefulDays;
+            job->Edit1->setText(QStringLiteral("6"));
+            job->Edit2->setText(QStringLiteral("2.5"));
+            job->Edit2Exit();
+            job->edtProduceDate->setText(QStringLiteral("2026-05-01"));
+            job->ProduceDateExit();
+            job->edtJobNumber->setText(QStringLiteral("B-NEW"));
+            job->ClientID = supplier;
+            job->Ok_Button->click();
+            return;
+        }
+        auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->tbAdd->isEnabled());
+        EXPECT_FALSE(f->tbEdit->isVisible());
+        f->MainGrid->SetRow(2);
+        f->tbAdd->trigger();
+    });
+    ScopedMessageAnswers answers;
+    TStockBlockRecord b;
+    ASSERT_TRUE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 3, QLatin1Char('A'), QLatin1Char('G'),
+                                     QStringLiteral("00001"), b));
+    EXPECT_EQ(shelfLife, 30);
+    EXPECT_EQ(b.WareOrder, -9999);
+    EXPECT_EQ(b.BlockNumber, QStringLiteral("B-NEW"));
+    EXPECT_EQ(b.ProduceDate, QStringLiteral("2026-05-01"));
+    EXPECT_EQ(b.OverdueDate, QStringLiteral("2026-05-31"));
+    EXPECT_DOUBLE_EQ(b.Quantity, 6);
+    EXPECT_DOUBLE_EQ(b.Price, 2.5);
+    EXPECT_EQ(b.SupplierID, supplier);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+
+    // Another company's batches are chosen from but not added to; a plain choice has no 增加.
+    struct Case {
+        const char* name;
+        QChar mode;
+        const char* company;
+        QStringList messages;
+    } cases[] = {
+        {"another company", QLatin1Char('A'), "00002", {QStringLiteral("不可以操作其他公司资料，请选择本公司再试！")}},
+        {"choosing only", QLatin1Char('S'), "00001", {}},
+    };
+    for (const Case& c : cases) {
+        ScopedModalHook list([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(f) << c.name << d.metaObject()->className();
+            EXPECT_EQ(f->tbAdd->isVisible(), c.mode == QLatin1Char('A')) << c.name;
+            f->tbAdd->trigger();
+            f->tbExit->trigger();
+        });
+        ScopedMessageAnswers shown;
+        EXPECT_FALSE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 3, c.mode, QLatin1Char('G'),
+                                          QString::fromUtf8(c.company), b))
+            << c.name;
+        EXPECT_EQ(shown.texts(), c.messages) << c.name;
+    }
 }
 
 TEST_F(EntryDialogsTest, ExpiredAndNearlyExpiredBatchesAreColoured)
