@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <deque>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -381,6 +382,276 @@ TEST_F(MasterDataII, SubjectDialogShowsTheCodeRuleAndLocksWhatItsPlaceForbids)
     EXPECT_TRUE(shortName.isEmpty());
     EXPECT_EQ(initValue, QStringLiteral("0"));
     EXPECT_TRUE(scripts.empty());
+}
+
+// ---- the simple list with its kinds --------------------------------------------------------------
+
+QStringList simpleRows(const TfrmBasicInfoSimpleList& w, int column = 2)
+{
+    QStringList rows;
+    for (int r = 1; r <= w.FilledRows(); ++r)
+        rows << w.Cell(column, r);
+    return rows;
+}
+
+void pressOn(TfrmBasicInfoSimpleList& w, int row, Qt::Key key)
+{
+    w.SelectRow(row);
+    QTest::keyClick(w.MainGrid, key);
+    QCoreApplication::processEvents();
+}
+
+// Branch companies: the head office is listed and kept; a copy proposes the next code without
+// the short name and pinyin; the name "总公司" is refused and a blank short name is taken from
+// the name; in the franchise mode the list is read-only and Enter opens a company for viewing.
+TEST_F(MasterDataII, BranchCompaniesInTheSimpleList)
+{
+    auto w = std::make_unique<TfrmBasicInfoSimpleList>(303, 'G', QStringLiteral("00000"));
+    ASSERT_TRUE(w->OpenList());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("基本信息-分公司资料"));
+    ASSERT_EQ(w->MainGrid->ColCount(), 17);
+    const QList<QPair<int, const char*>> captions{{1, "分公司编号"}, {2, "分公司全名"}, {4, "分公司简名"},
+                                                  {12, "开户行及账号"}, {14, "分公司地址"}, {15, "备注"}, {16, ""}};
+    for (const auto& [c, text] : captions)
+        EXPECT_EQ(w->MainGrid->GridCol(c)->Caption(), QString::fromUtf8(text)) << c;
+    EXPECT_EQ(simpleRows(*w), QStringList{QStringLiteral("总公司")});
+
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+    QString code, shortName, pinyin, copiedName;
+    expect([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("基本信息－分公司录入框"));
+        code = child<QLineEdit>(d, "EditCodeName")->text();
+        shortName = child<QLineEdit>(d, "EditName")->text();
+        pinyin = child<QLineEdit>(d, "EditBopomofo")->text();
+        copiedName = child<QLineEdit>(d, "EditLongName")->text();
+        type(d, "EditLongName", QStringLiteral("  总公司 "));
+        ok(d);
+        type(d, "EditLongName", QStringLiteral("华东第一分公司"));
+        type(d, "EditLinkMan", QStringLiteral("王经理"));
+        type(d, "EditAddress", QStringLiteral("上海市浦东新区"));
+        ok(d);
+    });
+    pressOn(*w, 1, Qt::Key_Insert); // the add after the save is cancelled
+    EXPECT_EQ(code, QStringLiteral("00002"));
+    EXPECT_EQ(copiedName, QStringLiteral("总公司"));
+    EXPECT_TRUE(shortName.isEmpty());
+    EXPECT_TRUE(pinyin.isEmpty());
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("全名不能为总公司!")});
+    ASSERT_EQ(simpleRows(*w), (QStringList{QStringLiteral("总公司"), QStringLiteral("华东第一分公司")}));
+    EXPECT_EQ(w->Cell(4, 2), QStringLiteral("华东第一"));
+    EXPECT_EQ(w->Cell(14, 2), QStringLiteral("上海市浦东新区"));
+
+    // A copy of the branch shows its contacts; leaving the name fills pinyin and short name.
+    QString linkman;
+    expect([&](QDialog& d) {
+        linkman = child<QLineEdit>(d, "EditLinkMan")->text();
+        code = child<QLineEdit>(d, "EditCodeName")->text();
+        type(d, "EditLongName", QStringLiteral("华南分公司"));
+        leave(d, "EditLongName");
+        shortName = child<QLineEdit>(d, "EditName")->text();
+        pinyin = child<QLineEdit>(d, "EditBopomofo")->text();
+    });
+    pressOn(*w, 2, Qt::Key_Insert);
+    EXPECT_EQ(linkman, QStringLiteral("王经理"));
+    EXPECT_EQ(code, QStringLiteral("00003"));
+    EXPECT_EQ(shortName, QStringLiteral("华南分公"));
+    EXPECT_FALSE(pinyin.isEmpty());
+
+    // The head office cannot be deleted.
+    pressOn(*w, 1, Qt::Key_Delete);
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("此记录为总公司，不能删除！"));
+    EXPECT_EQ(simpleRows(*w).size(), 2);
+
+    // Franchise: no editing commands; Enter views the company, Esc leaves at once.
+    AppInfo().DeployMode = QLatin1Char('j');
+    w = std::make_unique<TfrmBasicInfoSimpleList>(303, 'G', QStringLiteral("00000"));
+    ASSERT_TRUE(w->OpenList());
+    for (QAction* a : {w->tbAdd, w->tbEdit, w->tbDel, w->tbClass, w->tbCommit, w->tbBalance})
+        EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+    bool okEnabled = true, nameReadOnly = false, pinyinReadOnly = true;
+    const int shownBefore = int(answers.texts().size());
+    expect([&](QDialog& d) {
+        okEnabled = child<QPushButton>(d, "Ok_Button")->isEnabled();
+        nameReadOnly = child<QLineEdit>(d, "EditLongName")->isReadOnly();
+        pinyinReadOnly = child<QLineEdit>(d, "EditBopomofo")->isReadOnly();
+        QTest::keyClick(child<QLineEdit>(d, "EditLongName"), Qt::Key_Escape);
+    });
+    pressOn(*w, 2, Qt::Key_Return);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(nameReadOnly);
+    EXPECT_FALSE(pinyinReadOnly);
+    EXPECT_EQ(answers.texts().size(), shownBefore); // no save question in view mode
+    EXPECT_TRUE(scripts.empty());
+}
+
+// Colour and size groups: a group needs a member; the members are saved in the chosen grid's
+// order after a drag; the first group's members stay fixed when modified; a copy offers every
+// item again with the next code.
+TEST_F(MasterDataII, ColourAndSizeGroupsKeepTheChosenOrder)
+{
+    const struct {
+        int module;
+        char kind;
+        const char* caption;
+        const char* itemTable;
+        const char* memberTable;
+        const char* itemColumn;
+    } kinds[] = {{332, '1', "基本信息-颜色组录入框", "AAAAACC", "AAAAACA", "ColorID"},
+                 {333, '2', "基本信息-尺码组录入框", "AAAAAEC", "AAAAAEA", "SizeID"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.caption);
+        exec(QStringLiteral("INSERT INTO %1(SelfID, ParentID, CodeName, LongName, NodeIndex) VALUES('00001', '00000', 'I1', '甲', 1), "
+                            "('00002', '00000', 'I2', '乙', 1), ('00003', '00000', 'I3', '丙', 1)")
+                 .arg(QLatin1String(k.itemTable)));
+        TfrmBasicInfoSimpleList w(k.module, QLatin1Char(k.kind), QStringLiteral("00000"));
+        ASSERT_TRUE(w.OpenList());
+        EXPECT_FALSE(w.tbBalance->isVisible());
+        EXPECT_FALSE(w.tbClass->isVisible());
+        ScopedMessageAnswers answers;
+        const auto chosen = [](QDialog& d) {
+            auto* g = child<TStringExGrid>(d, "SelectGrid");
+            QStringList names;
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (!g->LinkGrid()->GetGridCell(0, r).isEmpty())
+                    names << g->GetGridCell(2, r);
+            return names;
+        };
+        int available = 0;
+        expect([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8(k.caption));
+            available = child<TStringExGrid>(d, "AllGrid")->RowCount();
+            type(d, "EditName", QStringLiteral("基本组"));
+            ok(d);
+            child<QPushButton>(d, "bt_SelectAll")->click();
+            EXPECT_EQ(chosen(d), (QStringList{"甲", "乙", "丙"}));
+            child<TStringExGrid>(d, "SelectGrid")->MoveRow(3, 1); // the row header dragged to the top
+            ok(d);
+        });
+        pressOn(w, 1, Qt::Key_Insert);
+        EXPECT_EQ(available, 12);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须至少录入一条数据!")});
+        ASSERT_EQ(simpleRows(w), QStringList{QStringLiteral("基本组")});
+        const QString group = w.RowSelfID(1);
+        const auto members = [&](const QString& g) {
+            QStringList m;
+            store::Stmt q(db->handle(), QStringLiteral("SELECT %1 FROM %2 WHERE GroupID = ? ORDER BY ColOrder")
+                                            .arg(QLatin1String(k.itemColumn), QLatin1String(k.memberTable)));
+            q.bind(1, g);
+            while (q.step())
+                m << q.text(0);
+            return m;
+        };
+        EXPECT_EQ(members(group), (QStringList{"00003", "00001", "00002"}));
+
+        // The first group opened for modifying shows its members, fixed.
+        QStringList shown;
+        bool okEnabled = true, panelEnabled = true;
+        expect([&](QDialog& d) {
+            shown = chosen(d);
+            okEnabled = child<QPushButton>(d, "Ok_Button")->isEnabled();
+            panelEnabled = child<QWidget>(d, "GridPanel")->isEnabled();
+        });
+        pressOn(w, 1, Qt::Key_Return);
+        EXPECT_EQ(shown, (QStringList{"丙", "甲", "乙"}));
+        EXPECT_FALSE(okEnabled);
+        EXPECT_FALSE(panelEnabled);
+
+        // A copy offers all items again with the next root code; one chosen by a double-click.
+        QString code;
+        QStringList offered;
+        expect([&](QDialog& d) {
+            code = child<QLineEdit>(d, "EditCode")->text();
+            auto* all = child<TStringExGrid>(d, "AllGrid");
+            for (int r = 1; r < all->RowCount(); ++r)
+                if (!all->LinkGrid()->GetGridCell(0, r).isEmpty())
+                    offered << all->GetGridCell(2, r);
+            EXPECT_TRUE(chosen(d).isEmpty());
+            all->SetRow(2);
+            child<QPushButton>(d, "bt_SelectOne")->click();
+            type(d, "EditName", QStringLiteral("暖色组"));
+            ok(d);
+        });
+        exec(QStringLiteral("UPDATE %1 SET CodeName = 'G01' WHERE SelfID = '%2'")
+                 .arg(QLatin1String(k.kind == '1' ? "AAAAACB" : "AAAAAEB"), group));
+        pressOn(w, 1, Qt::Key_Insert);
+        EXPECT_EQ(code, QStringLiteral("G02"));
+        EXPECT_EQ(offered, (QStringList{"甲", "乙", "丙"}));
+        ASSERT_EQ(simpleRows(w).size(), 2);
+        EXPECT_EQ(members(w.RowSelfID(2)), QStringList{"00002"});
+        EXPECT_TRUE(scripts.empty());
+    }
+}
+
+// The simple list's own commands on regions and partner categories: classify stops at the
+// deepest level except for the categories; stop and enable; a merge; the saved row order.
+TEST_F(MasterDataII, SimpleListCommandsStopMergeOrderAndTheDeepestLevel)
+{
+    // A chain down to the fifth level in both kinds.
+    for (const char* table : {"AAAAAAJ", "AAAAABY"})
+        for (int level = 1; level <= 5; ++level) {
+            const QString self = QString(QStringLiteral("00001")).repeated(level);
+            exec(QStringLiteral("INSERT INTO %1(SelfID, ParentID, CodeName, LongName, NodeIndex, NodeSum) "
+                                "VALUES('%2', '%3', 'C%4', '第%4级', %4, %5)")
+                     .arg(QLatin1String(table), self, level == 1 ? QStringLiteral("00000") : self.left(self.size() - 5))
+                     .arg(level)
+                     .arg(level < 5 ? 1 : 0));
+        }
+    for (const auto& [module, kind, classify] : {std::tuple{301, 'Z', false}, std::tuple{304, 'X', true}}) {
+        TfrmBasicInfoSimpleList w(module, QLatin1Char(kind), QStringLiteral("00000"));
+        ASSERT_TRUE(w.OpenList());
+        for (int level = 1; level < 5; ++level)
+            pressOn(w, 1, Qt::Key_Return);
+        ASSERT_EQ(w.RowSelfID(1).size(), 25);
+        w.SelectRow(1);
+        EXPECT_EQ(w.tbClass->isEnabled(), classify) << kind;
+        EXPECT_TRUE(w.tbEdit->isEnabled() && w.tbDel->isEnabled()) << kind;
+        // Esc climbs one level at a time, to the top and no further.
+        for (int level = 4; level >= 1; --level) {
+            pressOn(w, 1, Qt::Key_Escape);
+            EXPECT_EQ(w.RowSelfID(1).size(), level * 5) << kind;
+        }
+        pressOn(w, 1, Qt::Key_Escape);
+        EXPECT_EQ(w.CurrentClass(), QStringLiteral("00000"));
+    }
+
+    exec(QStringLiteral("INSERT INTO AAAAAAJ(SelfID, ParentID, CodeName, LongName, NodeIndex) VALUES('00002', '00000', 'Z2', "
+                        "'华北', 1), ('00003', '00000', 'Z3', '华南', 1)"));
+    TfrmBasicInfoSimpleList w(301, 'Z', QStringLiteral("00000"));
+    ASSERT_TRUE(w.OpenList());
+    ASSERT_EQ(simpleRows(w), (QStringList{"第1级", "华北", "华南"}));
+    // 停用 then 启用 on 华北.
+    w.SelectRow(2);
+    w.tbCommit->trigger();
+    EXPECT_EQ(w.Cell(3, 2), QStringLiteral("停用"));
+    EXPECT_EQ(w.tbCommit->text(), QStringLiteral("启用"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT isStop FROM AAAAAAJ WHERE SelfID = '00002'")).toInt(), 1);
+    w.tbCommit->trigger();
+    EXPECT_TRUE(w.Cell(3, 2).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT isStop FROM AAAAAAJ WHERE SelfID = '00002'")).toInt(), 0);
+
+    // The order: 华南 dragged to the top and saved; the empty rows below get no number.
+    w.MainGrid->MoveRow(3, 1);
+    EXPECT_EQ(w.Cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(w.Cell(0, 2), QStringLiteral("2 ↓"));
+    w.tbSave->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(SelfID || ':' || OrderNo, ' ') FROM (SELECT SelfID, OrderNo FROM "
+                                    "AAAAAAJ WHERE ParentID = '00000' ORDER BY OrderNo)"))
+                  .toString(),
+              QStringLiteral("00003:1 00001:2 00002:3"));
+
+    // Merge 华南 into 华北: both questions answered Yes.
+    ASSERT_TRUE(w.LoadClass());
+    const int south = simpleRows(w).indexOf(QStringLiteral("华南")) + 1, north = simpleRows(w).indexOf(QStringLiteral("华北")) + 1;
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+    w.SelectRow(south);
+    w.tbBalance->trigger();
+    EXPECT_TRUE(w.MergeArmed());
+    w.SelectRow(north);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("您确定要将【华南】合并到其他资料中吗？"),
+                                            QStringLiteral("您确定要将【华南】合并到【华北】？"), QStringLiteral("合并基本信息成功！")}));
+    EXPECT_FALSE(w.MergeArmed());
+    EXPECT_EQ(simpleRows(w), (QStringList{"第1级", "华北"}));
 }
 
 } // namespace

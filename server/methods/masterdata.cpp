@@ -601,6 +601,11 @@ void deleteRecord(Call& c)
     if (table == QLatin1String("AAAAAAC")
         && value(db, QStringLiteral("SELECT 1 FROM AAAAAAF WHERE AccountID = ?"), {selfId}).isValid())
         return c.setResult(-3);
+    // The head office is the company every branch and bill hangs under.
+    if (table == QLatin1String("AAAAACD")
+        && value(db, QStringLiteral("SELECT 1 FROM AAAAACD WHERE SelfID = ? AND IFNULL(IsHeadQuarter, 0) = 1"), {selfId})
+               .isValid())
+        return c.setResult(-3);
     if (r.nodeSum > 0)
         return c.setResult(-4);
     if (hasBalances(db, table, selfId))
