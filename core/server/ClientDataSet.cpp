@@ -355,6 +355,17 @@ TField& TClientDataSet::Fields(int index) const
 
 TField* TClientDataSet::FindField(const QString& name) const
 {
+    // Row loops look fields up by name for every record; over a few fields a scan is several
+    // times cheaper than hashing the name. The last field of a name wins, as in the index.
+    constexpr int kScanFieldsUpTo = 24;
+    if (m_defs.size() <= kScanFieldsUpTo) {
+        for (qsizetype i = m_defs.size() - 1; i >= 0; --i) {
+            const QString& n = m_defs[i].name;
+            if (n.size() == name.size() && n.compare(name, Qt::CaseInsensitive) == 0)
+                return m_fields[size_t(i)].get();
+        }
+        return nullptr;
+    }
     auto it = m_fieldIndex.constFind(name);
     if (it == m_fieldIndex.cend())
         it = m_fieldIndex.constFind(name.toLower());

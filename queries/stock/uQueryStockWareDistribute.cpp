@@ -57,18 +57,28 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     TField& indexId = goods.FieldByName(QStringLiteral("IndexID"));
     TField& parentIdx = goods.FieldByName(QStringLiteral("ParentIndexID"));
     TField& nodeSum = goods.FieldByName(QStringLiteral("NodeSum"));
+    // Optional fields found once, not by name on every row.
+    const TField* code = goods.FindField(QStringLiteral("CodeName"));
+    const TField* name = goods.FindField(QStringLiteral("LongName"));
+    const TField* standard = goods.FindField(QStringLiteral("STANDARD"));
+    const TField* type = goods.FindField(QStringLiteral("WareTYPE"));
+    const TField* area = goods.FindField(QStringLiteral("ProducingArea"));
+    const TField* barcode = goods.FindField(QStringLiteral("BarCode"));
+    const TField* retail = goods.FindField(QStringLiteral("PriceRetail"));
+    const TField* into = goods.FindField(QStringLiteral("IntoPrice"));
+    auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
     for (goods.First(); !goods.Eof(); goods.Next()) {
         TDistributionTable::Row r;
         r.SelfID = selfId.AsString();
         r.ParentID = parentId.AsString();
-        r.CodeName = FieldText(goods, "CodeName");
-        r.LongName = FieldText(goods, "LongName");
-        r.Standard = FieldText(goods, "STANDARD");
-        r.WareType = FieldText(goods, "WareTYPE");
-        r.ProducingArea = FieldText(goods, "ProducingArea");
-        r.BarCode = FieldText(goods, "BarCode");
-        r.PriceRetail = ParseFloat(FieldText(goods, "PriceRetail"));
-        r.IntoPrice = ParseFloat(FieldText(goods, "IntoPrice"));
+        r.CodeName = text(code);
+        r.LongName = text(name);
+        r.Standard = text(standard);
+        r.WareType = text(type);
+        r.ProducingArea = text(area);
+        r.BarCode = text(barcode);
+        r.PriceRetail = ParseFloat(text(retail));
+        r.IntoPrice = ParseFloat(text(into));
         r.NodeSum = int(nodeSum.AsInteger());
         r.Values.assign(n, 0.0);
         rowOfIndex.insert(indexId.AsInteger(), int(t->Rows.size()));

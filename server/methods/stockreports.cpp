@@ -318,6 +318,11 @@ void stockDistribution(Call& c)
         }
         return false;
     };
+    // The warehouse columns by ID bytes, looked up without building a text per lot.
+    std::vector<std::pair<QByteArray, int>> columnById;
+    for (auto it = column.cbegin(); it != column.cend(); ++it)
+        columnById.emplace_back(it.key().toUtf8(), it.value());
+    std::sort(columnById.begin(), columnById.end());
     sqlite3_stmt* m = st.handle();
     auto columnText = [m](int i) {
         return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m, i)), sqlite3_column_bytes(m, i));
@@ -363,8 +368,10 @@ void stockDistribution(Call& c)
         const QByteArrayView k = columnText(1);
         if (k != stock) {
             stock = k.toByteArray();
-            const auto col = column.constFind(QString::fromUtf8(stock));
-            stockCol = col == column.cend() ? -1 : *col; // a removed warehouse or a class
+            const auto col = std::lower_bound(columnById.cbegin(), columnById.cend(), k,
+                                              [](const auto& e, QByteArrayView id) { return QByteArrayView(e.first) < id; });
+            // Not found: a removed warehouse or a class.
+            stockCol = col != columnById.cend() && QByteArrayView(col->first) == k ? col->second : -1;
         }
         if (stockCol < 0)
             continue;
