@@ -20,6 +20,7 @@
 #include "core/util/IniFile.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -34,6 +35,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -510,6 +512,122 @@ TEST_F(MenusE2E, TheRegionItemOpensTheSimpleListWhereRegionsAreEnteredWalkedAndD
     ASSERT_TRUE(list());
     EXPECT_TRUE(titles.isEmpty()) << titles.join('|').toStdString();
     EXPECT_EQ(names(*list()), (QStringList{QStringLiteral("1 01 华东"), QStringLiteral("2 02 华北")}));
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+}
+
+// From the menus of an empty set: a warehouse is entered, 批量生成 makes the positions of its
+// 2 × 3 × 4 ranges, and an accounting subject whose code breaks the two-digit rule is refused
+// until the code extends its parent's.
+TEST_F(MenusE2E, PositionsAreGeneratedForANewWarehouseAndASubjectCodeFollowsItsParent)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    std::deque<std::function<void(QDialog&)>> scripts;
+    QStringList messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+            return;
+        }
+        if (scripts.empty()) {
+            d.reject();
+            return;
+        }
+        auto script = scripts.front();
+        scripts.pop_front();
+        script(d);
+    });
+    const auto field = [](QDialog& d, const char* name) {
+        auto* e = d.findChild<QLineEdit*>(QLatin1String(name));
+        EXPECT_TRUE(e) << name;
+        return e;
+    };
+    const auto ok = [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click(); };
+    const auto open = [this](const char* item) -> TfrmBasicInfo* {
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+            delete sub;
+        window->FindItem(QString::fromLatin1(item))->trigger();
+        QCoreApplication::processEvents();
+        const auto subs = window->MdiArea()->subWindowList();
+        return subs.isEmpty() ? nullptr : qobject_cast<TfrmBasicInfo*>(subs.last()->widget());
+    };
+    const auto press = [](TfrmBasicInfo& w, int row, Qt::Key key) {
+        w.SelectRow(row);
+        QTest::keyClick(w.MainGrid, key);
+        QCoreApplication::processEvents();
+    };
+    const auto rowNamed = [](TfrmBasicInfo& w, const QString& name) {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.Cell(2, r) == name)
+                return r;
+        return -1;
+    };
+
+    // 仓库资料: the first warehouse.
+    TfrmBasicInfo* stocks = open("menu_bz_19");
+    ASSERT_TRUE(stocks);
+    scripts.push_back([&](QDialog& d) {
+        field(d, "EditFull")->setText(QStringLiteral("一号库"));
+        field(d, "EditCode")->setText(QStringLiteral("K1"));
+        ok(d);
+    });
+    stocks->tbAdd->trigger();
+    ASSERT_GT(rowNamed(*stocks, QStringLiteral("一号库")), 0) << messages.join('|').toStdString();
+
+    // 货位资料 → 批量生成: the warehouse's code typed and taken with Enter, areas A-B, shelves A-C,
+    // layers 1-4.
+    TfrmBasicInfo* positions = open("menu_bz_438");
+    ASSERT_TRUE(positions);
+    bool completed = false;
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("生成货位"));
+        QLineEdit* stock = field(d, "edtWareStock");
+        stock->setText(QStringLiteral("K1")); // the code names the one warehouse
+        QTest::keyClick(stock, Qt::Key_Return);
+        EXPECT_EQ(stock->text(), QStringLiteral("一号库"));
+        d.findChild<QComboBox*>(QStringLiteral("cboAreaEndNo"))->setCurrentText(QStringLiteral("B"));
+        d.findChild<QComboBox*>(QStringLiteral("cboShelfEndNo"))->setCurrentText(QStringLiteral("C"));
+        d.findChild<QComboBox*>(QStringLiteral("cboFloorEndNo"))->setCurrentText(QStringLiteral("4"));
+        d.findChild<QPushButton*>(QStringLiteral("btnCreate"))->click();
+        completed = d.result() == QDialog::Accepted;
+    });
+    positions->btnBatchCreate->trigger();
+    EXPECT_TRUE(completed) << messages.join('|').toStdString();
+    QStringList codes;
+    for (int r = 1; r <= positions->FilledRows(); ++r)
+        codes << positions->Cell(1, r);
+    ASSERT_EQ(codes.size(), 24);
+    EXPECT_EQ(codes.first(), QStringLiteral("A-A-1-1"));
+    EXPECT_EQ(codes[4], QStringLiteral("A-B-1-1"));
+    EXPECT_EQ(codes[12], QStringLiteral("B-A-1-1"));
+    EXPECT_EQ(codes.last(), QStringLiteral("B-C-4-1"));
+
+    // 会计科目: into 资产 and 银行存款, then a new subject beside 支付宝.
+    TfrmBasicInfo* subjects = open("menu_bz_145");
+    ASSERT_TRUE(subjects);
+    press(*subjects, rowNamed(*subjects, QStringLiteral("资产")), Qt::Key_Return);
+    press(*subjects, rowNamed(*subjects, QStringLiteral("银行存款")), Qt::Key_Return);
+    const int alipay = rowNamed(*subjects, QStringLiteral("支付宝"));
+    ASSERT_GT(alipay, 0);
+    messages.clear();
+    QString offered;
+    scripts.push_back([&](QDialog& d) {
+        offered = field(d, "EditCode")->text();
+        field(d, "EditFull")->setText(QStringLiteral("工商银行"));
+        field(d, "EditCode")->setText(QStringLiteral("0000100004011"));
+        ok(d);
+        field(d, "EditCode")->setText(QStringLiteral("000010000401"));
+        ok(d);
+    });
+    subjects->SelectRow(alipay);
+    subjects->tbAdd->trigger();
+    EXPECT_TRUE(offered.isEmpty());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), QStringLiteral("请输入正确的会计科目编号！\r编号必须继承父类，并且比父类编号长两位！"));
+    const int icbc = rowNamed(*subjects, QStringLiteral("工商银行"));
+    ASSERT_GT(icbc, 0);
+    EXPECT_EQ(subjects->Cell(1, icbc), QStringLiteral("000010000401"));
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
         delete sub;
 }
