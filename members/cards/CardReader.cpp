@@ -1,30 +1,24 @@
 #include "members/cards/CardReader.h"
 
+#include "members/cards/CardComponent.h"
 #include "members/cards/MemberCardData.h"
 
 #include "core/forms/MessageForm.h"
 #include "core/login/Settings.h"
+#include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 
+#include <stdexcept>
+
 namespace ycb::members {
 
-namespace {
+namespace storedvalue {
 
 void warn(const QString& text, const QString& caption = QStringLiteral("警告！"))
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
-}
-
-bool readNumber(const TCardReader& r, int field, double& out)
-{
-    QString text;
-    if (!r.ReadField(field, text))
-        return false;
-    bool ok = false;
-    out = text.trimmed().toDouble(&ok);
-    return ok;
 }
 
 struct TCardRow {
@@ -51,94 +45,132 @@ bool activeRow(const QString& cardNo, TCardRow& row)
     return true;
 }
 
-} // namespace
-
-bool TSimulatedCard::ReadField(int field, QString& value) const
+// The card table decides the cover, whichever medium holds the money.
+bool covers(const TCardRow& row, double signedAmount)
 {
-    if (!present)
-        return false;
-    value = fields.value(field);
-    return true;
+    return row.balance + signedAmount + row.overdraft >= -1e-9;
 }
 
-bool TSimulatedCard::WriteField(int field, const QString& value)
+bool coveredOrSay(const TCardRow& row, double signedAmount)
 {
-    if (!present || failWrites)
-        return false;
-    fields.insert(field, value);
-    return true;
+    if (covers(row, signedAmount))
+        return true;
+    warn(QStringLiteral("储值卡余额不足！"), QStringLiteral("系统提示！"));
+    return false;
 }
 
-TSimulatedCard& SimulatedCard()
+double applyOp(int op, double balance, double amount)
 {
-    static TSimulatedCard card;
-    return card;
+    if (IsSubtractingCardOp(op))
+        return balance - amount;
+    if (IsAddingCardOp(op))
+        return balance + amount;
+    return balance;
 }
 
-TCardReader* GlobalCardReader()
+QString param(const char* name)
 {
-    if (ReadClientIni(QStringLiteral("CardDeviceType"), QString(), QStringLiteral("ClientConfig"))
-            .trimmed()
-            .compare(QLatin1String("simulated"), Qt::CaseInsensitive) == 0)
-        return &SimulatedCard();
-    return nullptr;
+    return GetSysParam(QLatin1String(name), QString());
+}
+
+// The card's mark must be one the issuing company gave out.
+bool companyMarkMatches(TRestaurantMember& card, const QString& company)
+{
+    const QString mark = card.ReadText(cfCompanyMark).trimmed();
+    if (!mark.isEmpty() && company.contains(mark))
+        return true;
+    warn(QStringLiteral("会员卡验证失败，请察看会员卡和对卡设备！！"));
+    return false;
+}
+
+// The balance the card medium now holds goes to the server, which keeps it beside the table's.
+bool sendMediumBalance(const QString& cardNo, double balance)
+{
+    const QVariantList r = CallServerByName(QStringLiteral("SrvSetCardMediumBalance"), {cardNo, RoundByKind(3, balance), 0});
+    if (ResultCode(r) == 0)
+        return true;
+    warn(QStringLiteral("卡余额同步失败！"), QStringLiteral("会员卡记录更新失败！"));
+    return false;
+}
+
+bool needs(const char* name, const char* message)
+{
+    if (!param(name).trimmed().isEmpty())
+        return true;
+    warn(QString::fromUtf8(message));
+    return false;
+}
+
+bool readerReadyOrSay()
+{
+    if (IsCardReaderReady())
+        return true;
+    warn(QStringLiteral("发卡设备或者IC卡没有就绪！！"));
+    return false;
+}
+
+} // namespace storedvalue
+
+bool IsSubtractingCardOp(int op)
+{
+    return op == 4098 || op == 4099 || op == 4101 || op == 4102;
+}
+
+bool IsAddingCardOp(int op)
+{
+    return op == 4096 || op == 4097 || op == 4100 || op == 4103 || op == opRetailReturn;
+}
+
+bool IsCardReaderReady()
+{
+    TRestaurantMember* g = GlobalCardComponent();
+    return g && g->CustomCard && g->CustomCard->Ready;
 }
 
 bool ReadIcCardBalance(double& balance, double& overdraft)
 {
+    using namespace storedvalue;
     balance = overdraft = 0;
-    if (GetSysParam(QStringLiteral("MemberCardPassword"), QString()).trimmed().isEmpty()) {
-        warn(QStringLiteral("IC卡设备密码不能为空，请先初始化！"));
+    try {
+        if (!needs("MemberCardPassword", "IC卡设备密码不能为空，请先初始化！") || !readerReadyOrSay())
+            return false;
+        TRestaurantMember& card = *GlobalCardComponent();
+        card.VIPCardNO = card.ReadText(cfCardNo).trimmed();
+        bool ok1 = false, ok2 = false;
+        const double b = card.ReadNumber(cfBalance).toDouble(&ok1);
+        const double o = card.ReadNumber(cfOverdraft).toDouble(&ok2);
+        if (!ok1 || !ok2)
+            return false;
+        balance = b;
+        overdraft = o;
+        return true;
+    } catch (...) {
         return false;
     }
-    TCardReader* r = GlobalCardReader();
-    if (!r || !r->Ready()) {
-        warn(QStringLiteral("发卡设备或者IC卡没有就绪！！"));
-        return false;
-    }
-    double b = 0, o = 0;
-    if (!readNumber(*r, cfBalance, b) || !readNumber(*r, cfOverdraft, o))
-        return false;
-    balance = b;
-    overdraft = o;
-    return true;
 }
 
 bool VerifyIcCard(const QString& cardNo)
 {
+    using namespace storedvalue;
     if (!CanUseMemberCard(true))
         return false;
     if (!IsCardReaderEnabled(true))
         return true;
     try {
-        if (GetSysParam(QStringLiteral("MemberCardPassword"), QString()).trimmed().isEmpty()) {
-            warn(QStringLiteral("IC卡设备密码不能为空，请先初始化！"));
+        if (!needs("MemberCardPassword", "IC卡设备密码不能为空，请先初始化！") ||
+            !needs("MemberCardCompanyID", "发卡单位必须标示必须填写！！"))
             return false;
-        }
-        const QString company = GetSysParam(QStringLiteral("MemberCardCompanyID"), QString()).trimmed();
-        if (company.isEmpty()) {
-            warn(QStringLiteral("发卡单位必须标示必须填写！！"));
-            return false;
-        }
         TClientDataSet q;
         if (!CheckMemberCardVisible(q, cardNo)) {
             warn(QStringLiteral("此卡已禁用或者停用！"));
             return false;
         }
-        TCardReader* r = GlobalCardReader();
-        if (!r || !r->Ready()) {
-            warn(QStringLiteral("发卡设备或者IC卡没有就绪！！"));
+        if (!readerReadyOrSay())
             return false;
-        }
-        QString mark, number;
-        r->ReadField(cfCompanyMark, mark);
-        mark = mark.trimmed();
-        if (mark.isEmpty() || !company.contains(mark)) {
-            warn(QStringLiteral("会员卡验证失败，请察看会员卡和对卡设备！！"));
+        TRestaurantMember& card = *GlobalCardComponent();
+        if (!companyMarkMatches(card, param("MemberCardCompanyID").trimmed()))
             return false;
-        }
-        r->ReadField(cfCardNo, number);
-        if (number.trimmed() != cardNo.trimmed()) {
+        if (card.ReadText(cfCardNo).trimmed() != cardNo.trimmed()) {
             warn(QStringLiteral("输入的卡号与卡本身号码不符，请核对！"));
             return false;
         }
@@ -155,19 +187,113 @@ bool VerifyIcCard(const QString& cardNo)
 
 bool ReadIcCardNo(QString& cardNo)
 {
-    TCardReader* r = GlobalCardReader();
-    QString number;
-    if (!r || !r->Ready() || !r->ReadField(cfCardNo, number))
+    TRestaurantMember* card = GlobalCardComponent();
+    if (!card || !card->DetectCard())
         return false;
-    number = number.trimmed();
+    const QString number = card->ReadText(cfCardNo).trimmed();
     if (!VerifyIcCard(number))
         return false;
     cardNo = number;
     return true;
 }
 
+bool UpdateIcCardBalance(TClientDataSet& ds, QString& clientId, int op, double amount)
+{
+    using namespace storedvalue;
+    try {
+        if (!needs("MemberCardPassword", "IC卡设备密码不能为空，请先初始化！") || !readerReadyOrSay() ||
+            !needs("MemberCardCompanyID", "发卡单位必须标示必须填写！！"))
+            return false;
+        TRestaurantMember& card = *GlobalCardComponent();
+        if (!companyMarkMatches(card, param("MemberCardCompanyID").trimmed()))
+            return false;
+        card.VIPCardNO = card.ReadText(cfCardNo).trimmed();
+        if (!LoadMemberCard(ds, card.VIPCardNO))
+            return false;
+        TCardRow row;
+        if (!activeRow(card.VIPCardNO, row)) {
+            warn(QStringLiteral("此卡已禁用或者停用！"));
+            return false;
+        }
+        if (row.clientId.isEmpty()) {
+            warn(QStringLiteral("持卡人身份验证失败，请核实！"));
+            return false;
+        }
+        clientId = row.clientId;
+        if (op == opVerifyOnly)
+            return true;
+        card.BalanceMoney = ParseFloat(card.ReadNumber(cfBalance));
+        card.UseCounter = int(ParseFloat(card.ReadNumber(cfUsedCount)));
+        card.SumMoney = ParseFloat(card.ReadNumber(cfSpendTotal));
+        if (IsSubtractingCardOp(op)) {
+            if (!coveredOrSay(row, -amount))
+                return false;
+            card.UseCounter += 1;
+            card.SumMoney += amount;
+        }
+        card.BalanceMoney = applyOp(op, card.BalanceMoney, amount);
+        if (card.CustomCard->ReadICType == ReadICTypeSet::DH_MF_800) {
+            card.WriteField(cfUsedCount, RoundByKindText(3, card.UseCounter));
+            card.WriteField(cfSpendTotal, RoundByKindText(3, card.SumMoney));
+        }
+        card.WriteField(cfBalance, RoundByKindText(3, card.BalanceMoney));
+        return sendMediumBalance(card.VIPCardNO, card.BalanceMoney);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool UpdateCardNoBalance(TClientDataSet& ds, QString& clientId, int op, const QString& cardNo, double amount)
+{
+    using namespace storedvalue;
+    if (!needs("MemberCardCompanyID", "发卡单位必须标示必须填写！！"))
+        return false;
+    if (!LoadMemberCard(ds, cardNo))
+        return false;
+    TCardRow row;
+    const bool active = activeRow(cardNo, row);
+    if (!active || row.clientId.isEmpty()) {
+        warn(QStringLiteral("持卡人身份验证失败，请核实！"));
+        return false;
+    }
+    clientId = row.clientId;
+    if (op == opVerifyOnly)
+        return true;
+    if (IsSubtractingCardOp(op) && !coveredOrSay(row, -amount))
+        return false;
+    const double balance = applyOp(op, row.balance, amount);
+    try {
+        return sendMediumBalance(cardNo, balance);
+    } catch (...) {
+        throw std::runtime_error(QStringLiteral("把数据保存到数据库时出错，请重试！").toStdString());
+    }
+}
+
+bool CheckCardNoBalance(TClientDataSet& ds, const QString& cardNo, QString& clientId, int op, double amount)
+{
+    using namespace storedvalue;
+    if (!LoadMemberCard(ds, cardNo))
+        return false;
+    clientId = ds.RecordCount() > 0 ? ds.FieldByName(QStringLiteral("ClientID")).AsString() : QString();
+    ds.Close();
+    if (IsSubtractingCardOp(op)) {
+        TCardRow row;
+        activeRow(cardNo, row); // no active row: nothing covers
+        if (!coveredOrSay(row, -amount))
+            return false;
+    }
+    return true;
+}
+
 bool ApplyIcCardPayment(const QString& cardNo, double signedAmount)
 {
+    using namespace storedvalue;
+    CardPasswordText() = param("FactoryCardPassword");
+    IssuePasswordText() = param("MemberCardPassword");
+    if (TRestaurantMember* g = GlobalCardComponent()) {
+        g->FactoryPassWord = CardPasswordText();
+        g->WriteCardPassWord = IssuePasswordText();
+    }
     if (!VerifyIcCard(cardNo))
         return false;
     TCardRow row;
@@ -175,39 +301,37 @@ bool ApplyIcCardPayment(const QString& cardNo, double signedAmount)
         warn(QStringLiteral("会员卡") + cardNo + QStringLiteral("已被停用或删除！"));
         return false;
     }
-    // The table's balance decides the cover, whichever medium holds the money.
-    const double tableBalance = row.balance;
-    TCardReader* r = IsCardReaderEnabled(false) ? GlobalCardReader() : nullptr;
-    if (r) {
-        double balance = 0, total = 0, count = 0;
-        if (!r->Ready() || !readNumber(*r, cfBalance, balance) || !readNumber(*r, cfSpendTotal, total)) {
-            warn(QStringLiteral("读取卡数据失败！！"));
-            return false;
-        }
-        if (!readNumber(*r, cfUsedCount, count))
-            count = 0;
-        row.balance = balance;
-        row.spendTotal = total;
-        row.usedCount = int(count);
-    }
-    if (tableBalance + signedAmount + row.overdraft < -1e-9) {
-        warn(QStringLiteral("储值卡余额不足！"), QStringLiteral("系统提示！"));
+    TCardInfo info{row.cardId, cardNo, row.spendTotal, row.balance, row.usedCount};
+    TRestaurantMember* card = IsCardReaderEnabled(false) ? GlobalCardComponent() : nullptr;
+    if (!card)
+        return coveredOrSay(row, signedAmount);
+    try {
+        if (!card->CustomCard->Ready)
+            throw std::runtime_error("reader not ready");
+        info.BalanceMoney = ParseFloat(card->ReadNumber(cfBalance));
+        info.NowSumTo = ParseFloat(card->ReadNumber(cfSpendTotal));
+        bool ok = false;
+        info.UsedCount = card->ReadNumber(cfUsedCount).toInt(&ok);
+        if (!ok)
+            info.UsedCount = 0;
+    } catch (...) {
+        warn(QStringLiteral("读取卡数据失败！！"));
         return false;
     }
-    if (!r)
-        return true;
-    row.balance += signedAmount;
+    if (!coveredOrSay(row, signedAmount))
+        return false;
+    info.BalanceMoney += signedAmount;
     if (signedAmount < 0) {
-        row.usedCount += 1;
-        row.spendTotal += -signedAmount;
+        info.UsedCount += 1;
+        info.NowSumTo += -signedAmount;
     }
-    bool ok = true;
-    if (r->KeepsCounts()) {
-        ok = r->WriteField(cfUsedCount, RoundByKindText(3, row.usedCount)) &&
-             r->WriteField(cfSpendTotal, RoundByKindText(3, row.spendTotal));
-    }
-    ok = ok && r->WriteField(cfBalance, RoundByKindText(3, row.balance));
-    if (!ok) {
+    try {
+        if (IsRfKind(card->CustomCard->ReadICType)) {
+            card->WriteField(cfUsedCount, RoundByKindText(3, info.UsedCount));
+            card->WriteField(cfSpendTotal, RoundByKindText(3, info.NowSumTo));
+        }
+        card->WriteField(cfBalance, RoundByKindText(3, info.BalanceMoney));
+    } catch (...) {
         warn(QStringLiteral("保存卡数据失败！！"));
         return false;
     }

@@ -165,14 +165,9 @@ bool IsCardReaderEnabled(bool showMessage)
     const int medium = mediumSetting();
     if (medium != 0 && medium != 1)
         return false;
-    if (ReadClientIni(QStringLiteral("MemberCardStartCard"), QStringLiteral("True"), QStringLiteral("ClientConfig")) !=
-        QLatin1String("True"))
-        return false;
-    // Only our simulated reader exists; a site configured for a vendor reader works on the
-    // card table as if the reader were switched off.
-    return ReadClientIni(QStringLiteral("CardDeviceType"), QString(), QStringLiteral("ClientConfig"))
-               .trimmed()
-               .compare(QLatin1String("simulated"), Qt::CaseInsensitive) == 0;
+    // A reader switched on whose library cannot load shows as a reader that is not ready.
+    return ReadClientIni(QStringLiteral("MemberCardStartCard"), QStringLiteral("True"), QStringLiteral("ClientConfig")) ==
+           QLatin1String("True");
 }
 
 TfrmEditVIPCardPassWord::TfrmEditVIPCardPassWord(QWidget* parent) : QDialog(parent)

@@ -37,7 +37,7 @@ void ShowMemberCardCheckError(int code, const QString& suffix, double limit);
 // Card features need the online mode and a configured card medium.
 bool CanUseMemberCard(bool showMessage);
 // The card in a reader decides (instead of a typed number and the table) only with a chip
-// medium, the workstation's reader switched on and a reader layer present.
+// medium and the workstation's reader switched on.
 bool IsCardReaderEnabled(bool showMessage);
 
 // The holder types the card's password; the typed text goes to the server to compare.

@@ -1,9 +1,11 @@
 // The member-card services against an in-process server: check messages, member prices and
 // discounts by mode, the points of a bill, the card's print data and the stored-value payment
 // with and without the simulated reader.
+#include "members/cards/CardComponent.h"
 #include "members/cards/CardReader.h"
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberPrices.h"
+#include "members/cards/SimulatedCard.h"
 
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
@@ -80,7 +82,8 @@ protected:
 
     void TearDown() override
     {
-        members::SimulatedCard() = members::TSimulatedCard();
+        members::CloseCardReader();
+        members::ResetSimulatedCards();
         stopClient();
         if (savedHome.isEmpty())
             qunsetenv("YCB_HOME");
@@ -96,6 +99,29 @@ protected:
         s.step();
         ASSERT_TRUE(LoadSysParams());
     }
+
+    // The workstation's reader of this kind, the simulated device behind it, as the global component.
+    bool openReader(members::ReadICTypeSet kind)
+    {
+        members::CloseCardReader();
+        const QString library = members::CardLibraryName(kind).chopped(4);
+        WriteClientIni(library, QStringLiteral("simulated"), QStringLiteral("Library"));
+        WriteClientIni(QStringLiteral("CardDeviceType"), members::ReadICTypeName(kind), QStringLiteral("ClientConfig"));
+        members::OpenCardReader();
+        return members::IsCardReaderReady();
+    }
+
+    // Issues the card in the global reader as the card editor does: the issue password, then every field.
+    void issueCard(std::initializer_list<std::pair<int, const char*>> fields)
+    {
+        members::TRestaurantMember& card = *members::GlobalCardComponent();
+        for (const auto& [field, value] : fields)
+            card.SetField(field, QString::fromUtf8(value));
+        ASSERT_TRUE(card.ChangeCardPassword(true));
+        card.WriteCard(members::IssuePasswordText().isEmpty() ? card.WriteCardPassWord : members::IssuePasswordText());
+    }
+
+    double cardNumber(int field) { return members::GlobalCardComponent()->ReadNumber(field).toDouble(); }
 
     QByteArray savedHome;
     QString customer;
@@ -180,7 +206,7 @@ TEST_F(MemberCards, LookupTrimsTheStoredNumberAndThePasswordIsComparedOnTheServe
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("可能此已经挂失！")});
 }
 
-TEST_F(MemberCards, StoredValuePaymentChecksTheTableCoverAndWritesOnlyASimulatedCard)
+TEST_F(MemberCards, StoredValuePaymentChecksTheTableCoverAndWritesTheCardInTheReader)
 {
     db->exec(QStringLiteral("UPDATE AAAAACW SET CardNo = 'V001' WHERE CardID = 1"));
     {
@@ -192,39 +218,53 @@ TEST_F(MemberCards, StoredValuePaymentChecksTheTableCoverAndWritesOnlyASimulated
         EXPECT_FALSE(members::ApplyIcCardPayment(QStringLiteral("V003"), -1)); // stopped card
     }
 
-    // With the simulated reader the card must be this company's card of that number.
-    setParam("MemberCardUseIC", "1");
+    // With the reader on the card must be this company's card of that number. A contactless
+    // card keeps use count and spending total beside the balance.
+    setParam("MemberCardUseIC", "0");
     setParam("MemberCardPassword", "123456");
+    setParam("FactoryCardPassword", "FFFFFFFFFFFF");
     setParam("MemberCardCompanyID", "CORP01");
-    WriteClientIni(QStringLiteral("CardDeviceType"), QStringLiteral("simulated"), QStringLiteral("ClientConfig"));
-    members::TSimulatedCard& card = members::SimulatedCard();
-    card.fields = {{members::cfCardNo, "V001"}, {members::cfCompanyMark, "CORP01"}, {members::cfBalance, "30"},
-                   {members::cfSpendTotal, "5"}, {members::cfUsedCount, "2"}};
+    ASSERT_TRUE(openReader(members::ReadICTypeSet::DH_MF_800));
+    issueCard({{members::cfCardNo, "V001"}, {members::cfCompanyMark, "CORP01"}, {members::cfBalance, "30"},
+               {members::cfSpendTotal, "5"}, {members::cfUsedCount, "2"}});
     QString no;
     ASSERT_TRUE(members::ReadIcCardNo(no));
     EXPECT_EQ(no, QStringLiteral("V001"));
     EXPECT_TRUE(members::ApplyIcCardPayment(QStringLiteral("V001"), -25));
-    EXPECT_EQ(card.fields.value(members::cfBalance).toDouble(), 5);
-    EXPECT_EQ(card.fields.value(members::cfUsedCount).toDouble(), 3);
-    EXPECT_EQ(card.fields.value(members::cfSpendTotal).toDouble(), 30);
-    card.contactless = false;
+    EXPECT_EQ(cardNumber(members::cfBalance), 5);
+    EXPECT_EQ(cardNumber(members::cfUsedCount), 3);
+    EXPECT_EQ(cardNumber(members::cfSpendTotal), 30);
+
+    // A memory card keeps the balance alone; it takes writes only under the issue password.
+    ASSERT_TRUE(openReader(members::ReadICTypeSet::MW_4428));
+    issueCard({{members::cfCardNo, "V001"}, {members::cfCompanyMark, "CORP01"}, {members::cfBalance, "5"},
+               {members::cfSpendTotal, "30"}, {members::cfUsedCount, "3"}});
     EXPECT_TRUE(members::ApplyIcCardPayment(QStringLiteral("V001"), 10));
-    EXPECT_EQ(card.fields.value(members::cfBalance).toDouble(), 15);
-    EXPECT_EQ(card.fields.value(members::cfUsedCount).toDouble(), 3);
+    EXPECT_EQ(cardNumber(members::cfBalance), 15);
+    EXPECT_TRUE(members::ApplyIcCardPayment(QStringLiteral("V001"), -1));
+    EXPECT_EQ(cardNumber(members::cfBalance), 14);
+    EXPECT_EQ(cardNumber(members::cfUsedCount), 3);
+    EXPECT_EQ(cardNumber(members::cfSpendTotal), 30);
+    // the card table is the server's to change, when the bill posts
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = 1")).toDouble(), 30);
 
     ScopedMessageAnswers answers;
-    card.fields[members::cfCompanyMark] = QString();
+    members::TRestaurantMember& card = *members::GlobalCardComponent();
+    card.WriteField(members::cfCompanyMark, QString());
     EXPECT_FALSE(members::ApplyIcCardPayment(QStringLiteral("V001"), -1));
-    card.fields[members::cfCompanyMark] = QStringLiteral("CORP01");
-    card.fields[members::cfCardNo] = QStringLiteral("V002");
+    card.WriteField(members::cfCompanyMark, QStringLiteral("CORP01"));
+    card.WriteField(members::cfCardNo, QStringLiteral("V002"));
     EXPECT_FALSE(members::ApplyIcCardPayment(QStringLiteral("V001"), -1));
-    card.present = false;
+    EXPECT_EQ(cardNumber(members::cfBalance), 14);
+    // No card in the reader when it opens: the reader is not ready and nothing is read.
+    members::SimulatedCard(members::ReadICTypeSet::MW_4428).present = false;
+    EXPECT_FALSE(openReader(members::ReadICTypeSet::MW_4428));
     double balance = 1, overdraft = 1;
     EXPECT_FALSE(members::ReadIcCardBalance(balance, overdraft));
     EXPECT_EQ(balance + overdraft, 0);
     EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("会员卡验证失败，请察看会员卡和对卡设备！！"),
                                             QStringLiteral("输入的卡号与卡本身号码不符，请核对！"),
+                                            QStringLiteral("读卡器初始化失败，请检查是否正确连接读卡器或正确设置参数,如果不使用硬件读卡器。请更改会员配置。"),
                                             QStringLiteral("发卡设备或者IC卡没有就绪！！")}));
 }
 
