@@ -204,6 +204,9 @@ TEST_F(MasterDataII, BatchGenerationSavesEveryCodeOfTheRangesOnce)
     EXPECT_EQ(first[4], QStringLiteral("A-B-1-1/A-B-1-1/00001"));
     EXPECT_EQ(first.last(), QStringLiteral("B-C-4-1/B-C-4-1/00001"));
     EXPECT_EQ(list.FilledRows(), 24); // the list was reloaded
+    // Name and code are the same text; its pinyin code is the text itself.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Bopomofo || '/' || ShortName FROM AAAAADI WHERE CodeName = 'B-C-4-1'")).toString(),
+              QStringLiteral("B-C-4-1/"));
 
     accepted = false;
     expect([&](QDialog& d) {
@@ -223,6 +226,19 @@ TEST_F(MasterDataII, BatchGenerationSavesEveryCodeOfTheRangesOnce)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(stored(), first);
     EXPECT_EQ(answers.texts().size(), 1);
+
+    // A refusal other than a repeated code stops the run with its message; the dialog stays open.
+    bool open = false;
+    expect([&](QDialog& d) {
+        child<QLineEdit>(d, "edtWareStock")->setText(QStringLiteral("一号"));
+        QTest::keyClick(child<QLineEdit>(d, "edtWareStock"), Qt::Key_Return);
+        child<QPushButton>(d, "btnCreate")->click();
+        open = d.result() != QDialog::Accepted;
+    });
+    EXPECT_FALSE(ShowBatchPosition(QStringLiteral("99999"), 0));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("父亲ID号不存在！"));
+    EXPECT_EQ(stored(), first);
 }
 
 // The position dialog: the warehouse is required while positions are kept per warehouse, the
@@ -289,6 +305,23 @@ TEST_F(MasterDataII, PositionDialogChecksItsWarehouseAndNameAndCarriesTheCell)
     EXPECT_TRUE(shortName.isEmpty());
     EXPECT_EQ(stock, QStringLiteral("一号库"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(CapacityX AS INTEGER) FROM AAAAADI WHERE SelfID = '%1'").arg(copy)).toInt(), 0);
+
+    // The root of the warehouses stands for all of them.
+    pickId = QStringLiteral("00000");
+    pickName = QStringLiteral("仓库资料");
+    QString shown;
+    expect([&](QDialog& d) {
+        type(d, "edtLongName", QStringLiteral("公共货架"));
+        type(d, "edtCodeName", QStringLiteral("P09"));
+        QTest::mouseDClick(child<QLineEdit>(d, "edtStock"), Qt::LeftButton);
+        shown = child<QLineEdit>(d, "edtStock")->text();
+        ok(d);
+    });
+    QString common;
+    ASSERT_TRUE(EditBasicInfoPosition(newId, 0, 'A', {}, 0, common));
+    EXPECT_EQ(shown, QStringLiteral("全部仓库"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StockID FROM AAAAADI WHERE SelfID = '%1'").arg(common)).toString(),
+              QStringLiteral("00000"));
     EXPECT_TRUE(scripts.empty());
 }
 
