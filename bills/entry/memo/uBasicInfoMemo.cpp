@@ -7,7 +7,9 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
+#include "core/server/Connection.h"
 #include "core/util/DateUtils.h"
 
 #include <QtGui/QKeyEvent>
@@ -26,6 +28,7 @@ namespace {
 
 const QString kNoPerson = QStringLiteral("_________________");
 constexpr int kMemoContentLength = 256;
+constexpr int kMemoRightModule = 318;
 
 // The memo grid's design indices and its link columns.
 enum MemoCol { mcInput = 1, mcMemoDate, mcStop, mcClient, mcWare, mcContent, mcPrivate, mcExecute, mcPerson };
@@ -329,7 +332,18 @@ bool TfrmBasicInfoMemo::SaveMemo()
     memo.Content = Edit_Content->toPlainText();
     memo.Private = cbx_Private->isChecked();
     memo.Execute = cbx_Execute->isChecked();
-    const int rc = ycb::entry::SrvSaveMemo(ModifyFlag == 1, position, memo, RowNo, NewID);
+    // The server decides; asked first, an operator without the right is told so instead of
+    // meeting a refusal that says nothing.
+    if (!CheckRight(kMemoRightModule, ModifyFlag == 1 ? 3 : 2, true))
+        return false;
+    int rc = -1;
+    try {
+        rc = ycb::entry::SrvSaveMemo(ModifyFlag == 1, position, memo, RowNo, NewID);
+    } catch (const ServerCallError& e) {
+        // A memo of another operator, or a right taken away meanwhile.
+        qWarning("memo save refused: %s", e.what());
+        rc = -1;
+    }
     if (rc < 0) {
         static const QHash<int, QString> messages{{-8, QStringLiteral("此记录已经过账，不能再分类！")},
                                                   {-4, QStringLiteral("编号不能为空或相同或全名不能相同！")},

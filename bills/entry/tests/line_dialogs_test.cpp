@@ -11,7 +11,9 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
 #include "core/util/NumberUtils.h"
+#include "server/store/Password.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -551,6 +553,51 @@ TEST_F(MemoDialogTest, PickerOpensAMemoOnTheEditPageAndSavesTheChange)
     EXPECT_EQ(memoCount(), 1);
     EXPECT_EQ(stored(id, "Content"), QStringLiteral("定稿"));
     EXPECT_EQ(stored(id, "ClientID"), partner);
+}
+
+TEST_F(MemoDialogTest, AnOperatorIsToldWhenTheMemoMayNotBeSavedAndNothingChanges)
+{
+    const QString notice = addMemo(QStringLiteral("管理员的公告"), false);
+    const QString clerk = QStringLiteral("00009");
+    struct Case {
+        const char* name;
+        QList<QPair<int, int>> rights;
+        const char* message;
+    } cases[] = {
+        {"no right to change memos", {{318, 1}}, "您没有使用此项功能的权限！"},
+        {"another operator's memo", {{318, 1}, {318, 2}, {318, 3}}, "数据库操作失败！"},
+    };
+    for (const Case& c : cases) {
+        QString rights(8000, QLatin1Char('0'));
+        for (const auto& [function, kind] : c.rights)
+            rights[function * 7 + kind - 1] = QLatin1Char('1');
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), rights});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0) << c.name;
+        LoginContext().UserID = clerk;
+        LoginContext().RightsText = rights;
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmBasicInfoMemo*>(&d);
+            ASSERT_TRUE(f) << c.name;
+            f->MainGrid->SetRow(1);
+            f->PageControl1->setCurrentWidget(f->TabSheet2);
+            ASSERT_FALSE(f->OnListPage()) << c.name;
+            f->Edit_Content->setPlainText(QStringLiteral("职员改的"));
+            ScopedMessageAnswers answers;
+            f->bbYes->click();
+            shown = answers.texts();
+            EXPECT_TRUE(f->isVisible()) << c.name;
+            f->bbCancel->click();
+        });
+        TMemoReturn memo;
+        EXPECT_FALSE(SelectBasicInfoMemo(QString(), QString(), QString(), memo)) << c.name;
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)}) << c.name;
+        EXPECT_EQ(stored(notice, "Content"), QStringLiteral("管理员的公告")) << c.name;
+    }
+    EXPECT_EQ(memoCount(), 1);
 }
 
 } // namespace linedialogs
