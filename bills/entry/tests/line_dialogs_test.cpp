@@ -13,9 +13,12 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/RecordEdit.h"
 #include "server/store/Password.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -598,6 +601,55 @@ TEST_F(MemoDialogTest, AnOperatorIsToldWhenTheMemoMayNotBeSavedAndNothingChanges
         EXPECT_EQ(stored(notice, "Content"), QStringLiteral("管理员的公告")) << c.name;
     }
     EXPECT_EQ(memoCount(), 1);
+}
+
+TEST_F(MemoDialogTest, PickedPartnerGoodsAndSupplierComeFromTheSelection)
+{
+    struct Asked {
+        QChar kind, mode;
+        QString text;
+        bool operator==(const Asked&) const = default;
+    };
+    QList<Asked> asked;
+    SetSelectBasicHandler([&](QChar kind, QChar mode, const QString& text, int, QString& id, QString& name) {
+        asked << Asked{kind, mode, text};
+        id = kind == QLatin1Char('P') ? goods : partner;
+        name = kind == QLatin1Char('P') ? QStringLiteral("机油") : QStringLiteral("客户甲");
+        return true;
+    });
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* job = qobject_cast<TfrmEditWareJobPrice*>(&d)) {
+            job->edtClient->setText(QStringLiteral("客"));
+            job->PickClient(true);
+            job->Edit1->setText(QStringLiteral("1"));
+            job->Edit2->setText(QStringLiteral("1"));
+            job->Edit3->setText(QStringLiteral("1"));
+            job->Ok_Button->click();
+            return;
+        }
+        auto* f = qobject_cast<TfrmBasicInfoMemo*>(&d);
+        ASSERT_TRUE(f);
+        f->Edit_Content->setPlainText(QStringLiteral("带关联"));
+        f->Edit_Client->setText(QStringLiteral("客"));
+        f->Edit_Client->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f, &enter);
+        EXPECT_EQ(f->Edit_Client->text(), QStringLiteral("客户甲"));
+        f->Edit_Ware->OnButtonClick(f->Edit_Ware);
+        f->bbYes->click();
+    });
+    QString id;
+    ASSERT_TRUE(EditBasicInfoMemo(QStringLiteral("00000"), 0, QLatin1Char('A'), 1, {}, id));
+    EXPECT_EQ(stored(id, "ClientID"), partner);
+    EXPECT_EQ(stored(id, "WareName"), QStringLiteral("机油"));
+    TWareJobValues v;
+    ASSERT_TRUE(EditWareJobPrice(goods, QString(), 0, v, QStringLiteral("NEW"), false));
+    EXPECT_EQ(v.ClientID, partner);
+    SetSelectBasicHandler({});
+    // Enter searches by the typed text, the button shows the whole list.
+    EXPECT_EQ(asked, (QList<Asked>{{QLatin1Char('B'), QLatin1Char('2'), QStringLiteral("客")},
+                                   {QLatin1Char('P'), QLatin1Char('0'), QString()},
+                                   {QLatin1Char('B'), QLatin1Char('0'), QStringLiteral("客")}}));
 }
 
 } // namespace linedialogs
