@@ -11,6 +11,7 @@
 #include "core/lookup/BaseRecord.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/goods/GoodsEditForm.h"
+#include "masterdata/goods/tests/ScriptedDialogs.h"
 #include "server/store/Db.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -47,19 +48,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startAndLogin(kSet, QStringLiteral("商品")));
         InstallMessageForms();
         InstallGoodsEditor();
-        dialogs = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (auto* box = dynamic_cast<TfrmMessageForm*>(&d)) {
-                messages << box->Lines().join(QLatin1Char(' '));
-                box->OkBtn->click();
-                if (d.isVisible())
-                    d.done(TfrmMessageForm::mrOk);
-                return;
-            }
-            ASSERT_FALSE(scripts.empty()) << d.objectName().toStdString();
-            auto script = scripts.front();
-            scripts.pop_front();
-            script(d);
-        });
+        dialogs = goodstest::AnswerDialogs(messages, scripts);
         ASSERT_TRUE(dir.isValid());
         savedPicker = TfrmBasicInfoWare::ComboGoodsPicker();
         TfrmBasicInfoWare::ComboGoodsPicker() = [this](QChar, const QString&, ycb::TBaseArray& picks) {
@@ -193,7 +182,7 @@ protected:
     }
 
     std::unique_ptr<ScopedModalHook> dialogs;
-    std::deque<std::function<void(QDialog&)>> scripts;
+    goodstest::DialogScripts scripts;
     QStringList messages;
     QStringList picked;
     TfrmBasicInfoWare::TComboGoodsPicker savedPicker;
