@@ -14,6 +14,7 @@
 #include "masterdata/PositionEdit.h"
 #include "masterdata/RecordEdit.h"
 #include "server/store/Db.h"
+#include "server/store/Password.h"
 #include "masterdata/tests/DialogScripts.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -685,6 +686,37 @@ TEST_F(MasterDataII, SimpleListCommandsStopMergeOrderAndTheDeepestLevel)
                                             QStringLiteral("您确定要将【华南】合并到【华北】？"), QStringLiteral("合并基本信息成功！")}));
     EXPECT_FALSE(w.MergeArmed());
     EXPECT_EQ(simpleRows(w), (QStringList{"第1级", "华北"}));
+}
+
+// An operator whose record right refuses the source: the merge is not made and stays armed,
+// with 合并 still disabled.
+TEST_F(MasterDataII, AMergeRefusedByTheRecordRightStaysArmed)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAAJ(SelfID, ParentID, CodeName, LongName, NodeIndex) VALUES('00001', '00000', 'Z1', "
+                        "'华东', 1), ('00002', '00000', 'Z2', '华北', 1)"));
+    QString rights(8000, QLatin1Char('0'));
+    for (const auto& [function, kind] : {std::pair{301, 1}, {301, 2}, {301, 3}, {553, 1}})
+        rights[function * 7 + kind - 1] = QLatin1Char('1');
+    exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00007', '%1', '%2')")
+             .arg(store::hashPassword(QStringLiteral("pw")), rights));
+    exec(QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID, CanQuery, CanAdd, CanModify, CanDelete) "
+                        "VALUES('00007', 'AAAAAAJ', '00001', 1, 1, 0, 1)"));
+    ASSERT_EQ(LoginOperator(QStringLiteral("00007"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00007");
+    LoginContext().RightsText = rights;
+
+    TfrmBasicInfoSimpleList w(301, 'Z', QStringLiteral("00000"));
+    ASSERT_TRUE(w.OpenList());
+    ASSERT_EQ(simpleRows(w), (QStringList{"华东", "华北"}));
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+    w.SelectRow(1);
+    w.tbBalance->trigger();
+    w.SelectRow(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.texts().value(2), QStringLiteral("系统使用了基本信息权限管理，你没有修改该信息的权限！"));
+    EXPECT_TRUE(w.MergeArmed());
+    EXPECT_FALSE(w.tbBalance->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAJ WHERE deleted = 0 AND SelfID <> '00000'")).toInt(), 2);
 }
 
 } // namespace
