@@ -473,6 +473,7 @@ TEST_F(MasterDataII, BranchCompaniesInTheSimpleList)
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("全名不能为总公司!")});
     ASSERT_EQ(simpleRows(*w), (QStringList{QStringLiteral("总公司"), QStringLiteral("华东第一分公司")}));
     EXPECT_EQ(w->Cell(4, 2), QStringLiteral("华东第一"));
+    EXPECT_EQ(w->Cell(5, 2), QStringLiteral("王经理"));
     EXPECT_EQ(w->Cell(14, 2), QStringLiteral("上海市浦东新区"));
 
     // A copy of the branch shows its contacts; leaving the name fills pinyin and short name.
