@@ -1250,12 +1250,7 @@ TfrmBillProduce* OpenProduceBill(int billType, int billId, QChar state, QChar ac
     form->OpenBill(billType, billId, state, action);
     if (!form->FKeepOpen)
         return nullptr;
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        form->show();
-    }
+    form->FormStyle = TfrmBaseForm::fsMDIChild;
+    form->ShowForm();
     return form;
 }

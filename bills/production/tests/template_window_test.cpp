@@ -1,0 +1,265 @@
+// The production template editor against an in-process server: a template typed, kept and
+// opened again, its draft for a number of sets, which the production window then posts; the
+// refusals of saving and of the draft; components imported from a workbook.
+#include "ProduceFixture.h"
+
+#include "bills/production/uBill_ProdTemplet.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/GridExport.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+
+using namespace producetest;
+
+namespace {
+
+class TemplateWindowTest : public ProduceFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startProduce(QStringLiteral("TovraPT0142"))); }
+
+    void TearDown() override
+    {
+        for (QPointer<TfrmBillProdTemplet>& w : templates)
+            delete w.data();
+        templates.clear();
+        ProduceFixture::TearDown();
+    }
+
+    TfrmBillProdTemplet* openTemplate(const QString& mode = QStringLiteral("A"), const QString& id = QString())
+    {
+        TfrmBillProdTemplet* t = ShowProductionTemplate(mode, id, [this] { ++changes; });
+        if (t)
+            templates << QPointer<TfrmBillProdTemplet>(t);
+        return t;
+    }
+
+    // The code typed into a component row and Enter (the picker takes the one goods of that
+    // code), then the quantity per set.
+    static void component(TfrmBillProdTemplet& t, int row, const QString& code, const QString& perSet)
+    {
+        TStringExGrid* g = t.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(tplcol::Code);
+        t.MainGridSelectCell(tplcol::Code, row);
+        g->SetGridCell(tplcol::Code, row, code);
+        int key = Qt::Key_Return;
+        t.MainGridKeyDown(key);
+        g->SetGridCell(tplcol::PerSet, row, perSet);
+        g->SetColByColIndex(tplcol::Memo);
+        t.MainGridSelectCell(tplcol::Memo, row);
+    }
+
+    // 滤清器套装: 2 of goods 0 and 1.5 of goods 1 out of K01 make goods 2 into K02.
+    void typeTemplate(TfrmBillProdTemplet& t)
+    {
+        t.edtBillName->setText(QStringLiteral("滤清器套装"));
+        pick(t.edtWareName, goodsCode(2));
+        pick(t.edtOutputStock, QStringLiteral("K01"));
+        pick(t.edtinputStock, QStringLiteral("K02"));
+        component(t, 1, goodsCode(0), QStringLiteral("2"));
+        component(t, 2, goodsCode(1), QStringLiteral("1.5"));
+    }
+
+    QString drafts() { return one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toString(); }
+
+    QList<QPointer<TfrmBillProdTemplet>> templates;
+    int changes = 0;
+};
+
+// The user's way: a template typed and saved, opened again, three sets of it drafted, and the
+// draft posted from the production window moves stock and cost.
+TEST_F(TemplateWindowTest, ThreeSetsOfASavedTemplateDraftAndPost)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("生产模板--配料单"));
+    EXPECT_TRUE(t->Modified);
+    typeTemplate(*t);
+    EXPECT_EQ(t->WareID, goods[2]);
+    EXPECT_EQ(t->OutStockID, warehouse);
+    EXPECT_EQ(t->InStockID, second);
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Name, 1), QStringLiteral("机油滤清器"));
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Stock, 1), QStringLiteral("10"));
+    t->bbMaxQuantityClick();
+    EXPECT_EQ(t->edtQuantity->text(), QStringLiteral("5"));
+
+    t->tbSave->trigger();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(t->edtBillName->text().isEmpty()) << "a saved template leaves an empty window";
+    EXPECT_FALSE(t->RowUsed(1));
+    const QString id = one(QStringLiteral("SELECT ID FROM SRV_ProdTemplate WHERE Name = '滤清器套装'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplateRow WHERE TemplateID = %1").arg(id)).toInt(), 2);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT MakeQuantity FROM SRV_ProdTemplate WHERE ID = %1").arg(id)).toDouble(), 5);
+
+    TfrmBillProdTemplet* w = openTemplate(QStringLiteral("W"), id);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->Modified);
+    EXPECT_EQ(w->edtBillName->text(), QStringLiteral("滤清器套装"));
+    EXPECT_EQ(w->edtWareName->text(), QStringLiteral("火花塞"));
+    EXPECT_EQ(w->edtOutputStock->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(w->edtinputStock->text(), QStringLiteral("分仓"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(tplcol::Code, 2), goodsCode(1));
+    EXPECT_EQ(w->MainGrid->GetGridCell(tplcol::PerSet, 2), QStringLiteral("1.5"));
+
+    w->edtQuantity->setText(QStringLiteral("3"));
+    {
+        ScopedMessageAnswers answers;
+        w->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("生成草稿成功！")});
+    }
+    const int draft = w->LastDraftID;
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = %1 AND Draft = 1").arg(draft)).toInt(), 135);
+    const QString lineSql = QStringLiteral("SELECT Quantity FROM AAAAAAR WHERE BillID = %1 AND Orientation = %2 AND WareID = '%3'");
+    EXPECT_DOUBLE_EQ(one(lineSql.arg(draft).arg(1001).arg(goods[0])).toDouble(), 6) << "3 sets take 3 x each component";
+    EXPECT_DOUBLE_EQ(one(lineSql.arg(draft).arg(1001).arg(goods[1])).toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(one(lineSql.arg(draft).arg(1002).arg(goods[2])).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 10) << "a draft moves no stock";
+
+    // The draft is an ordinary production draft: completed and posted in its window.
+    TfrmBillProduce* f = openProduce(135, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->StockID, warehouse);
+    EXPECT_EQ(f->StockID2, second);
+    EXPECT_EQ(f->GridCell(1, prdcol::Qty, 1), QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Amount, 1).toDouble(), 48);
+    EXPECT_EQ(f->GridCell(2, prdcol::Code, 1), goodsCode(2));
+    f->tbStuffAllot->trigger();
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 4);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 15.5);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).value, 63.75);
+}
+
+TEST_F(TemplateWindowTest, DraftRefusalsStoreNothing)
+{
+    const QString before = drafts();
+    const struct {
+        const char* name;
+        std::function<void(TfrmBillProdTemplet&)> change;
+        const char* message;
+    } cases[] = {
+        {"gap in row 1",
+         [](TfrmBillProdTemplet& t) {
+             t.MainGrid->SetRow(1);
+             t.tbDelClick();
+         },
+         "没有指定配料信息！"},
+        {"no out warehouse",
+         [](TfrmBillProdTemplet& t) {
+             t.edtOutputStock->clear();
+             t.OutStockID.clear();
+         },
+         "请先选择出库仓库！"},
+        {"no in warehouse",
+         [](TfrmBillProdTemplet& t) {
+             t.edtinputStock->clear();
+             t.InStockID.clear();
+         },
+         "请先选择入库仓库！"},
+        {"no sets", [](TfrmBillProdTemplet& t) { t.edtQuantity->setText(QStringLiteral("0")); }, "生产数量错误！"},
+        {"negative sets", [](TfrmBillProdTemplet& t) { t.edtQuantity->setText(QStringLiteral("-1")); }, "生产数量错误！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillProdTemplet* t = openTemplate();
+        ASSERT_TRUE(t);
+        typeTemplate(*t);
+        t->edtQuantity->setText(QStringLiteral("2"));
+        c.change(*t);
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(t->GenerateDraft());
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(drafts(), before);
+    }
+}
+
+TEST_F(TemplateWindowTest, SaveRefusalsAndADuplicateNameStoreNothing)
+{
+    TfrmBillProdTemplet* first = openTemplate();
+    ASSERT_TRUE(first);
+    typeTemplate(*first);
+    ASSERT_TRUE(first->SaveTemplate());
+    const QString stored = one(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM SRV_ProdTemplateRow) FROM SRV_ProdTemplate")).toString();
+    const struct {
+        const char* name;
+        std::function<void(TfrmBillProdTemplet&)> change;
+        const char* message;
+    } cases[] = {
+        {"no name", [](TfrmBillProdTemplet& t) { t.edtBillName->clear(); }, "没有指定模板名称！"},
+        {"no product", [](TfrmBillProdTemplet& t) { t.edtWareName->clear(); }, "没有指定生产商品！"},
+        {"no components",
+         [](TfrmBillProdTemplet& t) {
+             for (int r = 1; r <= 2; ++r) {
+                 t.MainGrid->SetRow(r);
+                 t.tbDelClick();
+             }
+         },
+         "没有指定配料信息！"},
+        {"name in use", [](TfrmBillProdTemplet&) {}, "模板名称重复，请重新指定！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillProdTemplet* t = openTemplate();
+        ASSERT_TRUE(t);
+        typeTemplate(*t);
+        c.change(*t);
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(t->SaveTemplate());
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM SRV_ProdTemplateRow) FROM SRV_ProdTemplate")).toString(),
+                  stored);
+    }
+}
+
+// Rows deleted with 删除 leave a gap; 删除当前行 closes it; the workbook's components go into
+// the free rows only, an unknown goods skipped.
+TEST_F(TemplateWindowTest, RowCommandsAndTheWorkbookImport)
+{
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    component(*t, 3, goodsCode(2), QStringLiteral("1"));
+    t->MainGrid->SetRow(2);
+    t->tbDelClick();
+    EXPECT_FALSE(t->RowUsed(2));
+    EXPECT_TRUE(t->RowUsed(3));
+    t->MainGrid->SetRow(2);
+    t->nMenuDeleteRowClick();
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Code, 2), goodsCode(2));
+    EXPECT_FALSE(t->RowUsed(3));
+
+    QTemporaryDir dir;
+    TStringExGrid sheet;
+    sheet.SetColCount(3);
+    sheet.SetRowCount(4);
+    sheet.SetFixedRows(1);
+    const QStringList head{QStringLiteral("商品编号"), QStringLiteral("配套数量"), QStringLiteral("商品名称")};
+    for (int c = 0; c < 3; ++c) {
+        sheet.GridCol(c)->SetCaption(head[c]);
+        sheet.SetCells(c, 0, head[c]);
+        sheet.SetColWidths(c, 80);
+    }
+    sheet.SetCells(0, 1, goodsCode(1));
+    sheet.SetCells(1, 1, QStringLiteral("4"));
+    sheet.SetCells(0, 2, QStringLiteral("NOSUCH"));
+    sheet.SetCells(1, 2, QStringLiteral("9"));
+    sheet.SetCells(2, 3, QStringLiteral("火花塞"));
+    sheet.SetCells(1, 3, QStringLiteral("0.5"));
+    const QString book = dir.filePath(QStringLiteral("components.xlsx"));
+    ASSERT_TRUE(gridexport::WriteXlsx(sheet, book, QStringLiteral("Sheet1"), false));
+    EXPECT_EQ(t->ImportComponentsFromFile(book), 2);
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Code, 1), goodsCode(0)) << "used rows keep their components";
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Code, 3), goodsCode(1));
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::PerSet, 3), QStringLiteral("4"));
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Code, 4), goodsCode(2));
+    EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::PerSet, 4), QStringLiteral("0.5"));
+}
+
+} // namespace
