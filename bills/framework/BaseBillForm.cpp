@@ -79,6 +79,7 @@ public:
         return col < 0 || grid_->GetColWidths(col) < 0;
     }
     bool hasColumn(int designColumn) const override { return grid_->GetColByColIndex(designColumn) >= 0; }
+    int columnPosition(int designColumn) const override { return grid_->GetColByColIndex(designColumn); }
 
 private:
     TStringExGrid*& grid_;
@@ -1700,6 +1701,7 @@ void TfrmBaseBillForm::ReleaseEditLock()
 // ---- promos: a ware put into the rows ------------------------------------------------------
 
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillWareLookup.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/lookup/WareLookups.h"
 #include "core/lookup/WareUtils.h"
@@ -1729,9 +1731,9 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
                                      bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
                                      const QString& serialText, bool silent)
 {
-    constexpr int kQty = 17, kColorSize = 15, kBatch = 13;
-    const QString industry = AppInfo().IndustryCode;
-    const bool colorSize = industry == QLatin1String("FZ") || industry == QLatin1String("MY");
+    using ycb::bills::BillColumn;
+    const int kQty = BillColumn(17), kColorSize = BillColumn(15), kBatch = BillColumn(13), kSerial = BillColumn(59);
+    const bool colorSize = ycb::bills::IsColorSizeProfile();
     if (!grid)
         return false;
     if (colorSize && GridMode == 1) {
@@ -1758,9 +1760,9 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
         else if (GridMode == 4)
             placement = 4;
     }
-    const int qtyCell = placement == 2 ? kColorSize + ware.SizeOrder
-                        : placement == 3 ? kColorSize + ware.ColorOrder
-                                         : kQty;
+    const bool inColorSizeCell = placement == 2 || placement == 3;
+    const int offset = placement == 2 ? ware.SizeOrder : placement == 3 ? ware.ColorOrder : 0;
+    const int qtyCell = !inColorSizeCell ? kQty : offset >= 1 ? ycb::bills::ColorSizeColumn(offset) : kColorSize;
     if (rows.size() < size_t(grid->RowCount()))
         rows.resize(size_t(grid->RowCount()));
 
@@ -1816,13 +1818,18 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
             r->SerialText += serial + QStringLiteral("\r\r");
             const QStringList all = listedSerials(r->SerialText);
             grid->SetGridCell(kQty, target, QString::number(all.size()));
-            grid->SetGridCell(59, target, all.join(QLatin1Char('|')));
+            grid->SetGridCell(kSerial, target, all.join(QLatin1Char('|')));
         }
         CellText = before;
-        RecalcBillRow(grid, rows, placement == 2 || placement == 3 ? qtyCell : kQty, false);
+        RecalcBillRow(grid, rows, qtyCell, false);
     } else {
         FillRowFromWare(grid, target, ware);
         r = &rows[size_t(target)]; // the family may have grown the buffer
+        if (ycb::bills::IsBillTypeInGroup(BillType, 1))
+            FindRowStockBatch(grid, rows, target, ware);
+        r = &rows[size_t(target)];
+        if (GridMode == 2 || GridMode == 3)
+            ycb::bills::RefreshColorSizeColumns(grid, rows, GridMode, target, 2);
         if (colorSize) {
             if (GridMode == 2 && !ware.ColorID.isEmpty()) {
                 grid->SetGridCell(kColorSize, target, ycb::GetLongNameByID(QStringLiteral("AAAAACC"), ware.ColorID));
@@ -1832,7 +1839,7 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
                 grid->SetGridCell(kColorSize, target, ycb::GetLongNameByID(QStringLiteral("AAAAAEC"), ware.SizeID));
                 r->SizeID = ware.SizeID;
             } else if (GridMode == 4 && !ware.ColorID.isEmpty() && !ware.SizeID.isEmpty()) {
-                grid->SetGridCell(14, target, ycb::GetLongNameByID(QStringLiteral("AAAAACC"), ware.ColorID));
+                grid->SetGridCell(BillColumn(14), target, ycb::GetLongNameByID(QStringLiteral("AAAAACC"), ware.ColorID));
                 grid->SetGridCell(kColorSize, target, ycb::GetLongNameByID(QStringLiteral("AAAAAEC"), ware.SizeID));
                 r->ColorID = ware.ColorID;
                 r->SizeID = ware.SizeID;
@@ -1845,24 +1852,24 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
             r->SerialText = serial + QStringLiteral("\r\r");
             r->Quantity = 1;
             grid->SetGridCell(kQty, target, QStringLiteral("1"));
-            grid->SetGridCell(59, target, listedSerials(r->SerialText).join(QLatin1Char('|')));
+            grid->SetGridCell(kSerial, target, listedSerials(r->SerialText).join(QLatin1Char('|')));
         }
         if (memberGift) {
             r->CardFreeItemNo = giftNumber;
-            grid->SetGridCell(56, target, QString::number(giftNumber));
-            grid->SetGridCell(45, target, QStringLiteral("会员赠送"));
+            grid->SetGridCell(BillColumn(56), target, QString::number(giftNumber));
+            grid->SetGridCell(BillColumn(45), target, QStringLiteral("会员赠送"));
         }
         CellText = QString();
         if (zeroPrice) {
             for (int col : {20, 21, 27, 28, 26, 23, 24})
-                grid->SetGridCell(col, target, QStringLiteral("0"));
+                grid->SetGridCell(BillColumn(col), target, QStringLiteral("0"));
             r->Price = r->SumTo = r->TaxPrice = r->TaxSumTo = r->TaxAtion = r->DiscountPrice = r->DiscountSumTo = 0;
             r->GiftFlag = 1;
             r->GiftFlag2 = 1;
-            if (placement == 2 || placement == 3)
+            if (inColorSizeCell)
                 RecalcBillRow(grid, rows, qtyCell, false);
         } else {
-            RecalcBillRow(grid, rows, placement == 2 || placement == 3 ? qtyCell : 20, false);
+            RecalcBillRow(grid, rows, inColorSizeCell ? qtyCell : BillColumn(20), false);
         }
     }
     CellText = grid->GetGridCell(grid->GetCurColIndex(), target);
@@ -1870,3 +1877,28 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
     grid->update();
     return true;
 }
+
+void TfrmBaseBillForm::FindRowStockBatch(TStringExGrid* grid, Rows& rows, int row, const ycb::TBaseRecord& ware)
+{
+    TStringExGrid* view = grid;
+    MainGridRows cells(view);
+    const bool second = BillType == 136 || BillType == 137 || BillType == 222;
+    QString stock = second ? StockID2 : rows[size_t(row)].StockID;
+    if (!second && stock.isEmpty())
+        stock = StockID;
+    double quantity = 0;
+    bool found = false;
+    if (ware.HasUdiCode)
+        found = ycb::bills::LoadStockBatchIntoRow(QLatin1Char('U'), stock, ware.SelfID, quantity, rows, cells, row,
+                                                  ware.OverdueDate, ware.ProduceDate, ware.BlockNumber);
+    else if (!ware.SerialNo.isEmpty())
+        found = ycb::bills::LoadStockBatchIntoRow(QLatin1Char('S'), stock, ware.SelfID, quantity, rows, cells, row,
+                                                  QString(), QString(), ware.SerialNo);
+    else if (!ware.BlockNumber.isEmpty())
+        found = ycb::bills::LoadStockBatchIntoRow(QLatin1Char('B'), stock, ware.SelfID, quantity, rows, cells, row,
+                                                  QString(), QString(), ware.BlockNumber);
+    if (!found)
+        AssignRowBatch(row);
+}
+
+void TfrmBaseBillForm::AssignRowBatch(int) {}

@@ -445,6 +445,13 @@ public:
                        double quantity, bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
                        const QString& serialText, bool silent);
 
+    // A new line of an outgoing bill: the stock batch its scanned UDI data, serial or batch
+    // number names; AssignRowBatch when there is none.
+    void FindRowStockBatch(TStringExGrid* grid, ycb::bills::BillRows& rows, int row, const ycb::TBaseRecord& ware);
+    // The family's own batch choice for a new line (the stock batch picker for costing mode 3);
+    // the base chooses none.
+    virtual void AssignRowBatch(int row);
+
     // row commands
     // Connects 条码, 插入一新行, 合并相同行 and the scale items; called once by the constructor.
     void InstallRowCommands();
@@ -470,7 +477,14 @@ public:
     // the supplier's take the supplier; false when the operator cancels the save.
     bool CheckWareSupplierPositions(const QString& supplierId, bool& writeBack);
     void UpdateWareSupplier(const QString& supplierId);
-    QAction *tbUniteSameRow = nullptr, *tbScaleGross = nullptr, *tbScaleTare = nullptr, *tbScaleNet = nullptr;
+    // 录入辅助数量 (F9): the line's quantity entered in several of its units; the line then
+    // counts in the base unit.
+    void nMoreUnitQtyInputClick();
+    // 设置直连电子称: the connected scale's set-up window, once the device drivers install one.
+    void tbSetElectronicScaleClick();
+    static std::function<void(QWidget* owner)>& ScaleSetup();
+    QAction *tbUniteSameRow = nullptr, *tbScaleGross = nullptr, *tbScaleTare = nullptr, *tbScaleNet = nullptr,
+            *nMoreUnitQtyInput = nullptr, *tbSetElectronicScale = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

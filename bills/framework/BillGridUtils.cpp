@@ -2,6 +2,8 @@
 
 #include "bills/framework/BillRowOps.h"
 
+#include <algorithm>
+
 namespace ycb::bills {
 
 namespace gridutils {
@@ -30,6 +32,13 @@ void quickSortRows(PlainStringGrid& grid, int col, bool ascending, int lo, int h
 }
 
 } // namespace gridutils
+
+void CopyToStringGrid(PlainStringGrid& target, const BillRowGrid& grid)
+{
+    target.rows.assign(size_t(std::max(0, grid.rowCount())), QStringList());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        target.rows[size_t(r)] = grid.rowTexts(r);
+}
 
 int FindGridColumnByCaption(const PlainStringGrid& grid, const QString& caption)
 {

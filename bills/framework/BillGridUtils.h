@@ -17,6 +17,8 @@ struct PlainStringGrid {
     QString cell(int col, int row) const { return row >= 0 && row < rowCount() ? rows[row].value(col) : QString(); }
 };
 
+// Every row of the bill grid (row 0 its captions) as texts.
+void CopyToStringGrid(PlainStringGrid& target, const BillRowGrid& grid);
 // The first column whose row-0 text is `caption`, case ignored; -1 for none or an empty caption.
 int FindGridColumnByCaption(const PlainStringGrid& grid, const QString& caption);
 // The rows below the fixed rows by the texts of `col`, compared by character codes (so "10"

@@ -7,6 +7,7 @@
 #include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillRowMerge.h"
 #include "bills/framework/BillWareLookup.h"
+#include "bills/entry/lines/uMoreUnitQtyInput.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
@@ -126,9 +127,70 @@ void TfrmBaseBillForm::InstallRowCommands()
         connect(s.slot, &QAction::triggered, this, [this, tag] { tbElectronicScale3Click(tag); });
         addAction(s.slot);
     }
+    nMoreUnitQtyInput = new QAction(QStringLiteral("录入辅助数量"), this);
+    nMoreUnitQtyInput->setObjectName(QStringLiteral("nMoreUnitQtyInput"));
+    nMoreUnitQtyInput->setShortcut(QKeySequence(Qt::Key_F9));
+    nMoreUnitQtyInput->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(nMoreUnitQtyInput, &QAction::triggered, this, [this] { nMoreUnitQtyInputClick(); });
+    addAction(nMoreUnitQtyInput);
+    // The scale's own set-up window comes with the device drivers; until one is installed the
+    // item stays disabled.
+    tbSetElectronicScale = new QAction(QStringLiteral("设置直连电子称"), this);
+    tbSetElectronicScale->setObjectName(QStringLiteral("tbSetElectronicScale"));
+    tbSetElectronicScale->setEnabled(bool(ScaleSetup()));
+    connect(tbSetElectronicScale, &QAction::triggered, this, [this] { tbSetElectronicScaleClick(); });
+    GridPopupMenu->addAction(nMoreUnitQtyInput);
     GridPopupMenu->addAction(tbUniteSameRow);
     GridPopupMenu->addSeparator();
-    GridPopupMenu->addActions({tbScaleGross, tbScaleTare, tbScaleNet});
+    GridPopupMenu->addActions({tbScaleGross, tbScaleTare, tbScaleNet, tbSetElectronicScale});
+    // Families that take the grid's keys over call JumpOutOfColorSizeColumns from their handler.
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers modifiers) {
+        if (JumpOutOfColorSizeColumns(key, modifiers))
+            key = 0;
+    };
+}
+
+std::function<void(QWidget* owner)>& TfrmBaseBillForm::ScaleSetup()
+{
+    static std::function<void(QWidget*)> setup;
+    return setup;
+}
+
+void TfrmBaseBillForm::tbSetElectronicScaleClick()
+{
+    if (ScaleSetup())
+        ScaleSetup()(this);
+}
+
+void TfrmBaseBillForm::nMoreUnitQtyInputClick()
+{
+    const int row = MainGrid->Row();
+    if (IsReadOnlyMode() || !RowHasWare(row))
+        return;
+    ycb::bills::BillRow& r = BillRows[size_t(row)];
+    double quantity = ParseFloat(Cell(BillColumn(17), row));
+    double price = ParseFloat(Cell(BillColumn(20), row));
+    if (!InputMoreUnitQty(BillType, r.SelfID, ClientID, r.UnitID, quantity, price))
+        return;
+    CurRow = row;
+    CellText = Cell(BillColumn(17), row);
+    SetCell(BillColumn(17), row, RoundByKindText(dkQuantity, quantity));
+    SetCell(BillColumn(20), row, RoundByKindText(dkPrice, price));
+    int unitNo = 0;
+    QString unitId, unitName;
+    double rate = 1;
+    if (ycb::GetWareBaseUnit(r.SelfID, unitNo, unitId, unitName, rate)) {
+        SetCell(BillColumn(11), row, unitName);
+        r.UnitNo = unitNo;
+        r.UnitID = unitId;
+        r.UnitRate = rate;
+    }
+    RecalcBillRow(MainGrid, BillRows, BillColumn(17), false);
+    BillChanged = true;
+    CurCol = 17;
+    CellText = Cell(BillColumn(17), row);
+    MainGrid->InvalidateTotals();
+    MainGrid->update();
 }
 
 void TfrmBaseBillForm::tbInputBarCodeClick()

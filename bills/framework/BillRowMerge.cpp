@@ -71,21 +71,27 @@ public:
             if (link)
                 links[r] = from.linkRowTexts(r);
         }
-        columns.reserve(BillColumnCount());
+        positions.reserve(BillColumnCount());
         for (int c = 0; c < BillColumnCount(); ++c)
-            columns.push_back(from.hasColumn(c));
+            positions.push_back(from.hasColumn(c) ? from.columnPosition(c) : -1);
     }
     int rowCount() const override { return int(texts.size()); }
     QStringList rowTexts(int r) const override { return texts[r]; }
     void setRowTexts(int r, const QStringList& t) override { texts[r] = t; }
     void clearRow(int r) override { texts[r].clear(); }
-    QString cell(int c, int r) const override { return texts[r].value(c); }
-    bool hasColumn(int c) const override { return c >= 0 && c < int(columns.size()) && columns[c]; }
+    // The texts keep the source grid's column order.
+    int columnPosition(int c) const override { return c >= 0 && c < int(positions.size()) ? positions[c] : -1; }
+    QString cell(int c, int r) const override
+    {
+        const int at = columnPosition(c);
+        return at < 0 ? QString() : texts[r].value(at);
+    }
+    bool hasColumn(int c) const override { return columnPosition(c) >= 0; }
     bool hasLinkGrid() const override { return link; }
     QStringList linkRowTexts(int r) const override { return links[r]; }
 
     std::vector<QStringList> texts, links;
-    std::vector<bool> columns;
+    std::vector<int> positions;
     bool link = false;
 };
 

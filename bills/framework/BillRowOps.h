@@ -14,16 +14,23 @@ class BillRowGrid {
 public:
     virtual ~BillRowGrid() = default;
     virtual int rowCount() const = 0;
+    // A row's texts in the grid's column order (see columnPosition).
     virtual QStringList rowTexts(int row) const = 0;
     virtual void setRowTexts(int row, const QStringList& texts) = 0;
     virtual void clearRow(int row) = 0;
     virtual QString cell(int designColumn, int row) const = 0;
+    // Where a design column stands in rowTexts() (the grid's own column order); -1 for a column
+    // the layout lacks.
+    virtual int columnPosition(int designColumn) const { return designColumn; }
     virtual void setCell(int designColumn, int row, const QString& text)
     {
+        const int at = columnPosition(designColumn);
+        if (at < 0)
+            return;
         QStringList texts = rowTexts(row);
-        while (texts.size() <= designColumn)
+        while (texts.size() <= at)
             texts.append(QString());
-        texts[designColumn] = text;
+        texts[at] = text;
         setRowTexts(row, texts);
     }
     // A column of negative width counts as hidden (the bill does not use it).

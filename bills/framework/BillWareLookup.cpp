@@ -1,5 +1,8 @@
 #include "bills/framework/BillWareLookup.h"
 
+#include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillRow.h"
+
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
@@ -119,8 +122,9 @@ bool LoadWareIntoRow(int billType, const QString& wareId, const QString& code, c
         r.SerialNo = code.left(50);
     else if (result == 999999956)
         r.BlockNumber = code.left(50);
-    GetBillDefaultUnit(billType, r.SelfID, r);
+    // Stock in the goods' own unit, before the bill type's default unit replaces it.
     GetWareStockQuantities(r.SelfID, stockId, QString(), 0, 0, 0, r.UnitRate, r.StockQuantity, r.AvailableQuantity);
+    GetBillDefaultUnit(billType, r.SelfID, r);
     CutToCapacity(r);
     records = {r};
     return true;
@@ -138,9 +142,14 @@ void GetBillDefaultUnit(int billType, const QString& wareId, TBaseRecord& record
     default: return; // no unit qualifies: the goods keeps its own
     }
     TClientDataSet ds;
-    if (PrepareSQLInto(ds, QStringLiteral("Select Top 1 A.*,B.LongName As UnitName From AAAAAFX A INNER JOIN AAAAAFN B On "
-                                          "A.UnitID =B.SelfID where BillDefault in (")
-                               + list + QStringLiteral(") And WareID= ") + sqlText(wareId))
+    // The goods editor keeps the units with their own names; the unit list names them when it can.
+    if (PrepareSQLInto(ds, QStringLiteral("Select Top 1 A.UnitID, IsNull(NullIf(B.LongName, ''), A.UnitName) As UnitName, "
+                                          "A.UnitRate, A.UnitRowNumber, A.PriceRetail, A.PrepPrice1, A.PrepPrice2, "
+                                          "A.PrepPrice3, A.PrepPrice4, A.PrepPrice5, A.PrepPrice6, A.ShopPrice, A.AllotPrice, "
+                                          "A.IntoPrice, A.IntoPrice1, A.IntoPrice2, A.IntoPrice3, A.StandardPrice "
+                                          "From AAAAADK A LEFT JOIN AAAAAFN B On A.UnitID = B.SelfID where A.BillDefault in (")
+                               + list + QStringLiteral(") And A.WareID= ") + sqlText(wareId)
+                               + QStringLiteral(" Order By A.UnitRowNumber"))
             < 0
         || !ds.Active() || ds.IsEmpty())
         return;
@@ -255,6 +264,59 @@ bool BillAuditLevelsSigned(const QString& companyId, int billType, int billId)
     for (int level = 0; level < count; ++level)
         if (signers[6 + level].toString().trimmed().isEmpty())
             return false;
+    return true;
+}
+
+bool LoadStockBatchIntoRow(QChar by, const QString& stockId, const QString& wareId, double& quantity, BillRows& rows,
+                           BillRowGrid& grid, int row, const QString& overdueDate, const QString& produceDate,
+                           const QString& number)
+{
+    if (row < 1 || size_t(row) >= rows.size() || row >= grid.rowCount() || rows[size_t(row)].CostingMode != 3)
+        return false;
+    const QString stock = stockId.trimmed().isEmpty() ? QStringLiteral("%") : stockId;
+    QString sql;
+    switch (by.unicode()) {
+    case 'S':
+        sql = QStringLiteral("SELECT A.* FROM AAAAAEY A INNER JOIN AAAAAEW B ON A.WareID = B.WareID AND A.StockID = B.StockID "
+                             "AND A.IndexID = B.IndexID WHERE A.StockID Like ")
+              + sqlText(stock) + QStringLiteral(" And A.WareID=") + sqlText(wareId) + QStringLiteral(" And B.SerialNo=")
+              + sqlText(number);
+        break;
+    case 'B':
+    case 'U':
+        sql = QStringLiteral("SELECT * FROM AAAAAEY WHERE StockID Like ") + sqlText(stock) + QStringLiteral(" And WareID=")
+              + sqlText(wareId) + QStringLiteral(" And BlockNumber=") + sqlText(number);
+        if (by == QLatin1Char('U'))
+            sql += QStringLiteral(" And ProduceDate=") + sqlText(produceDate) + QStringLiteral(" And OverdueDate=")
+                   + sqlText(overdueDate);
+        break;
+    default: return false;
+    }
+    TClientDataSet ds;
+    if (PrepareSQLInto(ds, sql) < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    const auto day = [&](const char* name) { return str(ds, name).left(10); };
+    BillRow& r = rows[size_t(row)];
+    r.WareNumber = num(ds, "WareOrder");
+    r.ProduceDate = day("ProduceDate");
+    r.OverdueDate = day("OverdueDate");
+    r.BlockNumber = str(ds, "BlockNumber");
+    r.CostPrice = real(ds, "Price");
+    const struct {
+        int column;
+        QString text;
+    } cells[] = {{12, r.ProduceDate},          {13, r.BlockNumber},       {51, r.OverdueDate},
+                 {52, str(ds, "GermNumber")},  {53, str(ds, "InspectNO")}, {54, day("SamplingDate")},
+                 {55, day("IssuingDate")}};
+    for (const auto& c : cells)
+        if (grid.hasColumn(BillColumn(c.column)))
+            grid.setCell(BillColumn(c.column), row, c.text);
+    if (SysOption(164) && by == QLatin1Char('B')) {
+        quantity = real(ds, "Quantity");
+        if (grid.hasColumn(BillColumn(17)))
+            grid.setCell(BillColumn(17), row, RoundByKindText(dkQuantity, quantity));
+    }
     return true;
 }
 

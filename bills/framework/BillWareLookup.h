@@ -4,6 +4,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include "bills/framework/BillRowOps.h"
+
 class TClientDataSet;
 
 namespace ycb {
@@ -46,5 +48,14 @@ bool GetClientBalances(const QString& clientId, double& receivable, double& adva
 // With system option 40: whether every audit level the bill type has (1 to 5) is signed on the
 // bill. Without the option, and for 0 or more than 5 levels, true.
 bool BillAuditLevelsSigned(const QString& companyId, int billType, int billId);
+
+// The stock batch line `row` draws on, found by serial number ('S'), batch number ('B') or batch
+// number and dates ('U') in `stockId` (blank: every warehouse), into the line's record (order,
+// dates, batch, cost price) and cells. Only for goods costed by manual batch (costing mode 3).
+// With option 164 a batch found by number also gives the line its quantity, returned in
+// `quantity`. False, and nothing changed, when no batch is found.
+bool LoadStockBatchIntoRow(QChar by, const QString& stockId, const QString& wareId, double& quantity, BillRows& rows,
+                           BillRowGrid& grid, int row, const QString& overdueDate, const QString& produceDate,
+                           const QString& number);
 
 } // namespace ycb::bills

@@ -99,7 +99,7 @@ struct WareUnit {
     double rate = 1;
 };
 
-// The base unit, then the further units by row number 1-3.
+// The base unit, then the further units by row number 1-3, as the goods editor keeps them.
 QList<WareUnit> wareUnits(sqlite3* h, const QString& wareId)
 {
     QList<WareUnit> units{{store::scalar(h, QStringLiteral("SELECT IFNULL(NULLIF(u.LongName, ''), t.UnitName0) FROM AAAAAFT t "
@@ -108,7 +108,7 @@ QList<WareUnit> wareUnits(sqlite3* h, const QString& wareId)
                                .toString(),
                            1.0}};
     for (int n = 1; n <= 3; ++n) {
-        store::Stmt s(h, QStringLiteral("SELECT IFNULL(NULLIF(u.LongName, ''), x.UnitName), x.UnitRate FROM AAAAAFX x "
+        store::Stmt s(h, QStringLiteral("SELECT IFNULL(NULLIF(u.LongName, ''), x.UnitName), x.UnitRate FROM AAAAADK x "
                                         "LEFT JOIN AAAAAFN u ON u.SelfID = x.UnitID WHERE x.WareID = ? AND x.UnitRowNumber = ? "
                                         "ORDER BY x.IndexID LIMIT 1"));
         s.bindAll({wareId, n});

@@ -20,11 +20,14 @@ public:
     QStringList rowTexts(int r) const override { return texts[r]; }
     void setRowTexts(int r, const QStringList& t) override { texts[r] = t; }
     void clearRow(int r) override { texts[r] = blank(); }
-    QString cell(int c, int r) const override { return texts[r].value(c); }
+    // A grid that shows its columns in reverse design order, as a saved layout may.
+    int columnPosition(int c) const override { return reversed ? kBillLogicalColumns - 1 - c : c; }
+    QString cell(int c, int r) const override { return texts[r].value(columnPosition(c)); }
     bool columnHidden(int c) const override { return hidden.contains(c); }
 
     std::vector<QStringList> texts;
     QList<int> hidden;
+    bool reversed = false;
 };
 
 struct Lines {
@@ -120,7 +123,10 @@ TEST(BillRowMerge, ReadGridIntoRowsByBillType)
 
 TEST(BillRowMerge, SameLinesMergeAndDifferentOnesStay)
 {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "columns reordered" : "design order");
     Lines l;
+    l.grid.reversed = reversed;
     l.put(1, QStringLiteral("W1"), 2, 10);
     l.put(2, QStringLiteral("W2"), 1, 5);
     l.put(3, QStringLiteral("W1"), 3, 10);
@@ -140,6 +146,7 @@ TEST(BillRowMerge, SameLinesMergeAndDifferentOnesStay)
     EXPECT_EQ(l.rows[1].SerialText, QStringLiteral("S1\r\rS2\r\r"));
     EXPECT_EQ(l.rows[3].StockID, QStringLiteral("K2"));
     EXPECT_EQ(l.at(20, 4), QStringLiteral("11"));
+  }
 }
 
 TEST(BillRowMerge, CellTextsThatDifferKeepLinesApart)

@@ -21,8 +21,8 @@ protected:
                  "VALUES('0000100001', '00001', 'W1', '矿泉水', '6901', '00001', 2, 1.5), "
                  "('0000100002', '00001', 'W2', '螺丝', '6902', '', 1, 0)",
                  "UPDATE AAAAAFT SET UnitName0 = '个' WHERE SelfID = '0000100002'",
-                 "INSERT INTO AAAAAFX(WareID, UnitID, UnitRate, UnitRowNumber, BillDefault) VALUES"
-                 "('0000100001', '00002', 10, 1, 2), ('0000100001', '00003', 100, 2, 3)",
+                 "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRate, UnitRowNumber, BillDefault) VALUES"
+                 "('0000100001', '00002', '盒', 10, 1, 2), ('0000100001', '00003', '', 100, 2, 3)",
                  "INSERT INTO AAAAAFV(MultiMode, WareID, UnitID, CodeName, BarCode) VALUES(2, '0000100002', '', 'ALT2', '')",
                  "INSERT INTO AAAAAEW(SerialNo, WareID, StockID) VALUES('SN-77', '0000100001', '00001')",
                  "INSERT INTO AAAAAEY(WareID, StockID, BlockNumber, Quantity) VALUES('0000100002', '00001', 'LOT-5', 3)",
