@@ -720,4 +720,65 @@ TEST_F(MasterDataII, AMergeRefusedByTheRecordRightStaysArmed)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAJ WHERE deleted = 0 AND SelfID <> '00000'")).toInt(), 2);
 }
 
+// Esc in the name field asks whether to save: Yes saves as 保存 does and closes, No closes
+// unsaved; in view mode it closes at once. The same for the position, subject and company dialogs.
+TEST_F(MasterDataII, EscapeAsksToSaveExceptInViewMode)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'K1', '一号库')"));
+    pickId = QStringLiteral("00001");
+    pickName = QStringLiteral("一号库");
+    const auto position = [](QChar op, QString& id) { return EditBasicInfoPosition(QStringLiteral("00000"), 0, op, {}, 0, id); };
+    const auto subject = [](QChar op, QString& id) {
+        return EditBasicInfoAccount(op == 'R' ? QStringLiteral("0000100004") : QStringLiteral("000010000400501"), 0, op, 0, {}, id);
+    };
+    const auto company = [](QChar op, QString& id) { return EditSimpleBasicInfo(QStringLiteral("00001"), 0, 'G', op, 0, id); };
+    struct Case {
+        const char* what;
+        std::function<bool(QChar, QString&)> open;
+        QChar op;
+        const char* nameField;
+        const char* codeField;
+        QString name, code, answer;
+        bool saved, asked;
+    };
+    const QList<Case> cases{
+        {"position, yes", position, 'F', "edtLongName", "edtCodeName", QStringLiteral("甲架"), QStringLiteral("P1"), "myok", true, true},
+        {"position, no", position, 'F', "edtLongName", "edtCodeName", QStringLiteral("乙架"), QStringLiteral("P2"), "mycancel", false, true},
+        {"subject, yes", subject, 'A', "EditFull", "EditCode", QStringLiteral("招商银行"), QStringLiteral("000010000405"), "myok", true, true},
+        {"subject, no", subject, 'A', "EditFull", "EditCode", QStringLiteral("中国银行"), QStringLiteral("000010000406"), "mycancel", false, true},
+        {"subject, view", subject, 'R', "EditFull", "EditCode", QString(), QString(), QString(), false, false},
+        {"company, yes", company, 'A', "EditLongName", "EditCodeName", QStringLiteral("西南分公司"), QStringLiteral("05"), "myok", true, true},
+        {"company, no", company, 'A', "EditLongName", "EditCodeName", QStringLiteral("西北分公司"), QStringLiteral("06"), "mycancel", false, true},
+        {"company, view", company, 'R', "EditLongName", "EditCodeName", QString(), QString(), QString(), false, false},
+    };
+    for (const Case& k : cases) {
+        ScopedMessageAnswers answers(k.answer.isEmpty() ? QStringList{} : QStringList{k.answer});
+        bool closed = false;
+        expect([&](QDialog& d) {
+            if (!k.name.isEmpty()) {
+                type(d, k.nameField, k.name);
+                type(d, k.codeField, k.code);
+                if (auto* stock = d.findChild<QLineEdit*>(QStringLiteral("edtStock")))
+                    QTest::mouseDClick(stock, Qt::LeftButton);
+            }
+            QTest::keyClick(child<QLineEdit>(d, k.nameField), Qt::Key_Escape);
+            closed = d.result() == QDialog::Accepted || !d.isVisible();
+        });
+        QString id;
+        EXPECT_EQ(k.open(k.op, id), k.saved) << k.what;
+        EXPECT_TRUE(closed) << k.what;
+        ASSERT_EQ(answers.shown().size(), k.asked ? 1 : 0) << k.what;
+        if (k.asked) {
+            EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("是否保存才编辑的基本信息？")) << k.what;
+            EXPECT_EQ(answers.shown()[0].buttons, QStringLiteral("myyesno")) << k.what;
+        }
+        if (!k.name.isEmpty()) {
+            bool stored = false;
+            for (const char* table : {"AAAAADI", "AAAAAAC", "AAAAACD"})
+                stored = stored || !selfIdOf(QLatin1String(table), k.name).isEmpty();
+            EXPECT_EQ(stored, k.saved) << k.what;
+        }
+    }
+}
+
 } // namespace
