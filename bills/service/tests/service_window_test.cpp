@@ -1,0 +1,498 @@
+// The on-site service bill and the service record lists against an in-process server, driven as
+// a user drives them: sales bills with free services are typed into the sales window, the
+// service bill is opened through the bill opener, its header picked, its money, sales and
+// material lines entered, then posted or kept as a draft.
+#include "bills/service/uBill_ServiceCall.h"
+#include "bills/service/uQueryCallService.h"
+#include "bills/stock/tests/StockFixture.h"
+
+#include "controls/grid/GridCol.h"
+#include "core/forms/BillMessageBox.h"
+#include "core/forms/EditInputBox.h"
+#include "core/login/WorkLog.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+
+using namespace stocktest;
+
+namespace {
+
+class ServiceWindowTest : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("TovraSV0036")));
+        InstallServiceCallBills();
+        person = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "张师傅"}});
+        branch = insert(QStringLiteral("AAAAABS"), {{"CodeName", "D01"}, {"LongName", "售后部"}});
+        const QString area = insert(QStringLiteral("AAAAADR"), {{"CodeName", "A01"}, {"LongName", "市区"}, {"SvrCharge", 35}});
+        db->exec(QStringLiteral("UPDATE AAAAABY SET ServiceID = '%1' WHERE SelfID = '%2'").arg(area, customer));
+        ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<QWidget>& w : serviceWindows)
+            delete w.data();
+        serviceWindows.clear();
+        StockFixture::TearDown();
+    }
+
+    // A sales bill of the customer typed into the sales window with its free services.
+    int sellWithService(int freeCount, int termDays, int lines = 1)
+    {
+        TfrmBillSellBuy* f = open(115);
+        if (!f)
+            return 0;
+        header(*f, QStringLiteral("C01"));
+        for (int i = 0; i < lines; ++i)
+            goodsRow(*f, i + 1, goodsCode(i), QStringLiteral("1"), QStringLiteral("100"));
+        f->edtServeCount->setText(QString::number(freeCount));
+        f->dtpServeTerm->setDate(GetBusinessDate().addDays(termDays));
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        return one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt();
+    }
+
+    TfrmBillServiceCall* openService(int billId = 0)
+    {
+        const int before = int(serviceWindows.size());
+        ycb::bills::OpenBillByType(nullptr, kServiceCallBillType, billId, billId ? QLatin1Char(' ') : QLatin1Char('B'),
+                                   billId ? QLatin1Char('I') : QLatin1Char('E'), 0, {});
+        TfrmBillServiceCall* f = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<TfrmBillServiceCall*>(w); s && !known.contains(s))
+                f = s;
+        if (f) {
+            known.insert(f);
+            serviceWindows << QPointer<QWidget>(f);
+        }
+        EXPECT_EQ(int(serviceWindows.size()), before + 1);
+        return f;
+    }
+
+    // Types into a header edit and presses Enter; a picker that opens takes the row of `name`.
+    static void pickIn(TExEdit* e, const QString& typed, const QString& name)
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s) << d.metaObject()->className();
+            choose(*s, name);
+        });
+        e->setText(typed);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(e->text(), name);
+    }
+
+    static void choose(TfrmSelectBasic& s, const QString& name)
+    {
+        for (int r = 1; r < s.MainGrid->RowCount(); ++r)
+            if (s.MainGrid->GetGridCell(3, r) == name) {
+                s.MainGrid->SetRow(r);
+                QTest::keyClick(s.MainGrid, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+
+    void fillHeader(TfrmBillServiceCall& f)
+    {
+        pickIn(f.tx_Client, QStringLiteral("客户甲"), QStringLiteral("客户甲"));
+        pickIn(f.tx_Person, QStringLiteral("张师傅"), QStringLiteral("张师傅"));
+        pickIn(f.tx_Branch, QStringLiteral("售后部"), QStringLiteral("售后部"));
+        pickIn(f.stock_edit, QStringLiteral("总仓"), QStringLiteral("总仓"));
+    }
+
+    // A money row: the account code typed and Enter, then the amount typed and the cell left.
+    static void moneyRow(TfrmBillServiceCall& f, int row, const QString& code, const QString& name, const QString& amount)
+    {
+        TStringExGrid* g = f.MoneyGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(svcol::MoneyCode);
+        g->SetGridCell(svcol::MoneyCode, row, code);
+        {
+            ScopedModalHook hook([&](QDialog& d) {
+                auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+                ASSERT_TRUE(s);
+                choose(*s, name);
+            });
+            int key = Qt::Key_Return;
+            g->OnKeyDown(g, key, Qt::NoModifier);
+        }
+        g->SetRow(row);
+        g->SetColByColIndex(svcol::MoneyAmount);
+        g->SetGridCell(svcol::MoneyAmount, row, amount);
+        g->SetColByColIndex(svcol::MoneyMemo);
+    }
+
+    // A material row: the goods code and Enter, then the quantity typed and the cell left.
+    static void materialRow(TfrmBillServiceCall& f, int row, const QString& code, const QString& qty)
+    {
+        TStringExGrid* g = f.MainGrid2;
+        g->SetRow(row);
+        g->SetColByColIndex(svcol::Code);
+        g->SetGridCell(svcol::Code, row, code);
+        int key = Qt::Key_Return;
+        f.MainGrid2KeyDown(key);
+        g->SetRow(row);
+        g->SetColByColIndex(svcol::Qty);
+        g->SetGridCell(svcol::Qty, row, qty);
+        g->SetColByColIndex(svcol::Memo);
+    }
+
+    // Ticks the sales line of row `row` as the check column's editor does.
+    static void tick(TfrmBillServiceCall& f, int row, bool on = true)
+    {
+        TStringExGrid* g = f.SaleBillGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(svcol::SaleChecked);
+        g->SetEditText(g->GetColByColIndex(svcol::SaleChecked), row, on ? QStringLiteral("1") : QString());
+    }
+
+    QStringList post(TfrmBillServiceCall& f, QStringList answers = {})
+    {
+        ScopedMessageAnswers shown(answers);
+        f.tbSave->trigger();
+        return shown.texts();
+    }
+
+    struct Counters {
+        int done = 0, sum = 0, charge = 0;
+        bool operator==(const Counters&) const = default;
+    };
+    Counters counters(int sellId)
+    {
+        const QString where = QStringLiteral(" FROM AAAAABG WHERE BillID = %1").arg(sellId);
+        return {one(QStringLiteral("SELECT IFNULL(ServeDone, 0)") + where).toInt(), one(QStringLiteral("SELECT IFNULL(SumServeCount, 0)") + where).toInt(),
+                one(QStringLiteral("SELECT IFNULL(ServeCharge, 0)") + where).toInt()};
+    }
+    int serviceBills(int draft) { return one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 179 AND Draft = %1").arg(draft)).toInt(); }
+    QStringList listed(TfrmBillServiceCall& f)
+    {
+        QStringList out;
+        for (int r = 1; r < f.SaleBillGrid->RowCount() && !f.SaleBillGrid->GetGridCell(svcol::SaleName, r).isEmpty(); ++r)
+            out << f.SaleBillGrid->LinkGrid()->Cells(0, r) + QLatin1Char('/') + f.SaleBillGrid->GetGridCell(svcol::SaleName, r);
+        return out;
+    }
+    static QString number(int billId) { return QString::number(billId); }
+
+    QList<QPointer<QWidget>> serviceWindows;
+    QSet<QObject*> known;
+    QString person, branch;
+};
+
+// Picking the client lists the lines of its sales bills that still give free service; all of
+// them with 所有业务单据; a sales bill is ticked as a whole.
+TEST_F(ServiceWindowTest, TheClientsSalesBillsWithFreeServiceAreListed)
+{
+    const int free = sellWithService(2, 30, 2);
+    const int today = sellWithService(1, 0);
+    const int past = sellWithService(2, -1);
+    const int none = sellWithService(0, 30);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("上门服务单"));
+    EXPECT_EQ(f->Mode, 1);
+    EXPECT_EQ(f->edit_Print_Auditing->text(), QStringLiteral("未过账"));
+    pickIn(f->tx_Client, QStringLiteral("客户甲"), QStringLiteral("客户甲"));
+    EXPECT_DOUBLE_EQ(f->tx_PayStandard->text().toDouble(), 35);
+    EXPECT_EQ(listed(*f), (QStringList{number(free) + QStringLiteral("/机油滤清器"), number(free) + QStringLiteral("/刹车片"),
+                                       number(today) + QStringLiteral("/机油滤清器")}));
+    EXPECT_EQ(f->SaleBillGrid->GetGridCell(svcol::SaleLeft, 1), QStringLiteral("2"));
+    EXPECT_GE(f->SaleBillGrid->RowCount(), 28);
+    tick(*f, 2);
+    EXPECT_EQ(f->SaleBillGrid->GetGridCell(svcol::SaleChecked, 1), QStringLiteral("1"));
+    EXPECT_EQ(f->SaleBillGrid->GetGridCell(svcol::SaleChecked, 3), QString());
+    f->Ck_AllBill->click();
+    EXPECT_EQ(listed(*f).size(), 5);
+    EXPECT_TRUE(listed(*f).contains(number(past) + QStringLiteral("/机油滤清器")));
+    EXPECT_TRUE(listed(*f).contains(number(none) + QStringLiteral("/机油滤清器")));
+    // Typed text that was never picked goes back to the picked client when the edit is left.
+    f->tx_Client->setText(QStringLiteral("别人"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(f->tx_Client, &out);
+    EXPECT_EQ(f->tx_Client->text(), QStringLiteral("客户甲"));
+    EXPECT_EQ(f->ClientID, customer);
+}
+
+// The whole visit: money, a ticked sales bill and a material line are posted; the sales bill
+// has used one free service, the material left the warehouse, the money is on its account; the
+// posted bill opens read-only with everything; the red copy gives the free service back.
+TEST_F(ServiceWindowTest, PostingUsesOneFreeServiceAndTheRedCopyGivesItBack)
+{
+    const int sell = sellWithService(2, 30, 2);
+    const Stock before = stockOf(0, warehouse);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    moneyRow(*f, 1, QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("2*25"));
+    EXPECT_EQ(f->MoneyGrid->GetGridCell(svcol::MoneyName, 1), QStringLiteral("支付宝"));
+    EXPECT_DOUBLE_EQ(f->MoneyGrid->GetGridCell(svcol::MoneyAmount, 1).toDouble(), 50);
+    tick(*f, 1);
+    materialRow(*f, 1, goodsCode(0), QStringLiteral("2"));
+    EXPECT_EQ(f->Cell(svcol::Name, 1), QStringLiteral("机油滤清器"));
+    f->tx_requir->setPlainText(QStringLiteral("刹车异响"));
+    f->tx_Method->setPlainText(QStringLiteral("更换刹车片"));
+    f->tx_CustomerIdea->setText(QStringLiteral("满意"));
+    const double alipay = one(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '000010000400501'")).toDouble();
+
+    ASSERT_EQ(post(*f), QStringList());
+    EXPECT_EQ(serviceBills(2), 1);
+    const int id = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 179 AND Draft = 2")).toInt();
+    EXPECT_EQ(counters(sell), (Counters{1, 1, 0}));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAADT WHERE ServiceID = %1 AND SellID = %2").arg(id).arg(sell)).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, before.qty - 2);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '000010000400501'")).toDouble(), alipay + 50);
+    EXPECT_EQ(one(QStringLiteral("SELECT ServeRequire FROM AAAAABG WHERE BillID = %1").arg(id)).toString(), QStringLiteral("刹车异响"));
+    // The window begins a new bill and keeps the warehouse.
+    EXPECT_EQ(f->Mode, 1);
+    EXPECT_TRUE(f->ClientID.isEmpty());
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("总仓"));
+    EXPECT_FALSE(f->RowHasWare(1));
+
+    TfrmBillServiceCall* view = openService(id);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Mode, 3);
+    EXPECT_EQ(view->edit_Print_Auditing->text(), QStringLiteral("已过账"));
+    EXPECT_FALSE(view->tbSave->isEnabled());
+    EXPECT_FALSE(view->tx_requir->isEnabled());
+    EXPECT_EQ(view->tx_Client->text(), QStringLiteral("客户甲"));
+    EXPECT_EQ(view->stock_edit->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(view->MoneyGrid->GetGridCell(svcol::MoneyName, 1), QStringLiteral("支付宝"));
+    EXPECT_DOUBLE_EQ(view->MoneyGrid->GetGridCell(svcol::MoneyAmount, 1).toDouble(), 50);
+    EXPECT_TRUE(view->MoneyGrid->GetGridCell(svcol::MoneyName, 2).isEmpty()) << "the income line is not a money row";
+    EXPECT_EQ(listed(*view).size(), 2);
+    EXPECT_EQ(view->SaleBillGrid->GetGridCell(svcol::SaleChecked, 2), QStringLiteral("1"));
+    EXPECT_EQ(view->Cell(svcol::Code, 1), goodsCode(0));
+    EXPECT_DOUBLE_EQ(view->Cell(svcol::Qty, 1).toDouble(), 2);
+    EXPECT_EQ(view->tx_requir->toPlainText(), QStringLiteral("刹车异响"));
+
+    // The red copy, as the journal's reversal sends it.
+    const QVariantList red = CallServer(1037, {GetUserID(), GetCompanyID(), id, QString(), QString(), QString(), QString(), 0});
+    ASSERT_EQ(red.value(7).toInt(), 0);
+    EXPECT_EQ(counters(sell), (Counters{0, 0, 0}));
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, before.qty);
+    pickIn(f->tx_Client, QStringLiteral("客户甲"), QStringLiteral("客户甲"));
+    ASSERT_EQ(listed(*f).size(), 2);
+    EXPECT_EQ(f->SaleBillGrid->GetGridCell(svcol::SaleLeft, 1), QStringLiteral("2"));
+}
+
+// A material line the stock cannot give fails the post: no service bill stays, the sales bill
+// keeps its counters, the window keeps what was typed.
+TEST_F(ServiceWindowTest, AFailingLineLeavesNoBillAndTheCountersUnchanged)
+{
+    const int sell = sellWithService(2, 30);
+    // The account set does not allow negative stock (the options dialog's setting 83).
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    tick(*f, 1);
+    materialRow(*f, 1, goodsCode(0), QStringLiteral("500"));
+    const QString books0 = books();
+    const QStringList shown = post(*f);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("库存数量不够"))) << shown[0].toStdString();
+    EXPECT_EQ(serviceBills(2) + serviceBills(1) + serviceBills(3), 0);
+    EXPECT_EQ(counters(sell), (Counters{0, 0, 0}));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAADT")).toInt(), 0);
+    EXPECT_EQ(books(), books0);
+    EXPECT_EQ(f->Mode, 1);
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_TRUE(f->RowHasWare(1));
+    // Corrected, the same bill posts.
+    f->MainGrid2->SetRow(1);
+    f->MainGrid2->SetColByColIndex(svcol::Qty);
+    f->MainGrid2->SetGridCell(svcol::Qty, 1, QStringLiteral("1"));
+    f->MainGrid2->SetColByColIndex(svcol::Memo);
+    ASSERT_EQ(post(*f), QStringList());
+    EXPECT_EQ(counters(sell), (Counters{1, 1, 0}));
+}
+
+// What is missing is said, in order, and nothing is stored.
+TEST_F(ServiceWindowTest, TheHeaderAndMoneyRowsAreCheckedBeforeAnythingIsStored)
+{
+    const struct {
+        const char* what;
+        int filled; // header edits picked, in order client, handler, warehouse, department
+        bool amountWithoutAccount;
+        const char* message;
+    } cases[] = {
+        {"no client", 0, false, "必须输入客户!"},
+        {"no handler", 1, false, "必须输入经手人!"},
+        {"no warehouse", 2, false, "必须输入领料仓库！"},
+        {"no department", 3, false, "必须输入部门!"},
+        {"an amount without an account", 4, true, "表格中的数据无效！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillServiceCall* f = openService();
+        ASSERT_TRUE(f);
+        if (c.filled > 0)
+            pickIn(f->tx_Client, QStringLiteral("客户甲"), QStringLiteral("客户甲"));
+        if (c.filled > 1)
+            pickIn(f->tx_Person, QStringLiteral("张师傅"), QStringLiteral("张师傅"));
+        if (c.filled > 2)
+            pickIn(f->stock_edit, QStringLiteral("总仓"), QStringLiteral("总仓"));
+        if (c.filled > 3)
+            pickIn(f->tx_Branch, QStringLiteral("售后部"), QStringLiteral("售后部"));
+        if (c.amountWithoutAccount)
+            f->MoneyGrid->SetGridCell(svcol::MoneyAmount, 1, QStringLiteral("20"));
+        const QString books0 = books();
+        for (QAction* a : {f->tbSave, f->tbDraft}) {
+            ScopedMessageAnswers shown;
+            a->trigger();
+            ASSERT_FALSE(shown.texts().isEmpty());
+            EXPECT_EQ(shown.texts().first(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(books(), books0);
+        f->ClientID.clear(); // closes without the save question
+        f->close();
+    }
+}
+
+// A draft keeps its links and texts and moves no counter; it opens again by browsing, and
+// posting it uses the free service once and removes the draft.
+TEST_F(ServiceWindowTest, ADraftKeepsItsLinksAndPostsLater)
+{
+    const int sell = sellWithService(2, 30);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    tick(*f, 1);
+    f->tx_Memo->setText(QStringLiteral("下周回访"));
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty()) << shown.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(serviceBills(1), 1);
+    const int draft = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt();
+    EXPECT_EQ(counters(sell), (Counters{0, 0, 0}));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAADT WHERE ServiceID = %1").arg(draft)).toInt(), 1);
+    // 后一张 on a new bill does nothing; 前一张草稿 opens the draft.
+    f->tbNext->trigger();
+    EXPECT_EQ(f->Mode, 1);
+    f->tbLastDraft->trigger();
+    ASSERT_EQ(f->Mode, 2);
+    EXPECT_EQ(f->BillID, draft);
+    EXPECT_EQ(f->tx_Memo->text(), QStringLiteral("下周回访"));
+    EXPECT_EQ(f->SaleBillGrid->GetGridCell(svcol::SaleChecked, 1), QStringLiteral("1"));
+    EXPECT_TRUE(f->tbSave->isEnabled());
+    ASSERT_EQ(post(*f), QStringList());
+    EXPECT_EQ(serviceBills(1), 0);
+    EXPECT_EQ(serviceBills(2), 1);
+    EXPECT_EQ(counters(sell), (Counters{1, 1, 0}));
+    // Opening a bill by its number: an unknown number is said.
+    QString typed = QStringLiteral("NO-SUCH");
+    ScopedModalHook input([&](QDialog& d) {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box);
+        box->Edit1->setText(typed);
+        QTest::keyClick(box->Edit1, Qt::Key_Return);
+    });
+    ScopedMessageAnswers shown;
+    f->tbOpen->trigger();
+    EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("这张服务单不存在！")});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Service record lists
+
+class ServiceRecordsTest : public ServiceWindowTest {
+protected:
+    void complaint(const QString& client, const QString& overTime, const QString& trouble)
+    {
+        const QVariantList r = CallServer(1283, {GetUserID(), GetCompanyID(), 1, 0, 0, QStringLiteral("TS01"), QString(),
+                                                 QStringLiteral("2026-12-01 09:00:00"), overTime, client, QString(), 0, QString(),
+                                                 QString(), trouble, QString(), QString(), QStringLiteral("满　意"), QString(), person,
+                                                 QString(), QStringLiteral("C"), 0});
+        ASSERT_EQ(r.last().toInt(), 0);
+    }
+    TfrmQueryCallService* list(int right, const char* kind, const QString& partner)
+    {
+        TfrmQueryCallService* w = ShowCallServiceRecords(right, QString::fromLatin1(kind), partner);
+        if (w)
+            serviceWindows << QPointer<QWidget>(w);
+        return w;
+    }
+    static QStringList column(TfrmQueryCallService& w, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < w.MainGrid->RowCount() && !w.MainGrid->GetGridCell(1, r).isEmpty(); ++r)
+            out << w.MainGrid->GetGridCell(col, r);
+        return out;
+    }
+};
+
+TEST_F(ServiceRecordsTest, EachKindListsItsRecordsFilteredBySolvedAndPartner)
+{
+    complaint(customer, QString(), QStringLiteral("不制冷"));
+    complaint(customer, QStringLiteral("2026-12-02 10:00:00"), QStringLiteral("漏水"));
+    complaint(supplier, QString(), QStringLiteral("噪音"));
+    db->exec(QStringLiteral("INSERT INTO AAAAADL(Number, SenderID, ServiceType1, ServiceType2) VALUES('WX000001', '%1', 'TRUE', 'false')")
+                 .arg(customer));
+    db->exec(QStringLiteral("INSERT INTO AAAAADL(Number, SenderID) VALUES('WX000002', '%1')").arg(supplier));
+
+    TfrmQueryCallService* c = list(465, "C", customer);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("投诉反馈记录"));
+    EXPECT_EQ(c->cbxFinish->currentText(), QStringLiteral("未解决"));
+    EXPECT_EQ(column(*c, 15), QStringList{QStringLiteral("不制冷")});
+    c->cbxFinish->setCurrentIndex(1);
+    EXPECT_EQ(column(*c, 15), QStringList{QStringLiteral("漏水")});
+    c->cbxFinish->setCurrentIndex(0);
+    EXPECT_EQ(column(*c, 15).size(), 2);
+    EXPECT_EQ(column(*c, 5).first(), QStringLiteral("客户甲"));
+    EXPECT_EQ(column(*c, 20).first(), QStringLiteral("张师傅"));
+    // No dialog for the kind yet: add and edit stay disabled.
+    EXPECT_FALSE(c->ToolItem(QStringLiteral("tbAdd"))->isEnabled());
+
+    // Product problems ignore the partner.
+    TfrmQueryCallService* b = list(466, "B", customer);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(column(*b, 1).isEmpty()) << "the complaints are not product problems";
+
+    TfrmQueryCallService* s = list(467, "S", customer);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("售后服务记录查询"));
+    EXPECT_TRUE(s->cbxFinish->isHidden());
+    EXPECT_EQ(column(*s, 1), QStringList{QStringLiteral("WX000001")});
+    EXPECT_EQ(column(*s, 12), QStringList{QStringLiteral("是")});
+    EXPECT_EQ(column(*s, 13), QStringList{QStringLiteral("否")});
+}
+
+TEST_F(ServiceRecordsTest, DeleteAsksAndRemovesOnlyOnOk)
+{
+    complaint(customer, QString(), QStringLiteral("不制冷"));
+    complaint(customer, QString(), QStringLiteral("漏水"));
+    TfrmQueryCallService* c = list(465, "C", QString());
+    ASSERT_TRUE(c);
+    ASSERT_EQ(column(*c, 15).size(), 2);
+    c->MainGrid->SetRow(1);
+    {
+        ScopedMessageAnswers cancel({QStringLiteral("mycancel")});
+        c->ToolItem(QStringLiteral("tbDel"))->trigger();
+        EXPECT_EQ(cancel.texts(), QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！")});
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ServiceRecord")).toInt(), 2);
+    {
+        ScopedMessageAnswers ok({QStringLiteral("myok")});
+        c->ToolItem(QStringLiteral("tbDel"))->trigger();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ServiceRecord")).toInt(), 1);
+    EXPECT_EQ(column(*c, 15).size(), 1);
+    // An empty row deletes nothing.
+    c->MainGrid->SetRow(5);
+    ScopedMessageAnswers none;
+    c->ToolItem(QStringLiteral("tbDel"))->trigger();
+    EXPECT_TRUE(none.texts().isEmpty());
+}
+
+} // namespace
