@@ -1,14 +1,24 @@
 // The draft list opened the user's way from the main window: the 草稿单据 item, its Ctrl+D key,
-// the audit alarm and an extraction item, each with the list's mode and bill type; and the
-// status bar's offline choice, which says that offline work is not available.
+// the audit alarm and an extraction item, each with the list's mode and bill type; the status
+// bar's offline choice, which says that offline work is not available; and the memo book, whose
+// list opens from 备忘录资料 and whose 增加 and 修改 open the memo dialog.
+#include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/ModalHook.h"
+#include "masterdata/BasicInfoList.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -24,6 +34,10 @@ protected:
         qputenv("YCB_HOME", dir.path().toUtf8());
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0042"), QStringLiteral("菜单")));
         InstallMessageForms();
+        // The program's menu targets and entry links, as at start-up; the entry items again so
+        // that they are put back afterwards.
+        RegisterMenuTargets();
+        InstallBillEntryLinks();
         RegisterBillEntryMenus([this](const QString& item, std::function<void()> open) {
             registered << item;
             TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });
@@ -107,6 +121,57 @@ TEST_F(EntryMenusTest, OfflineChoiceSaysItIsNotAvailableAndStaysOnline)
     EXPECT_TRUE(window->rbOnline->isChecked());
     EXPECT_FALSE(window->rbOffline->isChecked());
     EXPECT_TRUE(DataModule1->ComConnect.Connected());
+}
+
+TEST_F(EntryMenusTest, MemoBookItemListsTheMemosAndItsAddAndChangeOpenTheMemoDialog)
+{
+    QAction* item = window->FindItem(QStringLiteral("menu_bz_234"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    const QList<TfrmBasicInfo*> lists = window->findChildren<TfrmBasicInfo*>();
+    ASSERT_EQ(lists.size(), 1);
+    TfrmBasicInfo* list = lists[0];
+    auto memoRow = [list](const QString& content) {
+        for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+            for (int c = 0; c < list->MainGrid->ColCount(); ++c)
+                if (list->MainGrid->Cells(c, r) == content)
+                    return r;
+        return -1;
+    };
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* f = qobject_cast<TfrmBasicInfoMemo*>(&d);
+            ASSERT_TRUE(f) << d.metaObject()->className();
+            f->Edit_Content->setPlainText(QStringLiteral("月底盘点"));
+            f->cbx_Private->setChecked(false);
+            f->bbYes->click();
+        });
+        list->tbAdd->trigger();
+    }
+    const QString id = scalar(QStringLiteral("SELECT SelfID FROM AAAAADA WHERE Content = '月底盘点'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Private FROM AAAAADA WHERE SelfID = '%1'").arg(id)).toInt(), 0);
+    const int row = memoRow(QStringLiteral("月底盘点"));
+    ASSERT_GT(row, 0);
+
+    list->MainGrid->SetRow(row);
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* f = qobject_cast<TfrmBasicInfoMemo*>(&d);
+            ASSERT_TRUE(f) << d.metaObject()->className();
+            EXPECT_EQ(f->Edit_Content->toPlainText(), QStringLiteral("月底盘点"));
+            f->Edit_Content->setPlainText(QStringLiteral("月底盘点已排班"));
+            f->cbx_Execute->setChecked(true);
+            f->bbYes->click();
+        });
+        list->tbEdit->trigger();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Content || '|' || Execute FROM AAAAADA WHERE SelfID = '%1'").arg(id)).toString(),
+              QStringLiteral("月底盘点已排班|1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAADA WHERE SelfID <> '00000'")).toInt(), 1);
+    EXPECT_GT(memoRow(QStringLiteral("月底盘点已排班")), 0);
+    delete list;
 }
 
 } // namespace
