@@ -15,6 +15,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <stdexcept>
+
 namespace ycb::members {
 
 namespace {
@@ -28,6 +30,17 @@ void tell(const QString& caption, const QString& text)
 QString visibleCards()
 {
     return QStringLiteral("AAAACHV(") + CardSqlText(GetUserID()) + QLatin1Char(')');
+}
+
+// The first active card of the operator's view that meets `condition`; untouched when the query fails.
+void findFirstActiveCard(QString& cardNo, const QString& condition)
+{
+    TClientDataSet& q = DataModule1->QueryDataSet2;
+    if (!OpenMemberDataSet(q, QStringLiteral("SELECT CardNo FROM ") + visibleCards() +
+                                  QStringLiteral(" WHERE CardState = 0 AND ") + condition + QStringLiteral(" ORDER BY CardID")))
+        return;
+    cardNo = q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("CardNo")).AsString() : QString();
+    q.SetFilter(QString());
 }
 
 int mediumSetting()
@@ -74,7 +87,44 @@ bool CheckMemberCardVisible(TClientDataSet& ds, const QString& cardNo)
 
 bool LockMemberCard(const QString& cardNo)
 {
-    return SrvPrepareSQL(QStringLiteral("UPDATE AAAAACW SET CardState = 1 WHERE CardNo = ") + CardSqlText(cardNo)) >= 0;
+    return ResultCode(CallServerByName(QStringLiteral("SrvLockMemberCard"), {cardNo, 0})) >= 0;
+}
+
+bool DeleteMemberCard(TClientDataSet& ds, const QString& cardNo)
+{
+    ds.Close();
+    try {
+        return ResultCode(CallServerByName(QStringLiteral("SrvDeleteMemberCard"), {cardNo, 0})) == 0;
+    } catch (...) {
+        throw std::runtime_error(QStringLiteral("出错，请重试！").toStdString());
+    }
+}
+
+void FindCardNoByHolder(const QString& text, QString& cardNo)
+{
+    if (text.trimmed().isEmpty() || !DataModule1)
+        return;
+    const QString v = CardSqlText(text);
+    findFirstActiveCard(cardNo, QStringLiteral("(CardNo = %1 OR HolderTel = %1 OR HolderID = %1 OR HolderName = %1)").arg(v));
+}
+
+void FindCardNoByCar(const QString& text, QString& cardNo)
+{
+    if (!DataModule1)
+        return;
+    findFirstActiveCard(cardNo, QStringLiteral("CarID IN (SELECT IndexID FROM AAAABZI WHERE LongName LIKE %1)")
+                                    .arg(CardSqlText(QLatin1Char('%') + text + QLatin1Char('%'))));
+}
+
+void GetEmployeeBranchID(TClientDataSet& ds, const QString& employeeId, QString& branchId)
+{
+    branchId.clear();
+    if (employeeId.isEmpty())
+        return;
+    if (OpenMemberDataSet(ds, QStringLiteral("SELECT BranchID FROM AAAAAND('00000') WHERE SelfID = ") + CardSqlText(employeeId)) &&
+        ds.RecordCount() > 0)
+        branchId = ds.FieldByName(QStringLiteral("BranchID")).AsString();
+    ds.Close();
 }
 
 bool CheckMemberCardPassword(TClientDataSet& ds, const QString& cardNo)

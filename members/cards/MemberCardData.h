@@ -23,6 +23,17 @@ bool LoadMemberCard(TClientDataSet& ds, const QString& cardNo);
 bool CheckMemberCardVisible(TClientDataSet& ds, const QString& cardNo);
 // Stops the card (state 1); true when the server took the change.
 bool LockMemberCard(const QString& cardNo);
+// Takes back the row of a card just issued; true when the server deleted it. A card with logged
+// value, points or bills stays. Failures of the call raise "出错，请重试！".
+bool DeleteMemberCard(TClientDataSet& ds, const QString& cardNo);
+// The number of the first active card the operator may see whose number, holder telephone,
+// holder identity number or holder name is `text`; empty when none, unchanged for a blank text
+// or a failed query.
+void FindCardNoByHolder(const QString& text, QString& cardNo);
+// The same for the cards of the cars whose name contains `text`.
+void FindCardNoByCar(const QString& text, QString& cardNo);
+// The department of an employee of any company; empty when none.
+void GetEmployeeBranchID(TClientDataSet& ds, const QString& employeeId, QString& branchId);
 // Asks the holder's password for the active card and has the server compare it; on success
 // the card is reloaded into `ds`.
 bool CheckMemberCardPassword(TClientDataSet& ds, const QString& cardNo);

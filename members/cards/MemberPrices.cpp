@@ -3,6 +3,7 @@
 #include "members/cards/MemberCardData.h"
 
 #include "core/login/LoginContext.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
@@ -171,6 +172,57 @@ std::unique_ptr<TClientDataSet> GetMemberCardPrintData(bool alreadyCounted, int 
     if (PrepareSQLInto(*ds, sql) != 0)
         return nullptr;
     return ds;
+}
+
+bool GetMemberRepairDiscount(qint64 cardId, qint64 repairId, const QString& workTypeName, double& discount)
+{
+    TClientDataSet q;
+    if (!OpenMemberDataSet(q, QStringLiteral("SELECT T.MemberPreferentialType, W.MemberTypeID, T.RepairDiscount FROM AAAAACW W "
+                                             "JOIN AAAAACZ T ON T.MemberTypeID = W.MemberTypeID WHERE W.CardID = %1")
+                                  .arg(cardId)) ||
+        q.RecordCount() == 0)
+        return false;
+    discount = q.FieldByName(QStringLiteral("RepairDiscount")).AsFloat();
+    const QString preference = q.FieldByName(QStringLiteral("MemberPreferentialType")).AsString().trimmed();
+    const qint64 type = q.FieldByName(QStringLiteral("MemberTypeID")).AsInteger();
+    QString sql;
+    if (preference == QLatin1String("0"))
+        sql = QStringLiteral("SELECT Discount FROM AAAABZU WHERE RepairID = %1 AND MemberTypeID = %2").arg(repairId).arg(type);
+    else if (preference == QLatin1String("1"))
+        sql = QStringLiteral("SELECT Discount FROM AAAACAT WHERE WorkTypeName = %1 AND MemberTypeID = %2")
+                  .arg(CardSqlText(workTypeName))
+                  .arg(type);
+    else
+        return true;
+    if (!OpenMemberDataSet(q, sql))
+        return false;
+    // Without a row of its own the item would otherwise come out free (a rate of 0).
+    if (q.RecordCount() > 0)
+        discount = q.FieldByName(QStringLiteral("Discount")).AsFloat();
+    return true;
+}
+
+bool CheckCardMoneyAccounts(TClientDataSet& ds)
+{
+    auto first = [](const char* role) {
+        const QString id = SystemAccountID(QLatin1String(role));
+        return QStringLiteral("(SELECT SelfID FROM AAAAAMF() WHERE SUBSTR(SelfID, 1, %1) = %2 AND NodeSum = 0 AND "
+                              "Deleted = 0 ORDER BY SelfID LIMIT 1)")
+            .arg(id.size())
+            .arg(CardSqlText(id));
+    };
+    const bool ok = OpenMemberDataSet(ds, QStringLiteral("SELECT %1 AS Money, %2 AS Bank, %3 AS Receive")
+                                              .arg(first("ACCOUNT_CASH_MONEY_ID"), first("ACCOUNT_CASH_BANK_ID"),
+                                                   first("ACCOUNT_PREPARE_RECEIVE_ID")));
+    const bool found = ok && ds.RecordCount() > 0 && !ds.FieldByName(QStringLiteral("Money")).AsString().isEmpty() &&
+                       !ds.FieldByName(QStringLiteral("Receive")).AsString().isEmpty();
+    ds.Close();
+    return found;
+}
+
+bool SetCardLogMemo(const QString& memo, qint64 indexId)
+{
+    return ResultCode(CallServerByName(QStringLiteral("SrvSetCardLogMemo"), {indexId, memo, 0})) >= 0;
 }
 
 } // namespace ycb::members

@@ -43,4 +43,16 @@ double CalcBillPoints(qint64 cardId, const TCardPointLines& lines);
 std::unique_ptr<TClientDataSet> GetMemberCardPrintData(bool alreadyCounted, int count, qint64 cardId,
                                                        const TCardPointLines& lines, double amount);
 
+// Repair edition: the card's discount in percent for a repair item or a work type, by the type's
+// preference (0 per repair item, 1 per work type, otherwise the type's repair discount). An item
+// or work type without a row of its own keeps the type's repair discount. False when the card
+// cannot be read.
+bool GetMemberRepairDiscount(qint64 cardId, qint64 repairId, const QString& workTypeName, double& discount);
+
+// Leaf accounts exist for cash and for advance receipts (the bank is not required).
+bool CheckCardMoneyAccounts(TClientDataSet& ds);
+
+// The memo of a card log row; true when the server took it.
+bool SetCardLogMemo(const QString& memo, qint64 indexId);
+
 } // namespace ycb::members
