@@ -10,6 +10,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
@@ -770,17 +771,10 @@ bool TfrmBillServiceCall::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmBillServiceCall::closeEvent(QCloseEvent* event)
 {
+    // An unposted bill with a client: post it, keep it as a draft, drop it or stay.
     if (!m_closing && Mode != 3 && !ClientID.isEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("单据还没有保存，是否过账？"), QStringLiteral("myyesnocancel"), answer,
-                        QStringLiteral("question"));
-        // 是 posts, 否 drops the bill, anything else stays.
-        if (answer == QLatin1String("myok")) {
-            if (!SaveServiceBill(2)) {
-                event->ignore();
-                return;
-            }
-        } else if (answer != QLatin1String("myno")) {
+        const int choice = AskBillSaveAction(QLatin1Char('B'));
+        if (choice == 0 || ((choice == 1 || choice == 2) && !SaveServiceBill(choice == 1 ? 2 : 1))) {
             event->ignore();
             return;
         }

@@ -17,6 +17,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace stocktest;
 
@@ -400,6 +401,48 @@ TEST_F(ServiceWindowTest, ADraftKeepsItsLinksAndPostsLater)
     ScopedMessageAnswers shown;
     f->tbOpen->trigger();
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("这张服务单不存在！")});
+}
+
+// Closing asks only for an unposted bill with a client; 草稿 keeps it, 放弃 drops it.
+TEST_F(ServiceWindowTest, ClosingAsksHowToKeepAnUnpostedBill)
+{
+    sellWithService(1, 30);
+    const struct {
+        const char* what;
+        bool client;
+        const char* button; // of the save question, empty when none may come
+        int drafts;
+        bool closed;
+    } cases[] = {
+        {"empty bill", false, "", 0, true},
+        {"discarded", true, "bbExit", 0, true},
+        {"kept as a draft", true, "bbSaveDraft", 1, true},
+        {"cancelled", true, "bbCancel", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<TfrmBillServiceCall> f = openService();
+        ASSERT_TRUE(f);
+        if (c.client)
+            fillHeader(*f);
+        int asked = 0;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* box = qobject_cast<TfrmBillMessageBox*>(&d);
+            ASSERT_TRUE(box) << d.metaObject()->className();
+            ++asked;
+            box->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+        });
+        ScopedMessageAnswers answers;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(asked, c.client ? 1 : 0);
+        EXPECT_EQ(serviceBills(1), c.drafts);
+        EXPECT_EQ(f.isNull() || !f->isVisible(), c.closed);
+        if (f) {
+            f->ClientID.clear();
+            f->close();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
