@@ -6,6 +6,7 @@
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillGridModeConvert.h"
 #include "bills/framework/BillGridUtils.h"
 #include "bills/framework/BillPayNumber.h"
 #include "bills/framework/BillRowChecks.h"
@@ -22,6 +23,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
+#include <QtCore/QMap>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -615,6 +617,160 @@ TEST_F(BillRowCommandsTest, GridCopiesAsPlainTexts)
     EXPECT_EQ(plain.cell(name, 1), QStringLiteral("矿泉水"));
     ASSERT_FALSE(plain.cell(name, 0).isEmpty());
     EXPECT_EQ(ycb::bills::FindGridColumnByCaption(plain, plain.cell(name, 0).toLower()), name);
+}
+
+// A colour/size bill switched from merged lines into sizes across, colours across and detail
+// lines and back keeps every colour x size quantity and the line totals; the cells across sum
+// to their line, scans land in their size column and Ctrl+Enter leaves the block for the price.
+class ColorSizeRowsTest : public BillRowCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BillRowCommandsTest::SetUp());
+        for (const char* sql : {
+                 "INSERT INTO AAAAACC(SelfID, ParentID, CodeName, LongName) VALUES('C1', '00000', 'R', '红'), "
+                 "('C2', '00000', 'B', '蓝')",
+                 "INSERT INTO AAAAAEC(SelfID, ParentID, CodeName, LongName) VALUES('S1', '00000', 'S', 'S'), "
+                 "('S2', '00000', 'M', 'M'), ('S3', '00000', 'L', 'L')",
+                 "INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('0000100001', 'C1', 1), ('0000100001', 'C2', 2), "
+                 "('0000100003', 'C2', 1)",
+                 "INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('0000100001', 'S1', 1), ('0000100001', 'S2', 2), "
+                 "('0000100001', 'S3', 3), ('0000100003', 'S1', 1)",
+             })
+            exec(QString::fromUtf8(sql));
+        AppInfo().IndustryCode = QStringLiteral("FZ");
+    }
+    void TearDown() override
+    {
+        ycb::bills::SetBillGridColumnLayout(1, 0);
+        ycb::bills::ResetColorSizeBlock();
+        BillRowCommandsTest::TearDown();
+    }
+
+    using Cells = QMap<QString, double>; // "colour/size" -> quantity, non-zero cells only
+
+    // A merged line of `ware` at `price` with its colour x size quantities.
+    static void mergedLine(TfrmBaseBillForm& f, int row, const QString& ware, double price, int colors, int sizes,
+                           const QList<std::tuple<int, int, double>>& quantities)
+    {
+        const char* colorIds[] = {"C1", "C2"};
+        const char* colorNames[] = {"红", "蓝"};
+        const char* sizeIds[] = {"S1", "S2", "S3"};
+        ycb::bills::BillRow& r = f.BillRows[size_t(row)];
+        r.SelfID = ware;
+        r.StockID = QStringLiteral("00009");
+        r.Price = price;
+        r.MaxColorCount = colors;
+        r.MaxSizeCount = sizes;
+        r.SizeColorCells = std::make_shared<ycb::bills::ColorSizeMatrix>(colors, sizes);
+        const int first = ware == QLatin1String("0000100003") ? 1 : 0; // that goods is blue only
+        for (int j = 0; j < colors; ++j)
+            for (int k = 0; k < sizes; ++k) {
+                ycb::bills::ColorSizeCell& c = r.SizeColorCells->at(j, k);
+                c.ColorID = QLatin1String(colorIds[j + first]);
+                c.ColorName = QString::fromUtf8(colorNames[j + first]);
+                c.SizeID = QLatin1String(sizeIds[k]);
+                c.SizeName = QLatin1String(sizeIds[k]).mid(1);
+            }
+        double total = 0;
+        for (const auto& [j, k, q] : quantities) {
+            r.SizeColorCells->at(j, k).Quantity = q;
+            total += q;
+        }
+        f.MainGrid->SetGridCell(BillColumn(2), row, ware);
+        f.MainGrid->SetGridCell(BillColumn(17), row, RoundByKindText(dkQuantity, total));
+        f.MainGrid->SetGridCell(BillColumn(20), row, RoundByKindText(dkPrice, price));
+        f.MainGrid->SetGridCell(BillColumn(21), row, RoundByKindText(dkAmount, total * price));
+    }
+    static Cells cellsOf(const TfrmBaseBillForm& f, const QString& ware)
+    {
+        Cells out;
+        for (size_t r = 1; r < f.BillRows.size(); ++r) {
+            const ycb::bills::BillRow& b = f.BillRows[r];
+            if (b.SelfID != ware || !b.SizeColorCells)
+                continue;
+            const ycb::bills::ColorSizeMatrix& m = *b.SizeColorCells;
+            for (int j = 0; j < m.colors; ++j)
+                for (int k = 0; k < m.sizes; ++k)
+                    if (std::abs(m.at(j, k).Quantity) > 1e-9)
+                        out[m.at(j, k).ColorID + QLatin1Char('/') + m.at(j, k).SizeID] += m.at(j, k).Quantity;
+        }
+        return out;
+    }
+    static double columnSum(const TfrmBaseBillForm& f, int logical)
+    {
+        double sum = 0;
+        for (int r = 1; r < f.MainGrid->RowCount(); ++r)
+            if (f.BillRows[size_t(r)].isUsed())
+                sum += ParseFloat(f.MainGrid->GetGridCell(BillColumn(logical), r));
+        return sum;
+    }
+};
+
+TEST_F(ColorSizeRowsTest, GridModeRoundTripsKeepEveryCellAndTheTotals)
+{
+    const Cells water{{"C1/S1", 1}, {"C1/S2", 2}, {"C2/S2", 3}, {"C2/S3", 4}};
+    const Cells phone{{"C2/S1", 5}};
+    struct Case {
+        int mode;
+        int lines; // lines in that mode
+    };
+    for (const Case& c : {Case{2, 3}, Case{3, 4}, Case{4, 5}}) {
+        SCOPED_TRACE(c.mode);
+        auto f = open(115);
+        mergedLine(*f, 1, QStringLiteral("0000100001"), 2, 2, 3, {{0, 0, 1}, {0, 1, 2}, {1, 1, 3}, {1, 2, 4}});
+        mergedLine(*f, 2, QStringLiteral("0000100003"), 10, 1, 1, {{0, 0, 5}});
+        ycb::bills::ConvertBillGridMode(*f, 115, c.mode, 1);
+        EXPECT_EQ(f->GridMode, c.mode);
+        EXPECT_EQ(usedRows(*f), c.lines);
+        EXPECT_DOUBLE_EQ(columnSum(*f, 17), 15);
+        EXPECT_DOUBLE_EQ(columnSum(*f, 21), 70);
+        if (c.mode == 2 || c.mode == 3) {
+            // The cells across a line add up to its quantity.
+            for (int r = 1; r <= c.lines; ++r) {
+                double across = 0;
+                for (int k = 1; k <= f->SizeColorColumnCount; ++k)
+                    across += ParseFloat(f->MainGrid->GetGridCell(ycb::bills::ColorSizeColumn(k), r));
+                EXPECT_DOUBLE_EQ(across, ParseFloat(cell(*f, 17, r))) << "line " << r;
+            }
+        }
+        ycb::bills::ConvertBillGridMode(*f, 115, 1, c.mode);
+        EXPECT_EQ(usedRows(*f), 2);
+        EXPECT_EQ(cellsOf(*f, QStringLiteral("0000100001")), water);
+        EXPECT_EQ(cellsOf(*f, QStringLiteral("0000100003")), phone);
+        EXPECT_EQ(cell(*f, 17, 1), QStringLiteral("10"));
+        EXPECT_EQ(cell(*f, 17, 2), QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(columnSum(*f, 21), 70);
+    }
+}
+
+TEST_F(ColorSizeRowsTest, ScansLandInTheirSizeColumnAndCtrlEnterLeavesTheBlock)
+{
+    auto f = open(115);
+    ycb::bills::ConvertBillGridMode(*f, 115, 2, 1);
+    ASSERT_EQ(f->SizeColorColumnCount, 3);
+    ycb::TBaseArray w = ware(117, QStringLiteral("6901"));
+    w[0].ColorID = QStringLiteral("C1");
+    w[0].SizeOrder = 2;
+    ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 4, false, false, false, 0, QString(), false));
+    EXPECT_EQ(f->MainGrid->GetGridCell(ycb::bills::ColorSizeColumn(2), 1), QStringLiteral("4"));
+    EXPECT_EQ(cell(*f, 15, 1), QStringLiteral("红"));
+    EXPECT_EQ(f->BillRows[1].ColorID, QStringLiteral("C1"));
+    // A size outside the columns falls back to the quantity column.
+    w[0].SizeOrder = 9;
+    ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 3, true, false, false, 0, QString(), false));
+    EXPECT_EQ(cell(*f, 17, 2), QStringLiteral("3"));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(f->MainGrid->GetGridCell(ycb::bills::ColorSizeColumn(k), 2).isEmpty()) << k;
+
+    f->show();
+    f->MainGrid->SetRow(1);
+    f->MainGrid->SetColByColIndex(ycb::bills::ColorSizeColumn(2));
+    QTest::keyClick(f->MainGrid, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(f->MainGrid->GetCurColIndex(), BillColumn(20));
+    f->MainGrid->SetColByColIndex(BillColumn(17));
+    QTest::keyClick(f->MainGrid, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_NE(f->MainGrid->GetCurColIndex(), BillColumn(20)) << "only from the colour/size block";
 }
 
 } // namespace
