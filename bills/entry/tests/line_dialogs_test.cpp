@@ -652,4 +652,39 @@ TEST_F(MemoDialogTest, PickedPartnerGoodsAndSupplierComeFromTheSelection)
                                    {QLatin1Char('B'), QLatin1Char('0'), QStringLiteral("客")}}));
 }
 
+TEST_F(MemoDialogTest, EscAsksWhetherToSaveUnlessTheMemoIsOnlyViewed)
+{
+    const QString viewed = addMemo(QStringLiteral("只读"));
+    struct Case {
+        const char* name;
+        QChar op;
+        QString selfId;
+        QStringList answers;
+        bool saved;
+        int questions;
+    } cases[] = {
+        {"yes saves and closes", QLatin1Char('A'), QStringLiteral("00000"), {QStringLiteral("myok")}, true, 1},
+        {"no closes without saving", QLatin1Char('A'), QStringLiteral("00000"), {QStringLiteral("mycancel")}, false, 1},
+        {"a viewed memo closes at once", QLatin1Char('R'), viewed, {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        const int before = memoCount();
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmBasicInfoMemo*>(&d);
+            ASSERT_TRUE(f) << c.name;
+            if (c.op != QLatin1Char('R'))
+                f->Edit_Content->setPlainText(QStringLiteral("按Esc"));
+            ScopedMessageAnswers answers(c.answers);
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(f, &esc);
+            EXPECT_EQ(answers.texts().count(QStringLiteral("是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。")), c.questions)
+                << c.name;
+            EXPECT_FALSE(f->isVisible()) << c.name;
+        });
+        QString id;
+        EXPECT_EQ(EditBasicInfoMemo(c.selfId, 0, c.op, 1, {}, id), c.saved) << c.name;
+        EXPECT_EQ(memoCount(), before + (c.saved ? 1 : 0)) << c.name;
+    }
+}
+
 } // namespace linedialogs
