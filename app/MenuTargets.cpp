@@ -1,6 +1,7 @@
 #include "app/MenuTargets.h"
 
 #include "bills/entry/EntryLinks.h"
+#include "bills/production/uBill_ProdTemplet.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -47,6 +48,10 @@ void RegisterMenuTargets()
 {
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoList"), showBasicInfoList);
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoSimpleList"), showBasicInfoSimpleList);
+    // ShowProductionTemplate(mode, template ID, ...): the production template editor.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplate"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowProductionTemplate(args.value(0, QStringLiteral("A")), args.value(1));
+    });
     // Areas that bind their items themselves.
     const auto addItem = [](const QString& item, std::function<void()> open) {
         TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });

@@ -2,6 +2,7 @@
 // data folder when "本地计算机" is chosen and no server listens there.
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/production/ProduceBills.h"
 #include "bills/stock/StockChangeBills.h"
 #include "bills/trade/SellBuyBills.h"
 #include "core/server/Connection.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     RegisterMenuTargets();
     InstallSellBuyBills();
     InstallStockChangeBills();
+    InstallProduceBills();
     InstallBillEntryLinks();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});

@@ -5,6 +5,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillRowRecalc.h"
 #include "bills/production/ProductionCalls.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -273,7 +274,13 @@ void TfrmBillProduce::buildControls()
     item(tbDraft, "tbDraft", QStringLiteral("草稿"));
     item(tbAutoAssign, "tbAutoAssign", QStringLiteral("自动合计"));
     item(tbStuffAllot, "tbStuffAllot", QStringLiteral("原料分配"));
+    item(tbQuantityCol, "tbQuantityCol", QStringLiteral("库存数量"));
     item(tbCheckQty, "tbCheckQty", QStringLiteral("库存检查"));
+    item(tbMemo, "tbMemo", QStringLiteral("备忘"));
+    // The scarcity list of a grid is not built in this program yet.
+    tbCheckQty->setEnabled(false);
+    tbAutoAssign->setToolTip(QStringLiteral("入库商品只为一个时计算"));
+    tbStuffAllot->setToolTip(QStringLiteral("注意：该功能只按原料单价相同来分配"));
     item(tbAccount, "tbAccount", QStringLiteral("科目详情"));
     item(tbExit, "tbExit", QStringLiteral("退出"));
     tbSave->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
@@ -281,7 +288,10 @@ void TfrmBillProduce::buildControls()
     tbAccount->setVisible(false);
     connect(tbAutoAssign, &QAction::triggered, this, [this] { tbAutoAssignClick(); });
     connect(tbStuffAllot, &QAction::triggered, this, [this] { tbStuffAllotClick(); });
-    connect(tbCheckQty, &QAction::triggered, this, [this] { tbCheckQtyClick(); });
+    connect(tbQuantityCol, &QAction::triggered, this, [this] { tbQuantityColClick(); });
+    connect(tbMemo, &QAction::triggered, this, [this] { tbMemoClick(); });
+    for (QLabel* l : {Client_Label, Label_Person, Label_In_Stock, Label_Out_Stock})
+        l->installEventFilter(this);
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
 
     if (!GridPopupMenu)
@@ -290,6 +300,10 @@ void TfrmBillProduce::buildControls()
     mnOrderNo->setObjectName(QStringLiteral("mnOrderNo"));
     mnOrderNo->setShortcut(QKeySequence(Qt::Key_F5));
     connect(mnOrderNo, &QAction::triggered, this, [this] { mnOrderNoClick(); });
+    nMenuWareInfo = GridPopupMenu->addAction(QStringLiteral("查看商品信息"));
+    nMenuWareInfo->setObjectName(QStringLiteral("nMenuWareInfo"));
+    nMenuWareInfo->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(nMenuWareInfo, &QAction::triggered, this, [this] { nMenuWareInfoClick(); });
     if (!Timer1) {
         Timer1 = new QTimer(this);
         Timer1->setInterval(100);
@@ -954,9 +968,7 @@ void TfrmBillProduce::edtBillDateExit(QWidget* sender)
             return;
         }
         e->setText(RoundByKindText(dkDiscount, ParseFloat(e->text())));
-        ActivateGrid(2);
-        ApplyMemberPrices(VIPDisCount / 100, ParseFloat(e->text()));
-        SumBillTotals(MainGrid2, RowsOf(2));
+        applyWholeDiscount(ParseFloat(e->text()));
         return;
     }
     QString* id = nullptr;
@@ -989,6 +1001,31 @@ void TfrmBillProduce::edtBillDateExit(QWidget* sender)
     } else {
         e->setText(m_enterText.value(sender, e->text()));
     }
+}
+
+// The whole-bill discount re-prices the goods of grid two only.
+void TfrmBillProduce::applyWholeDiscount(double discount)
+{
+    ActivateGrid(2);
+    const QString text = RoundByKindText(dkDiscount, discount == 0 ? 1 : discount);
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (!RowHasWare(row))
+            continue;
+        ycb::bills::BillRowCells cells;
+        for (int c = 1; c < kBillLogicalColumns; ++c) {
+            if (MainGrid->GetColByColIndex(c) < 0)
+                cells.absent.insert(c);
+            else
+                cells.set(c, Cell(c, row));
+        }
+        cells.set(prdcol::Discount, text);
+        ycb::bills::RecalcRowAmounts(cells, prdcol::Discount);
+        for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
+            if (Cell(it.key(), row) != it.value())
+                SetCell(it.key(), row, it.value());
+    }
+    BillChanged = true;
+    SumBillTotals(MainGrid, BillRows);
 }
 
 void TfrmBillProduce::showBalances(const ycb::TBaseRecord& rec)
@@ -1212,6 +1249,8 @@ bool TfrmBillProduce::eventFilter(QObject* watched, QEvent* event)
         Label_PayAccountDblClick();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) && HeaderLabelClick(watched))
+        return true;
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (w == MainGrid1 || w == MainGrid2) && event->type() == QEvent::FocusIn) {
         ActivateGrid(GridNoOf(static_cast<TStringExGrid*>(w)));

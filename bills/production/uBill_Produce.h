@@ -5,6 +5,7 @@
 // by the customer in 120), grid two the goods coming in; the base form's grid serves as grid
 // one and the base form's rows follow whichever grid is active.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/production/ProduceBills.h"
 #include "core/lookup/BaseRecord.h"
 
 #include <QtCore/QHash>
@@ -72,8 +73,8 @@ public:
     QComboBox* cbxChangeType = nullptr;
     QFrame* pnlClientBottom = nullptr;
     QToolButton *sbMultiPay = nullptr, *sbShowMemo = nullptr;
-    QAction *tbAccount = nullptr, *tbAutoAssign = nullptr, *tbStuffAllot = nullptr, *tbCheckQty = nullptr,
-            *mnOrderNo = nullptr;
+    QAction *tbAccount = nullptr, *tbAutoAssign = nullptr, *tbStuffAllot = nullptr, *tbQuantityCol = nullptr,
+            *tbCheckQty = nullptr, *tbMemo = nullptr, *mnOrderNo = nullptr, *nMenuWareInfo = nullptr;
 
     // ---- hooks of the base form
     void OpenBill(int billType, int billId, QChar state, QChar mode) override;
@@ -113,7 +114,13 @@ public:
     void tbStuffAllotClick();  // 原料分配
     void sbMultiPayClick();
     void tbAccountClick();
-    void tbCheckQtyClick();
+    void tbQuantityColClick(); // 库存数量 of both grids
+    void tbMemoClick();
+    void nMenuWareInfoClick();
+    // The preset price of the current row into its price cell (price column, mode 'E', right 413).
+    void PickPresetPrice(int gridNo);
+    // A header label opens the record behind its value; true when handled.
+    bool HeaderLabelClick(QObject* label);
 
     // ---- saving: choice 0 post, 1 draft, 2 ask; true when the window may go on
     bool SaveBill(int choice);
@@ -155,6 +162,7 @@ private:
     QString gridStock(int gridNo) const;
     void moveToNextCell(int gridNo);
     void showBalances(const ycb::TBaseRecord& rec);
+    void applyWholeDiscount(double discount);
     void refreshPayAmount();
     bool isPayRowHidden() const;
 
@@ -173,5 +181,3 @@ private:
 // the callback after a successful post). Null when the window closed itself.
 TfrmBillProduce* OpenProduceBill(int billType, int billId, QChar state, QChar action,
                                  const TBillChangedEvent& onBillSaved = {});
-// Registers the family with the bill opener.
-void InstallProduceBills();

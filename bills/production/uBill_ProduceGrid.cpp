@@ -386,6 +386,9 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
     if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I') || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != prdcol::Block))
         return;
     switch (col) {
+    case prdcol::Price:
+        PickPresetPrice(gridNo);
+        break;
     case prdcol::Code:
     case prdcol::Name:
         PickWares(gridNo, QLatin1Char('S'), QLatin1Char('0'), 0);

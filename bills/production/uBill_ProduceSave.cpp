@@ -13,6 +13,9 @@
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
 #include "bills/trade/uBillMultiPayMode.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
+#include "masterdata/RecordEdit.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -728,23 +731,78 @@ void TfrmBillProduce::tbAccountClick()
                         QStringLiteral("information"));
 }
 
-void TfrmBillProduce::tbCheckQtyClick()
+void TfrmBillProduce::tbQuantityColClick()
 {
-    if (FLastControl != MainGrid1 && FLastControl != MainGrid2) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("请先将光标定位到需要查看数量的表格中！"), QStringLiteral("myok"), answer);
-        return;
+    for (int g = 1; g <= 2; ++g) {
+        const int pos = GridOf(g)->GetColByColIndex(prdcol::StockQty);
+        if (pos < 0 || GridOf(g)->GetColWidths(pos) == -1) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("错误"),
+                            (g == 1 ? QStringLiteral("表格一") : QStringLiteral("表格二"))
+                                + QStringLiteral("中没有配置显示库存数量列，请先点配置按扭显示此列!"),
+                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            return;
+        }
     }
-    // The stock and the available quantity of every used row of that grid.
-    const int g = FLastControl == MainGrid2 ? 2 : 1;
-    for (int row = 1; row < GridOf(g)->RowCount(); ++row) {
-        if (!GridRowUsed(g, row))
-            continue;
-        const BillRow& r = RowsOf(g)[size_t(row)];
-        double stock = 0, available = 0;
-        if (GetWareStockQuantities(r.SelfID, r.StockID, r.PositionID, r.WareNumber, 0, BillID, r.UnitRate, stock, available)) {
+    for (int g = 1; g <= 2; ++g) {
+        for (int row = 1; row < GridOf(g)->RowCount(); ++row) {
+            if (!GridRowUsed(g, row))
+                continue;
+            const BillRow& r = RowsOf(g)[size_t(row)];
+            double stock = 0, available = 0;
+            GetWareStockQuantities(r.SelfID, r.StockID, r.PositionID, r.WareNumber, 0, BillID, r.UnitRate, stock, available);
             SetGridCell(g, prdcol::StockQty, row, RoundByKindText(dkQuantity, stock));
             SetGridCell(g, prdcol::VirtualQty, row, RoundByKindText(dkQuantity, available));
         }
     }
+}
+
+void TfrmBillProduce::PickPresetPrice(int gridNo)
+{
+    ActivateGrid(gridNo);
+    const int row = MainGrid->Row();
+    if (OpenMode != QLatin1Char('E') || MainGrid->GetCurColIndex() != prdcol::Price || !RowHasWare(row) || !CheckRight(413, 1, false))
+        return;
+    const BillRow& r = BillRows[size_t(row)];
+    double price = ParseFloat(Cell(prdcol::Price, row));
+    if (!SelectWarePrePrice(r.SelfID, StockID, r.UnitID, r.UnitNo, price))
+        return;
+    BillChanged = true;
+    SetCell(prdcol::Price, row, RoundByKindText(dkPrice, price));
+}
+
+bool TfrmBillProduce::HeaderLabelClick(QObject* label)
+{
+    QChar kind;
+    QString id;
+    if (label == Client_Label) {
+        kind = QLatin1Char('B');
+        id = ClientID;
+    } else if (label == Label_Person) {
+        kind = QLatin1Char('E');
+        id = PersonID;
+    } else if (label == Label_In_Stock || label == Label_Out_Stock) {
+        kind = QLatin1Char('K');
+        id = label == Label_In_Stock ? StockID : StockID2;
+    } else {
+        return false;
+    }
+    if (!id.isEmpty())
+        OpenBasicInfoFromBill(this, kind, id);
+    return true;
+}
+
+void TfrmBillProduce::nMenuWareInfoClick()
+{
+    const int g = FLastControl == MainGrid2 ? 2 : 1;
+    const int row = GridOf(g)->Row();
+    if (GridRowUsed(g, row))
+        OpenBasicInfoFromBill(this, QLatin1Char('P'), RowsOf(g)[size_t(row)].SelfID);
+}
+
+void TfrmBillProduce::tbMemoClick()
+{
+    const int row = MainGrid1->Row();
+    TMemoReturn memo;
+    SelectBasicInfoMemo(ClientID, GridRowUsed(1, row) ? RowsOf(1)[size_t(row)].SelfID : QString(), QString(), memo);
 }

@@ -5,6 +5,7 @@
 
 #include "core/forms/BillMessageBox.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
@@ -275,6 +276,96 @@ TEST_F(ProduceWindowTest, PurchaseExchangeAsksAboveTheLimitAndPostsBothWays)
     EXPECT_GT(lastPosted(119), 0);
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
     EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 24);
+}
+
+// Header entry: a typed name without a pick goes back, an emptied edit clears its value, the
+// whole-bill discount re-prices grid two only.
+TEST_F(ProduceWindowTest, HeaderEditsRestoreClearAndRepriceTheIncomingGrid)
+{
+    TfrmBillProduce* f = openProduce(120);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    f->edtBillDateEnter(f->stock_edit);
+    f->stock_edit->setText(QStringLiteral("别的仓库"));
+    f->edtBillDateExit(f->stock_edit);
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(f->StockID, warehouse);
+    f->Client_Edit->clear();
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_TRUE(f->ClientID.isEmpty());
+    EXPECT_EQ(f->ClientPriceMode, 0);
+    EXPECT_EQ(f->edtReceive->text(), QStringLiteral("0"));
+
+    pick(f->end_stock_edit, QStringLiteral("K01"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("10"));
+    goodsLine(*f, 2, 1, goodsCode(1), QStringLiteral("2"), QStringLiteral("10"));
+    f->edtBillDateEnter(f->edt_DefDiscount);
+    f->edt_DefDiscount->setText(QStringLiteral("0.9"));
+    f->edtBillDateExit(f->edt_DefDiscount);
+    EXPECT_DOUBLE_EQ(f->GridCell(2, prdcol::DiscountAmount, 1).toDouble(), 18);
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Discount, 1).toDouble(), 1) << "grid one keeps its discount";
+    EXPECT_DOUBLE_EQ(f->FTotal2, 18);
+    EXPECT_EQ(f->edtMarginTotal->text(), QStringLiteral("8"));
+}
+
+// A purchase exchange whose difference is paid in cash: the cash shortcut, the paid amount
+// carried as a payment line, loaded back with the posted bill.
+TEST_F(ProduceWindowTest, ExchangeDifferencePaidInCashIsPostedAndLoadedBack)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = openProduce(119);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K01"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("8"));
+    goodsLine(*f, 2, 1, goodsCode(1), QStringLiteral("5"), QStringLiteral("4"));
+    EXPECT_EQ(f->edtMarginTotal->text(), QStringLiteral("4"));
+    f->Label_PayAccountDblClick();
+    EXPECT_EQ(f->PayAccountID, QStringLiteral("0000100003"));
+    EXPECT_EQ(f->account_edit->text(), QStringLiteral("现金"));
+    f->money_edit->setText(QStringLiteral("4"));
+    const QList<QVariantList> lines = f->BuildLines(0, true);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2].value(30).toInt(), 1010);
+    EXPECT_EQ(lines[2].value(3).toString(), QStringLiteral("0000100003"));
+    EXPECT_DOUBLE_EQ(lines[2].value(21).toDouble(), 4);
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    const int id = lastPosted(119);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 25);
+
+    TfrmBillProduce* view = openProduce(119, id, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ClientID, supplier);
+    EXPECT_EQ(view->PayAccountID, QStringLiteral("0000100003"));
+    EXPECT_DOUBLE_EQ(view->money_edit->text().toDouble(), 4);
+    // Account details only after the bill is posted.
+    ScopedMessageAnswers answers;
+    f->tbAccount->trigger();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("只有先保存数据后才能查看科目详情。")});
+}
+
+// The menus reach the window through the bill opener, the auto-parts item too.
+TEST_F(ProduceWindowTest, TheBillOpenerOpensTheWindowForTheProductionTypes)
+{
+    const QSet<QWidget*> before(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend());
+    for (int variant : {0, 1}) {
+        SCOPED_TRACE(variant);
+        ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 135, variant));
+        TfrmBillProduce* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBillProduce*>(w); f && !before.contains(w) && !produceWindows.contains(f))
+                opened = f;
+        ASSERT_TRUE(opened);
+        produceWindows << QPointer<TfrmBillProduce>(opened);
+        EXPECT_EQ(opened->BillType, 135);
+        EXPECT_EQ(opened->BillID, 0);
+        EXPECT_EQ(opened->OpenMode, QLatin1Char('E'));
+    }
 }
 
 } // namespace
