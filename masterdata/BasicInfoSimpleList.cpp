@@ -8,7 +8,6 @@
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"
-#include "core/login/WorkLog.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
@@ -21,8 +20,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -87,54 +84,49 @@ QList<QPair<QString, QString>> simpleListExtraColumns(QChar kind)
 TfrmBasicInfoSimpleList* ShowBasicInfoSimpleList(int rightsModule, QChar kind, const QString& rootId, QWidget* parent)
 {
     auto* w = new TfrmBasicInfoSimpleList(rightsModule, kind, rootId, parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (!w->OpenList())
+    if (!w->OpenList()) {
+        delete w;
         return nullptr;
-    w->show();
+    }
+    w->ShowForm();
     return w;
 }
 
 TfrmBasicInfoSimpleList::TfrmBasicInfoSimpleList(int rightsModule, QChar kind, const QString& rootId, QWidget* parent)
-    : QWidget(parent), m_module(rightsModule), m_kind(kind), m_table(GetBasicInfoTable(kind)),
+    : TfrmBaseQueryForm(parent), m_module(rightsModule), m_kind(kind), m_table(GetBasicInfoTable(kind)),
       m_rootId(rootId.isEmpty() ? kSimpleRoot : rootId), m_currentClass(m_rootId),
       m_data(std::make_unique<TClientDataSet>())
 {
     m_data->ProviderName = QStringLiteral("BasicProvider");
+    setObjectName(QStringLiteral("frmBasicInfoSimpleList"));
     setWindowTitle(QStringLiteral("简单基本信息"));
-    auto* layout = new QVBoxLayout(this);
-    ToolBar = new QToolBar(this);
-    auto act = [this](const QString& text, const QKeySequence& key, void (TfrmBasicInfoSimpleList::*slot)()) {
-        QAction* a = ToolBar->addAction(text);
-        if (!key.isEmpty())
-            a->setShortcut(key);
+    RightNo = rightsModule;
+    // The base form writes the work-log line of 增加, 修改, 删除 and 分类 before these run.
+    auto item = [this](const char* name, const QString& text, void (TfrmBasicInfoSimpleList::*slot)()) {
+        QAction* a = ToolItem(QLatin1String(name));
+        a->setText(text);
+        a->setVisible(true);
         if (slot)
             connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    tbAdd = act(QStringLiteral("增加"), {}, &TfrmBasicInfoSimpleList::tbAddClick);
-    tbEdit = act(QStringLiteral("修改"), QKeySequence(QStringLiteral("Alt+E")), &TfrmBasicInfoSimpleList::tbEditClick);
-    tbDel = act(QStringLiteral("删除"), {}, &TfrmBasicInfoSimpleList::tbDelClick);
-    tbClass = act(QStringLiteral("分类"), QKeySequence(QStringLiteral("Alt+B")), &TfrmBasicInfoSimpleList::tbClassClick);
-    tbCommit = act(QStringLiteral("停用"), QKeySequence(QStringLiteral("Alt+G")), &TfrmBasicInfoSimpleList::tbCommitClick);
-    tbBalance = act(QStringLiteral("合并"), QKeySequence(QStringLiteral("Alt+M")), &TfrmBasicInfoSimpleList::tbBalanceClick);
-    tbSave = act(QStringLiteral("保存"), QKeySequence(QStringLiteral("Alt+S")), &TfrmBasicInfoSimpleList::tbSaveClick);
-    // The Excel import and printing belong to windows not built yet: shown, not usable.
-    tbConversion = act(QStringLiteral("导入"), {}, nullptr);
+    tbAdd = item("tbAdd", QStringLiteral("增加"), &TfrmBasicInfoSimpleList::tbAddClick);
+    tbEdit = item("tbEdit", QStringLiteral("修改"), &TfrmBasicInfoSimpleList::tbEditClick);
+    tbDel = item("tbDel", QStringLiteral("删除"), &TfrmBasicInfoSimpleList::tbDelClick);
+    tbClass = item("tbClass", QStringLiteral("分类"), &TfrmBasicInfoSimpleList::tbClassClick);
+    tbClass->setShortcut(QKeySequence()); // Alt+S is 保存's here
+    tbCommit = item("tbCommit", QStringLiteral("停用"), &TfrmBasicInfoSimpleList::tbCommitClick);
+    tbBalance = item("tbBalance", QStringLiteral("合并"), &TfrmBasicInfoSimpleList::tbBalanceClick);
+    tbSave = item("tbSave", QStringLiteral("保存"), &TfrmBasicInfoSimpleList::tbSaveClick);
+    // The Excel import is a window of its own, not built yet: shown, not usable.
+    tbConversion = item("tbConversion", QStringLiteral("导入"), nullptr);
     tbConversion->setEnabled(false);
-    tbPrint = act(QStringLiteral("打印"), {}, nullptr);
-    tbPrint->setEnabled(false);
-    tbExit = act(QStringLiteral("退出"), {}, nullptr);
-    connect(tbExit, &QAction::triggered, this, &QWidget::close);
-    layout->addWidget(ToolBar);
-    lblCaption = new QLabel(this);
-    layout->addWidget(lblCaption);
-    MainGrid = new TStringExGrid(this);
-    MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    MainGrid->SetCreateLinkGrid(true);
-    MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goMoreRowSelect + goRangeSelect + goRowMoving + goColMoving
-                         + goColSizing);
+    tbPrint = ToolItem(QStringLiteral("tbPrint"));
+    tbExit = ToolItem(QStringLiteral("tbExit"));
+    MainGrid->SetOptions(MainGrid->Options() + goMoreRowSelect + goRangeSelect + goRowMoving);
     MainGrid->SetDrawFooter(false);
-    layout->addWidget(MainGrid, 1);
+    // The rows keep the server's order, which 保存 stores as the order.
+    MainGrid->SortOptions.CanSort = false;
     PopupMouseRight = new QMenu(this);
     nRightAdd = PopupMouseRight->addAction(QStringLiteral("增加"), this, [this] { tbAdd->trigger(); });
     nRightEdit = PopupMouseRight->addAction(QStringLiteral("修改"), this, [this] { tbEdit->trigger(); });
@@ -144,14 +136,10 @@ TfrmBasicInfoSimpleList::TfrmBasicInfoSimpleList(int rightsModule, QChar kind, c
     MainGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MainGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMouseRight->popup(MainGrid->mapToGlobal(p)); });
+    // The right button opens the pop-up menu here instead of going up a class.
+    MainGrid->OnMouseDown = {};
 
     MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { RowChanged(row); };
-    MainGrid->OnDblClick = [this](QObject*) {
-        if (RowSelfID(MainGrid->Row()).isEmpty())
-            tbAdd->trigger();
-        else
-            EnterCurrentRow();
-    };
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers mods) {
         if (mods != Qt::NoModifier)
             return;
@@ -161,7 +149,7 @@ TfrmBasicInfoSimpleList::TfrmBasicInfoSimpleList(int rightsModule, QChar kind, c
         if (k == Qt::Key_Return || k == Qt::Key_Enter)
             EnterCurrentRow();
         else if (k == Qt::Key_Escape)
-            GoUpOneLevel();
+            ClassUp();
         else if (k == Qt::Key_Insert && tbAdd->isVisible() && tbAdd->isEnabled())
             tbAdd->trigger();
         else if (k == Qt::Key_Delete && tbDel->isVisible() && tbDel->isEnabled())
@@ -221,10 +209,16 @@ QString TfrmBasicInfoSimpleList::Ask(const QString& caption, const QString& text
     return answer;
 }
 
-void TfrmBasicInfoSimpleList::LogCommand(const QAction* item)
+void TfrmBasicInfoSimpleList::OpenRow()
 {
-    WriteWorkLog(windowTitle(), item->text(), GetUserName() + item->text());
+    // A double-click on an empty row adds.
+    if (RowSelfID(MainGrid->Row()).isEmpty())
+        tbAdd->trigger();
+    else
+        EnterCurrentRow();
 }
+
+void TfrmBasicInfoSimpleList::ClassUp() { GoUpOneLevel(); }
 
 void TfrmBasicInfoSimpleList::ApplyCommandVisibility()
 {
@@ -263,6 +257,8 @@ void TfrmBasicInfoSimpleList::SetupKindColumns()
     const QString caption = k ? QString::fromUtf8(k->caption) : QStringLiteral("简单基本信息");
     lblCaption->setText(caption);
     setWindowTitle(caption);
+    QueryTitle = caption;
+    pnlStatus->hide(); // no class path
     if (k) {
         if (k->hideMerge)
             tbBalance->setVisible(false);
@@ -397,7 +393,7 @@ bool TfrmBasicInfoSimpleList::event(QEvent* e)
         MergeMessage(int(static_cast<TWindowMessageEvent*>(e)->wParam()));
         return true;
     }
-    return QWidget::event(e);
+    return TfrmBaseQueryForm::event(e);
 }
 
 // ---- entering and leaving classes ---------------------------------------------------------------
@@ -458,27 +454,23 @@ void TfrmBasicInfoSimpleList::GoUpOneLevel()
 
 void TfrmBasicInfoSimpleList::tbAddClick()
 {
-    LogCommand(tbAdd);
     RunRecordCommand('A');
 }
 
 void TfrmBasicInfoSimpleList::tbEditClick()
 {
-    LogCommand(tbEdit);
     if (CheckRight(m_module, 3, true))
         RunRecordCommand('M');
 }
 
 void TfrmBasicInfoSimpleList::tbClassClick()
 {
-    LogCommand(tbClass);
     if (CheckRight(m_module, 3, true))
         RunRecordCommand('S');
 }
 
 void TfrmBasicInfoSimpleList::tbDelClick()
 {
-    LogCommand(tbDel);
     if (CheckRight(m_module, 3, true))
         RunRecordCommand('D');
 }

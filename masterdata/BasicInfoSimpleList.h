@@ -3,26 +3,23 @@
 // groups, branch companies, units ...): one class level at a time without a tree, walked down
 // with Enter and up with Esc, with the record commands, stop/enable, merge and the row order.
 // The records are edited in their kind's dialog through the record-edit dispatcher.
+// It is a query window: find, filter, column set-up, export and printing are the base form's.
+#include "core/forms/BaseQueryForm.h"
+
 #include <QtCore/QString>
-#include <QtWidgets/QWidget>
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
-class QToolBar;
 class TClientDataSet;
-class TStringExGrid;
 
-class TfrmBasicInfoSimpleList : public QWidget {
+class TfrmBasicInfoSimpleList : public TfrmBaseQueryForm {
     Q_OBJECT
 public:
     TfrmBasicInfoSimpleList(int rightsModule, QChar kind, const QString& rootId, QWidget* parent = nullptr);
     ~TfrmBasicInfoSimpleList() override;
 
-    TStringExGrid* MainGrid;
-    QLabel* lblCaption;
-    QToolBar* ToolBar;
+    // The base toolbar's items this window uses.
     QAction *tbAdd, *tbEdit, *tbDel, *tbClass, *tbCommit, *tbBalance, *tbSave, *tbConversion, *tbPrint, *tbExit;
     QMenu* PopupMouseRight;
     QAction *nRightAdd, *nRightEdit, *nRightDel, *nRightClass, *nRightReturn;
@@ -51,6 +48,10 @@ public:
     QString RowSelfID(int row) const;
     QString Cell(int column, int row) const;
 
+    // The base form's Enter and Esc on the grid, and its double-click.
+    void OpenRow() override;
+    void ClassUp() override;
+
 protected:
     bool event(QEvent* e) override;
 
@@ -66,7 +67,6 @@ private:
     bool ReadOnlyMode() const;
     bool IsClassRow(int row) const;
     QString Ask(const QString& caption, const QString& text, const QString& buttons, const QString& icon = QString());
-    void LogCommand(const QAction* item);
 
     int m_module;
     QChar m_kind;

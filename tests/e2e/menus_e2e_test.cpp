@@ -469,6 +469,7 @@ TEST_F(MenusE2E, TheRegionItemOpensTheSimpleListWhereRegionsAreEnteredWalkedAndD
     key(*w, 1, Qt::Key_Insert);
     EXPECT_EQ(titles, QStringList{QStringLiteral("基本信息-地区录入框")});
     EXPECT_EQ(names(*w), QStringList{QStringLiteral("1 01 华东")});
+    EXPECT_FALSE(w->pnlStatus->isVisibleTo(w)); // no class path in this list
 
     // Insert copies the current region with the next code and adds until the dialog is cancelled.
     QString proposed;
@@ -502,6 +503,20 @@ TEST_F(MenusE2E, TheRegionItemOpensTheSimpleListWhereRegionsAreEnteredWalkedAndD
     EXPECT_EQ(w->CurrentClass(), QStringLiteral("00000"));
     EXPECT_EQ(names(*w), (QStringList{QStringLiteral("1 01 华东"), QStringLiteral("2 02 华北")}));
     EXPECT_TRUE(scripts.empty());
+
+    // The query base form logged each command under the operator's name first.
+    {
+        QString error;
+        auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        QStringList log;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT WorkContent FROM SRV_WorkLog"));
+        while (q.step())
+            log << q.value(0).toString();
+        EXPECT_EQ(log.count(GetUserName() + QStringLiteral("增加")), 2) << log.join('|').toStdString();
+        EXPECT_EQ(log.count(GetUserName() + QStringLiteral("分类")), 1);
+        EXPECT_EQ(log.count(GetUserName() + QStringLiteral("删除")), 1);
+    }
 
     // Opened again from the menu, the list shows the same regions without a first entry.
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
