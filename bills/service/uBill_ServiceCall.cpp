@@ -313,6 +313,13 @@ void TfrmBillServiceCall::SetupServiceGrids()
     SaleBillGrid->GridCol(svcol::SaleChecked)->SetControlType(ctCheck);
     SaleBillGrid->LoadColCustom();
     setRows(SaleBillGrid, 0);
+    SaleBillGrid->OnDblClick = [this](QObject*) {
+        // The sales bill of the row, for viewing.
+        const int row = SaleBillGrid->Row();
+        const int id = row > 0 ? SaleBillGrid->LinkGrid()->Cells(0, row).toInt() : 0;
+        if (id > 0)
+            OpenBillProc(nullptr, SaleBillGrid->LinkGrid()->Cells(1, row).toInt(), id, QLatin1Char(' '), QLatin1Char('I'), 0, {});
+    };
     SaleBillGrid->OnSetEditText = [this](QObject*, int col, int row, const QString& value) {
         if (col >= 0 && col < SaleBillGrid->ColCount() && SaleBillGrid->GridCol(col)->ColIndex == svcol::SaleChecked)
             SaleBillGridSetEditText(row, value);

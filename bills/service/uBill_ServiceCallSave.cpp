@@ -149,6 +149,11 @@ bool TfrmBillServiceCall::writeServiceBill(int billId, bool post, const QString&
         rollback(billId);
         return false;
     }
+    // With multi-level audit the audit state follows the bill (a post carries it from the open
+    // bill to the new one); its answer does not stop the save.
+    if (SysOption(40))
+        CallServer(1067, {GetUserID(), GetCompanyID(), post ? 5 : 4, post ? BillID : kServiceCallBillType, billId, 0, QString(),
+                          QString(), QString(), QString(), QString(), 0});
     if (!sendServiceLines(billId, post)) {
         say(QStringLiteral("提示信息"), failText);
         rollback(billId);

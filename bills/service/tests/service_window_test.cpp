@@ -63,17 +63,16 @@ protected:
 
     TfrmBillServiceCall* openService(int billId = 0)
     {
+        serviceWindows.removeAll(QPointer<QWidget>());
         const int before = int(serviceWindows.size());
         ycb::bills::OpenBillByType(nullptr, kServiceCallBillType, billId, billId ? QLatin1Char(' ') : QLatin1Char('B'),
                                    billId ? QLatin1Char('I') : QLatin1Char('E'), 0, {});
         TfrmBillServiceCall* f = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<TfrmBillServiceCall*>(w); s && !known.contains(s))
+            if (auto* s = qobject_cast<TfrmBillServiceCall*>(w); s && !serviceWindows.contains(QPointer<QWidget>(s)))
                 f = s;
-        if (f) {
-            known.insert(f);
+        if (f)
             serviceWindows << QPointer<QWidget>(f);
-        }
         EXPECT_EQ(int(serviceWindows.size()), before + 1);
         return f;
     }
@@ -184,7 +183,6 @@ protected:
     static QString number(int billId) { return QString::number(billId); }
 
     QList<QPointer<QWidget>> serviceWindows;
-    QSet<QObject*> known;
     QString person, branch;
 };
 
@@ -214,6 +212,16 @@ TEST_F(ServiceWindowTest, TheClientsSalesBillsWithFreeServiceAreListed)
     EXPECT_EQ(listed(*f).size(), 5);
     EXPECT_TRUE(listed(*f).contains(number(past) + QStringLiteral("/机油滤清器")));
     EXPECT_TRUE(listed(*f).contains(number(none) + QStringLiteral("/机油滤清器")));
+    // A double-click shows the row's sales bill.
+    f->SaleBillGrid->SetRow(1);
+    f->SaleBillGrid->OnDblClick(f->SaleBillGrid);
+    TfrmBillSellBuy* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TfrmBillSellBuy*>(w); s && s->BillID == free && s->isVisible())
+            shown = s;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->OpenMode, QLatin1Char('I'));
+    windows << QPointer<TfrmBillSellBuy>(shown);
     // Typed text that was never picked goes back to the picked client when the edit is left.
     f->tx_Client->setText(QStringLiteral("别人"));
     QFocusEvent out(QEvent::FocusOut);
