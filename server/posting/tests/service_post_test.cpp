@@ -272,6 +272,13 @@ TEST_F(ServicePosting, ADraftStoresLinksWithoutTouchingTheCounters)
     EXPECT_EQ(counters(sell), (Counters{0, 0, 0}));
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT ServeMemo FROM AAAAABG WHERE BillID = ?"), {id}).toString(),
               QStringLiteral("下周回访"));
+    // Saved again over itself: the links are replaced, not doubled.
+    ASSERT_EQ(client->saveMaster(kService, 1, md.customer, md.warehouse, 0, id), id);
+    ASSERT_EQ(client->call(1259, {QStringLiteral("D"), id, 0, 0, 0, 0, 0}).last().toLongLong(), 0);
+    ASSERT_EQ(client->call(1259, {QStringLiteral("I"), id, sell, 2, 0, 0, 0}).last().toLongLong(), 0);
+    ASSERT_GE(client->saveMoneyLine(id, kService, 1010, kCash, md.customer, 0, 1), 0);
+    client->call(1223, {QStringLiteral("SELECT SelfID FROM AAAAABY"), 0});
+    EXPECT_EQ(links(id), 1);
     ASSERT_EQ(client->call(1259, {QStringLiteral("D"), id, 0, 0, 0, 0, 0}).last().toLongLong(), 0);
     EXPECT_EQ(links(id), 0);
     // Over-long texts are refused and change nothing.
