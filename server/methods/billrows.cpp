@@ -44,9 +44,34 @@ QStringList waresFor(sqlite3* h, const QString& sql, const QVariantList& binds)
     return ids;
 }
 
+// A colour/size barcode of the apparel profiles: the goods' barcode followed by the colour and
+// size codes (BarCodeMode 0) or the size and colour codes (1). The colour and size with their
+// column orders come back beside the goods row.
+struct ColorSizeCode {
+    QString ware, color, size;
+    int sizeOrder = 0, colorOrder = 0;
+};
+
+QList<ColorSizeCode> colorSizeCodes(sqlite3* h, const QString& code)
+{
+    QList<ColorSizeCode> hits;
+    store::Stmt s(h, QStringLiteral(
+                         "SELECT w.SelfID, c.ColorID, z.SizeID, z.ColOrder, c.ColOrder FROM AAAAAFT w "
+                         "JOIN AAAACIA c ON c.WareID = w.SelfID JOIN AAAAACC cc ON cc.SelfID = c.ColorID "
+                         "JOIN AAAACHZ z ON z.WareID = w.SelfID JOIN AAAAAEC zz ON zz.SelfID = z.SizeID "
+                         "WHERE IFNULL(w.deleted, 0) = 0 AND IFNULL(w.NodeSum, 0) = 0 AND IFNULL(w.BarCode, '') <> '' AND "
+                         "?1 = CASE IFNULL(w.BarCodeMode, 0) WHEN 0 THEN w.BarCode || cc.CodeName || zz.CodeName "
+                         "WHEN 1 THEN w.BarCode || zz.CodeName || cc.CodeName END LIMIT 2"));
+    s.bindAll({code});
+    while (s.step())
+        hits.append({s.text(0), s.text(1), s.text(2), int(s.value(3).toInt()), int(s.value(4).toInt())});
+    return hits;
+}
+
 // 1327: user, company, industry code, lookup mode, goods id, code, var result. 1 found by id,
-// code or barcode (the goods' own or an extra code), 999999979 by one of its serial numbers,
-// 999999956 by a stock batch number; -2 nothing or more than one goods.
+// code or barcode (the goods' own or an extra code, in the apparel profiles also a colour/size
+// barcode), 999999979 by one of its serial numbers, 999999956 by a stock batch number; -2
+// nothing or more than one goods.
 void lookupWare(Call& c)
 {
     md::requireArgs(c, 7, "SrvLookupWare");
@@ -57,12 +82,21 @@ void lookupWare(Call& c)
     const QString id = c.text(4).trimmed(), code = c.text(5).trimmed();
     QVariantList binds;
     const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &binds);
-    auto prepareWare = [&](const QString& wareId) {
-        QVariantList b{wareId};
+    auto prepareWare = [&](const QString& wareId, const ColorSizeCode* cs = nullptr) {
+        QVariantList b;
+        QString sql = kWareRow;
+        if (cs) {
+            sql.replace(QStringLiteral("SELECT t.SelfID, "),
+                        QStringLiteral("SELECT ? AS ColorID, ? AS SizeID, ? AS S_ColOrder, ? AS C_ColOrder, t.SelfID, "));
+            b << cs->color << cs->size << cs->sizeOrder << cs->colorOrder;
+        }
+        b << wareId;
         b.append(binds);
-        return md::prepareRows(c, kQueryProvider, db.handle(), kWareRow + QStringLiteral("t.SelfID = ? AND ") + visible, b,
+        return md::prepareRows(c, kQueryProvider, db.handle(), sql + QStringLiteral("t.SelfID = ? AND ") + visible, b,
                                "SrvLookupWare");
     };
+    const QString industry = c.text(2).trimmed().toUpper();
+    const bool apparel = industry == QLatin1String("FZ") || industry == QLatin1String("MY");
     qint64 found = -2;
     if (mode == kLookupById || code.isEmpty()) {
         if (!id.isEmpty() && prepareWare(id) == 1)
@@ -80,13 +114,20 @@ void lookupWare(Call& c)
             {"SELECT WareID FROM AAAAAEW WHERE SerialNo = ?1", kBySerial},
             {"SELECT WareID FROM AAAAAEY WHERE BlockNumber = ?1 AND Quantity <> 0", kByBatch},
         };
+        bool tried = false;
         for (const Via& via : vias) {
             const QStringList ids = waresFor(db.handle(), QLatin1String(via.sql), {code});
             if (ids.isEmpty())
                 continue;
+            tried = true;
             if (ids.size() == 1 && prepareWare(ids.first()) == 1)
                 found = via.code;
             break;
+        }
+        if (!tried && apparel) {
+            const QList<ColorSizeCode> hits = colorSizeCodes(db.handle(), code);
+            if (hits.size() == 1 && prepareWare(hits.first().ware, &hits.first()) == 1)
+                found = 1;
         }
     }
     if (found < 0)

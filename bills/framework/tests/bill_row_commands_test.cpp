@@ -763,6 +763,12 @@ TEST_F(ColorSizeRowsTest, ScansLandInTheirSizeColumnAndCtrlEnterLeavesTheBlock)
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(f->MainGrid->GetGridCell(ycb::bills::ColorSizeColumn(k), 2).isEmpty()) << k;
 
+    // A colour/size barcode names its colour and size itself.
+    ASSERT_TRUE(f->AddWareByCode(QStringLiteral("6901BL"), 2));
+    EXPECT_EQ(f->MainGrid->GetGridCell(ycb::bills::ColorSizeColumn(3), 3), QStringLiteral("2"));
+    EXPECT_EQ(cell(*f, 15, 3), QStringLiteral("蓝"));
+    EXPECT_EQ(f->BillRows[3].ColorID, QStringLiteral("C2"));
+
     f->show();
     f->MainGrid->SetRow(1);
     f->MainGrid->SetColByColIndex(ycb::bills::ColorSizeColumn(2));

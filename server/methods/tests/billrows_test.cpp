@@ -90,6 +90,55 @@ TEST_F(BillRows, LookupWareFindsByEachKindOfCodeAndSaysHow)
     EXPECT_DOUBLE_EQ(field(p, QStringLiteral("PrepPrice1")).toDouble(), 1.5);
 }
 
+// In the apparel profiles a colour/size barcode finds its goods with the colour, the size and
+// their column orders.
+TEST_F(BillRows, ColorSizeBarcodeFindsTheGoodsWithItsColourAndSize)
+{
+    for (const char* sql : {
+             "INSERT INTO AAAAACC(SelfID, ParentID, CodeName, LongName) VALUES('C1', '00000', 'R', '红'), ('C2', '00000', 'B', '蓝')",
+             "INSERT INTO AAAAAEC(SelfID, ParentID, CodeName, LongName) VALUES('S1', '00000', 'S', 'S'), ('S2', '00000', 'M', 'M')",
+             "INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('0000100001', 'C1', 1), ('0000100001', 'C2', 2)",
+             "INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('0000100001', 'S1', 1), ('0000100001', 'S2', 2)",
+             "UPDATE AAAAAFT SET BarCodeMode = 1 WHERE SelfID = '0000100002'",
+             "INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('0000100002', 'C2', 1)",
+             "INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('0000100002', 'S1', 1)",
+         })
+        exec(QString::fromUtf8(sql));
+    struct Case {
+        const char* industry;
+        const char* code;
+        qint64 result;
+        const char *ware, *color, *size;
+        int sizeOrder, colorOrder;
+    };
+    const Case cases[] = {
+        {"FZ", "6901BM", 1, "0000100001", "C2", "S2", 2, 2},
+        {"MY", "6901RS", 1, "0000100001", "C1", "S1", 1, 1},
+        {"FZ", "6902SB", 1, "0000100002", "C2", "S1", 1, 1}, // size code first
+        {"FZ", "6902BS", -2, nullptr, nullptr, nullptr, 0, 0},
+        {"FZ", "6901", 1, "0000100001", nullptr, nullptr, 0, 0}, // the goods' own barcode: no colour
+        {"QX", "6901BM", -2, nullptr, nullptr, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const wire::Reply r = call(*admin, 1327, {QString(), QString(), QLatin1String(c.industry), 1, QString(),
+                                                  QLatin1String(c.code), 0});
+        ASSERT_EQ(code(r), c.result);
+        if (!c.ware)
+            continue;
+        const wire::Packet p = pull(QStringLiteral("QueryProvider"));
+        EXPECT_EQ(field(p, QStringLiteral("SelfID")).toString(), QLatin1String(c.ware));
+        if (!c.color) {
+            EXPECT_LT(p.fieldIndex(QStringLiteral("ColorID")), 0);
+            continue;
+        }
+        EXPECT_EQ(field(p, QStringLiteral("ColorID")).toString(), QLatin1String(c.color));
+        EXPECT_EQ(field(p, QStringLiteral("SizeID")).toString(), QLatin1String(c.size));
+        EXPECT_EQ(field(p, QStringLiteral("S_ColOrder")).toInt(), c.sizeOrder);
+        EXPECT_EQ(field(p, QStringLiteral("C_ColOrder")).toInt(), c.colorOrder);
+    }
+}
+
 TEST_F(BillRows, UnitListAndQuantityTextSpellTheUnits)
 {
     ASSERT_EQ(code(call(*admin, 30036, {QString(), QString(), QStringLiteral("0000100001"), 0})), 0);
