@@ -941,6 +941,8 @@ bool TfrmBillProdTemplet::GenerateDraft()
         QList<QVariantList> one{line(ware, OutStockID, InStockID, qty, cost, -9999, costing, link(tplcol::LinkUnit, row), 1001)};
         int failed = -1;
         if (SrvSaveBillLines(one, &failed) < 0) {
+            // A draft missing some of its components would produce from too little: none is kept.
+            SrvDeleteDraft(billId, 135);
             templetHint(QStringLiteral("数据库操作失败！"));
             return false;
         }
@@ -948,7 +950,10 @@ bool TfrmBillProdTemplet::GenerateDraft()
     const QString unit = WareID.isEmpty() ? QString() : ycb::GetFieldByID(QStringLiteral("AAAAAFT"), WareID, QStringLiteral("UnitID"));
     QList<QVariantList> product{line(WareID, InStockID, OutStockID, sets, 0, 0, 0, unit, 1002)};
     int failed = -1;
-    if (!ShowResultCodeMessage(SrvSaveBillLines(product, &failed)))
+    const int code = SrvSaveBillLines(product, &failed);
+    if (code < 0)
+        SrvDeleteDraft(billId, 135);
+    if (!ShowResultCodeMessage(code))
         return false;
     LastDraftID = billId;
     return true;

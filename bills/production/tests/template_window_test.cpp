@@ -3,6 +3,7 @@
 // refusals of saving and of the draft; components imported from a workbook.
 #include "ProduceFixture.h"
 
+#include "bills/production/ProductionCalls.h"
 #include "bills/production/uBill_ProdTemplet.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
@@ -260,6 +261,86 @@ TEST_F(TemplateWindowTest, RowCommandsAndTheWorkbookImport)
     EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::PerSet, 3), QStringLiteral("4"));
     EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::Code, 4), goodsCode(2));
     EXPECT_EQ(t->MainGrid->GetGridCell(tplcol::PerSet, 4), QStringLiteral("0.5"));
+}
+
+// A draft whose component cannot be stored is not kept with the components before it.
+TEST_F(TemplateWindowTest, ADraftWithARefusedComponentLeavesNoDraft)
+{
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    t->edtQuantity->setText(QStringLiteral("1"));
+    t->MainGrid->LinkGrid()->SetCells(tplcol::LinkWare, 2, QStringLiteral("NOSUCHWARE"));
+    const QString before = drafts();
+    const int lines = count(QStringLiteral("AAAAAAR"));
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(t->GenerateDraft());
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据库操作失败！")});
+    EXPECT_EQ(drafts(), before);
+    EXPECT_EQ(count(QStringLiteral("AAAAAAR")), lines);
+}
+
+// Leaving a changed template asks first: Cancel stays, No closes without saving, Yes saves.
+TEST_F(TemplateWindowTest, ClosingAChangedTemplateAsksToSave)
+{
+    int answer = 0;
+    const auto saved = TfrmBillProdTemplet::SaveQuestion();
+    TfrmBillProdTemplet::SaveQuestion() = [&answer](QWidget*) { return answer; };
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    QPointer<TfrmBillProdTemplet> alive(t);
+    t->tbExit->trigger();
+    EXPECT_TRUE(t->isVisible()) << "Cancel keeps the window";
+    answer = 1;
+    t->tbExit->trigger();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplate")).toInt(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    answer = 2;
+    TfrmBillProdTemplet* other = openTemplate();
+    ASSERT_TRUE(other);
+    typeTemplate(*other);
+    other->edtBillName->setText(QStringLiteral("另一个"));
+    QPointer<TfrmBillProdTemplet> second(other);
+    other->tbExit->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplate")).toInt(), 1);
+    TfrmBillProdTemplet::SaveQuestion() = saved;
+}
+
+// The server keeps a template only with a name of at most 100 characters, a goods as product
+// and goods as components in quantities that are not negative.
+TEST_F(TemplateWindowTest, TheServerRefusesBadTemplatesAndStoresNothing)
+{
+    using ycb::production::TemplateCallArgs;
+    auto master = [this](const QString& name, const QString& ware) {
+        TemplateCallArgs a;
+        a.op = QStringLiteral("A");
+        a.part = QStringLiteral("Master");
+        a.name = name;
+        a.wareId = ware;
+        a.stockId = warehouse;
+        a.stockId2 = second;
+        return ycb::production::SrvProductionTemplate(a);
+    };
+    EXPECT_EQ(master(QString(101, QLatin1Char('x')), goods[2]), -1);
+    EXPECT_EQ(master(QStringLiteral("   "), goods[2]), -1);
+    EXPECT_EQ(master(QStringLiteral("无此商品"), QStringLiteral("NOSUCH")), -132);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplate")).toInt(), 0);
+    ASSERT_GT(master(QStringLiteral("套装"), goods[2]), 0);
+    EXPECT_EQ(master(QStringLiteral("套装"), goods[1]), -1001);
+    TemplateCallArgs row;
+    row.op = QStringLiteral("A");
+    row.part = QStringLiteral("Detail");
+    row.wareId = goods[0];
+    row.number = -1.0;
+    EXPECT_EQ(ycb::production::SrvProductionTemplate(row), -3);
+    row.wareId = QStringLiteral("NOSUCH");
+    row.number = 1.0;
+    EXPECT_EQ(ycb::production::SrvProductionTemplate(row), -132);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplateRow")).toInt(), 0);
 }
 
 } // namespace
