@@ -647,6 +647,107 @@ TEST_F(MenusE2E, PositionsAreGeneratedForANewWarehouseAndASubjectCodeFollowsItsP
         delete sub;
 }
 
+// 颜色资料 and 颜色组资料 from an empty set: three colours entered one after the other, then a
+// colour group of two of them in the order the user arranged; opened again it shows that order.
+TEST_F(MenusE2E, AColourGroupKeepsTheColoursInTheArrangedOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    std::deque<std::function<void(QDialog&)>> scripts;
+    QStringList messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+            return;
+        }
+        if (scripts.empty()) {
+            d.reject();
+            return;
+        }
+        auto script = scripts.front();
+        scripts.pop_front();
+        script(d);
+    });
+    const auto open = [this](const char* item) -> TfrmBasicInfoSimpleList* {
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+            delete sub;
+        window->FindItem(QString::fromLatin1(item))->trigger();
+        QCoreApplication::processEvents();
+        const auto subs = window->MdiArea()->subWindowList();
+        return subs.isEmpty() ? nullptr : qobject_cast<TfrmBasicInfoSimpleList*>(subs.last()->widget());
+    };
+    const auto insert = [](TfrmBasicInfoSimpleList& w) {
+        w.SelectRow(1);
+        QTest::keyClick(w.MainGrid, Qt::Key_Insert);
+        QCoreApplication::processEvents();
+    };
+    const auto grid = [](QDialog& d, const char* name) { return d.findChild<TStringExGrid*>(QLatin1String(name)); };
+    const auto names = [](TStringExGrid* g) {
+        QStringList n;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (!g->LinkGrid()->GetGridCell(0, r).isEmpty())
+                n << g->GetGridCell(2, r);
+        return n;
+    };
+
+    // The colours: the first entry, then each save opens the next add until it is cancelled.
+    TfrmBasicInfoSimpleList* colours = open("menu_bz_FZ002");
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->windowTitle(), QStringLiteral("基本信息-颜色"));
+    for (const char* name : {"红", "绿", "蓝"})
+        scripts.push_back([name](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(QString::fromUtf8(name));
+            d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+        });
+    insert(*colours);
+    insert(*colours); // after the first entry, the adds go on from it
+    ASSERT_EQ(colours->FilledRows(), 3) << messages.join('|').toStdString();
+
+    // The group: 蓝 and 红 chosen with double-clicks, 红 dragged above 蓝.
+    TfrmBasicInfoSimpleList* groups = open("menu_bz_FZ003");
+    ASSERT_TRUE(groups);
+    EXPECT_FALSE(groups->tbBalance->isVisible());
+    QStringList offered;
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("基本信息-颜色组录入框"));
+        TStringExGrid* all = grid(d, "AllGrid");
+        offered = names(all);
+        for (const char* name : {"蓝", "红"})
+            for (int r = 1; r < all->RowCount(); ++r)
+                if (all->GetGridCell(2, r) == QString::fromUtf8(name)) {
+                    all->SetRow(r);
+                    all->OnDblClick(all);
+                    break;
+                }
+        TStringExGrid* chosen = grid(d, "SelectGrid");
+        EXPECT_EQ(names(chosen), (QStringList{"蓝", "红"}));
+        chosen->MoveRow(2, 1);
+        d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(QStringLiteral("国旗色"));
+        d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+    });
+    insert(*groups);
+    EXPECT_EQ(offered, (QStringList{"红", "绿", "蓝"}));
+    ASSERT_EQ(groups->FilledRows(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(groups->Cell(2, 1), QStringLiteral("国旗色"));
+
+    // Opened again (the first group is shown fixed), it lists 红 then 蓝, and 绿 as available.
+    QStringList chosenAgain, availableAgain;
+    scripts.push_back([&](QDialog& d) {
+        chosenAgain = names(grid(d, "SelectGrid"));
+        availableAgain = names(grid(d, "AllGrid"));
+    });
+    groups = open("menu_bz_FZ003");
+    ASSERT_TRUE(groups);
+    groups->SelectRow(1);
+    QTest::keyClick(groups->MainGrid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosenAgain, (QStringList{"红", "蓝"}));
+    EXPECT_EQ(availableAgain, QStringList{QStringLiteral("绿")});
+    EXPECT_TRUE(scripts.empty());
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+}
+
 // 更换账套 signs off, logs the exit and runs the login again from the wizard, into another set;
 // with two windows open it asks to close them first and changes nothing.
 TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
