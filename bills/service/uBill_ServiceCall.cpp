@@ -287,9 +287,13 @@ void TfrmBillServiceCall::SetupServiceGrids()
     MoneyGrid->OnDblClick = moneyButton;
     MoneyGrid->OnButtonClick = moneyButton;
     MoneyGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) {
-        // The cell being left is checked, then the new one remembered.
-        if (m_moneyRow > 0 && Mode != 3)
+        // The cell being left is checked, then the new one remembered. Removing a row moves the
+        // cursor again: that move checks nothing.
+        if (m_moneyRow > 0 && Mode != 3 && !m_inMoneyLeave) {
+            m_inMoneyLeave = true;
             MoneyGridLeaveCell(m_moneyCol, m_moneyRow, m_moneyCellText);
+            m_inMoneyLeave = false;
+        }
         m_moneyRow = row;
         m_moneyCol = col >= 0 && col < MoneyGrid->ColCount() ? MoneyGrid->GridCol(col)->ColIndex : col;
         m_moneyCellText = MoneyGrid->GetGridCell(m_moneyCol, row);

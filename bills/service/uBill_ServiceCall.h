@@ -112,6 +112,7 @@ private:
     QString m_clientName, m_personName, m_branchName, m_stockName;
     QString m_moneyCellText;
     int m_moneyRow = 0, m_moneyCol = 0;
+    bool m_inMoneyLeave = false;
     bool m_closing = false;
 };
 

@@ -411,6 +411,48 @@ TEST_F(ServiceWindowTest, ADraftKeepsItsLinksAndPostsLater)
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("这张服务单不存在！")});
 }
 
+// Money cells: amounts are expressions, zero or less empties the cell, accounts change only
+// through the picker, a row whose name is emptied goes and the rows below move up.
+TEST_F(ServiceWindowTest, MoneyRowsTakeAmountsAndAccountsOnlyAsAllowed)
+{
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    TStringExGrid* g = f->MoneyGrid;
+    const struct {
+        const char* typed;
+        const char* kept;
+    } amounts[] = {{"2*3+1", "7"}, {"-5", ""}, {"0", ""}, {"12.5", "12.5"}};
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.typed);
+        moneyRow(*f, 1, QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QString::fromUtf8(c.typed));
+        EXPECT_EQ(ParseFloat(g->GetGridCell(svcol::MoneyAmount, 1)), ParseFloat(QString::fromUtf8(c.kept)));
+        EXPECT_EQ(g->GetGridCell(svcol::MoneyAmount, 1).isEmpty(), QString::fromUtf8(c.kept).isEmpty());
+    }
+    moneyRow(*f, 2, QStringLiteral("000010000400502"), QStringLiteral("微信支付"), QStringLiteral("30"));
+    // A typed account name is not an account: the cell gets its name back.
+    g->SetRow(2);
+    g->SetColByColIndex(svcol::MoneyName);
+    g->SetGridCell(svcol::MoneyName, 2, QStringLiteral("别的"));
+    g->SetColByColIndex(svcol::MoneyMemo);
+    EXPECT_EQ(g->GetGridCell(svcol::MoneyName, 2), QStringLiteral("微信支付"));
+    // An amount on a row without an account does not stay.
+    g->SetRow(3);
+    g->SetColByColIndex(svcol::MoneyAmount);
+    g->SetGridCell(svcol::MoneyAmount, 3, QStringLiteral("9"));
+    g->SetColByColIndex(svcol::MoneyMemo);
+    EXPECT_TRUE(g->GetGridCell(svcol::MoneyAmount, 3).isEmpty());
+    // The first row's name emptied: the row goes, 微信支付 moves up with its account.
+    g->SetRow(1);
+    g->SetColByColIndex(svcol::MoneyName);
+    g->SetGridCell(svcol::MoneyName, 1, QString());
+    g->SetColByColIndex(svcol::MoneyMemo);
+    EXPECT_EQ(g->GetGridCell(svcol::MoneyName, 1), QStringLiteral("微信支付"));
+    EXPECT_EQ(g->LinkGrid()->Cells(1, 1), QStringLiteral("000010000400502"));
+    bool hasMoney = false;
+    EXPECT_DOUBLE_EQ(f->MoneyTotal(&hasMoney), 30);
+    EXPECT_TRUE(hasMoney);
+}
+
 // Closing asks only for an unposted bill with a client; 草稿 keeps it, 放弃 drops it.
 TEST_F(ServiceWindowTest, ClosingAsksHowToKeepAnUnpostedBill)
 {
