@@ -381,7 +381,7 @@ void TfrmBaseBillForm::ApplyMemberPrices(double periodDiscount, double cardDisco
         MainGrid->SetGridCell(BillColumn(22), r, RoundByKindText(4, discount));
         CurRow = r;
         CellText.clear();
-        RecalcBillRow(MainGrid, BillRows, 17, false);
+        RecalcBillRow(MainGrid, BillRows, BillColumn(17), false);
     }
     SumBillTotals(MainGrid, BillRows);
 }

@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int n : {40, 147, 164, 167, 172, 173})
+        for (int n : {39, 40, 146, 147, 164, 167, 172, 173})
             SetSysOption(n, false);
         AppInfo().IndustryCode = QStringLiteral("QX");
         TfrmBaseBillForm::ScaleReader() = {};
@@ -617,6 +617,44 @@ TEST_F(BillRowCommandsTest, GridCopiesAsPlainTexts)
     EXPECT_EQ(plain.cell(name, 1), QStringLiteral("矿泉水"));
     ASSERT_FALSE(plain.cell(name, 0).isEmpty());
     EXPECT_EQ(ycb::bills::FindGridColumnByCaption(plain, plain.cell(name, 0).toLower()), name);
+}
+
+// A member card re-prices every line: the smallest non-zero of card, line and period discount,
+// or line x card with option 39; lines without discount (option 146) take none, special-price
+// lines stay as they are.
+TEST_F(BillRowCommandsTest, MemberPricesTakeTheDiscountByTheRules)
+{
+    struct Case {
+        const char* what;
+        bool option39, option146;
+        double wareDiscount, period, card;
+        int noDiscount, special;
+        const char* discount;
+    };
+    const Case cases[] = {
+        {"card", false, false, 1.0, 0, 0.9, 0, 0, "0.9"},
+        {"period smaller", false, false, 1.0, 0.8, 0.9, 0, 0, "0.8"},
+        {"line smaller", false, false, 0.7, 0.8, 0.9, 0, 0, "0.7"},
+        {"option 39", true, false, 0.8, 0, 0.9, 0, 0, "0.72"},
+        {"no discount mark", false, true, 1.0, 0, 0.9, 1, 0, "1"},
+        {"mark without 146", false, false, 1.0, 0, 0.9, 1, 0, "0.9"},
+        {"special price", false, false, 1.0, 0, 0.9, 0, 1, "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(39, c.option39);
+        SetSysOption(146, c.option146);
+        auto f = open(115);
+        ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, ware(117, QStringLiteral("6901")), 3, false, false, false, 0,
+                                     QString(), false));
+        f->SetCell(BillColumn(22), 1, QStringLiteral("0.5"));
+        f->BillRows[1].WareDiscount = c.wareDiscount;
+        f->BillRows[1].NoDiscountMark = c.noDiscount;
+        f->BillRows[1].SpecialPrice = c.special;
+        f->ApplyMemberPrices(c.period, c.card);
+        EXPECT_DOUBLE_EQ(ParseFloat(cell(*f, 22, 1)), ParseFloat(QLatin1String(c.discount)));
+        EXPECT_EQ(cell(*f, 20, 1), QStringLiteral("2")); // no card: the line's own price
+    }
 }
 
 // A colour/size bill switched from merged lines into sizes across, colours across and detail
