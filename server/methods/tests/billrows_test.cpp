@@ -206,6 +206,30 @@ TEST_F(BillRows, PrintCountAndSummaryWriteTheStoredBillOnly)
               text + QStringLiteral("3"));
 }
 
+// The writes on a stored bill and the signers of a bill need the right to open its type.
+TEST_F(BillRows, BillWritesAndSignersFollowTheBillTypesRight)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, PrintCount) VALUES(116, 2, 'S1', 1)"));
+    const qint64 bill = db->lastInsertRowId();
+    const QString clerk = QStringLiteral("00031");
+    for (const auto& [grants, allowed] :
+         {std::pair{QList<QPair<int, int>>{{115, 1}}, false}, std::pair{QList<QPair<int, int>>{{116, 1}}, true}}) {
+        exec(QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = ?"), {clerk});
+        exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+             {clerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(grants)});
+        auto ch = login(clerk, QStringLiteral("pw"));
+        const wire::Reply count = named(*ch, QStringLiteral("SetBillPrintCount"), {bill, 116, 5, 0});
+        const wire::Reply summary = named(*ch, QStringLiteral("SetBillSummary"), {bill, 116, QStringLiteral("摘要"), 0});
+        const wire::Reply signers = call(*ch, 1067, {QString(), QString(), 2, 116, bill, 0, QString(), QString(), QString(),
+                                                     QString(), QString(), 0});
+        for (const wire::Reply* r : {&count, &summary, &signers})
+            EXPECT_EQ(r->error.isEmpty(), allowed) << r->error.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PrintCount || '/' || IFNULL(summary, '') FROM AAAAABG WHERE BillID = ?"), {bill})
+                      .toString(),
+                  allowed ? QStringLiteral("5/摘要") : QStringLiteral("1/"));
+    }
+}
+
 TEST_F(BillRows, SupplierWriteBackChangesOnlyGoodsOffItsPosition)
 {
     exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, PositionID) VALUES('00007', '00000', 'S7', "
