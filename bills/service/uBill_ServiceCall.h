@@ -78,7 +78,7 @@ public:
     void SaleBillGridSetEditText(int row, const QString& value);
     void MoneyGridPick(int row, QChar searchMode, const QString& text);
     void MoneyGridLeaveCell(int col, int row, const QString& before);
-    void MainGrid2KeyDown(int& key);
+    void MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift = Qt::NoModifier);
     void MainGrid2LeaveCell(int col, int row);
     void PickMaterialWares(int searchColumn, QChar searchMode);
     void tbQuantityColClick();

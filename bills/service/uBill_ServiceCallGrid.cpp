@@ -20,8 +20,6 @@
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
-#include <QtWidgets/QApplication>
-
 #include <cmath>
 
 using namespace ycb::bills;
@@ -31,7 +29,7 @@ namespace servicegrid {
 void wireMaterialGrid(TfrmBillServiceCall& f)
 {
     TStringExGrid* g = f.MainGrid2;
-    g->OnKeyDown = [&f](QObject*, int& key, Qt::KeyboardModifiers) { f.MainGrid2KeyDown(key); };
+    g->OnKeyDown = [&f](QObject*, int& key, Qt::KeyboardModifiers shift) { f.MainGrid2KeyDown(key, shift); };
     g->OnSelectCell = [&f, g](QObject*, int col, int row, bool&) {
         const TGridCol* c = col >= 0 && col < g->ColCount() ? g->GridCol(col) : nullptr;
         f.MainGrid2LeaveCell(c ? c->ColIndex : col, row);
@@ -41,11 +39,11 @@ void wireMaterialGrid(TfrmBillServiceCall& f)
 
 } // namespace servicegrid
 
-void TfrmBillServiceCall::MainGrid2KeyDown(int& key)
+void TfrmBillServiceCall::MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     if (OpenMode == QLatin1Char('I') || Mode == 3)
         return;
-    if (key == Qt::Key_Insert && (QApplication::keyboardModifiers() & Qt::ControlModifier)) {
+    if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
         PickMaterialWares(0, QLatin1Char('0'));
         key = 0;
         return;
