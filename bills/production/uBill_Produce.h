@@ -108,6 +108,7 @@ public:
     void PickWares(int gridNo, QChar multi, QChar searchField, int searchColumn);
     void SelectRowBatch(int gridNo);
     void mnOrderNoClick();
+    void PickRowUnit(int gridNo); // 单位 with double units (option 29)
 
     // ---- commands
     void tbAutoAssignClick();  // 自动合计

@@ -5,6 +5,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
@@ -22,6 +23,8 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareLookups.h"
 #include "core/lookup/WareUtils.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -62,6 +65,37 @@ double exchangeDefaultPrice(int billType, int priceMode, const ycb::TBaseRecord&
     return p;
 }
 
+// Option 52: the unit the bill type trades the goods in by default (30037); its prices replace
+// the goods' when it is not the base unit. False leaves the goods' own unit.
+bool produceDefaultUnit(int billType, const QString& personId, const QString& stockId, const QString& clientId, BillRow& r,
+                        ycb::TBaseRecord& w, QString& unitName, QString& barcode)
+{
+    TClientDataSet unit;
+    const int code = PullPrepared(unit, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(30037, {GetUserID(), GetCompanyID(), billType, r.SelfID, personId, stockId, clientId, 0}));
+    });
+    if (code < 0 || !unit.Active() || unit.IsEmpty())
+        return false;
+    unit.First();
+    auto f = [&](const char* name) { return unit.FieldByName(QString::fromLatin1(name)).AsFloat(); };
+    r.UnitID = unit.FieldByName(QStringLiteral("UnitID")).AsString();
+    r.UnitNo = int(unit.FieldByName(QStringLiteral("UnitRowNumber")).AsInteger());
+    r.UnitRate = f("UnitRate") != 0 ? f("UnitRate") : 1.0;
+    unitName = unit.FieldByName(QStringLiteral("UnitName")).AsString();
+    barcode = unit.FieldByName(QStringLiteral("BarCode")).AsString();
+    r.BarCode = barcode.left(30);
+    if (r.UnitNo > 0) {
+        double* prices[] = {&w.PriceRetail, &w.PrepPrice1, &w.PrepPrice2, &w.PrepPrice3, &w.PrepPrice4, &w.PrepPrice5, &w.PrepPrice6,
+                            &w.IntoPrice, &w.IntoPrice1, &w.IntoPrice2, &w.IntoPrice3, &w.AllotPrice, &w.StandardPrice};
+        const char* names[] = {"PriceRetail", "PrepPrice1", "PrepPrice2", "PrepPrice3", "PrepPrice4", "PrepPrice5", "PrepPrice6",
+                               "IntoPrice", "IntoPrice1", "IntoPrice2", "IntoPrice3", "AllotPrice", "StandardPrice"};
+        for (size_t i = 0; i < std::size(prices); ++i)
+            *prices[i] = f(names[i]);
+        r.IntoPrice = w.IntoPrice;
+    }
+    return true;
+}
+
 } // namespace
 
 void TfrmBillProduce::PickWares(int gridNo, QChar multi, QChar searchField, int searchColumn)
@@ -98,11 +132,12 @@ void TfrmBillProduce::PickWares(int gridNo, QChar multi, QChar searchField, int 
     moveToNextCell(gridNo);
 }
 
-void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& w)
+void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& picked)
 {
+    ycb::TBaseRecord w = picked;
     const int gridNo = GridNoOf(grid);
     ActivateGrid(gridNo);
-    TfrmBaseBillForm::FillRowFromWare(grid, row, w);
+    TfrmBaseBillForm::FillRowFromWare(grid, row, picked);
     if (row <= 0 || size_t(row) >= BillRows.size())
         return;
     BillRow& r = BillRows[size_t(row)];
@@ -175,6 +210,13 @@ void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     }
     r.StrictReferQty = w.StrictReferQty;
     SetCell(prdcol::Relation, row, RoundByKindText(dkConversionRate, w.ReferQtyRate));
+    QString unitName, unitBarcode;
+    if (SysOption(52) && produceDefaultUnit(BillType, PersonID, StockID, ClientID, r, w, unitName, unitBarcode)) {
+        SetCell(prdcol::Unit, row, unitName);
+        SetCell(prdcol::Barcode, row, unitBarcode);
+        if (r.UnitNo > 0)
+            SetCell(prdcol::Retail, row, RoundByKindText(dkPrice, w.PriceRetail));
+    }
     if (BillType == 119 || BillType == 120) {
         const bool sales = BillType == 120;
         if (ParseFloat(Cell(prdcol::Price, row)) == 0 && SysOption(sales ? 2 : 1))
@@ -341,6 +383,49 @@ void TfrmBillProduce::moveToNextCell(int gridNo)
         g->SetColByColIndex(prdcol::Qty);
 }
 
+void TfrmBillProduce::PickRowUnit(int gridNo)
+{
+    ActivateGrid(gridNo);
+    if (!SysOption(29)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("系统配置中没有启动双单位功能！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("stop"));
+        return;
+    }
+    const int row = MainGrid->Row();
+    if (!RowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    int unitNo = r.UnitNo;
+    QString unitId = r.UnitID, unitName = Cell(prdcol::Unit, row), barcode;
+    double rate = r.UnitRate;
+    // The picker computes a unit's price from the price of one base unit.
+    double price = ParseFloat(Cell(prdcol::Price, row)) / (r.UnitRate != 0 ? r.UnitRate : 1.0);
+    double retail = ParseFloat(Cell(prdcol::Retail, row)), cost = r.IntoPrice;
+    if (!SelectWareUnit(BillType, r.SelfID, ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
+        return;
+    r.UnitNo = unitNo;
+    r.UnitRate = rate != 0 ? rate : 1.0;
+    r.UnitID = unitId;
+    r.IntoPrice = cost;
+    r.BarCode = barcode.left(30);
+    SetCell(prdcol::Unit, row, unitName);
+    SetCell(prdcol::Barcode, row, barcode);
+    SetCell(prdcol::Price, row, RoundByKindText(dkPrice, price));
+    SetCell(prdcol::Retail, row, RoundByKindText(dkPrice, retail));
+    if (CheckRight(529, 1, false))
+        SetCell(prdcol::CostPrice, row, RoundByKindText(dkPrice, cost));
+    BillChanged = true;
+    CurRow = row;
+    CellText.clear();
+    // Materials take the warehouse's cost of the new unit, the other rows the unit's price.
+    RecalcBillRow(MainGrid, BillRows, BillType == 135 && gridNo == 1 ? prdcol::Qty : prdcol::Price, false);
+    const double qty = ParseFloat(Cell(prdcol::Qty, row));
+    SetCell(prdcol::MinQty, row, RoundByKindText(dkQuantity, qty * r.UnitRate));
+    SumBillTotals(MainGrid, BillRows);
+    CellText = unitName;
+}
+
 void TfrmBillProduce::mnOrderNoClick()
 {
     const int gridNo = FLastControl == MainGrid2 ? 2 : 1;
@@ -388,6 +473,9 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
     switch (col) {
     case prdcol::Price:
         PickPresetPrice(gridNo);
+        break;
+    case prdcol::Unit:
+        PickRowUnit(gridNo);
         break;
     case prdcol::Code:
     case prdcol::Name:

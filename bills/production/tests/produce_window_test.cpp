@@ -368,4 +368,34 @@ TEST_F(ProduceWindowTest, TheBillOpenerOpensTheWindowForTheProductionTypes)
     }
 }
 
+// New rows take the bill's default unit (option 52) and, in an exchange, the default price of
+// the partner's price level (option 2); a material in a larger unit costs that many base units.
+TEST_F(ProduceWindowTest, NewRowsTakeTheDefaultUnitAndPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET prepPrice1 = 9 WHERE SelfID = '%1'").arg(goods[0]));
+    db->exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PriceRetail, PrepPrice1, BarCode, "
+                            "BillDefault) VALUES ('%1', 'U2', '盒', 1, 12, 130, 100, '6901', 1)")
+                 .arg(goods[1]));
+    option(52);
+    option(2);
+    TfrmBillProduce* x = openProduce(120);
+    ASSERT_TRUE(x);
+    pick(x->Client_Edit, QStringLiteral("C01"));
+    goodsLine(*x, 1, 1, goodsCode(0), QStringLiteral("1"));
+    goodsLine(*x, 2, 1, goodsCode(1), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(x->GridCell(1, prdcol::Price, 1).toDouble(), 9);
+    EXPECT_EQ(x->GridCell(2, prdcol::Unit, 1), QStringLiteral("盒"));
+    EXPECT_DOUBLE_EQ(x->RowsOf(2)[1].UnitRate, 12);
+    EXPECT_DOUBLE_EQ(x->GridCell(2, prdcol::Price, 1).toDouble(), 100);
+
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    goodsLine(*f, 1, 1, goodsCode(1), QStringLiteral("1"));
+    EXPECT_EQ(f->GridCell(1, prdcol::Unit, 1), QStringLiteral("盒"));
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Price, 1).toDouble(), 42) << "12 x 3.50";
+    EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Amount, 1).toDouble(), 42);
+}
+
 } // namespace
