@@ -6,6 +6,7 @@
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockStatus.h"
+#include "repair/BasicInfoList_QX.h"
 #include "shell/MainWindow.h"
 
 #include <QMdiArea>
@@ -58,5 +59,9 @@ void RegisterMenuTargets()
     };
     RegisterStockQueryMenus(addItem);
     RegisterBillEntryMenus(addItem);
+    for (const TRepairMenuItem& r : RepairMenuItems())
+        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
+            ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());
+        });
     TfrmMainWindow::SetAccountSetLeaveHandler(QStringLiteral("SelectBasic"), ClearWareRember);
 }

@@ -1,0 +1,199 @@
+#include "repair/BasicInfoList_QX.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/Rights.h"
+#include "core/server/Calls.h"
+#include "repair/BasicInfoCar_QX.h"
+#include "repair/RepairResult_QX.h"
+#include "repair/SysPublic_QX.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace listqx {
+
+struct KindColumns {
+    QChar kind;
+    const char* caption;
+    std::vector<std::pair<const char*, const char*>> columns; // field, caption
+};
+
+const std::vector<KindColumns>& kindColumns()
+{
+    static const std::vector<KindColumns> kinds{
+        {QLatin1Char('Y'), "维修车辆",
+         {{"CodeName", "档案号"}, {"LongName", "车牌号"}, {"VINNumber", "识别号"}, {"cLongName", "客户名称"},
+          {"CarTypeName", "车型"}, {"FactoryName", "厂牌"}}},
+        {QLatin1Char('J'), "项目工时", {{"CodeName", "项目代码"}, {"LongName", "项目名称"}, {"WorkTypeName", "工种"}}},
+    };
+    return kinds;
+}
+
+const KindColumns* columnsOf(QChar kind)
+{
+    for (const KindColumns& k : kindColumns())
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+} // namespace listqx
+
+bool HasBasicInfoEdit_QX(QChar kind)
+{
+    return listqx::columnsOf(kind) != nullptr;
+}
+
+bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClientDataSet* dataSet)
+{
+    switch (kind.unicode()) {
+    case 'Y':
+        return ShowCarEdit(recNo, copyFlag, mode, dataSet);
+    default:
+        return false;
+    }
+}
+
+TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& rootId, QWidget* parent)
+    : TfrmBaseForm(parent), m_module(rightsModule), m_kind(kind), m_rootId(rootId)
+{
+    setObjectName(QStringLiteral("frmBasicInfo_QX"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormStyle = fsMDIChild;
+    const listqx::KindColumns* kc = listqx::columnsOf(kind);
+    setWindowTitle(kc ? QString::fromUtf8(kc->caption) : QStringLiteral("汽修资料"));
+    BasicDataSet.ProviderName = QStringLiteral("BasicProvider");
+    auto* layout = new QVBoxLayout(this);
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    tbAdd = ToolBar->addAction(QStringLiteral("新增"));
+    tbEdit = ToolBar->addAction(QStringLiteral("修改"));
+    tbRefresh = ToolBar->addAction(QStringLiteral("刷新"));
+    tbExit = ToolBar->addAction(QStringLiteral("退出"));
+    tbAdd->setObjectName(QStringLiteral("tbAdd"));
+    tbEdit->setObjectName(QStringLiteral("tbEdit"));
+    tbRefresh->setObjectName(QStringLiteral("tbRefresh"));
+    tbExit->setObjectName(QStringLiteral("tbExit"));
+    layout->addWidget(ToolBar);
+    MainGrid = new TStringExGrid(this);
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    layout->addWidget(MainGrid, 1);
+    if (kc) {
+        for (const auto& c : kc->columns)
+            m_fields << QString::fromLatin1(c.first);
+        MainGrid->SetColCount(int(m_fields.size()) + 1);
+        MainGrid->SetFixedCols(1);
+        MainGrid->SetFixedRows(1);
+        MainGrid->GridCol(0)->SetCaption(QStringLiteral("行号"));
+        for (int i = 0; i < int(kc->columns.size()); ++i)
+            MainGrid->GridCol(i + 1)->SetCaption(QString::fromUtf8(kc->columns[size_t(i)].second));
+    }
+    MainGrid->SetReadOnly(true);
+    MainGrid->SetOptions(MainGrid->Options() + goRowSelect - goEditing);
+    connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
+    connect(tbEdit, &QAction::triggered, this, [this] { tbEditClick(); });
+    connect(tbRefresh, &QAction::triggered, this, [this] { LoadList(); });
+    connect(tbExit, &QAction::triggered, this, &QWidget::close);
+    MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
+    tbAdd->setEnabled(CheckRight(m_module, 2, false));
+    resize(760, 480);
+    FormCreate();
+}
+
+TfrmBasicInfo_QX::~TfrmBasicInfo_QX() = default;
+
+bool TfrmBasicInfo_QX::LoadList()
+{
+    int code = 0;
+    PullPrepared(AttachToServer(BasicDataSet), QStringLiteral("BasicProvider"), [&] {
+        code = SrvRepairRecords(m_kind, 0, 4, QString());
+        return code;
+    });
+    if (code != -109 && !ShowBillResultMessageQX(code))
+        return false;
+    const int n = RecordCount();
+    MainGrid->SetRowCount(qMax(2, n + 1));
+    MainGrid->ClearAllRows();
+    if (n > 0) {
+        BasicDataSet.First();
+        for (int r = 1; !BasicDataSet.Eof(); ++r, BasicDataSet.Next()) {
+            MainGrid->SetCells(0, r, QString::number(r));
+            for (int c = 0; c < m_fields.size(); ++c) {
+                const TField* f = BasicDataSet.FindField(m_fields[c]);
+                MainGrid->SetGridCell(c + 1, r, f && !f->IsNull() ? f->AsString() : QString());
+            }
+        }
+    }
+    return true;
+}
+
+int TfrmBasicInfo_QX::RecordCount() const
+{
+    return BasicDataSet.Active() ? BasicDataSet.RecordCount() : 0;
+}
+
+QString TfrmBasicInfo_QX::Cell(const QString& field, int row) const
+{
+    const int c = int(m_fields.indexOf(field));
+    return c < 0 ? QString() : MainGrid->GetGridCell(c + 1, row);
+}
+
+void TfrmBasicInfo_QX::tbAddClick()
+{
+    if (!CheckRight(m_module, 2, true))
+        return;
+    bool saved = false;
+    for (;;) {
+        const int n = RecordCount();
+        const int row = MainGrid->Row();
+        const bool rowChosen = n > 0 && row >= 1 && row <= n;
+        // Vehicles never begin as a copy of another.
+        const bool car = m_kind == QLatin1Char('Y');
+        const int recNo = rowChosen && !car ? row : 0;
+        const int copy = rowChosen && !car ? 1 : 0;
+        if (!OpenBasicInfoEdit_QX(recNo, copy, m_kind, n == 0 ? QLatin1Char('F') : QLatin1Char('A'), &BasicDataSet))
+            break;
+        saved = true;
+        LoadList();
+    }
+    if (saved)
+        LoadList();
+}
+
+void TfrmBasicInfo_QX::tbEditClick()
+{
+    const int row = MainGrid->Row();
+    if (row < 1 || row > RecordCount())
+        return;
+    const QChar mode = CheckRight(m_module, 3, false) ? QLatin1Char('M') : QLatin1Char('R');
+    if (!CheckRight(m_module, 1, true))
+        return;
+    if (OpenBasicInfoEdit_QX(row, 0, m_kind, mode, &BasicDataSet))
+        LoadList();
+}
+
+TfrmBasicInfo_QX* ShowBasicInfoList_QX(int rightsModule, QChar kind, const QString& rootId, QMdiArea* area)
+{
+    if (!HasBasicInfoEdit_QX(kind) || !CheckRight(rightsModule, 1, true))
+        return nullptr;
+    auto* list = new TfrmBasicInfo_QX(rightsModule, kind, rootId);
+    if (!list->LoadList()) {
+        delete list;
+        return nullptr;
+    }
+    if (area)
+        area->addSubWindow(list)->show();
+    else
+        list->show();
+    return list;
+}
+
+const std::vector<TRepairMenuItem>& RepairMenuItems()
+{
+    static const std::vector<TRepairMenuItem> items{{"menu_qx_0001", 809, 'Y'}};
+    return items;
+}
