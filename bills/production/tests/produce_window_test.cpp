@@ -398,4 +398,50 @@ TEST_F(ProduceWindowTest, NewRowsTakeTheDefaultUnitAndPrice)
     EXPECT_DOUBLE_EQ(f->GridCell(1, prdcol::Amount, 1).toDouble(), 42);
 }
 
+// A draft opened with the letter 'T' posts itself as the window closes.
+TEST_F(ProduceWindowTest, ADraftOpenedToPostPostsWhenTheWindowClosesItself)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = typedProduction();
+    ASSERT_TRUE(f);
+    f->tbStuffAllot->trigger();
+    ASSERT_EQ(press(f->tbDraft), QStringList());
+    const int draft = lastDraft(135);
+    ASSERT_GT(draft, 0);
+    ScopedMessageAnswers answers;
+    TfrmBillProduce* t = openProduce(135, draft, QLatin1Char('B'), QLatin1Char('T'));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->OpenMode, QLatin1Char('T'));
+    QPointer<TfrmBillProduce> alive(t);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull() || !alive->isVisible(), 3000);
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_GT(lastPosted(135), 0);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
+}
+
+// With option 83 a sales exchange that would take the stock below zero asks first; Cancel
+// stores nothing.
+TEST_F(ProduceWindowTest, SalesExchangeAsksBeforeNegativeStock)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    option(83);
+    TfrmBillProduce* f = openProduce(120);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K01"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("1"));
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("7"), QStringLiteral("1"));
+    const QString before = books();
+    // The customer bought nothing yet: the limit question comes first, then the stock question.
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("mycancel")});
+    f->tbSave->trigger();
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(answers.texts()[0], QStringLiteral("换货金额超过允许换货金额！是否继续操作？"));
+    EXPECT_TRUE(answers.texts()[1].startsWith(QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P003")))
+        << answers.texts()[1].toStdString();
+    EXPECT_TRUE(answers.texts()[1].endsWith(QStringLiteral("当前库存：5")));
+    EXPECT_EQ(books(), before);
+}
+
 } // namespace
