@@ -700,6 +700,9 @@ void TfrmBaseBillForm::AfterInitBill(int billType)
 void TfrmBaseBillForm::SetBillReadOnly(bool readOnly)
 {
     nMenuDeleteRow->setEnabled(!readOnly);
+    for (QAction* a : {nMenuInsertRow, tbUniteSameRow, nMoreUnitQtyInput, tbScaleGross, tbScaleTare, tbScaleNet})
+        if (a)
+            a->setEnabled(!readOnly);
     // A view-only bill refuses header edits whatever the family's flag says.
     pnlTopBottom->setEnabled(CanEditHead && !readOnly);
     TGridOptions options = MainGrid->Options();

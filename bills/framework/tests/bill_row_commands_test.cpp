@@ -520,6 +520,16 @@ TEST_F(BillRowCommandsTest, InsertAndMergeRowCommands)
     EXPECT_EQ(usedRows(*f), 1);
     EXPECT_EQ(cell(*f, 17, 1), QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(ParseFloat(cell(*f, 21, 1)), 6);
+
+    // A read-only bill keeps its lines.
+    f->SetBillReadOnly(true);
+    f->MainGrid->SetRow(1);
+    for (QAction* a : {f->nMenuInsertRow, f->tbUniteSameRow, f->nMoreUnitQtyInput, f->tbScaleNet}) {
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        a->trigger();
+    }
+    EXPECT_TRUE(f->BillRows[1].isUsed());
+    EXPECT_EQ(cell(*f, 17, 1), QStringLiteral("3"));
 }
 
 // 录入辅助数量 (F9): a line in boxes gets two more packs; it then counts in bottles.
