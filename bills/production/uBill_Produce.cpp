@@ -366,51 +366,10 @@ void TfrmBillProduce::OpenBill(int billType, int billId, QChar state, QChar mode
 {
     TfrmBaseBillForm::OpenBill(billType, billId, state, mode);
     FBuildColumns = true;
-    RequestedMode = mode;
     FKeepOpen = true;
-    switch (mode.unicode()) {
-    case 'D':
-        OpenMode = QLatin1Char('E');
-        InitBill(billType, billId, state);
-        OpenMode = QLatin1Char('I');
-        SetBillReadOnly(true);
-        break;
-    case 'G':
-        OpenMode = QLatin1Char('G');
-        InitBill(billType, billId, state);
-        FKeepOpen = false;
-        break;
-    case 'I':
-        OpenMode = QLatin1Char('I');
-        SetBillReadOnly(true);
-        InitBill(billType, billId, state);
-        break;
-    case 'P':
-        OpenMode = QLatin1Char('P');
-        InitBill(billType, billId, state);
-        if (FKeepOpen && tbPrint)
-            tbPrint->trigger();
-        FKeepOpen = false;
-        break;
-    case 'T':
-        OpenMode = QLatin1Char('E');
-        InitBill(billType, billId, state);
-        SetBillReadOnly(false);
-        OpenMode = QLatin1Char('T');
-        break;
-    default:
-        OpenMode = mode;
-        InitBill(billType, billId, state);
-        SetBillReadOnly(false);
-        break;
-    }
-    if (mode == QLatin1Char('T'))
-        Timer1->start();
-    else
-        Timer1->stop();
-    MainGrid1->SetReadOnly(OpenMode == QLatin1Char('I'));
+    const bool keep = OpenBillByMode(billType, billId, state, mode);
+    FKeepOpen = FKeepOpen && keep;
     MainGrid2->SetReadOnly(OpenMode == QLatin1Char('I'));
-    SetupLabelPopups();
     FocusFirstEdit();
     if (!FKeepOpen) {
         m_closing = true;
@@ -1003,6 +962,25 @@ void TfrmBillProduce::edtBillDateExit(QWidget* sender)
     }
 }
 
+ycb::bills::BillRowCells TfrmBillProduce::RowCells(TStringExGrid* grid, int row) const
+{
+    ycb::bills::BillRowCells cells;
+    for (int c = 1; c < kBillLogicalColumns; ++c) {
+        if (grid->GetColByColIndex(c) < 0)
+            cells.absent.insert(c);
+        else
+            cells.set(c, grid->GetGridCell(c, row));
+    }
+    return cells;
+}
+
+void TfrmBillProduce::StoreRowCells(TStringExGrid* grid, int row, const ycb::bills::BillRowCells& cells)
+{
+    for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
+        if (grid->GetGridCell(it.key(), row) != it.value())
+            grid->SetGridCell(it.key(), row, it.value());
+}
+
 // The whole-bill discount re-prices the goods of grid two only.
 void TfrmBillProduce::applyWholeDiscount(double discount)
 {
@@ -1011,18 +989,10 @@ void TfrmBillProduce::applyWholeDiscount(double discount)
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
         if (!RowHasWare(row))
             continue;
-        ycb::bills::BillRowCells cells;
-        for (int c = 1; c < kBillLogicalColumns; ++c) {
-            if (MainGrid->GetColByColIndex(c) < 0)
-                cells.absent.insert(c);
-            else
-                cells.set(c, Cell(c, row));
-        }
+        ycb::bills::BillRowCells cells = RowCells(MainGrid, row);
         cells.set(prdcol::Discount, text);
         ycb::bills::RecalcRowAmounts(cells, prdcol::Discount);
-        for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
-            if (Cell(it.key(), row) != it.value())
-                SetCell(it.key(), row, it.value());
+        StoreRowCells(MainGrid, row, cells);
     }
     BillChanged = true;
     SumBillTotals(MainGrid, BillRows);

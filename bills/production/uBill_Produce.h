@@ -5,6 +5,7 @@
 // by the customer in 120), grid two the goods coming in; the base form's grid serves as grid
 // one and the base form's rows follow whichever grid is active.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillRowRecalc.h"
 #include "bills/production/ProduceBills.h"
 #include "core/lookup/BaseRecord.h"
 
@@ -57,6 +58,9 @@ public:
     QString GridCell(int gridNo, int col, int row) const;
     void SetGridCell(int gridNo, int col, int row, const QString& text);
     bool GridRowUsed(int gridNo, int row);
+    // The cells of a row by logical column for the number chain, and back.
+    ycb::bills::BillRowCells RowCells(TStringExGrid* grid, int row) const;
+    static void StoreRowCells(TStringExGrid* grid, int row, const ycb::bills::BillRowCells& cells);
 
     // ---- header
     QLabel *Client_Label = nullptr, *Label_In_Stock = nullptr, *Label_Out_Stock = nullptr, *Label_Person = nullptr,
@@ -162,6 +166,7 @@ private:
     void setGridRowsStock(int gridNo, const QString& stockId, const QString& stockName);
     QString gridStock(int gridNo) const;
     void moveToNextCell(int gridNo);
+    void pickRowStock(int gridNo, QChar searchField, const QString& search, const QString& stockId, quint16 flags);
     void showBalances(const ycb::TBaseRecord& rec);
     void applyWholeDiscount(double discount);
     void refreshPayAmount();

@@ -303,13 +303,7 @@ void TfrmBillProduce::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
     const bool material = BillType == 135 && gridNo == 1;
     const bool numeric = col == prdcol::Unit || (col >= prdcol::ColourSize && col <= prdcol::TaxSum);
     if (numeric && !material) {
-        BillRowCells cells;
-        for (int c = 1; c < kBillLogicalColumns; ++c) {
-            if (grid->GetColByColIndex(c) < 0)
-                cells.absent.insert(c);
-            else
-                cells.set(c, grid->GetGridCell(c, row));
-        }
+        BillRowCells cells = RowCells(grid, row);
         RecalcSettings s;
         s.billType = BillType;
         s.rasureMode = SessionSettings().BillRasureMode;
@@ -321,9 +315,7 @@ void TfrmBillProduce::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
         s.option27 = SysOption(27);
         s.option152 = SysOption(152);
         if (ycb::bills::RecalcBillRow(cells, r, col, CellText, s) != RecalcResult::Unchanged)
-            for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
-                if (grid->GetGridCell(it.key(), row) != it.value())
-                    grid->SetGridCell(it.key(), row, it.value());
+            StoreRowCells(grid, row, cells);
     }
     if (!material)
         return;
@@ -481,19 +473,10 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
     case prdcol::Name:
         PickWares(gridNo, QLatin1Char('S'), QLatin1Char('0'), 0);
         break;
-    case prdcol::Stock: {
-        if (!RowHasWare(row))
-            return;
-        ycb::TBaseArray picks;
-        if (SelectBasic(QLatin1Char('K'), QLatin1Char('0'), QString(), QString(), StockID, BillType, quint16(PickerOptions | 0x0007), picks)
-            && !picks.isEmpty()) {
-            SetCell(prdcol::Stock, row, picks.first().LongName);
-            BillRows[size_t(row)].StockID = picks.first().SelfID;
-            CellText = picks.first().LongName;
-            moveToNextCell(gridNo);
-        }
+    case prdcol::Stock:
+        if (RowHasWare(row))
+            pickRowStock(gridNo, QLatin1Char('0'), QString(), StockID, 0x0007);
         break;
-    }
     case prdcol::Pos: {
         if (!RowHasWare(row))
             return;
@@ -519,6 +502,19 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
     default:
         break;
     }
+}
+
+void TfrmBillProduce::pickRowStock(int gridNo, QChar searchField, const QString& search, const QString& stockId, quint16 flags)
+{
+    const int row = MainGrid->Row();
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('K'), searchField, search, QString(), stockId, BillType, quint16(PickerOptions | flags), picks)
+        || picks.isEmpty())
+        return;
+    SetCell(prdcol::Stock, row, picks.first().LongName);
+    BillRows[size_t(row)].StockID = picks.first().SelfID;
+    CellText = picks.first().LongName;
+    moveToNextCell(gridNo);
 }
 
 void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifiers shift)
@@ -558,21 +554,13 @@ void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifier
         PickWares(gridNo, QLatin1Char('S'), QLatin1Char('2'), prdcol::Name);
         key = 0;
         break;
-    case prdcol::Stock: {
+    case prdcol::Stock:
         if (gridNo != 1)
             break;
-        ycb::TBaseArray picks;
-        if (SelectBasic(QLatin1Char('K'), QLatin1Char('2'), Cell(col, row), QString(), QString(), BillType,
-                        quint16(PickerOptions | 0x0005), picks)
-            && !picks.isEmpty() && RowHasWare(row)) {
-            SetCell(prdcol::Stock, row, picks.first().LongName);
-            BillRows[size_t(row)].StockID = picks.first().SelfID;
-            CellText = picks.first().LongName;
-            moveToNextCell(gridNo);
-        }
+        if (RowHasWare(row))
+            pickRowStock(gridNo, QLatin1Char('2'), Cell(col, row), QString(), 0x0005);
         key = 0;
         break;
-    }
     case prdcol::Qty:
         if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             FLastControl = MainGrid;

@@ -612,17 +612,9 @@ void TfrmBillProduce::tbAutoAssignClick()
     ActivateGrid(2);
     const double qty = ParseFloat(Cell(prdcol::Qty, target));
     SetCell(prdcol::Price, target, RoundByKindText(dkPrice, total / qty));
-    BillRowCells cells;
-    for (int c = 1; c < kBillLogicalColumns; ++c) {
-        if (MainGrid->GetColByColIndex(c) < 0)
-            cells.absent.insert(c);
-        else
-            cells.set(c, Cell(c, target));
-    }
+    BillRowCells cells = RowCells(MainGrid, target);
     RecalcRowAmounts(cells, prdcol::Qty);
-    for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
-        if (Cell(it.key(), target) != it.value())
-            SetCell(it.key(), target, it.value());
+    StoreRowCells(MainGrid, target, cells);
     BillChanged = true;
     SumBillTotals(MainGrid2, BillRows);
 }
