@@ -15,11 +15,17 @@ int withResult(int dispId, QVariantList args)
     return ResultCode(CallServer(dispId, args));
 }
 
-int goodsRows(int dispId, const QString& wareId, TClientDataSet& into)
+// Rows the method prepares for (user, company, args..., var result).
+int preparedRows(int dispId, const QVariantList& args, TClientDataSet& into)
 {
     return PullPrepared(AttachToServer(into), kQueryProvider, [&] {
-        return ResultCode(CallServer(dispId, {GetUserID(), GetCompanyID(), wareId, 0}));
+        return ResultCode(CallServer(dispId, QVariantList{GetUserID(), GetCompanyID()} + args + QVariantList{0}));
     });
+}
+
+int goodsRows(int dispId, const QString& wareId, TClientDataSet& into)
+{
+    return preparedRows(dispId, {wareId}, into);
 }
 
 } // namespace
@@ -81,4 +87,33 @@ int SrvCreateMeasureUnit(const QString& name, QString& newId)
     const int code = ResultCode(r);
     newId = code >= 0 ? r.value(9).toString() : QString();
     return code;
+}
+
+int SrvLoadWarePictures(const QString& wareId, int listMode, TClientDataSet& into)
+{
+    return preparedRows(30562, {wareId, listMode}, into);
+}
+
+int SrvChangeWarePicture(QChar op, const QString& wareId, int listMode, qint64 indexId)
+{
+    return withResult(30563, {GetUserID(), GetCompanyID(), QString(op), wareId, listMode, indexId});
+}
+
+int SrvSaveWarePictures(const QString& wareId, const QStringList& banner, const QStringList& detail)
+{
+    return withResult(30564, {GetUserID(), GetCompanyID(), wareId, banner.join(QLatin1Char('\n')),
+                              detail.join(QLatin1Char('\n'))});
+}
+
+int SrvLookupBarcodeLibrary(const QString& barcode, TClientDataSet& into)
+{
+    return preparedRows(30565, {barcode}, into);
+}
+
+int SrvUploadBarcodeLibrary(const QStringList& values)
+{
+    QVariantList args{GetUserID(), GetCompanyID()};
+    for (const QString& v : values)
+        args << v;
+    return withResult(30566, args);
 }

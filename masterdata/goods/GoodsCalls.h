@@ -2,6 +2,7 @@
 // Typed calls of the goods dialog. Each returns the method's result code; rows go into the
 // given dataset on success.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
 class TClientDataSet;
@@ -25,3 +26,13 @@ int SrvSaveComboWare(const QVariantList& args);
 int SrvSaveEnhancedPicture(const QVariantList& args);
 // 1338 as the goods dialog creates a unit by its name; `newId` receives its SelfID.
 int SrvCreateMeasureUnit(const QString& name, QString& newId);
+// 30562-30564: the banner (mode 0) and detail (mode 1) picture lists of a goods record: its rows
+// (IndexID, WareID, ImgUrl); 'X' delete, 'M' move one, 'A' move all to the other list; the
+// lists replaced whole by their addresses.
+int SrvLoadWarePictures(const QString& wareId, int listMode, TClientDataSet& into);
+int SrvChangeWarePicture(QChar op, const QString& wareId, int listMode, qint64 indexId);
+int SrvSaveWarePictures(const QString& wareId, const QStringList& banner, const QStringList& detail);
+// 30565, 30566: the shared barcode library's row of a barcode (LongName, Standard, UnitName,
+// Address), and a goods record added to it (barcode, full name, standard, unit name, origin).
+int SrvLookupBarcodeLibrary(const QString& barcode, TClientDataSet& into);
+int SrvUploadBarcodeLibrary(const QStringList& values);

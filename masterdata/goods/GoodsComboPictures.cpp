@@ -3,6 +3,7 @@
 // back only when their page was shown in this dialog, and then replaced whole.
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -361,17 +362,26 @@ QByteArray compressedPicture(const QImage& image, int width, int height, int qua
 
 } // namespace
 
-void TfrmBasicInfoWare::Image1MouseDown()
+bool TfrmBasicInfoWare::ChoosePictureFile(QString& file)
 {
-    if (Operation == 'R')
-        return;
     QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
     dialog.setObjectName(QStringLiteral("OpenPictureDlg"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    file = dialog.selectedFiles().first();
+    return true;
+}
+
+void TfrmBasicInfoWare::Image1MouseDown()
+{
+    if (Operation == 'R')
         return;
-    QFile f(dialog.selectedFiles().first());
+    QString file;
+    if (!ChoosePictureFile(file))
+        return;
+    QFile f(file);
     const QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     QImage image;
     if (data.isEmpty() || !image.loadFromData(data)) {
@@ -405,23 +415,27 @@ void TfrmBasicInfoWare::BuildPicturePage(QWidget* page)
     bbAddPic->setObjectName(QStringLiteral("bbAddPic"));
     bbDeletePic = new QPushButton(QStringLiteral("清空图片(&C)"), page);
     bbDeletePic->setObjectName(QStringLiteral("bbDeletePic"));
+    bbPrintPic = new QPushButton(QStringLiteral("打印(&P)"), page);
+    bbPrintPic->setObjectName(QStringLiteral("bbPrintPic"));
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { PrintPopupMenuBeforePrint(canPrint); };
     buttons->addStretch(1);
     buttons->addWidget(bbAddPic);
     buttons->addWidget(bbDeletePic);
+    buttons->addWidget(bbPrintPic);
     outer->addLayout(buttons);
+    connect(bbPrintPic, &QPushButton::clicked, this, [this] { PrintPopupMenu->DropBelow(*bbPrintPic, 0); });
     connect(bbAddPic, &QPushButton::clicked, this, [this] { bbAddPicClick(); });
     connect(bbDeletePic, &QPushButton::clicked, this, [this] { bbDeletePicClick(); });
 }
 
 void TfrmBasicInfoWare::bbAddPicClick()
 {
-    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
-    dialog.setObjectName(QStringLiteral("OpenPictureDlg"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QString file;
+    if (!ChoosePictureFile(file))
         return;
-    AddPictureTile(dialog.selectedFiles().first(), QByteArray(),
+    AddPictureTile(file, QByteArray(),
                    QStringLiteral("图片") + QString::number(m_nextTile + 1));
 }
 
@@ -493,20 +507,25 @@ void TfrmBasicInfoWare::AllPicImageClick(int tag)
     for (const PictureTile& tile : m_tiles) {
         if (tile.tag != tag || tile.bytes.isEmpty())
             continue;
-        QDialog viewer(this);
-        viewer.setObjectName(QStringLiteral("frmShowPicture"));
-        viewer.setWindowTitle(QStringLiteral("图片显示"));
-        auto* layout = new QVBoxLayout(&viewer);
-        auto* picture = new QLabel(&viewer);
-        picture->setObjectName(QStringLiteral("Picture"));
-        picture->setPixmap(tile.image->pixmap());
-        layout->addWidget(picture);
-        auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &viewer);
-        connect(close, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
-        layout->addWidget(close);
-        ExecModal(viewer);
+        ShowPictureViewer(tile.image->pixmap());
         return;
     }
+}
+
+void TfrmBasicInfoWare::ShowPictureViewer(const QPixmap& pixmap)
+{
+    QDialog viewer(this);
+    viewer.setObjectName(QStringLiteral("frmShowPicture"));
+    viewer.setWindowTitle(QStringLiteral("图片显示"));
+    auto* layout = new QVBoxLayout(&viewer);
+    auto* picture = new QLabel(&viewer);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setPixmap(pixmap);
+    layout->addWidget(picture);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &viewer);
+    connect(close, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
+    layout->addWidget(close);
+    ExecModal(viewer);
 }
 
 void TfrmBasicInfoWare::AllPicButtonClick(int tag)

@@ -2,6 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintTypes.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
@@ -176,6 +177,10 @@ TfrmBasicInfoWare::TfrmBasicInfoWare() : TfrmMasterEditDialog('P', QStringLitera
     BuildCustomPage(pgcWareInfo->widget(pgCustom));
     BuildComboPage(pgcWareInfo->widget(pgCombo));
     BuildPicturePage(pgcWareInfo->widget(pgPicture));
+    for (QCheckBox* c : {cbxCloudBarCodeLibrary, cbxUploadCloudLibrary})
+        c->setChecked(TextToBool(ReadClientIni(c == cbxCloudBarCodeLibrary ? QStringLiteral("IsCloudBarCodeLibrary")
+                                                                          : QStringLiteral("IsUploadCloudLibrary"),
+                                               QStringLiteral("False"), QStringLiteral("ClientConfig"))));
     SetupByEdition();
     SetupUnitGrid();
     SetupLevyGrid();
@@ -257,6 +262,8 @@ void TfrmBasicInfoWare::BuildBasicPage(QWidget* page)
     cbxIsNotOnSale = check(page, "cbxIsNotOnSale", QStringLiteral("订货商城"));
     cbxCyWare = check(page, "cbxCyWare", QStringLiteral("是否餐饮菜品"));
     chbIsNoneSale = check(page, "chbIsNoneSale", QStringLiteral("商品停用选项"));
+    cbxCloudBarCodeLibrary = check(page, "cbxCloudBarCodeLibrary", QStringLiteral("云商品库"));
+    cbxUploadCloudLibrary = check(page, "cbxUploadCloudLibrary", QStringLiteral("上传云库"));
     CommenTExEdit = new QPlainTextEdit(page);
     CommenTExEdit->setObjectName(QStringLiteral("CommenTExEdit"));
     Image1 = new QLabel(page);
@@ -313,7 +320,8 @@ void TfrmBasicInfoWare::BuildBasicPage(QWidget* page)
     checkRow->setContentsMargins(0, 0, 0, 0);
     int n = 0;
     for (QCheckBox* c : {cbxStrictSerial, cbxStrictReferQty, cbxIsServiceWare, cbxIsWeighWare, cbxSpecialPrice,
-                         cbxIsNotOnSale, cbxCyWare, cbxIsBatchPicture, chbIsNoneSale}) {
+                         cbxIsNotOnSale, cbxCyWare, cbxIsBatchPicture, chbIsNoneSale, cbxCloudBarCodeLibrary,
+                         cbxUploadCloudLibrary}) {
         checkRow->addWidget(c, n / 4, n % 4);
         ++n;
     }
@@ -488,6 +496,7 @@ void TfrmBasicInfoWare::BuildCustomPage(QWidget* page)
     }
     auto* outer = new QVBoxLayout(page);
     outer->addLayout(g.layout());
+    outer->addWidget(BuildPictureLists(page));
     outer->addStretch(1);
 }
 
@@ -521,6 +530,11 @@ void TfrmBasicInfoWare::SetupByEdition()
     } else if (editionIn({"YY", "YX"})) {
         RepairDate_Label->setText(QStringLiteral("有效期(月)"));
     }
+    if (editionIn({"YY", "YX"}))
+        for (QCheckBox* c : {cbxCloudBarCodeLibrary, cbxUploadCloudLibrary}) {
+            c->setChecked(false);
+            c->hide();
+        }
     if (!editionIn({"SC"})) {
         // A field the edition does not use goes with its caption.
         for (QWidget* field : {static_cast<QWidget*>(cbxProduceObject), static_cast<QWidget*>(edtBeforeDate)}) {
@@ -591,7 +605,8 @@ bool TfrmBasicInfoWare::Open()
     ApplyPriceRights();
     pgcWareInfo->setCurrentIndex(pgBasic);
     PageShown(pgBasic);
-    LongNameEdit->setFocus();
+    // With the library ticked the user begins with a barcode.
+    (cbxCloudBarCodeLibrary->isChecked() ? BarCodeEdit : LongNameEdit)->setFocus();
     return true;
 }
 
@@ -878,6 +893,9 @@ void TfrmBasicInfoWare::PageShown(int index)
     case pgStock:
         LoadStockPage();
         break;
+    case pgCustom:
+        LoadMultiPictures(SelfID);
+        break;
     case pgCombo:
         LoadComboWares(SelfID);
         break;
@@ -905,7 +923,8 @@ void TfrmBasicInfoWare::SetViewOnly()
     Image1->setEnabled(false);
     for (QAbstractButton* b : rgIsComboWare->buttons())
         b->setEnabled(false);
-    for (QPushButton* b : {Calculate_Button, bbAddPic, bbDeletePic})
+    for (QPushButton* b : {Calculate_Button, bbAddPic, bbDeletePic, spUploadPicTop, spUploadPicDown, sbMoveOnePic1,
+                           sbMoveOnePic2, sbMoveAllPic1, sbMoveAllPic2})
         b->setEnabled(false);
     Ok_Button->setEnabled(false);
 }
@@ -1117,9 +1136,24 @@ void TfrmBasicInfoWare::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F6:
         pgcWareInfo->setCurrentIndex(event->key() - Qt::Key_F4);
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (BarcodeEnter())
+            return;
+        TfrmMasterEditDialog::keyPressEvent(event);
+        return;
     default:
         TfrmMasterEditDialog::keyPressEvent(event);
     }
+}
+
+void TfrmBasicInfoWare::done(int result)
+{
+    WriteClientIni(QStringLiteral("IsCloudBarCodeLibrary"), BoolToText(cbxCloudBarCodeLibrary->isChecked()),
+                   QStringLiteral("ClientConfig"));
+    WriteClientIni(QStringLiteral("IsUploadCloudLibrary"), BoolToText(cbxUploadCloudLibrary->isChecked()),
+                   QStringLiteral("ClientConfig"));
+    TfrmMasterEditDialog::done(result);
 }
 
 // ---- checking and saving ------------------------------------------------------------------------
@@ -1251,6 +1285,7 @@ bool TfrmBasicInfoWare::SaveRecord()
     SaveWareExtraCodes(id);
     SaveLevyDeductions(id);
     SaveComboWares(id);
+    SaveMultiPictures(id);
     SaveEnhancedPictures(id);
     if (!unitsStored) {
         // The master record is stored: a second try modifies it instead of adding another.
@@ -1268,6 +1303,8 @@ bool TfrmBasicInfoWare::SaveRecord()
         OnSaved(m_savedOperation.isNull() ? Operation : m_savedOperation,
                 m_savedOperation.isNull() ? SelfID : m_savedSelfID,
                 [this](bool hidden, int column, QString& text) { return GetRecordValue(hidden, column, text); });
+    if (cbxUploadCloudLibrary->isChecked())
+        UploadToCloudLibrary();
     return true;
 }
 

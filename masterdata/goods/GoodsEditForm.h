@@ -11,18 +11,24 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QWidget;
+class TPrintPopupMenu;
+class TPrintTable;
 class TStringExGrid;
 namespace ycb { struct TBaseRecord; }
 
@@ -89,6 +95,7 @@ protected:
     bool SaveRecord() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
 
 private:
     // Creation.
@@ -175,6 +182,41 @@ private:
     };
     QList<PictureTile> m_tiles;
     int m_nextTile = 0;
+    void ShowPictureViewer(const QPixmap& picture);
+    // The picture file the user picks in "OpenPictureDlg"; false when cancelled.
+    bool ChoosePictureFile(QString& file);
+
+    // Banner and detail picture lists in cloud storage, the shared barcode library and the
+    // print data of the enhanced pictures (GoodsCloud.cpp).
+public:
+    TStringExGrid *MultiPicTopGrid = nullptr, *MultiPicDownGrid = nullptr; // list modes 0 and 1
+    QPushButton *spUploadPicTop, *spUploadPicDown, *sbMoveOnePic1, *sbMoveOnePic2, *sbMoveAllPic1, *sbMoveAllPic2;
+    QMenu* PopupMenu2;
+    QAction *mnPicDelete, *mnPicShow;
+    QLabel* ImageOss; // the downloaded picture, hidden
+    QCheckBox *cbxCloudBarCodeLibrary, *cbxUploadCloudLibrary;
+    TPrintPopupMenu* PrintPopupMenu;
+    QPushButton* bbPrintPic;
+    bool LoadMultiPictures(const QString& wareId);
+    void spUploadPicClick(TStringExGrid* list);
+    void ShowListPicture(TStringExGrid* list);
+    void mnPicShowClick();
+    void mnPicDeleteClick();
+    void sbMoveOnePicClick(int fromMode);
+    void sbMoveAllPicClick(int fromMode);
+    bool LookupCloudBarcode(const QString& barcode);
+    bool UploadToCloudLibrary();
+    std::unique_ptr<TPrintTable> BuildPicturePrintData() const;
+    void PrintPopupMenuBeforePrint(bool& canPrint);
+
+private:
+    QWidget* BuildPictureLists(QWidget* page);
+    void SaveMultiPictures(const QString& wareId);
+    TStringExGrid* ActivePictureList() const;
+    void SetListRows(TStringExGrid* list, const QList<QStringList>& rows);
+    // The Enter of the barcode with the library ticked; true when the key is taken.
+    bool BarcodeEnter();
+    std::unique_ptr<TPrintTable> m_picturePrintData;
 
     // Units-and-prices grid (GoodsUnitGrid.cpp).
 public:

@@ -6,12 +6,17 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/util/ObjectStorage.h"
+#include "controls/print/PrintMenu.h"
 #include "core/server/Calls.h"
 #include "masterdata/RecordEdit.h"
 #include "core/lookup/BaseRecord.h"
+#include "masterdata/goods/GoodsCalls.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/goods/GoodsEditForm.h"
 #include "masterdata/goods/tests/ScriptedDialogs.h"
+#include "online/pay/tests/FakeGateway.h"
 #include "server/store/Db.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -27,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -514,6 +520,236 @@ TEST_F(GoodsPages, TheUnitPickerGivesTheRowItsUnitRateAndPrices)
     EXPECT_EQ(comboRows(set), QStringList{QStringLiteral("1|%1|12|2|30|60|").arg(milk)});
     EXPECT_EQ(scalar(QStringLiteral("SELECT UnitID FROM AAAACWC WHERE ParentWareID = '%1'").arg(set)).toString(),
               QStringLiteral("U2"));
+}
+
+// ---- pictures in cloud storage, the barcode library, the print data -----------------------------
+
+constexpr int kCustomPage = 3;
+
+class GoodsCloud : public GoodsPages {
+protected:
+    void SetUp() override
+    {
+        // The client ini of this test only: the dialog keeps its check boxes there.
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(GoodsPages::SetUp());
+        for (const auto& [key, value] : {std::pair{"Endpoint", "oss.example.com"}, std::pair{"Bucket", "bkt"},
+                                         std::pair{"AccessKeyID", "id"}, std::pair{"AccessKeySecret", "secret"}})
+            WriteClientIni(QLatin1String(key), QLatin1String(value), QStringLiteral("OSS"));
+        SetSysOption(180, true);
+        // The storage client talks to the loopback fake instead of the bucket's own address.
+        previousStorage = SetObjectStorageFactory([this](const TOssSettings& s) {
+            return std::make_unique<TOssClient>(s, QUrl(oss.url()));
+        });
+        oss.handler = [this](const paytest::FakeRequest& r) -> std::optional<paytest::FakeAnswer> {
+            if (r.method == "GET") {
+                if (!objects.contains(r.path))
+                    return paytest::FakeAnswer{404, "no such object", "text/plain"};
+                return paytest::FakeAnswer{200, objects.value(r.path), "image/jpeg"};
+            }
+            return paytest::FakeAnswer{ossStatus, {}, "text/plain"};
+        };
+    }
+    void TearDown() override
+    {
+        GoodsPages::TearDown();
+        SetObjectStorageFactory(previousStorage);
+        SetSysOption(180, false);
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    static QString url(const char* key) { return QStringLiteral("http://bkt.oss.example.com/") + QLatin1String(key); }
+    static TStringExGrid* list(QDialog& d, int mode)
+    {
+        return field<TStringExGrid>(d, mode == 0 ? "MultiPicTopGrid" : "MultiPicDownGrid");
+    }
+    // Address cells of a list, up to its last picture.
+    static QStringList shown(QDialog& d, int mode)
+    {
+        QStringList out;
+        for (int r = 1; r < list(d, mode)->RowCount(); ++r)
+            if (!list(d, mode)->GetGridCell(1, r).isEmpty())
+                out << QStringLiteral("%1:%2").arg(r).arg(list(d, mode)->GetGridCell(1, r));
+        return out;
+    }
+    void upload(QDialog& d, int mode, const QString& file)
+    {
+        chooseFile(file);
+        field<QPushButton>(d, mode == 0 ? "spUploadPicTop" : "spUploadPicDown")->click();
+    }
+    // Stored rows of the goods: mode:address, in mode and row order.
+    QStringList stored(const QString& goods)
+    {
+        QStringList out;
+        store::Stmt s(db->handle(), QStringLiteral("SELECT GridMode, ImgUrl FROM AAAACGY WHERE WareID = ? "
+                                                   "ORDER BY GridMode, IndexID"));
+        s.bind(1, goods);
+        while (s.step())
+            out << QStringLiteral("%1:%2").arg(s.integer(0)).arg(s.text(1));
+        return out;
+    }
+    QStringList requests(const QByteArray& method) const
+    {
+        QStringList out;
+        for (const paytest::FakeRequest& r : oss.requests)
+            if (r.method == method)
+                out << QString::fromUtf8(r.path);
+        return out;
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    TObjectStorageFactory previousStorage;
+    paytest::FakeGateway oss;
+    QHash<QByteArray, QByteArray> objects; // what GET answers, by path
+    int ossStatus = 200;
+};
+
+TEST_F(GoodsCloud, UploadedPicturesAreStoredWithTheSaveAndComeBackInTheirLists)
+{
+    const QString pic = writePicture("p.jpg", true);
+    QByteArray bytes;
+    {
+        QFile f(pic);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    QStringList afterUpload, afterFailure;
+    const QString goods = addGoods(QStringLiteral("机油"), [&](QDialog& d) {
+        page(d, kCustomPage);
+        EXPECT_TRUE(field<QWidget>(d, "gbMultiPictures")->isVisibleTo(&d));
+        for (int i = 0; i < 3; ++i)
+            upload(d, 0, pic);
+        upload(d, 1, pic);
+        afterUpload = shown(d, 0);
+        ossStatus = 403; // a refused upload changes nothing
+        upload(d, 0, pic);
+        afterFailure = shown(d, 0);
+        ossStatus = 200;
+        EXPECT_EQ(list(d, 0)->LinkGrid()->GetCells(1, 1), QStringLiteral("-1"));
+    });
+    ASSERT_FALSE(goods.isEmpty());
+    const QStringList puts = requests("PUT");
+    ASSERT_EQ(puts.size(), 5);
+    for (const paytest::FakeRequest& r : oss.requests)
+        EXPECT_EQ(r.body, bytes);
+    ASSERT_EQ(afterUpload.size(), 3);
+    EXPECT_EQ(afterFailure, afterUpload);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(afterUpload[i].startsWith(QStringLiteral("%1:http://bkt.oss.example.com/").arg(i + 1)));
+        EXPECT_TRUE(afterUpload[i].endsWith(QStringLiteral(".jpg")));
+    }
+    QStringList expected;
+    for (const QString& row : afterUpload)
+        expected << QStringLiteral("0:") + row.section(QLatin1Char(':'), 1);
+    const QStringList rows = stored(goods);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.mid(0, 3), expected);
+    EXPECT_TRUE(rows[3].startsWith(QStringLiteral("1:http://bkt.oss.example.com/")));
+
+    // Reopened, the lists show the stored rows; a save that never showed the page keeps them.
+    QStringList reloaded;
+    ASSERT_TRUE(open('M', goods, [&](QDialog& d) {
+        page(d, kCustomPage);
+        reloaded = shown(d, 0) + shown(d, 1);
+        ok(d);
+    }));
+    EXPECT_EQ(reloaded.size(), 4);
+    EXPECT_EQ(reloaded.mid(0, 3), afterUpload);
+    ASSERT_TRUE(open('M', goods, [&](QDialog& d) { ok(d); }));
+    EXPECT_EQ(stored(goods), rows);
+}
+
+TEST_F(GoodsCloud, DeletesAndMovesOfStoredPicturesHappenAtOnce)
+{
+    const QString goods = addGoods(QStringLiteral("轮胎"));
+    ASSERT_EQ(SrvSaveWarePictures(goods, {url("a"), url("b"), url("c")}, {url("d")}), 0);
+    const QString pic = writePicture("n.jpg", true);
+    QStringList top, down;
+    ASSERT_FALSE(open('M', goods, [&](QDialog& d) {
+        page(d, kCustomPage);
+        // Row 2 of the banner list goes down to the detail list.
+        list(d, 0)->FocusCell(1, 2, true);
+        field<QPushButton>(d, "sbMoveOnePic1")->click();
+        // Row 1 is deleted from storage and from the list; the rows below move up.
+        list(d, 0)->setFocus();
+        list(d, 0)->FocusCell(1, 1, true);
+        field<QAction>(d, "mnPicDelete")->trigger();
+        // A picture uploaded in this dialog cannot move before it is saved.
+        upload(d, 0, pic);
+        list(d, 0)->FocusCell(1, 2, true);
+        field<QPushButton>(d, "sbMoveOnePic1")->click();
+        top = shown(d, 0);
+        down = shown(d, 1);
+        field<QPushButton>(d, "Cancel_Button")->click();
+    }));
+    EXPECT_EQ(messages, QStringList(QStringLiteral("请先保存后再使用此功能！")));
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0], QStringLiteral("1:") + url("c"));
+    EXPECT_EQ(down, QStringList({QStringLiteral("1:") + url("b"), QStringLiteral("2:") + url("d")}));
+    EXPECT_EQ(requests("DELETE"), QStringList(QStringLiteral("/") + QStringLiteral("a")));
+    // Stored at once, though the dialog was cancelled; the unsaved upload has no row.
+    EXPECT_EQ(stored(goods), QStringList({QStringLiteral("0:") + url("c"), QStringLiteral("1:") + url("b"),
+                                          QStringLiteral("1:") + url("d")}));
+
+    // All detail pictures go up, after the question.
+    messages.clear();
+    ASSERT_FALSE(open('M', goods, [&](QDialog& d) {
+        page(d, kCustomPage);
+        field<QPushButton>(d, "sbMoveAllPic2")->click();
+        top = shown(d, 0);
+        down = shown(d, 1);
+        field<QPushButton>(d, "Cancel_Button")->click();
+    }));
+    EXPECT_EQ(messages, QStringList(QStringLiteral("确定保存了再使用此功能，确定继续，取消退出！")));
+    EXPECT_EQ(top.size(), 3);
+    EXPECT_TRUE(down.isEmpty());
+    EXPECT_EQ(stored(goods).filter(QStringLiteral("0:")).size(), 3);
+}
+
+TEST_F(GoodsCloud, AListPictureIsDownloadedAndShown)
+{
+    const QString goods = addGoods(QStringLiteral("雨刮"));
+    QImage image(12, 9, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    objects.insert("/shown.jpg", jpeg);
+    objects.insert("/text.jpg", "not a picture");
+    ASSERT_EQ(SrvSaveWarePictures(goods,
+                                  {oss.url(QStringLiteral("/shown.jpg")), oss.url(QStringLiteral("/gone.jpg")),
+                                   oss.url(QStringLiteral("/text.jpg"))},
+                                  {}),
+              0);
+    QSize seen;
+    ASSERT_FALSE(open('R', goods, [&](QDialog& d) {
+        page(d, kCustomPage);
+        scripts.push_front([&](QDialog& viewer) {
+            EXPECT_EQ(viewer.objectName(), QStringLiteral("frmShowPicture"));
+            seen = viewer.findChild<QLabel*>(QStringLiteral("Picture"))->pixmap().size();
+        });
+        list(d, 0)->FocusCell(1, 1, true);
+        list(d, 0)->OnDblClick(list(d, 0));
+        // Neither a missing picture nor one that is not a JPEG opens the viewer.
+        for (int row : {2, 3}) {
+            list(d, 0)->FocusCell(1, row, true);
+            list(d, 0)->OnDblClick(list(d, 0));
+        }
+        // View only: nothing is deleted.
+        list(d, 0)->setFocus();
+        field<QAction>(d, "mnPicDelete")->trigger();
+        EXPECT_EQ(shown(d, 0).size(), 3);
+    }));
+    EXPECT_EQ(seen, QSize(12, 9));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("不支持这种格式的图片！"));
+    EXPECT_TRUE(requests("DELETE").isEmpty());
 }
 
 } // namespace
