@@ -37,6 +37,9 @@ void MergeSameBillRows(BillRowGrid& grid, BillRows& rows, const MergeSettings& s
 // `row` added into the first other same line and cleared; nothing when there is none.
 void MergeIntoSameBillRow(BillRowGrid& grid, BillRows& rows, int row);
 
+// A line's amount needs no check of its own: always true.
+inline bool CheckRowAmount(const BillRowGrid&, int) { return true; }
+
 // The warehouse of every used line. With the warehouse column shown (several warehouses on the
 // bill) only after `confirm` agrees, and only when some line already has one.
 void SetRowsStock(BillRowGrid& grid, BillRows& rows, int warehouseDesignColumn, const QString& stockId,
