@@ -295,6 +295,7 @@ void TfrmBillSellBuy::buildControls()
     item(tbChargePro, "tbChargePro", QStringLiteral("费用分摊"));
     item(tbToBuy, "tbToBuy", QStringLiteral("转进货"));
     item(tbCashBox, "tbCashBox", QStringLiteral("钱箱"));
+    item(tbMemo, "tbMemo", QStringLiteral("备忘"));
     for (QAction* a : {tbProgress, tbAccount, tbBillGain, tbTaxExport, tbGiveLargess, tbChargePro, tbToBuy})
         a->setVisible(false);
     auto* charge = new QMenu(this);
@@ -310,6 +311,7 @@ void TfrmBillSellBuy::buildControls()
     connect(tbToBuy, &QAction::triggered, this, [this] { tbToBuyClick(); });
     connect(tbProgress, &QAction::triggered, this, [this] { tbProgressClick(); });
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
+    connect(tbMemo, &QAction::triggered, this, [this] { tbMemoClick(); });
     buildProcessControls();
     buildPromotionControls();
     buildEntryControls();

@@ -91,7 +91,7 @@ public:
     QAction *tbProgress = nullptr, *tbAccount = nullptr, *tbBillGain = nullptr,
             *tbMultiNumber = nullptr, *tbWebPay = nullptr, *tbTaxExport = nullptr,
             *tbGiveLargess = nullptr, *tbChargePro = nullptr, *tbToBuy = nullptr,
-            *tbCashBox = nullptr;
+            *tbCashBox = nullptr, *tbMemo = nullptr;
 
     // ---- hooks of the base form
     void SetupBillGridMode(int billType) override;
@@ -164,6 +164,11 @@ public:
     static double GetClientServiceCharge(const QString& clientId);
     bool UpdateServiceCount();
     void sbShowMemoClick();
+    // The memo book's picker: the chosen memo's partner, goods and content fill what the bill
+    // does not have yet.
+    void tbMemoClick();
+    // The first grid row without a ware; 0 when every row holds one.
+    int FindFirstFreeRow() const;
     void tbProgressClick();
     void tbAccountClick();
     // "科目：金额" of each account line of a posted bill.

@@ -1,9 +1,10 @@
 // The trading bill window's commands beside entry: the profit of the bill, the expense
 // allocation, the partner's own goods codes, the valuation conversion, the service count, the
-// memo row, the views of a posted bill, the golden-tax export, the default tax-rate picker and
+// memo row, the memo picker, the views of a posted bill, the golden-tax export, the default tax-rate picker and
 // printing: the save before printing and the tables the print and label menus hand over.
 #include "bills/trade/uBill_SellBuy.h"
 
+#include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillPrintData.h"
 #include "bills/trade/TradeCalls.h"
@@ -251,6 +252,39 @@ void TfrmBillSellBuy::sbShowMemoClick()
         panel->setProperty("ycbBaseHeight", panel->minimumHeight());
     const int base = panel->property("ycbBaseHeight").toInt();
     panel->setMinimumHeight(open ? base + 50 : base);
+}
+
+int TfrmBillSellBuy::FindFirstFreeRow() const
+{
+    for (int row = 1; row < MainGrid->RowCount(); ++row)
+        if (!RowHasWare(row))
+            return row;
+    return 0;
+}
+
+void TfrmBillSellBuy::tbMemoClick()
+{
+    const int current = MainGrid->Row();
+    const QString ware = RowHasWare(current) ? BillRows[size_t(current)].SelfID : QString();
+    TMemoReturn memo;
+    // A bill that is only viewed lists the memos but takes nothing from them.
+    if (!SelectBasicInfoMemo(ClientID, ware, QString(), memo) || OpenMode != QLatin1Char('E'))
+        return;
+    if (ClientID.isEmpty() && !memo.ClientID.isEmpty()) {
+        ClientID = memo.ClientID;
+        Client_Edit->setText(memo.ClientName);
+    }
+    // The memo's goods go to a free row through the goods picker by name; with no free row the
+    // title row must not take them, and a memo without goods has nothing to pick.
+    const int row = FindFirstFreeRow();
+    if (row > 0 && !memo.WareName.isEmpty()) {
+        MainGrid->SetRow(row);
+        MainGrid->SetColByColIndex(sbcol::Name);
+        MainGrid->SetGridCell(sbcol::Name, row, memo.WareName);
+        PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2);
+    }
+    if (base_edit->text().isEmpty())
+        base_edit->setText(memo.Content);
 }
 
 void TfrmBillSellBuy::tbProgressClick()

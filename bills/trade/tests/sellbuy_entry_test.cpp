@@ -1,19 +1,24 @@
 // The line-entry dialogs as the trading bill window opens them: the batch list on a sale of a
 // batch-costed ware (the chosen lot's cost is taken and that lot's stock falls when posted),
 // the unit picker on 单位, the preset price on 单价, the serial dialog of a serial ware, the
-// list of the drafts the window saved, and the goods picture of a line (Ctrl+Q).
+// list of the drafts the window saved, the goods picture of a line (Ctrl+Q), and the memo book's
+// picker on 备忘.
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillWareLookup.h"
+#include "masterdata/RecordEdit.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "core/lookup/BaseRecord.h"
 #include "bills/trade/tests/TradeFixture.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -406,6 +411,147 @@ TEST_F(SellBuyEntryTest, CtrlQOnALineShowsItsGoodsPictureReadOnly)
     f->nMenuWarePicture->trigger();
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该基本信息没有图片！")});
     EXPECT_EQ(shown.size(), 1);
+}
+
+// A memo written the user's way, in the memo book's edit dialog, its partner and goods picked by
+// typing their codes and Enter.
+static QString writeMemo(const QString& content, const QString& partnerCode, const QString& wareCode)
+{
+    InstallSelectBasic(); // as the application does at start-up
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* m = qobject_cast<TfrmBasicInfoMemo*>(&d);
+        ASSERT_TRUE(m) << d.metaObject()->className();
+        m->Edit_Content->setPlainText(content);
+        for (const auto& [edit, code] : {std::pair{m->Edit_Client, partnerCode}, std::pair{m->Edit_Ware, wareCode}}) {
+            if (code.isEmpty())
+                continue;
+            edit->setFocus();
+            edit->setText(code);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        ScopedMessageAnswers answers;
+        m->bbYes->click();
+        EXPECT_FALSE(m->isVisible()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    });
+    QString id;
+    EXPECT_TRUE(EditBasicInfoMemo(QStringLiteral("00000"), 0, QLatin1Char('A'), 1, {}, id));
+    SetSelectBasicHandler({});
+    return id;
+}
+
+// The pickers 备忘 opens: the memo contents listed, the row of `choose` picked (none: cancel);
+// then the goods picker by the memo's goods name, whose rows are kept and whose first is taken.
+struct MemoPick {
+    QStringList listed, goodsListed;
+    std::unique_ptr<ScopedModalHook> hook;
+    explicit MemoPick(const QString& choose)
+    {
+        hook = std::make_unique<ScopedModalHook>([this, choose](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                    if (!s->MainGrid->GetGridCell(3, r).isEmpty())
+                        goodsListed << s->MainGrid->GetGridCell(3, r);
+                s->MainGrid->SetRow(1);
+                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                return;
+            }
+            auto* m = qobject_cast<TfrmBasicInfoMemo*>(&d);
+            ASSERT_TRUE(m) << d.metaObject()->className();
+            for (int r = 1; r < m->MainGrid->RowCount(); ++r)
+                if (!m->MainGrid->GetGridCell(6, r).isEmpty())
+                    listed << m->MainGrid->GetGridCell(6, r);
+            const int row = listed.indexOf(choose) + 1;
+            if (row == 0) {
+                m->bbCancel->click();
+                return;
+            }
+            m->MainGrid->SetRow(row);
+            m->bbYes->click();
+        });
+    }
+};
+
+TEST_F(SellBuyEntryTest, MemoButtonFillsAnEmptyPurchaseFromTheChosenMemoAndThePostedBillKeepsIt)
+{
+    writeMemo(QStringLiteral("向乙方进刹车片"), QStringLiteral("S01"), goodsCode(1));
+    writeMemo(QStringLiteral("客户甲来电"), QStringLiteral("C01"), QString());
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f->tbMemo->isVisible());
+
+    {   // Cancelled: the bill stays as it was.
+        MemoPick pick{QString()};
+        f->tbMemo->trigger();
+        EXPECT_EQ(pick.listed, (QStringList{QStringLiteral("向乙方进刹车片"), QStringLiteral("客户甲来电")}));
+        EXPECT_TRUE(f->ClientID.isEmpty());
+        EXPECT_FALSE(f->RowHasWare(1));
+        EXPECT_TRUE(f->base_edit->text().isEmpty());
+    }
+    {
+        MemoPick pick{QStringLiteral("向乙方进刹车片")};
+        f->tbMemo->trigger();
+        EXPECT_EQ(pick.goodsListed, QStringList{QStringLiteral("刹车片")});
+    }
+    EXPECT_EQ(f->ClientID, supplier);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("供应商乙"));
+    ASSERT_TRUE(f->RowHasWare(1));
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[1]);
+    EXPECT_EQ(f->MainGrid->GetGridCell(sbcol::Code, 1), goodsCode(1));
+    EXPECT_EQ(f->base_edit->text(), QStringLiteral("向乙方进刹车片"));
+
+    pick(f->stock_edit, QStringLiteral("K01"));
+    type(*f, 1, sbcol::Qty, QStringLiteral("2"));
+    type(*f, 1, sbcol::Price, QStringLiteral("15"));
+    ASSERT_NO_FATAL_FAILURE(post(*f));
+    const QString bill = QStringLiteral("FROM AAAAABG WHERE BillType = 112 AND Draft = 2");
+    EXPECT_EQ(one(QStringLiteral("SELECT ClientID ") + bill).toString(), supplier);
+    EXPECT_EQ(one(QStringLiteral("SELECT Summary ") + bill).toString(), QStringLiteral("向乙方进刹车片"));
+    // The memo's goods came into stock.
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[1])).toDouble(), 2);
+}
+
+TEST_F(SellBuyEntryTest, MemoButtonListsThePartnersMemosOfTheCurrentWareAndKeepsWhatTheBillHas)
+{
+    writeMemo(QStringLiteral("再订一批滤清器"), QStringLiteral("C01"), goodsCode(0));
+    writeMemo(QStringLiteral("火花塞缺货"), QStringLiteral("C01"), goodsCode(2));
+    writeMemo(QStringLiteral("乙方的滤清器"), QStringLiteral("S01"), goodsCode(0));
+    writeMemo(QStringLiteral("只记客户甲"), QStringLiteral("C01"), QString());
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    f->base_edit->setText(QStringLiteral("已有摘要"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("8"));
+
+    const struct {
+        const char* name;
+        int currentRow;
+        const char* choose;
+        QStringList listed;
+        QStringList goodsListed; // by the goods picker
+        QStringList waresAfter;  // the codes of rows 1.. after the pick
+    } cases[] = {
+        // On a line of 机油滤清器 only the partner's memos of that goods are listed; its goods go to
+        // the first free row.
+        {"on a goods line", 1, "再订一批滤清器", {QStringLiteral("再订一批滤清器")},
+         {QStringLiteral("机油滤清器")}, {goodsCode(0), goodsCode(0)}},
+        // On an empty line every memo of the partner is listed; one without goods adds no line.
+        {"on an empty line", 3, "只记客户甲",
+         {QStringLiteral("再订一批滤清器"), QStringLiteral("火花塞缺货"), QStringLiteral("只记客户甲")},
+         {}, {goodsCode(0), goodsCode(0)}},
+    };
+    for (const auto& c : cases) {
+        f->MainGrid->SetRow(c.currentRow);
+        {
+            MemoPick pick{QString::fromUtf8(c.choose)};
+            f->tbMemo->trigger();
+            EXPECT_EQ(pick.listed, c.listed) << c.name;
+            EXPECT_EQ(pick.goodsListed, c.goodsListed) << c.name;
+        }
+        QStringList wares;
+        for (int r = 1; f->RowHasWare(r); ++r)
+            wares << f->MainGrid->GetGridCell(sbcol::Code, r);
+        EXPECT_EQ(wares, c.waresAfter) << c.name;
+        EXPECT_EQ(f->ClientID, customer) << c.name;
+        EXPECT_EQ(f->base_edit->text(), QStringLiteral("已有摘要")) << c.name;
+    }
 }
 
 } // namespace
