@@ -5,6 +5,7 @@
 
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillRow.h"
+#include "bills/framework/BillWareLookup.h"
 #include "bills/framework/BillSummary.h"
 #include "bills/production/ProductionCalls.h"
 #include "bills/production/ProductionCosts.h"
@@ -71,30 +72,25 @@ bool templetFirstRow(TClientDataSet& ds, const QString& sql)
     return ycb::bills::PrepareTradeSQL(ds, sql) >= 0 && ds.Active() && !ds.IsEmpty();
 }
 
-// The goods a workbook row names, by barcode, else code, else name; no window is shown, so an
-// unknown goods is just skipped.
+// The goods a workbook row names, by barcode, else code (looked up by the server, no window),
+// else name (through the picker, which asks when the name is not enough). False skips the row.
 bool findImportedGoods(const QString& barcode, const QString& code, const QString& name, ycb::TBaseRecord& w)
 {
-    QString where;
-    if (!barcode.isEmpty())
-        where = QStringLiteral("BarCode = %1").arg(QuotedSql(barcode));
-    else if (!code.isEmpty())
-        where = QStringLiteral("CodeName = %1").arg(QuotedSql(code));
-    else if (!name.isEmpty())
-        where = QStringLiteral("LongName = %1").arg(QuotedSql(name));
-    else
+    const QString key = !barcode.isEmpty() ? barcode : code;
+    if (!key.isEmpty()) {
+        QList<ycb::TBaseRecord> found;
+        if (!ycb::bills::LoadWareIntoRow(kTemplateBillType, QString(), key, QString(), 1, found) || found.isEmpty())
+            return false;
+        w = found.first();
+        return true;
+    }
+    if (name.isEmpty())
         return false;
-    TClientDataSet ds;
-    if (!templetFirstRow(ds, QStringLiteral("select SelfID, CodeName, LongName, UnitName0, CostingMode from AAAAAFT where NodeSum = 0 "
-                                            "and deleted = 0 and ")
-                                 + where))
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('P'), QLatin1Char('2'), name, QStringLiteral("00000"), QString(), kTemplateBillType, 0, picks)
+        || picks.isEmpty())
         return false;
-    ds.First();
-    w.SelfID = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-    w.CodeName = ds.FieldByName(QStringLiteral("CodeName")).AsString();
-    w.LongName = ds.FieldByName(QStringLiteral("LongName")).AsString();
-    w.UnitName = ds.FieldByName(QStringLiteral("UnitName0")).AsString();
-    w.CostingMode = int(ds.FieldByName(QStringLiteral("CostingMode")).AsInteger());
+    w = picks.first();
     return true;
 }
 

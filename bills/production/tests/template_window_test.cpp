@@ -251,6 +251,7 @@ TEST_F(TemplateWindowTest, RowCommandsAndTheWorkbookImport)
     sheet.SetCells(1, 1, QStringLiteral("4"));
     sheet.SetCells(0, 2, QStringLiteral("NOSUCH"));
     sheet.SetCells(1, 2, QStringLiteral("9"));
+    sheet.SetCells(0, 3, goodsCode(2));
     sheet.SetCells(2, 3, QStringLiteral("火花塞"));
     sheet.SetCells(1, 3, QStringLiteral("0.5"));
     const QString book = dir.filePath(QStringLiteral("components.xlsx"));
