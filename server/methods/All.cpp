@@ -36,6 +36,7 @@ void registerRepairMasterMethods();
 void registerRepairVehicleMethods();
 void registerBillRowMethods();
 void registerProductionMethods();
+namespace orders { void registerOrderMethods(); }
 
 void registerAllMethods()
 {
@@ -73,6 +74,8 @@ void registerAllMethods()
     registerRepairVehicleMethods();
     registerBillRowMethods();
     registerProductionMethods();
+    // After the bill methods: the order types' saves wrap their handlers.
+    orders::registerOrderMethods();
 }
 
 } // namespace server

@@ -1,0 +1,251 @@
+// Orders and templates stored over in-process connections: where masters and lines go, what
+// storing again does to an order with deliveries, the rights of each save, completing an order
+// by hand and the delivered state the order list reads.
+#include "MethodsFixture.h"
+#include "server/store/Password.h"
+
+namespace {
+
+const QString kClerk = QStringLiteral("00001");
+const QString kPassword = QStringLiteral("pw");
+const QString kWare = QStringLiteral("W0001");
+
+using methodtest::rightsText;
+
+class Orders : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("ord")));
+        admin = login(QStringLiteral("00000"), QString());
+        exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, deleted) VALUES(?, '00000', 'G1', '螺丝', 0, 0)"),
+             {kWare});
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString() << " in " << sql.toStdString();
+    }
+
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& grants)
+    {
+        exec(QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+             {kClerk, store::hashPassword(kPassword), rightsText(grants)});
+        exec(QStringLiteral("INSERT OR IGNORE INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', ?, '文员')"),
+             {kClerk, kClerk});
+        return login(kClerk, kPassword);
+    }
+
+    // The 60 master values as the order form sends them.
+    static QVariantList master(int type, int draft, qint64 replaceId, const QString& done = QStringLiteral("0"))
+    {
+        QVariantList a(60, 0);
+        a[0] = QString();
+        a[1] = QStringLiteral("00001");
+        a[2] = replaceId;
+        a[3] = QStringLiteral("2026-12-10");
+        a[4] = QStringLiteral("DD-001");
+        a[6] = type;
+        a[7] = QStringLiteral("摘要");
+        a[8] = QStringLiteral("说明");
+        a[9] = QStringLiteral("B0001");
+        a[11] = QStringLiteral("E0001");
+        a[12] = QStringLiteral("K0001");
+        a[14] = done;
+        a[19] = draft;
+        a[20] = draft == 8 ? QStringLiteral("O") : QStringLiteral("F");
+        a[23] = QStringLiteral("2026-12-15");
+        a[35] = 120.0;
+        a[48] = QStringLiteral("备注一");
+        a[59] = QVariant();
+        return a;
+    }
+
+    // One goods line (kind 1001) of `quantity` at 10, or a money line of `orientation`.
+    static QVariantList line(qint64 billId, double quantity, int orientation = 1001, int state = 7, const QString& ware = kWare)
+    {
+        QVariantList a(72, 0);
+        a[0] = QString();
+        a[1] = QStringLiteral("00001");
+        a[2] = billId;
+        a[3] = QStringLiteral("0000100001");
+        a[4] = QStringLiteral("B0001");
+        a[6] = QStringLiteral("K0001");
+        a[8] = orientation == 1001 ? ware : QString();
+        a[11] = quantity;
+        a[20] = 10.0;
+        a[21] = quantity * 10;
+        a[29] = QStringLiteral("2026-12-10");
+        a[30] = orientation;
+        a[31] = 1;
+        a[32] = quantity * 10;
+        a[35] = QString();
+        a[36] = state;
+        a[37] = 114;
+        a[41] = 1.0;
+        a[70] = QVariant();
+        a[71] = QVariant();
+        return a;
+    }
+
+    qint64 storeOrder(wire::Channel& ch, int type, const QList<double>& quantities, qint64 replaceId = 0, int draft = 0)
+    {
+        const qint64 id = code(call(ch, 1006, master(type, draft, replaceId)));
+        EXPECT_GT(id, 0);
+        if (replaceId > 0)
+            EXPECT_EQ(code(call(ch, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), 0);
+        for (double q : quantities) {
+            const wire::Reply r = call(ch, 1007, line(id, q, 1001, draft == 8 ? 8 : 7));
+            EXPECT_EQ(code(r), 0);
+            EXPECT_GT(r.args.value(70).toLongLong(), 0);
+        }
+        return id;
+    }
+
+    qint64 count(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toLongLong(); }
+
+    std::unique_ptr<wire::Channel> admin;
+};
+
+TEST_F(Orders, AStoredOrderKeepsItsMasterAndLinesAndMovesNothing)
+{
+    const qint64 id = storeOrder(*admin, 114, {3, 2});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillID = ? AND Draft = 0 AND BillType = 114 "
+                                   "AND ClientID = 'B0001' AND ToDate = '2026-12-15' AND UserOver = 0"),
+                    {id}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ? AND WareID = ?"), {id, kWare}), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toDouble(), 5.0);
+    // A prepaid line is only a line of the order: no account or partner moves.
+    EXPECT_EQ(code(call(*admin, 1007, line(id, 0, 1010))), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove")), 0);
+
+    // The order form loads it back by the negated ID, the lines by the order tag.
+    EXPECT_EQ(code(call(*admin, 1092, {QString(), QStringLiteral("00001"), -id, QVariant()})), 0);
+    EXPECT_EQ(code(call(*admin, 1093, {QString(), QStringLiteral("00001"), QStringLiteral("<BILL_ORDER>"), id, QVariant()})), 0);
+}
+
+TEST_F(Orders, StoringAgainReplacesTheLinesUnlessGoodsWereDelivered)
+{
+    const qint64 id = storeOrder(*admin, 111, {4});
+    EXPECT_EQ(storeOrder(*admin, 111, {1, 1, 1}, id), id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT SaveTimes FROM AAAAABJ WHERE BillID = ?"), {id}), 1);
+
+    // A delivery against a line: the order is history now.
+    exec(QStringLiteral("UPDATE AAAAAAX SET ToQuantity = 1 WHERE BillDetailID = (SELECT MIN(BillDetailID) FROM AAAAAAX WHERE BillID = ?)"),
+         {id});
+    EXPECT_EQ(code(call(*admin, 1006, master(111, 0, id))), -1);
+    EXPECT_EQ(code(call(*admin, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 3);
+
+    // Another type's ID, or one that is gone, is not stored over.
+    const qint64 other = storeOrder(*admin, 107, {1});
+    EXPECT_EQ(code(call(*admin, 1006, master(111, 0, other))), -1);
+    EXPECT_EQ(code(call(*admin, 1006, master(111, 0, 999999))), -1);
+}
+
+TEST_F(Orders, TemplatesAreStoredWithTheirMarker)
+{
+    const qint64 id = storeOrder(*admin, 106, {2}, 0, 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT Draft FROM AAAAABJ WHERE BillID = ?"), {id}), 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT LineState FROM AAAAAAX WHERE BillID = ?"), {id}), 8);
+    // A template is a pattern, never completed.
+    EXPECT_EQ(code(call(*admin, 1047, {QString(), QStringLiteral("00001"), id, -1, 1, QVariant()})), -1);
+}
+
+TEST_F(Orders, EachSaveNeedsItsRights)
+{
+    struct Case {
+        const char* what;
+        QList<QPair<int, int>> grants;
+        int draft;
+        bool stored;
+    };
+    const QList<Case> cases{
+        {"order with the entry right", {{114, 1}, {114, 2}}, 0, true},
+        {"order without it", {{114, 1}, {114, 4}, {401, 1}}, 0, false},
+        {"template with the draft rights", {{114, 4}, {401, 1}}, 8, true},
+        {"template without the draft list", {{114, 2}, {114, 4}}, 8, false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        auto ch = clerk(t.grants);
+        const wire::Reply r = call(*ch, 1006, master(114, t.draft, 0));
+        if (t.stored) {
+            EXPECT_GT(code(r), 0);
+        } else {
+            EXPECT_FALSE(r.error.isEmpty());
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), 2);
+
+    // Another operator's order is stored over only with right 558.
+    const qint64 mine = storeOrder(*admin, 114, {1});
+    auto ch = clerk({{114, 1}, {114, 2}});
+    EXPECT_FALSE(call(*ch, 1006, master(114, 0, mine)).error.isEmpty());
+    EXPECT_EQ(code(call(*ch, 1007, line(mine, 1))), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {mine}), 1);
+}
+
+TEST_F(Orders, LinesOfDeletedGoodsAreRefused)
+{
+    const qint64 id = storeOrder(*admin, 114, {});
+    exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE SelfID = ?"), {kWare});
+    EXPECT_EQ(code(call(*admin, 1007, line(id, 1))), -132);
+    EXPECT_EQ(code(call(*admin, 1007, line(id, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 0);
+}
+
+TEST_F(Orders, CompletingByHandAndByDeliveries)
+{
+    const qint64 id = storeOrder(*admin, 114, {2, 3});
+    auto over = [&](const char* col) { return count(QStringLiteral("SELECT %1 FROM AAAAABJ WHERE BillID = ?").arg(QLatin1String(col)), {id}); };
+    EXPECT_EQ(code(call(*admin, 1047, {QString(), QStringLiteral("00001"), id, -1, 1, QVariant()})), 0);
+    EXPECT_EQ(over("UserOver"), 1);
+    EXPECT_EQ(code(call(*admin, 1047, {QString(), QStringLiteral("00001"), id, -1, 0, QVariant()})), 0);
+    EXPECT_EQ(over("UserOver"), 0);
+    EXPECT_EQ(code(call(*admin, 1047, {QString(), QStringLiteral("00001"), 999999, -1, 1, QVariant()})), -1);
+
+    // The list brings OrderOver up to date from the delivered quantities.
+    struct Case {
+        double first, second;
+        int over;
+    };
+    for (const Case& t : {Case{2, 2, 0}, Case{2, 3, 1}, Case{0, 0, 0}, Case{2, 4, 1}}) {
+        exec(QStringLiteral("UPDATE AAAAAAX SET ToQuantity = CASE WHEN Quantity = 2 THEN ? ELSE ? END WHERE BillID = ?"),
+             {t.first, t.second, id});
+        EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 114, QVariant()})), 0);
+        EXPECT_EQ(over("OrderOver"), t.over) << t.first << "/" << t.second;
+    }
+    // Another type's list leaves it alone.
+    exec(QStringLiteral("UPDATE AAAAAAX SET ToQuantity = 0 WHERE BillID = ?"), {id});
+    EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 111, QVariant()})), 0);
+    EXPECT_EQ(over("OrderOver"), 1);
+
+    // The order form's completion box is stored with the order.
+    const qint64 ticked = code(call(*admin, 1006, master(111, 0, 0, QStringLiteral("1"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT UserOver FROM AAAAABJ WHERE BillID = ?"), {ticked}), 1);
+}
+
+TEST_F(Orders, OtherBillsKeepTheirOwnSaves)
+{
+    // A trade draft still goes to the bill index and its draft lines.
+    QVariantList m = master(115, 1, 0);
+    const qint64 id = code(call(*admin, 1006, m));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), 0);
+    QVariantList l = line(id, 1, 1001, 1);
+    EXPECT_EQ(code(call(*admin, 1007, l)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {id}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX")), 0);
+}
+
+} // namespace
