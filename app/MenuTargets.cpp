@@ -2,6 +2,8 @@
 
 #include "bills/entry/EntryLinks.h"
 #include "bills/production/uBill_ProdTemplet.h"
+#include "bills/service/uBill_ServiceCall.h"
+#include "bills/service/uQueryCallService.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -52,6 +54,12 @@ void RegisterMenuTargets()
     // ShowProductionTemplate(mode, template ID, ...): the production template editor.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplate"), [](TfrmMainWindow&, const QStringList& args) {
         ShowProductionTemplate(args.value(0, QStringLiteral("A")), args.value(1));
+    });
+    // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
+    // bill opens through the bill opener.
+    InstallServiceCallBills();
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCallServiceRecords"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowCallServiceRecords(args.value(0).toInt(), args.value(1), args.value(2));
     });
     // Areas that bind their items themselves.
     const auto addItem = [](const QString& item, std::function<void()> open) {
