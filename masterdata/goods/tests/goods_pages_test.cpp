@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QSettings>
@@ -750,6 +751,172 @@ TEST_F(GoodsCloud, AListPictureIsDownloadedAndShown)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QStringLiteral("不支持这种格式的图片！"));
     EXPECT_TRUE(requests("DELETE").isEmpty());
+}
+
+TEST_F(GoodsCloud, TheEnhancedPicturesPrintWithTheGoodsName)
+{
+    const QString good = writePicture("a.jpg", true);
+    const QString bad = writePicture("b.jpg", false);
+    QStringList records;
+    QString title;
+    bool canPrint = false;
+    addGoods(QStringLiteral("花瓶"), [&](QDialog& d) {
+        page(d, kPicturePage);
+        chooseFile(good);
+        field<QPushButton>(d, "bbAddPic")->click();
+        chooseFile(bad);
+        field<QPushButton>(d, "bbAddPic")->click();
+        auto* menu = d.findChild<TPrintPopupMenu*>(QStringLiteral("PrintPopupMenu"));
+        ASSERT_TRUE(menu);
+        menu->OnBeforePrint(menu, canPrint);
+        ASSERT_EQ(menu->PrintDataSets.size(), 1u);
+        title = menu->PrintDataSets[0].Name;
+        const TPrintTable& t = *menu->PrintDataSets[0].DataSet;
+        ASSERT_EQ(t.FieldCount(), 3);
+        for (int r = 0; r < t.RecordCount(); ++r)
+            records << QStringLiteral("%1|%2|%3")
+                           .arg(t.Value(r, QStringLiteral("商品名称")).toString(),
+                                t.Value(r, QStringLiteral("图片名称")).toString(),
+                                QString::fromLatin1(t.Value(r, QStringLiteral("批次图片")).toByteArray().left(2).toHex()));
+    });
+    EXPECT_TRUE(canPrint);
+    EXPECT_EQ(title, QStringLiteral("增强图片"));
+    EXPECT_EQ(records, (QStringList{QStringLiteral("花瓶|图片1|ffd8"), QStringLiteral("花瓶|图片2|")}));
+}
+
+class GoodsBarcodeLibrary : public GoodsCloud {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GoodsCloud::SetUp());
+        // The library is a database of its own beside the server's account sets.
+        const QDir data(srv->dataDir());
+        QSettings ini(data.filePath(QStringLiteral("barcode-library.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Endpoint"), QStringLiteral("library.db"));
+        ini.sync();
+        QString error;
+        library = store::Db::open(data.filePath(QStringLiteral("library.db")), &error);
+        ASSERT_TRUE(library) << error.toStdString();
+        ASSERT_TRUE(library->exec(QStringLiteral(
+            "CREATE TABLE BarCodeLibrary(BarCode TEXT NOT NULL, LongName TEXT DEFAULT '', Standard TEXT DEFAULT '', "
+            "UnitName TEXT DEFAULT '', Address TEXT DEFAULT '', IsUserUpload INTEGER DEFAULT 0, DBName TEXT DEFAULT '');"
+            "INSERT INTO BarCodeLibrary VALUES('6901234567892', '金龙鱼调和油', '5L', '桶', '江苏', 0, ''),"
+            "('6901234567893', '矿泉水', '550ml', '瓶', '浙江', 0, '')"), &error))
+            << error.toStdString();
+    }
+    void TearDown() override
+    {
+        library.reset();
+        GoodsCloud::TearDown();
+    }
+
+    static void enterBarcode(QDialog& d, const QString& barcode)
+    {
+        auto* e = field<QLineEdit>(d, "BarCodeEdit");
+        e->setFocus();
+        e->setText(barcode);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    QStringList libraryRows()
+    {
+        QStringList out;
+        store::Stmt s(library->handle(), QStringLiteral("SELECT BarCode, LongName, Standard, UnitName, Address, "
+                                                        "IsUserUpload, DBName FROM BarCodeLibrary ORDER BY rowid"));
+        while (s.step()) {
+            QStringList cells;
+            for (int i = 0; i < 7; ++i)
+                cells << s.text(i);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QString unitNamed(const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT SelfID FROM AAAAAFN WHERE LongName = '%1' AND NodeSum = 0").arg(name))
+            .toString();
+    }
+
+    std::unique_ptr<store::Db> library;
+};
+
+TEST_F(GoodsBarcodeLibrary, ABarcodeFoundInTheLibraryFillsTheNewRecord)
+{
+    WriteClientIni(QStringLiteral("IsCloudBarCodeLibrary"), QStringLiteral("True"), QStringLiteral("ClientConfig"));
+    const QStringList before = libraryRows();
+    QString focused, unitAtOnce, unitCell, rateCell, unitLink;
+    QStringList filled;
+    const QString oil = addGoods(QString(), [&](QDialog& d) {
+        auto* w = dynamic_cast<TfrmBasicInfoWare*>(&d);
+        ASSERT_TRUE(w);
+        focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+        EXPECT_TRUE(field<QCheckBox>(d, "cbxCloudBarCodeLibrary")->isChecked());
+        EXPECT_FALSE(field<QCheckBox>(d, "cbxUploadCloudLibrary")->isChecked());
+        enterBarcode(d, QStringLiteral("690123456789"));  // 12 characters
+        enterBarcode(d, QStringLiteral("6900000000000")); // not in the library
+        enterBarcode(d, QStringLiteral("6901234567892"));
+        unitAtOnce = unitNamed(QStringLiteral("桶"));
+        for (const char* name : {"LongNameEdit", "StandardEdit", "AreaEdit"})
+            filled << field<QLineEdit>(d, name)->text();
+        unitCell = w->UnitCell(1, 1);
+        rateCell = w->UnitCell(3, 1);
+        unitLink = w->UnitLink(1, 1);
+        type(d, "CodeNameEdit", QStringLiteral("JLY"));
+    });
+    EXPECT_EQ(focused, QStringLiteral("BarCodeEdit"));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("请扫描或者录入13位商品条码检索!"),
+                                     QStringLiteral("云商品库中没有检索到该条码商品！")}));
+    EXPECT_EQ(filled, (QStringList{QStringLiteral("金龙鱼调和油"), QStringLiteral("5L"), QStringLiteral("江苏")}));
+    // A unit the set did not have is created at the lookup, before any save.
+    ASSERT_FALSE(unitAtOnce.isEmpty());
+    EXPECT_EQ(unitCell, QStringLiteral("桶"));
+    EXPECT_EQ(rateCell, QStringLiteral("1"));
+    EXPECT_EQ(unitLink, unitAtOnce);
+    ASSERT_FALSE(oil.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName || '|' || BarCode || '|' || UnitID FROM AAAAAFT WHERE SelfID = '%1'")
+                         .arg(oil))
+                  .toString(),
+              QStringLiteral("金龙鱼调和油|6901234567892|") + unitAtOnce);
+    EXPECT_EQ(libraryRows(), before); // nothing uploaded without the box
+
+    // A known unit is taken, not created again; the boxes' state is kept for the next dialog.
+    const QString known = unitNamed(QStringLiteral("桶"));
+    QString second;
+    ASSERT_FALSE(open('A', oil, [&](QDialog& d) {
+        enterBarcode(d, QStringLiteral("6901234567893"));
+        enterBarcode(d, QStringLiteral("6901234567892"));
+        second = dynamic_cast<TfrmBasicInfoWare&>(d).UnitLink(1, 1);
+        field<QCheckBox>(d, "cbxCloudBarCodeLibrary")->setChecked(false);
+        field<QCheckBox>(d, "cbxUploadCloudLibrary")->setChecked(true);
+        field<QPushButton>(d, "Cancel_Button")->click();
+    }));
+    EXPECT_EQ(second, known);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFN WHERE LongName = '桶'")).toInt(), 1);
+    EXPECT_FALSE(unitNamed(QStringLiteral("瓶")).isEmpty());
+    EXPECT_EQ(ReadClientIni(QStringLiteral("IsCloudBarCodeLibrary"), QString(), QStringLiteral("ClientConfig")),
+              QStringLiteral("False"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("IsUploadCloudLibrary"), QString(), QStringLiteral("ClientConfig")),
+              QStringLiteral("True"));
+}
+
+TEST_F(GoodsBarcodeLibrary, ASavedRecordIsAddedToTheLibraryOnce)
+{
+    WriteClientIni(QStringLiteral("IsUploadCloudLibrary"), QStringLiteral("True"), QStringLiteral("ClientConfig"));
+    const QStringList before = libraryRows();
+    auto add = [&](const QString& name, const QString& barcode) {
+        return addGoods(name, [&](QDialog& d) {
+            EXPECT_TRUE(field<QCheckBox>(d, "cbxUploadCloudLibrary")->isChecked());
+            type(d, "BarCodeEdit", barcode);
+            type(d, "StandardEdit", QStringLiteral("1L"));
+            type(d, "AreaEdit", QStringLiteral("山东"));
+            auto& w = dynamic_cast<TfrmBasicInfoWare&>(d);
+            w.SetUnitCell(1, 1, QStringLiteral("瓶"));
+        });
+    };
+    ASSERT_FALSE(add(QStringLiteral("花生油"), QStringLiteral("6909999999999")).isEmpty());
+    // A barcode the library holds already adds nothing.
+    ASSERT_FALSE(add(QStringLiteral("调和油"), QStringLiteral("6901234567892")).isEmpty());
+    // Recorded as the upload of the account set, by its display name.
+    EXPECT_EQ(libraryRows(), before + QStringList{QStringLiteral("6909999999999|花生油|1L|瓶|山东|1|商品")});
 }
 
 } // namespace
