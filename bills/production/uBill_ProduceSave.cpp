@@ -440,6 +440,7 @@ bool TfrmBillProduce::PostBill()
             const double cost = ParseFloat(text);
             for (int g = 2; g >= 1; --g) {
                 ycb::bills::BillRows& rows = RowsOf(g);
+                const bool incoming = !IsBillTypeInGroup(BillType, g);
                 for (int row = 1; row < GridOf(g)->RowCount(); ++row) {
                     if (!GridRowUsed(g, row) || rows[size_t(row)].SelfID != ware)
                         continue;
@@ -448,8 +449,22 @@ bool TfrmBillProduce::PostBill()
                     r.CostSumTo = RoundByKind(dkAmount, cost * r.Quantity);
                     if (cost == 0)
                         r.Extra.ZeroCostConfirmed = 1;
+                    // The server values incoming goods by their stated amount: a row without one
+                    // takes the cost typed, else the prompt would come back for ever.
+                    if (incoming && ParseFloat(GridCell(g, prdcol::Amount, row)) == 0 && cost != 0) {
+                        ActivateGrid(g);
+                        SetCell(prdcol::Price, row, RoundByKindText(dkPrice, cost));
+                        SetCell(prdcol::Amount, row, RoundByKindText(dkAmount, r.CostSumTo));
+                        CurRow = row;
+                        CellText.clear();
+                        RecalcBillRow(MainGrid, BillRows, prdcol::Price, false);
+                        SumBillTotals(MainGrid, BillRows);
+                    }
                 }
             }
+            readRows(1);
+            readRows(2);
+            ActivateGrid(1);
             continue; // the whole post once more
         }
         ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));

@@ -4,10 +4,13 @@
 #include "ProduceFixture.h"
 
 #include "core/forms/BillMessageBox.h"
+#include "core/forms/EditInputBox.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace producetest;
 
@@ -442,6 +445,33 @@ TEST_F(ProduceWindowTest, SalesExchangeAsksBeforeNegativeStock)
         << answers.texts()[1].toStdString();
     EXPECT_TRUE(answers.texts()[1].endsWith(QStringLiteral("当前库存：5")));
     EXPECT_EQ(books(), before);
+}
+
+// Goods received free in an exchange have no value: the server asks for their cost (-5), the
+// cost typed values them and the bill is sent again.
+TEST_F(ProduceWindowTest, FreeIncomingGoodsAskForTheirCostAndPostAtIt)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = openProduce(119);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K02"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("8"));
+    goodsLine(*f, 2, 1, goodsCode(1), QStringLiteral("2"), QStringLiteral("0"));
+    QStringList prompts;
+    ScopedModalHook input([&](QDialog& d) {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box) << d.metaObject()->className();
+        prompts << box->windowTitle();
+        box->Edit1->setText(QStringLiteral("3"));
+        box->ok_button->click();
+    });
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("请输入成本价")});
+    EXPECT_GT(lastPosted(119), 0);
+    EXPECT_DOUBLE_EQ(stockOf(1, second).qty, 2);
+    EXPECT_DOUBLE_EQ(stockOf(1, second).value, 6);
 }
 
 } // namespace
