@@ -992,6 +992,7 @@ bool TfrmBaseBillForm::OpenBillWindow(int billType, int billId, QChar state, QCh
         return false;
     }
     d->keepOpen = true;
+    ChainRowKeys();
     SetupBillGridMode(billType);
     OpenBill(billType, billId, state, mode);
     if (!d->keepOpen) {

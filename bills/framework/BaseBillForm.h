@@ -469,6 +469,9 @@ public:
     static std::function<bool(double& weight, double& amount)>& ScaleReader();
     // Ctrl+Enter in a colour/size quantity column moves on to the price; true when it did.
     bool JumpOutOfColorSizeColumns(int key, Qt::KeyboardModifiers modifiers);
+    // Puts the jump in front of the grid's key handler the family installed; once, on opening.
+    void ChainRowKeys();
+    bool RowKeysChained = false;
     // The edited cells of every line into its record (prices only when the user may see them).
     void ReadGridIntoRows();
     // The header warehouse into every line (asked first on a bill of several warehouses).

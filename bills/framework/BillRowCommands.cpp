@@ -143,10 +143,22 @@ void TfrmBaseBillForm::InstallRowCommands()
     GridPopupMenu->addAction(tbUniteSameRow);
     GridPopupMenu->addSeparator();
     GridPopupMenu->addActions({tbScaleGross, tbScaleTare, tbScaleNet, tbSetElectronicScale});
-    // Families that take the grid's keys over call JumpOutOfColorSizeColumns from their handler.
-    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers modifiers) {
-        if (JumpOutOfColorSizeColumns(key, modifiers))
+}
+
+void TfrmBaseBillForm::ChainRowKeys()
+{
+    if (RowKeysChained)
+        return;
+    RowKeysChained = true;
+    // The family's own key handler, set when it was built, runs after the jump.
+    auto family = MainGrid->OnKeyDown;
+    MainGrid->OnKeyDown = [this, family](QObject* sender, int& key, Qt::KeyboardModifiers modifiers) {
+        if (JumpOutOfColorSizeColumns(key, modifiers)) {
             key = 0;
+            return;
+        }
+        if (family)
+            family(sender, key, modifiers);
     };
 }
 

@@ -41,6 +41,15 @@ namespace {
 class RowsBillForm : public TfrmBaseBillForm {
 public:
     QList<int> batchAsked;
+    QList<int> familyKeys; // the Enter keys that reached the family's own grid key handler
+
+    RowsBillForm()
+    {
+        MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                familyKeys << key;
+        };
+    }
 
     void OpenBill(int billType, int billId, QChar state, QChar mode) override
     {
@@ -822,9 +831,11 @@ TEST_F(ColorSizeRowsTest, ScansLandInTheirSizeColumnAndCtrlEnterLeavesTheBlock)
     f->MainGrid->SetColByColIndex(ycb::bills::ColorSizeColumn(2));
     QTest::keyClick(f->MainGrid, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(f->MainGrid->GetCurColIndex(), BillColumn(20));
+    EXPECT_TRUE(f->familyKeys.isEmpty());
     f->MainGrid->SetColByColIndex(BillColumn(17));
     QTest::keyClick(f->MainGrid, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_NE(f->MainGrid->GetCurColIndex(), BillColumn(20)) << "only from the colour/size block";
+    EXPECT_EQ(f->familyKeys, QList<int>{Qt::Key_Return});
 }
 
 } // namespace
