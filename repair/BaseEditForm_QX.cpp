@@ -160,8 +160,11 @@ bool TfrmBaseEditForm_QX::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         // A key a child leaves goes on to its parents as the same event: judge it once.
-        if (w->window() == this && event != m_previewed) {
+        const bool propagated = event == m_previewed && m_previewedAt && w != m_previewedAt
+                                && w->isAncestorOf(m_previewedAt);
+        if (w->window() == this && !propagated) {
             m_previewed = event;
+            m_previewedAt = w;
             if (previewKey(w, static_cast<QKeyEvent*>(event)))
                 return true;
         }

@@ -6,6 +6,8 @@
 #include "core/server/ClientDataSet.h"
 #include "repair/SysPublic_QX.h"
 
+#include <QPointer>
+
 class QAction;
 class QPushButton;
 class TGridHelper;
@@ -63,6 +65,7 @@ private:
     // `focus`: the control the key went to.
     bool previewKey(QWidget* focus, QKeyEvent* key);
     const QEvent* m_previewed = nullptr;
+    QPointer<QWidget> m_previewedAt;
     void escapeKey();
     QWidget* m_client;
 };

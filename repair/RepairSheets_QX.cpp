@@ -1,0 +1,305 @@
+#include "repair/RepairSheets_QX.h"
+
+#include "controls/edit/GridHelper.h"
+#include "controls/grid/InplaceEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QListWidget>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace sheetqx {
+
+QString utf8(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+const QStringList& plusCodes()
+{
+    static const QStringList codes{QStringLiteral("OP"), QStringLiteral("MA"), QStringLiteral("OC"), QStringLiteral("Q")};
+    return codes;
+}
+
+} // namespace sheetqx
+
+using namespace sheetqx;
+
+TfrmBasicInfoSheet_QX::TfrmBasicInfoSheet_QX(const QString& caption, std::vector<TCarRowDef> rows, QSet<int> required,
+                                             QWidget* parent)
+    : TfrmBaseEditForm_QX(parent), m_rows(std::move(rows)), m_required(std::move(required))
+{
+    setWindowTitle(caption);
+    resize(420, 420);
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    MainGrid = new TStringExGrid(ClientArea());
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    layout->addWidget(MainGrid);
+    MainGrid->OnDrawCell = [this](QObject*, QPainter& p, int col, int row, const QRect& rect, TGridDrawState) {
+        if (col != 0 || !m_required.contains(row))
+            return;
+        p.fillRect(rect, MainGrid->palette().window());
+        p.setPen(Qt::red);
+        p.drawText(rect.adjusted(2, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, MainGrid->Cells(0, row));
+    };
+    MainGrid->OnButtonClick = [this](QObject*) { MainGridButtonClick(false); };
+    MainGrid->OnDblClick = [this](QObject*) { MainGridButtonClick(false); };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            MainGridButtonClick(true);
+    };
+    MainGrid->OnKeyPress = [this](QObject*, QChar& key) {
+        const int row = MainGrid->Row();
+        if (row < 1 || row > int(m_rows.size()) || m_rows[size_t(row - 1)].sent != 'n')
+            return;
+        if (!(key == QChar(8) || key == QLatin1Char('.') || key.isDigit()))
+            key = QChar(0);
+    };
+    MainHelper->OnLoadData = [this](QObject*, TStringExGrid*, TExComboBox* combo) { MainHelperLoadData(combo); };
+    MainHelper->SetGrid(MainGrid);
+    FormCreate();
+}
+
+void TfrmBasicInfoSheet_QX::SetupGridColumns()
+{
+    MainGrid->SetCreateLinkGrid(true);
+    MainGrid->SetColCount(2);
+    MainGrid->SetRowCount(int(m_rows.size()) + 1);
+    MainGrid->SetFixedRows(1);
+    MainGrid->SetFixedCols(1);
+    MainGrid->DrawZebra = false;
+    MainGrid->LinkGrid()->SetColCount(2);
+    MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const TCarRowDef& d = m_rows[size_t(r)];
+        MainGrid->SetGridCell(0, r + 1, utf8(d.caption));
+        switch (d.editor) {
+        case 'L':
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekGrid, true, 1);
+            break;
+        case 'K':
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekList, false, 1);
+            break;
+        case 'A':
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekDetail, true, 1);
+            break;
+        case 'C':
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekCheck, false, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    MainGrid->SetColWidths(0, 130);
+}
+
+void TfrmBasicInfoSheet_QX::FormShow()
+{
+    TfrmBaseEditForm_QX::FormShow();
+    if (!MainGrid->ReadOnly() && MainGrid->isEnabled()) {
+        MainGrid->setFocus();
+        MainGrid->SetRow(1);
+        MainGrid->SetCol(1);
+        MainGrid->ShowEditor();
+    }
+}
+
+bool TfrmBasicInfoSheet_QX::LoadRecord()
+{
+    ListDataSet->SetRecNo(ListRecNo);
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const TField& f = ListDataSet->FieldByName(utf8(m_rows[size_t(r)].column));
+        SetValue(r + 1, f.IsNull() ? QString() : f.AsString());
+    }
+    return true;
+}
+
+void TfrmBasicInfoSheet_QX::SetViewOnly()
+{
+    MainGrid->SetReadOnly(true);
+}
+
+QString TfrmBasicInfoSheet_QX::Value(int row) const { return MainGrid->GetGridCell(1, row); }
+QString TfrmBasicInfoSheet_QX::TwinValue(int row) const { return MainGrid->LinkGrid()->GetGridCell(1, row); }
+void TfrmBasicInfoSheet_QX::SetTwinValue(int row, const QString& text) { MainGrid->LinkGrid()->SetGridCell(1, row, text); }
+void TfrmBasicInfoSheet_QX::SetValue(int row, const QString& text)
+{
+    MainGrid->SetGridCell(1, row, text);
+    if (TInplaceEdit* e = MainGrid->InplaceEditor(); e && MainGrid->Row() == row && MainGrid->GetCurColIndex() == 1)
+        e->SetTextSilently(text);
+}
+
+bool TfrmBasicInfoSheet_QX::RefuseRow(int row, const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("警告！"), text, QStringLiteral("myok"), answer);
+    MainGrid->setFocus();
+    MainGrid->FocusCell(1, row, true);
+    return false;
+}
+
+QVariant TfrmBasicInfoSheet_QX::SentValue(int row) const
+{
+    const TCarRowDef& d = m_rows[size_t(row - 1)];
+    const QString t = d.sent == 'd' ? TwinValue(row) : Value(row);
+    switch (d.sent) {
+    case 'n':
+        return ParseFloat(t);
+    case 'i':
+        return ParseInt(t);
+    default:
+        return t;
+    }
+}
+
+void TfrmBasicInfoSheet_QX::MainHelperLoadData(TExComboBox* combo)
+{
+    const int row = MainGrid->Row();
+    if (!combo || row < 1 || row > int(m_rows.size()))
+        return;
+    const TCarRowDef& d = m_rows[size_t(row - 1)];
+    if (d.editor == 'L') {
+        TClientDataSet* list = LoadBasicInfo_QX(utf8(d.list));
+        m_lookup.SetData(list);
+        combo->SetDataSet(list ? &m_lookup : nullptr);
+        combo->ColText = utf8(d.listCol);
+    } else if (d.editor == 'K') {
+        if (QListWidget* box = combo->GetDropListBox()) {
+            box->clear();
+            box->addItems(plusCodes());
+        }
+    }
+}
+
+// ---- faults ---------------------------------------------------------------------------------------
+
+TfrmBasicInfoTrouble_QX::TfrmBasicInfoTrouble_QX(QWidget* parent)
+    : TfrmBasicInfoSheet_QX(QStringLiteral("维护故障信息"),
+                            {{"故障代码", "CodeName"},
+                             {"故障名称", "LongName"},
+                             {"类别", "Class1", nullptr, nullptr, 'L', 't', "ParentClassInfo", "大类名称"},
+                             {"小类", "Class2", nullptr, nullptr, 'L', 't', "SonClassInfo", "小类名称"},
+                             {"备注", "Memo"}},
+                            {1, 2}, parent)
+{
+    setObjectName(QStringLiteral("frmBasicInfoTrouble_QX"));
+}
+
+bool TfrmBasicInfoTrouble_QX::SaveRecord()
+{
+    if (IsBlank(Value(1)))
+        return RefuseRow(1, QStringLiteral("请输入故障代码！"));
+    if (IsBlank(Value(2)))
+        return RefuseRow(2, QStringLiteral("请输入故障名称！"));
+    QVariantList args{GetUserID(), GetCompanyID(), RecordID, QStringLiteral("00000")};
+    for (int r = 1; r <= 5; ++r)
+        args << SentValue(r);
+    args << 0;
+    const int code = ResultCode(CallServer(10057, args));
+    if (code < 0) {
+        ShowSaveError(code);
+        return false;
+    }
+    return true;
+}
+
+// ---- additional items -----------------------------------------------------------------------------
+
+TfrmBasicInfoPlusInfo_QX::TfrmBasicInfoPlusInfo_QX(QWidget* parent)
+    : TfrmBasicInfoSheet_QX(QStringLiteral("维护附加项目"),
+                            {{"附加代码", "CodeName"},
+                             {"附加名称", "LongName"},
+                             {"科目", "AccountName", "AccountId", nullptr, 'A', 'd'},
+                             {"项目代码", "PlusCode", nullptr, nullptr, 'K'},
+                             {"规格型号", "WareType"},
+                             {"单位", "Unit"},
+                             {"成本价", "CostPrice", nullptr, nullptr, ' ', 'n'},
+                             {"加价率", "AddRate", nullptr, nullptr, ' ', 'n'},
+                             {"单价", "Price", nullptr, nullptr, ' ', 'n'},
+                             {"该项目可打印", "PrintItemEnable", nullptr, nullptr, 'C', 'i'},
+                             {"该数据可打印", "PrintTimeEnable", nullptr, nullptr, 'C', 'i'},
+                             {"该项目价格可打印", "PrintPriceEnable", nullptr, nullptr, 'C', 'i'},
+                             {"备注", "Memo"}},
+                            {1, 2, 3, 4}, parent)
+{
+    setObjectName(QStringLiteral("frmBasicInfoPlusInfo_QX"));
+}
+
+bool TfrmBasicInfoPlusInfo_QX::LoadRecord()
+{
+    ListDataSet->SetRecNo(ListRecNo);
+    auto text = [this](const char* name) {
+        const TField& f = ListDataSet->FieldByName(QString::fromLatin1(name));
+        return f.IsNull() ? QString() : f.AsString();
+    };
+    for (int r = 1; r <= int(m_rows.size()); ++r) {
+        if (r == 3) {
+            const QString account = text("AccountId");
+            SetTwinValue(3, account);
+            SetValue(3, account.isEmpty() ? QString() : text("AccountName"));
+            continue;
+        }
+        SetValue(r, text(m_rows[size_t(r - 1)].column));
+    }
+    return true;
+}
+
+void TfrmBasicInfoPlusInfo_QX::MainGridButtonClick(bool byEnter)
+{
+    if (MainGrid->ReadOnly() || MainGrid->Row() != 3)
+        return;
+    QString root = ycb::SystemAccountID(QStringLiteral("ACCOUNT_ROOT_INCOME_ID"));
+    if (root.isEmpty()) {
+        ycb::LoadSystemAccountIDs();
+        root = ycb::SystemAccountID(QStringLiteral("ACCOUNT_ROOT_INCOME_ID"));
+    }
+    const QString current = Value(3);
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('A'), byEnter ? QLatin1Char('2') : QLatin1Char('0'), IsBlank(current) ? QString() : current,
+                     root, QString(), 0, 1, picks)
+        || picks.isEmpty())
+        return;
+    SetTwinValue(3, picks.front().SelfID);
+    SetValue(3, picks.front().LongName);
+}
+
+bool TfrmBasicInfoPlusInfo_QX::SaveRecord()
+{
+    if (IsBlank(Value(1)))
+        return RefuseRow(1, QStringLiteral("请输入附加代码！"));
+    if (IsBlank(Value(2)))
+        return RefuseRow(2, QStringLiteral("请输入附加名称！"));
+    if (IsBlank(Value(3)))
+        return RefuseRow(3, QStringLiteral("请选择对应科目！"));
+    if (!plusCodes().contains(Value(4)))
+        return RefuseRow(4, QStringLiteral("请选择正确的项目代码！"));
+    QVariantList args{GetUserID(), GetCompanyID(), RecordID, QStringLiteral("00000")};
+    for (int r = 1; r <= int(m_rows.size()); ++r)
+        args << SentValue(r);
+    args << 0;
+    const int code = ResultCode(CallServer(10058, args));
+    if (code == -1) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据库操作失败！"), QStringLiteral("myok"), answer);
+    }
+    return code >= 0;
+}
+
+bool ShowFaultEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet)
+{
+    return OpenEditDialog_QX<TfrmBasicInfoTrouble_QX>(recNo, copyFlag, mode, dataSet);
+}
+
+bool ShowPlusItemEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet)
+{
+    return OpenEditDialog_QX<TfrmBasicInfoPlusInfo_QX>(recNo, copyFlag, mode, dataSet);
+}

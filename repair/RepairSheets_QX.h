@@ -1,0 +1,57 @@
+#pragma once
+// The small auto-repair records kept on one two-column property sheet: faults and additional
+// items. Captions in column 0, values in column 1, ids in the twin grid.
+#include "repair/BasicInfoCar_QX.h"
+
+#include <QSet>
+
+class TfrmBasicInfoSheet_QX : public TfrmBaseEditForm_QX {
+    Q_OBJECT
+public:
+    TfrmBasicInfoSheet_QX(const QString& caption, std::vector<TCarRowDef> rows, QSet<int> required,
+                          QWidget* parent = nullptr);
+
+    TStringExGrid* MainGrid;
+
+    void SetupGridColumns() override;
+    bool LoadRecord() override;
+    void SetViewOnly() override;
+    void FormShow() override;
+
+    QString Value(int row) const;
+    void SetValue(int row, const QString& text);
+    QString TwinValue(int row) const;
+    void SetTwinValue(int row, const QString& text);
+
+protected:
+    // Warns with `text` and puts the cursor on the row; false for the caller to return.
+    bool RefuseRow(int row, const QString& text);
+    QVariant SentValue(int row) const;
+    virtual void MainGridButtonClick(bool byEnter) { Q_UNUSED(byEnter); }
+    std::vector<TCarRowDef> m_rows;
+
+private:
+    void MainHelperLoadData(TExComboBox* combo);
+    QSet<int> m_required;
+    TRepairDropDataSet m_lookup;
+};
+
+class TfrmBasicInfoTrouble_QX : public TfrmBasicInfoSheet_QX {
+    Q_OBJECT
+public:
+    explicit TfrmBasicInfoTrouble_QX(QWidget* parent = nullptr);
+    bool SaveRecord() override;
+};
+
+class TfrmBasicInfoPlusInfo_QX : public TfrmBasicInfoSheet_QX {
+    Q_OBJECT
+public:
+    explicit TfrmBasicInfoPlusInfo_QX(QWidget* parent = nullptr);
+    bool LoadRecord() override;
+    bool SaveRecord() override;
+    // The account picker of row 3; Enter opens it in mode '2'.
+    void MainGridButtonClick(bool byEnter) override;
+};
+
+bool ShowFaultEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
+bool ShowPlusItemEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
