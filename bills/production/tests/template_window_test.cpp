@@ -7,9 +7,11 @@
 #include "bills/production/uBill_ProdTemplet.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
+#include "core/forms/EditInputBox.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace producetest;
 
@@ -342,6 +344,41 @@ TEST_F(TemplateWindowTest, TheServerRefusesBadTemplatesAndStoresNothing)
     row.number = 1.0;
     EXPECT_EQ(ycb::production::SrvProductionTemplate(row), -132);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplateRow")).toInt(), 0);
+}
+
+// 另存为 keeps the template on the screen as a new one under the name typed and closes; an
+// empty name is refused.
+TEST_F(TemplateWindowTest, SaveAsStoresACopyUnderTheNameTyped)
+{
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    ASSERT_TRUE(t->SaveTemplate());
+    const QString id = one(QStringLiteral("SELECT ID FROM SRV_ProdTemplate")).toString();
+    TfrmBillProdTemplet* w = openTemplate(QStringLiteral("W"), id);
+    ASSERT_TRUE(w);
+    QString typed;
+    ScopedModalHook input([&](QDialog& d) {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box) << d.metaObject()->className();
+        box->Edit1->setText(typed);
+        box->ok_button->click();
+    });
+    {
+        ScopedMessageAnswers answers;
+        w->TBItem1->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("保存模板失败！\r\n必须指定模板名称，且不能与当前已有的模板名称重复！")});
+    }
+    typed = QStringLiteral("滤清器套装二");
+    QPointer<TfrmBillProdTemplet> alive(w);
+    w->TBItem1->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    const QString copy = one(QStringLiteral("SELECT ID FROM SRV_ProdTemplate WHERE Name = '滤清器套装二'")).toString();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_NE(copy, id);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplateRow WHERE TemplateID = %1").arg(copy)).toInt(), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplateRow WHERE TemplateID = %1").arg(id)).toInt(), 2);
 }
 
 } // namespace
