@@ -411,6 +411,49 @@ TEST_F(ServiceWindowTest, ADraftKeepsItsLinksAndPostsLater)
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("这张服务单不存在！")});
 }
 
+// The questions and settings of a post: a bill dated off the business day asks first (option
+// 37) and Cancel only puts the business day back; an empty summary is made (option 33).
+TEST_F(ServiceWindowTest, PostingAsksAboutTheDateAndMakesTheSummary)
+{
+    sellWithService(1, 30);
+    option(37);
+    option(33);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    moneyRow(*f, 1, QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("40"));
+    f->edtBillDate->setText(GetBusinessDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(post(*f, {QStringLiteral("mycancel")}), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
+    EXPECT_EQ(f->edtBillDate->text(), GetBusinessDateText());
+    EXPECT_EQ(serviceBills(2), 0);
+    ASSERT_EQ(post(*f), QStringList());
+    const QString summary = one(QStringLiteral("SELECT summary FROM AAAAABG WHERE BillType = 179 AND Draft = 2")).toString();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("上门服务"))) << summary.toStdString();
+}
+
+// A draft removed while open: saving it again asks, and 是 stores one new draft.
+TEST_F(ServiceWindowTest, ADraftRemovedMeanwhileIsStoredAnewOnRequest)
+{
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty());
+    }
+    f->tbLastDraft->trigger();
+    ASSERT_EQ(f->Mode, 2);
+    const int draft = f->BillID;
+    ASSERT_GE(CallServer(1054, {GetUserID(), GetCompanyID(), QStringLiteral("WS"), kServiceCallBillType, draft, 0}).last().toInt(), 0);
+    ASSERT_EQ(serviceBills(1), 0);
+    ScopedMessageAnswers shown({QStringLiteral("myok")});
+    f->tbDraft->trigger();
+    EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？")});
+    EXPECT_EQ(serviceBills(1), 1);
+    EXPECT_NE(one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt(), draft);
+}
+
 // Money cells: amounts are expressions, zero or less empties the cell, accounts change only
 // through the picker, a row whose name is emptied goes and the rows below move up.
 TEST_F(ServiceWindowTest, MoneyRowsTakeAmountsAndAccountsOnlyAsAllowed)
