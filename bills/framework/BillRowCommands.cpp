@@ -21,6 +21,7 @@
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 
+#include <QtCore/QDate>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -391,6 +392,26 @@ QString dayOfMonth(const QString& year, const QString& month, bool endOfMonth)
 }
 
 } // namespace rowchecks
+
+bool CheckGridDateCell(BillRowGrid& grid, int row, int designColumn)
+{
+    const QString text = grid.cell(designColumn, row);
+    if (text.trimmed().isEmpty())
+        return true;
+    if (IsInvalidDateText(text)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"), QStringLiteral("myok"),
+                        answer);
+        grid.setCell(designColumn, row, QString());
+        return false;
+    }
+    const QChar sep = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).at(4);
+    QString fixed = text.mid(0, 4) + sep + text.mid(5, 2);
+    if (text.size() >= 10)
+        fixed += sep + text.mid(8, 2);
+    grid.setCell(designColumn, row, fixed);
+    return true;
+}
 
 QString ExpandDateText(const QString& text, bool endOfMonth, QChar sep)
 {

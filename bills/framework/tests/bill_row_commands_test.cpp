@@ -279,6 +279,33 @@ TEST(BillRowChecks, ExpandDateTextCompletesTypedDates)
     SetSysOption(167, false);
 }
 
+TEST_F(BillRowCommandsTest, DateCellsAreCheckedAndWrittenWithTheSeparator)
+{
+    auto f = open(115);
+    const int col = BillColumn(12);
+    struct Case {
+        const char* typed;
+        bool option167, ok;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"", false, true, ""},
+        {"2024/03/05", false, true, "2024-03-05"},
+        {"2024.02", true, true, "2024-02"},     // a year-month where the day is not asked
+        {"2023-02-29", false, false, ""},       // no such day
+        {"2024-13-01", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetSysOption(167, c.option167);
+        f->MainGrid->SetGridCell(col, 1, QLatin1String(c.typed));
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(ycb::bills::CheckGridDateCell(f->RowGrid(), 1, col), c.ok);
+        EXPECT_EQ(f->MainGrid->GetGridCell(col, 1), QLatin1String(c.stored));
+        EXPECT_EQ(answers.texts(), c.ok ? QStringList() : QStringList{QStringLiteral("日期输入错误，正确格式应该是：2000-01-01")});
+    }
+}
+
 // 条码 (F3) opens the barcode window; each code entered there lands in the bill: merged into
 // its line with option 147, refused when unknown, a serial number counted on its line.
 TEST_F(BillRowCommandsTest, ScannedCodesGoIntoTheBillThroughTheBarcodeWindow)
