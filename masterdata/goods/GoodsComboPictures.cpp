@@ -415,6 +415,10 @@ void TfrmBasicInfoWare::BuildPicturePage(QWidget* page)
     bbAddPic->setObjectName(QStringLiteral("bbAddPic"));
     bbDeletePic = new QPushButton(QStringLiteral("清空图片(&C)"), page);
     bbDeletePic->setObjectName(QStringLiteral("bbDeletePic"));
+    // The document camera is not reachable from this program: its button stays disabled.
+    auto* bbScanPicture = new QPushButton(QStringLiteral("扫描(&S)"), page);
+    bbScanPicture->setObjectName(QStringLiteral("bbScanPicture"));
+    bbScanPicture->setEnabled(false);
     bbPrintPic = new QPushButton(QStringLiteral("打印(&P)"), page);
     bbPrintPic->setObjectName(QStringLiteral("bbPrintPic"));
     PrintPopupMenu = new TPrintPopupMenu(this);
@@ -422,6 +426,7 @@ void TfrmBasicInfoWare::BuildPicturePage(QWidget* page)
     PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { PrintPopupMenuBeforePrint(canPrint); };
     buttons->addStretch(1);
     buttons->addWidget(bbAddPic);
+    buttons->addWidget(bbScanPicture);
     buttons->addWidget(bbDeletePic);
     buttons->addWidget(bbPrintPic);
     outer->addLayout(buttons);

@@ -5,6 +5,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/ObjectStorage.h"
@@ -555,6 +556,7 @@ protected:
     void TearDown() override
     {
         GoodsPages::TearDown();
+        AppInfo().IndustryCode = QStringLiteral("QX");
         SetObjectStorageFactory(previousStorage);
         SetSysOption(180, false);
         if (savedHome.isEmpty())
@@ -896,6 +898,15 @@ TEST_F(GoodsBarcodeLibrary, ABarcodeFoundInTheLibraryFillsTheNewRecord)
               QStringLiteral("False"));
     EXPECT_EQ(ReadClientIni(QStringLiteral("IsUploadCloudLibrary"), QString(), QStringLiteral("ClientConfig")),
               QStringLiteral("True"));
+    // The pharmacy editions have neither box, whatever the ini says.
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    bool hidden = false;
+    ASSERT_FALSE(open('A', oil, [&](QDialog& d) {
+        auto* upload = field<QCheckBox>(d, "cbxUploadCloudLibrary");
+        hidden = upload->isHidden() && !upload->isChecked() && field<QCheckBox>(d, "cbxCloudBarCodeLibrary")->isHidden();
+        field<QPushButton>(d, "Cancel_Button")->click();
+    }));
+    EXPECT_TRUE(hidden);
 }
 
 TEST_F(GoodsBarcodeLibrary, ASavedRecordIsAddedToTheLibraryOnce)
