@@ -34,6 +34,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -227,8 +228,28 @@ void TfrmBillServiceCall::buildControls()
         disconnect(tbExit, &QAction::triggered, nullptr, nullptr);
         connect(tbExit, &QAction::triggered, this, [this] { close(); });
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{tx_CustomerIdea, tx_Memo, tx_requir, tx_Method})
+    for (QWidget* w : std::initializer_list<QWidget*>{tx_CustomerIdea, tx_Memo, tx_requir, tx_Method, MoneyGrid, MainGrid2})
         w->installEventFilter(this);
+    // The grid popup: serial numbers of a material line, and a delete that works on the grid
+    // that last had the focus.
+    if (!GridPopupMenu)
+        GridPopupMenu = new QMenu(this);
+    mnOrderNo = GridPopupMenu->addAction(QStringLiteral("商品序列号"));
+    mnOrderNo->setObjectName(QStringLiteral("mnOrderNo"));
+    mnOrderNo->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(mnOrderNo);
+    connect(mnOrderNo, &QAction::triggered, this, [this] { mnOrderNoClick(); });
+    if (nMenuDeleteRow) {
+        disconnect(nMenuDeleteRow, &QAction::triggered, nullptr, nullptr);
+        connect(nMenuDeleteRow, &QAction::triggered, this, [this] { DeleteCurrentRow(); });
+    }
+    if (tbSetup) {
+        disconnect(tbSetup, &QAction::triggered, nullptr, nullptr);
+        connect(tbSetup, &QAction::triggered, this, [this] {
+            MoneyGrid->ShowColCustom();
+            MainGrid2->ShowColCustom();
+        });
+    }
 }
 
 void TfrmBillServiceCall::SetupServiceForm()
@@ -749,6 +770,8 @@ void TfrmBillServiceCall::MoneyGridLeaveCell(int col, int row, const QString& be
 
 bool TfrmBillServiceCall::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == MoneyGrid || watched == MainGrid2) && event->type() == QEvent::FocusIn)
+        m_lastGrid = static_cast<TStringExGrid*>(watched);
     auto* e = qobject_cast<TExEdit*>(watched);
     if (e && e->property(TagProperty).isValid() && e->property(TagProperty).toInt() >= 1) {
         switch (event->type()) {

@@ -82,6 +82,10 @@ public:
     void MainGrid2LeaveCell(int col, int row);
     void PickMaterialWares(int searchColumn, QChar searchMode);
     void tbQuantityColClick();
+    void mnOrderNoClick();
+    // 删除当前行: a money row goes and the rows below move up; a material row is emptied.
+    void DeleteCurrentRow();
+    TStringExGrid* m_lastGrid = nullptr;
     void RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice) override;
     void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override;
 

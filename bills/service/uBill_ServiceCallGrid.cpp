@@ -2,6 +2,8 @@
 // laid out as a material requisition, their line arithmetic, the stock quantities, and the
 // material lines of a stored bill.
 #include "bills/framework/BillRowRecalc.h"
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillRowOps.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/trade/TradeCalls.h"
@@ -211,6 +213,53 @@ void TfrmBillServiceCall::tbQuantityColClick()
         SetCell(svcol::StockQty, row, RoundByKindText(dkQuantity, stock));
         SetCell(svcol::VirtualQty, row, RoundByKindText(dkQuantity, available));
     }
+}
+
+void TfrmBillServiceCall::mnOrderNoClick()
+{
+    const int row = MainGrid2->Row();
+    if (!RowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const int mode = OpenMode == QLatin1Char('E') && Mode != 3 ? 0 : 3;
+    QString text = r.SerialText;
+    double count = 0;
+    if (!InputBillSerialNo(QStringLiteral("StockWare"), kServiceCallBillType, BillID, text, count, r.SelfID,
+                           r.StockID.isEmpty() ? StockID : r.StockID, ClientID, r.WareNumber, 0, true, mode) ||
+        mode != 0)
+        return;
+    r.SerialText = text;
+    SetCell(svcol::Serial, row, ycb::entry::FormatSerialNoText(text));
+    // A strict-serial line counts its serials.
+    if (r.StrictSerial == 1) {
+        SetCell(svcol::Qty, row, RoundByKindText(dkQuantity, count));
+        CurRow = row;
+        RecalcBillRow(MainGrid2, BillRows, svcol::Qty, false);
+        CellText = Cell(svcol::Qty, row);
+    }
+}
+
+void TfrmBillServiceCall::DeleteCurrentRow()
+{
+    if (Mode == 3)
+        return;
+    if (m_lastGrid == MoneyGrid) {
+        const int row = MoneyGrid->Row();
+        if (row >= 1 && MoneyGrid->DeleteRow(row) && MoneyGrid->RowCount() < 28)
+            MoneyGrid->SetRowCount(28);
+        m_moneyRow = MoneyGrid->Row();
+        m_moneyCol = MoneyGrid->GetCurColIndex();
+        m_moneyCellText = MoneyGrid->GetGridCell(m_moneyCol, m_moneyRow);
+        return;
+    }
+    const int row = MainGrid2->Row();
+    if (row < 1)
+        return;
+    ycb::bills::ClearBillRow(BillRows, RowGrid(), row);
+    CurRow = row;
+    CurCol = MainGrid2->GetCurColIndex();
+    CellText = Cell(CurCol, row);
+    SumBillTotals(MainGrid2, BillRows);
 }
 
 void TfrmBillServiceCall::loadMaterialLines(int billId)

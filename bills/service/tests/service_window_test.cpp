@@ -496,6 +496,33 @@ TEST_F(ServiceWindowTest, MoneyRowsTakeAmountsAndAccountsOnlyAsAllowed)
     EXPECT_TRUE(hasMoney);
 }
 
+// 删除当前行 works on the grid that last had the focus: a money row goes and those below move
+// up, a material row is emptied in place.
+TEST_F(ServiceWindowTest, DeleteRowWorksOnTheGridThatHadTheFocus)
+{
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    moneyRow(*f, 1, QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("10"));
+    moneyRow(*f, 2, QStringLiteral("000010000400502"), QStringLiteral("微信支付"), QStringLiteral("20"));
+    materialRow(*f, 1, goodsCode(0), QStringLiteral("1"));
+    materialRow(*f, 2, goodsCode(1), QStringLiteral("1"));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(f->MainGrid2, &in);
+    f->MainGrid2->SetRow(1);
+    f->nMenuDeleteRow->trigger();
+    EXPECT_FALSE(f->RowHasWare(1));
+    EXPECT_TRUE(f->RowHasWare(2));
+    EXPECT_EQ(f->Cell(svcol::Code, 2), goodsCode(1));
+    QApplication::sendEvent(f->MoneyGrid, &in);
+    f->MoneyGrid->SetRow(1);
+    f->nMenuDeleteRow->trigger();
+    EXPECT_EQ(f->MoneyGrid->GetGridCell(svcol::MoneyName, 1), QStringLiteral("微信支付"));
+    EXPECT_EQ(f->MoneyGrid->LinkGrid()->Cells(1, 1), QStringLiteral("000010000400502"));
+    EXPECT_DOUBLE_EQ(f->MoneyTotal(), 20);
+    EXPECT_GE(f->MoneyGrid->RowCount(), 28);
+}
+
 // Closing asks only for an unposted bill with a client; 草稿 keeps it, 放弃 drops it.
 TEST_F(ServiceWindowTest, ClosingAsksHowToKeepAnUnpostedBill)
 {
