@@ -1,6 +1,10 @@
 // The stock adjustment window against an in-process server: the header of each type, rows that
-// take their cost from the warehouse, posting and drafts, the checks with their messages.
+// take their cost from the warehouse, posting and drafts, the checks with their messages, the
+// batch list of a batch-costed goods.
 #include "StockFixture.h"
+
+#include "bills/entry/lines/uEditWareJobPrice.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 
 #include "controls/grid/GridCol.h"
 #include "core/forms/BillMessageBox.h"
@@ -409,6 +413,97 @@ TEST_F(StockWindowTest, GainWithoutCostAsksForItAndPostsAtTheTypedCost)
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 134")).toInt(), 1);
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 2);
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).value, 14);
+}
+
+// With option 55 a stock-in adjustment of a batch-costed goods opens the batch list in its
+// choose-or-enter mode: an existing lot takes the gain, a batch entered there (增加, or Insert)
+// comes in as a lot of its own. Without the option no list opens. The list's price is the row's
+// until its quantity is left; then the gain is valued at the stock's cost.
+TEST_F(StockWindowTest, GainOfABatchCostedGoodsChoosesOrEntersItsBatch)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[0])));
+    {
+        TfrmBillSellBuy* in = open(112);
+        header(*in, QStringLiteral("S01"));
+        goodsRow(*in, 1, goodsCode(0), QStringLiteral("5"), QStringLiteral("10"));
+        type(*in, 1, sbcol::Block, QStringLiteral("B-10"));
+        ScopedMessageAnswers answers;
+        in->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const struct {
+        const char* name;
+        bool option55;
+        const char* choose; // the lot chosen; null: a new batch entered in the batch line dialog
+        const char* qty;    // typed; null: option 164 takes the batch's quantity
+        double listPrice;   // the row's price right after the list
+        int wareOrder;      // the row's batch order
+        const char* block;  // the lot the gain lands in
+        double lotQty, lotValue;
+    } cases[] = {
+        {"without option 55", false, nullptr, "1", 0, 0, "", 0, 0},
+        {"an existing lot", true, "B-10", "2", 10, 1, "B-10", 7, 70},
+        {"a new batch", true, nullptr, nullptr, 6, -9999, "G-NEW", 3, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.option55)
+            option(55);
+        if (!c.qty)
+            option(164);
+        QStringList lists;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* job = qobject_cast<TfrmEditWareJobPrice*>(&d)) {
+                job->Edit1->setText(QStringLiteral("3"));
+                job->Edit2->setText(QStringLiteral("6"));
+                job->Edit2Exit();
+                job->edtJobNumber->setText(QStringLiteral("G-NEW"));
+                job->Ok_Button->click();
+                return;
+            }
+            auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(list) << d.metaObject()->className();
+            lists << QString(list->Mode);
+            EXPECT_TRUE(list->tbSelect->isEnabled());
+            EXPECT_TRUE(list->tbAdd->isEnabled());
+            if (c.choose) {
+                const int row = list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QString::fromUtf8(c.choose));
+                ASSERT_GT(row, 0);
+                list->MainGrid->SetRow(row);
+                list->tbSelect->trigger();
+            } else {
+                list->MainGrid->SetRow(list->MainGrid->RowCount() - 1);
+                QTest::keyClick(list->MainGrid, Qt::Key_Insert);
+            }
+        });
+        TfrmBillStockChange* f = openStock(134);
+        pick(f->stock_edit, QStringLiteral("K01"));
+        TStringExGrid* g = f->MainGrid;
+        g->SetRow(1);
+        g->SetColByColIndex(stcol::Code);
+        g->SetGridCell(stcol::Code, 1, goodsCode(0));
+        int key = Qt::Key_Return;
+        f->MainGridKeyDown(key, Qt::NoModifier);
+        if (!c.option55) {
+            EXPECT_EQ(lists, QStringList());
+            f->ClearAllBillRows(); // nothing to ask when the window closes
+            continue;
+        }
+        EXPECT_EQ(lists, QStringList{QStringLiteral("A")});
+        EXPECT_EQ(f->Cell(stcol::Block, 1), QString::fromUtf8(c.block));
+        EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), c.listPrice);
+        EXPECT_EQ(f->BillRows[1].WareNumber, c.wareOrder);
+        g->SetColByColIndex(stcol::Qty);
+        f->MainGridSelectCell(stcol::Qty, 1);
+        if (c.qty)
+            g->SetGridCell(stcol::Qty, 1, QString::fromUtf8(c.qty));
+        g->SetColByColIndex(stcol::Memo);
+        f->MainGridSelectCell(stcol::Memo, 1);
+        EXPECT_EQ(post(*f), QStringList());
+        const QString lot = QStringLiteral(" FROM AAAAAEY WHERE WareID = '%1' AND BlockNumber = '%2'").arg(goods[0], QString::fromUtf8(c.block));
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity)") + lot).toDouble(), c.lotQty);
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ROUND(SUM(SumTo), 2)") + lot).toDouble(), c.lotValue);
+    }
 }
 
 } // namespace
