@@ -5,6 +5,8 @@
 
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
+#include "core/login/Rights.h"
+#include "server/store/Password.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -472,6 +474,37 @@ TEST_F(ProduceWindowTest, FreeIncomingGoodsAskForTheirCostAndPostAtIt)
     EXPECT_GT(lastPosted(119), 0);
     EXPECT_DOUBLE_EQ(stockOf(1, second).qty, 2);
     EXPECT_DOUBLE_EQ(stockOf(1, second).value, 6);
+}
+
+// An operator without right 529 never sees what the materials cost, also after typing.
+TEST_F(ProduceWindowTest, MaterialCostsStayHiddenWithoutTheCostRight)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    QString rights(8000, QLatin1Char('1'));
+    for (int k = 1; k <= 7; ++k)
+        rights[529 * 7 + k - 1] = QLatin1Char('0');
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00021"), store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00021"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00021");
+    LoginContext().RightsText = rights;
+    ASSERT_FALSE(CheckRight(529, 1, false));
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K02"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("2"));
+    typeCell(*f, 1, 1, prdcol::Qty, QStringLiteral("3"));
+    EXPECT_EQ(f->GridCell(1, prdcol::Name, 1), QStringLiteral("机油滤清器"));
+    EXPECT_TRUE(f->GridCell(1, prdcol::Price, 1).isEmpty());
+    EXPECT_TRUE(f->GridCell(1, prdcol::Amount, 1).isEmpty());
+    EXPECT_NE(f->GridCell(1, prdcol::CostPrice, 1), QStringLiteral("8"));
+    // The server still costs the materials it hands over to the product.
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("1"), QStringLiteral("10"));
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).value, 24);
 }
 
 } // namespace
