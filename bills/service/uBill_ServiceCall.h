@@ -81,6 +81,7 @@ public:
     void MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift = Qt::NoModifier);
     void MainGrid2LeaveCell(int col, int row);
     void PickMaterialWares(int searchColumn, QChar searchMode);
+    void PickMaterialBatch(int row);
     void tbQuantityColClick();
     void mnOrderNoClick();
     // 删除当前行: a money row goes and the rows below move up; a material row is emptied.

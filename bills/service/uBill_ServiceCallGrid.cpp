@@ -3,6 +3,7 @@
 // material lines of a stored bill.
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/framework/BillRowOps.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/service/uBill_ServiceCall.h"
@@ -11,6 +12,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -37,6 +39,17 @@ void wireMaterialGrid(TfrmBillServiceCall& f)
         f.MainGrid2LeaveCell(c ? c->ColIndex : col, row);
     };
     g->OnSetEditText = [&f](QObject*, int, int, const QString&) { f.BillChanged = true; };
+    const auto button = [&f, g](QObject*) {
+        if (f.OpenMode == QLatin1Char('I') || f.Mode == 3)
+            return;
+        const int col = g->GetCurColIndex();
+        if (col == svcol::Code || col == svcol::Name)
+            f.PickMaterialWares(0, QLatin1Char('0'));
+        else if (col == svcol::Block)
+            f.PickMaterialBatch(g->Row());
+    };
+    g->OnDblClick = button;
+    g->OnButtonClick = button;
 }
 
 } // namespace servicegrid
@@ -91,6 +104,7 @@ void TfrmBillServiceCall::PickMaterialWares(int searchColumn, QChar searchMode)
     FPicked = picks;
     if (picks.size() == 1) {
         FillRowFromWare(MainGrid2, row, picks.first());
+        PickMaterialBatch(row);
     } else {
         // Empty rows from the cursor down take the records; what does not fit is dropped.
         int k = 0;
@@ -99,12 +113,40 @@ void TfrmBillServiceCall::PickMaterialWares(int searchColumn, QChar searchMode)
                 continue;
             MainGrid2->SetRow(r);
             FillRowFromWare(MainGrid2, r, picks[k++]);
+            PickMaterialBatch(r);
         }
     }
     MainGrid2->SetColByColIndex(svcol::Qty);
     CurRow = MainGrid2->Row();
     CurCol = svcol::Qty;
     CellText = Cell(svcol::Qty, CurRow);
+}
+
+void TfrmBillServiceCall::PickMaterialBatch(int row)
+{
+    // Batch-costed goods leave from a chosen stock batch at its price.
+    if (!RowHasWare(row) || BillRows[size_t(row)].CostingMode != 3)
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const QString warehouse = r.StockID.isEmpty() ? StockID : r.StockID;
+    TStockBlockRecord b;
+    if (!SelectWareStockBlock(r.SelfID, warehouse, r.PositionID, QString(), 3, QLatin1Char('S'), QLatin1Char('G'), GetCompanyID(), b))
+        return;
+    r.WareNumber = b.WareOrder;
+    r.ProduceDate = b.ProduceDate;
+    r.OverdueDate = b.OverdueDate;
+    r.GermNumber = b.GermNumber;
+    r.InspectNO = b.InspectNO;
+    r.BlockNumber = b.BlockNumber;
+    r.CostPrice = b.Price;
+    SetCell(svcol::ProduceDate, row, b.ProduceDate);
+    SetCell(svcol::Block, row, b.BlockNumber);
+    double stock = 0, available = 0;
+    if (GetWareStockQuantities(r.SelfID, warehouse, r.PositionID, r.WareNumber, 0, BillID, r.UnitRate, stock, available)) {
+        SetCell(svcol::StockQty, row, RoundByKindText(dkQuantity, stock));
+        SetCell(svcol::VirtualQty, row, RoundByKindText(dkQuantity, available));
+    }
+    BillChanged = true;
 }
 
 void TfrmBillServiceCall::FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& w)
