@@ -36,10 +36,11 @@ QString visibleCards()
 void findFirstActiveCard(QString& cardNo, const QString& condition)
 {
     TClientDataSet& q = DataModule1->QueryDataSet2;
-    if (!OpenMemberDataSet(q, QStringLiteral("SELECT CardNo FROM ") + visibleCards() +
-                                  QStringLiteral(" WHERE CardState = 0 AND ") + condition + QStringLiteral(" ORDER BY CardID")))
-        return;
-    cardNo = q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("CardNo")).AsString() : QString();
+    const int r = PrepareSQLInto(q, QStringLiteral("SELECT CardNo FROM ") + visibleCards() + QStringLiteral(" WHERE CardState = 0 AND ") +
+                                        condition + QStringLiteral(" ORDER BY CardID"));
+    // No card clears the number: a number kept from an earlier search would be the wrong card.
+    if (r >= 0 || r == kNoRowsResult)
+        cardNo = r >= 0 && q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("CardNo")).AsString() : QString();
     q.SetFilter(QString());
 }
 

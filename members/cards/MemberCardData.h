@@ -10,6 +10,9 @@ class TClientDataSet;
 
 namespace ycb::members {
 
+// The server's result for a query that ran and found no row.
+inline constexpr int kNoRowsResult = -2;
+
 // A value inside SQL text: quoted, embedded quotes doubled.
 QString CardSqlText(const QString& value);
 

@@ -194,30 +194,33 @@ bool GetMemberRepairDiscount(qint64 cardId, qint64 repairId, const QString& work
                   .arg(type);
     else
         return true;
-    if (!OpenMemberDataSet(q, sql))
+    const int r = PrepareSQLInto(q, sql);
+    if (r < 0 && r != kNoRowsResult)
         return false;
     // Without a row of its own the item would otherwise come out free (a rate of 0).
-    if (q.RecordCount() > 0)
+    if (r >= 0 && q.RecordCount() > 0)
         discount = q.FieldByName(QStringLiteral("Discount")).AsFloat();
     return true;
 }
 
 bool CheckCardMoneyAccounts(TClientDataSet& ds)
 {
-    auto first = [](const char* role) {
-        const QString id = SystemAccountID(QLatin1String(role));
-        return QStringLiteral("(SELECT SelfID FROM AAAAAMF() WHERE SUBSTR(SelfID, 1, %1) = %2 AND NodeSum = 0 AND "
-                              "Deleted = 0 ORDER BY SelfID LIMIT 1)")
-            .arg(id.size())
-            .arg(CardSqlText(id));
+    const QString money = SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    const QString receive = SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    auto under = [](const QString& id) {
+        return QStringLiteral("SelfID LIKE %1").arg(CardSqlText(id + QLatin1Char('%')));
     };
-    const bool ok = OpenMemberDataSet(ds, QStringLiteral("SELECT %1 AS Money, %2 AS Bank, %3 AS Receive")
-                                              .arg(first("ACCOUNT_CASH_MONEY_ID"), first("ACCOUNT_CASH_BANK_ID"),
-                                                   first("ACCOUNT_PREPARE_RECEIVE_ID")));
-    const bool found = ok && ds.RecordCount() > 0 && !ds.FieldByName(QStringLiteral("Money")).AsString().isEmpty() &&
-                       !ds.FieldByName(QStringLiteral("Receive")).AsString().isEmpty();
+    // Accounts are removed, not flagged, here: a leaf that exists is one in use.
+    const bool ran = OpenMemberDataSet(ds, QStringLiteral("SELECT SelfID FROM AAAAAMF() WHERE NodeSum = 0 AND (%1 OR %2)")
+                                               .arg(under(money), under(receive)));
+    bool cash = false, advance = false;
+    for (ran ? ds.First() : void(); ran && !ds.Eof(); ds.Next()) {
+        const QString id = ds.FieldByName(QStringLiteral("SelfID")).AsString();
+        cash = cash || id.startsWith(money);
+        advance = advance || id.startsWith(receive);
+    }
     ds.Close();
-    return found;
+    return cash && advance;
 }
 
 bool SetCardLogMemo(const QString& memo, qint64 indexId)
