@@ -2,10 +2,12 @@
 // (30561), the banner and detail picture lists kept as cloud-storage addresses (30562-30564)
 // and the shared barcode library (30565, 30566).
 //
-// The barcode library is a database of its own, shared by many firms, that the server reaches
-// for its clients: its place is the `Endpoint` of "barcode-library.ini" in the data folder (an
-// SQLite file; a relative path is taken from the data folder). Without one the library is
-// unavailable (-1).
+// The barcode library is shared by many firms; the server reaches it for its clients. Its place
+// is the `Endpoint` of "barcode-library.ini" in the data folder: an http(s) address of the
+// library service (GET <endpoint>/barcodes?code=<barcode> answers the row as JSON, 404 when
+// there is none; POST <endpoint>/barcodes adds one, 409 when the barcode is there already; a
+// `Token` of the ini goes as bearer authorisation), or an SQLite file (a relative path is taken
+// from the data folder). Without one the library is unavailable (-1).
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
@@ -14,9 +16,15 @@
 #include "server/store/Store.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrlQuery>
 #include <cmath>
 
 namespace server {
@@ -323,17 +331,62 @@ void saveWarePictures(Call& c)
 
 // ---- barcode library (30565, 30566) -------------------------------------------------------------
 
-// The library database, opened for this call; null (logged) when none is configured or it
-// cannot be opened.
-std::unique_ptr<store::Db> openBarcodeLibrary(Call& c)
+struct LibrarySettings {
+    QString endpoint, token;
+    bool remote() const
+    {
+        return endpoint.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+            || endpoint.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    }
+};
+
+LibrarySettings librarySettings(Call& c)
 {
     const QDir data(c.session().store().dataDir());
     const QSettings ini(data.filePath(QStringLiteral("barcode-library.ini")), QSettings::IniFormat);
-    const QString endpoint = ini.value(QStringLiteral("Endpoint")).toString().trimmed();
-    if (endpoint.isEmpty()) {
+    LibrarySettings s{ini.value(QStringLiteral("Endpoint")).toString().trimmed(),
+                      ini.value(QStringLiteral("Token")).toString().trimmed()};
+    if (s.endpoint.isEmpty())
         logLine(QStringLiteral("%1: no barcode library is configured").arg(c.session().peer()));
-        return nullptr;
-    }
+    return s;
+}
+
+constexpr int kLibraryTimeoutMs = 15000;
+
+// One request to the library service: the HTTP status (0 when no answer came) and the body.
+int libraryRequest(Call& c, const LibrarySettings& s, const QUrl& url, const QByteArray* post, QByteArray* body)
+{
+    QNetworkAccessManager net;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kLibraryTimeoutMs);
+    if (!s.token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + s.token.toUtf8());
+    if (post)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = post ? net.post(request, *post) : net.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    *body = reply->readAll();
+    if (status == 0)
+        logLine(QStringLiteral("%1: the barcode library does not answer: %2").arg(c.session().peer(), reply->errorString()));
+    reply->deleteLater();
+    return status;
+}
+
+QUrl libraryUrl(const LibrarySettings& s)
+{
+    QString base = s.endpoint;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QStringLiteral("/barcodes"));
+}
+
+// The library database, opened for this call; null (logged) when it cannot be opened.
+std::unique_ptr<store::Db> openBarcodeLibrary(Call& c, const QString& endpoint)
+{
+    const QDir data(c.session().store().dataDir());
     QString error;
     auto lib = store::Db::open(QFileInfo(endpoint).isAbsolute() ? endpoint : data.filePath(endpoint), &error);
     if (lib && !lib->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS BarCodeLibrary(BarCode TEXT NOT NULL, "
@@ -357,7 +410,32 @@ void lookupBarcodeLibrary(Call& c)
     const QString barcode = c.text(2).trimmed();
     if (barcode.isEmpty() || barcode.size() > 50)
         return c.setResult(-2);
-    const std::unique_ptr<store::Db> lib = openBarcodeLibrary(c);
+    const LibrarySettings s = librarySettings(c);
+    if (s.endpoint.isEmpty())
+        return c.setResult(-1);
+    if (s.remote()) {
+        QUrl url = libraryUrl(s);
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(barcode)));
+        url.setQuery(query);
+        QByteArray body;
+        const int status = libraryRequest(c, s, url, nullptr, &body);
+        if (status == 404)
+            return c.setResult(-2);
+        const QJsonObject row = QJsonDocument::fromJson(body).object();
+        if (status != 200 || row.isEmpty())
+            return c.setResult(-1);
+        wire::Packet packet;
+        QVariantList values;
+        for (const char* name : {"LongName", "Standard", "UnitName", "Address"}) {
+            packet.fields.append({QLatin1String(name), wire::FieldType::Text, 0});
+            values.append(row.value(QLatin1String(name)).toString());
+        }
+        packet.rows.append(values);
+        c.prepare(kQueryProvider, packet);
+        return c.setResult(0);
+    }
+    const std::unique_ptr<store::Db> lib = openBarcodeLibrary(c, s.endpoint);
     if (!lib)
         return c.setResult(-1);
     const int rows = md::prepareRows(c, kQueryProvider, lib->handle(),
@@ -383,14 +461,9 @@ void uploadBarcodeLibrary(Call& c)
     for (const QVariant& t : texts)
         if (t.toString().size() > 100)
             return c.setResult(-1);
-    const std::unique_ptr<store::Db> lib = openBarcodeLibrary(c);
-    if (!lib)
+    const LibrarySettings s = librarySettings(c);
+    if (s.endpoint.isEmpty())
         return c.setResult(-1);
-    store::Transaction t(*lib);
-    if (!t.active())
-        return c.setResult(-1);
-    if (store::scalar(lib->handle(), QStringLiteral("SELECT 1 FROM BarCodeLibrary WHERE BarCode = ?"), {barcode}).isValid())
-        return c.setResult(-2);
     // The account set's display name, as the catalogue keeps it.
     QString caption = c.session().accountSet();
     QString error;
@@ -401,6 +474,27 @@ void uploadBarcodeLibrary(Call& c)
         if (v.isValid() && !v.toString().isEmpty())
             caption = v.toString();
     }
+    if (s.remote()) {
+        const QJsonObject row{{QStringLiteral("BarCode"), barcode},
+                              {QStringLiteral("LongName"), name},
+                              {QStringLiteral("Standard"), texts[0].toString()},
+                              {QStringLiteral("UnitName"), texts[1].toString()},
+                              {QStringLiteral("Address"), texts[2].toString()},
+                              {QStringLiteral("IsUserUpload"), 1},
+                              {QStringLiteral("DBName"), caption}};
+        const QByteArray post = QJsonDocument(row).toJson(QJsonDocument::Compact);
+        QByteArray body;
+        const int status = libraryRequest(c, s, libraryUrl(s), &post, &body);
+        return c.setResult(status == 200 || status == 201 ? 0 : status == 409 ? -2 : -1);
+    }
+    const std::unique_ptr<store::Db> lib = openBarcodeLibrary(c, s.endpoint);
+    if (!lib)
+        return c.setResult(-1);
+    store::Transaction t(*lib);
+    if (!t.active())
+        return c.setResult(-1);
+    if (store::scalar(lib->handle(), QStringLiteral("SELECT 1 FROM BarCodeLibrary WHERE BarCode = ?"), {barcode}).isValid())
+        return c.setResult(-2);
     const bool ok = md::runQuiet(lib->handle(),
                                  QStringLiteral("INSERT INTO BarCodeLibrary(BarCode, LongName, Standard, UnitName, Address, "
                                                 "IsUserUpload, DBName) VALUES(?, ?, ?, ?, ?, 1, ?)"),

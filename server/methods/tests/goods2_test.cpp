@@ -1,9 +1,13 @@
 // Batch changes of goods over classes and checked records, the banner and detail picture lists
 // and the shared barcode library, over an in-process connection.
 #include "MethodsFixture.h"
+#include "online/pay/tests/FakeGateway.h"
 #include "server/store/Password.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
 #include <QSettings>
 
 namespace {
@@ -276,6 +280,68 @@ TEST_F(Goods2, BarcodeLibraryLookupAndUpload)
     configureLibrary(QStringLiteral("barcodes.db"));
     EXPECT_EQ(upload(*admin, QStringLiteral("6901234567892"), QStringLiteral("机油")), 0);
     EXPECT_TRUE(QFile::exists(tmp.filePath(QStringLiteral("data/barcodes.db"))));
+}
+
+TEST_F(Goods2, BarcodeLibraryServiceOverHttp)
+{
+    paytest::FakeGateway service;
+    QHash<QString, QJsonObject> rows{{QStringLiteral("6901234567892"),
+                                      QJsonObject{{QStringLiteral("LongName"), QStringLiteral("机油 4L")},
+                                                  {QStringLiteral("Standard"), QStringLiteral("5W-30")},
+                                                  {QStringLiteral("UnitName"), QStringLiteral("桶")},
+                                                  {QStringLiteral("Address"), QStringLiteral("上海")}}}};
+    int failWith = 0;
+    service.handler = [&](const paytest::FakeRequest& r) -> std::optional<paytest::FakeAnswer> {
+        if (failWith)
+            return paytest::FakeAnswer{failWith, "busy", "text/plain"};
+        if (r.method == "GET") {
+            const QString code = QUrlQuery(QUrl(QString::fromUtf8(r.path)).query())
+                                     .queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+            if (!rows.contains(code))
+                return paytest::FakeAnswer{404, "{}"};
+            return paytest::FakeAnswer{200, QJsonDocument(rows.value(code)).toJson()};
+        }
+        const QJsonObject row = QJsonDocument::fromJson(r.body).object();
+        const QString code = row.value(QStringLiteral("BarCode")).toString();
+        if (rows.contains(code))
+            return paytest::FakeAnswer{409, "{}"};
+        rows.insert(code, row);
+        return paytest::FakeAnswer{201, "{}"};
+    };
+    configureLibrary(service.url(QStringLiteral("/lib/")));
+    QSettings(tmp.filePath(QStringLiteral("data/barcode-library.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Token"), QStringLiteral("t0ken"));
+
+    auto lookup = [&](const QString& barcode) {
+        const qint64 r = code(call(*admin, 30565, {kAdmin, QString(), barcode, 0}));
+        return r == 0 ? pulled(*admin) : QStringList({QString::number(r)});
+    };
+    auto upload = [&](const QString& barcode) {
+        return code(call(*admin, 30566, {QString(), QString(), barcode, QStringLiteral("滤芯"), QStringLiteral("A1"),
+                                         QStringLiteral("个"), QStringLiteral("广州"), 0}));
+    };
+    EXPECT_EQ(lookup(QStringLiteral("6901234567892")), QStringList({QStringLiteral("机油 4L|5W-30|桶|上海")}));
+    ASSERT_FALSE(service.requests.isEmpty());
+    EXPECT_EQ(service.requests.last().path.left(14), QByteArray("/lib/barcodes?"));
+    EXPECT_EQ(service.requests.last().headers.value("authorization"), QByteArray("Bearer t0ken"));
+    EXPECT_EQ(lookup(QStringLiteral("6900000000000")), QStringList({QStringLiteral("-2")}));
+
+    // A barcode with the query's own delimiters stays one value.
+    const QString odd = QStringLiteral("69&code=1+2 #3");
+    EXPECT_EQ(upload(odd), 0);
+    EXPECT_EQ(lookup(odd), QStringList({QStringLiteral("滤芯|A1|个|广州")}));
+    const QJsonObject added = rows.value(odd);
+    EXPECT_EQ(added.value(QStringLiteral("IsUserUpload")).toInt(), 1);
+    EXPECT_EQ(added.value(QStringLiteral("DBName")).toString(), QStringLiteral("测试"));
+    EXPECT_EQ(upload(odd), -2);
+
+    // A service that fails or does not run makes the library unavailable.
+    failWith = 500;
+    EXPECT_EQ(lookup(QStringLiteral("6901234567892")), QStringList({QStringLiteral("-1")}));
+    EXPECT_EQ(upload(QStringLiteral("6901234567899")), -1);
+    failWith = 0;
+    configureLibrary(QStringLiteral("http://127.0.0.1:1/"));
+    EXPECT_EQ(lookup(QStringLiteral("6901234567892")), QStringList({QStringLiteral("-1")}));
 }
 
 } // namespace
