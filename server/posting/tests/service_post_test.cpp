@@ -83,6 +83,7 @@ protected:
         QList<double> money;  // cash lines
         double materialQty = 0; // of goods 0 out of the warehouse
         QString materialWare;   // default goods 0
+        QString date;           // default today
     };
 
     // The calls of the window's post, in its order; the first refusal removes the staged bill as
@@ -92,7 +93,7 @@ protected:
         double total = 0;
         for (double m : v.money)
             total += m;
-        const qint64 id = client->saveMaster(kService, 3, md.customer, QString(), total);
+        const qint64 id = client->saveMaster(kService, 3, md.customer, QString(), total, 0, v.date.isEmpty() ? day(0) : v.date);
         if (idOut)
             *idOut = id;
         if (id <= 0)
@@ -240,6 +241,7 @@ TEST_F(ServicePosting, ARefusedCallLeavesNoBillAndTheCountersUnchanged)
         {"more material than in stock", {{sell}, {50}, 11, {}}},
         {"material of unknown goods", {{sell}, {50}, 1, QStringLiteral("99999")}},
         {"a sales bill that does not exist", {{sell + 1000}, {50}, 0, {}}},
+        {"a date before the books' period", {{sell}, {50}, 0, {}, QStringLiteral("%1-12-31").arg(QDate::currentDate().year() - 1)}},
     };
     for (const auto& c : cases) {
         const qint64 code = postVisit(c.visit);
