@@ -493,6 +493,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     const QString industry = AppInfo().IndustryCode;
     bbVoucher->setVisible(industry == QLatin1String("CM"));
     tbVoucher->setVisible(industry == QLatin1String("CM"));
+    // The colour/size profiles merge lines through their grid modes instead.
+    tbUniteSameRow->setVisible(!ycb::bills::IsColorSizeProfile());
     tbInputBill->setVisible(false);
     ShopID = GetShopID();
     edtOperatorName->setText(GetUserName());

@@ -29,6 +29,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 
 #include <stdexcept>
 
@@ -110,6 +111,7 @@ void TfrmBaseBillForm::InstallRowCommands()
     tbUniteSameRow = new QAction(QStringLiteral("合并相同行"), this);
     tbUniteSameRow->setObjectName(QStringLiteral("tbUniteSameRow"));
     connect(tbUniteSameRow, &QAction::triggered, this, [this] { tbUniteSameRowClick(); });
+    TBToolbar1->insertAction(tbInputBill, tbUniteSameRow);
     struct Scale {
         QAction*& slot;
         const char* name;

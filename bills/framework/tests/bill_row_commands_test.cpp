@@ -31,6 +31,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 
 using ycb::bills::BillColumn;
 
@@ -552,6 +553,8 @@ TEST_F(BillRowCommandsTest, InsertAndMergeRowCommands)
 
     // 合并相同行 from the grid menu: one line, the quantities and amounts added.
     ASSERT_TRUE(f->GridPopupMenu->actions().contains(f->tbUniteSameRow));
+    EXPECT_TRUE(f->TBToolbar1->actions().contains(f->tbUniteSameRow));
+    EXPECT_TRUE(f->tbUniteSameRow->isVisible());
     f->tbUniteSameRow->trigger();
     EXPECT_EQ(usedRows(*f), 1);
     EXPECT_EQ(cell(*f, 17, 1), QStringLiteral("3"));
@@ -831,6 +834,7 @@ TEST_F(ColorSizeRowsTest, GridModeRoundTripsKeepEveryCellAndTheTotals)
 TEST_F(ColorSizeRowsTest, ScansLandInTheirSizeColumnAndCtrlEnterLeavesTheBlock)
 {
     auto f = open(115);
+    EXPECT_FALSE(f->tbUniteSameRow->isVisible()) << "the grid modes merge colour/size lines";
     ycb::bills::ConvertBillGridMode(*f, 115, 2, 1);
     ASSERT_EQ(f->SizeColorColumnCount, 3);
     ycb::TBaseArray w = ware(117, QStringLiteral("6901"));
