@@ -4,6 +4,7 @@
 #include "ProduceFixture.h"
 
 #include "core/forms/BillMessageBox.h"
+#include "bills/trade/uBillMultiPayMode.h"
 #include "core/forms/EditInputBox.h"
 #include "core/login/Rights.h"
 #include "server/store/Password.h"
@@ -505,6 +506,47 @@ TEST_F(ProduceWindowTest, MaterialCostsStayHiddenWithoutTheCostRight)
     EXPECT_EQ(press(f->tbSave), QStringList());
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
     EXPECT_DOUBLE_EQ(stockOf(2, second).value, 24);
+}
+
+// The multi-account dialog: two accounts make 现金银行多账户 with their sum, the bill posts one
+// payment line per account; back to one account the window is single-account again.
+TEST_F(ProduceWindowTest, MultiAccountPaymentOfTheExchangeDifference)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = openProduce(119);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K01"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("8"));
+    goodsLine(*f, 2, 1, goodsCode(1), QStringLiteral("3"), QStringLiteral("4"));
+    QMap<int, QString> amounts{{1, QStringLiteral("1")}, {2, QStringLiteral("3")}};
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* dlg = qobject_cast<TfrmBillMultiPayMode*>(&d);
+        ASSERT_TRUE(dlg) << d.metaObject()->className();
+        for (int r = 1; r < dlg->MainGrid->RowCount(); ++r)
+            dlg->MainGrid->SetCells(3, r, amounts.value(r));
+        dlg->bbYes->click();
+    });
+    f->sbMultiPayClick();
+    EXPECT_TRUE(f->MultiPay);
+    EXPECT_EQ(f->PayAccountID, QStringLiteral("00001Multi"));
+    EXPECT_EQ(f->account_edit->text(), QStringLiteral("现金银行多账户"));
+    EXPECT_DOUBLE_EQ(f->money_edit->text().toDouble(), 4);
+    EXPECT_FALSE(f->money_edit->isEnabled());
+    int payLines = 0;
+    for (const QVariantList& l : f->BuildLines(0, true))
+        payLines += l.value(30).toInt() == 1010 ? 1 : 0;
+    EXPECT_EQ(payLines, 2);
+
+    amounts = {{1, QStringLiteral("4")}};
+    f->sbMultiPayClick();
+    EXPECT_FALSE(f->MultiPay);
+    EXPECT_TRUE(f->money_edit->isEnabled());
+    EXPECT_DOUBLE_EQ(f->money_edit->text().toDouble(), 4);
+    EXPECT_NE(f->PayAccountID, QStringLiteral("00001Multi"));
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    EXPECT_GT(lastPosted(119), 0);
 }
 
 } // namespace
