@@ -280,4 +280,31 @@ TEST_F(CardLookup, MoneyAccountsOpeningPeriodAndEmployeeDepartment)
     EXPECT_FALSE(ds.Active());
 }
 
+TEST_F(CardLookup, MalformedCardCallsAreRefusedAndStoreNothing)
+{
+    const QString before = store::scalar(db->handle(), QStringLiteral("SELECT GROUP_CONCAT(CardNo || CardState || IFNULL(MediumBalance, '') "
+                                                                      "|| IFNULL(NowDate, ''), ',') FROM AAAAACW"))
+                               .toString();
+    struct Case {
+        const char* method;
+        QVariantList args;
+    };
+    const Case cases[] = {
+        {"SrvSetCardMediumBalance", {QString(), 10, 0}},
+        {"SrvSetCardMediumBalance", {QStringLiteral("V001"), QStringLiteral("ten"), 0}},
+        {"SrvSetCardMediumBalance", {QStringLiteral("V001"), 10}},
+        {"SrvSetCardMediumBalance", {QString(51, QLatin1Char('9')), 10, 0}},
+        {"SrvLockMemberCard", {QString(), 0}},
+        {"SrvLockMemberCard", {QStringLiteral("V001")}},
+        {"SrvDeleteMemberCard", {QString(), 0}},
+        {"SrvSetCardLogMemo", {1, QString(201, QLatin1Char('x')), 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_ANY_THROW(CallServerByName(QLatin1String(c.method), c.args)) << c.method << c.args.size();
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT GROUP_CONCAT(CardNo || CardState || IFNULL(MediumBalance, '') "
+                                                         "|| IFNULL(NowDate, ''), ',') FROM AAAAACW"))
+                  .toString(),
+              before);
+}
+
 } // namespace

@@ -341,6 +341,26 @@ TEST_F(CardReaders, TheCardMustBeThisCompanysAndReadyBeforeAnyUpdate)
         setParam("MemberCardPassword", "123456");
         setParam("MemberCardCompanyID", "CORP01");
     }
+    // The balance and overdraft on the card; a card whose row has no holder.
+    ASSERT_TRUE(openReader(ReadICTypeSet::MW_RF_EYE));
+    issueCard({{members::cfCardNo, "V001"}, {members::cfCompanyMark, "CORP01"}, {members::cfBalance, "30.5"},
+               {members::cfOverdraft, "12"}});
+    double balance = 0, overdraft = 0;
+    EXPECT_TRUE(members::ReadIcCardBalance(balance, overdraft));
+    EXPECT_DOUBLE_EQ(balance, 30.5);
+    EXPECT_DOUBLE_EQ(overdraft, 12);
+    EXPECT_EQ(members::GlobalCardComponent()->VIPCardNO, QStringLiteral("V001"));
+    db->exec(QStringLiteral("UPDATE AAAAACW SET ClientID = '' WHERE CardID = 1"));
+    {
+        ScopedMessageAnswers answers;
+        TClientDataSet ds;
+        QString client;
+        EXPECT_FALSE(members::VerifyIcCard(QStringLiteral("V001")));
+        EXPECT_FALSE(members::UpdateIcCardBalance(ds, client, 4098, 1));
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("持卡人身份验证失败，请核实！"), QStringLiteral("持卡人身份验证失败，请核实！")}));
+        EXPECT_EQ(cardNumber(members::cfBalance), 30.5);
+    }
+
     // A stopped card, and a reader whose library is missing.
     db->exec(QStringLiteral("UPDATE AAAAACW SET CardState = 2 WHERE CardID = 1"));
     ASSERT_TRUE(openReader(ReadICTypeSet::DH_MF_800));
