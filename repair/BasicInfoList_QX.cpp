@@ -5,6 +5,7 @@
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"
 #include "repair/BasicInfoCar_QX.h"
+#include "repair/BasicInfoRepair_QX.h"
 #include "repair/RepairSheets_QX.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/SysPublic_QX.h"
@@ -29,6 +30,7 @@ const std::vector<KindColumns>& kindColumns()
         {QLatin1Char('Y'), "维修车辆",
          {{"CodeName", "档案号"}, {"LongName", "车牌号"}, {"VINNumber", "识别号"}, {"cLongName", "客户名称"},
           {"CarTypeName", "车型"}, {"FactoryName", "厂牌"}}},
+        {QLatin1Char('J'), "项目工时", {{"CodeName", "项目代码"}, {"LongName", "项目名称"}, {"WorkTypeName", "工种"}, {"AccountName", "对应科目"}}},
         {QLatin1Char('Q'), "故障项目", {{"CodeName", "故障代码"}, {"LongName", "故障名称"}, {"Class1", "类别"}, {"Class2", "小类"}}},
         {QLatin1Char('X'), "附加项目",
          {{"CodeName", "附加代码"}, {"LongName", "附加名称"}, {"AccountName", "科目"}, {"PlusCode", "项目代码"},
@@ -57,6 +59,8 @@ bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClie
     switch (kind.unicode()) {
     case 'Y':
         return ShowCarEdit(recNo, copyFlag, mode, dataSet);
+    case 'J':
+        return ShowRepairItemEdit(recNo, copyFlag, mode, dataSet);
     case 'Q':
         return ShowFaultEdit(recNo, copyFlag, mode, dataSet);
     case 'X':
@@ -203,6 +207,6 @@ TfrmBasicInfo_QX* ShowBasicInfoList_QX(int rightsModule, QChar kind, const QStri
 const std::vector<TRepairMenuItem>& RepairMenuItems()
 {
     static const std::vector<TRepairMenuItem> items{
-        {"menu_qx_0001", 809, 'Y'}, {"menu_qx_0202", 804, 'Q'}, {"menu_qx_0203", 805, 'X'}};
+        {"menu_qx_0001", 809, 'Y'}, {"menu_qx_0201", 803, 'J'}, {"menu_qx_0202", 804, 'Q'}, {"menu_qx_0203", 805, 'X'}};
     return items;
 }
