@@ -294,6 +294,35 @@ void TfrmBillProduce::buildControls()
         l->installEventFilter(this);
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
 
+    // The base form's grid commands act on the grid the user was last in, and only there.
+    auto onFocusedGrid = [this](QAction* a, const QString& refusal, const std::function<void()>& run) {
+        if (!a)
+            return;
+        disconnect(a, &QAction::triggered, this, nullptr);
+        connect(a, &QAction::triggered, this, [this, refusal, run] {
+            if (FLastControl != MainGrid1 && FLastControl != MainGrid2) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示"), refusal, QStringLiteral("myok"), answer);
+                return;
+            }
+            ActivateGrid(FLastControl == MainGrid2 ? 2 : 1);
+            run();
+        });
+    };
+    onFocusedGrid(tbSetup, QStringLiteral("请先选择表格再点配置！"), [this] { tbSetupClick(); });
+    onFocusedGrid(tbFind, QStringLiteral("请先选择表格再点查找！"), [this] { tbFindClick(); });
+    onFocusedGrid(tbFiltrate, QStringLiteral("请先选择表格再点过滤！"), [this] { tbFiltrateClick(); });
+    onFocusedGrid(mSaveToExcel, QStringLiteral("请先选择表格再点导出！"), [this] { mSaveToExcelClick(); });
+    onFocusedGrid(mSaveToDoc, QStringLiteral("请先选择表格再点导出！"), [this] { mSaveToDocClick(); });
+    if (mSaveToHTML) {
+        // The HTML export always writes grid one.
+        disconnect(mSaveToHTML, &QAction::triggered, this, nullptr);
+        connect(mSaveToHTML, &QAction::triggered, this, [this] {
+            ActivateGrid(1);
+            mSaveToHTMLClick();
+        });
+    }
+
     if (!GridPopupMenu)
         GridPopupMenu = new QMenu(this);
     mnOrderNo = GridPopupMenu->addAction(QStringLiteral("商品序列号"));

@@ -549,4 +549,30 @@ TEST_F(ProduceWindowTest, MultiAccountPaymentOfTheExchangeDifference)
     EXPECT_GT(lastPosted(119), 0);
 }
 
+// The grid commands of the toolbar need a grid to act on: the one the user was last in.
+TEST_F(ProduceWindowTest, GridCommandsNeedTheGridTheUserIsIn)
+{
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    const struct {
+        QAction* item;
+        const char* message;
+    } cases[] = {
+        {f->tbSetup, "请先选择表格再点配置！"},
+        {f->tbFind, "请先选择表格再点查找！"},
+        {f->tbFiltrate, "请先选择表格再点过滤！"},
+        {f->mSaveToExcel, "请先选择表格再点导出！"},
+        {f->mSaveToDoc, "请先选择表格再点导出！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(c.item);
+        EXPECT_EQ(press(c.item), QStringList{QString::fromUtf8(c.message)});
+    }
+    // Typing in grid two makes it the grid the commands act on.
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("1"));
+    EXPECT_EQ(f->FLastControl, f->MainGrid2);
+    EXPECT_EQ(f->ActiveGrid(), 2);
+}
+
 } // namespace
