@@ -74,6 +74,23 @@ TEST_F(MemberCards, MemberPriceAndDiscountFollowTheCardTypeByMode)
             << c.name;
 }
 
+TEST_F(MemberCards, OnAMemberDayTheDayCardGetsItsPricesAndPointsScaled)
+{
+    // The day card's type: a member day in the holder's birthday month, twice the points then.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACZ SET BirthMonthIsVip = 1, VipDayIntegral = 2 WHERE MemberTypeID = 2;"
+                                        "UPDATE AAAAACW SET HolderBirth = '%1' WHERE CardID = 2;")
+                             .arg(QDate::currentDate().addYears(-30).toString(Qt::ISODate))));
+    setParam("MemberIntegralMode", "0");
+    const members::TVipDayState day = members::SrvVipDayState(2);
+    EXPECT_EQ(day.dayCode, 10);
+    EXPECT_DOUBLE_EQ(day.factor, 2);
+    EXPECT_DOUBLE_EQ(members::GetMemberWarePrice(2, goods[0], QString(), 0, 10), 8);
+    EXPECT_DOUBLE_EQ(members::GetMemberWarePrice(2, goods[0], QString(), 1, 100), 95);
+    EXPECT_DOUBLE_EQ(members::CalcBillPoints(2, {{goods[0], 3, 30}, {goods[2], 1, 10}}), 12);
+    // Card 1 has no member days: its points stay as earned.
+    EXPECT_DOUBLE_EQ(members::CalcBillPoints(1, {{goods[0], 3, 30}}), 6);
+}
+
 TEST_F(MemberCards, PointsByAmountOrByGoodsAndTheirPrintData)
 {
     const members::TCardPointLines lines{{goods[0], 1, 199}, {goods[1], 1, 30}, {goods[2], 5, 500}};
