@@ -2,12 +2,18 @@
 // the stock batches of a goods in a warehouse (1094). Prices come from the goods record (base
 // unit, row 0) and its unit rows; batches are the lots that posting keeps, with the dates,
 // supplier and purchase date of the bill that brought each lot in. Every value is bound.
+// While the books are not opened, the opening batches of a goods are rewritten here too: the list
+// clears them (1094 'W') and sends each batch again as one opening line (1032).
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
 #include <QDate>
+#include <QSet>
+
+#include <cmath>
 
 #include <sqlite3.h>
 
@@ -86,7 +92,179 @@ bool isBatchTable(const QString& t)
     return t == QLatin1String("AAAAAEY") || t == QLatin1String("AAAAAFB") || t == QLatin1String("AAAAAEQ");
 }
 
-// (1094) user, company, action 'R', batch table, goods, partner text, warehouse, position, "",
+// Opening stock lines: the rows of AAAAAFB (and their serials, AAAAAEX) that become the live lots
+// when the books are opened. They change only while the books are not opened, by an operator
+// with the opening stock right.
+namespace openingstock {
+
+constexpr int kOpeningStockRight = 407;
+
+void requireOpeningStockRight(Call& c)
+{
+    md::requireClientRight(c, kOpeningStockRight, 1);
+}
+
+// "serial CR memo CR" pairs; a trailing half pair keeps an empty memo.
+QList<QPair<QString, QString>> serialPairs(const QString& text)
+{
+    QList<QPair<QString, QString>> out;
+    const QStringList parts = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString serial = parts[i].trimmed();
+        if (!serial.isEmpty())
+            out.append({serial, i + 1 < parts.size() ? parts[i + 1] : QString()});
+    }
+    return out;
+}
+
+// A live leaf of `table`.
+bool liveLeaf(store::Db& db, const QString& table, const QString& selfId)
+{
+    return !selfId.isEmpty()
+           && value(db,
+                    QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = ? AND SelfID <> '00000' AND IFNULL(NodeSum, 0) = 0 "
+                                   "AND IFNULL(deleted, 0) = 0")
+                        .arg(table),
+                    {selfId})
+                  .isValid();
+}
+
+bool deleteOpeningRows(store::Db& db, const QString& where, const QVariantList& binds)
+{
+    return md::run("opening stock", db,
+                   QStringLiteral("DELETE FROM AAAAAFC WHERE IndexID IN (SELECT IndexID FROM AAAAAFB WHERE %1)").arg(where),
+                   binds)
+           && md::run("opening stock", db, QStringLiteral("DELETE FROM AAAAAFB WHERE ") + where, binds);
+}
+
+// 1094 'W': the opening batches of a goods in a warehouse (one position, or all when empty) go,
+// with the goods' opening serials there, before the list sends its batches again. -100 once the
+// books are opened.
+int clearOpeningBatches(Call& c, const QString& company, const QString& goods, const QString& stock,
+                        const QString& position)
+{
+    requireOpeningStockRight(c);
+    store::Db& db = requireDb(c);
+    if (bills::booksOpen(db.handle()))
+        return -100;
+    if (goods.isEmpty() || stock.isEmpty())
+        throw MethodError("the goods and the warehouse of the opening batches are needed");
+    store::Transaction tx(db);
+    const QVariantList binds{goods, stock, company, position};
+    const bool ok = deleteOpeningRows(db, QStringLiteral("WareID = ?1 AND StockID = ?2 AND CompanyID = ?3 AND (?4 = '' OR PositionID = ?4)"),
+                                      binds)
+                    && md::run("opening stock", db,
+                               QStringLiteral("DELETE FROM AAAAAEX WHERE WareID = ? AND StockID = ? AND CompanyID = ?"),
+                               {goods, stock, company});
+    return ok && tx.commit() ? 0 : -2;
+}
+
+// (1032) user, company, mode (0 the forms, -1 the import), costing method (0 weighted average,
+// 1 to 3 batches, -1 the goods' own), account (the stock goods account), goods, partner, employee,
+// warehouse, position, "00", quantity, reference quantity, unit price, amount, batch number,
+// production date, expiry date, batch number I, batch number II, 0, supplier, serial text,
+// var float, var result: the new line's IndexID (0 when the line was only cleared).
+// A weighted-average line replaces the goods' opening in that warehouse and position; a batch
+// line adds one batch (the list cleared the old ones first). Quantity and amount 0 clear.
+// -3 a negative quantity or amount, -52 a serial already in stock or given twice, -100 the books
+// are opened, -130 a reference quantity for goods without one, -200 / -201 the goods / the
+// warehouse is a class or deleted.
+void saveOpeningLine(Call& c)
+{
+    requireArgs(c, 25, "SrvSaveOpeningLine");
+    c.requireOwnUser(0);
+    requireOpeningStockRight(c);
+    store::Db& db = requireDb(c);
+    c.set(23, 0.0);
+    if (bills::booksOpen(db.handle()))
+        return c.setResult(-100);
+    QString stockAccount = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    if (stockAccount.isEmpty())
+        stockAccount = QStringLiteral("0000100001");
+    if (c.text(4).trimmed() != stockAccount)
+        throw MethodError("only opening stock lines are kept by SrvSaveOpeningLine");
+
+    const QString company = c.text(1).trimmed();
+    const QString goods = c.text(5).trimmed(), stock = c.text(8).trimmed();
+    QString position = c.text(9).trimmed();
+    if (position == QLatin1String("%") || position == QLatin1String("00000"))
+        position.clear();
+    if (!liveLeaf(db, QStringLiteral("AAAAAFT"), goods))
+        return c.setResult(-200);
+    if (!liveLeaf(db, QStringLiteral("AAAAAEO"), stock))
+        return c.setResult(-201);
+    const double qty = c.real(11), referQty = c.real(12), price = c.real(13), amount = c.real(14);
+    if (qty < 0 || amount < 0 || price < 0)
+        return c.setResult(-3);
+    if (referQty != 0
+        && value(db, QStringLiteral("SELECT IFNULL(ReferQtyRate, 0) FROM AAAAAFT WHERE SelfID = ?"), {goods}).toDouble() == 0)
+        return c.setResult(-130);
+    int costing = int(c.integer(3));
+    if (costing < 0)
+        costing = value(db, QStringLiteral("SELECT IFNULL(CostingMode, 0) FROM AAAAAFT WHERE SelfID = ?"), {goods}).toInt();
+    const bool clears = std::abs(qty) < 1e-9 && std::abs(amount) < 1e-9;
+
+    // The serials are checked before anything changes: the line is kept whole or not at all.
+    const auto serials = clears ? QList<QPair<QString, QString>>() : serialPairs(c.text(22));
+    QSet<QString> seen;
+    for (const auto& [serial, memo] : serials) {
+        Q_UNUSED(memo);
+        if (seen.contains(serial))
+            return c.setResult(-52);
+        seen.insert(serial);
+        // A weighted-average line's own serials are about to be replaced.
+        const bool inOpening =
+            costing == 0 ? value(db,
+                                 QStringLiteral("SELECT 1 FROM AAAAAEX WHERE WareID = ? AND SerialNo = ? "
+                                                "AND NOT (StockID = ? AND CompanyID = ?)"),
+                                 {goods, serial, stock, company})
+                               .isValid()
+                         : value(db, QStringLiteral("SELECT 1 FROM AAAAAEX WHERE WareID = ? AND SerialNo = ?"), {goods, serial})
+                               .isValid();
+        if (inOpening
+            || value(db, QStringLiteral("SELECT 1 FROM AAAAAEW WHERE WareID = ? AND SerialNo = ?"), {goods, serial}).isValid())
+            return c.setResult(-52);
+    }
+
+    if (costing == 0) {
+        if (!deleteOpeningRows(db, QStringLiteral("WareID = ?1 AND StockID = ?2 AND CompanyID = ?3 AND PositionID = ?4"),
+                               {goods, stock, company, position})
+            || !md::run("opening stock", db,
+                        QStringLiteral("DELETE FROM AAAAAEX WHERE WareID = ? AND StockID = ? AND CompanyID = ?"),
+                        {goods, stock, company}))
+            return c.setResult(-2);
+    }
+    if (clears)
+        return c.setResult(0);
+
+    const int order = costing == 0 ? 0
+                                   : value(db, QStringLiteral("SELECT IFNULL(MAX(WareOrder), 0) + 1 FROM AAAAAFB WHERE WareID = ? "
+                                                              "AND StockID = ?"),
+                                           {goods, stock})
+                                         .toInt();
+    auto date = [&](int i) {
+        const QString t = c.text(i).trimmed();
+        return t.isEmpty() ? QVariant() : QVariant(t.left(10));
+    };
+    if (!md::run("opening stock", db,
+                 QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, WareOrder, Quantity, Price, SumTo, CompanyID, PositionID, "
+                                "BlockNumber, ProduceDate, OverdueDate, GermNumber, InspectNO) "
+                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {goods, stock, order, qty, price, amount, company, position, c.text(15).trimmed().left(30), date(16),
+                  date(17), c.text(18).trimmed().left(20), c.text(19).trimmed().left(50)}))
+        return c.setResult(-2);
+    const qint64 line = sqlite3_last_insert_rowid(db.handle());
+    for (const auto& [serial, memo] : serials)
+        if (!md::run("opening stock", db,
+                     QStringLiteral("INSERT INTO AAAAAEX(SerialNo, Memo, WareID, StockID, CompanyID) VALUES(?, ?, ?, ?, ?)"),
+                     {serial, memo, goods, stock, company}))
+            return c.setResult(-2);
+    c.setResult(int(line));
+}
+
+} // namespace openingstock
+
+// (1094) user, company, action ('R' list, 'W' clear the opening batches), batch table, goods, partner text, warehouse, position, "",
 // var result.
 void listStockBlocks(Call& c)
 {
@@ -108,7 +286,11 @@ void listStockBlocks(Call& c)
         position.clear();
     const QString companyLike = company.isEmpty() || company == QLatin1String("00000") ? QStringLiteral("%") : company + QLatin1Char('%');
 
-    // Rewriting the opening batches ('W') belongs to the opening-stock windows, not served here.
+    if (action == QLatin1String("W")) {
+        if (table != QLatin1String("AAAAAFB"))
+            throw MethodError("only the opening batches are rewritten");
+        return c.setResult(openingstock::clearOpeningBatches(c, company, goods, stock, position));
+    }
     if (action != QLatin1String("R"))
         throw MethodError("unknown action");
 
@@ -266,6 +448,7 @@ void registerBillEntryMethods()
     Registry& r = Registry::instance();
     r.add({1355, QStringLiteral("SrvListUnitPrices"), Access::Operator, Tx::None, listUnitPrices});
     r.add({1094, QStringLiteral("SrvListStockBlocks"), Access::Operator, Tx::None, listStockBlocks});
+    r.add({1032, QStringLiteral("SrvSaveOpeningLine"), Access::Operator, Tx::Write, openingstock::saveOpeningLine});
     r.add({1114, QStringLiteral("SrvQueryBillList"), Access::Operator, Tx::None, queryBillList});
     r.add({1152, QStringLiteral("SrvQueryAuditDrafts"), Access::Operator, Tx::None, queryAuditDrafts});
 }
