@@ -11,6 +11,7 @@
 #include "core/util/ObjectStorage.h"
 #include "controls/print/PrintMenu.h"
 #include "core/server/Calls.h"
+#include "masterdata/BasicInfoList.h"
 #include "masterdata/RecordEdit.h"
 #include "core/lookup/BaseRecord.h"
 #include "masterdata/goods/GoodsCalls.h"
@@ -928,6 +929,46 @@ TEST_F(GoodsBarcodeLibrary, ASavedRecordIsAddedToTheLibraryOnce)
     ASSERT_FALSE(add(QStringLiteral("调和油"), QStringLiteral("6901234567892")).isEmpty());
     // Recorded as the upload of the account set, by its display name.
     EXPECT_EQ(libraryRows(), before + QStringList{QStringLiteral("6909999999999|花生油|1L|瓶|山东|1|商品")});
+}
+
+// The user's way from the goods list: 增加 with a scanned barcode and an uploaded banner picture,
+// then 修改 shows the stored picture.
+TEST_F(GoodsBarcodeLibrary, FromTheGoodsListABarcodeAndAPictureMakeTheRecord)
+{
+    WriteClientIni(QStringLiteral("IsCloudBarCodeLibrary"), QStringLiteral("True"), QStringLiteral("ClientConfig"));
+    const QString pic = writePicture("oil.jpg", true);
+    TfrmBasicInfo goodsList(308, 'P', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(goodsList.ShowBasicInfoData());
+    ASSERT_EQ(goodsList.FilledRows(), 0);
+    QStringList banner;
+    scripts.push_back([&](QDialog& d) {
+        enterBarcode(d, QStringLiteral("6901234567892"));
+        type(d, "CodeNameEdit", QStringLiteral("Y01"));
+        page(d, kCustomPage);
+        upload(d, 0, pic);
+        banner = shown(d, 0);
+        ok(d);
+    });
+    goodsList.tbAddClick();
+    EXPECT_TRUE(scripts.empty());
+    scripts.clear();
+    ASSERT_EQ(goodsList.FilledRows(), 1);
+    EXPECT_EQ(goodsList.Cell(1, 1) + QLatin1Char('/') + goodsList.Cell(2, 1) + QLatin1Char('/') + goodsList.Cell(15, 1),
+              QStringLiteral("Y01/金龙鱼调和油/桶"));
+    ASSERT_EQ(banner.size(), 1);
+    EXPECT_EQ(requests("PUT").size(), 1);
+
+    QStringList reopened;
+    goodsList.SelectRow(1);
+    scripts.push_back([&](QDialog& d) {
+        page(d, kCustomPage);
+        reopened = shown(d, 0);
+        field<QPushButton>(d, "Cancel_Button")->click();
+    });
+    goodsList.tbEditClick();
+    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(reopened, banner);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
