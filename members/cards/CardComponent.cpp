@@ -5,8 +5,6 @@
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 
-#include <QtCore/QLocale>
-
 #include <type_traits>
 
 namespace ycb::members {
@@ -73,9 +71,11 @@ double strictFloat(const QString& text)
     return strictNumber<double>(text);
 }
 
-QString shortDate(const QDate& d)
+// Dates go back into the layout in the card's own form: a workstation's short date would be
+// written to the card by the next WriteCard and read there as no date at all.
+QString cardDate(const QDate& d)
 {
-    return QLocale().toString(d, QLocale::ShortFormat);
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 TRestaurantMember*& global()
@@ -222,7 +222,7 @@ void TRestaurantMember::ReadCard()
     };
     auto date = [this](int field, QDate& into) {
         into = DayNumberToDate(DateTextToDay(ReadDate(field), true));
-        SetField(field, cardlayout::shortDate(into));
+        SetField(field, cardlayout::cardDate(into));
     };
     text(cfTele, VIPTele);
     text(cfCardNo, VIPCardNO);

@@ -9,7 +9,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 
-#include <QtCore/QStringEncoder>
+#include <QtCore/QLocale>
 
 namespace members = ycb::members;
 using members::ReadICTypeSet;
@@ -136,6 +136,24 @@ TEST_F(CardReaders, FieldsAKindLacksReadEmptyAndAreNotWritten)
     ASSERT_TRUE(rf35.OpenCard());
     EXPECT_EQ(rf35.CustomCard->ReadICType, ReadICTypeSet::MW_RF_35);
     EXPECT_EQ(rf35.CustomCard->port, -1);
+}
+
+TEST_F(CardReaders, DatesSurviveReadingAndWritingTheCardWhateverTheWorkstationsDateFormat)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // short dates "12/15/26"
+    for (ReadICTypeSet kind : {ReadICTypeSet::DC_4428, ReadICTypeSet::DH_MF_800}) {
+        SCOPED_TRACE(members::ReadICTypeName(kind).toStdString());
+        ASSERT_TRUE(openReader(kind));
+        issueCard({{members::cfCardNo, "V001"}, {members::cfBeginDate, "2026-03-01"}, {members::cfEndDate, "2028-02-29"}});
+        members::TRestaurantMember& card = *members::GlobalCardComponent();
+        card.ReadCard();
+        EXPECT_EQ(card.VIPBeginDate, QDate(2026, 3, 1));
+        card.WriteCard(card.WriteCardPassWord);
+        EXPECT_EQ(card.ReadDate(members::cfBeginDate), QStringLiteral("2026-03-01"));
+        EXPECT_EQ(card.ReadDate(members::cfEndDate), QStringLiteral("2028-02-29"));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(CardReaders, AMemoryCardTakesWritesOnlyUnderItsPasswordAndLocksAfterTooManyTries)
