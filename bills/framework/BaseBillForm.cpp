@@ -80,6 +80,24 @@ public:
     }
     bool hasColumn(int designColumn) const override { return grid_->GetColByColIndex(designColumn) >= 0; }
     int columnPosition(int designColumn) const override { return grid_->GetColByColIndex(designColumn); }
+    // The link grid holds a line's hidden ids (the colour/size ids of modes 2 and 3): they move
+    // with the line.
+    bool hasLinkGrid() const override { return grid_ && grid_->LinkGrid(); }
+    QStringList linkRowTexts(int row) const override { return grid_->LinkGrid()->GetRows(row); }
+    void setLinkRowTexts(int row, const QStringList& texts) override
+    {
+        TStringExGrid* link = grid_->LinkGrid();
+        if (link->ColCount() < texts.size())
+            link->SetColCount(int(texts.size()));
+        if (link->RowCount() <= row)
+            link->SetRowCount(row + 1);
+        link->SetRows(row, texts);
+    }
+    void clearLinkRow(int row) override
+    {
+        if (row < grid_->LinkGrid()->RowCount())
+            grid_->LinkGrid()->ClearRow(row);
+    }
 
 private:
     TStringExGrid*& grid_;

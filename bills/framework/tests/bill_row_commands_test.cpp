@@ -541,11 +541,20 @@ TEST_F(BillRowCommandsTest, InsertAndMergeRowCommands)
     const ycb::TBaseArray w = ware(117, QStringLiteral("6901"));
     for (double q : {1.0, 2.0})
         ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, w, q, false, false, false, 0, QString(), false));
+    // A line's hidden ids in the link grid move with it.
+    TStringExGrid* link = f->MainGrid->LinkGrid();
+    ASSERT_TRUE(link);
+    if (link->ColCount() < 12)
+        link->SetColCount(12);
+    for (int r : {1, 2})
+        link->SetCells(11, r, QStringLiteral("S%1").arg(r));
     // 插入一新行 opens a row at a used line only.
     f->MainGrid->SetRow(2);
     f->nMenuInsertRow->trigger();
     EXPECT_FALSE(f->BillRows[2].isUsed());
     EXPECT_EQ(cell(*f, 17, 3), QStringLiteral("2"));
+    EXPECT_EQ(link->Cells(11, 3), QStringLiteral("S2"));
+    EXPECT_TRUE(link->Cells(11, 2).isEmpty());
     f->MainGrid->SetRow(5);
     f->nMenuInsertRow->trigger();
     EXPECT_EQ(usedRows(*f), 2);
@@ -559,6 +568,8 @@ TEST_F(BillRowCommandsTest, InsertAndMergeRowCommands)
     EXPECT_EQ(usedRows(*f), 1);
     EXPECT_EQ(cell(*f, 17, 1), QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(ParseFloat(cell(*f, 21, 1)), 6);
+    EXPECT_EQ(link->Cells(11, 1), QStringLiteral("S1"));
+    EXPECT_TRUE(link->Cells(11, 3).isEmpty());
 
     // A read-only bill keeps its lines.
     f->SetBillReadOnly(true);
