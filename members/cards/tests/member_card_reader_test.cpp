@@ -10,6 +10,7 @@
 #include "core/server/ClientDataSet.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QStringEncoder>
 
 namespace members = ycb::members;
 using members::ReadICTypeSet;
@@ -156,6 +157,41 @@ TEST_F(CardReaders, DatesSurviveReadingAndWritingTheCardWhateverTheWorkstationsD
     QLocale::setDefault(saved);
 }
 
+TEST_F(CardReaders, DateAndNumberFieldsKeepOnlyTheirCharacters)
+{
+    ASSERT_TRUE(openReader(ReadICTypeSet::DC_4428));
+    members::TSZDCMemoryCard& reader = *members::GlobalCardComponent()->CustomCard;
+    struct Case {
+        int line;
+        QByteArray raw; // what the card holds at the line's address
+        bool date;
+        const char* read;
+    };
+    const Case cases[] = {
+        {members::cfBeginDate, QByteArray("2024-3-5"), true, "2001-01-01"}, // not ten characters
+        {members::cfBeginDate, QByteArray("2024-03-05 "), true, "2024-03-05"},
+        {members::cfBeginDate, QByteArray(10, '\0'), true, "2001-01-01"},
+        {members::cfBalance, QByteArray("12.50") + QStringEncoder("GBK").encode(QStringLiteral("元")), false, "12.50"},
+        {members::cfBalance, QByteArray("          "), false, "0"},
+        {members::cfBalance, QByteArray("-3.5\0xx"), false, "-3.5"}, // a zero byte ends the text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw.toStdString());
+        const int offset = members::CardLayoutLines(ReadICTypeSet::DC_4428).at(c.line).section(QLatin1Char(':'), 0, 0).toInt();
+        memory(ReadICTypeSet::DC_4428).replace(offset, c.raw.size(), c.raw);
+        EXPECT_EQ(c.date ? reader.ReadDateField(c.line) : reader.ReadNumberField(c.line), QLatin1String(c.read));
+    }
+    EXPECT_EQ(reader.ReadField(17, QString()), QString()); // beyond the layout
+    EXPECT_EQ(reader.ReadField(-1, QString()), QString());
+
+    // Two letters on a DH_MF_800 block: padded to 16, reversed, digits swapped.
+    ASSERT_TRUE(openReader(ReadICTypeSet::DH_MF_800));
+    members::TRestaurantMember& rf = *members::GlobalCardComponent();
+    rf.WriteField(members::cfCardNo, QStringLiteral("AB"));
+    EXPECT_EQ(memory(ReadICTypeSet::DH_MF_800).mid(32, 16).toHex(), QByteArray("0202020202020202020202020202") + "2414");
+    EXPECT_EQ(rf.ReadText(members::cfCardNo), QStringLiteral("AB"));
+}
+
 TEST_F(CardReaders, AMemoryCardTakesWritesOnlyUnderItsPasswordAndLocksAfterTooManyTries)
 {
     ASSERT_TRUE(openReader(ReadICTypeSet::DC_4428));
@@ -178,7 +214,12 @@ TEST_F(CardReaders, AMemoryCardTakesWritesOnlyUnderItsPasswordAndLocksAfterTooMa
 
     // With two tries left the whole card is not written at all.
     sim.attempts = 2;
-    EXPECT_THROW(card.WriteCard(QStringLiteral("123456")), std::runtime_error);
+    try {
+        card.WriteCard(QStringLiteral("123456"));
+        ADD_FAILURE() << "the card was written with two tries left";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("销售点码核对次数受限，请与软件开发商联系 剩于核对数2"));
+    }
     EXPECT_EQ(sim.attempts, 2);
     EXPECT_EQ(sim.memory, issued);
 
