@@ -137,9 +137,9 @@ bool deleteOpeningRows(store::Db& db, const QString& where, const QVariantList& 
            && md::run("opening stock", db, QStringLiteral("DELETE FROM AAAAAFB WHERE ") + where, binds);
 }
 
-// 1094 'W': the opening batches of a goods in a warehouse (one position, or all when empty) go,
-// with the goods' opening serials there, before the list sends its batches again. -100 once the
-// books are opened.
+// 1094 'W': the opening batches of a goods in a warehouse (one position, or all when empty) go
+// before the list sends its batches again. The serials stay: they are not kept per batch, and
+// each batch sends its own again. -100 once the books are opened.
 int clearOpeningBatches(Call& c, const QString& company, const QString& goods, const QString& stock,
                         const QString& position)
 {
@@ -152,10 +152,7 @@ int clearOpeningBatches(Call& c, const QString& company, const QString& goods, c
     store::Transaction tx(db);
     const QVariantList binds{goods, stock, company, position};
     const bool ok = deleteOpeningRows(db, QStringLiteral("WareID = ?1 AND StockID = ?2 AND CompanyID = ?3 AND (?4 = '' OR PositionID = ?4)"),
-                                      binds)
-                    && md::run("opening stock", db,
-                               QStringLiteral("DELETE FROM AAAAAEX WHERE WareID = ? AND StockID = ? AND CompanyID = ?"),
-                               {goods, stock, company});
+                                      binds);
     return ok && tx.commit() ? 0 : -2;
 }
 
@@ -212,16 +209,12 @@ void saveOpeningLine(Call& c)
         if (seen.contains(serial))
             return c.setResult(-52);
         seen.insert(serial);
-        // A weighted-average line's own serials are about to be replaced.
-        const bool inOpening =
-            costing == 0 ? value(db,
-                                 QStringLiteral("SELECT 1 FROM AAAAAEX WHERE WareID = ? AND SerialNo = ? "
-                                                "AND NOT (StockID = ? AND CompanyID = ?)"),
-                                 {goods, serial, stock, company})
-                               .isValid()
-                         : value(db, QStringLiteral("SELECT 1 FROM AAAAAEX WHERE WareID = ? AND SerialNo = ?"), {goods, serial})
-                               .isValid();
-        if (inOpening
+        // The goods' opening serials in this warehouse are the line's own: a weighted-average
+        // line replaces them, a batch line sends its batch's again.
+        if (value(db,
+                  QStringLiteral("SELECT 1 FROM AAAAAEX WHERE WareID = ? AND SerialNo = ? AND NOT (StockID = ? AND CompanyID = ?)"),
+                  {goods, serial, stock, company})
+                .isValid()
             || value(db, QStringLiteral("SELECT 1 FROM AAAAAEW WHERE WareID = ? AND SerialNo = ?"), {goods, serial}).isValid())
             return c.setResult(-52);
     }
@@ -256,7 +249,8 @@ void saveOpeningLine(Call& c)
     const qint64 line = sqlite3_last_insert_rowid(db.handle());
     for (const auto& [serial, memo] : serials)
         if (!md::run("opening stock", db,
-                     QStringLiteral("INSERT INTO AAAAAEX(SerialNo, Memo, WareID, StockID, CompanyID) VALUES(?, ?, ?, ?, ?)"),
+                     QStringLiteral("INSERT INTO AAAAAEX(SerialNo, Memo, WareID, StockID, CompanyID) SELECT ?1, ?2, ?3, ?4, ?5 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM AAAAAEX WHERE WareID = ?3 AND SerialNo = ?1)"),
                      {serial, memo, goods, stock, company}))
             return c.setResult(-2);
     c.setResult(int(line));

@@ -29,6 +29,7 @@ protected:
         admin = login(kAdmin, QString());
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', 'K9', '总仓')"), {kWarehouse});
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00008', '00000', 'K8', '仓库类', 1)"));
+        exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00007', '00000', 'K7', '分仓')"));
         exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, CostingMode) VALUES(?, '00009', 'P9', '机油', 3)"),
              {kGoods});
         exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, deleted) VALUES('0000900002', '00009', 'P8', '旧货', 1)"));
@@ -109,10 +110,10 @@ TEST_F(OpeningStock, BatchLinesAddLotsThatTheOpenedBooksTakeOver)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ProduceDate || ' ' || OverdueDate FROM AAAAAFB WHERE IndexID = ?"), {first}).toString(),
               QStringLiteral("2026-01-05 2027-01-05"));
 
-    // The batch list rewrites the batches: clear, then each batch again (the deleted one left out).
+    // The batch list rewrites the batches: clear, then each batch again (the deleted one left
+    // out) with its serials, which are not taken for another goods' or warehouse's.
     EXPECT_EQ(clearBatches(*admin), 0);
     EXPECT_EQ(rows(), QStringList());
-    EXPECT_EQ(serials(), QStringList());
     a.qty = 6, a.amount = 48;
     EXPECT_GT(saved(a), 0);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("1:B-1:6:48")});
@@ -146,7 +147,10 @@ TEST_F(OpeningStock, RefusedLinesStoreNothing)
         {"negative quantity", [](OpeningLine& l) { l.qty = -2; }, -3},
         {"negative amount", [](OpeningLine& l) { l.amount = -10; }, -3},
         {"a serial given twice", [](OpeningLine& l) { l.serials = QStringLiteral("Y1\r\rY1\r\r"); }, -52},
-        {"a serial already in the opening", [](OpeningLine& l) { l.serials = QStringLiteral("Y2\r\rX1\r\r"); }, -52},
+        {"a serial in another warehouse's opening", [](OpeningLine& l) {
+             l.stock = QStringLiteral("00007");
+             l.serials = QStringLiteral("Y2\r\rX1\r\r");
+         }, -52},
         {"a reference quantity the goods has not", [](OpeningLine& l) { l.referQty = 1; }, -130},
         {"deleted goods", [](OpeningLine& l) { l.goods = QStringLiteral("0000900002"); }, -200},
         {"a goods class", [](OpeningLine& l) { l.goods = QStringLiteral("00009"); }, -200},
