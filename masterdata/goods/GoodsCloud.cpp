@@ -7,7 +7,6 @@
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
 #include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/gridutil/Pictures.h"
 #include "core/login/SysParams.h"
@@ -28,8 +27,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace goodscloud {
 
