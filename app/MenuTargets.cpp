@@ -1,6 +1,7 @@
 #include "app/MenuTargets.h"
 
 #include "bills/entry/EntryLinks.h"
+#include "bills/order/OrderBills.h"
 #include "bills/production/uBill_ProdTemplet.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
@@ -67,6 +68,8 @@ void RegisterMenuTargets()
     };
     RegisterStockQueryMenus(addItem);
     RegisterBillEntryMenus(addItem);
+    // The order bill items open their window through the bill opener.
+    InstallOrderBills();
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());

@@ -1,0 +1,406 @@
+// The order bill window against an in-process server, driven as a user drives it: the header of
+// each order type, an order typed from the menu's opener, stored and opened again, the checks
+// with their messages, templates and copies, and an order whose goods a purchase receipt
+// delivered, which is no longer stored again.
+#include "bills/order/OrderBills.h"
+#include "bills/order/uBill_OrderForm.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
+#include "bills/trade/tests/TradeFixture.h"
+#include "core/forms/BillMessageBox.h"
+#include "core/util/DateUtils.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+using namespace tradetest;
+
+namespace {
+
+class OrderWindowTest : public TradeFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraDD0051")));
+        InstallOrderBills();
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<TfrmBillOrderForm>& w : orderWindows)
+            if (w) {
+                w->KeepOpen = false;
+                w->setAttribute(Qt::WA_DeleteOnClose, false);
+                delete w.data();
+            }
+        orderWindows.clear();
+        TradeFixture::TearDown();
+    }
+
+    // Through the bill opener, as the menu items and the lists open a bill.
+    TfrmBillOrderForm* openOrder(int type, int id = 0, QChar state = QLatin1Char('B'), QChar mode = QLatin1Char('E'))
+    {
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            before.insert(w);
+        EXPECT_TRUE(ycb::bills::OpenBillByType(nullptr, type, id, state, mode, 0, {}));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBillOrderForm*>(w); f && !before.contains(w) && f->isVisible()) {
+                orderWindows << QPointer<TfrmBillOrderForm>(f);
+                return f;
+            }
+        return nullptr;
+    }
+
+    static void typeCell(TfrmBillOrderForm& f, int row, int col, const QString& text)
+    {
+        TStringExGrid* g = f.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(col);
+        f.MainGridSelectCell(col, row);
+        g->SetGridCell(col, row, text);
+        const int away = col == ordcol::Memo ? ordcol::Name : ordcol::Memo;
+        g->SetColByColIndex(away);
+        f.MainGridSelectCell(away, row);
+    }
+
+    // The goods code typed and Enter (the picker takes the one goods of that code), then the
+    // quantity and the price.
+    static void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const QString& qty, const QString& price)
+    {
+        TStringExGrid* g = f.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(ordcol::Code);
+        g->SetGridCell(ordcol::Code, row, code);
+        int key = Qt::Key_Return;
+        f.MainGridKeyDown(key, Qt::NoModifier);
+        typeCell(f, row, ordcol::Qty, qty);
+        typeCell(f, row, ordcol::Price, price);
+    }
+
+    // 保存 or 存模版; the texts of the messages shown.
+    static QStringList press(QAction* item, QStringList answers = {})
+    {
+        ScopedMessageAnswers shown(std::move(answers));
+        item->trigger();
+        return shown.texts();
+    }
+
+    void setParam(const QString& name, const QString& value)
+    {
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue, Description) VALUES('%1', '%2', '')").arg(name, value));
+        LoadSysParams();
+    }
+
+    qint64 lastOrder(int type, int draft = 0)
+    {
+        return one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABJ WHERE BillType = %1 AND Draft = %2").arg(type).arg(draft))
+            .toLongLong();
+    }
+
+    // What an order must never touch.
+    QString books()
+    {
+        return QStringList{one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toString(),
+                           one(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove")).toString(),
+                           one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toString(),
+                           one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toString()}
+            .join(QLatin1Char('|'));
+    }
+
+    QList<QPointer<TfrmBillOrderForm>> orderWindows;
+};
+
+TEST_F(OrderWindowTest, HeaderFollowsTheBillType)
+{
+    setParam(QStringLiteral("SaleDefaultTaxRate"), QStringLiteral("13"));
+    setParam(QStringLiteral("BuyDefaultTaxRate"), QStringLiteral("9"));
+    const struct {
+        int type;
+        const char* caption;
+        const char* partner; // empty: no partner edit
+        bool stock;
+        bool prepaid;
+        const char* carriage; // empty: no freight edit
+        const char* dateLabel;
+        const char* taxRate;
+    } cases[] = {
+        {105, "进货询价单", "供货单位", true, false, "", "交货日期", "9"},
+        {106, "进货计划单", "供货单位", true, false, "", "交货日期", "9"},
+        {107, "销售报价单", "购买单位", true, false, "", "交货日期", "13"},
+        {111, "进货订货单", "供货单位", true, true, "运输费用", "交货日期", "9"},
+        {114, "销售订货单", "购买单位", true, true, "代垫运费", "交货日期", "13"},
+        {220, "配送计划单", "购买单位", true, false, "", "交货日期", "13"},
+        {221, "门店请货单", "请货门店", false, false, "", "交货日期", "0"},
+        {300, "库存盘点单", "", true, false, "", "盘点日期", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfrmBillOrderForm* f = openOrder(c.type);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(!f->Client_Edit->isHidden(), *c.partner != 0);
+        if (*c.partner)
+            EXPECT_EQ(f->Label_Supplier->text(), QString::fromUtf8(c.partner));
+        EXPECT_EQ(!f->stock_edit->isHidden(), c.stock);
+        EXPECT_EQ(!f->money_edit->isHidden(), c.prepaid);
+        EXPECT_EQ(!f->cbxCheckOver->isHidden(), c.prepaid);
+        EXPECT_EQ(!f->edtCarriage->isHidden(), *c.carriage != 0);
+        if (*c.carriage)
+            EXPECT_EQ(f->lblCarriage->text(), QString::fromUtf8(c.carriage));
+        EXPECT_EQ(f->Label7->text(), QString::fromUtf8(c.dateLabel));
+        EXPECT_EQ(f->edt_DefTaxRate->text(), QString::fromUtf8(c.taxRate));
+        EXPECT_EQ(f->OpenMode, QLatin1Char('E'));
+        EXPECT_EQ(f->BillID, 0);
+        // A new bill is to be delivered after the parameter's days.
+        EXPECT_EQ(f->Edit_ToDate->text(), f->edtBillDate->text());
+    }
+    setParam(QStringLiteral("OrderAddDate"), QStringLiteral("3"));
+    TfrmBillOrderForm* later = openOrder(114);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->Edit_ToDate->text(), DateToText(ParseDateText(later->edtBillDate->text()).addDays(3)));
+}
+
+TEST_F(OrderWindowTest, SalesOrderIsStoredWithoutMovingStockAndOpensAgainAsStored)
+{
+    const QString before = books();
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_EQ(f->StockID, warehouse);
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+    orderRow(*f, 2, goodsCode(1), QStringLiteral("2"), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Amount, 1)), 30);
+    f->Preferential_Edit->setText(QStringLiteral("1.5"));
+    f->comment_edit->setText(QStringLiteral("月底前送到"));
+    f->Edit_ToDate->setText(QStringLiteral("2030-01-31"));
+    EXPECT_EQ(press(f->tbSave), QStringList());
+
+    const qint64 id = lastOrder(114);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT ClientID || '|' || StockID || '|' || Memo || '|' || ToDate FROM AAAAABJ WHERE BillID = %1").arg(id))
+                  .toString(),
+              QStringLiteral("%1|%2|月底前送到|2030-01-31").arg(customer, warehouse));
+    EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(WareID || ':' || Quantity || ':' || Price, ',') FROM (SELECT * FROM AAAAAAX "
+                                 "WHERE BillID = %1 AND Orientation = 1001 ORDER BY BillDetailID)")
+                      .arg(id))
+                  .toString(),
+              QStringLiteral("%1:3.0:10.0,%2:2.0:5.0").arg(goods[0], goods[1]));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAAAX WHERE BillID = %1 AND Orientation = 1011").arg(id)).toDouble(), 1.5);
+    EXPECT_EQ(books(), before) << "an order moves no stock and no money";
+    // The window begins a new order of the same type.
+    EXPECT_EQ(f->BillID, 0);
+    EXPECT_EQ(f->BillType, 114);
+    EXPECT_FALSE(f->RowHasWare(1));
+    EXPECT_TRUE(f->Client_Edit->text().isEmpty());
+
+    // Opened again: a stored sales order stands as agreed (option 94 off).
+    TfrmBillOrderForm* view = openOrder(114, int(id));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->OpenMode, QLatin1Char('I'));
+    EXPECT_EQ(view->Client_Edit->text(), QStringLiteral("客户甲"));
+    EXPECT_EQ(view->Cell(ordcol::Code, 2), goodsCode(1));
+    EXPECT_EQ(view->Cell(ordcol::Qty, 1), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(ParseFloat(view->Cell(ordcol::Delivered, 1)), 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(view->Preferential_Edit->text()), 1.5);
+    EXPECT_EQ(view->Edit_ToDate->text(), QStringLiteral("2030-01-31"));
+    EXPECT_FALSE(view->cbxCheckOver->isChecked());
+
+    // With option 94 it can be changed and is stored over itself.
+    option(94);
+    TfrmBillOrderForm* edit = openOrder(114, int(id));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->OpenMode, QLatin1Char('E'));
+    typeCell(*edit, 1, ordcol::Qty, QStringLiteral("4"));
+    EXPECT_EQ(press(edit->tbSave), QStringList());
+    EXPECT_EQ(lastOrder(114), id);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(Quantity, ',') FROM (SELECT Quantity FROM AAAAAAX WHERE BillID = %1 "
+                                 "AND Orientation = 1001 ORDER BY BillDetailID)")
+                      .arg(id))
+                  .toString(),
+              QStringLiteral("4.0,2.0"));
+}
+
+TEST_F(OrderWindowTest, AnOrderDeliveredByAReceiptIsNotStoredAgain)
+{
+    option(94);
+    TfrmBillOrderForm* f = openOrder(111);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("8"));
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    const qint64 order = lastOrder(111);
+    ASSERT_GT(order, 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toDouble(), 0);
+
+    // The receipt takes the order's open lines and delivers 6 of the 10.
+    TfrmBillSellBuy* in = open(112);
+    ASSERT_TRUE(in);
+    header(*in, QStringLiteral("S01"));
+    {
+        ScopedModalHook picker([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            if (!p)
+                return;
+            if (p->Mode == QLatin1String("SELECT_BILL")) {
+                p->tbSelectClick();
+            } else {
+                p->tbAllClick();
+                p->tbOpenClick();
+            }
+        });
+        ScopedMessageAnswers answers;
+        in->SourceBillItem(103)->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    ASSERT_EQ(in->BillRows[1].SourceMasterID, order);
+    type(*in, 1, sbcol::Qty, QStringLiteral("6"));
+    {
+        ScopedMessageAnswers answers;
+        in->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ToQuantity FROM AAAAAAX WHERE BillID = %1").arg(order)).toDouble(), 6);
+
+    // The order shows what arrived and refuses to be stored again; the server keeps its lines.
+    TfrmBillOrderForm* again = openOrder(111, int(order));
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(ParseFloat(again->Cell(ordcol::Delivered, 1)), 6);
+    typeCell(*again, 1, ordcol::Qty, QStringLiteral("20"));
+    EXPECT_EQ(press(again->tbSave), QStringList{QStringLiteral("已经被引用过，有到货数量，不能修改!")});
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAX WHERE BillID = %1").arg(order)).toDouble(), 10);
+    EXPECT_EQ(again->BillID, int(order));
+}
+
+TEST_F(OrderWindowTest, ChecksRefuseWithTheirMessagesAndStoreNothing)
+{
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(TfrmBillOrderForm&)> fill;
+        bool templateSave;
+        QString message;
+    };
+    auto partnerAndRow = [this](const QString& qty) {
+        return [this, qty](TfrmBillOrderForm& f) {
+            pick(f.Client_Edit, QStringLiteral("C01"));
+            pick(f.stock_edit, QStringLiteral("K01"));
+            orderRow(f, 1, goodsCode(0), qty, QStringLiteral("5"));
+        };
+    };
+    const QList<Case> cases{
+        {"no partner", 114, [this](TfrmBillOrderForm& f) { orderRow(f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("5")); },
+         false, QStringLiteral("必须输入往来单位!")},
+        {"quantity 0", 114, partnerAndRow(QStringLiteral("0")), false, QStringLiteral("第 1 行录入错误!")},
+        {"no rows", 114, [this](TfrmBillOrderForm& f) { pick(f.Client_Edit, QStringLiteral("C01")); }, false,
+         QStringLiteral("没有有效数据!")},
+        {"bad delivery date", 114,
+         [&](TfrmBillOrderForm& f) {
+             partnerAndRow(QStringLiteral("1"))(f);
+             f.Edit_ToDate->setText(QStringLiteral("2030-02-30"));
+         },
+         false, QStringLiteral("输入日期错误！")},
+        {"stock-taking without warehouse", 300,
+         [this](TfrmBillOrderForm& f) { orderRow(f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("5")); }, false,
+         QStringLiteral("必须输入盘点仓库!")},
+        {"tax rate of 100", 107,
+         [&](TfrmBillOrderForm& f) {
+             partnerAndRow(QStringLiteral("1"))(f);
+             typeCell(f, 1, ordcol::TaxRate, QStringLiteral("100"));
+         },
+         false, QStringLiteral("第 1 行录入错误,税率必须小于100!")},
+        {"completed order", 114,
+         [&](TfrmBillOrderForm& f) {
+             partnerAndRow(QStringLiteral("1"))(f);
+             f.cbxCheckOver->setChecked(true);
+         },
+         false, QStringLiteral("这张订单已经完成，不能修改！")},
+        {"template without goods", 106, [](TfrmBillOrderForm&) {}, true, QStringLiteral("表格无有效数据!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillOrderForm* f = openOrder(c.type);
+        ASSERT_TRUE(f);
+        c.fill(*f);
+        const QStringList shown = press(c.templateSave ? f->tbDraft : f->tbSave);
+        EXPECT_EQ(shown.value(0), c.message);
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")).toInt(), 0);
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX")).toInt(), 0);
+    }
+    // A stock-taking list takes rows of quantity 0.
+    TfrmBillOrderForm* count = openOrder(300);
+    ASSERT_TRUE(count);
+    pick(count->stock_edit, QStringLiteral("K01"));
+    orderRow(*count, 1, goodsCode(0), QStringLiteral("0"), QString());
+    EXPECT_EQ(press(count->tbSave), QStringList());
+    EXPECT_GT(lastOrder(300), 0);
+}
+
+TEST_F(OrderWindowTest, TemplateIsKeptWhenAnOrderIsMadeFromItsCopy)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    // A template needs goods, nothing more.
+    orderRow(*f, 1, goodsCode(2), QStringLiteral("5"), QStringLiteral("12"));
+    EXPECT_EQ(press(f->tbDraft), QStringList());
+    const qint64 tpl = lastOrder(114, 8);
+    ASSERT_GT(tpl, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT LineState FROM AAAAAAX WHERE BillID = %1").arg(tpl)).toInt(), 8);
+
+    TfrmBillOrderForm* stored = openOrder(114, int(tpl));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->lblAuditingPic->text(), QStringLiteral("模版"));
+
+    // 模版开单: the copy loads the template, shows no stamp and is stored as a new order.
+    TfrmBillOrderForm* copy = OpenOrderBill(114, int(tpl), QLatin1Char(' '), QLatin1Char('C'));
+    ASSERT_TRUE(copy);
+    orderWindows << QPointer<TfrmBillOrderForm>(copy);
+    EXPECT_EQ(copy->BillID, 0);
+    EXPECT_EQ(copy->OpenMode, QLatin1Char('E'));
+    EXPECT_FALSE(copy->lblAuditingPic->isVisible());
+    EXPECT_EQ(copy->Cell(ordcol::Code, 1), goodsCode(2));
+    pick(copy->Client_Edit, QStringLiteral("C01"));
+    EXPECT_EQ(press(copy->tbSave), QStringList());
+    const qint64 order = lastOrder(114);
+    ASSERT_GT(order, 0);
+    EXPECT_NE(order, tpl);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = %1").arg(tpl)).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAX WHERE BillID = %1").arg(order)).toDouble(), 5);
+}
+
+TEST_F(OrderWindowTest, ClosingWithGoodsAsksAndCancelKeepsTheWindow)
+{
+    TfrmBillOrderForm* f = openOrder(107);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("3"));
+    int asked = 0;
+    auto answer = [&](QPushButton* TfrmBillMessageBox::*button) {
+        return std::make_unique<ScopedModalHook>([&asked, button](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmBillMessageBox*>(&d)) {
+                ++asked;
+                (box->*button)->click();
+            }
+        });
+    };
+    {
+        auto hook = answer(&TfrmBillMessageBox::bbCancel);
+        EXPECT_FALSE(f->close());
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(f->isVisible());
+    {
+        auto hook = answer(&TfrmBillMessageBox::bbSaveBill);
+        ScopedMessageAnswers none;
+        EXPECT_TRUE(f->close());
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_GT(lastOrder(107), 0);
+}
+
+} // namespace

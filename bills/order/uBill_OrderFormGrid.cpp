@@ -1,0 +1,482 @@
+// Grid entry of the order bill: the goods picker, a row filled and priced from a goods record,
+// the serial numbers of a row, the stock warning, the cursor after a pick.
+#include "bills/order/uBill_OrderForm.h"
+
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillRowRecalc.h"
+#include "bills/framework/BillWareLookup.h"
+#include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
+#include "core/lookup/WareUtils.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/SelectRules.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QtCore/QLocale>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+
+#include <cmath>
+
+using namespace ycb::bills;
+
+void TfrmBillOrderForm::PickWares(QChar multi, QChar searchField, int searchColumn)
+{
+    int row = MainGrid->Row();
+    if (row <= 0)
+        row = 1;
+    const QString search = searchColumn >= 1 ? Cell(searchColumn, row) : QString();
+    const quint16 flags = quint16((multi == QLatin1Char('A') ? 2087 : 39) | PickerOptions);
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('P'), searchField, search, QString(), StockID, BillType, flags, picks, GetBillStockKind(BillType),
+                     ClientID)
+        || picks.isEmpty())
+        return;
+    SelectedRecords = picks;
+    int k = 0;
+    for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
+        if (r != row && RowHasWare(r))
+            continue;
+        const ycb::TBaseRecord& w = picks[k++];
+        if (SysOption(34) && CheckOrderStockAlarm(w.SelfID, w.LongName))
+            continue;
+        MainGrid->SetRow(r);
+        FillRowFromWare(MainGrid, r, w);
+    }
+    SumBillTotals(MainGrid, BillRows);
+    MoveToNextCell();
+}
+
+void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware)
+{
+    TfrmBaseBillForm::FillRowFromWare(grid, row, ware);
+    if (row <= 0 || size_t(row) >= BillRows.size())
+        return;
+    const int t = BillType;
+    const QString serialWord = BillGridSettings::FromSession().serialWord;
+    if (t == 300 && ware.StrictSerial == 1) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("新盘点单不能录入.带") + serialWord + QStringLiteral("的商品!"),
+                        QStringLiteral("myok"), answer, QStringLiteral("stop"));
+        return;
+    }
+    ycb::TBaseRecord w = ware; // the partner's unit may bring its own prices
+    BillRow& r = BillRows[size_t(row)];
+    const bool sale = IsOrderSaleSide(t);
+    const bool buy = IsOrderBuySide(t);
+    const bool sees529 = CheckRight(529, 1, false);
+    BillChanged = true;
+    SetCell(ordcol::Price, row, QString());
+    SetCell(ordcol::Code, row, w.CodeName);
+    SetCell(ordcol::Name, row, w.LongName);
+    SetCell(ordcol::Barcode, row, w.Barcode);
+    SetCell(ordcol::Standard, row, w.Standard);
+    SetCell(ordcol::Type, row, w.WareType);
+    SetCell(ordcol::Brand, row, w.BrandName);
+    SetCell(ordcol::Area, row, w.ProducingArea);
+    SetCell(ordcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
+    SetCell(ordcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
+    SetCell(ordcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
+    SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
+    if (sees529)
+        SetCell(ordcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    if (r.StockID.isEmpty()) {
+        SetCell(ordcol::Stock, row, stock_edit->text());
+        r.StockID = StockID;
+    }
+    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
+        const int pos = grid->GetColByColIndex(ordcol::Stock);
+        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
+            r.StockID = w.DefaultStockID;
+            SetCell(ordcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
+        }
+    }
+    QString positionId, positionName;
+    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
+        const int simple = SessionSettings().PosSimpleMode;
+        if (simple == 1 || simple == 2)
+            r.PositionID = positionId;
+        SetCell(ordcol::Pos, row, positionName);
+    }
+    if (sale) {
+        if (w.SaleDiscount > 0.00001) {
+            SetCell(ordcol::Discount, row, RoundByKindText(dkDiscount, w.SaleDiscount));
+            r.Extra.DefaultDiscount = w.SaleDiscount;
+        }
+    } else if (w.BuyDiscount > 0.00001) {
+        SetCell(ordcol::Discount, row, RoundByKindText(dkDiscount, w.BuyDiscount));
+    }
+    r.SelfID = w.SelfID;
+    r.ParentID = w.ParentID;
+    r.IndexID = w.IndexID;
+    r.BarCode = w.Barcode.left(30);
+    r.CostSumTo = 0;
+    r.CostPrice = w.IntoPrice;
+    if (t == 300)
+        r.WareNumber = 0;
+    // A filled row is no longer linked to the source or order line it came from.
+    r.OrderBillType = r.OrderMasterID = r.OrderDetailID = 0;
+    r.SourceBillType = r.SourceMasterID = r.SourceDetailID = 0;
+    r.CostingMode = w.CostingMode;
+    r.UnitNo = w.UnitRowNumber;
+    r.UnitID = w.UnitID;
+    SetCell(ordcol::Unit, row, w.UnitName);
+    r.UnitRate = w.UnitRate != 0 ? w.UnitRate : 1.0;
+    r.StrictSerial = w.StrictSerial;
+    r.SpecialPrice = w.SpecialPrice;
+    r.IsServiceWare = w.IsServiceWare;
+    const QString industry = AppInfo().IndustryCode;
+    const int qtyPos = grid->GetColByColIndex(ordcol::Qty);
+    if (qtyPos >= 0 && industry != QLatin1String("FZ") && industry != QLatin1String("MY"))
+        grid->GridCol(qtyPos)->EditReadOnly = r.StrictSerial == 1 && ycb::GetSerialNoMode(t) != 4;
+    if (SysOption(51) || r.IsServiceWare == 1) {
+        SetCell(ordcol::Qty, row, QStringLiteral("1"));
+        r.Quantity = 1;
+    }
+    if (r.StrictSerial == 1)
+        SetCell(ordcol::Qty, row, QString());
+    if (!w.SerialNo.isEmpty()) {
+        r.SerialText = w.SerialNo + QStringLiteral("\r\r");
+        SetCell(ordcol::Serial, row, ycb::entry::FormatSerialNoText(r.SerialText));
+        SetCell(ordcol::Qty, row, QStringLiteral("1"));
+        r.Quantity = 1;
+    }
+    r.StrictReferQty = w.StrictReferQty;
+    SetCell(ordcol::Relation, row, RoundByKindText(dkConversionRate, w.ReferQtyRate));
+    SetCell(ordcol::UnitRelations, row, GetWareUnitRelationText(r.SelfID));
+    SetCell(ordcol::Custom1, row, w.CustomField1.split(QLatin1Char('\n')).value(0));
+    SetCell(ordcol::Custom2, row, w.CustomField2.split(QLatin1Char('\n')).value(0));
+
+    if (SysOption(52)) {
+        TClientDataSet unit;
+        const int code = PullPrepared(unit, QStringLiteral("QueryProvider"), [&] {
+            return ResultCode(CallServer(30037, {GetUserID(), GetCompanyID(), t, r.SelfID, PersonID, StockID, ClientID, 0}));
+        });
+        if (code >= 0 && unit.Active() && !unit.IsEmpty()) {
+            unit.First();
+            auto f = [&](const char* name) { return unit.FieldByName(QString::fromLatin1(name)).AsFloat(); };
+            r.UnitID = unit.FieldByName(QStringLiteral("UnitID")).AsString();
+            r.UnitNo = int(unit.FieldByName(QStringLiteral("UnitRowNumber")).AsInteger());
+            r.UnitRate = f("UnitRate") != 0 ? f("UnitRate") : 1.0;
+            SetCell(ordcol::Unit, row, unit.FieldByName(QStringLiteral("UnitName")).AsString());
+            r.BarCode = unit.FieldByName(QStringLiteral("BarCode")).AsString().left(30);
+            SetCell(ordcol::Barcode, row, unit.FieldByName(QStringLiteral("BarCode")).AsString());
+            if (r.UnitNo > 0) {
+                w.PriceRetail = f("PriceRetail");
+                w.PrepPrice1 = f("PrepPrice1");
+                w.PrepPrice2 = f("PrepPrice2");
+                w.PrepPrice3 = f("PrepPrice3");
+                w.PrepPrice4 = f("PrepPrice4");
+                w.PrepPrice5 = f("PrepPrice5");
+                w.PrepPrice6 = f("PrepPrice6");
+                w.IntoPrice = f("IntoPrice");
+                w.IntoPrice1 = f("IntoPrice1");
+                w.IntoPrice2 = f("IntoPrice2");
+                w.IntoPrice3 = f("IntoPrice3");
+                w.AllotPrice = f("AllotPrice");
+                w.StandardPrice = f("StandardPrice");
+                SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, w.PriceRetail));
+                r.Extra.ReferencePurchasePrice = w.IntoPrice;
+            }
+        }
+    }
+
+    // The automatic price, only while the price is still 0.
+    if (ParseFloat(Cell(ordcol::Price, row)) == 0 && ((SysOption(2) && sale) || (SysOption(1) && buy))) {
+        double price = 0;
+        if (sale) {
+            switch (ClientPriceMode) {
+            case 1: price = w.PriceRetail; break;
+            case 3: price = w.PrepPrice2; break;
+            case 4: price = w.PrepPrice3; break;
+            case 5: price = w.PrepPrice4; break;
+            case 6: price = w.PrepPrice5; break;
+            case 7: price = w.PrepPrice6; break;
+            default: price = ycb::GetSalePrice(w); break;
+            }
+        } else if (sees529) {
+            price = ClientPriceMode == 8 ? w.IntoPrice3 : w.IntoPrice;
+            if (price == 0 && w.StandardPrice != 0)
+                price = w.StandardPrice;
+        }
+        if ((industry == QLatin1String("YY") || industry == QLatin1String("YX")) && t == 107)
+            price = w.PriceRetail;
+        if (std::fabs(price) > 0.00001)
+            SetCell(ordcol::Price, row, RoundByKindText(dkPrice, price));
+    }
+    trackPrice(row, r);
+
+    const double defDiscount = ParseFloat(edt_DefDiscount->text());
+    if (defDiscount != 0 && defDiscount != 1)
+        SetCell(ordcol::Discount, row, edt_DefDiscount->text());
+    if (ParseFloat(Cell(ordcol::Discount, row)) == 0)
+        SetCell(ordcol::Discount, row, QStringLiteral("1"));
+    SetCell(ordcol::TaxRate, row, RoundByKindText(dkTaxRate, sale ? w.OutTaxRate : w.ComeTaxRate));
+    if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(ordcol::TaxRate, row)) == 0)
+        SetCell(ordcol::TaxRate, row, edt_DefTaxRate->text());
+    r.Discount = ParseFloat(Cell(ordcol::Discount, row));
+    CurRow = row;
+    CellText = QString();
+    RecalcBillRow(grid, BillRows, ordcol::Price, false);
+    CurCol = grid->GetCurColIndex();
+    CellText = Cell(CurCol, row);
+}
+
+void TfrmBillOrderForm::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice)
+{
+    if (SuspendRecalc)
+        return;
+    // Only the number columns and the unit take part in the row's arithmetic.
+    const bool numeric = col == ordcol::Unit || (col >= ordcol::Qty && col <= ordcol::TaxAmount)
+                         || (col >= ordcol::TicketQty && col <= ordcol::Retail) || (col >= 39 && col <= 42);
+    const int row = CurRow;
+    if (!numeric || !grid || row <= 0 || row >= grid->RowCount() || size_t(row) >= rows.size() || !RowHasWare(row))
+        return;
+    BillRowCells cells;
+    for (int c = 1; c < kBillLogicalColumns; ++c) {
+        if (grid->GetColByColIndex(c) < 0)
+            cells.absent.insert(c);
+        else
+            cells.set(c, grid->GetGridCell(c, row));
+    }
+    RecalcSettings s;
+    s.billType = BillType;
+    s.rasureMode = SessionSettings().BillRasureMode;
+    s.figureMode = SessionSettings().BillFigureMode;
+    s.tareRasureMode = SessionSettings().TareRasureMode;
+    s.referQtyMode = SessionSettings().BillReferQtyMode;
+    s.hidePrices = CostHidden;
+    s.keepInvoice = keepInvoice;
+    s.option24 = SysOption(24);
+    s.option27 = SysOption(27);
+    s.option152 = SysOption(152);
+    const RecalcResult result = ycb::bills::RecalcBillRow(cells, rows[size_t(row)], col, CellText, s);
+    if (result == RecalcResult::Unchanged)
+        return;
+    if (result == RecalcResult::NeedTaxRate) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf16(kNeedTaxRateText), QStringLiteral("myok"), answer);
+    }
+    for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
+        if (grid->GetGridCell(it.key(), row) != it.value())
+            grid->SetGridCell(it.key(), row, it.value());
+    CellText = grid->GetGridCell(col, row);
+}
+
+// The partner's last price and discount of the ware, with price tracking ticked.
+void TfrmBillOrderForm::trackPrice(int row, BillRow& r)
+{
+    if (!cbxPricePursue->isChecked() || !(SysOption(8) || SysOption(47)) || ClientID.isEmpty())
+        return;
+    const bool sale = IsOrderSaleSide(BillType);
+    double buy = 0, sell = 0, buyDisc = 0, sellDisc = 0;
+    SrvTrackedPrice(r.SelfID, ClientID, r.UnitID, buy, sell, buyDisc, sellDisc);
+    if (SysOption(8)) {
+        double p = sale ? sell : buy;
+        if (!sale && !CheckRight(529, 1, false))
+            p = 0;
+        if (std::fabs(p) > 0.00001)
+            SetCell(ordcol::Price, row, RoundByKindText(dkPrice, p));
+    }
+    if (SysOption(47)) {
+        const double d = sale ? sellDisc : buyDisc;
+        if (std::fabs(d) >= 0.00001 && MainGrid->GetColByColIndex(ordcol::Discount) >= 0)
+            SetCell(ordcol::Discount, row, RoundByKindText(dkDiscount, d));
+    }
+}
+
+bool TfrmBillOrderForm::CheckOrderStockAlarm(const QString& wareId, const QString& wareName)
+{
+    if (StockID.isEmpty() || wareId.isEmpty())
+        return false;
+    const bool buy = BillType == 105 || BillType == 106 || BillType == 111 || BillType == 221;
+    const bool sale = IsOrderSaleSide(BillType);
+    if (!buy && !sale)
+        return false;
+    double limit = 0, stock = 0;
+    try {
+        TClientDataSet ds;
+        const QString key = QStringLiteral(" where StockID = %1 and WareID = %2").arg(QuotedSql(StockID), QuotedSql(wareId));
+        if (PrepareTradeSQL(ds, QStringLiteral("select WarningUp, WarningDown from AAAAAFE") + key) < 0 || !ds.Active() || ds.IsEmpty())
+            return false;
+        ds.First();
+        limit = ds.FieldByName(buy ? QStringLiteral("WarningUp") : QStringLiteral("WarningDown")).AsFloat();
+        TClientDataSet q;
+        if (PrepareTradeSQL(q, QStringLiteral("select IFNULL(SUM(Quantity), 0) as Quantity from AAAAAEY") + key) < 0 || !q.Active()
+            || q.IsEmpty())
+            return false;
+        q.First();
+        stock = q.FieldByName(QStringLiteral("Quantity")).AsFloat();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (limit == 0 || (buy && stock <= limit) || (sale && stock >= limit))
+        return false;
+    const QLocale c(QLocale::English);
+    QString answer;
+    ShowMessageForm(QStringLiteral("库存报警"),
+                    QStringLiteral("商品：%1\r\n的库存余量超过报警限量。其中：\r\n库存限量：%2\r\n库存余量：%3\r\n\r\n是否忽略？")
+                        .arg(wareName, c.toString(limit, 'f', 2), c.toString(stock, 'f', 2)),
+                    QStringLiteral("myyesno"), answer, QStringLiteral("warning"));
+    return answer != QLatin1String("myok");
+}
+
+void TfrmBillOrderForm::MoveToNextCell()
+{
+    const int pos = MainGrid->GetColByColIndex(ordcol::Qty);
+    if (pos >= 0 && MainGrid->GetColWidths(pos) > 0 && pos > MainGrid->Col())
+        MainGrid->SetColByColIndex(ordcol::Qty);
+}
+
+void TfrmBillOrderForm::mnOrderNoClick()
+{
+    const int row = MainGrid->Row();
+    if (!RowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const bool edit = OpenMode == QLatin1Char('E');
+    const int serialMode = ycb::GetSerialNoMode(BillType);
+    QString text = r.SerialText;
+    double count = 0;
+    if (!InputBillSerialNo(QStringLiteral("StockWare"), BillType, BillID, text, count, r.SelfID,
+                           r.StockID.isEmpty() ? StockID : r.StockID, ClientID, r.WareNumber, 0,
+                           serialMode == 2 || serialMode == 3, edit ? 0 : 3))
+        return;
+    if (!edit)
+        return;
+    r.SerialText = text;
+    SetCell(ordcol::Serial, row, ycb::entry::FormatSerialNoText(text));
+    if (r.StrictSerial == 1 && serialMode != 4) {
+        SetCell(ordcol::Qty, row, RoundByKindText(dkQuantity, count));
+        CurRow = row;
+        RecalcBillRow(MainGrid, BillRows, ordcol::Qty, false);
+        CellText = Cell(ordcol::Qty, row);
+    }
+}
+
+void TfrmBillOrderForm::GridPopupMenuPopup()
+{
+    const bool serials = ycb::GetSerialNoMode(BillType) != 4;
+    mnOrderNo->setVisible(serials);
+    mnOrderNo->setEnabled(serials && RowHasWare(MainGrid->Row()));
+}
+
+void TfrmBillOrderForm::MainGridDblClick()
+{
+    if (MainGrid->Options().has(goRowSelect))
+        return;
+    const int col = MainGrid->GetCurColIndex();
+    const int row = MainGrid->Row();
+    if (col == ordcol::Serial || (col == ordcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
+                                  && ycb::GetSerialNoMode(BillType) != 4)) {
+        mnOrderNoClick();
+        CellText = Cell(col, row);
+        return;
+    }
+    const int pos = MainGrid->GetColByColIndex(col);
+    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I') || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly()))
+        return;
+    switch (col) {
+    case ordcol::Code:
+    case ordcol::Name:
+        PickWares(QLatin1Char('S'), QLatin1Char('0'), 0);
+        break;
+    case ordcol::Stock: {
+        if (!RowHasWare(row))
+            return;
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('K'), QLatin1Char('0'), QString(), QString(), StockID, BillType, quint16(PickerOptions | 0x0007),
+                        picks)
+            && !picks.isEmpty()) {
+            SetCell(ordcol::Stock, row, picks.first().LongName);
+            BillRows[size_t(row)].StockID = picks.first().SelfID;
+            CellText = picks.first().LongName;
+            MoveToNextCell();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+        return;
+    if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
+        PickWares(QLatin1Char('A'), QLatin1Char('0'), 0);
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Insert) {
+        if (nMenuInsertRow)
+            nMenuInsertRow->trigger();
+        key = 0;
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const int col = MainGrid->GetCurColIndex();
+    const int row = MainGrid->Row();
+    if (MainGrid->EditorMode())
+        MainGrid->UpdateText();
+    if (Cell(col, row).trimmed().isEmpty() && (col == ordcol::Code || col == ordcol::Name || col == ordcol::Stock)) {
+        MainGridDblClick();
+        key = 0;
+        return;
+    }
+    if (col == ordcol::Code) {
+        PickWares(QLatin1Char('S'), QLatin1Char('1'), ordcol::Code);
+        key = 0;
+    } else if (col == ordcol::Name) {
+        PickWares(QLatin1Char('S'), QLatin1Char('2'), ordcol::Name);
+        key = 0;
+    } else if (col == ordcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
+               && ycb::GetSerialNoMode(BillType) != 4) {
+        mnOrderNoClick();
+        MoveToNextCell();
+        key = 0;
+    }
+}
+
+void TfrmBillOrderForm::MainGridSelectCell(int col, int row)
+{
+    if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+        return;
+    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
+        if (Cell(CurCol, CurRow) != CellText)
+            BillChanged = true;
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+        SumBillTotals(MainGrid, BillRows);
+    }
+    CurRow = row;
+    CurCol = col;
+    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+}
+
+void TfrmBillOrderForm::MainGridExit()
+{
+    if (MainGrid->ReadOnly())
+        return;
+    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
+        if (Cell(CurCol, CurRow) != CellText)
+            BillChanged = true;
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+        SumBillTotals(MainGrid, BillRows);
+    }
+}
