@@ -5,6 +5,7 @@
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"
 #include "repair/BasicInfoCar_QX.h"
+#include "repair/BasicInfoPackage_QX.h"
 #include "repair/BasicInfoRepair_QX.h"
 #include "repair/RepairSheets_QX.h"
 #include "repair/RepairResult_QX.h"
@@ -31,6 +32,7 @@ const std::vector<KindColumns>& kindColumns()
          {{"CodeName", "档案号"}, {"LongName", "车牌号"}, {"VINNumber", "识别号"}, {"cLongName", "客户名称"},
           {"CarTypeName", "车型"}, {"FactoryName", "厂牌"}}},
         {QLatin1Char('J'), "项目工时", {{"CodeName", "项目代码"}, {"LongName", "项目名称"}, {"WorkTypeName", "工种"}, {"AccountName", "对应科目"}}},
+        {QLatin1Char('4'), "维修套餐", {{"CodeName", "套餐代码"}, {"LongName", "套餐名称"}, {"CarClassName", "类别名称"}, {"Price", "单价"}, {"CIWCode", "CIW代码"}}},
         {QLatin1Char('Q'), "故障项目", {{"CodeName", "故障代码"}, {"LongName", "故障名称"}, {"Class1", "类别"}, {"Class2", "小类"}}},
         {QLatin1Char('X'), "附加项目",
          {{"CodeName", "附加代码"}, {"LongName", "附加名称"}, {"AccountName", "科目"}, {"PlusCode", "项目代码"},
@@ -61,6 +63,8 @@ bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClie
         return ShowCarEdit(recNo, copyFlag, mode, dataSet);
     case 'J':
         return ShowRepairItemEdit(recNo, copyFlag, mode, dataSet);
+    case '4':
+        return ShowPackageEdit(recNo, copyFlag, mode, dataSet);
     case 'Q':
         return ShowFaultEdit(recNo, copyFlag, mode, dataSet);
     case 'X':
@@ -207,6 +211,7 @@ TfrmBasicInfo_QX* ShowBasicInfoList_QX(int rightsModule, QChar kind, const QStri
 const std::vector<TRepairMenuItem>& RepairMenuItems()
 {
     static const std::vector<TRepairMenuItem> items{
-        {"menu_qx_0001", 809, 'Y'}, {"menu_qx_0201", 803, 'J'}, {"menu_qx_0202", 804, 'Q'}, {"menu_qx_0203", 805, 'X'}};
+        {"menu_qx_0001", 809, 'Y'}, {"menu_qx_0201", 803, 'J'}, {"menu_qx_0202", 804, 'Q'}, {"menu_qx_0203", 805, 'X'},
+        {"menu_qx_0205", 807, '4'}};
     return items;
 }

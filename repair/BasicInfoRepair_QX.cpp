@@ -16,6 +16,7 @@
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "repair/RepairFilters.h"
+#include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 
 #include <QCheckBox>
@@ -44,50 +45,6 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-void setupRowGrid(TStringExGrid* g, const QStringList& captions, const QStringList& twinCaptions)
-{
-    g->SetCreateLinkGrid(true);
-    g->SetColCount(int(captions.size()));
-    g->SetRowCount(kGridRows);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    for (int c = 0; c < captions.size(); ++c)
-        g->GridCol(c)->SetCaption(captions[c]);
-    g->GridCol(0)->SetDataTypePro(dpOrderNo);
-    TStringExGrid* twin = g->LinkGrid();
-    twin->SetColCount(int(captions.size()));
-    twin->SetRowCount(kGridRows);
-    for (int c = 0; c < twinCaptions.size(); ++c)
-        twin->GridCol(c)->SetCaption(twinCaptions[c]);
-}
-
-QString twin(const TStringExGrid* g, int col, int row)
-{
-    return g->LinkGrid()->GetGridCell(col, row);
-}
-
-void setTwin(TStringExGrid* g, int col, int row, const QString& text)
-{
-    g->LinkGrid()->SetGridCell(col, row, text);
-}
-
-// A cell written by the program; the cell editor standing on it takes the text too.
-void setCell(TStringExGrid* g, int col, int row, const QString& text)
-{
-    g->SetGridCell(col, row, text);
-    if (TInplaceEdit* e = g->InplaceEditor(); e && g->Row() == row && g->GetCurColIndex() == col)
-        e->SetTextSilently(text);
-}
-
-void clearRow(TStringExGrid* g, int row)
-{
-    for (int c = 1; c < g->ColCount(); ++c) {
-        setCell(g, c, row, QString());
-        setTwin(g, c, row, QString());
-    }
-    setTwin(g, 0, row, QString());
-}
-
 int firstFreeRow(const TStringExGrid* g)
 {
     for (int r = 1; r < g->RowCount(); ++r)
@@ -112,6 +69,7 @@ double strictNumber(const QString& text)
 } // namespace repairitemqx
 
 using namespace repairitemqx;
+using namespace repairgrid;
 
 TfrmBasicInfoRepair_QX::TfrmBasicInfoRepair_QX(QWidget* parent) : TfrmBaseEditForm_QX(parent)
 {
@@ -218,13 +176,13 @@ TfrmBasicInfoRepair_QX::~TfrmBasicInfoRepair_QX() = default;
 
 void TfrmBasicInfoRepair_QX::SetupGridColumns()
 {
-    setupRowGrid(gridRepair,
+    setupRowGrid(gridRepair, kGridRows,
                  {"行号", "车系名称", "客账工时", "内部账工时", "索赔账工时", "保险账工时", "考核工时", "工时单价",
                   "工时金额", "是否取工时X单价", "折扣", "不折扣标志", "适用车型", "折扣开始日期", "折扣结束日期",
                   "工时率", "备注"},
-                 {"IndexID", "项目编号"});
-    setupRowGrid(GridPart, {"行号", "配件", "数量", "售价", "备注"}, {"IndexID", "配件ID", "维修工时ID"});
-    setupRowGrid(gridPartAll, {"行号", "配件", "数量", "售价", "备注"}, {"IndexID", "配件ID", "维修工时编号"});
+                 {"IndexID", "项目编号"}, 0);
+    setupRowGrid(GridPart, kGridRows, {"行号", "配件", "数量", "售价", "备注"}, {"IndexID", "配件ID", "维修工时ID"}, 0);
+    setupRowGrid(gridPartAll, kGridRows, {"行号", "配件", "数量", "售价", "备注"}, {"IndexID", "配件ID", "维修工时编号"}, 0);
     GridCarClass2Repair->AddCellEditor(1, -1, TGridHelper::ekGrid, true, 1);
     GridCarClass2Repair->AddCellEditor(13, -1, TGridHelper::ekDate, false, 1);
     GridCarClass2Repair->AddCellEditor(14, -1, TGridHelper::ekDate, false, 1);
@@ -322,8 +280,7 @@ bool TfrmBasicInfoRepair_QX::LoadRecord()
     }
     // The cell editor may stand on a cell filled just now: it must not write its old text back.
     for (TStringExGrid* g : {gridRepair, GridPart})
-        if (TInplaceEdit* e = g->InplaceEditor())
-            e->SetTextSilently(g->GetGridCell(g->GetCurColIndex(), g->Row()));
+        syncEditor(g);
     LastRow = 0;
     SwitchPartRows(0, 1);
     LastRow = 1;

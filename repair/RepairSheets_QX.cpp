@@ -64,6 +64,7 @@ TfrmBasicInfoSheet_QX::TfrmBasicInfoSheet_QX(const QString& caption, std::vector
         if (!(key == QChar(8) || key == QLatin1Char('.') || key.isDigit()))
             key = QChar(0);
     };
+    MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) { MainGridSelectCell(col, row); };
     MainHelper->OnLoadData = [this](QObject*, TStringExGrid*, TExComboBox* combo) { MainHelperLoadData(combo); };
     MainHelper->SetGrid(MainGrid);
     FormCreate();

@@ -28,6 +28,12 @@ protected:
     bool RefuseRow(int row, const QString& text);
     QVariant SentValue(int row) const;
     virtual void MainGridButtonClick(bool byEnter) { Q_UNUSED(byEnter); }
+    // Before the cell (col, row) becomes current.
+    virtual void MainGridSelectCell(int col, int row)
+    {
+        LastCol = col;
+        LastRow = row;
+    }
     std::vector<TCarRowDef> m_rows;
 
 private:
