@@ -279,13 +279,14 @@ void TfrmBaseBillForm::tbElectronicScale3Click(int tag)
     const int target = tag == 1 ? 39 : tag == 2 ? 40 : 17;
     CellText = Cell(BillColumn(target), row);
     SetCell(BillColumn(target), row, RoundByKindText(dkQuantity, weight));
-    RecalcBillRow(MainGrid, BillRows, tag == 3 ? 17 : 39, false);
+    // The net weight is the quantity itself; gross and tare go through the weight columns.
+    RecalcBillRow(MainGrid, BillRows, BillColumn(tag == 3 ? 17 : 39), false);
     if (ReadClientIni(QStringLiteral("ElectronicScaleMode"), QStringLiteral("0"), QStringLiteral("ClientConfig")).trimmed()
         == QLatin1String("0")) {
         SetCell(BillColumn(21), row, RoundByKindText(dkAmount, amount));
         CellText = Cell(BillColumn(20), row);
         SetCell(BillColumn(20), row, RoundByKindText(dkPrice, price));
-        RecalcBillRow(MainGrid, BillRows, 20, false);
+        RecalcBillRow(MainGrid, BillRows, BillColumn(20), false);
     }
     BillChanged = true;
     MainGrid->InvalidateTotals();
