@@ -5,7 +5,10 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 
+#include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/store/Store.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -44,8 +47,14 @@ void checkCardPassword(Call& c)
     }
     const QString stored = q.text(0).trimmed();
     const QString typed = c.text(1).trimmed();
-    // Cards issued before passwords were hashed still hold them as typed.
-    const bool right = stored.startsWith(QLatin1String("pbkdf2-sha256$")) ? store::verifyPassword(typed, stored) : stored == typed;
+    // Guesses of a card's password are slowed and locked like an operator's; the cards count apart
+    // from the logins, so that a till's mistyped cards never lock its operators out.
+    Session& s = c.session();
+    const bool right = throttledCheck(s.store().dataDir() + QStringLiteral("#cards"), s.peer(),
+                                      s.accountSet().toLower() + QStringLiteral("/card:") + c.text(0), [&] {
+        // Cards issued before passwords were hashed still hold them as typed.
+        return stored.startsWith(QLatin1String("pbkdf2-sha256$")) ? store::verifyPassword(typed, stored) : stored == typed;
+    });
     c.setResult(right ? 0 : -1);
 }
 

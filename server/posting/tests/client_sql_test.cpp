@@ -5,6 +5,7 @@
 #include "PostingFixture.h"
 #include "Ledger.h"
 
+#include "server/core/LoginThrottle.h"
 #include "server/store/Password.h"
 
 #include <QProcess>
@@ -167,6 +168,30 @@ TEST_F(ClientSql, ServerTablesAndPasswordsAreNotReadAndTheCatalogueAndCardsAre)
     check.name = QStringLiteral("SrvCheckMemberCardPassword");
     check.args = {QStringLiteral("V5"), QStringLiteral("1234"), 0};
     EXPECT_EQ(client->channel().call(check).args.last().toLongLong(), 0);
+    {
+        // Guessing a card's password locks the card, and only the card: its operator still logs in.
+        server::LoginLimits limits;
+        limits.freeFailures = 1;
+        limits.firstDelayMs = 10;
+        limits.maxDelayMs = 20;
+        limits.operatorLockAfter = 3;
+        limits.lockSeconds = 60;
+        server::setLoginLimits(limits);
+        struct Restore {
+            ~Restore()
+            {
+                server::setLoginLimits({});
+                server::resetLoginThrottle();
+            }
+        } restore;
+        wire::Request guess = check;
+        for (int i = 0; i < 3; ++i) {
+            guess.args = {QStringLiteral("V5"), QStringLiteral("guess%1").arg(i), 0};
+            EXPECT_EQ(client->channel().call(guess).args.last().toLongLong(), -1);
+        }
+        EXPECT_EQ(client->channel().call(check).args.last().toLongLong(), -1) << "the card is locked";
+        EXPECT_NE(clerk(QStringLiteral("00042"), {}), nullptr);
+    }
 
     // the master catalogue answers the account set's caption
     ASSERT_EQ(prepareSql(*client, QStringLiteral("Select DBCaption From Master.dbo.TovraDataBaseQX where [DBName]= '%1'").arg(kSet)), 0);
