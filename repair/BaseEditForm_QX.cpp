@@ -182,6 +182,8 @@ bool TfrmBaseEditForm_QX::previewKey(QWidget* focus, QKeyEvent* key)
             return false;
         TStringExGrid* grid = baseeditqx::gridOf(focus);
         if (!grid) {
+            // The control sees its Enter first (an edit opens its picker), then the focus moves.
+            static_cast<QObject*>(focus)->event(key);
             focusNextChild();
             return true;
         }
@@ -214,7 +216,7 @@ bool TfrmBaseEditForm_QX::previewKey(QWidget* focus, QKeyEvent* key)
 
 void TfrmBaseEditForm_QX::escapeKey()
 {
-    if (EditMode == QLatin1Char('R')) {
+    if (EditMode == QLatin1Char('R') || !EscapeAsks) {
         CloseActionExecute();
         return;
     }

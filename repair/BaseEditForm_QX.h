@@ -28,6 +28,8 @@ public:
     int LastCol = 0;
     int LastRow = 0;
     TBaseArray_QX PickedRecords;
+    // Esc asks whether to save first; the form dialogs of standards and plans just close.
+    bool EscapeAsks = true;
 
     QWidget* pnlBottom;
     QPushButton* Ok_Button;

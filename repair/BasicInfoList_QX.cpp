@@ -5,6 +5,7 @@
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"
 #include "repair/BasicInfoCar_QX.h"
+#include "repair/MaintDialogs_QX.h"
 #include "repair/BasicInfoPackage_QX.h"
 #include "repair/BasicInfoRepair_QX.h"
 #include "repair/RepairSheets_QX.h"
@@ -33,6 +34,8 @@ const std::vector<KindColumns>& kindColumns()
           {"CarTypeName", "车型"}, {"FactoryName", "厂牌"}}},
         {QLatin1Char('J'), "项目工时", {{"CodeName", "项目代码"}, {"LongName", "项目名称"}, {"WorkTypeName", "工种"}, {"AccountName", "对应科目"}}},
         {QLatin1Char('4'), "维修套餐", {{"CodeName", "套餐代码"}, {"LongName", "套餐名称"}, {"CarClassName", "类别名称"}, {"Price", "单价"}, {"CIWCode", "CIW代码"}}},
+        {QLatin1Char('3'), "保养标准", {{"CarClassName", "车系"}, {"rCodeName", "项目代码"}, {"rLongName", "项目名称"}, {"BreakMileage", "相隔里程"}, {"BreakTime", "相隔时间"}}},
+        {QLatin1Char('N'), "定期保养计划", {{"VinNumber", "识别号"}, {"pLongName", "车牌号"}, {"rLongName", "项目名称"}, {"PlanDate", "计划日期"}, {"PlanMileage", "计划里程"}}},
         {QLatin1Char('Q'), "故障项目", {{"CodeName", "故障代码"}, {"LongName", "故障名称"}, {"Class1", "类别"}, {"Class2", "小类"}}},
         {QLatin1Char('X'), "附加项目",
          {{"CodeName", "附加代码"}, {"LongName", "附加名称"}, {"AccountName", "科目"}, {"PlusCode", "项目代码"},
@@ -65,6 +68,10 @@ bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClie
         return ShowRepairItemEdit(recNo, copyFlag, mode, dataSet);
     case '4':
         return ShowPackageEdit(recNo, copyFlag, mode, dataSet);
+    case '3':
+        return ShowMaintStandardEdit(recNo, copyFlag, mode, dataSet);
+    case 'N':
+        return ShowMaintPlanEdit(recNo, copyFlag, mode, dataSet);
     case 'Q':
         return ShowFaultEdit(recNo, copyFlag, mode, dataSet);
     case 'X':
