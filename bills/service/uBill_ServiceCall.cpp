@@ -524,6 +524,7 @@ bool TfrmBillServiceCall::LoadServiceBill(int billId)
         lblSaveTimes->setVisible(!IsDraft);
     if (edtSaveTimes)
         edtSaveTimes->setVisible(!IsDraft);
+    AuditLock = LoadBillAuditState();
     return true;
 }
 

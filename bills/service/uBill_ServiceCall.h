@@ -20,9 +20,10 @@ inline constexpr int kServiceCallBillType = 179;
 namespace svcol {
 enum : int {
     Code = 1, Name = 2, Stock = 3, Pos = 4, Barcode = 6, Standard = 7, Type = 8, Brand = 9, Area = 10,
-    Unit = 11, ProduceDate = 12, Block = 13, Qty = 17, Relation = 18, Price = 20, Amount = 21, Discount = 22,
+    Unit = 11, ProduceDate = 12, Block = 13, Colour = 15, AuxQty = 16, Qty = 17, Relation = 18, Price = 20, Amount = 21, Discount = 22,
     DiscPrice = 23, DiscAmount = 24, TaxRate = 25, Tax = 26, TaxPrice = 27, TaxAmount = 28, Retail = 35,
-    Memo = 45, Gift = 47, StockQty = 48, VirtualQty = 49, LifeDays = 50, Serial = 59, Last = 61
+    Memo = 45, Gift = 47, StockQty = 48, VirtualQty = 49, LifeDays = 50, ValidDate = 51, Germ = 52, Inspect = 53,
+    BaseQty = 57, UnitRelation = 58, Serial = 59, Last = 61
 };
 // Money grid and sales-line grid columns.
 enum : int { MoneyCode = 1, MoneyName = 2, MoneyAmount = 3, MoneyMemo = 4, MoneyCols = 5 };
@@ -82,6 +83,15 @@ public:
     void MainGrid2LeaveCell(int col, int row);
     void PickMaterialWares(int searchColumn, QChar searchMode);
     void PickMaterialBatch(int row);
+    // Double-click or cell button of the material grid.
+    void MainGrid2ButtonClick();
+    // The cursor after a pick: the position when the row lacks one, else the quantity.
+    void NextMaterialCell();
+    void PickMaterialUnit(int row);
+    // 'K' warehouse (column 3), 'O' position (4), 'L' colour (15); the search text with mode '2'.
+    void PickMaterialPlace(QChar kind, int row, QChar searchMode = QLatin1Char('0'), const QString& text = QString());
+    // The colour x size quantities of a row in the colour/size profiles; false when not entered.
+    bool EnterMaterialColorSizes(int row, int mode);
     void tbQuantityColClick();
     void mnOrderNoClick();
     // 删除当前行: a money row goes and the rows below move up; a material row is emptied.
@@ -111,6 +121,11 @@ private:
     bool sendServiceLines(int billId, bool post);
     void rollback(int billId);
     void loadMaterialLines(int billId);
+    bool saveMaterialExtras(int billId, const QList<QVariantList>& lines, qsizetype firstMaterial);
+    // The audit strip of the open bill (multi-level audit): the lock of the bill.
+    int LoadBillAuditState();
+    bool IsAuditComplete();
+    QList<QLabel*> m_auditLabels;
     QString companyLike() const;
 
     QHash<QWidget*, QString> m_enterText;

@@ -5,8 +5,13 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/framework/BillRowOps.h"
+#include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillRowChecks.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/service/uBill_ServiceCall.h"
+#include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -39,20 +44,182 @@ void wireMaterialGrid(TfrmBillServiceCall& f)
         f.MainGrid2LeaveCell(c ? c->ColIndex : col, row);
     };
     g->OnSetEditText = [&f](QObject*, int, int, const QString&) { f.BillChanged = true; };
-    const auto button = [&f, g](QObject*) {
-        if (f.OpenMode == QLatin1Char('I') || f.Mode == 3)
-            return;
-        const int col = g->GetCurColIndex();
-        if (col == svcol::Code || col == svcol::Name)
-            f.PickMaterialWares(0, QLatin1Char('0'));
-        else if (col == svcol::Block)
-            f.PickMaterialBatch(g->Row());
-    };
-    g->OnDblClick = button;
-    g->OnButtonClick = button;
+    g->OnDblClick = [&f](QObject*) { f.MainGrid2ButtonClick(); };
+    g->OnButtonClick = [&f](QObject*) { f.MainGrid2ButtonClick(); };
+}
+
+bool columnShown(const TStringExGrid& g, int col)
+{
+    const int pos = g.GetColByColIndex(col);
+    return pos >= 0 && g.GetColWidths(pos) > 0;
+}
+
+bool columnReadOnly(const TStringExGrid& g, int col)
+{
+    const int pos = g.GetColByColIndex(col);
+    return pos < 0 || g.GridCol(pos)->ReadOnly();
+}
+
+// A strict-serial line takes its quantity from its serial numbers.
+bool takesSerials(const TfrmBillServiceCall& f, int row)
+{
+    return f.RowHasWare(row) && f.BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(141) != 4;
 }
 
 } // namespace servicegrid
+
+void TfrmBillServiceCall::MainGrid2ButtonClick()
+{
+    const int col = MainGrid2->GetCurColIndex();
+    const int row = MainGrid2->Row();
+    if (row < 1 || (servicegrid::columnReadOnly(*MainGrid2, col) && col != svcol::Block))
+        return;
+    const bool viewing = OpenMode == QLatin1Char('I') || Mode == 3;
+    if (col == svcol::Qty) {
+        if (!ycb::bills::IsColorSizeProfile()) {
+            if (servicegrid::takesSerials(*this, row))
+                mnOrderNoClick();
+        } else {
+            EnterMaterialColorSizes(row, viewing ? 2 : 1);
+        }
+    }
+    if (col == svcol::Serial) {
+        mnOrderNoClick();
+        CellText = Cell(col, row);
+    }
+    if (viewing)
+        return;
+    switch (col) {
+    case svcol::Unit: PickMaterialUnit(row); break;
+    case svcol::Code:
+    case svcol::Name: PickMaterialWares(0, QLatin1Char('0')); break;
+    case svcol::Block:
+        PickMaterialBatch(row);
+        CellText = Cell(col, row);
+        break;
+    case svcol::Stock: PickMaterialPlace(QLatin1Char('K'), row); break;
+    case svcol::Pos: PickMaterialPlace(QLatin1Char('O'), row); break;
+    case svcol::Colour: PickMaterialPlace(QLatin1Char('L'), row); break;
+    default: break;
+    }
+}
+
+void TfrmBillServiceCall::PickMaterialPlace(QChar kind, int row, QChar searchMode, const QString& text)
+{
+    if (row < 1 || size_t(row) >= BillRows.size())
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const QString warehouse = kind == QLatin1Char('K') ? StockID : r.StockID.isEmpty() ? StockID : r.StockID;
+    const quint16 flags = quint16(PickerOptions | (kind == QLatin1Char('O') ? 5 : 7));
+    const int filter = kind == QLatin1Char('L') ? GetBillStockKind(kServiceCallBillType) : 0;
+    ycb::TBaseArray picks;
+    if (!SelectBasic(kind, searchMode, text, QString(), warehouse, kServiceCallBillType, flags, picks, filter,
+                     kind == QLatin1Char('L') ? ClientID : QString::number(r.WareNumber), r.SelfID)
+        || picks.isEmpty())
+        return;
+    const ycb::TBaseRecord& p = picks.first();
+    const int col = kind == QLatin1Char('K') ? svcol::Stock : kind == QLatin1Char('O') ? svcol::Pos : svcol::Colour;
+    SetCell(col, row, p.LongName);
+    if (kind == QLatin1Char('K'))
+        r.StockID = p.SelfID;
+    else if (kind == QLatin1Char('O'))
+        r.PositionID = p.SelfID;
+    else {
+        r.ColorID = p.SelfID;
+        r.ColorColumn = ycb::GetColorColumn(r.SelfID, p.SelfID);
+    }
+    BillChanged = true;
+    CellText = p.LongName;
+    NextMaterialCell();
+}
+
+void TfrmBillServiceCall::PickMaterialUnit(int row)
+{
+    if (!RowHasWare(row))
+        return;
+    if (!SysOption(29)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("系统配置中没有启动双单位功能！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("stop"));
+        return;
+    }
+    BillRow& r = BillRows[size_t(row)];
+    int unitNo = r.UnitNo;
+    QString unitId = r.UnitID, unitName = Cell(svcol::Unit, row), barcode;
+    double rate = r.UnitRate, price = ParseFloat(Cell(svcol::Price, row)), retail = ParseFloat(Cell(svcol::Retail, row));
+    double cost = r.IntoPrice;
+    if (!SelectWareUnit(kServiceCallBillType, r.SelfID, ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
+        return;
+    r.UnitID = unitId;
+    r.UnitNo = unitNo;
+    r.UnitRate = rate != 0 ? rate : 1.0;
+    r.IntoPrice = cost;
+    SetCell(svcol::Unit, row, unitName);
+    SetCell(svcol::Barcode, row, barcode);
+    SetCell(svcol::Price, row, RoundByKindText(dkPrice, price));
+    SetCell(svcol::Retail, row, RoundByKindText(dkPrice, retail));
+    CurRow = row;
+    CellText = QString();
+    RecalcBillRow(MainGrid2, BillRows, svcol::Price, false);
+    const double qty = ParseFloat(Cell(svcol::Qty, row));
+    SetCell(svcol::AuxQty, row, GetAuxQuantityText(r.SelfID, r.UnitNo, qty));
+    SetCell(svcol::BaseQty, row, RoundByKindText(dkQuantity, rate != 0 ? qty * rate : qty));
+    double stock = 0, available = 0;
+    if (GetWareStockQuantities(r.SelfID, r.StockID.isEmpty() ? StockID : r.StockID, r.PositionID, r.WareNumber, 0, BillID,
+                               r.UnitRate, stock, available)) {
+        SetCell(svcol::StockQty, row, RoundByKindText(dkQuantity, stock));
+        SetCell(svcol::VirtualQty, row, RoundByKindText(dkQuantity, available));
+    }
+    BillChanged = true;
+    CellText = unitName;
+}
+
+bool TfrmBillServiceCall::EnterMaterialColorSizes(int row, int mode)
+{
+    if (!RowHasWare(row))
+        return false;
+    BillRow& r = BillRows[size_t(row)];
+    double total = 0;
+    if (!InputColorSizeQuantity(QLatin1Char('W'), mode, r.SelfID, r.StockID.isEmpty() ? StockID : r.StockID, QString(), r.UnitRate,
+                                r.SizeColorCells, total))
+        return false;
+    const QString text = RoundByKindText(dkQuantity, total);
+    if (Cell(svcol::Qty, row) != text)
+        BillChanged = true;
+    SetCell(svcol::Qty, row, text);
+    CurRow = row;
+    RecalcBillRow(MainGrid2, BillRows, svcol::Qty, false);
+    CellText = text;
+    return true;
+}
+
+void TfrmBillServiceCall::NextMaterialCell()
+{
+    using servicegrid::columnShown;
+    const int row = MainGrid2->Row();
+    const int here = MainGrid2->Col();
+    const int next = std::min(here + 1, MainGrid2->ColCount() - 1);
+    const int pos4 = MainGrid2->GetColByColIndex(svcol::Pos), pos5 = MainGrid2->GetColByColIndex(svcol::Pos + 1);
+    const bool noPosition = size_t(row) < BillRows.size() && BillRows[size_t(row)].PositionID.isEmpty();
+    if (columnShown(*MainGrid2, svcol::Pos) && !servicegrid::columnReadOnly(*MainGrid2, svcol::Pos) && noPosition
+        && !(pos5 >= 0 ? here > std::max(pos4, pos5) : here > pos4)) {
+        const int early = pos5 >= 0 ? std::min(pos4, pos5) : pos4, late = pos5 >= 0 ? std::max(pos4, pos5) : pos4;
+        MainGrid2->SetCol(here < early ? early : here == early ? late : next);
+        return;
+    }
+    if (columnShown(*MainGrid2, svcol::Qty)) {
+        MainGrid2->SetColByColIndex(svcol::Qty);
+        return;
+    }
+    for (int col : {svcol::ProduceDate, svcol::Block}) {
+        const int pos = MainGrid2->GetColByColIndex(col);
+        if (columnShown(*MainGrid2, col) && pos != here) {
+            MainGrid2->SetCol(std::min(pos, next));
+            return;
+        }
+    }
+    MainGrid2->SetCol(next);
+}
 
 void TfrmBillServiceCall::MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift)
 {
@@ -69,11 +236,33 @@ void TfrmBillServiceCall::MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift
     const int row = MainGrid2->Row();
     if (MainGrid2->EditorMode())
         MainGrid2->UpdateText();
-    if (col != svcol::Code && col != svcol::Name)
-        return;
     const bool empty = Cell(col, row).trimmed().isEmpty();
-    PickMaterialWares(empty ? 0 : col, empty ? QLatin1Char('0') : col == svcol::Code ? QLatin1Char('1') : QLatin1Char('2'));
-    key = 0;
+    switch (col) {
+    case svcol::Code:
+    case svcol::Name:
+        PickMaterialWares(empty ? 0 : col, empty ? QLatin1Char('0') : col == svcol::Code ? QLatin1Char('1') : QLatin1Char('2'));
+        key = 0;
+        break;
+    case svcol::Pos:
+        if (empty)
+            MainGrid2ButtonClick();
+        else
+            PickMaterialPlace(QLatin1Char('O'), row, QLatin1Char('2'), Cell(col, row));
+        key = 0;
+        break;
+    case svcol::Qty:
+        if (ycb::bills::IsColorSizeProfile() && GridMode == 1) {
+            if (EnterMaterialColorSizes(row, 1))
+                NextMaterialCell();
+            key = 0;
+        } else if (servicegrid::takesSerials(*this, row)) {
+            mnOrderNoClick();
+            NextMaterialCell();
+            key = 0;
+        }
+        break;
+    default: break;
+    }
 }
 
 void TfrmBillServiceCall::MainGrid2LeaveCell(int col, int row)
@@ -84,7 +273,14 @@ void TfrmBillServiceCall::MainGrid2LeaveCell(int col, int row)
         if (Cell(CurCol, CurRow) != CellText)
             BillChanged = true;
         RecalcBillRow(MainGrid2, BillRows, CurCol, false);
+        // A production date the check refuses is emptied by it.
+        if (CurCol == svcol::ProduceDate)
+            ycb::bills::CheckGridDateCell(RowGrid(), CurRow, svcol::ProduceDate);
     }
+    const int qtyPos = MainGrid2->GetColByColIndex(svcol::Qty);
+    if (qtyPos >= 0)
+        MainGrid2->GridCol(qtyPos)->EditReadOnly = (ycb::bills::IsColorSizeProfile() && GridMode == 1)
+                                                   || servicegrid::takesSerials(*this, row);
     CurRow = row;
     CurCol = col;
     CellText = row > 0 && row < MainGrid2->RowCount() ? Cell(col, row) : QString();
@@ -116,10 +312,10 @@ void TfrmBillServiceCall::PickMaterialWares(int searchColumn, QChar searchMode)
             PickMaterialBatch(r);
         }
     }
-    MainGrid2->SetColByColIndex(svcol::Qty);
+    NextMaterialCell();
     CurRow = MainGrid2->Row();
-    CurCol = svcol::Qty;
-    CellText = Cell(svcol::Qty, CurRow);
+    CurCol = MainGrid2->GetCurColIndex();
+    CellText = Cell(CurCol, CurRow);
 }
 
 void TfrmBillServiceCall::PickMaterialBatch(int row)
@@ -263,6 +459,7 @@ void TfrmBillServiceCall::mnOrderNoClick()
     if (!RowHasWare(row))
         return;
     BillRow& r = BillRows[size_t(row)];
+    // A bill being viewed shows its serial numbers read-only.
     const int mode = OpenMode == QLatin1Char('E') && Mode != 3 ? 0 : 3;
     QString text = r.SerialText;
     double count = 0;
@@ -308,7 +505,8 @@ void TfrmBillServiceCall::loadMaterialLines(int billId)
 {
     ClearAllBillRows();
     TClientDataSet lines;
-    if (SrvLoadBillLines(ycb::GetBillTableTag(QString(BillState), BillType), billId, lines) != 0 || !lines.Active())
+    const QString tag = ycb::GetBillTableTag(QString(BillState), BillType);
+    if (SrvLoadBillLines(tag, billId, lines) != 0 || !lines.Active())
         return;
     auto text = [&](const char* name) {
         const TField* f = lines.FindField(QString::fromLatin1(name));
@@ -318,6 +516,7 @@ void TfrmBillServiceCall::loadMaterialLines(int billId)
         const TField* f = lines.FindField(QString::fromLatin1(name));
         return f ? f->AsFloat() : 0.0;
     };
+    const bool simplePositions = SessionSettings().PosSimpleMode != 0;
     int row = 0;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         if (int(num("Orientation")) != 1002)
@@ -330,31 +529,78 @@ void TfrmBillServiceCall::loadMaterialLines(int billId)
         BillRow& r = BillRows[size_t(row)];
         ReadStoredLineRecord(r, lines);
         r.StockID = text("StockID");
-        r.PositionID = text("PositionID");
         const double price = num("PRICE");
         SetCell(0, row, QString::number(row));
         SetCell(svcol::Code, row, text("PCodeName"));
         SetCell(svcol::Name, row, text("PLongName"));
         SetCell(svcol::Stock, row, text("KLongName"));
-        SetCell(svcol::Pos, row, text("PositName"));
-        SetCell(svcol::Qty, row, RoundByKindText(dkQuantity, std::fabs(num("Quantity"))));
+        if (simplePositions) {
+            r.PositionID = text("PositionID");
+            SetCell(svcol::Pos, row, text("PositName"));
+        } else {
+            QString positionId, positionName;
+            ycb::GetWarePosition(r.StockID, r.SelfID, positionId, positionName);
+            SetCell(svcol::Pos, row, positionName);
+        }
+        const struct {
+            int col, kind;
+            const char* field;
+        } numbers[] = {{svcol::Qty, dkQuantity, "Quantity"},        {svcol::Relation, dkConversionRate, "ReferUnitRate"},
+                       {19, dkQuantity, "ReferQuantity"},           {svcol::Amount, dkAmount, "SumTo"},
+                       {svcol::Tax, dkAmount, "TaxAtion"},          {svcol::TaxAmount, dkAmount, "TaxSumTo"},
+                       {svcol::DiscAmount, dkAmount, "DiscountSumTo"}, {svcol::BaseQty, dkQuantity, "MinQuantity"}};
+        for (const auto& n : numbers)
+            SetCell(n.col, row, RoundByKindText(n.kind, std::fabs(num(n.field))));
+        SetCell(svcol::AuxQty, row, text("UnitQuantity"));
         SetCell(svcol::Price, row, RoundByKindText(dkPrice, price));
-        SetCell(svcol::Amount, row, RoundByKindText(dkAmount, std::fabs(num("SumTo"))));
+        SetCell(svcol::TaxRate, row, RoundByKindText(5, num("TAX") * 100));
+        SetCell(svcol::TaxPrice, row, RoundByKindText(dkPrice, num("TAXPRICE")));
         const double discount = num("DISCOUNT");
         SetCell(svcol::Discount, row, RoundByKindText(4, discount < 0.00001 ? 1 : discount));
         SetCell(svcol::DiscPrice, row, RoundByKindText(dkPrice, num("DISCOUNTPRICE")));
-        SetCell(svcol::DiscAmount, row, RoundByKindText(dkAmount, std::fabs(num("DiscountSumTo"))));
-        SetCell(svcol::Memo, row, text("Memo"));
-        SetCell(svcol::Block, row, text("BlockNumber"));
-        SetCell(svcol::ProduceDate, row, text("ProduceDate"));
-        SetCell(svcol::Type, row, text("WareType"));
-        SetCell(svcol::Barcode, row, text("PBarCode"));
-        SetCell(svcol::Standard, row, text("STANDARD"));
-        SetCell(svcol::Unit, row, text("uLongName"));
+        const struct {
+            int col;
+            const char* field;
+        } texts[] = {{39, "FigureLength"},     {40, "FigureWidth"},        {41, "FigureHeight"},    {42, "FigureColor"},
+                     {43, "FigureCustom1"},    {44, "FigureCustom2"},      {svcol::Memo, "Memo"},   {svcol::ProduceDate, "ProduceDate"},
+                     {svcol::Block, "BlockNumber"}, {svcol::Type, "WareType"}, {svcol::Brand, "BrandName"},
+                     {svcol::Barcode, "PBarCode"}, {svcol::Standard, "STANDARD"}, {svcol::Unit, "uLongName"},
+                     {svcol::Area, "ProducingArea"}, {svcol::LifeDays, "UsefulLifeDay"}, {svcol::ValidDate, "OverdueDate"},
+                     {svcol::Germ, "GermNumber"}, {svcol::Inspect, "InspectNO"}, {54, "SamplingDate"}, {55, "IssuingDate"},
+                     {60, "WXCouponNumber"},   {61, "WXCouponTotal"}};
+        for (const auto& t : texts)
+            SetCell(t.col, row, text(t.field));
+        if (servicegrid::columnShown(*MainGrid2, svcol::UnitRelation))
+            SetCell(svcol::UnitRelation, row, GetWareUnitRelationText(r.SelfID));
+        if (!r.SerialText.isEmpty())
+            SetCell(svcol::Serial, row, ycb::entry::FormatSerialNoText(r.SerialText));
+        if (r.MaxColorCount == 0)
+            r.MaxColorCount = ycb::GetWareColorCount(r.SelfID, true);
         // A stored line without a price is a gift.
         SetCell(svcol::Gift, row, price == 0 ? QStringLiteral("赠品") : QString());
         r.GiftFlag = price == 0 ? 1 : 0;
         r.Quantity = std::fabs(num("Quantity"));
         r.Price = price;
+        LoadRowMemoFields(MainGrid2, BillRows, row, lines);
     }
+    if (row > 0)
+        ycb::bills::LoadBillColorSizes(GridMode, billId, tag, 0, 1002, 1, BillRows, MainGrid2);
+}
+
+// The colour/size quantities and the attachments of the stored material lines; false after
+// the first refusal.
+bool TfrmBillServiceCall::saveMaterialExtras(int billId, const QList<QVariantList>& lines, qsizetype firstMaterial)
+{
+    qsizetype k = firstMaterial;
+    for (int row = 1; row < MainGrid2->RowCount() && k < lines.size(); ++row) {
+        if (!RowHasWare(row))
+            continue;
+        const int lineId = lines[k++].value(kLineIdIndex).toInt();
+        BillRows[size_t(row)].BillDetailID = lineId;
+        const int code = SaveBillRowColorSize(QLatin1Char('D'), GridMode, billId, lineId, row, MainGrid2, BillRows, 0);
+        RekeyRowAttachments(billId, lineId, row, 2, BillRows);
+        if (code < 0)
+            return false;
+    }
+    return true;
 }
