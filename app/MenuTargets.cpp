@@ -2,6 +2,7 @@
 
 #include "bills/entry/EntryLinks.h"
 #include "bills/order/OrderBills.h"
+#include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
@@ -70,6 +71,13 @@ void RegisterMenuTargets()
     RegisterBillEntryMenus(addItem);
     // The order bill items open their window through the bill opener.
     InstallOrderBills();
+    // ShowOrderInquiry(right, mode, bill type, view, preset ID, flag, filter value); the menus pass
+    // 0 for an empty preset and filter value.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOrderInquiry"), [](TfrmMainWindow&, const QStringList& args) {
+        const auto text = [&args](int i) { return args.value(i) == QLatin1String("0") ? QString() : args.value(i); };
+        ShowOrderInquiry(args.value(0).toInt(), (args.value(1).isEmpty() ? QLatin1Char('Q') : args.value(1).front()), args.value(2).toInt(),
+                         args.value(3).toInt(), text(4), args.value(5).toInt(), text(6));
+    });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());
