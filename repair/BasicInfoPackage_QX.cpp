@@ -275,40 +275,35 @@ bool TfrmBasicInfoPackage_QX::SaveRecord()
             return RefuseRow(c.row, QString::fromUtf8(c.text));
         }
     const QString user = GetUserID(), company = GetCompanyID();
-    QVariantList args{user, company, RecordID, QStringLiteral("00000")};
+    QVariantList package{user, company, RecordID, QStringLiteral("00000")};
     for (int r = 1; r <= 15; ++r)
-        args << SentValue(r);
-    args << 0 << 0;
-    const QVariantList reply = CallServer(10059, args);
-    int code = ResultCode(reply);
-    if (code < 0) {
-        ShowSaveError(code);
-        return false;
-    }
-    RecordID = reply.value(19).toInt();
+        package << SentValue(r);
+    package << 0 << 0;
+    QVariantList items, parts;
     for (int r = 1; r < GridRepair->RowCount(); ++r) {
         if (GridRepair->GetGridCell(1, r).isEmpty())
             continue;
         auto n = [&](int c) { return ParseFloat(GridRepair->GetGridCell(c, r)); };
-        code = ResultCode(CallServer(10060, {user, company, 0, RecordID, ParseInt(twin(GridRepair, 2, r)),
-                                             GridRepair->GetGridCell(2, r), GridRepair->GetGridCell(3, r), n(4), n(5),
-                                             n(6), GridRepair->GetGridCell(7, r), 0}));
-        if (code < 0) {
-            ShowSaveError(code);
-            return false;
-        }
+        items << QVariant(QVariantList{user, company, 0, RecordID, ParseInt(twin(GridRepair, 2, r)),
+                                       GridRepair->GetGridCell(2, r), GridRepair->GetGridCell(3, r), n(4), n(5), n(6),
+                                       GridRepair->GetGridCell(7, r), 0});
     }
     for (int r = 1; r < GridPart->RowCount(); ++r) {
         if (GridPart->GetGridCell(1, r).isEmpty())
             continue;
         auto n = [&](int c) { return ParseFloat(GridPart->GetGridCell(c, r)); };
-        code = ResultCode(CallServer(10061, {user, company, 0, RecordID, twin(GridPart, 2, r), n(2), n(3), n(4),
-                                             GridPart->GetGridCell(5, r), 0}));
-        if (code < 0) {
-            ShowSaveError(code);
-            return false;
-        }
+        parts << QVariant(QVariantList{user, company, 0, RecordID, twin(GridPart, 2, r), n(2), n(3), n(4),
+                                       GridPart->GetGridCell(5, r), 0});
     }
+    // One call, one transaction on the server: a refused row leaves the package as it was.
+    const QVariantList reply =
+        CallServerByName(QStringLiteral("SrvSavePackageWhole"), {user, company, package, items, parts, 0, 0, 0});
+    const int code = ResultCode(reply);
+    if (code < 0) {
+        ShowSaveError(code);
+        return false;
+    }
+    RecordID = reply.value(6).toInt();
     return true;
 }
 

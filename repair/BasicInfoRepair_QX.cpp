@@ -497,17 +497,13 @@ bool TfrmBasicInfoRepair_QX::SaveRecord()
     if (edtTroubleNO->text().isEmpty())
         TroubleID = QStringLiteral("-1");
     const QString user = GetUserID(), company = GetCompanyID();
-    const QVariantList item = CallServer(
-        10054, {user, company, RecordID, QStringLiteral("00000"), edtItemNO->text(), edtItemName->text(), AccountID,
-                edtNameENG->text(), edtStructNO->text(), edtWorkerClass->GetSelectedValue(), edtWorkerClass->text(),
-                chkFitAll->isChecked() ? 1 : 0, edtPinyin->text(), TroubleID, edtClass1->GetSelectedValue(),
-                edtClass1->text(), edtClass2->GetSelectedValue(), edtClass2->text(), edtSummay->text(), 0, 0});
-    int code = ResultCode(item);
-    if (code < 0) {
-        ShowSaveError(code);
-        return false;
-    }
-    RecordID = item.value(19).toInt();
+    const QVariantList item{user, company, RecordID, QStringLiteral("00000"), edtItemNO->text(), edtItemName->text(),
+                            AccountID, edtNameENG->text(), edtStructNO->text(), edtWorkerClass->GetSelectedValue(),
+                            edtWorkerClass->text(), chkFitAll->isChecked() ? 1 : 0, edtPinyin->text(), TroubleID,
+                            edtClass1->GetSelectedValue(), edtClass1->text(), edtClass2->GetSelectedValue(),
+                            edtClass2->text(), edtSummay->text(), 0, 0};
+    // The work-hour rows, and the parts of each naming their row by its place in the list.
+    QVariantList hours, parts;
     for (int r = 1; r < gridRepair->RowCount(); ++r) {
         if (IsBlank(gridRepair->GetGridCell(1, r)))
             continue;
@@ -516,31 +512,30 @@ bool TfrmBasicInfoRepair_QX::SaveRecord()
             const QString t = gridRepair->GetGridCell(c, r);
             return (t.isEmpty() ? QDate::currentDate() : StrToDateTimeOrNow(t).date()).toString(QStringLiteral("yyyy-MM-dd"));
         };
-        const QVariantList hours = CallServer(
-            10053, {user, company, 0, RecordID, twin(gridRepair, 1, r), gridRepair->GetGridCell(1, r), number(2),
-                    number(3), number(4), number(5), number(6), number(7), number(8),
-                    ParseInt(gridRepair->GetGridCell(9, r)), number(10), ParseInt(gridRepair->GetGridCell(11, r)),
-                    gridRepair->GetGridCell(12, r), date(13), date(14), number(15), gridRepair->GetGridCell(16, r), 0, 0});
-        code = ResultCode(hours);
-        if (code < 0) {
-            ShowSaveError(code);
-            return false;
-        }
-        const int rowId = hours.value(21).toInt();
+        const int place = int(hours.size());
+        hours << QVariant(QVariantList{user, company, 0, RecordID, twin(gridRepair, 1, r), gridRepair->GetGridCell(1, r),
+                                       number(2), number(3), number(4), number(5), number(6), number(7), number(8),
+                                       ParseInt(gridRepair->GetGridCell(9, r)), number(10),
+                                       ParseInt(gridRepair->GetGridCell(11, r)), gridRepair->GetGridCell(12, r), date(13),
+                                       date(14), number(15), gridRepair->GetGridCell(16, r), 0, 0});
         const QString key = twin(gridRepair, 0, r);
         for (int p = 1; p < gridPartAll->RowCount(); ++p) {
             if (IsBlank(gridPartAll->GetGridCell(1, p)) || twin(gridPartAll, 2, p) != key)
                 continue;
-            code = ResultCode(CallServer(10055, {user, company, 0, RecordID, rowId, twin(gridPartAll, 1, p),
-                                                 strictNumber(gridPartAll->GetGridCell(2, p)),
-                                                 strictNumber(gridPartAll->GetGridCell(3, p)),
-                                                 gridPartAll->GetGridCell(4, p), 0}));
-            if (code < 0) {
-                ShowSaveError(code);
-                return false;
-            }
+            parts << QVariant(QVariantList{user, company, 0, RecordID, place, twin(gridPartAll, 1, p),
+                                           strictNumber(gridPartAll->GetGridCell(2, p)),
+                                           strictNumber(gridPartAll->GetGridCell(3, p)), gridPartAll->GetGridCell(4, p), 0});
         }
     }
+    // One call, one transaction on the server: a refused row leaves the item as it was.
+    const QVariantList reply =
+        CallServerByName(QStringLiteral("SrvSaveRepairItemWhole"), {user, company, item, hours, parts, 0, 0, 0});
+    const int code = ResultCode(reply);
+    if (code < 0) {
+        ShowSaveError(code);
+        return false;
+    }
+    RecordID = reply.value(6).toInt();
     return true;
 }
 

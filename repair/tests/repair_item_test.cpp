@@ -243,6 +243,46 @@ TEST_F(RepairItemDialog, ItemWithHoursPerSeriesAndTheirPartsSavesAndReopens)
     delete list;
 }
 
+TEST_F(RepairItemDialog, ARefusedPartLeavesTheItemAsItWas)
+{
+    ScopedMessageAnswers answers;
+    scripts.push_back(item([&](TfrmBasicInfoRepair_QX& f) {
+        f.edtItemNO->setText(QStringLiteral("J2"));
+        f.edtItemName->setText(QStringLiteral("换刹车片"));
+        scripts.push_front(pick(QStringLiteral("机修收入")));
+        f.edtAccountIdButtonClick(false);
+        typeHours(f, 1, QStringLiteral("DZ"), QStringLiteral("大众"), QStringLiteral("1"));
+        pickPart(f, 1, QStringLiteral("机油滤芯"), QStringLiteral("1"));
+        f.Ok_Button->click();
+        EXPECT_TRUE(f.Saved);
+    }));
+    EXPECT_TRUE(ShowRepairItemEdit(0, 0, QLatin1Char('F'), nullptr));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAN")).toInt(), 1);
+
+    TfrmBasicInfo_QX list(803, QLatin1Char('J'), QStringLiteral("00000"));
+    ASSERT_TRUE(list.LoadList());
+    scripts.push_back(item([&](TfrmBasicInfoRepair_QX& f) {
+        // A second row whose part is deleted elsewhere before the save.
+        f.edtItemName->setText(QStringLiteral("换刹车片和油"));
+        typeHours(f, 2, QStringLiteral("BK"), QStringLiteral("别克"), QStringLiteral("3"));
+        pickPart(f, 1, QStringLiteral("火花塞"), QStringLiteral("2"));
+        QString err;
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE SelfID = '%1'").arg(plug), &err));
+        f.Ok_Button->click();
+        EXPECT_FALSE(f.Saved);
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_FALSE(answers.shown().isEmpty());
+        EXPECT_EQ(answers.shown().last().text, QStringLiteral("数据库操作失败！"));
+        // Nothing of the refused save is stored; the item keeps its name, row and part.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAACAI WHERE CodeName = 'J2'")).toString(),
+                  QStringLiteral("换刹车片"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAN")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAK")).toInt(), 1);
+        f.Cancel_Button->click();
+    }));
+    EXPECT_FALSE(ShowRepairItemEdit(1, 0, QLatin1Char('M'), &list.BasicDataSet));
+}
+
 TEST_F(RepairItemDialog, NumberCellsTakeDigitsAndAClearedAccountIsAskedFor)
 {
     ScopedMessageAnswers answers;

@@ -452,6 +452,102 @@ void saveMaintPlan(Call& c)
     c.setResult(upsert(db, QStringLiteral("AAAABZQ"), id, values) < 0 ? -103 : 0);
 }
 
+// ---- whole saves of a record with its rows ---------------------------------------------------------
+
+// One step of a whole save: the handler run on `args` as its own call; its result code.
+qint64 runRepairStep(Call& whole, void (*handler)(Call&), QVariantList& args, int count, const char* what)
+{
+    if (args.size() != count)
+        throw MethodError(std::string(what) + ": a step has the wrong number of arguments");
+    Call step(whole.session(), args);
+    handler(step);
+    return step.result();
+}
+
+void failRepairWhole(Call& c, int stepPos, int step, qint64 code)
+{
+    c.set(stepPos, step);
+    c.setResult(code);
+}
+
+// SrvSaveRepairItemWhole (user, company, item arguments, work-hour row arguments, part arguments,
+// var failed step, var item id, var result): the item, then each work-hour row with its id in
+// their fourth place, then each part, whose fifth place names its work-hour row by position in
+// the list. Each step is the numbered method's own; the first refusal rolls the lot back, so a
+// changed item keeps its old rows.
+void saveRepairItemWhole(Call& c)
+{
+    md::requireExactArgs(c, 8, "SrvSaveRepairItemWhole");
+    c.set(5, 0);
+    c.set(6, 0);
+    QVariantList item = c.arg(2).toList();
+    qint64 code = runRepairStep(c, saveRepairItem, item, 21, "SrvSaveRepairItemWhole");
+    if (code < 0)
+        return failRepairWhole(c, 5, 1, code);
+    const qint64 id = item.value(19).toLongLong();
+    int step = 1;
+    QList<qint64> rowIds;
+    for (const QVariant& h : c.arg(3).toList()) {
+        QVariantList args = h.toList();
+        if (args.size() > 3)
+            args[3] = id;
+        ++step;
+        if ((code = runRepairStep(c, saveRepairItemHours, args, 23, "SrvSaveRepairItemWhole")) < 0)
+            return failRepairWhole(c, 5, step, code);
+        rowIds << args.value(21).toLongLong();
+    }
+    for (const QVariant& p : c.arg(4).toList()) {
+        QVariantList args = p.toList();
+        const qsizetype row = args.value(4).toLongLong();
+        if (args.size() > 4) {
+            if (row < 0 || row >= rowIds.size())
+                throw MethodError("SrvSaveRepairItemWhole: a part names no work-hour row");
+            args[3] = id;
+            args[4] = rowIds[row];
+        }
+        ++step;
+        if ((code = runRepairStep(c, saveRepairItemPart, args, 10, "SrvSaveRepairItemWhole")) < 0)
+            return failRepairWhole(c, 5, step, code);
+    }
+    c.set(6, id);
+    c.setResult(0);
+}
+
+void savePackageItemStep(Call& c) { savePackageRow(c, false); }
+void savePackagePartStep(Call& c) { savePackageRow(c, true); }
+
+// SrvSavePackageWhole (user, company, package arguments, item row arguments, part row arguments,
+// var failed step, var package id, var result): as SrvSaveRepairItemWhole, the rows getting the
+// package's id in their fourth place.
+void savePackageWhole(Call& c)
+{
+    md::requireExactArgs(c, 8, "SrvSavePackageWhole");
+    c.set(5, 0);
+    c.set(6, 0);
+    QVariantList package = c.arg(2).toList();
+    qint64 code = runRepairStep(c, savePackage, package, 21, "SrvSavePackageWhole");
+    if (code < 0)
+        return failRepairWhole(c, 5, 1, code);
+    const qint64 id = package.value(19).toLongLong();
+    int step = 1;
+    const struct {
+        int pos;
+        void (*handler)(Call&);
+        int count;
+    } lists[] = {{3, savePackageItemStep, 12}, {4, savePackagePartStep, 10}};
+    for (const auto& l : lists)
+        for (const QVariant& r : c.arg(l.pos).toList()) {
+            QVariantList args = r.toList();
+            if (args.size() > 3)
+                args[3] = id;
+            ++step;
+            if ((code = runRepairStep(c, l.handler, args, l.count, "SrvSavePackageWhole")) < 0)
+                return failRepairWhole(c, 5, step, code);
+        }
+    c.set(6, id);
+    c.setResult(0);
+}
+
 } // namespace
 
 void registerRepairMasterMethods()
@@ -495,6 +591,8 @@ void registerRepairMasterMethods()
                                               "LIMIT 1), '') AS LongName, P.Quantity, P.Price, P.SumTo, P.Memo "
                                               "FROM RepairPackagePart P WHERE P.PackageID = ? ORDER BY P.IndexID"));
            }});
+    r.add({0, QStringLiteral("SrvSaveRepairItemWhole"), Access::Operator, Tx::Write, saveRepairItemWhole});
+    r.add({0, QStringLiteral("SrvSavePackageWhole"), Access::Operator, Tx::Write, savePackageWhole});
     r.add({10037, QStringLiteral("SrvSaveMaintStandard"), Access::Operator, Tx::Write, saveMaintStandard});
     r.add({10034, QStringLiteral("SrvSaveMaintPlan"), Access::Operator, Tx::Write, saveMaintPlan});
 }

@@ -404,6 +404,78 @@ TEST_F(RepairMethods, PackagesFaultsAdditionalItemsStandardsAndPlans)
     EXPECT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("Z"), 0, 1, QString(), 0})), -1);
 }
 
+TEST_F(RepairMethods, WholeSavesOfItemsAndPackagesRollBackAtAnyRefusedRow)
+{
+    auto itemArgs = [&](qint64 id, const QString& name) {
+        return QVariantList{kAdmin, kCompany, id, QStringLiteral("00000"), QStringLiteral("J5"), name, account, QString(),
+                            QString(), QString(), QString(), 0, QString(), QStringLiteral("-1"), QString(), QString(),
+                            QString(), QString(), QString(), 0, 0};
+    };
+    // Each row is one element of its list: a QVariant holding the row's arguments.
+    auto hoursArgs = [](const QString& series) {
+        return QVariant(QVariantList{kAdmin, kCompany, 0, 0, QStringLiteral("S"), series, 1.0, 0.0, 0.0, 0.0, 0.0, 80.0, 80.0, 1,
+                            1.0, 1, QString(), QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), 1.0, QString(),
+                            0, 0});
+    };
+    auto partArgs = [](int row, const QString& goodsId) {
+        return QVariant(QVariantList{kAdmin, kCompany, 0, 0, row, goodsId, 1.0, 20.0, QString(), 0});
+    };
+    auto whole = [&](const QVariantList& item, const QVariantList& hours, const QVariantList& parts) {
+        return named(*admin, QStringLiteral("SrvSaveRepairItemWhole"), {kAdmin, kCompany, item, hours, parts, 0, 0, 0});
+    };
+    wire::Reply r = whole(itemArgs(0, QStringLiteral("补胎")), {hoursArgs(QStringLiteral("大众")), hoursArgs(QStringLiteral("别克"))},
+                          {partArgs(1, goods)});
+    ASSERT_EQ(code(r), 0);
+    const qint64 id = r.args[6].toLongLong();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT h.CarClassName FROM AAAACAK p JOIN AAAACAN h ON h.IndexID = p.RepairTimeID")).toString(),
+              QStringLiteral("别克"));
+
+    const struct {
+        const char* what;
+        QVariantList hours, parts;
+        int step;
+    } refusals[] = {
+        {"a row without a series", {hoursArgs(QStringLiteral("奥迪")), hoursArgs(QString())}, {}, 3},
+        {"a part that is no goods", {hoursArgs(QStringLiteral("奥迪"))}, {partArgs(0, QStringLiteral("nope"))}, 3},
+    };
+    for (const auto& c : refusals) {
+        r = whole(itemArgs(id, QStringLiteral("补胎二")), c.hours, c.parts);
+        EXPECT_EQ(code(r), -1) << c.what;
+        EXPECT_EQ(r.args[5].toInt(), c.step) << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAACAI WHERE IndexID = ?"), {id}).toString(), QStringLiteral("补胎"))
+            << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CarClassName) FROM AAAACAN WHERE RepairID = ?"), {id}).toString(),
+                  QStringLiteral("大众,别克"))
+            << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAK")).toLongLong(), 1) << c.what;
+    }
+    EXPECT_FALSE(whole(itemArgs(id, QStringLiteral("补胎")), {hoursArgs(QStringLiteral("奥迪"))}, {partArgs(5, goods)}).error.isEmpty());
+
+    // A package whose changed part row is refused keeps its header and rows.
+    const QVariantList package{kAdmin, kCompany, 0, QStringLiteral("00000"), QStringLiteral("T5"), QStringLiteral("换油套餐"),
+                               QString(), QString(), 100.0, QStringLiteral("1"), 1.0, 1.0, QStringLiteral("C"), 0.0, 0.0,
+                               0.0, 0.0, 0, QString(), 0, 0};
+    auto pkgWhole = [&](QVariantList header, const QVariantList& parts) {
+        return named(*admin, QStringLiteral("SrvSavePackageWhole"),
+                     {kAdmin, kCompany, header,
+                      QVariantList{QVariant(QVariantList{kAdmin, kCompany, 0, 0, id, QString(), QString(), 1.0, 50.0, 50.0,
+                                                         QString(), 0})},
+                      parts, 0, 0, 0});
+    };
+    r = pkgWhole(package, {QVariant(QVariantList{kAdmin, kCompany, 0, 0, goods, 1.0, 30.0, 30.0, QString(), 0})});
+    ASSERT_EQ(code(r), 0);
+    QVariantList changed = package;
+    changed[2] = r.args[6];
+    changed[8] = 120.0;
+    r = pkgWhole(changed, {QVariant(QVariantList{kAdmin, kCompany, 0, 0, QStringLiteral("nope"), 1.0, 30.0, 30.0, QString(), 0})});
+    EXPECT_EQ(code(r), -1);
+    EXPECT_EQ(r.args[5].toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Price FROM AAAABZW WHERE CodeName = 'T5'")).toDouble(), 100.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RepairPackageItem")).toLongLong()
+                  + scalar(QStringLiteral("SELECT COUNT(*) FROM RepairPackagePart")).toLongLong(),
+              2);
+}
+
 TEST_F(RepairMethods, LookupListsCarryTheirCaptions)
 {
     ASSERT_EQ(code(call(*admin, 10004, {kAdmin, kCompany, QStringLiteral("C"), QStringLiteral("FuelTypeInfo"), 0})), 0);
