@@ -11,6 +11,9 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/CarGridRows.h"
 #include "server/schema/Schema.h"
+#include "server/store/Password.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QBuffer>
@@ -393,6 +396,48 @@ TEST_F(CarDialog, ViewModeTakesNoInputAndOkSendsNothing)
     }));
     EXPECT_FALSE(ShowCarEdit(1, 0, QLatin1Char('R'), &list.BasicDataSet));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAABZI WHERE SelfID <> '00000'")).toString(), QStringLiteral("沪V1"));
+}
+
+TEST_F(CarDialog, AClerkWhoMayOnlyLookSeesVehiclesReadOnlyAndTheServerRefusesHisSave)
+{
+    scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
+        TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, QStringLiteral("沪K1"));
+        scripts.push_front(pick(QStringLiteral("王五车主")));
+        selectRow(d.MasterManGrid1, 1);
+        d.PickerButtonClick(d.MasterManGrid1);
+        d.Ok_Button->click();
+    }));
+    ASSERT_TRUE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
+
+    // The clerk holds the vehicles' view right (809, kind 1) and nothing else.
+    QString rights(8000, QLatin1Char('0'));
+    rights[809 * 7 + 1 - 1] = QLatin1Char('1');
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00007', ?, ?)"));
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_TRUE(ins.error().isEmpty());
+    ASSERT_EQ(LoginOperator(QStringLiteral("00007"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00007");
+    LoginContext().RightsText = rights;
+
+    TfrmBasicInfo_QX list(809, QLatin1Char('Y'), QStringLiteral("00000"));
+    ASSERT_TRUE(list.LoadList());
+    EXPECT_FALSE(list.tbAdd->isEnabled());
+    scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
+        EXPECT_EQ(d.EditMode, QLatin1Char('R'));
+        EXPECT_TRUE(d.BasicGrid1->ReadOnly());
+        // Whatever the window allowed, the server decides: a save by the clerk is refused.
+        TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, QStringLiteral("沪K2"));
+        QVariantList args{GetUserID(), GetCompanyID()};
+        for (const QVariantList& c : d.SaveArguments())
+            args << QVariant(c);
+        args << 0 << 0 << 0;
+        EXPECT_THROW(CallServerByName(QStringLiteral("SrvSaveCarWhole"), args), std::exception);
+    }));
+    list.MainGrid->SetRow(1);
+    list.tbEdit->trigger();
+    ASSERT_TRUE(scripts.empty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAABZI WHERE SelfID <> '00000'")).toString(), QStringLiteral("沪K1"));
 }
 
 TEST_F(CarDialog, EditingAidsClampRatesFilterKeysAndDropUnpickedNames)
