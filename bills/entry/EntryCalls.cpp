@@ -2,6 +2,7 @@
 
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 
@@ -22,6 +23,21 @@ int SrvListStockBlocks(TClientDataSet& into, const QString& companyId, QChar act
         return ResultCode(CallServer(1094, {GetUserID(), companyId, QString(action), table, wareId, partner, stockId,
                                             positionId, QString(), 0}));
     });
+}
+
+int SrvClearOpeningBatches(const QString& wareId, const QString& partner, const QString& stockId,
+                           const QString& positionId)
+{
+    return ResultCode(CallServer(1094, {GetUserID(), GetCompanyID(), QStringLiteral("W"), QStringLiteral("AAAAAFB"), wareId,
+                                        partner, stockId, positionId, QString(), 0}));
+}
+
+int SrvSaveOpeningLine(const TOpeningLine& l)
+{
+    return ResultCode(CallServer(1032, {GetUserID(), GetCompanyID(), 0, l.CostingMode, SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID")),
+                                        l.WareID, QString(), QString(), l.StockID, l.PositionID, QStringLiteral("00"),
+                                        l.Quantity, 0, l.Price, l.Amount, l.BlockNumber, l.ProduceDate, l.OverdueDate,
+                                        l.GermNumber, l.InspectNO, 0, l.SupplierID, l.SerialText, 0.0, 0}));
 }
 
 void SrvGetLastTradePrice(const QString& wareId, const QString& clientId, const QString& unitId, double& buyPrice,

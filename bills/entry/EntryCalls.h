@@ -14,6 +14,19 @@ int SrvListUnitPrices(TClientDataSet& into, int mode, const QString& wareId, con
 // (1094) the stock batches of a goods in a batch table; action 'R'.
 int SrvListStockBlocks(TClientDataSet& into, const QString& companyId, QChar action, const QString& table,
                        const QString& wareId, const QString& partner, const QString& stockId, const QString& positionId);
+// (1094 'W') clears the opening batches of a goods in a warehouse (and position) before the
+// batch list sends them again.
+int SrvClearOpeningBatches(const QString& wareId, const QString& partner, const QString& stockId,
+                           const QString& positionId);
+// (1032) one opening stock line of the login company; quantity, price and amount 0 with empty
+// batch values clear it.
+struct TOpeningLine {
+    int CostingMode = 0;
+    QString WareID, StockID, PositionID;
+    double Quantity = 0, Price = 0, Amount = 0;
+    QString BlockNumber, ProduceDate, OverdueDate, GermNumber, InspectNO, SupplierID, SerialText;
+};
+int SrvSaveOpeningLine(const TOpeningLine& line);
 // (1112) the last prices traded with a partner for a goods and unit.
 void SrvGetLastTradePrice(const QString& wareId, const QString& clientId, const QString& unitId, double& buyPrice,
                           double& salePrice);

@@ -3,6 +3,7 @@
 #include "bills/entry/lines/uEditWareJobPrice.h"
 
 #include "bills/entry/EntryCalls.h"
+#include "bills/framework/BillGridColumns.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -115,18 +116,29 @@ TfrmQueryWareStockBlock::TfrmQueryWareStockBlock(QWidget* parent) : TfrmBaseForm
 
     connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
+    connect(tbEdit, &QAction::triggered, this, [this] { tbEditClick(); });
+    connect(tbDel, &QAction::triggered, this, [this] { tbDelClick(); });
     connect(tbExit, &QAction::triggered, this, &QDialog::reject);
     MainGrid->OnDblClick = [this](QObject*) {
         if (Mode == QLatin1Char('S') || Mode == QLatin1Char('A'))
             tbSelectClick();
+        else if (editsOpening())
+            tbEditClick();
     };
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (Mode == QLatin1Char('S') || Mode == QLatin1Char('A'))) {
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && (Mode == QLatin1Char('S') || Mode == QLatin1Char('A'))) {
             key = 0;
             tbSelectClick();
+        } else if (enter && editsOpening()) {
+            key = 0;
+            tbEditClick();
         } else if (key == Qt::Key_Insert && tbAdd->isEnabled()) {
             key = 0;
             tbAddClick();
+        } else if (key == Qt::Key_Delete && tbDel->isEnabled()) {
+            key = 0;
+            tbDelClick();
         }
     };
     resize(900, 420);
@@ -162,16 +174,16 @@ void TfrmQueryWareStockBlock::SetupWindow()
     }
     setupColumns();
 
-    // The toolbar by mode. A new batch is entered while choosing (mode 'A'); rewriting the
-    // opening batches (mode 'W') is the opening-stock windows' and stays off here.
+    // The toolbar by mode. A new batch is entered while choosing (mode 'A'); the opening batches
+    // are edited in mode 'W' (kind 'D' only chooses there).
     const bool choose = Mode == QLatin1Char('S') || Mode == QLatin1Char('A') || (!batchKind() && Mode == QLatin1Char('W'));
     tbSelect->setEnabled(choose);
     tbSelect->setVisible(choose);
     for (QAction* a : {tbEdit, tbDel}) {
-        a->setEnabled(false);
-        a->setVisible(false);
+        a->setEnabled(editsOpening());
+        a->setVisible(editsOpening());
     }
-    const bool add = Mode == QLatin1Char('A');
+    const bool add = Mode == QLatin1Char('A') || editsOpening();
     tbAdd->setEnabled(add);
     tbAdd->setVisible(add);
     tbGraph->setEnabled(false);
@@ -363,24 +375,18 @@ void TfrmQueryWareStockBlock::tbSelectClick()
     accept();
 }
 
-void TfrmQueryWareStockBlock::tbAddClick()
+bool TfrmQueryWareStockBlock::ownCompany()
 {
-    // The batches of the collected-on-behalf kind are never edited here.
-    if (!tbAdd->isEnabled() || !batchKind())
-        return;
-    if (CompanyID != GetCompanyID()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("不可以操作其他公司资料，请选择本公司再试！"),
-                        QStringLiteral("myok"), answer, QStringLiteral("info"));
-        return;
-    }
-    TWareJobValues v;
-    if (!EditWareJobPrice(WareID, StockID, ycb::GetWareUsefulLifeDays(WareID), v, QStringLiteral("MOD"),
-                          ycb::IsStrictSerialWare(WareID)))
-        return;
-    int row = MainGrid->Row();
-    if (row < 1 || row >= MainGrid->RowCount())
-        row = 1;
+    if (CompanyID == GetCompanyID())
+        return true;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("不可以操作其他公司资料，请选择本公司再试！"), QStringLiteral("myok"),
+                    answer, QStringLiteral("info"));
+    return false;
+}
+
+void TfrmQueryWareStockBlock::putJobValues(int row, const TWareJobValues& v)
+{
     TStringExGrid* link = MainGrid->LinkGrid();
     const QString price = RoundByKindText(dkPrice, v.Price);
     if (MainGrid->Cells(cBatch, row).trimmed().isEmpty())
@@ -397,12 +403,155 @@ void TfrmQueryWareStockBlock::tbAddClick()
                           v.ClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), v.ClientID));
     MainGrid->SetGridCell(cBuyDate, row, QString());
     link->SetCells(lSerial, row, v.SerialText);
-    link->SetCells(lPosition, row, PositionID);
+    if (link->GetCells(lPosition, row).isEmpty())
+        link->SetCells(lPosition, row, PositionID);
     link->SetCells(lPrice, row, price);
     link->SetCells(lSupplier, row, v.ClientID);
     link->SetCells(lOrder, row, QStringLiteral("-9999"));
+}
+
+void TfrmQueryWareStockBlock::tbAddClick()
+{
+    // The batches of the collected-on-behalf kind are never edited here.
+    if (!tbAdd->isEnabled() || !batchKind() || !ownCompany())
+        return;
+    TWareJobValues v;
+    if (!EditWareJobPrice(WareID, StockID, ycb::GetWareUsefulLifeDays(WareID), v, QStringLiteral("MOD"),
+                          ycb::IsStrictSerialWare(WareID)))
+        return;
+    int row = MainGrid->Row();
+    if (editsOpening()) {
+        row = 1;
+        while (row < MainGrid->RowCount() && !MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+            ++row;
+        if (row >= MainGrid->RowCount())
+            MainGrid->SetRowCount(row + 1);
+        putJobValues(row, v);
+        SaveBlocks();
+        return;
+    }
+    if (row < 1 || row >= MainGrid->RowCount())
+        row = 1;
+    putJobValues(row, v);
     MainGrid->SetRow(row);
     tbSelectClick();
+}
+
+void TfrmQueryWareStockBlock::tbEditClick()
+{
+    if (!editsOpening() || !ownCompany())
+        return;
+    const int row = MainGrid->Row();
+    if (row < 1 || row >= MainGrid->RowCount())
+        return;
+    // A row without a quantity is a new batch.
+    if (MainGrid->GetGridCell(cQty, row).trimmed().isEmpty()) {
+        tbAddClick();
+        return;
+    }
+    TWareJobValues v = rowJobValues(row);
+    QString serials;
+    if (ycb::LoadStockSerialNos(QStringLiteral("StockWare"), 0, StockID, WareID, QString(), 0, CompanyID,
+                                MainGrid->LinkGrid()->GetCells(lIndex, row).toInt(), serials)
+        && !serials.isEmpty())
+        v.SerialText = serials;
+    if (!EditWareJobPrice(WareID, StockID, ycb::GetWareUsefulLifeDays(WareID), v, QStringLiteral("MOD"),
+                          ycb::IsStrictSerialWare(WareID)))
+        return;
+    putJobValues(row, v);
+    SaveBlocks();
+}
+
+void TfrmQueryWareStockBlock::tbDelClick()
+{
+    if (!editsOpening() || !ownCompany())
+        return;
+    const int row = MainGrid->Row();
+    if (row < 1 || row >= MainGrid->RowCount() || MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("确信真的要删除."), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    ycb::entry::TOpeningLine gone = openingLine(row);
+    gone.Quantity = gone.Price = gone.Amount = 0;
+    gone.BlockNumber = gone.ProduceDate = gone.OverdueDate = gone.GermNumber = gone.InspectNO = gone.SerialText = QString();
+    ycb::entry::SrvSaveOpeningLine(gone);
+    MainGrid->ClearRow(row);
+    SaveBlocks();
+}
+
+TWareJobValues TfrmQueryWareStockBlock::rowJobValues(int row) const
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    TWareJobValues v;
+    v.Quantity = ParseFloat(MainGrid->GetGridCell(cQty, row));
+    v.Price = ParseFloat(link->GetCells(lPrice, row));
+    v.Amount = ParseFloat(MainGrid->GetGridCell(cAmount, row));
+    v.ProduceDate = MainGrid->GetGridCell(cProduce, row);
+    v.OverdueDate = MainGrid->GetGridCell(cOverdue, row);
+    v.JobNumber = MainGrid->GetGridCell(cBlock, row);
+    v.GermNumber = MainGrid->GetGridCell(cGerm, row);
+    v.InspectNO = MainGrid->GetGridCell(cInspect, row);
+    v.ClientID = link->GetCells(lSupplier, row);
+    v.SerialText = link->GetCells(lSerial, row);
+    return v;
+}
+
+ycb::entry::TOpeningLine TfrmQueryWareStockBlock::openingLine(int row) const
+{
+    const QString position = MainGrid->LinkGrid()->GetCells(lPosition, row);
+    const TWareJobValues v = rowJobValues(row);
+    ycb::entry::TOpeningLine l;
+    l.CostingMode = CostingMode;
+    l.WareID = WareID;
+    l.StockID = StockID;
+    l.PositionID = position == QLatin1String("%") || position == QLatin1String("00000") ? QString() : position;
+    l.Quantity = v.Quantity;
+    l.Price = v.Price;
+    l.Amount = v.Amount;
+    l.BlockNumber = v.JobNumber;
+    l.ProduceDate = v.ProduceDate;
+    l.OverdueDate = v.OverdueDate;
+    l.GermNumber = v.GermNumber;
+    l.InspectNO = v.InspectNO;
+    l.SupplierID = v.ClientID;
+    l.SerialText = v.SerialText;
+    return l;
+}
+
+bool TfrmQueryWareStockBlock::SaveBlocks()
+{
+    if (!editsOpening())
+        return true;
+    const QString position = PositionID == QLatin1String("%") || PositionID == QLatin1String("00000") ? QString() : PositionID;
+    auto tell = [](const QString& text) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+    };
+    // Opened books keep their openings: saying so instead of listing the old batches as if saved.
+    const int cleared = ycb::entry::SrvClearOpeningBatches(WareID, Partner, StockID, position);
+    if (cleared < 0) {
+        tell(cleared == -100 ? QStringLiteral("期初建账已经完成，不能修改期初！") : QStringLiteral("failure！"));
+        return false;
+    }
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+            continue;
+        switch (ycb::entry::SrvSaveOpeningLine(openingLine(row))) {
+        case -1: tell(QStringLiteral("库存数量不够！")); return false;
+        case -2: tell(QStringLiteral("failure！")); return false;
+        case -3: tell(QStringLiteral("数量为零！")); return false;
+        case -52:
+            tell(ycb::bills::BillGridSettings::FromSession().serialWord + QStringLiteral("重复！"));
+            LoadBlocks();
+            return false;
+        default: break;
+        }
+    }
+    LoadBlocks();
+    return true;
 }
 
 bool SelectWareStockBlock(const QString& wareId, const QString& stockId, const QString& positionId,

@@ -17,8 +17,10 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/SysParams.h"
+#include "core/util/NumberUtils.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "server/schema/Schema.h"
+#include "server/store/Db.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -661,6 +664,114 @@ TEST_F(EntryDialogsTest, ANewBatchEnteredWhileChoosingComesBackWithoutOrderNumbe
             << c.name;
         EXPECT_EQ(shown.texts(), c.messages) << c.name;
     }
+}
+
+// The opening batches (mode 'W'): 增加 / Insert, 修改 / Enter and 删除 / Delete each go through
+// the batch line dialog or a question and are saved through the server at once; opened books
+// keep them and say so.
+TEST_F(EntryDialogsTest, OpeningBatchesAreAddedChangedAndDeletedThroughTheServer)
+{
+    auto opening = [&] {
+        QStringList out;
+        store::Stmt s(db->handle(), QStringLiteral("SELECT BlockNumber || ':' || Quantity || ':' || SumTo FROM AAAAAFB "
+                                                   "WHERE WareID = ? ORDER BY WareOrder"));
+        s.bindAll({goods});
+        while (s.step())
+            out << s.value(0).toString();
+        return out;
+    };
+    auto listed = [](TfrmQueryWareStockBlock& f) {
+        QStringList out;
+        for (int r = 1; r < f.MainGrid->RowCount(); ++r)
+            if (!f.MainGrid->Cells(0, r).trimmed().isEmpty())
+                out << f.MainGrid->GetGridCell(7, r) + QLatin1Char(':') + f.MainGrid->GetGridCell(1, r);
+        return out;
+    };
+    // The batch line dialog as the user fills it: quantity, price (the amount follows), batch.
+    struct Typed {
+        QString qty, price, block;
+    };
+    QList<Typed> typing;
+    QStringList opened; // the quantity each dialog opened with
+    std::function<void(TfrmQueryWareStockBlock&)> steps;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* job = qobject_cast<TfrmEditWareJobPrice*>(&d)) {
+            opened << job->Edit1->text();
+            ASSERT_FALSE(typing.isEmpty());
+            const Typed t = typing.takeFirst();
+            job->Edit1->setText(t.qty);
+            job->Edit1Exit();
+            if (!t.price.isEmpty()) {
+                job->Edit2->setText(t.price);
+                job->Edit2Exit();
+            }
+            if (!t.block.isEmpty())
+                job->edtJobNumber->setText(t.block);
+            job->Ok_Button->click();
+            return;
+        }
+        auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(f) << d.metaObject()->className();
+        steps(*f);
+        f->tbExit->trigger();
+    });
+    auto runList = [&] {
+        TStockBlockRecord b;
+        EXPECT_FALSE(SelectWareStockBlock(goods, warehouse, QString(), QString(), 3, QLatin1Char('W'), QLatin1Char('I'),
+                                          QStringLiteral("00001"), b));
+    };
+
+    steps = [&](TfrmQueryWareStockBlock& f) {
+        EXPECT_FALSE(f.tbSelect->isVisible());
+        for (QAction* a : {f.tbAdd, f.tbEdit, f.tbDel})
+            EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->objectName().toStdString();
+        typing = {{"5", "4", "O-1"}, {"2", "3", "O-2"}};
+        QTest::keyClick(f.MainGrid, Qt::Key_Insert);
+        f.tbAdd->trigger();
+        EXPECT_EQ(listed(f), (QStringList{QStringLiteral("O-1:5"), QStringLiteral("O-2:2")}));
+        EXPECT_EQ(opening(), (QStringList{QStringLiteral("O-1:5.0:20.0"), QStringLiteral("O-2:2.0:6.0")}));
+
+        // Enter on a batch changes it: the dialog opens with its values.
+        typing = {{"6", QString(), QString()}};
+        f.MainGrid->SetRow(1);
+        QTest::keyClick(f.MainGrid, Qt::Key_Return);
+        EXPECT_EQ(opening(), (QStringList{QStringLiteral("O-1:6.0:24.0"), QStringLiteral("O-2:2.0:6.0")}));
+
+        // Delete asks; No keeps the batch, Yes removes it.
+        const int second = f.MainGrid->FindRowByText(f.MainGrid->GetColByColIndex(7), QStringLiteral("O-2"));
+        ASSERT_GT(second, 0);
+        f.MainGrid->SetRow(second);
+        {
+            ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+            QTest::keyClick(f.MainGrid, Qt::Key_Delete);
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("确信真的要删除.")});
+        }
+        EXPECT_EQ(opening().size(), 2);
+        {
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            f.tbDel->trigger();
+        }
+        EXPECT_EQ(listed(f), QStringList{QStringLiteral("O-1:6")});
+    };
+    runList();
+    const QString none = RoundByKindText(dkQuantity, 0);
+    EXPECT_EQ(opened, (QStringList{none, none, RoundByKindText(dkQuantity, 5)}));
+    EXPECT_EQ(opening(), QStringList{QStringLiteral("O-1:6.0:24.0")});
+    EXPECT_TRUE(typing.isEmpty());
+
+    // Opened books: the change is refused with its message and the opening stays.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'")));
+    QStringList refused;
+    steps = [&](TfrmQueryWareStockBlock& f) {
+        typing = {{"9", "1", "O-3"}};
+        ScopedMessageAnswers answers;
+        f.tbAdd->trigger();
+        refused = answers.texts();
+        EXPECT_EQ(listed(f).size(), 2) << "the grid keeps what the user entered";
+    };
+    runList();
+    EXPECT_EQ(refused, QStringList{QStringLiteral("期初建账已经完成，不能修改期初！")});
+    EXPECT_EQ(opening(), QStringList{QStringLiteral("O-1:6.0:24.0")});
 }
 
 TEST_F(EntryDialogsTest, ExpiredAndNearlyExpiredBatchesAreColoured)
