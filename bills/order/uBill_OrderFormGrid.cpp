@@ -316,7 +316,7 @@ bool TfrmBillOrderForm::CheckOrderStockAlarm(const QString& wareId, const QStrin
         ds.First();
         limit = ds.FieldByName(buy ? QStringLiteral("WarningUp") : QStringLiteral("WarningDown")).AsFloat();
         TClientDataSet q;
-        if (PrepareTradeSQL(q, QStringLiteral("select IFNULL(SUM(Quantity), 0) as Quantity from AAAAAEY") + key) < 0 || !q.Active()
+        if (PrepareTradeSQL(q, QStringLiteral("select ISNULL(SUM(Quantity), 0) as Quantity from AAAAAEY") + key) < 0 || !q.Active()
             || q.IsEmpty())
             return false;
         q.First();

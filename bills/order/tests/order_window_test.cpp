@@ -35,6 +35,12 @@ protected:
                 delete w.data();
             }
         orderWindows.clear();
+        // The session's parameter cache outlives the account set: the next test starts without them.
+        if (!params.isEmpty()) {
+            for (const QString& name : params)
+                db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = '%1'").arg(name));
+            LoadSysParams();
+        }
         TradeFixture::TearDown();
     }
 
@@ -91,6 +97,7 @@ protected:
     {
         db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue, Description) VALUES('%1', '%2', '')").arg(name, value));
         LoadSysParams();
+        params << name;
     }
 
     qint64 lastOrder(int type, int draft = 0)
@@ -110,6 +117,7 @@ protected:
     }
 
     QList<QPointer<TfrmBillOrderForm>> orderWindows;
+    QStringList params;
 };
 
 TEST_F(OrderWindowTest, HeaderFollowsTheBillType)
@@ -401,6 +409,129 @@ TEST_F(OrderWindowTest, ClosingWithGoodsAsksAndCancelKeepsTheWindow)
     }
     EXPECT_EQ(asked, 2);
     EXPECT_GT(lastOrder(107), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, AnOrderMadeFromAPlanCompletesThePlan)
+{
+    // The plan, typed and stored.
+    TfrmBillOrderForm* plan = openOrder(106);
+    ASSERT_TRUE(plan);
+    pick(plan->Client_Edit, QStringLiteral("S01"));
+    pick(plan->stock_edit, QStringLiteral("K01"));
+    orderRow(*plan, 1, goodsCode(1), QStringLiteral("7"), QStringLiteral("3"));
+    ASSERT_EQ(press(plan->tbSave), QStringList());
+    const qint64 planId = lastOrder(106);
+    ASSERT_GT(planId, 0);
+
+    // The purchase order takes the plan's lines through 调单据 > 进货计划单.
+    TfrmBillOrderForm* f = openOrder(111);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    QAction* item = f->SourceBillItem(102);
+    ASSERT_TRUE(item && item->isVisible());
+    EXPECT_FALSE(f->SourceBillItem(104)->isVisible());
+    {
+        ScopedModalHook picker([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            if (!p)
+                return;
+            if (p->Mode == QLatin1String("SELECT_BILL")) {
+                p->tbSelectClick();
+            } else {
+                p->tbAllClick();
+                p->tbOpenClick();
+            }
+        });
+        ScopedMessageAnswers answers;
+        item->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    ASSERT_EQ(f->BillRows[1].SelfID, goods[1]);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Qty, 1)), 7);
+    EXPECT_EQ(f->SourceBillIDs, QStringList{QString::number(planId)});
+    EXPECT_EQ(one(QStringLiteral("SELECT UserOver FROM AAAAABJ WHERE BillID = %1").arg(planId)).toInt(), 0);
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    const qint64 order = lastOrder(111);
+    ASSERT_GT(order, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT SourceDetailID FROM AAAAAAX WHERE BillID = %1").arg(order)).toLongLong(),
+              one(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID = %1").arg(planId)).toLongLong());
+    // Storing the order completes the plan it was made from.
+    EXPECT_EQ(one(QStringLiteral("SELECT UserOver FROM AAAAABJ WHERE BillID = %1").arg(planId)).toInt(), 1);
+}
+
+TEST_F(OrderWindowTest, StockWarningAsksBeforeAGoodsIsEntered)
+{
+    // 12 in stock through a purchase receipt.
+    TfrmBillSellBuy* in = open(112);
+    ASSERT_TRUE(in);
+    header(*in, QStringLiteral("S01"));
+    goodsRow(*in, 1, goodsCode(0), QStringLiteral("12"), QStringLiteral("8"));
+    {
+        ScopedMessageAnswers answers;
+        in->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    option(34);
+    struct Case {
+        int type;
+        double up, down;
+        QStringList answers; // empty: no warning expected
+        bool entered;
+    };
+    const QList<Case> cases{
+        {111, 10, 0, {QStringLiteral("mycancel")}, false}, // above the upper limit, not ignored
+        {111, 10, 0, {QStringLiteral("myok")}, true},      // ignored
+        {111, 0, 0, {}, true},                             // a limit of 0 never warns
+        {114, 0, 20, {QStringLiteral("mycancel")}, false}, // below the lower limit
+        {114, 0, 12, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(c.type).arg(c.up).arg(c.down).toStdString());
+        db->exec(QStringLiteral("DELETE FROM AAAAAFE; INSERT INTO AAAAAFE(StockID, WareId, WarningUp, WarningDown) VALUES('%1', '%2', %3, %4)")
+                     .arg(warehouse, goods[0])
+                     .arg(c.up)
+                     .arg(c.down));
+        TfrmBillOrderForm* f = openOrder(c.type);
+        ASSERT_TRUE(f);
+        pick(f->stock_edit, QStringLiteral("K01"));
+        f->MainGrid->SetRow(1);
+        f->MainGrid->SetColByColIndex(ordcol::Code);
+        f->MainGrid->SetGridCell(ordcol::Code, 1, goodsCode(0));
+        ScopedMessageAnswers answers(c.answers);
+        int key = Qt::Key_Return;
+        f->MainGridKeyDown(key, Qt::NoModifier);
+        EXPECT_EQ(answers.shown().size(), c.answers.size());
+        if (!answers.shown().isEmpty())
+            EXPECT_EQ(answers.shown().first().caption, QStringLiteral("库存报警"));
+        EXPECT_EQ(f->RowHasWare(1), c.entered);
+    }
+}
+
+TEST_F(OrderWindowTest, PreferentialAmountAndRatioFollowEachOther)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("4"), QStringLiteral("25"));
+    f->SumBillTotals(f->MainGrid, f->BillRows);
+    ASSERT_DOUBLE_EQ(f->TotalWithTax, 100);
+    f->Preferential_Edit->setText(QStringLiteral("-20"));
+    f->Preferential_EditExit();
+    EXPECT_EQ(f->Preferential_Edit->text(), RoundByKindText(dkAmount, 20));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->edtPreferentialRate->text()), 0.2);
+    f->edtPreferentialRate->setText(QStringLiteral("0.05"));
+    f->edtPreferentialRateExit();
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Preferential_Edit->text()), 5);
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAAAX WHERE Orientation = 1011")).toDouble(), 5);
+    // A bill without total gets the ratio 0.
+    f->Preferential_Edit->setText(QStringLiteral("3"));
+    f->Preferential_EditExit();
+    EXPECT_EQ(f->edtPreferentialRate->text(), QStringLiteral("0"));
 }
 
 } // namespace
