@@ -2,6 +2,8 @@
 // a user drives them: sales bills with free services are typed into the sales window, the
 // service bill is opened through the bill opener, its header picked, its money, sales and
 // material lines entered, then posted or kept as a draft.
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
 #include "bills/stock/tests/StockFixture.h"
@@ -563,6 +565,135 @@ TEST_F(ServiceWindowTest, ClosingAsksHowToKeepAnUnpostedBill)
             f->close();
         }
     }
+}
+
+// A strict-serial material line: its quantity is locked and comes from the serials typed into
+// the serial dialog (double-click on the quantity, or F3); a draft keeps them and shows them again;
+// a bill being viewed opens the dialog read-only and keeps its serials.
+TEST_F(ServiceWindowTest, AStrictSerialMaterialLineCountsTheSerialsOfItsDialog)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(goods[2])));
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    TStringExGrid* g = f->MainGrid2;
+    g->SetRow(1);
+    g->SetColByColIndex(svcol::Code);
+    g->SetGridCell(svcol::Code, 1, goodsCode(2));
+    int key = Qt::Key_Return;
+    f->MainGrid2KeyDown(key);
+    ASSERT_TRUE(f->RowHasWare(1));
+    f->MainGrid2LeaveCell(svcol::Qty, 1);
+    EXPECT_TRUE(g->GridCol(g->GetColByColIndex(svcol::Qty))->EditReadOnly) << "the serials give the quantity";
+
+    const auto enterSerials = [&](const QStringList& serials, const std::function<void()>& open) {
+        QList<int> modes;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* entry = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+            ASSERT_TRUE(entry) << d.metaObject()->className();
+            modes << entry->Mode;
+            for (const QString& s : serials) {
+                entry->edtFrom->setText(s);
+                entry->edtFromEnter();
+            }
+            entry->tbSelect->trigger();
+        });
+        open();
+        return modes;
+    };
+    g->SetRow(1);
+    g->SetColByColIndex(svcol::Qty);
+    EXPECT_EQ(enterSerials({QStringLiteral("SN-1"), QStringLiteral("SN-2"), QStringLiteral("SN-3")}, [&] { g->OnDblClick(g); }),
+              QList<int>{0});
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Qty, 1)), 3);
+    EXPECT_EQ(f->Cell(svcol::Serial, 1), QStringLiteral("SN-1|SN-2|SN-3|"));
+    // F3 adds to them.
+    EXPECT_EQ(enterSerials({QStringLiteral("SN-4")}, [&] { f->mnOrderNo->trigger(); }), QList<int>{0});
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Qty, 1)), 4);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Amount, 1)), 4 * ParseFloat(f->Cell(svcol::Price, 1)));
+
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty()) << shown.texts().join(QLatin1Char('|')).toStdString();
+    }
+    f->tbLastDraft->trigger();
+    ASSERT_EQ(f->Mode, 2);
+    EXPECT_EQ(GetSerialNoCount(f->BillRows[1].SerialText), 4);
+    EXPECT_TRUE(SerialNoExists(f->BillRows[1].SerialText, QStringLiteral("SN-3")));
+    EXPECT_EQ(f->Cell(svcol::Serial, 1), QStringLiteral("SN-1|SN-2|SN-3|SN-4|"));
+
+    // Posted and viewed, F3 only shows the serials: what is typed there changes nothing.
+    ASSERT_EQ(post(*f), QStringList());
+    const int id = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 179 AND Draft = 2")).toInt();
+    TfrmBillServiceCall* view = openService(id);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Mode, 3);
+    view->MainGrid2->SetRow(1);
+    const QString before = view->BillRows[1].SerialText;
+    EXPECT_EQ(enterSerials({QStringLiteral("SN-9")}, [&] { view->mnOrderNo->trigger(); }), QList<int>{3});
+    EXPECT_EQ(view->BillRows[1].SerialText, before);
+    EXPECT_DOUBLE_EQ(ParseFloat(view->Cell(svcol::Qty, 1)), 4);
+}
+
+// A batch-costed material leaves from the stock batch chosen in the batch list: the line takes
+// the batch's number and price, the post takes the quantity out of that batch only.
+TEST_F(ServiceWindowTest, ABatchCostedMaterialLeavesFromTheChosenBatch)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[1])));
+    for (const auto& [block, qty, price] : {std::tuple{"B-1", "3", "10"}, std::tuple{"B-2", "4", "12"}}) {
+        TfrmBillSellBuy* in = open(112);
+        ASSERT_TRUE(in);
+        header(*in, QStringLiteral("S01"));
+        goodsRow(*in, 1, goodsCode(1), QString::fromLatin1(qty), QString::fromLatin1(price));
+        type(*in, 1, sbcol::Block, QString::fromLatin1(block));
+        ScopedMessageAnswers answers;
+        in->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const auto lot = [&](const char* block) {
+        return one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1' AND BlockNumber = '%2'")
+                       .arg(goods[1], QString::fromLatin1(block)))
+            .toDouble();
+    };
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    QStringList listed;
+    const auto chooseBatch = [&](const char* block) {
+        return ScopedModalHook([&listed, block](QDialog& d) {
+            auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(list) << d.metaObject()->className();
+            for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+                if (!list->MainGrid->GetGridCell(7, r).isEmpty())
+                    listed << list->MainGrid->GetGridCell(7, r);
+            const int row = list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QString::fromLatin1(block));
+            ASSERT_GT(row, 0);
+            list->MainGrid->SetRow(row);
+            list->tbSelect->trigger();
+        });
+    };
+    {
+        auto hook = chooseBatch("B-1");
+        materialRow(*f, 1, goodsCode(1), QStringLiteral("2"));
+    }
+    EXPECT_TRUE(listed.contains(QStringLiteral("B-1")) && listed.contains(QStringLiteral("B-2"))) << listed.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(f->Cell(svcol::Block, 1), QStringLiteral("B-1"));
+    EXPECT_GT(f->BillRows[1].WareNumber, 0);
+    // The goods picked again on that row replaces the line, with the batch chosen anew.
+    {
+        auto hook = chooseBatch("B-2");
+        materialRow(*f, 1, goodsCode(1), QStringLiteral("2"));
+    }
+    EXPECT_EQ(f->Cell(svcol::Block, 1), QStringLiteral("B-2"));
+    EXPECT_FALSE(f->RowHasWare(2));
+    ASSERT_EQ(post(*f), QStringList());
+    EXPECT_DOUBLE_EQ(lot("B-1"), 3);
+    EXPECT_DOUBLE_EQ(lot("B-2"), 2);
+    const int id = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 179 AND Draft = 2")).toInt();
+    TfrmBillServiceCall* view = openService(id);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Cell(svcol::Block, 1), QStringLiteral("B-2"));
 }
 
 // ---------------------------------------------------------------------------------------------
