@@ -535,3 +535,53 @@ TEST_F(OrderWindowTest, PreferentialAmountAndRatioFollowEachOther)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, OpenModesOfAStoredQuotation)
+{
+    TfrmBillOrderForm* f = openOrder(107);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("6"));
+    ASSERT_EQ(press(f->tbSave), QStringList());
+    const int id = int(lastOrder(107));
+    ASSERT_GT(id, 0);
+
+    struct Case {
+        char mode;
+        bool stays;
+        char openMode;
+    };
+    for (const Case& c : {Case{'E', true, 'E'}, Case{'I', true, 'I'}, Case{'D', true, 'I'}, Case{'G', false, 0}}) {
+        SCOPED_TRACE(c.mode);
+        TfrmBillOrderForm* w = OpenOrderBill(107, id, QLatin1Char('B'), QLatin1Char(c.mode));
+        EXPECT_EQ(w != nullptr, c.stays);
+        if (!w)
+            continue;
+        orderWindows << QPointer<TfrmBillOrderForm>(w);
+        EXPECT_EQ(w->OpenMode, QLatin1Char(c.openMode));
+        EXPECT_EQ(w->Cell(ordcol::Qty, 1), QStringLiteral("2"));
+        // A stored quotation stays editable without option 94; only orders stand as agreed.
+        EXPECT_EQ(w->MainGrid->ReadOnly(), c.openMode == 'I');
+    }
+
+    // 'T' loads, then stores without asking when its timer closes the window.
+    QPointer<TfrmBillOrderForm> timed = OpenOrderBill(107, id, QLatin1Char('B'), QLatin1Char('T'));
+    ASSERT_TRUE(timed);
+    EXPECT_EQ(timed->OpenMode, QLatin1Char('T'));
+    {
+        ScopedMessageAnswers none;
+        QTRY_VERIFY_WITH_TIMEOUT(timed.isNull() || !timed->isVisible(), 3000);
+        EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT SaveTimes FROM AAAAABJ WHERE BillID = %1").arg(id)).toInt(), 1);
+
+    // A bill deleted meanwhile: the message, and no window.
+    ASSERT_EQ(ResultCode(CallServer(1062, {GetUserID(), GetCompanyID(), id, 0})), 0);
+    ScopedMessageAnswers answers;
+    EXPECT_EQ(OpenOrderBill(107, id, QLatin1Char('B'), QLatin1Char('E')), nullptr);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("这张单据不存在,可能已经被其他用户删除！")});
+}
+
+} // namespace
