@@ -251,6 +251,39 @@ TEST_F(RepairSharedServer, LookupListsAndCarsLoadOrSayWhy)
     TCarInfoRecord car;
     EXPECT_FALSE(LoadCarInfoRecord(4242, car));
     EXPECT_EQ(answers.shown().size(), 1);
+
+    // An account class by its letter; an unknown letter is false, silently.
+    QString err;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABXD(CodeName, LongName, AccountCode) VALUES('W1', '索赔账', 'W')"), &err))
+        << err.toStdString();
+    int id = 0;
+    QString code, name;
+    EXPECT_TRUE(GetAccountTypeByCode_QX(QStringLiteral("W"), id, code, name));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(code + name, QStringLiteral("W1索赔账"));
+    EXPECT_FALSE(GetAccountTypeByCode_QX(QStringLiteral("Z"), id, code, name));
+    EXPECT_EQ(answers.shown().size(), 1);
+
+    // A stored car with its owner, as the repair forms read it.
+    const QString owner = [&] {
+        QString self, e;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"),
+                              {{QStringLiteral("CodeName"), QStringLiteral("C9")}, {QStringLiteral("LongName"), QStringLiteral("车主九")}},
+                              &self, &e);
+        return self;
+    }();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABZI(SelfID, ParentID, CodeName, LongName, VINNumber, ClientID, "
+                                        "cLongName, LastInMileage) VALUES('0000100001', '00000', 'F9', '沪Q9', 'VIN9', '%1', "
+                                        "'车主九', 1234.5)")
+                             .arg(owner),
+                         &err))
+        << err.toStdString();
+    const int carId = scalar(QStringLiteral("SELECT IndexID FROM AAAABZI WHERE CodeName = 'F9'")).toInt();
+    ASSERT_TRUE(LoadCarInfoRecord(carId, car));
+    EXPECT_EQ(car.IndexID, carId);
+    EXPECT_EQ(car.LongName + car.VinNumber + car.cLongName, QStringLiteral("沪Q9VIN9车主九"));
+    EXPECT_EQ(car.ClientID, owner);
+    EXPECT_DOUBLE_EQ(car.LastInMileage, 1234.5);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <deque>
@@ -41,6 +42,7 @@ public:
         return valid;
     }
     void SetViewOnly() override { ++viewOnly; }
+    QWidget* ClientAreaForTest() const { return ClientArea(); }
     void SetupGridColumns() override
     {
         for (TStringExGrid* g : {grid, main}) {
@@ -173,6 +175,29 @@ TEST_F(RepairEditBase, EscAsksInEditModesAndTheKeysRunTheirCommands)
         EXPECT_EQ(e.saves, c.saves) << c.what;
         EXPECT_EQ(e.Saved, c.saved) << c.what;
         EXPECT_EQ(!stillShown, c.closed) << c.what;
+    }
+
+    // Enter: an edit gets it and the form moves on; a grid keeps it until its last cell.
+    {
+        ProbeEdit e;
+        auto* first = new QLineEdit(e.ClientAreaForTest());
+        bool edited = false;
+        QObject::connect(first, &QLineEdit::returnPressed, [&] { edited = true; });
+        int gridEnters = 0;
+        e.grid->OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return)
+                ++gridEnters;
+        };
+        open(e, QLatin1Char('A'), 0, 0, [&](QDialog&) {
+            QTest::keyClick(first, Qt::Key_Return);
+            EXPECT_TRUE(edited);
+            e.grid->FocusCell(1, 1, true);
+            QTest::keyClick(e.grid, Qt::Key_Return);
+            EXPECT_EQ(gridEnters, 1);
+            e.grid->FocusCell(2, 4, true);
+            QTest::keyClick(e.grid, Qt::Key_Return);
+            EXPECT_EQ(gridEnters, 1); // the last cell: the form took it
+        });
     }
 
     // Ctrl+S saves; Ctrl+Delete removes a row of a grid, not of the one named MainGrid.
