@@ -507,6 +507,20 @@ TEST_F(SellBuyEntryTest, MemoButtonFillsAnEmptyPurchaseFromTheChosenMemoAndThePo
     EXPECT_EQ(one(QStringLiteral("SELECT Summary ") + bill).toString(), QStringLiteral("向乙方进刹车片"));
     // The memo's goods came into stock.
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[1])).toDouble(), 2);
+
+    // The posted bill, viewed, lists its memos but takes nothing from them.
+    TfrmBillSellBuy* viewed =
+        OpenSellBuyBill(112, one(QStringLiteral("SELECT BillID ") + bill).toInt(), QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(viewed);
+    windows << QPointer<TfrmBillSellBuy>(viewed);
+    viewed->MainGrid->SetRow(1);
+    {
+        MemoPick pick{QStringLiteral("向乙方进刹车片")};
+        viewed->tbMemo->trigger();
+        EXPECT_EQ(pick.listed, QStringList{QStringLiteral("向乙方进刹车片")});
+        EXPECT_TRUE(pick.goodsListed.isEmpty());
+    }
+    EXPECT_FALSE(viewed->RowHasWare(2));
 }
 
 TEST_F(SellBuyEntryTest, MemoButtonListsThePartnersMemosOfTheCurrentWareAndKeepsWhatTheBillHas)
