@@ -14,7 +14,7 @@
 #include "server/store/Password.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
-#include "tests/support/InProcessLogin.h"
+#include "repair/tests/RepairClientFixture.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -29,15 +29,14 @@
 
 namespace {
 
-using Script = std::function<void(QDialog&)>;
+using namespace repairtest;
 
-class CarDialog : public testsupport::InProcessLogin {
+class CarDialog : public RepairClientTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0291"), QStringLiteral("汽修")));
-        InstallMessageForms();
-        owner = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五车主"),
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("TovraQX0291")));
+        owner = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五车主"),
                            {{QStringLiteral("Telephone"), QStringLiteral("021-5555")},
                             {QStringLiteral("MovePhone"), QStringLiteral("13900000000")},
                             {QStringLiteral("Faxes"), QStringLiteral("021-6666")},
@@ -45,50 +44,8 @@ protected:
                             {QStringLiteral("Address"), QStringLiteral("长安路1号")},
                             {QStringLiteral("Postalcode"), QStringLiteral("200001")},
                             {QStringLiteral("HTTP"), QStringLiteral("w.cn")}});
-        employee = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("赵六"));
-        hook = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            Script s = scripts.front();
-            scripts.pop_front();
-            s(d);
-        });
+        employee = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("赵六"));
     }
-    void TearDown() override
-    {
-        hook.reset();
-        stopClient();
-    }
-
-    QString addTreeRow(const QString& table, const QString& code, const QString& name, QVariantMap more = {})
-    {
-        more.insert(QStringLiteral("CodeName"), code);
-        more.insert(QStringLiteral("LongName"), name);
-        QString self, err;
-        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), more, &self, &err), 0) << err.toStdString();
-        return self;
-    }
-
-    // The picker: chooses the row that shows `name`.
-    static Script pick(const QString& name)
-    {
-        return [name](QDialog& d) {
-            auto* sel = qobject_cast<TfrmSelectBasic*>(&d);
-            ASSERT_TRUE(sel) << d.objectName().toStdString();
-            for (int r = 1; r < sel->MainGrid->RowCount(); ++r)
-                for (int c = 0; c < sel->MainGrid->ColCount(); ++c)
-                    if (sel->MainGrid->GetGridCell(c, r) == name) {
-                        sel->MainGrid->SetRow(r);
-                        QTest::keyClick(sel->MainGrid, Qt::Key_Return);
-                        return;
-                    }
-            ADD_FAILURE() << "no row " << name.toStdString();
-            d.reject();
-        };
-    }
-
     static Script chooseFile(const QString& path)
     {
         return [path](QDialog& d) {
@@ -155,8 +112,6 @@ protected:
         return path;
     }
 
-    std::unique_ptr<ScopedModalHook> hook;
-    std::deque<Script> scripts;
     QString owner, employee;
 };
 

@@ -13,7 +13,7 @@
 #include "repair/BasicInfoRepair_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "server/schema/Schema.h"
-#include "tests/support/InProcessLogin.h"
+#include "repair/tests/RepairClientFixture.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -24,64 +24,19 @@
 
 namespace {
 
-using Script = std::function<void(QDialog&)>;
+using namespace repairtest;
 
-class RepairItemDialog : public testsupport::InProcessLogin {
+class RepairItemDialog : public RepairClientTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0293"), QStringLiteral("汽修")));
-        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("TovraQX0293")));
         account = addTreeRow(QStringLiteral("AAAAAAC"), QStringLiteral("00003"), QStringLiteral("6009"), QStringLiteral("机修收入"));
         oil = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机油滤芯"));
         plug = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P02"), QStringLiteral("火花塞"));
         QString err;
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAR(CodeName, LongName) VALUES('Q1', '漏油'), ('Q2', '漏油严重')"), &err))
             << err.toStdString();
-        hook = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            Script s = scripts.front();
-            scripts.pop_front();
-            s(d);
-        });
-    }
-    void TearDown() override
-    {
-        hook.reset();
-        stopClient();
-    }
-    QString addTreeRow(const QString& table, const QString& parent, const QString& code, const QString& name)
-    {
-        QString self, err;
-        EXPECT_GT(schema::insertTreeRow(*db, table, parent,
-                                        {{QStringLiteral("CodeName"), code}, {QStringLiteral("LongName"), name}}, &self, &err),
-                  0)
-            << err.toStdString();
-        return self;
-    }
-    // Chooses the row that shows `name` in either picker.
-    static Script pick(const QString& name)
-    {
-        return [name](QDialog& d) {
-            TStringExGrid* grid = nullptr;
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
-                grid = s->MainGrid;
-            else if (auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d))
-                grid = q->MainGrid;
-            ASSERT_TRUE(grid) << d.metaObject()->className();
-            for (int r = 1; r < grid->RowCount(); ++r)
-                for (int c = 0; c < grid->ColCount(); ++c)
-                    if (grid->GetGridCell(c, r) == name) {
-                        grid->SetRow(r);
-                        QTest::keyClick(grid, Qt::Key_Return);
-                        return;
-                    }
-            ADD_FAILURE() << "no row " << name.toStdString();
-            d.reject();
-        };
     }
     static Script item(std::function<void(TfrmBasicInfoRepair_QX&)> body)
     {
@@ -121,8 +76,6 @@ protected:
         select(f.GridPart, 2, row);
     }
 
-    std::unique_ptr<ScopedModalHook> hook;
-    std::deque<Script> scripts;
     QString account, oil, plug;
 };
 

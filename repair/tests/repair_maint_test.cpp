@@ -9,7 +9,7 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/MaintDialogs_QX.h"
 #include "repair/RepairPicker_QX.h"
-#include "tests/support/InProcessLogin.h"
+#include "repair/tests/RepairClientFixture.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,14 +22,13 @@
 
 namespace {
 
-using Script = std::function<void(QDialog&)>;
+using namespace repairtest;
 
-class MaintDialogs : public testsupport::InProcessLogin {
+class MaintDialogs : public RepairClientTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0295"), QStringLiteral("汽修")));
-        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("TovraQX0295")));
         QString err;
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAI(CodeName, LongName) VALUES('J7', '四轮定位')"), &err))
             << err.toStdString();
@@ -38,40 +37,7 @@ protected:
                                             "VALUES('0000100001', '00000', 'F1', '沪M88', 'LSV1')"),
                              &err))
             << err.toStdString();
-        hook = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            Script s = scripts.front();
-            scripts.pop_front();
-            s(d);
-            if (d.isVisible() && !qobject_cast<TfrmSelectBasic_QX*>(&d))
-                d.reject();
-        });
     }
-    void TearDown() override
-    {
-        hook.reset();
-        stopClient();
-    }
-    static Script pick(const QString& name)
-    {
-        return [name](QDialog& d) {
-            auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d);
-            ASSERT_TRUE(q) << d.metaObject()->className();
-            for (int r = 1; r < q->MainGrid->RowCount(); ++r)
-                if (q->MainGrid->GetGridCell(2, r) == name) {
-                    q->MainGrid->SetRow(r);
-                    QTest::keyClick(q->MainGrid, Qt::Key_Return);
-                    return;
-                }
-            ADD_FAILURE() << "no row " << name.toStdString();
-            d.reject();
-        };
-    }
-    std::unique_ptr<ScopedModalHook> hook;
-    std::deque<Script> scripts;
     int item = 0;
 };
 

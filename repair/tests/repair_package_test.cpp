@@ -9,7 +9,7 @@
 #include "repair/BasicInfoPackage_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "server/schema/Schema.h"
-#include "tests/support/InProcessLogin.h"
+#include "repair/tests/RepairClientFixture.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,14 +19,13 @@
 
 namespace {
 
-using Script = std::function<void(QDialog&)>;
+using namespace repairtest;
 
-class PackageDialog : public testsupport::InProcessLogin {
+class PackageDialog : public RepairClientTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0294"), QStringLiteral("汽修")));
-        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("TovraQX0294")));
         QString err, self;
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAI(CodeName, LongName) VALUES('J1', '更换机油')"), &err))
             << err.toStdString();
@@ -38,40 +37,6 @@ protected:
                                         &self, &err),
                   0)
             << err.toStdString();
-        hook = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            Script s = scripts.front();
-            scripts.pop_front();
-            s(d);
-        });
-    }
-    void TearDown() override
-    {
-        hook.reset();
-        stopClient();
-    }
-    static Script pick(const QString& name)
-    {
-        return [name](QDialog& d) {
-            TStringExGrid* grid = nullptr;
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
-                grid = s->MainGrid;
-            else if (auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d))
-                grid = q->MainGrid;
-            ASSERT_TRUE(grid) << d.metaObject()->className();
-            for (int r = 1; r < grid->RowCount(); ++r)
-                for (int c = 0; c < grid->ColCount(); ++c)
-                    if (grid->GetGridCell(c, r) == name) {
-                        grid->SetRow(r);
-                        QTest::keyClick(grid, Qt::Key_Return);
-                        return;
-                    }
-            ADD_FAILURE() << "no row " << name.toStdString();
-            d.reject();
-        };
     }
     static Script package(std::function<void(TfrmBasicInfoPackage_QX&)> body)
     {
@@ -88,8 +53,6 @@ protected:
         g->setFocus();
         g->FocusCell(col, row, true);
     }
-    std::unique_ptr<ScopedModalHook> hook;
-    std::deque<Script> scripts;
 };
 
 TEST_F(PackageDialog, PackageWithItemsAndPartsSavesAndReopens)

@@ -8,7 +8,7 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairSheets_QX.h"
 #include "server/schema/Schema.h"
-#include "tests/support/InProcessLogin.h"
+#include "repair/tests/RepairClientFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Script = std::function<void(QDialog&)>;
+using namespace repairtest;
 
 // A dialog that counts the hooks the base runs; its check fails while `valid` is false.
 class ProbeEdit : public TfrmBaseEditForm_QX {
@@ -57,33 +57,16 @@ public:
     bool valid = true, loadOk = true;
 };
 
-class RepairEditBase : public testsupport::InProcessLogin {
+class RepairEditBase : public RepairClientTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0292"), QStringLiteral("汽修")));
-        InstallMessageForms();
-        hook = std::make_unique<ScopedModalHook>([this](QDialog& d) {
-            if (scripts.empty()) {
-                d.reject();
-                return;
-            }
-            Script s = scripts.front();
-            scripts.pop_front();
-            s(d);
-            if (d.isVisible() && !qobject_cast<TfrmSelectBasic*>(&d))
-                d.reject();
-        });
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("TovraQX0292")));
         // A list of two records for the modes that read one.
         wire::Packet p;
         p.fields = {{QStringLiteral("IndexID"), wire::FieldType::Integer, 0}, {QStringLiteral("CodeName"), wire::FieldType::Text, 20}};
         p.rows = {{7, QStringLiteral("A")}, {9, QStringLiteral("B")}};
         list.SetData(p);
-    }
-    void TearDown() override
-    {
-        hook.reset();
-        stopClient();
     }
     // Opens a probe as the open functions do, with a script that runs while it is shown.
     int open(ProbeEdit& e, QChar mode, int recNo, int copy, Script script = {})
@@ -97,8 +80,6 @@ protected:
         return e.ShowEdit();
     }
 
-    std::unique_ptr<ScopedModalHook> hook;
-    std::deque<Script> scripts;
     TClientDataSet list;
 };
 
@@ -348,18 +329,7 @@ TEST_F(RepairSheets, AdditionalItemsNeedAnAccountAndAKnownItemCode)
             type(s, r.values);
             if (r.pickAccount) {
                 // Enter on the account row opens the account picker.
-                scripts.push_front([](QDialog& d) {
-                    auto* sel = qobject_cast<TfrmSelectBasic*>(&d);
-                    ASSERT_TRUE(sel);
-                    for (int row = 1; row < sel->MainGrid->RowCount(); ++row)
-                        for (int c = 0; c < sel->MainGrid->ColCount(); ++c)
-                            if (sel->MainGrid->GetGridCell(c, row) == QStringLiteral("洗车收入")) {
-                                sel->MainGrid->SetRow(row);
-                                QTest::keyClick(sel->MainGrid, Qt::Key_Return);
-                                return;
-                            }
-                    ADD_FAILURE() << "no account row";
-                });
+                scripts.push_front(pick(QStringLiteral("洗车收入")));
                 s.MainGrid->setFocus();
                 s.MainGrid->FocusCell(1, 3, true);
                 QTest::keyClick(s.MainGrid, Qt::Key_Return);

@@ -1,0 +1,84 @@
+#pragma once
+// What the auto-repair window tests share: a new account set on an in-process server with the
+// administrator logged in, the dialogs answered by scripts queued in the order they come, and
+// the choice of a row in either picker.
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/ModalHook.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "repair/RepairPicker_QX.h"
+#include "server/schema/Schema.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QDialog>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace repairtest {
+
+using Script = std::function<void(QDialog&)>;
+
+// Chooses, in the general or the auto-repair picker, the row that shows `name` in any column.
+inline Script pick(const QString& name)
+{
+    return [name](QDialog& d) {
+        TStringExGrid* grid = nullptr;
+        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
+            grid = s->MainGrid;
+        else if (auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d))
+            grid = q->MainGrid;
+        ASSERT_TRUE(grid) << d.metaObject()->className();
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (grid->GetGridCell(c, r) == name) {
+                    grid->SetRow(r);
+                    QTest::keyClick(grid, Qt::Key_Return);
+                    return;
+                }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        d.reject();
+    };
+}
+
+class RepairClientTest : public testsupport::InProcessLogin {
+protected:
+    // Call from SetUp with ASSERT_NO_FATAL_FAILURE.
+    void startRepairClient(const QString& set)
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(set, QStringLiteral("汽修")));
+        InstallMessageForms();
+        hook = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            if (scripts.empty()) {
+                d.reject();
+                return;
+            }
+            Script s = scripts.front();
+            scripts.pop_front();
+            s(d);
+            // A dialog its script left open is cancelled; a picker closes itself.
+            if (d.isVisible() && !qobject_cast<TfrmSelectBasic*>(&d) && !qobject_cast<TfrmSelectBasic_QX*>(&d))
+                d.reject();
+        });
+    }
+    void TearDown() override
+    {
+        hook.reset();
+        stopClient();
+    }
+    QString addTreeRow(const QString& table, const QString& parent, const QString& code, const QString& name,
+                       QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("CodeName"), code);
+        more.insert(QStringLiteral("LongName"), name);
+        QString self, err;
+        EXPECT_GT(schema::insertTreeRow(*db, table, parent, more, &self, &err), 0) << err.toStdString();
+        return self;
+    }
+
+    std::unique_ptr<ScopedModalHook> hook;
+    std::deque<Script> scripts;
+};
+
+} // namespace repairtest
