@@ -11,7 +11,9 @@
 #include "server/store/Db.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
+#include <mutex>
 
 namespace server::orders {
 
@@ -92,6 +94,147 @@ bool hasDeliveries(sqlite3* h, qint64 id)
         .isValid();
 }
 
+// ---- storing an order again -----------------------------------------------------------------
+// The client sends an order as many calls and rolls nothing back. While an order or template is
+// being stored again its old lines are only set aside (under the negated bill ID, where no load
+// or list looks), and its old master values are kept here: a line the server refuses puts the
+// old version back whole; the set-aside rows are purged once the new version stands (the next
+// store of that order, its deletion, or the order list's preparation).
+struct OrderRewrite {
+    QString owner;
+    QStringList columns;  // the master row as it was
+    QVariantList values;
+    bool linesSetAside = false;
+    qint64 touchedMs = 0; // the store's last call
+};
+
+// A store without a call for this long has ended, as a stage without member calls does.
+constexpr qint64 kRewriteIdleMs = 30000;
+
+std::mutex& rewriteMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, OrderRewrite>& rewrites()
+{
+    static QHash<QString, OrderRewrite> r;
+    return r;
+}
+
+QString rewriteKey(const store::Db& db, qint64 id) { return db.path() + QLatin1Char('#') + QString::number(id); }
+
+const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
+
+// The rows set aside for `id` are dropped for good.
+bool purgeSetAside(sqlite3* h, qint64 id)
+{
+    for (const char* t : kOrderLineTables)
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {-id}))
+            return false;
+    return true;
+}
+
+// The stored version of `id` stands: nothing to put back any more.
+void settleRewrite(store::Db& db, qint64 id)
+{
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        rewrites().remove(rewriteKey(db, id));
+    }
+    purgeSetAside(db.handle(), id);
+}
+
+// Opens the record of a new store of `id` by `owner` (an earlier one of `id` settles first);
+// false when the master cannot be read.
+bool beginRewrite(store::Db& db, qint64 id, const QString& owner)
+{
+    settleRewrite(db, id);
+    store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
+    q.bind(1, id);
+    if (!q.step())
+        return false;
+    OrderRewrite r;
+    r.owner = owner;
+    r.touchedMs = QDateTime::currentMSecsSinceEpoch();
+    for (const QString& col : md::columnsOf(db.handle(), QStringLiteral("AAAAABJ"))) {
+        if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0)
+            continue;
+        r.columns << col;
+    }
+    const QStringList all = md::columnsOf(db.handle(), QStringLiteral("AAAAABJ"));
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0)
+            r.values << q.value(i);
+    std::lock_guard<std::mutex> lock(rewriteMutex());
+    rewrites().insert(rewriteKey(db, id), r);
+    return true;
+}
+
+// Whether `owner` is storing `id` again; the call counts as one of that store.
+bool rewriteOf(store::Db& db, qint64 id, const QString& owner)
+{
+    std::lock_guard<std::mutex> lock(rewriteMutex());
+    const auto it = rewrites().find(rewriteKey(db, id));
+    if (it == rewrites().end() || it->owner != owner)
+        return false;
+    it->touchedMs = QDateTime::currentMSecsSinceEpoch();
+    return true;
+}
+
+// Stores that have ended settle: those idle too long, and `owner`'s others (an operator begins
+// a new save only after the last one).
+void settleEnded(store::Db& db, const QString& owner, qint64 exceptId)
+{
+    const QString prefix = db.path() + QLatin1Char('#');
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<qint64> ended;
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        for (auto it = rewrites().cbegin(); it != rewrites().cend(); ++it) {
+            if (!it.key().startsWith(prefix))
+                continue;
+            const qint64 id = it.key().mid(prefix.size()).toLongLong();
+            if (id != exceptId && ((!owner.isEmpty() && it->owner == owner) || now - it->touchedMs > kRewriteIdleMs))
+                ended << id;
+        }
+    }
+    for (qint64 id : ended)
+        settleRewrite(db, id);
+}
+
+// A refused line: the new lines go, the set-aside ones and the old master values come back.
+void undoRewrite(store::Db& db, qint64 id)
+{
+    OrderRewrite r;
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        const auto it = rewrites().constFind(rewriteKey(db, id));
+        if (it == rewrites().constEnd())
+            return;
+        r = *it;
+        rewrites().remove(rewriteKey(db, id));
+    }
+    sqlite3* h = db.handle();
+    store::Transaction tx(db);
+    bool ok = tx.active();
+    if (r.linesSetAside)
+        for (const char* t : kOrderLineTables) {
+            const QString table = QLatin1String(t);
+            ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(table), {id})
+                 && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(table), {id, -id});
+        }
+    QStringList sets;
+    for (const QString& col : r.columns)
+        sets << md::quoteIdent(col) + QStringLiteral(" = ?");
+    QVariantList binds = r.values;
+    binds << id;
+    ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
+    if (ok)
+        tx.commit();
+}
+
 // Storing an order needs the entry right of its type; a template the draft right and the draft
 // list's view right, as the form asks them.
 void requireStoreRights(Call& c, int type, int draft)
@@ -129,6 +272,7 @@ void saveOrderMaster(Call& c)
     vals << draft << user << QDateTime::currentDateTime().toString(Qt::ISODate)
          << (draft == kStoredOrder && c.text(14).trimmed() == QLatin1String("1") ? 1 : 0);
 
+    settleEnded(db, user, replaceId);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -143,6 +287,11 @@ void saveOrderMaster(Call& c)
             md::requireBillRight(c, 558, 1);
         // A delivered order is history of the bills drawn from it.
         if (o.draft == kStoredOrder && hasDeliveries(h, replaceId)) {
+            c.setResult(-1);
+            return;
+        }
+        // A template clears its lines first (1060), an order after its master: either opens the record.
+        if (!rewriteOf(db, replaceId, user) && !beginRewrite(db, replaceId, user)) {
             c.setResult(-1);
             return;
         }
@@ -189,8 +338,10 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     }
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
+    rewriteOf(db, billId, user);
     const QString ware = c.text(8);
     if (!ware.isEmpty() && !wareUsable(h, ware)) {
+        undoRewrite(db, billId);
         c.set(70, 0);
         c.setResult(-132);
         return;
@@ -216,6 +367,8 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     ins.bindAll(vals);
     ins.step();
     if (!ins.error().isEmpty()) {
+        tx.rollback();
+        undoRewrite(db, billId);
         c.set(70, 0);
         c.setResult(-1);
         return;
@@ -253,6 +406,7 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
         md::requireBillRight(c, 558, 1);
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
+    settleEnded(db, user, billId);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -260,14 +414,30 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
         c.setResult(-1);
         return;
     }
-    for (const char* sql : {"DELETE FROM AAAAAAY WHERE BillID = ?", "DELETE FROM AAAAABO WHERE BillID = ?",
-                            "DELETE FROM AAAAAAX WHERE BillID = ?"}) {
-        if (!md::runQuiet(h, QString::fromLatin1(sql), {billId})) {
-            c.setResult(-1);
-            return;
-        }
+    tx.commit();
+    if (!rewriteOf(db, billId, user) && !beginRewrite(db, billId, user)) {
+        c.setResult(-1);
+        return;
     }
-    c.setResult(tx.commit() ? 0 : -1);
+    store::Transaction aside(db);
+    if (!aside.active())
+        throw MethodError("the account set is busy");
+    bool ok = purgeSetAside(h, billId);
+    for (const char* t : kOrderLineTables)
+        ok = ok && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {-billId, billId});
+    if (!ok || !aside.commit()) {
+        aside.rollback();
+        undoRewrite(db, billId);
+        c.setResult(-1);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        auto it = rewrites().find(rewriteKey(db, billId));
+        if (it != rewrites().end())
+            it->linesSetAside = true;
+    }
+    c.setResult(0);
 }
 
 // (1047) user, company, order ID, -1, 1 complete / 0 reopen, var result.
@@ -301,6 +471,24 @@ void prepareOrderList(Call& c)
     QString company = c.text(1).trimmed();
     if (company.isEmpty() || company == md::kRoot)
         company.clear();
+    // Rows set aside by stores that have ended: the stores of this set still open keep theirs.
+    store::Db& db = *c.db();
+    settleEnded(db, QString(), 0);
+    QSet<qint64> open;
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        const QString prefix = db.path() + QLatin1Char('#');
+        for (auto it = rewrites().cbegin(); it != rewrites().cend(); ++it)
+            if (it.key().startsWith(prefix))
+                open.insert(it.key().mid(prefix.size()).toLongLong());
+    }
+    store::Stmt aside(db.handle(), QStringLiteral("SELECT DISTINCT -BillID FROM AAAAAAX WHERE BillID < 0"));
+    QList<qint64> ended;
+    while (aside.step())
+        if (!open.contains(aside.integer(0)))
+            ended << aside.integer(0);
+    for (qint64 id : ended)
+        purgeSetAside(db.handle(), id);
     const bool ok = md::runQuiet(
         c.handle(),
         QStringLiteral("UPDATE AAAAABJ SET OrderOver = CASE WHEN EXISTS (SELECT 1 FROM AAAAAAX x WHERE x.BillID = AAAAABJ.BillID "
@@ -363,6 +551,13 @@ void registerOrderMethods()
                    deleteOrderLines(c, o, c.integer(3));
                else
                    callPrevious(clear, c);
+           }});
+    const Handler discard = previousHandler(1062);
+    r.add({1062, QStringLiteral("SrvDeleteOrderBill"), Access::Operator, Tx::None, [discard](Call& c) {
+               // A deleted order takes the lines a store of it set aside.
+               if (c.count() >= 3 && c.db())
+                   settleRewrite(*c.db(), std::abs(c.integer(2)));
+               callPrevious(discard, c);
            }});
     r.add({1047, QStringLiteral("SrvCompleteOrder"), Access::Operator, Tx::None, completeOrder});
     r.add({1050, QStringLiteral("SrvPrepareOrderList"), Access::Operator, Tx::None, prepareOrderList});

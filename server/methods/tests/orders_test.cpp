@@ -151,6 +151,62 @@ TEST_F(Orders, StoringAgainReplacesTheLinesUnlessGoodsWereDelivered)
     EXPECT_EQ(code(call(*admin, 1006, master(111, 0, 999999))), -1);
 }
 
+TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
+{
+    struct Case {
+        const char* what;
+        int draft;
+        bool linesFirst; // a template clears its lines before its master
+    };
+    for (const Case& t : {Case{"order", 0, false}, Case{"template", 8, true}}) {
+        SCOPED_TRACE(t.what);
+        const qint64 id = storeOrder(*admin, 114, {3, 2}, 0, t.draft);
+        const QString before = scalar(QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || Quantity, ',') FROM AAAAAAX WHERE BillID = ?"),
+                                      {id})
+                                   .toString();
+        auto clear = [&] { return code(call(*admin, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})); };
+        QVariantList m = master(114, t.draft, id);
+        m[7] = QStringLiteral("改过的摘要");
+        if (t.linesFirst)
+            EXPECT_EQ(clear(), 0);
+        EXPECT_EQ(code(call(*admin, 1006, m)), id);
+        if (!t.linesFirst)
+            EXPECT_EQ(clear(), 0);
+        EXPECT_EQ(code(call(*admin, 1007, line(id, 9, 1001, t.draft == 8 ? 8 : 7))), 0);
+        EXPECT_EQ(code(call(*admin, 1007, line(id, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
+        // The stored version, whole: master values, lines with their IDs, nothing set aside.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || Quantity, ',') FROM AAAAAAX WHERE BillID = ?"), {id})
+                      .toString(),
+                  before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+    }
+}
+
+TEST_F(Orders, TheLinesSetAsideGoOnceTheNewVersionStands)
+{
+    const qint64 id = storeOrder(*admin, 111, {4, 5});
+    EXPECT_EQ(storeOrder(*admin, 111, {6}, id), id);
+    // Loads and lists see the new version only.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 1);
+    EXPECT_EQ(code(call(*admin, 1093, {QString(), QStringLiteral("00001"), QStringLiteral("<BILL_ORDER>"), id, QVariant()})), 0);
+    // The operator's next save settles it.
+    storeOrder(*admin, 111, {1});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 1);
+
+    // Deleting an order while a store of it is open takes what it set aside too.
+    EXPECT_EQ(storeOrder(*admin, 111, {2, 2}, id), id);
+    ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {-id}), 0);
+    EXPECT_EQ(code(call(*admin, 1062, {QString(), QStringLiteral("00001"), id, QVariant()})), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID IN (?, ?)"), {id, -id}), 0);
+
+    // Rows left set aside by a server that stopped go with the next order list.
+    exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID, Quantity, Orientation) VALUES(-777, ?, 1, 1001)"), {kWare});
+    EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 111, QVariant()})), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+}
+
 TEST_F(Orders, TemplatesAreStoredWithTheirMarker)
 {
     const qint64 id = storeOrder(*admin, 106, {2}, 0, 8);
