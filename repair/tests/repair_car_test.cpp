@@ -2,6 +2,7 @@
 // tab typed, the owner and employees picked, a picture chosen, saved, and opened again showing
 // the same values; a refused group stores nothing; the checks, the view mode and the editing aids.
 #include "controls/grid/StringExGrid.h"
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -343,6 +344,16 @@ TEST_F(CarDialog, ViewModeTakesNoInputAndOkSendsNothing)
             if (g->LinkGrid())
                 EXPECT_TRUE(g->ReadOnly()) << g->objectName().toStdString();
         EXPECT_FALSE(d.imgCar->isEnabled());
+        // Neither button of the mouse opens anything on the picture.
+        bool opened = false;
+        scripts.push_front([&opened](QDialog& dlg) {
+            opened = true;
+            dlg.reject();
+        });
+        clickPicture(d.imgCar, Qt::LeftButton);
+        clickPicture(d.imgCar, Qt::RightButton);
+        EXPECT_FALSE(opened);
+        scripts.clear();
         // Even a change on screen is not sent.
         TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, QStringLiteral("沪V2"));
         d.Ok_Button->click();
@@ -470,6 +481,15 @@ TEST_F(CarDialog, EditingAidsClampRatesFilterKeysAndDropUnpickedNames)
         ASSERT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(answers.shown()[0].text, QStringLiteral("不支持这种格式的图片！"));
         EXPECT_TRUE(d.imgCar->pixmap().isNull());
+        // A left click opens the picture dialog, not read-only in this mode.
+        scripts.push_front([](QDialog& dlg) {
+            auto* pic = qobject_cast<TfrmBasicPicture*>(&dlg);
+            ASSERT_TRUE(pic) << dlg.metaObject()->className();
+            EXPECT_TRUE(pic->tbSave->isVisible());
+            dlg.reject();
+        });
+        clickPicture(d.imgCar, Qt::LeftButton);
+        EXPECT_TRUE(scripts.empty());
     }));
     EXPECT_FALSE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
 }
