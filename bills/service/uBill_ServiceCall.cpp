@@ -508,7 +508,15 @@ bool TfrmBillServiceCall::LoadServiceBill(int billId)
             SaleBillGrid->LinkGrid()->SetCells(1, k, fieldText(links, "BillType"));
         }
     }
-    loadMaterialLines(billId);
+    if (!loadMaterialLines(billId)) {
+        // Half a bill is not shown: the operator is told and gets a new one.
+        Beep();
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("您没有使用此项功能的权限！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("info"));
+        NewServiceBill();
+        return false;
+    }
     if (IsDraft) {
         SetServiceBillEditable(1);
         Mode = 2;

@@ -120,7 +120,8 @@ private:
     bool writeServiceBill(int billId, bool post, const QString& failText);
     bool sendServiceLines(int billId, bool post);
     void rollback(int billId);
-    void loadMaterialLines(int billId);
+    // False when the server refuses the operator the bill's lines.
+    bool loadMaterialLines(int billId);
     bool saveMaterialExtras(int billId, const QList<QVariantList>& lines, qsizetype firstMaterial);
     // The audit strip of the open bill (multi-level audit): the lock of the bill.
     int LoadBillAuditState();

@@ -10,6 +10,7 @@
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "bills/framework/BillWareLookup.h"
+#include "bills/service/ServiceRefusal.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
@@ -501,13 +502,17 @@ void TfrmBillServiceCall::DeleteCurrentRow()
     SumBillTotals(MainGrid2, BillRows);
 }
 
-void TfrmBillServiceCall::loadMaterialLines(int billId)
+bool TfrmBillServiceCall::loadMaterialLines(int billId)
 {
     ClearAllBillRows();
     TClientDataSet lines;
     const QString tag = ycb::GetBillTableTag(QString(BillState), BillType);
-    if (SrvLoadBillLines(tag, billId, lines) != 0 || !lines.Active())
-        return;
+    // The server decides who may see a bill's lines (another operator's draft needs right 558).
+    const int code = ycb::service::OrRefused([&] { return SrvLoadBillLines(tag, billId, lines); }, -99999);
+    if (code == -99999)
+        return false;
+    if (code != 0 || !lines.Active())
+        return true;
     auto text = [&](const char* name) {
         const TField* f = lines.FindField(QString::fromLatin1(name));
         return f ? f->AsString() : QString();
@@ -585,6 +590,7 @@ void TfrmBillServiceCall::loadMaterialLines(int billId)
     }
     if (row > 0)
         ycb::bills::LoadBillColorSizes(GridMode, billId, tag, 0, 1002, 1, BillRows, MainGrid2);
+    return true;
 }
 
 // The colour/size quantities and the attachments of the stored material lines; false after

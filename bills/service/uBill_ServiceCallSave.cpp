@@ -4,6 +4,7 @@
 // neither a bill nor a moved counter on the server.
 #include "bills/framework/BillSummary.h"
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/service/ServiceRefusal.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
@@ -24,6 +25,8 @@
 #include <QtWidgets/QPlainTextEdit>
 
 using namespace ycb::bills;
+using ycb::service::OrRefused;
+using ycb::service::RefusedReply;
 
 namespace servicesave {
 
@@ -210,15 +213,18 @@ void TfrmBillServiceCall::rollback(int billId)
 {
     // A draft being written over keeps its stored version: only a bill this save began goes.
     if (billId != BillID || BillState != QLatin1Char('B'))
-        SrvDeleteDraft(billId, kServiceCallBillType);
+        OrRefused([&] { return SrvDeleteDraft(billId, kServiceCallBillType); }, -1);
 }
 
 // The service texts, the money and income lines, the links and the material lines of a stored
 // header; false (after the message, with the bill removed) on the first refusal.
 bool TfrmBillServiceCall::writeServiceBill(int billId, bool post, const QString& failText)
 {
-    const QVariantList info = CallServer(1258, {billId, tx_requir->toPlainText(), tx_Method->toPlainText(), tx_CustomerIdea->text(),
-                                                tx_Memo->text(), 0});
+    const QVariantList info = OrRefused(
+        [&] {
+            return CallServer(1258, {billId, tx_requir->toPlainText(), tx_Method->toPlainText(), tx_CustomerIdea->text(), tx_Memo->text(), 0});
+        },
+        RefusedReply());
     if (ResultCode(info) < 0) {
         say(QStringLiteral("系统消息"), QStringLiteral("保存服务信息失败！"), QStringLiteral("information"));
         rollback(billId);
@@ -227,26 +233,34 @@ bool TfrmBillServiceCall::writeServiceBill(int billId, bool post, const QString&
     // With multi-level audit the audit state follows the bill (a post carries it from the open
     // bill to the new one); its answer does not stop the save.
     if (SysOption(40))
-        CallServer(1067, {GetUserID(), GetCompanyID(), post ? 5 : 4, post ? BillID : kServiceCallBillType, billId, 0, QString(),
-                          QString(), QString(), QString(), QString(), 0});
-    if (!sendServiceLines(billId, post)) {
+        OrRefused(
+            [&] {
+                return CallServer(1067, {GetUserID(), GetCompanyID(), post ? 5 : 4, post ? BillID : kServiceCallBillType, billId, 0,
+                                         QString(), QString(), QString(), QString(), QString(), 0});
+            },
+            RefusedReply());
+    if (!OrRefused([&] { return sendServiceLines(billId, post); }, false)) {
         say(QStringLiteral("提示信息"), failText);
         rollback(billId);
         return false;
     }
     // The links: the old ones go, each selected sales bill once with what its first row showed.
     // A sales bill is told by its ID: a bill saved without a number is still served.
-    CallServer(1259, {QStringLiteral("D"), billId, 0, 0, 0, 0, 0});
+    OrRefused([&] { return CallServer(1259, {QStringLiteral("D"), billId, 0, 0, 0, 0, 0}); }, RefusedReply());
     QString kept;
     for (int r = 1; r < SaleBillGrid->RowCount(); ++r) {
         const QString sell = SaleBillGrid->LinkGrid()->Cells(0, r).trimmed();
         if (SaleBillGrid->GetGridCell(svcol::SaleChecked, r).trimmed() != QLatin1String("1") || sell.isEmpty())
             continue;
         if (sell != kept) {
-            const QVariantList link = CallServer(1259, {QStringLiteral("I"), billId, sell.toLongLong(),
-                                                        ParseInt(SaleBillGrid->GetGridCell(svcol::SaleFree, r).trimmed()),
-                                                        ParseInt(SaleBillGrid->GetGridCell(svcol::SaleDone, r).trimmed()),
-                                                        ParseInt(SaleBillGrid->GetGridCell(svcol::SaleTotal, r).trimmed()), 0});
+            const QVariantList link = OrRefused(
+                [&] {
+                    return CallServer(1259, {QStringLiteral("I"), billId, sell.toLongLong(),
+                                             ParseInt(SaleBillGrid->GetGridCell(svcol::SaleFree, r).trimmed()),
+                                             ParseInt(SaleBillGrid->GetGridCell(svcol::SaleDone, r).trimmed()),
+                                             ParseInt(SaleBillGrid->GetGridCell(svcol::SaleTotal, r).trimmed()), 0});
+                },
+                RefusedReply());
             if (ResultCode(link) < 0) {
                 say(QStringLiteral("系统消息"), QStringLiteral("保存明细数据失败！"), QStringLiteral("information"));
                 rollback(billId);
@@ -336,7 +350,7 @@ bool TfrmBillServiceCall::PostServiceCallBill()
     }
     if (!CheckBeforePost(QString()))
         return false;
-    const int newId = SrvSaveBillMaster(BuildServiceMaster(true));
+    const int newId = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(true)); }, -1);
     if (newId < 0) {
         say(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"));
         return false;
@@ -344,17 +358,26 @@ bool TfrmBillServiceCall::PostServiceCallBill()
     if (!writeServiceBill(newId, true, QStringLiteral("过账失败，请稍候重试！")))
         return false;
     QStringList values;
-    const int result = SrvPostBill(newId, kServiceCallBillType, CheckRight(590, 1, false), 0, values);
+    // A post the server refuses outright names no goods or partner: it is said as a failed post.
+    constexpr int kPostRefused = -99999;
+    const int result = OrRefused([&] { return SrvPostBill(newId, kServiceCallBillType, CheckRight(590, 1, false), 0, values); },
+                                 kPostRefused);
+    if (result == kPostRefused) {
+        say(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"));
+        rollback(newId);
+        return false;
+    }
     if (result != 0) {
         rollback(newId);
         ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
         return false;
     }
     if (SysOption(13) && BillNumberNewBill == 0)
-        SrvBillNumber(BillNumberPrefix, 4, kServiceCallBillType);
-    // The draft the bill was made from has become the posted bill.
+        OrRefused([&] { return SrvBillNumber(BillNumberPrefix, 4, kServiceCallBillType); }, -1);
+    // The draft the bill was made from has become the posted bill. The post stands whatever
+    // these answer, so the window goes on to a new bill.
     if (Mode == 2 && BillID > 0)
-        SrvDeleteDraft(BillID, kServiceCallBillType);
+        OrRefused([&] { return SrvDeleteDraft(BillID, kServiceCallBillType); }, -1);
     return true;
 }
 
@@ -363,7 +386,7 @@ bool TfrmBillServiceCall::SaveServiceCallDraft()
     if (!CheckRight(kServiceCallBillType, 4, true) || !CheckRight(401, 1, true))
         return false;
     for (;;) {
-        const int result = SrvSaveBillMaster(BuildServiceMaster(false));
+        const int result = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(false)); }, -2);
         if (BillState == QLatin1Char('B') && BillID >= 1) {
             if (result == -5) {
                 say(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"));
@@ -383,7 +406,7 @@ bool TfrmBillServiceCall::SaveServiceCallDraft()
             say(QStringLiteral("提示信息"), QStringLiteral("保存草稿失败，请稍候重试！"));
             return false;
         }
-        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
+        if (BillID >= 1 && OrRefused([&] { return SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID); }, -1) < 0)
             return false;
         if (!writeServiceBill(result, false, QStringLiteral("保存草稿失败，请稍候重试！")))
             return false;

@@ -1,6 +1,7 @@
 // The service record lists: the columns of each kind, the load through the server, the solved
 // filter, the flags shown as 是/否, and add, edit and delete of a record.
 #include "bills/service/uQueryCallService.h"
+#include "bills/service/ServiceRefusal.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -154,7 +155,8 @@ bool TfrmQueryCallService::LoadData()
     QueryDataSet.Close();
     QueryDataSet.Params.Clear();
     const int r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [this] {
-        return ResultCode(CallServer(1281, {GetUserID(), GetCompanyID(), QString(Kind), 0}));
+        return ResultCode(ycb::service::OrRefused([&] { return CallServer(1281, {GetUserID(), GetCompanyID(), QString(Kind), 0}); },
+                                                  ycb::service::RefusedReply()));
     });
     if (r < 0) {
         QString answer;
@@ -229,7 +231,9 @@ void TfrmQueryCallService::tbDelClick()
     ask(QStringLiteral("提示信息"), QStringLiteral("数据删除后不能恢复，请确认删除！"), QStringLiteral("myokcancel"), answer);
     if (answer != QLatin1String("myok"))
         return;
-    if (ResultCode(CallServer(1282, {GetUserID(), GetCompanyID(), QString(Kind), id, 0})) < 0) {
+    const QVariantList done = ycb::service::OrRefused(
+        [&] { return CallServer(1282, {GetUserID(), GetCompanyID(), QString(Kind), id, 0}); }, ycb::service::RefusedReply());
+    if (ResultCode(done) < 0) {
         ask(QStringLiteral("提示信息"), QStringLiteral("数据库删除失败！"), QStringLiteral("myok"), answer);
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/forms/EditInputBox.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "server/store/Password.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -184,6 +185,26 @@ protected:
     }
     static QString number(int billId) { return QString::number(billId); }
 
+    // An operator whose stored rights hold only `stored`, while the workstation still believes it
+    // holds `believed` (rights changed since it last read them).
+    using Rights = QList<QPair<int, int>>; // function, kind
+    void loginClerk(const Rights& stored, const Rights& believed)
+    {
+        const auto text = [](const Rights& rights) {
+            QString t(8000, QLatin1Char('0'));
+            for (const auto& [function, kind] : rights)
+                t[function * 7 + kind - 1] = QLatin1Char('1');
+            return t;
+        };
+        const QString clerk = QStringLiteral("00009");
+        store::Stmt op(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        op.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), text(stored)});
+        op.step();
+        ASSERT_TRUE(op.error().isEmpty()) << op.error().toStdString();
+        ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
+        LoginContext().UserID = clerk;
+        LoginContext().RightsText = text(believed);
+    }
     QList<QPointer<QWidget>> serviceWindows;
     QString person, branch;
 };
@@ -454,6 +475,47 @@ TEST_F(ServiceWindowTest, ADraftRemovedMeanwhileIsStoredAnewOnRequest)
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？")});
     EXPECT_EQ(serviceBills(1), 1);
     EXPECT_NE(one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt(), draft);
+}
+
+// Another operator's draft opens only with right 558, which the server decides: the clerk is
+// told, gets a new bill instead of half of that one, and the draft stays as it was.
+TEST_F(ServiceWindowTest, AnotherOperatorsDraftTheServerRefusesIsNotShownHalf)
+{
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    materialRow(*f, 1, goodsCode(0), QStringLiteral("1"));
+    f->tx_Memo->setText(QStringLiteral("管理员的"));
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty()) << shown.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt();
+    const Rights clerk{{179, 1}, {179, 2}, {179, 3}, {179, 4}, {401, 1}, {404, 1}};
+    ASSERT_NO_FATAL_FAILURE(loginClerk(clerk, clerk));
+    const QString books0 = books();
+    for (const char* how : {"opened by its id", "browsed to"}) {
+        SCOPED_TRACE(how);
+        ScopedMessageAnswers shown;
+        TfrmBillServiceCall* other = nullptr;
+        if (QByteArray(how) == "browsed to") {
+            other = openService();
+            ASSERT_TRUE(other);
+            other->tbLastDraft->trigger();
+        } else {
+            other = openService(draft);
+            ASSERT_TRUE(other);
+        }
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("您没有使用此项功能的权限！")});
+        EXPECT_EQ(other->Mode, 1);
+        EXPECT_EQ(other->BillID, 0);
+        EXPECT_TRUE(other->ClientID.isEmpty());
+        EXPECT_TRUE(other->tx_Memo->text().isEmpty());
+        EXPECT_FALSE(other->RowHasWare(1));
+    }
+    EXPECT_EQ(books(), books0);
+    EXPECT_EQ(one(QStringLiteral("SELECT ServeMemo FROM AAAAABG WHERE BillID = %1").arg(draft)).toString(), QStringLiteral("管理员的"));
 }
 
 // Money cells: amounts are expressions, zero or less empties the cell, accounts change only
@@ -760,6 +822,41 @@ TEST_F(ServiceRecordsTest, EachKindListsItsRecordsFilteredBySolvedAndPartner)
     EXPECT_EQ(column(*s, 1), QStringList{QStringLiteral("WX000001")});
     EXPECT_EQ(column(*s, 12), QStringList{QStringLiteral("是")});
     EXPECT_EQ(column(*s, 13), QStringList{QStringLiteral("否")});
+}
+
+// The server decides the record rights: a list it refuses says so and stays empty; a delete it
+// refuses says so, removes nothing and keeps the list as it was.
+TEST_F(ServiceRecordsTest, TheServerRefusingTheRecordRightIsSaidAndChangesNothing)
+{
+    complaint(customer, QString(), QStringLiteral("不制冷"));
+    {
+        ASSERT_NO_FATAL_FAILURE(loginClerk({{467, 1}}, {{465, 1}, {467, 1}}));
+        QStringList shown;
+        TfrmQueryCallService* c = nullptr;
+        {
+            ScopedMessageAnswers answers;
+            c = list(465, "C", QString());
+            shown = answers.texts();
+        }
+        ASSERT_TRUE(c);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("数据库未能查询到符合条件的记录！")});
+        EXPECT_TRUE(column(*c, 15).isEmpty());
+        EXPECT_FALSE(c->isHidden()) << "the window stays open";
+    }
+    // Listed while allowed, deleted after the right went.
+    ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+    LoginContext().UserID = QStringLiteral("00000");
+    TfrmQueryCallService* c = list(465, "C", QString());
+    ASSERT_TRUE(c);
+    c->cbxFinish->setCurrentIndex(0);
+    ASSERT_EQ(column(*c, 15), QStringList{QStringLiteral("不制冷")});
+    ASSERT_NO_FATAL_FAILURE(loginClerk({{467, 1}}, {{465, 1}, {467, 1}}));
+    c->MainGrid->SetRow(1);
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    c->ToolItem(QStringLiteral("tbDel"))->trigger();
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！"), QStringLiteral("数据库删除失败！")}));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ServiceRecord")).toInt(), 1);
+    EXPECT_EQ(column(*c, 15), QStringList{QStringLiteral("不制冷")});
 }
 
 TEST_F(ServiceRecordsTest, DeleteAsksAndRemovesOnlyOnOk)
