@@ -63,8 +63,9 @@ int TfrmBaseEditForm_QX::ShowEdit()
 {
     SetupGridColumns();
     for (TStringExGrid* g : findChildren<TStringExGrid*>()) {
-        if (g->parent() && qobject_cast<TStringExGrid*>(g->parent()))
-            continue; // a twin grid
+        // Twin grids and the grids of drop-down windows are not the form's.
+        if ((g->parent() && qobject_cast<TStringExGrid*>(g->parent())) || g->window() != this)
+            continue;
         g->AutoNext = true;
         g->SetCreateLinkGrid(true);
         g->SortOptions.CanSort = false;
