@@ -64,6 +64,9 @@ QString TPosPrinter::FillBody(const QString& body, const QStringList& variables)
             const QStringList parts = entry.split(QLatin1Char(';'));
             segment = StringReplace(segment, parts.value(0), parts.value(1));
         }
+        // The segment is a column: the value takes the place of the blanks after its placeholder.
+        while (segment.endsWith(QLatin1Char(' ')))
+            segment.chop(1);
         line += FullString(segment, QStringLiteral(" "), width);
     }
     return line;
