@@ -124,6 +124,8 @@ void TfrmBillOrderForm::buildControls()
     row({Label_Summary, base_edit, Label_Memo, comment_edit, lblDefDiscount, edt_DefDiscount, lblDefTaxRate, edt_DefTaxRate,
          cbx_DefTaxRate, lblAuditorMan, edtAuditorMan});
     row({lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo});
+    for (QLabel* l : {Label_Supplier, Label_Person, lblAuditorMan, Label_Stock, lblFreight})
+        l->installEventFilter(this);
     sbShowMemo = new QToolButton(top);
     sbShowMemo->setObjectName(QStringLiteral("sbShowMemo"));
     sbShowMemo->setText(QStringLiteral("…"));
@@ -179,8 +181,7 @@ void TfrmBillOrderForm::buildControls()
     item(tbMemo, "tbMemo", QStringLiteral("备忘"));
     item(tbExit, "tbExit", QStringLiteral("退出"));
     tbSave->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
-    // The memo book picker is not built yet: its item stays disabled.
-    tbMemo->setEnabled(false);
+    connect(tbMemo, &QAction::triggered, this, [this] { tbMemoClick(); });
 
     if (!GridPopupMenu)
         GridPopupMenu = new QMenu(this);
@@ -935,6 +936,8 @@ bool TfrmBillOrderForm::eventFilter(QObject* watched, QEvent* event)
         Label_PayAccountDblClick();
         return true;
     }
+    if (qobject_cast<QLabel*>(watched) && labelClicked(watched, event))
+        return true;
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
         switch (event->type()) {

@@ -84,6 +84,8 @@ public:
     void edtPreferentialRateExit();
     void Preferential_EditExit();
     void cbx_DefTaxRateChange();
+    // 备忘: a memo of the memo book into the bill (partner, goods row, summary).
+    void tbMemoClick();
 
     // ---- grid entry
     void MainGridDblClick();
@@ -116,6 +118,8 @@ protected:
 
 private:
     void buildControls();
+    // A click on a header label opens the record behind its value; true when handled.
+    bool labelClicked(QObject* watched, QEvent* event);
     void setupType();
     void loadStoredBill(int billId);
     void newBillDefaults();

@@ -4,7 +4,9 @@
 // delivered, which is no longer stored again.
 #include "bills/order/OrderBills.h"
 #include "bills/order/uBill_OrderForm.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/BillMessageBox.h"
 #include "core/util/DateUtils.h"
@@ -12,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
 using namespace tradetest;
@@ -582,6 +585,73 @@ TEST_F(OrderWindowTest, OpenModesOfAStoredQuotation)
     ScopedMessageAnswers answers;
     EXPECT_EQ(OpenOrderBill(107, id, QLatin1Char('B'), QLatin1Char('E')), nullptr);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("这张单据不存在,可能已经被其他用户删除！")});
+}
+
+} // namespace
+
+namespace {
+
+// A memo written in the memo book's edit dialog, its partner and goods picked by typing their
+// codes and Enter.
+void writeOrderMemo(const QString& content, const QString& partnerCode, const QString& wareCode)
+{
+    InstallSelectBasic();
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* m = qobject_cast<TfrmBasicInfoMemo*>(&d);
+        ASSERT_TRUE(m) << d.metaObject()->className();
+        m->Edit_Content->setPlainText(content);
+        for (const auto& [edit, code] : {std::pair{m->Edit_Client, partnerCode}, std::pair{m->Edit_Ware, wareCode}}) {
+            edit->setFocus();
+            edit->setText(code);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        ScopedMessageAnswers answers;
+        m->bbYes->click();
+    });
+    QString id;
+    EXPECT_TRUE(EditBasicInfoMemo(QStringLiteral("00000"), 0, QLatin1Char('A'), 1, {}, id));
+    SetSelectBasicHandler({});
+}
+
+TEST_F(OrderWindowTest, MemoFillsAnEmptyOrderAndKeepsAPartnerAlreadyChosen)
+{
+    writeOrderMemo(QStringLiteral("客户甲要火花塞"), QStringLiteral("C01"), goodsCode(2));
+    // The memo picker lists the memo and takes it; the goods picker then takes its only goods.
+    auto answerPickers = [] {
+        return std::make_unique<ScopedModalHook>([](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                s->MainGrid->SetRow(1);
+                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            } else if (auto* m = qobject_cast<TfrmBasicInfoMemo*>(&d)) {
+                m->MainGrid->SetRow(1);
+                m->bbYes->click();
+            }
+        });
+    };
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->tbMemo->isEnabled());
+    {
+        auto hook = answerPickers();
+        f->tbMemo->trigger();
+    }
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    ASSERT_TRUE(f->RowHasWare(1));
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[2]);
+    EXPECT_EQ(f->base_edit->text(), QStringLiteral("客户甲要火花塞"));
+
+    // A partner chosen before stays.
+    TfrmBillOrderForm* other = openOrder(114);
+    ASSERT_TRUE(other);
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "C02"}, {"LongName", "客户丙"}});
+    pick(other->Client_Edit, QStringLiteral("C02"));
+    const QString chosen = other->ClientID;
+    {
+        auto hook = answerPickers();
+        other->tbMemo->trigger();
+    }
+    EXPECT_EQ(other->ClientID, chosen);
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+// Commands of the order bill window beside entry and storing: the memo book picker and the
+// master records opened from the header labels.
+#include "bills/order/uBill_OrderForm.h"
+
+#include "bills/entry/memo/uBasicInfoMemo.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "masterdata/RecordEdit.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QLabel>
+
+void TfrmBillOrderForm::tbMemoClick()
+{
+    const int current = MainGrid->Row();
+    const QString ware = RowHasWare(current) ? BillRows[size_t(current)].SelfID : QString();
+    TMemoReturn memo;
+    // A bill that is only viewed lists the memos but takes nothing from them.
+    if (!SelectBasicInfoMemo(ClientID, ware, QString(), memo) || OpenMode != QLatin1Char('E'))
+        return;
+    if (ClientID.isEmpty() && !memo.ClientID.isEmpty()) {
+        ClientID = memo.ClientID;
+        Client_Edit->setText(memo.ClientName);
+        if (Client_Edit->hasFocus())
+            edtBillDateEnter(Client_Edit);
+    }
+    // The memo's goods go to the first free row through the goods picker by name.
+    int row = 0;
+    for (int r = 1; r < MainGrid->RowCount() && row == 0; ++r)
+        if (!RowHasWare(r))
+            row = r;
+    if (row > 0 && !memo.WareName.isEmpty()) {
+        MainGrid->SetRow(row);
+        MainGrid->SetColByColIndex(ordcol::Name);
+        MainGrid->SetGridCell(ordcol::Name, row, memo.WareName);
+        int key = Qt::Key_Return;
+        MainGridKeyDown(key, Qt::NoModifier);
+    }
+    if (base_edit->text().isEmpty())
+        base_edit->setText(memo.Content);
+}
+
+bool TfrmBillOrderForm::labelClicked(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const QString* id = nullptr;
+    QChar kind;
+    if (watched == Label_Supplier) {
+        id = &ClientID;
+        kind = QLatin1Char('B');
+    } else if (watched == Label_Person || watched == lblAuditorMan) {
+        id = &PersonID;
+        kind = QLatin1Char('E');
+    } else if (watched == Label_Stock) {
+        id = &StockID;
+        kind = QLatin1Char('K');
+    } else if (watched == lblFreight) {
+        id = &FreightID;
+        kind = QLatin1Char('F');
+    }
+    if (!id)
+        return false;
+    if (!id->isEmpty())
+        OpenBasicInfoFromBill(this, kind, *id, 0);
+    return true;
+}
