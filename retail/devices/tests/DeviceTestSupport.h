@@ -4,6 +4,7 @@
 // the devices show.
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "retail/devices/DevicePort.h"
 

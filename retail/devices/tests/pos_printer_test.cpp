@@ -19,6 +19,10 @@ protected:
     void SetUp() override
     {
         Workstation::SetUp();
+        loadRows();
+    }
+    void loadRows()
+    {
         wire::Packet p;
         for (const char* f : {"LineNO", "LongName", "Quantity", "SumTo"})
             p.fields.push_back({QLatin1String(f), wire::FieldType::Text, 40});
@@ -135,7 +139,7 @@ TEST_F(PosPrinterTest, MissingRowsOrTemplatePrintNothing)
             empty.fields.push_back({QStringLiteral("LineNO"), wire::FieldType::Text, 4});
             rows.SetData(empty);
         } else {
-            SetUp();
+            loadRows();
         }
         TPosPrinter printer;
         fill(printer);
@@ -182,7 +186,7 @@ TEST_F(PosPrinterTest, FailedPortAsksAndRetriesTheWholeJob)
 
     // Ignore ends the job after one question.
     TPosPrinter again;
-    SetUp();
+    loadRows();
     fill(again);
     again.SetPrinterPort(file(QStringLiteral("nowhere/receipt.txt")));
     Answerer ignore({QMessageBox::Ignore});
