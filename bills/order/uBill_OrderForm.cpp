@@ -62,6 +62,7 @@ TfrmBillOrderForm::TfrmBillOrderForm(QWidget* parent) : TfrmBaseBillForm(parent)
     setWindowTitle(QStringLiteral("计划订货类单据"));
     buildControls();
     FormCreate();
+    installPrintHooks();
 }
 
 TfrmBillOrderForm::~TfrmBillOrderForm() = default;

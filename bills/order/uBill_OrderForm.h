@@ -11,11 +11,14 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QVariantList>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QEvent;
 class QToolButton;
+class TPrintTable;
 
 // Logical columns of the detail grid that this window names.
 namespace ordcol {
@@ -86,6 +89,10 @@ public:
     void cbx_DefTaxRateChange();
     // 备忘: a memo of the memo book into the bill (partner, goods row, summary).
     void tbMemoClick();
+    // Printing: the print data sets; with options 46 and 48 the order is stored first.
+    bool PrintPopupMenuBeforePrint();
+    void PrintPopupMenuAfterPrint(bool succeeded);
+    std::vector<std::shared_ptr<TPrintTable>> PrintTables;
 
     // ---- grid entry
     void MainGridDblClick();
@@ -120,6 +127,7 @@ private:
     void buildControls();
     // A click on a header label opens the record behind its value; true when handled.
     bool labelClicked(QObject* watched, QEvent* event);
+    void installPrintHooks();
     void setupType();
     void loadStoredBill(int billId);
     void newBillDefaults();

@@ -1,10 +1,16 @@
-// Commands of the order bill window beside entry and storing: the memo book picker and the
-// master records opened from the header labels.
+// Commands of the order bill window beside entry and storing: the memo book picker, the master
+// records opened from the header labels, and printing (with the store options 46 and 48 ask for
+// first).
 #include "bills/order/uBill_OrderForm.h"
 
 #include "bills/entry/memo/uBasicInfoMemo.h"
+#include "bills/framework/BillPrintData.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "core/gridutil/PrintDataSets.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "masterdata/RecordEdit.h"
 
 #include <QtCore/QEvent>
@@ -64,4 +70,51 @@ bool TfrmBillOrderForm::labelClicked(QObject* watched, QEvent* event)
     if (!id->isEmpty())
         OpenBasicInfoFromBill(this, kind, *id, 0);
     return true;
+}
+
+void TfrmBillOrderForm::installPrintHooks()
+{
+    if (!PrintPopupMenu)
+        return;
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
+    PrintPopupMenu->OnAfterPrint = [this](QObject*, bool succeeded) { PrintPopupMenuAfterPrint(succeeded); };
+}
+
+bool TfrmBillOrderForm::PrintPopupMenuBeforePrint()
+{
+    if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
+        return false;
+    PrintTables.clear();
+    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
+    sets.clear();
+    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
+        if (!table)
+            return;
+        PrintTables.emplace_back(std::move(table));
+        sets.push_back({PrintTables.back().get(), name});
+    };
+    add(ycb::CreateClientPrintSet(ShopID), QStringLiteral("门店信息"));
+    add(ycb::CreateClientContactPrintSet(FreightID), QStringLiteral("运输单位"));
+    const QString sumField = GetSysParam(QStringLiteral("PrintSumField"), QString()).trimmed();
+    if (!sumField.isEmpty())
+        add(ycb::bills::BuildMergedPrintData(*MainGrid, sumField), QStringLiteral("合并明细"));
+    // Options 46 and 48: what is printed is the stored order.
+    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
+        if (!SaveOrderBill(0) || BillID == 0)
+            return false;
+        if (GridMode == 2 || GridMode == 3)
+            InitBill(BillType, BillID, QLatin1Char('O'));
+        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
+        info.BillID = BillID;
+        PrintPopupMenu->SetPrintIDInfo(info);
+    }
+    return true;
+}
+
+void TfrmBillOrderForm::PrintPopupMenuAfterPrint(bool succeeded)
+{
+    if (OpenMode == QLatin1Char('I') || !succeeded || !(SysOption(46) || SysOption(48)))
+        return;
+    InitBill(BillType, 0, QLatin1Char('B'));
+    FocusFirstHeaderEdit();
 }

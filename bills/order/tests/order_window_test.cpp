@@ -6,6 +6,8 @@
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
+#include "controls/print/PrintTypes.h"
+#include "controls/print/ReportRender.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/BillMessageBox.h"
@@ -652,6 +654,46 @@ TEST_F(OrderWindowTest, MemoFillsAnEmptyOrderAndKeepsAPartnerAlreadyChosen)
         other->tbMemo->trigger();
     }
     EXPECT_EQ(other->ClientID, chosen);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, PrintingWithOption48StoresTheOrderFirst)
+{
+    option(48);
+    int printed = 0;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport&) { ++printed; });
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    {
+        // The checks refuse first: nothing printed or stored, the bill stays.
+        orderRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("9"));
+        ScopedMessageAnswers answers;
+        f->tbPrint->trigger();
+        EXPECT_EQ(answers.texts().value(0), QStringLiteral("必须输入往来单位!"));
+        EXPECT_EQ(printed, 0);
+        EXPECT_EQ(lastOrder(114), 0);
+        EXPECT_TRUE(f->RowHasWare(1));
+    }
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbPrint->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(printed, 1);
+    const qint64 id = lastOrder(114);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(f->BillID, 0) << "a new bill follows the print";
+    // A bill opened for viewing prints as it is.
+    TfrmBillOrderForm* v = openOrder(114, int(id), QLatin1Char('B'), QLatin1Char('I'));
+    ASSERT_TRUE(v);
+    v->tbPrint->trigger();
+    SetReportOutputHook(previous);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")).toInt(), 1);
 }
 
 } // namespace
