@@ -1,8 +1,9 @@
 // Methods behind the bill row helpers: a goods looked up for a bill row by id, code, barcode,
-// serial or batch number (1327), its unit list (30036), a quantity spelt in its units (1356), the
+// serial or batch number or UDI code (1327), its unit list (30036), a quantity spelt in its units (1356), the
 // audit levels and signers of a bill (1067, operations 1 and 2), and the few writes the row
 // helpers make on a stored bill or the goods: print count, summary and default supplier.
 #include "server/core/Method.h"
+#include "server/methods/EntryChecks.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
@@ -19,6 +20,7 @@ using md::kQueryProvider;
 constexpr qint64 kBySerial = 999999979;
 constexpr qint64 kByBatch = 999999956;
 constexpr int kLookupById = 5;
+constexpr int kLookupByUdi = 6;
 
 // The goods row as the bill row takes it: its own (base) unit with the goods' prices.
 const QString kWareRow = QStringLiteral(
@@ -100,6 +102,10 @@ void lookupWare(Call& c)
     qint64 found = -2;
     if (mode == kLookupById || code.isEmpty()) {
         if (!id.isEmpty() && prepareWare(id) == 1)
+            found = 1;
+    } else if (mode == kLookupByUdi) {
+        const QStringList ids = entrychecks::udiCodeWares(db.handle(), code);
+        if (ids.size() == 1 && prepareWare(ids.first()) == 1)
             found = 1;
     } else {
         struct Via {
