@@ -455,6 +455,25 @@ void TfrmBillOrderForm::handlerDepartment()
     project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
 }
 
+// A sales quotation or order takes the partner's own salesman as its handler.
+void TfrmBillOrderForm::partnerHandler()
+{
+    TClientDataSet ds;
+    const QString sql = QStringLiteral("SELECT A.SelfID AS ClientID, C.ReceiveTimeLimit AS ReceiveTimeLimit,A.EmployeeID AS EmployeeID, "
+                                       "B.LongName AS EmployeeName FROM AAAAABY A LEFT OUTER JOIN AAAAADG B ON A.EmployeeID = B.SelfID "
+                                       "LEFT OUTER JOIN AAAAABW C ON A.SelfID = C.ClientID Where C.CompanyID =%1 AND A.SelfID = %2")
+                            .arg(QuotedSql(GetCompanyID()), QuotedSql(ClientID));
+    if (PrepareTradeSQL(ds, sql) != 0 || !ds.Active() || ds.IsEmpty())
+        return;
+    ds.First();
+    const QString employee = ds.FieldByName(QStringLiteral("EmployeeID")).AsString();
+    if (employee.isEmpty())
+        return;
+    PersonID = employee;
+    person_edit->setText(ds.FieldByName(QStringLiteral("EmployeeName")).AsString());
+    m_enterText[person_edit] = person_edit->text();
+}
+
 void TfrmBillOrderForm::newBillDefaults()
 {
     const QDate billDay = ParseDateText(edtBillDate->text().left(10));
@@ -767,8 +786,29 @@ void TfrmBillOrderForm::edtBillDateExit(QWidget* sender)
     auto* e = qobject_cast<QLineEdit*>(sender);
     if (!e)
         return;
-    if (sender == edtBillDate || sender == Edit_ToDate)
-        return; // checked before saving
+    if (sender == edtBillDate || sender == Edit_ToDate) {
+        // The day the text denotes, written year-month-day; what names no day becomes today.
+        const QDate d = ParseDateText(e->text().trimmed().left(10));
+        e->setText(DateToText(d.isValid() ? d : QDate::currentDate()));
+        return;
+    }
+    if (sender == edt_DefDiscount || sender == edt_DefTaxRate) {
+        const QString typed = e->text();
+        e->setText(RoundByKindText(sender == edt_DefDiscount ? dkDiscount : dkTaxRate, ParseFloat(typed)));
+        if (typed != m_enterText.value(sender))
+            BillChanged = true;
+        return;
+    }
+    if (sender == money_edit) {
+        const double amount = ParseFloat(e->text());
+        if (ycb::IsInputOutOfRange(amount, 0)) {
+            e->clear();
+            e->setFocus();
+            return;
+        }
+        e->setText(RoundByKindText(dkAmount, amount));
+        return;
+    }
     if (sender == Preferential_Edit) {
         Preferential_EditExit();
         return;
@@ -781,11 +821,18 @@ void TfrmBillOrderForm::edtBillDateExit(QWidget* sender)
     if (!id)
         return;
     // A typed name that was never confirmed by a pick goes back to the last pick.
-    if (e->text().trimmed().isEmpty()) {
-        if (!id->isEmpty())
-            BillChanged = true;
+    if (sender == Freight_Edit || sender == edtAuditorMan)
+        return; // left as typed
+    if (e->text().trimmed().isEmpty() || id->isEmpty()) {
+        BillChanged = true;
         id->clear();
         e->clear();
+        if (sender == Client_Edit)
+            ClientPriceMode = 0;
+        if (sender == Client_Edit || sender == Payee_edit)
+            for (TExEdit* balance : {edtReceive, edtPreReceive})
+                if (balance)
+                    balance->setText(QStringLiteral("0"));
     } else {
         e->setText(m_enterText.value(sender, e->text()));
     }
@@ -803,8 +850,18 @@ void TfrmBillOrderForm::applyHeaderPick(QWidget* sender, const ycb::TBaseRecord&
     m_enterText[sender] = rec.LongName;
     if (sender == Client_Edit) {
         ClientPriceMode = rec.ApplyPriceMode;
-        if (Payee_edit->isHidden())
-            PayeeID = rec.SelfID;
+        // The purchase side shows what is owed to the supplier.
+        const double sign = lblReceive && lblReceive->text().contains(QStringLiteral("应付")) ? -1.0 : 1.0;
+        if (edtReceive)
+            edtReceive->setText(RoundByKindText(dkAmount, sign * rec.ReceivableBalance));
+        if (edtPreReceive)
+            edtPreReceive->setText(RoundByKindText(dkAmount, sign * rec.PrepaidBalance));
+        FreightID = rec.FreightID;
+        Freight_Edit->setText(FreightID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAACL"), FreightID));
+        PayeeID = rec.PayeeSetID.isEmpty() ? rec.SelfID : rec.PayeeSetID;
+        Payee_edit->setText(ycb::GetLongNameByID(QStringLiteral("AAAAABY"), PayeeID));
+        if (BillType == 107 || BillType == 114)
+            partnerHandler();
     }
     if (sender == stock_edit) {
         for (int r = 1; r < MainGrid->RowCount(); ++r) {

@@ -132,6 +132,7 @@ private:
     void loadStoredBill(int billId);
     void newBillDefaults();
     void handlerDepartment();
+    void partnerHandler();
     bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);
     QChar pickerKind(QWidget* edit) const;
     QString* headerId(QWidget* edit);

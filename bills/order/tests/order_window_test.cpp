@@ -697,3 +697,51 @@ TEST_F(OrderWindowTest, PrintingWithOption48StoresTheOrderFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, PartnerBringsItsCarrierSettlementPartnerAndSalesman)
+{
+    const QString carrier = insert(QStringLiteral("AAAAACL"), {{"CodeName", "F01"}, {"LongName", "顺路物流"}});
+    const QString salesman = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "业务员丁"}});
+    const QString payer = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C09"}, {"LongName", "总公司"}});
+    const QString buyer = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C05"},
+                                                             {"LongName", "客户戊"},
+                                                             {"FreightID", carrier},
+                                                             {"PayeeSetID", payer},
+                                                             {"EmployeeID", salesman}});
+    db->exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID) VALUES('%1', '%2')").arg(buyer, GetCompanyID()));
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C05"));
+    EXPECT_EQ(f->ClientID, buyer);
+    EXPECT_EQ(f->FreightID, carrier);
+    EXPECT_EQ(f->Freight_Edit->text(), QStringLiteral("顺路物流"));
+    EXPECT_EQ(f->PayeeID, payer);
+    EXPECT_EQ(f->PersonID, salesman);
+    EXPECT_EQ(f->person_edit->text(), QStringLiteral("业务员丁"));
+
+    // A partner's name typed over and left unpicked goes back; an emptied one is cleared.
+    f->Client_Edit->setFocus();
+    f->edtBillDateEnter(f->Client_Edit);
+    f->Client_Edit->setText(QStringLiteral("随便"));
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户戊"));
+    EXPECT_EQ(f->ClientID, buyer);
+    f->Client_Edit->clear();
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_TRUE(f->ClientID.isEmpty());
+
+    // Dates are written year-month-day; a text that names no day becomes today.
+    struct Case {
+        const char* typed;
+        QString shown;
+    };
+    for (const Case& c : {Case{"2030-02-03 10:00", QStringLiteral("2030-02-03")}, Case{"明天", DateToText(QDate::currentDate())}}) {
+        f->Edit_ToDate->setText(QString::fromUtf8(c.typed));
+        f->edtBillDateExit(f->Edit_ToDate);
+        EXPECT_EQ(f->Edit_ToDate->text(), c.shown) << c.typed;
+    }
+}
+
+} // namespace
