@@ -3,6 +3,7 @@
 // service bill is opened through the bill opener, its header picked, its money, sales and
 // material lines entered, then posted or kept as a draft.
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
@@ -14,6 +15,10 @@
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -134,8 +139,8 @@ protected:
         g->SetColByColIndex(svcol::MoneyMemo);
     }
 
-    // A material row: the goods code and Enter, then the quantity typed and the cell left.
-    static void materialRow(TfrmBillServiceCall& f, int row, const QString& code, const QString& qty)
+    // The goods code typed into a material row and Enter.
+    static void pickGoods(TfrmBillServiceCall& f, int row, const QString& code)
     {
         TStringExGrid* g = f.MainGrid2;
         g->SetRow(row);
@@ -143,6 +148,13 @@ protected:
         g->SetGridCell(svcol::Code, row, code);
         int key = Qt::Key_Return;
         f.MainGrid2KeyDown(key);
+    }
+
+    // A material row: the goods picked, then the quantity typed and the cell left.
+    static void materialRow(TfrmBillServiceCall& f, int row, const QString& code, const QString& qty)
+    {
+        TStringExGrid* g = f.MainGrid2;
+        pickGoods(f, row, code);
         g->SetRow(row);
         g->SetColByColIndex(svcol::Qty);
         g->SetGridCell(svcol::Qty, row, qty);
@@ -205,6 +217,8 @@ protected:
         LoginContext().UserID = clerk;
         LoginContext().RightsText = text(believed);
     }
+    void exec(const QString& sql) { ASSERT_TRUE(db->exec(sql)) << sql.toStdString(); }
+
     QList<QPointer<QWidget>> serviceWindows;
     QString person, branch;
 };
@@ -454,6 +468,50 @@ TEST_F(ServiceWindowTest, PostingAsksAboutTheDateAndMakesTheSummary)
     EXPECT_TRUE(summary.startsWith(QStringLiteral("上门服务"))) << summary.toStdString();
 }
 
+// With multi-level audit (option 40) and two levels set up for the service bill: a new bill
+// cannot be posted; a draft shows the strip of its levels, and once level two is signed it posts.
+TEST_F(ServiceWindowTest, AuditLevelsShowOnTheDraftAndHoldThePostUntilSigned)
+{
+    sellWithService(1, 30);
+    option(40);
+    exec(QStringLiteral("INSERT INTO AAAAAAL(BillType, Auditing) VALUES(179, 2)"));
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    EXPECT_EQ(post(*f), QStringList{QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！")});
+    EXPECT_EQ(serviceBills(2), 0);
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty()) << shown.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const auto strip = [](TfrmBillServiceCall* w, int k) {
+        auto* caption = w->findChild<QLabel*>(QStringLiteral("LabelInput%1").arg(k));
+        auto* signer = w->findChild<QLabel*>(QStringLiteral("edtCheckInput%1").arg(k));
+        return caption && signer && !caption->isHidden() ? caption->text() + signer->text() : QString();
+    };
+    f->tbLastDraft->trigger();
+    ASSERT_EQ(f->Mode, 2);
+    EXPECT_FALSE(f->pnlCheckBottom->isHidden());
+    EXPECT_TRUE(strip(f, 1).startsWith(QStringLiteral("一级审核:"))) << "level one shows who saved it";
+    EXPECT_EQ(strip(f, 2), QStringLiteral("二级审核:"));
+    EXPECT_EQ(strip(f, 3), QString());
+    EXPECT_EQ(f->AuditLock, 0);
+    EXPECT_EQ(post(*f), QStringList{QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！")});
+    EXPECT_EQ(serviceBills(1), 1);
+
+    // Level two signed in the audit set-up.
+    exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan2 = '%1' WHERE BillID = %2").arg(person).arg(f->BillID));
+    TfrmBillServiceCall* signed2 = openService(f->BillID);
+    ASSERT_TRUE(signed2);
+    EXPECT_EQ(strip(signed2, 2), QStringLiteral("二级审核:张师傅"));
+    EXPECT_EQ(signed2->AuditLock, 999);
+    EXPECT_EQ(post(*signed2), QStringList());
+    EXPECT_EQ(serviceBills(2), 1);
+    EXPECT_EQ(serviceBills(1), 0);
+    f->ClientID.clear();
+}
+
 // A draft removed while open: saving it again asks, and 是 stores one new draft.
 TEST_F(ServiceWindowTest, ADraftRemovedMeanwhileIsStoredAnewOnRequest)
 {
@@ -629,6 +687,80 @@ TEST_F(ServiceWindowTest, ClosingAsksHowToKeepAnUnpostedBill)
     }
 }
 
+// The pickers of a material line: after the goods the cursor goes to the position while the
+// line has none, then to the quantity; the unit picker (double units only) takes the unit, its
+// rate and its price.
+TEST_F(ServiceWindowTest, MaterialPickersFillTheLineAndMoveTheCursorOn)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET UnitID = 'U1', UnitName = '个', prepPrice1 = 9 WHERE SelfID = '%1'").arg(goods[1]));
+    exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PriceRetail, PrepPrice1, "
+                        "BarCode) VALUES ('%1', 'U2', '盒', 1, 12, 130, 100, '6901')")
+             .arg(goods[1]));
+    insert(QStringLiteral("AAAAADI"), {{"CodeName", "W01"}, {"LongName", "A架一层"}, {"StockID", warehouse}});
+    option(29);
+    // Positions in use, each line keeping its own.
+    SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("UsePos"), QStringLiteral("True"));
+    SessionSettings().PosSimpleMode = 1;
+    const auto restore = qScopeGuard([] {
+        SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString());
+        SessionSettings().PosSimpleMode = 0;
+    });
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    TStringExGrid* g = f->MainGrid2;
+    pickGoods(*f, 1, goodsCode(1));
+    ASSERT_TRUE(f->RowHasWare(1));
+    ASSERT_GE(g->GetColByColIndex(svcol::Pos), 0);
+    EXPECT_EQ(g->GetCurColIndex(), svcol::Pos) << "the line has no position yet";
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s) << d.metaObject()->className();
+            // The picker lists where the goods lies; 全部 lists every position of the warehouse.
+            ASSERT_TRUE(s->tbJob && s->tbJob->isVisible());
+            s->tbJob->trigger();
+            choose(*s, QStringLiteral("A架一层"));
+        });
+        g->OnDblClick(g);
+    }
+    EXPECT_EQ(f->Cell(svcol::Pos, 1), QStringLiteral("A架一层"));
+    EXPECT_FALSE(f->BillRows[1].PositionID.isEmpty());
+    EXPECT_EQ(g->GetCurColIndex(), svcol::Qty);
+    g->SetGridCell(svcol::Qty, 1, QStringLiteral("2"));
+    g->SetColByColIndex(svcol::Memo);
+
+    g->SetColByColIndex(svcol::Unit);
+    ASSERT_EQ(g->GetCurColIndex(), svcol::Unit);
+    SetSysOption(29, false);
+    {
+        ScopedMessageAnswers answers;
+        g->OnDblClick(g);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("系统配置中没有启动双单位功能！")});
+    }
+    SetSysOption(29, true);
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* picker = qobject_cast<TfrmSelectPrePrice*>(&d);
+            ASSERT_TRUE(picker) << d.metaObject()->className();
+            picker->MainGrid->SetRow(2);
+            picker->Btn_OK->click();
+        });
+        g->OnDblClick(g);
+    }
+    const auto& row = f->BillRows[1];
+    EXPECT_EQ(row.UnitID, QStringLiteral("U2"));
+    EXPECT_DOUBLE_EQ(row.UnitRate, 12);
+    EXPECT_EQ(f->Cell(svcol::Unit, 1), QStringLiteral("盒"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Price, 1)), 100);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Amount, 1)), 200);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::BaseQty, 1)), 24);
+    // Posted, the line leaves 24 base units from its position.
+    const Stock before = stockOf(1, warehouse);
+    ASSERT_EQ(post(*f), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, before.qty - 24);
+}
+
 // A strict-serial material line: its quantity is locked and comes from the serials typed into
 // the serial dialog (double-click on the quantity, or F3); a draft keeps them and shows them again;
 // a bill being viewed opens the dialog read-only and keeps its serials.
@@ -639,11 +771,7 @@ TEST_F(ServiceWindowTest, AStrictSerialMaterialLineCountsTheSerialsOfItsDialog)
     ASSERT_TRUE(f);
     fillHeader(*f);
     TStringExGrid* g = f->MainGrid2;
-    g->SetRow(1);
-    g->SetColByColIndex(svcol::Code);
-    g->SetGridCell(svcol::Code, 1, goodsCode(2));
-    int key = Qt::Key_Return;
-    f->MainGrid2KeyDown(key);
+    pickGoods(*f, 1, goodsCode(2));
     ASSERT_TRUE(f->RowHasWare(1));
     f->MainGrid2LeaveCell(svcol::Qty, 1);
     EXPECT_TRUE(g->GridCol(g->GetColByColIndex(svcol::Qty))->EditReadOnly) << "the serials give the quantity";
