@@ -22,6 +22,17 @@ int SrvProductionTemplate(const TemplateCallArgs& a, TClientDataSet* into)
     return ResultCode(CallServer(1113, templateArgs(a)));
 }
 
+TemplateSaveResult SrvProductionTemplateSave(const TemplateSaveArgs& a)
+{
+    QVariantList rows;
+    for (const TemplateRowArgs& r : a.rows)
+        rows << QVariant(QVariantList{r.rowId, r.wareId, r.perSet, r.length, r.width, r.height, r.color, r.custom1, r.custom2, r.memo});
+    const QVariantList reply = CallServerByName(QStringLiteral("SrvProductionTemplateSave"),
+                                                {GetUserID(), GetCompanyID(), a.op, a.templateId, a.wareId, a.name, a.stockId,
+                                                 a.stockId2, a.makeQuantity, rows, 0, 0, 0});
+    return {ResultCode(reply), reply.value(10).toInt(), reply.value(11).toInt()};
+}
+
 double SrvExchangeLimit(const QString& clientId, const QString& billDate, int billType)
 {
     if (clientId.trimmed().isEmpty())

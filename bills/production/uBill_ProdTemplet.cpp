@@ -46,6 +46,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 using ycb::production::TemplateCallArgs;
+using ycb::production::TemplateRowArgs;
+using ycb::production::TemplateSaveArgs;
+using ycb::production::TemplateSaveResult;
 
 namespace {
 
@@ -307,33 +310,13 @@ bool TfrmBillProdTemplet::ShowTemplate()
     return true;
 }
 
-int TfrmBillProdTemplet::templateCall(const QString& op, const QString& part, const QVariant& rowOrTemplate, const QString& ware,
-                                      const QString& name, const QVariant& number, const QVariant& templateId, int row,
-                                      TClientDataSet* into)
+int TfrmBillProdTemplet::readTemplate(const QString& part, const QVariant& number, const QVariant& templateId, TClientDataSet* into)
 {
     TemplateCallArgs a;
-    a.op = op;
+    a.op = QStringLiteral("R");
     a.part = part;
-    a.rowOrTemplate = rowOrTemplate;
-    a.wareId = ware;
-    a.name = name;
     a.number = number;
     a.templateId = templateId;
-    const bool master = part == QLatin1String("Master");
-    if (master && (op == QLatin1String("A") || op == QLatin1String("W"))) {
-        a.stockId = OutStockID;
-        a.stockId2 = InStockID;
-        a.makeQuantity = templetNumber(edtQuantity->text());
-    }
-    if (row > 0) {
-        a.length = templetNumber(cell(tplcol::Length, row));
-        a.width = templetNumber(cell(tplcol::Width, row));
-        a.height = templetNumber(cell(tplcol::Height, row));
-        a.color = cell(tplcol::Color, row);
-        a.custom1 = cell(tplcol::Custom1, row);
-        a.custom2 = cell(tplcol::Custom2, row);
-        a.memo = cell(tplcol::Memo, row);
-    }
     return ycb::production::SrvProductionTemplate(a, into);
 }
 
@@ -345,7 +328,7 @@ bool TfrmBillProdTemplet::LoadTemplate()
     }
     SetModified(false);
     TClientDataSet& q = *m_query;
-    templateCall(QStringLiteral("R"), QStringLiteral("Master"), 0, QString(), QString(), OpenedTemplateID, 0, -1, &q);
+    readTemplate(QStringLiteral("Master"), OpenedTemplateID, 0, &q);
     for (q.First(); q.Active() && !q.Eof(); q.Next()) {
         if (q.FieldByName(QStringLiteral("ID")).AsString() != OpenedTemplateID.trimmed())
             continue;
@@ -361,7 +344,7 @@ bool TfrmBillProdTemplet::LoadTemplate()
         break;
     }
     q.Close();
-    const int code = templateCall(QStringLiteral("R"), QStringLiteral("Detail"), 0, QString(), QString(), 0, OpenedTemplateID, -1, &q);
+    const int code = readTemplate(QStringLiteral("Detail"), 0, OpenedTemplateID, &q);
     if (!ShowResultCodeMessage(code))
         return false;
     int row = 1;
@@ -409,7 +392,7 @@ bool TfrmBillProdTemplet::SaveTemplate(const QString& givenName)
             templetError(QStringLiteral("没有指定配料信息！"));
             return false;
         }
-        if (!(Mode == QLatin1String("A") ? insertTemplate(name) : updateTemplate(name)))
+        if (!storeTemplate(name))
             return false;
     }
     if (OnTemplateChanged)
@@ -417,49 +400,47 @@ bool TfrmBillProdTemplet::SaveTemplate(const QString& givenName)
     return true;
 }
 
-bool TfrmBillProdTemplet::insertTemplate(const QString& name)
+bool TfrmBillProdTemplet::storeTemplate(const QString& name)
 {
     m_query->Close();
-    const int code = templateCall(QStringLiteral("A"), QStringLiteral("Master"), 0, WareID, name, 0, TemplateID, -1);
-    if (code == -1001) {
+    TemplateSaveArgs a;
+    a.op = Mode;
+    a.templateId = Mode == QLatin1String("W") ? TemplateID : 0;
+    a.wareId = WareID;
+    a.name = name;
+    a.stockId = OutStockID;
+    a.stockId2 = InStockID;
+    a.makeQuantity = templetNumber(edtQuantity->text());
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        if (!RowUsed(r))
+            continue;
+        TemplateRowArgs row;
+        // A window opened without a template ID has no stored rows to rewrite.
+        row.rowId = OpenedTemplateID.isEmpty() ? 0 : link(tplcol::LinkRowId, r).trimmed().toInt();
+        row.wareId = link(tplcol::LinkWare, r);
+        row.perSet = templetNumber(cell(tplcol::PerSet, r));
+        row.length = templetNumber(cell(tplcol::Length, r));
+        row.width = templetNumber(cell(tplcol::Width, r));
+        row.height = templetNumber(cell(tplcol::Height, r));
+        row.color = cell(tplcol::Color, r);
+        row.custom1 = cell(tplcol::Custom1, r);
+        row.custom2 = cell(tplcol::Custom2, r);
+        row.memo = cell(tplcol::Memo, r);
+        a.rows << row;
+    }
+    const TemplateSaveResult saved = ycb::production::SrvProductionTemplateSave(a);
+    if (saved.code == -1001) {
         templetError(QStringLiteral("模板名称重复，请重新指定！"));
         if (edtBillName->isVisible())
             edtBillName->setFocus();
         return false;
     }
-    if (!ShowResultCodeMessage(code))
-        return false;
-    for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        if (!RowUsed(r))
-            continue;
-        if (!ShowResultCodeMessage(templateCall(QStringLiteral("A"), QStringLiteral("Detail"), 0, link(tplcol::LinkWare, r), QString(),
-                                                templetNumber(cell(tplcol::PerSet, r)), 0, r)))
-            return false;
-    }
-    return true;
-}
-
-bool TfrmBillProdTemplet::updateTemplate(const QString& name)
-{
-    m_query->Close();
-    if (!ShowResultCodeMessage(templateCall(QStringLiteral("W"), QStringLiteral("Master"), TemplateID, WareID, name, 0, 0, -1)))
-        return false;
-    if (!OpenedTemplateID.isEmpty()) {
-        try {
-            templateCall(QStringLiteral("D"), QStringLiteral("Detail"), 0, QString(), QString(), 0, TemplateID, -1);
-        } catch (const std::exception&) {
-            // The rows are written again below either way.
+    if (!ShowResultCodeMessage(saved.code)) {
+        if (Mode == QLatin1String("W") && saved.refusedRow > 0) {
+            QString answer;
+            ShowMessageForm(QString(), QStringLiteral("Wrong"), QStringLiteral("myok"), answer);
         }
-    }
-    for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        if (!RowUsed(r))
-            continue;
-        const int rowId = link(tplcol::LinkRowId, r).trimmed().toInt();
-        if (!ShowResultCodeMessage(templateCall(QStringLiteral("W"), QStringLiteral("Detail"), rowId, link(tplcol::LinkWare, r), QString(),
-                                                templetNumber(cell(tplcol::PerSet, r)), TemplateID, r))) {
-            QMessageBox::warning(this, QString(), QStringLiteral("Wrong"));
-            return false;
-        }
+        return false;
     }
     return true;
 }

@@ -101,8 +101,8 @@ private:
     void buildControls();
     void setupGridColumns();
     void fillComponentRow(int row, const ycb::TBaseRecord& rec);
-    bool insertTemplate(const QString& name);
-    bool updateTemplate(const QString& name);
+    // Mode "A" adds the template, "W" rewrites the open one; header and rows in one server call.
+    bool storeTemplate(const QString& name);
     int usedRowCount() const;
     QWidget* nextHeaderControl(QWidget* w) const;
     void pickHeaderRecord(TExEdit* edit, const ycb::TBaseRecord& rec);
@@ -113,9 +113,8 @@ private:
     void setLink(int col, int row, const QString& text);
     void restoreCodeCell();
     void removeGridRow(int row);
-    int templateCall(const QString& op, const QString& part, const QVariant& rowOrTemplate, const QString& ware,
-                     const QString& name, const QVariant& number, const QVariant& templateId, int row,
-                     TClientDataSet* into = nullptr);
+    // A read of the template's master or its rows into `into`.
+    int readTemplate(const QString& part, const QVariant& number, const QVariant& templateId, TClientDataSet* into);
 
     std::unique_ptr<TClientDataSet> m_query;
     QString m_acceptedWare, m_acceptedIn, m_acceptedOut;

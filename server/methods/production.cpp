@@ -5,6 +5,9 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <cmath>
 
 namespace server::production {
@@ -173,6 +176,31 @@ int checkTemplateHead(sqlite3* h, const TemplateCall& t, qint64 self)
     return 0;
 }
 
+// A new template's header: its ID, or the refusal.
+int addTemplateHead(sqlite3* h, const TemplateCall& t, const QString& user)
+{
+    const int code = checkTemplateHead(h, t, 0);
+    if (code != 0)
+        return code;
+    return md::runQuiet(h, QStringLiteral("INSERT INTO SRV_ProdTemplate(CompanyID, Name, WareID, StockID, StockID2, MakeQuantity, Creator) "
+                                          "VALUES(?,?,?,?,?,?,?)"),
+                        {t.company, t.name, t.ware, t.stock, t.stock2, t.makeQuantity, user})
+               ? int(sqlite3_last_insert_rowid(h))
+               : -2;
+}
+
+int writeTemplateHead(sqlite3* h, const TemplateCall& t, qint64 id)
+{
+    const int code = templateExists(h, id, t.company) ? checkTemplateHead(h, t, id) : -1;
+    if (code != 0)
+        return code;
+    return md::runQuiet(h, QStringLiteral("UPDATE SRV_ProdTemplate SET Name = ?, WareID = ?, StockID = ?, StockID2 = ?, "
+                                          "MakeQuantity = ? WHERE ID = ?"),
+                        {t.name, t.ware, t.stock, t.stock2, t.makeQuantity, id})
+               ? 0
+               : -2;
+}
+
 int writeTemplateRow(sqlite3* h, const TemplateCall& t, qint64 templateId, qint64 rowId)
 {
     const double perSet = t.number.toDouble();
@@ -221,14 +249,7 @@ void productionTemplate(Call& c)
     const QString user = c.userId();
     int code = -1;
     if (t.op == QLatin1String("A") && master) {
-        code = checkTemplateHead(h, t, 0);
-        if (code == 0) {
-            code = md::runQuiet(h, QStringLiteral("INSERT INTO SRV_ProdTemplate(CompanyID, Name, WareID, StockID, StockID2, MakeQuantity, Creator) "
-                                                  "VALUES(?,?,?,?,?,?,?)"),
-                                {t.company, t.name, t.ware, t.stock, t.stock2, t.makeQuantity, user})
-                       ? int(sqlite3_last_insert_rowid(h))
-                       : -2;
-        }
+        code = addTemplateHead(h, t, user);
     } else if (t.op == QLatin1String("A")) {
         const qint64 last = store::scalar(h, QStringLiteral("SELECT MAX(ID) FROM SRV_ProdTemplate WHERE CompanyID = ? AND Creator = ?"),
                                           {t.company, user})
@@ -236,13 +257,7 @@ void productionTemplate(Call& c)
         code = last > 0 ? writeTemplateRow(h, t, last, 0) : -1;
     } else if (t.op == QLatin1String("W") && master) {
         const qint64 id = t.rowOrTemplate.toLongLong();
-        code = templateExists(h, id, t.company) ? checkTemplateHead(h, t, id) : -1;
-        if (code == 0)
-            code = md::runQuiet(h, QStringLiteral("UPDATE SRV_ProdTemplate SET Name = ?, WareID = ?, StockID = ?, StockID2 = ?, "
-                                                  "MakeQuantity = ? WHERE ID = ?"),
-                                {t.name, t.ware, t.stock, t.stock2, t.makeQuantity, id})
-                       ? 0
-                       : -2;
+        code = writeTemplateHead(h, t, id);
     } else if (t.op == QLatin1String("W")) {
         code = templateExists(h, t.templateId, t.company) ? writeTemplateRow(h, t, t.templateId, t.rowOrTemplate.toLongLong()) : -1;
     } else if (t.op == QLatin1String("D") && master) {
@@ -260,6 +275,85 @@ void productionTemplate(Call& c)
     c.setResult(code);
 }
 
+// (SrvProductionTemplateSave) operator, company, mode A/W, template ID, product, name, out and in
+// warehouse, production quantity, the component rows, var template ID, var refused row, var
+// result. Each row is an array: row ID, goods, number per set, length, width, height, colour,
+// custom 1 and 2, memo. The header and all its rows are kept in one transaction, so a row
+// refused midway leaves the template as it was (the refused row's position, from 1, comes
+// back; 0 when the header was refused). "W" replaces the template's rows by those sent.
+void saveProductionTemplate(Call& c)
+{
+    requireArgs(c, 13);
+    c.requireOwnUser(0);
+    md::requireRight(c, kTemplateRight, 1);
+    sqlite3* h = c.handle();
+    TemplateCall head;
+    head.company = c.text(1);
+    const QString mode = c.text(2).trimmed().toUpper();
+    const qint64 id = c.integer(3);
+    head.ware = c.text(4).trimmed();
+    head.name = c.text(5).trimmed();
+    head.stock = c.text(6).trimmed();
+    head.stock2 = c.text(7).trimmed();
+    head.makeQuantity = c.real(8);
+    const QVariantList rows = c.arg(9).toList();
+    c.set(11, 0);
+    qint64 saved = 0;
+    int code = -1;
+    if (mode == QLatin1String("A")) {
+        code = addTemplateHead(h, head, c.userId());
+        saved = code;
+    } else if (mode == QLatin1String("W")) {
+        code = writeTemplateHead(h, head, id);
+        saved = id;
+    }
+    // Rows that keep their ID are rewritten in place, the template's other rows dropped; an ID
+    // sent twice is written once, its second row added.
+    QSet<qint64> kept;
+    QVariantList keptBinds{saved};
+    for (const QVariant& v : rows) {
+        const qint64 rowId = v.toList().value(0).toLongLong();
+        if (mode == QLatin1String("W") && rowId > 0 && !kept.contains(rowId)) {
+            kept.insert(rowId);
+            keptBinds << rowId;
+        }
+    }
+    if (code == 0 && mode == QLatin1String("W")) {
+        QString sql = QStringLiteral("DELETE FROM SRV_ProdTemplateRow WHERE TemplateID = ?");
+        if (!kept.isEmpty())
+            sql += QStringLiteral(" AND ID NOT IN (%1)").arg(QStringList(kept.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        if (!md::runQuiet(h, sql, keptBinds))
+            code = -2;
+    }
+    QSet<qint64> written;
+    for (int i = 0; code >= 0 && i < rows.size(); ++i) {
+        const QVariantList r = rows[i].toList();
+        if (r.size() < 10)
+            throw MethodError("a template row needs 10 values");
+        qint64 rowId = kept.contains(r[0].toLongLong()) ? r[0].toLongLong() : 0;
+        if (written.contains(rowId))
+            rowId = 0;
+        written.insert(rowId);
+        TemplateCall row;
+        row.ware = r[1].toString().trimmed();
+        row.number = r[2];
+        row.length = r[3].toDouble();
+        row.width = r[4].toDouble();
+        row.height = r[5].toDouble();
+        row.color = r[6].toString();
+        row.custom1 = r[7].toString();
+        row.custom2 = r[8].toString();
+        row.memo = r[9].toString();
+        const int rowCode = writeTemplateRow(h, row, saved, rowId);
+        if (rowCode < 0) {
+            c.set(11, i + 1);
+            code = rowCode;
+        }
+    }
+    c.set(10, code >= 0 ? saved : 0);
+    c.setResult(code < 0 ? code : 0);
+}
+
 } // namespace
 
 } // namespace server::production
@@ -271,6 +365,7 @@ void registerProductionMethods()
     Registry& r = Registry::instance();
     r.add({1265, QStringLiteral("SrvExchangeLimit"), Access::Operator, Tx::None, production::exchangeLimit});
     r.add({1113, QStringLiteral("SrvProductionTemplate"), Access::Operator, Tx::Write, production::productionTemplate});
+    r.add({0, QStringLiteral("SrvProductionTemplateSave"), Access::Operator, Tx::Write, production::saveProductionTemplate});
 }
 
 } // namespace server

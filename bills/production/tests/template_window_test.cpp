@@ -382,3 +382,61 @@ TEST_F(TemplateWindowTest, SaveAsStoresACopyUnderTheNameTyped)
 }
 
 } // namespace
+
+namespace {
+
+// A save is one server call: a component refused midway leaves a stored template exactly as it
+// was and adds no new one; a save that goes through rewrites the rows kept in place and drops
+// the rows removed.
+TEST_F(TemplateWindowTest, ASaveWithARefusedRowLeavesTheTemplateAsItWas)
+{
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    component(*t, 3, goodsCode(2), QStringLiteral("4"));
+    ASSERT_TRUE(t->SaveTemplate());
+    const QString id = one(QStringLiteral("SELECT ID FROM SRV_ProdTemplate")).toString();
+    const QString rowsSql = QStringLiteral("SELECT group_concat(ID || ':' || WareID || ':' || Quantity, '|') FROM "
+                                           "(SELECT * FROM SRV_ProdTemplateRow ORDER BY ID)");
+    const QString headSql = QStringLiteral("SELECT group_concat(ID || ':' || Name || ':' || WareID || ':' || MakeQuantity, '|') "
+                                           "FROM SRV_ProdTemplate");
+    const QString rowsBefore = one(rowsSql).toString();
+    const QString headBefore = one(headSql).toString();
+
+    const struct {
+        const char* name;
+        const char* mode;
+        QStringList messages;
+    } cases[] = {
+        {"rewriting the template", "W", {QStringLiteral("商品已经删除或分类！"), QStringLiteral("Wrong")}},
+        {"adding a new one", "A", {QStringLiteral("商品已经删除或分类！")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillProdTemplet* w = openTemplate(QStringLiteral("W"), id);
+        ASSERT_TRUE(w);
+        w->Mode = QString::fromLatin1(c.mode);
+        w->edtBillName->setText(QStringLiteral("改名套装"));
+        w->MainGrid->SetGridCell(tplcol::PerSet, 1, QStringLiteral("7"));
+        w->MainGrid->LinkGrid()->SetCells(tplcol::LinkWare, 2, QStringLiteral("NOSUCHWARE"));
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(w->SaveTemplate());
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_EQ(one(headSql).toString(), headBefore);
+        EXPECT_EQ(one(rowsSql).toString(), rowsBefore);
+    }
+
+    TfrmBillProdTemplet* w = openTemplate(QStringLiteral("W"), id);
+    ASSERT_TRUE(w);
+    const QString firstRow = w->MainGrid->LinkGrid()->GetGridCell(tplcol::LinkRowId, 1);
+    const QString thirdRow = w->MainGrid->LinkGrid()->GetGridCell(tplcol::LinkRowId, 3);
+    w->MainGrid->SetGridCell(tplcol::PerSet, 1, QStringLiteral("7"));
+    w->MainGrid->SetRow(2);
+    w->nMenuDeleteRowClick();
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(w->SaveTemplate());
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(one(rowsSql).toString(), QStringLiteral("%1:%2:7.0|%3:%4:4.0").arg(firstRow, goods[0], thirdRow, goods[2]));
+}
+
+} // namespace
