@@ -204,7 +204,13 @@ void TfrmBillOrderForm::buildControls()
         const TGridCol* gc = col >= 0 && col < MainGrid->ColCount() ? MainGrid->GridCol(col) : nullptr;
         MainGridSelectCell(gc ? gc->ColIndex : col, row);
     };
-    MainGrid->OnSetEditText = [this](QObject*, int, int, const QString&) { BillChanged = true; };
+    MainGrid->OnSetEditText = [this](QObject*, int col, int row, const QString& text) {
+        BillChanged = true;
+        // A row's memo holds 250 characters.
+        const int memo = MainGrid->GetColByColIndex(ordcol::Memo);
+        if (col == memo && memo >= 0 && text.size() > 250)
+            MainGrid->SetCells(col, row, text.left(250));
+    };
     if (!Timer1) {
         Timer1 = new QTimer(this);
         Timer1->setInterval(100);

@@ -141,6 +141,7 @@ private:
     bool storeLines(qint64 billId, bool asTemplate);
     bool storeMoneyLines(qint64 billId, bool asTemplate);
     void trackPrice(int row, ycb::bills::BillRow& r);
+    void pickRowUnit(int row);
     void saveAndBeginNew(int mode);
     ycb::bills::LineContext orderLineContext(qint64 billId) const;
 

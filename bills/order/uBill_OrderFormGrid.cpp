@@ -3,6 +3,8 @@
 #include "bills/order/uBill_OrderForm.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillWareLookup.h"
@@ -395,6 +397,20 @@ void TfrmBillOrderForm::MainGridDblClick()
     case ordcol::Name:
         PickWares(QLatin1Char('S'), QLatin1Char('0'), 0);
         break;
+    case ordcol::Price: {
+        if (!RowHasWare(row))
+            return;
+        const BillRow& r = BillRows[size_t(row)];
+        double price = 0;
+        if (SelectWarePrePrice(r.SelfID, StockID, r.UnitID, r.UnitNo, price)) {
+            BillChanged = true;
+            SetCell(ordcol::Price, row, RoundByKindText(dkPrice, price));
+        }
+        break;
+    }
+    case ordcol::Unit:
+        pickRowUnit(row);
+        break;
     case ordcol::Stock: {
         if (!RowHasWare(row))
             return;
@@ -412,6 +428,35 @@ void TfrmBillOrderForm::MainGridDblClick()
     default:
         break;
     }
+}
+
+// 单位 (option 29): another unit of the row's goods, with its price.
+void TfrmBillOrderForm::pickRowUnit(int row)
+{
+    if (!RowHasWare(row) || !SysOption(29))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    int unitNo = r.UnitNo;
+    QString unitId = r.UnitID, unitName = Cell(ordcol::Unit, row), barcode;
+    double rate = r.UnitRate;
+    double price = ParseFloat(Cell(ordcol::Price, row)), retail = ParseFloat(Cell(ordcol::Retail, row)), cost = 0;
+    if (!SelectWareUnit(BillType, r.SelfID, ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
+        return;
+    r.UnitNo = unitNo;
+    r.UnitID = unitId;
+    r.UnitRate = rate != 0 ? rate : 1.0;
+    SetCell(ordcol::Unit, row, unitName);
+    SetCell(ordcol::Barcode, row, barcode);
+    r.BarCode = barcode.left(30);
+    const QString industry = AppInfo().IndustryCode;
+    const bool prescription = (industry == QLatin1String("YY") || industry == QLatin1String("YX")) && BillType == 107;
+    SetCell(ordcol::Price, row, RoundByKindText(dkPrice, prescription ? retail : price));
+    SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, retail));
+    CurRow = row;
+    CellText = QString();
+    RecalcBillRow(MainGrid, BillRows, ordcol::Price, false);
+    CellText = Cell(ordcol::Unit, row);
+    BillChanged = true;
 }
 
 void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -463,7 +508,14 @@ void TfrmBillOrderForm::MainGridSelectCell(int col, int row)
             BillChanged = true;
         RecalcBillRow(MainGrid, BillRows, CurCol, false);
         SumBillTotals(MainGrid, BillRows);
+        // A bad production date is refused and cleared.
+        if (CurCol == ordcol::ProduceDate)
+            CheckGridDateCell(RowGrid(), CurRow, BillColumn(ordcol::ProduceDate));
     }
+    // Typing a quantity is allowed again once the cell is entered.
+    const int qtyPos = MainGrid->GetColByColIndex(ordcol::Qty);
+    if (qtyPos >= 0)
+        MainGrid->GridCol(qtyPos)->EditReadOnly = false;
     CurRow = row;
     CurCol = col;
     CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();

@@ -745,3 +745,31 @@ TEST_F(OrderWindowTest, PartnerBringsItsCarrierSettlementPartnerAndSalesman)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, GridCellsAreCheckedWhenLeft)
+{
+    TfrmBillOrderForm* f = openOrder(111);
+    ASSERT_TRUE(f);
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("4"));
+    {
+        ScopedMessageAnswers answers;
+        typeCell(*f, 1, ordcol::ProduceDate, QStringLiteral("2030-02-30"));
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("日期输入错误，正确格式应该是：2000-01-01")});
+    }
+    EXPECT_TRUE(f->Cell(ordcol::ProduceDate, 1).isEmpty());
+    {
+        ScopedMessageAnswers none;
+        typeCell(*f, 1, ordcol::ProduceDate, QStringLiteral("2030-02-28"));
+        EXPECT_TRUE(none.texts().isEmpty());
+    }
+    EXPECT_EQ(f->Cell(ordcol::ProduceDate, 1), QStringLiteral("2030-02-28"));
+    // The discount and the tax rate carry through the row's amounts.
+    typeCell(*f, 1, ordcol::Discount, QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::DiscAmount, 1)), 4);
+    typeCell(*f, 1, ordcol::TaxRate, QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::TaxAmount, 1)), 4.4);
+}
+
+} // namespace
