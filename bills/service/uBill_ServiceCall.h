@@ -81,7 +81,8 @@ public:
     void MoneyGridLeaveCell(int col, int row, const QString& before);
     void MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift = Qt::NoModifier);
     void MainGrid2LeaveCell(int col, int row);
-    void PickMaterialWares(int searchColumn, QChar searchMode);
+    // From Ctrl+Insert the picker begins with a new goods record.
+    void PickMaterialWares(int searchColumn, QChar searchMode, bool fromCtrlInsert = false);
     void PickMaterialBatch(int row);
     // Double-click or cell button of the material grid.
     void MainGrid2ButtonClick();

@@ -227,7 +227,7 @@ void TfrmBillServiceCall::MainGrid2KeyDown(int& key, Qt::KeyboardModifiers shift
     if (OpenMode == QLatin1Char('I') || Mode == 3)
         return;
     if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
-        PickMaterialWares(0, QLatin1Char('0'));
+        PickMaterialWares(0, QLatin1Char('0'), true);
         key = 0;
         return;
     }
@@ -287,15 +287,16 @@ void TfrmBillServiceCall::MainGrid2LeaveCell(int col, int row)
     CellText = row > 0 && row < MainGrid2->RowCount() ? Cell(col, row) : QString();
 }
 
-void TfrmBillServiceCall::PickMaterialWares(int searchColumn, QChar searchMode)
+void TfrmBillServiceCall::PickMaterialWares(int searchColumn, QChar searchMode, bool fromCtrlInsert)
 {
     int row = MainGrid2->Row();
     if (row <= 0)
         row = 1;
     const QString search = searchColumn >= 1 ? Cell(searchColumn, row) : QString();
     ycb::TBaseArray picks;
-    if (!SelectBasic(QLatin1Char('P'), searchMode, search, QString(), StockID, BillType, quint16(39 | PickerOptions), picks,
-                     GetBillStockKind(BillType), ClientID)
+    const quint16 flags = quint16((fromCtrlInsert ? 2087 : 39) | PickerOptions);
+    if (!SelectBasic(QLatin1Char('P'), searchMode, search, QString(), StockID, BillType, flags, picks, GetBillStockKind(BillType),
+                     ClientID)
         || picks.isEmpty())
         return;
     FPicked = picks;

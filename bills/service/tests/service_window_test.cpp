@@ -761,6 +761,86 @@ TEST_F(ServiceWindowTest, MaterialPickersFillTheLineAndMoveTheCursorOn)
     EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, before.qty - 24);
 }
 
+// Goods picked into the material grid: one record replaces the line it lands on; several go to
+// the empty rows from the cursor down, past rows that hold goods, and what does not fit is
+// dropped. A posted bill being viewed takes no pick at all.
+TEST_F(ServiceWindowTest, PickedGoodsFillTheEmptyMaterialRowsFromTheCursorDown)
+{
+    const auto name = [&](int i) { return one(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '%1'").arg(goods[i])).toString(); };
+    const struct {
+        const char* what;
+        int cursor;
+        QList<int> heldBefore; // rows holding goods 0 before the pick
+        QList<int> picked;     // goods ticked in the picker
+        QList<QPair<int, int>> after; // row, goods index
+    } cases[] = {
+        {"one record replaces its row", 1, {1}, {1}, {{1, 1}}},
+        {"several skip the rows holding goods", 1, {1, 3}, {1, 2}, {{1, 0}, {2, 1}, {3, 0}, {4, 2}}},
+        {"what does not fit is dropped", 49, {}, {0, 1, 2}, {{49, 0}, {50, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillServiceCall* f = openService();
+        ASSERT_TRUE(f);
+        fillHeader(*f);
+        ASSERT_EQ(f->MainGrid2->RowCount(), 51);
+        for (int r : c.heldBefore)
+            pickGoods(*f, r, goodsCode(0));
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s) << d.metaObject()->className();
+            for (int i : c.picked) {
+                const int row = s->MainGrid->FindRowByText(s->MainGrid->GetColByColIndex(3), name(i));
+                ASSERT_GT(row, 0) << name(i).toStdString();
+                if (c.picked.size() > 1)
+                    s->ToggleTick(row);
+                else
+                    s->MainGrid->SetRow(row);
+            }
+            s->tbSelectClick();
+        });
+        f->MainGrid2->SetRow(c.cursor);
+        f->MainGrid2->SetColByColIndex(svcol::Code);
+        f->MainGrid2->OnDblClick(f->MainGrid2);
+        QList<QPair<int, int>> held;
+        for (int r = 1; r < f->MainGrid2->RowCount(); ++r)
+            if (f->RowHasWare(r))
+                held << qMakePair(r, int(goods.indexOf(f->BillRows[size_t(r)].SelfID)));
+        EXPECT_EQ(held, c.after);
+        for (const auto& [r, i] : c.after)
+            EXPECT_EQ(f->Cell(svcol::Code, r), goodsCode(i));
+        f->ClearAllBillRows();
+        f->ClientID.clear();
+        f->close();
+    }
+
+    // Viewed: Enter, Ctrl+Insert and the cell button open no picker and change nothing.
+    sellWithService(1, 30);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    materialRow(*f, 1, goodsCode(0), QStringLiteral("1"));
+    ASSERT_EQ(post(*f), QStringList());
+    TfrmBillServiceCall* view = openService(one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 179")).toInt());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Mode, 3);
+    int opened = 0;
+    ScopedModalHook hook([&](QDialog& d) {
+        ++opened;
+        d.reject();
+    });
+    TStringExGrid* g = view->MainGrid2;
+    g->SetRow(1);
+    g->SetColByColIndex(svcol::Code);
+    for (auto [key, mods] : {std::pair{int(Qt::Key_Return), Qt::KeyboardModifiers()}, std::pair{int(Qt::Key_Insert), Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        int k = key;
+        view->MainGrid2KeyDown(k, mods);
+    }
+    g->OnDblClick(g);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(view->Cell(svcol::Code, 1), goodsCode(0));
+}
+
 // A strict-serial material line: its quantity is locked and comes from the serials typed into
 // the serial dialog (double-click on the quantity, or F3); a draft keeps them and shows them again;
 // a bill being viewed opens the dialog read-only and keeps its serials.
