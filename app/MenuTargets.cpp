@@ -1,6 +1,7 @@
 #include "app/MenuTargets.h"
 
 #include "bills/entry/EntryLinks.h"
+#include "bills/framework/BaseBillForm.h"
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
@@ -10,6 +11,7 @@
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockStatus.h"
+#include "retail/devices/uSetupElectronicScale.h"
 #include "repair/BasicInfoList_QX.h"
 #include "shell/MainWindow.h"
 
@@ -83,4 +85,8 @@ void RegisterMenuTargets()
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());
         });
     TfrmMainWindow::SetAccountSetLeaveHandler(QStringLiteral("SelectBasic"), ClearWareRember);
+    // The directly connected scale: its set-up window from the menu and the bills, its readings in the bills.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowScaleSetup"), [](TfrmMainWindow&, const QStringList&) { ShowScaleSetup(); });
+    TfrmBaseBillForm::ScaleSetup() = [](QWidget*) { ShowScaleSetup(); };
+    TfrmBaseBillForm::ScaleReader() = ReadBillScale;
 }

@@ -346,6 +346,16 @@ bool ReadScale(double& weight, double& amount)
     return false;
 }
 
+bool ReadBillScale(double& weight, double& amount)
+{
+    if (PreparedScaleKind() < 0
+        && electronicscale::clientConfig("OpenElectronicScale", "False").trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        InitElectronicScale();
+        OpenScalePort();
+    }
+    return ReadScale(weight, amount);
+}
+
 int PreparedScaleKind()
 {
     const electronicscale::State& s = electronicscale::state();

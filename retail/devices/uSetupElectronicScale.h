@@ -46,6 +46,9 @@ std::optional<QString> ScaleFrameWeight(const QByteArray& block);
 // The reading the bills and the till take: false when the scale is not prepared or not open, or
 // has given no readable weight since its last data, so that nothing is entered as a weight.
 bool ReadScale(double& weight, double& amount);
+// The reading of 读取毛重 / 读取皮重 / 读取净重 in the bills: a scale set to start with the bills is
+// prepared and opened at the first reading when nothing has done so yet.
+bool ReadBillScale(double& weight, double& amount);
 // The kind prepared (0 PS1X, 1 XK3190-A9), -1 before preparation.
 int PreparedScaleKind();
 
