@@ -7,6 +7,8 @@
 #include "retail/devices/tests/DeviceTestSupport.h"
 #include "wire/Packet.h"
 
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -195,6 +197,31 @@ TEST_F(PosPrinterTest, FailedPortAsksAndRetriesTheWholeJob)
     EXPECT_EQ(ignore.texts(), QStringList{QStringLiteral("打印收银条时出现错误")});
 }
 
+// Catches the desktop's "open" of a file.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+TEST_F(PosPrinterTest, EditTemplateOpensAnExistingFileOnly)
+{
+    OpenedFiles opened;
+    TPosPrinter printer;
+    const QString missing = file(QStringLiteral("REPORT/零售单.txt"));
+    Answerer answers;
+    printer.EditTemplate(missing);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Pos打印模板不存在,请检查:") + missing});
+    EXPECT_TRUE(opened.paths.isEmpty());
+    printer.SetTemplateFile(QStringLiteral(YCB_DEVICES_GOLDEN "/POSMODAL.TXT"));
+    printer.EditTemplate();
+    EXPECT_EQ(opened.paths, QStringList{QStringLiteral(YCB_DEVICES_GOLDEN "/POSMODAL.TXT")});
+}
+
 TEST(PosPrinterText, SegmentsKeepTheirTemplateWidthInPrinterBytes)
 {
     struct Case {
@@ -256,3 +283,5 @@ TEST(PosPrinterText, FormatDecimalPadsButNeverCuts)
 }
 
 } // namespace
+
+#include "pos_printer_test.moc"
