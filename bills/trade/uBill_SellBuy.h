@@ -106,6 +106,8 @@ public:
                        bool keepInvoice) override;
     void SumBillTotals(TStringExGrid* grid, ycb::bills::BillRows& rows) override;
     void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override;
+    void AssignRowBatch(int row) override { PickRowBatch(row); }
+    int AfterPostBill(int billId) override;
 
     void EnableBillEdit() { SetBillReadOnly(false); }
     void FocusFirstHeaderEdit();
@@ -131,7 +133,9 @@ public:
     void MainGridExit();
     void NextEntryCell();
     void PickWaresIntoRows(QChar mode, QChar searchKind, int filterColumn);
-    void PickRowBatch();
+    // The batch of a new line: the stock batch picker for a batch-costed ware leaving stock,
+    // else the out-cost of its warehouse.
+    void PickRowBatch(int row);
     // True when the user refuses a ware whose stock is past its warning limit.
     bool CheckStockAlarm(const QString& wareId, const QString& wareName);
     // 库存数量 and 虚拟库存 of every row from the stock of its warehouse.
@@ -340,7 +344,6 @@ private:
     void readCellsIntoRow(int row);
     // promos
     void deletePromotionRow(int row);
-    void takeRowBatch();
 
     QHash<QWidget*, QString> m_enterText;
     bool m_closing = false;

@@ -452,7 +452,7 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
             }
         }
         FillRowFromWare(MainGrid, row, w);
-        PickRowBatch();
+        PickRowBatch(row);
     } else {
         int k = 0;
         for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
@@ -465,7 +465,7 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
             }
             CurRow = r;
             FillRowFromWare(MainGrid, r, w);
-            PickRowBatch();
+            PickRowBatch(r);
         }
     }
     SumBillTotals(MainGrid, BillRows);
@@ -509,9 +509,8 @@ bool TfrmBillSellBuy::CheckStockAlarm(const QString& wareId, const QString& ware
     return answer != QLatin1String("myok");
 }
 
-void TfrmBillSellBuy::PickRowBatch()
+void TfrmBillSellBuy::PickRowBatch(int row)
 {
-    const int row = CurRow;
     if (!RowHasWare(row))
         return;
     BillRow& r = BillRows[size_t(row)];
@@ -802,7 +801,7 @@ void TfrmBillSellBuy::MainGridDblClick()
         PickRowUnit();
     } else if (col == sbcol::Block || (col == sbcol::ProduceDate && RowHasWare(row))) {
         CurRow = row;
-        PickRowBatch();
+        PickRowBatch(row);
         CellText = Cell(col, row);
     } else if (col == sbcol::Code || col == sbcol::Name) {
         PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);

@@ -114,13 +114,6 @@ void TfrmBillSellBuy::deletePromotionRow(int row)
     DeleteBillRow(BillRows, RowGrid(), row);
 }
 
-// A gift leaving stock draws on a stock batch like any other outgoing row.
-void TfrmBillSellBuy::takeRowBatch()
-{
-    if (ycb::bills::IsBillTypeInGroup(BillType, 1))
-        PickRowBatch();
-}
-
 void TfrmBillSellBuy::AddPromotionGifts()
 {
     ensureRows();
@@ -168,7 +161,6 @@ void TfrmBillSellBuy::AddPromotionGifts()
         w.UnitRowNumber = r.UnitNo;
         if (!AddWareToBill(MainGrid, BillRows, wares, gift, true, true, false, 0, QString(), false))
             break; // the grid is full
-        takeRowBatch();
     }
     SuspendRecalc = suspended;
     SumBillTotals(MainGrid, BillRows);
@@ -219,7 +211,6 @@ void TfrmBillSellBuy::AddCardFreeItems()
         if (!AddWareToBill(MainGrid, BillRows, wares, 1, true, true, true, it.count, QString(), false))
             break;
         extra(CurRow).IsCardFreeWare = kCardFreeMark + it.count;
-        takeRowBatch();
     }
     SumBillTotals(MainGrid, BillRows);
 }

@@ -76,8 +76,20 @@ QString TfrmBillSellBuy::ask(const QString& caption, const QString& text, const 
 // ---------------------------------------------------------------------------------------------
 // Checks
 
+namespace {
+bool sellBuyPositionModeOne()
+{
+    return GetSysParam(QStringLiteral("PosMode"), QStringLiteral("0")).trimmed() == QLatin1String("1");
+}
+} // namespace
+
 bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
 {
+    // Goods on another shelf than the supplier's: the answer is kept for the write-back after
+    // the post.
+    if ((BillType == 112 || BillType == 113) && sellBuyPositionModeOne()
+        && !CheckWareSupplierPositions(ClientID, PositionsChecked))
+        return true;
     if (TfrmBaseBillForm::CheckBillBeforeSave(saveKind))
         return true;
     const bool post = saveKind == QLatin1Char('A');
@@ -612,6 +624,14 @@ bool TfrmBillSellBuy::sendLines(qint64 billId, bool post)
 
 // ---------------------------------------------------------------------------------------------
 // Posting
+
+int TfrmBillSellBuy::AfterPostBill(int billId)
+{
+    if (in(BillType, {105, 106, 111, 112, 113, 119, 122, 155, 156, 157, 163, 224, 225}) && sellBuyPositionModeOne()
+        && PositionsChecked)
+        UpdateWareSupplier(ClientID);
+    return TfrmBaseBillForm::AfterPostBill(billId);
+}
 
 bool TfrmBillSellBuy::PostSellBuyBill()
 {

@@ -16,6 +16,7 @@
 #include "bills/trade/tests/TradeFixture.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QBuffer>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -43,6 +44,45 @@ protected:
         ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
     }
 
+    // Two receipts bring in two lots of the batch-costed first ware: B-10 at 10 and B-20 at 20,
+    // five of each.
+    void receiveTwoLots()
+    {
+        exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[0]));
+        const struct {
+            const char *block, *price;
+        } receipts[] = {{"B-10", "10"}, {"B-20", "20"}};
+        for (const auto& rc : receipts) {
+            TfrmBillSellBuy* in = open(112);
+            header(*in, QStringLiteral("S01"));
+            goodsRow(*in, 1, goodsCode(0), QStringLiteral("5"), QString::fromUtf8(rc.price));
+            type(*in, 1, sbcol::Block, QString::fromUtf8(rc.block));
+            ASSERT_NO_FATAL_FAILURE(post(*in));
+        }
+        ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toInt(), 2);
+    }
+
+    // Answers the batch list with the lot B-20; `listed` gets the batch numbers it offered.
+    static void chooseLotB20(QDialog& d, QStringList& listed)
+    {
+        auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(list) << d.metaObject()->className();
+        for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+            if (!list->MainGrid->GetGridCell(7, r).isEmpty())
+                listed << list->MainGrid->GetGridCell(7, r);
+        const int row = list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QStringLiteral("B-20"));
+        ASSERT_GT(row, 0);
+        list->MainGrid->SetRow(row);
+        list->tbSelect->trigger();
+    }
+
+    double lotQty(const char* block)
+    {
+        return one(QStringLiteral("SELECT Quantity FROM AAAAAEY WHERE WareID = '%1' AND BlockNumber = '%2'")
+                       .arg(goods[0], QString::fromUtf8(block)))
+            .toDouble();
+    }
+
     // Double-clicks a cell of the grid.
     static void dblClick(TfrmBillSellBuy& f, int row, int col)
     {
@@ -54,32 +94,10 @@ protected:
 
 TEST_F(SellBuyEntryTest, SaleOfABatchCostedWareTakesTheChosenLotAndItsStockFalls)
 {
-    exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[0]));
-    // Two receipts bring in two lots of the ware with their own batch numbers and prices.
-    const struct {
-        const char *block, *price;
-    } receipts[] = {{"B-10", "10"}, {"B-20", "20"}};
-    for (const auto& rc : receipts) {
-        TfrmBillSellBuy* in = open(112);
-        header(*in, QStringLiteral("S01"));
-        goodsRow(*in, 1, goodsCode(0), QStringLiteral("5"), QString::fromUtf8(rc.price));
-        type(*in, 1, sbcol::Block, QString::fromUtf8(rc.block));
-        ASSERT_NO_FATAL_FAILURE(post(*in));
-    }
-    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toInt(), 2);
+    ASSERT_NO_FATAL_FAILURE(receiveTwoLots());
 
     QStringList listed;
-    ScopedModalHook hook([&](QDialog& d) {
-        auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
-        ASSERT_TRUE(list) << d.metaObject()->className();
-        for (int r = 1; r < list->MainGrid->RowCount(); ++r)
-            if (!list->MainGrid->GetGridCell(7, r).isEmpty())
-                listed << list->MainGrid->GetGridCell(7, r);
-        const int row = list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QStringLiteral("B-20"));
-        ASSERT_GT(row, 0);
-        list->MainGrid->SetRow(row);
-        list->tbSelect->trigger();
-    });
+    ScopedModalHook hook([&](QDialog& d) { chooseLotB20(d, listed); });
     TfrmBillSellBuy* out = open(115);
     header(*out, QStringLiteral("C01"));
     goodsRow(*out, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("30"));
@@ -92,15 +110,98 @@ TEST_F(SellBuyEntryTest, SaleOfABatchCostedWareTakesTheChosenLotAndItsStockFalls
     EXPECT_DOUBLE_EQ(ParseFloat(out->Cell(sbcol::CostPrice, 1)), 20);
     ASSERT_NO_FATAL_FAILURE(post(*out));
 
-    auto lotQty = [&](const char* block) {
-        return one(QStringLiteral("SELECT Quantity FROM AAAAAEY WHERE WareID = '%1' AND BlockNumber = '%2'")
-                       .arg(goods[0], QString::fromUtf8(block)))
-            .toDouble();
-    };
     EXPECT_DOUBLE_EQ(lotQty("B-10"), 5);
     EXPECT_DOUBLE_EQ(lotQty("B-20"), 3);
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(ABS(CostSumTo)) FROM AAAAABB WHERE WareID = '%1'").arg(goods[0])).toDouble(),
                      40);
+}
+
+// A scanned code adds the line through the base form, which hands a line
+// without a batch of its own to the window's batch choice: the batch list opens once and the
+// sale leaves from the chosen lot.
+TEST_F(SellBuyEntryTest, ScannedBatchCostedWareOnASaleTakesItsLotFromTheBatchList)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveTwoLots());
+    QStringList listed;
+    ScopedModalHook hook([&](QDialog& d) { chooseLotB20(d, listed); });
+    TfrmBillSellBuy* out = open(115);
+    header(*out, QStringLiteral("C01"));
+    ASSERT_TRUE(out->AddWareByCode(goodsCode(0), 2)); // what the barcode window does with each code
+    EXPECT_EQ(listed, (QStringList{"B-10", "B-20"})) << "the batch list opened once";
+    const auto& row = out->BillRows[1];
+    EXPECT_EQ(row.BlockNumber, QStringLiteral("B-20"));
+    EXPECT_DOUBLE_EQ(row.CostPrice, 20);
+    EXPECT_EQ(out->Cell(sbcol::Block, 1), QStringLiteral("B-20"));
+    type(*out, 1, sbcol::Price, QStringLiteral("30"));
+    ASSERT_NO_FATAL_FAILURE(post(*out));
+    EXPECT_DOUBLE_EQ(lotQty("B-10"), 5);
+    EXPECT_DOUBLE_EQ(lotQty("B-20"), 3);
+}
+
+// With shelf positions in use a purchase names the goods that sit elsewhere than the supplier's
+// position before it is saved; Yes writes the supplier into them once the bill is posted, No
+// posts and leaves them, Cancel keeps the bill open unposted. A sale asks nothing.
+TEST_F(SellBuyEntryTest, PurchaseOffersTheSupplierToGoodsOffItsPositionAndWritesItBackAfterThePost)
+{
+    const QString shelf = insert(QStringLiteral("AAAAADI"), {{"CodeName", "H01"}, {"LongName", "一号货架"}});
+    const QString other = insert(QStringLiteral("AAAAADI"), {{"CodeName", "H02"}, {"LongName", "二号货架"}});
+    exec(QStringLiteral("UPDATE AAAAABY SET PositionID = '%1' WHERE SelfID = '%2'").arg(shelf, supplier));
+    exec(QStringLiteral("UPDATE AAAAAFT SET PositionID = '%1' WHERE SelfID = '%2'").arg(other, goods[0]));
+    exec(QStringLiteral("UPDATE AAAAAFT SET PositionID = '%1' WHERE SelfID = '%2'").arg(shelf, goods[1]));
+    for (const char* sql : {"INSERT INTO AAAAAFH(SubName, SubValue) VALUES('UsePos', 'True') "
+                            "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue",
+                            "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('PosMode', '1') "
+                            "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue"})
+        exec(QString::fromUtf8(sql));
+    ASSERT_TRUE(LoadSysParams());
+    auto goodsSupplier = [&] {
+        return one(QStringLiteral("SELECT IFNULL(ClientID, '') || '/' || IFNULL(PositionID, '') FROM AAAAAFT WHERE SelfID = '%1'")
+                       .arg(goods[0]))
+            .toString();
+    };
+    const QString before = goodsSupplier();
+    const int lines = count(QStringLiteral("AAAAAAP"));
+
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        bool posted, written;
+    };
+    const Case cases[] = {{"cancel", QMessageBox::Cancel, false, false},
+                          {"no", QMessageBox::No, true, false},
+                          {"yes", QMessageBox::Yes, true, true}};
+    int posted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            ASSERT_TRUE(box) << d.metaObject()->className();
+            asked << box->text();
+            box->button(c.answer)->click();
+        });
+        TfrmBillSellBuy* f = open(112);
+        header(*f, QStringLiteral("S01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("10"));
+        goodsRow(*f, 2, goodsCode(1), QStringLiteral("1"), QStringLiteral("10"));
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("以下商品的货位和当前供应商不同，\r\n是否将当前供应商反写到商品资料库中？\r\n\r\n机油滤清器")});
+        posted += c.posted ? 1 : 0;
+        EXPECT_EQ(count(QStringLiteral("AAAAAAP")), lines + 2 * posted);
+        EXPECT_EQ(goodsSupplier(), c.written ? supplier + QLatin1Char('/') + shelf : before);
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT IFNULL(ClientID, '') FROM AAAAAFT WHERE SelfID = '%1'").arg(goods[1])).toString(),
+              QString())
+        << "goods on the supplier's position are left alone";
+
+    // A sale of goods off the customer's position asks nothing (the fixture refuses any dialog).
+    exec(QStringLiteral("UPDATE AAAAAFT SET PositionID = '%1' WHERE SelfID = '%2'").arg(other, goods[0]));
+    TfrmBillSellBuy* sale = open(115);
+    header(*sale, QStringLiteral("C01"));
+    goodsRow(*sale, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("30"));
+    ASSERT_NO_FATAL_FAILURE(post(*sale));
+    EXPECT_EQ(goodsSupplier(), supplier + QLatin1Char('/') + other);
 }
 
 TEST_F(SellBuyEntryTest, UnitPickerWritesTheUnitItsRateAndItsPriceIntoTheRow)
