@@ -1724,6 +1724,7 @@ void TfrmBaseBillForm::ReleaseEditLock()
 
 // ---- promos: a ware put into the rows ------------------------------------------------------
 
+#include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillWareLookup.h"
 #include "core/lookup/BaseRecord.h"
@@ -1842,7 +1843,7 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
             r->SerialText += serial + QStringLiteral("\r\r");
             const QStringList all = listedSerials(r->SerialText);
             grid->SetGridCell(kQty, target, QString::number(all.size()));
-            grid->SetGridCell(kSerial, target, all.join(QLatin1Char('|')));
+            grid->SetGridCell(kSerial, target, ycb::entry::FormatSerialNoText(r->SerialText));
         }
         CellText = before;
         RecalcBillRow(grid, rows, qtyCell, false);
@@ -1876,7 +1877,7 @@ bool TfrmBaseBillForm::AddWareToBill(TStringExGrid* grid, Rows& rows, const ycb:
             r->SerialText = serial + QStringLiteral("\r\r");
             r->Quantity = 1;
             grid->SetGridCell(kQty, target, QStringLiteral("1"));
-            grid->SetGridCell(kSerial, target, listedSerials(r->SerialText).join(QLatin1Char('|')));
+            grid->SetGridCell(kSerial, target, ycb::entry::FormatSerialNoText(r->SerialText));
         }
         if (memberGift) {
             r->CardFreeItemNo = giftNumber;

@@ -344,7 +344,7 @@ TEST_F(BillRowCommandsTest, ScannedCodesGoIntoTheBillThroughTheBarcodeWindow)
     EXPECT_EQ(usedRows(*f), 2);
     EXPECT_EQ(f->BillRows[2].SerialText, QStringLiteral("SN-88\r\r"));
     EXPECT_EQ(cell(*f, 17, 2), QStringLiteral("1"));
-    EXPECT_EQ(cell(*f, 59, 2), QStringLiteral("SN-88"));
+    EXPECT_EQ(cell(*f, 59, 2), QStringLiteral("SN-88|")); // as every family shows a serial list
     {
         ScopedMessageAnswers answers;
         scan(QStringLiteral("SN-88"));

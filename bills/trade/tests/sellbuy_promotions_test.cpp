@@ -302,11 +302,13 @@ TEST_F(SellBuyPromotionsTest, WareAddedToTheBillMergesOnlyWithOption147AndNeverW
             EXPECT_DOUBLE_EQ(num(*f, sbcol::Amount, 1), 30);
     }
 
-    // Serials on a merged row: a serial the row holds is refused, a new one counts.
+    // Serials on a merged row: a serial the row holds is refused, a new one counts. The cell
+    // shows them as the serial dialog does, each one ended by "|".
     SetSysOption(147, true);
     TfrmBillSellBuy* f = open(115);
     header(*f, QStringLiteral("C01"));
     ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 1, false, false, false, 0, QStringLiteral("SN1"), false));
+    EXPECT_EQ(f->Cell(sbcol::Serial, 1), QStringLiteral("SN1|"));
     {
         ScopedMessageAnswers answers;
         EXPECT_FALSE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 1, false, false, false, 0, QStringLiteral("SN1"), false));
@@ -315,7 +317,7 @@ TEST_F(SellBuyPromotionsTest, WareAddedToTheBillMergesOnlyWithOption147AndNeverW
     ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, w, 1, false, false, false, 0, QStringLiteral("SN2"), false));
     EXPECT_EQ(wareRows(*f), 1);
     EXPECT_DOUBLE_EQ(num(*f, sbcol::Qty, 1), 2);
-    EXPECT_EQ(f->Cell(sbcol::Serial, 1), QStringLiteral("SN1|SN2"));
+    EXPECT_EQ(f->Cell(sbcol::Serial, 1), QStringLiteral("SN1|SN2|"));
     SetSysOption(147, false);
 
     // A full grid takes nothing more.
