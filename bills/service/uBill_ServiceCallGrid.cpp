@@ -396,6 +396,11 @@ void TfrmBillServiceCall::FillRowFromWare(TStringExGrid* grid, int row, const yc
     r.WareNumber = -9999;
     r.Price = r.SumTo = r.DiscountSumTo = r.TaxSumTo = 0;
     r.Extra = BillRowExtra();
+    r.SizeColorCells.reset();
+    if (ycb::bills::IsColorSizeProfile()) {
+        r.MaxColorCount = ycb::GetWareColorCount(w.SelfID, true);
+        r.MaxSizeCount = ycb::GetWareSizeCount(w.SelfID);
+    }
     SetCell(svcol::Unit, row, w.UnitName);
     SetCell(svcol::Relation, row, RoundByKindText(dkConversionRate, w.ReferQtyRate));
     CurRow = row;
@@ -582,6 +587,9 @@ bool TfrmBillServiceCall::loadMaterialLines(int billId)
             SetCell(svcol::Serial, row, ycb::entry::FormatSerialNoText(r.SerialText));
         if (r.MaxColorCount == 0)
             r.MaxColorCount = ycb::GetWareColorCount(r.SelfID, true);
+        // The matrix of a line stored without its size count still has the goods' sizes.
+        if (r.MaxSizeCount <= 0 && ycb::bills::IsColorSizeProfile())
+            r.MaxSizeCount = ycb::GetWareSizeCount(r.SelfID);
         // A stored line without a price is a gift.
         SetCell(svcol::Gift, row, price == 0 ? QStringLiteral("赠品") : QString());
         r.GiftFlag = price == 0 ? 1 : 0;

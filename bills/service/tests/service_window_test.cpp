@@ -15,10 +15,14 @@
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
+#include "bills/framework/BillColorSize.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "core/login/SysParams.h"
 
 #include <QtCore/QScopeGuard>
+#include <map>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -964,6 +968,133 @@ TEST_F(ServiceWindowTest, ABatchCostedMaterialLeavesFromTheChosenBatch)
     TfrmBillServiceCall* view = openService(id);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->Cell(svcol::Block, 1), QStringLiteral("B-2"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colour/size profile
+
+// In the apparel profile a material line's quantity is entered as a colour x size matrix: the
+// quantity cell is locked and takes the matrix total, the post issues the colour/size stock cell
+// by cell, and the posted bill shows the matrix again.
+class ServiceColorSizeTest : public ServiceWindowTest {
+protected:
+    void SetUp() override
+    {
+        savedIndustry = AppInfo().IndustryCode;
+        AppInfo().IndustryCode = QStringLiteral("FZ");
+        ASSERT_NO_FATAL_FAILURE(ServiceWindowTest::SetUp());
+        WriteClientIni(QStringLiteral("GridSizeColorMode_112"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+        for (const char* n : {"红", "蓝"})
+            colors << insert(QStringLiteral("AAAAACC"), {{"CodeName", n}, {"LongName", QString::fromUtf8(n)}});
+        for (const char* n : {"S", "M"})
+            sizes << insert(QStringLiteral("AAAAAEC"), {{"CodeName", n}, {"LongName", n}});
+        shirt = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "T01"}, {"LongName", "衬衫"}});
+        for (int i = 0; i < 2; ++i) {
+            exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', %3)").arg(shirt, colors[i]).arg(i + 1));
+            exec(QStringLiteral("INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('%1', '%2', %3)").arg(shirt, sizes[i]).arg(i + 1));
+        }
+    }
+    void TearDown() override
+    {
+        ServiceWindowTest::TearDown();
+        AppInfo().IndustryCode = savedIndustry;
+        ycb::bills::ResetColorSizeBlock();
+    }
+
+    using Cells = std::map<QString, double>; // "红/S" -> quantity
+    // Runs `open` with a colour/size dialog that types `cells` and saves; the modes it opened in.
+    QList<int> enterCells(const Cells& cells, const std::function<void()>& open)
+    {
+        QList<int> modes;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmBillColorSizeInput*>(&d);
+            ASSERT_TRUE(dlg) << d.metaObject()->className();
+            modes << dlg->Mode;
+            TStringExGrid* grid = dlg->InputGrid;
+            for (const auto& [name, q] : cells) {
+                const QStringList parts = name.split(QLatin1Char('/'));
+                const int row = grid->FindRowByText(0, parts[0]);
+                int col = -1;
+                for (int c = 1; c < grid->ColCount(); ++c)
+                    if (grid->GridCol(c)->Caption() == parts[1])
+                        col = c;
+                ASSERT_GT(row, 0) << name.toStdString();
+                ASSERT_GT(col, 0) << name.toStdString();
+                grid->SetCells(col, row, QString::number(q));
+            }
+            dlg->bbYes->click();
+        });
+        open();
+        return modes;
+    }
+    Cells stock()
+    {
+        Cells out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT C.LongName, Z.LongName, SUM(B.Quantity) FROM AAAAAEY A JOIN AAAAAFA B ON "
+                                                   "A.IndexID = B.IndexID JOIN AAAAACC C ON C.SelfID = B.ColorID JOIN AAAAAEC Z ON "
+                                                   "Z.SelfID = B.SizeID WHERE A.WareID = ? GROUP BY 1, 2"));
+        q.bindAll({shirt});
+        while (q.step())
+            if (std::abs(q.value(2).toDouble()) > 1e-9)
+                out[q.text(0) + QLatin1Char('/') + q.text(1)] = q.value(2).toDouble();
+        return out;
+    }
+
+    QString savedIndustry, shirt;
+    QStringList colors, sizes;
+};
+
+TEST_F(ServiceColorSizeTest, AMaterialLineIssuesTheColourSizeCellsOfItsMatrix)
+{
+    {
+        TfrmBillSellBuy* in = open(112);
+        ASSERT_TRUE(in);
+        header(*in, QStringLiteral("S01"));
+        ASSERT_EQ(in->GridMode, 1);
+        in->MainGrid->SetRow(1);
+        in->MainGrid->SetColByColIndex(sbcol::Code);
+        in->MainGrid->SetGridCell(sbcol::Code, 1, QStringLiteral("T01"));
+        int key = Qt::Key_Return;
+        in->MainGridKeyDown(key, Qt::NoModifier);
+        in->MainGrid->SetColByColIndex(sbcol::Qty);
+        ASSERT_EQ(enterCells({{"红/S", 3}, {"蓝/M", 2}}, [&] { in->MainGridDblClick(); }).size(), 1);
+        type(*in, 1, sbcol::Price, QStringLiteral("10"));
+        ScopedMessageAnswers answers;
+        in->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(stock(), (Cells{{"红/S", 3}, {"蓝/M", 2}}));
+    sellWithService(1, 30);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    pickGoods(*f, 1, QStringLiteral("T01"));
+    ASSERT_TRUE(f->RowHasWare(1));
+    TStringExGrid* g = f->MainGrid2;
+    g->SetColByColIndex(svcol::Qty);
+    f->MainGrid2LeaveCell(svcol::Qty, 1);
+    EXPECT_TRUE(g->GridCol(g->GetColByColIndex(svcol::Qty))->EditReadOnly) << "the matrix gives the quantity";
+    EXPECT_EQ(enterCells({{"红/S", 1}, {"蓝/M", 2}}, [&] { g->OnDblClick(g); }), QList<int>{1});
+    EXPECT_EQ(f->Cell(svcol::Qty, 1), QStringLiteral("3"));
+    // Kept as a draft and opened again, the line has its matrix.
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty()) << shown.texts().join(QLatin1Char('|')).toStdString();
+    }
+    f->tbLastDraft->trigger();
+    ASSERT_EQ(f->Mode, 2);
+    ASSERT_TRUE(f->BillRows[1].SizeColorCells);
+    EXPECT_DOUBLE_EQ(ycb::bills::SumColorSizeCells(f->BillRows[1].SizeColorCells.get()), 3);
+    EXPECT_EQ(stock(), (Cells{{"红/S", 3}, {"蓝/M", 2}})) << "a draft moves no stock";
+    ASSERT_EQ(post(*f), QStringList());
+    EXPECT_EQ(stock(), (Cells{{"红/S", 2}}));
+    const int id = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 179 AND Draft = 2")).toInt();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt(), 0);
+    // The red copy gives the cells back.
+    const QVariantList red = CallServer(1037, {GetUserID(), GetCompanyID(), id, QString(), QString(), QString(), QString(), 0});
+    ASSERT_EQ(red.value(7).toInt(), 0);
+    EXPECT_EQ(stock(), (Cells{{"红/S", 3}, {"蓝/M", 2}}));
 }
 
 // ---------------------------------------------------------------------------------------------
