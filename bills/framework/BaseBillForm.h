@@ -458,6 +458,9 @@ public:
     // 条码 (F3): the barcode input window of the bill; each code scanned there goes in through
     // AddWareByCode.
     void tbInputBarCodeClick();
+    // The barcode entry box 条码 opens with the window and its bill type; the plain input window
+    // below when none is installed.
+    static std::function<void(TfrmBaseBillForm* form, int billType)>& BarCodeInputBox();
     // The goods a scanned or typed code names (a serial number is kept on the row) in `quantity`
     // through AddWareToBill; false after "没有找到该商品！" or AddWareToBill's own message.
     bool AddWareByCode(const QString& code, double quantity);

@@ -212,6 +212,10 @@ void TfrmBaseBillForm::tbInputBarCodeClick()
 {
     if (!tbInputBarCode->isVisible() || !tbInputBarCode->isEnabled() || IsReadOnlyMode())
         return;
+    if (BarCodeInputBox()) {
+        BarCodeInputBox()(this, BillType);
+        return;
+    }
     auto* window = findChild<TfrmBillBarCodeInput*>(QStringLiteral("frmBillBarCodeInput"), Qt::FindDirectChildrenOnly);
     if (!window)
         window = new TfrmBillBarCodeInput(this);
@@ -256,6 +260,12 @@ void TfrmBaseBillForm::tbUniteSameRowClick()
     SumBillTotals(MainGrid, BillRows);
     MainGrid->InvalidateTotals();
     MainGrid->update();
+}
+
+std::function<void(TfrmBaseBillForm* form, int billType)>& TfrmBaseBillForm::BarCodeInputBox()
+{
+    static std::function<void(TfrmBaseBillForm*, int)> box;
+    return box;
 }
 
 std::function<bool(double& weight, double& amount)>& TfrmBaseBillForm::ScaleReader()
