@@ -1,10 +1,12 @@
 #include "bills/entry/EntryLinks.h"
 
+#include "bills/entry/checks/uBillBarCodeInput.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "bills/framework/BaseBillForm.h"
 #include "core/forms/BaseQueryForm.h"
 #include "queries/stock/StockLinks.h"
 
@@ -29,6 +31,7 @@ void InstallBillEntryLinks()
         return picked;
     };
     InstallMemoEditor();
+    TfrmBaseBillForm::BarCodeInputBox() = [](TfrmBaseBillForm* form, int billType) { ShowBillBarCodeInput(form, billType); };
     SetRecordPictureViewer([](QWidget* owner, QChar kind, const QString& selfId) {
         ShowBasicInfoPicture(owner, kind, selfId);
     });
