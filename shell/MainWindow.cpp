@@ -31,6 +31,7 @@
 #include "shell/ShellCalls.h"
 #include "shell/uLogin.h"
 
+#include <QMap>
 #include <QCloseEvent>
 #include <QApplication>
 #include <QDesktopServices>
@@ -517,6 +518,25 @@ QHash<QString, std::function<void()>>& leaveHandlers()
 }
 } // namespace
 
+namespace {
+struct WindowLifeHandlers {
+    std::function<void()> opened, closing;
+};
+QMap<QString, WindowLifeHandlers>& windowLifeHandlers()
+{
+    static QMap<QString, WindowLifeHandlers> handlers;
+    return handlers;
+}
+} // namespace
+
+void TfrmMainWindow::SetWindowLifeHandlers(const QString& name, std::function<void()> opened, std::function<void()> closing)
+{
+    if (opened || closing)
+        windowLifeHandlers().insert(name, {std::move(opened), std::move(closing)});
+    else
+        windowLifeHandlers().remove(name);
+}
+
 void TfrmMainWindow::SetAccountSetLeaveHandler(const QString& name, std::function<void()> handler)
 {
     if (handler)
@@ -921,6 +941,10 @@ void TfrmMainWindow::Timer1Timer()
         return;
     }
     AfterLogin();
+    for (const WindowLifeHandlers& h : std::as_const(windowLifeHandlers()))
+        if (h.opened)
+            h.opened();
+    m_lifeOpened = true;
     PostWindowMessage(this, kMsgSessionChanged, 0);
     LoadSysOptions();
     LoadSysParams();
@@ -1137,5 +1161,11 @@ void TfrmMainWindow::closeEvent(QCloseEvent* e)
     }
     TimerPopSysMessage->stop();
     TimerStatus->stop();
+    if (m_lifeOpened) {
+        m_lifeOpened = false;
+        for (const WindowLifeHandlers& h : std::as_const(windowLifeHandlers()))
+            if (h.closing)
+                h.closing();
+    }
     e->accept();
 }

@@ -53,6 +53,9 @@ public:
     // Run by 更换账套 after the sign-off, so that an area forgets what it keeps for the set it
     // leaves (the picker's remembered positions); one handler a name, an empty one removes it.
     static void SetAccountSetLeaveHandler(const QString& name, std::function<void()> handler);
+    // Run once the first login has opened the window and once when it closes, so that an area
+    // holds its workstation's devices for the window's life; one pair a name, empty ones remove it.
+    static void SetWindowLifeHandlers(const QString& name, std::function<void()> opened, std::function<void()> closing);
     // The command of an item in this window ("" for none) and the rights it tests first.
     QByteArray ItemCommand(const QString& name) const;
     QList<int> ItemRights(const QString& name) const;
@@ -159,4 +162,5 @@ private:
     QHash<QString, QStringList> m_children;
     QStringList m_topMenus;
     bool m_shown = false;
+    bool m_lifeOpened = false; // the window-life handlers ran their opening
 };

@@ -748,6 +748,29 @@ TEST_F(MenusE2E, AColourGroupKeepsTheColoursInTheArrangedOrder)
         delete sub;
 }
 
+// What an area holds for the window's life (the till's devices) is opened by the first login,
+// kept over a second one, and let go when the window closes.
+TEST_F(MenusE2E, WindowLifeHandlersRunAtTheFirstLoginAndAtTheClose)
+{
+    int opened = 0, closing = 0;
+    TfrmMainWindow::SetWindowLifeHandlers(QStringLiteral("test"), [&opened] { ++opened; }, [&closing] { ++closing; });
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closing, 0);
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d))
+                box->OkBtn->click();
+        });
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_EQ(closing, 1);
+    window.reset();
+    EXPECT_EQ(closing, 1) << "a closed window lets go once";
+    TfrmMainWindow::SetWindowLifeHandlers(QStringLiteral("test"), {}, {});
+    EXPECT_EQ(opened, 1);
+}
+
 // 更换账套 signs off, logs the exit and runs the login again from the wizard, into another set;
 // with two windows open it asks to close them first and changes nothing.
 TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
