@@ -845,6 +845,57 @@ TEST_F(ServiceWindowTest, PickedGoodsFillTheEmptyMaterialRowsFromTheCursorDown)
     EXPECT_EQ(view->Cell(svcol::Code, 1), goodsCode(0));
 }
 
+// 库存数量 fills the stock of every material line, or says that the column is not shown; a
+// stored line without a price reads as a gift and a stored discount of 0 as none.
+TEST_F(ServiceWindowTest, StockQuantitiesAndStoredGiftLinesOfTheMaterialGrid)
+{
+    option(172);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    materialRow(*f, 1, goodsCode(0), QStringLiteral("1"));
+    materialRow(*f, 2, goodsCode(1), QStringLiteral("2"));
+    TStringExGrid* g = f->MainGrid2;
+    const int pos = g->GetColByColIndex(svcol::StockQty);
+    ASSERT_GE(pos, 0);
+    g->SetColWidths(pos, 64);
+    for (int r : {1, 2})
+        f->SetCell(svcol::StockQty, r, QString());
+    {
+        ScopedMessageAnswers shown;
+        f->tbQuantityCol->trigger();
+        EXPECT_TRUE(shown.texts().isEmpty());
+    }
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::StockQty, 1)), stockOf(0, warehouse).qty);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::StockQty, 2)), stockOf(1, warehouse).qty);
+    g->SetColWidths(pos, 0);
+    {
+        ScopedMessageAnswers shown;
+        f->tbQuantityCol->trigger();
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("表格二中没有配置显示库存数量列，请先点配置按扭显示此列!")});
+    }
+
+    // A line of price 0 is kept as a gift.
+    g->SetRow(2);
+    g->SetColByColIndex(svcol::Price);
+    g->SetGridCell(svcol::Price, 2, QStringLiteral("0"));
+    g->SetColByColIndex(svcol::Memo);
+    {
+        ScopedMessageAnswers shown;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(shown.texts().isEmpty()) << shown.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt();
+    exec(QStringLiteral("UPDATE AAAAAAR SET DISCOUNT = 0 WHERE BillID = %1 AND Orientation = 1002").arg(draft));
+    f->tbLastDraft->trigger();
+    ASSERT_EQ(f->Mode, 2);
+    EXPECT_EQ(f->Cell(svcol::Gift, 2), QStringLiteral("赠品"));
+    EXPECT_EQ(f->BillRows[2].GiftFlag, 1);
+    EXPECT_EQ(f->Cell(svcol::Gift, 1).isEmpty(), ParseFloat(f->Cell(svcol::Price, 1)) != 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Discount, 1)), 1);
+    f->ClientID.clear();
+}
+
 // A strict-serial material line: its quantity is locked and comes from the serials typed into
 // the serial dialog (double-click on the quantity, or F3); a draft keeps them and shows them again;
 // a bill being viewed opens the dialog read-only and keeps its serials.
