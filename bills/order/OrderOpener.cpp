@@ -8,6 +8,16 @@ using namespace ycb::bills;
 
 void InstallOrderBills()
 {
+    static bool wrapped = false;
+    if (!wrapped) {
+        wrapped = true;
+        // There is no auto-parts order window: its order items open this one.
+        NewBillProc = [previous = NewBillProc](QObject* client, int billType, int variant) {
+            if (variant == 1 && GetBillFamily(billType) == BillFamily::Order)
+                variant = 0;
+            return previous(client, billType, variant);
+        };
+    }
     // The failure reports and the right test the trading bills install serve this family too.
     InstallSellBuyBills();
     RegisterFamilyOpener(BillFamily::Order, [](const BillOpenRequest& r) {
