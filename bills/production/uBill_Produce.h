@@ -155,6 +155,9 @@ private:
     void newBillDefaults();
     void readRows(int gridNo);
     bool sendLines(qint64 billId, bool post);
+    // With multi-level audit a stored bill posts once every level of its type is signed, a new
+    // bill only when its type has no level above the first.
+    bool auditComplete() const;
     bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);
     bool checkGridRows(int gridNo);
     QChar pickerKind(QWidget* edit) const;

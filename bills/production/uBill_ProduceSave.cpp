@@ -9,6 +9,7 @@
 #include "bills/framework/BillSummary.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
+#include "bills/production/ProductionCalls.h"
 #include "bills/production/ProductionCosts.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
@@ -385,6 +386,17 @@ bool TfrmBillProduce::CheckOutgoingStock()
     return true;
 }
 
+bool TfrmBillProduce::auditComplete() const
+{
+    if (!SysOption(40))
+        return true;
+    if (BillID > 0 && BillState != QLatin1Char('D'))
+        return ycb::bills::BillAuditLevelsSigned(GetCompanyID(), BillType, BillID);
+    const QVariantList levels = CallServer(1067, {GetUserID(), GetCompanyID(), 1, BillType, BillID > 0 ? BillID : 0, 0, QString(),
+                                                  QString(), QString(), QString(), QString(), 0});
+    return levels.value(5).toInt() <= 1;
+}
+
 bool TfrmBillProduce::PostBill()
 {
     for (;;) {
@@ -401,7 +413,7 @@ bool TfrmBillProduce::PostBill()
                 return false;
             }
         }
-        if (AuditLock > 0 && AuditLock != 999) {
+        if (!auditComplete()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"),
                             BillState == QLatin1Char('D') ? QStringLiteral("这张单据采用分级审核，且已经过账，不能修改！")
@@ -418,6 +430,8 @@ bool TfrmBillProduce::PostBill()
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
             return false;
         }
+        if (SysOption(40))
+            ycb::production::SrvBillAuditCarry(BillID, newId);
         if (!sendLines(newId, true))
             return false;
         if (BillState == QLatin1Char('D'))
@@ -519,6 +533,8 @@ bool TfrmBillProduce::SaveDraft()
         }
         if (!sendLines(result, false))
             return false;
+        if (SysOption(40))
+            ycb::production::SrvBillAuditDraft(BillType, result);
         if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && BillID == 0)
             SrvBillNumber(BillNumberPrefix, 4, BillType);
         BillID = result;

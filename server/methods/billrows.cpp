@@ -1,8 +1,10 @@
 // Methods behind the bill row helpers: a goods looked up for a bill row by id, code, barcode,
 // serial or batch number or UDI code (1327), its unit list (30036), a quantity spelt in its units (1356), the
-// audit levels and signers of a bill (1067, operations 1 and 2), and the few writes the row
+// audit levels and signers of a bill, its level signed and its signatures carried to the bill
+// posted from it (1067, operations 1, 2, 4 and 5), and the few writes the row
 // helpers make on a stored bill or the goods: print count, summary and default supplier.
 #include "server/core/Method.h"
+#include "server/posting/Posting.h"
 #include "server/methods/EntryChecks.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
@@ -244,9 +246,89 @@ void wareQuantityText(Call& c)
     c.setResult(0);
 }
 
+// A stored bill as the audit operations see it: in the bill index or the order index.
+struct AuditedBill {
+    QString table;
+    qint64 id = 0;
+    int type = 0;
+    int draft = 0;
+    bool staged = false;
+    QString maker, company;
+};
+
+bool findAuditedBill(sqlite3* h, qint64 id, AuditedBill* out)
+{
+    for (const char* table : {"AAAAABG", "AAAAABJ"}) {
+        store::Stmt s(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, IFNULL(AuditingMan, ''), IFNULL(CompanyID, '') "
+                                        "FROM %1 WHERE BillID = ?")
+                             .arg(QLatin1String(table)));
+        s.bindAll({id});
+        if (!s.step())
+            continue;
+        *out = {QLatin1String(table), id, int(s.integer(0)), int(s.integer(1)), s.integer(2) != 0, s.text(3).trimmed(), s.text(4)};
+        return true;
+    }
+    return false;
+}
+
+constexpr int kAuditNotAllowed = -102;
+constexpr int kPostedDraftState = 2;
+constexpr int kDraftState = 1;
+
+// Operation 4: the operator in value 2 signs level `value 1` of the bill. Level 1 is the maker's
+// and is recorded by saving the bill; it is confirmed for the maker (or recorded for a bill that
+// has none, with the draft right of its type) and refused for anyone else. The auditors of
+// levels 2 to 5 are not kept by this server, so nobody may sign them.
+int signAuditLevel(Call& c, store::Db& db, int type, qint64 billId)
+{
+    const int level = int(c.integer(5));
+    const QString signer = c.requireOwnUser(6);
+    AuditedBill b;
+    if (level < 1 || level > 5)
+        return -1;
+    if (!findAuditedBill(db.handle(), billId, &b) || b.type != type || (b.staged && b.maker != c.userId()))
+        return -2;
+    if (b.draft == kPostedDraftState || level > 1)
+        return kAuditNotAllowed;
+    if (b.maker == signer)
+        return 0;
+    if (!b.maker.isEmpty() || !bills::holdsRight(c.userId(), c.rights(), type, 4))
+        return kAuditNotAllowed;
+    return md::runQuiet(db.handle(), QStringLiteral("UPDATE %1 SET AuditingMan = ? WHERE BillID = ?").arg(b.table), {signer, billId})
+               ? 0
+               : -1;
+}
+
+// Operation 5: the signatures of levels 2 to 5 go from the draft the bill was opened from to the
+// bill just saved for posting. Only the operator's own unposted bill takes them, and only from a
+// draft of the same type and company the operator may open; no draft (0) carries nothing.
+int carryAuditLevels(Call& c, store::Db& db, qint64 fromId, qint64 toId)
+{
+    AuditedBill to, from;
+    if (!findAuditedBill(db.handle(), toId, &to) || to.draft == kPostedDraftState || to.maker != c.userId())
+        return -1;
+    if (fromId == 0)
+        return 0;
+    if (!findAuditedBill(db.handle(), fromId, &from) || from.table != to.table || from.type != to.type ||
+        from.company != to.company || from.draft != kDraftState || from.staged)
+        return -1;
+    if (from.maker != c.userId() && !from.maker.isEmpty() && !bills::holdsRight(c.userId(), c.rights(), 558, 1))
+        return kAuditNotAllowed;
+    return md::runQuiet(db.handle(),
+                        QStringLiteral("UPDATE %1 SET (AuditingMan2, AuditingMan3, AuditingMan4, AuditingMan5) = "
+                                       "(SELECT AuditingMan2, AuditingMan3, AuditingMan4, AuditingMan5 FROM %1 WHERE BillID = ?) "
+                                       "WHERE BillID = ?")
+                            .arg(to.table),
+                        {fromId, toId})
+               ? 0
+               : -1;
+}
+
 // 1067: user, company, operation, bill type, bill id, var value 1, var values 2-6, var result.
 // Operation 1: value 1 the number of audit levels of the type, values 2-6 the level captions;
-// operation 2: values 2-6 the names of the operators who signed levels 1-5 of the bill.
+// operation 2: values 2-6 the names of the operators who signed levels 1-5 of the bill;
+// operation 4: sign a level (see signAuditLevel); operation 5 (previous bill ID in place of the
+// type, the new bill's ID): carry the signatures over (see carryAuditLevels).
 void billAudit(Call& c)
 {
     md::requireArgs(c, 12, "SrvBillAudit");
@@ -264,8 +346,12 @@ void billAudit(Call& c)
             c.set(6 + i, QString::fromUtf16(kLevelCaptions[i]));
         return c.setResult(0);
     }
+    if (op == 4)
+        return c.setResult(signAuditLevel(c, db, type, billId));
+    if (op == 5)
+        return c.setResult(carryAuditLevels(c, db, std::abs(c.integer(3)), billId));
     if (op != 2)
-        throw MethodError("SrvBillAudit: only operations 1 and 2 are served");
+        throw MethodError("SrvBillAudit: only operations 1, 2, 4 and 5 are served");
     md::requireBillRight(c, type, 1);
     for (const char* table : {"AAAAABG", "AAAAABJ"}) {
         store::Stmt s(db.handle(),

@@ -576,3 +576,42 @@ TEST_F(ProduceWindowTest, GridCommandsNeedTheGridTheUserIsIn)
 }
 
 } // namespace
+
+namespace {
+
+// With multi-level audit a production bill posts only once its levels are signed: a new bill of
+// a type of two levels is refused, its draft records the maker as level 1, and the post of the
+// signed draft carries the level-2 signature onto the posted bill.
+TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    option(40);
+    db->exec(QStringLiteral("INSERT INTO AAAAAAL(BillType, Auditing) VALUES(135, 2)"));
+    const QString refused = QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！");
+    TfrmBillProduce* f = typedProduction();
+    ASSERT_TRUE(f);
+    f->tbStuffAllot->trigger();
+    const QString before = books();
+    EXPECT_EQ(press(f->tbSave), QStringList{refused});
+    EXPECT_EQ(books(), before);
+    ASSERT_EQ(press(f->tbDraft), QStringList());
+    const int draft = lastDraft(135);
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan FROM AAAAABG WHERE BillID = %1").arg(draft)).toString(), GetUserID());
+
+    TfrmBillProduce* d = openProduce(135, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(press(d->tbSave), QStringList{refused}) << "level 2 is not signed yet";
+    EXPECT_EQ(lastPosted(135), 0);
+    // Level 2 is signed in another window, which this server does not serve.
+    db->exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan2 = '00009' WHERE BillID = %1").arg(draft));
+    EXPECT_EQ(press(d->tbSave), QStringList());
+    const int posted = lastPosted(135);
+    ASSERT_GT(posted, 0);
+    EXPECT_NE(posted, draft);
+    EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan || '/' || AuditingMan2 FROM AAAAABG WHERE BillID = %1").arg(posted)).toString(),
+              GetUserID() + QStringLiteral("/00009"));
+    EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
+}
+
+} // namespace

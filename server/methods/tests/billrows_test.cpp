@@ -247,3 +247,69 @@ TEST_F(BillRows, SupplierWriteBackChangesOnlyGoodsOffItsPosition)
 }
 
 } // namespace
+
+namespace {
+
+// Operation 4 signs level 1 for the bill's maker only and no higher level (this server keeps no
+// auditors of levels 2 to 5); operation 5 carries levels 2 to 5 from a draft of the same type
+// and company onto the operator's own unposted bill, refusing every other pair.
+TEST_F(BillRows, AuditOperationsFourAndFiveSignLevelOneAndCarryTheSignatures)
+{
+    const QString clerk = QStringLiteral("00031");
+    exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+         {clerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{135, 4}})});
+    auto ch = login(clerk, QStringLiteral("pw"));
+    auto bill = [&](int type, int draft, const QString& maker, const QString& signers) {
+        const QStringList s = signers.split(QLatin1Char('/'));
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, AuditingMan, AuditingMan2, AuditingMan3, CompanyID) "
+                            "VALUES(?, ?, ?, ?, ?, '')"),
+             {type, draft, maker, s.value(0), s.value(1)});
+        return db->lastInsertRowId();
+    };
+    const qint64 own = bill(135, 1, clerk, QStringLiteral("00005/00006"));
+    const qint64 others = bill(135, 1, QStringLiteral("00077"), QStringLiteral("00007/"));
+    const qint64 unmade = bill(135, 1, QString(), QStringLiteral("/"));
+    const qint64 posted = bill(135, 2, clerk, QStringLiteral("/"));
+    const qint64 otherType = bill(116, 1, clerk, QStringLiteral("00008/"));
+    const qint64 target = bill(135, 3, clerk, QStringLiteral("/"));
+    auto audit = [&](int op, qint64 typeOrFrom, qint64 id, const QVariant& level, const QString& user) {
+        const wire::Reply r = call(*ch, 1067, {QString(), QString(), op, typeOrFrom, id, level, user, QString(), QString(),
+                                               QString(), QString(), 0});
+        return r.error.isEmpty() ? code(r) : 9999;
+    };
+    const struct {
+        const char* name;
+        int op;
+        qint64 typeOrFrom, id;
+        int level;
+        QString user;
+        int result;
+    } cases[] = {
+        {"the maker confirms level 1", 4, 135, own, 1, clerk, 0},
+        {"level 1 of another maker's draft", 4, 135, others, 1, clerk, -102},
+        {"level 2 has no auditors here", 4, 135, own, 2, clerk, -102},
+        {"a posted bill", 4, 135, posted, 1, clerk, -102},
+        {"the wrong type", 4, 116, own, 1, clerk, -2},
+        {"no such level", 4, 135, own, 6, clerk, -1},
+        {"signing for another operator", 4, 135, own, 1, QStringLiteral("00077"), 9999},
+        {"a bill without maker takes the signer", 4, 135, unmade, 1, QString(), 0},
+        {"onto a posted bill", 5, own, posted, 0, QString(), -1},
+        {"onto another operator's bill", 5, own, others, 0, QString(), -1},
+        {"from a draft of another type", 5, otherType, target, 0, QString(), -1},
+        {"from a bill that is no draft", 5, posted, target, 0, QString(), -1},
+        {"from another operator's draft without right 558", 5, others, target, 0, QString(), -102},
+        {"from no draft at all", 5, 0, target, 0, QString(), 0},
+    };
+    const QString signers = QStringLiteral("SELECT AuditingMan || '/' || AuditingMan2 || '/' || AuditingMan3 FROM AAAAABG WHERE BillID = ?");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(audit(c.op, c.typeOrFrom, c.id, c.level, c.user), c.result);
+        EXPECT_EQ(scalar(signers, {target}).toString(), clerk + QStringLiteral("//"));
+    }
+    EXPECT_EQ(scalar(signers, {unmade}).toString(), clerk + QStringLiteral("//"));
+    EXPECT_EQ(scalar(signers, {others}).toString(), QStringLiteral("00077/00007/"));
+    EXPECT_EQ(audit(5, own, target, 0, QString()), 0);
+    EXPECT_EQ(scalar(signers, {target}).toString(), clerk + QStringLiteral("/00005/00006"));
+}
+
+} // namespace
