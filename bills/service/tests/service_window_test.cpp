@@ -896,6 +896,26 @@ TEST_F(ServiceWindowTest, StockQuantitiesAndStoredGiftLinesOfTheMaterialGrid)
     f->ClientID.clear();
 }
 
+// The entry price is shown only with right 529: without it a picked line shows no price and the
+// price column of every row is emptied.
+TEST_F(ServiceWindowTest, WithoutTheCostRightPickedLinesShowNoPrice)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 8 WHERE SelfID IN ('%1', '%2')").arg(goods[0], goods[1]));
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    pickGoods(*f, 1, goodsCode(0));
+    ASSERT_DOUBLE_EQ(ParseFloat(f->Cell(svcol::Price, 1)), 8);
+    const Rights clerk{{179, 1}, {179, 2}, {179, 3}, {179, 4}, {401, 1}, {404, 1}};
+    ASSERT_NO_FATAL_FAILURE(loginClerk(clerk, clerk));
+    pickGoods(*f, 2, goodsCode(1));
+    ASSERT_TRUE(f->RowHasWare(2));
+    EXPECT_TRUE(f->Cell(svcol::Price, 2).isEmpty());
+    EXPECT_TRUE(f->Cell(svcol::Price, 1).isEmpty()) << "the other rows' prices go too";
+    f->ClearAllBillRows();
+    f->ClientID.clear();
+}
+
 // A strict-serial material line: its quantity is locked and comes from the serials typed into
 // the serial dialog (double-click on the quantity, or F3); a draft keeps them and shows them again;
 // a bill being viewed opens the dialog read-only and keeps its serials.
