@@ -35,6 +35,7 @@ void registerServiceBillMethods();
 void registerRepairMasterMethods();
 void registerRepairVehicleMethods();
 void registerBillRowMethods();
+void registerEntryCheckMethods();
 void registerProductionMethods();
 namespace orders { void registerOrderMethods(); }
 
@@ -73,6 +74,7 @@ void registerAllMethods()
     registerRepairMasterMethods();
     registerRepairVehicleMethods();
     registerBillRowMethods();
+    registerEntryCheckMethods();
     registerProductionMethods();
     // After the bill methods: the order types' saves wrap their handlers.
     orders::registerOrderMethods();

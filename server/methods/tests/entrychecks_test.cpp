@@ -1,5 +1,6 @@
 // The goods lookup by a scanned UDI code (1327 mode 6): the rule of each goods cuts the goods-code
-// element out of the code, the code length picks the rules that apply.
+// element out of the code, the code length picks the rules that apply. The rules themselves are
+// saved and deleted with bound values; a rule that goods use stays.
 #include "MethodsFixture.h"
 
 namespace {
@@ -27,6 +28,13 @@ protected:
             s.step();
             ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
         }
+    }
+
+    void exec(const QString& sql)
+    {
+        store::Stmt s(db->handle(), sql);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
     }
 
     QString foundWare()
@@ -70,6 +78,57 @@ TEST_F(UdiLookupTest, ABarcodeLookupDoesNotCutUdiCodes)
     const wire::Reply r = call(*admin, 1327, {QString(), QString(), QStringLiteral("YY"), 1, QString(),
                                               QStringLiteral("010690123456789217281231102401A0B1C2D3E4"), 0});
     EXPECT_EQ(code(r), -2);
+}
+
+QVariantList ruleArgs(qint64 id, const QString& name, const QString& memo)
+{
+    QVariantList a{id, name, memo, 0, 40};
+    for (int i = 0; i < 15; ++i)
+        a << i + 1;
+    a << 0;
+    return a;
+}
+
+TEST_F(UdiLookupTest, RulesAreSavedWithTheirTextsAsTyped)
+{
+    const QString quoted = QStringLiteral("O'Brien'); DELETE FROM AAAACIL; --");
+    const qint64 id = code(named(*admin, QStringLiteral("SaveUDICodeRule"), ruleArgs(0, quoted, QStringLiteral("备注"))));
+    ASSERT_GT(id, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM AAAACIL WHERE IndexID = ?"), {id}).toString(), quoted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACIL")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SerialNumberE FROM AAAACIL WHERE IndexID = ?"), {id}).toInt(), 15);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CodeLength FROM AAAACIL WHERE IndexID = ?"), {id}).toInt(), 40);
+    // An update changes the same row and clears CanEnable.
+    exec(QStringLiteral("UPDATE AAAACIL SET CanEnable = 1 WHERE IndexID = %1").arg(id));
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SaveUDICodeRule"), ruleArgs(id, QStringLiteral("新名"), QString()))), id);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name || '/' || CanEnable FROM AAAACIL WHERE IndexID = ?"), {id}).toString(),
+              QStringLiteral("新名/0"));
+
+    const struct {
+        const char* name;
+        QVariantList args;
+        qint64 result;
+    } refused[] = {
+        {"name over 50", ruleArgs(0, QString(51, QLatin1Char('n')), QString()), -3},
+        {"memo over 200", ruleArgs(id, QStringLiteral("x"), QString(201, QLatin1Char('m'))), -3},
+        {"no such rule", ruleArgs(999, QStringLiteral("x"), QString()), -2},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(code(named(*admin, QStringLiteral("SaveUDICodeRule"), c.args)), c.result) << c.name;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACIL")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM AAAACIL WHERE IndexID = ?"), {id}).toString(), QStringLiteral("新名"));
+}
+
+TEST_F(UdiLookupTest, ARuleInUseIsNotDeleted)
+{
+    wire::Reply r = named(*admin, QStringLiteral("DeleteUDICodeRule"), {1, QString(), QString(), 0});
+    EXPECT_EQ(code(r), -4);
+    ASSERT_GE(r.args.size(), 3);
+    EXPECT_EQ(r.args[1].toString() + QLatin1Char('|') + r.args[2].toString(), QStringLiteral("M1|注射器"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACIL WHERE IndexID = 1")).toInt(), 1);
+    EXPECT_EQ(code(named(*admin, QStringLiteral("DeleteUDICodeRule"), {3, QString(), QString(), 0})), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACIL WHERE IndexID = 3")).toInt(), 0);
+    EXPECT_EQ(code(named(*admin, QStringLiteral("DeleteUDICodeRule"), {3, QString(), QString(), 0})), -2);
 }
 
 } // namespace
