@@ -773,3 +773,30 @@ TEST_F(OrderWindowTest, GridCellsAreCheckedWhenLeft)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, TheMenusNewBillRoutineOpensEveryOrderTypeInBothEditions)
+{
+    // Variant 0 is the standard menu's, 1 the auto-repair window's.
+    for (int variant : {0, 1})
+        for (int type : {105, 106, 107, 111, 114, 220, 221, 300}) {
+            SCOPED_TRACE(QStringLiteral("%1/%2").arg(type).arg(variant).toStdString());
+            QSet<QWidget*> before;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                before.insert(w);
+            ScopedMessageAnswers none;
+            EXPECT_TRUE(ycb::bills::NewBillProc(nullptr, type, variant));
+            TfrmBillOrderForm* opened = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TfrmBillOrderForm*>(w); f && !before.contains(w) && f->isVisible())
+                    opened = f;
+            ASSERT_TRUE(opened);
+            orderWindows << QPointer<TfrmBillOrderForm>(opened);
+            EXPECT_EQ(opened->BillType, type);
+            EXPECT_EQ(opened->BillID, 0);
+            EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
+        }
+}
+
+} // namespace
