@@ -5,6 +5,7 @@
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/production/ProduceBills.h"
 #include "bills/stock/uBill_StockChange.h"
 #include "bills/trade/SellBuyBills.h"
 #include "core/forms/FormsSetup.h"
@@ -126,6 +127,7 @@ protected:
             InstallSellBuyBills();
             InstallStockChangeBills();
             InstallBillEntryLinks();
+            InstallProduceBills();
         }
         ycb::SetHelpEngine(std::make_unique<FakeHelp>(&helpCalls));
         // A calculator that has ended by the next click, so that every click starts one.
@@ -335,6 +337,17 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
             }
         }
         EXPECT_GT(disabled, 300);
+        // The production family's window is built: 生产组装单 and the exchanges are on in both editions.
+        const QSet<QString> production = repair ? QSet<QString>{"menu_qx_3412", "menu_qx_3203", "menu_qx_3309"}
+                                                : QSet<QString>{"menu_bz_338", "menu_bz_369", "menu_bz_370"};
+        int productionItems = 0;
+        for (const auto& [name, cmd] : commandItems()) {
+            if (!production.contains(name))
+                continue;
+            ++productionItems;
+            EXPECT_TRUE(commandEnabled(name)) << name.toStdString();
+        }
+        EXPECT_EQ(productionItems, 3);
     }
     // A stand-in for a built function too, to see the account root it is given.
     missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList");
