@@ -25,6 +25,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolBar>
@@ -78,6 +79,9 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbQuery = act(QStringLiteral("搜索"), QKeySequence(QStringLiteral("Alt+Q")), &TfrmBasicInfo::tbQueryClick);
     btnBatchCreate = act(QStringLiteral("批量生成"), QKeySequence(), &TfrmBasicInfo::btnBatchCreateClick);
     btnBatchCreate->setVisible(m_kind == 'O');
+    tbBatchDiscount = act(QStringLiteral("批量修改"), QKeySequence(), &TfrmBasicInfo::tbBatchDiscountClick);
+    tbBatchDiscount->setToolTip(QStringLiteral("批量修改指定分类下所有商品售价折扣"));
+    tbBatchDiscount->setVisible(m_kind == 'P');
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     tbPaste->setEnabled(false);
@@ -206,7 +210,8 @@ void TfrmBasicInfo::SetupBasicInfoToolbar()
             a->setVisible(false);
     };
     if (ro)
-        hide({tbAdd, tbCopyAdd, tbEdit, tbDel, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate});
+        hide({tbAdd, tbCopyAdd, tbEdit, tbDel, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate,
+              tbBatchDiscount});
     if (!CheckRight(m_module, 2, false))
         hide({tbAdd, tbCopyAdd, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate});
     if (!CheckRight(m_module, 3, false))
@@ -795,6 +800,34 @@ void TfrmBasicInfo::tbListClick()
         tbList->setText(QStringLiteral("列表"));
     }
     SetupBasicInfoToolbar();
+}
+
+namespace {
+TBatchDiscountEditor& basicInfoBatchDiscountEditor()
+{
+    static TBatchDiscountEditor editor;
+    return editor;
+}
+} // namespace
+
+void SetBatchDiscountEditor(TBatchDiscountEditor editor) { basicInfoBatchDiscountEditor() = std::move(editor); }
+
+void TfrmBasicInfo::tbBatchDiscountClick()
+{
+    // The grid's own selection counts as well as the rows marked by Ctrl+click.
+    const QRect selection = MainGrid->Selection();
+    QStringList classIds, indexIds;
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        const bool selected = MainGrid->GetRowSelected(r) || (r >= selection.top() && r <= selection.bottom());
+        if (!selected || LinkCell(lSelf, r).trimmed().isEmpty())
+            continue;
+        if (IsClassRow(r))
+            classIds << LinkCell(lSelf, r);
+        else
+            indexIds << LinkCell(lIndex, r);
+    }
+    if (basicInfoBatchDiscountEditor())
+        basicInfoBatchDiscountEditor()(classIds, indexIds);
 }
 
 void TfrmBasicInfo::btnBatchCreateClick()

@@ -7,6 +7,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -16,6 +17,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TClientDataSet;
 class TStringExGrid;
+
+// The goods library's batch editor behind 批量修改 (it links above this window's library).
+using TBatchDiscountEditor = std::function<void(const QStringList& classIds, const QStringList& indexIds)>;
+void SetBatchDiscountEditor(TBatchDiscountEditor editor);
 
 class TfrmBasicInfo : public QWidget {
     Q_OBJECT
@@ -31,6 +36,7 @@ public:
     QAction *tbAdd, *tbCopyAdd, *tbEdit, *tbDel, *tbClass, *tbCut, *tbPaste, *tbBalance, *tbCommit, *tbSave,
         *tbList, *tbQuery, *tbExit;
     QAction* btnBatchCreate; // 批量生成, positions only
+    QAction* tbBatchDiscount; // 批量修改, goods only
 
     // The first load; false when the window has nothing to show and closed.
     bool ShowBasicInfoData();
@@ -53,6 +59,8 @@ public:
     void tbSaveClick();
     void tbListClick();
     void btnBatchCreateClick();
+    // The batch change of the selected goods: class rows by SelfID, records by IndexID.
+    void tbBatchDiscountClick();
     void OpenCurrentRow();
     void GoUpOneClass();
     // Selects a class of the tree and lists it (what a tree click does after its timer).

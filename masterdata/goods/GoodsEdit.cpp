@@ -16,9 +16,11 @@
 #include "core/util/CodeUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "masterdata/BasicInfoList.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/goods/GoodsCalls.h"
 #include "masterdata/goods/GoodsEditForm.h"
+#include "masterdata/goods/PriceEditors.h"
 #include "masterdata/goods/PriceSettings.h"
 #include "masterdata/goods/uSetWareMultiNumber.h"
 
@@ -1469,4 +1471,5 @@ void InstallGoodsEditor()
         newId = saved ? dialog.NewID : QString();
         return saved;
     });
+    SetBatchDiscountEditor(EditBatchDiscount);
 }

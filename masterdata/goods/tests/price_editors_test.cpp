@@ -7,7 +7,10 @@
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "controls/grid/StringExGrid.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/BasicInfoList.h"
+#include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/goods/PriceEditors.h"
 #include "masterdata/goods/tests/ScriptedDialogs.h"
 #include "server/store/Db.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -429,6 +433,48 @@ TEST_F(BatchDiscount, AClassTakesItsSubClassesAndACheckedRecordIsAdded)
     EXPECT_EQ(rows(), expect({QStringLiteral("00001"), QStringLiteral("0000100001"), QStringLiteral("0000100002"),
                               QStringLiteral("000010000200001"), QStringLiteral("00002")},
                              QStringLiteral("12.35/0.95/-5/1/0/0/R0")));
+}
+
+// The user's way from the goods list: a click on a class row, Ctrl+click on a goods record and
+// 批量修改 change the class with everything below it and that record, and nothing else. Other
+// kinds have no such command.
+TEST_F(BatchDiscount, FromTheGoodsListTheSelectedClassAndRecordAreChanged)
+{
+    InstallGoodsEditor();
+    TfrmBasicInfo goodsList(308, 'P', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(goodsList.ShowBasicInfoData());
+    goodsList.resize(1000, 600);
+    goodsList.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&goodsList));
+    EXPECT_TRUE(goodsList.tbBatchDiscount->isVisible());
+    auto rowOf = [&](const QString& selfId) {
+        for (int r = 1; r < goodsList.MainGrid->RowCount(); ++r)
+            if (goodsList.LinkCell(1, r) == selfId)
+                return r;
+        return -1;
+    };
+    const int classRow = rowOf(QStringLiteral("00001")), recordRow = rowOf(QStringLiteral("00002"));
+    ASSERT_GT(classRow, 0);
+    ASSERT_GT(recordRow, 0);
+    goodsList.SelectRow(classRow);
+    QTest::mouseClick(goodsList.MainGrid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      goodsList.MainGrid->CellRect(1, recordRow).center());
+    ASSERT_TRUE(goodsList.MainGrid->GetRowSelected(recordRow));
+
+    script([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("批量编辑价格折扣"));
+        type(d, QStringLiteral("edtPriceRetail"), QStringLiteral("7"));
+        click(d, "btnOK");
+    });
+    goodsList.tbBatchDiscount->trigger();
+    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(messages, QStringList(kDone));
+    EXPECT_EQ(rows(), expect({QStringLiteral("00001"), QStringLiteral("0000100001"), QStringLiteral("0000100002"),
+                              QStringLiteral("000010000200001"), QStringLiteral("00002")},
+                             QStringLiteral("7/1/100/1/0/7/R0")));
+
+    TfrmBasicInfo partners(301, 'B', QStringLiteral("00000"), 0);
+    EXPECT_FALSE(partners.tbBatchDiscount->isVisible());
 }
 
 TEST_F(BatchDiscount, FieldRulesTable)
