@@ -615,3 +615,46 @@ TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
 }
 
 } // namespace
+
+namespace {
+
+// A production bill dated in a closed month, or before the books' year, is refused by the post
+// with the server's reason and moves nothing.
+TEST_F(ProduceWindowTest, APostIntoAClosedPeriodIsRefusedAndMovesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        const char* name;
+        std::function<void(TfrmBillProduce&)> arrange;
+        const char* message;
+    } cases[] = {
+        {"the month is closed",
+         [&](TfrmBillProduce&) {
+             db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SRV_MonthClose (EndDate TEXT);"
+                                     "DELETE FROM SRV_MonthClose; INSERT INTO SRV_MonthClose (EndDate) VALUES ('%1')")
+                          .arg(today));
+         },
+         "在过账时发生下列错误，不能过账。\r错误类型：单据日期在本月开始日期之前，不能过账!"},
+        {"a date before the books",
+         [&](TfrmBillProduce& f) {
+             db->exec(QStringLiteral("DELETE FROM SRV_MonthClose"));
+             f.edtBillDate->setText(QDate::currentDate().addYears(-1).toString(Qt::ISODate));
+         },
+         "在过账时发生下列错误，不能过账。\r错误类型：单据日期在本月开始日期之前，不能过账!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillProduce* f = typedProduction();
+        ASSERT_TRUE(f);
+        f->tbStuffAllot->trigger();
+        c.arrange(*f);
+        const QString before = books();
+        EXPECT_EQ(press(f->tbSave), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(books(), before);
+        EXPECT_EQ(lastPosted(135), 0);
+        EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 10);
+    }
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
 #include "core/forms/EditInputBox.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "server/store/Password.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
@@ -437,6 +440,93 @@ TEST_F(TemplateWindowTest, ASaveWithARefusedRowLeavesTheTemplateAsItWas)
     ASSERT_TRUE(w->SaveTemplate());
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(one(rowsSql).toString(), QStringLiteral("%1:%2:7.0|%3:%4:4.0").arg(firstRow, goods[0], thirdRow, goods[2]));
+}
+
+} // namespace
+
+namespace {
+
+// The server decides the template rights: without 580 and 523 nothing is read or written, 523
+// reads the templates, and only 580 adds, rewrites or deletes one, by either way of saving.
+TEST_F(TemplateWindowTest, TheServerKeepsTemplatesByTheTemplateRights)
+{
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    ASSERT_TRUE(t->SaveTemplate());
+    const QString id = one(QStringLiteral("SELECT ID FROM SRV_ProdTemplate")).toString();
+    const QString stored = QStringLiteral("SELECT (SELECT group_concat(ID || Name) FROM SRV_ProdTemplate) || '/' || "
+                                          "(SELECT COUNT(*) FROM SRV_ProdTemplateRow)");
+    const QString before = one(stored).toString();
+
+    using ycb::production::TemplateCallArgs;
+    auto call = [](const QString& op, const QString& part, const QVariant& rowOrTemplate, const QString& name) {
+        TemplateCallArgs a;
+        a.op = op;
+        a.part = part;
+        a.rowOrTemplate = rowOrTemplate;
+        a.name = name;
+        return a;
+    };
+    const struct {
+        const char* name;
+        QList<int> held; // of 580 and 523
+        bool reads, writes;
+    } cases[] = {
+        {"neither right", {}, false, false},
+        {"the list right", {523}, true, false},
+        {"the template right", {580}, true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString rights(8000, QLatin1Char('1'));
+        for (int right : {580, 523})
+            if (!c.held.contains(right))
+                rights[right * 7] = QLatin1Char('0');
+        const QString person = QStringLiteral("0004%1").arg(++n);
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({person, store::hashPassword(QStringLiteral("pw")), rights});
+        ins.step();
+        ASSERT_EQ(LoginOperator(person, QStringLiteral("pw")), 0);
+        LoginContext().UserID = person;
+        LoginContext().RightsText = rights;
+
+        auto refused = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const ServerCallError&) {
+                return true;
+            }
+            return false;
+        };
+        TClientDataSet rows;
+        AttachToServer(rows);
+        int read = -1;
+        EXPECT_EQ(refused([&] { read = ycb::production::SrvProductionTemplate(call("R", "Master", 0, {}), &rows); }), !c.reads);
+        if (c.reads)
+            EXPECT_EQ(read, 1);
+        TemplateCallArgs rename = call("W", "Master", id.toInt(), QStringLiteral("改名"));
+        rename.wareId = goods[2];
+        const std::function<void()> writes[] = {
+            [&] { ycb::production::SrvProductionTemplate(call("A", "Master", 0, QStringLiteral("新模板"))); },
+            [&] { ycb::production::SrvProductionTemplate(call("D", "Master", id, {})); },
+            [&] {
+                ycb::production::TemplateSaveArgs s;
+                s.op = QStringLiteral("A");
+                s.name = QStringLiteral("另一个");
+                s.wareId = goods[2];
+                s.rows = {{0, goods[0], 1}};
+                ycb::production::SrvProductionTemplateSave(s);
+            },
+        };
+        for (const auto& w : writes)
+            EXPECT_EQ(refused(w), !c.writes);
+        if (!c.writes)
+            EXPECT_EQ(one(stored).toString(), before);
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT group_concat(Name) FROM SRV_ProdTemplate")).toString(), QStringLiteral("另一个"))
+        << "the template right deleted the template and added the other";
 }
 
 } // namespace
