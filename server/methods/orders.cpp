@@ -328,6 +328,13 @@ bool wareUsable(sqlite3* h, const QString& wareId)
     return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
 }
 
+bool accountUsable(sqlite3* h, const QString& accountId)
+{
+    store::Stmt q(h, QStringLiteral("SELECT NodeSum, deleted FROM AAAAAAC WHERE SelfID = ?"));
+    q.bind(1, accountId);
+    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+}
+
 // (1007) a line of a stored order or template (states 7, 8, 5): the line ID in position 71.
 void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
 {
@@ -344,6 +351,14 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
         undoRewrite(db, billId);
         c.set(70, 0);
         c.setResult(-132);
+        return;
+    }
+    // A money line names an account that can be booked (a carriage line may name none).
+    const QString account = c.text(3);
+    if (ware.isEmpty() && !account.isEmpty() && !accountUsable(h, account)) {
+        undoRewrite(db, billId);
+        c.set(70, 0);
+        c.setResult(-1);
         return;
     }
     const QSet<QString> have = tableColumns(h, QStringLiteral("AAAAAAX"));

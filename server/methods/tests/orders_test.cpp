@@ -257,6 +257,25 @@ TEST_F(Orders, LinesOfDeletedGoodsAreRefused)
     EXPECT_EQ(code(call(*admin, 1007, line(id, 1))), -132);
     EXPECT_EQ(code(call(*admin, 1007, line(id, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 0);
+    // Money lines: a class or unknown account is refused; a carriage line may name none.
+    struct Case {
+        const char* account;
+        int orientation;
+        qint64 result;
+    };
+    const QString accountClass =
+        scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE NodeSum > 0 AND SelfID <> '00000' LIMIT 1")).toString();
+    for (const Case& t : {Case{"0000100003", 1010, 0}, Case{"", 1014, 0}, Case{"9999999", 1010, -1}}) {
+        QVariantList l = line(id, 0, t.orientation);
+        l[3] = QString::fromLatin1(t.account);
+        EXPECT_EQ(code(call(*admin, 1007, l)), t.result) << t.account;
+    }
+    if (!accountClass.isEmpty()) {
+        QVariantList l = line(id, 0, 1010);
+        l[3] = accountClass;
+        EXPECT_EQ(code(call(*admin, 1007, l)), -1) << "a class of accounts";
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 2);
 }
 
 TEST_F(Orders, CompletingByHandAndByDeliveries)
