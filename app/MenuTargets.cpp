@@ -13,6 +13,7 @@
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/uSetupElectronicScale.h"
 #include "repair/BasicInfoList_QX.h"
+#include "repair/order/RepairBillOpener.h"
 #include "shell/MainWindow.h"
 
 #include <QMdiArea>
@@ -73,6 +74,9 @@ void RegisterMenuTargets()
     RegisterBillEntryMenus(addItem);
     // The order bill items open their window through the bill opener.
     InstallOrderBills();
+    // This program is the auto-repair edition: its menus, journals and queries open bills through
+    // the auto-repair opener.
+    InstallRepairBillOpener();
     // ShowOrderInquiry(right, mode, bill type, view, preset ID, flag, filter value); the menus pass
     // 0 for an empty preset and filter value.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOrderInquiry"), [](TfrmMainWindow&, const QStringList& args) {
