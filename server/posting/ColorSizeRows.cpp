@@ -19,7 +19,8 @@ namespace {
 QString colorSizeTableFor(int billType)
 {
     const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 226 || billType == 227;
-    if (isStockAdjustType(billType))
+    // Service bills keep their material lines beside the stock bills' and their cells with them.
+    if (isStockAdjustType(billType) || isServiceType(billType))
         return QStringLiteral("AAAAAAU");
     return sales ? QStringLiteral("AAAAABC") : QStringLiteral("AAAAAAQ");
 }

@@ -47,7 +47,7 @@ std::vector<Effect> effectsOf(int type)
         return {{Own, -1, nullptr, 0}};
     case 131: case 134: case 142: case 144: case 147: case 148:
         return {{Own, 1, nullptr, 0}};
-    case 132: case 133: case 141: case 145: case 146: case 149:
+    case 132: case 133: case 141: case 145: case 146: case 149: case 179:
         return {{Own, -1, nullptr, 0}};
     case 136: case 222: return {{Own, -1, kSecondStock, 0}, {Own, 1, nullptr, 0}};
     case 151: return {{Own, -1, nullptr, 0}, {Consign, 1, nullptr, 1}};

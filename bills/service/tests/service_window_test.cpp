@@ -922,6 +922,28 @@ TEST_F(ServiceWindowTest, WithoutTheCostRightPickedLinesShowNoPrice)
 TEST_F(ServiceWindowTest, AStrictSerialMaterialLineCountsTheSerialsOfItsDialog)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(goods[2])));
+    {
+        // The serials the visit uses are bought in first: a service takes only serials in stock.
+        TfrmBillSellBuy* in = open(112);
+        ASSERT_TRUE(in);
+        header(*in, QStringLiteral("S01"));
+        goodsRow(*in, 1, goodsCode(2), QString(), QStringLiteral("8"));
+        ScopedModalHook hook([](QDialog& d) {
+            auto* entry = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+            ASSERT_TRUE(entry) << d.metaObject()->className();
+            for (const char* sn : {"SN-1", "SN-2", "SN-3", "SN-4"}) {
+                entry->edtFrom->setText(QString::fromLatin1(sn));
+                entry->edtFromEnter();
+            }
+            entry->tbSelect->trigger();
+        });
+        in->MainGrid->SetRow(1);
+        in->MainGrid->SetColByColIndex(sbcol::Qty);
+        in->MainGridDblClick();
+        ScopedMessageAnswers answers;
+        in->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
     TfrmBillServiceCall* f = openService();
     ASSERT_TRUE(f);
     fillHeader(*f);

@@ -84,6 +84,7 @@ protected:
         double materialQty = 0; // of goods 0 out of the warehouse
         QString materialWare;   // default goods 0
         QString date;           // default today
+        QStringList serials;    // of the material line
     };
 
     // The calls of the window's post, in its order; the first refusal removes the staged bill as
@@ -124,6 +125,8 @@ protected:
                                                    {v.materialWare.isEmpty() ? md.goods[0] : v.materialWare, v.materialQty, 5,
                                                     5 * v.materialQty});
             a[30] = 1002;
+            for (const QString& sn : v.serials)
+                a[35] = a[35].toString() + sn + QStringLiteral("\r\r");
             if (const qint64 r = client->call(1007, a).value(71).toLongLong(); r < 0)
                 return fail(r);
         }
@@ -287,6 +290,40 @@ TEST_F(ServicePosting, ADraftStoresLinksWithoutTouchingTheCounters)
     EXPECT_LT(client->call(1258, {id, QString(257, u'x'), QString(), QString(), QString(), 0}).last().toLongLong(), 0);
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT ServeRequire FROM AAAAABG WHERE BillID = ?"), {id}).toString(),
               QStringLiteral("漏水"));
+}
+
+// The serials of a strict-serial material line leave the warehouse with it, one not in stock
+// there is refused with nothing left behind, and the red copy brings them back.
+TEST_F(ServicePosting, SerialsOfAMaterialLineLeaveTheStockAndTheRedCopyBringsThemBack)
+{
+    QString strict;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                          {{QStringLiteral("LongName"), QStringLiteral("串号机")}, {QStringLiteral("StrictSerial"), 1}}, &strict);
+    const auto inStock = [&] {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT SerialNo FROM AAAAAEW WHERE WareID = ? AND StockID = ? ORDER BY SerialNo"));
+        q.bindAll({strict, md.warehouse});
+        while (q.step())
+            out << q.text(0);
+        return out;
+    };
+    const qint64 buy = client->saveMaster(112, 3, md.supplier, md.warehouse, 60);
+    QVariantList a = client->goodsLineArgs(buy, 112, md.supplier, md.warehouse, {strict, 2, 30, 60});
+    a[35] = QStringLiteral("S1\r\rS2\r\r");
+    ASSERT_GE(client->call(1007, a).value(71).toLongLong(), 0);
+    ASSERT_EQ(client->post(buy, 112).code, 0);
+    ASSERT_EQ(inStock(), (QStringList{"S1", "S2"}));
+
+    const int before = serviceBills();
+    EXPECT_NE(postVisit({{}, {50}, 1, strict, QString(), {QStringLiteral("S9")}}), 0);
+    EXPECT_EQ(serviceBills(), before);
+    EXPECT_EQ(inStock(), (QStringList{"S1", "S2"}));
+
+    qint64 id = 0;
+    ASSERT_EQ(postVisit({{}, {50}, 1, strict, QString(), {QStringLiteral("S1")}}, &id), 0);
+    EXPECT_EQ(inStock(), QStringList{"S2"});
+    ASSERT_EQ(client->reverse(id).code, 0);
+    EXPECT_EQ(inStock(), (QStringList{"S1", "S2"}));
 }
 
 } // namespace
