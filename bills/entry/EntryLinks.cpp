@@ -1,6 +1,7 @@
 #include "bills/entry/EntryLinks.h"
 
 #include "bills/entry/checks/uBillBarCodeInput.h"
+#include "bills/entry/checks/uQueryUDICodeSetup.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
@@ -50,6 +51,7 @@ void RegisterBillEntryMenus(const TEntryMenuRegistrar& add)
         {"menu_bz_549", 1, 224}, {"menu_bz_460", 1, 229}, {"menu_qx_3C13", 1, 223}, {"menu_qx_3C22", 1, 227},
         {"menu_qx_3C0B", 1, 224}, {"menu_qx_3C07", 1, 229},
     };
+    add(QStringLiteral("menu_bz_610"), [] { ShowUDICodeRules(0, QString(), QString()); });
     for (const auto& i : items) {
         const int mode = i.mode, billType = i.billType;
         add(QString::fromLatin1(i.item), [mode, billType] {

@@ -4,6 +4,7 @@
 // list opens from 备忘录资料 and whose 增加 and 修改 open the memo dialog.
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/entry/checks/uQueryUDICodeSetup.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "controls/grid/StringExGrid.h"
@@ -172,6 +173,22 @@ TEST_F(EntryMenusTest, MemoBookItemListsTheMemosAndItsAddAndChangeOpenTheMemoDia
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAADA WHERE SelfID <> '00000'")).toInt(), 1);
     EXPECT_GT(memoRow(QStringLiteral("月底盘点已排班")), 0);
     delete list;
+}
+
+TEST_F(EntryMenusTest, BarcodeRulesItemOpensTheUdiRuleList)
+{
+    QAction* item = window->FindItem(QStringLiteral("menu_bz_610"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("条码规则设置"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QList<TfrmQueryUDICodeSetup*> open;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = qobject_cast<TfrmQueryUDICodeSetup*>(w))
+            open << l;
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("UDI条码规则设置"));
+    delete open[0];
 }
 
 } // namespace
