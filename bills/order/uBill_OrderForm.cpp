@@ -801,8 +801,12 @@ void TfrmBillOrderForm::edtBillDateExit(QWidget* sender)
     if (sender == edt_DefDiscount || sender == edt_DefTaxRate) {
         const QString typed = e->text();
         e->setText(RoundByKindText(sender == edt_DefDiscount ? dkDiscount : dkTaxRate, ParseFloat(typed)));
-        if (typed != m_enterText.value(sender))
-            BillChanged = true;
+        if (typed == m_enterText.value(sender))
+            return;
+        BillChanged = true;
+        if (sender == edt_DefDiscount)
+            applyBillDiscount(ParseFloat(typed));
+        m_enterText[sender] = e->text();
         return;
     }
     if (sender == money_edit) {
@@ -879,6 +883,25 @@ void TfrmBillOrderForm::applyHeaderPick(QWidget* sender, const ycb::TBaseRecord&
     }
     if (sender == person_edit && SysOption(89))
         handlerDepartment();
+}
+
+// A new whole-bill discount re-prices every row; 0 counts as none.
+void TfrmBillOrderForm::applyBillDiscount(double discount)
+{
+    const QString text = RoundByKindText(dkDiscount, discount > 0.00001 ? discount : 1.0);
+    const int keepRow = CurRow;
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        if (!RowHasWare(r))
+            continue;
+        SetCell(ordcol::Discount, r, text);
+        BillRows[size_t(r)].Discount = ParseFloat(text);
+        CurRow = r;
+        CellText = QString();
+        RecalcBillRow(MainGrid, BillRows, ordcol::Discount, false);
+    }
+    CurRow = keepRow;
+    CellText = keepRow > 0 && keepRow < MainGrid->RowCount() ? Cell(CurCol, keepRow) : QString();
+    SumBillTotals(MainGrid, BillRows);
 }
 
 void TfrmBillOrderForm::edtBillDateDblClick(QWidget* sender)

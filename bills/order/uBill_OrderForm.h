@@ -133,6 +133,7 @@ private:
     void newBillDefaults();
     void handlerDepartment();
     void partnerHandler();
+    void applyBillDiscount(double discount);
     bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);
     QChar pickerKind(QWidget* edit) const;
     QString* headerId(QWidget* edit);

@@ -800,3 +800,25 @@ TEST_F(OrderWindowTest, TheMenusNewBillRoutineOpensEveryOrderTypeInBothEditions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderWindowTest, WholeBillDiscountRepricesTheRowsAndNewRowsTakeIt)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("4"), QStringLiteral("25"));
+    orderRow(*f, 2, goodsCode(1), QStringLiteral("2"), QStringLiteral("10"));
+    f->edtBillDateEnter(f->edt_DefDiscount);
+    f->edt_DefDiscount->setText(QStringLiteral("0.9"));
+    f->edtBillDateExit(f->edt_DefDiscount);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::DiscAmount, 1)), 90);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::DiscAmount, 2)), 18);
+    EXPECT_DOUBLE_EQ(f->DiscountedTotal, 108);
+    // A row filled afterwards takes the whole-bill discount.
+    orderRow(*f, 3, goodsCode(2), QStringLiteral("1"), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Discount, 3)), 0.9);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::DiscAmount, 3)), 9);
+}
+
+} // namespace
