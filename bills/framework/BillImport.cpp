@@ -7,6 +7,7 @@
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillGridModeConvert.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillTypeFamilies.h"
@@ -125,12 +126,13 @@ void carrySourceSerials(TStringExGrid* grid, std::vector<ycb::bills::BillRow>& r
                 serials.insert(int(lines.FieldByName(QStringLiteral("BillDetailID")).AsInteger()), text);
         }
     }
-    const bool shown = grid->GetColByColIndex(59) >= 0;
+    const int serialColumn = ycb::bills::BillColumn(59);
+    const bool shown = grid->GetColByColIndex(serialColumn) >= 0;
     for (int row : imported) {
         ycb::bills::BillRow& r = rows[size_t(row)];
         r.SerialText = bySource.value(r.SourceMasterID).value(r.SourceDetailID).left(10000);
         if (shown)
-            grid->SetGridCell(59, row, serialDisplayText(r.SerialText));
+            grid->SetGridCell(serialColumn, row, serialDisplayText(r.SerialText));
     }
 }
 
@@ -303,14 +305,16 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
         SetBillReadOnly(BillState == QLatin1Char('D'));
     }
 
-    auto has = [this](int col) { return MainGrid->GetColByColIndex(col) >= 0; };
+    // Columns are logical: a colour/size layout moves those after column 15.
+    const int qtyColumn = ycb::bills::BillColumn(17);
+    auto has = [this](int col) { return MainGrid->GetColByColIndex(ycb::bills::BillColumn(col)) >= 0; };
     int curRow = 0;
     auto put = [&](int col, const QString& text) {
         if (has(col))
-            MainGrid->SetGridCell(col, curRow, text);
+            MainGrid->SetGridCell(ycb::bills::BillColumn(col), curRow, text);
     };
     const bool auxShown = [&] {
-        const int pos = MainGrid->GetColByColIndex(16);
+        const int pos = MainGrid->GetColByColIndex(ycb::bills::BillColumn(16));
         return pos >= 0 && MainGrid->GetColWidths(pos) > 0;
     }();
     int firstRow = 0;
@@ -330,7 +334,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
             if (wareId.isEmpty())
                 continue;
             SuspendRecalc = true;
-            CurCol = 17;
+            CurCol = qtyColumn;
             curRow = row;
             MainGrid->SetRow(row);
             TClientDataSet ware;
@@ -430,12 +434,12 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
             for (int c = 0; c < sourceGrid.ColCount(); ++c)
                 values << sourceGrid.Cells(c, s);
             ImportSourceRow(MainGrid, BillRows, values, row);
-            MainGrid->SetColByColIndex(17);
+            MainGrid->SetColByColIndex(qtyColumn);
             CurRow = row;
-            CurCol = 17;
+            CurCol = qtyColumn;
             CellText.clear();
             SuspendRecalc = false;
-            RecalcBillRow(MainGrid, BillRows, 17, true);
+            RecalcBillRow(MainGrid, BillRows, qtyColumn, true);
             filled = true;
             imported.push_back(row);
             if (firstRow == 0)
@@ -580,15 +584,17 @@ void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
 
     BeginImportSourceRows(source);
 
-    auto has = [this](int col) { return MainGrid->GetColByColIndex(col) >= 0; };
+    // Columns are logical: a colour/size layout moves those after column 15.
+    const int qtyColumn = ycb::bills::BillColumn(17);
+    auto has = [this](int col) { return MainGrid->GetColByColIndex(ycb::bills::BillColumn(col)) >= 0; };
     auto shown = [this](int col) {
-        const int pos = MainGrid->GetColByColIndex(col);
+        const int pos = MainGrid->GetColByColIndex(ycb::bills::BillColumn(col));
         return pos >= 0 && MainGrid->GetColWidths(pos) > 0;
     };
     int row = lastUsed;
     auto put = [&](int col, const QString& value) {
         if (has(col))
-            MainGrid->SetGridCell(col, row, value);
+            MainGrid->SetGridCell(ycb::bills::BillColumn(col), row, value);
     };
     auto dateText = [&](const char* name) { return text(name).left(10); };
     const int rowLimit = qMin(MainGrid->RowCount(), int(BillRows.size()));
@@ -684,15 +690,15 @@ void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
         for (int i = 0; i < source.FieldCount(); ++i)
             values << source.Fields(i).Value();
         ImportSourceRow(MainGrid, BillRows, values, row);
-        MainGrid->SetColByColIndex(17);
+        MainGrid->SetColByColIndex(qtyColumn);
         CurRow = row;
-        CurCol = 17;
+        CurCol = qtyColumn;
         CellText.clear();
         SuspendRecalc = false;
-        RecalcBillRow(MainGrid, BillRows, 17, false);
+        RecalcBillRow(MainGrid, BillRows, qtyColumn, false);
         if (shown(31)) {
             put(31, ticketQty);
-            RecalcBillRow(MainGrid, BillRows, 31, false);
+            RecalcBillRow(MainGrid, BillRows, ycb::bills::BillColumn(31), false);
         }
     }
     BillChanged = true;

@@ -11,6 +11,7 @@
 #include "bills/framework/BillPayNumber.h"
 #include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillWareLookup.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -878,6 +879,63 @@ TEST_F(ColorSizeRowsTest, ScansLandInTheirSizeColumnAndCtrlEnterLeavesTheBlock)
     QTest::keyClick(f->MainGrid, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_NE(f->MainGrid->GetCurColIndex(), BillColumn(20)) << "only from the colour/size block";
     EXPECT_EQ(f->familyKeys, QList<int>{Qt::Key_Return});
+}
+
+// Lines taken from a purchase order through 调单据 land in the layout's own columns: with the
+// size columns after column 15 every later column moves, and the size cells stay empty.
+TEST_F(ColorSizeRowsTest, ImportedOrderLinesFillTheColumnsOfTheColourSizeLayout)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // An order stored in the size grid mode, so the bill keeps that mode when it takes it.
+    exec(QStringLiteral("INSERT INTO AAAAABJ(BillType, Draft, Number, Date, ToDate, CompanyID, ClientID, PayeeID, StockID, "
+                        "summary, SizeGridMode) VALUES(111, 0, 'JHD-9', ?, ?, '00001', '', '', '00009', '订货', 2)"),
+         {today, today});
+    const qint64 order = db->lastInsertRowId();
+    exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, BillType, Date, CompanyID, ClientID, StockID, WareID, Quantity, UnitRate, "
+                        "Price, Discount, DiscountPrice, TaxPrice, TicketQuantity, Memo, Orientation) "
+                        "VALUES(?, 111, ?, '00001', '', '00009', '0000100001', 6, 1, 2.5, 0.96, 2.4, 2.7, 5, '订单行', 1001)"),
+         {order, today});
+
+    auto f = open(112);
+    ycb::bills::ConvertBillGridMode(*f, 112, 2, 1);
+    ASSERT_EQ(f->SizeColorColumnCount, 3);
+    f->ShowSourceBillItems({103});
+    QAction* item = f->SourceBillItem(103);
+    ASSERT_TRUE(item && item->isVisible());
+    ScopedModalHook picker([](QDialog& d) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+        ASSERT_TRUE(p) << d.metaObject()->className();
+        if (p->Mode == QLatin1String("SELECT_BILL")) {
+            ASSERT_EQ(p->ListedRows(), 1);
+            p->tbSelectClick();
+        } else {
+            p->tbAllClick();
+            p->tbOpenClick();
+        }
+    });
+    ScopedMessageAnswers answers;
+    item->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+
+    ASSERT_EQ(f->BillRows[1].SelfID, QStringLiteral("0000100001"));
+    EXPECT_EQ(f->BillRows[1].SourceMasterID, order);
+    ASSERT_EQ(ycb::bills::BillColumn(17), 20) << "still the size layout";
+    struct Expected {
+        int logical;
+        const char* text;
+        bool number;
+    };
+    for (const Expected& e : {Expected{1, "W1", false}, Expected{2, "矿泉水", false}, Expected{17, "6", true},
+                              Expected{20, "2.5", true}, Expected{21, "15", true}, Expected{23, "2.4", true},
+                              Expected{27, "2.7", true}, Expected{31, "5", true}, Expected{45, "订单行", false}}) {
+        SCOPED_TRACE(e.logical);
+        if (e.number)
+            EXPECT_DOUBLE_EQ(ParseFloat(cell(*f, e.logical, 1)), ParseFloat(QString::fromUtf8(e.text)));
+        else
+            EXPECT_EQ(cell(*f, e.logical, 1), QString::fromUtf8(e.text));
+    }
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(f->MainGrid->GetGridCell(ycb::bills::ColorSizeColumn(k), 1).isEmpty()) << "size column " << k;
 }
 
 } // namespace
