@@ -4,6 +4,7 @@
 #include "bills/production/uBill_Produce.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/production/ProductionCalls.h"
@@ -241,6 +242,26 @@ void TfrmBillProduce::buildControls()
     sbShowMemo->setProperty(kProduceTag, 1);
     grid->addWidget(sbShowMemo, 4, 4);
     connect(sbShowMemo, &QToolButton::clicked, this, [this] { sbShowMemoClick(true); });
+    // The colour/size grid modes of both grids.
+    auto* modes = new QWidget(top);
+    auto* modeRow = new QHBoxLayout(modes);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, const char*> modeButtons[] = {{"sbStandardGrid", "合并数量模式"},
+                                                               {"sbMoreSizeGrid", "尺码多列模式"},
+                                                               {"sbMoreColorGrid", "颜色多列模式"},
+                                                               {"sbColorSzieGrid", "颜色尺码明细模式"}};
+    QToolButton** modeSlots[] = {&sbStandardGrid, &sbMoreSizeGrid, &sbMoreColorGrid, &sbColorSzieGrid};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(modes);
+        b->setObjectName(QString::fromLatin1(modeButtons[i].first));
+        b->setText(QString::fromUtf8(modeButtons[i].second));
+        b->setProperty(kProduceTag, i + 1);
+        modeRow->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] { sbStandardGridClick(i + 1); });
+        *modeSlots[i] = b;
+    }
+    grid->addWidget(modes, 0, 8, 1, 4);
+    modes->setVisible(IsColorSizeProfile());
     for (QWidget* w : std::initializer_list<QWidget*>{lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo})
         w->hide();
 
@@ -460,6 +481,16 @@ void TfrmBillProduce::setupType()
         ActivateGrid(g);
         InitBillGridColumns(BillType);
         BuildColorSizeColumns();
+        applyGridCaptions(g);
+    }
+    ActivateGrid(1);
+}
+
+// The family's captions of one grid's columns and its row numbers, after the columns are built.
+void TfrmBillProduce::applyGridCaptions(int g)
+{
+    const ProduceLayout t = produceLayoutOf(BillType);
+    {
         TStringExGrid* grid = GridOf(g);
         auto caption = [grid](int col, const QString& text) {
             const int pos = grid->GetColByColIndex(col);
@@ -478,7 +509,6 @@ void TfrmBillProduce::setupType()
         for (int r = 1; r < grid->RowCount(); ++r)
             grid->SetCells(0, r, QString::number(r));
     }
-    ActivateGrid(1);
 }
 
 void TfrmBillProduce::SetAbolishedLook(bool red)

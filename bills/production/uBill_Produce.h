@@ -77,6 +77,13 @@ public:
     QComboBox* cbxChangeType = nullptr;
     QFrame* pnlClientBottom = nullptr;
     QToolButton *sbMultiPay = nullptr, *sbShowMemo = nullptr;
+    // Grid modes 1 合并数量模式, 2 尺码多列模式, 3 颜色多列模式, 4 颜色尺码明细模式 (the Tag).
+    QToolButton *sbStandardGrid = nullptr, *sbMoreSizeGrid = nullptr, *sbMoreColorGrid = nullptr, *sbColorSzieGrid = nullptr;
+    void sbStandardGridClick(int tag);
+    // Colour (grid mode 4) and colour/size cells: the goods' only colour or size, else the picker
+    // (search field '0' and the direct choice from a double-click, '2' with the typed text on
+    // Enter); several picks fill copies of the row downward.
+    void PickColourSize(int gridNo, int col, QChar searchField, const QString& text);
     QAction *tbAccount = nullptr, *tbAutoAssign = nullptr, *tbStuffAllot = nullptr, *tbQuantityCol = nullptr,
             *tbCheckQty = nullptr, *tbMemo = nullptr, *mnOrderNo = nullptr, *nMenuWareInfo = nullptr;
 
@@ -155,6 +162,8 @@ private:
     void newBillDefaults();
     void readRows(int gridNo);
     bool sendLines(qint64 billId, bool post);
+    void applyGridCaptions(int gridNo);
+    void applyColourSizePick(int row, int col, const ycb::TBaseRecord& pick);
     // With multi-level audit a stored bill posts once every level of its type is signed, a new
     // bill only when its type has no level above the first.
     bool auditComplete() const;

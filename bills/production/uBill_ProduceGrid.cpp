@@ -6,6 +6,10 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillGridModeConvert.h"
+#include "bills/framework/BillRowMerge.h"
+#include "bills/framework/BillRowOps.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
@@ -499,9 +503,102 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
         if (produceGridTakesBatch(BillType, gridNo) && RowHasWare(row))
             SelectRowBatch(gridNo);
         break;
+    case prdcol::Colour:
+    case prdcol::ColourSize:
+        PickColourSize(gridNo, col, QLatin1Char('0'), QString());
+        break;
     default:
         break;
     }
+}
+
+void TfrmBillProduce::PickColourSize(int gridNo, int col, QChar searchField, const QString& text)
+{
+    ActivateGrid(gridNo);
+    const int row = MainGrid->Row();
+    if (!RowHasWare(row) || (col == prdcol::Colour && GridMode != 4))
+        return;
+    const BillRow& r = BillRows[size_t(row)];
+    const bool sizes = col == prdcol::ColourSize && (GridMode == 3 || GridMode == 4);
+    const bool typed = searchField != QLatin1Char('0');
+    // A goods of one colour (or, for the size cell, of one size) needs no picker.
+    if (!typed && (col == prdcol::Colour || GridMode >= 2)) {
+        ycb::TBaseRecord only;
+        const bool single = sizes ? ycb::GetSingleWareSize(r.SelfID, only.SelfID, only.LongName)
+                                  : ycb::GetSingleWareColor(r.SelfID, only.SelfID, only.LongName);
+        if (single) {
+            applyColourSizePick(row, col, only);
+            return;
+        }
+    }
+    const int stockPos = MainGrid->GetColByColIndex(prdcol::Stock);
+    const bool stockShown = stockPos >= 0 && !MainGrid->GridCol(stockPos)->IsSystemID && MainGrid->GetColWidths(stockPos) != -1;
+    const QString header = gridNo == 1 ? StockID : StockID2;
+    const QString warehouse = col == prdcol::ColourSize && !stockShown ? header : r.StockID;
+    ycb::TBaseArray picks;
+    if (!SelectBasic(sizes ? QLatin1Char('S') : QLatin1Char('L'), searchField, text, QString(), warehouse, BillType,
+                     quint16(PickerOptions | (typed ? 0x25 : 0x27)), picks, GetBillStockKind(BillType), ClientID, r.SelfID)
+        || picks.isEmpty())
+        return;
+    int at = row;
+    for (int i = 0; i < picks.size(); ++i) {
+        if (i > 0) {
+            if (at + 1 >= MainGrid->RowCount())
+                break;
+            // A used row below stops the picks: it is never overwritten.
+            if (!BillRows[size_t(at + 1)].SelfID.isEmpty())
+                break;
+            CopyBillRow(RowGrid(), BillRows, at, at + 1);
+            if (BillRows[size_t(at + 1)].SelfID != BillRows[size_t(at)].SelfID)
+                break;
+            ++at;
+            MainGrid->SetRow(at);
+        }
+        applyColourSizePick(at, col, picks[i]);
+    }
+}
+
+void TfrmBillProduce::applyColourSizePick(int row, int col, const ycb::TBaseRecord& pick)
+{
+    BillRow& r = BillRows[size_t(row)];
+    SetCell(col, row, pick.LongName);
+    if (col == prdcol::Colour || GridMode <= 2) {
+        r.ColorID = pick.SelfID;
+        r.ColorColumn = ycb::GetColorColumn(r.SelfID, pick.SelfID);
+    } else {
+        r.SizeID = pick.SelfID;
+        r.SizeColumn = ycb::GetSizeColumn(r.SelfID, pick.SelfID);
+        if (GridMode == 4)
+            FillColorSizeCells(r.SelfID, r.ColorID, r.SizeID, MainGrid, row);
+    }
+    if (GridMode == 2 || GridMode == 3)
+        RefreshColorSizeColumns(MainGrid, BillRows, GridMode, row, 2);
+    BillChanged = true;
+    CellText = pick.LongName;
+}
+
+// Both grids change to the mode of the button; between the size and the colour columns the
+// rows pass through the merged mode, which alone keeps every quantity.
+void TfrmBillProduce::sbStandardGridClick(int tag)
+{
+    if (tag < 1 || tag > 4 || tag == GridMode)
+        return;
+    const int before = GridMode;
+    const int active = ActiveGrid();
+    for (int g = 1; g <= 2; ++g) {
+        readRows(g);
+        ActivateGrid(g);
+        ycb::bills::ReadGridIntoRows(BillType, RowGrid(), BillRows, CostHidden);
+        int from = before;
+        if (before != 1 && tag != 1) {
+            ConvertBillGridMode(*this, BillType, 1, before);
+            from = 1;
+        }
+        ConvertBillGridMode(*this, BillType, tag, from);
+        applyGridCaptions(g);
+        SumBillTotals(MainGrid, BillRows);
+    }
+    ActivateGrid(active);
 }
 
 void TfrmBillProduce::pickRowStock(int gridNo, QChar searchField, const QString& search, const QString& stockId, quint16 flags)
@@ -561,6 +658,11 @@ void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifier
             pickRowStock(gridNo, QLatin1Char('2'), Cell(col, row), QString(), 0x0005);
         key = 0;
         break;
+    case prdcol::Colour:
+    case prdcol::ColourSize:
+        PickColourSize(gridNo, col, QLatin1Char('2'), Cell(col, row));
+        key = 0;
+        break;
     case prdcol::Qty:
         if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             FLastControl = MainGrid;
@@ -593,10 +695,17 @@ void TfrmBillProduce::MainGridSelectCell(int gridNo, int col, int row)
             SetCell(prdcol::ProduceDate, CurRow, QString());
         }
     }
+    // The size or colour captions follow the row the user enters.
+    const bool columnsMode = GridMode == 2 || GridMode == 3;
+    if (row != CurRow && SizeHeaderMode == 2 && columnsMode && RowHasWare(row))
+        RefreshColorSizeColumns(MainGrid, BillRows, GridMode, row, 2);
     const int qtyPos = MainGrid->GetColByColIndex(prdcol::Qty);
     if (qtyPos >= 0)
         MainGrid->GridCol(qtyPos)->EditReadOnly =
-            RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
+            (IsColorSizeProfile() && GridMode == 1)
+            || (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4);
+    if (columnsMode && row > 0 && row < MainGrid->RowCount())
+        LockColorSizeColumns(MainGrid, BillRows, GridMode, row);
     CurRow = row;
     CurCol = col;
     CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();

@@ -14,6 +14,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using namespace producetest;
 
@@ -655,6 +656,54 @@ TEST_F(ProduceWindowTest, APostIntoAClosedPeriodIsRefusedAndMovesNothing)
         EXPECT_EQ(lastPosted(135), 0);
         EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 10);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The grid-mode buttons switch both grids and keep the family's captions; in the colour and size
+// detail mode a goods of one colour and one size takes them from a double-click, the cells of a
+// row left are checked, and the bill posts as typed.
+TEST_F(ProduceWindowTest, GridModeButtonsSwitchBothGridsAndTheColourSizeCellsPick)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const QString colour = insert(QStringLiteral("AAAAACC"), {{"CodeName", "R"}, {"LongName", "红"}});
+    const QString size = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "M"}, {"LongName", "中码"}});
+    db->exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', 1);"
+                            "INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('%1', '%3', 1)")
+                 .arg(goods[0], colour, size));
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->GridMode, 1);
+    f->sbColorSzieGrid->click();
+    EXPECT_EQ(f->GridMode, 4);
+    EXPECT_EQ(f->GridCell(1, prdcol::Name, 0), QStringLiteral("出库商品")) << "the family's captions come back";
+    EXPECT_EQ(f->GridCell(2, prdcol::Name, 0), QStringLiteral("入库商品"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K02"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("2"));
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("3"));
+    for (int col : {prdcol::Colour, prdcol::ColourSize}) {
+        TStringExGrid* grid = f->GridOf(1);
+        grid->SetRow(1);
+        grid->SetColByColIndex(col);
+        f->MainGridSelectCell(1, col, 1);
+        f->MainGridDblClick(1);
+    }
+    EXPECT_EQ(f->GridCell(1, prdcol::Colour, 1), QStringLiteral("红"));
+    EXPECT_EQ(f->GridCell(1, prdcol::ColourSize, 1), QStringLiteral("中码"));
+    EXPECT_EQ(f->RowsOf(1)[1].ColorID, colour);
+    EXPECT_EQ(f->RowsOf(1)[1].SizeID, size);
+    EXPECT_EQ(f->GridCell(1, prdcol::Qty, 1), QStringLiteral("2"));
+    f->tbStuffAllot->trigger();
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
+    EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
+
+    f->sbStandardGrid->click();
+    EXPECT_EQ(f->GridMode, 1);
+    EXPECT_EQ(f->GridCell(2, prdcol::Name, 0), QStringLiteral("入库商品"));
 }
 
 } // namespace
