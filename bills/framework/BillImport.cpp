@@ -5,6 +5,7 @@
 // requests and distribution plans: header, open goods lines and payment), and 查看原始订单 on a
 // row.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillGridColumns.h"
@@ -88,16 +89,6 @@ enum : int {
     hoTicketDiff = 41, hoRetail = 43
 };
 
-// The grid's serial column: serials and memos each ended by "|", a serial without memo once.
-QString serialDisplayText(const QString& serialText)
-{
-    QString t = serialText;
-    t.replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('|'));
-    const qsizetype last = t.lastIndexOf(QLatin1Char('|'));
-    return last < 0 ? QString() : t.left(last + 1);
-}
-
 // Each imported row takes the serials of the source line it came from (1093 gives every line's
 // serial text). Only the imported rows are touched: rows already in the bill keep theirs. A source
 // that cannot be read leaves its rows without serials.
@@ -132,7 +123,7 @@ void carrySourceSerials(TStringExGrid* grid, std::vector<ycb::bills::BillRow>& r
         ycb::bills::BillRow& r = rows[size_t(row)];
         r.SerialText = bySource.value(r.SourceMasterID).value(r.SourceDetailID).left(10000);
         if (shown)
-            grid->SetGridCell(serialColumn, row, serialDisplayText(r.SerialText));
+            grid->SetGridCell(serialColumn, row, ycb::entry::FormatSerialNoText(r.SerialText));
     }
 }
 
