@@ -1,0 +1,104 @@
+// The default header of a bill type: picked through the selection dialog, stored in the client
+// ini of the workstation per account set and bill type, cleared by an emptied edit, untouched by
+// a cancel or a typed name.
+#include "EntryFixture.h"
+
+#include "bills/entry/checks/uEditBillDefaultConfig.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace billdefaultstest {
+
+class BillDefaultsTest : public entrytest::EntryFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startEntry(QStringLiteral("TovraQX0054"), QStringLiteral("默认值")));
+        partner = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C01"}, {"LongName", "客户甲"}});
+        stock = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "总仓"}});
+    }
+
+    // Opens the dialog for `billType`, hands it to `drive` with the selection dialog answered by
+    // the row named `pick`.
+    bool edit(int billType, const std::function<void(TfrmEditBillDefaultConfig&)>& drive, QString pick = {})
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                    if (s->MainGrid->GetGridCell(3, r) == pick) {
+                        s->MainGrid->SetRow(r);
+                        QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                        return;
+                    }
+                ADD_FAILURE() << "no row " << pick.toStdString();
+                return;
+            }
+            auto* f = qobject_cast<TfrmEditBillDefaultConfig*>(&d);
+            ASSERT_TRUE(f) << d.metaObject()->className();
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("设置单据默认值"));
+            drive(*f);
+        });
+        return EditBillDefaultConfig(billType);
+    }
+
+    QString stored(int billType, TBillDefaultField field)
+    {
+        return ReadClientIni(BillDefaultKey(field), QStringLiteral("<none>"), BillDefaultSection(billType));
+    }
+
+    QString partner, stock;
+};
+
+TEST_F(BillDefaultsTest, PickedDefaultsAreStoredPerBillTypeAndShownAgain)
+{
+    EXPECT_EQ(BillDefaultSection(112), GetAccountDBName() + QStringLiteral("_BILL_112"));
+    ASSERT_TRUE(edit(
+        112,
+        [](TfrmEditBillDefaultConfig& f) {
+            f.PickField(bdClient);
+            EXPECT_EQ(f.edtClient->text(), QStringLiteral("客户甲"));
+            f.bbYes->click();
+        },
+        QStringLiteral("客户甲")));
+    EXPECT_EQ(stored(112, bdClient), partner);
+    EXPECT_EQ(stored(112, bdStock1), QString()) << "every key is written, empty ones empty";
+    EXPECT_EQ(stored(115, bdClient), QStringLiteral("<none>")) << "another bill type has its own";
+    EXPECT_EQ(ReadBillDefaults(112).Ids[bdClient], partner);
+
+    // Shown again by name; a typed name keeps the picked record, an emptied edit clears its own.
+    ASSERT_TRUE(edit(112, [](TfrmEditBillDefaultConfig& f) {
+        EXPECT_EQ(f.edtClient->text(), QStringLiteral("客户甲"));
+        f.edtClient->setText(QStringLiteral("随便打的"));
+        f.bbYes->click();
+    }));
+    EXPECT_EQ(stored(112, bdClient), partner);
+    ASSERT_TRUE(edit(112, [](TfrmEditBillDefaultConfig& f) {
+        f.edtClient->setText(QStringLiteral("  "));
+        f.bbYes->click();
+    }));
+    EXPECT_EQ(stored(112, bdClient), QString());
+}
+
+TEST_F(BillDefaultsTest, CancelLeavesTheIniAsItWas)
+{
+    WriteClientIni(BillDefaultKey(bdStock1), stock, BillDefaultSection(112));
+    EXPECT_FALSE(edit(
+        112,
+        [](TfrmEditBillDefaultConfig& f) {
+            EXPECT_EQ(f.edtStock1->text(), QStringLiteral("总仓"));
+            f.PickField(bdClient);
+            f.edtStock1->clear();
+            f.bbCancel->click();
+        },
+        QStringLiteral("客户甲")));
+    EXPECT_EQ(stored(112, bdStock1), stock);
+    EXPECT_EQ(stored(112, bdClient), QStringLiteral("<none>"));
+}
+
+} // namespace billdefaultstest
