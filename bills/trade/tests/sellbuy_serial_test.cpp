@@ -86,6 +86,33 @@ TEST_F(SellBuySerialTest, PurchaseAndSaleMoveTheSerialsAndThePostedSaleShowsThem
     EXPECT_EQ(g->Cell(sbcol::Serial, 1), QStringLiteral("SN-1|SN-3|"));
 }
 
+// Serials scanned one by one onto a sale merge into one line whose cell reads as the serial
+// dialog and the posted bill show it; posting takes those serials out of stock.
+TEST_F(SellBuySerialTest, ScannedSerialsShowAsTheSerialDialogShowsThem)
+{
+    TfrmBillSellBuy* in = bill(112, QStringLiteral("S01"), {"SN-1", "SN-2", "SN-3"});
+    ASSERT_EQ(in->Cell(sbcol::Serial, 1), QStringLiteral("SN-1|SN-2|SN-3|"));
+    ASSERT_EQ(post(*in), QStringList());
+
+    option(147); // same goods merge into one line
+    TfrmBillSellBuy* out = open(115);
+    header(*out, QStringLiteral("C01"));
+    for (const char* code : {"SN-1", "SN-3"})
+        ASSERT_TRUE(out->AddWareByCode(QString::fromUtf8(code), 1)) << code; // each code the barcode window takes
+    EXPECT_EQ(out->Cell(sbcol::Serial, 1), QStringLiteral("SN-1|SN-3|"));
+    EXPECT_DOUBLE_EQ(ParseFloat(out->Cell(sbcol::Qty, 1)), 2);
+    type(*out, 1, sbcol::Price, QStringLiteral("60"));
+    ASSERT_EQ(post(*out), QStringList());
+    EXPECT_EQ(inStock(), QStringList{"SN-2"});
+
+    const int id = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt();
+    ASSERT_GT(id, 0);
+    TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    EXPECT_EQ(g->Cell(sbcol::Serial, 1), QStringLiteral("SN-1|SN-3|"));
+}
+
 TEST_F(SellBuySerialTest, SaleOfASerialNotInStockIsRefusedAndMovesNothing)
 {
     TfrmBillSellBuy* in = bill(112, QStringLiteral("S01"), {"SN-1"});
