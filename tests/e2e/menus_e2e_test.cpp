@@ -290,14 +290,16 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
         for (const auto& [name, cmd] : enabled) {
             const QList<int> rights = window->ItemRights(name);
             const Effect e = click(name);
-            if (rights.isEmpty() && !cmd.startsWith("bill:")) {
+            // Outside a shop the delivery plan is a new bill of its own type.
+            const bool bill = cmd.startsWith("bill:") || cmd == "special:deliveryplan";
+            if (rights.isEmpty() && !bill) {
                 // Commands that test no right of their own open for everyone.
                 EXPECT_TRUE(e.opened()) << name.toStdString() << " " << cmd.constData();
                 continue;
             }
             ++refused;
             // The first right tested decides the message; bills are refused by the new-bill routine.
-            const QString expected = cmd.startsWith("bill:") ? noBillRight : rights.value(0) == 0 ? adminOnly : noRight;
+            const QString expected = bill ? noBillRight : rights.value(0) == 0 ? adminOnly : noRight;
             EXPECT_EQ(e.messages, QStringList{expected}) << name.toStdString() << " " << cmd.constData();
             EXPECT_EQ(e.windows, 0) << name.toStdString();
             EXPECT_TRUE(e.dialogs.isEmpty()) << name.toStdString() << ": " << e.dialogs.join('|').toStdString();
