@@ -12,8 +12,10 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
 #include "core/forms/MessageForm.h"
 #include "core/gridutil/GridFunctions.h"
+#include "core/gridutil/PrintDataSets.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -242,6 +244,10 @@ void TfrmBillProduce::buildControls()
     sbShowMemo->setProperty(kProduceTag, 1);
     grid->addWidget(sbShowMemo, 4, 4);
     connect(sbShowMemo, &QToolButton::clicked, this, [this] { sbShowMemoClick(true); });
+    if (PrintPopupMenu) {
+        PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
+        PrintPopupMenu->OnAfterPrint = [this](QObject*, bool succeeded) { PrintPopupMenuAfterPrint(succeeded); };
+    }
     // The colour/size grid modes of both grids.
     auto* modes = new QWidget(top);
     auto* modeRow = new QHBoxLayout(modes);
@@ -425,6 +431,63 @@ void TfrmBillProduce::OpenBill(int billType, int billId, QChar state, QChar mode
         m_closing = true;
         QTimer::singleShot(0, this, [this] { close(); });
     }
+}
+
+bool TfrmBillProduce::PrintPopupMenuBeforePrint()
+{
+    if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
+        return false;
+    for (int g = 1; g <= 2; ++g) {
+        TStringExGrid* grid = GridOf(g);
+        const ycb::bills::BillRows& rows = RowsOf(g);
+        if (TStringExGrid* link = grid->LinkGrid())
+            for (int row = 1; row < grid->RowCount() && size_t(row) < rows.size(); ++row)
+                if (!rows[size_t(row)].SelfID.isEmpty())
+                    link->SetCells(1, row, rows[size_t(row)].SelfID);
+    }
+    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
+        const bool post = SysOption(46);
+        if (!SaveBill(post ? 0 : 1) || BillID <= 0)
+            return false;
+        if (GridMode == 2 || GridMode == 3)
+            InitBill(BillType, BillID, post ? QLatin1Char('D') : QLatin1Char('B'));
+        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
+        info.BillID = BillID;
+        PrintPopupMenu->SetPrintIDInfo(info);
+    }
+    // The data sets follow the save, so that they carry the stored bill.
+    m_printTables.clear();
+    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
+    sets.clear();
+    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
+        if (!table)
+            return;
+        m_printTables.emplace_back(std::move(table));
+        sets.push_back({m_printTables.back().get(), name});
+    };
+    const double total = TotalWithTax;
+    add(ycb::CreateReceivablePrintSet(ClientID, BillType, BillID, total,
+                                      total - ParseFloat(money_edit->text()) - ParseFloat(Preferential_Edit->text())),
+        QStringLiteral("应收应付"));
+    add(ycb::CreateClientPrintSet(ShopID), QStringLiteral("门店信息"));
+    if (GridMode == 2 || GridMode == 3)
+        for (int g = 1; g <= 2; ++g)
+            RefreshColorSizeColumns(GridOf(g), RowsOf(g), GridMode, GridOf(g)->Row(), 1);
+    return true;
+}
+
+void TfrmBillProduce::PrintPopupMenuAfterPrint(bool succeeded)
+{
+    if (OpenMode != QLatin1Char('I') && succeeded && (SysOption(46) || SysOption(48))) {
+        InitBill(BillType, 0, QLatin1Char('B'));
+        if (!Client_Edit->isHidden())
+            Client_Edit->setFocus();
+        else
+            stock_edit->setFocus();
+    }
+    if (GridMode == 2 || GridMode == 3)
+        for (int g = 1; g <= 2; ++g)
+            RefreshColorSizeColumns(GridOf(g), RowsOf(g), GridMode, GridOf(g)->Row(), SizeHeaderMode);
 }
 
 void TfrmBillProduce::FocusFirstEdit()

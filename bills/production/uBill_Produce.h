@@ -11,6 +11,10 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QVariantList>
+#include <memory>
+#include <vector>
+
+class TPrintTable;
 
 class QComboBox;
 class QEvent;
@@ -100,6 +104,11 @@ public:
 
     void SetAbolishedLook(bool red);
     void FocusFirstEdit();
+    // Printing: with option 46 (post) or 48 (draft) the bill is saved first, and the print gets
+    // the partner's receivables "应收应付" and the shop's data "门店信息" of the saved bill; a
+    // print after such a save leaves a new empty bill.
+    bool PrintPopupMenuBeforePrint();
+    void PrintPopupMenuAfterPrint(bool succeeded);
     double GetExchangeLimit();
 
     // ---- header entry
@@ -163,6 +172,7 @@ private:
     void readRows(int gridNo);
     bool sendLines(qint64 billId, bool post);
     void applyGridCaptions(int gridNo);
+    std::vector<std::shared_ptr<TPrintTable>> m_printTables;
     void applyColourSizePick(int row, int col, const ycb::TBaseRecord& pick);
     // With multi-level audit a stored bill posts once every level of its type is signed, a new
     // bill only when its type has no level above the first.

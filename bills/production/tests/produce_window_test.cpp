@@ -5,6 +5,9 @@
 
 #include "core/forms/BillMessageBox.h"
 #include "bills/trade/uBillMultiPayMode.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
+#include "controls/print/ReportRender.h"
 #include "core/forms/EditInputBox.h"
 #include "core/login/Rights.h"
 #include "server/store/Password.h"
@@ -704,6 +707,57 @@ TEST_F(ProduceWindowTest, GridModeButtonsSwitchBothGridsAndTheColourSizeCellsPic
     f->sbStandardGrid->click();
     EXPECT_EQ(f->GridMode, 1);
     EXPECT_EQ(f->GridCell(2, prdcol::Name, 0), QStringLiteral("入库商品"));
+}
+
+} // namespace
+
+namespace {
+
+// With option 46 the print posts the bill first, with option 48 it keeps it as a draft; the
+// print carries the stored bill and its two data sets, and then the window is a new bill. A bill
+// its checks refuse is neither stored nor printed.
+TEST_F(ProduceWindowTest, PrintingSavesTheBillFirstUnderOptions46And48)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    int printed = 0;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport&) { ++printed; });
+    const struct {
+        const char* name;
+        int option;
+        int draft; // the Draft value of the stored bill
+        const char* refusal; // of a bill with one material and no warehouse
+    } cases[] = {{"post before printing", 46, 2, "必须输入出货仓库!"}, {"draft before printing", 48, 1, "表格无有效数据!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        option(c.option);
+        printed = 0;
+        {
+            TfrmBillProduce* f = openProduce(135);
+            ASSERT_TRUE(f);
+            goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"));
+            const QString before = books();
+            EXPECT_EQ(press(f->tbPrint), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(printed, 0);
+            EXPECT_EQ(books(), before);
+        }
+        TfrmBillProduce* f = typedProduction();
+        ASSERT_TRUE(f);
+        f->tbStuffAllot->trigger();
+        EXPECT_EQ(press(f->tbPrint), QStringList());
+        EXPECT_EQ(printed, 1);
+        const int stored =
+            one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG WHERE BillType = 135 AND Draft = %1").arg(c.draft)).toInt();
+        ASSERT_GT(stored, 0);
+        EXPECT_EQ(f->PrintPopupMenu->PrintIDInfo().BillID, stored);
+        QStringList names;
+        for (const TPrintDataSet& s : f->PrintPopupMenu->PrintDataSets)
+            names << s.Name;
+        EXPECT_EQ(names, (QStringList{QStringLiteral("应收应付"), QStringLiteral("门店信息")}));
+        EXPECT_EQ(f->BillID, 0) << "the window begins a new bill";
+        EXPECT_FALSE(f->GridRowUsed(1, 1));
+        SetSysOption(c.option, false);
+    }
+    SetReportOutputHook(previous);
 }
 
 } // namespace
