@@ -7,10 +7,12 @@
 #include "bills/production/uBill_ProdTemplet.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "core/login/Settings.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockStatus.h"
+#include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
@@ -93,4 +95,23 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowScaleSetup"), [](TfrmMainWindow&, const QStringList&) { ShowScaleSetup(); });
     TfrmBaseBillForm::ScaleSetup() = [](QWidget*) { ShowScaleSetup(); };
     TfrmBaseBillForm::ScaleReader() = ReadBillScale;
+    // The till's devices belong to the workstation: opened with the window, let go when it closes;
+    // the scale too where the workstation opens it at start.
+    TfrmMainWindow::SetWindowLifeHandlers(
+        QStringLiteral("PosDevices"),
+        [] {
+            OpenPosDevices();
+            if (ReadClientIni(QStringLiteral("OpenElectronicScale"), QStringLiteral("False"), QStringLiteral("ClientConfig"))
+                    .trimmed()
+                    .compare(QLatin1String("True"), Qt::CaseInsensitive)
+                == 0) {
+                InitElectronicScale();
+                OpenScalePort();
+            }
+        },
+        [] {
+            ClosePosDevices();
+            CloseScalePort();
+            FreeElectronicScale();
+        });
 }
