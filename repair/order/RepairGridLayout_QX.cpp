@@ -200,10 +200,11 @@ void InitBillGridColumns_QX(TStringExGrid* grid, int billType, int gridKind)
         col->SetControlType(ctDefault);
         applyFlags(col, QString::fromUtf8(columns[size_t(c - 1)]).split(QLatin1Char('|')).mid(1));
     }
-    if (const int links = linkColumnsOf(gridKind)) {
-        grid->SetCreateLinkGrid(true);
-        if (TStringExGrid* link = grid->LinkGrid())
-            link->SetColCount(links);
+    // Every row keeps its ids in the link grid; the kinds that print it have their own width.
+    grid->SetCreateLinkGrid(true);
+    if (TStringExGrid* link = grid->LinkGrid()) {
+        const int links = linkColumnsOf(gridKind);
+        link->SetColCount(links > 0 ? links : qMax(link->ColCount(), count));
     }
     if (gridKind != rgOrderList) {
         const int rows = ParseInt(GetSysParam(QStringLiteral("BillRowCount"), QString()));
