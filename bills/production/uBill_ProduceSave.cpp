@@ -397,6 +397,22 @@ bool TfrmBillProduce::auditComplete() const
     return levels.value(5).toInt() <= 1;
 }
 
+bool TfrmBillProduce::auditUnsigned() const
+{
+    if (!SysOption(40) || BillID <= 0 || SysOption(62))
+        return true;
+    const auto audit = [this](int op) {
+        return CallServer(1067, {GetUserID(), GetCompanyID(), op, BillType, BillID, 0, QString(), QString(), QString(), QString(),
+                                 QString(), 0});
+    };
+    const int levels = audit(1).value(5).toInt();
+    const QVariantList signers = audit(2);
+    for (int level = 2; level <= std::min(levels, 5); ++level)
+        if (!signers.value(5 + level).toString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 bool TfrmBillProduce::PostBill()
 {
     for (;;) {
@@ -498,7 +514,7 @@ bool TfrmBillProduce::SaveDraft()
     for (;;) {
         if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
             return false;
-        if (AuditLock > 0 && AuditLock != 999) {
+        if (!auditUnsigned()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
             return false;

@@ -609,6 +609,10 @@ TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
     EXPECT_EQ(lastPosted(135), 0);
     // Level 2 is signed in another window, which this server does not serve.
     db->exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan2 = '00009' WHERE BillID = %1").arg(draft));
+    // A signed draft is no longer changed as a draft, so the signature covers what is posted.
+    const int draftLines = count(QStringLiteral("AAAAAAR"));
+    EXPECT_EQ(press(d->tbDraft), QStringList{QStringLiteral("这张单据已经审核过，不能修改！")});
+    EXPECT_EQ(count(QStringLiteral("AAAAAAR")), draftLines);
     EXPECT_EQ(press(d->tbSave), QStringList());
     const int posted = lastPosted(135);
     ASSERT_GT(posted, 0);
