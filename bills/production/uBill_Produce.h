@@ -86,8 +86,8 @@ public:
     void sbStandardGridClick(int tag);
     // Colour (grid mode 4) and colour/size cells: the goods' only colour or size, else the picker
     // (search field '0' and the direct choice from a double-click, '2' with the typed text on
-    // Enter); several picks fill copies of the row downward.
-    void PickColourSize(int gridNo, int col, QChar searchField, const QString& text);
+    // Enter); several picks fill copies of the row downward, unless only the first is wanted.
+    void PickColourSize(int gridNo, int col, QChar searchField, const QString& text, bool firstOnly = false);
     QAction *tbAccount = nullptr, *tbAutoAssign = nullptr, *tbStuffAllot = nullptr, *tbQuantityCol = nullptr,
             *tbCheckQty = nullptr, *tbMemo = nullptr, *mnOrderNo = nullptr, *nMenuWareInfo = nullptr;
 

@@ -132,6 +132,11 @@ void TfrmBillProduce::PickWares(int gridNo, QChar multi, QChar searchField, int 
             SelectRowBatch(gridNo);
         }
     }
+    // In the size or colour column modes the goods' colour (or size) is chosen at once.
+    if ((GridMode == 2 || GridMode == 3) && RowHasWare(MainGrid->Row())) {
+        MainGrid->SetColByColIndex(prdcol::ColourSize);
+        PickColourSize(gridNo, prdcol::ColourSize, QLatin1Char('0'), QString(), true);
+    }
     SumBillTotals(MainGrid, BillRows);
     moveToNextCell(gridNo);
 }
@@ -512,7 +517,7 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
     }
 }
 
-void TfrmBillProduce::PickColourSize(int gridNo, int col, QChar searchField, const QString& text)
+void TfrmBillProduce::PickColourSize(int gridNo, int col, QChar searchField, const QString& text, bool firstOnly)
 {
     ActivateGrid(gridNo);
     const int row = MainGrid->Row();
@@ -541,7 +546,7 @@ void TfrmBillProduce::PickColourSize(int gridNo, int col, QChar searchField, con
         || picks.isEmpty())
         return;
     int at = row;
-    for (int i = 0; i < picks.size(); ++i) {
+    for (int i = 0; i < (firstOnly ? 1 : int(picks.size())); ++i) {
         if (i > 0) {
             if (at + 1 >= MainGrid->RowCount())
                 break;

@@ -711,6 +711,27 @@ TEST_F(ProduceWindowTest, GridModeButtonsSwitchBothGridsAndTheColourSizeCellsPic
     f->sbStandardGrid->click();
     EXPECT_EQ(f->GridMode, 1);
     EXPECT_EQ(f->GridCell(2, prdcol::Name, 0), QStringLiteral("入库商品"));
+
+    // In the size column mode a goods of one colour takes it as soon as it is picked.
+    TfrmBillProduce* s = openProduce(135);
+    ASSERT_TRUE(s);
+    s->sbMoreSizeGrid->click();
+    EXPECT_EQ(s->GridMode, 2);
+    goodsLine(*s, 1, 1, goodsCode(0), QStringLiteral("1"));
+    EXPECT_EQ(s->GridCell(1, prdcol::ColourSize, 1), QStringLiteral("红"));
+    EXPECT_EQ(s->RowsOf(1)[1].ColorID, colour);
+    // Any other goods asks for its colour; cancelled, the row keeps none.
+    int pickers = 0;
+    {
+        ScopedModalHook cancel([&](QDialog& d) {
+            ++pickers;
+            d.reject();
+        });
+        goodsLine(*s, 1, 2, goodsCode(1), QStringLiteral("1"));
+    }
+    EXPECT_EQ(pickers, 1);
+    EXPECT_TRUE(s->GridCell(1, prdcol::ColourSize, 2).isEmpty());
+    EXPECT_EQ(s->GridCell(1, prdcol::Qty, 2), QStringLiteral("1"));
 }
 
 } // namespace
