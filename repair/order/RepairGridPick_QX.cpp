@@ -1,0 +1,150 @@
+#include "repair/order/RepairGridPick_QX.h"
+
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "repair/RepairGridCells.h"
+#include "repair/RepairPicker_QX.h"
+#include "repair/order/RepairGridLayout_QX.h"
+
+#include <QDateTime>
+
+namespace gridpick {
+
+using repairgrid::setCell;
+using repairgrid::setTwin;
+using repairgrid::twin;
+
+enum class Pick { Account, Fault, RepairItem, Employee, Now, OrderItem, Warehouse };
+
+// A column group and what its double-click picks: the code and name columns (code -1 when only
+// a name is written), the link columns of the IndexID or SelfID and of the extra code.
+struct PickColumn {
+    int kind;
+    int first, last; // the columns that open it
+    Pick pick;
+    int codeCol, nameCol, idLink, extraLink;
+};
+
+const PickColumn kPicks[] = {
+    {rgCheckIn, 3, 4, Pick::Account, 3, 4, 4, 5},
+    {rgCheckIn, 6, 7, Pick::Fault, 6, 7, 2, -1},
+    {rgCheckIn, 9, 10, Pick::RepairItem, 9, 10, 3, -1},
+    {rgRepairItems, 3, 4, Pick::Account, 3, 4, 4, 5},
+    {rgRepairItems, 15, 15, Pick::Employee, -1, 15, 6, -1},
+    {rgRepairItems, 18, 20, Pick::Now, -1, -1, -1, -1},
+    {rgRepairItems, 22, 22, Pick::Employee, -1, 22, 11, -1},
+    {rgRepairItems, 24, 25, Pick::Fault, 24, 25, 7, -1},
+    {rgRequiredParts, 3, 4, Pick::Account, 3, 4, 9, 10},
+    {rgRequiredParts, 24, 24, Pick::Employee, -1, 24, 7, -1},
+    {rgRequiredParts, 26, 26, Pick::OrderItem, -1, 26, 8, -1},
+    {rgIssuedParts, 3, 4, Pick::Account, 3, 4, 9, 10},
+    {rgIssuedParts, 5, 5, Pick::Warehouse, -1, 5, 13, 19},
+    {rgIssuedParts, 22, 22, Pick::OrderItem, -1, 22, 8, -1},
+    {rgPlusItems, 4, 5, Pick::Account, 4, 5, 4, 5},
+    {rgPlusItems, 13, 13, Pick::Employee, -1, 13, 3, -1},
+    {rgCompletion, 4, 5, Pick::Fault, 4, 5, 2, -1},
+    {rgCompletion, 7, 8, Pick::RepairItem, 7, 8, 3, -1},
+    {rgFreeItems, 10, 10, Pick::Employee, -1, 10, 5, -1},
+    {rgFreeItems, 14, 14, Pick::Employee, -1, 14, 8, -1},
+};
+
+const PickColumn* pickOf(int kind, int col)
+{
+    for (const PickColumn& p : kPicks)
+        if (p.kind == kind && col >= p.first && col <= p.last)
+            return &p;
+    return nullptr;
+}
+
+bool pickRepairKind(QChar kind, const QString& extra, TBaseRecord_QX& out)
+{
+    TBaseArray_QX picks;
+    if (!SelectBasic_QX(kind, nullptr, 1, picks, extra) || picks.isEmpty())
+        return false;
+    out = picks.front();
+    return true;
+}
+
+bool pickMaster(QChar kind, ycb::TBaseRecord& out)
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(kind, QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 1, picks) || picks.isEmpty())
+        return false;
+    out = picks.front();
+    return true;
+}
+
+void write(TStringExGrid* g, int row, const PickColumn& p, const QString& code, const QString& name, const QString& id,
+           const QString& extra)
+{
+    if (p.codeCol >= 0)
+        setCell(g, p.codeCol, row, code);
+    setCell(g, p.nameCol, row, name);
+    setTwin(g, p.idLink, row, id);
+    if (p.extraLink >= 0)
+        setTwin(g, p.extraLink, row, extra);
+}
+
+} // namespace gridpick
+
+bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+{
+    using namespace gridpick;
+    if (!grid)
+        return false;
+    const int row = grid->Row();
+    const int col = grid->GetCurColIndex();
+    const PickColumn* p = pickOf(gridKind, col);
+    if (!p || row < grid->FixedRows())
+        return false;
+    switch (p->pick) {
+    case Pick::Now:
+        setCell(grid, col, row, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return true;
+    case Pick::Account:
+    case Pick::Fault:
+    case Pick::RepairItem: {
+        const QChar kind = p->pick == Pick::Account ? QLatin1Char('V') : p->pick == Pick::Fault ? QLatin1Char('Q') : QLatin1Char('J');
+        TBaseRecord_QX r;
+        if (!pickRepairKind(kind, GetSelectBasicFilter_QX(billType, kind), r))
+            return false;
+        write(grid, row, *p, r.CodeName, r.LongName, QString::number(r.IndexID), r.ExtraCode);
+        return true;
+    }
+    case Pick::OrderItem: {
+        if (billId == 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("必须保存接车单后.才能选择此维修项目！"), QStringLiteral("myok"),
+                            answer, QStringLiteral("stop"));
+            return false;
+        }
+        TBaseRecord_QX r;
+        if (!pickRepairKind(QLatin1Char('D'), QStringLiteral(" AND A.BillID = %1").arg(billId), r))
+            return false;
+        write(grid, row, *p, QString(), r.LongName, QString::number(r.IndexID), QString());
+        return true;
+    }
+    case Pick::Warehouse: {
+        // A line that a stock bill of another bill issued keeps its warehouse.
+        const int stockBill = ParseInt(twin(grid, 11, row));
+        if ((billType == 251 || billType == 255) && stockBill != 0 && stockBill != billId)
+            return false;
+        ycb::TBaseRecord r;
+        if (!pickMaster(QLatin1Char('K'), r))
+            return false;
+        write(grid, row, *p, QString(), r.LongName, r.SelfID, r.LongName);
+        return true;
+    }
+    case Pick::Employee: {
+        ycb::TBaseRecord r;
+        if (!pickMaster(QLatin1Char('E'), r))
+            return false;
+        write(grid, row, *p, QString(), r.LongName, r.SelfID, QString());
+        return true;
+    }
+    }
+    return false;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// A double-click on a repair-order grid cell opens the picker of its column and writes the
+// picked record into the row: account classes, faults, repair items, employees, warehouses, the
+// repair items of this order, and the current time into the work-time cells.
+class TStringExGrid;
+
+// True when a value was written into the current row.
+bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind);
