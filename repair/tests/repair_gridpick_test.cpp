@@ -93,25 +93,26 @@ TEST_F(RepairGridPick, WritesThePickIntoTheColumnsAndLinksOfItsKind)
 
 TEST_F(RepairGridPick, LinksTakeTheIdsOfThePickedRecords)
 {
-    TStringExGrid g;
-    InitBillGridColumns_QX(&g, 251, rgRepairItems);
-    g.SetRow(1);
-    g.SetColByColIndex(24);
-    scripts.push_back(pick(QStringLiteral("异响")));
-    ASSERT_TRUE(PickGridCell_QX(&g, 0, 251, rgRepairItems));
-    EXPECT_EQ(repairgrid::twin(&g, 7, 1), QString::number(id("AAAACAR", "Q1")));
-    g.SetColByColIndex(15);
-    scripts.push_back(pick(QStringLiteral("赵六")));
-    ASSERT_TRUE(PickGridCell_QX(&g, 0, 251, rgRepairItems));
-    EXPECT_EQ(repairgrid::twin(&g, 6, 1), employee);
-
-    TStringExGrid parts;
-    InitBillGridColumns_QX(&parts, 251, rgIssuedParts);
-    parts.SetRow(1);
-    parts.SetColByColIndex(5);
-    scripts.push_back(pick(QStringLiteral("总仓")));
-    ASSERT_TRUE(PickGridCell_QX(&parts, 700, 251, rgIssuedParts));
-    EXPECT_EQ(repairgrid::twin(&parts, 13, 1), stock);
+    const struct {
+        int kind, col;
+        const char* picked;
+        int link;
+        QString id;
+    } cases[] = {
+        {rgRepairItems, 24, "异响", 7, QString::number(id("AAAACAR", "Q1"))},
+        {rgRepairItems, 15, "赵六", 6, employee},
+        {rgIssuedParts, 5, "总仓", 13, stock},
+        {rgCheckIn, 9, "更换机油", 3, QString::number(id("AAAACAI", "J1"))},
+    };
+    for (const auto& c : cases) {
+        TStringExGrid g;
+        InitBillGridColumns_QX(&g, 251, c.kind);
+        g.SetRow(1);
+        g.SetColByColIndex(c.col);
+        scripts.push_back(pick(QString::fromUtf8(c.picked)));
+        ASSERT_TRUE(PickGridCell_QX(&g, 700, 251, c.kind)) << c.picked;
+        EXPECT_EQ(repairgrid::twin(&g, c.link, 1), c.id) << c.picked;
+    }
 }
 
 TEST_F(RepairGridPick, GuardedCellsOpenNoPicker)
