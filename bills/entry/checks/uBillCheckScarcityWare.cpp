@@ -1,10 +1,12 @@
 #include "bills/entry/checks/uBillCheckScarcityWare.h"
 
 #include "bills/entry/EntryCalls.h"
+#include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillGridColumns.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/ModalHook.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
@@ -22,6 +24,12 @@ constexpr int kLineWare = 1, kLineStock = 2, kLinePosition = 4, kLineWareOrder =
 constexpr int kHandPickedCosting = 3;
 constexpr int kMinRows = 10;
 const QColor kShort = Qt::red;
+
+// A bill cell by its design column; a column the bill type does not have reads empty.
+QString billCell(const TStringExGrid& bill, int column, int row)
+{
+    return bill.GetColByColIndex(column) < 0 ? QString() : bill.GetGridCell(column, row);
+}
 
 double stockAt(const QString& ware, const QString& stock, const QString& position, int costing, const QString& wareOrder)
 {
@@ -93,16 +101,16 @@ int TfrmBillCheckScarcityWare::FillLines(const QString& defaultStockId, const QS
     const int codeCol = BillColumn(1), nameCol = BillColumn(2), stockCol = BillColumn(3), qtyCol = BillColumn(17);
     for (int r = 1; r < bill.RowCount(); ++r) {
         const QString ware = billLink->Cells(kBillWare, r).trimmed();
-        if (ware.isEmpty() || bill.Cells(nameCol, r).trimmed().isEmpty())
+        if (ware.isEmpty() || billCell(bill, nameCol, r).trimmed().isEmpty())
             continue;
         const int line = ++lines_;
         if (MainGrid->RowCount() <= line)
             MainGrid->SetRowCount(line + 1);
         MainGrid->SetCells(colNo, line, QString::number(line));
-        MainGrid->SetCells(colCode, line, bill.Cells(codeCol, r));
-        MainGrid->SetCells(colName, line, bill.Cells(nameCol, r));
-        MainGrid->SetCells(colStock, line, bill.Cells(stockCol, r));
-        MainGrid->SetCells(colBillQty, line, bill.Cells(qtyCol, r));
+        MainGrid->SetCells(colCode, line, billCell(bill, codeCol, r));
+        MainGrid->SetCells(colName, line, billCell(bill, nameCol, r));
+        MainGrid->SetCells(colStock, line, billCell(bill, stockCol, r));
+        MainGrid->SetCells(colBillQty, line, billCell(bill, qtyCol, r));
         QString stock = billLink->Cells(kBillStock, r).trimmed();
         if (stock.isEmpty())
             stock = defaultStockId;
@@ -156,4 +164,33 @@ void ShowBillScarcityWare(const QString& defaultStockId, const QString& defaultP
     TfrmBillCheckScarcityWare dlg;
     dlg.FillLines(defaultStockId, defaultPositionId, bill);
     ExecModal(dlg);
+}
+
+void CheckBillLinesStock(TfrmBaseBillForm& form)
+{
+    using ycb::bills::BillColumn;
+    TStringExGrid* grid = form.MainGrid;
+    TStringExGrid* link = grid ? grid->LinkGrid() : nullptr;
+    if (!link)
+        return;
+    const int type = form.BillType;
+    const bool second = type == 136 || type == 137 || type == 222 || type == 223;
+    const QString secondName = second ? ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), form.StockID2) : QString();
+    if (link->ColCount() < 7)
+        link->SetColCount(7);
+    for (int r = 1; r < int(form.BillRows.size()) && r < grid->RowCount(); ++r) {
+        const ycb::bills::BillRow& row = form.BillRows[size_t(r)];
+        if (!row.isUsed())
+            continue;
+        if (link->RowCount() <= r)
+            link->SetRowCount(r + 1);
+        link->SetCells(1, r, row.SelfID);
+        link->SetCells(3, r, second ? form.StockID2 : row.StockID);
+        link->SetCells(4, r, row.PositionID);
+        link->SetCells(5, r, QString::number(row.WareNumber));
+        link->SetCells(6, r, QString::number(row.CostingMode));
+        if (second && grid->GetColByColIndex(BillColumn(3)) >= 0)
+            grid->SetGridCell(BillColumn(3), r, secondName);
+    }
+    ShowBillScarcityWare(second ? form.StockID2 : form.StockID, QString(), *grid);
 }

@@ -6,6 +6,7 @@
 
 class QPushButton;
 class TStringExGrid;
+class TfrmBaseBillForm;
 
 class TfrmBillCheckScarcityWare : public QDialog {
     Q_OBJECT
@@ -30,3 +31,7 @@ private:
 };
 
 void ShowBillScarcityWare(const QString& defaultStockId, const QString& defaultPositionId, const TStringExGrid& bill);
+
+// 库存检查 of a bill window: its used rows' goods, warehouse, position, batch order and costing
+// mode into the grid's link cells (the second warehouse for the transfer types), then the list.
+void CheckBillLinesStock(TfrmBaseBillForm& form);

@@ -1,10 +1,11 @@
 // The stock check of a bill's lines against the stock of the in-process server: lines of one
 // goods and place are judged together, per warehouse, per batch for hand-picked costing, and
-// rows without goods are not listed.
+// rows without goods are not listed; and the check of a sale typed into the trading window.
 #include "EntryFixture.h"
 
 #include "bills/entry/checks/uBillCheckScarcityWare.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/trade/tests/TradeFixture.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/ModalHook.h"
 
@@ -45,10 +46,10 @@ protected:
         for (size_t i = 0; i < lines.size(); ++i) {
             const int r = int(i) + 1;
             const Line& l = lines[i];
-            bill.SetCells(BillColumn(1), r, QString::fromUtf8(l.ware));
-            bill.SetCells(BillColumn(2), r, QString::fromUtf8(l.name));
-            bill.SetCells(BillColumn(3), r, QString::fromUtf8(l.stock));
-            bill.SetCells(BillColumn(17), r, QString::fromUtf8(l.qty));
+            bill.SetGridCell(BillColumn(1), r, QString::fromUtf8(l.ware));
+            bill.SetGridCell(BillColumn(2), r, QString::fromUtf8(l.name));
+            bill.SetGridCell(BillColumn(3), r, QString::fromUtf8(l.stock));
+            bill.SetGridCell(BillColumn(17), r, QString::fromUtf8(l.qty));
             TStringExGrid* link = bill.LinkGrid();
             link->SetCells(1, r, QString::fromUtf8(l.ware));
             link->SetCells(3, r, QString::fromUtf8(l.stock));
@@ -118,6 +119,38 @@ TEST_F(StockCheckTest, TheListShowsModallyAndChangesNothing)
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(red);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 12);
+}
+
+class BillStockCheckTest : public tradetest::TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0054"))); }
+};
+
+TEST_F(BillStockCheckTest, ASaleTypedIntoTheWindowIsCheckedLineByLine)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, "
+                                        "WareOrder) VALUES ('00001', '%1', '%3', '', 5, 40, 8, 1), "
+                                        "('00001', '%2', '%3', '', 1, 8, 8, 2)")
+                             .arg(goods[0], goods[1], warehouse)));
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("15"));
+    goodsRow(*f, 2, goodsCode(1), QStringLiteral("1"), QStringLiteral("15"));
+    goodsRow(*f, 3, goodsCode(0), QStringLiteral("3"), QStringLiteral("15"));
+    QStringList lines;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* w = qobject_cast<TfrmBillCheckScarcityWare*>(&d);
+        ASSERT_TRUE(w) << d.metaObject()->className();
+        for (int line = 1; line <= w->LineCount(); ++line)
+            lines << w->MainGrid->Cells(1, line) + QLatin1Char(' ') + w->MainGrid->Cells(3, line) + QLatin1Char(' ')
+                         + w->MainGrid->Cells(4, line) + QLatin1Char('/') + w->MainGrid->Cells(5, line)
+                         + (w->IsShort(line) ? QStringLiteral(" R") : QString());
+        w->btnExit->click();
+    });
+    CheckBillLinesStock(*f);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("P001 总仓 3/5 R"), QStringLiteral("P002 总仓 1/1"),
+                                  QStringLiteral("P001 总仓 3/5 R")}));
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0) << "the check stores nothing";
 }
 
 } // namespace stockchecktest
