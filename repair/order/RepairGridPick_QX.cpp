@@ -5,11 +5,13 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "repair/RepairFilters.h"
 #include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 
 #include <QDateTime>
+#include <memory>
 
 namespace gridpick {
 
@@ -59,19 +61,28 @@ const PickColumn* pickOf(int kind, int col)
     return nullptr;
 }
 
-bool pickRepairKind(QChar kind, const QString& extra, TBaseRecord_QX& out)
+// `typed` presets the search of the code or the name column.
+bool pickRepairKind(QChar kind, const QString& extra, TBaseRecord_QX& out, const QString& typed = {}, bool byCode = true)
 {
     TBaseArray_QX picks;
-    if (!SelectBasic_QX(kind, nullptr, 1, picks, extra) || picks.isEmpty())
+    std::unique_ptr<TBasicFilter> filter;
+    const QString code = byCode ? typed : QString(), name = byCode ? QString() : typed;
+    if (!typed.isEmpty()) {
+        if (kind == QLatin1Char('Q'))
+            filter = std::make_unique<TTroubleFilter>(QString(), code, name);
+        else if (kind == QLatin1Char('J') || kind == QLatin1Char('D'))
+            filter = std::make_unique<TRepairFilter>(QString(), code, name);
+    }
+    if (!SelectBasic_QX(kind, filter.get(), 1, picks, extra) || picks.isEmpty())
         return false;
     out = picks.front();
     return true;
 }
 
-bool pickMaster(QChar kind, ycb::TBaseRecord& out)
+bool pickMaster(QChar kind, ycb::TBaseRecord& out, const QString& typed = {})
 {
     ycb::TBaseArray picks;
-    if (!SelectBasic(kind, QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 1, picks) || picks.isEmpty())
+    if (!SelectBasic(kind, QLatin1Char('0'), typed, QStringLiteral("00000"), QString(), 0, 1, picks) || picks.isEmpty())
         return false;
     out = picks.front();
     return true;
@@ -90,16 +101,13 @@ void write(TStringExGrid* g, int row, const PickColumn& p, const QString& code, 
 
 } // namespace gridpick
 
-bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+namespace gridpick {
+
+// Runs the column's pick; `typed`, when given, presets its search.
+bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int billType, const QString& typed)
 {
-    using namespace gridpick;
-    if (!grid)
-        return false;
     const int row = grid->Row();
-    const int col = grid->GetCurColIndex();
-    const PickColumn* p = pickOf(gridKind, col);
-    if (!p || row < grid->FixedRows())
-        return false;
+    const bool byCode = col == p->codeCol;
     switch (p->pick) {
     case Pick::Now:
         setCell(grid, col, row, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -109,7 +117,8 @@ bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind
     case Pick::RepairItem: {
         const QChar kind = p->pick == Pick::Account ? QLatin1Char('V') : p->pick == Pick::Fault ? QLatin1Char('Q') : QLatin1Char('J');
         TBaseRecord_QX r;
-        if (!pickRepairKind(kind, GetSelectBasicFilter_QX(billType, kind), r))
+        if (!pickRepairKind(kind, GetSelectBasicFilter_QX(billType, kind), r, p->pick == Pick::Account ? QString() : typed,
+                            byCode))
             return false;
         write(grid, row, *p, r.CodeName, r.LongName, QString::number(r.IndexID), r.ExtraCode);
         return true;
@@ -122,7 +131,7 @@ bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind
             return false;
         }
         TBaseRecord_QX r;
-        if (!pickRepairKind(QLatin1Char('D'), QStringLiteral(" AND A.BillID = %1").arg(billId), r))
+        if (!pickRepairKind(QLatin1Char('D'), QStringLiteral(" AND A.BillID = %1").arg(billId), r, typed, false))
             return false;
         write(grid, row, *p, QString(), r.LongName, QString::number(r.IndexID), QString());
         return true;
@@ -140,11 +149,46 @@ bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind
     }
     case Pick::Employee: {
         ycb::TBaseRecord r;
-        if (!pickMaster(QLatin1Char('E'), r))
+        if (!pickMaster(QLatin1Char('E'), r, typed))
             return false;
         write(grid, row, *p, QString(), r.LongName, r.SelfID, QString());
         return true;
     }
     }
     return false;
+}
+
+} // namespace gridpick
+
+bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+{
+    using namespace gridpick;
+    if (!grid || grid->Row() < grid->FixedRows())
+        return false;
+    const int col = grid->GetCurColIndex();
+    const PickColumn* p = pickOf(gridKind, col);
+    return p && pickCell(grid, p, col, billId, billType, QString());
+}
+
+bool EnterGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+{
+    using namespace gridpick;
+    if (!grid)
+        return false;
+    const int row = grid->Row();
+    const int col = grid->GetCurColIndex();
+    if (row == grid->RowCount() - 1 && grid->Col() == grid->ColCount() - 1) {
+        int down = Qt::Key_Down;
+        grid->KeyDown(down, Qt::NoModifier);
+        return false;
+    }
+    const PickColumn* p = pickOf(gridKind, col);
+    if (!p || row < grid->FixedRows() || p->pick == Pick::Now)
+        return false;
+    const QString typed = grid->GetGridCell(col, row).trimmed();
+    // A blank cell opens the picker as a double-click would; a typed one searches with its text.
+    const bool pickAtOnce = (gridKind == rgRepairItems && col == 22) || (gridKind == rgFreeItems && col == 14);
+    if (typed.isEmpty() || p->pick == Pick::Warehouse || pickAtOnce)
+        return pickCell(grid, p, col, billId, billType, QString());
+    return pickCell(grid, p, col, billId, billType, typed);
 }

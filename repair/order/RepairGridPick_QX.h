@@ -6,3 +6,6 @@ class TStringExGrid;
 
 // True when a value was written into the current row.
 bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind);
+// Enter on a cell: a blank cell picks as a double-click, a typed one searches the picker with
+// its text; the last cell of the last row moves down instead. True when a value was written.
+bool EnterGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind);

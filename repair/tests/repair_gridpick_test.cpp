@@ -157,3 +157,60 @@ TEST_F(RepairGridPick, WorkTimeCellsTakeTheCurrentTime)
 }
 
 } // namespace
+
+namespace {
+
+using namespace repairtest;
+
+TEST_F(RepairGridPick, EnterSearchesWithTheTypedTextOrOpensThePicker)
+{
+    QString err;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAR(CodeName, LongName) VALUES('Q2', '漏油')"), &err));
+    struct Case {
+        const char* what;
+        int kind, col;
+        QString typed;
+        QString picked; // the row the shown picker chooses; empty: no window expected
+        bool written;
+        Cells cells;
+    } cases[] = {
+        {"a typed fault code that leaves one row", rgCheckIn, 6, "Q2", "", true, {{6, "Q2"}, {7, "漏油"}}},
+        {"a typed fault name", rgCompletion, 5, "漏", "", true, {{4, "Q2"}, {5, "漏油"}}},
+        {"a blank cell opens the picker", rgCheckIn, 6, "", "异响", true, {{6, "Q1"}, {7, "异响"}}},
+        {"a typed text that leaves two rows", rgCheckIn, 6, "Q", "漏油", true, {{6, "Q2"}}},
+        {"the account class ignores the text", rgCheckIn, 3, "zz", "客户账", true, {{3, "C1"}, {4, "客户账"}}},
+        {"a column without a picker", rgRepairItems, 7, "5", "", false, {{7, "5"}}},
+    };
+    for (const Case& c : cases) {
+        TStringExGrid g;
+        InitBillGridColumns_QX(&g, 251, c.kind);
+        g.SetGridCell(c.col, 1, c.typed);
+        g.SetRow(1);
+        g.SetColByColIndex(c.col);
+        int shown = 0;
+        scripts.push_back([&](QDialog& d) {
+            ++shown;
+            if (c.picked.isEmpty())
+                d.reject();
+            else
+                pick(c.picked)(d);
+        });
+        EXPECT_EQ(EnterGridCell_QX(&g, 0, 251, c.kind), c.written) << c.what;
+        EXPECT_EQ(shown, c.picked.isEmpty() ? 0 : 1) << c.what;
+        for (const auto& [col, text] : c.cells)
+            EXPECT_EQ(g.GetGridCell(col, 1), text) << c.what << ", column " << col;
+        scripts.clear();
+    }
+
+    // Enter in the last cell of the last row moves on instead of picking.
+    TStringExGrid g;
+    InitBillGridColumns_QX(&g, 251, rgCompletion);
+    g.SetRow(g.RowCount() - 1);
+    g.SetCol(g.ColCount() - 1);
+    int shown = 0;
+    scripts.push_back([&](QDialog& d) { ++shown, d.reject(); });
+    EXPECT_FALSE(EnterGridCell_QX(&g, 0, 251, rgCompletion));
+    EXPECT_EQ(shown, 0);
+}
+
+} // namespace
