@@ -1,11 +1,16 @@
 #include "bills/entry/checks/uEditBillDefaultConfig.h"
 
+#include "bills/entry/EntryCalls.h"
 #include "controls/edit/ExEdit.h"
+#include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "core/lookup/RecordLookups.h"
+#include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
+#include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtGui/QMouseEvent>
@@ -37,6 +42,25 @@ const Row kRows[bdFieldCount] = {
 };
 
 constexpr int kPrescriptionBill = 107;
+constexpr int kPhysicianOption = 201;
+
+bool isPrescription(int billType)
+{
+    const QString industry = AppInfo().IndustryCode.trimmed().toUpper();
+    return (industry == QLatin1String("YY") || industry == QLatin1String("YX")) && billType == kPrescriptionBill;
+}
+
+// The employee is a licensed physician.
+bool isPhysician(const QString& employeeId)
+{
+    TClientDataSet ds;
+    if (ycb::entry::PrepareEntrySQL(ds, QStringLiteral("Select IsImpleDoctor From AAAAADG where [SelfID]= %1").arg(QuotedSql(employeeId)))
+            < 0
+        || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    return ds.Fields(0).AsInteger() != 0;
+}
 
 } // namespace billdefaults
 
@@ -60,8 +84,7 @@ TfrmEditBillDefaultConfig::TfrmEditBillDefaultConfig(int billType, QWidget* pare
     setWindowTitle(QStringLiteral("设置单据默认值"));
     auto* v = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const QString industry = AppInfo().IndustryCode.trimmed().toUpper();
-    const bool prescription = (industry == QLatin1String("YY") || industry == QLatin1String("YX")) && billType == kPrescriptionBill;
+    const bool prescription = isPrescription(billType);
     Values = ReadBillDefaults(billType);
     for (int f = 0; f < bdFieldCount; ++f) {
         const Row& row = kRows[f];
@@ -107,6 +130,13 @@ void TfrmEditBillDefaultConfig::PickField(TBillDefaultField field)
     if (!SelectBasic(QLatin1Char(row.kind), QLatin1Char('0'), QString(), QLatin1String(row.root), QString(), billType_, 0, picks)
         || picks.isEmpty())
         return;
+    if (field == bdPerson && billdefaults::isPrescription(billType_) && SysOption(billdefaults::kPhysicianOption)
+        && !billdefaults::isPhysician(picks.first().SelfID.trimmed())) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("处方单经手人必须为执业医师，请重新选择！"), QStringLiteral("myok"),
+                        answer);
+        return;
+    }
     Values.Ids[size_t(field)] = picks.first().SelfID.trimmed();
     Edits[size_t(field)]->setText(picks.first().LongName);
 }

@@ -6,10 +6,13 @@
 #include "bills/entry/checks/uEditBillDefaultConfig.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,6 +102,45 @@ TEST_F(BillDefaultsTest, CancelLeavesTheIniAsItWas)
         QStringLiteral("客户甲")));
     EXPECT_EQ(stored(112, bdStock1), stock);
     EXPECT_EQ(stored(112, bdClient), QStringLiteral("<none>"));
+}
+
+TEST_F(BillDefaultsTest, APrescriptionTakesOnlyALicensedPhysicianWithOption201)
+{
+    struct Profile {
+        QString saved = AppInfo().IndustryCode;
+        ~Profile() { AppInfo().IndustryCode = saved; }
+    } profile;
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "张医生"}, {"IsImpleDoctor", 1}});
+    insert(QStringLiteral("AAAAADG"), {{"CodeName", "E02"}, {"LongName", "李店员"}, {"IsImpleDoctor", 0}});
+    const struct {
+        const char* employee;
+        bool option201;
+        bool taken;
+    } cases[] = {{"张医生", true, true}, {"李店员", true, false}, {"李店员", false, true}};
+    for (const auto& c : cases) {
+        option(201, c.option201);
+        const QString name = QString::fromUtf8(c.employee);
+        QStringList shown;
+        QString label, edit;
+        ASSERT_TRUE(this->edit(
+            107,
+            [&](TfrmEditBillDefaultConfig& f) {
+                label = f.Labels[bdPerson]->text();
+                ScopedMessageAnswers answers;
+                f.PickField(bdPerson);
+                shown = answers.texts();
+                edit = f.edtPerson->text();
+                f.bbYes->click();
+            },
+            name));
+        EXPECT_EQ(label, QStringLiteral("开单医生"));
+        EXPECT_EQ(shown.isEmpty(), c.taken) << c.employee << c.option201;
+        if (!c.taken)
+            EXPECT_EQ(shown, QStringList{QStringLiteral("处方单经手人必须为执业医师，请重新选择！")});
+        EXPECT_EQ(edit == name, c.taken) << c.employee << c.option201;
+        WriteClientIni(BillDefaultKey(bdPerson), QString(), BillDefaultSection(107));
+    }
 }
 
 } // namespace billdefaultstest
