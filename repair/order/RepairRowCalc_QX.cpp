@@ -1,6 +1,8 @@
 #include "repair/order/RepairRowCalc_QX.h"
 
 #include "controls/grid/StringExGrid.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "repair/RepairGridCells.h"
@@ -336,6 +338,23 @@ bool rowEmpty(const TStringExGrid* g, int row)
 }
 
 } // namespace rowcalc
+
+int GetMemberPartDiscountRate_QX(int vipCardId, bool autoDiscount, double partsSum)
+{
+    if (vipCardId <= 0 || !autoDiscount)
+        return 0;
+    // Only numbers enter the text: the card's id and the sum written with the discount decimals.
+    const QString sum = RoundByKindText(4, partsSum);
+    const QString sql = QStringLiteral("SELECT A.DiscountRate FROM AAAAACY A INNER JOIN AAAAACW M ON M.MemberTypeID = "
+                                       "A.MemberTypeID WHERE M.CardID = %1 AND A.DiscountBegin <= %2 AND A.DiscountEnd >= %2")
+                            .arg(vipCardId)
+                            .arg(sum);
+    TClientDataSet rows;
+    if (PrepareSQLInto(AttachToServer(rows), sql) < 0 || !rows.Active() || rows.RecordCount() == 0)
+        return 0;
+    rows.First();
+    return int(std::lround(rows.FieldByName(QStringLiteral("DiscountRate")).AsFloat()));
+}
 
 bool DeleteGridRow_QX(TStringExGrid* grid, int, int row, QStringList& deletedLines)
 {

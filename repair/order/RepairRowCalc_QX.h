@@ -16,6 +16,10 @@ struct TRepairRowContext {
     int MemberPartRate = 0;
 };
 
+// The member card's discount percentage for parts at this parts sum: 0 without a card, when the
+// card does not discount by itself, or when no band of its member type holds the sum.
+int GetMemberPartDiscountRate_QX(int vipCardId, bool autoDiscount, double partsSum);
+
 // Removes the row and records its saved line (link column 0) once in `deletedLines`; the later
 // saved rows move up into the freed places. True unless the row does not exist.
 bool DeleteGridRow_QX(TStringExGrid* grid, int gridKind, int row, QStringList& deletedLines);

@@ -1,11 +1,12 @@
 // Repair-order rows after an edit: hours, prices, amounts and discounts with exact amounts, the
-// member discount of parts, the work times, lines issued from stock that keep their cells, names
+// member discount of parts and its band read from the server, the work times, lines issued from stock that keep their cells, names
 // erased and rows removed with their saved line remembered once.
 #include "controls/grid/StringExGrid.h"
 #include "core/util/NumberUtils.h"
 #include "repair/RepairGridCells.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairRowCalc_QX.h"
+#include "repair/tests/RepairClientFixture.h"
 
 #include <QList>
 #include <QPair>
@@ -196,6 +197,37 @@ TEST_F(RepairRowCalc, EmptyRowsGoByTheirKindsKeyCells)
         EXPECT_EQ(DeleteEmptyGridRow_QX(&g, c.kind, 1, deleted), c.removed) << c.kind;
         EXPECT_EQ(deleted, c.removed ? QStringList{QStringLiteral("11")} : QStringList()) << c.kind;
     }
+}
+
+} // namespace
+
+namespace {
+
+class RepairMemberDiscount : public repairtest::RepairClientTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("memberband"))); }
+};
+
+TEST_F(RepairMemberDiscount, TheBandOfTheCardsTypeForThePartsSum)
+{
+    QString err;
+    for (const char* sql : {"INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo) VALUES(5, 2, 'V5')",
+                            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo) VALUES(6, 3, 'V6')",
+                            "INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(2, 0, 999.99, 95)",
+                            "INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(2, 1000, 99999, 85)"})
+        ASSERT_TRUE(db->exec(QString::fromLatin1(sql), &err)) << err.toStdString();
+    const struct {
+        int card;
+        bool autoDiscount;
+        double sum;
+        int rate;
+    } cases[] = {
+        {5, true, 500, 95}, {5, true, 1000, 85}, {5, true, 999.995, 85}, {5, true, 100000, 0},
+        {5, false, 500, 0}, {6, true, 500, 0},   {0, true, 500, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetMemberPartDiscountRate_QX(c.card, c.autoDiscount, c.sum), c.rate)
+            << c.card << ' ' << c.autoDiscount << ' ' << c.sum;
 }
 
 } // namespace
