@@ -5,6 +5,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "repair/RepairFilters.h"
 #include "repair/RepairPicker_QX.h"
@@ -247,6 +248,32 @@ TEST_F(RepairPicker, ShowsTheAddCommandByOptionKindAndMode)
         EXPECT_EQ(picker.tbAdd->isVisible(), c.visible) << c.kind << ' ' << c.mode;
     }
     AppInfo().DeployMode = saved;
+}
+
+TEST_F(RepairPicker, TheKindsRightsEnableAddingAndViewing)
+{
+    const TLoginContext saved = LoginContext();
+    struct Case {
+        const char* what;
+        std::vector<int> kinds; // right kinds of 803 held
+        bool add, view;
+    } cases[] = {
+        {"the view right only", {1}, false, false},
+        {"adding", {1, 2}, true, false},
+        {"changing", {1, 3}, false, true},
+        {"all", {1, 2, 3}, true, true},
+    };
+    for (const Case& c : cases) {
+        LoginContext().UserID = QStringLiteral("00007");
+        LoginContext().RightsText = QString(8000, QLatin1Char('0'));
+        for (int k : c.kinds)
+            LoginContext().RightsText[803 * 7 + k - 1] = QLatin1Char('1');
+        TfrmSelectBasic_QX picker(QLatin1Char('J'), nullptr, 1, QString());
+        picker.Prepare();
+        EXPECT_EQ(picker.tbAdd->isEnabled(), c.add) << c.what;
+        EXPECT_EQ(picker.tbEdit->isEnabled(), c.view) << c.what;
+    }
+    LoginContext() = saved;
 }
 
 TEST_F(RepairPicker, KindsShowTheirColumnsAndCaption)
