@@ -174,6 +174,13 @@ private:
     void applyGridCaptions(int gridNo);
     std::vector<std::shared_ptr<TPrintTable>> m_printTables;
     void applyColourSizePick(int row, int col, const ycb::TBaseRecord& pick);
+    // The merged row's colour x size quantities in their dialog (view only in mode 'I'); the
+    // quantity becomes their total. Not handled outside the colour/size profiles' merged mode.
+    enum class ColourSizeQty { NotHere, Cancelled, Confirmed };
+    ColourSizeQty inputRowColourSizes(int gridNo);
+    // The barcode cells after a grid-mode switch: the colour/size barcode of each row in the
+    // detail mode, the goods' own barcode in the others.
+    void fillRowBarcodes();
     // With multi-level audit a stored bill posts once every level of its type is signed, a new
     // bill only when its type has no level above the first.
     bool auditComplete() const;

@@ -30,6 +30,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
@@ -460,6 +461,8 @@ void TfrmBillProduce::MainGridDblClick(int gridNo)
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
+    if (col == prdcol::Qty && inputRowColourSizes(gridNo) != ColourSizeQty::NotHere)
+        return;
     if ((col == prdcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
          && ycb::GetSerialNoMode(BillType) != 4)
         || col == prdcol::Serial) {
@@ -582,6 +585,43 @@ void TfrmBillProduce::applyColourSizePick(int row, int col, const ycb::TBaseReco
     CellText = pick.LongName;
 }
 
+TfrmBillProduce::ColourSizeQty TfrmBillProduce::inputRowColourSizes(int gridNo)
+{
+    ActivateGrid(gridNo);
+    const int row = MainGrid->Row();
+    if (!IsColorSizeProfile() || GridMode != 1 || !RowHasWare(row))
+        return ColourSizeQty::NotHere;
+    BillRow& r = BillRows[size_t(row)];
+    const int mode = OpenMode == QLatin1Char('I') ? 2 : 1;
+    const QString stock = r.StockID.isEmpty() ? gridStock(gridNo) : r.StockID;
+    double total = 0;
+    if (!InputColorSizeQuantity(QLatin1Char('W'), mode, r.SelfID, stock, QString(), r.UnitRate, r.SizeColorCells, total))
+        return ColourSizeQty::Cancelled;
+    const QString text = RoundByKindText(dkQuantity, total);
+    if (Cell(prdcol::Qty, row) != text)
+        BillChanged = true;
+    SetCell(prdcol::Qty, row, text);
+    r.Quantity = ParseFloat(text);
+    CurRow = row;
+    RecalcBillRow(MainGrid, BillRows, prdcol::Qty, false);
+    SumBillTotals(MainGrid, BillRows);
+    CellText = text;
+    return ColourSizeQty::Confirmed;
+}
+
+void TfrmBillProduce::fillRowBarcodes()
+{
+    for (int row = 1; row < MainGrid->RowCount() && size_t(row) < BillRows.size(); ++row) {
+        if (!RowHasWare(row))
+            continue;
+        const BillRow& r = BillRows[size_t(row)];
+        if (GridMode == 4)
+            FillColorSizeCells(r.SelfID, r.ColorID, r.SizeID, MainGrid, row);
+        else
+            SetCell(prdcol::Barcode, row, r.BarCode);
+    }
+}
+
 // Both grids change to the mode of the button; between the size and the colour columns the
 // rows pass through the merged mode, which alone keeps every quantity.
 void TfrmBillProduce::sbStandardGridClick(int tag)
@@ -600,6 +640,8 @@ void TfrmBillProduce::sbStandardGridClick(int tag)
             from = 1;
         }
         ConvertBillGridMode(*this, BillType, tag, from);
+        if (IsColorSizeProfile())
+            fillRowBarcodes();
         applyGridCaptions(g);
         SumBillTotals(MainGrid, BillRows);
     }
@@ -669,7 +711,11 @@ void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifier
         key = 0;
         break;
     case prdcol::Qty:
-        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        if (const ColourSizeQty done = inputRowColourSizes(gridNo); done != ColourSizeQty::NotHere) {
+            if (done == ColourSizeQty::Confirmed)
+                moveToNextCell(gridNo);
+            key = 0;
+        } else if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             FLastControl = MainGrid;
             mnOrderNoClick();
             moveToNextCell(gridNo);
