@@ -858,6 +858,7 @@ void TfrmBillProduce::loadStoredBill(int billId)
         ActivateGrid(g);
         LoadRowExtras(MainGrid, BillRows, billId, g == 1 ? 1001 : 1002);
     }
+    loadColourSizeRows(billId, s("SizeGridMode").toInt());
     ActivateGrid(1);
 
     // The payment: the money lines of the cash, bank and advance accounts.

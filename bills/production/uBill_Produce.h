@@ -181,6 +181,9 @@ private:
     // The barcode cells after a grid-mode switch: the colour/size barcode of each row in the
     // detail mode, the goods' own barcode in the others.
     void fillRowBarcodes();
+    // A stored bill's colour/size quantities into the rows of both grids; a bill stored in
+    // another grid mode is read as merged rows and shown in the window's mode.
+    void loadColourSizeRows(int billId, int storedMode);
     // With multi-level audit a stored bill posts once every level of its type is signed, a new
     // bill only when its type has no level above the first.
     bool auditComplete() const;

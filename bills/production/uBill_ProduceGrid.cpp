@@ -36,6 +36,7 @@
 
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ycb::bills;
@@ -619,6 +620,43 @@ void TfrmBillProduce::fillRowBarcodes()
             FillColorSizeCells(r.SelfID, r.ColorID, r.SizeID, MainGrid, row);
         else
             SetCell(prdcol::Barcode, row, r.BarCode);
+    }
+}
+
+void TfrmBillProduce::loadColourSizeRows(int billId, int storedMode)
+{
+    if (!IsColorSizeProfile() || billId <= 0)
+        return;
+    const int stored = std::max(1, storedMode);
+    const QString tag = ycb::GetBillTableTag(QString(BillState), BillType);
+    for (int g = 1; g <= 2; ++g) {
+        ActivateGrid(g);
+        for (int row = 1; row < MainGrid->RowCount() && size_t(row) < BillRows.size(); ++row) {
+            BillRow& r = BillRows[size_t(row)];
+            if (r.SelfID.isEmpty())
+                continue;
+            r.MaxColorCount = ycb::GetWareColorCount(r.SelfID, true);
+            r.MaxSizeCount = ycb::GetWareSizeCount(r.SelfID);
+            if (stored == GridMode && (GridMode == 2 || GridMode == 3))
+                LoadWareColorSizeIds(GridMode, MainGrid, r.SelfID, row);
+        }
+        const int orientation = g == 1 ? 1001 : 1002;
+        if (stored == GridMode) {
+            LoadBillColorSizes(GridMode, billId, tag, 0, orientation, 1, BillRows, MainGrid);
+        } else {
+            // A line of one mode need not fit a row of another: through the merged rows.
+            LoadBillColorSizes(1, billId, tag, 0, orientation, 1, BillRows, MainGrid);
+            if (GridMode != 1) {
+                const bool suspended = SuspendRecalc;
+                ConvertBillGridMode(*this, BillType, GridMode, 1);
+                SuspendRecalc = suspended;
+                applyGridCaptions(g);
+            }
+        }
+        if (GridMode == 2 || GridMode == 3)
+            RefreshColorSizeColumns(MainGrid, BillRows, GridMode, 0, 1);
+        if (GridMode == 4)
+            fillRowBarcodes();
     }
 }
 

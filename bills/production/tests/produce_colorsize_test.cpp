@@ -177,6 +177,67 @@ TEST_F(ProduceColourSizeTest, ProductQuantityComesFromItsColourSizeDialogAndTheP
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
 }
 
+// A draft keeps the product's cells: opened again the merged row has its matrix back, whether the
+// draft was kept in the merged mode or as one row per colour and size; the switch to the detail
+// mode shows each cell's row with its barcode, and the post moves the colour/size stock.
+TEST_F(ProduceColourSizeTest, ADraftKeepsItsCellsInEitherGridModeAndPostsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = shirtProduction({{"红/S", 3}, {"蓝/M", 2}});
+    ASSERT_TRUE(f);
+    f->tbStuffAllot->trigger();
+    ASSERT_TRUE(f->SaveBill(1));
+    const int draft = lastDraft(135);
+    ASSERT_GT(draft, 0);
+
+    // The shirt's cells over the rows of grid two in the merged mode, then in the detail mode
+    // each colour and size's barcode and quantity.
+    auto reopened = [&](const char* keptIn) {
+        TfrmBillProduce* d = openProduce(135, draft, QLatin1Char('B'), QLatin1Char('E'));
+        EXPECT_TRUE(d) << keptIn;
+        if (!d)
+            return d;
+        EXPECT_EQ(d->GridMode, 1) << keptIn;
+        double cells = 0, qty = 0;
+        for (int row = 1; row < d->GridOf(2)->RowCount(); ++row)
+            if (d->GridRowUsed(2, row)) {
+                EXPECT_TRUE(d->RowsOf(2)[size_t(row)].SizeColorCells) << keptIn;
+                cells += SumColorSizeCells(d->RowsOf(2)[size_t(row)].SizeColorCells.get());
+                qty += ParseFloat(d->GridCell(2, prdcol::Qty, row));
+            }
+        EXPECT_DOUBLE_EQ(cells, 5) << keptIn;
+        EXPECT_DOUBLE_EQ(qty, 5) << keptIn;
+        d->sbColorSzieGrid->click();
+        std::map<std::string, std::pair<std::string, double>> rows; // colour/size -> barcode, quantity
+        for (int row = 1; row < d->GridOf(2)->RowCount(); ++row)
+            if (d->GridRowUsed(2, row))
+                rows[(d->GridCell(2, prdcol::Colour, row) + QLatin1Char('/') + d->GridCell(2, prdcol::ColourSize, row))
+                         .toStdString()] = {d->GridCell(2, prdcol::Barcode, row).toStdString(),
+                                            ParseFloat(d->GridCell(2, prdcol::Qty, row))};
+        EXPECT_EQ(rows, (std::map<std::string, std::pair<std::string, double>>{{"红/S", {"690RS", 3}}, {"蓝/M", {"690BM", 2}}}))
+            << keptIn;
+        // The material has no colours: one row per colour and size gives it no quantity, the user types it.
+        typeCell(*d, 1, 1, prdcol::Qty, QStringLiteral("2"));
+        return d;
+    };
+    TfrmBillProduce* merged = reopened("merged");
+    ASSERT_TRUE(merged);
+    ASSERT_TRUE(merged->SaveBill(1)) << "kept again as one row per colour and size";
+    EXPECT_EQ(lastDraft(135), draft);
+    delete merged;
+
+    TfrmBillProduce* detail = reopened("detail");
+    ASSERT_TRUE(detail);
+    detail->tbStuffAllot->trigger();
+    {
+        ScopedMessageAnswers answers;
+        detail->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_GT(lastPosted(135), 0);
+    EXPECT_EQ(shirtStock(second), (CsCells{{"红/S", 3}, {"蓝/M", 2}}));
+}
+
 // Each switch of the grid mode refills the barcode cells: one row per colour and size shows the
 // colour/size barcode (goods barcode, colour code, size code), the merged row the goods' own.
 TEST_F(ProduceColourSizeTest, GridModeSwitchRefillsTheColourSizeBarcodes)
