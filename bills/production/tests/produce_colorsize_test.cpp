@@ -115,6 +115,28 @@ protected:
         return f;
     }
 
+    // 原料分配, then 审核 without a message.
+    void allotAndPost(TfrmBillProduce& f)
+    {
+        f.tbStuffAllot->trigger();
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_GT(lastPosted(135), 0);
+    }
+
+    using DetailRows = std::map<std::string, std::pair<std::string, double>>; // colour/size -> barcode, quantity
+    // Grid two in the colour and size detail mode, row by row.
+    static DetailRows detailRows(TfrmBillProduce& f)
+    {
+        DetailRows out;
+        for (int row = 1; row < f.GridOf(2)->RowCount(); ++row)
+            if (f.GridRowUsed(2, row))
+                out[(f.GridCell(2, prdcol::Colour, row) + QLatin1Char('/') + f.GridCell(2, prdcol::ColourSize, row)).toStdString()] =
+                    {f.GridCell(2, prdcol::Barcode, row).toStdString(), ParseFloat(f.GridCell(2, prdcol::Qty, row))};
+        return out;
+    }
+
     QString cellName(const QString& colourId, const QString& sizeId) const
     {
         static const QStringList colourNames{QStringLiteral("红"), QStringLiteral("蓝")};
@@ -166,13 +188,7 @@ TEST_F(ProduceColourSizeTest, ProductQuantityComesFromItsColourSizeDialogAndTheP
     EXPECT_EQ(f->GridCell(2, prdcol::Qty, 1), QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(SumColorSizeCells(f->RowsOf(2)[1].SizeColorCells.get()), 5);
 
-    f->tbStuffAllot->trigger();
-    {
-        ScopedMessageAnswers answers;
-        f->tbSave->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
-    }
-    ASSERT_GT(lastPosted(135), 0);
+    ASSERT_NO_FATAL_FAILURE(allotAndPost(*f));
     EXPECT_EQ(shirtStock(second), (CsCells{{"红/S", 3}, {"蓝/M", 2}}));
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
 }
@@ -208,14 +224,7 @@ TEST_F(ProduceColourSizeTest, ADraftKeepsItsCellsInEitherGridModeAndPostsThem)
         EXPECT_DOUBLE_EQ(cells, 5) << keptIn;
         EXPECT_DOUBLE_EQ(qty, 5) << keptIn;
         d->sbColorSzieGrid->click();
-        std::map<std::string, std::pair<std::string, double>> rows; // colour/size -> barcode, quantity
-        for (int row = 1; row < d->GridOf(2)->RowCount(); ++row)
-            if (d->GridRowUsed(2, row))
-                rows[(d->GridCell(2, prdcol::Colour, row) + QLatin1Char('/') + d->GridCell(2, prdcol::ColourSize, row))
-                         .toStdString()] = {d->GridCell(2, prdcol::Barcode, row).toStdString(),
-                                            ParseFloat(d->GridCell(2, prdcol::Qty, row))};
-        EXPECT_EQ(rows, (std::map<std::string, std::pair<std::string, double>>{{"红/S", {"690RS", 3}}, {"蓝/M", {"690BM", 2}}}))
-            << keptIn;
+        EXPECT_EQ(detailRows(*d), (DetailRows{{"红/S", {"690RS", 3}}, {"蓝/M", {"690BM", 2}}})) << keptIn;
         // The material has no colours: one row per colour and size gives it no quantity, the user types it.
         typeCell(*d, 1, 1, prdcol::Qty, QStringLiteral("2"));
         return d;
@@ -228,13 +237,7 @@ TEST_F(ProduceColourSizeTest, ADraftKeepsItsCellsInEitherGridModeAndPostsThem)
 
     TfrmBillProduce* detail = reopened("detail");
     ASSERT_TRUE(detail);
-    detail->tbStuffAllot->trigger();
-    {
-        ScopedMessageAnswers answers;
-        detail->tbSave->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
-    }
-    ASSERT_GT(lastPosted(135), 0);
+    ASSERT_NO_FATAL_FAILURE(allotAndPost(*detail));
     EXPECT_EQ(shirtStock(second), (CsCells{{"红/S", 3}, {"蓝/M", 2}}));
 }
 
@@ -247,16 +250,7 @@ TEST_F(ProduceColourSizeTest, GridModeSwitchRefillsTheColourSizeBarcodes)
     EXPECT_EQ(f->GridCell(2, prdcol::Barcode, 1), QStringLiteral("690"));
     f->sbColorSzieGrid->click();
     ASSERT_EQ(f->GridMode, 4);
-    std::map<std::string, std::string> barcodes; // colour/size -> barcode cell
-    double total = 0;
-    for (int row = 1; row < f->GridOf(2)->RowCount(); ++row)
-        if (f->GridRowUsed(2, row)) {
-            barcodes[(f->GridCell(2, prdcol::Colour, row) + QLatin1Char('/') + f->GridCell(2, prdcol::ColourSize, row)).toStdString()] =
-                f->GridCell(2, prdcol::Barcode, row).toStdString();
-            total += ParseFloat(f->GridCell(2, prdcol::Qty, row));
-        }
-    EXPECT_EQ(barcodes, (std::map<std::string, std::string>{{"红/S", "690RS"}, {"蓝/M", "690BM"}}));
-    EXPECT_DOUBLE_EQ(total, 5);
+    EXPECT_EQ(detailRows(*f), (DetailRows{{"红/S", {"690RS", 3}}, {"蓝/M", {"690BM", 2}}}));
 
     f->sbStandardGrid->click();
     ASSERT_EQ(f->GridMode, 1);
