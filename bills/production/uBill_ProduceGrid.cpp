@@ -749,9 +749,8 @@ void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifier
         key = 0;
         break;
     case prdcol::Qty:
-        if (const ColourSizeQty done = inputRowColourSizes(gridNo); done != ColourSizeQty::NotHere) {
-            if (done == ColourSizeQty::Confirmed)
-                moveToNextCell(gridNo);
+        if (inputRowColourSizes(gridNo) != ColourSizeQty::NotHere) {
+            moveToNextCell(gridNo);
             key = 0;
         } else if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
             FLastControl = MainGrid;

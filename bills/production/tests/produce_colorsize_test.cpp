@@ -54,14 +54,14 @@ protected:
 
     // Runs `open` with a dialog answer that types `cells` and saves, or cancels when `cells` is
     // empty; returns how many colour/size dialogs opened.
-    int answerCells(const CsCells& cells, const std::function<void()>& open)
+    int answerCells(const CsCells& cells, const std::function<void()>& open, int mode = 1)
     {
         int opened = 0;
         ScopedModalHook hook([&](QDialog& d) {
             auto* dlg = qobject_cast<TfrmBillColorSizeInput*>(&d);
             ASSERT_TRUE(dlg) << d.metaObject()->className();
             ++opened;
-            EXPECT_EQ(dlg->Mode, 1);
+            EXPECT_EQ(dlg->Mode, mode);
             if (cells.empty()) {
                 d.reject();
                 return;
@@ -191,6 +191,13 @@ TEST_F(ProduceColourSizeTest, ProductQuantityComesFromItsColourSizeDialogAndTheP
     ASSERT_NO_FATAL_FAILURE(allotAndPost(*f));
     EXPECT_EQ(shirtStock(second), (CsCells{{"红/S", 3}, {"蓝/M", 2}}));
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
+
+    // The posted bill opened for viewing opens the dialog to view only; nothing changes.
+    TfrmBillProduce* view = openProduce(135, lastPosted(135), QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    enterQty(*view, 2, 1);
+    EXPECT_EQ(answerCells({}, [&] { view->MainGridDblClick(2); }, 2), 1);
+    EXPECT_EQ(view->GridCell(2, prdcol::Qty, 1), QStringLiteral("5"));
 }
 
 // A draft keeps the product's cells: opened again the merged row has its matrix back, whether the
