@@ -263,7 +263,9 @@ void prepareBillTypes(Call& c, const QString& parent)
 }
 
 // Serial numbers in stock with their goods: the goods fields of the returned record, the serial
-// number and its memo. Slots: 0 quick, 1 goods code, 2 goods name, 3 barcode, 4 serial, 5 memo.
+// number and its memo. Slots: 0 quick, 1 code, 2 goods name, 3 barcode, 4 serial, 5 memo. The
+// code of a serial record is its goods code or the serial itself: a search in the code slot is
+// how a scanned serial number reaches its goods.
 void searchSerials(Call& c, store::Db& db, qint64 limit)
 {
     const QString goods = QStringLiteral("AAAAAFT");
@@ -281,7 +283,7 @@ void searchSerials(Call& c, store::Db& db, qint64 limit)
         where.append(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     };
     like(0, {"t.CodeName", "t.LongName", "t.BarCode", "t.Bopomofo", "s.SerialNo"});
-    like(1, {"t.CodeName"});
+    like(1, {"t.CodeName", "s.SerialNo"});
     like(2, {"t.LongName"});
     like(3, {"t.BarCode"});
     like(4, {"s.SerialNo"});

@@ -3,6 +3,7 @@
 #include "bills/entry/EntryLinks.h"
 #include "bills/entry/checks/uBillBarCodeInput.h"
 #include "bills/trade/tests/TradeFixture.h"
+#include "masterdata/select/uSelectBasic.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -247,6 +248,41 @@ TEST_F(BarCodeBoxTest, KeysMoveBetweenTheBoxesAndAnUnpickedSerialSearchKeepsTheT
     EXPECT_EQ(shown, QStringList{QStringLiteral("未找到指定商品，请重新输入！")});
     EXPECT_TRUE(sounds.isEmpty()) << "the serial search plays no sound";
     EXPECT_EQ(lines(*f), 0);
+}
+
+TEST_F(BarCodeBoxTest, F4FindsTheGoodsOfAScannedSerialInStock)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, "
+                                        "WareOrder) VALUES ('00001', '%1', '%2', '', 2, 16, 8, 1);"
+                                        "INSERT INTO AAAAAEW(SerialNo, Memo, WareID, StockID) VALUES "
+                                        "('SN-4711', '', '%1', '%2'), ('SN-4712', '', '%1', '%2'), ('RX-9', '', '%3', '%2')")
+                             .arg(goods[1], warehouse, goods[0])));
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    QStringList listed;
+    QString caption;
+    const QStringList shown = inBox(*f, [&](TfrmBillBarCodeInput& box) {
+        ScopedModalHook picker([&](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s) << d.metaObject()->className();
+            caption = s->windowTitle();
+            for (int r = 1; r < s->MainGrid->RowCount() && !s->MainGrid->LinkGrid()->GetGridCell(1, r).isEmpty(); ++r)
+                listed << s->MainGrid->GetGridCell(12, r);
+            s->MainGrid->SetRow(1);
+            QTest::keyClick(s->MainGrid, Qt::Key_Return);
+        });
+        box.edtQuantity->setText(QStringLiteral("3"));
+        box.edtBarCode->setText(QStringLiteral("SN-4711"));
+        QTest::keyClick(box.edtBarCode, Qt::Key_F4);
+        EXPECT_TRUE(box.edtBarCode->text().isEmpty()) << "a placed line clears the code";
+        EXPECT_EQ(box.edtQuantity->text(), QStringLiteral("1")) << "the serial search resets the quantity whatever the lock";
+    });
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(caption, QStringLiteral("商品序列号选择框"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("SN-4711")}) << "the scanned serial, not every serial of the goods";
+    ASSERT_EQ(lines(*f), 1);
+    EXPECT_EQ(f->BillRows[1].SelfID, goods[1]);
+    EXPECT_TRUE(f->BillRows[1].SerialText.contains(QStringLiteral("SN-4711")));
 }
 
 } // namespace barcodeboxtest

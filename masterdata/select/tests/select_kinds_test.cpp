@@ -208,6 +208,8 @@ TEST_F(SelectKindsTest, SerialNumberPickListsSerialsWithTheirGoodsAndReturnsTheS
     } cases[] = {
         {0, "", "", {"SN-100", "SN-200", "RX-300"}},
         {4, "SN-2", "", {"SN-200"}},           // the serial-number slot
+        {1, "RX-3", "", {"RX-300"}},           // the code slot: a scanned serial number
+        {1, "M01", "", {"SN-100", "SN-200"}},  // the code slot: the goods code
         {2, "收音", "", {"RX-300"}},           // the goods name
         {5, "新到", "", {"SN-100"}},           // the serial's memo
         {0, "", "00002", {"RX-300"}},          // serials held in the line's warehouse
@@ -229,7 +231,7 @@ TEST_F(SelectKindsTest, SerialNumberPickListsSerialsWithTheirGoodsAndReturnsTheS
     scripts.push_back([&](TfrmSelectBasic& d) { enterOn(d, QStringLiteral("SN-200"), 12); });
     TBaseArray picks;
     ASSERT_TRUE(SelectBasic('Q', '0', QString(), QString(), QString(), 115, 0x0005, picks));
-    EXPECT_EQ(shown, 6); // a serial pick never returns without its window
+    EXPECT_EQ(shown, int(std::size(cases)) + 1); // a serial pick never returns without its window
     ASSERT_EQ(picks.size(), 1);
     EXPECT_EQ(picks[0].SelfID, phone);
     EXPECT_EQ(picks[0].CodeName, "M01");
