@@ -19,9 +19,16 @@ namespace {
 QString colorSizeTableFor(int billType)
 {
     const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 226 || billType == 227;
-    // Service bills keep their material lines beside the stock bills' and their cells with them.
+    // Service bills keep their material lines beside the stock bills' and their cells with them;
+    // production and exchange bills keep their cells beside the lines of their own line table.
     if (isStockAdjustType(billType) || isServiceType(billType))
         return QStringLiteral("AAAAAAU");
+    if (isProduceType(billType)) {
+        const QString lines = produceLineTable(billType);
+        return lines == QLatin1String("AAAAAAT") ? QStringLiteral("AAAAAAU")
+               : lines == QLatin1String("AAAAABB") ? QStringLiteral("AAAAABC")
+                                                    : QStringLiteral("AAAAAAQ");
+    }
     return sales ? QStringLiteral("AAAAABC") : QStringLiteral("AAAAAAQ");
 }
 

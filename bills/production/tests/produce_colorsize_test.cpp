@@ -198,6 +198,9 @@ TEST_F(ProduceColourSizeTest, ProductQuantityComesFromItsColourSizeDialogAndTheP
     enterQty(*view, 2, 1);
     EXPECT_EQ(answerCells({}, [&] { view->MainGridDblClick(2); }, 2), 1);
     EXPECT_EQ(view->GridCell(2, prdcol::Qty, 1), QStringLiteral("5"));
+    // It shows the cells it posted.
+    ASSERT_TRUE(view->RowsOf(2)[1].SizeColorCells);
+    EXPECT_DOUBLE_EQ(SumColorSizeCells(view->RowsOf(2)[1].SizeColorCells.get()), 5);
 }
 
 // A draft keeps the product's cells: opened again the merged row has its matrix back, whether the
