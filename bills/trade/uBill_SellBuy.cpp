@@ -296,6 +296,10 @@ void TfrmBillSellBuy::buildControls()
     item(tbToBuy, "tbToBuy", QStringLiteral("转进货"));
     item(tbCashBox, "tbCashBox", QStringLiteral("钱箱"));
     item(tbMemo, "tbMemo", QStringLiteral("备忘"));
+    item(tbDefaultBill, "tbDefaultBill", QStringLiteral("默认单头"));
+    item(tbCheckQty, "tbCheckQty", QStringLiteral("库存检查"));
+    tbCheckQty->setShortcut(QKeySequence(QStringLiteral("Alt+Q")));
+    addAction(tbCheckQty);
     for (QAction* a : {tbProgress, tbAccount, tbBillGain, tbTaxExport, tbGiveLargess, tbChargePro, tbToBuy})
         a->setVisible(false);
     auto* charge = new QMenu(this);
@@ -312,6 +316,8 @@ void TfrmBillSellBuy::buildControls()
     connect(tbProgress, &QAction::triggered, this, [this] { tbProgressClick(); });
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
     connect(tbMemo, &QAction::triggered, this, [this] { tbMemoClick(); });
+    connect(tbDefaultBill, &QAction::triggered, this, [this] { tbDefaultBillClick(); });
+    connect(tbCheckQty, &QAction::triggered, this, [this] { tbCheckQtyClick(); });
     buildProcessControls();
     buildPromotionControls();
     buildEntryControls();

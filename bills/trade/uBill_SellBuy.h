@@ -91,7 +91,7 @@ public:
     QAction *tbProgress = nullptr, *tbAccount = nullptr, *tbBillGain = nullptr,
             *tbMultiNumber = nullptr, *tbWebPay = nullptr, *tbTaxExport = nullptr,
             *tbGiveLargess = nullptr, *tbChargePro = nullptr, *tbToBuy = nullptr,
-            *tbCashBox = nullptr, *tbMemo = nullptr;
+            *tbCashBox = nullptr, *tbMemo = nullptr, *tbDefaultBill = nullptr, *tbCheckQty = nullptr;
 
     // ---- hooks of the base form
     void SetupBillGridMode(int billType) override;
@@ -108,6 +108,7 @@ public:
     void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override;
     void AssignRowBatch(int row) override { PickRowBatch(row); }
     int AfterPostBill(int billId) override;
+    void AfterInitBill(int billType) override;
 
     void EnableBillEdit() { SetBillReadOnly(false); }
     void FocusFirstHeaderEdit();
@@ -171,6 +172,12 @@ public:
     // The memo book's picker: the chosen memo's partner, goods and content fill what the bill
     // does not have yet.
     void tbMemoClick();
+    // 默认单头: edit the default header of the bill type, applied at once when saved.
+    void tbDefaultBillClick();
+    // The stored default header of the bill type over the current header values.
+    void ApplyDefaultHeader();
+    // 库存检查: the bill's lines beside the stock at their place.
+    void tbCheckQtyClick();
     // The first grid row without a ware; 0 when every row holds one.
     int FindFirstFreeRow() const;
     void tbProgressClick();

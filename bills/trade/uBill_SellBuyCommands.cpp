@@ -4,6 +4,8 @@
 // printing: the save before printing and the tables the print and label menus hand over.
 #include "bills/trade/uBill_SellBuy.h"
 
+#include "bills/entry/checks/uBillCheckScarcityWare.h"
+#include "bills/entry/checks/uEditBillDefaultConfig.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillPrintData.h"
@@ -15,6 +17,7 @@
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/lookup/RecordLookups.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -677,3 +680,45 @@ bool TfrmBillSellBuy::pmBarCodeBeforePrint()
     pmBarCode->PrintDataSets.push_back({PrintTables.back().get(), QStringLiteral("打印条码")});
     return true;
 }
+
+void TfrmBillSellBuy::tbDefaultBillClick()
+{
+    if (EditBillDefaultConfig(BillType))
+        ApplyDefaultHeader();
+}
+
+void TfrmBillSellBuy::ApplyDefaultHeader()
+{
+    const TBillDefaults d = ReadBillDefaults(BillType);
+    // An empty stored value is no default: the header keeps what it holds.
+    auto take = [&](TBillDefaultField field, QString& id, TExEdit* edit, const char* table) {
+        const QString& stored = d.Ids[size_t(field)];
+        if (stored.isEmpty())
+            return;
+        id = stored;
+        const QString name = ycb::GetLongNameByID(QString::fromLatin1(table), id);
+        if (!name.isEmpty() && edit)
+            edit->setText(name);
+    };
+    take(bdClient, ClientID, Client_Edit, "AAAAABY");
+    take(bdFreight, FreightID, Freight_Edit, "AAAAACL");
+    take(bdStock1, StockID, stock_edit, "AAAAAEO");
+    take(bdStock2, StockID2, begin_stock_edit, "AAAAAEO");
+    take(bdPerson, PersonID, person_edit, "AAAAADG");
+    take(bdBranch, projectid, project_edit, "AAAAABS");
+    take(bdAccount, AccountID, Account_edit, "AAAAAMF()");
+    if (!d.Ids[bdClient].isEmpty()) {
+        bool ok = false;
+        const int mode = ycb::GetFieldByID(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("ApplyPriceMode")).toInt(&ok);
+        ClientPriceMode = ok ? mode : -1;
+    }
+}
+
+void TfrmBillSellBuy::AfterInitBill(int billType)
+{
+    if (BillID == 0)
+        ApplyDefaultHeader();
+    TfrmBaseBillForm::AfterInitBill(billType);
+}
+
+void TfrmBillSellBuy::tbCheckQtyClick() { CheckBillLinesStock(*this); }

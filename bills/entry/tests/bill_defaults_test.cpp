@@ -4,6 +4,7 @@
 #include "EntryFixture.h"
 
 #include "bills/entry/checks/uEditBillDefaultConfig.h"
+#include "bills/trade/tests/TradeFixture.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -17,6 +18,18 @@
 #include <QTest>
 
 namespace billdefaultstest {
+
+// Answers the selection dialog with the row named `name`, as Enter on it.
+void chooseRowNamed(TfrmSelectBasic& s, const QString& name)
+{
+    for (int r = 1; r < s.MainGrid->RowCount(); ++r)
+        if (s.MainGrid->GetGridCell(3, r) == name) {
+            s.MainGrid->SetRow(r);
+            QTest::keyClick(s.MainGrid, Qt::Key_Return);
+            return;
+        }
+    ADD_FAILURE() << "no row " << name.toStdString();
+}
 
 class BillDefaultsTest : public entrytest::EntryFixture {
 protected:
@@ -32,16 +45,8 @@ protected:
     bool edit(int billType, const std::function<void(TfrmEditBillDefaultConfig&)>& drive, QString pick = {})
     {
         ScopedModalHook hook([&](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                for (int r = 1; r < s->MainGrid->RowCount(); ++r)
-                    if (s->MainGrid->GetGridCell(3, r) == pick) {
-                        s->MainGrid->SetRow(r);
-                        QTest::keyClick(s->MainGrid, Qt::Key_Return);
-                        return;
-                    }
-                ADD_FAILURE() << "no row " << pick.toStdString();
-                return;
-            }
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
+                return chooseRowNamed(*s, pick);
             auto* f = qobject_cast<TfrmEditBillDefaultConfig*>(&d);
             ASSERT_TRUE(f) << d.metaObject()->className();
             EXPECT_EQ(f->windowTitle(), QStringLiteral("设置单据默认值"));
@@ -141,6 +146,88 @@ TEST_F(BillDefaultsTest, APrescriptionTakesOnlyALicensedPhysicianWithOption201)
         EXPECT_EQ(edit == name, c.taken) << c.employee << c.option201;
         WriteClientIni(BillDefaultKey(bdPerson), QString(), BillDefaultSection(107));
     }
+}
+
+// The trading window's 默认单头: the defaults saved in the dialog fill the open bill's header at
+// once and every new bill of that type, and a bill posted with them books to those records.
+class TradeDefaultsTest : public tradetest::TradeFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0054"))); }
+
+    // 默认单头 of `f`, each of `picks` (field, row name) picked and saved, or cancelled.
+    void defaults(TfrmBillSellBuy& f, const QList<QPair<TBillDefaultField, QString>>& picks, bool save = true)
+    {
+        QString pick;
+        bool opened = false;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
+                return chooseRowNamed(*s, pick);
+            auto* e = qobject_cast<TfrmEditBillDefaultConfig*>(&d);
+            ASSERT_TRUE(e) << d.metaObject()->className();
+            opened = true;
+            for (const auto& p : picks) {
+                pick = p.second;
+                e->PickField(p.first);
+            }
+            (save ? e->bbYes : e->bbCancel)->click();
+        });
+        ASSERT_EQ(f.tbDefaultBill->text(), QStringLiteral("默认单头"));
+        f.tbDefaultBill->trigger();
+        EXPECT_TRUE(opened);
+    }
+
+    static QString head(const TfrmBillSellBuy& f)
+    {
+        return f.Client_Edit->text() + QLatin1Char('=') + f.ClientID + QLatin1Char(' ') + f.stock_edit->text()
+               + QLatin1Char('=') + f.StockID + QLatin1Char(' ') + f.person_edit->text() + QLatin1Char('=') + f.PersonID;
+    }
+};
+
+TEST_F(TradeDefaultsTest, SavedDefaultsFillTheOpenBillAndEveryNewBillOfItsType)
+{
+    const QString person = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "张三"}});
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABY SET ApplyPriceMode = 2 WHERE SelfID = '%1'").arg(supplier)));
+    TfrmBillSellBuy* f = open(112);
+    const QString empty = head(*f);
+    ASSERT_NO_FATAL_FAILURE(defaults(*f, {{bdClient, QStringLiteral("供应商乙")}, {bdStock1, QStringLiteral("总仓")},
+                                          {bdPerson, QStringLiteral("张三")}}));
+    const QString filled = QStringLiteral("供应商乙=%1 总仓=%2 张三=%3").arg(supplier, warehouse, person);
+    EXPECT_EQ(head(*f), filled) << "applied at once";
+    EXPECT_EQ(f->ClientPriceMode, 2) << "the partner's price mode comes with it";
+
+    TfrmBillSellBuy* again = open(112);
+    EXPECT_EQ(head(*again), filled) << "a new bill of the type";
+    TfrmBillSellBuy* sale = open(115);
+    EXPECT_EQ(head(*sale), empty) << "another bill type keeps its own";
+
+    // Cancelling applies nothing: the header the user changed stays.
+    pick(sale->Client_Edit, QStringLiteral("C01"));
+    ASSERT_NO_FATAL_FAILURE(defaults(*sale, {{bdClient, QStringLiteral("供应商乙")}}, false));
+    EXPECT_EQ(sale->ClientID, customer);
+
+    // The defaults are the bill's records: the receipt books to that supplier and warehouse.
+    goodsRow(*again, 1, goodsCode(0), QStringLiteral("4"), QStringLiteral("10"));
+    {
+        ScopedMessageAnswers answers;
+        again->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1' AND StockID = '%2'")
+                      .arg(goods[0], warehouse))
+                  .toDouble(),
+              4);
+    EXPECT_EQ(one(QStringLiteral("SELECT ClientID FROM AAAAABG WHERE BillType = 112")).toString(), supplier);
+}
+
+TEST_F(TradeDefaultsTest, AnEmptiedDefaultLeavesTheHeaderAsItIs)
+{
+    WriteClientIni(BillDefaultKey(bdClient), customer, BillDefaultSection(115));
+    WriteClientIni(BillDefaultKey(bdStock1), QString(), BillDefaultSection(115));
+    TfrmBillSellBuy* f = open(115);
+    EXPECT_EQ(head(*f), QStringLiteral("客户甲=%1 =").arg(customer) + QStringLiteral(" ="));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    f->ApplyDefaultHeader();
+    EXPECT_EQ(f->StockID, warehouse) << "an empty value is no default";
 }
 
 } // namespace billdefaultstest

@@ -147,7 +147,8 @@ TEST_F(BillStockCheckTest, ASaleTypedIntoTheWindowIsCheckedLineByLine)
                          + (w->IsShort(line) ? QStringLiteral(" R") : QString());
         w->btnExit->click();
     });
-    CheckBillLinesStock(*f);
+    ASSERT_EQ(f->tbCheckQty->text(), QStringLiteral("库存检查"));
+    f->tbCheckQty->trigger();
     EXPECT_EQ(lines, (QStringList{QStringLiteral("P001 总仓 3/5 R"), QStringLiteral("P002 总仓 1/1"),
                                   QStringLiteral("P001 总仓 3/5 R")}));
     EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0) << "the check stores nothing";
