@@ -78,7 +78,7 @@ public:
     virtual int RfWrite(int device, int block, const QByteArray& data) = 0;
     virtual int RfHalt(int device) = 0;
     virtual int RfExit(int device) = 0;
-    // Magnetic reader-writer; the port specification is "COM1: baud=9600".
+    // Magnetic reader-writer; the port text reads like "COM1: baud=9600".
     virtual int MagRead(const QString& portSpec, QByteArray& buffer) = 0;
     virtual int MagWrite(const QString& portSpec, const QByteArray& data) = 0;
 };
