@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace baseeditqx {
@@ -62,14 +63,10 @@ TfrmBaseEditForm_QX::~TfrmBaseEditForm_QX() = default;
 int TfrmBaseEditForm_QX::ShowEdit()
 {
     SetupGridColumns();
-    for (TStringExGrid* g : findChildren<TStringExGrid*>()) {
-        // Twin grids and the grids of drop-down windows are not the form's.
-        if ((g->parent() && qobject_cast<TStringExGrid*>(g->parent())) || g->window() != this)
-            continue;
+    for (TStringExGrid* g : formGrids()) {
         g->AutoNext = true;
         g->SetCreateLinkGrid(true);
         g->SortOptions.CanSort = false;
-        g->AutoFitColWidths();
         g->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing,
                        goColMoving, goEditing, goAlwaysShowEditor});
     }
@@ -148,6 +145,23 @@ void TfrmBaseEditForm_QX::showEvent(QShowEvent* event)
 {
     qApp->installEventFilter(this);
     TfrmBaseEditForm::showEvent(event);
+    // The columns are fitted once the grids have their laid-out width, so the spare width goes
+    // to the value columns instead of leaving them as wide as their empty cells.
+    if (event->spontaneous() || m_columnsFitted)
+        return;
+    m_columnsFitted = true;
+    for (TStringExGrid* g : formGrids())
+        g->AutoFitColWidths();
+}
+
+QList<TStringExGrid*> TfrmBaseEditForm_QX::formGrids() const
+{
+    QList<TStringExGrid*> out;
+    for (TStringExGrid* g : findChildren<TStringExGrid*>())
+        // Twin grids and the grids of drop-down windows are not the form's.
+        if (!(g->parent() && qobject_cast<TStringExGrid*>(g->parent())) && g->window() == this)
+            out << g;
+    return out;
 }
 
 void TfrmBaseEditForm_QX::hideEvent(QHideEvent* event)

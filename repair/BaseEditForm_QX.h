@@ -69,7 +69,10 @@ private:
     const QEvent* m_previewed = nullptr;
     QPointer<QWidget> m_previewedAt;
     void escapeKey();
+    // The grids that belong to this form, not to its drop-down windows or twin grids.
+    QList<TStringExGrid*> formGrids() const;
     QWidget* m_client;
+    bool m_columnsFitted = false;
 };
 
 // The open function every dialog of the kind has: creates, opens and frees the dialog; whether
