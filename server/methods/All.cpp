@@ -37,7 +37,9 @@ void registerRepairVehicleMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
+void registerAttachmentMethods();
 namespace orders { void registerOrderMethods(); }
+namespace retailtill { void registerRetailTillMethods(); }
 
 void registerAllMethods()
 {
@@ -76,8 +78,11 @@ void registerAllMethods()
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();
+    registerAttachmentMethods();
     // After the bill methods: the order types' saves wrap their handlers.
     orders::registerOrderMethods();
+    // The till's masters wrap the save of the other bills.
+    retailtill::registerRetailTillMethods();
 }
 
 } // namespace server
