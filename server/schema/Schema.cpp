@@ -4,7 +4,10 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 
+#include <QDate>
 #include <QUuid>
+#include <memory>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace schema {
@@ -115,10 +118,20 @@ bool applySteps(store::Db& db, const QList<Migration>& list, int upTo, QString* 
         && setParam(db, QStringLiteral("ProVersion"), last->version, QStringLiteral("账套过程版本"), error);
 }
 
-bool seedNewSet(store::Db& db, QString* error)
+// The rows every new set shares; the date-dependent ones (fiscal year, start date) take today.
+bool seedSharedRows(store::Db& db, QString* error)
 {
     if (!db.exec(QString::fromUtf8(sqltext::sseed), error))
         return false;
+    for (const QString& t : masterTables())
+        if (!recountTree(db, t, error))
+            return false;
+    return true;
+}
+
+// What makes a set its own: the administrator's salted password and the set's GUID.
+bool seedSetIdentity(store::Db& db, QString* error)
+{
     store::Stmt op(db.handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) "
                                                "VALUES('00000', ?, ?, '')"));
     op.bindAll({store::hashPassword(QString()), QString(kRightsLength, QLatin1Char('1'))});
@@ -128,14 +141,53 @@ bool seedNewSet(store::Db& db, QString* error)
             *error = op.error();
         return false;
     }
-    if (!setParam(db, QStringLiteral("DATABASE_GUID"), QUuid::createUuid().toString().toUpper(),
-                  QStringLiteral("账套标识"), error))
-        return false;
-    for (const QString& t : masterTables())
-        if (!recountTree(db, t, error))
-            return false;
-    return true;
+    return setParam(db, QStringLiteral("DATABASE_GUID"), QUuid::createUuid().toString().toUpper(),
+                    QStringLiteral("账套标识"), error);
 }
+
+// Building a set runs hundreds of ALTER TABLE steps, each of which makes SQLite parse the whole
+// schema again: about a second and a half. The built schema and shared rows are kept in memory
+// once per process (and day, for the dated rows) and copied page by page into each new set.
+class NewSetTemplate {
+public:
+    // Copies the template into `db` (empty, not in a transaction); false when it could not.
+    bool copyInto(store::Db& db, QString* error)
+    {
+        std::lock_guard lock(m_mutex);
+        const QDate today = QDate::currentDate();
+        if (!m_db || m_day != today) {
+            m_db.reset();
+            std::unique_ptr<store::Db> t = store::Db::open(QStringLiteral(":memory:"), error);
+            if (!t)
+                return false;
+            detail::Scope scope(*t, error);
+            if (!scope.ok() || !applySteps(*t, migrations(), -1, error) || !seedSharedRows(*t, error)
+                || !scope.commit(error))
+                return false;
+            m_db = std::move(t);
+            m_day = today;
+        }
+        sqlite3_backup* b = sqlite3_backup_init(db.handle(), "main", m_db->handle(), "main");
+        if (!b) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errstr(rc));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<store::Db> m_db;
+    QDate m_day;
+};
 
 } // namespace
 
@@ -187,8 +239,15 @@ bool initAccountSet(store::Db& db, QString* error)
 {
     if (schemaLevel(db) > 0)
         return upgradeAccountSet(db, error);
+    static NewSetTemplate tmpl;
+    // A caller's open transaction cannot take a page copy: such a set is built step by step.
+    if (sqlite3_get_autocommit(db.handle()) && tmpl.copyInto(db, error)) {
+        detail::Scope scope(db, error);
+        return scope.ok() && seedSetIdentity(db, error) && scope.commit(error);
+    }
     detail::Scope scope(db, error);
-    if (!scope.ok() || !applySteps(db, migrations(), -1, error) || !seedNewSet(db, error))
+    if (!scope.ok() || !applySteps(db, migrations(), -1, error) || !seedSharedRows(db, error)
+        || !seedSetIdentity(db, error))
         return false;
     return scope.commit(error);
 }

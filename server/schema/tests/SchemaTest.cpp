@@ -354,6 +354,37 @@ TEST(AccountSetMigrations, CreatingInsideACallersTransactionRollsBackWithIt)
     EXPECT_FALSE(set.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'AAAAABG'")).isValid());
 }
 
+// New sets are copied from a template built once; one built inside a caller's transaction is
+// built step by step. Both must come out the same, each with its own identity.
+TEST(AccountSetSchema, CopiedSetEqualsOneBuiltStepByStepButHasItsOwnIdentity)
+{
+    TestSet a, b;
+    TestSet stepwise(false);
+    QString err;
+    stepwise.exec(QStringLiteral("BEGIN"));
+    ASSERT_TRUE(schema::initAccountSet(*stepwise.db, &err)) << err.toStdString();
+    stepwise.exec(QStringLiteral("COMMIT"));
+
+    const QString schemaSql = QStringLiteral("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name");
+    EXPECT_EQ(a.column(schemaSql), stepwise.column(schemaSql));
+    const QString paramSql = QStringLiteral(
+        "SELECT SubName || '=' || IFNULL(SubValue, '') FROM AAAAAFH WHERE SubName <> 'DATABASE_GUID' ORDER BY SubName");
+    EXPECT_EQ(a.column(paramSql), stepwise.column(paramSql));
+    for (const char* t : {"AAAAAAF", "AAAAADG", "AAAAACD"}) {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t));
+        EXPECT_EQ(a.one(count), stepwise.one(count)) << t;
+    }
+    EXPECT_EQ(schema::schemaLevel(*a.db), schema::migrations().last().number);
+    EXPECT_EQ(a.one(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+
+    const QString guid = QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'DATABASE_GUID'");
+    const QString admin = QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = '00000'");
+    EXPECT_NE(a.one(guid), b.one(guid));
+    EXPECT_NE(a.one(admin), b.one(admin)) << "each set salts its administrator's password afresh";
+    EXPECT_EQ(a.one(QStringLiteral("SELECT COUNT(*) FROM AAAAACV")).toInt(), 1);
+    EXPECT_TRUE(store::verifyPassword(QString(), a.one(admin).toString()));
+}
+
 TEST(MasterCatalogue, CreatesTheListAndBringsAnOlderListUpToDate)
 {
     TestSet set(false);
