@@ -105,7 +105,6 @@ bool Session::openAccountSet(const QString& name, QString* error)
         return false;
     runLeaveHooks(*this);
     m_userId.clear();
-    m_rights.clear();
     m_loginTag.clear();
     m_prepared.clear();
     m_db = std::move(db);
@@ -121,7 +120,6 @@ bool Session::login(const QString& personId, const QString& password)
     if (!ok)
         return false;
     m_userId = personId;
-    m_rights = rights;
     if (m_tokens)
         m_tokens->bind(m_loginTag, {m_accountSet, m_userId});
     return true;
@@ -139,7 +137,14 @@ void Session::logout()
     if (m_tokens && !m_loginTag.isEmpty())
         m_tokens->drop(m_loginTag);
     m_userId.clear();
-    m_rights.clear();
+}
+
+QString Session::rights() const
+{
+    if (!m_db || m_userId.isEmpty())
+        return QString();
+    QString rights;
+    return readOperator(*m_db, m_userId, nullptr, &rights) ? rights : QString();
 }
 
 bool Session::isAdmin() const
@@ -173,8 +178,7 @@ QString Session::adoptLoginTag(const QString& tag)
     if (m_db && m_tokens->find(tag, &known) && known.accountSet == m_accountSet
         && readOperator(*m_db, known.userId, nullptr, &rights)) {
         m_userId = known.userId;
-        m_rights = rights;
-        m_loginTag = tag;
+            m_loginTag = tag;
         logLine(QStringLiteral("%1: %2 continues on account set %3").arg(m_peer, m_userId, m_accountSet));
         return m_loginTag;
     }

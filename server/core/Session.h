@@ -42,7 +42,9 @@ public:
     void logout();
     bool loggedIn() const { return !m_userId.isEmpty(); }
     const QString& userId() const { return m_userId; }
-    const QString& rights() const { return m_rights; }
+    // The operator's rights text as stored now: a change made in another session holds at once,
+    // and an operator removed meanwhile has none.
+    QString rights() const;
     // The system administrator "00000".
     bool isAdmin() const;
     // The administrator of that account set: logged into it as "00000", or proved with that
@@ -77,7 +79,6 @@ private:
     std::unique_ptr<store::Db> m_db;
     QString m_accountSet;
     QString m_userId;
-    QString m_rights;
     QString m_loginTag;
     QStringList m_provedAdmin; // account sets, lower-case
     QHash<QString, wire::Packet> m_prepared;
