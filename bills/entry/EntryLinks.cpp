@@ -7,8 +7,11 @@
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "bills/entry/pictures/uBillAnnexDocFile.h"
+#include "bills/entry/pictures/uEditStockBatchPicture.h"
 #include "bills/framework/BaseBillForm.h"
 #include "core/forms/BaseQueryForm.h"
+#include "masterdata/goods/GoodsEditForm.h"
 #include "queries/stock/StockLinks.h"
 
 void InstallBillEntryLinks()
@@ -36,6 +39,19 @@ void InstallBillEntryLinks()
     SetRecordPictureViewer([](QWidget* owner, QChar kind, const QString& selfId) {
         ShowBasicInfoPicture(owner, kind, selfId);
     });
+    TfrmBasicInfoWare::PictureServices() = {ShowBasicPicture, CompressPicture};
+    // The bill window's attachments and the inspection reports of its lines.
+    TfrmBaseBillForm::AnnexServices() = {
+        ShowBillAnnexFiles,
+        [](const QString& from, const QString& to) {
+            QByteArray none;
+            SrvSaveBillAnnex(QStringLiteral("[REND]"), QStringLiteral("Annex\\") + from, QStringLiteral("Annex\\") + to, none);
+        },
+        [](const QString& folder) {
+            QByteArray none;
+            SrvSaveBillAnnex(QStringLiteral("[DELD]"), QStringLiteral("Annex\\") + folder, QString(), none);
+        }};
+    TfrmBaseBillForm::InspectionReportEditor() = ShowStockBatchPicture;
 }
 
 void RegisterBillEntryMenus(const TEntryMenuRegistrar& add)

@@ -14,6 +14,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -437,7 +438,9 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
     nMenuInsertRow = makeItem(this, "nMenuInsertRow", QStringLiteral("插入一新行　Insert"));
     nMenuDeleteRow = makeItem(this, "nMenuDeleteRow", QStringLiteral("删除当前行　Delete"));
-    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow});
+    nMenuInspectReport = makeItem(this, "nMenuInspectReport", QStringLiteral("录入商品检验报告"));
+    nMenuInspectReport->setVisible(false);
+    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow, nMenuInspectReport});
 
     // ---- bottom
     pnlBottom = new QFrame(this);
@@ -474,6 +477,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     connect(tbSave, &QAction::triggered, this, [this] { tbSaveClick(); });
     connect(tbDraft, &QAction::triggered, this, [this] { tbDraftClick(); });
     connect(tbExit, &QAction::triggered, this, [this] { close(); });
+    connect(tbAnnexFile, &QAction::triggered, this, [this] { tbAnnexFileClick(); });
+    connect(nMenuInspectReport, &QAction::triggered, this, [this] { nMenuInspectReportClick(); });
     connect(bbSave, &QPushButton::clicked, this, [this] {
         if (tbSave->isEnabled())
             tbSave->trigger();
@@ -711,10 +716,64 @@ void TfrmBaseBillForm::AfterInitBill(int billType)
                                                            : QStringLiteral("打开");
     WriteWorkLog(caption, action,
                  GetUserName() + action + caption + QStringLiteral("，编号") + edtBillNumber->text());
+    // A new bill begun over one that was never saved leaves its attachments behind.
+    if (AnnexKey.startsWith(QLatin1Char('#')) && AnnexServices().drop)
+        AnnexServices().drop(AnnexKey);
     AnnexKey = BillID > 0 ? QStringLiteral("@") + ycb::GetBillTypeName(billType) +
                                 QLatin1Char('_') + QString::number(BillID)
                           : QString();
+    nMenuInspectReport->setVisible(SysOption(25) && InspectionReportEditor());
     InitDone = true;
+}
+
+TfrmBaseBillForm::TAnnexServices& TfrmBaseBillForm::AnnexServices()
+{
+    static TAnnexServices services;
+    return services;
+}
+
+void TfrmBaseBillForm::tbAnnexFileClick()
+{
+    if (!AnnexServices().show)
+        return;
+    if (AnnexKey.isEmpty())
+        AnnexKey = QLatin1Char('#') + GetMachineTag() + QLatin1Char('_')
+            + QString::number(QRandomGenerator::global()->bounded(10000000, 100000000));
+    AnnexServices().show(AnnexKey);
+}
+
+std::function<bool(TBillInspectionLine& line)>& TfrmBaseBillForm::InspectionReportEditor()
+{
+    static std::function<bool(TBillInspectionLine& line)> editor;
+    return editor;
+}
+
+void TfrmBaseBillForm::nMenuInspectReportClick()
+{
+    const int row = MainGrid->Row();
+    if (!InspectionReportEditor() || !RowHasWare(row) || row >= int(BillRows.size()))
+        return;
+    TBillInspectionLine line;
+    line.WareName = Cell(2, row);
+    line.InspectNO = Cell(53, row);
+    line.BlockNumber = Cell(13, row);
+    line.SamplingDate = Cell(54, row);
+    line.IssuingDate = Cell(55, row);
+    line.ProduceDate = Cell(12, row);
+    line.Memo = Cell(45, row);
+    line.BillType = BillType;
+    line.BillID = BillID != 0 ? BillID : EditLockID;
+    line.BillDetailID = BillID != 0 ? BillRows[size_t(row)].BillDetailID : row;
+    line.ReadOnly = BillState == QLatin1Char('D') || IsReadOnlyMode();
+    if (!InspectionReportEditor()(line) || line.ReadOnly)
+        return;
+    SetCell(53, row, line.InspectNO);
+    SetCell(13, row, line.BlockNumber);
+    SetCell(54, row, line.SamplingDate);
+    SetCell(55, row, line.IssuingDate);
+    SetCell(12, row, line.ProduceDate);
+    SetCell(45, row, line.Memo);
+    BillChanged = true;
 }
 
 void TfrmBaseBillForm::SetBillReadOnly(bool readOnly)
@@ -781,7 +840,16 @@ void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, Rows&, int, TClientData
 void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int, int) {}
 void TfrmBaseBillForm::SaveBillExtras(int) {}
 int TfrmBaseBillForm::RekeyRowAttachments(int, int, int, int, Rows&) { return 0; }
-int TfrmBaseBillForm::AfterSaveBill(int) { return 0; }
+int TfrmBaseBillForm::AfterSaveBill(int billId)
+{
+    // The attachments of a new bill move to the folder of the saved bill.
+    if (billId > 0 && AnnexKey.startsWith(QLatin1Char('#')) && AnnexServices().rename) {
+        const QString saved = QStringLiteral("@") + ycb::GetBillTypeName(BillType) + QLatin1Char('_') + QString::number(billId);
+        AnnexServices().rename(AnnexKey, saved);
+        AnnexKey = saved;
+    }
+    return 0;
+}
 
 int TfrmBaseBillForm::AfterPostBill(int billId)
 {
@@ -1695,6 +1763,10 @@ void TfrmBaseBillForm::closeEvent(QCloseEvent* event)
 {
     if (SysOption(25))
         ReleaseEditLock();
+    if (AnnexKey.startsWith(QLatin1Char('#')) && AnnexServices().drop) {
+        AnnexServices().drop(AnnexKey);
+        AnnexKey.clear();
+    }
     TfrmBaseForm::closeEvent(event);
 }
 

@@ -26,6 +26,14 @@ class TPrintServer;
 class TStringExGrid;
 class TfrmBaseBillForm;
 
+// The inspection report of one bill line: its header values from the line's cells and the key
+// its pictures are kept under (the temporary bill ID and grid row until the bill is saved).
+struct TBillInspectionLine {
+    QString WareName, InspectNO, BlockNumber, SamplingDate, IssuingDate, ProduceDate, Memo;
+    int BillID = 0, BillType = 0, BillDetailID = 0;
+    bool ReadOnly = false;
+};
+
 namespace ycb {
 struct TBaseRecord;
 }
@@ -349,6 +357,22 @@ public:
 
     // The edit lock drawn at InitBill: between -109,998 and -100,000.
     static int NewBillEditLockId();
+
+    // 附件: the dialog of the bill's attachment folder (AnnexKey; a new bill draws its "#"
+    // folder the first time), the folder's rename once the bill is saved and its removal when a
+    // bill never saved is left. Put in by the bill entry area.
+    struct TAnnexServices {
+        std::function<void(const QString& folder)> show;
+        std::function<void(const QString& from, const QString& to)> rename;
+        std::function<void(const QString& folder)> drop;
+    };
+    static TAnnexServices& AnnexServices();
+    void tbAnnexFileClick();
+    // 录入商品检验报告 (option 25): the inspection report of the current line; true when saved,
+    // and the header values then go back into the line's cells.
+    static std::function<bool(TBillInspectionLine& line)>& InspectionReportEditor();
+    void nMenuInspectReportClick();
+    QAction* nMenuInspectReport = nullptr;
 
     // source-bill import
     // The items of 调单据 (Tags 101-107, 201-204, 301-306), made once and hidden; a family shows

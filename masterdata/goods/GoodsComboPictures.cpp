@@ -374,8 +374,37 @@ bool TfrmBasicInfoWare::ChoosePictureFile(QString& file)
     return true;
 }
 
+TfrmBasicInfoWare::TPictureServices& TfrmBasicInfoWare::PictureServices()
+{
+    static TPictureServices services;
+    return services;
+}
+
 void TfrmBasicInfoWare::Image1MouseDown()
 {
+    if (const TPictureServices& services = PictureServices(); services.edit) {
+        Image1->setProperty("ycbPictureBytes", m_picture);
+        if (!services.edit(*Image1, Operation == 'R') || Operation == 'R')
+            return;
+        if (Image1->pixmap().isNull()) {
+            m_picture.clear();
+            return;
+        }
+        QByteArray data = Image1->property("ycbPictureBytes").toByteArray();
+        if (data == m_picture && !data.isEmpty())
+            return;
+        const QImage image = Image1->pixmap().toImage();
+        data = storedPictureBytes(data, image);
+        if (GetSysParam(QStringLiteral("PictureCompress"), QString()).trimmed() != QLatin1String("True")
+            && !(services.compress && services.compress(data, pictureParam("PictureWidth", 600),
+                                                        pictureParam("PictureHeight", 400),
+                                                        pictureParam("PictureQuality", 100))))
+            data = compressedPicture(image, pictureParam("PictureWidth", 600), pictureParam("PictureHeight", 400),
+                                     pictureParam("PictureQuality", 100));
+        m_picture = data;
+        Image1->setScaledContents(true);
+        return;
+    }
     if (Operation == 'R')
         return;
     QString file;

@@ -157,9 +157,17 @@ public:
     void AllPicImageClick(int tag);
     void AllPicButtonClick(int tag);
     QStringList PictureNames() const;
-    // Right button on the goods picture: a picture file replaces it (shrunk and recompressed
-    // unless the parameter PictureCompress says "True").
+    // Right button on the goods picture: the picture dialog (a picture file directly where none
+    // is installed); a changed picture is shrunk and recompressed unless the parameter
+    // PictureCompress says "True".
     void Image1MouseDown();
+    // The picture dialog on an image control (read-only flag; true when saved) and the
+    // compression of a loaded picture, put in by the bill entry area.
+    struct TPictureServices {
+        std::function<bool(QLabel& image, bool readOnly)> edit;
+        std::function<bool(QByteArray& picture, int maxWidth, int maxHeight, int quality)> compress;
+    };
+    static TPictureServices& PictureServices();
 
 private:
     void BuildComboPage(QWidget* page);

@@ -3,6 +3,7 @@
 #include "bills/entry/lines/uEditWareJobPrice.h"
 
 #include "bills/entry/EntryCalls.h"
+#include "bills/entry/pictures/uEditStockBatchPicture.h"
 #include "bills/framework/BillGridColumns.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -119,6 +120,11 @@ TfrmQueryWareStockBlock::TfrmQueryWareStockBlock(QWidget* parent) : TfrmBaseForm
     connect(tbEdit, &QAction::triggered, this, [this] { tbEditClick(); });
     connect(tbDel, &QAction::triggered, this, [this] { tbDelClick(); });
     connect(tbExit, &QAction::triggered, this, &QDialog::reject);
+    connect(tbGraph, &QAction::triggered, this, [this] {
+        const int index = MainGrid->LinkGrid()->GetCells(lIndex, MainGrid->Row()).toInt();
+        if (index > 0)
+            ShowStockBlockPicture(index);
+    });
     MainGrid->OnDblClick = [this](QObject*) {
         if (Mode == QLatin1Char('S') || Mode == QLatin1Char('A'))
             tbSelectClick();
@@ -186,7 +192,9 @@ void TfrmQueryWareStockBlock::SetupWindow()
     const bool add = Mode == QLatin1Char('A') || editsOpening();
     tbAdd->setEnabled(add);
     tbAdd->setVisible(add);
-    tbGraph->setEnabled(false);
+    // The inspection report belongs to a stock row (its receipt line); opening rows have none.
+    tbGraph->setEnabled(Kind == QLatin1Char('G'));
+    tbGraph->setVisible(Kind == QLatin1Char('G'));
 }
 
 void TfrmQueryWareStockBlock::setupColumns()
@@ -313,8 +321,9 @@ void TfrmQueryWareStockBlock::tbSelectClick()
     const int row = MainGrid->Row();
     if (row <= 0 || row >= MainGrid->RowCount())
         return;
-    const bool marked = !MainGrid->Cells(0, row).trimmed().isEmpty();
-    if (Mode != QLatin1Char('S') && !marked)
+    // A row without a batch is no batch to take stock out of, in the choosing mode too: a line
+    // handed an empty batch would leave stock it does not have.
+    if (MainGrid->Cells(0, row).trimmed().isEmpty())
         return;
     TStringExGrid* link = MainGrid->LinkGrid();
     TStockBlockRecord r;

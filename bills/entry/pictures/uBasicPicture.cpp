@@ -1,6 +1,7 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 
 #include "bills/entry/EntryCalls.h"
+#include "bills/entry/pictures/uScanCtrl.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/server/ClientDataSet.h"
@@ -78,14 +79,13 @@ TfrmBasicPicture::TfrmBasicPicture(QWidget* parent) : TfrmBaseForm(parent)
     tbMin = item("tbMin", QStringLiteral("缩小"));
     tbSave = item("tbSave", QStringLiteral("保存"));
     tbExit = item("tbExit", QStringLiteral("退出"));
-    // The document camera has no driver on this platform.
-    tbScanCtrl->setEnabled(false);
     v->addWidget(Toolbar);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     v->addWidget(Image1, 1);
     connect(tbOpen, &QAction::triggered, this, [this] { tbOpenClick(); });
+    connect(tbScanCtrl, &QAction::triggered, this, [this] { tbScanCtrlClick(); });
     connect(tbExport, &QAction::triggered, this, [this] { tbExportClick(); });
     connect(tbClear, &QAction::triggered, this, [this] { tbClearClick(); });
     connect(tbMax, &QAction::triggered, this, [this] { tbMaxClick(40); });
@@ -149,6 +149,16 @@ bool TfrmBasicPicture::LoadPictureFile(const QString& fileName)
     return true;
 }
 
+void TfrmBasicPicture::tbScanCtrlClick()
+{
+    QImage photo;
+    QByteArray bytes;
+    if (!CaptureScanCtrlPicture(photo, &bytes))
+        return;
+    Stretched = false;
+    SetPicture(photo, bytes);
+}
+
 void TfrmBasicPicture::tbExportClick()
 {
     if (m_picture.isNull())
@@ -186,8 +196,12 @@ void TfrmBasicPicture::tbMaxClick(int delta)
 bool ShowBasicPicture(QLabel& image, bool readOnly)
 {
     TfrmBasicPicture dlg(QApplication::activeWindow());
+    // The control's own picture data, where it keeps them, rather than the shown (scaled) copy.
     const QByteArray bytes = image.property("ycbPictureBytes").toByteArray();
-    dlg.SetPicture(image.pixmap().isNull() ? QImage() : image.pixmap().toImage(), bytes);
+    QImage picture = PictureFromBytes(bytes);
+    if (picture.isNull() && !image.pixmap().isNull())
+        picture = image.pixmap().toImage();
+    dlg.SetPicture(picture, bytes);
     if (readOnly)
         for (QAction* a : {dlg.tbSave, dlg.tbScanCtrl, dlg.tbClear})
             a->setVisible(false);
@@ -233,6 +247,19 @@ bool ShowBasicInfoPicture(QWidget* owner, QChar kind, const QString& selfId)
         image.setPixmap(QPixmap::fromImage(picture));
     image.setProperty("ycbPictureBytes", bytes);
     return ShowBasicPicture(image, true);
+}
+
+QByteArray StoredPictureBytes(const QByteArray& data, const QImage& image)
+{
+    if (isJpeg(data) || data.startsWith("BM"))
+        return data;
+    if (image.isNull())
+        return {};
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "BMP");
+    return out;
 }
 
 bool FitPictureSize(int width, int height, int maxWidth, int maxHeight, int& newWidth, int& newHeight)

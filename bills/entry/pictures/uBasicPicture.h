@@ -34,6 +34,8 @@ public:
     void tbOpenClick();
     // Loads a picture file; false (after its message) when the file is not a picture.
     bool LoadPictureFile(const QString& fileName);
+    // 高拍仪: a photo from the document camera replaces the picture.
+    void tbScanCtrlClick();
     void tbExportClick();
     // Writes the picture to a file in its own format (a JPEG stays JPEG whatever the name).
     bool ExportPictureFile(const QString& fileName) const;
@@ -53,6 +55,9 @@ bool ShowBasicPicture(QLabel& image, bool readOnly);
 bool ShowBasicInfoPicture(QWidget* owner, QChar kind, const QString& selfId);
 // A stored picture's bytes as an image: JPEG when the first byte is 0xFF, else a bitmap.
 QImage PictureFromBytes(const QByteArray& bytes);
+// The bytes a picture is stored as: JPEG or bitmap data as they are, anything else (or no
+// data) the image as a bitmap; empty for no image.
+QByteArray StoredPictureBytes(const QByteArray& data, const QImage& image);
 // New size of a w x h picture within the limits, the height tested first; false when it fits.
 bool FitPictureSize(int width, int height, int maxWidth, int maxHeight, int& newWidth, int& newHeight);
 // Replaces the picture's bytes by its JPEG at `quality`, shrunk to the limits; false when the

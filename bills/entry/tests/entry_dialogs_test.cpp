@@ -551,6 +551,7 @@ TEST_F(EntryDialogsTest, BatchListAsksBeforeALaterExpiringBatchIsChosen)
         {"a batch without expiry asks nothing", 3, {}, true, 3, 0},
         {"a later batch asked and refused stays open", 1, {"mycancel"}, false, -1, 1},
         {"a later batch asked and confirmed", 1, {"myok"}, true, 1, 1},
+        {"the empty row below the batches is no batch", 4, {}, false, -1, 0},
     };
     for (const Case& c : cases) {
         int listed = 0;
