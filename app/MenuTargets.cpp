@@ -2,6 +2,7 @@
 
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
+#include "bills/money/MoneyBills.h"
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
@@ -76,6 +77,8 @@ void RegisterMenuTargets()
     RegisterBillEntryMenus(addItem);
     // The order bill items open their window through the bill opener.
     InstallOrderBills();
+    // So do the money bill items (receipts, payments, expenses ...).
+    InstallMoneyBills();
     // This program is the auto-repair edition: its menus, journals and queries open bills through
     // the auto-repair opener.
     InstallRepairBillOpener();

@@ -37,6 +37,7 @@ void registerRepairVehicleMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
+void registerMoneyBillMethods();
 void registerAttachmentMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
@@ -79,6 +80,8 @@ void registerAllMethods()
     registerEntryCheckMethods();
     registerProductionMethods();
     registerAttachmentMethods();
+    // After the bill methods: the money bills' master wraps the common save.
+    registerMoneyBillMethods();
     // After the bill methods: the order types' saves wrap their handlers.
     orders::registerOrderMethods();
     // The till's masters wrap the save of the other bills.

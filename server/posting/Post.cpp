@@ -254,6 +254,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 {
     if (isStockAdjustType(stage.billType))
         return postStockStaged(db, stage, userId);
+    if (isMoneyPostType(stage.billType))
+        return postMoneyStaged(db, stage, userId);
     if (isServiceType(stage.billType))
         return postServiceStaged(db, stage, userId);
     if (isProduceType(stage.billType))

@@ -215,6 +215,12 @@ Outcome postServiceStaged(store::Db& db, const Stage& stage, const QString& user
 // 0, -2 on a database failure.
 int reverseServiceUse(sqlite3* h, qint64 billId);
 
+// money bills (171-178, 180, 182-194, 196, 197, 228, 229): the lines in their accounts'
+// natural signs, the type's counter account balancing the bill; -8 when nothing can
+bool isMoneyPostType(int billType);
+// Posts a staged money bill inside the caller's transaction (postStaged sends them here).
+Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId);
+
 // member cards
 // A card's member day today: whether its type's discount and price hold on member days only,
 // and the points factor (the type's multiple on a member day, 0 where points wait for one).

@@ -1,0 +1,360 @@
+// The money bill window through the in-process server, as a user drives it: each bill type opens
+// with its own header and captions; the checks refuse a bill with the window's message and store
+// nothing; a receipt picks its partner, lists the partner's open sales bills, assigns its amount
+// to them and posts, and the journal and the settlement links follow; drafts come back as saved.
+#include "bills/money/uBillMoneyExes.h"
+#include "bills/trade/tests/TradeFixture.h"
+
+#include "controls/grid/GridCol.h"
+#include "core/forms/DateRangeDialog.h"
+#include <QtWidgets/QDateEdit>
+#include "core/lookup/RecordLookups.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+using tradetest::TradeFixture;
+
+const QString kCash = QStringLiteral("0000100003");
+const QString kExpense = QStringLiteral("000040000300005");
+
+class MoneyWindow : public TradeFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("money")));
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+        const int year = QDate::currentDate().year();
+        ASSERT_EQ(CallServer(1035, {GetUserID(), GetCompanyID(), year, QStringLiteral("%1-01-01").arg(year), 1, -1}).value(5).toInt(), 0);
+        InstallMoneyBills();
+        // The period asked before the open bills are listed: this year up to today.
+        dates = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            if (auto* w = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                w->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));
+                w->dtpEndDate->setDate(QDate::currentDate());
+                w->btnOK->click();
+                return;
+            }
+            if (dates && dates->previous())
+                dates->previous()(d);
+        });
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<TfrmBillMoneyExes>& w : moneyWindows)
+            delete w.data();
+        moneyWindows.clear();
+        dates.reset();
+        TradeFixture::TearDown();
+    }
+
+    TfrmBillMoneyExes* openMoney(int type, int billId = 0, QChar state = QLatin1Char('B'), QChar action = QLatin1Char('E'))
+    {
+        TfrmBillMoneyExes* f = OpenMoneyBill(type, billId, state, action);
+        if (f)
+            moneyWindows << QPointer<TfrmBillMoneyExes>(f);
+        return f;
+    }
+
+    // The account code typed into the code cell and Enter, then the amount.
+    static void accountRow(TfrmBillMoneyExes& f, int row, const QString& code, const QString& amount)
+    {
+        TStringExGrid* g = f.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(mncol::Code);
+        f.MainGridSelectCell(mncol::Code, row);
+        g->SetGridCell(mncol::Code, row, code);
+        int key = Qt::Key_Return;
+        f.MainGridKeyDown(key, Qt::NoModifier);
+        g->SetRow(row);
+        g->SetColByColIndex(mncol::Amount);
+        f.MainGridSelectCell(mncol::Amount, row);
+        g->SetGridCell(mncol::Amount, row, amount);
+        g->SetColByColIndex(mncol::Memo);
+        f.MainGridSelectCell(mncol::Memo, row);
+    }
+
+    // A posted sale of `qty` of the first goods at `price` to the customer, with its stock bought first.
+    qint64 sale(const QString& qty, const QString& price)
+    {
+        TfrmBillSellBuy* in = open(112);
+        header(*in, QStringLiteral("S01"));
+        goodsRow(*in, 1, goodsCode(0), qty, QStringLiteral("1"));
+        {
+            ScopedMessageAnswers answers;
+            in->tbSave->trigger();
+        }
+        TfrmBillSellBuy* out = open(115);
+        header(*out, QStringLiteral("C01"));
+        goodsRow(*out, 1, goodsCode(0), qty, price);
+        ScopedMessageAnswers answers;
+        out->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        return one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toLongLong();
+    }
+
+    double journalBalance()
+    {
+        return one(QStringLiteral("SELECT ROUND(IFNULL(SUM(CASE WHEN substr(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo "
+                                  "ELSE -SumTo END), 0), 2) FROM AAAAAAN"))
+            .toDouble();
+    }
+
+    QString books()
+    {
+        return QStringList{one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toString(), one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toString(),
+                           one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR")).toString(), one(QStringLiteral("SELECT COUNT(*) FROM AAAAADD")).toString()}
+            .join(QLatin1Char('|'));
+    }
+
+    std::unique_ptr<ScopedModalHook> dates;
+    QList<QPointer<TfrmBillMoneyExes>> moneyWindows;
+};
+
+TEST_F(MoneyWindow, EachTypeOpensWithItsHeaderAndCaptions)
+{
+    struct Case {
+        int type;
+        const char* caption;
+        bool partner, account, settle, mode;
+        const char* col1;
+        const char* col3;
+    } cases[] = {
+        {171, "收 款 单", true, false, true, true, "账户编号", "金额"},
+        {172, "付 款 单", true, false, true, true, "账户编号", "金额"},
+        {173, "现 金 费 用 单", false, false, false, false, "费用编号", "金额"},
+        {174, "一 般 费 用 单", true, true, false, false, "费用编号", "金额"},
+        {175, "其 它 收 入", true, true, false, false, "收入编号", "收入金额"},
+        {176, "银行存取款单", false, true, false, false, "账户编号", "收款金额"},
+        {177, "职员借款单", true, false, false, false, "账户编号", "金额"},
+        {178, "职员还款单", true, false, false, false, "账户编号", "金额"},
+        {180, "代收货款单", true, false, true, false, "账户编号", "金额"},
+        {182, "固 定 资 产 购 置", true, true, false, false, "编号", "金额"},
+        {183, "固 定 资 产 变 卖", true, true, false, false, "编号", "金额"},
+        {184, "固 定 资 产 折 旧", false, false, false, false, "编号", "折旧金额"},
+        {185, "待 摊 费 用 发 生", false, false, false, false, "账户编号", "支款金额"},
+        {186, "待 摊 费 用 摊 销", false, false, false, false, "费用编号", "金额"},
+        {187, "调 账-应 收 款 增 加", true, false, false, false, "收入编号", "增加金额"},
+        {188, "调 账-应 收 款 减 少", true, false, false, false, "费用编号", "减少金额"},
+        {189, "调 账-应 付 款 增 加", true, false, false, false, "费用编号", "增加金额"},
+        {190, "调 账-应 付 款 减 少", true, false, false, false, "收入编号", "减少金额"},
+        {191, "调 账-资 金 增 加", false, true, false, false, "收入编号", "金额"},
+        {192, "调 账-资 金 减 少", false, true, false, false, "费用编号", "金额"},
+        {193, "支付工资单", false, true, false, false, "科目编号", "支付金额"},
+        {194, "工资费用分配", false, true, false, false, "费用编号", "金额"},
+        {228, "配送付款单", true, false, true, true, "账户编号", "金额"},
+        {229, "配送收款单", true, false, true, true, "账户编号", "金额"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfrmBillMoneyExes* f = openMoney(c.type);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f->lblCaption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f->Client_Edit->isVisibleTo(f), c.partner);
+        EXPECT_EQ(f->account_edit->isVisibleTo(f), c.account);
+        EXPECT_EQ(f->JiePanel->isVisibleTo(f), c.settle);
+        EXPECT_EQ(f->rgBalanceBWMode->isVisibleTo(f), c.mode);
+        EXPECT_EQ(f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(mncol::Code))->Caption(), QString::fromUtf8(c.col1));
+        EXPECT_EQ(f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(mncol::Amount))->Caption(), QString::fromUtf8(c.col3));
+        if (!c.partner) // the handler takes the partner's place
+            EXPECT_FALSE(f->Panel3->isVisibleTo(f));
+        delete f;
+    }
+}
+
+TEST_F(MoneyWindow, SpecialLayouts)
+{
+    TfrmBillMoneyExes* inv = openMoney(196);
+    ASSERT_TRUE(inv);
+    EXPECT_FALSE(inv->MainGrid->isVisibleTo(inv));
+    EXPECT_TRUE(inv->JieSuanGrid->isVisibleTo(inv));
+    EXPECT_TRUE(inv->pnlInvoicePlus->isVisibleTo(inv));
+    EXPECT_FALSE(inv->tbRecast->isVisible());
+    EXPECT_FALSE(inv->tbBalance->isVisible());
+
+    TfrmBillMoneyExes* lend = openMoney(177);
+    ASSERT_TRUE(lend);
+    EXPECT_FALSE(lend->pnlClientBottom->isVisibleTo(lend));
+    EXPECT_TRUE(lend->lblPersonLend->isVisibleTo(lend));
+    EXPECT_EQ(lend->lblPersonLend->text(), QStringLiteral("这里职员是单位模拟的"));
+
+    TfrmBillMoneyExes* cod = openMoney(180);
+    ASSERT_TRUE(cod);
+    EXPECT_TRUE(cod->cbxIsPrepare->isVisibleTo(cod));
+    EXPECT_FALSE(cod->rgBalanceBWMode->isVisibleTo(cod));
+    EXPECT_TRUE(cod->Freight_Edit->isVisibleTo(cod));
+
+    TfrmBillMoneyExes* wages = openMoney(194);
+    ASSERT_TRUE(wages);
+    EXPECT_FALSE(wages->account_edit->isEnabled());
+    EXPECT_EQ(wages->account_edit->text(), QStringLiteral("应付工资"));
+}
+
+TEST_F(MoneyWindow, ChecksRefuseWithTheirMessageAndStoreNothing)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool partner;
+        QString amount; // empty: no row
+        int button;     // 1 post, 2 draft
+        const char* message;
+    } cases[] = {
+        {"receipt without partner", 171, false, QStringLiteral("10"), 1, "必须输入往来单位!"},
+        {"receipt row of 0", 171, true, QStringLiteral("0"), 1, "第 1 行录入错误!"},
+        {"post without rows", 171, true, QString(), 1, "没有有效数据!"},
+        {"draft without rows", 171, false, QString(), 2, "表格无有效数据!"},
+        {"cash expense cleared to nothing", 173, false, QStringLiteral("-5"), 1, "第 1 行录入错误!"},
+        {"bank move paid short", 176, false, QStringLiteral("90"), 1, "付（收）款金额与应付（收）款总金额不等，请修正！"},
+        {"salary without salary", 193, false, QStringLiteral("10"), 2, "没有可支付的工资，请确定是否录入了当月的工资！"},
+    };
+    const QString before = books();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmBillMoneyExes* f = openMoney(c.type);
+        ASSERT_TRUE(f);
+        if (c.partner)
+            pick(f->Client_Edit, QStringLiteral("C01"));
+        if (!c.amount.isNull())
+            accountRow(*f, 1, c.type == 171 || c.type == 176 ? QStringLiteral("0000100003") : QStringLiteral("000040000300005"), c.amount);
+        if (c.type == 176) {
+            f->Panel7DblClick();
+            f->money_edit->setText(QStringLiteral("80"));
+        }
+        ScopedMessageAnswers answers;
+        (c.button == 1 ? f->tbSave : f->tbDraft)->trigger();
+        EXPECT_EQ(answers.texts().value(0), QString::fromUtf8(c.message)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        delete f;
+    }
+    EXPECT_EQ(books(), before);
+}
+
+TEST_F(MoneyWindow, AmountCellsFollowTheType)
+{
+    struct Case {
+        int type;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {171, "-20", "-20"}, {171, "10+5*2", "20"}, {174, "0", ""}, {174, "-3", ""}, {174, "12.345", "12.35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfrmBillMoneyExes* f = openMoney(c.type);
+        accountRow(*f, 1, c.type == 171 ? kCash : kExpense, QString::fromUtf8(c.typed));
+        EXPECT_EQ(f->Cell(mncol::Amount, 1), QString::fromUtf8(c.shown));
+        delete f;
+    }
+}
+
+TEST_F(MoneyWindow, ReceiptSettlesTheOpenSaleAndPosts)
+{
+    option(136);
+    const qint64 sold = sale(QStringLiteral("2"), QStringLiteral("50"));
+    ASSERT_GT(sold, 0);
+    TfrmBillMoneyExes* f = openMoney(171);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    // The partner's open sale is listed with its balance.
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Number, 1), one(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = %1").arg(sold)).toString());
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("100"));
+    EXPECT_EQ(f->ArAPSumTo->text(), QStringLiteral("100"));
+    accountRow(*f, 1, kCash, QStringLiteral("60"));
+    f->tbAutoAssignClick();
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("60"));
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Rest, 1), QStringLiteral("40"));
+    EXPECT_EQ(f->Labelno->text(), QStringLiteral("可分配金额:0"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 receipt = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 171 AND Draft = 2")).toLongLong();
+    ASSERT_GT(receipt, 0);
+    EXPECT_DOUBLE_EQ(journalBalance(), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(customer)).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAADD WHERE GatheringBillID = %1 AND BillID = %2").arg(receipt).arg(sold)).toDouble(), 60);
+    // The window is ready for the next receipt.
+    EXPECT_TRUE(f->Client_Edit->text().isEmpty());
+
+    // Opened again read-only, the posted receipt shows its amount and its settlement.
+    TfrmBillMoneyExes* seen = openMoney(171, int(receipt), QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->Cell(mncol::Amount, 1), QStringLiteral("60"));
+    EXPECT_EQ(seen->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("60"));
+    EXPECT_FALSE(seen->tbSave->isEnabled());
+    EXPECT_TRUE(seen->tbRecast->isEnabled());
+
+    // A second receipt can settle only the 40 left.
+    TfrmBillMoneyExes* second = openMoney(171);
+    pick(second->Client_Edit, QStringLiteral("C01"));
+    EXPECT_EQ(second->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("40"));
+    accountRow(*second, 1, kCash, QStringLiteral("50"));
+    second->JieSuanGrid->SetGridCell(stlcol::Settled, 1, QStringLiteral("50"));
+    ScopedMessageAnswers answers;
+    second->tbSave->trigger();
+    // The window lets an amount up to the bill total through; the server keeps the link within
+    // what the sale has open, so the bill posts and its link is refused.
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("数据保存失败，请稍后重试！"));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAADD WHERE BillID = %1").arg(sold)).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(journalBalance(), 0);
+}
+
+TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
+{
+    TfrmBillMoneyExes* f = openMoney(172);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    accountRow(*f, 1, kCash, QStringLiteral("25"));
+    f->Preferential_Edit->setText(QStringLiteral("1.5"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toInt(), 0);
+
+    TfrmBillMoneyExes* again = openMoney(172, draft);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Client_Edit->text(), QStringLiteral("供应商乙"));
+    EXPECT_EQ(again->Cell(mncol::Amount, 1), QStringLiteral("25"));
+    EXPECT_EQ(again->Preferential_Edit->text(), QStringLiteral("1.5"));
+    {
+        ScopedMessageAnswers answers;
+        again->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 2")).toInt();
+    ASSERT_GT(posted, 0);
+    EXPECT_DOUBLE_EQ(journalBalance(), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), -26.5);
+
+    // The posted payment shows its amounts positive although they are stored negated.
+    TfrmBillMoneyExes* seen = openMoney(172, posted, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->Cell(mncol::Amount, 1), QStringLiteral("25"));
+    EXPECT_EQ(seen->Preferential_Edit->text(), QStringLiteral("1.5"));
+}
+
+TEST_F(MoneyWindow, OpenedFromTheMenuThroughTheBillOpener)
+{
+    EXPECT_TRUE(ycb::bills::NewBillProc(nullptr, 173, 0));
+    TfrmBillMoneyExes* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmBillMoneyExes*>(w))
+            found = f;
+    ASSERT_TRUE(found);
+    moneyWindows << QPointer<TfrmBillMoneyExes>(found);
+    EXPECT_EQ(found->windowTitle(), QStringLiteral("现 金 费 用 单"));
+}
+
+} // namespace

@@ -1,0 +1,491 @@
+// The money bill window's checks before saving, the save commands and the close question, the
+// post and the draft through the server, and the settlement rows stored with them.
+#include "bills/money/uBillMoneyExes.h"
+
+#include "bills/framework/BillSummary.h"
+#include "bills/money/MoneyCalls.h"
+#include "bills/trade/SellBuyPayload.h"
+#include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/BillMessageBox.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareUtils.h"
+#include "core/util/NumberUtils.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSpinBox>
+
+#include <cmath>
+
+using namespace ycb::bills;
+using ycb::GetBillTypeName;
+using ycb::IsInputOutOfRange;
+
+namespace moneysave {
+
+constexpr double kTolerance = 0.00001;
+
+} // namespace moneysave
+
+bool TfrmBillMoneyExes::refuse(const QString& text, QWidget* focus)
+{
+    QApplication::beep();
+    QString answer;
+    ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
+    if (focus)
+        focus->setFocus();
+    else if (LastEntered)
+        LastEntered->setFocus();
+    return true;
+}
+
+void TfrmBillMoneyExes::StoreRowAmounts()
+{
+    double sum = 0;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < BillRows.size(); ++r) {
+        BillRow& row = BillRows[size_t(r)];
+        row.SumTo = ParseFloat(Cell(mncol::Amount, r));
+        row.DiscountSumTo = row.SumTo;
+        row.TaxSumTo = row.SumTo;
+        sum += row.SumTo;
+    }
+    if (BillType == 173) {
+        money_edit->setText(RoundByKindText(3, sum));
+        AccountID = MoneyAccount(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    }
+}
+
+bool TfrmBillMoneyExes::CheckBillBeforeSave(QChar saveKind)
+{
+    if (TfrmBaseBillForm::CheckBillBeforeSave(saveKind))
+        return true;
+    const bool post = saveKind == QLatin1Char('A');
+    if (IsInvalidDateText(edtBillDate->text()))
+        return refuse(QStringLiteral("输入日期错误！"), edtBillDate);
+    if (post) {
+        if ((HeaderKind == 0 || HeaderKind == 3) && ClientID.isEmpty() && BillType != 174)
+            return refuse(QStringLiteral("必须输入往来单位!"), Client_Edit);
+        if (Payee_edit->isVisibleTo(this) && PayeeID.isEmpty())
+            return refuse(QStringLiteral("必须输入结算单位!"), Payee_edit);
+        if (PersonID.isEmpty() && SysOption(7))
+            return refuse(QStringLiteral("必须输入经手人!"), person_edit);
+        if (projectid.isEmpty() && SysOption(89))
+            return refuse(QStringLiteral("必须输入部门!"), project_edit);
+    }
+    const double paid = ParseFloat(money_edit->text());
+    if (BillType == 193) {
+        if (MonthSalaryTotal <= 0)
+            return refuse(QStringLiteral("没有可支付的工资，请确定是否录入了当月的工资！"));
+        if (AccountID.isEmpty())
+            return refuse(QStringLiteral("必须选择付款账户！"), account_edit);
+        if (std::fabs(paid) < moneysave::kTolerance || paid > BillAmountTotal + moneysave::kTolerance)
+            return refuse(QStringLiteral("付款金额不能为零或付款金额必需等于表格中的合计金额！"), money_edit);
+        if (AmountTotal > MonthSalaryTotal + moneysave::kTolerance)
+            return refuse(QStringLiteral("表格中的合计金额不能大于当月工资总额！") + QLatin1Char('\n') + QStringLiteral("当月工资总额为：") +
+                              RoundByKindText(3, MonthSalaryTotal),
+                          MainGrid);
+    }
+    if (paid < 0)
+        return refuse(QStringLiteral("收付款金额不允许为负数!"), money_edit);
+    if (!MainGrid->isVisibleTo(this))
+        return false;
+    double sum = 0;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        sum += ParseFloat(Cell(mncol::Amount, r));
+    if (ClientID.isEmpty() && account_edit->isVisibleTo(this) && std::fabs(sum - paid) > moneysave::kTolerance)
+        return refuse(QStringLiteral("付（收）款金额与应付（收）款总金额不等，请修正！"), money_edit);
+    const double settled = SettledTotal();
+    if (settled - BillAmountTotal >= 0.001 && BillAmountTotal >= 0 && std::fabs(settled) > 0)
+        return refuse(QStringLiteral("按单结算合计金额不能大于科目合计金额！"), JieSuanGrid);
+    const int last = lastDetailRow();
+    if (!post) {
+        if (last > 0)
+            return false;
+        return refuse(QStringLiteral("表格无有效数据!"), MainGrid);
+    }
+    bool any = false;
+    for (int r = 1; r <= last; ++r) {
+        if (!BillRows[size_t(r)].isUsed())
+            continue;
+        const double v = ParseFloat(Cell(mncol::Amount, r));
+        const bool bad = AllowsNonPositiveMoneyAmount(BillType) ? std::fabs(v) < moneysave::kTolerance : v < moneysave::kTolerance;
+        if (bad) {
+            MainGrid->SetRow(r);
+            return refuse(QStringLiteral("第 ") + QString::number(r) + QStringLiteral(" 行录入错误!"), MainGrid);
+        }
+        any = true;
+    }
+    if (!any)
+        return refuse(QStringLiteral("没有有效数据!"), MainGrid);
+    if (TypeSetup.settle && BillType != 177 && BillType != 178 && !ShowDistributable())
+        return refuse(QStringLiteral("结算金额超过了可分配的总金额!"), JieSuanGrid);
+    return false;
+}
+
+void TfrmBillMoneyExes::tbDraftClick(int tag)
+{
+    if (BillState == QLatin1Char('D'))
+        return;
+    if (Client_Edit->isVisibleTo(this) && Client_Edit->isEnabled())
+        Client_Edit->setFocus();
+    else if (person_edit->isEnabled())
+        person_edit->setFocus();
+    else
+        base_edit->setFocus();
+    if (QWidget* f = QApplication::focusWidget(); f && qobject_cast<TExEdit*>(f) && f != LastEntered)
+        edtBillDateExit(LastEntered);
+    if (SaveBill(tag == 1 ? 0 : 1))
+        InitBill(BillType, 0, QLatin1Char('B'));
+}
+
+bool TfrmBillMoneyExes::SaveBill(int request)
+{
+    if (BillState == QLatin1Char('D') || BillState == QLatin1Char('G') || BillState == QLatin1Char('P') ||
+        OpenMode == QLatin1Char('P'))
+        return true;
+    RecalcBillRow(MainGrid, BillRows, m_cellCol, false);
+    StoreRowAmounts();
+    SumBillTotals(MainGrid, BillRows);
+    if (OpenMode == QLatin1Char('I')) {
+        if (SettleChanged) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("系统提示"), QStringLiteral("是否保存结算单据？"), QStringLiteral("myokcancel"), answer);
+            if (answer == QLatin1String("myok"))
+                SaveSettleRows(QStringLiteral("MODE"), 2, BillID);
+        }
+        return true;
+    }
+    int action = 0;
+    if (OpenMode == QLatin1Char('T') || request == 0)
+        action = 1;
+    else if (request == 1)
+        action = 2;
+    else
+        action = AskBillSaveAction(QLatin1Char('A'));
+    SaveAction = action;
+    if (action == 1) {
+        if (CheckBillBeforeSave(QLatin1Char('A'))) {
+            OpenMode = QLatin1Char('E');
+            return false;
+        }
+        if (!PostBill()) {
+            OpenMode = QLatin1Char('E');
+            if (LastEntered)
+                LastEntered->setFocus();
+            return false;
+        }
+        if (FOnBillSaved)
+            FOnBillSaved(this, BillType, OpenedBillID, 1);
+        NotifyBillChanged(1);
+        return true;
+    }
+    if (action == 2) {
+        if (CheckBillBeforeSave(QLatin1Char('P')))
+            return false;
+        if (!SaveDraft()) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请重试！"), QStringLiteral("myok"), answer);
+            if (LastEntered)
+                LastEntered->setFocus();
+            return false;
+        }
+        NotifyBillChanged(2);
+        return true;
+    }
+    if (action == 3)
+        return true;
+    if (LastEntered)
+        LastEntered->setFocus();
+    return false;
+}
+
+QVariantList TfrmBillMoneyExes::BuildMaster(bool post)
+{
+    if (!Payee_edit->isVisibleTo(this))
+        PayeeID = ClientID;
+    SellBuyHeader h;
+    h.userId = GetUserID();
+    h.companyId = GetCompanyID();
+    h.billType = BillType;
+    h.billId = BillID;
+    h.billState = BillState;
+    h.date = edtBillDate->text();
+    h.number = edtBillNumber->text();
+    h.summary = base_edit->text();
+    if (h.summary.trimmed().isEmpty() && SysOption(33))
+        BuildBillSummary(BillRows.size() > 1 ? BillRows[1].AccountID : QString(), QStringLiteral("00000"), ClientID, h.summary, BillAmountTotal,
+                         BillType, QStringLiteral("00000"), PersonID);
+    h.memo = comment_edit->text();
+    h.clientId = ClientID;
+    h.payeeId = PayeeID;
+    h.personId = PersonID;
+    h.projectId = projectid;
+    h.vipDiscFlag = VIPDiscFlag;
+    h.vipSaveFlag = VIPSaveFlag;
+    h.vipCardOdd = ParseFloat(edtCardOdd->text());
+    h.invoiceType = cbxInvoiceType->currentText();
+    h.invoiceNo = edtInvoiceNo->text();
+    h.invoiceDate = dtpInvoiceDate->date().toString(Qt::ISODate);
+    h.invoiceSumTo = ParseFloat(edtInvoiceSumTo->text());
+    h.totalWithTax = BillAmountTotal;
+    h.freightId = FreightID;
+    h.isMobileBill = IsMobileBill;
+    h.memoOne = edt_MemoOne->text();
+    h.memoTwo = edt_MemoTwo->text();
+    h.shopId = ShopID;
+    h.billNumberPrefix = BillNumberPrefix;
+    h.methodPay = MethodPay;
+    h.netPayNumber = NetPayNumber;
+    h.gridMode = GridMode;
+    QVariantList a = BuildMasterValues(h, post);
+    auto set = [&a](int pos, const QVariant& v) { a[pos - 1] = v; };
+    const bool salary = SpinEditYear->isVisibleTo(this);
+    set(6, RelateBillID);
+    set(13, QString());
+    set(14, QString());
+    set(15, QStringLiteral("1"));
+    set(25, pnlInvoicePlus->isVisibleTo(this) ? cbxInvoiceMode->currentIndex() : rgBalanceBWMode->isVisibleTo(this) ? BalanceMode() : 0);
+    set(27, salary ? SpinEditYear->value() : 0);
+    set(30, salary ? SpinEditMonth->value() : 0);
+    set(38, 0);
+    set(39, QString());
+    set(40, 0);
+    set(41, 0);
+    set(46, cbxIsPrepare->isVisibleTo(this) && PrepareFlag ? 1 : 0);
+    set(47, 0);
+    set(48, 0);
+    set(51, 0);
+    set(56, QString());
+    set(57, 0.0);
+    set(58, 0);
+    return a;
+}
+
+QList<QVariantList> TfrmBillMoneyExes::BuildLines(qint64 billId, bool post)
+{
+    const QString date = edtBillDate->text();
+    auto line = [&](int orientation, const QString& account, const QString& partner, double amount, const QString& memo) {
+        QVariantList a(72);
+        for (int i = 0; i < 72; ++i)
+            a[i] = 0;
+        for (int pos : {7, 8, 9, 10, 11, 19, 23, 24, 25, 26, 29, 36, 41, 56, 57, 58, 67, 69, 70})
+            a[pos - 1] = QString();
+        a[0] = GetUserID();
+        a[1] = GetCompanyID();
+        a[2] = billId;
+        a[3] = account;
+        a[4] = partner;
+        a[5] = PersonID;
+        a[21] = amount;
+        a[28] = memo;
+        a[29] = date;
+        a[30] = orientation;
+        a[34] = post ? amount : 0.0;
+        a[36] = post ? 3 : 1;
+        a[37] = BillType;
+        a[41] = 1;
+        a[58] = projectid;
+        return a;
+    };
+    QList<QVariantList> out;
+    if (MainGrid->isVisibleTo(this) || !TypeSetup.invoice) {
+        for (int r = 1; r < MainGrid->RowCount() && size_t(r) < BillRows.size(); ++r) {
+            const BillRow& row = BillRows[size_t(r)];
+            if (row.AccountID.isEmpty())
+                continue;
+            out << line(1001, row.AccountID, ClientID, RoundByKind(3, row.SumTo), Cell(mncol::Memo, r));
+        }
+    }
+    const double paid = ParseFloat(money_edit->text());
+    if (!AccountID.isEmpty() && paid > moneysave::kTolerance)
+        out << line(1010, AccountID, PayeeID, paid, QString());
+    if (Preferential_Edit->isVisibleTo(this)) {
+        const double discount = ParseFloat(Preferential_Edit->text());
+        if (!Preferential_Edit->text().trimmed().isEmpty())
+            Preferential_Edit->setText(RoundByKindText(3, discount));
+        if (std::fabs(discount) > moneysave::kTolerance)
+            out << line(1011, MoneyAccount(QStringLiteral("ACCOUNT_PREFERENTIAL_ID")), PayeeID, discount, QString());
+    }
+    return out;
+}
+
+bool TfrmBillMoneyExes::sendLines(qint64 billId, bool post)
+{
+    QList<QVariantList> lines = BuildLines(billId, post);
+    int failed = -1;
+    const int code = SrvSaveBillLines(lines, &failed);
+    int k = 0;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < BillRows.size() && k < lines.size(); ++r) {
+        if (BillRows[size_t(r)].AccountID.isEmpty())
+            continue;
+        if (failed >= 0 && k >= failed)
+            break;
+        const int lineId = lines[k++].value(kLineIdIndex).toInt();
+        BillRows[size_t(r)].BillDetailID = lineId;
+        RekeyRowAttachments(int(billId), lineId, r, 1, BillRows);
+    }
+    if (code < 0) {
+        if (post) {
+            ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, QString());
+        } else {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        }
+        return false;
+    }
+    AfterSaveBill(int(billId));
+    return true;
+}
+
+bool TfrmBillMoneyExes::PostBill()
+{
+    if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
+        return false;
+    if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"), QStringLiteral("myokcancel"),
+                        answer, QStringLiteral("warning"));
+        if (answer != QLatin1String("myok")) {
+            edtBillDate->setText(GetBusinessDateText());
+            return false;
+        }
+    }
+    if (AuditLock > 0 && AuditLock != 999) {
+        if (BillState == QLatin1Char('B')) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！"), QStringLiteral("myok"),
+                            answer);
+        }
+        return false;
+    }
+    if (!CheckBeforePost(QString()))
+        return false;
+    const int newId = SrvSaveBillMaster(BuildMaster(true));
+    SaveBillExtras(newId);
+    if (newId < 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        return false;
+    }
+    if (!sendLines(newId, true))
+        return false;
+    LastSavedMoneyBillID = newId;
+    if (BillState == QLatin1Char('B')) {
+        QStringList values;
+        const int result = SrvPostBill(newId, BillType, CheckRight(590, 1, false), IsMobileBill, values);
+        if (result != 0) {
+            OnPostFailed(newId);
+            ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
+            return false;
+        }
+        AfterPostBill(newId);
+    }
+    if (SysOption(13)) {
+        if (BillNumberNewBill == 0 && (BillNumberEffect == 1 || (BillNumberEffect == 2 && OpenedBillID == 0)))
+            SrvBillNumber(BillNumberPrefix, 4, BillType);
+        else if (!edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0)
+            SrvBillNumber(BillNumberPrefix, 4, BillType);
+    }
+    SaveSettleRows(QStringLiteral("MODE"), 2, LastSavedMoneyBillID);
+    return true;
+}
+
+bool TfrmBillMoneyExes::SaveDraft()
+{
+    for (;;) {
+        if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
+            return false;
+        if (AuditLock > 0 && AuditLock != 999) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
+            return false;
+        }
+        if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
+            return false;
+        const int result = SrvSaveBillMaster(BuildMaster(false));
+        SaveBillExtras(result);
+        if (BillState == QLatin1Char('B') && BillID > 0) {
+            if (result == -5) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"), QStringLiteral("myok"), answer);
+                return false;
+            }
+            if (result == -1) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"), QStringLiteral("myyesno"),
+                                answer, QStringLiteral("question"));
+                if (answer != QLatin1String("myok"))
+                    return false;
+                BillID = 0;
+                continue;
+            }
+        }
+        if (result < 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+            return false;
+        }
+        if (BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
+            return false;
+        if (!sendLines(result, false))
+            return false;
+        SaveSettleRows(QStringLiteral("MODE"), 1, result);
+        if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && OpenedBillID == 0)
+            SrvBillNumber(BillNumberPrefix, 4, BillType);
+        BillID = result;
+        return true;
+    }
+}
+
+bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int billId)
+{
+    const int direction = MoneySettleDirection(BillType);
+    if (direction == 0)
+        return false;
+    const bool byGoods = BalanceMode() == 1;
+    auto failed = [] {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("数据保存失败，请稍后重试！"), QStringLiteral("myok"), answer);
+        return false;
+    };
+    bool ok = true;
+    if (byGoods) {
+        // Settlement by goods lines is not stored by the server yet: nothing is kept.
+        ok = false;
+    } else if (money::SrvSaveSettlement(SettleLetter, kind, QString(), 0, billId, 0, 0, 0, QString()) < 0) {
+        ok = failed();
+    } else if (operation == QLatin1String("MODE")) {
+        const double turn = direction == 2 ? -1.0 : 1.0;
+        TStringExGrid* g = JieSuanGrid;
+        TStringExGrid* link = g->LinkGrid();
+        for (int r = 1; r < g->RowCount() && ok; ++r) {
+            const double settled = turn * ParseFloat(g->GetGridCell(stlcol::Settled, r));
+            const double balance = turn * ParseFloat(g->GetGridCell(stlcol::Balance, r));
+            int reference = link ? link->GetCells(1, r).toInt() : 0;
+            if (link && link->GetCells(2, r).toInt() == 100)
+                reference = -100;
+            if (billId > 0 && (reference > 0 || reference == -100) &&
+                money::SrvSaveSettlement(SettleLetter, kind, ClientID, reference, billId, settled, balance, direction,
+                                         g->GetGridCell(stlcol::RowMemo, r)) < 0)
+                ok = failed();
+        }
+    }
+    WriteClientIni(QStringLiteral("BillWareBalance%1%2").arg(BillType).arg(ClientID), QString::number(BalanceMode()),
+                   QStringLiteral("ClientConfig"));
+    return ok;
+}
