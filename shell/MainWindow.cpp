@@ -4,6 +4,8 @@
 #include "admin/DataBaseAutoBak.h"
 #include "admin/period/uEditInitOver.h"
 #include "admin/rights/ModifyPassword.h"
+#include "admin/rights/RightsCatalogue.h"
+#include "admin/rights/UserLimitQuery.h"
 #include "core/forms/BaseForm.h"
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
@@ -468,6 +470,18 @@ QHash<QString, TfrmMainWindow::TMenuTarget>& registeredTargets()
     return targets;
 }
 
+// The rights editor captions its menu rows from this window's items.
+void useRightMenus(TfrmMainWindow& main)
+{
+    SetRightMenuSource([&main] {
+        QList<TRightMenuItem> items;
+        for (const QString& name : main.ItemNames())
+            if (const QAction* a = main.FindItem(name))
+                items.append({name, a->text(), a->isVisible(), TfrmMainWindow::ItemTag(a)});
+        return items;
+    });
+}
+
 // The show functions of the areas the shell itself links.
 void registerShellTargets()
 {
@@ -478,6 +492,10 @@ void registerShellTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("RunBackup"), [](TfrmMainWindow&, const QStringList&) { RunBackup(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowModifyPassword"),
                                        [](TfrmMainWindow&, const QStringList&) { ShowModifyPassword(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowUserRightsList"), [](TfrmMainWindow& main, const QStringList&) {
+        useRightMenus(main);
+        ShowUserRightsList();
+    });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpenBooks"), [](TfrmMainWindow&, const QStringList&) { ShowOpenBooks(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowHelpTopic"),
                                        [](TfrmMainWindow&, const QStringList& a) { ycb::ShowHelpTopic(a.value(0)); });
