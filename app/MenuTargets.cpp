@@ -17,6 +17,7 @@
 #include "retail/devices/uSetupElectronicScale.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairOrderWindow_QX.h"
 #include "shell/MainWindow.h"
 
 #include <QMdiArea>
@@ -82,6 +83,13 @@ void RegisterMenuTargets()
     // This program is the auto-repair edition: its menus, journals and queries open bills through
     // the auto-repair opener.
     InstallRepairBillOpener();
+    // The repair orders: their menu items open a new order of the type through the opener.
+    InstallRepairOrderWindows();
+    for (const auto& [item, type] : {std::pair{"menu_qx_200A", 251}, {"menu_qx_2003", 252}, {"menu_qx_2008", 253},
+                                      {"menu_qx_200I", 254}, {"menu_qx_4002", 255}})
+        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), [type](TfrmMainWindow& main, const QString&) {
+            ycb::bills::NewBillProc(&main, type, 0);
+        });
     // ShowOrderInquiry(right, mode, bill type, view, preset ID, flag, filter value); the menus pass
     // 0 for an empty preset and filter value.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOrderInquiry"), [](TfrmMainWindow&, const QStringList& args) {

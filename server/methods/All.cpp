@@ -34,6 +34,7 @@ void registerUserMethods();
 void registerServiceBillMethods();
 void registerRepairMasterMethods();
 void registerRepairVehicleMethods();
+void registerRepairOrderMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
@@ -76,6 +77,7 @@ void registerAllMethods()
     registerOpenBooksMethods();
     registerRepairMasterMethods();
     registerRepairVehicleMethods();
+    registerRepairOrderMethods();
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();

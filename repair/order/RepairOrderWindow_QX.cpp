@@ -1,0 +1,146 @@
+#include "repair/order/RepairOrderWindow_QX.h"
+
+#include "controls/edit/ExComboBox.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "repair/SysPublic_QX.h"
+#include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairGridLayout_QX.h"
+
+namespace repairwindow {
+
+QString captionOf(int billType)
+{
+    switch (billType) {
+    case 251: return QStringLiteral("汽修接车单");
+    case 252: return QStringLiteral("维修报销单");
+    case 253: return QStringLiteral("三包索赔单");
+    case 254: return QStringLiteral("保险理赔单");
+    default: return QStringLiteral("美容快修单");
+    }
+}
+
+struct TPage {
+    int kind;
+    const char* caption;
+};
+
+QList<TPage> pagesOf(int billType)
+{
+    if (billType == 251)
+        return {{rgCheckIn, "接车检测"},   {rgRepairItems, "维修项目"}, {rgRequiredParts, "需求配件"},
+                {rgIssuedParts, "领用配件"}, {rgPlusItems, "附加项目"},   {rgAccessories, "随车附件"},
+                {rgCompletion, "完工检测"}};
+    if (billType == 255)
+        return {{rgRepairItems, "维修项目"}, {rgIssuedParts, "领用配件"}, {rgPlusItems, "附加项目"},
+                {rgFreeItems, "会员免费项目"}};
+    return {{rgRepairItems, "维修项目"}, {rgIssuedParts, "领用配件"}, {rgPlusItems, "附加项目"}};
+}
+
+} // namespace repairwindow
+
+using namespace repairwindow;
+
+TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBaseBillForm_QX(parent)
+{
+    BillType = billType;
+    setObjectName(QStringLiteral("TfrmRepairOrder_QX"));
+    setWindowTitle(captionOf(billType));
+    AddHeaderEdit(1001, QStringLiteral("单号"), 0, 0);
+    AddHeaderEdit(1002, QStringLiteral("车牌号"), 0, 1, true);
+    AddHeaderEdit(1003, QStringLiteral("VIN码"), 0, 2, true);
+    AddHeaderEdit(1004, QStringLiteral("车型"), 0, 3);
+    AddHeaderEdit(1035, QStringLiteral("车主"), 1, 0);
+    AddHeaderEdit(1036, QStringLiteral("手机"), 1, 1);
+    AddHeaderEdit(1012, QStringLiteral("进厂时间"), 1, 2);
+    AddHeaderEdit(1013, QStringLiteral("进厂里程"), 1, 3);
+    AddHeaderCombo(1016, QStringLiteral("业务类别"), 2, 0);
+    AddHeaderCombo(1017, QStringLiteral("维修类别"), 2, 1);
+    AddHeaderEdit(1018, QStringLiteral("接车员"), 2, 2, true);
+    AddHeaderCombo(1024, QStringLiteral("车辆进程"), 2, 3);
+    AddHeaderEdit(1025, QStringLiteral("计划完工"), 3, 0);
+    AddHeaderEdit(1026, QStringLiteral("自编号"), 3, 1);
+    AddHeaderEdit(1011, QStringLiteral("客户陈述"), 3, 2);
+    AddHeaderEdit(1034, QStringLiteral("备注"), 3, 3);
+    if (billType >= 252 && billType <= 254)
+        AddHeaderEdit(1069, QStringLiteral("原工单号"), 4, 0);
+    if (billType == 253) {
+        AddHeaderEdit(1046, QStringLiteral("索赔单位"), 4, 1, true);
+        AddHeaderEdit(1049, QStringLiteral("保修证号"), 4, 2);
+    }
+    if (billType == 254) {
+        AddHeaderEdit(1047, QStringLiteral("保险公司"), 4, 1, true);
+        AddHeaderEdit(1019, QStringLiteral("保险单号"), 4, 2);
+        AddHeaderEdit(1081, QStringLiteral("定损金额"), 5, 0);
+        AddHeaderEdit(1051, QStringLiteral("实赔金额"), 5, 1);
+        AddHeaderEdit(1082, QStringLiteral("差额"), 5, 2);
+    }
+    for (const TPage& p : pagesOf(billType)) {
+        TStringExGrid* g = AddDetailPage(p.kind, QString::fromUtf8(p.caption));
+        m_grids[size_t(p.kind)] = g;
+    }
+    for (TExComboBox* combo : findChildren<TExComboBox*>())
+        combo->OnBeforLoadData = [this, combo](QObject*) { AllBeforLoadData(combo); };
+    FormCreate();
+}
+
+void TfrmRepairOrder_QX::AssignGrids()
+{
+    for (int k = 0; k < kGridSlots; ++k)
+        if (m_grids[size_t(k)])
+            RegisterGrid(k, m_grids[size_t(k)]);
+}
+
+void TfrmRepairOrder_QX::LoadCarInfo(int carId)
+{
+    TCarInfoRecord car;
+    if (!LoadCarInfoRecord(carId, car) || car.IndexID == 0)
+        return;
+    Master.CarID = car.IndexID;
+    Master.VINNumber = car.VinNumber;
+    Master.cLongName = car.LongName;
+    Master.mCodeName = car.cCodeName;
+    Master.mLongName = car.cLongName;
+    Master.ClientID = car.ClientID;
+    Master.CarTypeName = car.CarTypeName;
+    Master.FactoryName = car.FactoryName;
+    Master.BrandName = car.BrandName;
+    Master.CarClassName = car.CarClassName;
+    Master.CarColorName = car.CarColorName;
+    Master.CarYearName = car.CarYearName;
+    Master.EngineType = car.EngineType;
+    Master.EngineNo = car.EngineNo;
+    Master.ApplyPriceMode = car.ApplyPriceMode;
+    SetHeaderText(1002, car.LongName);
+    SetHeaderText(1003, car.VinNumber);
+    SetHeaderText(1004, car.CarTypeName);
+    SetHeaderText(1035, car.cLongName);
+    SetHeaderText(1036, car.Movephone);
+}
+
+TfrmRepairOrder_QX* OpenRepairBill(int billType, int billId, QChar action, const std::function<void()>& onChange)
+{
+    auto* form = new TfrmRepairOrder_QX(billType);
+    if (onChange)
+        form->CloseCallback = [onChange](TfrmBaseBillForm_QX*, int, int, int) { onChange(); };
+    if (!form->LoadBill(billId, billType, action)) {
+        form->close();
+        return nullptr;
+    }
+    form->ShowForm();
+    const bool view = action == QLatin1Char('I');
+    if (view)
+        form->tbEdit->setEnabled(false);
+    else if (billId == 0)
+        form->SetEditState(1);
+    return form;
+}
+
+void InstallRepairOrderWindows()
+{
+    for (int type = 251; type <= 255; ++type)
+        RegisterRepairBillOpener(type, [](int billType, int billId, QChar action,
+                                          const ycb::bills::BillChangeCallback& onChange) {
+            OpenRepairBill(billType, billId, action, onChange ? std::function<void()>(onChange) : std::function<void()>());
+        });
+}

@@ -1,0 +1,553 @@
+// The repair-order window through the in-process server: the master record read from the order's
+// row, the detail grids loaded per kind (merged issued parts, serial numbers, part attributes),
+// the list fill, and the window opened from the bill opener for stored and new orders with its
+// caption, header, grids, toolbar states, header input, keys, print refusals and closing.
+#include "RepairClientFixture.h"
+#include "RepairOrderSeed.h"
+#include "bills/framework/BillOpener.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+#include "repair/SysPublic_QX.h"
+#include "core/server/DataModule.h"
+#include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairGridLoad_QX.h"
+#include "repair/order/RepairMaster_QX.h"
+#include "repair/order/RepairOrderWindow_QX.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+using namespace repairtest;
+using server::repairorder::kIssuedParts;
+using server::repairorder::kRepairItems;
+
+class RepairOrderWindow : public RepairClientTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("ro")));
+        owner = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+        employee = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员甲"));
+        part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
+        part2 = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P02"), QStringLiteral("刹车片"));
+        stock = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K01"), QStringLiteral("配件库"));
+        car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                                    {{QStringLiteral("LongName"), QStringLiteral("沪A12345")},
+                                     {QStringLiteral("VINNumber"), QStringLiteral("LSV123")},
+                                     {QStringLiteral("ClientID"), owner}});
+        item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                     {{QStringLiteral("CodeName"), QStringLiteral("J01")},
+                                      {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
+        order = repairseed::addOrder(*db, 251,
+                                     {{QStringLiteral("Number"), QStringLiteral("WX-0001")},
+                                      {QStringLiteral("Date"), QStringLiteral("2026-03-01 08:30:00")},
+                                      {QStringLiteral("PersonID"), employee},
+                                      {QStringLiteral("ClientID"), owner}},
+                                     {{QStringLiteral("CarID"), QString::number(car)},
+                                      {QStringLiteral("BillStep"), 3},
+                                      {QStringLiteral("InMileage"), 12345.5},
+                                      {QStringLiteral("GuestMemo"), QStringLiteral("异响")}});
+        saved = ycb::bills::OpenerHooks();
+        auto& h = ycb::bills::OpenerHooks();
+        h.checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
+        h.isOwnBill = [](int) { return true; };
+        h.showMessage = [](const QString& text, const QString& caption) {
+            QString answer;
+            ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
+        };
+        InstallRepairOrderWindows();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<TfrmBaseBillForm_QX>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBaseBillForm_QX*>(w))
+                forms << f;
+        for (const auto& f : forms)
+            delete f.data();
+        ycb::bills::OpenerHooks() = saved;
+        for (int t = 251; t <= 255; ++t)
+            RegisterRepairBillOpener(t, {});
+        TfrmBaseBillForm_QX::HeaderPicker() = {};
+        RepairClientTest::TearDown();
+    }
+
+    static QList<TfrmRepairOrder_QX*> windows()
+    {
+        QList<TfrmRepairOrder_QX*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmRepairOrder_QX*>(w); f && f->isVisible())
+                out << f;
+        return out;
+    }
+
+    TfrmRepairOrder_QX* openStored(qint64 id, QChar action = QLatin1Char('E'))
+    {
+        EXPECT_TRUE(OpenBillByType_QX(nullptr, 251, int(id), QLatin1Char(' '), action, 0, {}));
+        const auto w = windows();
+        return w.size() == 1 ? w.front() : nullptr;
+    }
+
+    QString owner, employee, part, part2, stock;
+    qint64 car = 0, item = 0, order = 0;
+    ycb::bills::BillOpenerHooks saved;
+};
+
+TEST_F(RepairOrderWindow, MasterRecordComesFromTheOrdersRow)
+{
+    TBillMasterRecord r;
+    ASSERT_TRUE(LoadBillMasterRecord_QX(r, int(order)));
+    EXPECT_EQ(r.Number, QStringLiteral("WX-0001"));
+    EXPECT_EQ(r.CarID, int(car));
+    EXPECT_EQ(r.cLongName, QStringLiteral("沪A12345"));
+    EXPECT_EQ(r.mLongName, QStringLiteral("王五"));
+    EXPECT_EQ(r.PersonID, employee);
+    EXPECT_EQ(r.BillStep, 3);
+    EXPECT_DOUBLE_EQ(r.InMileage, 12345.5);
+    EXPECT_EQ(r.GuestMemo, QStringLiteral("异响"));
+    EXPECT_EQ(r.Date, QStringLiteral("2026-03-01 08:30:00"));
+    // No planned completion stored: the current time.
+    EXPECT_LE(qAbs(QDateTime::fromString(r.PlanOverDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                       .secsTo(QDateTime::currentDateTime())),
+              120);
+
+    // Bill id 0 asks nothing: what the data module holds stays.
+    TClientDataSet& vch = DataModule1->VchDataSet;
+    wire::Packet marker;
+    marker.fields.push_back({QStringLiteral("Marker"), wire::FieldType::Text, 10});
+    marker.rows.push_back({QStringLiteral("kept")});
+    vch.SetData(marker);
+    TBillMasterRecord none;
+    EXPECT_FALSE(LoadBillMasterRecord_QX(none, 0));
+    ASSERT_TRUE(vch.Active());
+    EXPECT_EQ(vch.FieldByName(QStringLiteral("Marker")).AsString(), QStringLiteral("kept"));
+    EXPECT_FALSE(LoadBillMasterRecord_QX(none, 987654));
+    EXPECT_TRUE(none.Number.isEmpty());
+}
+
+TEST_F(RepairOrderWindow, MasterRecordFlagsAndDatesFollowTheirColumns)
+{
+    TBillMasterRecord base;
+    ASSERT_TRUE(LoadBillMasterRecord_QX(base, int(order)));
+    // The order's row as the server sent it, with the columns under test changed.
+    ASSERT_EQ(ResultCode(CallServer(10008, {GetUserID(), GetCompanyID(), order, 251, 0})), 0);
+    TClientDataSet& vch = AttachToServer(DataModule1->VchDataSet);
+    ASSERT_TRUE(vch.pullFrom(QStringLiteral("VchProvider")));
+    wire::Packet row;
+    for (int f = 0; f < vch.FieldCount(); ++f)
+        row.fields.push_back({vch.Fields(f).FieldName(), wire::FieldType::Text, 100});
+    QVariantList values;
+    for (int f = 0; f < vch.FieldCount(); ++f)
+        values << vch.Fields(f).Value();
+    const auto column = [&](const char* name) { return int(row.fieldIndex(QString::fromLatin1(name))); };
+    const struct {
+        QVariant vipDisc, vipSave, plan;
+        bool discFlag, saveFlag;
+        QString planText; // "now" for the current time
+    } cases[] = {
+        {1, 1, QStringLiteral("2026-05-06 07:08:09"), true, true, QStringLiteral("2026-05-06 07:08:09")},
+        {2, 0, QStringLiteral("2026-05-06"), false, false, QStringLiteral("2026-05-06 00:00:00")},
+        {0, 2, QString(), false, false, QStringLiteral("now")},
+        {1, 0, QStringLiteral("不是日期"), true, false, QString()},
+    };
+    for (const auto& c : cases) {
+        wire::Packet p = row;
+        QVariantList v = values;
+        v[column("VipDiscFlag")] = c.vipDisc;
+        v[column("VipSaveFlag")] = c.vipSave;
+        v[column("PlanOverDate")] = c.plan;
+        p.rows.push_back(v);
+        TClientDataSet ds;
+        ds.SetData(p);
+        TBillMasterRecord r;
+        r.Grids[2] = reinterpret_cast<TStringExGrid*>(&ds); // the grid table is not touched
+        ASSERT_TRUE(ReadBillMasterRecord(r, ds));
+        EXPECT_EQ(r.VipDiscFlag, c.discFlag) << c.vipDisc.toString().toStdString();
+        EXPECT_EQ(r.VipSaveFlag, c.saveFlag) << c.vipSave.toString().toStdString();
+        if (c.planText == QLatin1String("now"))
+            EXPECT_FALSE(r.PlanOverDate.isEmpty());
+        else
+            EXPECT_EQ(r.PlanOverDate, c.planText) << c.plan.toString().toStdString();
+        EXPECT_EQ(r.Grids[2], reinterpret_cast<TStringExGrid*>(&ds));
+        EXPECT_EQ(r.Number, QStringLiteral("WX-0001"));
+    }
+    // A row without one of the record's columns is the dataset's error.
+    wire::Packet missing;
+    missing.fields.push_back({QStringLiteral("Number"), wire::FieldType::Text, 20});
+    missing.rows.push_back({QStringLiteral("X")});
+    TClientDataSet ds;
+    ds.SetData(missing);
+    TBillMasterRecord r;
+    EXPECT_ANY_THROW(ReadBillMasterRecord(r, ds));
+}
+
+TEST_F(RepairOrderWindow, DetailGridsLoadTheirKindsColumns)
+{
+    // 60 repair items grow the grid past its rows; the name given on the order replaces the item's.
+    for (int i = 0; i < 60; ++i)
+        repairseed::addLine(*db, kRepairItems, order,
+                            {{QStringLiteral("RepairID"), item}, {QStringLiteral("Quantity"), i + 1},
+                             {QStringLiteral("RepairName"), i == 0 ? QStringLiteral("换全合成机油") : QString()}});
+    TStringExGrid items;
+    InitBillGridColumns_QX(&items, 251, rgRepairItems);
+    const int layoutRows = items.RowCount();
+    LoadBillGridRows_QX(&items, int(order), 251, rgRepairItems);
+    EXPECT_EQ(items.RowCount(), qMax(61, layoutRows));
+    EXPECT_EQ(items.GetGridCell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(items.GetGridCell(1, 1), QStringLiteral("J01"));
+    EXPECT_EQ(items.GetGridCell(2, 1), QStringLiteral("换全合成机油"));
+    EXPECT_EQ(items.GetGridCell(2, 2), QStringLiteral("更换机油"));
+    EXPECT_EQ(items.GetGridCell(6, 60), QStringLiteral("60"));
+    EXPECT_EQ(items.LinkGrid()->GetGridCell(2, 1), QString::number(item));
+    EXPECT_FALSE(items.LinkGrid()->GetGridCell(0, 60).isEmpty());
+
+    // Emptied again: rows numbered, the row count kept.
+    const int rows = items.RowCount();
+    ClearBillGridRows_QX(&items);
+    EXPECT_EQ(items.RowCount(), rows);
+    EXPECT_EQ(items.GetGridCell(0, 5), QStringLiteral("5"));
+    EXPECT_TRUE(items.GetGridCell(1, 1).isEmpty());
+    EXPECT_TRUE(items.LinkGrid()->GetGridCell(0, 1).isEmpty());
+
+    // Another order of 3 items keeps the layout's rows.
+    const qint64 small = repairseed::addOrder(*db, 251, {}, {});
+    for (int i = 0; i < 3; ++i)
+        repairseed::addLine(*db, kRepairItems, small, {{QStringLiteral("RepairID"), item}});
+    TStringExGrid few;
+    InitBillGridColumns_QX(&few, 251, rgRepairItems);
+    LoadBillGridRows_QX(&few, int(small), 251, rgRepairItems);
+    EXPECT_EQ(few.RowCount(), layoutRows);
+    EXPECT_EQ(few.GetGridCell(1, 3), QStringLiteral("J01"));
+    EXPECT_TRUE(few.GetGridCell(1, 4).isEmpty());
+
+    // Kinds without lines load nothing.
+    TStringExGrid other;
+    InitBillGridColumns_QX(&other, 251, rgRepairItems);
+    other.SetGridCell(1, 1, QStringLiteral("stays"));
+    LoadBillGridRows_QX(&other, int(order), 251, rgCashier);
+    EXPECT_EQ(other.GetGridCell(1, 1), QStringLiteral("stays"));
+}
+
+TEST_F(RepairOrderWindow, IssuedPartsMergeEqualLinesAndBringTheirSerials)
+{
+    const auto line = [&](const QString& ware, double qty, int stLine, int partType) {
+        repairseed::addLine(*db, kIssuedParts, order,
+                            {{QStringLiteral("WareID"), ware}, {QStringLiteral("StockID"), stock},
+                             {QStringLiteral("Quantity"), qty}, {QStringLiteral("Price"), 30.0},
+                             {QStringLiteral("SumTo"), qty * 30}, {QStringLiteral("DiscountSumTo"), qty * 30},
+                             {QStringLiteral("STBillID"), 500}, {QStringLiteral("STBillDETAILID"), stLine},
+                             {QStringLiteral("PartTypeID"), partType}});
+    };
+    line(part, 2, 1, 2);
+    line(part2, 1, 2, 9);
+    line(part, -2, 3, 2); // gives the first line back
+    line(part2, 3, 4, 9);
+    for (const auto& [lineNo, serial] : {std::pair{2, "SN-A"}, {2, "SN-B"}, {4, "SN-C"}})
+        repairseed::insertRow(*db, QStringLiteral("AAAAABP"),
+                              {{QStringLiteral("BillID"), 500}, {QStringLiteral("LineNumber"), lineNo},
+                               {QStringLiteral("SerialNo"), QString::fromLatin1(serial)},
+                               {QStringLiteral("Memo"), QStringLiteral("m")}});
+
+    // Each line apart: every line with its own serial numbers and part attribute.
+    TStringExGrid plain;
+    InitBillGridColumns_QX(&plain, 251, rgIssuedParts);
+    plain.GradingTag = 0;
+    LoadBillGridRows_QX(&plain, int(order), 251, rgIssuedParts);
+    EXPECT_EQ(plain.GetGridCell(1, 1), QStringLiteral("P01"));
+    EXPECT_EQ(plain.GetGridCell(5, 1), QStringLiteral("配件库"));
+    EXPECT_EQ(plain.GetGridCell(27, 1), QStringLiteral("副厂"));
+    EXPECT_TRUE(plain.GetGridCell(27, 2).isEmpty()); // an unknown attribute leaves the cell
+    EXPECT_EQ(plain.GetGridCell(14, 3), QStringLiteral("-2"));
+    EXPECT_EQ(plain.LinkGrid()->GetGridCell(27, 2), QStringLiteral("SN-A\rm\rSN-B\rm\r"));
+    EXPECT_EQ(plain.LinkGrid()->GetGridCell(27, 4), QStringLiteral("SN-C\rm\r"));
+    EXPECT_TRUE(plain.LinkGrid()->GetGridCell(27, 1).isEmpty());
+
+    // Merged view: 2 and -2 of the first part leave no row; the second part adds up to 4.
+    TStringExGrid merged;
+    InitBillGridColumns_QX(&merged, 251, rgIssuedParts);
+    merged.GradingTag = 2;
+    LoadBillGridRows_QX(&merged, int(order), 251, rgIssuedParts);
+    EXPECT_EQ(merged.GetGridCell(1, 1), QStringLiteral("P02"));
+    EXPECT_EQ(merged.GetGridCell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(merged.GetGridCell(14, 1), QStringLiteral("4"));
+    EXPECT_EQ(ParseFloat(merged.GetGridCell(16, 1)), 120.0);
+    EXPECT_TRUE(merged.GetGridCell(1, 2).isEmpty());
+    EXPECT_EQ(merged.LinkGrid()->GetGridCell(27, 1), QStringLiteral("SN-A\rm\rSN-B\rm\r"));
+}
+
+TEST_F(RepairOrderWindow, OrderListRowsAndTheirCount)
+{
+    static const char* const names[] = {"Number", "OwnNumber", "cLongName", "mLongName", "Telephone", "FactoryName",
+                                        "ServiceType", "RepairType", "adLongName", "RepairStep", "CarTypeName",
+                                        "InMileage", "InDate", "PlanOverDate", "CheckOverDate", "OutDate", "SumTo",
+                                        "RepairBillNumber", "InsureNO", "InsurePersonName", "IsWWWUpload",
+                                        "WWWNumber", "BillID", "BillStep", "CarID", "BillType"};
+    const auto list = [&](int n) {
+        wire::Packet p;
+        for (const char* name : names)
+            p.fields.push_back({QString::fromLatin1(name), wire::FieldType::Text, 30});
+        for (int i = 1; i <= n; ++i) {
+            QVariantList row;
+            for (const char* name : names)
+                row << QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(i);
+            row[int(p.fieldIndex(QStringLiteral("BillStep")))] = 5;
+            row[int(p.fieldIndex(QStringLiteral("BillType")))] = 251;
+            p.rows.push_back(row);
+        }
+        return p;
+    };
+    for (const auto& [orders, rows] : {std::pair{5, 20}, {30, 32}}) {
+        TStringExGrid g;
+        InitBillGridColumns_QX(&g, 251, rgOrderList);
+        TClientDataSet ds;
+        ds.SetData(list(orders));
+        ASSERT_TRUE(FillBillListGrid_QX(&g, ds));
+        EXPECT_EQ(g.RowCount(), rows) << orders;
+        EXPECT_EQ(g.GetGridCell(1, orders), QStringLiteral("Number-%1").arg(orders));
+        EXPECT_EQ(g.GetGridCell(10, 1), GetBillStepName_QX(251, 5));
+        EXPECT_EQ(g.GetGridCell(18, 2), QStringLiteral("SumTo-2"));
+        EXPECT_EQ(g.LinkGrid()->GetGridCell(0, 2), QStringLiteral("BillID-2"));
+        EXPECT_EQ(g.LinkGrid()->GetGridCell(2, 2), QStringLiteral("2"));
+        EXPECT_EQ(g.LinkGrid()->GetGridCell(6, 2), QStringLiteral("251"));
+    }
+}
+
+TEST_F(RepairOrderWindow, StoredOrderOpensFromTheOpenerWithItsHeaderGridsAndStep)
+{
+    repairseed::addLine(*db, kRepairItems, order, {{QStringLiteral("RepairID"), item}, {QStringLiteral("Quantity"), 2.0}});
+    TfrmRepairOrder_QX* w = openStored(order, QLatin1Char('I'));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("汽修接车单【工单状态-") + GetBillStepName_QX(251, 3) + QStringLiteral("】"));
+    EXPECT_EQ(w->HeaderText(1001), QStringLiteral("WX-0001"));
+    EXPECT_EQ(w->HeaderText(1002), QStringLiteral("沪A12345"));
+    EXPECT_EQ(w->HeaderText(1035), QStringLiteral("王五"));
+    EXPECT_EQ(w->HeaderText(1018), QStringLiteral("接车员甲"));
+    EXPECT_EQ(w->HeaderText(1011), QStringLiteral("异响"));
+    EXPECT_EQ(w->BillNumberText, QStringLiteral("WX-0001"));
+    EXPECT_EQ(w->Master.CarID, int(car));
+    ASSERT_TRUE(w->Grid(rgRepairItems));
+    EXPECT_EQ(w->Grid(rgRepairItems)->GetGridCell(2, 1), QStringLiteral("更换机油"));
+    EXPECT_EQ(w->Grid(rgRepairItems)->PositionTag, rgRepairItems);
+    // Viewing: browse state, read-only, no edit command.
+    EXPECT_EQ(w->EditState, 0);
+    EXPECT_TRUE(w->ReadOnlyState);
+    EXPECT_FALSE(w->tbEdit->isEnabled());
+    EXPECT_FALSE(w->tbSave->isEnabled());
+    EXPECT_TRUE(w->Grid(rgRepairItems)->ReadOnly());
+    EXPECT_TRUE(qobject_cast<TExEdit*>(w->HeaderControl(1011))->isReadOnly());
+    // Closing in browse state asks nothing.
+    ScopedMessageAnswers answers;
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+TEST_F(RepairOrderWindow, MissingOrderSaysSoAndLeavesNoWindow)
+{
+    ScopedMessageAnswers answers;
+    EXPECT_TRUE(OpenBillByType_QX(nullptr, 251, 987654, QLatin1Char(' '), QLatin1Char('I'), 0, {}));
+    QApplication::processEvents();
+    EXPECT_TRUE(windows().isEmpty());
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("这张单据不存在,可能已经被其他用户删除！"));
+}
+
+TEST_F(RepairOrderWindow, NewOrderFromTheMenuIsEditedAndTheSaveSaysItStoredNothing)
+{
+    const qint64 before = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong();
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    const auto all = windows();
+    ASSERT_EQ(all.size(), 1);
+    TfrmRepairOrder_QX* w = all.front();
+    EXPECT_EQ(w->BillID, 0);
+    EXPECT_EQ(w->EditState, 1);
+    EXPECT_EQ(w->Master.BillStep, 2);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("【工单状态-") + GetBillStepName_QX(251, 2) + QStringLiteral("】")));
+    EXPECT_EQ(w->Master.AuditingMan, GetUserID());
+    EXPECT_FALSE(w->HeaderText(1012).isEmpty());
+    EXPECT_EQ(w->Master.InDate, w->HeaderText(1012));
+    EXPECT_TRUE(w->tbSave->isEnabled());
+    EXPECT_FALSE(w->tbEdit->isEnabled());
+    EXPECT_FALSE(w->Grid(rgRepairItems)->ReadOnly());
+    // Setting the edit state again runs nothing twice.
+    w->SetEditState(1);
+    EXPECT_EQ(w->EditState, 1);
+
+    {
+        ScopedMessageAnswers answers;
+        w->tbSave->trigger();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("汽修单还不能保存，单据没有保存。"));
+    }
+    EXPECT_EQ(w->EditState, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong(), before);
+
+    // Leaving while editing asks; only yes closes.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("当前为修改状态，是否不保存直接退出！"));
+    }
+    ScopedMessageAnswers yes({QStringLiteral("myok")});
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(RepairOrderWindow, HeaderFieldsWriteTheRecordAndKeepWhatOnlyAPickerMayFill)
+{
+    TfrmRepairOrder_QX* w = openStored(order);
+    ASSERT_TRUE(w);
+    w->tbEdit->trigger();
+    ASSERT_EQ(w->EditState, 1);
+    auto* employeeEdit = qobject_cast<TExEdit*>(w->HeaderControl(1018));
+    auto* mileage = qobject_cast<TExEdit*>(w->HeaderControl(1013));
+    ASSERT_TRUE(employeeEdit && mileage);
+
+    // A plain field writes the record when it is left.
+    w->AllEditEnter(mileage);
+    mileage->setText(QStringLiteral("23456.7"));
+    w->AllEditExit(mileage);
+    EXPECT_DOUBLE_EQ(w->Master.InMileage, 23456.7);
+
+    // A typed employee name without a pick goes back to the name before.
+    w->AllEditEnter(employeeEdit);
+    employeeEdit->setText(QStringLiteral("随便写的"));
+    w->AllEditExit(employeeEdit);
+    EXPECT_EQ(employeeEdit->text(), QStringLiteral("接车员甲"));
+    EXPECT_EQ(w->Master.PersonID, employee);
+
+    // The picker fills the name and the id; the search is the text typed since entering.
+    QString searched;
+    TfrmBaseBillForm_QX::HeaderPicker() = [&](QChar kind, const QString& search, TfrmBaseBillForm_QX::TPicked& p) {
+        EXPECT_EQ(kind, QLatin1Char('E'));
+        searched = search;
+        p.id = QStringLiteral("E-NEW");
+        p.name = QStringLiteral("接车员乙");
+        return true;
+    };
+    w->AllEditEnter(employeeEdit);
+    employeeEdit->setText(QStringLiteral("乙"));
+    w->AllEditDblClick(employeeEdit);
+    EXPECT_EQ(searched, QStringLiteral("乙"));
+    w->AllEditExit(employeeEdit);
+    EXPECT_EQ(employeeEdit->text(), QStringLiteral("接车员乙"));
+    EXPECT_EQ(w->Master.PersonID, QStringLiteral("E-NEW"));
+
+    // Emptying the field clears the employee.
+    w->AllEditEnter(employeeEdit);
+    employeeEdit->clear();
+    w->AllEditExit(employeeEdit);
+    EXPECT_TRUE(w->Master.PersonID.isEmpty());
+
+    // In browse state the employee's picker does not open; the plate's does.
+    w->SetEditState(0);
+    int asked = 0;
+    TfrmBaseBillForm_QX::HeaderPicker() = [&](QChar kind, const QString&, TfrmBaseBillForm_QX::TPicked&) {
+        asked += kind == QLatin1Char('Y') ? 10 : 1;
+        return false;
+    };
+    w->AllEditDblClick(employeeEdit);
+    w->AllEditDblClick(w->HeaderControl(1002));
+    EXPECT_EQ(asked, 10);
+}
+
+TEST_F(RepairOrderWindow, ClaimAmountsShowTheirDifferenceAtOnce)
+{
+    const qint64 claim = repairseed::addOrder(*db, 254, {{QStringLiteral("Number"), QStringLiteral("BX-1")}},
+                                              {{QStringLiteral("ShouldSumTo"), 1000.0}, {QStringLiteral("ConfirmSumTo"), 800.0}});
+    ASSERT_TRUE(OpenBillByType_QX(nullptr, 254, int(claim), QLatin1Char(' '), QLatin1Char('E'), 0, {}));
+    const auto all = windows();
+    ASSERT_EQ(all.size(), 1);
+    TfrmRepairOrder_QX* w = all.front();
+    EXPECT_EQ(ParseFloat(w->HeaderText(1082)), 200.0);
+    w->tbEdit->trigger();
+    auto* should = qobject_cast<TExEdit*>(w->HeaderControl(1081));
+    w->AllEditEnter(should);
+    should->setText(QStringLiteral("1250.5"));
+    w->AllEditExit(should);
+    EXPECT_DOUBLE_EQ(w->Master.ShouldSumTo, 1250.5);
+    EXPECT_EQ(ParseFloat(w->HeaderText(1082)), 450.5);
+}
+
+TEST_F(RepairOrderWindow, GridInputKeepsLookupCellsAndAddsRowsOnlyAfterSavedLines)
+{
+    TfrmRepairOrder_QX* w = openStored(order);
+    ASSERT_TRUE(w);
+    w->tbEdit->trigger();
+    TStringExGrid* g = w->Grid(rgRepairItems);
+    ASSERT_TRUE(g);
+    // Typed text in the item-name column does not stand.
+    g->SetRow(1);
+    g->SetColByColIndex(2);
+    w->AllGridEnter(g);
+    g->SetGridCell(2, 1, QStringLiteral("打字"));
+    g->SetGridCell(6, 1, QStringLiteral("1"));
+    w->CellTextAtEnter = QString();
+    w->AllGridExit(g);
+    EXPECT_TRUE(g->GetGridCell(2, 1).isEmpty());
+
+    // A changed quantity marks the grid modified and makes the row a new line.
+    g->SetColByColIndex(6);
+    w->AllGridEnter(g);
+    g->SetGridCell(6, 1, QStringLiteral("2"));
+    w->AllGridExit(g);
+    EXPECT_TRUE(w->GetGridModified(rgRepairItems));
+    EXPECT_EQ(g->LinkGrid()->GetGridCell(0, 1), QStringLiteral("0"));
+
+    // Down on the last row adds a row only when that row is a line.
+    const int rows = g->RowCount();
+    g->SetRow(rows - 1);
+    int key = Qt::Key_Down;
+    w->AllGridKeyDown(g, key);
+    EXPECT_EQ(g->RowCount(), rows);
+    g->LinkGrid()->SetGridCell(0, rows - 1, QStringLiteral("0"));
+    key = Qt::Key_Down;
+    w->AllGridKeyDown(g, key);
+    EXPECT_EQ(g->RowCount(), rows + 1);
+    EXPECT_EQ(g->Row(), rows);
+}
+
+TEST_F(RepairOrderWindow, PagesKeysAndPrintRefusals)
+{
+    TfrmRepairOrder_QX* w = openStored(order, QLatin1Char('I'));
+    ASSERT_TRUE(w);
+    const int pages = w->PageDetail->count();
+    ASSERT_EQ(pages, 7);
+    w->PageDetail->setCurrentIndex(pages - 1);
+    QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(w->PageDetail->currentIndex(), 0);
+    QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(w->PageDetail->currentIndex(), pages - 1);
+
+    // Option 209: an order before settlement does not print.
+    SetSysOption(209, true);
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(w->PrintPopupMenuBeforePrint());
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("系统设置为必须结算后才能打印接车单！"));
+    }
+    w->SetBillStatus(5);
+    EXPECT_TRUE(w->PrintPopupMenuBeforePrint());
+    SetSysOption(209, false);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("【工单状态-") + GetBillStepName_QX(251, 5) + QStringLiteral("】")));
+
+    // Esc leaves through the exit command.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(windows().isEmpty());
+}
+
+} // namespace
