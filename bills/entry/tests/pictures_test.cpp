@@ -1,10 +1,20 @@
-// Pictures of records, bill lines and batches: the document camera's lists and photo, the
-// picture dialog taking a photo, the goods dialog's picture through the picture dialog and its
-// compression, against an in-process account set.
+// Pictures of records, bill lines and batches, and the attachments of bills, against an
+// in-process account set: the document camera's lists and photo, the picture dialog taking a
+// photo, the goods dialog's picture through the picture dialog and its compression; through the
+// trading window the attachments of a new bill moving to its saved folder, the inspection
+// pictures of a line under its key, and the read-only report of a stock batch.
 #include "bills/entry/EntryLinks.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "bills/entry/pictures/uBillAnnexDocFile.h"
+#include "bills/entry/pictures/uEditStockBatchPicture.h"
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "bills/entry/tests/EntryFixture.h"
+#include "bills/framework/BillGridColumns.h"
+#include "bills/trade/tests/TradeFixture.h"
+#include "core/forms/EditInputBox.h"
+#include "core/login/AppTitle.h"
+#include "core/lookup/BillTypes.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "masterdata/RecordEdit.h"
@@ -13,12 +23,18 @@
 #include "server/store/Db.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +307,348 @@ TEST_F(PicturesTest, TheGoodsPictureIsEditedInThePictureDialogAndCompressedHeigh
         p.tbSave->trigger();
     });
     EXPECT_TRUE(stored(id).isEmpty());
+}
+
+// ---- through the trading window
+
+using ycb::bills::BillColumn;
+
+class BillPicturesTest : public tradetest::TradeFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0055")));
+        InstallBillEntryLinks();
+        savedOpener = TfrmBillAnnexDocFile::FileOpener();
+    }
+    void TearDown() override
+    {
+        TfrmBillAnnexDocFile::FileOpener() = savedOpener;
+        TfrmBaseBillForm::AnnexServices() = {};
+        TfrmBaseBillForm::InspectionReportEditor() = nullptr;
+        tradetest::TradeFixture::TearDown();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("in/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString writePicture(const char* name, QSize size, const char* format = "JPG")
+    {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        const QString path = dir.filePath(QStringLiteral("in/") + QLatin1String(name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    }
+
+    // The files of a bill's folder on the server, sorted.
+    QStringList serverFiles(const QString& folder)
+    {
+        return QDir(dir.filePath(QStringLiteral("Annex/") + folder)).entryList(QDir::Files, QDir::Name);
+    }
+    // "name|shown|memo" of the listed rows.
+    static QStringList rows(TfrmBillAnnexDocFile& f)
+    {
+        QStringList out;
+        for (int r = 1; r < f.MainGrid->RowCount(); ++r)
+            if (!f.StoredName(r).isEmpty())
+                out << f.StoredName(r) + QLatin1Char('|') + f.MainGrid->Cells(0, r) + QLatin1Char('|') + f.MainGrid->Cells(2, r);
+        return out;
+    }
+    // Answers the next input box with `text`.
+    static void answerInput(QDialog& d, const QString& text)
+    {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box) << d.metaObject()->className();
+        box->Edit1->setText(text);
+        box->ok_button->click();
+    }
+
+    std::function<bool(const QString&)> savedOpener;
+};
+
+TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
+{
+    TfrmBillSellBuy* f = open(115);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+    const QString contract = writeFile(QStringLiteral("合同.pdf"), QByteArray("%PDF 合同"));
+    QStringList opened;
+    TfrmBillAnnexDocFile::FileOpener() = [&](const QString& file) {
+        QFile in(file);
+        opened << (in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString());
+        return true;
+    };
+    QString firstFolder;
+    ASSERT_TRUE(f->tbAnnexFile->isEnabled());
+    ASSERT_TRUE(bool(TfrmBaseBillForm::AnnexServices().show));
+    {
+        std::deque<std::function<void(QDialog&)>> inner;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (!inner.empty()) {
+                auto step = inner.front();
+                inner.pop_front();
+                step(d);
+                return;
+            }
+            auto* a = qobject_cast<TfrmBillAnnexDocFile*>(&d);
+            ASSERT_TRUE(a) << d.metaObject()->className();
+            EXPECT_EQ(a->windowTitle(), QStringLiteral("单据附件管理"));
+            EXPECT_EQ(a->MainGrid->RowCount(), 18) << "an empty list";
+            EXPECT_TRUE(rows(*a).isEmpty());
+            ASSERT_TRUE(a->AddFile(contract));
+            EXPECT_EQ(rows(*a), QStringList{"合同.pdf|合同.pdf|"});
+            a->MainGrid->SetRow(1);
+            inner.push_back([](QDialog& box) { answerInput(box, QStringLiteral("盖章")); });
+            ASSERT_TRUE(a->EditMemo());
+            EXPECT_EQ(rows(*a), QStringList{"合同{盖章}.pdf|合同.pdf|盖章"});
+            {
+                ScopedMessageAnswers answers;
+                for (const char* bad : {"a/b", "x:y"}) {
+                    inner.push_back([bad](QDialog& box) { answerInput(box, QString::fromUtf8(bad)); });
+                    EXPECT_FALSE(a->EditMemo());
+                }
+                EXPECT_EQ(answers.texts(), QStringList(2, QStringLiteral("备注不能包含 {}<>\\/|*?\": 等特殊符号！")));
+            }
+            EXPECT_EQ(rows(*a), QStringList{"合同{盖章}.pdf|合同.pdf|盖章"});
+            // Opened twice: the local copy in Temp is written again.
+            EXPECT_TRUE(a->OpenFile());
+            EXPECT_TRUE(a->OpenFile());
+            EXPECT_EQ(opened, QStringList(2, QStringLiteral("%PDF 合同")));
+            EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Temp/合同{盖章}.pdf"))));
+            const QString copy = dir.filePath(QStringLiteral("out/copy.pdf"));
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            EXPECT_TRUE(a->SaveFileAs(copy));
+            QFile c(copy);
+            ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+            EXPECT_EQ(c.readAll(), QByteArray("%PDF 合同"));
+            a->btnExit->click();
+        });
+        f->tbAnnexFile->trigger();
+        firstFolder = f->AnnexKey;
+    }
+    ASSERT_TRUE(firstFolder.startsWith(QStringLiteral("#") + GetMachineTag() + QLatin1Char('_'))) << firstFolder.toStdString();
+    EXPECT_EQ(firstFolder.size(), 1 + GetMachineTag().size() + 1 + 8);
+    EXPECT_EQ(serverFiles(firstFolder), QStringList{"合同{盖章}.pdf"});
+
+    // Saved as a draft: the folder becomes the bill's own.
+    {
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int saleId = f->BillID;
+    ASSERT_GT(saleId, 0);
+    EXPECT_EQ(f->AnnexKey, QStringLiteral("@") + ycb::GetBillTypeName(115) + QLatin1Char('_') + QString::number(saleId));
+    const QString saved = QStringLiteral("@") + ycb::GetBillTypeName(115) + QLatin1Char('_') + QString::number(saleId);
+    EXPECT_EQ(serverFiles(saved), QStringList{"合同{盖章}.pdf"});
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Annex/") + firstFolder)).exists());
+
+    // The memo cleared renames it back; deleted, the list is empty again.
+    {
+        std::deque<std::function<void(QDialog&)>> inner;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (!inner.empty()) {
+                auto step = inner.front();
+                inner.pop_front();
+                step(d);
+                return;
+            }
+            auto* a = qobject_cast<TfrmBillAnnexDocFile*>(&d);
+            ASSERT_TRUE(a);
+            a->MainGrid->SetRow(1);
+            inner.push_back([](QDialog& box) { answerInput(box, QString()); });
+            ASSERT_TRUE(a->EditMemo());
+            EXPECT_EQ(rows(*a), QStringList{"合同.pdf|合同.pdf|"});
+            ASSERT_TRUE(a->DeleteFile());
+            EXPECT_TRUE(rows(*a).isEmpty());
+            a->btnExit->click();
+        });
+        ShowBillAnnexFiles(saved);
+    }
+    EXPECT_TRUE(serverFiles(saved).isEmpty());
+
+    // A new bill left without saving drops what it attached.
+    TfrmBillSellBuy* g = open(115);
+    ASSERT_TRUE(g);
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* a = qobject_cast<TfrmBillAnnexDocFile*>(&d);
+            ASSERT_TRUE(a);
+            ASSERT_TRUE(a->AddFile(contract));
+            a->btnExit->click();
+        });
+        g->tbAnnexFile->trigger();
+    }
+    const QString unsaved = g->AnnexKey;
+    ASSERT_TRUE(unsaved.startsWith(QLatin1Char('#')));
+    EXPECT_NE(unsaved, firstFolder);
+    EXPECT_EQ(serverFiles(unsaved), QStringList{"合同.pdf"});
+    g->close();
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Annex/") + unsaved)).exists());
+}
+
+TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce)
+{
+    option(25);
+    TfrmBillSellBuy* f = open(115);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+    ASSERT_TRUE(SysOption(25));
+    ASSERT_TRUE(bool(TfrmBaseBillForm::InspectionReportEditor()));
+    ASSERT_TRUE(f->nMenuInspectReport->isVisible());
+    ASSERT_LT(f->EditLockID, 0);
+    const QString page1 = writePicture("page1.jpg", QSize(60, 40));
+    const QString page2 = writePicture("page2.bmp", QSize(30, 30), "BMP");
+    const QString notAPicture = writeFile(QStringLiteral("bad.jpg"), QByteArray("no picture"));
+
+    std::deque<std::function<void(QDialog&)>> inner;
+    auto run = [&](const std::function<void(TfrmEditStockBatchPicture&)>& script) {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (!inner.empty()) {
+                auto step = inner.front();
+                inner.pop_front();
+                step(d);
+                return;
+            }
+            auto* p = qobject_cast<TfrmEditStockBatchPicture*>(&d);
+            ASSERT_TRUE(p) << d.metaObject()->className();
+            script(*p);
+        });
+        f->MainGrid->SetRow(1);
+        f->nMenuInspectReport->trigger();
+    };
+    run([&](TfrmEditStockBatchPicture& p) {
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("检验报告"));
+        EXPECT_EQ(p.edtWareName->text(), f->Cell(2, 1));
+        EXPECT_EQ(p.dtSamplingDate->date(), QDate::currentDate()) << "an empty date cell shows today";
+        EXPECT_TRUE(p.AddPictureFile(page1));
+        EXPECT_TRUE(p.AddPictureFile(page2));
+        {
+            ScopedMessageAnswers answers;
+            EXPECT_FALSE(p.AddPictureFile(notAPicture));
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("不支持这种格式的图片！")});
+        }
+        EXPECT_EQ(p.PictureNames(), (QStringList{"图片1", "图片2", "图片3"}));
+        // Its own name again is refused; an empty name removes the tile, numbers go on.
+        {
+            ScopedMessageAnswers answers;
+            inner.push_back([](QDialog& box) { answerInput(box, QStringLiteral("图片2")); });
+            p.Tiles()[1].Button->click();
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("图片名称不能重复！")});
+        }
+        inner.push_back([](QDialog& box) { answerInput(box, QString()); });
+        p.Tiles()[2].Button->click();
+        inner.push_back([](QDialog& box) { answerInput(box, QStringLiteral("封面")); });
+        p.Tiles()[0].Button->click();
+        inner.push_back([](QDialog& cam) {
+            auto* c = qobject_cast<TfrmScanCtrl*>(&cam);
+            ASSERT_TRUE(c);
+            c->Button4->click();
+        });
+        EXPECT_TRUE(p.ScanPicture());
+        EXPECT_EQ(p.PictureNames(), (QStringList{"封面", "图片2", "图片4"}));
+        p.edtInspectNO->setText(QStringLiteral("JC-2026-01"));
+        p.edtBlockNumber->setText(QStringLiteral("B7"));
+        p.dtSamplingDate->setDate(QDate(2026, 3, 5));
+        p.btnSave->click();
+    });
+    EXPECT_TRUE(inner.empty());
+    EXPECT_EQ(f->Cell(53, 1), QStringLiteral("JC-2026-01"));
+    EXPECT_EQ(f->Cell(13, 1), QStringLiteral("B7"));
+    EXPECT_EQ(f->Cell(54, 1), QStringLiteral("2026-03-05"));
+    auto stored = [&](qint64 billId, int detail) {
+        QStringList names;
+        store::Stmt s(db->handle(), QStringLiteral("SELECT PictureName, PictureImg FROM AAAACIC WHERE BillID = ? AND "
+                                                   "BillType = 115 AND BillDetailID = ? ORDER BY rowid"));
+        s.bindAll({billId, detail});
+        while (s.step())
+            names << s.value(0).toString() + QLatin1Char(':') + QString::number(PictureFromBytes(s.value(1).toByteArray()).width());
+        return names;
+    };
+    // The simulated camera's photo is 640 wide.
+    EXPECT_EQ(stored(f->EditLockID, 1), (QStringList{"封面:60", "图片2:30", "图片4:640"}));
+
+    // Opened again on the unsaved line: the pictures come back from the server; cleared and
+    // saved, the key has none.
+    run([&](TfrmEditStockBatchPicture& p) {
+        EXPECT_EQ(p.PictureNames(), (QStringList{"封面", "图片2", "图片4"}));
+        EXPECT_EQ(p.edtInspectNO->text(), QStringLiteral("JC-2026-01"));
+        EXPECT_EQ(p.dtSamplingDate->date(), QDate(2026, 3, 5));
+        p.ClearPictures();
+        EXPECT_TRUE(p.AddPictureFile(page2));
+        EXPECT_EQ(p.PictureNames(), QStringList{"图片1"});
+        p.btnCancel->click();
+    });
+    EXPECT_EQ(stored(f->EditLockID, 1).size(), 3) << "cancel stores nothing";
+    run([&](TfrmEditStockBatchPicture& p) {
+        p.btnClearPicture->click();
+        p.btnSave->click();
+    });
+    EXPECT_TRUE(stored(f->EditLockID, 1).isEmpty());
+}
+
+TEST_F(BillPicturesTest, TheInspectionReportOfAStockBatchIsShownReadOnly)
+{
+    // A receipt line with its report values, the stock row it brought in and two pictures.
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAAAP(BillID, BillType, BillDetailID, WareID, InspectNO, BlockNumber, Memo, ProduceDate, "
+        "SamplingDate, IssuingDate) VALUES (71, 111, 3, '%1', 'JC-9', 'B9', '合格', '2026-01-02', '2026-01-05', '2026-01-09');"
+        "INSERT INTO AAAAAEY(CompanyID, WareID, StockID, PositionID, WareOrder, BlockNumber, InspectNO, Quantity, SumTo, "
+        "Price, InBillID, InBillType, InBillDetailID, ProduceDate) VALUES ('00001', '%1', '%2', '', 1, 'B9', 'JC-9', 5, 50, 10, "
+        "71, 111, 3, '2026-01-02')")
+                             .arg(goods[0], warehouse)));
+    for (const char* name : {"第1页", "第2页"}) {
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "JPG");
+        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName, PictureImg) "
+                                                   "VALUES (71, 111, 3, ?, ?)"));
+        s.bindAll({QString::fromUtf8(name), bytes});
+        s.step();
+    }
+    const int indexId = one(QStringLiteral("SELECT IndexID FROM AAAAAEY WHERE InBillID = 71")).toInt();
+    ASSERT_GT(indexId, 0);
+    bool shown = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d)) {
+            ASSERT_TRUE(list->tbGraph->isEnabled());
+            list->MainGrid->SetRow(1);
+            list->tbGraph->trigger();
+            list->MainGrid->SetRow(2); // the empty row below: no report
+            list->tbGraph->trigger();
+            d.reject();
+            return;
+        }
+        auto* p = qobject_cast<TfrmEditStockBatchPicture*>(&d);
+        ASSERT_TRUE(p) << d.metaObject()->className();
+        shown = true;
+        EXPECT_EQ(p->edtWareName->text(), QStringLiteral("机油滤清器"));
+        EXPECT_EQ(p->edtInspectNO->text(), QStringLiteral("JC-9"));
+        EXPECT_EQ(p->edtBlockNumber->text(), QStringLiteral("B9"));
+        EXPECT_EQ(p->edtMemo->text(), QStringLiteral("合格"));
+        EXPECT_EQ(p->dtIssuingDate->date(), QDate(2026, 1, 9));
+        EXPECT_EQ(p->PictureNames(), (QStringList{"第1页", "第2页"}));
+        EXPECT_FALSE(p->tsBasic->isEnabled());
+        EXPECT_FALSE(p->tsPicture->isEnabled());
+        EXPECT_FALSE(p->btnSave->isEnabled());
+        p->btnCancel->click();
+    });
+    TStockBlockRecord block;
+    SelectWareStockBlock(goods[0], warehouse, QString(), QString(), 3, QLatin1Char('R'), QLatin1Char('G'),
+                         QStringLiteral("00001"), block);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
