@@ -277,6 +277,9 @@ public:
     bool OpenBillByMode(int billType, int billId, QChar state, QChar mode);
     // Grid and toolbar follow the open mode ('I' refuses every cell edit).
     void ApplyOpenModeToGrid();
+    // A window the opener made goes into the main window's MDI area (deleted when its sub-window
+    // closes), or shows on its own without one.
+    void ShowInMdiArea();
 
     // ---- loading a stored bill (for the families' InitBill)
     // 1092 into VchDataSet; the common header ids and edits are taken from its row. False

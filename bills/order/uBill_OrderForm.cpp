@@ -35,8 +35,6 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -1061,12 +1059,6 @@ TfrmBillOrderForm* OpenOrderBill(int billType, int billId, QChar billState, QCha
     form->OpenBill(billType, billId, billState, openMode);
     if (!form->KeepOpen)
         return nullptr;
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        form->show();
-    }
+    form->ShowInMdiArea();
     return form;
 }

@@ -32,8 +32,6 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -851,12 +849,6 @@ TfrmBillServiceCall* OpenServiceCallBill(int billType, int billId, const TBillCh
     form->SetupServiceForm();
     form->SetupServiceGrids();
     form->InitServiceBill();
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        form->show();
-    }
+    form->ShowInMdiArea();
     return form;
 }

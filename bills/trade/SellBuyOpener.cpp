@@ -9,8 +9,6 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/Calls.h"
 
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 
 using namespace ycb::bills;
 
@@ -26,13 +24,7 @@ TfrmBillSellBuy* OpenSellBuyBill(int billType, int billId, QChar billState, QCha
     form->OpenBill(billType, billId, billState, openMode);
     if (!form->KeepOpen)
         return nullptr;
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        form->show();
-    }
+    form->ShowInMdiArea();
     return form;
 }
 
