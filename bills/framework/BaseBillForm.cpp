@@ -23,6 +23,7 @@
 #include "core/lookup/BillTypes.h"
 #include "core/lookup/RecordLookups.h"
 #include "bills/framework/BillSummary.h"
+#include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/util/DateUtils.h"
@@ -839,7 +840,25 @@ void TfrmBaseBillForm::LoadBillExtras(int) {}
 void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, Rows&, int, TClientDataSet&) {}
 void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int, int) {}
 void TfrmBaseBillForm::SaveBillExtras(int) {}
-int TfrmBaseBillForm::RekeyRowAttachments(int, int, int, int, Rows&) { return 0; }
+int TfrmBaseBillForm::RekeyRowAttachments(int billId, int lineId, int row, int, Rows& rows)
+{
+    // With option 25 a line's pictures were recorded under the key the window had then (the
+    // edit lock and the grid row for a new bill); they follow the line to its saved key.
+    if (!SysOption(25) || billId <= 0 || lineId <= 0 || row <= 0 || row >= int(rows.size()) || !rows[size_t(row)].isUsed())
+        return 0;
+    const int oldBill = OpenedBillID > 0 ? OpenedBillID : EditLockID;
+    const int oldDetail = OpenedBillID > 0 ? rows[size_t(row)].BillDetailID : row;
+    if (oldBill == 0 || (oldBill == billId && oldDetail == lineId))
+        return 0;
+    const int code = SrvPrepareSQL(QStringLiteral("UPDATE AAAACIC SET BillID = %1,BillDetailID = %2 WHERE BillID = %3 AND "
+                                                  "BillType = %4 AND BillDetailID = %5")
+                                       .arg(billId)
+                                       .arg(lineId)
+                                       .arg(oldBill)
+                                       .arg(BillType)
+                                       .arg(oldDetail));
+    return code == -2 ? 0 : code; // -2: the line had no pictures
+}
 int TfrmBaseBillForm::AfterSaveBill(int billId)
 {
     // The attachments of a new bill move to the folder of the saved bill.

@@ -577,8 +577,7 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
     // The simulated camera's photo is 640 wide.
     EXPECT_EQ(stored(f->EditLockID, 1), (QStringList{"封面:60", "图片2:30", "图片4:640"}));
 
-    // Opened again on the unsaved line: the pictures come back from the server; cleared and
-    // saved, the key has none.
+    // Opened again on the unsaved line: the pictures come back from the server.
     run([&](TfrmEditStockBatchPicture& p) {
         EXPECT_EQ(p.PictureNames(), (QStringList{"封面", "图片2", "图片4"}));
         EXPECT_EQ(p.edtInspectNO->text(), QStringLiteral("JC-2026-01"));
@@ -589,11 +588,25 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
         p.btnCancel->click();
     });
     EXPECT_EQ(stored(f->EditLockID, 1).size(), 3) << "cancel stores nothing";
+
+    // Saved, the pictures follow the line to its stored key and open from there.
+    {
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int lineId = f->BillRows[1].BillDetailID;
+    ASSERT_GT(f->BillID, 0);
+    ASSERT_GT(lineId, 0);
+    EXPECT_TRUE(stored(f->EditLockID, 1).isEmpty());
+    EXPECT_EQ(stored(f->BillID, lineId), (QStringList{"封面:60", "图片2:30", "图片4:640"}));
     run([&](TfrmEditStockBatchPicture& p) {
+        EXPECT_EQ(p.BillID, f->BillID);
+        EXPECT_EQ(p.BillDetailID, lineId);
+        EXPECT_EQ(p.PictureNames(), (QStringList{"封面", "图片2", "图片4"}));
         p.btnClearPicture->click();
         p.btnSave->click();
     });
-    EXPECT_TRUE(stored(f->EditLockID, 1).isEmpty());
+    EXPECT_TRUE(stored(f->BillID, lineId).isEmpty());
 }
 
 TEST_F(BillPicturesTest, TheInspectionReportOfAStockBatchIsShownReadOnly)
