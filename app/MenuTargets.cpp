@@ -6,6 +6,7 @@
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
+#include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
 #include "core/login/Settings.h"
@@ -63,6 +64,13 @@ void RegisterMenuTargets()
     // ShowProductionTemplate(mode, template ID, ...): the production template editor.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplate"), [](TfrmMainWindow&, const QStringList& args) {
         ShowProductionTemplate(args.value(0, QStringLiteral("A")), args.value(1));
+    });
+    // ShowStockCheckSheet(right, mode, focus goods): the stock-check sheet, counting (0) or the
+    // profit and loss view (1), after its options dialog.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockCheckSheet"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(2);
+        focus.remove(QLatin1Char('"'));
+        ShowStockCheckSheet(args.value(0).toInt(), args.value(1).toInt(), focus);
     });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.

@@ -38,6 +38,7 @@ void registerRepairOrderMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
+void registerStocktakeMethods();
 void registerMoneyBillMethods();
 void registerAttachmentMethods();
 namespace orders { void registerOrderMethods(); }
@@ -81,6 +82,7 @@ void registerAllMethods()
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();
+    registerStocktakeMethods();
     registerAttachmentMethods();
     // After the bill methods: the money bills' master wraps the common save.
     registerMoneyBillMethods();

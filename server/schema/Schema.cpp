@@ -218,6 +218,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {15, QStringLiteral("production_templates"), QString::fromUtf8(sqltext::s0015_production_templates),
          QString::fromLatin1(kTabVersion)},
+        {18, QStringLiteral("stock_check"), QString::fromUtf8(sqltext::s0018_stock_check), QString::fromLatin1(kTabVersion)},
         {19, QStringLiteral("repair_orders"), QString::fromUtf8(sqltext::s0019_repair_orders),
          QString::fromLatin1(kTabVersion)},
     };

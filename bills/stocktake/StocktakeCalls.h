@@ -1,0 +1,35 @@
+#pragma once
+// The stock-taking methods of the server, one typed call each. Rows go to QueryProvider.
+#include <QtCore/QString>
+
+class TClientDataSet;
+
+namespace ycb::stocktake {
+
+// The values of one counted row as the sheet saves it.
+struct TCheckRowValues {
+    QString personId, stockId, positionId, wareId;
+    double counted = 0, referCounted = 0;
+    int wareOrder = 0, costingMode = 0;
+    QString checkDate;
+    double book = 0, referBook = 0;
+    int updateTag = 0;
+    QString blockNumber, produceDate, overdueDate;
+    double amount = 0;
+    QString serials;
+};
+
+// 1013: negative on failure.
+int SrvSaveCheckRow(const TCheckRowValues& row);
+// 1039: "%" for all employees or warehouses; tag 0 discards all their rows.
+int SrvPurgeCheckRows(const QString& personId, const QString& stockId, int updateTag);
+// 1134: the employee's stored rows of the warehouse into `rows`.
+int SrvLoadCheckRows(TClientDataSet& rows, int gridMode, const QString& personId, const QString& stockId,
+                     const QString& positionId);
+// 1135: the goods' stock lines in the warehouse into `rows`.
+int SrvLoadCheckWare(TClientDataSet& rows, int gridMode, const QString& stockId, const QString& positionId,
+                     const QString& wareId, int batch, const QString& blockNumber, const QString& produceDate);
+// 1150: kind 0 the whole stock, 1 the uncounted goods, into `rows`.
+int SrvLoadCheckStockList(TClientDataSet& rows, const QString& stockId, const QString& positionId, int kind);
+
+} // namespace ycb::stocktake

@@ -1,0 +1,363 @@
+// The stock-check sheet as a user works it, through the in-process server: the options dialog
+// picks the warehouse, goods are added by their code, counts typed into the grid, the count
+// saved and reopened under its check date; the whole, counted and uncounted lists and the
+// conversion; the loss and gain drafts of the differences, which, once posted in the stock
+// adjustment window, leave the book stock equal to the counted stock.
+#include "bills/stock/tests/StockFixture.h"
+#include "bills/stocktake/uEditCheckOptions.h"
+#include "bills/stocktake/uQueryStockCheckedBill.h"
+#include "bills/stocktake/uStockCheckNumber.h"
+#include "controls/grid/InplaceEdit.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace stocktest;
+using namespace chk;
+
+namespace {
+
+class StocktakeSheetTest : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("TovraSE0060")));
+        InstallSelectBasic();
+        ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    }
+    void TearDown() override
+    {
+        for (QPointer<TfrmQueryStockCheckedBill>& s : sheets)
+            if (s) {
+                s->PendingSave = false;
+                delete s.data();
+            }
+        sheets.clear();
+        StockFixture::TearDown();
+    }
+
+    // The options dialog answered: the warehouse picked from its list (row `stockRow`), then
+    // `more` on the open dialog, then 确定; pickers answer with their first row.
+    TfrmQueryStockCheckedBill* openSheet(int mode = 0, int stockRow = 1,
+                                         const std::function<void(TfrmEditCheckOptions&)>& more = {})
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* o = qobject_cast<TfrmEditCheckOptions*>(&d)) {
+                pickRow = stockRow;
+                o->btnPickStock->click();
+                pickRow = 1;
+                if (more)
+                    more(*o);
+                o->bbYes->click();
+            } else if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                s->MainGrid->SetRow(pickRow);
+                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            } else if (auto* n = qobject_cast<TfrmStockCheckNumber*>(&d)) {
+                n->rgpNumberItems->button(filterItem)->setChecked(true);
+                n->bbYes->click();
+            }
+        });
+        TfrmQueryStockCheckedBill* s = ShowStockCheckSheet(424, mode, QString());
+        if (s)
+            sheets << QPointer<TfrmQueryStockCheckedBill>(s);
+        return s;
+    }
+
+    // A text typed into a cell: into its editor when the grid shows one there.
+    static void type(TfrmQueryStockCheckedBill& s, int col, int row, const QString& text)
+    {
+        TStringExGrid* g = s.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(col);
+        g->SetGridCell(col, row, text);
+        if (TInplaceEdit* e = g->InplaceEditor(); e && g->EditorMode())
+            e->setText(text);
+    }
+    // The goods code typed into the first empty row and Enter: the picker takes the goods.
+    static void addByCode(TfrmQueryStockCheckedBill& s, const QString& code)
+    {
+        int row = 1;
+        while (s.IsFilledRow(row))
+            ++row;
+        type(s, vCode, row, code);
+        int key = Qt::Key_Return;
+        s.MainGrid->KeyDown(key, Qt::NoModifier);
+    }
+    static int rowOf(TfrmQueryStockCheckedBill& s, const QString& code)
+    {
+        for (int r = 1; r < s.MainGrid->RowCount(); ++r)
+            if (s.MainGrid->GetGridCell(vCode, r) == code)
+                return r;
+        return 0;
+    }
+    // The count typed into its cell and the cell left.
+    static void count(TfrmQueryStockCheckedBill& s, const QString& code, const QString& qty)
+    {
+        const int row = rowOf(s, code);
+        ASSERT_GT(row, 0) << code.toStdString();
+        type(s, vCounted, row, qty);
+        s.MainGrid->SetColByColIndex(vRetail);
+    }
+    QString cell(TfrmQueryStockCheckedBill& s, const QString& code, int col) { return s.MainGrid->GetGridCell(col, rowOf(s, code)); }
+
+    int storedRows() { return one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEH")).toInt(); }
+    double storedCount(int goodsIndex)
+    {
+        return one(QStringLiteral("SELECT IFNULL(SUM(CheckedNumber), -1) FROM AAAAAEH WHERE WareID = '%1'").arg(goods[goodsIndex])).toDouble();
+    }
+    // Opens a draft in the stock adjustment window and posts it with 审核.
+    void postDraft(int billType, int billId)
+    {
+        TfrmBillStockChange* f = openStock(billType, billId, QLatin1Char('B'), QLatin1Char('E'));
+        ASSERT_TRUE(f);
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    QList<QPointer<TfrmQueryStockCheckedBill>> sheets;
+    int pickRow = 1;
+    int filterItem = 0;
+};
+
+TEST_F(StocktakeSheetTest, CountsSavedReopenedAndTheirDraftsPostTheBookToTheCount)
+{
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->StockID, warehouse);
+    EXPECT_EQ(s->lblStock->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(s->CheckDate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_FALSE(s->tbCheck->isEnabled());
+    EXPECT_FALSE(s->tbDate->isEnabled()) << "a check date is set at opening";
+
+    addByCode(*s, goodsCode(0));
+    addByCode(*s, goodsCode(1));
+    addByCode(*s, goodsCode(2));
+    ASSERT_EQ(cell(*s, goodsCode(0), vBook), QStringLiteral("10"));
+    EXPECT_EQ(cell(*s, goodsCode(0), vCounted), QStringLiteral("10")) << "a new line starts at its book quantity";
+    EXPECT_EQ(cell(*s, goodsCode(1), vPrice), QStringLiteral("3.5"));
+    // Adding a goods already on the sheet moves to it and adds nothing.
+    addByCode(*s, goodsCode(1));
+    EXPECT_EQ(s->MainGrid->Row(), rowOf(*s, goodsCode(1)));
+    EXPECT_FALSE(s->IsFilledRow(4));
+
+    count(*s, goodsCode(0), QStringLiteral("7"));
+    count(*s, goodsCode(1), QStringLiteral("23"));
+    EXPECT_EQ(cell(*s, goodsCode(0), vDiff), QStringLiteral("-3"));
+    EXPECT_EQ(cell(*s, goodsCode(0), vDiffAmount), QStringLiteral("-24"));
+    EXPECT_EQ(cell(*s, goodsCode(1), vDiff), QStringLiteral("3"));
+    EXPECT_EQ(cell(*s, goodsCode(2), vDiff), QStringLiteral("0"));
+
+    {
+        ScopedMessageAnswers answers;
+        s->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_DOUBLE_EQ(storedCount(0), 7);
+    EXPECT_DOUBLE_EQ(storedCount(1), 23);
+    EXPECT_FALSE(s->PendingSave);
+    {
+        ScopedMessageAnswers answers;
+        s->close();
+        EXPECT_TRUE(answers.texts().isEmpty()) << "nothing unsaved, no question";
+    }
+
+    // Reopened, the sheet shows the stored count; the options keep its check date.
+    bool dateFree = true, allFree = true;
+    s = openSheet(0, 1, [&](TfrmEditCheckOptions& o) {
+        dateFree = o.DateEdit->isEnabled();
+        allFree = o.cbAll->isEnabled();
+    });
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(dateFree);
+    EXPECT_FALSE(allFree);
+    EXPECT_EQ(cell(*s, goodsCode(0), vCounted), QStringLiteral("7"));
+    EXPECT_EQ(cell(*s, goodsCode(1), vDiff), QStringLiteral("3"));
+    EXPECT_TRUE(s->tbNoCheck->isEnabled());
+
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        s->tbDraft->trigger();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_EQ(answers.texts()[1], QStringLiteral("当前仓库的盘点数据成功生成草稿！共2张。"));
+    }
+    const int loss = one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG WHERE BillType = 133 AND Draft = 1")).toInt();
+    const int gain = one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG WHERE BillType = 134 AND Draft = 1")).toInt();
+    ASSERT_GT(loss, 0);
+    ASSERT_GT(gain, 0);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 10) << "drafts move nothing";
+
+    ASSERT_NO_FATAL_FAILURE(postDraft(133, loss));
+    ASSERT_NO_FATAL_FAILURE(postDraft(134, gain));
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).value, 56);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 23);
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 5);
+}
+
+TEST_F(StocktakeSheetTest, SavingReplacesTheStoredCountAndAnEmptySheetDiscardsIt)
+{
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(0));
+    addByCode(*s, goodsCode(1));
+    s->tbSave->trigger();
+    ASSERT_EQ(storedRows(), 2);
+
+    // A deleted row is gone from the stored count after the next save.
+    s->MainGrid->SetRow(rowOf(*s, goodsCode(0)));
+    s->tbDel->trigger();
+    EXPECT_EQ(rowOf(*s, goodsCode(0)), 0);
+    EXPECT_EQ(s->MainGrid->GetGridCell(vRow, 1), QStringLiteral("1")) << "rows stay numbered without gaps";
+    s->tbSave->trigger();
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_DOUBLE_EQ(storedCount(0), -1);
+
+    // Clearing the name of a row and leaving the cell deletes the row.
+    const int row = rowOf(*s, goodsCode(1));
+    type(*s, vName, row, QString());
+    s->MainGrid->SetColByColIndex(vRetail);
+    EXPECT_FALSE(s->IsFilledRow(1));
+    s->tbSave->trigger();
+    EXPECT_EQ(storedRows(), 0) << "saving an empty sheet discards the stored rows";
+}
+
+TEST_F(StocktakeSheetTest, UncountedGoodsConvertBesideTheStoredCount)
+{
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(0));
+    count(*s, goodsCode(0), QStringLiteral("9"));
+    {
+        // Leaving for the uncounted list asks and saves first.
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        s->tbNoCheck->trigger();
+        ASSERT_EQ(answers.texts().size(), 1);
+    }
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("库存商品盘点【未盘点商品】"));
+    EXPECT_EQ(rowOf(*s, goodsCode(0)), 0);
+    EXPECT_GT(rowOf(*s, goodsCode(1)), 0);
+    EXPECT_GT(rowOf(*s, goodsCode(2)), 0);
+    EXPECT_FALSE(s->tbAdd->isEnabled());
+    EXPECT_TRUE(s->tbConversion->isEnabled());
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        s->tbConversion->trigger();
+    }
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_DOUBLE_EQ(storedCount(0), 9) << "the stored count remains";
+    EXPECT_DOUBLE_EQ(storedCount(1), 20) << "converted at its book quantity";
+    EXPECT_DOUBLE_EQ(storedCount(2), 5);
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("库存商品盘点【已盘点商品】"));
+    EXPECT_TRUE(s->tbAdd->isEnabled());
+    // Nothing left uncounted.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        s->tbNoCheck->trigger();
+        EXPECT_TRUE(answers.texts().contains(QStringLiteral("无未盘点商品")));
+    }
+}
+
+TEST_F(StocktakeSheetTest, TheWholeStockListFiltersByQuantityAndCarriesStoredCounts)
+{
+    // Goods 2 sold out: a line at zero.
+    TfrmBillSellBuy* out = open(115);
+    ASSERT_TRUE(out);
+    header(*out, QStringLiteral("C01"));
+    goodsRow(*out, 1, goodsCode(2), QStringLiteral("5"), QStringLiteral("20"));
+    {
+        ScopedMessageAnswers answers;
+        out->tbSave->trigger();
+    }
+    ASSERT_DOUBLE_EQ(stockOf(2, warehouse).qty, 0);
+
+    struct Case {
+        int filter;
+        QStringList codes;
+    };
+    for (const Case& k : QList<Case>{{0, {goodsCode(0), goodsCode(1), goodsCode(2)}}, {1, {goodsCode(0), goodsCode(1)}}, {2, {goodsCode(2)}}}) {
+        filterItem = k.filter;
+        ScopedMessageAnswers answers;
+        TfrmQueryStockCheckedBill* s = openSheet(0, 1, [](TfrmEditCheckOptions& o) { o.cbAll->setChecked(true); });
+        ASSERT_TRUE(s) << k.filter;
+        EXPECT_TRUE(s->WholeStockShown);
+        QStringList shown;
+        for (int r = 1; s->IsFilledRow(r); ++r)
+            shown << s->MainGrid->GetGridCell(vCode, r);
+        shown.sort();
+        EXPECT_EQ(shown, k.codes) << k.filter;
+        s->PendingSave = false;
+        s->close();
+    }
+}
+
+TEST_F(StocktakeSheetTest, OptionsNeedAWarehouseAndDiscardStoredCounts)
+{
+    {
+        // No warehouse: the message, and the dialog stays open until cancelled.
+        QStringList seen;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* o = qobject_cast<TfrmEditCheckOptions*>(&d)) {
+                ScopedMessageAnswers answers;
+                o->bbYes->click();
+                seen = answers.texts();
+                EXPECT_TRUE(o->isVisible());
+                o->CancelBtn->click();
+            }
+        });
+        EXPECT_EQ(ShowStockCheckSheet(424, 0, QString()), nullptr);
+        EXPECT_EQ(seen, QStringList{QStringLiteral("必需输入仓库名称！")});
+    }
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(0));
+    s->tbSave->trigger();
+    ASSERT_EQ(storedRows(), 1);
+    s->close();
+
+    bool freeAfter = false;
+    QString dateBefore;
+    s = openSheet(0, 1, [&](TfrmEditCheckOptions& o) {
+        dateBefore = o.DateEdit->text();
+        ScopedMessageAnswers no({QStringLiteral("mycancel")});
+        o.N1->trigger();
+        EXPECT_EQ(storedRows(), 1) << "answered no: nothing discarded";
+        ScopedMessageAnswers yes({QStringLiteral("myok")});
+        o.N1->trigger();
+        freeAfter = o.DateEdit->isEnabled() && o.cbAll->isEnabled() && o.DateEdit->text().isEmpty();
+    });
+    EXPECT_EQ(dateBefore, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_TRUE(freeAfter);
+    EXPECT_EQ(storedRows(), 0);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->IsFilledRow(1));
+}
+
+// The serials of a row go to the draft kind their status asks for.
+TEST(StocktakeSerials, PickedByStatus)
+{
+    const QString text = QStringLiteral("A1\r甲\r1\rA2\r\r2\rA3\r丙\r1\rA4\r丁\r0\r");
+    struct Case {
+        int billType;
+        int count;
+        QString pairs;
+    };
+    for (const Case& k : QList<Case>{{133, 2, QStringLiteral("A1\r甲\rA3\r丙\r")}, {134, 1, QStringLiteral("A2\r\r")}, {135, 0, QString()}}) {
+        const auto [n, pairs] = TfrmQueryStockCheckedBill::PickSerialsByStatus(text, k.billType);
+        EXPECT_EQ(n, k.count) << k.billType;
+        EXPECT_EQ(pairs, k.pairs) << k.billType;
+    }
+    EXPECT_EQ(TfrmQueryStockCheckedBill::PickSerialsByStatus(QStringLiteral("A1\r甲\r"), 133).first, 0) << "an unfinished group counts not";
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+// Stock-taking: an employee's counted rows of a warehouse (1013 save, 1134 load, 1039 purge),
+// the stock lines a count is entered against (1135 one goods, 1150 the whole or the uncounted
+// stock) and the movements booked after a check date (the procedure AAAAAWF).
+//
+// A save sends every row under one update tag and then purges the rows of other tags, so a
+// count is replaced as a whole: a row is updated in place only by a save of the same tag, and
+// the rows of two saves never mix.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+#include "server/tsql/Execute.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cmath>
+
+namespace server::stocktake {
+
+namespace {
+
+using md::requireArgs;
+
+constexpr int kCheckRight = 424; // 库存盘点单
+constexpr int kMaxKeyText = 25;
+constexpr int kMaxBatchText = 50;
+constexpr int kMaxSerialText = 200000;
+
+// Failure codes of the save.
+constexpr int kBadRecord = -1;   // unknown warehouse, goods or employee
+constexpr int kBadQuantity = -2; // a count that is not a number or below zero
+constexpr int kBadDate = -3;     // a date that is not a date
+constexpr int kTooLong = -4;     // a text longer than its column
+
+bool allPositions(const QString& position)
+{
+    return position.isEmpty() || position == md::kRoot;
+}
+
+bool isLeaf(sqlite3* h, const char* table, const QString& id)
+{
+    return !id.isEmpty() &&
+           store::scalar(h, QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0")
+                                .arg(QLatin1String(table)),
+                         {id})
+               .isValid();
+}
+
+bool isDateOrEmpty(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+// The goods fields every stock line and counted row carries: names, units, costing, serials.
+const char* const kGoodsFields =
+    "IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, IFNULL(g.BarCode, '') AS BarCode, "
+    "COALESCE(NULLIF(g.UnitName, ''), (SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = g.UnitID AND g.UnitID <> ''), "
+    "g.UnitName0, '') AS UnitName0, 1.0 AS UnitRate0, IFNULL(u1.UnitName, '') AS UnitName1, IFNULL(u1.UnitRate, 0) AS UnitRate1, "
+    "IFNULL(u2.UnitName, '') AS UnitName2, IFNULL(u2.UnitRate, 0) AS UnitRate2, IFNULL(u3.UnitName, '') AS UnitName3, "
+    "IFNULL(u3.UnitRate, 0) AS UnitRate3, IFNULL(g.OCodeName, '') AS oCodeName, IFNULL(g.TrueCode, '') AS TrueCode, "
+    "IFNULL(g.BrandName, '') AS FactoryName, IFNULL(g.CarType, '') AS CarTypeName, '' AS PartTypeName, "
+    "IFNULL(g.WareSourceCode, '') AS WareSourceCode, '' AS CurrencyCode, '' AS CurrencyCarType";
+
+const char* const kGoodsJoins =
+    " JOIN AAAAAFT g ON g.SelfID = l.WareID"
+    " LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID AND u1.UnitRowNumber = 1"
+    " LEFT JOIN AAAAADK u2 ON u2.WareID = g.SelfID AND u2.UnitRowNumber = 2"
+    " LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3"
+    " LEFT JOIN AAAAADI p ON p.SelfID = l.PositionID AND l.PositionID <> ''";
+
+// The book stock of a warehouse as counted lines: one line per goods and position for goods
+// costed at the weighted average (their lots are one stock), one per lot (batch) for the
+// others. Binds: warehouse, company, then the position when `byPosition`.
+QString stockLinesSql(bool byPosition)
+{
+    return QStringLiteral(
+               "SELECT e.WareID, IFNULL(e.PositionID, '') AS PositionID, "
+               "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN 0 ELSE e.WareOrder END AS WareOrder, "
+               "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN '' ELSE IFNULL(e.BlockNumber, '') END AS BlockNumber, "
+               "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN '' ELSE IFNULL(substr(e.ProduceDate, 1, 10), '') END AS ProduceDate, "
+               "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN '' ELSE IFNULL(substr(e.OverdueDate, 1, 10), '') END AS OverdueDate, "
+               "ROUND(SUM(e.Quantity), 6) AS Quantity, ROUND(SUM(e.SumTo), 2) AS SumTo "
+               "FROM AAAAAEY e JOIN AAAAAFT g0 ON g0.SelfID = e.WareID "
+               "WHERE e.StockID = ? AND e.CompanyID = ?%1 "
+               "GROUP BY 1, 2, 3, 4, 5, 6 HAVING MAX(IFNULL(g0.CostingMode, 0)) = 0 OR ABS(SUM(e.Quantity)) > 1e-9")
+        .arg(byPosition ? QStringLiteral(" AND e.PositionID = ?") : QString());
+}
+
+// ---- 1013 one counted row ---------------------------------------------------------------------
+
+struct CheckRow {
+    QString company, person, stock, position, ware;
+    double counted = 0, referCounted = 0;
+    qint64 wareOrder = 0, costingMode = 0;
+    QString date;
+    double book = 0, referBook = 0;
+    qint64 tag = 0;
+    QString block, produceDate, overdueDate;
+    double amount = 0;
+    QString serials;
+};
+
+int checkRowInput(sqlite3* h, const CheckRow& r)
+{
+    for (const QString* t : {&r.person, &r.stock, &r.position, &r.ware})
+        if (t->size() > kMaxKeyText)
+            return kTooLong;
+    if (r.block.size() > kMaxBatchText || r.serials.size() > kMaxSerialText)
+        return kTooLong;
+    if (r.person.isEmpty() || !isLeaf(h, "AAAAAEO", r.stock) || !isLeaf(h, "AAAAAFT", r.ware))
+        return kBadRecord;
+    for (double v : {r.counted, r.referCounted, r.book, r.referBook, r.amount})
+        if (!std::isfinite(v))
+            return kBadQuantity;
+    if (r.counted < 0 || r.referCounted < 0)
+        return kBadQuantity;
+    if (!isDateOrEmpty(r.date) || !isDateOrEmpty(r.produceDate) || !isDateOrEmpty(r.overdueDate))
+        return kBadDate;
+    return 0;
+}
+
+// Serial lines come in threes (serial, memo, status), each line ended by a carriage return.
+bool storeSerials(sqlite3* h, qint64 rowId, const QString& company, const QString& text)
+{
+    if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEJ WHERE CheckedID = ?"), {rowId}))
+        return false;
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const QStringList lines = normal.split(QLatin1Char('\r'));
+    for (int i = 0; i + 2 < lines.size(); i += 3) {
+        const QString serial = lines[i].trimmed();
+        if (serial.isEmpty())
+            continue;
+        if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAEJ(CheckedID, CompanyID, SerialNo, Memo, Status) VALUES(?,?,?,?,?)"),
+                          {rowId, company, serial, lines[i + 1], lines[i + 2].trimmed()}))
+            return false;
+    }
+    return true;
+}
+
+// (1013) operator, company, employee, warehouse, position, goods, counted, reference counted,
+// batch number, costing method, check date, book quantity, reference book quantity, update tag,
+// batch code, production date, expiry date, two empty values, book amount, serial text, var
+// result: the stored row's ID.
+void saveCheckRow(Call& c)
+{
+    requireArgs(c, 22);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    CheckRow r;
+    r.company = c.text(1);
+    r.person = c.text(2).trimmed();
+    r.stock = c.text(3).trimmed();
+    r.position = c.text(4).trimmed();
+    r.ware = c.text(5).trimmed();
+    r.counted = c.real(6);
+    r.referCounted = c.real(7);
+    r.wareOrder = c.integer(8);
+    r.costingMode = c.integer(9);
+    r.date = c.text(10).trimmed().left(10);
+    r.book = c.real(11);
+    r.referBook = c.real(12);
+    r.tag = c.integer(13);
+    r.block = c.text(14).trimmed();
+    r.produceDate = c.text(15).trimmed().left(10);
+    r.overdueDate = c.text(16).trimmed().left(10);
+    r.amount = c.real(19);
+    r.serials = c.text(20);
+    sqlite3* h = c.handle();
+    if (const int bad = checkRowInput(h, r); bad < 0)
+        return c.setResult(bad);
+    if (allPositions(r.position))
+        r.position.clear();
+
+    const QVariant found = store::scalar(
+        h, QStringLiteral("SELECT IndexID FROM AAAAAEH WHERE StockID = ? AND CompanyID = ? AND PersonID = ? AND WareID = ? "
+                          "AND IFNULL(PositionID, '') = ? AND IFNULL(WareOrder, 0) = ? AND IFNULL(BlockNumber, '') = ? "
+                          "AND IFNULL(ProduceDate, '') = ? AND UpdateTag = ?"),
+        {r.stock, r.company, r.person, r.ware, r.position, r.wareOrder, r.block, r.produceDate, r.tag});
+    const QVariantList values{r.date, r.counted, r.referCounted, r.costingMode, r.book, r.referBook, r.amount, r.overdueDate};
+    qint64 id = 0;
+    if (found.isValid()) {
+        id = found.toLongLong();
+        QVariantList binds = values;
+        binds << id;
+        if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAAEH SET \"Date\" = ?, CheckedNumber = ?, CheckedReferNumber = ?, CostingMode = ?, "
+                                            "Quantity = ?, ReferQuantity = ?, SumTo = ?, OverdueDate = ? WHERE IndexID = ?"),
+                          binds))
+            throw MethodError("the counted row could not be stored");
+    } else {
+        QVariantList binds{r.ware, r.stock, r.company, r.person, r.tag, r.position, r.wareOrder, r.block, r.produceDate};
+        binds << values;
+        if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAEH(WareID, StockID, CompanyID, PersonID, UpdateTag, PositionID, WareOrder, "
+                                            "BlockNumber, ProduceDate, \"Date\", CheckedNumber, CheckedReferNumber, CostingMode, Quantity, "
+                                            "ReferQuantity, SumTo, OverdueDate) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                          binds))
+            throw MethodError("the counted row could not be stored");
+        id = c.db()->lastInsertRowId();
+    }
+    if (!storeSerials(h, id, r.company, r.serials))
+        throw MethodError("the counted serial numbers could not be stored");
+    c.setResult(id);
+}
+
+// ---- 1039 purge -------------------------------------------------------------------------------
+
+// (1039) operator, company, employee or "%", warehouse or "%", update tag (0 all), var result:
+// the number of rows discarded.
+void purgeCheckRows(Call& c)
+{
+    requireArgs(c, 6);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    const QString company = c.text(1);
+    const QString person = c.text(2).trimmed();
+    const QString stock = c.text(3).trimmed();
+    const qint64 tag = c.integer(4);
+    QString where = QStringLiteral("CompanyID = ?");
+    QVariantList binds{company};
+    if (person != QLatin1String("%")) {
+        where += QStringLiteral(" AND PersonID = ?");
+        binds << person;
+    }
+    if (stock != QLatin1String("%")) {
+        where += QStringLiteral(" AND StockID = ?");
+        binds << stock;
+    }
+    if (tag != 0) {
+        where += QStringLiteral(" AND UpdateTag <> ?");
+        binds << tag;
+    }
+    sqlite3* h = c.handle();
+    const QString ids = QStringLiteral("SELECT IndexID FROM AAAAAEH WHERE ") + where;
+    const qint64 n = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAEH WHERE ") + where, binds).toLongLong();
+    if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEJ WHERE CheckedID IN (%1)").arg(ids), binds) ||
+        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEI WHERE IndexID IN (%1)").arg(ids), binds) ||
+        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEH WHERE ") + where, binds))
+        throw MethodError("the counted rows could not be discarded");
+    c.setResult(n);
+}
+
+// ---- 1134 the stored rows ---------------------------------------------------------------------
+
+// (1134) operator, company, grid mode, employee, warehouse, position, var result: the rows'
+// number; the rows on QueryProvider.
+void loadCheckRows(Call& c)
+{
+    requireArgs(c, 7);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    const QString company = c.text(1);
+    const QString person = c.text(3).trimmed();
+    const QString stock = c.text(4).trimmed();
+    const QString position = c.text(5).trimmed();
+    QString sql = QStringLiteral(
+                      "SELECT l.WareID AS SelfID, l.StockID AS \"仓库编号\", "
+                      "CASE WHEN ABS(l.Quantity) > 1e-9 THEN ROUND(l.SumTo / l.Quantity, 6) ELSE 0 END AS \"单价\", "
+                      "IFNULL(g.PriceRetail, 0) AS PriceRetail, l.Quantity AS \"库存量\", l.ReferQuantity AS \"参考库存量\", "
+                      "l.SumTo AS \"金额\", l.CheckedNumber AS \"盘点数量\", l.CheckedReferNumber AS \"参考盘点数量\", "
+                      "IFNULL(g.Standard, '') AS standard, IFNULL(g.WareType, '') AS WareType, "
+                      "IFNULL(g.ProducingArea, '') AS ProducingArea, l.WareOrder AS \"批次\", l.IndexID AS GoodIndexID, "
+                      "l.CostingMode AS \"成本算法\", IFNULL(substr(l.\"Date\", 1, 10), '') AS \"日期\", l.Quantity AS \"库存量1\", "
+                      "l.ReferQuantity AS \"参考库存量1\", l.BlockNumber AS \"批号\", l.ProduceDate AS \"出厂日期\", "
+                      "l.OverdueDate AS \"保质日期\", IFNULL(g.StrictSerial, 0) AS StrictSerial, l.PositionID AS \"货位编号\", "
+                      "IFNULL(p.LongName, '') AS \"货位名称\", %1 FROM AAAAAEH l%2 "
+                      "WHERE l.CompanyID = ? AND l.PersonID = ? AND l.StockID = ?")
+                      .arg(QLatin1String(kGoodsFields), QLatin1String(kGoodsJoins));
+    QVariantList binds{company, person, stock};
+    if (!allPositions(position)) {
+        sql += QStringLiteral(" AND l.PositionID = ?");
+        binds << position;
+    }
+    sql += QStringLiteral(" ORDER BY l.IndexID");
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds));
+}
+
+// ---- 1135 and 1150 stock lines ----------------------------------------------------------------
+
+// (1135) operator, company, grid mode, warehouse, position, goods, batch number, batch code,
+// production date, three empty values, var result: the goods' stock lines in the warehouse. A
+// goods without stock there gives one line at zero, so that what is found may be counted.
+void loadCheckWare(Call& c)
+{
+    requireArgs(c, 13);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    const QString company = c.text(1);
+    const QString stock = c.text(3).trimmed();
+    const QString position = c.text(4).trimmed();
+    const QString ware = c.text(5).trimmed();
+    const qint64 batch = c.integer(6);
+    sqlite3* h = c.handle();
+    if (!isLeaf(h, "AAAAAEO", stock) || !isLeaf(h, "AAAAAFT", ware)) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    QVariantList binds{stock, company};
+    const bool byPosition = !allPositions(position);
+    if (byPosition)
+        binds << position;
+    QString filter = QStringLiteral("WareID = ?");
+    binds << ware;
+    if (batch > 0) {
+        filter += QStringLiteral(" AND WareOrder = ?");
+        binds << batch;
+    }
+    // The zero line stands in only when the warehouse holds none of the goods.
+    const QString lines = QStringLiteral("SELECT * FROM (%1) WHERE %2 UNION ALL SELECT ?, ?, ?, '', '', '', 0, 0 "
+                                         "WHERE NOT EXISTS (SELECT 1 FROM (%1) WHERE %2)")
+                              .arg(stockLinesSql(byPosition), filter);
+    QVariantList all = binds;
+    all << ware << (byPosition ? position : QString()) << (batch > 0 ? batch : 0);
+    all << binds;
+    const QString sql = QStringLiteral(
+                            "SELECT l.WareID AS SelfID, l.WareOrder, l.BlockNumber, l.PositionID, IFNULL(p.LongName, '') AS PositionName, "
+                            "l.ProduceDate, l.OverdueDate, IFNULL(g.PriceRetail, 0) AS \"零售价\", l.Quantity AS \"库存量\", "
+                            "0.0 AS \"参考库存量\", l.SumTo AS \"金额\", IFNULL(g.Standard, '') AS \"规格\", "
+                            "IFNULL(g.WareType, '') AS \"型号\", IFNULL(g.ProducingArea, '') AS ProducingArea, "
+                            "IFNULL(g.CostingMode, 0) AS CostingMode, IFNULL(g.StrictSerial, 0) AS StrictSerial, %1 "
+                            "FROM (%2) l%3 ORDER BY l.PositionID, l.WareOrder")
+                            .arg(QLatin1String(kGoodsFields), lines, QLatin1String(kGoodsJoins));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, all));
+}
+
+// (1150) operator, company, warehouse, position, list kind (0 the whole stock, 1 the goods no
+// employee has counted), var result. The whole stock carries what all employees counted of
+// each line.
+void loadCheckStockList(Call& c)
+{
+    requireArgs(c, 6);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    const QString company = c.text(1);
+    const QString stock = c.text(2).trimmed();
+    const QString position = c.text(3).trimmed();
+    const int kind = int(c.integer(4));
+    sqlite3* h = c.handle();
+    if (!isLeaf(h, "AAAAAEO", stock) || (kind != 0 && kind != 1)) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const bool byPosition = !allPositions(position);
+    const QString counted = QStringLiteral(
+        "LEFT JOIN (SELECT WareID, IFNULL(PositionID, '') AS PositionID, IFNULL(WareOrder, 0) AS WareOrder, "
+        "SUM(CheckedNumber) AS CheckedNumber, SUM(CheckedReferNumber) AS CheckedReferNumber FROM AAAAAEH "
+        "WHERE CompanyID = ? AND StockID = ? GROUP BY 1, 2, 3) k ON k.WareID = l.WareID AND k.PositionID = l.PositionID "
+        "AND k.WareOrder = l.WareOrder");
+    const QString sql = QStringLiteral(
+                            "SELECT l.WareID AS SelfID, CASE WHEN ABS(l.Quantity) > 1e-9 THEN ROUND(l.SumTo / l.Quantity, 6) ELSE 0 END AS Price, "
+                            "IFNULL(g.PriceRetail, 0) AS PriceRetail, l.Quantity, 0.0 AS ReferQuantity, l.SumTo, "
+                            "IFNULL(k.CheckedNumber, 0) AS CheckedNumber, IFNULL(k.CheckedReferNumber, 0) AS CheckedReferNumber, "
+                            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
+                            "IFNULL(g.ProducingArea, '') AS ProducingArea, l.WareOrder, l.BlockNumber, IFNULL(g.CostingMode, 0) AS CostingMode, "
+                            "l.ProduceDate, l.OverdueDate, IFNULL(g.StrictSerial, 0) AS StrictSerial, l.PositionID, "
+                            "IFNULL(p.LongName, '') AS PositionName, %1 FROM (%2) l %3%4%5 ORDER BY g.CodeName, l.PositionID, l.WareOrder")
+                            .arg(QLatin1String(kGoodsFields), stockLinesSql(byPosition), counted, QLatin1String(kGoodsJoins),
+                                 kind == 1 ? QStringLiteral(" WHERE k.WareID IS NULL") : QString());
+    // The counted join binds first in the text, the stock lines inside the FROM before it.
+    QVariantList ordered{stock, company};
+    if (byPosition)
+        ordered << position;
+    ordered << company << stock;
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, ordered));
+}
+
+// AAAAAWF operator, company, warehouse, goods, batch number, check date: what was booked into
+// the warehouse's stock of the goods after the date (quantity, reference quantity, amount), so
+// that book figures of today can be taken back to the date of the count.
+tsql::ExecResult movementsAfter(store::Db& db, const QVariantList& args, const tsql::Context&)
+{
+    tsql::ExecResult r;
+    if (args.size() < 6) {
+        r.error = QStringLiteral("AAAAAWF takes six values");
+        return r;
+    }
+    const QString company = args[1].toString();
+    const QString stock = args[2].toString();
+    const QString ware = args[3].toString();
+    const qint64 batch = args[4].toLongLong();
+    const QString date = args[5].toString().trimmed().left(10);
+    QString sql = QStringLiteral("SELECT IFNULL(SUM(m.Quantity), 0) AS Quantity, IFNULL(SUM(m.ReferQuantity), 0) AS ReferQuantity, "
+                                 "IFNULL(ROUND(SUM(m.SumTo), 2), 0) AS SumTo FROM SRV_StockMove m "
+                                 "WHERE m.StockKind = 0 AND m.CompanyID = ? AND m.StockID = ? AND m.WareID = ? "
+                                 "AND substr(m.\"Date\", 1, 10) > ?");
+    // Nothing booked after the date is no row: the caller's figures stand as they are.
+    QVariantList binds{company, stock, ware, date};
+    if (batch > 0) {
+        sql += QStringLiteral(" AND m.LotID IN (SELECT IndexID FROM AAAAAEY WHERE WareID = ? AND WareOrder = ?)");
+        binds << ware << batch;
+    }
+    sql += QStringLiteral(" HAVING COUNT(*) > 0");
+    if (!store::queryPacket(db.handle(), sql, binds, &r.rows, &r.error))
+        return r;
+    r.code = r.rows.rows.isEmpty() ? -2 : 0;
+    r.hasRows = true;
+    return r;
+}
+
+} // namespace
+
+} // namespace server::stocktake
+
+namespace server {
+
+void registerStocktakeMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1013, QStringLiteral("SrvSaveCheckRow"), Access::Operator, Tx::Write, stocktake::saveCheckRow});
+    r.add({1039, QStringLiteral("SrvPurgeCheckRows"), Access::Operator, Tx::Write, stocktake::purgeCheckRows});
+    r.add({1134, QStringLiteral("SrvLoadCheckRows"), Access::Operator, Tx::None, stocktake::loadCheckRows});
+    r.add({1135, QStringLiteral("SrvLoadCheckWare"), Access::Operator, Tx::None, stocktake::loadCheckWare});
+    r.add({1150, QStringLiteral("SrvLoadCheckStockList"), Access::Operator, Tx::None, stocktake::loadCheckStockList});
+    tsql::registerProcedure(QStringLiteral("AAAAAWF"), stocktake::movementsAfter);
+}
+
+} // namespace server
