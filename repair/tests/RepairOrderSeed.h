@@ -6,7 +6,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace repairseed {
 
@@ -23,7 +23,9 @@ inline qint64 insertRow(store::Db& db, const QString& table, const QVariantMap& 
                                    .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     s.bindAll(binds);
     s.step();
-    EXPECT_TRUE(s.error().isEmpty()) << table.toStdString() << ": " << s.error().toStdString();
+    // A seed that does not fit the schema stops the test or benchmark at once.
+    if (!s.error().isEmpty())
+        throw std::runtime_error((table + QStringLiteral(": ") + s.error()).toStdString());
     return db.lastInsertRowId();
 }
 
