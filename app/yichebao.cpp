@@ -9,6 +9,7 @@
 #include "core/util/IniFile.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "retail/till/RetailTill.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     InstallSellBuyBills();
     InstallStockChangeBills();
     InstallProduceBills();
+    InstallRetailTill();
     InstallBillEntryLinks();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});

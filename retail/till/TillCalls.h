@@ -1,0 +1,21 @@
+#pragma once
+// Typed server calls of the retail till. The master, lines and bill numbers go through the
+// trading bills' calls; these are the till's own.
+#include <QtCore/QString>
+
+class TClientDataSet;
+
+namespace ycb::retail {
+
+// 1139: the header of a stored till bill on VchProvider; negative when it is gone.
+int SrvLoadRetailBillHeader(qint64 billId, TClientDataSet& into);
+// 1093 with <BILL_RETAIL>: its goods and money lines, by BillDetailID.
+int SrvLoadRetailBillLines(qint64 billId, TClientDataSet& into);
+// 3052: completes a till bill kept as a retail bill once its lines are sent.
+int SrvCompleteRetailBill(int billType, qint64 billId);
+// 1046: the card effects of a completed till bill.
+int SrvPostRetailBill(qint64 billId, int billType);
+// 1059: discards a half-sent or parked till bill.
+int SrvDeleteRetailBill(qint64 billId);
+
+} // namespace ycb::retail

@@ -1,0 +1,433 @@
+// The till window through the in-process server, driven as a cashier drives it: the sale and
+// return captions, goods by code, barcode, pinyin and name, weighed barcodes, repeated scans,
+// the rounding, the save that keeps the bill and books its money, the refusals that store
+// nothing, a stored bill loaded again and as the source of a return, and the menu's way in.
+#include "bills/framework/BillOpener.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "retail/till/RetailTill.h"
+#include "retail/till/uBill_PosRetail.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kCashier = QStringLiteral("00007");
+
+QString tillRights()
+{
+    QString text(8000, QLatin1Char('0'));
+    for (int f : {117, 118})
+        for (int k = 1; k <= 5; ++k)
+            text[f * 7 + k - 1] = QLatin1Char('1');
+    return text;
+}
+
+class TillWindow : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("till"), QStringLiteral("零售")));
+        InstallMessageForms();
+        InstallSelectBasic();
+        InstallRetailTill();
+        unexpected = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            unexpectedDialogs << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
+        });
+        const QString year = QString::number(QDate::currentDate().year());
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+                                "UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'FiscalYear';"
+                                "UPDATE AAAAAFH SET SubValue = '%1-01-01' WHERE SubName = 'StartDate';")
+                     .arg(year));
+        warehouse = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "门店仓"}, {"ForRetail", 1}});
+        buyer = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C01"}, {"LongName", "散客"}});
+        water = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P001"}, {"LongName", "矿泉水"}, {"BarCode", "6901234567890"},
+                                                   {"Bopomofo", "KQS"}, {"PriceRetail", 2.5}});
+        apple = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "01234"}, {"LongName", "苹果"}, {"PriceRetail", 7}});
+        sweets = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "05678"}, {"LongName", "散称糖"}, {"PriceRetail", 0}});
+        // The cashier signs in; the till's defaults come from the workstation's retail section.
+        store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        op.bindAll({kCashier, store::hashPassword(QStringLiteral("pw")), tillRights()});
+        op.step();
+        insert(QStringLiteral("AAAAADG"), {{"SelfID", kCashier}, {"CodeName", kCashier}, {"LongName", "收银员"}});
+        ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+        LoginContext().UserID = kCashier;
+        LoginContext().RightsText = tillRights();
+        LoginContext().UserName = QStringLiteral("收银员");
+        const QString section = QStringLiteral("Retail") + GetAccountDBName();
+        WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), warehouse, section);
+        WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), buyer, section);
+        param(QStringLiteral("RETAIL_SearchMode_ID"), QStringLiteral("2"));
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<TfrmBillPosRetail>& w : windows)
+            delete w.data();
+        EXPECT_TRUE(unexpectedDialogs.isEmpty()) << unexpectedDialogs.join(QLatin1Char('|')).toStdString();
+        unexpected.reset();
+        for (int n : options)
+            SetSysOption(n, false);
+        ClearSysParamCache();
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    QString insert(const QString& table, const QVariantMap& values)
+    {
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0) << error.toStdString();
+        return id;
+    }
+
+    void option(int n)
+    {
+        SetSysOption(n, true);
+        options << n;
+    }
+
+    void param(const QString& name, const QString& value)
+    {
+        SetSysParamEntry(190 + int(params.indexOf(name) >= 0 ? params.indexOf(name) : params.size()), name, value);
+        if (!params.contains(name))
+            params << name;
+    }
+
+    TfrmBillPosRetail* open(int billType, int billId = 0, QChar state = QLatin1Char('B'), QChar action = QLatin1Char('E'))
+    {
+        auto* f = new TfrmBillPosRetail;
+        windows << QPointer<TfrmBillPosRetail>(f);
+        f->EditPrice->setText(QStringLiteral("0"));
+        f->EditDisPrice->setText(QStringLiteral("0"));
+        EXPECT_TRUE(f->OpenBill(billType, billId, state, action, false)) << billType << " " << billId << " " << action.toLatin1();
+        return f;
+    }
+
+    static void scan(TfrmBillPosRetail& f, const QString& text)
+    {
+        f.EditName->setFocus();
+        f.EditName->setText(text);
+        QTest::keyClick(f.EditName, Qt::Key_Return);
+    }
+
+    qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
+    double cash() { return scalar(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '0000100003'")).toDouble(); }
+
+    QByteArray savedHome;
+    std::unique_ptr<ScopedModalHook> unexpected;
+    QStringList unexpectedDialogs, params;
+    QList<QPointer<TfrmBillPosRetail>> windows;
+    QList<int> options;
+    QString warehouse, buyer, water, apple, sweets;
+};
+
+TEST_F(TillWindow, SaleAndReturnShowTheirOwnCaptions)
+{
+    struct Case {
+        int type;
+        const char* caption;
+        const char* partner;
+        const char* due;
+        bool returnButton;
+    };
+    const Case cases[] = {{117, "零售单", "购买单位", "应收金额", true}, {118, "零售退货单", "退货单位", "应付金额", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TfrmBillPosRetail* f = open(c.type);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(f->Label10->text(), QString::fromUtf8(c.partner));
+        EXPECT_EQ(f->Label3->text(), QString::fromUtf8(c.due));
+        EXPECT_EQ(f->tbExitBill->isVisibleTo(f), c.returnButton);
+        EXPECT_EQ(f->stock_edit->text(), QStringLiteral("门店仓"));
+        EXPECT_EQ(f->person_edit->text(), QStringLiteral("收银员"));
+        EXPECT_FALSE(f->lblAuditingPic->isVisibleTo(f));
+    }
+}
+
+TEST_F(TillWindow, GoodsAreFoundByCodeBarcodePinyinOrName)
+{
+    struct Case {
+        const char* mode;
+        const char* text;
+        bool picker; // the goods picker opens, filtered by the text, and the cashier takes the row
+    };
+    const Case cases[] = {{"0", "P001", false}, {"1", "6901234567890", false}, {"2", "P001", false},
+                          {"2", "6901234567890", false}, {"3", "KQS", true}, {"3", "+矿泉", true},
+                          {"4", "矿泉", true}, {"3", "P001", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.text);
+        param(QStringLiteral("RETAIL_SearchMode_ID"), QString::fromLatin1(c.mode));
+        TfrmBillPosRetail* f = open(117);
+        ScopedMessageAnswers none;
+        QStringList listed;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s) << d.metaObject()->className();
+            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                if (!s->MainGrid->GetGridCell(3, r).isEmpty())
+                    listed << s->MainGrid->GetGridCell(3, r);
+            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                if (s->MainGrid->GetGridCell(3, r) == QStringLiteral("矿泉水")) {
+                    s->MainGrid->SetRow(r);
+                    QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                    break;
+                }
+        });
+        scan(*f, QString::fromUtf8(c.text));
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(listed, c.picker ? QStringList{QStringLiteral("矿泉水")} : QStringList());
+        EXPECT_EQ(f->cell(1, 1), QStringLiteral("P001"));
+        EXPECT_EQ(f->cell(2, 1), QStringLiteral("矿泉水"));
+        EXPECT_EQ(f->Rows[1].SelfID, water);
+        EXPECT_DOUBLE_EQ(f->num(17, 1), 1);
+        EXPECT_DOUBLE_EQ(f->num(20, 1), 2.5);
+        EXPECT_TRUE(f->EditName->text().isEmpty());
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 2.5);
+    }
+}
+
+TEST_F(TillWindow, UnknownGoodsAreRefusedAndNothingIsAdded)
+{
+    TfrmBillPosRetail* f = open(117);
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    scan(*f, QStringLiteral("NOPE"));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("无此商品，请重新输入！"));
+    EXPECT_TRUE(f->EditName->text().isEmpty());
+    EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+}
+
+TEST_F(TillWindow, WeighedBarcodesGiveQuantityAndPrice)
+{
+    option(49);
+    WriteClientIni(QStringLiteral("POS_BAR_CODE_HEAD"), QStringLiteral("2"), QStringLiteral("RetailConfig"));
+    WriteClientIni(QStringLiteral("POS_IDENT_CHECK"), QStringLiteral("1"), QStringLiteral("RetailConfig"));
+    WriteClientIni(QStringLiteral("POS_WareinfoBarType"), QStringLiteral("0"), QStringLiteral("RetailConfig"));
+    struct Case {
+        const char* what;
+        const char* barcode;
+        bool found;
+        const char* code;
+        double quantity, price;
+    };
+    const Case cases[] = {
+        {"amount of a priced goods", "201234003507", true, "01234", 0.5, 7},
+        {"amount of a goods without price", "205678003507", true, "05678", 1, 3.5},
+        {"wrong length", "2012340035071", false, "", 0, 0},
+        {"code of no goods", "299999003507", false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(117);
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        scan(*f, QString::fromLatin1(c.barcode));
+        if (!c.found) {
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_EQ(answers.shown()[0].text, QStringLiteral("无此商品，请重新输入！"));
+            EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(answers.shown().isEmpty());
+        EXPECT_EQ(f->cell(1, 1), QString::fromLatin1(c.code));
+        EXPECT_DOUBLE_EQ(f->num(17, 1), c.quantity);
+        EXPECT_DOUBLE_EQ(f->num(20, 1), c.price);
+        EXPECT_EQ(f->Rows[1].WeighedLine, 1);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 3.5);
+    }
+}
+
+TEST_F(TillWindow, RepeatedScansMergeOnlyWithOption147)
+{
+    for (bool merge : {false, true}) {
+        SCOPED_TRACE(merge);
+        if (merge)
+            option(147);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        scan(*f, QStringLiteral("P001"));
+        EXPECT_DOUBLE_EQ(f->num(17, 1), merge ? 2 : 1);
+        EXPECT_EQ(f->Rows[2].SelfID.isEmpty(), merge);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblQuantity->text()), 2);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 5);
+    }
+}
+
+TEST_F(TillWindow, RoundingChangeAndWholeBillDiscount)
+{
+    option(111);
+    option(11);
+    option(114);
+    param(QStringLiteral("RETAIL_RASURE_MODE"), QStringLiteral("0"));
+    param(QStringLiteral("RETAIL_RASURE_CHiAO_DEC"), QStringLiteral("1"));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    f->EditQuantity->setText(QStringLiteral("5"));
+    QTest::keyClick(f->EditQuantity, Qt::Key_Return); // the current row takes the quantity
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 12.5);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->edtRasureChiao->text()), 0.5);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->money_edit->text()), 12);
+    f->money_edit->setText(QStringLiteral("20"));
+    f->UpdateReceivedAndChange();
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblChange->text()), 8);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblFactSumTo->text()), 12);
+    // 90 % over the bill: 11.25 real, cut to whole units.
+    if (f->hasColumn(22)) {
+        f->edt_DefDiscount->setText(QStringLiteral("0.9"));
+        QTest::keyClick(f->edt_DefDiscount, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 11.25);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblPreferential->text()), 1.25);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->edtRasureChiao->text()), 0.25);
+    }
+}
+
+TEST_F(TillWindow, ARoundingAtTheLimitAsksFirst)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    f->edtRasureChiao->setText(QStringLiteral("1.00"));
+    ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+    f->RasureBoxExit();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("抹零优惠大于或等于1，是否继续！"));
+    f->edtRasureChiao->setText(QStringLiteral("0.50"));
+    f->RasureBoxExit();
+    EXPECT_EQ(answers.shown().size(), 1);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->money_edit->text()), 2);
+}
+
+TEST_F(TillWindow, SavingKeepsTheBillBooksTheMoneyAndPreparesTheNext)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("6901234567890"));
+    f->money_edit->setText(QStringLiteral("10"));
+    ScopedMessageAnswers none;
+    QTest::keyClick(f->money_edit, Qt::Key_Return); // Enter in the received amount saves
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 id = f->SavedBillID;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABK WHERE BillID = %1 AND StageID IS NULL").arg(id)).toInt(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1001").arg(id)), 2);
+    EXPECT_DOUBLE_EQ(cash(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABK WHERE BillID = %1").arg(id)).toString(), QStringLiteral("零售业务："));
+    // The next bill is empty and keeps the header.
+    EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("门店仓"));
+
+    // The stored bill opens again for viewing, and as the source of a return.
+    TfrmBillPosRetail* view = open(117, int(id), QLatin1Char('D'), QLatin1Char('I'));
+    EXPECT_EQ(view->cell(2, 1), QStringLiteral("矿泉水"));
+    EXPECT_DOUBLE_EQ(view->num(17, 2), 1);
+    EXPECT_TRUE(view->lblAuditingPic->isVisibleTo(view));
+    EXPECT_FALSE(view->tbSave->isEnabled());
+    TfrmBillPosRetail* back = open(118);
+    back->InitBill(118, int(id), QLatin1Char('B'), true);
+    EXPECT_EQ(back->SourceAwareBillID, 0);
+    EXPECT_TRUE(back->comment_edit->text().startsWith(QStringLiteral("原零售单:")));
+    EXPECT_EQ(back->Rows[1].SourceMasterID, id);
+    EXPECT_GT(back->Rows[1].SourceDetailID, 0);
+    back->Live = true;
+    back->RecalcRetailTotals();
+    back->tbSaveClick();
+    ASSERT_GT(back->SavedBillID, id);
+    EXPECT_DOUBLE_EQ(cash(), 0); // the return paid the money back
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND SourceMasterID = %2").arg(back->SavedBillID).arg(id)), 2);
+}
+
+TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    f->tbSaveClick();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("保存错误"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
+    EXPECT_EQ(f->Rows[1].SelfID, water);
+}
+
+TEST_F(TillWindow, AStoredBillThatIsGoneIsReported)
+{
+    auto* f = new TfrmBillPosRetail;
+    windows << QPointer<TfrmBillPosRetail>(f);
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    EXPECT_FALSE(f->OpenBill(117, 999, QLatin1Char('D'), QLatin1Char('I'), false));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("这张单据不存在,可能已经被其他用户删除！"));
+}
+
+TEST_F(TillWindow, ClosingWithGoodsAsksToSave)
+{
+    struct Case {
+        const char* answer;
+        bool closes;
+        qint64 bills;
+    };
+    const Case cases[] = {{"mycancel", false, 0}, {"myignore", true, 0}, {"myok", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        db->exec(QStringLiteral("DELETE FROM AAAAAAZ; DELETE FROM AAAAABK; DELETE FROM AAAAAAN"));
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        EXPECT_EQ(f->close(), c.closes);
+        ASSERT_GE(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), c.bills);
+    }
+}
+
+// From the menu command's opener: the till runs modally; the cashier scans, saves and leaves.
+TEST_F(TillWindow, TheMenuOpensTheTillAndASaleGoesThrough)
+{
+    InstallRetailTill();
+    EXPECT_TRUE(ycb::bills::HasFamilyOpener(ycb::bills::BillFamily::Retail));
+    bool driven = false;
+    std::function<void()> drive = [&] {
+        TfrmBillPosRetail* f = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<TfrmBillPosRetail*>(w); t && t->isVisible())
+                f = t;
+        if (!f) {
+            QTimer::singleShot(10, drive);
+            return;
+        }
+        driven = true;
+        scan(*f, QStringLiteral("P001"));
+        QTest::keyClick(f, Qt::Key_F10);
+        f->close();
+    };
+    QTimer::singleShot(0, drive);
+    EXPECT_TRUE(ycb::bills::NewBillProc(nullptr, 117, 1)); // the auto-parts menu item 零售单(POS)
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL")), 1);
+    EXPECT_DOUBLE_EQ(cash(), 2.5);
+}
+
+} // namespace

@@ -1,0 +1,899 @@
+// The till window: its form, the settings it reads, opening and closing, preparing a new bill
+// and loading a stored one, and the save that keeps the bill as a retail bill.
+#include "retail/till/uBill_PosRetail.h"
+
+#include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/BillGridColumns.h"
+#include "bills/framework/PostErrors.h"
+#include "bills/trade/SellBuyPayload.h"
+#include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+#include "core/util/NumberUtils.h"
+#include "retail/till/TillCalls.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace ycb;
+using namespace ycb::bills;
+
+namespace {
+
+const QString kTillRoundingAccount = QStringLiteral("000040000300006");
+
+TExEdit* tillEdit(QWidget* parent, const QString& name, int tag)
+{
+    auto* e = new TExEdit(parent);
+    e->setObjectName(name);
+    e->setProperty("Tag", tag);
+    return e;
+}
+
+QLabel* tillLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QToolButton* tillButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    return b;
+}
+
+QString tillRetailSection() { return QStringLiteral("Retail") + GetAccountDBName(); }
+
+QString tillQuoted(const QString& v)
+{
+    QString t = v;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+} // namespace
+
+TfrmBillPosRetail::TfrmBillPosRetail(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBillPosRetail"));
+    setWindowTitle(QStringLiteral("零售单"));
+    buildForm();
+    SaveOption = 0;
+    Ready = false;
+    ClearHeaderOnNewBill = true;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(0, 0, s->geometry().width(), s->geometry().height());
+    const int rowCount = std::max(1, GetSysParam(QStringLiteral("BillRowCount"), QStringLiteral("50")).toInt());
+    MainGrid->SetRowCount(rowCount + 1);
+    Rows.assign(size_t(rowCount + 1), BillRow());
+}
+
+TfrmBillPosRetail::~TfrmBillPosRetail() = default;
+
+void TfrmBillPosRetail::buildForm()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    tbNewBill = tillButton(this, QStringLiteral("tbNewBill"), QStringLiteral("新单"));
+    tbSave = tillButton(this, QStringLiteral("tbSave"), QStringLiteral("保存(F10)"));
+    tbPrint = tillButton(this, QStringLiteral("tbPrint"), QStringLiteral("打印"));
+    tbExitBill = tillButton(this, QStringLiteral("tbExitBill"), QStringLiteral("退货"));
+    for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill})
+        tools->addWidget(b);
+    tools->addStretch();
+    lblAuditingPic = tillLabel(this, QStringLiteral("lblAuditingPic"), QStringLiteral("已过账"));
+    pnlPrintState = tillLabel(this, QStringLiteral("pnlPrintState"), QStringLiteral("手工"));
+    tools->addWidget(lblAuditingPic);
+    tools->addWidget(pnlPrintState);
+    root->addLayout(tools);
+
+    auto* head = new QGridLayout;
+    edtBillDate = tillEdit(this, QStringLiteral("edtBillDate"), 0);
+    edtBillNumber = tillEdit(this, QStringLiteral("edtBillNumber"), 0);
+    Client_Edit = tillEdit(this, QStringLiteral("Client_Edit"), 2);
+    stock_edit = tillEdit(this, QStringLiteral("stock_edit"), 3);
+    person_edit = tillEdit(this, QStringLiteral("person_edit"), 4);
+    Branch_Edit = tillEdit(this, QStringLiteral("Branch_Edit"), 9);
+    comment_edit = tillEdit(this, QStringLiteral("comment_edit"), 18);
+    Label10 = tillLabel(this, QStringLiteral("Label10"), QStringLiteral("购买单位"));
+    const QList<QPair<QWidget*, QWidget*>> heads{
+        {tillLabel(this, {}, QStringLiteral("日期")), edtBillDate}, {tillLabel(this, {}, QStringLiteral("单号")), edtBillNumber},
+        {Label10, Client_Edit},                                      {tillLabel(this, {}, QStringLiteral("仓库")), stock_edit},
+        {tillLabel(this, {}, QStringLiteral("经手人")), person_edit}, {tillLabel(this, {}, QStringLiteral("部门")), Branch_Edit},
+        {tillLabel(this, {}, QStringLiteral("摘要")), comment_edit},
+    };
+    for (int i = 0; i < heads.size(); ++i) {
+        head->addWidget(heads[i].first, i / 4, (i % 4) * 2);
+        head->addWidget(heads[i].second, i / 4, (i % 4) * 2 + 1);
+    }
+    root->addLayout(head);
+
+    MainGrid = new TStringExGrid(this);
+    MainGrid->setObjectName(QStringLiteral("MainGrid"));
+    MainGrid->setToolTip(QStringLiteral("明细数据"));
+    root->addWidget(MainGrid, 1);
+
+    auto* bar = new QHBoxLayout;
+    EditName = tillEdit(this, QStringLiteral("EditName"), 6);
+    EditName->setToolTip(QStringLiteral("条码\\拼音简码（大写）\\编号(F2)"));
+    EditQuantity = tillEdit(this, QStringLiteral("EditQuantity"), 10);
+    EditPrice = tillEdit(this, QStringLiteral("EditPrice"), 11);
+    EditDisPrice = tillEdit(this, QStringLiteral("EditDisPrice"), 11);
+    EditDiscount = tillEdit(this, QStringLiteral("EditDiscount"), 12);
+    pnlSumTo = tillEdit(this, QStringLiteral("pnlSumTo"), 12);
+    const QList<QPair<QString, TExEdit*>> boxes{{QStringLiteral("(请输入条码/编号/小写拼音简码)(F2)"), EditName},
+                                                {QStringLiteral("数量(←)"), EditQuantity},
+                                                {QStringLiteral("单价(→)"), EditPrice},
+                                                {QStringLiteral("折后单价"), EditDisPrice},
+                                                {QStringLiteral("折扣(Y)"), EditDiscount},
+                                                {QStringLiteral("合计"), pnlSumTo}};
+    for (const auto& b : boxes) {
+        bar->addWidget(tillLabel(this, {}, b.first));
+        bar->addWidget(b.second);
+    }
+    root->addLayout(bar);
+
+    auto* totals = new QGridLayout;
+    lblQuantity = tillLabel(this, QStringLiteral("lblQuantity"), QStringLiteral("0"));
+    lblSumTo = tillLabel(this, QStringLiteral("lblSumTo"), QStringLiteral("0"));
+    lblPreferential = tillLabel(this, QStringLiteral("lblPreferential"), QStringLiteral("0"));
+    lblRealSumTo = tillLabel(this, QStringLiteral("lblRealSumTo"), QStringLiteral("0"));
+    lblChange = tillLabel(this, QStringLiteral("lblChange"), QStringLiteral("0"));
+    lblFactSumTo = tillLabel(this, QStringLiteral("lblFactSumTo"), QStringLiteral("0"));
+    edt_DefDiscount = tillEdit(this, QStringLiteral("edt_DefDiscount"), 102);
+    edtRasureChiao = tillEdit(this, QStringLiteral("edtRasureChiao"), 101);
+    money_edit = tillEdit(this, QStringLiteral("money_edit"), 13);
+    money_edit->setToolTip(QStringLiteral("快捷键(F9)"));
+    Label3 = tillLabel(this, QStringLiteral("Label3"), QStringLiteral("应收金额"));
+    Label5 = tillLabel(this, QStringLiteral("Label5"), QStringLiteral("实收金额"));
+    Lable_FactSumTo = tillLabel(this, QStringLiteral("Lable_FactSumTo"), QStringLiteral("实际收款"));
+    const QList<QPair<QWidget*, QWidget*>> sums{
+        {tillLabel(this, {}, QStringLiteral("合计数量")), lblQuantity}, {Label3, lblSumTo},
+        {tillLabel(this, {}, QStringLiteral("优　　惠")), lblPreferential}, {Label5, lblRealSumTo},
+        {tillLabel(this, {}, QStringLiteral("整单折扣(K)")), edt_DefDiscount},
+        {tillLabel(this, {}, QStringLiteral("抹零优惠(M)")), edtRasureChiao},
+        {tillLabel(this, {}, QStringLiteral("收款")), money_edit}, {tillLabel(this, {}, QStringLiteral("找　　零")), lblChange},
+        {Lable_FactSumTo, lblFactSumTo},
+    };
+    for (int i = 0; i < sums.size(); ++i) {
+        totals->addWidget(sums[i].first, i / 5, (i % 5) * 2);
+        totals->addWidget(sums[i].second, i / 5, (i % 5) * 2 + 1);
+    }
+    root->addLayout(totals);
+
+    for (TExEdit* e : {edtBillDate, edtBillNumber, Client_Edit, stock_edit, person_edit, Branch_Edit, comment_edit, EditName,
+                       EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo, edt_DefDiscount, edtRasureChiao, money_edit})
+        e->installEventFilter(this);
+    connect(tbSave, &QToolButton::clicked, this, [this] { tbSaveClick(); });
+    connect(tbNewBill, &QToolButton::clicked, this, [this] { InitBill(BillType, 0, QLatin1Char('B'), false); });
+    MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) {
+        if (m_gridLink)
+            LoadRowIntoEntryBoxes(row);
+    };
+}
+
+void TfrmBillPosRetail::layoutGridColumns()
+{
+    BillGridSettings settings = BillGridSettings::FromSession();
+    const BillGridColumnSet set = ComputeBillGridColumns(BillType, 1, settings);
+    const int count = BillColumnCount();
+    MainGrid->BeginUpdate();
+    MainGrid->ResetCols();
+    MainGrid->SetColCount(count);
+    MainGrid->SetFixedCols(1);
+    MainGrid->SetFixedRows(1);
+    m_present.assign(size_t(kBillLogicalColumns), 1);
+    if (set.known) {
+        QStringList captions;
+        const size_t n = size_t(count);
+        std::vector<int> visible(n, 0), system(n, 0), readOnly(n, 0), fixed(n, 0);
+        for (int i = 0; i < count; ++i) {
+            captions << set.captions[size_t(i)];
+            visible[size_t(i)] = set.shown[size_t(i)] ? 1 : 0;
+            system[size_t(i)] = set.system[size_t(i)];
+            readOnly[size_t(i)] = set.readOnly[size_t(i)];
+            fixed[size_t(i)] = set.fixedVisible[size_t(i)];
+        }
+        MainGrid->SetupGridCols(count, QStringList(), captions, {}, visible, system, readOnly, fixed);
+        for (int k = 1; k < kBillLogicalColumns; ++k)
+            if (set.isSystem(k) && !set.isFixed(k)) {
+                m_present[size_t(k)] = 0;
+                MainGrid->HideCol(MainGrid->GetColByColIndex(BillColumn(k)));
+            }
+    }
+    MainGrid->EndUpdate();
+    if (MainGrid->GridCols().Count() > 0)
+        MainGrid->GridCols().GetItem(0)->Alignment = taCenter;
+    MainGrid->LoadColCustom(QString());
+}
+
+bool TfrmBillPosRetail::hasColumn(int logical) const
+{
+    return logical >= 0 && size_t(logical) < m_present.size() && m_present[size_t(logical)];
+}
+
+QString TfrmBillPosRetail::cell(int logical, int row) const { return MainGrid->GetGridCell(BillColumn(logical), row); }
+
+void TfrmBillPosRetail::setCell(int logical, int row, const QString& text)
+{
+    MainGrid->SetGridCell(BillColumn(logical), row, text);
+}
+
+double TfrmBillPosRetail::num(int logical, int row) const { return ParseFloat(cell(logical, row)); }
+
+int TfrmBillPosRetail::lastGoodsRow() const
+{
+    int last = 0;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (size_t(r) < Rows.size() && !Rows[size_t(r)].SelfID.isEmpty())
+            last = r;
+    return last;
+}
+
+bool TfrmBillPosRetail::OpenBill(int billType, int billId, QChar state, QChar action, bool modal)
+{
+    OpenedBillType = billType;
+    OpenedBillID = billId;
+    PrevStateLetter = StateLetter;
+    StateLetter = state;
+    FoundWares = {ycb::TBaseRecord()};
+    ColumnsBuilt = true;
+    ActionLetter = action;
+    EditMode = action == QLatin1Char('I') || action == QLatin1Char('D') ? QLatin1Char('I') : QLatin1Char('E');
+    ReadRetailSettings();
+    if (action == QLatin1Char('I') || action == QLatin1Char('D')) {
+        if (action == QLatin1Char('I'))
+            for (QToolButton* b : {tbSave, tbNewBill, tbExitBill})
+                b->setEnabled(false);
+        SetBillReadOnly(true);
+    } else {
+        SetBillReadOnly(false);
+    }
+    InitBill(billType, billId, state, false);
+    if (action == QLatin1Char('T'))
+        EditMode = QLatin1Char('T');
+    if (!CheckRight(billType, 5, false))
+        tbPrint->hide();
+    if (!Ready)
+        return false;
+    if (action == QLatin1Char('E') && GetUserID() == QLatin1String("00000")) {
+        tbSave->setEnabled(false);
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"),
+                        QStringLiteral("管理员不能录入零售单，你可以测试零售单或修改零售配置，但不能保存单据！\r你是否确定要以管理员身份进入零售单？"),
+                        QStringLiteral("myyesno"), answer, QStringLiteral("Question"));
+        if (answer != QLatin1String("myok"))
+            return false;
+    }
+    Live = true;
+    RecalcRetailTotals();
+    if (modal) {
+        EditName->setFocus();
+        exec();
+    } else {
+        show();
+        EditName->setFocus();
+    }
+    return true;
+}
+
+void TfrmBillPosRetail::ReadRetailSettings()
+{
+    ScaleLayout = ycb::retail::LoadScaleBarcodeConfig();
+    if (EditMode == QLatin1Char('I'))
+        return;
+    edtBillDate->setEnabled(SysOption(101));
+    person_edit->setEnabled(SysOption(105));
+    Client_Edit->setEnabled(SysOption(102));
+    stock_edit->setEnabled(SysOption(103));
+    EditPrice->setEnabled(SysOption(106));
+    const bool discountBoxes = SysOption(11) && SysOption(107) && hasColumn(22);
+    EditDiscount->setEnabled(discountBoxes);
+    EditDisPrice->setEnabled(discountBoxes);
+    pnlSumTo->setEnabled(SysOption(121));
+    edtRasureChiao->setReadOnly(SysOption(111));
+    edt_DefDiscount->setEnabled(SysOption(114) && SysOption(11));
+    edtRasureChiao->setEnabled(SysOption(115));
+    pnlPrintState->setText(SysOption(109) ? QStringLiteral("打印") : QStringLiteral("手工"));
+    // Failures of the reads below keep what was read before them.
+    try {
+        SearchMode = GetSysParam(QStringLiteral("RETAIL_SearchMode_ID"), QStringLiteral("3")).toInt();
+        SortGroupMode = GetSysParam(QStringLiteral("RETAIL_SortGroupMode_ID"), QStringLiteral("0")).toInt();
+        const QString section = tillRetailSection();
+        ClientID = ReadClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+        Client_Edit->setText(ClientID.isEmpty() ? QString() : GetLongNameByID(QStringLiteral("AAAAABY"), ClientID));
+        bool ok = false;
+        const int mode = GetFieldByID(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("ApplyPriceMode")).toInt(&ok);
+        ClientPriceMode = ok ? mode : -1;
+        StockID = ReadClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
+        stock_edit->setText(StockID.isEmpty() ? QString() : GetLongNameByID(QStringLiteral("AAAAAEO"), StockID));
+        CashAccountID = ReadClientIni(QStringLiteral("RETAIL_Accountinfo_ID"), QStringLiteral("0000100003"), section);
+        if (CashAccountID.isEmpty())
+            CashAccountID = QStringLiteral("0000100003");
+        BranchID = ReadClientIni(QStringLiteral("RETAIL_Branchinfo_ID"), QString(), section);
+        Branch_Edit->setText(BranchID.isEmpty() ? QString() : GetLongNameByID(QStringLiteral("AAAAABS"), BranchID));
+        if (!SysOption(118)) {
+            PersonID = GetUserID();
+            person_edit->setText(GetUserName());
+        }
+        for (TExEdit* e : {Client_Edit, stock_edit, person_edit, Branch_Edit})
+            m_pickedId[e] = e == Client_Edit ? ClientID : e == stock_edit ? StockID : e == person_edit ? PersonID : BranchID;
+        SaveOption = GetSysParam(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("0")).toInt();
+        if (SaveOption == 2 && !SysOption(97)) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("不允许零售单保存为草稿，请修改系统配置！"), QStringLiteral("myok"), answer);
+            tbSave->setEnabled(false);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmBillPosRetail::SetBillReadOnly(bool readOnly)
+{
+    EditMode = readOnly ? QLatin1Char('I') : QLatin1Char('E');
+    for (TExEdit* e : findChildren<TExEdit*>())
+        e->setReadOnly(readOnly);
+    MainGrid->SetReadOnly(readOnly);
+    if (!readOnly && GetUserID() != QLatin1String("00000") && !CheckRight(552, 1, false)) {
+        edtBillDate->setReadOnly(true);
+        edtBillNumber->setReadOnly(true);
+    }
+}
+
+void TfrmBillPosRetail::clearBill()
+{
+    for (BillRow& r : Rows)
+        r.clear();
+    MainGrid->ClearAllRows();
+}
+
+void TfrmBillPosRetail::InitBill(int billType, int billId, QChar, bool asReturnSource)
+{
+    Saving = false;
+    Live = false;
+    Ready = false;
+    BranchID.clear();
+    BillType = billType;
+    BillID = billId;
+    SourceAwareBillID = billId;
+    VIPCardID = VIPDiscount = 0;
+    CurrentDiscount = 100;
+    EditDiscount->setText(QStringLiteral("100"));
+    edt_DefDiscount->setText(QStringLiteral("1"));
+    SaveKind = CheckRight(billType, 1, true) ? 0 : 3;
+    ClientPriceMode = 0;
+    BillNumberFormat = frame::BillNumberFormat(billType);
+    BillNumberPrefix = frame::BillNumberPrefix();
+    BillNumberEffect = GetSysParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0")).toInt();
+    BillNumberNewBill = GetSysParam(QStringLiteral("BillNumberNewBill"), QStringLiteral("0")).toInt();
+    clearBill();
+    IsMobileBill = 0;
+    if (billType == 117) {
+        setWindowTitle(QStringLiteral("零售单"));
+        tbExitBill->setVisible(true);
+    } else {
+        setWindowTitle(QStringLiteral("零售退货单"));
+        Label10->setText(QStringLiteral("退货单位"));
+        Label3->setText(QStringLiteral("应付金额"));
+        Label5->setText(QStringLiteral("实付金额"));
+        Lable_FactSumTo->setText(QStringLiteral("实际付款"));
+        tbExitBill->setVisible(false);
+        setStyleSheet(QStringLiteral("QLabel { color: maroon; }"));
+    }
+    lblAuditingPic->setVisible(StateLetter == QLatin1Char('D'));
+    if (ColumnsBuilt) {
+        ColumnsBuilt = false;
+        layoutGridColumns();
+    }
+    if (billId != 0) {
+        if (!loadStoredBill(billId, asReturnSource))
+            return;
+    } else {
+        if (ClearHeaderOnNewBill) {
+            CashAccountID.clear();
+            ClientID.clear();
+            StockID.clear();
+            StockID2.clear();
+            ShopID = GetShopID();
+            edtBillNumber->clear();
+        }
+        if (SysOption(13) && BillNumberNewBill == 0) {
+            const int counter = frame::LastBillCounter(BillNumberPrefix, billType);
+            edtBillNumber->setText(FormatBillNumber(counter, BillNumberFormat, QDateTime(GetBusinessDate(), QTime::currentTime())));
+        }
+        comment_edit->clear();
+        edtBillDate->setText(GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")));
+        money_edit->setText(QStringLiteral("0"));
+        lblChange->setText(QStringLiteral("0"));
+        edtRasureChiao->setText(QStringLiteral("0"));
+        InvoiceNo.clear();
+        MethodPay = 0;
+        NetPayNumber.clear();
+        MemoOne.clear();
+        MemoTwo.clear();
+        SourceNumber.clear();
+        SourceNetPayNumber.clear();
+        SourceMemoOne.clear();
+        SourceMemoTwo.clear();
+        if (SysOption(118)) {
+            PersonID.clear();
+            person_edit->clear();
+        }
+        MainGrid->ClearAllRows();
+        ReadRetailSettings();
+    }
+    MainGrid->SetRow(1);
+    MainGrid->SetColByColIndex(BillColumn(1));
+    RecalcRetailTotals();
+    CashAccountID = ReadClientIni(QStringLiteral("RETAIL_Accountinfo_ID"), QStringLiteral("0000100003"), tillRetailSection());
+    if (CashAccountID.isEmpty())
+        CashAccountID = QStringLiteral("0000100003");
+    Ready = true;
+}
+
+bool TfrmBillPosRetail::loadStoredBill(int billId, bool asReturnSource)
+{
+    ReadRetailSettings();
+    TClientDataSet head;
+    if (ycb::retail::SrvLoadRetailBillHeader(billId, head) < 0 || head.IsEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"), QStringLiteral("myok"), answer);
+        Ready = false;
+        return false;
+    }
+    const auto f = [&head](const char* name) { return FieldText(head, name); };
+    if (asReturnSource) {
+        SourceAwareBillID = 0;
+        SourceNumber = f("NUMBER");
+        comment_edit->setText(QStringLiteral("原零售单:") + f("NUMBER") + QStringLiteral("| ") + f("SUMMARY"));
+    } else {
+        edtBillNumber->setText(f("NUMBER"));
+        comment_edit->setText(f("SUMMARY"));
+    }
+    edtBillDate->setText(f("DATE").left(10));
+    ClientID = f("ClientID");
+    PersonID = f("PersonID");
+    StockID = f("StockID");
+    StockID2 = f("StockID2");
+    BranchID = f("BranchID");
+    Client_Edit->setText(f("ClientName"));
+    ClientPriceMode = f("ClientPriceMode").toInt();
+    person_edit->setText(f("ETYPE"));
+    stock_edit->setText(f("KTYPE"));
+    ShopID = f("ShopID");
+    IsMobileBill = f("IsMobileBill").toInt();
+    MethodPay = f("MethodPay").toInt();
+    InvoiceNo = f("InvoiceNo");
+    if (asReturnSource) {
+        SourceNetPayNumber = f("NetPayNumber");
+        SourceMemoOne = f("MemoOne");
+        SourceMemoTwo = f("MemoTwo");
+        InvoiceNo.clear();
+    } else {
+        NetPayNumber = f("NetPayNumber");
+        MemoOne = f("MemoOne");
+        MemoTwo = f("MemoTwo");
+    }
+    if (!BranchID.trimmed().isEmpty())
+        Branch_Edit->setText(GetBasicNameByKind(QLatin1Char('D'), BranchID));
+    VIPCardID = f("VIPCardID").toInt();
+    VIPDiscount = f("VIPDiscount").toInt();
+    for (TExEdit* e : {Client_Edit, stock_edit, person_edit, Branch_Edit})
+        m_pickedId[e] = e == Client_Edit ? ClientID : e == stock_edit ? StockID : e == person_edit ? PersonID : BranchID;
+
+    TClientDataSet lines;
+    ycb::retail::SrvLoadRetailBillLines(billId, lines);
+    lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
+    int row = 1;
+    const auto q = [](double v) { return RoundByKindText(1, std::abs(v)); };
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        const auto t = [&lines](const char* name) { return FieldText(lines, name); };
+        const auto d = [&lines](const char* name) { return ParseFloat(FieldText(lines, name)); };
+        const int orientation = t("Orientation").toInt();
+        if (orientation == 1001) {
+            if (row >= MainGrid->RowCount()) {
+                MainGrid->SetRowCount(row + 1);
+                Rows.resize(size_t(row + 1));
+            }
+            setCell(0, row, QString::number(row));
+            setCell(1, row, t("PCodeName"));
+            setCell(2, row, t("PLongName"));
+            setCell(17, row, q(d("Quantity")));
+            setCell(20, row, RoundByKindText(2, d("PRICE")));
+            setCell(21, row, FloatToStr(d("SumTo")));
+            setCell(22, row, RoundByKindText(4, d("DISCOUNT") < 0.00001 ? 1 : d("DISCOUNT")));
+            if (std::abs(d("Quantity")) > 0.00001)
+                setCell(23, row, RoundByKindText(2, d("DISCOUNTPRICE")));
+            setCell(24, row, FloatToStr(d("DiscountSumTo")));
+            setCell(25, row, RoundByKindText(5, d("TAX") * 100));
+            setCell(26, row, RoundByKindText(3, d("TaxAtion")));
+            setCell(27, row, RoundByKindText(2, d("TAXPRICE")));
+            setCell(28, row, FloatToStr(d("TaxSumTo")));
+            setCell(45, row, t("Memo"));
+            setCell(6, row, t("PBarCode"));
+            setCell(11, row, t("uLongName"));
+            BillRow& r = Rows[size_t(row)];
+            r.SelfID = t("WareId");
+            r.ParentID = t("ParentID");
+            r.IndexID = t("IndexID").toInt();
+            r.CostPrice = d("CostPrice");
+            r.WareNumber = t("WareNumber").toInt();
+            r.BlockNumber = t("BlockNumber");
+            r.ProduceDate = t("ProduceDate");
+            r.OverdueDate = t("OverdueDate");
+            r.CostingMode = t("CostingMode").toInt();
+            r.UnitNo = t("UnitNo").toInt();
+            r.UnitID = t("UnitID");
+            r.UnitRate = d("UnitRate") == 0 ? 1 : d("UnitRate");
+            r.SpecialPrice = t("SpecialPrice").toInt();
+            r.StrictSerial = t("StrictSerial").toInt();
+            r.BillDetailID = t("BillDetailID").toInt();
+            r.Quantity = std::abs(d("Quantity"));
+            r.Price = d("PRICE");
+            r.SumTo = std::abs(d("SumTo"));
+            r.Discount = d("DISCOUNT") < 0.00001 ? 1 : d("DISCOUNT");
+            r.DiscountPrice = d("DISCOUNTPRICE");
+            r.DiscountSumTo = std::abs(d("DiscountSumTo"));
+            r.Tax = d("TAX");
+            r.TaxAtion = std::abs(d("TaxAtion"));
+            r.TaxPrice = d("TAXPRICE");
+            r.TaxSumTo = std::abs(d("TaxSumTo"));
+            if (asReturnSource) {
+                r.SourceBillType = t("BillType").toInt() > 0 ? t("BillType").toInt() : 117;
+                r.SourceMasterID = billId;
+                r.SourceDetailID = r.BillDetailID;
+            }
+            LoadRowMemoFields(row, lines);
+            ++row;
+        } else if (orientation == 1011 && t("AccountID") == kTillRoundingAccount) {
+            edtRasureChiao->setText(RoundByKindText(3, d("SumTo")));
+        }
+        if (!t("AccountID").isEmpty() && t("WareId").isEmpty() && EditMode == QLatin1Char('I'))
+            lblRealSumTo->setText(RoundByKindText(3, d("SumTo")));
+    }
+    lines.Close();
+    return true;
+}
+
+int TfrmBillPosRetail::LoadRowMemoFields(int row, const TClientDataSet& lines)
+{
+    if (row <= 0 || size_t(row) >= Rows.size())
+        return 0;
+    for (int i = 0; i < 10; ++i)
+        Rows[size_t(row)].LineFields[size_t(i)] = FieldText(lines, QStringLiteral("MemoField%1").arg(i + 1).toLatin1().constData()).left(100);
+    return 0;
+}
+
+int TfrmBillPosRetail::CountParkedBills(int billType)
+{
+    TClientDataSet ds;
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS HangUpCount FROM AAAAABK WHERE Draft = %1 AND BillType = %2 And AuditingMan = %3 AND CompanyID =  %4")
+                            .arg(4)
+                            .arg(billType)
+                            .arg(tillQuoted(GetUserID()), tillQuoted(GetCompanyID()));
+    if (PrepareSQLInto(ds, sql) < 0)
+        return 0;
+    return FieldText(ds, "HangUpCount").toInt();
+}
+
+bool TfrmBillPosRetail::DeleteParkedBill(qint64 billId)
+{
+    try {
+        return ycb::retail::SrvDeleteRetailBill(billId) >= 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfrmBillPosRetail::closeEvent(QCloseEvent* event)
+{
+    if (EditMode == QLatin1Char('I')) {
+        event->accept();
+        return;
+    }
+    if (!NetPayNumber.isEmpty() || !MemoOne.isEmpty() || !MemoTwo.isEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("手机支付成功，请先保存单据或挂单再退出！"), QStringLiteral("myok"), answer);
+        event->ignore();
+        return;
+    }
+    if (lastGoodsRow() > 0) {
+        askToSaveOnClose(event);
+        if (!event->isAccepted())
+            return;
+    }
+    const int parked = CountParkedBills(BillType);
+    if (parked > 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("单据处理"),
+                        QStringLiteral("您还有 %d 张挂起的零售单未处理，选确定打开挂单查询,选取消强制退出?").replace(QStringLiteral("%d"), QString::number(parked)),
+                        QStringLiteral("myokcancel"), answer);
+        if (answer == QLatin1String("myok")) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+// 是 saves, 忽略 closes without saving, 否 or Esc leave the bill as it was.
+void TfrmBillPosRetail::askToSaveOnClose(QCloseEvent* event)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("单据处理"), QStringLiteral("是否保存录入的数据？按 ESC 取消。"), QStringLiteral("myyesnoignore"), answer,
+                    QStringLiteral("question"));
+    if (answer == QLatin1String("myok")) {
+        const int r = SaveRetailBill();
+        if (r == -1 || r == 0) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+    } else if (answer == QLatin1String("myignore")) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TfrmBillPosRetail::tbSaveClick()
+{
+    if (Saving || EditMode == QLatin1Char('I'))
+        return;
+    Saving = true;
+    const double due = ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text());
+    if (ParseFloat(money_edit->text()) < due - 0.00001)
+        money_edit->setText(RoundByKindText(3, due));
+    UpdateReceivedAndChange();
+    const int r = SaveRetailBill();
+    Saving = false;
+    if (r == 1 || r == 2) {
+        const bool link = m_gridLink;
+        m_gridLink = false;
+        ClearHeaderOnNewBill = false;
+        InitBill(OpenedBillType, OpenedBillID, PrevStateLetter, false);
+        ClearHeaderOnNewBill = true;
+        m_gridLink = link;
+        Live = true;
+        RecalcRetailTotals();
+        EditName->setFocus();
+    }
+}
+
+int TfrmBillPosRetail::SaveRetailBill()
+{
+    SaveKind = SaveOption == 2 ? 2 : 1;
+    if (lastGoodsRow() == 0)
+        return -1;
+    qint64 id = 0;
+    if (!PostRetailBill(id)) {
+        EditMode = QLatin1Char('E');
+        return -1;
+    }
+    if (SaveKind == 1 && OnChange)
+        OnChange(this, BillType, SaveKind, OpenedBillID);
+    return SaveKind;
+}
+
+QList<QVariantList> TfrmBillPosRetail::goodsLines(qint64 billId, int state, const QString& date) const
+{
+    QList<QVariantList> out;
+    for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size(); ++row) {
+        const BillRow& r = Rows[size_t(row)];
+        if (r.SelfID.isEmpty() && std::abs(num(17, row)) < 0.00001)
+            break;
+        if (r.SelfID.isEmpty())
+            continue;
+        const double qty = num(17, row);
+        QVariantList a(72, 0);
+        a[0] = GetUserID();
+        a[1] = GetCompanyID();
+        a[2] = billId;
+        a[3] = QStringLiteral("0000100001");
+        a[4] = ClientID;
+        a[5] = PersonID;
+        a[6] = r.StockID.isEmpty() ? StockID : r.StockID;
+        a[7] = StockID2;
+        a[8] = r.SelfID;
+        a[9] = r.PositionID;
+        a[10] = r.PositionID2;
+        a[11] = RoundByKind(1, qty);
+        a[12] = RoundByKind(6, r.ReferUnitRate);
+        a[13] = RoundByKind(1, r.ReferQuantity);
+        a[14] = RoundByKind(4, r.Discount);
+        a[15] = RoundByKind(2, r.DiscountPrice);
+        a[16] = RoundByKind(3, qty * r.CostPrice);
+        a[17] = RoundByKind(2, r.CostPrice);
+        a[18] = r.BlockNumber;
+        a[19] = r.WareNumber;
+        a[20] = RoundByKind(2, r.Price);
+        a[21] = RoundByKind(3, r.SumTo);
+        a[22] = r.ProduceDate;
+        a[23] = r.OverdueDate;
+        a[24] = r.GermNumber;
+        a[25] = r.InspectNO;
+        a[26] = RoundByKind(2, r.TaxPrice);
+        a[27] = RoundByKind(3, r.TaxAtion);
+        a[28] = cell(45, row);
+        a[29] = date;
+        a[30] = 1001;
+        a[31] = 1;
+        a[32] = RoundByKind(3, r.TaxSumTo);
+        a[33] = RoundByKind(5, r.Tax);
+        a[34] = RoundByKind(3, r.DiscountSumTo);
+        a[35] = r.SerialText;
+        a[36] = state;
+        a[37] = BillType;
+        a[38] = r.CostingMode;
+        a[39] = r.UnitNo;
+        a[40] = r.UnitID;
+        a[41] = r.UnitRate;
+        a[42] = r.OrderBillType;
+        a[43] = r.OrderMasterID;
+        a[44] = r.OrderDetailID;
+        a[45] = r.SourceBillType;
+        a[46] = r.SourceMasterID;
+        a[47] = r.SourceDetailID;
+        for (int i = 55; i <= 57; ++i)
+            a[i] = QString();
+        a[58] = BranchID;
+        a[60] = std::abs(r.Price) < 0.00001 ? 1 : r.GiftFlag;
+        a[61] = VIPCardID;
+        a[62] = r.Extra.IsCardFreeWare;
+        a[66] = cell(60, row);
+        a[67] = num(61, row);
+        a[68] = cell(54, row);
+        a[69] = cell(55, row);
+        a[70] = QVariant();
+        a[71] = QVariant();
+        out << a;
+    }
+    return out;
+}
+
+QVariantList TfrmBillPosRetail::moneyLine(qint64 billId, const QString& account, double amount, int orientation,
+                                          int state, const QString& date) const
+{
+    QVariantList a(72, 0);
+    a[0] = GetUserID();
+    a[1] = GetCompanyID();
+    a[2] = billId;
+    a[3] = account;
+    a[4] = ClientID;
+    a[5] = PersonID;
+    a[6] = StockID;
+    for (int i : {7, 8, 9, 10, 18, 22, 23, 24, 25, 28, 55, 56, 57, 66, 68, 69})
+        a[i] = QString();
+    a[21] = RoundByKind(3, amount);
+    a[34] = RoundByKind(3, amount);
+    a[29] = date;
+    a[30] = orientation;
+    a[35] = QString();
+    a[36] = state;
+    a[37] = BillType;
+    a[41] = 1.0;
+    a[58] = BranchID;
+    a[70] = QVariant();
+    a[71] = QVariant();
+    return a;
+}
+
+bool TfrmBillPosRetail::PostRetailBill(qint64& billId)
+{
+    billId = 0;
+    const auto failed = [] {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存数据失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        return false;
+    };
+    // Kept as a retail bill; the sales-bill save modes post through the trading bills.
+    if (SaveOption != 0)
+        return failed();
+    const int state = 3;
+    const QString date = edtBillDate->text().trimmed();
+    QVariantList m(60, 0);
+    m[0] = GetUserID();
+    m[1] = GetCompanyID();
+    m[2] = -100;
+    m[3] = date;
+    m[4] = edtBillNumber->text();
+    m[5] = 0;
+    m[6] = BillType;
+    m[7] = QStringLiteral("零售业务：") + comment_edit->text();
+    m[8] = QString();
+    m[9] = ClientID;
+    m[10] = ClientID;
+    m[11] = PersonID;
+    m[12] = StockID;
+    m[13] = StockID2;
+    m[14] = QStringLiteral("1");
+    m[15] = QString();
+    m[17] = QString();
+    m[18] = GetUserID();
+    m[19] = state;
+    m[20] = QStringLiteral("F");
+    m[23] = date;
+    m[25] = BranchID;
+    m[26] = VIPCardID;
+    m[27] = false;
+    m[28] = false;
+    m[29] = double(VIPDiscount);
+    m[31] = QString();
+    m[32] = InvoiceNo;
+    m[33] = QString();
+    m[35] = ParseFloat(lblRealSumTo->text());
+    m[36] = QString();
+    m[38] = QString();
+    m[42] = 1;
+    m[43] = IsMobileBill;
+    m[48] = MemoOne;
+    m[49] = MemoTwo;
+    m[51] = ShopID;
+    m[52] = BillNumberPrefix;
+    m[53] = MethodPay;
+    m[54] = NetPayNumber;
+    m[55] = QString();
+    m[58] = 1;
+    m[59] = QVariant();
+    const int id = SrvSaveBillMaster(m);
+    if (id <= 0)
+        return failed();
+    SavedBillID = id;
+    billId = id;
+    QList<QVariantList> lines = goodsLines(id, state, date);
+    const double rasure = RoundByKind(3, ParseFloat(edtRasureChiao->text()));
+    const double kept = RoundByKind(3, NetTotal - rasure);
+    if (std::abs(kept) > 0.00001)
+        lines << moneyLine(id, CashAccountID, kept, 1010, state, date);
+    if (std::abs(rasure) > 0.00001)
+        lines << moneyLine(id, kTillRoundingAccount, rasure, 1011, state, date);
+    int failedAt = -1;
+    const int code = SrvSaveBillLines(lines, &failedAt);
+    if (code < 0) {
+        const int goodsCount = lastGoodsRow();
+        const QString name = failedAt >= 0 && failedAt < goodsCount ? cell(2, failedAt + 1) : QString();
+        ShowSaveRowError(QLatin1Char('R'), BillType, id, name, code);
+        return false;
+    }
+    // The completion books the money; a refusal there must not read as a saved bill.
+    const int completed = ycb::retail::SrvCompleteRetailBill(BillType, id);
+    if (completed < 0) {
+        ShowSaveRowError(QLatin1Char('R'), BillType, id, QString(), completed);
+        return false;
+    }
+    ycb::retail::SrvPostRetailBill(id, BillType);
+    SrvBillNumber(BillNumberPrefix, 4, BillType);
+    return true;
+}
+
+void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange)
+{
+    auto* f = new TfrmBillPosRetail;
+    f->EditPrice->setText(QStringLiteral("0"));
+    f->EditDisPrice->setText(QStringLiteral("0"));
+    f->OnChange = onChange;
+    f->OpenBill(billType, billId, state, action);
+    delete f;
+}

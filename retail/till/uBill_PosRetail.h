@@ -1,0 +1,136 @@
+#pragma once
+// The retail till `TfrmBillPosRetail` ("零售单"): one full-screen modal window for retail sales
+// (117) and retail returns (118): its header, the goods entry bar, the goods grid, the totals
+// with discount and rounding (抹零), and the save that keeps the bill as a retail bill.
+#include "bills/framework/BillRow.h"
+#include "core/lookup/BaseRecord.h"
+#include "retail/till/TillCalc.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TExEdit;
+class TStringExGrid;
+class TClientDataSet;
+
+class TfrmBillPosRetail;
+// Called by saving with the form, the bill type, the save kind and the opened bill's ID.
+using RetailChangeCallback = std::function<void(TfrmBillPosRetail*, int billType, int saveKind, int billId)>;
+
+class TfrmBillPosRetail : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBillPosRetail(QWidget* parent = nullptr);
+    ~TfrmBillPosRetail() override;
+
+    // Runs the till for a bill (modal unless `modal` is off, for tests); false when the bill
+    // was not shown.
+    bool OpenBill(int billType, int billId, QChar state, QChar action, bool modal = true);
+    void ReadRetailSettings();
+    void InitBill(int billType, int billId, QChar state, bool asReturnSource);
+    void SetBillReadOnly(bool readOnly);
+
+    // Goods entry.
+    bool FindRetailWare(const QString& text, int searchMode, bool weighed, ycb::TBaseArray& found);
+    void EditNameEnter(); // Enter, double-click or the button of the input box
+    void AddScannedWare();
+    void FillRowFromWare(int row, const ycb::TBaseRecord& ware);
+    void PresetEntryFromWare(ycb::TBaseRecord& ware);
+    void RecalcRetailRow(int row, bool byDiscountedPrice);
+    void LoadRowIntoEntryBoxes(int row);
+    void EditBoxEnter(TExEdit* box); // Enter in quantity, price, discounted price, discount, amount
+
+    // Totals, discounts, rounding and change.
+    void RecalcRetailTotals();
+    void UpdateReceivedAndChange();
+    void RasureBoxExit();
+    void WholeBillDiscountEnter();
+
+    // Saving.
+    void tbSaveClick();
+    int SaveRetailBill();
+    bool PostRetailBill(qint64& billId);
+
+    int CountParkedBills(int billType);
+    bool DeleteParkedBill(qint64 billId);
+    int LoadRowMemoFields(int row, const TClientDataSet& lines);
+
+    // Cells by logical column.
+    QString cell(int logical, int row) const;
+    void setCell(int logical, int row, const QString& text);
+    double num(int logical, int row) const;
+    bool hasColumn(int logical) const;
+    int lastGoodsRow() const;
+
+    TExEdit *edtBillDate = nullptr, *edtBillNumber = nullptr, *Client_Edit = nullptr, *stock_edit = nullptr,
+            *person_edit = nullptr, *Branch_Edit = nullptr, *comment_edit = nullptr;
+    TExEdit *EditName = nullptr, *EditQuantity = nullptr, *EditPrice = nullptr, *EditDisPrice = nullptr,
+            *EditDiscount = nullptr, *pnlSumTo = nullptr;
+    TExEdit *edt_DefDiscount = nullptr, *edtRasureChiao = nullptr, *money_edit = nullptr;
+    TStringExGrid* MainGrid = nullptr;
+    QLabel *lblQuantity = nullptr, *lblSumTo = nullptr, *lblPreferential = nullptr, *lblRealSumTo = nullptr,
+           *lblChange = nullptr, *lblFactSumTo = nullptr, *lblAuditingPic = nullptr, *pnlPrintState = nullptr,
+           *Label10 = nullptr, *Label3 = nullptr, *Label5 = nullptr, *Lable_FactSumTo = nullptr;
+    QToolButton *tbSave = nullptr, *tbPrint = nullptr, *tbExitBill = nullptr, *tbNewBill = nullptr;
+
+    // Bill header values.
+    int BillType = 117;
+    int BillID = 0;
+    int SourceAwareBillID = 0;
+    qint64 SavedBillID = 0;
+    int OpenedBillType = 117, OpenedBillID = 0;
+    QChar EditMode = QLatin1Char('E'), ActionLetter = QLatin1Char('E'), StateLetter = QLatin1Char('B'),
+          PrevStateLetter = QLatin1Char('B');
+    QString ClientID, StockID, StockID2, BranchID, PersonID, ShopID, CashAccountID = QStringLiteral("0000100003");
+    int ClientPriceMode = -1;
+    int MethodPay = 0, IsMobileBill = 0;
+    QString InvoiceNo, NetPayNumber, MemoOne, MemoTwo;
+    QString SourceNumber, SourceNetPayNumber, SourceMemoOne, SourceMemoTwo;
+    int VIPCardID = 0, VIPDiscount = 0, CurrentDiscount = 100;
+    QString BillNumberFormat, BillNumberPrefix;
+    int BillNumberEffect = 0, BillNumberNewBill = 0;
+    int SaveKind = 0;
+    int SaveOption = 0;
+    bool Ready = false;
+    bool ColumnsBuilt = true;
+    bool ClearHeaderOnNewBill = true;
+    bool PromotionRunning = false;
+    bool Live = false;
+    bool Saving = false;
+    bool WeighedFlag = false;
+    int SearchMode = 3, SortGroupMode = 0;
+    double NetTotal = 0;
+    ycb::TBaseArray FoundWares;
+    ycb::retail::ScaleBarcodeLayout ScaleLayout;
+    std::vector<ycb::bills::BillRow> Rows; // record i belongs to grid row i
+    RetailChangeCallback OnChange;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildForm();
+    void layoutGridColumns();
+    void clearBill();
+    bool loadStoredBill(int billId, bool asReturnSource);
+    bool pickHeader(TExEdit* box, bool byEnter);
+    bool rowIsSpecial(int row) const;
+    QList<QVariantList> goodsLines(qint64 billId, int state, const QString& date) const;
+    QVariantList moneyLine(qint64 billId, const QString& account, double amount, int orientation, int state,
+                           const QString& date) const;
+    void askToSaveOnClose(QCloseEvent* event);
+    QHash<QObject*, QString> m_enterText;
+    QHash<QObject*, QString> m_pickedId;
+    bool m_gridLink = true;
+    std::vector<char> m_present; // by logical column: in this grid
+};
+
+// The entry point of the bill openers for 117 and 118; returns when the till has closed.
+void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange);

@@ -1,0 +1,362 @@
+// The retail till's bills: the header of a stored till bill as the till reads it (1139), the
+// master of a till bill sent to be kept as a retail bill (1006 for 117 and 118), its completion
+// (3052), the card step after it (1046) and the pharmacy real-name check (1123, argument 3 = 1).
+// A till bill is staged like any bill sent for posting: its lines wait in the stage and 3052
+// writes them and books the money in one transaction. Stock moves when the retail bills are
+// settled into sales bills, not at the till.
+#include "server/posting/Ledger.h"
+#include "server/posting/Posting.h"
+
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <cmath>
+
+namespace server::retailtill {
+
+namespace {
+
+using bills::Ledger;
+using bills::Stage;
+
+bool isTillType(int billType) { return billType == 117 || billType == 118; }
+
+struct TillMasterColumn {
+    int pos; // 1-based position of the master call
+    const char* column;
+};
+
+// The till's master call by position (the till sends the department at 26).
+const TillMasterColumn kTillMasterColumns[] = {
+    {2, "CompanyID"},  {4, "Date"},       {5, "Number"},       {7, "BillType"},      {8, "summary"},
+    {9, "Memo"},       {10, "ClientID"},  {11, "PayeeID"},     {12, "PersonID"},     {13, "StockID"},
+    {14, "StockID2"},  {26, "BranchID"},  {27, "VipCardID"},   {29, "VipSaveFlag"},  {33, "InvoiceNo"},
+    {36, "SumTo"},     {44, "IsMobileBill"}, {49, "MemoOne"},  {50, "MemoTwo"},      {52, "ShopID"},
+    {53, "BillNumberPrefix"}, {54, "MethodPay"}, {55, "NetPayNumber"}, {59, "SizeGridMode"},
+};
+
+// Stored sizes of the till master's texts; a longer text is refused rather than cut.
+struct TillTextLimit {
+    int pos;
+    int size;
+};
+const TillTextLimit kTillTextLimits[] = {{5, 50}, {8, 250}, {10, 25}, {12, 25}, {13, 25}, {26, 25}, {33, 50}};
+
+Handler tillPreviousHandler(int disp)
+{
+    const MethodInfo* m = Registry::instance().byDisp(disp);
+    return m ? m->handler : Handler{};
+}
+
+bool tillDateText(const QString& text)
+{
+    return QDate::fromString(text.trimmed().left(10), Qt::ISODate).isValid();
+}
+
+// (1006) for bill types 117 and 118 with state 3: the master of a till bill kept as a retail
+// bill; staged until 3052. Result: the new bill ID, -1 for a master the till cannot keep.
+void saveTillMaster(Call& c)
+{
+    const QString user = c.requireOwnUser(0);
+    const int billType = int(c.integer(6));
+    md::requireBillRight(c, billType, 2);
+    if (!tillDateText(c.text(3))) {
+        c.setResult(-1);
+        return;
+    }
+    for (const TillTextLimit& l : kTillTextLimits)
+        if (c.text(l.pos - 1).size() > l.size) {
+            c.setResult(-1);
+            return;
+        }
+    store::Db& db = *c.db();
+    sqlite3* h = db.handle();
+    QStringList cols;
+    QStringList marks;
+    QVariantList vals;
+    for (const TillMasterColumn& m : kTillMasterColumns) {
+        cols << QStringLiteral("\"%1\"").arg(QLatin1String(m.column));
+        marks << QStringLiteral("?");
+        QVariant v = c.arg(m.pos - 1);
+        if (v.typeId() == QMetaType::Bool)
+            v = v.toBool() ? 1 : 0;
+        vals << v;
+    }
+    cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"");
+    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+    vals << user << 3 << QDateTime::currentDateTime().toString(Qt::ISODate);
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    store::Stmt ins(h, QStringLiteral("INSERT INTO AAAAABK(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+    ins.bindAll(vals);
+    ins.step();
+    if (!ins.error().isEmpty())
+        throw MethodError(ins.error().toStdString());
+    const qint64 billId = db.lastInsertRowId();
+    // Nobody else sees the bill before its completion.
+    store::Stmt st(h, QStringLiteral("UPDATE AAAAABK SET StageID = BillID WHERE BillID = ?"));
+    st.bind(1, billId);
+    st.step();
+    if (!tx.commit())
+        throw MethodError("commit failed");
+    Stage s;
+    s.dbPath = db.path();
+    s.billId = billId;
+    s.owner = user;
+    s.billType = billType;
+    bills::stages::open(s);
+    c.setResult(billId);
+}
+
+struct TillMaster {
+    bool found = false;
+    bool staged = false;
+    int draft = 0;
+    int billType = 0;
+    QString date, company, client, person, stock, owner;
+};
+
+TillMaster readTillMaster(sqlite3* h, qint64 billId)
+{
+    TillMaster m;
+    store::Stmt q(h, QStringLiteral("SELECT Draft, StageID IS NOT NULL, BillType, Date, CompanyID, ClientID, PersonID, "
+                                    "StockID, AuditingMan FROM AAAAABK WHERE BillID = ?"));
+    q.bind(1, billId);
+    if (q.step()) {
+        m.found = true;
+        m.draft = int(q.integer(0));
+        m.staged = q.integer(1) != 0;
+        m.billType = int(q.integer(2));
+        m.date = q.text(3);
+        m.company = q.text(4);
+        m.client = q.text(5);
+        m.person = q.text(6);
+        m.stock = q.text(7);
+        m.owner = q.text(8);
+    }
+    return m;
+}
+
+// The staged master of a refused completion goes with its stage.
+void discardTillStage(store::Db& db, qint64 billId)
+{
+    bills::stages::drop(db.path(), billId);
+    store::Transaction tx(db);
+    store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAABK WHERE BillID = ? AND StageID IS NOT NULL"));
+    del.bind(1, billId);
+    del.step();
+    tx.commit();
+}
+
+// Columns of AAAAAAZ among the line call's columns, with their index in a staged line.
+struct TillLineColumns {
+    QStringList names;
+    QList<int> indexes;
+};
+
+const TillLineColumns& tillLineColumns(sqlite3* h)
+{
+    static const TillLineColumns cols = [h] {
+        TillLineColumns out;
+        QSet<QString> present;
+        store::Stmt q(h, QStringLiteral("PRAGMA table_info(AAAAAAZ)"));
+        while (q.step())
+            present.insert(q.text(1).toLower());
+        const QStringList& all = bills::lineColumns();
+        for (int i = 0; i < all.size(); ++i)
+            if (present.contains(all[i].toLower()) && all[i].compare(QLatin1String("BillDetailID"), Qt::CaseInsensitive) != 0) {
+                out.names << all[i];
+                out.indexes << i;
+            }
+        return out;
+    }();
+    return cols;
+}
+
+// (3052) user, company, bill type, bill ID, var result: writes the staged till bill's lines
+// and books its money: the paid accounts and the rounding against the buyer's advance receipt.
+// 0 done (also for a bill already completed by the same operator); -1 no such staged bill, a
+// bill without goods, or payments and rounding that do not make up its net total; -11, -12,
+// -13 a date outside the open period.
+void completeRetailBill(Call& c)
+{
+    if (c.count() < 5)
+        throw MethodError("malformed arguments");
+    const QString user = c.requireOwnUser(0);
+    const int billType = int(c.integer(2));
+    const qint64 billId = c.integer(3);
+    if (!isTillType(billType))
+        throw MethodError("not a till bill type");
+    md::requireBillRight(c, billType, 3);
+    store::Db& db = *c.db();
+    sqlite3* h = db.handle();
+    Stage stage;
+    bool mine = false;
+    bills::stages::with(db.path(), billId, [&](Stage& s) { mine = s.owner == user; });
+    if (!mine || !bills::stages::take(db.path(), billId, &stage)) {
+        const TillMaster done = readTillMaster(h, billId);
+        c.setResult(done.found && !done.staged && done.draft == 3 && done.owner == user ? 0 : -1);
+        return;
+    }
+    const TillMaster m = readTillMaster(h, billId);
+    if (stage.failed || !m.found || !m.staged || m.billType != billType) {
+        discardTillStage(db, billId);
+        c.setResult(-1);
+        return;
+    }
+    const bills::Decimals dec = bills::Decimals::read(h);
+    double goodsTotal = 0, paid = 0;
+    bool hasGoods = false;
+    for (const bills::Line& l : stage.lines) {
+        const int orientation = int(l.num(QStringLiteral("Orientation")));
+        if (!l.text(QStringLiteral("WareID")).isEmpty()) {
+            hasGoods = true;
+            const double tax = l.num(QStringLiteral("TaxSumTo"));
+            goodsTotal += std::abs(tax) > bills::kEps ? tax : l.num(QStringLiteral("DiscountSumTo"));
+        } else if (orientation == 1010 || orientation == 1011) {
+            paid += l.num(QStringLiteral("SumTo"));
+        }
+    }
+    // A till bill whose money does not make up its goods would leave the books out of balance.
+    if (!hasGoods || std::abs(bills::roundTo(goodsTotal - paid, dec.sum)) > 0.005) {
+        discardTillStage(db, billId);
+        c.setResult(-1);
+        return;
+    }
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    if (const int period = bills::checkPostingPeriod(h, m.date.left(10)); period < 0) {
+        tx.rollback();
+        discardTillStage(db, billId);
+        c.setResult(period);
+        return;
+    }
+    bills::StatementScope scope(h);
+    const TillLineColumns& cols = tillLineColumns(h);
+    QStringList names{QStringLiteral("\"BillID\""), QStringLiteral("\"BillDetailID\"")};
+    for (const QString& n : cols.names)
+        names << QStringLiteral("\"%1\"").arg(n);
+    std::vector<QVariantList> rows;
+    rows.reserve(stage.lines.size());
+    const int sign = billType == 117 ? 1 : -1;
+    const QString preReceive = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    std::vector<Ledger::Row> journal;
+    for (const bills::Line& l : stage.lines) {
+        QVariantList r{billId, l.detailId};
+        for (int i : cols.indexes)
+            r << l.get(i);
+        rows.push_back(r);
+        const int orientation = int(l.num(QStringLiteral("Orientation")));
+        const QString account = l.text(QStringLiteral("AccountID"));
+        if (!l.text(QStringLiteral("WareID")).isEmpty() || (orientation != 1010 && orientation != 1011) || account.isEmpty())
+            continue;
+        Ledger::Row j;
+        j.billId = billId;
+        j.detailId = l.detailId;
+        j.billType = billType;
+        j.date = m.date;
+        j.company = m.company;
+        j.account = account;
+        j.client = m.client;
+        j.person = m.person;
+        j.stock = m.stock;
+        j.sumTo = bills::roundTo(sign * l.num(QStringLiteral("SumTo")), dec.sum);
+        j.orientation = orientation;
+        journal.push_back(j);
+    }
+    Ledger::Row partner;
+    partner.billId = billId;
+    partner.billType = billType;
+    partner.date = m.date;
+    partner.company = m.company;
+    partner.account = preReceive;
+    partner.client = m.client;
+    partner.person = m.person;
+    partner.stock = m.stock;
+    partner.sumTo = bills::roundTo(sign * paid, dec.sum);
+    partner.orientation = 1010;
+    journal.push_back(partner);
+    QString err;
+    const QString head = QStringLiteral("INSERT INTO AAAAAAZ(%1) VALUES").arg(names.join(u','));
+    Ledger ledger(h, dec);
+    if (!bills::insertRows(h, head, int(names.size()), rows, 16, &err) || !ledger.writeAll(journal, &err)
+        || !Ledger::run(h, QStringLiteral("UPDATE AAAAABK SET StageID = NULL, Draft = 3 WHERE BillID = ?"), {billId}, &err)) {
+        tx.rollback();
+        discardTillStage(db, billId);
+        throw MethodError(("the till bill cannot be stored: " + err).toStdString());
+    }
+    if (!tx.commit(&err))
+        throw MethodError(("commit failed: " + err).toStdString());
+    c.setResult(0);
+}
+
+// (1046) user, company, bill ID, bill type, var result: the card effects of a completed till
+// bill. A bill without a card has none; 0 for a completed bill of the caller, -1 otherwise.
+void postRetailBill(Call& c)
+{
+    if (c.count() < 5)
+        throw MethodError("malformed arguments");
+    const QString user = c.requireOwnUser(0);
+    const qint64 billId = c.integer(2);
+    const int billType = int(c.integer(3));
+    if (!isTillType(billType))
+        throw MethodError("not a till bill type");
+    md::requireBillRight(c, billType, 3);
+    const TillMaster m = readTillMaster(c.handle(), billId);
+    c.setResult(m.found && !m.staged && m.draft == 3 && (m.owner == user || c.isAdmin()) ? 0 : -1);
+}
+
+// (1139) user, company, bill ID, var result: the header of a stored till bill on VchProvider;
+// no row (result -1) for a bill that is gone or staged by another operator.
+void loadTillHeader(Call& c)
+{
+    if (c.count() < 4)
+        throw MethodError("malformed arguments");
+    const QString user = c.requireOwnUser(0);
+    const qint64 billId = c.integer(2);
+    static const QString sql = QStringLiteral(
+        "SELECT m.Number AS NUMBER, m.summary AS SUMMARY, m.Date AS DATE, m.DateTimes, m.ClientID, "
+        "IFNULL(b.LongName, '') AS ClientName, IFNULL(b.ApplyPriceMode, 0) AS ClientPriceMode, m.PersonID, "
+        "IFNULL(e.LongName, '') AS ETYPE, m.StockID, IFNULL(k.LongName, '') AS KTYPE, m.StockID2, m.BranchID, "
+        "m.ShopID, IFNULL(m.IsMobileBill, 0) AS IsMobileBill, IFNULL(m.MethodPay, 0) AS MethodPay, m.InvoiceNo, "
+        "m.NetPayNumber, m.MemoOne, m.MemoTwo, IFNULL(m.VipCardID, 0) AS VIPCardID, IFNULL(v.CardNo, '') AS VIPCardNo, "
+        "IFNULL(v.NowRate, 0) AS VIPDiscount, IFNULL(m.Abolish, 'F') AS Abolish, m.AuditingMan, m.BillType, m.Draft "
+        "FROM AAAAABK m LEFT JOIN AAAAABY b ON b.SelfID = m.ClientID LEFT JOIN AAAAADG e ON e.SelfID = m.PersonID "
+        "LEFT JOIN AAAAAEO k ON k.SelfID = m.StockID LEFT JOIN AAAAACW v ON v.CardID = m.VipCardID "
+        "WHERE m.BillID = ? AND (m.StageID IS NULL OR m.AuditingMan = ?)");
+    wire::Packet p;
+    QString err;
+    if (!store::queryPacket(c.handle(), sql, {billId, user}, &p, &err))
+        throw MethodError(("the bill cannot be read: " + err).toStdString());
+    const bool found = !p.rows.isEmpty();
+    c.prepare(QStringLiteral("VchProvider"), std::move(p));
+    c.setResult(found ? 0 : -1);
+}
+
+} // namespace
+
+void registerRetailTillMethods()
+{
+    Registry& r = Registry::instance();
+    const Handler master = tillPreviousHandler(1006);
+    r.add({1006, QStringLiteral("SrvSaveBillMaster"), Access::Operator, Tx::None, [master](Call& c) {
+               if (c.count() >= 60 && isTillType(int(c.integer(6))) && c.integer(19) == 3 && c.integer(2) == -100)
+                   saveTillMaster(c);
+               else if (master)
+                   master(c);
+               else
+                   throw MethodError("method not available");
+           }});
+    r.add({3052, QStringLiteral("SrvCompleteRetailBill"), Access::Operator, Tx::None, completeRetailBill});
+    r.add({1046, QStringLiteral("SrvPostRetailBill"), Access::Operator, Tx::None, postRetailBill});
+    r.add({1139, QStringLiteral("SrvLoadRetailBillHeader"), Access::Operator, Tx::None, loadTillHeader});
+}
+
+} // namespace server::retailtill

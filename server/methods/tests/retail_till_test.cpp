@@ -1,0 +1,229 @@
+// Till bills kept as retail bills: the staged master, the lines and money lines the till sends,
+// their completion booking the money at once, the stored header and lines the till loads again,
+// and the refusals that must store nothing.
+#include "MethodsFixture.h"
+#include "server/store/Password.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kTillClerk = QStringLiteral("00001");
+const QString kTillPassword = QStringLiteral("pw");
+const QString kTillWare = QStringLiteral("W0001");
+const QString kTillBuyer = QStringLiteral("B0001");
+const QString kCash = QStringLiteral("0000100003");
+const QString kRounding = QStringLiteral("000040000300006");
+
+using methodtest::rightsText;
+
+class RetailTill : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("till")));
+        today = QDate::currentDate().toString(Qt::ISODate);
+        exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+        exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = 'FiscalYear'"), {QString::number(QDate::currentDate().year())});
+        exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = 'StartDate'"),
+             {QStringLiteral("%1-01-01").arg(QDate::currentDate().year())});
+        exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, deleted) VALUES(?, '00000', 'G1', '矿泉水', 0, 0)"),
+             {kTillWare});
+        exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum, ApplyPriceMode) VALUES(?, '00000', 'C1', '零售客户', 0, 2)"),
+             {kTillBuyer});
+        exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('K0001', '00000', 'K1', '门店仓', 0)"));
+        admin = login(QStringLiteral("00000"), QString());
+        ch = clerk({{117, 1}, {117, 2}, {117, 3}, {118, 1}, {118, 2}, {118, 3}});
+    }
+
+    void exec(const QString& sql, const QVariantList& binds = {})
+    {
+        store::Stmt s(db->handle(), sql);
+        s.bindAll(binds);
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString() << " in " << sql.toStdString();
+    }
+
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& grants)
+    {
+        exec(QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+             {kTillClerk, store::hashPassword(kTillPassword), rightsText(grants)});
+        exec(QStringLiteral("INSERT OR IGNORE INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', ?, '收银员')"),
+             {kTillClerk, kTillClerk});
+        return login(kTillClerk, kTillPassword);
+    }
+
+    // The till's master call of save mode 0.
+    QVariantList master(int type, const QString& number = QStringLiteral("LS-001")) const
+    {
+        QVariantList a(60, 0);
+        a[0] = kTillClerk;
+        a[1] = QStringLiteral("00001");
+        a[2] = -100;
+        a[3] = today;
+        a[4] = number;
+        a[6] = type;
+        a[7] = QStringLiteral("零售业务：");
+        a[8] = QString();
+        a[9] = kTillBuyer;
+        a[10] = kTillBuyer;
+        a[11] = kTillClerk;
+        a[12] = QStringLiteral("K0001");
+        a[19] = 3;
+        a[20] = QStringLiteral("F");
+        a[23] = today;
+        a[35] = 20.0;
+        a[59] = QVariant();
+        return a;
+    }
+
+    // A goods line, or a money line (ware empty) of `orientation` on `account`.
+    QVariantList line(qint64 billId, int type, const QString& ware, double quantity, double amount, int orientation,
+                      const QString& account = QStringLiteral("0000100001")) const
+    {
+        QVariantList a(72, 0);
+        a[0] = kTillClerk;
+        a[1] = QStringLiteral("00001");
+        a[2] = billId;
+        a[3] = account;
+        a[4] = kTillBuyer;
+        a[5] = kTillClerk;
+        a[6] = QStringLiteral("K0001");
+        a[8] = ware;
+        a[11] = quantity;
+        a[14] = 1.0;
+        a[20] = quantity > 0 ? amount / quantity : 0.0;
+        a[21] = amount;
+        a[29] = today;
+        a[30] = orientation;
+        a[31] = 1;
+        a[34] = amount;
+        a[35] = QString();
+        a[36] = 3;
+        a[37] = type;
+        a[41] = 1.0;
+        a[70] = QVariant();
+        a[71] = QVariant();
+        return a;
+    }
+
+    // Sends a bill of one goods line (2 × 10) paid by cash and rounding as the till does;
+    // the result of the completion.
+    qint64 sendBill(int type, double cash, double rounding, qint64* billId = nullptr)
+    {
+        const qint64 id = code(call(*ch, 1006, master(type)));
+        EXPECT_GT(id, 0);
+        if (billId)
+            *billId = id;
+        // A refused line removes the half-sent bill, as the till's save-error report does.
+        if (const qint64 refused = code(call(*ch, 1007, line(id, type, kTillWare, 2, 20, 1001))); refused < 0) {
+            EXPECT_EQ(code(call(*ch, 1059, {kTillClerk, QStringLiteral("00001"), id, QVariant()})), 0);
+            return refused;
+        }
+        EXPECT_EQ(code(call(*ch, 1007, line(id, type, QString(), 0, cash, 1010, kCash))), 0);
+        if (rounding != 0)
+            EXPECT_EQ(code(call(*ch, 1007, line(id, type, QString(), 0, rounding, 1011, kRounding))), 0);
+        return code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), type, id, QVariant()}));
+    }
+
+    double balance(const QString& account) { return scalar(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = ?"), {account}).toDouble(); }
+    double buyerAdvance() { return scalar(QStringLiteral("SELECT IFNULL(PreReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {kTillBuyer}).toDouble(); }
+    qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
+
+    QString today;
+    std::unique_ptr<wire::Channel> ch;
+};
+
+TEST_F(RetailTill, ACompletedSaleKeepsItsLinesAndBooksTheMoneyOnce)
+{
+    qint64 id = 0;
+    ASSERT_EQ(sendBill(117, 19.5, 0.5, &id), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABK WHERE BillID = ? AND StageID IS NULL"), {id}).toInt(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1").arg(id)), 3);
+    EXPECT_DOUBLE_EQ(balance(kCash), 19.5);
+    EXPECT_DOUBLE_EQ(balance(kRounding), 0.5);
+    EXPECT_DOUBLE_EQ(buyerAdvance(), 20.0);
+    // The same completion again is a repeat, not a second booking.
+    EXPECT_EQ(code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()})), 0);
+    EXPECT_DOUBLE_EQ(balance(kCash), 19.5);
+    EXPECT_EQ(code(call(*ch, 1046, {kTillClerk, QStringLiteral("00001"), id, 117, QVariant()})), 0);
+
+    // The till loads it again: the header with the buyer's names and price mode, then its lines.
+    const wire::Reply h = call(*ch, 1139, {kTillClerk, QStringLiteral("00001"), id, QVariant()});
+    ASSERT_EQ(code(h), 0);
+    const wire::Reply pulled = [&] {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = QStringLiteral("VchProvider");
+        return ch->call(q);
+    }();
+    ASSERT_TRUE(pulled.packet.has_value());
+    ASSERT_EQ(pulled.packet->rows.size(), 1);
+    const auto field = [&](const char* name) {
+        for (int i = 0; i < pulled.packet->fields.size(); ++i)
+            if (pulled.packet->fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return pulled.packet->rows[0][i];
+        return QVariant();
+    };
+    EXPECT_EQ(field("NUMBER").toString(), QStringLiteral("LS-001"));
+    EXPECT_EQ(field("ClientName").toString(), QStringLiteral("零售客户"));
+    EXPECT_EQ(field("ClientPriceMode").toInt(), 2);
+    EXPECT_EQ(field("KTYPE").toString(), QStringLiteral("门店仓"));
+    EXPECT_EQ(code(call(*ch, 1093, {kTillClerk, QStringLiteral("00001"), QStringLiteral("<BILL_RETAIL>"), id, QVariant()})), 0);
+}
+
+TEST_F(RetailTill, AReturnBooksTheMoneyBack)
+{
+    ASSERT_EQ(sendBill(118, 20, 0), 0);
+    EXPECT_DOUBLE_EQ(balance(kCash), -20.0);
+    EXPECT_DOUBLE_EQ(buyerAdvance(), -20.0);
+}
+
+// Each refusal leaves no till bill, no line and no journal row behind.
+TEST_F(RetailTill, RefusedBillsStoreNothing)
+{
+    struct Case {
+        const char* what;
+        const char* arrange; // SQL run before the bill is sent
+        double cash;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"payments short of the net total", "SELECT 1", 15, -1},
+        {"books not opened", "UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'", 20, -11},
+        {"goods deleted before the line", "UPDATE AAAAAFT SET deleted = 1", 20, -132},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        exec(QString::fromUtf8(k.arrange));
+        EXPECT_EQ(sendBill(117, k.cash, 0), k.expected);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
+        exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+        exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 0"));
+    }
+    // A number longer than its column and a date that is no date are refused at the master.
+    EXPECT_EQ(code(call(*ch, 1006, master(117, QString(51, QLatin1Char('9'))))), -1);
+    QVariantList badDate = master(117);
+    badDate[3] = QStringLiteral("2026-13-40");
+    EXPECT_EQ(code(call(*ch, 1006, badDate)), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+}
+
+TEST_F(RetailTill, RightsAreDecidedOnTheServer)
+{
+    auto viewer = clerk({{117, 1}, {117, 2}});
+    const qint64 id = code(call(*viewer, 1006, master(117)));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(code(call(*viewer, 1007, line(id, 117, kTillWare, 2, 20, 1001))), 0);
+    EXPECT_EQ(code(call(*viewer, 1007, line(id, 117, QString(), 0, 20, 1010, kCash))), 0);
+    const wire::Reply refused = call(*viewer, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()});
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
+    // Another operator does not see the staged bill.
+    EXPECT_EQ(code(call(*admin, 1139, {QStringLiteral("00000"), QStringLiteral("00001"), id, QVariant()})), -1);
+}
+
+} // namespace
