@@ -3,6 +3,7 @@
 
 #include "admin/DataBaseAutoBak.h"
 #include "admin/period/uEditInitOver.h"
+#include "admin/rights/BasicInfoRight.h"
 #include "admin/rights/ModifyPassword.h"
 #include "admin/rights/RightsCatalogue.h"
 #include "admin/rights/UserLimitQuery.h"
@@ -496,6 +497,8 @@ void registerShellTargets()
         useRightMenus(main);
         ShowUserRightsList();
     });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoRights"),
+                                       [](TfrmMainWindow&, const QStringList&) { ShowBasicInfoRights(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpenBooks"), [](TfrmMainWindow&, const QStringList&) { ShowOpenBooks(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowHelpTopic"),
                                        [](TfrmMainWindow&, const QStringList& a) { ycb::ShowHelpTopic(a.value(0)); });

@@ -92,28 +92,31 @@ TfrmUserLimitQuery::TfrmUserLimitQuery(QWidget* parent) : TfrmBaseQueryForm(pare
     };
 }
 
-void TfrmUserLimitQuery::DefineColumns()
+void DefineAdminListColumns(TfrmBaseQueryForm& list, const QString& title,
+                            std::initializer_list<std::pair<const char*, const char*>> columns, const QStringList& links)
 {
-    QueryTitle = QStringLiteral("权限配置");
-    if (lblCaption)
-        lblCaption->setText(QueryTitle);
-    setWindowTitle(QueryTitle);
-    const struct {
-        const char* caption;
-        const char* field;
-    } cols[] = {{"行号", ""},       {"用户简名", "ShortName"}, {"用户编号", "CodeName"},
-                {"用户全名", "LongName"}, {"手机号", "MovePhone"}, {"订单短信通知", "IsShortMessage"}};
+    list.QueryTitle = title;
+    if (list.lblCaption)
+        list.lblCaption->setText(title);
+    list.setWindowTitle(title);
     int n = 0;
-    for (const auto& c : cols) {
-        Columns[size_t(n)].ColCaption = QString::fromUtf8(c.caption);
-        Columns[size_t(n)].ColField = QString::fromLatin1(c.field);
+    for (const auto& [caption, field] : columns) {
+        list.Columns[size_t(n)].ColCaption = QString::fromUtf8(caption);
+        list.Columns[size_t(n)].ColField = QString::fromLatin1(field);
         ++n;
     }
-    DefColCount = n;
-    LinkColCount = 3;
-    LinkField[linkPersonID] = QStringLiteral("PersonID");
-    LinkField[linkPassword] = QStringLiteral("PASSWORD");
-    LinkField[linkLimit] = QStringLiteral("LIMIT");
+    list.DefColCount = n;
+    list.LinkColCount = int(links.size());
+    for (int i = 0; i < links.size(); ++i)
+        list.LinkField[size_t(i)] = links[i];
+}
+
+void TfrmUserLimitQuery::DefineColumns()
+{
+    DefineAdminListColumns(*this, QStringLiteral("权限配置"),
+                           {{"行号", ""}, {"用户简名", "ShortName"}, {"用户编号", "CodeName"}, {"用户全名", "LongName"},
+                            {"手机号", "MovePhone"}, {"订单短信通知", "IsShortMessage"}},
+                           {QStringLiteral("PersonID"), QStringLiteral("PASSWORD"), QStringLiteral("LIMIT")});
     // Only the administrator sees his own row.
     BaseFilter = IsSuperUser() ? QString() : QStringLiteral("PersonID<>'00000'");
     TfrmBaseQueryForm::DefineColumns();

@@ -9,6 +9,13 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+#include <initializer_list>
+#include <utility>
+
+// The title, the columns (caption, field) and the hidden link fields of an administration list.
+void DefineAdminListColumns(TfrmBaseQueryForm& list, const QString& title,
+                            std::initializer_list<std::pair<const char*, const char*>> columns, const QStringList& links);
+
 class TfrmUserLimitQuery : public TfrmBaseQueryForm {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The rights catalogue and the rights editor: which rows each page shows, how the tick grids
 // write the rights text, and what the editor keeps for the next time. The users list against an
 // in-process server: operators from employees, passwords, rights edited and copied.
+#include "admin/rights/BasicInfoRight.h"
 #include "admin/rights/RightsCatalogue.h"
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
@@ -16,6 +17,7 @@
 #include "core/login/SysParams.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -568,6 +571,161 @@ TEST_F(UsersList, AnOperatorWithTheUsersRightDoesNotSeeTheAdministrator)
     EXPECT_EQ(select(QStringLiteral("00000")), 0);
     EXPECT_GT(select(QStringLiteral("00101")), 0);
     EXPECT_GT(select(QStringLiteral("00103")), 0);
+}
+
+// Per-record rights of 张三 (00101) over the departments: 00001 (class) > 0000100001, 0000100002.
+class RecordRightsWindows : public UsersList {
+protected:
+    void SetUp() override
+    {
+        UsersList::SetUp();
+        const char* const departments[][4] = {{"00001", "00000", "1", "销售部"}, {"0000100001", "00001", "0", "一组"},
+                                              {"0000100002", "00001", "0", "二组"}};
+        for (const auto& d : departments) {
+            store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAABS(SelfID, ParentID, NodeSum, LongName) VALUES(?, ?, ?, ?)"));
+            ins.bindAll({QLatin1String(d[0]), QLatin1String(d[1]), QString::fromLatin1(d[2]).toInt(), QString::fromUtf8(d[3])});
+            ins.step();
+            ASSERT_TRUE(ins.error().isEmpty());
+        }
+    }
+    static int tableIndex(const char* table)
+    {
+        const QList<TRecordRightTable>& t = RecordRightTables();
+        for (int i = 0; i < t.size(); ++i)
+            if (t[i].Table == QLatin1String(table))
+                return i;
+        return -1;
+    }
+    // SelfID -> "QAMD" of 张三's department rows.
+    QMap<QString, QString> rows()
+    {
+        QMap<QString, QString> out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT SelfID, CanQuery || CanAdd || CanModify || CanDelete FROM AAAAAAM "
+                                                   "WHERE PersonID = '00101' AND TableName = 'AAAAABS'"));
+        while (q.step())
+            out.insert(q.text(0), q.text(1));
+        return out;
+    }
+    static QString boxes(const TfrmBasicInfoRightSet& d)
+    {
+        QString out;
+        for (const QCheckBox* b : d.Boxes)
+            out += b->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    }
+};
+
+TEST_F(RecordRightsWindows, TheBoxesStoreAtOnceForTheNodeAndItsScope)
+{
+    TfrmBasicInfoRightSet d(QStringLiteral("00101"));
+    ASSERT_TRUE(d.NameRead());
+    EXPECT_EQ(d.lblName->text(), QStringLiteral("职员名称：张三"));
+    {
+        ScopedMessageAnswers shown;
+        d.Boxes[1]->click();
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("请选择基本资料")});
+    }
+    d.SelectTable(tableIndex("AAAAABS"));
+    EXPECT_EQ(d.lblHint->text(), QStringLiteral("提示：父类属性会影响子类，父类不显示，子类显示是无效的！"));
+    EXPECT_TRUE(d.Boxes[4]->isHidden()) << "查看库存 is for warehouses";
+    QTreeWidgetItem* sales = d.FindNode(QStringLiteral("00001"));
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(sales->text(0), QStringLiteral("销售部"));
+    EXPECT_EQ(sales->childCount(), 2);
+    d.SelectNode(sales);
+    EXPECT_EQ(boxes(d), QStringLiteral("11111")) << "no row reads as all allowed";
+
+    // Clearing 查看 clears the four others and limits the class and what is under it.
+    d.Boxes[0]->click();
+    EXPECT_EQ(boxes(d), QStringLiteral("00000"));
+    using Rows = QMap<QString, QString>;
+    EXPECT_EQ(rows(), (Rows{{QStringLiteral("00001"), QStringLiteral("0000")},
+                            {QStringLiteral("0000100001"), QStringLiteral("0000")},
+                            {QStringLiteral("0000100002"), QStringLiteral("0000")}}));
+    d.SelectNode(d.FindNode(QStringLiteral("0000100002")));
+    EXPECT_EQ(boxes(d).left(4), QStringLiteral("0000"));
+    d.Boxes[0]->click();
+    EXPECT_EQ(boxes(d), QStringLiteral("11111"));
+    EXPECT_EQ(rows(), (Rows{{QStringLiteral("0000100001"), QStringLiteral("0000")}})) << "the class's row goes with it";
+
+    // A failed store says so.
+    d.SelectNode(d.FindNode(QStringLiteral("0000100001")));
+    LoginContext().UserID = QStringLiteral("00101");
+    ASSERT_EQ(LoginOperator(QStringLiteral("00101"), QStringLiteral("pw")), 0);
+    {
+        ScopedMessageAnswers shown;
+        d.Boxes[2]->click();
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("设置失败，请检查数据库连接是否正常")}) << "without the right";
+    }
+    EXPECT_EQ(rows().value(QStringLiteral("0000100001")), QStringLiteral("0000"));
+}
+
+TEST_F(RecordRightsWindows, SearchFindsTheNextNodeAndTheWarehousesShowTheStockBox)
+{
+    TfrmBasicInfoRightSet d(QStringLiteral("00101"));
+    d.SelectTable(tableIndex("AAAAABS"));
+    d.edtSearch->setText(QStringLiteral(" 组 "));
+    d.Search();
+    ASSERT_TRUE(d.Tree->currentItem());
+    EXPECT_EQ(d.Tree->currentItem()->text(0), QStringLiteral("一组"));
+    d.Search();
+    EXPECT_EQ(d.Tree->currentItem()->text(0), QStringLiteral("二组"));
+    d.Search();
+    EXPECT_EQ(d.Tree->currentItem()->text(0), QStringLiteral("一组")) << "from the top again";
+
+    d.SelectTable(tableIndex("AAAAAEO"));
+    EXPECT_FALSE(d.Boxes[4]->isHidden());
+    d.SelectTable(tableIndex("AAAAACW"));
+    EXPECT_EQ(d.lblHint->text(), QStringLiteral("提示：会员卡分类是读取的会员卡类型，不能保存和继承权限！"));
+    EXPECT_EQ(RecordRightTables().last().Caption, QStringLiteral("维修车辆资料"));
+}
+
+TEST_F(RecordRightsWindows, TheListCopiesOneTablesRowsAndRestoresTheDefault)
+{
+    addOperator(QStringLiteral("00102"), QString());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID) VALUES('00101', 'AAAAABS', '00001'), "
+                                        "('00101', 'AAAAAEO', '00000')")));
+    std::unique_ptr<TfrmBasicInfoRight> w(new TfrmBasicInfoRight);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->ShowQuery(575, QString(), QString(), QStringLiteral("00000"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("基本信息权限设置"));
+    int row = 0;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        if (w->MainGrid->LinkGrid()->Cells(TfrmBasicInfoRight::linkSelfID, r) == QStringLiteral("00102"))
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->MainGrid->GetGridCell(TfrmBasicInfoRight::colName, row), QStringLiteral("李四"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(13, row), QStringLiteral("在职"));
+    w->MainGrid->SetRow(row);
+    w->cbxTable->setCurrentIndex(tableIndex("AAAAABS"));
+    QString title;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* copy = qobject_cast<TfrmSelectUserRightCopy*>(&d)) {
+                title = copy->windowTitle();
+                copy->CopyFrom(0);
+            } else {
+                static_cast<TfrmMessageForm&>(d).OkBtn->click();
+            }
+        });
+        w->ToolItem(QStringLiteral("tbCopy"))->trigger();
+    }
+    EXPECT_EQ(title, QStringLiteral("复制所选择用户的权限 [部门资料]"));
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT group_concat(TableName || SelfID) FROM AAAAAAM WHERE PersonID = '00102'"))
+                  .toString(),
+              QStringLiteral("AAAAABS00001")) << "one table only";
+
+    {
+        ScopedMessageAnswers shown({QStringLiteral("mycancel")});
+        w->tbRestore->trigger();
+    }
+    EXPECT_TRUE(store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAAM")).isValid());
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok"), QStringLiteral("myok")});
+        w->tbRestore->trigger();
+        EXPECT_EQ(shown.texts().value(1), QStringLiteral("恢复基本信息权限成功！"));
+    }
+    EXPECT_FALSE(store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAAM")).isValid());
 }
 
 } // namespace
