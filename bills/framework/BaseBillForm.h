@@ -281,6 +281,17 @@ public:
     // closes), or shows on its own without one.
     void ShowInMdiArea();
 
+    // ---- the family's header edits (its TExEdits, not the grid)
+    // Focus in and out, double click and keys of one edit; nothing in the base.
+    virtual void HeaderEditEnter(QWidget* edit);
+    virtual void HeaderEditExit(QWidget* edit);
+    virtual void HeaderEditDblClick(QWidget* edit);
+    // True when the key was consumed.
+    virtual bool HeaderEditKeyDown(QWidget* edit, int key, Qt::KeyboardModifiers modifiers);
+    // The event of a header edit to the hooks above; true when it was consumed. In view mode 'I'
+    // the edit is left without HeaderEditExit unless `exitWhenViewing`.
+    bool FilterHeaderEditEvent(QObject* watched, QEvent* event, bool exitWhenViewing);
+
     // ---- loading a stored bill (for the families' InitBill)
     // 1092 into VchDataSet; the common header ids and edits are taken from its row. False
     // when the bill is gone.

@@ -1,6 +1,9 @@
 // The steps every bill window repeats, kept once in the base form; the windows pass what differs.
 #include "bills/framework/BaseBillForm.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -13,4 +16,35 @@ void TfrmBaseBillForm::ShowInMdiArea()
     } else {
         show();
     }
+}
+
+void TfrmBaseBillForm::HeaderEditEnter(QWidget*) {}
+void TfrmBaseBillForm::HeaderEditExit(QWidget*) {}
+void TfrmBaseBillForm::HeaderEditDblClick(QWidget*) {}
+bool TfrmBaseBillForm::HeaderEditKeyDown(QWidget*, int, Qt::KeyboardModifiers) { return false; }
+
+bool TfrmBaseBillForm::FilterHeaderEditEvent(QObject* watched, QEvent* event, bool exitWhenViewing)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w == MainGrid || !qobject_cast<TExEdit*>(w))
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        HeaderEditEnter(w);
+        break;
+    case QEvent::FocusOut:
+        if (exitWhenViewing || OpenMode != QLatin1Char('I'))
+            HeaderEditExit(w);
+        break;
+    case QEvent::MouseButtonDblClick:
+        HeaderEditDblClick(w);
+        return true;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        return HeaderEditKeyDown(w, k->key(), k->modifiers());
+    }
+    default:
+        break;
+    }
+    return false;
 }

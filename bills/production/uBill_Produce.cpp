@@ -1348,25 +1348,8 @@ bool TfrmBillProduce::eventFilter(QObject* watched, QEvent* event)
     if (w && (w == MainGrid1 || w == MainGrid2) && event->type() == QEvent::FocusIn) {
         ActivateGrid(GridNoOf(static_cast<TStringExGrid*>(w)));
         FLastControl = w;
-    } else if (w && qobject_cast<TExEdit*>(w)) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            edtBillDateEnter(w);
-            break;
-        case QEvent::FocusOut:
-            if (OpenMode != QLatin1Char('I'))
-                edtBillDateExit(w);
-            break;
-        case QEvent::MouseButtonDblClick:
-            edtBillDateDblClick(w);
-            return true;
-        case QEvent::KeyPress:
-            if (edtBillDateKeyDown(w, static_cast<QKeyEvent*>(event)->key()))
-                return true;
-            break;
-        default:
-            break;
-        }
+    } else if (FilterHeaderEditEvent(watched, event, false)) {
+        return true;
     }
     return TfrmBaseBillForm::eventFilter(watched, event);
 }

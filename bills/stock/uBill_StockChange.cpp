@@ -889,27 +889,8 @@ bool TfrmBillStockChange::eventFilter(QObject* watched, QEvent* event)
 {
     if (qobject_cast<QLabel*>(watched) && labelClicked(watched, event))
         return true;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            edtBillDateEnter(w);
-            break;
-        case QEvent::FocusOut:
-            if (OpenMode != QLatin1Char('I'))
-                edtBillDateExit(w);
-            break;
-        case QEvent::MouseButtonDblClick:
-            edtBillDateDblClick(w);
-            return true;
-        case QEvent::KeyPress:
-            if (edtBillDateKeyDown(w, static_cast<QKeyEvent*>(event)->key()))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
+    if (FilterHeaderEditEvent(watched, event, false))
+        return true;
     return TfrmBaseBillForm::eventFilter(watched, event);
 }
 

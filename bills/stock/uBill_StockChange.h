@@ -118,6 +118,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void HeaderEditEnter(QWidget* edit) override { edtBillDateEnter(edit); }
+    void HeaderEditExit(QWidget* edit) override { edtBillDateExit(edit); }
+    void HeaderEditDblClick(QWidget* edit) override { edtBillDateDblClick(edit); }
+    bool HeaderEditKeyDown(QWidget* edit, int key, Qt::KeyboardModifiers) override { return edtBillDateKeyDown(edit, key); }
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1582,27 +1582,8 @@ bool TfrmBillSellBuy::eventFilter(QObject* watched, QEvent* event)
         Label_PayAccountClick();
         return true;
     }
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            edtBillDateEnter(w);
-            break;
-        case QEvent::FocusOut:
-            edtBillDateExit(w);
-            break;
-        case QEvent::MouseButtonDblClick:
-            edtBillDateDblClick(w);
-            return true;
-        case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (edtBillDateKeyDown(w, k->key(), k->modifiers()))
-                return true;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    // The header edits are left even in view mode.
+    if (FilterHeaderEditEvent(watched, event, true))
+        return true;
     return TfrmBaseBillForm::eventFilter(watched, event);
 }
