@@ -13,6 +13,7 @@
 #include "bills/framework/BillGridColumns.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/EditInputBox.h"
+#include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/lookup/BillTypes.h"
 #include "core/forms/MessageForm.h"
@@ -493,6 +494,77 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
     EXPECT_EQ(serverFiles(unsaved), QStringList{"合同.pdf"});
     g->close();
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Annex/") + unsaved)).exists());
+}
+
+TEST_F(BillPicturesTest, RefusedAttachmentChangesTellWhyAndKeepTheList)
+{
+    const QString file = writeFile(QStringLiteral("报价.xls"), QByteArray("xls"));
+    std::deque<std::function<void(QDialog&)>> inner;
+    ScopedModalHook hook([&](QDialog& d) {
+        ASSERT_FALSE(inner.empty()) << d.metaObject()->className();
+        auto step = inner.front();
+        inner.pop_front();
+        step(d);
+    });
+    TfrmBillAnnexDocFile a(QStringLiteral("#WS_1"));
+    ASSERT_TRUE(a.LoadFileList());
+    ASSERT_TRUE(a.AddFile(file));
+    a.MainGrid->SetRow(1);
+    // The file gone behind the list: renaming and deleting fail with their texts.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Annex/#WS_1/报价.xls"))));
+    struct Case {
+        const char* name;
+        QString edition;
+        std::function<bool()> act;
+        const char* message;
+        bool listed = true;
+    } cases[] = {
+        {"memo of a missing file", QStringLiteral("QX"),
+         [&] {
+             inner.push_back([](QDialog& box) { answerInput(box, QStringLiteral("新")); });
+             return a.EditMemo();
+         },
+         "备注修改失败！"},
+        {"delete of a missing file", QStringLiteral("QX"), [&] { return a.DeleteFile(); }, "文件删除失败！"},
+        {"add on another edition's server", QStringLiteral("YY"), [&] { return a.AddFile(file); },
+         "你当前连接的服务端和客户端不对应！"},
+        {"memo on another edition's server", QStringLiteral("YY"),
+         [&] {
+             inner.push_back([](QDialog& box) { answerInput(box, QStringLiteral("新")); });
+             return a.EditMemo();
+         },
+         "你当前连接的服务端和客户端不对应，不能修改备注！"},
+        {"delete on another edition's server", QStringLiteral("YY"), [&] { return a.DeleteFile(); },
+         "你当前连接的服务端和客户端不对应，不能删除！"},
+        {"listing on another edition's server", QStringLiteral("YY"), [&] { return a.LoadFileList(); },
+         "你当前连接的服务端和客户端不对应！", false},
+    };
+    const QString edition = AppInfo().IndustryCode;
+    for (const Case& c : cases) {
+        AppInfo().IndustryCode = c.edition;
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(c.act()) << c.name;
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+        // A refused change keeps the list; a listing begins with an empty grid.
+        EXPECT_EQ(a.StoredName(1), c.listed ? QStringLiteral("报价.xls") : QString()) << c.name;
+    }
+    AppInfo().IndustryCode = edition;
+    // A failed fetch is silent.
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(a.OpenFile());
+        EXPECT_FALSE(a.SaveFileAs(dir.filePath(QStringLiteral("x.xls"))));
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    // Another edition's server shows no attachment dialog at all.
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    {
+        ScopedMessageAnswers answers;
+        ShowBillAnnexFiles(QStringLiteral("#WS_1"));
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("你当前连接的服务端和客户端不对应！")});
+    }
+    AppInfo().IndustryCode = edition;
+    EXPECT_TRUE(inner.empty());
 }
 
 TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce)
