@@ -2,6 +2,7 @@
 
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -18,6 +19,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/order/RepairGridHelper_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridLoad_QX.h"
 
@@ -357,6 +359,16 @@ TStringExGrid* TfrmBaseBillForm_QX::AddDetailPage(int gridKind, const QString& c
     PageDetail->addTab(page, caption);
     wireGrid(grid);
     RegisterGrid(gridKind, grid);
+    auto* helper = new TGridHelper(this);
+    helper->setProperty(TagProperty, gridKind);
+    helper->SetGrid(grid);
+    helper->OnLoadData = [this, helper](QObject*, TStringExGrid* g, TExComboBox* combo) {
+        AllHelperLoadData(helper, g, combo);
+    };
+    helper->OnSelectedData = [this, helper](QObject*, TStringExGrid* g, TExComboBox* combo) {
+        AllHelperSelectedData(helper, g, combo);
+    };
+    GridHelpers << helper;
     return grid;
 }
 
@@ -490,6 +502,9 @@ void TfrmBaseBillForm_QX::SetupGridsAndMenus()
             InitBillGridColumns_QX(g, BillType, k);
             g->GradingTag = grading;
         }
+    for (TGridHelper* h : GridHelpers)
+        if (const int kind = tagOf(h); kind >= 0 && kind < kGridSlots)
+            InitGridHelper_QX(h, BillType, kind);
 }
 
 int TfrmBaseBillForm_QX::GetBillStatus() const { return Master.BillStep; }

@@ -25,6 +25,7 @@ class QTabWidget;
 class QToolBar;
 class TExComboBox;
 class TExEdit;
+class TGridHelper;
 class TStringExGrid;
 
 class TfrmBaseBillForm_QX : public TfrmBaseForm {
@@ -79,6 +80,8 @@ public:
     QFrame* pnlClient = nullptr;
     QTabWidget* PageDetail = nullptr;
     QFrame* pnlBottom = nullptr;
+    // The drop-down helpers of the detail grids, each with its grid kind.
+    QList<TGridHelper*> GridHelpers;
 
     // ---- building a window
     // A captioned header control at (row, column pair) of the header grid, with its tag.
@@ -159,6 +162,8 @@ public:
     void AllGridExit(TStringExGrid* grid);
     void AllGridKeyDown(TStringExGrid* grid, int& key);
     void AllGridDblClick(TStringExGrid* grid);
+    void AllHelperLoadData(TGridHelper* helper, TStringExGrid* grid, TExComboBox* combo);
+    void AllHelperSelectedData(TGridHelper* helper, TStringExGrid* grid, TExComboBox* combo);
 
     // The pickers of the header, replaceable by tests: a car ('Y') by plate or VIN, an employee
     // ('E') or partner ('B'). True with the picked record's id and name.

@@ -14,6 +14,7 @@
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/BaseBillForm_QX.h"
+#include "repair/order/RepairGridHelper_QX.h"
 #include "repair/order/RepairGridPick_QX.h"
 #include "repair/order/RepairRowCalc_QX.h"
 
@@ -173,18 +174,6 @@ bool IsLookupColumn_QX(const TStringExGrid* grid, int designCol)
     return col->ControlType() == ctButton && col->DataTypePro() != dpPrice && col->DataTypePro() != dpQuantity;
 }
 
-void MoveToNextGridCell_QX(TStringExGrid* grid)
-{
-    if (!grid)
-        return;
-    if (grid->Col() < grid->ColCount() - 1) {
-        grid->SetCol(grid->Col() + 1);
-    } else if (grid->Row() < grid->RowCount() - 1) {
-        grid->SetRow(grid->Row() + 1);
-        grid->SetCol(grid->FixedCols());
-    }
-}
-
 bool TfrmBaseBillForm_QX::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -291,12 +280,7 @@ void TfrmBaseBillForm_QX::AllBeforLoadData(TExComboBox* combo)
     const QString list = listOfTag(inputTagOf(combo));
     if (list.isEmpty())
         return;
-    auto* data = dynamic_cast<TRepairDropDataSet*>(combo->DataSet());
-    if (!data) {
-        data = new TRepairDropDataSet();
-        combo->SetDataSet(data);
-    }
-    data->SetData(LoadBasicInfo_QX(list, QLatin1Char('C')));
+    SetComboLookupData_QX(combo, LoadBasicInfo_QX(list, QLatin1Char('C')));
 }
 
 void TfrmBaseBillForm_QX::AllGridEnter(TStringExGrid* grid)
@@ -393,4 +377,16 @@ void TfrmBaseBillForm_QX::AllGridDblClick(TStringExGrid* grid)
         return;
     if (PickGridCell_QX(grid, BillID, BillType, grid->PositionTag))
         afterCellValueSet(grid);
+}
+
+void TfrmBaseBillForm_QX::AllHelperLoadData(TGridHelper*, TStringExGrid* grid, TExComboBox* combo)
+{
+    if (grid)
+        LoadGridHelperData_QX(grid, combo, BillType, grid->PositionTag);
+}
+
+void TfrmBaseBillForm_QX::AllHelperSelectedData(TGridHelper*, TStringExGrid* grid, TExComboBox* combo)
+{
+    if (grid)
+        ApplyGridHelperSelection_QX(grid, combo, BillType, grid->PositionTag);
 }

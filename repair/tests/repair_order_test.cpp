@@ -5,7 +5,9 @@
 #include "RepairClientFixture.h"
 #include "RepairOrderSeed.h"
 #include "bills/framework/BillOpener.h"
+#include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
@@ -17,6 +19,7 @@
 #include "repair/SysPublic_QX.h"
 #include "core/server/DataModule.h"
 #include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairGridHelper_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridLoad_QX.h"
 #include "repair/order/RepairMaster_QX.h"
@@ -27,6 +30,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
+#include <tuple>
 
 namespace {
 
@@ -548,6 +552,58 @@ TEST_F(RepairOrderWindow, PagesKeysAndPrintRefusals)
     QTest::keyClick(w, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(windows().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, DropDownCellsListTheirLookupsAndFillThePairedColumn)
+{
+    for (const auto& [list, code, name] : {std::tuple{"AdjunctInfo", "A01", "备胎"}, {"WorkTypeInfo", "W01", "机修"},
+                                           {"CheckInInfo", "C01", "外观检查"}})
+        repairseed::insertRow(*db, QStringLiteral("AAAAADX"),
+                              {{QStringLiteral("TableName"), QString::fromLatin1(list)},
+                               {QStringLiteral("CodeName"), QString::fromUtf8(code)},
+                               {QStringLiteral("LongName"), QString::fromUtf8(name)}});
+    const struct {
+        int kind, col;
+        bool listed;
+        const char* textField;
+        const char* chosen;
+        int pairedCol; // 0: nothing else is written
+    } cases[] = {
+        {rgAccessories, 1, true, "附件代码", "备胎", 2},
+        {rgAccessories, 2, true, "附件名称", "A01", 1},
+        {rgCheckIn, 1, true, "检测代码", "外观检查", 2},
+        {rgRepairItems, 5, true, "工种名称", "W01", 0},
+        {rgRepairItems, 6, false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        TStringExGrid g;
+        InitBillGridColumns_QX(&g, 251, c.kind);
+        TGridHelper helper;
+        InitGridHelper_QX(&helper, 251, c.kind);
+        EXPECT_EQ(helper.FindCellEditor(c.col, 4).Kind, c.listed ? int(TGridHelper::ekGrid) : 0) << c.kind << "/" << c.col;
+        g.SetRow(3);
+        g.SetColByColIndex(c.col);
+        TExComboBox combo;
+        EXPECT_EQ(LoadGridHelperData_QX(&g, &combo, 251, c.kind), c.listed) << c.kind << "/" << c.col;
+        if (!c.listed)
+            continue;
+        EXPECT_EQ(combo.ColText, QString::fromUtf8(c.textField));
+        ASSERT_TRUE(combo.DataSet());
+        EXPECT_EQ(combo.DataSet()->RecordCount(), 1) << c.kind << "/" << c.col;
+        combo.SetSelectedValue(QString::fromUtf8(c.chosen));
+        const int before = g.GetCurColIndex();
+        ApplyGridHelperSelection_QX(&g, &combo, 251, c.kind);
+        if (c.pairedCol)
+            EXPECT_EQ(g.GetGridCell(c.pairedCol, 3), QString::fromUtf8(c.chosen)) << c.kind << "/" << c.col;
+        for (int col = 1; col < g.ColCount(); ++col)
+            if (col != c.pairedCol)
+                EXPECT_TRUE(g.GetGridCell(col, 3).isEmpty()) << c.kind << "/" << c.col << " wrote " << col;
+        EXPECT_NE(g.GetCurColIndex(), before); // moved on
+    }
 }
 
 } // namespace
