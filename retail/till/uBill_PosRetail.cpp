@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,12 +86,16 @@ TfrmBillPosRetail::TfrmBillPosRetail(QWidget* parent) : QDialog(parent)
     ClearHeaderOnNewBill = true;
     if (const QScreen* s = QGuiApplication::primaryScreen())
         setGeometry(0, 0, s->geometry().width(), s->geometry().height());
+    m_billNumberMax = ReadClientIni(QStringLiteral("POS_BillNumberMax"), QStringLiteral("0"), QStringLiteral("RetailConfig"));
     const int rowCount = std::max(1, GetSysParam(QStringLiteral("BillRowCount"), QStringLiteral("50")).toInt());
     MainGrid->SetRowCount(rowCount + 1);
     Rows.assign(size_t(rowCount + 1), BillRow());
 }
 
-TfrmBillPosRetail::~TfrmBillPosRetail() = default;
+TfrmBillPosRetail::~TfrmBillPosRetail()
+{
+    WriteClientIni(QStringLiteral("POS_BillNumberMax"), m_billNumberMax, QStringLiteral("RetailConfig"));
+}
 
 void TfrmBillPosRetail::buildForm()
 {
@@ -289,6 +294,9 @@ bool TfrmBillPosRetail::OpenBill(int billType, int billId, QChar state, QChar ac
     }
     Live = true;
     RecalcRetailTotals();
+    // Loaded to be saved again at once: the close question offers the save.
+    if (action == QLatin1Char('T'))
+        QTimer::singleShot(100, this, [this] { close(); });
     if (modal) {
         EditName->setFocus();
         exec();
@@ -498,6 +506,10 @@ bool TfrmBillPosRetail::loadStoredBill(int billId, bool asReturnSource)
     }
     if (!BranchID.trimmed().isEmpty())
         Branch_Edit->setText(GetBasicNameByKind(QLatin1Char('D'), BranchID));
+    if (f("Abolish") == QLatin1String("T") && EditMode == QLatin1Char('I'))
+        for (QWidget* w : std::initializer_list<QWidget*>{edtBillDate, edtBillNumber, Client_Edit, person_edit, Branch_Edit, comment_edit,
+                                                          stock_edit, money_edit, MainGrid, edtRasureChiao})
+            w->setStyleSheet(QStringLiteral("color: red;"));
     VIPCardID = f("VIPCardID").toInt();
     VIPDiscount = f("VIPDiscount").toInt();
     for (TExEdit* e : {Client_Edit, stock_edit, person_edit, Branch_Edit})
@@ -803,6 +815,23 @@ QVariantList TfrmBillPosRetail::moneyLine(qint64 billId, const QString& account,
 bool TfrmBillPosRetail::PostRetailBill(qint64& billId)
 {
     billId = 0;
+    try {
+        return sendRetailBill(billId);
+    } catch (const std::exception& e) {
+        // A call the server refused (a right it decides, a malformed value): the half-sent bill
+        // goes, and the cashier keeps the bill on the till.
+        if (billId > 0)
+            ycb::retail::SrvDeleteRetailBill(billId);
+        QString answer;
+        ShowMessageForm(QStringLiteral("保存错误"), QStringLiteral("在保存单据时发生下列错误，不能保存。\r错误类型：") + QString::fromUtf8(e.what()),
+                        QStringLiteral("myok"), answer);
+        billId = 0;
+        return false;
+    }
+}
+
+bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
+{
     const auto failed = [] {
         QString answer;
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存数据失败，请稍候重试！"), QStringLiteral("myok"), answer);

@@ -126,6 +126,8 @@ private:
     QVariantList moneyLine(qint64 billId, const QString& account, double amount, int orientation, int state,
                            const QString& date) const;
     void askToSaveOnClose(QCloseEvent* event);
+    bool sendRetailBill(qint64& billId);
+    QString m_billNumberMax;
     QHash<QObject*, QString> m_enterText;
     QHash<QObject*, QString> m_pickedId;
     bool m_gridLink = true;

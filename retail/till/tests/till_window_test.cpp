@@ -359,17 +359,66 @@ TEST_F(TillWindow, SavingKeepsTheBillBooksTheMoneyAndPreparesTheNext)
 
 TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
 {
+    struct Case {
+        const char* what;
+        std::function<void(TfrmBillPosRetail&)> arrange;
+        const char* caption;
+        const char* text; // the start of the message
+    };
+    const Case cases[] = {
+        {"books not opened",
+         [this](TfrmBillPosRetail&) { db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")); },
+         "保存错误", "在保存单据时发生下列错误，不能保存。"},
+        {"a bill number longer than its field", [](TfrmBillPosRetail& f) { f.edtBillNumber->setText(QString(51, QLatin1Char('9'))); },
+         "提示信息", "保存数据失败，请稍候重试！"},
+        {"no right to post retail sales",
+         [this](TfrmBillPosRetail&) {
+             QString rights = tillRights();
+             rights[117 * 7 + 3 - 1] = QLatin1Char('0');
+             store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
+             up.bindAll({rights, kCashier});
+             up.step();
+             ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+         },
+         "保存错误", "在保存单据时发生下列错误，不能保存。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        c.arrange(*f);
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_TRUE(answers.shown()[0].text.startsWith(QString::fromUtf8(c.text))) << answers.shown()[0].text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
+        EXPECT_EQ(f->Rows[1].SelfID, water);
+        EXPECT_FALSE(f->Saving);
+        // Put right again for the next case.
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
+        up.bindAll({tillRights(), kCashier});
+        up.step();
+        ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+    }
+}
+
+// Loaded to be saved again at once ('T'): the till closes by itself and offers the save.
+TEST_F(TillWindow, ALoadedBillToSaveAgainClosesAndAsks)
+{
     TfrmBillPosRetail* f = open(117);
     scan(*f, QStringLiteral("P001"));
-    db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
-    ScopedMessageAnswers answers({QStringLiteral("myok")});
     f->tbSaveClick();
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("保存错误"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
-    EXPECT_EQ(f->Rows[1].SelfID, water);
+    const qint64 id = f->SavedBillID;
+    ASSERT_GT(id, 0);
+    ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+    TfrmBillPosRetail* again = open(117, int(id), QLatin1Char('D'), QLatin1Char('T'));
+    EXPECT_EQ(again->EditMode, QLatin1Char('T'));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.shown().size(), 1, 2000);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
 }
 
 TEST_F(TillWindow, AStoredBillThatIsGoneIsReported)
