@@ -122,6 +122,7 @@ private:
     bool loadStoredBill(int billId, bool asReturnSource);
     bool pickHeader(TExEdit* box, bool byEnter);
     bool rowIsSpecial(int row) const;
+    int insertUnderClass(const QString& classId, int freeRow);
     QList<QVariantList> goodsLines(qint64 billId, int state, const QString& date) const;
     QVariantList moneyLine(qint64 billId, const QString& account, double amount, int orientation, int state,
                            const QString& date) const;

@@ -289,6 +289,8 @@ void TfrmBillPosRetail::AddScannedWare()
                 tillStandardBox(QStringLiteral("录入的商品数目超出允许的最大数目！可到系统配置中增加。"), QStringLiteral("j"));
                 return;
             }
+            if (SortGroupMode == 1)
+                row = insertUnderClass(w.ParentID, row);
             BillRow& b = Rows[size_t(row)];
             b.SelfID = w.SelfID;
             b.ParentID = w.ParentID;
@@ -314,6 +316,30 @@ void TfrmBillPosRetail::AddScannedWare()
         EditDisPrice->setText(QStringLiteral("0"));
         EditName->setFocus();
     }
+}
+
+// The class order: a goods joins the rows of its class, under the lowest of them; later rows
+// move down and the grid keeps its size.
+int TfrmBillPosRetail::insertUnderClass(const QString& classId, int freeRow)
+{
+    int lowest = 0;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+        if (!Rows[size_t(r)].SelfID.isEmpty() && Rows[size_t(r)].ParentID == classId)
+            lowest = r;
+    if (lowest == 0 || lowest + 1 >= freeRow)
+        return freeRow;
+    const int at = lowest + 1;
+    MainGrid->InsertRow(at);
+    Rows.insert(Rows.begin() + at, BillRow());
+    const int last = MainGrid->RowCount() - 1;
+    if (size_t(last) < Rows.size() && Rows[size_t(last)].SelfID.isEmpty()) {
+        MainGrid->DeleteRow(last);
+        Rows.pop_back();
+    }
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+        if (!Rows[size_t(r)].SelfID.isEmpty())
+            setCell(0, r, QString::number(r));
+    return at;
 }
 
 void TfrmBillPosRetail::FillRowFromWare(int row, const ycb::TBaseRecord& w)

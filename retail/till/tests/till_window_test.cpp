@@ -95,11 +95,33 @@ protected:
             qputenv("YCB_HOME", savedHome);
     }
 
-    QString insert(const QString& table, const QVariantMap& values)
+    QString insert(const QString& table, const QVariantMap& values, const QString& parent = QStringLiteral("00000"))
     {
         QString id, error;
-        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0) << error.toStdString();
+        EXPECT_GT(schema::insertTreeRow(*db, table, parent, values, &id, &error), 0) << error.toStdString();
         return id;
+    }
+
+    // A timed promotion for every warehouse and buyer, active all day today, with one line.
+    int promotion(const QString& ware, double retailPrice, double discount)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const int index = SrvPrepareSQL(
+            QStringLiteral("Insert Into AAAAAFM(LongName,RecordDate,ClientID,StockID,HandID,BeginDate,EndDate,BeginTime,EndTime,"
+                           "Memo,RecordID,ConsumeSumTo,LargessSumTo,DefDiscount,IsTemplate,IsActivities,IsWebShop, IsExclusive,"
+                           "IsNotSpecial,IsPresentAdd, OrderNo) Values ('周末特惠','%1','','','','%1','%1','00:00:00','23:59:59',"
+                           "'','00000',0,0,1,0,0,0,0,0,0,0 )")
+                .arg(today));
+        EXPECT_GE(index, 1);
+        EXPECT_GE(SrvPrepareSQL(QStringLiteral("Insert Into AAAAAFL([Index],WareID,SalePrice,RetailPrice,Discount,BuyQuantity,"
+                                               "GiveQuantity, IsGiveOne, FinityQuantity, UnitID, UnitRate) "
+                                               "Values(%1,'%2',%3,%3,%4,0,0,0,0,'',1)")
+                                    .arg(index)
+                                    .arg(ware)
+                                    .arg(retailPrice)
+                                    .arg(discount)),
+                  0);
+        return index;
     }
 
     void option(int n)
@@ -450,6 +472,111 @@ TEST_F(TillWindow, ClosingWithGoodsAsksToSave)
         EXPECT_EQ(answers.shown()[0].text, QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), c.bills);
     }
+}
+
+TEST_F(TillWindow, PricesFollowTheBuyerPromotionsAndSpecialPrices)
+{
+    option(102);
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "C02"}, {"LongName", "会员甲"}, {"ApplyPriceMode", 2}});
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET prepPrice1 = 2.2 WHERE CodeName = 'P001'"));
+    const QString special = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P009"}, {"LongName", "特价酱油"}, {"PriceRetail", 3}, {"SpecialPrice", 1}});
+    struct Case {
+        const char* what;
+        const char* buyer;    // picked in the header by code, or none
+        double promoPrice;    // a timed promotion's retail price for the goods, or none
+        const char* code;
+        double price;
+        bool promoted;
+    };
+    const Case cases[] = {
+        {"the retail price", "", 0, "P001", 2.5, false},
+        {"a buyer of price mode 2 takes the first price level", "C02", 0, "P001", 2.2, false},
+        {"a timed promotion lowers the price and marks the row", "", 2.0, "P001", 2.0, true},
+        {"a special-price goods keeps its price through a promotion", "", 1.0, "P009", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM AAAAAFL; DELETE FROM AAAAAFM;"));
+        if (c.promoPrice > 0)
+            promotion(QString::fromLatin1(c.code) == QLatin1String("P009") ? special : water, c.promoPrice, 0);
+        TfrmBillPosRetail* f = open(117);
+        if (*c.buyer) {
+            f->Client_Edit->setFocus();
+            f->Client_Edit->setText(QString::fromLatin1(c.buyer));
+            QTest::keyClick(f->Client_Edit, Qt::Key_Return);
+            EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("会员甲"));
+            EXPECT_EQ(f->ClientPriceMode, 2);
+        }
+        scan(*f, QString::fromLatin1(c.code));
+        EXPECT_DOUBLE_EQ(f->num(20, 1), c.price);
+        EXPECT_EQ(f->Rows[1].Extra.PromotionIndex > 0, c.promoted);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), c.price);
+    }
+}
+
+TEST_F(TillWindow, EntryBoxesRefuseWhatCannotBeAdded)
+{
+    // With 手动输入商品数量 the cashier confirms the quantity; 0 is refused and adds nothing.
+    option(110);
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->EditQuantity->setText(QStringLiteral("0"));
+        QTest::keyClick(f->EditQuantity, Qt::Key_Return);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("商品数量不能为零，请输入数量。"));
+        EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+    }
+    f->EditQuantity->setText(QStringLiteral("3"));
+    QTest::keyClick(f->EditQuantity, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f->num(17, 1), 3);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 7.5);
+
+    // A special-price row refuses a new price from the price box.
+    option(106);
+    insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P009"}, {"LongName", "特价酱油"}, {"PriceRetail", 3}, {"SpecialPrice", 1}});
+    TfrmBillPosRetail* g = open(117);
+    scan(*g, QStringLiteral("P009"));
+    QTest::keyClick(g->EditQuantity, Qt::Key_Return); // confirms the goods with quantity 1
+    ASSERT_FALSE(g->Rows[1].SelfID.isEmpty());
+    g->MainGrid->SetRow(1);
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    g->EditPrice->setFocus();
+    g->EditPrice->setText(QStringLiteral("1"));
+    QTest::keyClick(g->EditPrice, Qt::Key_Return);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("该商品是特价商品，特价商品不能修改单价！"));
+    EXPECT_DOUBLE_EQ(g->num(20, 1), 3);
+}
+
+TEST_F(TillWindow, AFullGridTakesNoMoreGoods)
+{
+    param(QStringLiteral("BillRowCount"), QStringLiteral("1"));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    scan(*f, QStringLiteral("01234"));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("录入的商品数目超出允许的最大数目！可到系统配置中增加。"));
+    EXPECT_EQ(f->MainGrid->RowCount(), 2);
+    EXPECT_EQ(f->Rows[1].SelfID, water);
+}
+
+TEST_F(TillWindow, InClassOrderAGoodsJoinsItsClass)
+{
+    param(QStringLiteral("RETAIL_SortGroupMode_ID"), QStringLiteral("1"));
+    const QString drinks = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "D"}, {"LongName", "饮料"}});
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET ParentID = '%1' WHERE CodeName = 'P001'").arg(drinks));
+    insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P004"}, {"LongName", "橙汁"}, {"PriceRetail", 4}}, drinks);
+    TfrmBillPosRetail* f = open(117);
+    for (const char* code : {"P001", "01234", "P004"})
+        scan(*f, QString::fromLatin1(code));
+    EXPECT_EQ((QStringList{f->cell(1, 1), f->cell(1, 2), f->cell(1, 3)}), (QStringList{"P001", "P004", "01234"}));
+    EXPECT_EQ((QStringList{f->cell(0, 1), f->cell(0, 2), f->cell(0, 3)}), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(f->MainGrid->RowCount(), 51);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 13.5);
 }
 
 // From the menu command's opener: the till runs modally; the cashier scans, saves and leaves.
