@@ -428,6 +428,70 @@ TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
     }
 }
 
+TEST_F(TillWindow, ClosingAnEmptyTill)
+{
+    struct Case {
+        const char* what;
+        QChar action;
+        int parked;            // parked bills of the cashier
+        bool onlinePayment;    // money taken online on the bill
+        const char* answer;    // to the one question, if any
+        const char* question;  // empty: closes without asking
+        bool closes;
+    };
+    const Case cases[] = {
+        {"nothing to ask", QLatin1Char('E'), 0, false, "", "", true},
+        {"view mode asks nothing", QLatin1Char('I'), 2, true, "", "", true},
+        {"an online payment keeps the till open", QLatin1Char('E'), 0, true, "myok", "手机支付成功，请先保存单据或挂单再退出！", false},
+        {"parked bills: OK stays for them", QLatin1Char('E'), 2, false, "myok",
+         "您还有 2 张挂起的零售单未处理，选确定打开挂单查询,选取消强制退出?", false},
+        {"parked bills: Cancel leaves them", QLatin1Char('E'), 2, false, "mycancel",
+         "您还有 2 张挂起的零售单未处理，选确定打开挂单查询,选取消强制退出?", true},
+    };
+    qint64 stored = 0;
+    {
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        f->tbSaveClick();
+        stored = f->SavedBillID;
+    }
+    ASSERT_GT(stored, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM AAAAABK WHERE Draft = 4"));
+        for (int i = 0; i < c.parked; ++i)
+            db->exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, AuditingMan, CompanyID, Date) VALUES(117, 4, '%1', '00001', '2026-01-01')")
+                         .arg(kCashier));
+        TfrmBillPosRetail* f = c.action == QLatin1Char('I') ? open(117, int(stored), QLatin1Char('D'), QLatin1Char('I')) : open(117);
+        if (c.onlinePayment)
+            f->NetPayNumber = QStringLiteral("WX0001");
+        ScopedMessageAnswers answers(*c.answer ? QStringList{QString::fromLatin1(c.answer)} : QStringList());
+        EXPECT_EQ(f->close(), c.closes);
+        if (!*c.question) {
+            EXPECT_TRUE(answers.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QString::fromUtf8(c.question));
+    }
+}
+
+TEST_F(TillWindow, TheAdministratorMayOnlyTestTheTill)
+{
+    LoginContext().UserID = QStringLiteral("00000");
+    for (const char* answer : {"mycancel", "myok"}) {
+        SCOPED_TRACE(answer);
+        auto* f = new TfrmBillPosRetail;
+        windows << QPointer<TfrmBillPosRetail>(f);
+        ScopedMessageAnswers answers({QString::fromLatin1(answer)});
+        EXPECT_EQ(f->OpenBill(117, 0, QLatin1Char('B'), QLatin1Char('E'), false), QByteArray(answer) == "myok");
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown()[0].text.startsWith(QStringLiteral("管理员不能录入零售单")));
+        EXPECT_FALSE(f->tbSave->isEnabled());
+    }
+    LoginContext().UserID = kCashier;
+}
+
 // Loaded to be saved again at once ('T'): the till closes by itself and offers the save.
 TEST_F(TillWindow, ALoadedBillToSaveAgainClosesAndAsks)
 {
