@@ -9,6 +9,7 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/entry/pictures/uBillAnnexDocFile.h"
 #include "bills/entry/pictures/uEditStockBatchPicture.h"
+#include "bills/entry/pictures/uScanCtrl.h"
 #include "bills/framework/BaseBillForm.h"
 #include "core/forms/BaseQueryForm.h"
 #include "masterdata/goods/GoodsEditForm.h"
@@ -39,7 +40,13 @@ void InstallBillEntryLinks()
     SetRecordPictureViewer([](QWidget* owner, QChar kind, const QString& selfId) {
         ShowBasicInfoPicture(owner, kind, selfId);
     });
-    TfrmBasicInfoWare::PictureServices() = {ShowBasicPicture, CompressPicture};
+    TfrmBasicInfoWare::PictureServices() = {ShowBasicPicture, CompressPicture, [](QByteArray& picture) {
+                                                QImage photo;
+                                                if (!CaptureScanCtrlPicture(photo, &picture))
+                                                    return false;
+                                                picture = StoredPictureBytes(picture, photo);
+                                                return !picture.isEmpty();
+                                            }};
     // The bill window's attachments and the inspection reports of its lines.
     TfrmBaseBillForm::AnnexServices() = {
         ShowBillAnnexFiles,

@@ -444,10 +444,15 @@ void TfrmBasicInfoWare::BuildPicturePage(QWidget* page)
     bbAddPic->setObjectName(QStringLiteral("bbAddPic"));
     bbDeletePic = new QPushButton(QStringLiteral("清空图片(&C)"), page);
     bbDeletePic->setObjectName(QStringLiteral("bbDeletePic"));
-    // The document camera is not reachable from this program: its button stays disabled.
+    // The document camera, where the workstation has one; a photo becomes the next tile.
     auto* bbScanPicture = new QPushButton(QStringLiteral("扫描(&S)"), page);
     bbScanPicture->setObjectName(QStringLiteral("bbScanPicture"));
-    bbScanPicture->setEnabled(false);
+    bbScanPicture->setEnabled(bool(PictureServices().capture));
+    connect(bbScanPicture, &QPushButton::clicked, this, [this] {
+        QByteArray photo;
+        if (bbAddPic->isEnabled() && PictureServices().capture && PictureServices().capture(photo))
+            AddPictureTile(QString(), photo, QStringLiteral("图片") + QString::number(m_nextTile + 1));
+    });
     bbPrintPic = new QPushButton(QStringLiteral("打印(&P)"), page);
     bbPrintPic->setObjectName(QStringLiteral("bbPrintPic"));
     PrintPopupMenu = new TPrintPopupMenu(this);

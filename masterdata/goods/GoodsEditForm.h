@@ -166,6 +166,8 @@ public:
     struct TPictureServices {
         std::function<bool(QLabel& image, bool readOnly)> edit;
         std::function<bool(QByteArray& picture, int maxWidth, int maxHeight, int quality)> compress;
+        // A photo from the document camera as stored picture bytes; false when none was taken.
+        std::function<bool(QByteArray& picture)> capture;
     };
     static TPictureServices& PictureServices();
 

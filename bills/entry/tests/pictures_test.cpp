@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -294,13 +295,40 @@ TEST_F(PicturesTest, TheGoodsPictureIsEditedInThePictureDialogAndCompressedHeigh
     });
     EXPECT_EQ(stored(id), first);
 
-    // Viewing only: no saving, the picture stays.
+    // Viewing only: the dialog shows the picture without saving; even a forced save changes
+    // nothing.
+    int shown = 0;
     edit(QLatin1Char('R'), id, [&](TfrmBasicPicture& p) {
+        ++shown;
         EXPECT_FALSE(p.tbSave->isVisible());
         EXPECT_FALSE(p.tbClear->isVisible());
-        p.tbExit->trigger();
+        p.tbClearClick();
+        p.tbSave->trigger();
     });
+    EXPECT_LE(shown, 1);
     EXPECT_EQ(stored(id), first);
+
+    // The enhanced pictures' 扫描(&S) adds the camera's photo as the next tile.
+    QStringList tiles;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* cam = qobject_cast<TfrmScanCtrl*>(&d)) {
+                cam->Button4->click();
+                return;
+            }
+            auto* w = dynamic_cast<TfrmBasicInfoWare*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            w->pgcWareInfo->setCurrentIndex(TfrmBasicInfoWare::pgPicture);
+            auto* scan = d.findChild<QPushButton*>(QStringLiteral("bbScanPicture"));
+            ASSERT_TRUE(scan && scan->isEnabled());
+            scan->click();
+            tiles = w->PictureNames();
+            d.reject();
+        });
+        QString none;
+        EditBasicInfoRecord(nullptr, id, 0, QLatin1Char('P'), QLatin1Char('M'), {}, 1, none);
+    }
+    EXPECT_EQ(tiles, QStringList{"图片1"});
 
     // Cleared and saved: the goods loses its picture.
     edit(QLatin1Char('M'), id, [&](TfrmBasicPicture& p) {
