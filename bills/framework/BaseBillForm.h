@@ -351,6 +351,12 @@ public:
     void tbPrintClick();
     // The print right and print identification; false refuses the print.
     bool PrintPopupMenuBeforePrint();
+    // Options 46 (post) and 48 (draft): the bill is stored before it prints, so the print shows
+    // the stored bill. `save(post)` stores it, true when it was; colour/size layouts are then
+    // shown again from the stored bill in `postedState` or `draftState`. False stops the print.
+    bool SaveBeforePrint(const std::function<bool(bool post)>& save, QChar postedState, QChar draftState);
+    // After a print of options 46/48 that went through: a new bill. True when one was begun.
+    bool NewBillAfterSavedPrint(bool succeeded);
     void bbVoucherClick();
     TPrintPopupMenu* PrintPopupMenu = nullptr;
     // The server connection of the window's print menus (null without a data module).

@@ -2,6 +2,8 @@
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "core/login/SysParams.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
@@ -47,4 +49,27 @@ bool TfrmBaseBillForm::FilterHeaderEditEvent(QObject* watched, QEvent* event, bo
         break;
     }
     return false;
+}
+
+bool TfrmBaseBillForm::SaveBeforePrint(const std::function<bool(bool post)>& save, QChar postedState, QChar draftState)
+{
+    if (OpenMode == QLatin1Char('I') || !(SysOption(46) || SysOption(48)))
+        return true;
+    const bool post = SysOption(46);
+    if (!save(post))
+        return false;
+    if (GridMode == 2 || GridMode == 3)
+        InitBill(BillType, BillID, post ? postedState : draftState);
+    TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
+    info.BillID = BillID;
+    PrintPopupMenu->SetPrintIDInfo(info);
+    return true;
+}
+
+bool TfrmBaseBillForm::NewBillAfterSavedPrint(bool succeeded)
+{
+    if (OpenMode == QLatin1Char('I') || !succeeded || !(SysOption(46) || SysOption(48)))
+        return false;
+    InitBill(BillType, 0, QLatin1Char('B'));
+    return true;
 }

@@ -99,22 +99,13 @@ bool TfrmBillOrderForm::PrintPopupMenuBeforePrint()
     if (!sumField.isEmpty())
         add(ycb::bills::BuildMergedPrintData(*MainGrid, sumField), QStringLiteral("合并明细"));
     // Options 46 and 48: what is printed is the stored order.
-    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
-        if (!SaveOrderBill(0) || BillID == 0)
-            return false;
-        if (GridMode == 2 || GridMode == 3)
-            InitBill(BillType, BillID, QLatin1Char('O'));
-        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
-        info.BillID = BillID;
-        PrintPopupMenu->SetPrintIDInfo(info);
-    }
-    return true;
+    // An order is always stored as an order, whichever option asks for it.
+    return SaveBeforePrint([this](bool) { return SaveOrderBill(0) && BillID != 0; }, QLatin1Char('O'), QLatin1Char('O'));
 }
 
 void TfrmBillOrderForm::PrintPopupMenuAfterPrint(bool succeeded)
 {
-    if (OpenMode == QLatin1Char('I') || !succeeded || !(SysOption(46) || SysOption(48)))
+    if (!NewBillAfterSavedPrint(succeeded))
         return;
-    InitBill(BillType, 0, QLatin1Char('B'));
     FocusFirstHeaderEdit();
 }

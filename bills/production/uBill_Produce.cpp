@@ -445,16 +445,9 @@ bool TfrmBillProduce::PrintPopupMenuBeforePrint()
                 if (!rows[size_t(row)].SelfID.isEmpty())
                     link->SetCells(1, row, rows[size_t(row)].SelfID);
     }
-    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
-        const bool post = SysOption(46);
-        if (!SaveBill(post ? 0 : 1) || BillID <= 0)
-            return false;
-        if (GridMode == 2 || GridMode == 3)
-            InitBill(BillType, BillID, post ? QLatin1Char('D') : QLatin1Char('B'));
-        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
-        info.BillID = BillID;
-        PrintPopupMenu->SetPrintIDInfo(info);
-    }
+    if (!SaveBeforePrint([this](bool post) { return SaveBill(post ? 0 : 1) && BillID > 0; }, QLatin1Char('D'),
+                         QLatin1Char('B')))
+        return false;
     // The data sets follow the save, so that they carry the stored bill.
     m_printTables.clear();
     std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
@@ -478,8 +471,7 @@ bool TfrmBillProduce::PrintPopupMenuBeforePrint()
 
 void TfrmBillProduce::PrintPopupMenuAfterPrint(bool succeeded)
 {
-    if (OpenMode != QLatin1Char('I') && succeeded && (SysOption(46) || SysOption(48))) {
-        InitBill(BillType, 0, QLatin1Char('B'));
+    if (NewBillAfterSavedPrint(succeeded)) {
         if (!Client_Edit->isHidden())
             Client_Edit->setFocus();
         else

@@ -51,16 +51,9 @@ bool TfrmBillStockChange::PrintPopupMenuBeforePrint()
 {
     if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
         return false;
-    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
-        const bool post = SysOption(46);
-        if (!SaveBill(post ? 0 : 1) || BillID <= 0)
-            return false;
-        if (GridMode == 2 || GridMode == 3)
-            InitBill(BillType, BillID, post ? QLatin1Char('D') : QLatin1Char('B'));
-        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
-        info.BillID = BillID;
-        PrintPopupMenu->SetPrintIDInfo(info);
-    }
+    if (!SaveBeforePrint([this](bool post) { return SaveBill(post ? 0 : 1) && BillID > 0; }, QLatin1Char('D'),
+                         QLatin1Char('B')))
+        return false;
     PrintTables.clear();
     std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
     sets.clear();
@@ -79,9 +72,8 @@ bool TfrmBillStockChange::PrintPopupMenuBeforePrint()
 
 void TfrmBillStockChange::PrintPopupMenuAfterPrint(bool succeeded)
 {
-    if (OpenMode == QLatin1Char('I') || !succeeded || !(SysOption(46) || SysOption(48)))
+    if (!NewBillAfterSavedPrint(succeeded))
         return;
-    InitBill(BillType, 0, QLatin1Char('B'));
     FocusFirstEdit();
 }
 

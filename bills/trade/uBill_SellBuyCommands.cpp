@@ -607,18 +607,9 @@ bool TfrmBillSellBuy::PrintPopupMenuBeforePrint()
 {
     if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
         return false;
-    if (OpenMode != QLatin1Char('I') && (SysOption(46) || SysOption(48))) {
-        const bool post = SysOption(46);
-        if (!SaveBill(post ? 0 : 1) || BillID <= 0)
-            return false;
-        // Colour/size layouts are shown again from the stored bill so that the print shows
-        // the rows as stored.
-        if (GridMode == 2 || GridMode == 3)
-            InitBill(BillType, BillID, post ? QLatin1Char('D') : QLatin1Char('B'));
-        TPrintIDInfo info = PrintPopupMenu->PrintIDInfo();
-        info.BillID = BillID;
-        PrintPopupMenu->SetPrintIDInfo(info);
-    }
+    if (!SaveBeforePrint([this](bool post) { return SaveBill(post ? 0 : 1) && BillID > 0; }, QLatin1Char('D'),
+                         QLatin1Char('B')))
+        return false;
 
     // The tables describe the stored bill, so they are built after the save.
     PrintTables.clear();
@@ -652,9 +643,8 @@ bool TfrmBillSellBuy::PrintPopupMenuBeforePrint()
 
 void TfrmBillSellBuy::PrintPopupMenuAfterPrint(bool succeeded)
 {
-    if (OpenMode == QLatin1Char('I') || !succeeded || !(SysOption(46) || SysOption(48)))
+    if (!NewBillAfterSavedPrint(succeeded))
         return;
-    InitBill(BillType, 0, QLatin1Char('B'));
     ResetAfterSave();
 }
 

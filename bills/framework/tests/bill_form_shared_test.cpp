@@ -1,7 +1,10 @@
-// The steps the bill windows share through the base form: the header edits' events.
+// The steps the bill windows share through the base form: the header edits' events, the save
+// before a print.
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "core/login/SysParams.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QDir>
@@ -26,6 +29,16 @@ public:
     }
 };
 
+// Records the reloads InitBill is asked for.
+class ReloadRecordingForm : public TfrmBaseBillForm {
+public:
+    QStringList reloads;
+    void InitBill(int billType, int billId, QChar state) override
+    {
+        reloads << QStringLiteral("%1 %2 %3").arg(billType).arg(billId).arg(state);
+    }
+};
+
 class BillFormSharedTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
@@ -36,6 +49,8 @@ protected:
     }
     void TearDown() override
     {
+        SetSysOption(46, false);
+        SetSysOption(48, false);
         stopClient();
         qunsetenv("YCB_HOME");
     }
@@ -80,6 +95,77 @@ TEST_F(BillFormSharedTest, HeaderEditEventsReachTheHooksAndViewModeLeavesWithout
     if (form.MainGrid)
         EXPECT_FALSE(form.FilterHeaderEditEvent(form.MainGrid, &dbl, false));
     EXPECT_TRUE(form.calls.isEmpty());
+}
+
+TEST_F(BillFormSharedTest, SaveBeforePrintFollowsOptions46And48AndTheOpenMode)
+{
+    struct Case {
+        bool opt46, opt48;
+        QChar mode;
+        int gridMode;
+        bool saved;
+        bool expectPrint;
+        QString expectSave;  // "post", "draft" or empty when no save is asked
+        QString expectReload;
+    };
+    const Case cases[] = {
+        {false, false, QLatin1Char('E'), 2, true, true, QString(), QString()},
+        {true, false, QLatin1Char('I'), 2, true, true, QString(), QString()},
+        {true, false, QLatin1Char('E'), 1, true, true, QStringLiteral("post"), QString()},
+        {true, true, QLatin1Char('E'), 2, true, true, QStringLiteral("post"), QStringLiteral("115 77 D")},
+        {false, true, QLatin1Char('E'), 3, true, true, QStringLiteral("draft"), QStringLiteral("115 77 B")},
+        {false, true, QLatin1Char('E'), 3, false, false, QStringLiteral("draft"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("46=%1 48=%2 mode=%3 grid=%4 saved=%5")
+                         .arg(c.opt46).arg(c.opt48).arg(c.mode).arg(c.gridMode).arg(c.saved).toStdString());
+        SetSysOption(46, c.opt46);
+        SetSysOption(48, c.opt48);
+        ReloadRecordingForm form;
+        form.BillType = 115;
+        form.OpenMode = c.mode;
+        form.GridMode = c.gridMode;
+        QString asked;
+        const bool print = form.SaveBeforePrint(
+            [&](bool post) {
+                asked = post ? QStringLiteral("post") : QStringLiteral("draft");
+                if (c.saved)
+                    form.BillID = 77;
+                return c.saved;
+            },
+            QLatin1Char('D'), QLatin1Char('B'));
+        EXPECT_EQ(print, c.expectPrint);
+        EXPECT_EQ(asked, c.expectSave);
+        EXPECT_EQ(form.reloads.join(QLatin1Char('|')), c.expectReload);
+        // The print names the stored bill.
+        EXPECT_EQ(form.PrintPopupMenu->PrintIDInfo().BillID, c.saved && !c.expectSave.isEmpty() ? 77 : 0);
+    }
+}
+
+TEST_F(BillFormSharedTest, ANewBillFollowsOnlyASuccessfulPrintThatSavedFirst)
+{
+    struct Case {
+        bool opt46, opt48;
+        QChar mode;
+        bool succeeded;
+        bool expectNew;
+    };
+    const Case cases[] = {
+        {true, false, QLatin1Char('E'), true, true},  {false, true, QLatin1Char('E'), true, true},
+        {false, false, QLatin1Char('E'), true, false}, {true, false, QLatin1Char('E'), false, false},
+        {true, true, QLatin1Char('I'), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("46=%1 48=%2 mode=%3 ok=%4").arg(c.opt46).arg(c.opt48).arg(c.mode).arg(c.succeeded).toStdString());
+        SetSysOption(46, c.opt46);
+        SetSysOption(48, c.opt48);
+        ReloadRecordingForm form;
+        form.BillType = 149;
+        form.BillID = 12;
+        form.OpenMode = c.mode;
+        EXPECT_EQ(form.NewBillAfterSavedPrint(c.succeeded), c.expectNew);
+        EXPECT_EQ(form.reloads, c.expectNew ? QStringList{QStringLiteral("149 0 B")} : QStringList{});
+    }
 }
 
 } // namespace
