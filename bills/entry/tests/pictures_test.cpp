@@ -656,6 +656,22 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
         });
         EXPECT_TRUE(p.ScanPicture());
         EXPECT_EQ(p.PictureNames(), (QStringList{"封面", "图片2", "图片4"}));
+        // A tile's picture replaced in the picture dialog: the tile keeps its height and takes
+        // the new picture's aspect.
+        const QString wide = writePicture("wide.jpg", QSize(90, 30));
+        QLabel* second = p.Tiles()[1].Image;
+        const int height = second->height();
+        inner.push_back([&](QDialog& d) {
+            auto* pic = qobject_cast<TfrmBasicPicture*>(&d);
+            ASSERT_TRUE(pic);
+            EXPECT_EQ(pic->Picture().size(), QSize(30, 30));
+            EXPECT_TRUE(pic->LoadPictureFile(wide));
+            pic->tbSave->trigger();
+        });
+        QTest::mouseClick(second, Qt::LeftButton);
+        EXPECT_EQ(second->height(), height);
+        EXPECT_EQ(second->width(), height * 3);
+        EXPECT_EQ(PictureFromBytes(p.Tiles()[1].Bytes).size(), QSize(90, 30));
         p.edtInspectNO->setText(QStringLiteral("JC-2026-01"));
         p.edtBlockNumber->setText(QStringLiteral("B7"));
         p.dtSamplingDate->setDate(QDate(2026, 3, 5));
@@ -675,7 +691,7 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
         return names;
     };
     // The simulated camera's photo is 640 wide.
-    EXPECT_EQ(stored(f->EditLockID, 1), (QStringList{"封面:60", "图片2:30", "图片4:640"}));
+    EXPECT_EQ(stored(f->EditLockID, 1), (QStringList{"封面:60", "图片2:90", "图片4:640"}));
 
     // Opened again on the unsaved line: the pictures come back from the server.
     run([&](TfrmEditStockBatchPicture& p) {
@@ -698,7 +714,7 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
     ASSERT_GT(f->BillID, 0);
     ASSERT_GT(lineId, 0);
     EXPECT_TRUE(stored(f->EditLockID, 1).isEmpty());
-    EXPECT_EQ(stored(f->BillID, lineId), (QStringList{"封面:60", "图片2:30", "图片4:640"}));
+    EXPECT_EQ(stored(f->BillID, lineId), (QStringList{"封面:60", "图片2:90", "图片4:640"}));
     run([&](TfrmEditStockBatchPicture& p) {
         EXPECT_EQ(p.BillID, f->BillID);
         EXPECT_EQ(p.BillDetailID, lineId);
