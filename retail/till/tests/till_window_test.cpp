@@ -316,7 +316,8 @@ TEST_F(TillWindow, RoundingChangeAndWholeBillDiscount)
     EXPECT_DOUBLE_EQ(ParseFloat(f->lblChange->text()), 8);
     EXPECT_DOUBLE_EQ(ParseFloat(f->lblFactSumTo->text()), 12);
     // 90 % over the bill: 11.25 real, cut to whole units.
-    if (f->hasColumn(22)) {
+    ASSERT_TRUE(f->hasColumn(22));
+    {
         f->edt_DefDiscount->setText(QStringLiteral("0.9"));
         QTest::keyClick(f->edt_DefDiscount, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 11.25);
@@ -613,6 +614,50 @@ TEST_F(TillWindow, EntryBoxesRefuseWhatCannotBeAdded)
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].text, QStringLiteral("该商品是特价商品，特价商品不能修改单价！"));
     EXPECT_DOUBLE_EQ(g->num(20, 1), 3);
+}
+
+TEST_F(TillWindow, TheCurrentRowTakesDiscountsFromTheEntryBoxes)
+{
+    for (int n : {11, 107, 121})
+        option(n);
+    struct Case {
+        const char* what;
+        TExEdit* TfrmBillPosRetail::*box;
+        const char* text;
+        double discount, real;
+    };
+    const Case cases[] = {
+        {"a discount in percent", &TfrmBillPosRetail::EditDiscount, "80", 0.8, 4},
+        {"a discounted price", &TfrmBillPosRetail::EditDisPrice, "2", 0.8, 4},
+        {"a discounted price of 0 means none", &TfrmBillPosRetail::EditDisPrice, "0", 1, 5},
+        {"a line amount", &TfrmBillPosRetail::pnlSumTo, "4", 0.8, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        option(147);
+        TfrmBillPosRetail* g = open(117); // the same goods twice on one row: 2 × 2.5
+        scan(*g, QStringLiteral("P001"));
+        scan(*g, QStringLiteral("P001"));
+        g->MainGrid->SetRow(1);
+        g->LoadRowIntoEntryBoxes(1);
+        TExEdit* box = g->*c.box;
+        box->setFocus();
+        box->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(g->num(22, 1), c.discount);
+        EXPECT_DOUBLE_EQ(ParseFloat(g->lblRealSumTo->text()), c.real);
+        EXPECT_DOUBLE_EQ(ParseFloat(g->lblSumTo->text()), 5);
+    }
+    // A discount of 0 for a new goods is refused.
+    TfrmBillPosRetail* f = open(117);
+    option(110);
+    scan(*f, QStringLiteral("P001"));
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    f->EditDiscount->setText(QStringLiteral("0"));
+    QTest::keyClick(f->EditDiscount, Qt::Key_Return);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("商品折扣不能为零，请配置折扣。"));
+    EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
 }
 
 TEST_F(TillWindow, AFullGridTakesNoMoreGoods)
