@@ -39,6 +39,7 @@ void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
 void registerStocktakeMethods();
+void registerStocktakeStateMethod();
 void registerMoneyBillMethods();
 void registerAttachmentMethods();
 namespace orders { void registerOrderMethods(); }
@@ -90,6 +91,8 @@ void registerAllMethods()
     orders::registerOrderMethods();
     // The till's masters wrap the save of the other bills.
     retailtill::registerRetailTillMethods();
+    // After the order methods: 1047 on a stock-taking bill.
+    registerStocktakeStateMethod();
 }
 
 } // namespace server

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <tuple>
 
 namespace server::stocktake {
 
@@ -398,6 +399,282 @@ tsql::ExecResult movementsAfter(store::Db& db, const QVariantList& args, const t
     return r;
 }
 
+// ---- the snapshot check (30009, 30010, 30012) -------------------------------------------------
+
+constexpr int kStocktakingBill = 300;
+constexpr int kProcessRight = 490;  // 自动盘盈盘亏
+constexpr int kHistoryRight = 491;  // 历史盘点查询
+
+// Stock-taking bills of the warehouse still waiting to be compared with its snapshot.
+bool hasOpenStocktaking(sqlite3* h, const QString& company, const QString& stock)
+{
+    return store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAABJ WHERE BillType = ? AND Draft = 0 AND StageID IS NULL "
+                                           "AND IFNULL(CheckState, 0) = 0 AND CompanyID = ? AND StockID = ? AND IFNULL(Abolish, 'F') <> 'T'"),
+                         {kStocktakingBill, company, stock})
+        .isValid();
+}
+
+// (30009) user, company, "A" take / "D" clear, business date, warehouse, var result: 0 done,
+// -1 the snapshot could not be taken, -2 stock-taking bills are already entered.
+void stockCheckPrepare(Call& c)
+{
+    requireArgs(c, 6);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    const QString company = c.text(1);
+    const QString op = c.text(2).trimmed().toUpper();
+    const QString date = c.text(3).trimmed().left(10);
+    const QString stock = c.text(4).trimmed();
+    sqlite3* h = c.handle();
+    if ((op != QLatin1String("A") && op != QLatin1String("D")) || !isLeaf(h, "AAAAAEO", stock))
+        return c.setResult(-1);
+    if (hasOpenStocktaking(h, company, stock))
+        return c.setResult(-2);
+    if (!md::runQuiet(h, QStringLiteral("DELETE FROM SRV_CheckSnapshot WHERE CompanyID = ? AND StockID = ?"), {company, stock}))
+        throw MethodError("the snapshot could not be cleared");
+    if (op == QLatin1String("A")) {
+        if (!isDateOrEmpty(date) || date.isEmpty())
+            return c.setResult(-1);
+        const QString sql = QStringLiteral("INSERT INTO SRV_CheckSnapshot(CompanyID, StockID, SnapDate, WareID, PositionID, WareOrder, Quantity, SumTo) "
+                                           "SELECT ?, ?, ?, l.WareID, l.PositionID, l.WareOrder, l.Quantity, l.SumTo FROM (%1) l")
+                                .arg(stockLinesSql(false));
+        if (!md::runQuiet(h, sql, {company, stock, date, stock, company}))
+            return c.setResult(-1);
+        // A warehouse without stock still has its snapshot: everything counted there is found.
+        md::runQuiet(h, QStringLiteral("INSERT INTO SRV_CheckSnapshot(CompanyID, StockID, SnapDate) SELECT ?, ?, ? "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM SRV_CheckSnapshot WHERE CompanyID = ? AND StockID = ?)"),
+                     {company, stock, date, company, stock});
+    }
+    c.setResult(0);
+}
+
+// (30010) user, company, start date, end date, warehouse, mode (0 open, 1 processed), operator
+// filter ("00000" every operator's bills), var result: the stock-taking bills on QueryProvider.
+void loadStockCheckBills(Call& c)
+{
+    requireArgs(c, 8);
+    const QString user = c.requireOwnUser(0);
+    const int mode = int(c.integer(5));
+    md::requireClientRight(c, mode == 1 ? kHistoryRight : kProcessRight, 1);
+    QString company = c.text(1).trimmed();
+    const QString start = c.text(2).trimmed().left(10);
+    const QString end = c.text(3).trimmed().left(10);
+    const QString stock = c.text(4).trimmed();
+    const QString filter = c.text(6).trimmed();
+    QString sql = QStringLiteral(
+        "SELECT m.Number, IFNULL(k.LongName, '') AS kLongName, IFNULL(d.LongName, '') AS mLongName, substr(m.\"Date\", 1, 10) AS \"Date\", "
+        "IFNULL(substr(m.ToDate, 1, 10), '') AS TODATE, IFNULL(e.LongName, '') AS eLongName, "
+        "CASE WHEN IFNULL(m.CheckState, 0) = 0 THEN '未处理' ELSE '已处理' END AS CheckState, IFNULL(m.summary, '') AS SUMMARY, "
+        "IFNULL(m.Memo, '') AS Memo, m.BillID, m.BillType, IFNULL(m.LoseBillTag, 0) AS LoseBillTag, "
+        "IFNULL(m.SpillBillTag, 0) AS SpillBillTag FROM AAAAABJ m LEFT JOIN AAAAAEO k ON k.SelfID = m.StockID "
+        "LEFT JOIN AAAAABS d ON d.SelfID = m.BranchID AND m.BranchID <> '' LEFT JOIN AAAAADG e ON e.SelfID = m.PersonID AND m.PersonID <> '' "
+        "WHERE m.BillType = ? AND m.Draft = 0 AND m.StageID IS NULL AND IFNULL(m.Abolish, 'F') <> 'T' AND IFNULL(m.CheckState, 0) = ? "
+        "AND substr(m.\"Date\", 1, 10) BETWEEN ? AND ?");
+    QVariantList binds{kStocktakingBill, mode == 1 ? 1 : 0, start.isEmpty() ? QStringLiteral("1900-01-01") : start,
+                       end.isEmpty() ? QStringLiteral("9999-12-31") : end};
+    if (!company.isEmpty() && company != md::kRoot) {
+        sql += QStringLiteral(" AND m.CompanyID = ?");
+        binds << company;
+    }
+    if (!stock.isEmpty()) {
+        sql += QStringLiteral(" AND m.StockID = ?");
+        binds << stock;
+    }
+    if (filter != md::kAdmin) {
+        sql += QStringLiteral(" AND m.AuditingMan = ?");
+        binds << user;
+    }
+    sql += QStringLiteral(" ORDER BY m.\"Date\", m.BillID");
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds));
+}
+
+struct CheckDifference {
+    QString ware, position;
+    double quantity = 0; // counted less the snapshot
+    double price = 0;    // the snapshot's unit cost
+    int costingMode = 0;
+};
+
+// Runs a numbered handler of another area inside this call, as the client would call it.
+QVariantList callHandler(Call& outer, int disp, QVariantList args)
+{
+    const MethodInfo* m = Registry::instance().byDisp(disp);
+    if (!m)
+        throw MethodError("a bill-saving method is missing");
+    Call inner(outer.session(), args);
+    m->handler(inner);
+    return args;
+}
+
+// One draft bill of `type` with the given lines; its ID, or a negative code.
+qint64 saveDifferenceDraft(Call& c, int type, const QString& stock, const QString& date, const QString& number, int tag,
+                           const QList<CheckDifference>& lines)
+{
+    QVariantList m(60);
+    for (int i = 0; i < 60; ++i)
+        m[i] = QString();
+    m[0] = c.userId();
+    m[1] = c.text(1);
+    m[2] = 0;
+    m[3] = date;
+    m[4] = number;
+    m[6] = type;
+    m[12] = stock;
+    m[14] = QStringLiteral("1");
+    m[18] = c.userId();
+    m[19] = 1;
+    m[20] = QStringLiteral("F");
+    m[26] = 0;
+    m[27] = false;
+    m[28] = false;
+    m[51] = c.text(4);
+    m[52] = c.text(2);
+    m[59] = 0;
+    const qint64 id = callHandler(c, 1006, m).last().toLongLong();
+    if (id <= 0)
+        return id < 0 ? id : -1;
+    for (const CheckDifference& d : lines) {
+        const double qty = std::fabs(d.quantity);
+        const double amount = std::round(qty * d.price * 100) / 100;
+        QVariantList a(72);
+        for (int i = 0; i < 72; ++i)
+            a[i] = 0;
+        for (int i : {4, 5, 7, 10, 18, 22, 23, 24, 25, 28, 35, 40, 55, 56, 57, 58, 66, 68, 69})
+            a[i] = QString();
+        a[0] = c.userId();
+        a[1] = c.text(1);
+        a[2] = id;
+        a[3] = QStringLiteral("0000100001");
+        a[6] = stock;
+        a[8] = d.ware;
+        a[9] = d.position;
+        a[11] = qty;
+        a[14] = 1;
+        a[15] = d.price;
+        a[16] = d.costingMode == 3 ? amount : 0.0;
+        a[17] = d.costingMode == 3 ? d.price : 0.0;
+        a[19] = -9999;
+        a[20] = d.price;
+        a[21] = amount;
+        a[26] = d.price;
+        a[27] = amount;
+        a[29] = date;
+        a[30] = 1001;
+        a[36] = 1;
+        a[37] = type;
+        a[38] = d.costingMode;
+        a[41] = 1.0;
+        const QVariantList back = callHandler(c, 1007, a);
+        if (back.value(71).toLongLong() < 0)
+            return back.value(71).toLongLong();
+    }
+    md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAABG SET AdjunctCount = ? WHERE BillID = ?"), {tag, id});
+    return id;
+}
+
+// (30012) user, company, bill-number prefix, colour/size mode, shop, warehouse, check date,
+// check type (0 only the goods counted, 1 the whole snapshot: what was not counted is gone),
+// next tags of 133 and 134, var result: the number of bills made (loss and overflow drafts,
+// which post as any stock adjustment bill), -1 without a snapshot, -2 no difference.
+void createProfitLossBills(Call& c)
+{
+    requireArgs(c, 11);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kProcessRight, 1);
+    const QString company = c.text(1);
+    const QString stock = c.text(5).trimmed();
+    const QString date = c.text(6).trimmed().left(10);
+    const bool full = c.integer(7) == 1;
+    const int lossTag = int(c.integer(8));
+    const int gainTag = int(c.integer(9));
+    sqlite3* h = c.handle();
+    if (!isLeaf(h, "AAAAAEO", stock) ||
+        !store::scalar(h, QStringLiteral("SELECT 1 FROM SRV_CheckSnapshot WHERE CompanyID = ? AND StockID = ?"), {company, stock}).isValid())
+        return c.setResult(-1);
+    if (!isDateOrEmpty(date) || date.isEmpty())
+        return c.setResult(-3);
+    const QString bills = QStringLiteral("SELECT BillID FROM AAAAABJ WHERE BillType = %1 AND Draft = 0 AND StageID IS NULL "
+                                         "AND IFNULL(CheckState, 0) = 0 AND IFNULL(Abolish, 'F') <> 'T' AND CompanyID = ? AND StockID = ? "
+                                         "AND substr(\"Date\", 1, 10) <= ?")
+                              .arg(kStocktakingBill);
+    // Counted and snapshot quantities per goods and position.
+    const QString sql = QStringLiteral(
+                            "SELECT k.WareID, k.PositionID, IFNULL(SUM(k.Counted), 0) - IFNULL(SUM(k.Snap), 0), "
+                            "CASE WHEN ABS(SUM(k.Snap)) > 1e-9 THEN SUM(k.SnapSum) / SUM(k.Snap) WHEN MAX(k.Cost) > 0 THEN MAX(k.Cost) "
+                            "ELSE IFNULL(g.IntoPrice, 0) END, "
+                            "IFNULL(g.CostingMode, 0), MAX(k.IsCounted) FROM ("
+                            "SELECT l.WareID, CASE WHEN IFNULL(l.PositionID, '') IN ('', '0', '00000') THEN '' ELSE l.PositionID END AS PositionID, "
+                            "l.Quantity AS Counted, 0 AS Snap, 0 AS SnapSum, "
+                            "l.CostPrice AS Cost, 1 AS IsCounted FROM AAAAAAX l WHERE l.BillID IN (%1) AND IFNULL(l.WareID, '') <> '' "
+                            "UNION ALL SELECT s.WareID, s.PositionID, 0, s.Quantity, s.SumTo, 0, 0 FROM SRV_CheckSnapshot s "
+                            "WHERE s.CompanyID = ? AND s.StockID = ? AND s.WareID <> '') k JOIN AAAAAFT g ON g.SelfID = k.WareID "
+                            "GROUP BY k.WareID, k.PositionID ORDER BY g.CodeName, k.PositionID")
+                            .arg(bills);
+    store::Stmt q(h, sql);
+    q.bindAll({company, stock, date, company, stock});
+    QList<CheckDifference> losses, gains;
+    while (q.step()) {
+        if (!full && q.integer(5) == 0)
+            continue;
+        CheckDifference d{q.text(0), q.text(1), q.real(2), std::round(q.real(3) * 1e6) / 1e6, int(q.integer(4))};
+        if (d.quantity < -1e-9)
+            losses << d;
+        else if (d.quantity > 1e-9)
+            gains << d;
+    }
+    if (!q.error().isEmpty())
+        throw MethodError(q.error().toStdString());
+    if (losses.isEmpty() && gains.isEmpty())
+        return c.setResult(-2);
+    QList<qint64> made;
+    const auto undo = [&] {
+        for (qint64 id : made) {
+            md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"), {id});
+            md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABG WHERE BillID = ? AND Draft = 1"), {id});
+        }
+    };
+    int lose = 0, spill = 0;
+    for (const auto& [type, lines, tag] : {std::tuple{133, losses, lossTag}, std::tuple{134, gains, gainTag}}) {
+        if (lines.isEmpty())
+            continue;
+        const qint64 id = saveDifferenceDraft(c, type, stock, date, QString(), tag, lines);
+        if (id < 0) {
+            undo();
+            return c.setResult(id);
+        }
+        made << id;
+        (type == 133 ? lose : spill) = tag;
+    }
+    QVariantList binds{lose, spill, company, stock, date};
+    if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET CheckState = 1, LoseBillTag = ?, SpillBillTag = ? WHERE BillID IN (%1)").arg(bills),
+                      binds) ||
+        !md::runQuiet(h, QStringLiteral("DELETE FROM SRV_CheckSnapshot WHERE CompanyID = ? AND StockID = ?"), {company, stock})) {
+        undo();
+        throw MethodError("the stock-taking bills could not be marked");
+    }
+    c.setResult(made.size());
+}
+
+// (1047) on a processed stock-taking bill: back to unprocessed, to be compared again. Other
+// bills keep the handler registered before.
+void setStocktakingState(Call& c, const Handler& others)
+{
+    if (c.count() >= 6 &&
+        store::scalar(c.handle(), QStringLiteral("SELECT 1 FROM AAAAABJ WHERE BillID = ? AND BillType = ?"), {c.integer(2), kStocktakingBill})
+            .isValid()) {
+        c.requireOwnUser(0);
+        md::requireClientRight(c, kHistoryRight, 1);
+        c.setResult(md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAABJ SET CheckState = 0, LoseBillTag = 0, SpillBillTag = 0 WHERE BillID = ?"),
+                                 {c.integer(2)})
+                        ? 0
+                        : -1);
+        return;
+    }
+    if (!others)
+        throw MethodError("no handler for this bill");
+    others(c);
+}
+
 } // namespace
 
 } // namespace server::stocktake
@@ -412,7 +689,21 @@ void registerStocktakeMethods()
     r.add({1134, QStringLiteral("SrvLoadCheckRows"), Access::Operator, Tx::None, stocktake::loadCheckRows});
     r.add({1135, QStringLiteral("SrvLoadCheckWare"), Access::Operator, Tx::None, stocktake::loadCheckWare});
     r.add({1150, QStringLiteral("SrvLoadCheckStockList"), Access::Operator, Tx::None, stocktake::loadCheckStockList});
+    r.add({30009, QStringLiteral("SrvStockCheckPrepare"), Access::Operator, Tx::Write, stocktake::stockCheckPrepare});
+    r.add({30010, QStringLiteral("SrvLoadStockCheckBills"), Access::Operator, Tx::None, stocktake::loadStockCheckBills});
+    // The drafts are written by the bill-saving methods, each in its own transaction.
+    r.add({30012, QStringLiteral("SrvCreateProfitLossBills"), Access::Operator, Tx::None, stocktake::createProfitLossBills});
     tsql::registerProcedure(QStringLiteral("AAAAAWF"), stocktake::movementsAfter);
+}
+
+// After the order methods: 1047 on a stock-taking bill sets it back to unprocessed.
+void registerStocktakeStateMethod()
+{
+    Registry& r = Registry::instance();
+    const MethodInfo* before = r.byDisp(1047);
+    const Handler others = before ? before->handler : Handler();
+    r.add({1047, before ? before->name : QStringLiteral("SrvSetBillState"), Access::Operator, Tx::None,
+           [others](Call& c) { stocktake::setStocktakingState(c, others); }});
 }
 
 } // namespace server

@@ -82,7 +82,13 @@ protected:
         QMap<QString, QVariantList> out;
         if (!p.packet || rc < 0)
             return out;
-        const int self = p.packet->fieldIndex(QStringLiteral("SelfID"));
+        // Rows by goods, or by bill for the stock-taking bill list.
+        int self = p.packet->fieldIndex(QStringLiteral("SelfID"));
+        if (self < 0)
+            self = p.packet->fieldIndex(QStringLiteral("BillID"));
+        EXPECT_GE(self, 0);
+        if (self < 0)
+            return out;
         for (const QVariantList& row : p.packet->rows) {
             QVariantList v;
             for (const QString& f : fields) {
@@ -296,3 +302,149 @@ TEST_F(Stocktake, LossAndGainOfTheDifferencesBringTheBookToTheCount)
 }
 
 } // namespace
+
+// The snapshot check: a warehouse's stock frozen, stock-taking bills (300) entered against it,
+// their differences made into loss and overflow drafts that bring the book to the count.
+class SnapshotCheck : public Stocktake {
+protected:
+    qint64 prepare(wire::Channel& ch, const QString& op, const QString& stock = QString())
+    {
+        return code(call(ch, 30009, {kAdmin, kCompany, op, QDate::currentDate().toString(Qt::ISODate),
+                                     stock.isEmpty() ? md.warehouse : stock, 0}));
+    }
+    // A stock-taking bill as its form stores it: a master and one line per counted goods.
+    qint64 enterCount(wire::Channel& ch, const QList<std::pair<QString, double>>& counted)
+    {
+        QVariantList m(60, 0);
+        m[0] = kAdmin;
+        m[1] = kCompany;
+        m[2] = 0;
+        m[3] = QDate::currentDate().toString(Qt::ISODate);
+        m[6] = 300;
+        m[12] = md.warehouse;
+        m[19] = 0;
+        m[20] = QStringLiteral("F");
+        m[59] = QVariant();
+        const qint64 id = code(call(ch, 1006, m));
+        EXPECT_GT(id, 0);
+        for (const auto& [w, q] : counted) {
+            QVariantList a(72, 0);
+            a[0] = kAdmin;
+            a[1] = kCompany;
+            a[2] = id;
+            a[3] = QStringLiteral("0000100001");
+            a[4] = QString();
+            a[6] = md.warehouse;
+            a[8] = w;
+            a[11] = q;
+            a[29] = QDate::currentDate().toString(Qt::ISODate);
+            a[30] = 1001;
+            a[35] = QString();
+            a[36] = 7;
+            a[37] = 300;
+            a[41] = 1.0;
+            a[70] = QVariant();
+            a[71] = QVariant();
+            EXPECT_EQ(code(call(ch, 1007, a)), 0);
+        }
+        return id;
+    }
+    qint64 create(wire::Channel& ch, int checkType)
+    {
+        return code(call(ch, 30012, {kAdmin, kCompany, QString(), 1, QString(), md.warehouse, QDate::currentDate().toString(Qt::ISODate),
+                                     checkType, 4, 7, 0}));
+    }
+    // A draft posts as the stock adjustment window posts it: its lines sent again as a bill to
+    // post, the draft then removed.
+    qint64 postDraft(qint64 draft, int type)
+    {
+        QList<GoodsLine> lines;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT WareID, Quantity, Price, SumTo FROM AAAAAAR WHERE BillID = ? AND WareID <> ''"));
+        q.bind(1, draft);
+        while (q.step())
+            // A found goods without any cost is posted at zero, as the user confirms it.
+            lines.append({q.text(0), q.real(1), q.real(2), q.real(3), 0, q.real(2), q.real(2) == 0 ? 1 : 0});
+        EXPECT_FALSE(lines.isEmpty());
+        const qint64 rc = client->sendBill(type, QString(), md.warehouse, lines).code;
+        if (rc == 0)
+            client->deleteDraft(draft, type);
+        return rc;
+    }
+    QMap<QString, QVariantList> checkBills(wire::Channel& ch, int mode)
+    {
+        return rows(ch, 30010, {kAdmin, kCompany, QStringLiteral("1900-01-01"), QDate::currentDate().toString(Qt::ISODate), md.warehouse, mode,
+                                QStringLiteral("00000"), 0},
+                    {QStringLiteral("BillID"), QStringLiteral("CheckState"), QStringLiteral("LoseBillTag"), QStringLiteral("SpillBillTag")});
+    }
+};
+
+TEST_F(SnapshotCheck, PreparedCountedAndItsDraftsPostTheBookToTheCount)
+{
+    auto ch = login(kAdmin, QString());
+    EXPECT_EQ(create(*ch, 0), -1) << "no snapshot yet";
+    ASSERT_EQ(prepare(*ch, QStringLiteral("A")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_CheckSnapshot WHERE WareID <> ''")), 2);
+    const qint64 bill = enterCount(*ch, {{ware(0), 7}});
+    ASSERT_GT(bill, 0);
+    // Once counting has begun the snapshot stays as it was taken.
+    EXPECT_EQ(prepare(*ch, QStringLiteral("A")), -2);
+    EXPECT_EQ(prepare(*ch, QStringLiteral("D")), -2);
+
+    // A full check: goods 1 was not counted and so is gone as well.
+    EXPECT_EQ(create(*ch, 1), 1) << "one loss draft, no overflow";
+    const qint64 loss = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 133 AND Draft = 1")).toLongLong();
+    ASSERT_GT(loss, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AdjunctCount FROM AAAAABG WHERE BillID = %1").arg(loss)).toInt(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_CheckSnapshot")), 0) << "the snapshot is cleared";
+    EXPECT_EQ(checkBills(*ch, 0).size(), 0);
+    const QMap<QString, QVariantList> history = checkBills(*ch, 1);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first()[1].toString(), QStringLiteral("已处理"));
+    EXPECT_EQ(history.first()[2].toInt(), 4);
+    EXPECT_EQ(history.first()[3].toInt(), 0);
+
+    EXPECT_EQ(postDraft(loss, 133), 0);
+    EXPECT_DOUBLE_EQ(stockOf(ware(0)), 7);
+    EXPECT_DOUBLE_EQ(stockOf(ware(1)), 0);
+
+    // Set back to unprocessed, the bill is open again.
+    EXPECT_EQ(code(call(*ch, 1047, {kAdmin, kCompany, bill, 0, -1, 0})), 0);
+    EXPECT_EQ(checkBills(*ch, 0).size(), 1);
+}
+
+TEST_F(SnapshotCheck, APartialCheckTouchesOnlyTheCountedGoods)
+{
+    auto ch = login(kAdmin, QString());
+    ASSERT_EQ(prepare(*ch, QStringLiteral("A")), 0);
+    enterCount(*ch, {{ware(0), 10}});
+    EXPECT_EQ(create(*ch, 0), -2) << "counted as the book: nothing to make, the snapshot stays";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM SRV_CheckSnapshot")), 0);
+    enterCount(*ch, {{ware(0), 2}, {ware(2), 3}});
+    // Goods 0 counted 12 in two bills, goods 2 (never received) found 3; goods 1 not counted.
+    EXPECT_EQ(create(*ch, 0), 1);
+    const qint64 gain = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 134 AND Draft = 1")).toLongLong();
+    ASSERT_GT(gain, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AdjunctCount FROM AAAAABG WHERE BillID = %1").arg(gain)).toInt(), 7);
+    EXPECT_EQ(postDraft(gain, 134), 0);
+    EXPECT_DOUBLE_EQ(stockOf(ware(0)), 12);
+    EXPECT_DOUBLE_EQ(stockOf(ware(1)), 4);
+    EXPECT_DOUBLE_EQ(stockOf(ware(2)), 3);
+}
+
+TEST_F(SnapshotCheck, ClearedSnapshotsAndRefusedCalls)
+{
+    auto ch = login(kAdmin, QString());
+    ASSERT_EQ(prepare(*ch, QStringLiteral("A")), 0);
+    EXPECT_EQ(prepare(*ch, QStringLiteral("D")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_CheckSnapshot")), 0);
+    EXPECT_EQ(prepare(*ch, QStringLiteral("X")), -1);
+    EXPECT_EQ(prepare(*ch, QStringLiteral("A"), QStringLiteral("99999")), -1);
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rightsText({{424, 1}})});
+    ins.step();
+    auto clerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 30012, {QStringLiteral("00001"), kCompany, QString(), 1, QString(), md.warehouse,
+                                      QDate::currentDate().toString(Qt::ISODate), 0, 1, 1, 0})
+                     .error.isEmpty())
+        << "making the bills needs its own right";
+}

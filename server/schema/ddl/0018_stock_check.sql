@@ -26,3 +26,8 @@ CREATE TABLE SRV_CheckSnapshot (
   "SumTo" REAL DEFAULT 0
 );
 CREATE INDEX "ix_SRV_CheckSnapshot_Stock" ON SRV_CheckSnapshot("CompanyID", "StockID");
+-- A stock-taking bill (300) once its differences became loss and overflow bills: processed,
+-- with the tags of the bills made from it.
+ALTER TABLE AAAAABJ ADD COLUMN "CheckState" INTEGER DEFAULT 0;
+ALTER TABLE AAAAABJ ADD COLUMN "LoseBillTag" INTEGER DEFAULT 0;
+ALTER TABLE AAAAABJ ADD COLUMN "SpillBillTag" INTEGER DEFAULT 0;
