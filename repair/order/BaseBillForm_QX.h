@@ -26,6 +26,7 @@ class QToolBar;
 class TExComboBox;
 class TExEdit;
 class TGridHelper;
+struct TRepairRowContext;
 class TStringExGrid;
 
 class TfrmBaseBillForm_QX : public TfrmBaseForm {
@@ -162,6 +163,8 @@ public:
     void AllGridExit(TStringExGrid* grid);
     void AllGridKeyDown(TStringExGrid* grid, int& key);
     void AllGridDblClick(TStringExGrid* grid);
+    // What the row arithmetic needs of the order: the member card's parts discount.
+    TRepairRowContext RowContext() const;
     void AllHelperLoadData(TGridHelper* helper, TStringExGrid* grid, TExComboBox* combo);
     void AllHelperSelectedData(TGridHelper* helper, TStringExGrid* grid, TExComboBox* combo);
 

@@ -9,6 +9,9 @@
 #include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairMaster_QX.h"
+#include "repair/order/RepairRowFill_QX.h"
+#include "bills/framework/BillWareLookup.h"
 
 #include <QDateTime>
 #include <memory>
@@ -19,7 +22,8 @@ using repairgrid::setCell;
 using repairgrid::setTwin;
 using repairgrid::twin;
 
-enum class Pick { Account, Fault, RepairItem, Employee, Now, OrderItem, Warehouse };
+// The *Row picks fill the whole row from the picked record.
+enum class Pick { Account, Fault, RepairItem, Employee, Now, OrderItem, Warehouse, ItemRow, PartRow, PlusRow, FreeRow };
 
 // A column group and what its double-click picks: the code and name columns (code -1 when only
 // a name is written), the link columns of the IndexID or SelfID and of the extra code.
@@ -34,21 +38,25 @@ const PickColumn kPicks[] = {
     {rgCheckIn, 3, 4, Pick::Account, 3, 4, 4, 5},
     {rgCheckIn, 6, 7, Pick::Fault, 6, 7, 2, -1},
     {rgCheckIn, 9, 10, Pick::RepairItem, 9, 10, 3, -1},
+    {rgRepairItems, 1, 2, Pick::ItemRow, 1, 2, 2, -1},
     {rgRepairItems, 3, 4, Pick::Account, 3, 4, 4, 5},
     {rgRepairItems, 15, 15, Pick::Employee, -1, 15, 6, -1},
     {rgRepairItems, 18, 20, Pick::Now, -1, -1, -1, -1},
     {rgRepairItems, 22, 22, Pick::Employee, -1, 22, 11, -1},
     {rgRepairItems, 24, 25, Pick::Fault, 24, 25, 7, -1},
+    {rgRequiredParts, 1, 2, Pick::PartRow, 1, 2, 6, -1},
     {rgRequiredParts, 3, 4, Pick::Account, 3, 4, 9, 10},
     {rgRequiredParts, 24, 24, Pick::Employee, -1, 24, 7, -1},
     {rgRequiredParts, 26, 26, Pick::OrderItem, -1, 26, 8, -1},
     {rgIssuedParts, 3, 4, Pick::Account, 3, 4, 9, 10},
     {rgIssuedParts, 5, 5, Pick::Warehouse, -1, 5, 13, 19},
     {rgIssuedParts, 22, 22, Pick::OrderItem, -1, 22, 8, -1},
+    {rgPlusItems, 1, 2, Pick::PlusRow, 1, 2, 2, -1},
     {rgPlusItems, 4, 5, Pick::Account, 4, 5, 4, 5},
     {rgPlusItems, 13, 13, Pick::Employee, -1, 13, 3, -1},
     {rgCompletion, 4, 5, Pick::Fault, 4, 5, 2, -1},
     {rgCompletion, 7, 8, Pick::RepairItem, 7, 8, 3, -1},
+    {rgFreeItems, 1, 2, Pick::FreeRow, 1, 2, 3, -1},
     {rgFreeItems, 10, 10, Pick::Employee, -1, 10, 5, -1},
     {rgFreeItems, 14, 14, Pick::Employee, -1, 14, 8, -1},
 };
@@ -72,6 +80,8 @@ bool pickRepairKind(QChar kind, const QString& extra, TBaseRecord_QX& out, const
             filter = std::make_unique<TTroubleFilter>(QString(), code, name);
         else if (kind == QLatin1Char('J') || kind == QLatin1Char('D'))
             filter = std::make_unique<TRepairFilter>(QString(), code, name);
+        else if (kind == QLatin1Char('X'))
+            filter = std::make_unique<TPlusFilter>(QString(), code, name);
     }
     if (!SelectBasic_QX(kind, filter.get(), 1, picks, extra) || picks.isEmpty())
         return false;
@@ -104,7 +114,8 @@ void write(TStringExGrid* g, int row, const PickColumn& p, const QString& code, 
 namespace gridpick {
 
 // Runs the column's pick; `typed`, when given, presets its search.
-bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int billType, const QString& typed)
+bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int billType, const QString& typed,
+              const TBillMasterRecord* master)
 {
     const int row = grid->Row();
     const bool byCode = col == p->codeCol;
@@ -121,7 +132,57 @@ bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int
                             byCode))
             return false;
         write(grid, row, *p, r.CodeName, r.LongName, QString::number(r.IndexID), r.ExtraCode);
+        // The payer decides a repair item's hours: the row is priced again, under its own name.
+        if (p->pick == Pick::Account && p->kind == rgRepairItems) {
+            const QString ownName = twin(grid, 3, row);
+            FillRowFromSelection_QX(grid, billType, rgRepairItems, row, col, r, QString(), master);
+            if (!IsBlank(ownName))
+                setCell(grid, 2, row, ownName);
+        }
         return true;
+    }
+    case Pick::ItemRow:
+    case Pick::PlusRow: {
+        const QChar kind = p->pick == Pick::ItemRow ? QLatin1Char('J') : QLatin1Char('X');
+        TBaseRecord_QX r;
+        if (!pickRepairKind(kind, GetSelectBasicFilter_QX(billType, kind), r, typed, byCode))
+            return false;
+        return FillRowFromSelection_QX(grid, billType, p->kind, row, col, r, QString(), master);
+    }
+    case Pick::FreeRow: {
+        // Free items are the member card's: without a card there is nothing to pick.
+        if (!master || master->VipCardID == 0)
+            return false;
+        TBaseRecord_QX r;
+        if (!pickRepairKind(QLatin1Char('F'), QStringLiteral(" AND M.CardID = %1 AND A.MemberTypeID = %2 ")
+                                                  .arg(master->VipCardID)
+                                                  .arg(master->MemberTypeID),
+                            r, QString(), byCode))
+            return false;
+        return FillRowFromSelection_QX(grid, billType, rgFreeItems, row, col, r, QString(), master);
+    }
+    case Pick::PartRow: {
+        TPartFilter filter;
+        filter.PickMode = typed.isEmpty() ? QLatin1Char('0') : byCode ? QLatin1Char('1') : QLatin1Char('2');
+        filter.SearchText = typed;
+        filter.PickOption = 1;
+        TBaseArray_QX picks;
+        if (!SelectBasic_QX(QLatin1Char('W'), &filter, 1, picks) || picks.isEmpty())
+            return false;
+        const TBaseRecord_QX& r = picks.front();
+        setCell(grid, 1, row, r.CodeName);
+        setCell(grid, 2, row, r.LongName);
+        setCell(grid, 5, row, r.UnitName);
+        setCell(grid, 6, row, r.Barcode);
+        setCell(grid, 7, row, r.Standard);
+        setCell(grid, 8, row, r.WareType);
+        setCell(grid, 9, row, r.ProducingArea);
+        setTwin(grid, 6, row, r.SelfID);
+        setTwin(grid, 11, row, r.UnitID);
+        setTwin(grid, 12, row, QStringLiteral("0"));
+        setTwin(grid, 13, row, QStringLiteral("1"));
+        setCell(grid, 16, row, GetAuxQuantityText(r.SelfID, 0, ParseFloat(grid->GetGridCell(10, row))));
+        return FillRowFromSelection_QX(grid, billType, rgRequiredParts, row, col, r, r.SelfID, master);
     }
     case Pick::OrderItem: {
         if (billId == 0) {
@@ -160,17 +221,17 @@ bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int
 
 } // namespace gridpick
 
-bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+bool PickGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind, const TBillMasterRecord* master)
 {
     using namespace gridpick;
     if (!grid || grid->Row() < grid->FixedRows())
         return false;
     const int col = grid->GetCurColIndex();
     const PickColumn* p = pickOf(gridKind, col);
-    return p && pickCell(grid, p, col, billId, billType, QString());
+    return p && pickCell(grid, p, col, billId, billType, QString(), master);
 }
 
-bool EnterGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+bool EnterGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKind, const TBillMasterRecord* master)
 {
     using namespace gridpick;
     if (!grid)
@@ -189,6 +250,12 @@ bool EnterGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKin
     // A blank cell opens the picker as a double-click would; a typed one searches with its text.
     const bool pickAtOnce = (gridKind == rgRepairItems && col == 22) || (gridKind == rgFreeItems && col == 14);
     if (typed.isEmpty() || p->pick == Pick::Warehouse || pickAtOnce)
-        return pickCell(grid, p, col, billId, billType, QString());
-    return pickCell(grid, p, col, billId, billType, typed);
+        return pickCell(grid, p, col, billId, billType, QString(), master);
+    // A typed item name searches nothing: the row keeps what was typed for its recalculation.
+    if (gridKind == rgRepairItems && col == 2)
+        return false;
+    // Free items always open the card's list.
+    if (p->pick == Pick::FreeRow)
+        return pickCell(grid, p, col, billId, billType, QString(), master);
+    return pickCell(grid, p, col, billId, billType, typed, master);
 }

@@ -318,7 +318,7 @@ void TfrmBaseBillForm_QX::AllGridSelectCell(TStringExGrid* grid, int col, int ro
         if (applyCellChangeRule())
             DeleteEmptyGridRow_QX(grid, kind, CurRow, GetGridRowList(kind));
         if (CurRow < grid->RowCount())
-            RecalcGridRow_QX(grid, BillType, kind, CurCol, CurRow, CellTextAtEnter, GetGridRowList(kind));
+            RecalcGridRow_QX(grid, BillType, kind, CurCol, CurRow, CellTextAtEnter, GetGridRowList(kind), RowContext());
     }
     CurRow = row;
     const int pos = col;
@@ -334,7 +334,7 @@ void TfrmBaseBillForm_QX::AllGridExit(TStringExGrid* grid)
     applyCellChangeRule();
     if (EditState == 1 && CurRow < grid->RowCount())
         RecalcGridRow_QX(grid, BillType, grid->PositionTag, CurCol, CurRow, CellTextAtEnter,
-                         GetGridRowList(grid->PositionTag));
+                         GetGridRowList(grid->PositionTag), RowContext());
 }
 
 void TfrmBaseBillForm_QX::afterCellValueSet(TStringExGrid* grid)
@@ -365,7 +365,7 @@ void TfrmBaseBillForm_QX::AllGridKeyDown(TStringExGrid* grid, int& key)
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         key = 0;
-        if (EnterGridCell_QX(grid, BillID, BillType, kind))
+        if (EnterGridCell_QX(grid, BillID, BillType, kind, &Master))
             afterCellValueSet(grid);
         MoveToNextGridCell_QX(grid);
     }
@@ -375,7 +375,7 @@ void TfrmBaseBillForm_QX::AllGridDblClick(TStringExGrid* grid)
 {
     if (EditState != 1 || !grid || grid->GradingTag == 1)
         return;
-    if (PickGridCell_QX(grid, BillID, BillType, grid->PositionTag))
+    if (PickGridCell_QX(grid, BillID, BillType, grid->PositionTag, &Master))
         afterCellValueSet(grid);
 }
 
@@ -389,4 +389,20 @@ void TfrmBaseBillForm_QX::AllHelperSelectedData(TGridHelper*, TStringExGrid* gri
 {
     if (grid)
         ApplyGridHelperSelection_QX(grid, combo, BillType, grid->PositionTag);
+}
+
+TRepairRowContext TfrmBaseBillForm_QX::RowContext() const
+{
+    TRepairRowContext context;
+    context.Master = &Master;
+    context.AutoDiscount = Master.AutoDiscount;
+    if (Master.AutoDiscount && Master.VipCardID != 0) {
+        double parts = 0;
+        for (int kind : {3, 4})
+            if (const TStringExGrid* g = Master.Grid(kind))
+                for (int r = 1; r < g->RowCount(); ++r)
+                    parts += ParseFloat(g->GetGridCell(kind == 3 ? 12 : 16, r));
+        context.MemberPartRate = GetMemberPartDiscountRate_QX(Master.VipCardID, true, parts);
+    }
+    return context;
 }

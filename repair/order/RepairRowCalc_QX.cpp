@@ -1,5 +1,6 @@
 #include "repair/order/RepairRowCalc_QX.h"
 
+#include "bills/framework/BillWareLookup.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
@@ -8,6 +9,7 @@
 #include "repair/RepairGridCells.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairRowFill_QX.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -164,13 +166,18 @@ void workTimes(const Row& r, int col)
     }
 }
 
-void repairItems(const Row& r, int col, const QString& before, QStringList& deleted)
+void repairItems(const Row& r, int billType, int col, const QString& before, QStringList& deleted,
+                 const TRepairRowContext& ctx)
 {
     if (col == 2) {
         if (deleteOnErase(r, rgRepairItems, 2, col, before, deleted))
             return;
         const bool newLine = !r.saved();
-        if (!(newLine && ParseInt(r.link(2)) == 0)) {
+        if (newLine && ParseInt(r.link(2)) == 0) {
+            // A typed name of a new line stands with the default repair item, where one is set.
+            if (!IsBlank(r.text(2)) && r.text(2) != before)
+                PickDefaultRepairItem_QX(r.g, billType, r.row, r.text(2), ctx.Master);
+        } else {
             if (r.text(2) != before && !IsBlank(r.text(2)) && !IsBlank(r.link(0)) && ParseInt(r.link(2)) != 0
                 && !IsBlank(r.link(3)))
                 r.putLink(3, r.text(2));
@@ -249,6 +256,8 @@ void requiredParts(const Row& r, int col, const QString& before, QStringList& de
     if (col == 5 || (amountCol && changed)) {
         discountedFromEdit(r, {10, 11, 12, 13, 14, 15}, col, partDiscount(r, 13, ctx), false);
         r.putNum(19, 1, qMax(0.0, r.num(10) - r.num(17) - r.num(18)));
+        if ((col == 5 || col == 10) && !IsBlank(r.link(6)))
+            r.put(16, GetAuxQuantityText(r.link(6), ParseInt(r.link(12)), r.num(10)));
     }
     unlinkOnErase(r, 24, col, 7, {24});
     unlinkOnErase(r, 26, col, 8, {26});
@@ -411,7 +420,7 @@ void RecalcGridRow_QX(TStringExGrid* grid, int billType, int gridKind, int col, 
     const Row r{grid, row};
     switch (gridKind) {
     case rgCheckIn: checkIn(r, col, before, deletedLines); break;
-    case rgRepairItems: repairItems(r, col, before, deletedLines); break;
+    case rgRepairItems: repairItems(r, billType, col, before, deletedLines, context); break;
     case rgRequiredParts: requiredParts(r, col, before, deletedLines, context); break;
     case rgIssuedParts: issuedParts(r, billType, col, before, deletedLines, context); break;
     case rgPlusItems: plusItems(r, col, before, deletedLines); break;

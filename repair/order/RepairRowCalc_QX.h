@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TStringExGrid;
+struct TBillMasterRecord;
 
 // What the row arithmetic needs of the order.
 struct TRepairRowContext {
@@ -14,6 +15,8 @@ struct TRepairRowContext {
     // parts sum, 0 when no band applies.
     bool AutoDiscount = false;
     int MemberPartRate = 0;
+    // The order, for the rows filled from a picked record (car class, card); may be none.
+    const TBillMasterRecord* Master = nullptr;
 };
 
 // The member card's discount percentage for parts at this parts sum: 0 without a card, when the

@@ -12,6 +12,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
+#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
@@ -22,6 +23,8 @@
 #include "repair/order/RepairGridHelper_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridLoad_QX.h"
+#include "repair/order/RepairGridPick_QX.h"
+#include "repair/order/RepairRowCalc_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 
@@ -86,6 +89,11 @@ protected:
         for (int t = 251; t <= 255; ++t)
             RegisterRepairBillOpener(t, {});
         TfrmBaseBillForm_QX::HeaderPicker() = {};
+        // The pickers opened here keep their window place in the workstation's ini; the next
+        // tests find it as they would on a fresh workstation.
+        for (const char* kind : {"J", "V", "X", "Q", "F", "D"})
+            for (const char* key : {"SELECT_QX_LEFT_", "SELECT_QX_TOP_", "SELECT_QX_WIDTH_", "SELECT_QX_HEIGHT_"})
+                WriteClientIni(QLatin1String(key) + QLatin1String(kind), QString(), QStringLiteral("ClientConfig"));
         RepairClientTest::TearDown();
     }
 
@@ -604,6 +612,121 @@ TEST_F(RepairOrderWindow, DropDownCellsListTheirLookupsAndFillThePairedColumn)
                 EXPECT_TRUE(g.GetGridCell(col, 3).isEmpty()) << c.kind << "/" << c.col << " wrote " << col;
         EXPECT_NE(g.GetCurColIndex(), before); // moved on
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, PickedRecordsFillTheirRowsWithHoursPricesAndAccounts)
+{
+    const qint64 customer = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                  {{QStringLiteral("CodeName"), QStringLiteral("V01")},
+                                                   {QStringLiteral("LongName"), QStringLiteral("客户账")},
+                                                   {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                          {{QStringLiteral("CodeName"), QStringLiteral("V02")},
+                           {QStringLiteral("LongName"), QStringLiteral("内部账")},
+                           {QStringLiteral("AccountCode"), QStringLiteral("I")}});
+    // Hours of the item per car class: the order's class wins over the row for every class.
+    for (const auto& [cls, c, i] : {std::tuple{"", 1.0, 0.5}, {"轿车", 2.0, 1.5}})
+        repairseed::insertRow(*db, QStringLiteral("AAAACAN"),
+                              {{QStringLiteral("RepairID"), item}, {QStringLiteral("CarClassName"), QString::fromUtf8(cls)},
+                               {QStringLiteral("CQuantity"), c}, {QStringLiteral("IQuantity"), i},
+                               {QStringLiteral("Price"), 60.0}, {QStringLiteral("PriceFlag"), QStringLiteral("1")}});
+    TBillMasterRecord master;
+    master.CarClassName = QStringLiteral("轿车");
+
+    TStringExGrid items;
+    InitBillGridColumns_QX(&items, 251, rgRepairItems);
+    items.SetRow(1);
+    items.SetColByColIndex(1);
+    scripts.push_back(pick(QStringLiteral("更换机油")));
+    ASSERT_TRUE(PickGridCell_QX(&items, int(order), 251, rgRepairItems, &master));
+    TStringExGrid* link = items.LinkGrid();
+    const auto cells = [&](std::initializer_list<int> cols) {
+        QStringList out;
+        for (int c : cols)
+            out << items.GetGridCell(c, 1);
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(cells({1, 2, 3, 4}), QStringLiteral("J01|更换机油|V01|客户账"));
+    EXPECT_EQ(link->GetGridCell(2, 1), QString::number(item));
+    EXPECT_EQ(link->GetGridCell(4, 1), QString::number(customer));
+    EXPECT_EQ(link->GetGridCell(5, 1), QStringLiteral("C"));
+    EXPECT_EQ(cells({6, 7, 8, 10, 11, 12, 13}).split(QLatin1Char('|')).size(), 7);
+    EXPECT_EQ(ParseFloat(items.GetGridCell(6, 1)), 2.0);
+    EXPECT_EQ(ParseFloat(items.GetGridCell(7, 1)), 60.0);
+    EXPECT_EQ(ParseFloat(items.GetGridCell(8, 1)), 120.0);
+    EXPECT_EQ(ParseFloat(items.GetGridCell(10, 1)), 1.0);
+    EXPECT_EQ(ParseFloat(items.GetGridCell(12, 1)), 120.0);
+    EXPECT_EQ(items.GetGridCell(13, 1), QStringLiteral("1"));
+
+    // The internal account takes its own hours; the name given on this order stays.
+    link->SetGridCell(3, 1, QStringLiteral("机油(客户自带)"));
+    items.SetColByColIndex(4);
+    scripts.push_back(pick(QStringLiteral("内部账")));
+    ASSERT_TRUE(PickGridCell_QX(&items, int(order), 251, rgRepairItems, &master));
+    EXPECT_EQ(link->GetGridCell(5, 1), QStringLiteral("I"));
+    EXPECT_EQ(ParseFloat(items.GetGridCell(6, 1)), 1.5);
+    EXPECT_EQ(ParseFloat(items.GetGridCell(8, 1)), 90.0);
+    EXPECT_EQ(items.GetGridCell(2, 1), QStringLiteral("机油(客户自带)"));
+
+    // An additional item brings its costs, model, unit and mark-up.
+    repairseed::insertRow(*db, QStringLiteral("AAAACAE"),
+                          {{QStringLiteral("CodeName"), QStringLiteral("X01")}, {QStringLiteral("LongName"), QStringLiteral("玻璃水")},
+                           {QStringLiteral("PlusCode"), QStringLiteral("FL")}, {QStringLiteral("CostPrice"), 4.0},
+                           {QStringLiteral("Price"), 10.0}, {QStringLiteral("WareType"), QStringLiteral("2L")},
+                           {QStringLiteral("Unit"), QStringLiteral("瓶")}, {QStringLiteral("AddRate"), 1.5}});
+    TStringExGrid plus;
+    InitBillGridColumns_QX(&plus, 251, rgPlusItems);
+    plus.SetRow(1);
+    plus.SetColByColIndex(2);
+    scripts.push_back(pick(QStringLiteral("玻璃水")));
+    ASSERT_TRUE(PickGridCell_QX(&plus, int(order), 251, rgPlusItems, &master));
+    QStringList got;
+    for (int c : {1, 2, 3, 4, 14, 15})
+        got << plus.GetGridCell(c, 1);
+    EXPECT_EQ(got.join(QLatin1Char('|')), QStringLiteral("X01|玻璃水|FL|V01|2L|瓶"));
+    EXPECT_EQ(ParseFloat(plus.GetGridCell(6, 1)), 1.0);
+    EXPECT_EQ(ParseFloat(plus.GetGridCell(7, 1)), 4.0);
+    EXPECT_EQ(ParseFloat(plus.GetGridCell(9, 1)), 10.0);
+    EXPECT_EQ(ParseFloat(plus.GetGridCell(10, 1)), 10.0);
+    EXPECT_EQ(ParseFloat(plus.GetGridCell(17, 1)), 1.5);
+
+    // Free items need the order's member card: without one no list opens.
+    TStringExGrid free;
+    InitBillGridColumns_QX(&free, 255, rgFreeItems);
+    free.SetRow(1);
+    free.SetColByColIndex(1);
+    int shown = 0;
+    scripts.push_back([&](QDialog& d) { ++shown, d.reject(); });
+    EXPECT_FALSE(PickGridCell_QX(&free, int(order), 255, rgFreeItems, &master));
+    EXPECT_EQ(shown, 0);
+    scripts.clear();
+}
+
+TEST_F(RepairOrderWindow, TypedItemNameOfANewLineTakesTheDefaultItem)
+{
+    TStringExGrid items;
+    InitBillGridColumns_QX(&items, 251, rgRepairItems);
+    QStringList deleted;
+    // Without a default item the typed name stays and nothing is linked.
+    items.SetGridCell(2, 1, QStringLiteral("洗车"));
+    RecalcGridRow_QX(&items, 251, rgRepairItems, 2, 1, QString(), deleted);
+    EXPECT_EQ(items.GetGridCell(2, 1), QStringLiteral("洗车"));
+    EXPECT_TRUE(items.LinkGrid()->GetGridCell(2, 1).isEmpty());
+
+    SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("REPAIR_DEFAULT_ID"), QString::number(item));
+    items.SetGridCell(2, 2, QStringLiteral("精洗"));
+    scripts.push_back(pick(QStringLiteral("更换机油")));
+    RecalcGridRow_QX(&items, 251, rgRepairItems, 2, 2, QString(), deleted);
+    SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString());
+    scripts.clear();
+    EXPECT_EQ(items.GetGridCell(1, 2), QStringLiteral("J01"));
+    EXPECT_EQ(items.GetGridCell(2, 2), QStringLiteral("精洗"));
+    EXPECT_EQ(items.LinkGrid()->GetGridCell(2, 2), QString::number(item));
+    EXPECT_EQ(items.LinkGrid()->GetGridCell(3, 2), QStringLiteral("精洗"));
 }
 
 } // namespace

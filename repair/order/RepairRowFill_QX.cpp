@@ -1,0 +1,210 @@
+#include "repair/order/RepairRowFill_QX.h"
+
+#include "controls/grid/StringExGrid.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "repair/RepairGridCells.h"
+#include "repair/RepairPicker_QX.h"
+#include "repair/SysPublic_QX.h"
+#include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairMaster_QX.h"
+
+namespace repairfill {
+
+using repairgrid::setCell;
+using repairgrid::setTwin;
+using repairgrid::twin;
+
+QString fieldOf(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+// The row's account class; the customer's ("C") when it has none. The account letter.
+QString ensureAccount(TStringExGrid* g, int row, int codeCol, int nameCol, int idLink, int codeLink)
+{
+    if (IsBlank(twin(g, idLink, row))) {
+        int id = 0;
+        QString code, name;
+        if (GetAccountTypeByCode_QX(QStringLiteral("C"), id, code, name) && id != 0) {
+            setCell(g, codeCol, row, code);
+            setCell(g, nameCol, row, name);
+            setTwin(g, idLink, row, QString::number(id));
+            setTwin(g, codeLink, row, QStringLiteral("C"));
+        }
+    }
+    const QString letter = twin(g, codeLink, row).trimmed().toUpper();
+    return letter.isEmpty() ? QStringLiteral("C") : letter.left(1);
+}
+
+// Quantity, price and amount with no discount yet: q, p, a = q × p at (qCol, pCol, aCol), the
+// discount 1 at dCol, the discounted price and amount at dpCol and daCol (negative: none).
+void writeAmounts(TStringExGrid* g, int row, double q, double p, int qCol, int pCol, int aCol, int dCol, int dpCol,
+                  int daCol)
+{
+    const double a = RoundByKind(3, q * p);
+    setCell(g, qCol, row, RoundByKindText(1, q));
+    setCell(g, pCol, row, RoundByKindText(2, p));
+    setCell(g, aCol, row, RoundByKindText(3, a));
+    if (dCol >= 0)
+        setCell(g, dCol, row, RoundByKindText(4, 1));
+    if (dpCol >= 0)
+        setCell(g, dpCol, row, RoundByKindText(2, p));
+    if (daCol >= 0)
+        setCell(g, daCol, row, RoundByKindText(3, a));
+}
+
+// The work-hour row of the item for the car class (else the one for every class, else the first):
+// the settled hours of the payer letter, the price and its flag. False without rows.
+bool itemHours(int itemId, const QString& carClass, const QString& letter, double& hours, double& price, QString& flag)
+{
+    TClientDataSet& ds = DataModule1->QueryDataSet;
+    int code = -1;
+    try {
+        code = PullPrepared(AttachToServer(ds), QStringLiteral("QueryProvider"), [&] {
+            return ResultCode(CallServer(10064, {GetUserID(), GetCompanyID(), QString::number(itemId), 0}));
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (code < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    int best = 0, chosen = 0, recNo = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++recNo;
+        const QString cls = fieldOf(ds, "CarClassName");
+        const int score = !carClass.isEmpty() && cls == carClass ? 3 : cls.isEmpty() ? 2 : 1;
+        if (score > best) {
+            best = score;
+            chosen = recNo;
+        }
+    }
+    ds.First();
+    for (int i = 1; i < chosen; ++i)
+        ds.Next();
+    const QString column = (QStringList{QStringLiteral("C"), QStringLiteral("I"), QStringLiteral("W"), QStringLiteral("P")}
+                                .contains(letter)
+                                ? letter
+                                : QStringLiteral("C"))
+                           + QStringLiteral("Quantity");
+    hours = ParseFloat(fieldOf(ds, column.toLatin1().constData()));
+    price = ParseFloat(fieldOf(ds, "Price"));
+    flag = fieldOf(ds, "PriceFlag");
+    ds.Close();
+    return true;
+}
+
+// The additional item's record: cost, price, model, unit and mark-up.
+bool plusItem(int id, double& cost, double& price, QString& wareType, QString& unit, QString& addRate)
+{
+    TClientDataSet& ds = DataModule1->BasicDataSet;
+    int code = -1;
+    try {
+        code = PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"),
+                            [&] { return SrvRepairRecords(QLatin1Char('X'), id, 3, QString()); });
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (code < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    cost = ParseFloat(fieldOf(ds, "CostPrice"));
+    price = ParseFloat(fieldOf(ds, "Price"));
+    wareType = fieldOf(ds, "WareType");
+    unit = fieldOf(ds, "Unit");
+    addRate = fieldOf(ds, "AddRate");
+    return true;
+}
+
+} // namespace repairfill
+
+bool FillRowFromSelection_QX(TStringExGrid* g, int, int gridKind, int row, int col, const TBaseRecord_QX& r,
+                             const QString& partId, const TBillMasterRecord* master)
+{
+    using namespace repairfill;
+    if (!g || row < 1 || row >= g->RowCount())
+        return false;
+    switch (gridKind) {
+    case rgRepairItems: {
+        // A pick from the item columns names the item; the account-class columns keep it.
+        if (col == 1 || col == 2) {
+            setCell(g, 1, row, r.CodeName);
+            setCell(g, 2, row, r.LongName);
+            setTwin(g, 2, row, QString::number(r.IndexID));
+            setTwin(g, 3, row, QString());
+        }
+        const QString letter = ensureAccount(g, row, 3, 4, 4, 5);
+        double hours = 0, price = 0;
+        QString flag;
+        const int item = ParseInt(twin(g, 2, row));
+        if (item != 0 && itemHours(item, master ? master->CarClassName : QString(), letter, hours, price, flag)) {
+            writeAmounts(g, row, hours, price, 6, 7, 8, 10, 11, 12);
+            setCell(g, 13, row, flag);
+        }
+        return true;
+    }
+    case rgRequiredParts: {
+        ensureAccount(g, row, 3, 4, 9, 10);
+        if (!partId.isEmpty() && !IsBlank(partId)) {
+            const double q = IsBlank(g->GetGridCell(10, row)) ? 1 : ParseFloat(g->GetGridCell(10, row));
+            writeAmounts(g, row, q, r.PriceRetail, 10, 11, 12, 13, 14, 15);
+            setCell(g, 19, row, RoundByKindText(1, qMax(0.0, q - ParseFloat(g->GetGridCell(17, row)) -
+                                                               ParseFloat(g->GetGridCell(18, row)))));
+        }
+        return true;
+    }
+    case rgPlusItems: {
+        setCell(g, 1, row, r.CodeName);
+        setCell(g, 2, row, r.LongName);
+        setCell(g, 3, row, r.ExtraCode);
+        setTwin(g, 2, row, QString::number(r.IndexID));
+        ensureAccount(g, row, 4, 5, 4, 5);
+        double cost = 0, price = 0;
+        QString wareType, unit, addRate;
+        plusItem(r.IndexID, cost, price, wareType, unit, addRate);
+        const double q = IsBlank(g->GetGridCell(6, row)) ? 1 : ParseFloat(g->GetGridCell(6, row));
+        setCell(g, 7, row, RoundByKindText(2, cost));
+        setCell(g, 8, row, RoundByKindText(3, cost * q));
+        writeAmounts(g, row, q, price, 6, 9, 10, 11, -1, 12);
+        setCell(g, 14, row, wareType);
+        setCell(g, 15, row, unit);
+        setCell(g, 17, row, addRate);
+        return true;
+    }
+    case rgFreeItems:
+        setCell(g, 1, row, r.CodeName);
+        setCell(g, 2, row, r.LongName);
+        setCell(g, 3, row, GetFreeCountTypeName_QX(r.FreeType));
+        setCell(g, 5, row, RoundByKindText(1, r.AlreadyQuantity));
+        setCell(g, 6, row, RoundByKindText(1, r.CardQuantity));
+        setCell(g, 7, row, r.LastDate);
+        setTwin(g, 2, row, QString::number(r.RepairID));
+        setTwin(g, 3, row, QString::number(r.IndexID));
+        setTwin(g, 4, row, QString::number(r.FreeType));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const QString& typedName,
+                              const TBillMasterRecord* master)
+{
+    const int id = ParseInt(GetSysParam(QStringLiteral("REPAIR_DEFAULT_ID"), QString()));
+    if (id == 0 || !grid)
+        return false;
+    TBaseArray_QX picks;
+    const QString extra = GetSelectBasicFilter_QX(billType, QLatin1Char('J')) + QStringLiteral(" AND A.IndexID = %1").arg(id);
+    if (!SelectBasic_QX(QLatin1Char('J'), nullptr, 4097, picks, extra) || picks.isEmpty())
+        return false;
+    FillRowFromSelection_QX(grid, billType, rgRepairItems, row, 2, picks.front(), QString(), master);
+    repairgrid::setCell(grid, 2, row, typedName);
+    repairgrid::setTwin(grid, 3, row, typedName);
+    return true;
+}

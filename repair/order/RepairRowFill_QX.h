@@ -1,0 +1,19 @@
+#pragma once
+// A picked record written into a repair-order grid row: a repair item with its hours and price
+// for the order's car class and the row's payer, a part with its price, an additional item with
+// its costs, a member free item with its counts; the customer account class where the row has
+// none. Then the amounts follow.
+#include <QString>
+
+class TStringExGrid;
+struct TBaseRecord_QX;
+struct TBillMasterRecord;
+
+// `col` is the column the pick came from; `partId` the part of a required-parts row. False when
+// the kind takes no record.
+bool FillRowFromSelection_QX(TStringExGrid* grid, int billType, int gridKind, int row, int col,
+                             const TBaseRecord_QX& record, const QString& partId, const TBillMasterRecord* master);
+// A freely typed name on a new repair-item line takes the default repair item (system parameter
+// REPAIR_DEFAULT_ID) with the typed name; false when there is none or it is not found.
+bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const QString& typedName,
+                              const TBillMasterRecord* master);
