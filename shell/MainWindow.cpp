@@ -5,8 +5,10 @@
 #include "admin/period/uEditInitOver.h"
 #include "admin/rights/BasicInfoRight.h"
 #include "admin/rights/ModifyPassword.h"
+#include "admin/rights/RightApply.h"
 #include "admin/rights/RightsCatalogue.h"
 #include "admin/rights/UserLimitQuery.h"
+#include "admin/rights/UserMightLimit.h"
 #include "core/forms/BaseForm.h"
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
@@ -499,6 +501,18 @@ void registerShellTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoRights"),
                                        [](TfrmMainWindow&, const QStringList&) { ShowBasicInfoRights(); });
+    // Rights applications: a new one for the operator (id, mode, applicant, time, name, rights)
+    // and the list of their audit; the auditor signs with his password again.
+    SetRightSignatureCheck(ConfirmUserPassword);
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("EditRightApplication"), [](TfrmMainWindow& main, const QStringList& a) {
+        useRightMenus(main);
+        EditRightApplication(a.value(0).toInt(), a.value(1).toInt(), a.value(3), a.value(2), a.value(4), QString(), QString(),
+                             QString(), QString(), QString(), a.value(5));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowRightApplyList"), [](TfrmMainWindow& main, const QStringList& a) {
+        useRightMenus(main);
+        ShowRightApplyList(a.value(0).toInt(), a.value(1));
+    });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpenBooks"), [](TfrmMainWindow&, const QStringList&) { ShowOpenBooks(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowHelpTopic"),
                                        [](TfrmMainWindow&, const QStringList& a) { ycb::ShowHelpTopic(a.value(0)); });

@@ -305,7 +305,7 @@ void TfrmUserLimitQuery::tbCompareClick()
     if (id.isEmpty())
         return;
     const int row = MainGrid->Row();
-    const int value = MainGrid->GetGridCell(colShortMessage, row) == QLatin1String("是") ? 0 : 1;
+    const int value = MainGrid->GetGridCell(colShortMessage, row) == QStringLiteral("是") ? 0 : 1;
     if (callOrFail([&] { return SrvSetOperatorInfo(oiShortMessage, id, QString::number(value)); }) >= 0)
         MainGrid->SetGridCell(colShortMessage, row, value ? QStringLiteral("是") : QStringLiteral("否"));
 }

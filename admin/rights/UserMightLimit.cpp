@@ -1,6 +1,10 @@
 #include "admin/rights/UserMightLimit.h"
 
+#include "admin/rights/RightsCalls.h"
+#include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/WorkLog.h"
+#include "core/server/Connection.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
@@ -142,6 +146,8 @@ TfrmUserMightLimit::TfrmUserMightLimit(QWidget* parent) : TfrmBaseForm(parent)
     connect(bbAllCancel, &QPushButton::clicked, this, [this] { AllSelect(false); });
     connect(OK_Button, &QPushButton::clicked, this, &TfrmUserMightLimit::OK_ButtonClick);
     connect(Close_Button, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAuditSign, &QToolButton::clicked, this, &TfrmUserMightLimit::AuditSignClick);
+    edtAuditSign->installEventFilter(this);
     FormCreate();
 }
 
@@ -480,10 +486,100 @@ void TfrmUserMightLimit::cbAdminClick()
     m_rights[kAdminFlagPosition - 1] = cbAdmin->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
 }
 
+namespace {
+std::function<bool()>& rightsSignatureCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+void SetRightSignatureCheck(std::function<bool()> check) { rightsSignatureCheck() = std::move(check); }
+
+bool TfrmUserMightLimit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtAuditSign && event->type() == QEvent::MouseButtonDblClick) {
+        AuditSignClick();
+        return true;
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+void TfrmUserMightLimit::AuditSignClick()
+{
+    if (rightsSignatureCheck() && rightsSignatureCheck()())
+        edtAuditSign->setText(GetUserName());
+}
+
+namespace {
+
+void tellApplication(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+}
+
+// A refusal that keeps the dialog open with the focus on the missing field.
+void refuseAt(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    tellApplication(text);
+}
+
+QString serverTimeText() { return GetServerTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+const QString kUnaudited = QStringLiteral("1990-01-01");
+
+} // namespace
+
 void TfrmUserMightLimit::OK_ButtonClick()
 {
-    if (Mode == -1)
+    if (Mode == -1) {
         accept();
+        return;
+    }
+    TRightApplication a;
+    a.ApplyID = ApplyID;
+    a.Reason = edtApplyMemo->text();
+    a.Conclusion = edtAuditMemo->text();
+    a.AuditTime = kUnaudited;
+    a.ApplyTime = ApplyTime;
+    a.ApplicantID = ApplicantID;
+    if (Mode == 1) {
+        if (a.Reason.trimmed().isEmpty())
+            return refuseAt(edtApplyMemo, QStringLiteral("必须录入申请原因！"));
+        a.Operation = QStringLiteral("I");
+        a.ApplyTime = serverTimeText();
+        a.ApplicantID = GetUserID();
+    } else if (Mode == 2) {
+        a.Operation = QStringLiteral("U");
+    } else {
+        if (!cbxAuditState->isChecked())
+            return refuseAt(cbxAuditState, QStringLiteral("必须勾选[通过审核]并签字才能审核完成！"));
+        if (edtAuditSign->text().trimmed().isEmpty())
+            return refuseAt(edtAuditSign, QStringLiteral("审核员必须签字,才能审核完成！"));
+        if (a.Conclusion.trimmed().isEmpty())
+            return refuseAt(edtAuditMemo, QStringLiteral("审核结论不能为空！"));
+        a.Operation = QStringLiteral("A");
+        a.AuditorID = a.SignerID = GetUserID();
+        a.AuditTime = serverTimeText();
+    }
+    a.Approved = cbxAuditState->isChecked();
+    a.UsersFlag = m_rights.at(kAdminFlagPosition - 1) == QLatin1Char('1');
+    a.Rights = m_rights;
+    int code = -1;
+    try {
+        code = SrvSaveRightApplication(a);
+    } catch (const ServerError&) {
+        code = -1;
+    }
+    if (code != 0)
+        tellApplication(QStringLiteral("权限申请失败,请检查网络是否连接正常！"));
+    else if (Mode == 3)
+        tellApplication(QStringLiteral("权限审核成功，权限设置已经生效！"));
+    else
+        tellApplication(QStringLiteral("权限申请成功，请等待审核员审核！"));
+    accept();
 }
 
 void TfrmUserMightLimit::done(int r)
@@ -520,6 +616,43 @@ int TfrmUserMightLimit::FindRow(int page, const QString& caption) const
         if (grid->item(r, 1)->text() == caption)
             return r;
     return -1;
+}
+
+bool EditRightApplication(int applicationID, int mode, const QString& applyTime, const QString& applicantID,
+                          const QString& applicantName, const QString& reason, const QString& auditorID,
+                          const QString& auditorName, const QString& conclusion, const QString& auditState,
+                          const QString& rights)
+{
+    TfrmUserMightLimit_VS form(QApplication::activeWindow());
+    form.setWindowTitle(QStringLiteral("用户【") + applicantName + QStringLiteral("】") + QStringLiteral("权限申请"));
+    form.Mode = mode;
+    form.ApplyID = applicationID;
+    form.ApplicantID = applicantID;
+    form.AuditorID = auditorID;
+    form.ApplyTime = applyTime;
+    form.edtApplyMemo->setText(reason);
+    form.edtAuditSign->setText(auditorName);
+    form.edtAuditMemo->setText(conclusion);
+    form.cbxAuditState->setChecked(auditState == QStringLiteral("已审核"));
+    form.pnlApplyBottom->show();
+    const bool approved = form.cbxAuditState->isChecked();
+    if (approved) {
+        // An approved application is only looked at.
+        form.LockGrids(4);
+        form.pnlApplyBottom->setEnabled(false);
+        form.OK_Button->setEnabled(false);
+    }
+    if (mode == 3 || approved) {
+        form.OK_Button->setText(QStringLiteral("审核"));
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{form.cbxAuditState, form.edtAuditSign, form.btnAuditSign,
+                                                          form.edtAuditMemo, form.lblAuditMemo, form.lblAuditSign})
+            w->hide();
+    }
+    form.BuildMenuLists(true);
+    form.SetRights(rights);
+    form.Prepare();
+    return ExecModal(form) == QDialog::Accepted;
 }
 
 bool EditUserRights(const QString& userName, const QString& rights, QString& result)

@@ -7,6 +7,7 @@
 #include "core/forms/BaseForm.h"
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -88,6 +89,8 @@ public:
     void AllSelect(bool value);
     void cbAdminClick();
     virtual void OK_ButtonClick();
+    // The auditor's signature: the logged-in operator confirms his password.
+    void AuditSignClick();
 
     // The character a kind cell holds ("1", "0" or " ") and the row's right number (-1 none).
     QString KindCell(int page, int row, int kind) const;
@@ -101,6 +104,7 @@ protected:
     virtual void AddBillRightRows();
     virtual void SetupRightKinds();
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPage(int page);
@@ -126,3 +130,13 @@ protected:
 
 // The users list's 权限: the edited rights text, or empty when the operator cancels.
 bool EditUserRights(const QString& userName, const QString& rights, QString& result);
+
+// A rights application (mode 1 new, 2 change) or its audit (3) in the editor; true when the
+// dialog was closed with its OK button.
+bool EditRightApplication(int applicationID, int mode, const QString& applyTime, const QString& applicantID,
+                          const QString& applicantName, const QString& reason, const QString& auditorID,
+                          const QString& auditorName, const QString& conclusion, const QString& auditState,
+                          const QString& rights);
+// How the auditor's signature confirms the logged-in operator (his password again); the main
+// window installs it. Without one nobody signs.
+void SetRightSignatureCheck(std::function<bool()> check);

@@ -2,10 +2,12 @@
 // write the rights text, and what the editor keeps for the next time. The users list against an
 // in-process server: operators from employees, passwords, rights edited and copied.
 #include "admin/rights/BasicInfoRight.h"
+#include "admin/rights/RightApply.h"
 #include "admin/rights/RightsCatalogue.h"
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -18,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -529,11 +533,14 @@ TEST_F(UsersList, CopiesRightsFromAnotherOperatorAndKeepsThePhoneAndMessageFlag)
     EXPECT_EQ(offered, QStringList{QStringLiteral("张三")}) << "neither the target nor the administrator";
     EXPECT_EQ(stored(QStringLiteral("00102"), "Limit"), stored(QStringLiteral("00101"), "Limit"));
 
-    // 短信通知 flips the flag; 手机号 asks for the number.
+    // 短信通知 flips the flag each way; 手机号 asks for the number.
     const int row = select(QStringLiteral("00102"));
-    list->tbCompareClick();
-    EXPECT_EQ(list->MainGrid->GetGridCell(TfrmUserLimitQuery::colShortMessage, row), QStringLiteral("是"));
-    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT IsShortMessage FROM AAAAADG WHERE SelfID = '00102'")).toInt(), 1);
+    for (const auto& [shown, flag] : {std::pair{"是", 1}, {"否", 0}, {"是", 1}}) {
+        list->tbCompareClick();
+        EXPECT_EQ(list->MainGrid->GetGridCell(TfrmUserLimitQuery::colShortMessage, row), QString::fromUtf8(shown));
+        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT IsShortMessage FROM AAAAADG WHERE SelfID = '00102'")).toInt(),
+                  flag);
+    }
     {
         ScopedModalHook hook([](QDialog& d) {
             auto& box = static_cast<TfrmEditInputBox&>(d);
@@ -726,6 +733,210 @@ TEST_F(RecordRightsWindows, TheListCopiesOneTablesRowsAndRestoresTheDefault)
         EXPECT_EQ(shown.texts().value(1), QStringLiteral("恢复基本信息权限成功！"));
     }
     EXPECT_FALSE(store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAAM")).isValid());
+}
+
+// Rights applications: 张三 applies, the administrator audits from the list.
+class RightApplicationFlow : public UsersList {
+protected:
+    void SetUp() override
+    {
+        UsersList::SetUp();
+        SetRightSignatureCheck([this] { return signs; });
+    }
+    void TearDown() override
+    {
+        SetRightSignatureCheck({});
+        UsersList::TearDown();
+    }
+    void loginAs(const QString& id, const QString& password, const QString& name)
+    {
+        ASSERT_EQ(LoginOperator(id, password), 0);
+        LoginContext().UserID = id;
+        LoginContext().UserName = name;
+        LoginContext().RightsText = stored(id, "Limit");
+    }
+    // A new application from the menu with `act` driving the editor; the messages shown.
+    QStringList apply(const std::function<void(TfrmUserMightLimit&)>& act)
+    {
+        QStringList texts;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                texts << m->Lines().join(QString());
+                m->OkBtn->click();
+            } else {
+                act(static_cast<TfrmUserMightLimit&>(d));
+            }
+        });
+        EditRightApplication(0, 1, QString(), GetUserID(), GetUserName(), QString(), QString(), QString(), QString(), QString(),
+                             LoginContext().RightsText);
+        return texts;
+    }
+    std::unique_ptr<TfrmQueryUserLimitApplyBill> openList()
+    {
+        std::unique_ptr<TfrmQueryUserLimitApplyBill> w(new TfrmQueryUserLimitApplyBill);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        ScopedModalHook hook([](QDialog& d) {
+            auto& dates = static_cast<TfrmSelectDateWindow&>(d);
+            dates.dtpStartDate->setDate(QDate::currentDate().addDays(-1));
+            dates.dtpEndDate->setDate(QDate::currentDate());
+            dates.btnOK->click();
+        });
+        w->ShowQuery(589, QString(), QString(), QStringLiteral("00000"));
+        return w;
+    }
+    int rowOf(TfrmQueryUserLimitApplyBill& w, const QString& applicant)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.MainGrid->GetGridCell(TfrmQueryUserLimitApplyBill::colApplicant, r) == applicant) {
+                w.MainGrid->SetRow(r);
+                return r;
+            }
+        return 0;
+    }
+    qint64 applications() { return store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM SRV_RightApply")).toLongLong(); }
+
+    bool signs = true;
+};
+
+TEST_F(RightApplicationFlow, AnApplicationIsAuditedFromTheListAndTakesEffect)
+{
+    loginAs(QStringLiteral("00101"), QStringLiteral("pw"), QStringLiteral("张三"));
+    QString title;
+    bool auditHidden = false;
+    EXPECT_EQ(apply([&](TfrmUserMightLimit& f) {
+                  title = f.windowTitle();
+                  auditHidden = f.cbxAuditState->isHidden() && f.edtAuditSign->isHidden() && f.edtAuditMemo->isHidden();
+                  f.OK_Button->click();
+                  EXPECT_TRUE(f.isVisible() || f.result() != QDialog::Accepted) << "the dialog stays";
+                  f.reject();
+              }),
+              QStringList{QStringLiteral("必须录入申请原因！")});
+    EXPECT_EQ(title, QStringLiteral("用户【张三】权限申请"));
+    EXPECT_TRUE(auditHidden);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SRV_RightApply'")).toInt()
+                  ? applications()
+                  : 0,
+              0) << "nothing is sent";
+
+    EXPECT_EQ(apply([](TfrmUserMightLimit& f) {
+                  f.edtApplyMemo->setText(QStringLiteral("要开销售单"));
+                  const int row = f.FindRow(0, QStringLiteral("销售出库单"));
+                  ASSERT_GE(row, 0);
+                  f.MainGridDoubleClick(0, row, 1);
+                  f.OK_Button->click();
+              }),
+              QStringList{QStringLiteral("权限申请成功，请等待审核员审核！")});
+    EXPECT_EQ(applications(), 1);
+    EXPECT_EQ(stored(QStringLiteral("00101"), "Limit"), QString(100, QLatin1Char('1'))) << "not in effect before the audit";
+
+    loginAs(QStringLiteral("00000"), QString(), QStringLiteral("系统管理员"));
+    auto list = openList();
+    EXPECT_TRUE(list->windowTitle().startsWith(QStringLiteral("权限审核查询【日期：")));
+    const int row = rowOf(*list, QStringLiteral("张三"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->MainGrid->GetGridCell(TfrmQueryUserLimitApplyBill::colReason, row), QStringLiteral("要开销售单"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(TfrmQueryUserLimitApplyBill::colState, row), QStringLiteral("未审核"));
+
+    // The audit's refusals keep the dialog open, each with its message, until all is given.
+    QStringList texts;
+    QString okCaption;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                texts << m->Lines().join(QString());
+                m->OkBtn->click();
+                return;
+            }
+            auto& f = static_cast<TfrmUserMightLimit&>(d);
+            okCaption = f.OK_Button->text();
+            f.edtAuditMemo->setText(QStringLiteral("同意"));
+            f.OK_Button->click();
+            f.cbxAuditState->setChecked(true);
+            f.edtAuditMemo->clear();
+            f.OK_Button->click();
+            f.btnAuditSign->click();
+            f.OK_Button->click();
+            f.edtAuditMemo->setText(QStringLiteral("同意"));
+            f.OK_Button->click();
+        });
+        list->tbAudit->trigger();
+    }
+    EXPECT_EQ(okCaption, QStringLiteral("审核"));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("必须勾选[通过审核]并签字才能审核完成！"), QStringLiteral("审核员必须签字,才能审核完成！"),
+                                  QStringLiteral("审核结论不能为空！"), QStringLiteral("权限审核成功，权限设置已经生效！")}));
+    const QString now = stored(QStringLiteral("00101"), "Limit");
+    EXPECT_EQ(now.size(), 10500);
+    EXPECT_EQ(now.mid(115 * 7, 7), QString(7, QLatin1Char('1')));
+
+    // The approved application: looked at only, neither audited again nor deleted.
+    const int approved = rowOf(*list, QStringLiteral("张三"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(TfrmQueryUserLimitApplyBill::colState, approved), QStringLiteral("已审核"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(TfrmQueryUserLimitApplyBill::colAuditor, approved), QStringLiteral("系统管理员"));
+    {
+        ScopedMessageAnswers shown;
+        list->tbAudit->trigger();
+        list->ToolItem(QStringLiteral("tbDel"))->trigger();
+        EXPECT_EQ(shown.texts(), (QStringList{QStringLiteral("该申请单据已经审核通过！"), QStringLiteral("已审核权限申请单不允许删除！")}));
+    }
+    bool locked = false, okEnabled = true;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto& f = static_cast<TfrmUserMightLimit&>(d);
+            locked = f.Pages[0].Locked && f.Pages[3].Locked;
+            okEnabled = f.OK_Button->isEnabled();
+            f.AllSelect(true);
+            f.reject();
+        });
+        ASSERT_TRUE(list->ToolItem(QStringLiteral("tbEdit"))->isEnabled());
+        ASSERT_GT(list->CurrentApplyID(), 0);
+        list->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(applications(), 1);
+}
+
+TEST_F(RightApplicationFlow, AnUnapprovedApplicationIsChangedOrDeletedAndNoSignatureWithoutThePassword)
+{
+    loginAs(QStringLiteral("00101"), QStringLiteral("pw"), QStringLiteral("张三"));
+    ASSERT_EQ(apply([](TfrmUserMightLimit& f) {
+                  f.edtApplyMemo->setText(QStringLiteral("原因"));
+                  f.OK_Button->click();
+              }).size(),
+              1);
+    loginAs(QStringLiteral("00000"), QString(), QStringLiteral("系统管理员"));
+    auto list = openList();
+    ASSERT_GT(rowOf(*list, QStringLiteral("张三")), 0);
+    {
+        ScopedMessageAnswers shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                m->OkBtn->click();
+                return;
+            }
+            auto& f = static_cast<TfrmUserMightLimit&>(d);
+            signs = false;
+            f.btnAuditSign->click();
+            EXPECT_TRUE(f.edtAuditSign->text().isEmpty()) << "no password, no signature";
+            f.edtApplyMemo->setText(QStringLiteral("新原因"));
+            f.OK_Button->click();
+        });
+        list->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    EXPECT_EQ(list->MainGrid->GetGridCell(TfrmQueryUserLimitApplyBill::colReason, rowOf(*list, QStringLiteral("张三"))),
+              QStringLiteral("新原因"));
+    {
+        ScopedMessageAnswers shown({QStringLiteral("mycancel")});
+        list->ToolItem(QStringLiteral("tbDel"))->trigger();
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("你确定要删除选中权限申请单吗？")});
+    }
+    EXPECT_EQ(applications(), 1);
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        list->ToolItem(QStringLiteral("tbDel"))->trigger();
+    }
+    EXPECT_EQ(applications(), 0);
+    EXPECT_EQ(rowOf(*list, QStringLiteral("张三")), 0);
 }
 
 } // namespace
