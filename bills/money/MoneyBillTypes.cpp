@@ -188,6 +188,40 @@ int MoneyPartnerFilter(int t)
     return 0;
 }
 
+QString GetSubjectClassName(const QString& subjectId)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("00001"), QStringLiteral("资产类")},
+                                               {QStringLiteral("00002"), QStringLiteral("负债类")},
+                                               {QStringLiteral("00003"), QStringLiteral("收入类")},
+                                               {QStringLiteral("00004"), QStringLiteral("支出类")},
+                                               {QStringLiteral("00005"), QStringLiteral("权益类")}};
+    return names.value(subjectId.left(5));
+}
+
+int GetSubjectClassSign(const QString& subjectId)
+{
+    const QString root = subjectId.left(5);
+    if (root == QLatin1String("00001") || root == QLatin1String("00004"))
+        return 1;
+    if (root == QLatin1String("00002") || root == QLatin1String("00003") || root == QLatin1String("00005"))
+        return -1;
+    return 0;
+}
+
+bool IsSubjectAllowed(const QString& subjectId)
+{
+    static const QStringList barred{QStringLiteral("0000100001"), QStringLiteral("0000100006"), QStringLiteral("0000200002"),
+                                    QStringLiteral("0000500002")};
+    return !barred.contains(subjectId);
+}
+
+bool IsPartnerLinkedSubject(const QString& subjectId)
+{
+    static const QStringList linked{QStringLiteral("0000100005"), QStringLiteral("0000200001"), QStringLiteral("0000100011"),
+                                    QStringLiteral("0000200007")};
+    return linked.contains(subjectId);
+}
+
 bool SettlementFits(double billTotal, double settled)
 {
     const double free = billTotal - settled;

@@ -48,4 +48,10 @@ QString MoneyAccountDefault(const QString& roleKey);
 // beyond a bill whose total is not negative.
 bool SettlementFits(double billTotal, double settled);
 
+// Subjects of the accounting voucher by their root class (the first five characters).
+QString GetSubjectClassName(const QString& subjectId); // "资产类" ... ; empty outside the five classes
+int GetSubjectClassSign(const QString& subjectId);     // +1 assets and expenses, -1 the others, 0 none
+bool IsSubjectAllowed(const QString& subjectId);       // false for the subjects no voucher may use
+bool IsPartnerLinkedSubject(const QString& subjectId); // receivables, payables and the two advances
+
 } // namespace ycb::bills

@@ -5,6 +5,7 @@
 
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/money/MoneyCalls.h"
+#include "bills/money/MoneyFormCommon.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -73,15 +74,7 @@ TfrmBillMoneyExes::TfrmBillMoneyExes(QWidget* parent) : TfrmBaseBillForm(parent)
     buildBottom();
     buildCommands();
     FormCreate();
-    // The money bill has no colour and size columns.
-    for (const char* name : {"sbStandardGrid", "sbMoreSizeGrid", "sbMoreColorGrid", "sbColorSzieGrid"})
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->hide();
-    const int capacity = GetSysParam(QStringLiteral("BillRowCount"), QStringLiteral("50")).toInt();
-    RowCapacity = capacity > 0 ? capacity : 50;
-    if (BillRows.size() < size_t(RowCapacity + 1))
-        BillRows.resize(size_t(RowCapacity + 1));
-    RowsAllocated = true;
+    ycb::bills::money::PrepareMoneyForm(*this);
 }
 
 TfrmBillMoneyExes::~TfrmBillMoneyExes() = default;

@@ -198,7 +198,8 @@ void TfrmBillMoneyExes::MainGridKeyDown(int& key, Qt::KeyboardModifiers)
 
 void TfrmBillMoneyExes::MainGridSelectCell(int col, int row)
 {
-    if (MainGrid->ReadOnly())
+    // Selecting the cell that is already current leaves nothing.
+    if (MainGrid->ReadOnly() || (col == m_cellCol && row == m_cellRow))
         return;
     if (Cell(m_cellCol, m_cellRow) != m_cellText)
         BillChanged = true;

@@ -4,6 +4,7 @@
 
 #include "bills/framework/BillSummary.h"
 #include "bills/money/MoneyCalls.h"
+#include "bills/money/MoneyFormCommon.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -419,27 +420,11 @@ bool TfrmBillMoneyExes::SaveDraft()
             return false;
         const int result = SrvSaveBillMaster(BuildMaster(false));
         SaveBillExtras(result);
-        if (BillState == QLatin1Char('B') && BillID > 0) {
-            if (result == -5) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"), QStringLiteral("myok"), answer);
-                return false;
-            }
-            if (result == -1) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"), QStringLiteral("myyesno"),
-                                answer, QStringLiteral("question"));
-                if (answer != QLatin1String("myok"))
-                    return false;
-                BillID = 0;
-                continue;
-            }
-        }
-        if (result < 0) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        const money::DraftMaster checked = money::CheckDraftMasterResult(*this, result);
+        if (checked == money::DraftMaster::Retry)
+            continue;
+        if (checked == money::DraftMaster::Stop)
             return false;
-        }
         if (BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
             return false;
         if (!sendLines(result, false))

@@ -207,4 +207,80 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
     return {};
 }
 
+bool isVoucherType(int t) { return t == 181; }
+
+// The voucher's lines come in their subjects' natural signs already (a debit on an asset or
+// expense, a credit on a liability, income or equity positive): each goes to its subject as it
+// is, and the voucher must balance by itself.
+Outcome postVoucherStaged(store::Db& db, const Stage& stage, const QString& userId)
+{
+    using namespace moneypost;
+    sqlite3* h = db.handle();
+    StatementScope scope(db);
+    MoneyHead m;
+    if (!readMoneyHead(h, stage.billId, &m) || !m.staged || m.type != stage.billType || !isVoucherType(m.type))
+        return Outcome::fail(-102);
+    if (const int period = checkPostingPeriod(h, m.date); period < 0)
+        return Outcome::fail(period);
+    if (!m.person.isEmpty() && !leafExists(h, QStringLiteral("AAAAADG"), m.person))
+        return Outcome::fail(-134, {}, {}, m.person);
+    const Decimals dec = Decimals::read(h);
+    Ledger ledger(h, dec);
+    const LineCols& lc = lineCols();
+    const int clientCol = lineColumnIndex(QStringLiteral("ClientID"));
+    static const QStringList barred{QStringLiteral("0000100001"), QStringLiteral("0000100006"), QStringLiteral("0000200002"),
+                                    QStringLiteral("0000500002")};
+    std::vector<Ledger::Row> rows;
+    std::vector<std::pair<qint64, QString>> memos;
+    double side = 0;
+    for (const Line& l : stage.lines) {
+        if (int(l.num(lc.orientation)) != 1001)
+            continue;
+        const QString acc = l.text(lc.account);
+        const QString partner = l.text(clientCol);
+        const double a = roundTo(l.num(lc.sumTo), dec.sum);
+        const QString root = acc.left(5);
+        static const QStringList classes{QStringLiteral("00001"), QStringLiteral("00002"), QStringLiteral("00003"),
+                                         QStringLiteral("00004"), QStringLiteral("00005")};
+        const bool classed = classes.contains(root);
+        if (acc.isEmpty() || barred.contains(acc) || !classed)
+            return Outcome::fail(-5002, {}, partner, acc);
+        if (std::fabs(a) < kEps)
+            return Outcome::fail(-161, {}, partner, acc);
+        const bool linked = !ledger.partnerColumn(acc).isEmpty();
+        if (linked && (partner.isEmpty() || !leafExists(h, QStringLiteral("AAAAABY"), partner)))
+            return Outcome::fail(-182, {}, partner, acc);
+        Ledger::Row r;
+        r.billId = m.billId;
+        r.detailId = l.detailId;
+        r.billType = m.type;
+        r.date = m.date;
+        r.company = m.company;
+        r.account = acc;
+        r.client = linked ? partner : QString();
+        r.person = m.person;
+        r.sumTo = a;
+        r.orientation = 1001;
+        rows.push_back(r);
+        side += Ledger::sign(acc) * a;
+        const QString memo = l.text(QStringLiteral("Memo"));
+        if (!memo.isEmpty())
+            memos.emplace_back(l.detailId, memo);
+    }
+    if (rows.empty())
+        return Outcome::fail(-161);
+    if (std::fabs(roundTo(side, dec.sum)) > kEps)
+        return Outcome::fail(-137);
+    QString err;
+    if (!ledger.writeAll(rows, &err))
+        return Outcome::fail(-2);
+    for (const auto& [detailId, memo] : memos)
+        if (!Ledger::run(h, QStringLiteral("UPDATE AAAAAAN SET Memo = ? WHERE BillID = ? AND BillDetailID = ?"), {memo, m.billId, detailId}))
+            return Outcome::fail(-2);
+    if (!Ledger::run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
+                     {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
+        return Outcome::fail(-2);
+    return {};
+}
+
 } // namespace server::bills

@@ -256,6 +256,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         return postStockStaged(db, stage, userId);
     if (isMoneyPostType(stage.billType))
         return postMoneyStaged(db, stage, userId);
+    if (isVoucherType(stage.billType))
+        return postVoucherStaged(db, stage, userId);
     if (isServiceType(stage.billType))
         return postServiceStaged(db, stage, userId);
     if (isProduceType(stage.billType))

@@ -221,6 +221,12 @@ bool isMoneyPostType(int billType);
 // Posts a staged money bill inside the caller's transaction (postStaged sends them here).
 Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId);
 
+// The accounting voucher (181): every line on its subject, balanced; -5002 a barred subject or
+// none of the five classes, -161 a line of 0, -182 a partner-linked subject without partner,
+// -137 debit and credit differ.
+bool isVoucherType(int billType);
+Outcome postVoucherStaged(store::Db& db, const Stage& stage, const QString& userId);
+
 // member cards
 // A card's member day today: whether its type's discount and price hold on member days only,
 // and the points factor (the type's multiple on a member day, 0 where points wait for one).

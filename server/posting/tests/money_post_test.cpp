@@ -185,6 +185,80 @@ TEST_F(MoneyPosting, AdvanceFlagIsStoredAndReadBack)
     EXPECT_DOUBLE_EQ(b.value(11).toDouble(), 40);
 }
 
+// A voucher's lines as the voucher window sends them: subject, partner and the signed amount.
+struct VoucherLine {
+    QString subject, partner;
+    double amount = 0;
+};
+
+class VoucherPosting : public MoneyPosting {
+protected:
+    PostResult sendVoucher(const QList<VoucherLine>& lines, qint64* idOut = nullptr)
+    {
+        QVariantList a(60);
+        for (int i = 0; i < 60; ++i)
+            a[i] = QString();
+        a[0] = kAdmin;
+        a[1] = kCompany;
+        a[2] = 0;
+        a[3] = QDate::currentDate().toString(Qt::ISODate);
+        a[5] = 0;
+        a[6] = 181;
+        a[14] = QStringLiteral("1");
+        a[15] = QStringLiteral("checke");
+        a[17] = QStringLiteral("accounte");
+        a[18] = kAdmin;
+        a[19] = 3;
+        a[20] = QStringLiteral("F");
+        a[27] = false;
+        a[28] = false;
+        a[59] = 0;
+        const qint64 id = client->call(1006, a).last().toLongLong();
+        if (idOut)
+            *idOut = id;
+        if (id <= 0)
+            return {id};
+        for (const VoucherLine& l : lines)
+            if (const qint64 code = client->saveMoneyLine(id, 181, 1001, l.subject, l.partner, l.amount); code < 0)
+                return {code};
+        return client->post(id, 181);
+    }
+};
+
+TEST_F(VoucherPosting, OnlyABalancedVoucherWithItsPartnersPosts)
+{
+    struct Case {
+        const char* name;
+        QList<VoucherLine> lines;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"debit 100 alone", {{kCash, {}, 100}}, -137},
+        {"debit and credit differ by a cent", {{kCash, {}, 100}, {kIncome, {}, 99.99}}, -137},
+        {"a line of 0", {{kCash, {}, 100}, {kIncome, {}, 100}, {kExpense, {}, 0}}, -161},
+        {"receivable without partner", {{kReceive, {}, 50}, {kIncome, {}, 50}}, -182},
+        {"a barred subject", {{QStringLiteral("0000100001"), {}, 10}, {kIncome, {}, 10}}, -5002},
+        {"a subject of no class", {{QStringLiteral("00006"), {}, 10}, {kIncome, {}, 10}}, -5002},
+        {"an unknown subject", {{QStringLiteral("0000600001"), {}, 10}, {kIncome, {}, 10}}, -1},
+    };
+    const double before = num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sendVoucher(c.lines).code, c.code);
+    }
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), before);
+
+    // Receivable 80 from the customer (debit), income 60 and a payable of 20 to the supplier
+    // (credits): each on its subject, the partners' balances with them.
+    qint64 id = 0;
+    ASSERT_EQ(sendVoucher({{kReceive, md.customer, 80}, {kIncome, {}, 60}, {kPayable, md.supplier, 20}}, &id).code, 0);
+    EXPECT_DOUBLE_EQ(journal(id, kReceive), 80);
+    EXPECT_DOUBLE_EQ(journal(id, kIncome), 60);
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 80);
+    EXPECT_DOUBLE_EQ(payable(*db, md.supplier), 20);
+    expectInvariants(*db);
+}
+
 class MoneySettlement : public MoneyPosting {
 protected:
     void SetUp() override

@@ -1,0 +1,17 @@
+#pragma once
+// What the money bill window and the accounting voucher share: the set-up after their controls
+// exist, and the answer to a draft's master save.
+class TfrmBaseBillForm;
+
+namespace ycb::bills::money {
+
+// Hides the colour/size mode buttons (neither window has such columns) and sizes the row
+// records by the parameter BillRowCount.
+void PrepareMoneyForm(TfrmBaseBillForm& form);
+
+enum class DraftMaster { Saved, Stop, Retry };
+// The result of a draft's master save: -5 and -1 of a stored draft with their messages (Retry
+// after "yes": the draft is saved anew), any other negative result "数据保存失败，请稍候重试！".
+DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result);
+
+} // namespace ycb::bills::money
