@@ -346,8 +346,10 @@ void TfrmBillPosRetail::ReadRetailSettings()
             PersonID = GetUserID();
             person_edit->setText(GetUserName());
         }
-        for (TExEdit* e : {Client_Edit, stock_edit, person_edit, Branch_Edit})
+        for (TExEdit* e : {Client_Edit, stock_edit, person_edit, Branch_Edit}) {
             m_pickedId[e] = e == Client_Edit ? ClientID : e == stock_edit ? StockID : e == person_edit ? PersonID : BranchID;
+            m_enterText[e] = e->text();
+        }
         SaveOption = GetSysParam(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("0")).toInt();
         if (SaveOption == 2 && !SysOption(97)) {
             QString answer;

@@ -189,6 +189,33 @@ TEST_F(TillWindow, SaleAndReturnShowTheirOwnCaptions)
     }
 }
 
+TEST_F(TillWindow, HeaderPicksAndTheBillNumber)
+{
+    option(103);
+    insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K02"}, {"LongName", "批发仓"}, {"ForRetail", 0}});
+    insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K03"}, {"LongName", "二号门店"}, {"ForRetail", 1}});
+    TfrmBillPosRetail* f = open(117);
+    EXPECT_TRUE(f->edtBillNumber->text().isEmpty()); // without option 13 the number comes with the save
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->stock_edit->setFocus();
+        f->stock_edit->setText(QStringLiteral("K02"));
+        QTest::keyClick(f->stock_edit, Qt::Key_Return);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("必须选择仓库资料中设置为零售可用的仓库!"));
+        EXPECT_EQ(f->StockID, warehouse);
+        EXPECT_EQ(f->stock_edit->text(), QStringLiteral("门店仓"));
+    }
+    f->stock_edit->setText(QStringLiteral("K03"));
+    QTest::keyClick(f->stock_edit, Qt::Key_Return);
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("二号门店"));
+    EXPECT_NE(f->StockID, warehouse);
+
+    option(13);
+    TfrmBillPosRetail* g = open(117);
+    EXPECT_FALSE(g->edtBillNumber->text().isEmpty()); // drawn with the new bill
+}
+
 TEST_F(TillWindow, GoodsAreFoundByCodeBarcodePinyinOrName)
 {
     struct Case {
