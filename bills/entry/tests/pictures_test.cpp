@@ -30,6 +30,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
@@ -433,11 +434,17 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
             EXPECT_EQ(a->windowTitle(), QStringLiteral("单据附件管理"));
             EXPECT_EQ(a->MainGrid->RowCount(), 18) << "an empty list";
             EXPECT_TRUE(rows(*a).isEmpty());
-            ASSERT_TRUE(a->AddFile(contract));
+            inner.push_back([&](QDialog& chooser) {
+                auto* files = qobject_cast<QFileDialog*>(&chooser);
+                ASSERT_TRUE(files);
+                files->selectFile(contract);
+                chooser.accept();
+            });
+            a->btnAdd->click();
             EXPECT_EQ(rows(*a), QStringList{"合同.pdf|合同.pdf|"});
             a->MainGrid->SetRow(1);
             inner.push_back([](QDialog& box) { answerInput(box, QStringLiteral("盖章")); });
-            ASSERT_TRUE(a->EditMemo());
+            a->btnMemo->click();
             EXPECT_EQ(rows(*a), QStringList{"合同{盖章}.pdf|合同.pdf|盖章"});
             {
                 ScopedMessageAnswers answers;
@@ -630,7 +637,13 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
         EXPECT_EQ(p.windowTitle(), QStringLiteral("检验报告"));
         EXPECT_EQ(p.edtWareName->text(), f->Cell(2, 1));
         EXPECT_EQ(p.dtSamplingDate->date(), QDate::currentDate()) << "an empty date cell shows today";
-        EXPECT_TRUE(p.AddPictureFile(page1));
+        inner.push_back([&](QDialog& chooser) {
+            auto* files = qobject_cast<QFileDialog*>(&chooser);
+            ASSERT_TRUE(files);
+            files->selectFile(page1);
+            chooser.accept();
+        });
+        p.btnAddPicture->click();
         EXPECT_TRUE(p.AddPictureFile(page2));
         {
             ScopedMessageAnswers answers;
