@@ -419,6 +419,9 @@ TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
         {"books not opened",
          [this](TfrmBillPosRetail&) { db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")); },
          "保存错误", "在保存单据时发生下列错误，不能保存。"},
+        {"goods deleted by another user meanwhile",
+         [this](TfrmBillPosRetail&) { db->exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE CodeName = 'P001'")); },
+         "保存错误", "在保存单据时发生下列错误，不能保存。\r错误类型：商品[矿泉水]已经删除"},
         {"a bill number longer than its field", [](TfrmBillPosRetail& f) { f.edtBillNumber->setText(QString(51, QLatin1Char('9'))); },
          "提示信息", "保存数据失败，请稍候重试！"},
         {"no right to post retail sales",
@@ -448,7 +451,7 @@ TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
         EXPECT_EQ(f->Rows[1].SelfID, water);
         EXPECT_FALSE(f->Saving);
         // Put right again for the next case.
-        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'; UPDATE AAAAAFT SET deleted = 0"));
         store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
         up.bindAll({tillRights(), kCashier});
         up.step();
@@ -585,14 +588,22 @@ TEST_F(TillWindow, PricesFollowTheBuyerPromotionsAndSpecialPrices)
         {"a buyer of price mode 2 takes the first price level", "C02", 0, "P001", 2.2, false},
         {"a timed promotion lowers the price and marks the row", "", 2.0, "P001", 2.0, true},
         {"a special-price goods keeps its price through a promotion", "", 1.0, "P009", 3, false},
+        {"with price tracking the buyer's last price", "track", 0, "P001", 2.3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db->exec(QStringLiteral("DELETE FROM AAAAAFL; DELETE FROM AAAAAFM;"));
+        db->exec(QStringLiteral("DELETE FROM AAAAAFL; DELETE FROM AAAAAFM; DELETE FROM SRV_PriceTrack;"));
+        SetSysOption(116, false);
+        if (QByteArray(c.buyer) == "track") {
+            // The last sale to the till's default buyer, as posting keeps it.
+            option(116);
+            db->exec(QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Quantity, Price, Discount) "
+                                    "VALUES('%1', '%2', '', 2, 1, 2.3, 1)").arg(water, buyer));
+        }
         if (c.promoPrice > 0)
             promotion(QString::fromLatin1(c.code) == QLatin1String("P009") ? special : water, c.promoPrice, 0);
         TfrmBillPosRetail* f = open(117);
-        if (*c.buyer) {
+        if (*c.buyer && QByteArray(c.buyer) != "track") {
             f->Client_Edit->setFocus();
             f->Client_Edit->setText(QString::fromLatin1(c.buyer));
             QTest::keyClick(f->Client_Edit, Qt::Key_Return);
