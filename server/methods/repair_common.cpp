@@ -20,6 +20,10 @@ QString tableOfKind(QChar kind)
     case 'V': return QStringLiteral("AAAABXD");
     case 'X': return QStringLiteral("AAAACAE");
     case 'Y': return QStringLiteral("AAAABZI");
+    // The repair items of one order, the repair orders, and the job allotments.
+    case 'D': return QStringLiteral("AAAABXQ");
+    case '5': return QStringLiteral("AAAAABG");
+    case 'A': return QStringLiteral("AAAACAG");
     default: return {};
     }
 }
@@ -35,6 +39,7 @@ int rightOfKind(QChar kind)
     case 'V': return 806;
     case 'X': return kRightPlusItem;
     case 'Y': return kRightCar;
+    case 'A': return 823;
     default: return 0;
     }
 }

@@ -20,6 +20,55 @@ constexpr int kRepairPageSize = 200;
 
 // ---- 10000 SrvRepairRecords -----------------------------------------------------------------------
 
+// Kinds read through a view of their table: every column of the table, the picker's columns and
+// IndexID as the row's key. Columns an account set does not keep yet read as empty.
+QString repairRecordView(store::Db& db, QChar kind)
+{
+    const auto col = [&](const char* table, const char* alias, const char* column) {
+        return md::hasColumnCached(db, QString::fromLatin1(table), QString::fromLatin1(column))
+                   ? QStringLiteral("%1.%2").arg(QLatin1String(alias), md::quoteIdent(QString::fromLatin1(column)))
+                   : QStringLiteral("''");
+    };
+    switch (kind.unicode()) {
+    case 'D':
+        return QStringLiteral("SELECT L.*, L.BillDetailID AS IndexID, IFNULL(R.CodeName, '') AS rCodeName, "
+                              "IFNULL(NULLIF(%1, ''), IFNULL(R.LongName, '')) AS rLongName, "
+                              "IFNULL(AC.CodeName, '') AS acCodeName, IFNULL(AC.LongName, '') AS acLongName "
+                              "FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = %2 "
+                              "LEFT JOIN AAAABXD AC ON AC.IndexID = %3")
+            .arg(col("AAAABXQ", "L", "RepairName"), col("AAAABXQ", "L", "RepairID"), col("AAAABXQ", "L", "AccountTypeID"));
+    case '5':
+        return QStringLiteral("SELECT B.*, B.BillID AS IndexID, IFNULL(Y.BillStep, 0) AS BillStep, IFNULL(Y.CarID, '') AS "
+                              "CarID, IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(%1, '') AS OwnNumber, "
+                              "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS cLongName, "
+                              "IFNULL(M.CodeName, '') AS mCodeName, IFNULL(M.LongName, '') AS mLongName "
+                              "FROM AAAAABG B LEFT JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                              "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                              "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID")
+            .arg(col("AAAABYW", "Y", "OwnNumber"));
+    case 'A': {
+        // The mechanics' names from the employees; shares the table does not keep read as 0.
+        const auto kept = [&](const QString& column) {
+            return md::hasColumnCached(db, QStringLiteral("AAAACAG"), column);
+        };
+        QString names, joins;
+        for (int n = 1; n <= 4; ++n) {
+            if (!kept(QStringLiteral("Work%1Name").arg(n)))
+                names += QStringLiteral(", IFNULL(E%1.LongName, '') AS Work%1Name").arg(n);
+            for (const char* share : {"CheckOut", "Examine"})
+                if (!kept(QStringLiteral("%1%2Per").arg(QLatin1String(share)).arg(n)))
+                    names += QStringLiteral(", 0.0 AS %1%2Per").arg(QLatin1String(share)).arg(n);
+            joins += QStringLiteral(" LEFT JOIN AAAAADG E%1 ON E%1.SelfID = G.Work%1ID").arg(n);
+        }
+        return QStringLiteral("SELECT G.*%1, IFNULL(R.LongName, '') AS RepairName FROM AAAACAG G "
+                              "LEFT JOIN AAAACAI R ON R.IndexID = G.RepairID%2")
+            .arg(names, joins);
+    }
+    default:
+        return {};
+    }
+}
+
 void repairRecords(Call& c)
 {
     md::requireArgs(c, 7, "SrvRepairRecords");
@@ -41,7 +90,9 @@ void repairRecords(Call& c)
     QString from = QStringLiteral("%1 A").arg(table);
     if (kind == QLatin1Char('Y'))
         from += QStringLiteral(" LEFT JOIN AAAAABY C ON C.SelfID = A.ClientID");
-    QString where = QStringLiteral("1 = 1");
+    else if (const QString view = repairRecordView(db, kind); !view.isEmpty())
+        from = QStringLiteral("(%1) A").arg(view);
+    QString where = kind == QLatin1Char('5') ? QStringLiteral("A.BillType BETWEEN 251 AND 255") : QStringLiteral("1 = 1");
     if (md::hasColumnCached(db, table, QStringLiteral("SelfID")))
         where += QStringLiteral(" AND A.SelfID <> '00000' AND IFNULL(A.NodeSum, 0) = 0");
     if (md::hasColumnCached(db, table, QStringLiteral("deleted")))

@@ -207,4 +207,59 @@ TEST_F(RepairOrderMethods, GridLinesComeWithTheNamesOfTheirRecordsInSavedOrder)
     EXPECT_EQ(code(call(*admin, 10009, {kAdmin, kCompany, order, 251, 8, 0})), -1);
 }
 
+TEST_F(RepairOrderMethods, RecordKindsOfOrdersTheirItemsAndAllotments)
+{
+    using namespace server::repairorder;
+    repairseed::addLine(*db, kRepairItems, order,
+                        {{QStringLiteral("RepairID"), item}, {QStringLiteral("AccountTypeID"), accountClass},
+                         {QStringLiteral("WorkTypeName"), QStringLiteral("机修")}});
+    repairseed::addLine(*db, kRepairItems, order,
+                        {{QStringLiteral("RepairID"), item}, {QStringLiteral("RepairName"), QStringLiteral("换机油(自带)")}});
+    const qint64 other = repairseed::addOrder(*db, 255, {{QStringLiteral("Number"), QStringLiteral("KX-9")}}, {});
+    repairseed::addLine(*db, kRepairItems, other, {{QStringLiteral("RepairID"), item}});
+    repairseed::insertRow(*db, QStringLiteral("AAAAABG"), {{QStringLiteral("BillType"), 11}, {QStringLiteral("Number"), QStringLiteral("XS-1")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAACAG"),
+                          {{QStringLiteral("RepairID"), item}, {QStringLiteral("GroupName"), QStringLiteral("一组")},
+                           {QStringLiteral("Work1ID"), employee}});
+    const auto records = [&](const char* kind, const QString& filter) {
+        EXPECT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QString::fromLatin1(kind), 0, 4, filter, 0})), 0) << kind;
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = QStringLiteral("BasicProvider");
+        const wire::Reply r = admin->call(q);
+        return r.packet ? *r.packet : wire::Packet{};
+    };
+
+    // The repair items of one order, by the order's own name where it gave one.
+    wire::Packet p = records("D", QStringLiteral(" AND A.BillID = %1").arg(order));
+    ASSERT_EQ(p.rows.size(), 2u);
+    EXPECT_EQ(cell(p, 0, "rCodeName"), QStringLiteral("J01"));
+    EXPECT_EQ(cell(p, 0, "rLongName"), QStringLiteral("更换机油"));
+    EXPECT_EQ(cell(p, 0, "acLongName"), QStringLiteral("客户付费"));
+    EXPECT_EQ(cell(p, 0, "WorkTypeName"), QStringLiteral("机修"));
+    EXPECT_EQ(cell(p, 1, "rLongName"), QStringLiteral("换机油(自带)"));
+    EXPECT_FALSE(cell(p, 0, "IndexID").isEmpty());
+
+    // Repair orders only, with their car and owner.
+    p = records("5", QString());
+    ASSERT_EQ(p.rows.size(), 2u);
+    EXPECT_EQ(cell(p, 0, "Number"), QStringLiteral("WX-0001"));
+    EXPECT_EQ(cell(p, 0, "cLongName"), QStringLiteral("沪A12345"));
+    EXPECT_EQ(cell(p, 0, "mLongName"), QStringLiteral("王五"));
+    EXPECT_EQ(cell(p, 0, "BillStep"), QStringLiteral("3"));
+    EXPECT_EQ(cell(p, 1, "Number"), QStringLiteral("KX-9"));
+    EXPECT_EQ(records("5", QStringLiteral(" AND A.BillType = 255")).rows.size(), 1u);
+
+    // Job allotments name their item and mechanics.
+    p = records("A", QString());
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(cell(p, 0, "RepairName"), QStringLiteral("更换机油"));
+    EXPECT_EQ(cell(p, 0, "Work1Name"), QStringLiteral("接车员甲"));
+    EXPECT_EQ(cell(p, 0, "CheckOut1Per"), QStringLiteral("0"));
+
+    // A filter on a column the kind does not have is refused.
+    EXPECT_FALSE(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("D"), 0, 4, QStringLiteral(" AND A.NoSuch = 1"), 0})
+                     .error.isEmpty());
+}
+
 } // namespace
