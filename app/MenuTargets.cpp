@@ -6,6 +6,8 @@
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
+#include "bills/stocktake/uAutoCheckProfitLoss.h"
+#include "bills/stocktake/uFilterStockCheckPrepare.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
@@ -71,6 +73,13 @@ void RegisterMenuTargets()
         QString focus = args.value(2);
         focus.remove(QLatin1Char('"'));
         ShowStockCheckSheet(args.value(0).toInt(), args.value(1).toInt(), focus);
+    });
+    // The snapshot check: its preparation and the stock-taking bill lists (mode 0 open, 1 history).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockCheckPrepare"), [](TfrmMainWindow&, const QStringList&) { ShowStockCheckPrepare(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAutoCheckProfitLoss"), [](TfrmMainWindow&, const QStringList& args) {
+        QString parent = args.value(1);
+        parent.remove(QLatin1Char('"'));
+        ShowAutoCheckProfitLoss(args.value(0).toInt(), parent, args.value(2).toInt());
     });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.

@@ -3,6 +3,7 @@
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "masterdata/select/uSelectBasic.h"
 
 namespace ycb::stocktake {
 
@@ -44,6 +45,50 @@ int SrvLoadCheckStockList(TClientDataSet& rows, const QString& stockId, const QS
         return 0;
     });
     return rc;
+}
+
+} // namespace ycb::stocktake
+
+namespace ycb::stocktake {
+
+int SrvStockCheckPrepare(const QString& op, const QString& businessDate, const QString& stockId)
+{
+    return ResultCode(CallServer(30009, {GetUserID(), GetCompanyID(), op, businessDate, stockId, 0}));
+}
+
+int SrvCreateProfitLossBills(const QString& prefix, int gridMode, const QString& stockId, const QString& checkDate,
+                             int checkType, int nextLossTag, int nextGainTag)
+{
+    return ResultCode(CallServer(30012, {GetUserID(), GetCompanyID(), prefix, gridMode, GetShopID(), stockId, checkDate, checkType,
+                                         nextLossTag, nextGainTag, 0}));
+}
+
+int SrvLoadStockCheckBills(TClientDataSet& rows, const QString& companyId, const QString& startDate, const QString& endDate,
+                           const QString& stockId, int mode, const QString& operatorFilter)
+{
+    return PullPrepared(AttachToServer(rows), QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(30010, {GetUserID(), companyId, startDate, endDate, stockId, mode, operatorFilter, 0}));
+    });
+}
+
+int SrvDeleteBill(const QString& companyId, int billId)
+{
+    return ResultCode(CallServer(1062, {GetUserID(), companyId, billId, 0}));
+}
+
+int SrvSetBillState(const QString& companyId, int billId)
+{
+    return ResultCode(CallServer(1047, {GetUserID(), companyId, billId, 0, -1, 0}));
+}
+
+bool PickWarehouse(QString& stockId, QString& stockName)
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('K'), QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 0, picks) || picks.isEmpty())
+        return false;
+    stockId = picks.first().SelfID;
+    stockName = picks.first().LongName;
+    return true;
 }
 
 } // namespace ycb::stocktake

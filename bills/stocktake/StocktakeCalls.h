@@ -33,3 +33,22 @@ int SrvLoadCheckWare(TClientDataSet& rows, int gridMode, const QString& stockId,
 int SrvLoadCheckStockList(TClientDataSet& rows, const QString& stockId, const QString& positionId, int kind);
 
 } // namespace ycb::stocktake
+
+namespace ycb::stocktake {
+
+// 30009: "A" takes the warehouse's snapshot, "D" clears it; 0, -1 failed, -2 bills entered.
+int SrvStockCheckPrepare(const QString& op, const QString& businessDate, const QString& stockId);
+// 30012: the number of bills made, -1 without a snapshot, other negatives nothing made.
+int SrvCreateProfitLossBills(const QString& prefix, int gridMode, const QString& stockId, const QString& checkDate,
+                             int checkType, int nextLossTag, int nextGainTag);
+// 30010: the stock-taking bills into `rows` (mode 0 open, 1 processed).
+int SrvLoadStockCheckBills(TClientDataSet& rows, const QString& companyId, const QString& startDate, const QString& endDate,
+                           const QString& stockId, int mode, const QString& operatorFilter);
+// 1062 and 1047 on a stock-taking bill: 0 done.
+int SrvDeleteBill(const QString& companyId, int billId);
+int SrvSetBillState(const QString& companyId, int billId);
+
+// Picks a warehouse (kind K): true with its SelfID and full name.
+bool PickWarehouse(QString& stockId, QString& stockName);
+
+} // namespace ycb::stocktake

@@ -220,8 +220,8 @@ TfrmQueryStockCheckedBill::TfrmQueryStockCheckedBill(QWidget* parent) : TfrmBase
     tbDraft->setText(QStringLiteral("生成草稿"));
     for (QAction* a : {tbAdd, tbDel, tbSerialNo, tbAll, tbClear, tbNoCheck, tbCheck, tbDraft, tbConversion, tbDate, tbSave})
         a->setVisible(true);
+    // The base form writes the work-log line of 增加 and 删除.
     connect(tbAdd, &QAction::triggered, this, [this] {
-        WriteWorkLog(windowTitle(), tbAdd->text(), GetUserName() + tbAdd->text());
         if (!tbCheck->isEnabled())
             AddCheckWareByPick();
     });
@@ -597,7 +597,6 @@ void TfrmQueryStockCheckedBill::ActivateCell(int col, int row)
 
 void TfrmQueryStockCheckedBill::tbDelClick()
 {
-    WriteWorkLog(windowTitle(), tbDel->text(), GetUserName() + tbDel->text());
     const int row = MainGrid->Row();
     if (row <= 0 || MainGrid->GetGridCell(vRow, row).trimmed().isEmpty())
         return;
