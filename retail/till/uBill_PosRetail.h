@@ -50,6 +50,9 @@ public:
     void UpdateReceivedAndChange();
     void RasureBoxExit();
     void WholeBillDiscountEnter();
+    // The discount permission (letter Y) and "取消密码卡权限 ALT+W".
+    void DiscountPermission();
+    void tbiCancelRightCardPasswordClick();
 
     // Saving.
     void tbSaveClick();

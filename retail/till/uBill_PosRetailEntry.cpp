@@ -90,8 +90,15 @@ void TfrmBillPosRetail::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F10: tbSave->click(); return;
     case Qt::Key_F2: EditName->setFocus(); return;
     case Qt::Key_F9: money_edit->setFocus(); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_W:
+        if (event->modifiers() & Qt::AltModifier) {
+            tbiCancelRightCardPasswordClick();
+            return;
+        }
+        break;
+    default: break;
     }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmBillPosRetail::pickHeader(TExEdit* box, bool)
@@ -628,6 +635,30 @@ void TfrmBillPosRetail::RasureBoxExit()
     }
     money_edit->setText(RoundByKindText(3, ParseFloat(lblRealSumTo->text()) - rasure));
     UpdateReceivedAndChange();
+}
+
+void TfrmBillPosRetail::DiscountPermission()
+{
+    if (EditDiscount->isEnabled()) {
+        EditDiscount->setFocus();
+        return;
+    }
+    QString text;
+    if (InputTextBox(3, QStringLiteral("折扣权限密码"), QStringLiteral("请输："), text) <= 0 || text.isEmpty())
+        return;
+    // A wrong password says nothing and leaves the boxes as they were.
+    if (text != GetSysParam(QStringLiteral("RightCardForDiscountPassWord"), QString()))
+        return;
+    EditDiscount->setEnabled(true);
+    EditDisPrice->setEnabled(true);
+    EditDiscount->setFocus();
+}
+
+void TfrmBillPosRetail::tbiCancelRightCardPasswordClick()
+{
+    EditPrice->setEnabled(false);
+    EditDiscount->setEnabled(false);
+    EditDisPrice->setEnabled(false);
 }
 
 void TfrmBillPosRetail::WholeBillDiscountEnter()

@@ -5,6 +5,7 @@
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/EditInputBox.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -696,6 +698,43 @@ TEST_F(TillWindow, TheCurrentRowTakesDiscountsFromTheEntryBoxes)
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].text, QStringLiteral("商品折扣不能为零，请配置折扣。"));
     EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+}
+
+TEST_F(TillWindow, TheDiscountPasswordOpensTheDiscountBoxes)
+{
+    param(QStringLiteral("RightCardForDiscountPassWord"), QStringLiteral("8888"));
+    struct Case {
+        const char* typed;
+        bool confirmed, opens;
+    };
+    const Case cases[] = {{"1234", true, false}, {"8888", false, false}, {"", true, false}, {"8888", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " " << c.confirmed);
+        TfrmBillPosRetail* f = open(117);
+        ASSERT_FALSE(f->EditDiscount->isEnabled());
+        QString caption;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+            ASSERT_TRUE(box) << d.metaObject()->className();
+            caption = box->windowTitle();
+            box->Edit1->setText(QString::fromLatin1(c.typed));
+            if (c.confirmed)
+                box->ok_button->click();
+            else
+                box->reject();
+        });
+        ScopedMessageAnswers none;
+        f->DiscountPermission();
+        EXPECT_EQ(caption, QStringLiteral("折扣权限密码"));
+        EXPECT_TRUE(none.shown().isEmpty());
+        EXPECT_EQ(f->EditDiscount->isEnabled(), c.opens);
+        EXPECT_EQ(f->EditDisPrice->isEnabled(), c.opens);
+        if (c.opens) {
+            QTest::keyClick(f, Qt::Key_W, Qt::AltModifier);
+            EXPECT_FALSE(f->EditDiscount->isEnabled());
+            EXPECT_FALSE(f->EditDisPrice->isEnabled());
+        }
+    }
 }
 
 TEST_F(TillWindow, AFullGridTakesNoMoreGoods)
