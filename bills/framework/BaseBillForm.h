@@ -307,6 +307,19 @@ public:
     void ReadStoredEditFlags(TClientDataSet& master);
     // With option 4 the caption names the operator who saved the bill, after any earlier name.
     void ShowSavingOperator(const QString& auditingMan);
+    // Option 41, for all but the administrator "00000": the operator is the bill's handler and
+    // his edit is locked.
+    static bool HandlerIsOperator();
+    // A stored master row just read into `master` made current; false after "这张单据不存在,
+    // 可能已经被其他用户删除！" (the window then closes).
+    static bool StoredMasterFound(TClientDataSet& master);
+    // A new bill under option 41: the operator as its handler in `personEdit`, locked; with
+    // option 89 his department too. False when option 41 does not apply.
+    bool SetOperatorAsHandler(TExEdit* personEdit, TExEdit* projectEdit, bool clearDepartmentWhenNone);
+    // The department of the handler PersonID into projectid and `projectEdit`. A handler
+    // without one clears them with `clearWhenNone`, else leaves them; a failed query changes
+    // nothing.
+    void FillHandlerDepartment(TExEdit* projectEdit, bool clearWhenNone);
 
     // ---- checks and navigation
     // Empty kind before a post, "B" before a draft; true means go on. Order types pass.

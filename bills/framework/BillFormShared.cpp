@@ -3,7 +3,12 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/TextUtils.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
@@ -72,4 +77,48 @@ bool TfrmBaseBillForm::NewBillAfterSavedPrint(bool succeeded)
         return false;
     InitBill(BillType, 0, QLatin1Char('B'));
     return true;
+}
+
+bool TfrmBaseBillForm::HandlerIsOperator() { return SysOption(41) && GetUserID() != QLatin1String("00000"); }
+
+bool TfrmBaseBillForm::StoredMasterFound(TClientDataSet& master)
+{
+    if (!master.Active() || master.IsEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"),
+                        QStringLiteral("myok"), answer);
+        return false;
+    }
+    master.First();
+    return true;
+}
+
+bool TfrmBaseBillForm::SetOperatorAsHandler(TExEdit* personEdit, TExEdit* projectEdit, bool clearDepartmentWhenNone)
+{
+    if (!HandlerIsOperator())
+        return false;
+    personEdit->setEnabled(false);
+    PersonID = GetUserID();
+    personEdit->setText(GetUserName());
+    if (SysOption(89))
+        FillHandlerDepartment(projectEdit, clearDepartmentWhenNone);
+    return true;
+}
+
+void TfrmBaseBillForm::FillHandlerDepartment(TExEdit* projectEdit, bool clearWhenNone)
+{
+    TClientDataSet ds;
+    const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = "
+                                       "e.BranchID and e.SelfID =%1")
+                            .arg(QuotedSql(PersonID));
+    if (PrepareSQLInto(AttachToServer(ds), sql) != 0)
+        return;
+    if (ds.Active() && !ds.IsEmpty()) {
+        ds.First();
+        projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
+        projectEdit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
+    } else if (clearWhenNone) {
+        projectid.clear();
+        projectEdit->clear();
+    }
 }

@@ -4,6 +4,7 @@
 #include "bills/order/uBill_OrderForm.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/StoredFields.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -447,18 +448,6 @@ void TfrmBillOrderForm::InitBill(int billType, int billId, QChar state)
     AfterInitBill(billType);
 }
 
-void TfrmBillOrderForm::handlerDepartment()
-{
-    TClientDataSet ds;
-    const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = e.BranchID and e.SelfID =%1")
-                            .arg(QuotedSql(PersonID));
-    if (PrepareTradeSQL(ds, sql) != 0 || !ds.Active() || ds.IsEmpty())
-        return;
-    ds.First();
-    projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-    project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
-}
-
 // A sales quotation or order takes the partner's own salesman as its handler.
 void TfrmBillOrderForm::partnerHandler()
 {
@@ -489,40 +478,24 @@ void TfrmBillOrderForm::newBillDefaults()
         edt_DefTaxRate->setText(GetSysParam(QStringLiteral("BuyDefaultTaxRate"), QStringLiteral("0")));
     else
         edt_DefTaxRate->setText(QStringLiteral("0"));
-    if (SysOption(41) && !orderSuperUser()) {
-        person_edit->setEnabled(false);
-        PersonID = GetUserID();
-        person_edit->setText(GetUserName());
-        if (SysOption(89))
-            handlerDepartment();
-    }
+    SetOperatorAsHandler(person_edit, project_edit, false);
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         MainGrid->SetCells(0, r, QString::number(r));
 }
 
 void TfrmBillOrderForm::loadStoredBill(int billId)
 {
-    if (SysOption(41) && !orderSuperUser())
+    if (HandlerIsOperator())
         person_edit->setEnabled(false);
     TClientDataSet master;
     // The order masters are asked for by the negated ID.
     SrvLoadBillMaster(-qint64(std::abs(billId)), master);
-    if (!master.Active() || master.IsEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"), QStringLiteral("myok"),
-                        answer);
+    if (!StoredMasterFound(master)) {
         KeepOpen = false;
         return;
     }
-    master.First();
-    auto s = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto i = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? int(f->AsInteger()) : 0;
-    };
+    auto s = [&](const char* name) { return FieldText(master, name); };
+    auto i = [&](const char* name) { return FieldInt(master, name); };
     if (SysOption(4))
         ShowSavingOperator(s("AuditingMan"));
     edtBillNumber->setText(s("NUMBER"));
@@ -581,18 +554,9 @@ void TfrmBillOrderForm::loadStoredBill(int billId)
     TClientDataSet lines;
     SrvLoadBillLines(ycb::GetBillTableTag(QStringLiteral("D"), BillType), std::abs(billId), lines);
     lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
-    auto ls = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto lf = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsFloat() : 0.0;
-    };
-    auto li = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? int(f->AsInteger()) : 0;
-    };
+    auto ls = [&](const char* name) { return FieldText(lines, name); };
+    auto lf = [&](const char* name) { return FieldFloat(lines, name); };
+    auto li = [&](const char* name) { return FieldInt(lines, name); };
     const SystemAccounts& acc = TradeSystemAccounts();
     const bool sees529 = CheckRight(529, 1, false);
     const bool tickets = BillType == 111 || BillType == 114;
@@ -880,7 +844,7 @@ void TfrmBillOrderForm::applyHeaderPick(QWidget* sender, const ycb::TBaseRecord&
         }
     }
     if (sender == person_edit && SysOption(89))
-        handlerDepartment();
+        FillHandlerDepartment(project_edit, false);
 }
 
 // A new whole-bill discount re-prices every row; 0 counts as none.

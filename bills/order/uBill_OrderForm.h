@@ -135,7 +135,6 @@ private:
     void setupType();
     void loadStoredBill(int billId);
     void newBillDefaults();
-    void handlerDepartment();
     void partnerHandler();
     void applyBillDiscount(double discount);
     bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);

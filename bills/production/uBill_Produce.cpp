@@ -4,6 +4,7 @@
 #include "bills/production/uBill_Produce.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/StoredFields.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillRowRecalc.h"
@@ -665,48 +666,22 @@ void TfrmBillProduce::InitBill(int billType, int billId, QChar state)
     AfterInitBill(billType);
 }
 
-void TfrmBillProduce::handlerDepartment()
-{
-    TClientDataSet ds;
-    const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = "
-                                       "e.BranchID and e.SelfID =%1")
-                            .arg(QuotedSql(PersonID));
-    if (PrepareTradeSQL(ds, sql) != 0 || !ds.Active() || ds.IsEmpty())
-        return;
-    ds.First();
-    projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-    project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
-}
-
 void TfrmBillProduce::newBillDefaults()
 {
-    if (SysOption(41) && !produceSuperUser()) {
-        person_edit->setEnabled(false);
-        PersonID = GetUserID();
-        person_edit->setText(GetUserName());
-        if (SysOption(89))
-            handlerDepartment();
-    }
+    SetOperatorAsHandler(person_edit, project_edit, false);
 }
 
 void TfrmBillProduce::loadStoredBill(int billId)
 {
-    if (SysOption(41) && !produceSuperUser())
+    if (HandlerIsOperator())
         person_edit->setEnabled(false);
     TClientDataSet master;
     SrvLoadBillMaster(billId, master);
-    if (!master.Active() || master.IsEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"),
-                        QStringLiteral("myok"), answer);
+    if (!StoredMasterFound(master)) {
         FKeepOpen = false;
         return;
     }
-    master.First();
-    auto s = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
+    auto s = [&](const char* name) { return FieldText(master, name); };
     ShowSavingOperator(s("AuditingMan"));
     edtBillDate->setText(s("DATE").left(10));
     edtBillNumber->setText(s("NUMBER"));
@@ -754,14 +729,8 @@ void TfrmBillProduce::loadStoredBill(int billId)
     TClientDataSet lines;
     SrvLoadBillLines(ycb::GetBillTableTag(QString(BillState), BillType), billId, lines);
     lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
-    auto ls = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto lf = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsFloat() : 0.0;
-    };
+    auto ls = [&](const char* name) { return FieldText(lines, name); };
+    auto lf = [&](const char* name) { return FieldFloat(lines, name); };
     const bool posted = BillState == QLatin1Char('D');
     const bool sees529 = CheckRight(529, 1, false);
     int next[3] = {0, 1, 1};
@@ -1244,7 +1213,7 @@ void TfrmBillProduce::edtBillDateDblClick(QWidget* sender)
 void TfrmBillProduce::afterHeaderPick(QWidget* sender)
 {
     if (sender == person_edit && SysOption(89))
-        handlerDepartment();
+        FillHandlerDepartment(project_edit, false);
     if (sender == Client_Edit)
         edtChangeSumTo->setText(RoundByKindText(dkAmount, GetExchangeLimit()));
     if (sender == account_edit)

@@ -198,7 +198,6 @@ private:
     QChar pickerKind(QWidget* edit) const;
     void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec);
     void afterHeaderPick(QWidget* edit);
-    void handlerDepartment();
     void partnerSalesman();
     void focusNext(QWidget* next);
     void setGridRowsStock(int gridNo, const QString& stockId, const QString& stockName);

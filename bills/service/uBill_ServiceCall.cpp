@@ -4,6 +4,7 @@
 #include "bills/service/uBill_ServiceCall.h"
 
 #include "bills/entry/memo/uBasicInfoMemo.h"
+#include "bills/framework/StoredFields.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/trade/TradeCalls.h"
@@ -44,18 +45,6 @@ namespace servicecall {
 
 const QString kRootClass = QStringLiteral("00000");
 constexpr int kMinGridRows = 28;
-
-QString fieldText(TClientDataSet& ds, const char* name)
-{
-    const TField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
-
-double fieldNumber(TClientDataSet& ds, const char* name)
-{
-    const TField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsFloat() : 0.0;
-}
 
 void setRows(TStringExGrid* g, int used)
 {
@@ -432,29 +421,29 @@ bool TfrmBillServiceCall::LoadServiceBill(int billId)
         return false;
     head.First();
     BillID = billId;
-    ClientID = fieldText(head, "ClientID");
-    PersonID = fieldText(head, "PersonID");
-    BranchID = fieldText(head, "projectid");
-    StockID = fieldText(head, "StockID");
-    m_clientName = fieldText(head, "ClientName");
-    m_personName = fieldText(head, "PersonName");
-    m_branchName = fieldText(head, "BranchName");
-    m_stockName = fieldText(head, "StockName");
+    ClientID = FieldText(head, "ClientID");
+    PersonID = FieldText(head, "PersonID");
+    BranchID = FieldText(head, "projectid");
+    StockID = FieldText(head, "StockID");
+    m_clientName = FieldText(head, "ClientName");
+    m_personName = FieldText(head, "PersonName");
+    m_branchName = FieldText(head, "BranchName");
+    m_stockName = FieldText(head, "StockName");
     tx_Client->setText(m_clientName);
     tx_Person->setText(m_personName);
     tx_Branch->setText(m_branchName);
     stock_edit->setText(m_stockName);
-    edtBillNumber->setText(fieldText(head, "Number"));
-    edtBillDate->setText(fieldText(head, "Date").left(10));
-    const qint64 saved = fieldNumber(head, "SaveTimes") > 0 ? qint64(fieldNumber(head, "SaveTimes")) : 0;
+    edtBillNumber->setText(FieldText(head, "Number"));
+    edtBillDate->setText(FieldText(head, "Date").left(10));
+    const qint64 saved = FieldFloat(head, "SaveTimes") > 0 ? qint64(FieldFloat(head, "SaveTimes")) : 0;
     if (edtSaveTimes)
         edtSaveTimes->setText(saved ? QDateTime::fromSecsSinceEpoch(saved).toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString());
-    tx_requir->setPlainText(fieldText(head, "ServeRequire"));
-    tx_Method->setPlainText(fieldText(head, "ServeMethod"));
-    tx_CustomerIdea->setText(fieldText(head, "CustomerIdea"));
-    tx_Brief->setText(fieldText(head, "summary"));
-    tx_Memo->setText(fieldText(head, "ServeMemo"));
-    IsDraft = fieldNumber(head, "Draft") == 1;
+    tx_requir->setPlainText(FieldText(head, "ServeRequire"));
+    tx_Method->setPlainText(FieldText(head, "ServeMethod"));
+    tx_CustomerIdea->setText(FieldText(head, "CustomerIdea"));
+    tx_Brief->setText(FieldText(head, "summary"));
+    tx_Memo->setText(FieldText(head, "ServeMemo"));
+    IsDraft = FieldFloat(head, "Draft") == 1;
 
     // Money lines, without the service income line.
     MoneyGrid->ClearAllRows();
@@ -471,11 +460,11 @@ bool TfrmBillServiceCall::LoadServiceBill(int billId)
         for (money.First(); !money.Eof(); money.Next()) {
             ++n;
             MoneyGrid->SetGridCell(0, n, QString::number(n));
-            MoneyGrid->LinkGrid()->SetCells(1, n, fieldText(money, "AccountID"));
-            MoneyGrid->SetGridCell(svcol::MoneyCode, n, fieldText(money, "ACodeName"));
-            MoneyGrid->SetGridCell(svcol::MoneyName, n, fieldText(money, "ALongName"));
-            MoneyGrid->SetGridCell(svcol::MoneyAmount, n, RoundByKindText(dkAmount, std::fabs(fieldNumber(money, "SumTo"))));
-            MoneyGrid->SetGridCell(svcol::MoneyMemo, n, fieldText(money, "Memo"));
+            MoneyGrid->LinkGrid()->SetCells(1, n, FieldText(money, "AccountID"));
+            MoneyGrid->SetGridCell(svcol::MoneyCode, n, FieldText(money, "ACodeName"));
+            MoneyGrid->SetGridCell(svcol::MoneyName, n, FieldText(money, "ALongName"));
+            MoneyGrid->SetGridCell(svcol::MoneyAmount, n, RoundByKindText(dkAmount, std::fabs(FieldFloat(money, "SumTo"))));
+            MoneyGrid->SetGridCell(svcol::MoneyMemo, n, FieldText(money, "Memo"));
         }
     }
     // The sales lines the bill is booked against, all selected.
@@ -492,18 +481,18 @@ bool TfrmBillServiceCall::LoadServiceBill(int billId)
         int k = 0;
         for (links.First(); !links.Eof(); links.Next()) {
             ++k;
-            const int free = int(fieldNumber(links, "ServiceCount")), done = int(fieldNumber(links, "ServiceDone"));
-            const QStringList cells{QString::number(k), fieldText(links, "Number"), fieldText(links, "CodeName"),
-                                    fieldText(links, "LongName"), fieldText(links, "BarCode"), fieldText(links, "Standard"),
-                                    fieldText(links, "WareType"), RoundByKindText(dkQuantity, fieldNumber(links, "Quantity")),
-                                    RoundByKindText(dkAmount, fieldNumber(links, "DiscountSumTo")), QString::number(free),
+            const int free = int(FieldFloat(links, "ServiceCount")), done = int(FieldFloat(links, "ServiceDone"));
+            const QStringList cells{QString::number(k), FieldText(links, "Number"), FieldText(links, "CodeName"),
+                                    FieldText(links, "LongName"), FieldText(links, "BarCode"), FieldText(links, "Standard"),
+                                    FieldText(links, "WareType"), RoundByKindText(dkQuantity, FieldFloat(links, "Quantity")),
+                                    RoundByKindText(dkAmount, FieldFloat(links, "DiscountSumTo")), QString::number(free),
                                     QString::number(done), QString::number(std::max(0, free - done)),
-                                    QString::number(int(fieldNumber(links, "ServeCharge"))),
-                                    QString::number(int(fieldNumber(links, "SumServeCount"))), QStringLiteral("1")};
+                                    QString::number(int(FieldFloat(links, "ServeCharge"))),
+                                    QString::number(int(FieldFloat(links, "SumServeCount"))), QStringLiteral("1")};
             for (int c = 0; c < cells.size(); ++c)
             SaleBillGrid->SetGridCell(c, k, cells[c]);
-            SaleBillGrid->LinkGrid()->SetCells(0, k, fieldText(links, "SellID"));
-            SaleBillGrid->LinkGrid()->SetCells(1, k, fieldText(links, "BillType"));
+            SaleBillGrid->LinkGrid()->SetCells(0, k, FieldText(links, "SellID"));
+            SaleBillGrid->LinkGrid()->SetCells(1, k, FieldText(links, "BillType"));
         }
     }
     if (!loadMaterialLines(billId)) {
@@ -549,7 +538,7 @@ void TfrmBillServiceCall::BrowseServiceBills(int direction, int draft)
     int found = 0;
     if (PrepareTradeSQL(ds, sql) == 0 && ds.Active() && !ds.IsEmpty()) {
         ds.First();
-        found = int(fieldNumber(ds, "BillID"));
+        found = int(FieldFloat(ds, "BillID"));
     }
     if (found <= 0) {
         NewServiceBill();
@@ -576,7 +565,7 @@ void TfrmBillServiceCall::OpenServiceBillByNumber()
     ds.First();
     BillState = QLatin1Char('D');
     IsDraft = false;
-    LoadServiceBill(int(fieldNumber(ds, "BillID")));
+    LoadServiceBill(int(FieldFloat(ds, "BillID")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -615,7 +604,7 @@ void TfrmBillServiceCall::HeaderPick(TExEdit* e, bool fromEnter)
                                 .arg(QuotedSql(ClientID));
         if (PrepareTradeSQL(ds, sql) == 0 && ds.Active()) {
             ds.First();
-            tx_PayStandard->setText(RoundByKindText(dkAmount, ds.IsEmpty() ? 0 : fieldNumber(ds, "SvrCharge")));
+            tx_PayStandard->setText(RoundByKindText(dkAmount, ds.IsEmpty() ? 0 : FieldFloat(ds, "SvrCharge")));
         }
         e->setText(rec.LongName);
         LoadClientSalesBills();
@@ -696,17 +685,17 @@ void TfrmBillServiceCall::LoadClientSalesBills()
     int k = 0;
     for (ds.First(); !ds.Eof(); ds.Next()) {
         ++k;
-        const QStringList cells{QString::number(k), fieldText(ds, "Number"), fieldText(ds, "CodeName"), fieldText(ds, "LongName"),
-                                fieldText(ds, "BarCode"), fieldText(ds, "Standard"), fieldText(ds, "WareType"),
-                                RoundByKindText(dkQuantity, fieldNumber(ds, "Quantity")),
-                                RoundByKindText(dkAmount, fieldNumber(ds, "DiscountSumTo")),
-                                QString::number(int(fieldNumber(ds, "ServeCount"))), QString::number(int(fieldNumber(ds, "ServeDone"))),
-                                QString::number(int(fieldNumber(ds, "ResidualCount"))),
-                                QString::number(int(fieldNumber(ds, "ServeCharge"))),
-                                QString::number(int(fieldNumber(ds, "SumServeCount"))), QString()};
+        const QStringList cells{QString::number(k), FieldText(ds, "Number"), FieldText(ds, "CodeName"), FieldText(ds, "LongName"),
+                                FieldText(ds, "BarCode"), FieldText(ds, "Standard"), FieldText(ds, "WareType"),
+                                RoundByKindText(dkQuantity, FieldFloat(ds, "Quantity")),
+                                RoundByKindText(dkAmount, FieldFloat(ds, "DiscountSumTo")),
+                                QString::number(int(FieldFloat(ds, "ServeCount"))), QString::number(int(FieldFloat(ds, "ServeDone"))),
+                                QString::number(int(FieldFloat(ds, "ResidualCount"))),
+                                QString::number(int(FieldFloat(ds, "ServeCharge"))),
+                                QString::number(int(FieldFloat(ds, "SumServeCount"))), QString()};
         for (int c = 0; c < cells.size(); ++c)
             SaleBillGrid->SetGridCell(c, k, cells[c]);
-        SaleBillGrid->LinkGrid()->SetCells(0, k, fieldText(ds, "BillID"));
+        SaleBillGrid->LinkGrid()->SetCells(0, k, FieldText(ds, "BillID"));
         SaleBillGrid->LinkGrid()->SetCells(1, k, QStringLiteral("115"));
     }
 }

@@ -1,6 +1,7 @@
 // The material lines of the on-site service bill: goods picked into the base form's goods grid
 // laid out as a material requisition, their line arithmetic, the stock quantities, and the
 // material lines of a stored bill.
+#include "bills/framework/StoredFields.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
@@ -519,14 +520,8 @@ bool TfrmBillServiceCall::loadMaterialLines(int billId)
         return false;
     if (code != 0 || !lines.Active())
         return true;
-    auto text = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto num = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsFloat() : 0.0;
-    };
+    auto text = [&](const char* name) { return FieldText(lines, name); };
+    auto num = [&](const char* name) { return FieldFloat(lines, name); };
     const bool simplePositions = SessionSettings().PosSimpleMode != 0;
     int row = 0;
     for (lines.First(); !lines.Eof(); lines.Next()) {

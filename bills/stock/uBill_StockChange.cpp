@@ -22,6 +22,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/forms/BaseForm.h"
 #include "core/gridutil/GridFunctions.h"
+#include "bills/framework/StoredFields.h"
 #include "bills/framework/BillGridColumns.h"
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -371,57 +372,23 @@ void TfrmBillStockChange::InitBill(int billType, int billId, QChar state)
     }
 }
 
-void TfrmBillStockChange::handlerDepartment()
-{
-    TClientDataSet ds;
-    const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = "
-                                       "e.BranchID and e.SelfID =%1")
-                            .arg(QuotedSql(PersonID));
-    if (PrepareTradeSQL(ds, sql) != 0)
-        return;
-    if (ds.Active() && !ds.IsEmpty()) {
-        ds.First();
-        projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-        project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
-    } else {
-        projectid.clear();
-        project_edit->clear();
-    }
-}
-
 void TfrmBillStockChange::newBillDefaults()
 {
-    if (SysOption(41) && !isSuper()) {
-        person_edit->setEnabled(false);
-        PersonID = GetUserID();
-        person_edit->setText(GetUserName());
-        if (SysOption(89))
-            handlerDepartment();
-    }
+    SetOperatorAsHandler(person_edit, project_edit, true);
 }
 
 void TfrmBillStockChange::loadStoredBill(int billId)
 {
-    if (SysOption(41) && !isSuper())
+    if (HandlerIsOperator())
         person_edit->setEnabled(false);
     TClientDataSet master;
     SrvLoadBillMaster(billId, master);
-    if (!master.Active() || master.IsEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"),
-                        QStringLiteral("myok"), answer);
+    if (!StoredMasterFound(master)) {
         FKeepOpen = false;
         return;
     }
-    master.First();
-    auto s = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto i = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? int(f->AsInteger()) : 0;
-    };
+    auto s = [&](const char* name) { return FieldText(master, name); };
+    auto i = [&](const char* name) { return FieldInt(master, name); };
     ShowSavingOperator(s("AuditingMan"));
     edtBillNumber->setText(s("NUMBER"));
     comment_edit->setText(s("Memo"));
@@ -464,18 +431,9 @@ void TfrmBillStockChange::loadStoredBill(int billId)
     TClientDataSet lines;
     SrvLoadBillLines(ycb::GetBillTableTag(QString(BillState), BillType), billId, lines);
     lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
-    auto ls = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto lf = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsFloat() : 0.0;
-    };
-    auto li = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? int(f->AsInteger()) : 0;
-    };
+    auto ls = [&](const char* name) { return FieldText(lines, name); };
+    auto lf = [&](const char* name) { return FieldFloat(lines, name); };
+    auto li = [&](const char* name) { return FieldInt(lines, name); };
     const bool posted = BillState == QLatin1Char('D');
     const bool sees529 = CheckRight(529, 1, false);
     const bool sendingStock = posted && (BillType == 136 || BillType == 222);
@@ -723,7 +681,7 @@ void TfrmBillStockChange::applyHeaderPick(QWidget* sender, const ycb::TBaseRecor
     e->setText(rec.LongName);
     m_enterText[sender] = rec.LongName;
     if (sender == person_edit && SysOption(89))
-        handlerDepartment();
+        FillHandlerDepartment(project_edit, true);
     if (sender == Client_Edit && BillType == 222) {
         // The shop's own warehouse receives the goods.
         TClientDataSet ds;

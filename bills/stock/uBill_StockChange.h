@@ -138,7 +138,6 @@ private:
     bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);
     QChar pickerKind(QWidget* edit) const;
     void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec);
-    void handlerDepartment();
     void focusNext(QWidget* next);
     quint16 headerPickFlags(QWidget* sender) const;
     void setRowsStock(const QString& stockId, const QString& stockName);

@@ -4,6 +4,7 @@
 #include "bills/trade/uBill_SellBuy.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/StoredFields.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/SellBuyTypes.h"
@@ -829,46 +830,22 @@ void TfrmBillSellBuy::newBillDefaults()
     }
     if (!Edit_GatheringDate->isHidden())
         Edit_GatheringDate->setText(edtBillDate->text());
-    if (SysOption(41) && !isSuper()) {
-        person_edit->setEnabled(false);
-        PersonID = GetUserID();
-        person_edit->setText(GetUserName());
-        if (SysOption(89)) {
-            TClientDataSet ds;
-            const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = "
-                                               "e.BranchID and e.SelfID =%1")
-                                    .arg(QuotedSql(GetUserID()));
-            if (PrepareTradeSQL(ds, sql) == 0 && !ds.IsEmpty()) {
-                ds.First();
-                projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-                project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
-            }
-        }
-    }
+    // A handler without a department keeps the one shown.
+    SetOperatorAsHandler(person_edit, project_edit, false);
 }
 
 void TfrmBillSellBuy::loadStoredBill(int billId)
 {
-    if (SysOption(41) && !isSuper())
+    if (HandlerIsOperator())
         person_edit->setEnabled(false);
     TClientDataSet master;
     SrvLoadBillMaster(billId, master);
-    if (!master.Active() || master.IsEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"),
-                        QStringLiteral("myok"), answer);
+    if (!StoredMasterFound(master)) {
         KeepOpen = false;
         return;
     }
-    master.First();
-    auto s = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto i = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? int(f->AsInteger()) : 0;
-    };
+    auto s = [&](const char* name) { return FieldText(master, name); };
+    auto i = [&](const char* name) { return FieldInt(master, name); };
     edtBillNumber->setText(s("NUMBER"));
     comment_edit->setText(s("Memo"));
     edtBillDate->setText(s("DATE").left(10));
@@ -960,18 +937,9 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     int row = 1, moneyRow = 1;
     const SystemAccounts& acc = TradeSystemAccounts();
     const bool posted = BillState == QLatin1Char('D');
-    auto ls = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
-    auto lf = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsFloat() : 0.0;
-    };
-    auto li = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? int(f->AsInteger()) : 0;
-    };
+    auto ls = [&](const char* name) { return FieldText(lines, name); };
+    auto lf = [&](const char* name) { return FieldFloat(lines, name); };
+    auto li = [&](const char* name) { return FieldInt(lines, name); };
     if (lines.Active()) {
         for (lines.First(); !lines.Eof(); lines.Next()) {
             const int orientation = li("Orientation");

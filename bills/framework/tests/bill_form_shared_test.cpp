@@ -1,10 +1,14 @@
 // The steps the bill windows share through the base form: the header edits' events, the save
-// before a print.
+// before a print, the operator as a new bill's handler and the stored master's opening.
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QDir>
@@ -49,10 +53,17 @@ protected:
     }
     void TearDown() override
     {
-        SetSysOption(46, false);
-        SetSysOption(48, false);
+        for (int n : {41, 46, 48, 89})
+            SetSysOption(n, false);
         stopClient();
         qunsetenv("YCB_HOME");
+    }
+
+    void exec(const QString& sql)
+    {
+        store::Stmt st(db->handle(), sql);
+        st.step();
+        ASSERT_TRUE(st.error().isEmpty()) << st.error().toStdString();
     }
 };
 
@@ -166,6 +177,63 @@ TEST_F(BillFormSharedTest, ANewBillFollowsOnlyASuccessfulPrintThatSavedFirst)
         EXPECT_EQ(form.NewBillAfterSavedPrint(c.succeeded), c.expectNew);
         EXPECT_EQ(form.reloads, c.expectNew ? QStringList{QStringLiteral("149 0 B")} : QStringList{});
     }
+}
+
+TEST_F(BillFormSharedTest, OptionFortyOneMakesTheOperatorTheHandlerAndEightyNineHisDepartment)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABS(SelfID, ParentID, CodeName, LongName) VALUES('00003', '00000', 'B3', '销售部')"));
+    exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, BranchID) VALUES('00007', '00000', 'E7', '张三', '00003')"));
+    exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, BranchID) VALUES('00008', '00000', 'E8', '李四', '')"));
+    struct Case {
+        const char* user;
+        bool opt41, opt89, clearWhenNone;
+        bool expectApplied;
+        const char* expectPerson;
+        const char* expectProject; // id | name
+    };
+    const Case cases[] = {
+        {"00000", true, true, true, false, "P0", "X|旧部门"},      // the administrator picks his own
+        {"00007", false, true, true, false, "P0", "X|旧部门"},
+        {"00007", true, false, true, true, "00007", "X|旧部门"},
+        {"00007", true, true, false, true, "00007", "00003|销售部"},
+        // No department: the server answers an empty query with -2, which changes nothing.
+        {"00008", true, true, false, true, "00008", "X|旧部门"},
+        {"00008", true, true, true, true, "00008", "X|旧部门"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("user %1 41=%2 89=%3 clear=%4").arg(QLatin1String(c.user)).arg(c.opt41).arg(c.opt89).arg(c.clearWhenNone).toStdString());
+        SetSysOption(41, c.opt41);
+        SetSysOption(89, c.opt89);
+        LoginContext().UserID = QLatin1String(c.user);
+        LoginContext().UserName = QStringLiteral("操作员") + QLatin1String(c.user);
+        TfrmBaseBillForm form;
+        TExEdit person(&form), project(&form);
+        form.PersonID = QStringLiteral("P0");
+        form.projectid = QStringLiteral("X");
+        project.setText(QStringLiteral("旧部门"));
+        EXPECT_EQ(form.SetOperatorAsHandler(&person, &project, c.clearWhenNone), c.expectApplied);
+        EXPECT_EQ(form.PersonID, QLatin1String(c.expectPerson));
+        EXPECT_EQ(person.isEnabled(), !c.expectApplied);
+        EXPECT_EQ(person.text(), c.expectApplied ? QStringLiteral("操作员") + QLatin1String(c.user) : QString());
+        EXPECT_EQ(form.projectid + QLatin1Char('|') + project.text(), QString::fromUtf8(c.expectProject));
+        EXPECT_EQ(TfrmBaseBillForm::HandlerIsOperator(), c.expectApplied);
+    }
+    LoginContext().UserID = QStringLiteral("00000");
+}
+
+TEST_F(BillFormSharedTest, AStoredMasterThatIsGoneIsToldAndAFoundOneIsMadeCurrent)
+{
+    ScopedMessageAnswers answers;
+    TClientDataSet none;
+    EXPECT_FALSE(TfrmBaseBillForm::StoredMasterFound(none));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("这张单据不存在,可能已经被其他用户删除！")});
+
+    TClientDataSet found;
+    ASSERT_EQ(PrepareSQLInto(AttachToServer(found), QStringLiteral("select 5 as BillID union all select 6")), 0);
+    found.Last();
+    EXPECT_TRUE(TfrmBaseBillForm::StoredMasterFound(found));
+    EXPECT_EQ(found.FieldByName(QStringLiteral("BillID")).AsInteger(), 5);
+    EXPECT_EQ(answers.texts().size(), 1);
 }
 
 } // namespace
