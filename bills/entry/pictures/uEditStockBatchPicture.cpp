@@ -135,7 +135,8 @@ TfrmEditStockBatchPicture::TfrmEditStockBatchPicture(QWidget* parent) : TfrmBase
     connect(btnClearPicture, &QPushButton::clicked, this, [this] { ClearPictures(); });
     connect(btnScan, &QPushButton::clicked, this, [this] { ScanPicture(); });
     connect(btnSave, &QPushButton::clicked, this, [this] {
-        SavePictures();
+        if (!SavePictures())
+            return;
         Saved = true;
         accept();
     });
@@ -295,11 +296,23 @@ void TfrmEditStockBatchPicture::EditPicture(int tag)
         : StoredPictureBytes(image.property("ycbPictureBytes").toByteArray(), image.pixmap().toImage());
 }
 
-void TfrmEditStockBatchPicture::SavePictures()
+bool TfrmEditStockBatchPicture::SavePictures()
 {
-    SrvBillLinePictures(QLatin1Char('D'), BillID, BillType, BillDetailID, QString(), QByteArray());
-    for (const TPictureTile& t : m_tiles)
-        SrvBillLinePictures(QLatin1Char('I'), BillID, BillType, BillDetailID, t.Button->text(), t.Bytes);
+    // A refused store (the bill deleted or held by another window) is told and the dialog stays
+    // open with its pictures, rather than closing as if they were kept.
+    int code = SrvBillLinePictures(QLatin1Char('D'), BillID, BillType, BillDetailID, QString(), QByteArray());
+    for (size_t i = 0; i < m_tiles.size() && code == 0; ++i)
+        code = SrvBillLinePictures(QLatin1Char('I'), BillID, BillType, BillDetailID, m_tiles[i].Button->text(),
+                                   m_tiles[i].Bytes);
+    if (code == 0)
+        return true;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"),
+                    code == -2   ? QStringLiteral("该单据正在被其他人编辑，图片没有保存！")
+                    : code == -1 ? QStringLiteral("图片保存失败，该单据可能已经删除！")
+                                 : QStringLiteral("图片保存失败！"),
+                    QStringLiteral("myok"), answer);
+    return false;
 }
 
 bool TfrmEditStockBatchPicture::eventFilter(QObject* watched, QEvent* event)

@@ -58,7 +58,8 @@ public:
     // A tile's picture in the picture dialog, where it can be replaced, cleared or exported.
     void EditPicture(int tag);
     // 保存(&S): the pictures of the key replaced on the server; the caller writes the header.
-    void SavePictures();
+    // False (after its message) when the server refused them.
+    bool SavePictures();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

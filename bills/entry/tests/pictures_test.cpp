@@ -738,6 +738,36 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
     EXPECT_TRUE(stored(f->BillID, lineId).isEmpty());
 }
 
+TEST_F(BillPicturesTest, PicturesTheServerRefusesKeepTheDialogOpen)
+{
+    // A line of a bill that is no longer there: saving is refused, nothing is stored, the dialog
+    // stays with its pictures and the line keeps its values.
+    TBillInspectionLine line;
+    line.BillID = 987654;
+    line.BillType = 115;
+    line.BillDetailID = 1;
+    line.InspectNO = QStringLiteral("OLD");
+    const QString page = writePicture("p.jpg", QSize(20, 20));
+    bool stayed = false;
+    QStringList texts;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* p = qobject_cast<TfrmEditStockBatchPicture*>(&d);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->AddPictureFile(page));
+        p->edtInspectNO->setText(QStringLiteral("NEW"));
+        ScopedMessageAnswers answers;
+        p->btnSave->click();
+        texts = answers.texts();
+        stayed = p->isVisible() && !p->Saved && p->Tiles().size() == 1;
+        p->btnCancel->click();
+    });
+    EXPECT_FALSE(ShowStockBatchPicture(line));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("图片保存失败，该单据可能已经删除！")});
+    EXPECT_EQ(line.InspectNO, QStringLiteral("OLD"));
+    EXPECT_EQ(count(QStringLiteral("AAAACIC")), 0);
+}
+
 TEST_F(BillPicturesTest, TheInspectionReportOfAStockBatchIsShownReadOnly)
 {
     // A receipt line with its report values, the stock row it brought in and two pictures.
