@@ -11,6 +11,8 @@
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairRowFill_QX.h"
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillWareLookup.h"
 
 #include <QDateTime>
@@ -23,7 +25,8 @@ using repairgrid::setTwin;
 using repairgrid::twin;
 
 // The *Row picks fill the whole row from the picked record.
-enum class Pick { Account, Fault, RepairItem, Employee, Now, OrderItem, Warehouse, ItemRow, PartRow, PlusRow, FreeRow };
+enum class Pick { Account, Fault, RepairItem, Employee, Now, OrderItem, Warehouse, ItemRow, PartRow, PlusRow, FreeRow,
+                  Unit, PrePrice, Position, Serial };
 
 // A column group and what its double-click picks: the code and name columns (code -1 when only
 // a name is written), the link columns of the IndexID or SelfID and of the extra code.
@@ -46,10 +49,16 @@ const PickColumn kPicks[] = {
     {rgRepairItems, 24, 25, Pick::Fault, 24, 25, 7, -1},
     {rgRequiredParts, 1, 2, Pick::PartRow, 1, 2, 6, -1},
     {rgRequiredParts, 3, 4, Pick::Account, 3, 4, 9, 10},
+    {rgRequiredParts, 5, 5, Pick::Unit, -1, 5, 11, 13},
+    {rgRequiredParts, 11, 11, Pick::PrePrice, -1, 11, -1, -1},
     {rgRequiredParts, 24, 24, Pick::Employee, -1, 24, 7, -1},
     {rgRequiredParts, 26, 26, Pick::OrderItem, -1, 26, 8, -1},
     {rgIssuedParts, 3, 4, Pick::Account, 3, 4, 9, 10},
     {rgIssuedParts, 5, 5, Pick::Warehouse, -1, 5, 13, 19},
+    {rgIssuedParts, 6, 6, Pick::Position, -1, 6, 14, 20},
+    {rgIssuedParts, 11, 11, Pick::Unit, -1, 11, 23, 25},
+    {rgIssuedParts, 14, 14, Pick::Serial, -1, 14, -1, -1},
+    {rgIssuedParts, 15, 15, Pick::PrePrice, -1, 15, -1, -1},
     {rgIssuedParts, 22, 22, Pick::OrderItem, -1, 22, 8, -1},
     {rgPlusItems, 1, 2, Pick::PlusRow, 1, 2, 2, -1},
     {rgPlusItems, 4, 5, Pick::Account, 4, 5, 4, 5},
@@ -184,6 +193,62 @@ bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int
         setCell(grid, 16, row, GetAuxQuantityText(r.SelfID, 0, ParseFloat(grid->GetGridCell(10, row))));
         return FillRowFromSelection_QX(grid, billType, rgRequiredParts, row, col, r, r.SelfID, master);
     }
+    case Pick::Unit: {
+        // Issued lines of a stock bill keep their unit.
+        const bool issued = p->kind == rgIssuedParts;
+        if (issued && (billType == 251 || billType == 255) && ParseInt(twin(grid, 11, row)) != 0)
+            return false;
+        int unitNo = ParseInt(twin(grid, issued ? 24 : 12, row));
+        QString unitId = twin(grid, p->idLink, row), unitName, barcode;
+        double rate = ParseFloat(twin(grid, p->extraLink, row)), price = ParseFloat(grid->GetGridCell(issued ? 15 : 11, row)),
+               retail = 0, cost = 0;
+        if (!SelectWareUnit(billType, twin(grid, 6, row), master ? master->ClientID : QString(), unitNo, unitId, unitName,
+                            rate, price, retail, cost, barcode))
+            return false;
+        setTwin(grid, p->idLink, row, unitId);
+        setCell(grid, p->nameCol, row, unitName);
+        setTwin(grid, p->extraLink, row, RoundByKindText(4, rate));
+        setTwin(grid, issued ? 24 : 12, row, QString::number(unitNo));
+        setCell(grid, issued ? 15 : 11, row, RoundByKindText(2, price));
+        return true;
+    }
+    case Pick::PrePrice: {
+        const bool issued = p->kind == rgIssuedParts;
+        double price = ParseFloat(grid->GetGridCell(col, row));
+        if (!SelectWarePrePrice(twin(grid, 6, row), twin(grid, 13, row), twin(grid, issued ? 23 : 11, row), 0, price))
+            return false;
+        setCell(grid, col, row, RoundByKindText(2, price));
+        return true;
+    }
+    case Pick::Position: {
+        const int stockBill = ParseInt(twin(grid, 11, row));
+        if ((billType == 251 || billType == 255) && stockBill != 0 && stockBill != billId)
+            return false;
+        ycb::TBaseArray picks;
+        if (!SelectBasic(QLatin1Char('O'), QLatin1Char('0'), QString(), QStringLiteral("00000"), twin(grid, 13, row), 0, 1,
+                         picks, 0, twin(grid, 6, row))
+            || picks.isEmpty())
+            return false;
+        write(grid, row, *p, QString(), picks.front().LongName, picks.front().SelfID, picks.front().LongName);
+        return true;
+    }
+    case Pick::Serial: {
+        // Strict-serial parts count their serial numbers; other parts take a typed quantity.
+        if (ParseInt(twin(grid, 28, row)) == 0 || IsBlank(twin(grid, 6, row)))
+            return false;
+        QString serials = twin(grid, 27, row);
+        double count = ParseFloat(grid->GetGridCell(14, row));
+        if (InputBillSerialNo(QStringLiteral("StockWare"), billType, billId, serials, count, twin(grid, 6, row),
+                              twin(grid, 13, row), master ? master->ClientID : QString(), 0, 0, true, 0)) {
+            setTwin(grid, 27, row, serials);
+            setTwin(grid, 2, row, ycb::entry::FormatSerialNoText(serials));
+            setCell(grid, 14, row, RoundByKindText(1, count));
+            setTwin(grid, 7, row, RoundByKindText(1, count));
+            setCell(grid, 16, row, RoundByKindText(3, ParseFloat(grid->GetGridCell(15, row)) * count));
+            setCell(grid, 19, row, RoundByKindText(3, ParseFloat(grid->GetGridCell(18, row)) * count));
+        }
+        return true;
+    }
     case Pick::OrderItem: {
         if (billId == 0) {
             QString answer;
@@ -254,8 +319,11 @@ bool EnterGridCell_QX(TStringExGrid* grid, int billId, int billType, int gridKin
     // A typed item name searches nothing: the row keeps what was typed for its recalculation.
     if (gridKind == rgRepairItems && col == 2)
         return false;
+    // Units and preset prices answer a double-click only; the serials of a line always open.
+    if (p->pick == Pick::Unit || p->pick == Pick::PrePrice)
+        return false;
     // Free items always open the card's list.
-    if (p->pick == Pick::FreeRow)
+    if (p->pick == Pick::FreeRow || p->pick == Pick::Serial || p->pick == Pick::Position)
         return pickCell(grid, p, col, billId, billType, QString(), master);
     return pickCell(grid, p, col, billId, billType, typed, master);
 }

@@ -730,3 +730,36 @@ TEST_F(RepairOrderWindow, TypedItemNameOfANewLineTakesTheDefaultItem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, LinesIssuedFromStockKeepTheirWarehousePositionAndUnit)
+{
+    // A line that stock bill 900 issued on repair order 700; and a part without serial numbers.
+    const struct {
+        int billType, col;
+        const char* stockBill;
+        const char* strictSerial;
+        bool opens;
+    } cases[] = {
+        {251, 5, "900", "0", false},  {251, 6, "900", "0", false}, {251, 11, "900", "0", false},
+        {255, 11, "900", "0", false}, {252, 5, "900", "0", true},  {251, 14, "0", "0", false},
+        {251, 5, "700", "0", true},
+    };
+    for (const auto& c : cases) {
+        TStringExGrid parts;
+        InitBillGridColumns_QX(&parts, c.billType, rgIssuedParts);
+        parts.LinkGrid()->SetGridCell(11, 1, QString::fromLatin1(c.stockBill));
+        parts.LinkGrid()->SetGridCell(28, 1, QString::fromLatin1(c.strictSerial));
+        parts.LinkGrid()->SetGridCell(6, 1, part);
+        parts.SetRow(1);
+        parts.SetColByColIndex(c.col);
+        int shown = 0;
+        scripts.push_back([&](QDialog& d) { ++shown, d.reject(); });
+        EXPECT_FALSE(PickGridCell_QX(&parts, 700, c.billType, rgIssuedParts));
+        EXPECT_EQ(shown, c.opens ? 1 : 0) << c.billType << " column " << c.col;
+        scripts.clear();
+    }
+}
+
+} // namespace
