@@ -11,6 +11,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
@@ -251,10 +252,20 @@ void TfrmBillMoneyExes::buildCommands()
     tbBstRefund = tbWebPay->addAction(QStringLiteral("联盟退款"));
     tbALiBaPay = tbWebPay->addAction(QStringLiteral("支付宝支付"));
     tbWeiXinPay = tbWebPay->addAction(QStringLiteral("微信支付"));
-    // The online payments are taken by the payment window of the online services, which this
-    // window does not reach yet: the items stay disabled.
+    tbALiBaPay->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
+    tbWeiXinPay->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+W")));
+    tbBstPay->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    tbBstRefund->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+T")));
     for (QAction* a : {tbBstPay, tbBstRefund, tbALiBaPay, tbWeiXinPay})
-        a->setEnabled(false);
+        addAction(a); // the shortcuts work while the submenu is hidden
+    connect(tbALiBaPay, &QAction::triggered, this, [this] { tbALiBaPayClick(); });
+    connect(tbWeiXinPay, &QAction::triggered, this, [this] { tbWeiXinPayClick(); });
+    connect(tbBstPay, &QAction::triggered, this, [this] { tbBstPayClick(); });
+    connect(tbBstRefund, &QAction::triggered, this, [this] { tbBstRefundClick(); });
+    if (PrintPopupMenu) {
+        PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
+        PrintPopupMenu->OnAfterPrint = [this](QObject*, bool succeeded) { PrintPopupMenuAfterPrint(succeeded); };
+    }
     tbWebPayItem = TBToolbar1->addAction(QStringLiteral("移动支付"));
     tbWebPayItem->setObjectName(QStringLiteral("tbWebPayItem"));
     tbWebPayItem->setMenu(tbWebPay);

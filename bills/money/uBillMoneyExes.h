@@ -18,6 +18,7 @@ class QGroupBox;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+class TPrintTable;
 
 // Design columns of the detail grid.
 namespace mncol {
@@ -116,6 +117,20 @@ public:
     bool SaveDraft();
     QVariantList BuildMaster(bool post);
     QList<QVariantList> BuildLines(qint64 billId, bool post);
+
+    // ---- online payments and printing
+    // What the payments collect: the sum of the detail amounts.
+    double OnlinePayAmount() const;
+    // The row a payment of `accountId` goes into: the first row holding it, else the first free row.
+    int OnlinePayRow(const QString& accountId) const;
+    void SetOnlinePayRow(const QString& accountId, double amount);
+    void tbALiBaPayClick();
+    void tbWeiXinPayClick();
+    void tbBstPayClick();
+    void tbBstRefundClick();
+    bool PrintPopupMenuBeforePrint();
+    void PrintPopupMenuAfterPrint(bool succeeded);
+    std::vector<std::shared_ptr<TPrintTable>> PrintTables;
 
     // ---- events
     void edtBillDateEnter(QWidget* sender);

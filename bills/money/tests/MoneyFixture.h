@@ -10,6 +10,7 @@
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtWidgets/QDateEdit>
+#include "core/lookup/OutsideLibraries.h"
 #include "core/lookup/RecordLookups.h"
 
 #include <QtWidgets/QCheckBox>

@@ -251,3 +251,74 @@ TEST_F(MoneyWindow, OpenedFromTheMenuThroughTheBillOpener)
 }
 
 } // namespace
+
+namespace {
+
+using moneytest::kCash;
+using moneytest::MoneyWindow;
+
+class MoneyOnlinePay : public MoneyWindow {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MoneyWindow::SetUp());
+        ycb::SetBarcodePayLibrary(ycb::CreateSimulatedBarcodePayLibrary());
+    }
+    void TearDown() override
+    {
+        ycb::SetBarcodePayLibrary(nullptr);
+        MoneyWindow::TearDown();
+    }
+};
+
+TEST_F(MoneyOnlinePay, UnionPaymentTakesItsRowAndIsRefundedOnlyBeforePosting)
+{
+    const QString union_ = QStringLiteral("000010000400503");
+    TfrmBillMoneyExes* f = openMoney(171);
+    ASSERT_TRUE(f);
+    f->edtBillNumber->setText(QStringLiteral("SK-2026-001"));
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    accountRow(*f, 1, kCash, QStringLiteral("30"));
+    accountRow(*f, 2, QStringLiteral("000010000400501"), QStringLiteral("20"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbBstPay->trigger();
+    }
+    // The payment goes into the first free row with what the rows collect.
+    EXPECT_EQ(f->BillRows[3].AccountID, union_);
+    EXPECT_EQ(f->Cell(mncol::Amount, 3), QStringLiteral("50"));
+    EXPECT_TRUE(f->comment_edit->text().startsWith(QStringLiteral("支付单号：W")));
+    const QString payNumber = f->NetPayNumber;
+    EXPECT_FALSE(payNumber.isEmpty());
+    // Paid again, the union row is found again and its amount replaced.
+    {
+        ScopedMessageAnswers answers;
+        f->tbBstPay->trigger();
+    }
+    EXPECT_EQ(f->Cell(mncol::Amount, 3), QStringLiteral("100"));
+    EXPECT_TRUE(f->BillRows[4].AccountID.isEmpty());
+    // A new bill may refund: the union rows go, the pay number with them.
+    {
+        ScopedMessageAnswers answers;
+        f->tbBstRefund->trigger();
+    }
+    EXPECT_TRUE(f->BillRows[3].AccountID.isEmpty());
+    EXPECT_TRUE(f->NetPayNumber.isEmpty());
+    EXPECT_TRUE(f->comment_edit->text().startsWith(QStringLiteral("支付已退款，单号:")));
+    EXPECT_EQ(f->Cell(mncol::Amount, 1), QStringLiteral("30"));
+
+    // A posted bill is refunded by its red copy only.
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 171 AND Draft = 2")).toInt();
+    TfrmBillMoneyExes* seen = openMoney(171, posted, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(seen);
+    ScopedMessageAnswers answers;
+    seen->tbBstRefund->trigger();
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("只有新开单据和草稿才能退款，过账单据请红冲后再退款！"));
+}
+
+} // namespace
