@@ -8,7 +8,9 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/stocktake/uStockCheckNumber.h"
 #include "controls/grid/InplaceEdit.h"
+#include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "server/store/Db.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -341,6 +343,111 @@ TEST_F(StocktakeSheetTest, OptionsNeedAWarehouseAndDiscardStoredCounts)
     EXPECT_EQ(storedRows(), 0);
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->IsFilledRow(1));
+}
+
+// Drafts hold at most the row limit less one rows: the limit is BillRowCount, at least 6, 50
+// when it is no number.
+TEST_F(StocktakeSheetTest, DraftsSplitAtTheRowLimit)
+{
+    QStringList codes;
+    for (int i = 1; i <= 7; ++i) {
+        codes << QStringLiteral("G0%1").arg(i);
+        insert(QStringLiteral("AAAAAFT"), {{"CodeName", codes.last()}, {"LongName", QStringLiteral("找到的配件%1").arg(i)}});
+    }
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    for (const QString& c : codes) {
+        addByCode(*s, c);
+        ASSERT_EQ(cell(*s, c, vBook), QStringLiteral("0")) << "a goods the warehouse does not hold comes at zero";
+        count(*s, c, QStringLiteral("1"));
+    }
+    struct Case {
+        const char* rowCount;
+        QList<int> rowsPerDraft;
+    };
+    const int slot = kSysParamCacheSize - 1;
+    for (const Case& k : QList<Case>{{"3", {5, 2}}, {"x", {7}}, {"8", {7}}}) {
+        SetSysParamEntry(slot, QStringLiteral("BillRowCount"), QLatin1String(k.rowCount));
+        const int before = one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG")).toInt();
+        {
+            ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+            s->tbDraft->trigger();
+            EXPECT_EQ(answers.texts().value(1), QStringLiteral("当前仓库的盘点数据成功生成草稿！共%1张。").arg(k.rowsPerDraft.size())) << k.rowCount;
+        }
+        QList<int> rows;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAAAR l WHERE l.BillID = m.BillID) FROM AAAAABG m "
+                                                   "WHERE m.BillID > ? AND m.BillType = 134 AND m.Draft = 1 ORDER BY m.BillID"));
+        q.bind(1, before);
+        while (q.step())
+            rows << int(q.integer(0));
+        EXPECT_EQ(rows, k.rowsPerDraft) << k.rowCount;
+    }
+    SetSysParamEntry(slot, QString(), QString());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 133")).toInt(), 0) << "nothing was short";
+}
+
+TEST_F(StocktakeSheetTest, TheProfitAndLossViewFiltersByTheDifference)
+{
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(0));
+    addByCode(*s, goodsCode(1));
+    count(*s, goodsCode(0), QStringLiteral("7"));
+    s->tbSave->trigger();
+    s->close();
+
+    TfrmQueryStockCheckedBill* view = openSheet(1);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->tbSave->isVisible());
+    EXPECT_FALSE(view->tbAdd->isVisible());
+    EXPECT_TRUE(view->tbDraft->isVisible());
+    EXPECT_EQ(view->cbxStockNumber->itemText(1), QStringLiteral("不显示盈亏为零"));
+    struct Case {
+        int filter;
+        QStringList codes;
+    };
+    for (const Case& k : QList<Case>{{0, {goodsCode(0), goodsCode(1)}}, {1, {goodsCode(0)}}, {2, {goodsCode(1)}}}) {
+        view->cbxStockNumber->setCurrentIndex(k.filter);
+        view->cbxStockNumberChange();
+        QStringList shown;
+        for (int r = 1; !view->MainGrid->GetGridCell(vRow, r).isEmpty(); ++r) {
+            EXPECT_EQ(view->MainGrid->GetGridCell(vRow, r), QString::number(r)) << "numbered without gaps";
+            EXPECT_EQ(view->MainGrid->GetGridCell(vCode, r), view->GridTemp->Cells(bCode, r)) << "row k shows backing row k";
+            shown << view->MainGrid->GetGridCell(vCode, r);
+        }
+        EXPECT_EQ(shown, k.codes) << k.filter;
+    }
+    // Only rows without a difference are shown: there is nothing to draft.
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    view->tbDraft->trigger();
+    EXPECT_EQ(answers.texts().value(1), QStringLiteral("盈亏数量为0，不能生成草稿"));
+}
+
+TEST_F(StocktakeSheetTest, ClosingWithUnsavedCountsAsks)
+{
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(0));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myignore")});
+        s->close();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("是否保存当前仓库的盘点数据？")});
+    }
+    ASSERT_TRUE(sheets.last()) << "cancel keeps the window";
+    EXPECT_TRUE(s->isVisible());
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        s->close();
+    }
+    EXPECT_EQ(storedRows(), 0) << "no: closed without saving";
+    s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(1));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        s->close();
+    }
+    EXPECT_DOUBLE_EQ(storedCount(1), 20) << "yes: saved, then closed";
 }
 
 // The serials of a row go to the draft kind their status asks for.
