@@ -483,6 +483,22 @@ void useRightMenus(TfrmMainWindow& main)
                 items.append({name, a->text(), a->isVisible(), TfrmMainWindow::ItemTag(a)});
         return items;
     });
+    // The user-defined reports that take part in the rights, by their design entries.
+    SetRightReportSource([&main] {
+        QList<QAction*> entries;
+        for (QAction* a : main.findChildren<QAction*>())
+            if (a->objectName().startsWith(QLatin1String("DesignMenu_")))
+                entries << a;
+        QList<TRightReport> reports;
+        for (const QString& name : DesignRightItems().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            for (qsizetype i = 0; i < entries.size(); ++i)
+                if (entries[i]->text() == name) {
+                    reports.append({name, entries[i]->data().toInt() - TfrmMainWindow::kPluginFirstTag});
+                    entries.removeAt(i);
+                    break;
+                }
+        return reports;
+    });
 }
 
 // The show functions of the areas the shell itself links.

@@ -12,6 +12,7 @@
 #include "core/forms/MessageForm.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
+#include "shell/MainWindow_QX.h"
 #include "tests/support/InProcessLogin.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -21,8 +22,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -937,6 +942,85 @@ TEST_F(RightApplicationFlow, AnUnapprovedApplicationIsChangedOrDeletedAndNoSigna
     }
     EXPECT_EQ(applications(), 0);
     EXPECT_EQ(rowOf(*list, QStringLiteral("张三")), 0);
+}
+
+// From the main window's menu, as an operator holding the users right works: he takes a right
+// from a clerk whose session is open elsewhere, and the server refuses it to that session at once.
+TEST_F(UsersList, FromTheMenuARevokedRightIsRefusedInTheClerksOpenSession)
+{
+    QString managerRights(10500, QLatin1Char('0')), clerkRights(10500, QLatin1Char('0'));
+    managerRights[574 * 7] = QLatin1Char('1');
+    clerkRights[575 * 7] = QLatin1Char('1');
+    addOperator(QStringLiteral("00103"), managerRights);
+    addOperator(QStringLiteral("00102"), clerkRights);
+
+    // The clerk's own session, on another connection.
+    wire::InProcessChannel clerk(srv->openInProcessSession());
+    const auto named = [&clerk](const char* name, const QVariantList& args) {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = QLatin1String(name);
+        q.args = args;
+        return clerk.call(q);
+    };
+    const auto recordTree = [&clerk] {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = 30543;
+        q.args = {QString(), QString(), QStringLiteral("AAAAABS"), 0};
+        return clerk.call(q);
+    };
+    named("ConnectDb", {QStringLiteral("QX"), 0});
+    named("ChangeDataBase", {QStringLiteral("TovraQX0001"), QString(), QString(), 0});
+    ASSERT_EQ(named("LoginOperator", {QStringLiteral("00102"), QStringLiteral("pw"), 0}).args.last().toInt(), 0);
+    ASSERT_TRUE(recordTree().error.isEmpty()) << "the clerk holds the record-rights right";
+
+    // Two user-defined reports of the workstation, one of them under the rights.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Design")));
+    for (const auto& [name, right] : {std::pair{"销售月报", "1"}, {"内部报表", "0"}}) {
+        QFile ini(home.filePath(QStringLiteral("Design/%1.ini").arg(QString::fromUtf8(name))));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[权限]\r\n增加权限=%1\r\n").arg(QLatin1String(right)).toUtf8());
+    }
+    ASSERT_EQ(LoginOperator(QStringLiteral("00103"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00103");
+    LoginContext().RightsText = managerRights;
+    TfrmMainWindow_QX main;
+    main.FormCreate();
+    QAction* usersItem = main.FindItem(QStringLiteral("menu_bz_89"));
+    ASSERT_TRUE(usersItem);
+    EXPECT_EQ(usersItem->text().remove(QLatin1Char('&')), QStringLiteral("用户权限设置"));
+    main.RunItemCommand(QStringLiteral("menu_bz_89"));
+    TfrmUserLimitQuery* shown = nullptr;
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+        if (auto* w = qobject_cast<TfrmUserLimitQuery*>(sub->widget()))
+            shown = w;
+    ASSERT_TRUE(shown) << "the menu item opens the users list";
+    int row = 0;
+    for (int r = 1; r < shown->MainGrid->RowCount(); ++r)
+        if (shown->MainGrid->LinkGrid()->Cells(TfrmUserLimitQuery::linkPersonID, r) == QStringLiteral("00102"))
+            row = r;
+    ASSERT_GT(row, 0);
+    shown->MainGrid->SetRow(row);
+    shown->SetButtons();
+    QString caption;
+    QStringList reports;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto& f = static_cast<TfrmUserMightLimit&>(d);
+            caption = f.Pages[2].LeftGrid->item(0, 0)->text();
+            for (int r = 0; r < f.RowCount(1); ++r)
+                if (f.RowRight(1, r) >= 1200 && f.RowRight(1, r) < 1300)
+                    reports << f.Pages[1].MainGrid->item(r, 1)->text();
+            f.AllSelect(false);
+            f.OK_Button->click();
+        });
+        shown->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    EXPECT_EQ(caption, QStringLiteral("全部权限"));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("销售月报")}) << "the report under the rights has its row";
+    EXPECT_EQ(stored(QStringLiteral("00102"), "Limit").at(575 * 7), QLatin1Char('0'));
+    EXPECT_FALSE(recordTree().error.isEmpty()) << "refused to the session that is still open";
 }
 
 } // namespace
