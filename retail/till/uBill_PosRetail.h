@@ -42,6 +42,8 @@ public:
     void FillRowFromWare(int row, const ycb::TBaseRecord& ware);
     void PresetEntryFromWare(ycb::TBaseRecord& ware);
     void RecalcRetailRow(int row, bool byDiscountedPrice);
+    // A batch-costed goods leaving stock takes the batch the cashier chooses.
+    void PickRowBatch(int row);
     void LoadRowIntoEntryBoxes(int row);
     void EditBoxEnter(TExEdit* box); // Enter in quantity, price, discounted price, discount, amount
 

@@ -3,7 +3,9 @@
 // recalculation, the totals with the whole-bill discount, the rounding (抹零) and the change.
 #include "retail/till/uBill_PosRetail.h"
 
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -11,7 +13,9 @@
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/Settings.h"
+#include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"
 #include "core/util/NumberUtils.h"
@@ -314,6 +318,8 @@ void TfrmBillPosRetail::AddScannedWare()
         }
         setCell(0, row, QString::number(row));
         MainGrid->SetRow(row);
+        if (Rows[size_t(row)].CostingMode == 3 && IsBillTypeInGroup(BillType, 1))
+            PickRowBatch(row);
         RecalcRetailRow(row, false);
         EditName->clear();
         if (Rows[size_t(row)].StrictSerial != 1)
@@ -424,6 +430,42 @@ void TfrmBillPosRetail::FillRowFromWare(int row, const ycb::TBaseRecord& w)
     }
     EditPrice->setText(cell(20, row));
     b.Discount = hasColumn(22) ? num(22, row) : 1;
+}
+
+void TfrmBillPosRetail::PickRowBatch(int row)
+{
+    if (row <= 0 || size_t(row) >= Rows.size())
+        return;
+    BillRow& b = Rows[size_t(row)];
+    if (!IsBillTypeInGroup(BillType, 1) || b.CostingMode != 3)
+        return;
+    const QString stock = b.StockID.isEmpty() ? StockID : b.StockID;
+    TStockBlockRecord block;
+    if (!SelectWareStockBlock(b.SelfID, stock, b.PositionID, QString(), 3, QLatin1Char('S'), QLatin1Char('G'), GetCompanyID(), block))
+        return;
+    b.WareNumber = block.WareOrder;
+    b.ProduceDate = block.ProduceDate;
+    b.OverdueDate = block.OverdueDate;
+    b.GermNumber = block.GermNumber;
+    b.InspectNO = block.InspectNO;
+    b.BlockNumber = block.BlockNumber;
+    b.CostPrice = block.Price;
+    setCell(12, row, block.ProduceDate);
+    setCell(13, row, block.BlockNumber);
+    if (SysOption(151) && num(50, row) > 0)
+        b.OverdueDate = CalcValidDate(GetBusinessDate().toString(Qt::ISODate), int(num(50, row)));
+    setCell(51, row, b.OverdueDate);
+    setCell(52, row, b.GermNumber);
+    setCell(53, row, b.InspectNO);
+    setCell(39, row, RoundByKindText(1, block.FigureLength));
+    setCell(40, row, RoundByKindText(1, block.FigureWidth));
+    setCell(41, row, RoundByKindText(1, block.FigureHeight));
+    setCell(42, row, block.FigureColor);
+    double stockQty = 0, available = 0;
+    if (GetWareStockQuantities(b.SelfID, stock, b.PositionID, 0, b.WareNumber, 0, b.UnitRate, stockQty, available)) {
+        setCell(48, row, RoundByKindText(1, stockQty));
+        setCell(49, row, RoundByKindText(1, available));
+    }
 }
 
 void TfrmBillPosRetail::RecalcRetailRow(int row, bool byDiscountedPrice)

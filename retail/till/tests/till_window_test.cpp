@@ -3,6 +3,7 @@
 // the rounding, the save that keeps the bill and books its money, the refusals that store
 // nothing, a stored bill loaded again and as the source of a return, and the menu's way in.
 #include "bills/framework/BillOpener.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
@@ -735,6 +736,43 @@ TEST_F(TillWindow, TheDiscountPasswordOpensTheDiscountBoxes)
             EXPECT_FALSE(f->EditDisPrice->isEnabled());
         }
     }
+}
+
+TEST_F(TillWindow, ABatchCostedGoodsTakesTheChosenBatch)
+{
+    const QString milk = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P005"}, {"LongName", "鲜奶"}, {"PriceRetail", 6}, {"CostingMode", 3}});
+    for (const auto& [order, block, price] : {std::tuple{11, "L-1", 4.0}, std::tuple{12, "L-2", 4.5}})
+        db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareOrder, WareID, StockID, CompanyID, BlockNumber, Price, Quantity, SumTo, ProduceDate) "
+                                "VALUES(%1, '%2', '%3', '00001', '%4', %5, 5, %6, '2026-01-02')")
+                     .arg(order)
+                     .arg(milk, warehouse, QString::fromLatin1(block))
+                     .arg(price)
+                     .arg(price * 5));
+    TfrmBillPosRetail* f = open(117);
+    QStringList listed;
+    {
+        ScopedModalHook hook([&listed](QDialog& d) {
+            auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(list) << d.metaObject()->className();
+            for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+                if (!list->MainGrid->GetGridCell(7, r).isEmpty())
+                    listed << list->MainGrid->GetGridCell(7, r);
+            const int row = list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QStringLiteral("L-2"));
+            ASSERT_GT(row, 0);
+            list->MainGrid->SetRow(row);
+            list->tbSelect->trigger();
+        });
+        scan(*f, QStringLiteral("P005"));
+    }
+    EXPECT_EQ(listed, (QStringList{"L-1", "L-2"}));
+    EXPECT_EQ(f->Rows[1].WareNumber, 12);
+    EXPECT_EQ(f->Rows[1].BlockNumber, QStringLiteral("L-2"));
+    EXPECT_DOUBLE_EQ(f->Rows[1].CostPrice, 4.5);
+    EXPECT_DOUBLE_EQ(f->num(20, 1), 6);
+    f->tbSaveClick();
+    ASSERT_GT(f->SavedBillID, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WareNumber || '/' || BlockNumber || '/' || CostPrice FROM AAAAAAZ WHERE WareID = '%1'").arg(milk)).toString(),
+              QStringLiteral("12/L-2/4.5"));
 }
 
 TEST_F(TillWindow, AFullGridTakesNoMoreGoods)
