@@ -627,6 +627,36 @@ void TfrmBaseBillForm_QX::ShowMemberCardInfo(int, int, QChar) {}
 
 void TfrmBaseBillForm_QX::LoadCarInfo(int) {}
 
+bool TfrmBaseBillForm_QX::CheckCarInFactory(int carId)
+{
+    if (carId == 0)
+        return false;
+    TClientDataSet& ds = DataModule1->QueryDataSet2;
+    ds.Close();
+    ds.Params.Clear();
+    const QString sql = QStringLiteral("Select BillID, Number FROM AAAABYW A LEFT JOIN AAAAABG B  ON A.STBillID = B.BillID "
+                                       "WHERE CarID = %1 AND BillType = %2 AND BillStep < %3")
+                            .arg(carId)
+                            .arg(BillType)
+                            .arg(9);
+    if (PrepareSQLInto(ds, sql) < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    const int id = int(ds.FieldByName(QStringLiteral("BillID")).AsInteger());
+    const QString number = ds.FieldByName(QStringLiteral("Number")).AsString();
+    ds.Close();
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"),
+                    QStringLiteral("此车有在厂工单，工单号为【") + number + QStringLiteral("】，提取此单吗？") +
+                        QLatin1Char('\r') + QStringLiteral("    是：提取此工单。") + QLatin1Char('\r') +
+                        QStringLiteral("    否：开新工单。"),
+                    QStringLiteral("myyesno"), answer, QStringLiteral("Question"), QStringLiteral("mycancel"));
+    if (answer != QLatin1String("myok"))
+        return false;
+    LoadBill(id, BillType, OpenMode);
+    return true;
+}
+
 bool TfrmBaseBillForm_QX::ConfirmSaveBeforeLeave()
 {
     if (EditState == 0)

@@ -118,6 +118,9 @@ public:
     virtual void ShowMemberCardInfo(int billId, int billType, QChar mode);
 
     virtual void LoadCarInfo(int carId);
+    // A picked car with an order of this type still in the workshop: offers that order and
+    // opens it on yes (true); false when the car has none or the user keeps the new order.
+    bool CheckCarInFactory(int carId);
     virtual bool ConfirmSaveBeforeLeave();
     virtual bool HasBillContent() const;
     virtual void AssignGrids();

@@ -248,7 +248,8 @@ void TfrmBaseBillForm_QX::AllEditDblClick(QWidget* control)
     TPicked picked;
     if (tag == 1002 || tag == 1003) {
         if (pickCar(tag, search, picked) && picked.carId > 0) {
-            LoadCarInfo(picked.carId);
+            if (!CheckCarInFactory(picked.carId))
+                LoadCarInfo(picked.carId);
             EditTextAtEnter = controlText(control);
         }
         return;

@@ -54,7 +54,8 @@ protected:
         car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
                                     {{QStringLiteral("LongName"), QStringLiteral("沪A12345")},
                                      {QStringLiteral("VINNumber"), QStringLiteral("LSV123")},
-                                     {QStringLiteral("ClientID"), owner}});
+                                     {QStringLiteral("ClientID"), owner},
+                                     {QStringLiteral("cLongName"), QStringLiteral("王五")}});
         item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
                                      {{QStringLiteral("CodeName"), QStringLiteral("J01")},
                                       {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
@@ -760,6 +761,54 @@ TEST_F(RepairOrderWindow, LinesIssuedFromStockKeepTheirWarehousePositionAndUnit)
         EXPECT_EQ(shown, c.opens ? 1 : 0) << c.billType << " column " << c.col;
         scripts.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, PickedCarWithAnOrderInTheWorkshopOffersThatOrder)
+{
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    ASSERT_EQ(windows().size(), 1);
+    TfrmRepairOrder_QX* w = windows().front();
+    TfrmBaseBillForm_QX::HeaderPicker() = [&](QChar kind, const QString&, TfrmBaseBillForm_QX::TPicked& p) {
+        EXPECT_EQ(kind, QLatin1Char('Y'));
+        p.carId = int(car);
+        return true;
+    };
+    {
+        // No: the new order takes the car.
+        ScopedMessageAnswers no({QStringLiteral("mycancel")});
+        w->AllEditDblClick(w->HeaderControl(1002));
+        ASSERT_EQ(no.shown().size(), 1);
+        EXPECT_TRUE(no.shown()[0].text.startsWith(QStringLiteral("此车有在厂工单，工单号为【WX-0001】，提取此单吗？")));
+    }
+    EXPECT_EQ(w->BillID, 0);
+    EXPECT_EQ(w->Master.CarID, int(car));
+    EXPECT_EQ(w->HeaderText(1002), QStringLiteral("沪A12345"));
+    EXPECT_EQ(w->HeaderText(1035), QStringLiteral("王五"));
+    {
+        // Yes: the order in the workshop is shown instead.
+        ScopedMessageAnswers yes({QStringLiteral("myok")});
+        w->AllEditDblClick(w->HeaderControl(1002));
+    }
+    EXPECT_EQ(w->BillID, int(order));
+    EXPECT_EQ(w->HeaderText(1001), QStringLiteral("WX-0001"));
+    EXPECT_EQ(w->EditState, 0);
+
+    // A released order is no longer in the workshop: nothing is offered.
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAABYW SET BillStep = 9")).step();
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    TfrmRepairOrder_QX* fresh = nullptr;
+    for (TfrmRepairOrder_QX* f : windows())
+        if (f->BillID == 0)
+            fresh = f;
+    ASSERT_TRUE(fresh);
+    ScopedMessageAnswers none;
+    fresh->AllEditDblClick(fresh->HeaderControl(1002));
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(fresh->Master.CarID, int(car));
 }
 
 } // namespace
