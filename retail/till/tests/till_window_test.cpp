@@ -308,6 +308,10 @@ TEST_F(TillWindow, WeighedBarcodesGiveQuantityAndPrice)
         EXPECT_DOUBLE_EQ(f->num(20, 1), c.price);
         EXPECT_EQ(f->Rows[1].WeighedLine, 1);
         EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 3.5);
+        // The weighed row keeps its quantity box closed when it is chosen again.
+        f->LoadRowIntoEntryBoxes(1);
+        EXPECT_FALSE(f->EditQuantity->isEnabled());
+        EXPECT_DOUBLE_EQ(ParseFloat(f->EditQuantity->text()), c.quantity);
     }
 }
 
