@@ -35,6 +35,7 @@ void registerServiceBillMethods();
 void registerRepairMasterMethods();
 void registerRepairVehicleMethods();
 void registerRepairOrderMethods();
+void registerRepairSaveMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
@@ -80,6 +81,7 @@ void registerAllMethods()
     registerRepairMasterMethods();
     registerRepairVehicleMethods();
     registerRepairOrderMethods();
+    registerRepairSaveMethods();
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();

@@ -1,0 +1,376 @@
+// The save of a repair order over in-process connections: the header, the order's data and the
+// lines of every grid wait in the session's stage until 10018 commits them at once; a refused
+// call, a dropped connection or a missing right leaves the stored order as it was. Also the red
+// reversal, the walk over the stored orders and the client's last price of a repair item.
+#include "MethodsFixture.h"
+#include "repair/tests/RepairOrderSeed.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+namespace {
+
+const QString kAdmin = QStringLiteral("00000");
+const QString kClerk = QStringLiteral("00001");
+const QString kPassword = QStringLiteral("pw");
+const QString kCompany = QStringLiteral("00001");
+
+// Argument lists of the saving calls: every position blank, then the given ones.
+QVariantList argsOf(int count, std::initializer_list<std::pair<int, QVariant>> set)
+{
+    QVariantList a;
+    for (int i = 0; i < count; ++i)
+        a << QString();
+    for (const auto& s : set)
+        a[s.first] = s.second;
+    a[0] = kAdmin;
+    a[1] = kCompany;
+    a[count - 1] = 0;
+    return a;
+}
+
+class RepairSaveMethods : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("rs")));
+        // The clerk sees and keeps repair orders (251) but may not check cars in (1001) nor delete.
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({kClerk, store::hashPassword(kPassword), methodtest::rightsText({{251, 1}, {251, 2}})});
+        ins.step();
+        employee = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+        owner = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
+        item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                     {{QStringLiteral("CodeName"), QStringLiteral("J01")},
+                                      {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
+        admin = login(kAdmin, QString());
+    }
+
+    QString tree(const QString& table, const QString& code, const QString& name)
+    {
+        QString self, err;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"),
+                                        {{QStringLiteral("CodeName"), code}, {QStringLiteral("LongName"), name}}, &self, &err),
+                  0)
+            << err.toStdString();
+        return self;
+    }
+
+    // Opens a stage with the header and the order's data; its id.
+    qint64 stageOrder(wire::Channel& ch, const QString& number, int step = 2, const QString& user = kAdmin)
+    {
+        QVariantList h = argsOf(21, {{2, QStringLiteral("2026-12-15 09:00:00")}, {3, number}, {4, 251},
+                                     {6, QStringLiteral("备注")}, {7, owner}, {8, employee}, {9, 12}, {18, 10.5}});
+        h[0] = user;
+        const qint64 id = code(call(ch, 10051, h));
+        QVariantList o = argsOf(60, {{2, id}, {3, QStringLiteral("2026-12-15 09:00:00")}, {5, step}, {6, 42},
+                                     {7, QStringLiteral("在修")}, {13, owner}, {15, 12345.5},
+                                     {19, QStringLiteral("异响")}, {37, owner}});
+        o[0] = user;
+        EXPECT_EQ(code(call(ch, 10010, o)), 0);
+        QVariantList s = argsOf(7, {{2, id}, {3, 388.5}, {5, QStringLiteral("正常")}});
+        s[0] = user;
+        EXPECT_EQ(code(call(ch, 10207, s)), 0);
+        return id;
+    }
+
+    // A repair-item line: op, staged id, detail id, quantity, price, worker.
+    static QVariantList itemLine(qint64 op, qint64 stage, qint64 detail, const QVariant& quantity, double price,
+                                 const QString& worker = {})
+    {
+        return argsOf(61, {{2, op}, {3, stage}, {4, detail}, {6, 7}, {7, QStringLiteral("换机油")}, {9, 5},
+                           {10, QStringLiteral("机修")}, {17, quantity}, {18, price}, {19, 2 * price}, {20, 1.0},
+                           {23, 1}, {29, QStringLiteral("2026-12-15 09:30:00")}, {35, worker}, {59, QStringLiteral("备")}});
+    }
+
+    qint64 commit(wire::Channel& ch, qint64 stage, qint64 current, const QString& user = kAdmin)
+    {
+        QVariantList a = argsOf(10, {{2, stage}, {3, current}, {4, 1}});
+        a[0] = user;
+        return code(call(ch, 10018, a));
+    }
+
+    wire::Packet pulled()
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = QStringLiteral("VchProvider");
+        const wire::Reply r = admin->call(q);
+        return r.packet ? *r.packet : wire::Packet{};
+    }
+
+    wire::Packet lines(qint64 billId, int kind)
+    {
+        code(call(*admin, 10009, {kAdmin, kCompany, billId, 251, kind, 0}));
+        return pulled();
+    }
+
+    wire::Packet master(qint64 billId)
+    {
+        code(call(*admin, 10008, {kAdmin, kCompany, billId, 251, 0}));
+        return pulled();
+    }
+
+    static QString cell(const wire::Packet& p, int row, const char* field)
+    {
+        const int i = p.fieldIndex(QString::fromUtf8(field));
+        return i < 0 || row >= p.rows.size() ? QStringLiteral("<missing>") : p.rows[row][i].toString();
+    }
+
+    qint64 storedOrders() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toLongLong(); }
+
+    QString employee, owner;
+    qint64 item = 0;
+};
+
+TEST_F(RepairSaveMethods, AnOrderSavedWholeReadsBackAsSent)
+{
+    const qint64 stage = stageOrder(*admin, QStringLiteral("WX-0001"));
+    ASSERT_GT(stage, 0);
+    // Nothing is stored before the commit.
+    EXPECT_EQ(storedOrders(), 0);
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(0, stage, 0, 1.5, 80, employee))), 0);
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(0, stage, 0, 2.0, 60))), 0);
+    EXPECT_EQ(code(call(*admin, 10015, argsOf(12, {{3, stage}, {6, QStringLiteral("F01")}, {7, QStringLiteral("备胎")},
+                                                   {8, 1}, {9, 1.0}, {10, QStringLiteral("完好")}}))),
+              0);
+    EXPECT_EQ(storedOrders(), 0);
+
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    const wire::Packet m = master(id);
+    ASSERT_EQ(m.rows.size(), 1u);
+    const struct {
+        const char* field;
+        QString value;
+    } header[] = {
+        {"Number", QStringLiteral("WX-0001")}, {"Date", QStringLiteral("2026-12-15 09:00:00")},
+        {"Memo", QStringLiteral("备注")},       {"ClientID", owner},
+        {"PersonID", employee},                {"Period", QStringLiteral("12")},
+        {"InvoiceSumTo", QStringLiteral("10.5")}, {"BillStep", QStringLiteral("2")},
+        {"CarID", QStringLiteral("42")},       {"RepairStep", QStringLiteral("在修")},
+        {"CClientID", owner},                  {"InMileage", QStringLiteral("12345.5")},
+        {"GuestMemo", QStringLiteral("异响")},  {"PClientID", owner},
+        {"ShouldSumTo", QStringLiteral("388.5")}, {"RepairState", QStringLiteral("正常")},
+        {"AuditingMan", kAdmin},
+    };
+    for (const auto& h : header)
+        EXPECT_EQ(cell(m, 0, h.field), h.value) << h.field;
+
+    const wire::Packet items = lines(id, server::repairorder::kRepairItems);
+    ASSERT_EQ(items.rows.size(), 2u);
+    EXPECT_EQ(cell(items, 0, "RepairID"), QStringLiteral("7"));
+    EXPECT_EQ(cell(items, 0, "RepairName"), QStringLiteral("换机油"));
+    EXPECT_EQ(cell(items, 0, "WorkTypeName"), QStringLiteral("机修"));
+    EXPECT_EQ(cell(items, 0, "Quantity"), QStringLiteral("1.5"));
+    EXPECT_EQ(cell(items, 0, "SumTo"), QStringLiteral("160"));
+    EXPECT_EQ(cell(items, 0, "StartDate"), QStringLiteral("2026-12-15 09:30:00"));
+    EXPECT_EQ(cell(items, 0, "Memo"), QStringLiteral("备"));
+    // The picked worker's name is read from the employee.
+    EXPECT_EQ(cell(items, 0, "Work1AID"), employee);
+    EXPECT_EQ(cell(items, 0, "Work1ANAME"), QStringLiteral("技师甲"));
+    EXPECT_EQ(cell(items, 1, "Price"), QStringLiteral("60"));
+    const wire::Packet acc = lines(id, server::repairorder::kAccessories);
+    ASSERT_EQ(acc.rows.size(), 1u);
+    EXPECT_EQ(cell(acc, 0, "AdjunctName"), QStringLiteral("备胎"));
+    EXPECT_EQ(cell(acc, 0, "Condition"), QStringLiteral("完好"));
+
+    // The same stage does not commit twice.
+    EXPECT_EQ(commit(*admin, stage, 0), -1);
+    EXPECT_EQ(storedOrders(), 1);
+}
+
+TEST_F(RepairSaveMethods, AResaveUpdatesDeletesAndAddsLinesAndKeepsTheServersStep)
+{
+    qint64 stage = stageOrder(*admin, QStringLiteral("WX-0002"));
+    call(*admin, 10012, itemLine(0, stage, 0, 1.0, 10));
+    call(*admin, 10012, itemLine(0, stage, 0, 2.0, 20));
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    wire::Packet items = lines(id, server::repairorder::kRepairItems);
+    ASSERT_EQ(items.rows.size(), 2u);
+    const qint64 first = cell(items, 0, "BillDetailID").toLongLong();
+    const qint64 second = cell(items, 1, "BillDetailID").toLongLong();
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 3 WHERE STBillID = %1").arg(id));
+
+    // The client sends step 1 again: the stored step stays the server's.
+    stage = stageOrder(*admin, QStringLiteral("WX-0002A"), 1);
+    EXPECT_EQ(code(call(*admin, 10012, argsOf(61, {{2, -1}, {3, stage}, {4, first}}))), 0);
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(second, stage, second, 5.0, 25))), 0);
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(0, stage, 0, 3.0, 30))), 0);
+    EXPECT_EQ(commit(*admin, stage, id), id);
+
+    items = lines(id, server::repairorder::kRepairItems);
+    ASSERT_EQ(items.rows.size(), 2u);
+    EXPECT_EQ(cell(items, 0, "BillDetailID").toLongLong(), second);
+    EXPECT_EQ(cell(items, 0, "Quantity"), QStringLiteral("5"));
+    EXPECT_EQ(cell(items, 1, "Quantity"), QStringLiteral("3"));
+    const wire::Packet m = master(id);
+    EXPECT_EQ(cell(m, 0, "Number"), QStringLiteral("WX-0002A"));
+    EXPECT_EQ(cell(m, 0, "BillStep"), QStringLiteral("3"));
+    EXPECT_EQ(storedOrders(), 1);
+}
+
+TEST_F(RepairSaveMethods, ARefusedCallOrADroppedConnectionLeavesTheStoredOrderAsItWas)
+{
+    qint64 stage = stageOrder(*admin, QStringLiteral("WX-0003"));
+    call(*admin, 10012, itemLine(0, stage, 0, 1.0, 10));
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    const qint64 line = cell(lines(id, server::repairorder::kRepairItems), 0, "BillDetailID").toLongLong();
+    const qint64 other = repairseed::addOrder(*db, 251, {}, {});
+    const qint64 foreign = repairseed::addLine(*db, server::repairorder::kRepairItems, other, {{QStringLiteral("Quantity"), 4.0}});
+
+    const struct {
+        const char* what;
+        std::function<QVariantList(qint64)> bad;
+    } cases[] = {
+        {"a text where the quantity belongs", [&](qint64 s) { return itemLine(line, s, line, QStringLiteral("abc"), 10); }},
+        {"an update whose op and id differ", [&](qint64 s) { return itemLine(line, s, line + 1, 1.0, 10); }},
+        {"a new line that names a stored id", [&](qint64 s) { return itemLine(0, s, line, 1.0, 10); }},
+        {"a deletion without an id", [&](qint64 s) { return argsOf(61, {{2, -1}, {3, s}, {4, 0}}); }},
+    };
+    for (const auto& c : cases) {
+        stage = stageOrder(*admin, QStringLiteral("CHANGED"));
+        EXPECT_EQ(code(call(*admin, 10012, itemLine(line, stage, line, 9.0, 99))), 0) << c.what;
+        EXPECT_EQ(code(call(*admin, 10012, c.bad(stage))), -1) << c.what;
+        // A later good line does not revive the refused stage.
+        EXPECT_EQ(code(call(*admin, 10012, itemLine(0, stage, 0, 1.0, 1))), -1) << c.what;
+        EXPECT_LT(commit(*admin, stage, id), 0) << c.what;
+    }
+    // A line for a stage that is not the caller's is refused.
+    stage = stageOrder(*admin, QStringLiteral("CHANGED"));
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(0, stage + 100, 0, 1.0, 10))), -1);
+    // A line of another order is only found at the commit, which then stores nothing.
+    stage = stageOrder(*admin, QStringLiteral("CHANGED"));
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(line, stage, line, 9.0, 99))), 0);
+    EXPECT_EQ(code(call(*admin, 10012, argsOf(61, {{2, -1}, {3, stage}, {4, foreign}}))), 0);
+    EXPECT_EQ(commit(*admin, stage, id), -1);
+
+    // A connection that drops after its lines: the stage goes with it.
+    {
+        auto gone = login(kAdmin, QString());
+        stage = stageOrder(*gone, QStringLiteral("CHANGED"));
+        call(*gone, 10012, itemLine(line, stage, line, 9.0, 99));
+    }
+    EXPECT_EQ(commit(*admin, stage, id), -1);
+
+    EXPECT_EQ(cell(master(id), 0, "Number"), QStringLiteral("WX-0003"));
+    const wire::Packet items = lines(id, server::repairorder::kRepairItems);
+    ASSERT_EQ(items.rows.size(), 1u);
+    EXPECT_EQ(cell(items, 0, "Quantity"), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXQ WHERE BillID = ?"), {other}).toInt(), 1);
+    EXPECT_EQ(storedOrders(), 2);
+}
+
+TEST_F(RepairSaveMethods, RightsAndPeriodDecideOnTheServer)
+{
+    auto clerk = login(kClerk, kPassword);
+    // Without right 1001 a new order is refused at the commit and nothing is stored.
+    qint64 stage = stageOrder(*clerk, QStringLiteral("WX-9"), 2, kClerk);
+    EXPECT_FALSE(call(*clerk, 10018, {kClerk, kCompany, stage, 0, 1, QString(), QString(), QString(), QString(), 0})
+                     .error.isEmpty());
+    EXPECT_EQ(storedOrders(), 0);
+    // Another operator's id in the first argument is refused.
+    EXPECT_FALSE(call(*clerk, 10051, argsOf(21, {{2, QStringLiteral("2026-12-15")}, {4, 251}})).error.isEmpty());
+
+    // A stored order the clerk may keep: the change is accepted; the maker stays the session's.
+    stage = stageOrder(*admin, QStringLiteral("WX-10"));
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    stage = stageOrder(*clerk, QStringLiteral("WX-10B"), 2, kClerk);
+    EXPECT_EQ(commit(*clerk, stage, id, kClerk), id);
+    EXPECT_EQ(cell(master(id), 0, "AuditingMan"), kClerk);
+
+    // Bad headers: no date, a date that is none; a date before the month's start stores nothing.
+    for (const QVariant& date : {QVariant(QString()), QVariant(QStringLiteral("gestern"))})
+        EXPECT_EQ(code(call(*admin, 10051, argsOf(21, {{2, date}, {4, 251}}))), -1) << date.toString().toStdString();
+    db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = 'StartDate'"));
+    db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('StartDate', '2027-01-01')"));
+    stage = stageOrder(*admin, QStringLiteral("WX-11"));
+    EXPECT_EQ(commit(*admin, stage, 0), -12);
+    stage = stageOrder(*admin, QStringLiteral("WX-10C"));
+    EXPECT_EQ(commit(*admin, stage, id), -12);
+    EXPECT_EQ(storedOrders(), 1);
+    EXPECT_EQ(cell(master(id), 0, "Number"), QStringLiteral("WX-10B"));
+}
+
+TEST_F(RepairSaveMethods, AReversalStoresARedCopyAndTheWalkSkipsBoth)
+{
+    QList<qint64> ids;
+    for (const char* number : {"A", "B", "C"}) {
+        const qint64 stage = stageOrder(*admin, QString::fromLatin1(number));
+        call(*admin, 10012, itemLine(0, stage, 0, 2.0, 10));
+        ids << commit(*admin, stage, 0);
+    }
+    const auto walk = [&](qint64 from, int direction) {
+        const wire::Reply r = call(*admin, 10025, {kAdmin, kCompany, from, 251, direction, QString(), 0, 0});
+        EXPECT_EQ(code(r), 0);
+        return r.args.value(6).toLongLong();
+    };
+    const struct {
+        qint64 from;
+        int direction;
+        qint64 expected;
+    } steps[] = {
+        {ids[1], 0, ids[0]}, {ids[1], 2, ids[2]}, {ids[0], 0, 0}, {ids[2], 2, 0},
+        {99999999, 0, ids[2]}, {0, 1, ids[0]}, {0, 3, ids[2]},
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(walk(s.from, s.direction), s.expected) << s.from << " " << s.direction;
+
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(call(*clerk, 10024, {kClerk, kCompany, QString(), ids[1], 251, QString(), 0}).error.isEmpty());
+    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), ids[1], 251, QString(), 0})), 0);
+    // The original stays, marked, beside a red copy of negated lines.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {ids[1]}).toString(), QStringLiteral("T"));
+    const qint64 red = scalar(QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ?"), {ids[1]}).toLongLong();
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAABXQ WHERE BillID = ?"), {red}).toDouble(), -2.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAABXQ WHERE BillID = ?"), {ids[1]}).toDouble(), 2.0);
+    EXPECT_EQ(walk(ids[0], 2), ids[2]);
+    EXPECT_EQ(walk(ids[2], 0), ids[0]);
+    EXPECT_EQ(walk(99999999, 0), ids[2]);
+
+    const struct {
+        const char* what;
+        qint64 billId;
+        int type;
+        int code;
+    } refused[] = {
+        {"reversed once", ids[1], 251, -116},
+        {"a red copy", red, 251, -116},
+        {"asked as another type", ids[0], 252, -1},
+        {"no such order", 987654, 251, -1},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), r.billId, r.type, QString(), 0})),
+                  r.code)
+            << r.what;
+    // A settled order is not reversed here.
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 5 WHERE STBillID = %1").arg(ids[0]));
+    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), ids[0], 251, QString(), 0})), -101);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {ids[0]}).toString(), QStringLiteral("F"));
+    // A re-save of a reversed order is refused.
+    const qint64 stage = stageOrder(*admin, QStringLiteral("B2"));
+    EXPECT_EQ(commit(*admin, stage, ids[1]), -116);
+}
+
+TEST_F(RepairSaveMethods, TheLastPriceOfAnItemIsTheClientsOnTheirLatestOrder)
+{
+    for (double price : {50.0, 70.0}) {
+        const qint64 stage = stageOrder(*admin, QStringLiteral("P"));
+        call(*admin, 10012, itemLine(0, stage, 0, 1.0, price));
+        ASSERT_GT(commit(*admin, stage, 0), 0);
+    }
+    const auto track = [&](qint64 itemId, const QString& client) {
+        const wire::Reply r = call(*admin, 10202, {kAdmin, kCompany, itemId, client, 0.0, 0.0, 0.0, 0.0});
+        EXPECT_TRUE(r.error.isEmpty());
+        return std::make_pair(r.args.value(5).toDouble(), r.args.value(7).toDouble());
+    };
+    EXPECT_EQ(track(7, owner), std::make_pair(70.0, 1.0));
+    EXPECT_EQ(track(7, QStringLiteral("nobody")), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(track(8, owner), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(track(7, QString()), std::make_pair(0.0, 0.0));
+}
+
+} // namespace
