@@ -3,10 +3,12 @@
 // saved and reopened under its check date; the whole, counted and uncounted lists and the
 // conversion; the loss and gain drafts of the differences, which, once posted in the stock
 // adjustment window, leave the book stock equal to the counted stock.
+#include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/stock/tests/StockFixture.h"
 #include "bills/stocktake/uEditCheckOptions.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/stocktake/uStockCheckNumber.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -448,6 +450,51 @@ TEST_F(StocktakeSheetTest, ClosingWithUnsavedCountsAsks)
         s->close();
     }
     EXPECT_DOUBLE_EQ(storedCount(1), 20) << "yes: saved, then closed";
+}
+
+// A serial-managed goods is counted by its serials: typing a count is refused, the serial
+// entry gives the count, the serials are stored with the row and the found ones become a gain.
+TEST_F(StocktakeSheetTest, SerialGoodsAreCountedSerialBySerial)
+{
+    insert(QStringLiteral("AAAAAFT"), {{"CodeName", "S01"}, {"LongName", "轮胎"}, {"StrictSerial", 1}});
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, QStringLiteral("S01"));
+    const int row = rowOf(*s, QStringLiteral("S01"));
+    ASSERT_GT(row, 0);
+    s->MainGrid->SetRow(row);
+    s->MainGrid->SetColByColIndex(vCounted);
+    EXPECT_TRUE(s->tbSerialNo->isEnabled());
+    EXPECT_TRUE(s->MainGrid->GridCol(s->MainGrid->GetColByColIndex(vCounted))->ReadOnly()) << "no typed count";
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            if (auto* in = qobject_cast<TfrmQuerySerialNoInput*>(&d)) {
+                for (const char* sn : {"SN1", "SN2"}) {
+                    in->edtFrom->setText(QLatin1String(sn));
+                    in->edtFromEnter();
+                }
+                in->tbSelect->trigger();
+            }
+        });
+        s->tbSerialNo->trigger();
+    }
+    EXPECT_EQ(cell(*s, QStringLiteral("S01"), vCounted), QStringLiteral("2"));
+    EXPECT_EQ(cell(*s, QStringLiteral("S01"), vDiff), QStringLiteral("2"));
+    s->tbSave->trigger();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEJ WHERE Status = '2'")).toInt(), 2) << "both found";
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        s->tbDraft->trigger();
+        EXPECT_EQ(answers.texts().value(1), QStringLiteral("当前仓库的盘点数据成功生成草稿！共1张。"));
+    }
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(l.Quantity) FROM AAAAAAR l JOIN AAAAABG m ON m.BillID = l.BillID "
+                                        "WHERE m.BillType = 134 AND m.Draft = 1")).toDouble(),
+                     2);
+    // Reopened, the row brings its stored serials back.
+    s->close();
+    s = openSheet();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->GridTemp->Cells(bSerialText, 1).contains(QStringLiteral("SN2")));
 }
 
 // The serials of a row go to the draft kind their status asks for.
