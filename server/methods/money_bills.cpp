@@ -1,7 +1,8 @@
 // Methods of the money bills: the header values only money bills send with their master (1006),
 // a partner's balances (1066), the month's salary total (1243), the partner's open bills and
-// a bill's stored settlement (1159, 1069), and saving the settlement links (1019), which never
-// settle more than a bill still has open.
+// goods lines and a bill's stored settlement (1159, 1069, 30019), and saving the settlement
+// links by bill and by goods line (1019, 30018), which never settle more than a bill or a line
+// still has open.
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -137,7 +138,8 @@ const char* const kOpenFrom =
     "FROM (SELECT BillID, SUM(SumTo) AS Amount FROM AAAAAAN WHERE AccountID = ?1 AND ClientID = ?2 "
     "      AND IFNULL(OldAbolish, 'F') NOT IN ('T', '1') GROUP BY BillID) j "
     "JOIN AAAAABG b ON b.BillID = j.BillID "
-    "LEFT JOIN (SELECT d.BillID, SUM(d.SumTo) AS Settled FROM AAAAADD d JOIN AAAAABG g ON g.BillID = d.GatheringBillID "
+    "LEFT JOIN (SELECT d.BillID, SUM(d.SumTo) AS Settled FROM (SELECT BillID, GatheringBillID, InvMode, SumTo FROM AAAAADD "
+    "      UNION ALL SELECT BillID, GatheringBillID, InvMode, SumTo FROM AAAACDH) d JOIN AAAAABG g ON g.BillID = d.GatheringBillID "
     "      WHERE g.Draft = 2 AND IFNULL(g.OldAbolish, 'F') NOT IN ('T', '1') AND d.InvMode = ?3 AND d.GatheringBillID <> ?4 "
     "      GROUP BY d.BillID) l ON l.BillID = b.BillID "
     "WHERE b.Draft = 2 AND IFNULL(b.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(b.Abolish, 'F') NOT IN ('T', '1') "
@@ -308,6 +310,175 @@ void saveSettlement(Call& c)
     c.setResult(0);
 }
 
+// ---- by goods lines: 30019 and 30018
+
+QString goodsLineTable(int direction) { return direction == 2 ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"); }
+
+// A posted goods line's amount with tax and its quantity, as positive numbers; the window turns
+// those of the returns.
+const char* const kLineAmount = "(CASE WHEN IFNULL(t.TaxSumTo, 0) <> 0 THEN ABS(t.TaxSumTo) ELSE ABS(t.SumTo) END)";
+
+// What posted money bills settled of each goods line, and in how many units.
+const char* const kLineSettled =
+    "LEFT JOIN (SELECT h.BillDetailID, SUM(h.SumTo) AS Settled, SUM(h.Quantity) AS SettledQty FROM AAAACDH h "
+    "  JOIN AAAAABG g ON g.BillID = h.GatheringBillID WHERE g.Draft = 2 AND IFNULL(g.OldAbolish, 'F') NOT IN ('T', '1') "
+    "  AND h.InvMode = ?3 AND h.GatheringBillID <> ?4 GROUP BY h.BillDetailID) s ON s.BillDetailID = t.BillDetailID ";
+
+QString goodsRowSelect(int direction, const QString& tail)
+{
+    return QStringLiteral(
+               "SELECT SUBSTR(b.Date, 1, 10) AS \"Date\", b.BillType AS \"BillType\", b.Number AS \"Number\", b.summary AS \"Summary\", "
+               "IFNULL(w.CodeName, '') AS \"WareCode\", IFNULL(w.LongName, '') AS \"WareName\", IFNULL(w.Standard, '') AS \"Standard\", "
+               "IFNULL(w.WareType, '') AS \"WareType\", IFNULL(w.UnitName0, '') AS \"UnitName0\", t.Memo AS \"DetailMemo\", "
+               "t.BlockNumber AS \"BlockNumber\", t.ProduceDate AS \"ProduceDate\", t.OverdueDate AS \"OverdueDate\", "
+               "0.0 AS \"StockQuantity\", ABS(t.Quantity) AS \"VchQuantity\", "
+               "CASE WHEN t.Quantity <> 0 THEN %1 / ABS(t.Quantity) ELSE 0 END AS \"VchPrice\", %1 AS \"VchSumTo\", "
+               "%3 "
+               "t.BillDetailID AS \"BillDetailID\", t.WareID AS \"WareID\", t.WareNumber AS \"WareNumber\", b.BillID AS \"BillID\", "
+               "b.Memo AS \"Memo\", %4 AS \"MoenyMemo\" "
+               "FROM %2 t JOIN AAAAABG b ON b.BillID = t.BillID LEFT JOIN AAAAAFT w ON w.SelfID = t.WareID %5 "
+               "WHERE b.Draft = 2 AND IFNULL(b.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(b.Abolish, 'F') NOT IN ('T', '1') "
+               "AND t.Orientation = 1001 AND IFNULL(t.WareID, '') <> '' ")
+        .arg(QLatin1String(kLineAmount), goodsLineTable(direction))
+        + tail;
+}
+
+// (user, company, "%", bill type, partner, 0 or bill id, prepayment flag, date from, date to, 0,
+// letter, var result): the partner's posted goods lines with what is still open of them, or the
+// stored settlement by goods of a bill.
+void loadGoodsSettlement(Call& c)
+{
+    requireArgs(c, 12);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider);
+    const QString company = c.text(1);
+    const int direction = settleDirection(int(c.integer(3)));
+    const QString partner = c.text(4);
+    const qint64 billId = c.integer(5);
+    const QString from = c.text(7).left(10), to = c.text(8).left(10);
+    const QString letter = c.text(10).isEmpty() ? QStringLiteral("M") : c.text(10);
+    if (direction == 0 || (partner.isEmpty() && billId <= 0)) {
+        c.setResult(-1);
+        return;
+    }
+    sqlite3* h = c.handle();
+    QString sql;
+    QVariantList binds;
+    if (billId <= 0) {
+        sql = goodsRowSelect(direction,
+                             QStringLiteral("AND b.ClientID = ?1 AND (?2 = '' OR b.CompanyID = ?2) AND (?5 = '' OR SUBSTR(b.Date, 1, 10) >= ?5) "
+                                            "AND (?6 = '' OR SUBSTR(b.Date, 1, 10) <= ?6) "
+                                            "AND ABS(%1 - IFNULL(s.Settled, 0)) > 0.00001 ORDER BY b.Date, b.BillID, t.BillDetailID")
+                                 .arg(QLatin1String(kLineAmount)))
+                  .arg(QStringLiteral("0.0 AS \"JieQuantity\", 0.0 AS \"JieSumTo\", ABS(t.Quantity) - IFNULL(s.SettledQty, 0) AS \"NoQuantity\", "
+                                      "%1 - IFNULL(s.Settled, 0) AS \"NoSumTo\",")
+                           .arg(QLatin1String(kLineAmount)),
+                       QStringLiteral("''"), QLatin1String(kLineSettled));
+        binds = {partner, company, letter, qint64(-1), from, to};
+    } else {
+        sql = goodsRowSelect(direction, QStringLiteral("AND k.GatheringBillID = ?1 AND k.InvMode = ?3 ORDER BY k.IndexID"))
+                  .arg(QStringLiteral("k.Quantity AS \"JieQuantity\", k.SumTo AS \"JieSumTo\", "
+                                      "ABS(t.Quantity) - IFNULL(s.SettledQty, 0) AS \"NoQuantity\", k.NoSumTo AS \"NoSumTo\","),
+                       QStringLiteral("k.Memo"), QStringLiteral("JOIN AAAACDH k ON k.BillDetailID = t.BillDetailID ") + QLatin1String(kLineSettled));
+        binds = {billId, company, letter, billId};
+    }
+    wire::Packet p;
+    QString err;
+    if (!store::queryPacket(h, sql, binds, &p, &err))
+        throw MethodError(("the goods lines cannot be read: " + err).toStdString());
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(0);
+}
+
+// (user, company, letter, kind, partner, open bill, open line, open bill type, goods, bill id,
+// settled quantity, settled amount, open quantity, open amount, direction, memo, var result).
+// An open bill of 0 clears the bill's links by goods. A row links the money bill to one goods
+// line of the partner's; beyond what the line or its bill has open it is refused with -1.
+void saveGoodsSettlement(Call& c)
+{
+    requireArgs(c, 17);
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const QString letter = c.text(2).isEmpty() ? QStringLiteral("M") : c.text(2);
+    const int kind = int(c.integer(3));
+    const QString partner = c.text(4);
+    const qint64 openBill = c.integer(5), openLine = c.integer(6), billId = c.integer(9);
+    const int direction = int(c.integer(14));
+    store::Stmt head(h, QStringLiteral("SELECT BillType, ClientID, StageID IS NOT NULL FROM AAAAABG WHERE BillID = ?"));
+    head.bind(1, billId);
+    if (!head.step()) {
+        c.setResult(-1);
+        return;
+    }
+    const int billType = int(head.integer(0));
+    const QString billPartner = head.text(1);
+    const bool staged = head.integer(2) != 0;
+    head.reset();
+    if (settleDirection(billType) == 0 || staged) {
+        c.setResult(-1);
+        return;
+    }
+    md::requireBillRight(c, billType, kind == 2 ? 3 : 4);
+    if (openBill == 0) {
+        c.setResult(runBound(h, QStringLiteral("DELETE FROM AAAACDH WHERE GatheringBillID = ? AND InvMode = ?"), {billId, letter}) ? 0 : -2);
+        return;
+    }
+    if (direction != settleDirection(billType) || (!partner.isEmpty() && partner != billPartner)) {
+        c.setResult(-1);
+        return;
+    }
+    const int dec = decimalsOf(h).sum;
+    const double settled = roundTo(c.real(11), dec);
+    const double quantity = c.real(10);
+    // The goods line: the partner's, posted, and what of it is still open (a return's negative).
+    store::Stmt line(h, QStringLiteral("SELECT %1, b.BillType, t.WareID FROM %2 t JOIN AAAAABG b ON b.BillID = t.BillID "
+                                       "WHERE t.BillDetailID = ? AND t.BillID = ? AND b.ClientID = ? AND b.Draft = 2 "
+                                       "AND IFNULL(b.OldAbolish, 'F') NOT IN ('T', '1')")
+                              .arg(QLatin1String(kLineAmount), goodsLineTable(direction)));
+    line.bindAll({openLine, openBill, billPartner});
+    if (!line.step()) {
+        c.setResult(-1);
+        return;
+    }
+    const int openType = int(line.integer(1));
+    const double lineSign = (openType == 113 || openType == 116 || openType == 225 || openType == 227) ? -1.0 : 1.0;
+    const double lineAmount = lineSign * line.real(0);
+    const QString ware = line.text(2);
+    line.reset();
+    const double lineSettled = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(h.SumTo), 0) FROM AAAACDH h JOIN AAAAABG g ON g.BillID = "
+                                                               "h.GatheringBillID WHERE h.BillDetailID = ? AND h.InvMode = ? AND "
+                                                               "(h.GatheringBillID = ? OR (g.Draft = 2 AND IFNULL(g.OldAbolish, 'F') NOT IN ('T', '1')))"),
+                                             {openLine, letter, billId})
+                                   .toDouble();
+    double billOpen = 0;
+    if (!openAmountOf(h, direction, billPartner, letter, billId, openBill, &billOpen)) {
+        c.setResult(-1);
+        return;
+    }
+    const double billAlready = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM (SELECT SumTo, BillID, GatheringBillID, InvMode "
+                                                               "FROM AAAAADD UNION ALL SELECT SumTo, BillID, GatheringBillID, InvMode FROM AAAACDH) "
+                                                               "WHERE GatheringBillID = ? AND BillID = ? AND InvMode = ?"),
+                                             {billId, openBill, letter})
+                                   .toDouble();
+    const double tolerance = 0.5 * std::pow(10.0, -dec);
+    auto beyond = [tolerance](double open, double total) {
+        return open >= 0 ? (total > open + tolerance || total < -tolerance) : (total < open - tolerance || total > tolerance);
+    };
+    if (beyond(roundTo(lineAmount - lineSettled, dec), settled) || beyond(roundTo(lineAmount, dec), roundTo(lineSettled + settled, dec)) ||
+        beyond(billOpen, roundTo(billAlready + settled, dec))) {
+        c.setResult(-1);
+        return;
+    }
+    if (!runBound(h,
+                  QStringLiteral("INSERT INTO AAAACDH(BillID, BillType, BillDetailID, GatheringBillID, InvMode, SumTo, NoSumTo, Quantity, Memo, WareID) "
+                                 "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {openBill, openType, openLine, billId, letter, settled, roundTo(c.real(13), dec), quantity, c.text(15), ware})) {
+        c.setResult(-2);
+        return;
+    }
+    c.setResult(0);
+}
+
 Handler previousHandlerOf(int disp)
 {
     const MethodInfo* m = Registry::instance().byDisp(disp);
@@ -335,6 +506,8 @@ void registerMoneyBillMethods()
     r.add({1159, QStringLiteral("SrvLoadOpenBills"), Access::Operator, Tx::None, loadOpenBills});
     r.add({1069, QStringLiteral("SrvLoadBillSettlement"), Access::Operator, Tx::None, loadBillSettlement});
     r.add({1019, QStringLiteral("SrvSaveSettlement"), Access::Operator, Tx::Write, saveSettlement});
+    r.add({30019, QStringLiteral("SrvLoadGoodsSettlement"), Access::Operator, Tx::None, loadGoodsSettlement});
+    r.add({30018, QStringLiteral("SrvSaveGoodsSettlement"), Access::Operator, Tx::Write, saveGoodsSettlement});
 }
 
 } // namespace server

@@ -385,3 +385,72 @@ TEST_F(MoneySettlement, StoredSettlementReadsBackAsTyped)
 }
 
 } // namespace
+
+namespace {
+
+class GoodsSettlement : public MoneySettlement {
+protected:
+    qint64 lineOf(qint64 bill)
+    {
+        return qint64(num(*db, QStringLiteral("SELECT BillDetailID FROM AAAAABB WHERE BillID = ? AND Orientation = 1001"), {bill}));
+    }
+    qint64 settleLine(qint64 money, qint64 bill, double qty, double amount)
+    {
+        return client->call(30018, {kAdmin, kCompany, QStringLiteral("M"), 2, md.customer, bill, lineOf(bill), 115, md.goods[0], money, qty,
+                                    amount, 0.0, 0.0, 1, QStringLiteral("按商品"), 0})
+            .last()
+            .toLongLong();
+    }
+    // The open goods lines of the customer as 30019 lists them: line -> (open quantity, open amount).
+    QMap<qint64, std::pair<double, double>> openLines()
+    {
+        const QVariantList r = client->call(30019, {kAdmin, kCompany, QStringLiteral("%"), 171, md.customer, 0, 0, QString(), QString(), 0,
+                                                    QStringLiteral("M"), 0});
+        EXPECT_EQ(r.last().toInt(), 0);
+        const wire::Packet p = pulled();
+        QMap<qint64, std::pair<double, double>> out;
+        for (int i = 0; i < p.rows.size(); ++i)
+            out.insert(cell(p, i, "BillDetailID").toLongLong(),
+                       {cell(p, i, "NoQuantity").toDouble(), cents(cell(p, i, "NoSumTo").toDouble())});
+        return out;
+    }
+};
+
+TEST_F(GoodsSettlement, ByGoodsStaysWithinTheLineAndItsBill)
+{
+    const qint64 l1 = lineOf(sale), l2 = lineOf(sale2);
+    EXPECT_EQ(openLines(), (QMap<qint64, std::pair<double, double>>{{l1, {2, 100}}, {l2, {1, 40}}}));
+    EXPECT_EQ(settleLine(receipt, sale, 1, 50), 0);
+    EXPECT_EQ(settleLine(receipt, sale, 1.2, 50.01), -1); // beyond the 50 left of the line
+    EXPECT_EQ(settleLine(receipt, sale2, 1, 40), 0);
+    EXPECT_EQ(openLines(), (QMap<qint64, std::pair<double, double>>{{l1, {1, 50}}}));
+    // The bill-level view sees the goods links too.
+    EXPECT_EQ(openBills(), (QMap<qint64, double>{{sale, 50}}));
+
+    // Read back as the receipt stored them.
+    EXPECT_EQ(client->call(30019, {kAdmin, kCompany, QStringLiteral("%"), 171, QString(), receipt, 0, QString(), QString(), 0,
+                                   QStringLiteral("M"), 0})
+                  .last()
+                  .toInt(),
+              0);
+    const wire::Packet p = pulled();
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_DOUBLE_EQ(cell(p, 0, "JieSumTo").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(cell(p, 0, "JieQuantity").toDouble(), 1);
+    EXPECT_EQ(cell(p, 0, "MoenyMemo").toString(), QStringLiteral("按商品"));
+
+    // A by-bill link of another receipt may take only what the goods links left.
+    qint64 second = 0;
+    ASSERT_EQ(sendMoneyBill(171, md.customer, {{kCash, 60}}, {}, 0, false, &second).code, 0);
+    EXPECT_EQ(settle(second, sale, 50.01, 50), -1);
+    EXPECT_EQ(settle(second, sale, 50, 50), 0);
+    // Clearing by goods gives the lines back.
+    EXPECT_EQ(client->call(30018, {kAdmin, kCompany, QStringLiteral("M"), 2, QString(), 0, 0, 0, QString(), receipt, 0.0, 0.0, 0.0, 0.0, 0,
+                                   QString(), 0})
+                  .last()
+                  .toInt(),
+              0);
+    EXPECT_EQ(openLines(), (QMap<qint64, std::pair<double, double>>{{l1, {2, 100}}, {l2, {1, 40}}}));
+}
+
+} // namespace
