@@ -4,6 +4,8 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
+#include "bills/framework/BillPayNumber.h"
+#include "core/forms/LookSettings.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/gridutil/HtmlHelp.h"
@@ -150,6 +152,32 @@ TfrmBaseBillForm_QX::~TfrmBaseBillForm_QX()
     }
 }
 
+void TfrmBaseBillForm_QX::FormCreate()
+{
+    TfrmBaseForm::FormCreate();
+    // The workstation shows the toolbar as icons and text (0), text only (1) or icons only (2).
+    const int mode = LookSettings().ToolShowMode;
+    for (QAction* a : TBToolbar1->actions())
+        if (mode == 2 && !a->isSeparator())
+            a->setText(QString());
+    TBToolbar1->setToolButtonStyle(mode == 1 ? Qt::ToolButtonTextOnly
+                                   : mode == 2 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    const int brand = Brand().BrandKind;
+    if (brand == 2 || brand == 3 || brand == 4) {
+        for (QWidget* w : {static_cast<QWidget*>(pnlBottom), static_cast<QWidget*>(pnlCardInfo)})
+            w->setStyleSheet(QStringLiteral("#%1 { background: #B7C7E1; }").arg(w->objectName()));
+        BuildBottomButtons(pnlBottom, TBToolbar1);
+    }
+}
+
+void TfrmBaseBillForm_QX::PrintPopupMenuAfterPrint()
+{
+    // Every print counts, whether it went through or not.
+    const int count = int(ParseFloat(edtPrintCount->text())) + 1;
+    edtPrintCount->setText(QString::number(count));
+    SetBillPrintCount(BillID, BillType, count);
+}
+
 void TfrmBaseBillForm_QX::buildSkeleton()
 {
     auto* layout = new QVBoxLayout(this);
@@ -204,6 +232,7 @@ void TfrmBaseBillForm_QX::buildSkeleton()
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     connect(tbQueryInFactoryItem, &QAction::triggered, this, [] { CheckRight(925, 1, true); });
     tbQueryInFactoryItem->setEnabled(false); // the workshop item list is not there yet
+    tbPrint->setEnabled(false);               // nor the print forms of the orders
     // Browse state to begin with.
     for (QAction* a : {tbSave, tbClear, tbOpen, tbLast, tbNext, tbDel})
         a->setEnabled(false);
@@ -830,8 +859,10 @@ bool TfrmBaseBillForm_QX::PrintPopupMenuBeforePrint()
 
 void TfrmBaseBillForm_QX::tbPrintClick()
 {
-    // The order's print data is built with the print forms; the checks already apply.
-    PrintPopupMenuBeforePrint();
+    // The order's print data comes with the print forms of the orders; the checks and the
+    // count already apply.
+    if (PrintPopupMenuBeforePrint())
+        PrintPopupMenuAfterPrint();
 }
 
 void TfrmBaseBillForm_QX::PageDetailChange(int index)

@@ -152,6 +152,10 @@ public:
     void tbUniteSameRowClick();
     // The print right and the options that need a settled or saved order; false refuses.
     bool PrintPopupMenuBeforePrint();
+    // The print count one up, on the window and on the server.
+    void PrintPopupMenuAfterPrint();
+    // The base form's look, the toolbar's text mode and the branding's bottom bar.
+    void FormCreate() override;
     void tbPrintClick();
     void PageDetailChange(int index);
 

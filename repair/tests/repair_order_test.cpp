@@ -555,6 +555,12 @@ TEST_F(RepairOrderWindow, PagesKeysAndPrintRefusals)
     w->SetBillStatus(5);
     EXPECT_TRUE(w->PrintPopupMenuBeforePrint());
     SetSysOption(209, false);
+    // Each print counts, on the window and on the server.
+    EXPECT_EQ(w->HeaderText(1091), QStringLiteral("0"));
+    w->PrintPopupMenuAfterPrint();
+    w->PrintPopupMenuAfterPrint();
+    EXPECT_EQ(w->HeaderText(1091), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PrintCount FROM AAAAABG WHERE BillID = %1").arg(order)).toInt(), 2);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("【工单状态-") + GetBillStepName_QX(251, 5) + QStringLiteral("】")));
 
     // Esc leaves through the exit command.
