@@ -652,42 +652,44 @@ void TfrmQueryStockCheckedBill::RefreshMessage()
 
 bool TfrmQueryStockCheckedBill::SaveCheckSheet()
 {
-    // One tag for the whole save: its rows replace the stored ones only once all are written.
-    qint32 tag = static_cast<qint32>(QDateTime::currentMSecsSinceEpoch());
+    // One tag for the whole save: its rows replace the stored ones only once all are written,
+    // and a refused row takes the rows of its save back, so the stored count stays as it was.
+    qint32 tag = static_cast<qint32>(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff);
     if (tag == 0)
         tag = 1;
     const auto quoted = [](QString s) { return s.replace(QLatin1Char('\''), QLatin1String("''")); };
     try {
+        for (int r = 1; GridTemp->RowCount() >= 2 && r < GridTemp->RowCount(); ++r) {
+            if (!IsFilledRow(r))
+                continue;
+            ycb::stocktake::TCheckRowValues v;
+            v.personId = PersonID;
+            v.stockId = StockID;
+            v.positionId = GridTemp->Cells(bPosition, r);
+            v.wareId = GridTemp->Cells(bWare, r);
+            v.counted = ParseFloat(GridTemp->Cells(bCounted, r));
+            v.referCounted = ParseFloat(GridTemp->Cells(bReferCounted, r));
+            v.wareOrder = GridTemp->Cells(bBatch, r).trimmed().toInt();
+            v.costingMode = GridTemp->Cells(bCosting, r).trimmed().toInt();
+            v.checkDate = CheckDate;
+            v.book = ParseFloat(GridTemp->Cells(bBook, r));
+            v.referBook = ParseFloat(GridTemp->Cells(bReferBook, r));
+            v.updateTag = tag;
+            v.blockNumber = GridTemp->Cells(bBatchCode, r);
+            v.produceDate = GridTemp->Cells(bProduceDate, r);
+            v.overdueDate = GridTemp->Cells(bExpiry, r);
+            v.amount = ParseFloat(GridTemp->Cells(bAmount, r));
+            v.serials = GridTemp->Cells(bSerialText, r);
+            if (ycb::stocktake::SrvSaveCheckRow(v) < 0) {
+                ycb::stocktake::SrvPurgeCheckRows(PersonID, StockID, -tag);
+                return false;
+            }
+        }
+        // Kept beside the sheet's rows (after a conversion): the stored rows take the same tag.
         if (!ReplaceOnSave)
             SrvPrepareSQL(QStringLiteral("update AAAAAEH set UpdateTag= %1 where StockID='%2' AND CompanyID ='%3' AND PersonID ='%4'")
                               .arg(tag)
                               .arg(quoted(StockID), quoted(GetCompanyID()), quoted(PersonID)));
-        if (GridTemp->RowCount() >= 2) {
-            for (int r = 1; r < GridTemp->RowCount(); ++r) {
-                if (!IsFilledRow(r))
-                    continue;
-                ycb::stocktake::TCheckRowValues v;
-                v.personId = PersonID;
-                v.stockId = StockID;
-                v.positionId = GridTemp->Cells(bPosition, r);
-                v.wareId = GridTemp->Cells(bWare, r);
-                v.counted = ParseFloat(GridTemp->Cells(bCounted, r));
-                v.referCounted = ParseFloat(GridTemp->Cells(bReferCounted, r));
-                v.wareOrder = GridTemp->Cells(bBatch, r).trimmed().toInt();
-                v.costingMode = GridTemp->Cells(bCosting, r).trimmed().toInt();
-                v.checkDate = CheckDate;
-                v.book = ParseFloat(GridTemp->Cells(bBook, r));
-                v.referBook = ParseFloat(GridTemp->Cells(bReferBook, r));
-                v.updateTag = tag;
-                v.blockNumber = GridTemp->Cells(bBatchCode, r);
-                v.produceDate = GridTemp->Cells(bProduceDate, r);
-                v.overdueDate = GridTemp->Cells(bExpiry, r);
-                v.amount = ParseFloat(GridTemp->Cells(bAmount, r));
-                v.serials = GridTemp->Cells(bSerialText, r);
-                if (ycb::stocktake::SrvSaveCheckRow(v) < 0)
-                    return false;
-            }
-        }
         if (ycb::stocktake::SrvPurgeCheckRows(PersonID, StockID, tag) < 0) {
             sheetMessage(QStringLiteral("错误"), QString::fromUtf8(kSaveFailed), QStringLiteral("stop"));
             return false;

@@ -207,8 +207,8 @@ void saveCheckRow(Call& c)
 
 // ---- 1039 purge -------------------------------------------------------------------------------
 
-// (1039) operator, company, employee or "%", warehouse or "%", update tag (0 all), var result:
-// the number of rows discarded.
+// (1039) operator, company, employee or "%", warehouse or "%", update tag (0 all, otherwise the
+// rows of other tags; a negative tag the rows of that tag), var result: the rows discarded.
 void purgeCheckRows(Call& c)
 {
     requireArgs(c, 6);
@@ -228,9 +228,13 @@ void purgeCheckRows(Call& c)
         where += QStringLiteral(" AND StockID = ?");
         binds << stock;
     }
-    if (tag != 0) {
+    // A negative tag takes back the rows of a save that did not finish: those carrying it.
+    if (tag > 0) {
         where += QStringLiteral(" AND UpdateTag <> ?");
         binds << tag;
+    } else if (tag < 0) {
+        where += QStringLiteral(" AND UpdateTag = ?");
+        binds << -tag;
     }
     sqlite3* h = c.handle();
     const QString ids = QStringLiteral("SELECT IndexID FROM AAAAAEH WHERE ") + where;

@@ -217,6 +217,13 @@ TEST_F(StocktakeSheetTest, SavingReplacesTheStoredCountAndAnEmptySheetDiscardsIt
     s->tbSave->trigger();
     ASSERT_EQ(storedRows(), 2);
 
+    // A refused row (a count below zero) stores nothing of its save: the stored count stays.
+    count(*s, goodsCode(1), QStringLiteral("-4"));
+    EXPECT_FALSE(s->SaveCheckSheet());
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_DOUBLE_EQ(storedCount(1), 20);
+    count(*s, goodsCode(1), QStringLiteral("20"));
+
     // A deleted row is gone from the stored count after the next save.
     s->MainGrid->SetRow(rowOf(*s, goodsCode(0)));
     s->tbDel->trigger();

@@ -154,6 +154,11 @@ TEST_F(Stocktake, ASaveUnderANewTagReplacesTheCountAndLeavesOtherCountersAlone)
     ASSERT_EQ(other.size(), 1);
     EXPECT_DOUBLE_EQ(other.value(ware(0))[0].toDouble(), 3);
 
+    // A negative tag takes back the rows of that tag only.
+    ASSERT_GT(save(*ch, {ware(1), 2, 4, 10}, 9), 0);
+    EXPECT_EQ(purge(*ch, kCounter, md.warehouse, -9), 1);
+    EXPECT_EQ(stored(*ch).keys(), QStringList{ware(0)});
+
     // Tag 0 discards everything of the employee and warehouse; "%" every employee's.
     EXPECT_EQ(purge(*ch, kCounter, md.warehouse, 0), 1);
     EXPECT_EQ(stored(*ch).size(), 0);
