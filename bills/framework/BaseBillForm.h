@@ -343,10 +343,28 @@ public:
         std::function<int(int billId, QStringList& values)> post;
         QChar discardKind = QLatin1Char('B'); // how ShowSaveRowError discards a partial bill
     };
+    // The save action SaveBill runs for the command's `action`: 1 post (0, or any in the timed
+    // mode 'T'), 2 draft (1), asked through AskBillSaveAction(`askKind`) for 2; -1 for any other.
+    int ChooseSaveAction(int action, QChar askKind);
+    // Runs one save; a server call that throws (refused, connection lost) keeps the bill on the
+    // screen: edit mode 'E', the message, then `backToEdit`.
+    bool RunGuardedSave(const std::function<bool()>& save, const std::function<void()>& backToEdit);
+    // The control FocusAfterError names gets the focus back after a refused save.
+    void FocusAfterSaveError();
+    // The master save of a draft stored before (BillState 'B', BillID set) answered `result`:
+    // -5 it was posted meanwhile ("该单据已经过账不能再保存草稿，请退出！", Stop), -1 it was
+    // deleted (asked whether to store a new draft: Retry with BillID 0, else Stop); else Proceed.
+    enum class DraftOverwrite { Proceed, Retry, Stop };
+    DraftOverwrite AnswerDraftOverwrite(int result);
     // Runs CheckBillBeforeSave, CheckBeforePost, the master, SaveBillExtras, the lines with
     // RekeyRowAttachments, AfterSaveBill, the post with AfterPostBill or OnPostFailed and
     // ShowBillPostError, then NotifyBillChanged. The saved bill id, or a negative code.
     int RunSaveProtocol(int saveAction, const TBillSaveSteps& steps);
+    // A save command's tail: unless the bill is posted ('D'), `save` stores it and a new bill
+    // begins (InitBill). False when nothing was stored.
+    bool SaveAndBeginNewBill(const std::function<bool()>& save);
+    // The row numbers of column 0, from 1.
+    static void NumberGridRows(TStringExGrid* grid);
     // The family's save commands (审核, 草稿); nothing in the base.
     virtual void tbSaveClick();
     virtual void tbDraftClick();

@@ -3,6 +3,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
+#include "core/forms/BillMessageBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
@@ -121,4 +122,70 @@ void TfrmBaseBillForm::FillHandlerDepartment(TExEdit* projectEdit, bool clearWhe
         projectid.clear();
         projectEdit->clear();
     }
+}
+
+int TfrmBaseBillForm::ChooseSaveAction(int action, QChar askKind)
+{
+    if (OpenMode == QLatin1Char('T') || action == 0)
+        return 1;
+    if (action == 1)
+        return 2;
+    if (action == 2)
+        return AskBillSaveAction(askKind);
+    return -1;
+}
+
+bool TfrmBaseBillForm::RunGuardedSave(const std::function<bool()>& save, const std::function<void()>& backToEdit)
+{
+    try {
+        return save();
+    } catch (const std::exception& e) {
+        // A refused or lost server call: the bill stays on the screen, nothing is posted.
+        OpenMode = QLatin1Char('E');
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf8(e.what()), QStringLiteral("myok"), answer);
+        backToEdit();
+        return false;
+    }
+}
+
+void TfrmBaseBillForm::FocusAfterSaveError()
+{
+    if (FocusAfterError)
+        FocusAfterError->setFocus();
+}
+
+TfrmBaseBillForm::DraftOverwrite TfrmBaseBillForm::AnswerDraftOverwrite(int result)
+{
+    if (BillState != QLatin1Char('B') || BillID < 1)
+        return DraftOverwrite::Proceed;
+    QString answer;
+    if (result == -5) {
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"),
+                        QStringLiteral("myok"), answer);
+        return DraftOverwrite::Stop;
+    }
+    if (result == -1) {
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
+                        QStringLiteral("myyesno"), answer, QStringLiteral("question"));
+        if (answer != QLatin1String("myok"))
+            return DraftOverwrite::Stop;
+        BillID = 0;
+        return DraftOverwrite::Retry;
+    }
+    return DraftOverwrite::Proceed;
+}
+
+bool TfrmBaseBillForm::SaveAndBeginNewBill(const std::function<bool()>& save)
+{
+    if (BillState == QLatin1Char('D') || !save())
+        return false;
+    InitBill(BillType, 0, QLatin1Char('B'));
+    return true;
+}
+
+void TfrmBaseBillForm::NumberGridRows(TStringExGrid* grid)
+{
+    for (int r = 1; r < grid->RowCount(); ++r)
+        grid->SetCells(0, r, QString::number(r));
 }

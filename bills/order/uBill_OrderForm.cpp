@@ -363,8 +363,7 @@ void TfrmBillOrderForm::setupType()
     MainGrid->LoadColCustom(QString::number(GridMode));
     if (MainGrid->RowCount() < RowCapacity + 1)
         MainGrid->SetRowCount(RowCapacity + 1);
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, QString::number(r));
+    NumberGridRows(MainGrid);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,8 +478,7 @@ void TfrmBillOrderForm::newBillDefaults()
     else
         edt_DefTaxRate->setText(QStringLiteral("0"));
     SetOperatorAsHandler(person_edit, project_edit, false);
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, QString::number(r));
+    NumberGridRows(MainGrid);
 }
 
 void TfrmBillOrderForm::loadStoredBill(int billId)

@@ -407,21 +407,10 @@ bool TfrmBillOrderForm::SaveOrderTemplate()
             return false;
         const int id = SrvSaveBillMaster(BuildOrderMaster(true));
         SaveBillExtras(id);
-        const bool storedBefore = BillState == QLatin1Char('B') && BillID >= 1;
-        if (id == -5 && storedBefore) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"), QStringLiteral("myok"),
-                            answer);
-            return false;
-        }
-        if (id == -1 && storedBefore) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
-                            QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-            if (answer != QLatin1String("myok"))
-                return false;
-            BillID = 0;
-            continue;
+        switch (AnswerDraftOverwrite(id)) {
+        case DraftOverwrite::Stop: return false;
+        case DraftOverwrite::Retry: continue;
+        case DraftOverwrite::Proceed: break;
         }
         if (id < 0) {
             QString answer;
@@ -443,21 +432,12 @@ bool TfrmBillOrderForm::SaveOrderBill(int mode)
     if (CurRow > 0 && CurCol > 0)
         RecalcBillRow(MainGrid, BillRows, CurCol, false);
     ReadGridIntoRows();
-    int action = 0;
-    if (OpenMode == QLatin1Char('T') || mode == 0)
-        action = 1;
-    else if (mode == 1)
-        action = 2;
-    else if (mode == 2)
-        action = AskBillSaveAction(QLatin1Char('O'));
-    else
+    const int action = ChooseSaveAction(mode, QLatin1Char('O'));
+    if (action < 0)
         return false;
     SaveAction = action;
-    auto backToEdit = [this] {
-        if (FocusAfterError)
-            FocusAfterError->setFocus();
-    };
-    try {
+    const auto backToEdit = [this] { FocusAfterSaveError(); };
+    return RunGuardedSave([&] {
         switch (action) {
         case 1:
             if (cbxCheckOver->isChecked()) {
@@ -497,25 +477,16 @@ bool TfrmBillOrderForm::SaveOrderBill(int mode)
             backToEdit();
             return false;
         }
-    } catch (const std::exception& e) {
-        // A refused or lost server call: the bill stays on the screen.
-        OpenMode = QLatin1Char('E');
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf8(e.what()), QStringLiteral("myok"), answer);
-        backToEdit();
-        return false;
-    }
+    }, backToEdit);
 }
 
 // 保存 (mode 0) and 存模版 (mode 1): once stored, a fresh bill of the same type begins.
 void TfrmBillOrderForm::saveAndBeginNew(int mode)
 {
-    if (BillState == QLatin1Char('D') || !SaveOrderBill(mode))
+    if (!SaveAndBeginNewBill([&] { return SaveOrderBill(mode); }))
         return;
-    InitBill(BillType, 0, QLatin1Char('B'));
     MainGrid->ClearAllRows();
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, QString::number(r));
+    NumberGridRows(MainGrid);
     FocusFirstHeaderEdit();
 }
 

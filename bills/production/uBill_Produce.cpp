@@ -562,8 +562,7 @@ void TfrmBillProduce::applyGridCaptions(int g)
         }
         if (grid->RowCount() < RowCapacity + 1)
             grid->SetRowCount(RowCapacity + 1);
-        for (int r = 1; r < grid->RowCount(); ++r)
-            grid->SetCells(0, r, QString::number(r));
+        NumberGridRows(grid);
     }
 }
 

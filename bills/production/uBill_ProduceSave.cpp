@@ -525,22 +525,10 @@ bool TfrmBillProduce::SaveDraft()
             return false;
         const int result = SrvSaveBillMaster(BuildMaster(false));
         SaveBillExtras(result);
-        if (BillState == QLatin1Char('B') && BillID > 0) {
-            if (result == -5) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"),
-                                QStringLiteral("myok"), answer);
-                return false;
-            }
-            if (result == -1) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
-                                QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-                if (answer != QLatin1String("myok"))
-                    return false;
-                BillID = 0;
-                continue;
-            }
+        switch (AnswerDraftOverwrite(result)) {
+        case DraftOverwrite::Stop: return false;
+        case DraftOverwrite::Retry: continue;
+        case DraftOverwrite::Proceed: break;
         }
         if (result < 0) {
             QString answer;
@@ -574,14 +562,8 @@ bool TfrmBillProduce::SaveBill(int choice)
     readRows(2);
     ActivateGrid(1);
     SetSysParam(QStringLiteral("difproduce"), ifcheck, QString());
-    int chosen = 0;
-    if (OpenMode == QLatin1Char('T') || choice == 0)
-        chosen = 1;
-    else if (choice == 1)
-        chosen = 2;
-    else if (choice == 2)
-        chosen = AskBillSaveAction(QLatin1Char('A'));
-    else
+    const int chosen = ChooseSaveAction(choice, QLatin1Char('A'));
+    if (chosen < 0)
         return false;
     SaveAction = chosen;
     auto backToEdit = [this] {
@@ -589,7 +571,7 @@ bool TfrmBillProduce::SaveBill(int choice)
         if (FLastControl)
             FLastControl->setFocus();
     };
-    try {
+    return RunGuardedSave([&] {
         switch (chosen) {
         case 1:
             if (CheckBillBeforeSave(QLatin1Char('A')) || !PostBill()) {
@@ -616,28 +598,17 @@ bool TfrmBillProduce::SaveBill(int choice)
             backToEdit();
             return false;
         }
-    } catch (const std::exception& e) {
-        // A refused or lost server call: the bill stays on the screen, nothing is posted.
-        OpenMode = QLatin1Char('E');
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf8(e.what()), QStringLiteral("myok"), answer);
-        backToEdit();
-        return false;
-    }
+    }, backToEdit);
 }
 
 void TfrmBillProduce::tbDraftClick(int tag)
 {
-    if (BillState == QLatin1Char('D'))
+    if (!SaveAndBeginNewBill([&] { return SaveBill(tag == 1 ? 0 : 1); }))
         return;
-    if (!SaveBill(tag == 1 ? 0 : 1))
-        return;
-    InitBill(BillType, 0, QLatin1Char('B'));
     MainGrid1->ClearAllRows();
     MainGrid2->ClearAllRows();
     for (TStringExGrid* g : {MainGrid1, MainGrid2})
-        for (int r = 1; r < g->RowCount(); ++r)
-            g->SetCells(0, r, QString::number(r));
+        NumberGridRows(g);
     FocusFirstEdit();
 }
 

@@ -387,20 +387,10 @@ bool TfrmBillServiceCall::SaveServiceCallDraft()
         return false;
     for (;;) {
         const int result = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(false)); }, -2);
-        if (BillState == QLatin1Char('B') && BillID >= 1) {
-            if (result == -5) {
-                say(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"));
-                return false;
-            }
-            if (result == -1) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
-                                QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-                if (answer != QLatin1String("myok"))
-                    return false;
-                BillID = 0;
-                continue;
-            }
+        switch (AnswerDraftOverwrite(result)) {
+        case DraftOverwrite::Stop: return false;
+        case DraftOverwrite::Retry: continue;
+        case DraftOverwrite::Proceed: break;
         }
         if (result < 0) {
             say(QStringLiteral("提示信息"), QStringLiteral("保存草稿失败，请稍候重试！"));

@@ -289,8 +289,7 @@ void TfrmBillStockChange::setupType()
     MainGrid->LoadColCustom(QString::number(GridMode));
     if (MainGrid->RowCount() < RowCapacity + 1)
         MainGrid->SetRowCount(RowCapacity + 1);
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, QString::number(r));
+    NumberGridRows(MainGrid);
 }
 
 void TfrmBillStockChange::SetAbolishedLook(bool abolished)

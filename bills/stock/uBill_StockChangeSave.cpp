@@ -418,22 +418,10 @@ bool TfrmBillStockChange::SaveDraft()
         const int result = SrvSaveBillMaster(BuildMaster(false));
         if (result >= 0)
             SaveBillExtras(result);
-        if (BillState == QLatin1Char('B') && BillID > 0) {
-            if (result == -5) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"),
-                                QStringLiteral("myok"), answer);
-                return false;
-            }
-            if (result == -1) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
-                                QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-                if (answer != QLatin1String("myok"))
-                    return false;
-                BillID = 0;
-                continue;
-            }
+        switch (AnswerDraftOverwrite(result)) {
+        case DraftOverwrite::Stop: return false;
+        case DraftOverwrite::Retry: continue;
+        case DraftOverwrite::Proceed: break;
         }
         if (result < 0) {
             QString answer;
@@ -461,21 +449,12 @@ bool TfrmBillStockChange::SaveBill(int choice)
     readRows();
     if (OpenMode == QLatin1Char('I') && AuditLock != 999)
         return true;
-    int chosen = 0;
-    if (OpenMode == QLatin1Char('T') || choice == 0)
-        chosen = 1;
-    else if (choice == 1)
-        chosen = 2;
-    else if (choice == 2)
-        chosen = AskBillSaveAction(QLatin1Char('A'));
-    else
+    const int chosen = ChooseSaveAction(choice, QLatin1Char('A'));
+    if (chosen < 0)
         return false;
     SaveAction = chosen;
-    auto backToEdit = [this] {
-        if (FocusAfterError)
-            FocusAfterError->setFocus();
-    };
-    try {
+    const auto backToEdit = [this] { FocusAfterSaveError(); };
+    return RunGuardedSave([&] {
         switch (chosen) {
         case 1:
             if (CheckBillBeforeSave(QLatin1Char('A')) || !PostBill()) {
@@ -500,23 +479,13 @@ bool TfrmBillStockChange::SaveBill(int choice)
             backToEdit();
             return false;
         }
-    } catch (const std::exception& e) {
-        // A refused or lost server call: the bill stays on the screen, nothing is posted.
-        OpenMode = QLatin1Char('E');
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf8(e.what()), QStringLiteral("myok"), answer);
-        backToEdit();
-        return false;
-    }
+    }, backToEdit);
 }
 
 void TfrmBillStockChange::tbDraftClick(int tag)
 {
-    if (BillState == QLatin1Char('D'))
+    if (!SaveAndBeginNewBill([&] { return SaveBill(tag == 1 ? 0 : 1); }))
         return;
-    if (!SaveBill(tag == 1 ? 0 : 1))
-        return;
-    InitBill(BillType, 0, QLatin1Char('B'));
     MainGrid->ClearAllRows();
     FocusFirstEdit();
 }

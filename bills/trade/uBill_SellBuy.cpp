@@ -439,8 +439,7 @@ void TfrmBillSellBuy::setupGridColumns()
     // Columns the trading bills do not show by default.
     for (int col : {14, 15, 16, 29, 39, 40, 41, 42, 51, 52, 53, 54, 55, 56, 58, 60, 61})
         MainGrid->HideCol(MainGrid->GetColByColIndex(col));
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, QString::number(r));
+    NumberGridRows(MainGrid);
 }
 
 void TfrmBillSellBuy::OpenBill(int billType, int billId, QChar state, QChar mode)
@@ -484,8 +483,7 @@ void TfrmBillSellBuy::OpenBill(int billType, int billId, QChar state, QChar mode
         break;
     }
     MainGrid->LoadColCustom(QString::number(GridMode));
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, QString::number(r));
+    NumberGridRows(MainGrid);
 
     const QChar loadMode = (mode == QLatin1Char('D') || mode == QLatin1Char('T')) ? QLatin1Char('E') : mode;
     OpenMode = loadMode;

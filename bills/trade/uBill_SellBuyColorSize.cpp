@@ -254,8 +254,7 @@ void TfrmBillSellBuy::ChangeColorSizeGridMode(int newMode)
     for (int row = 1; row < MainGrid->RowCount(); ++row)
         if (RowHasWare(row))
             readCellsIntoRow(row);
-    for (int row = 1; row < MainGrid->RowCount(); ++row)
-        MainGrid->SetCells(0, row, QString::number(row));
+    NumberGridRows(MainGrid);
     SumBillTotals(MainGrid, BillRows);
     WriteClientIni(QStringLiteral("GridSizeColorMode_") + QString::number(BillType), QString::number(newMode),
                    QStringLiteral("ClientConfig"));

@@ -740,21 +740,10 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
         const int result = SrvSaveBillMaster(BuildMasterValues(CollectHeader(false), false));
         if (result >= 0)
             SaveBillExtras(result);
-        if (BillState == QLatin1Char('B') && BillID >= 1) {
-            if (result == -5) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"),
-                                QStringLiteral("myok"), answer);
-                return false;
-            }
-            if (result == -1) {
-                if (ask(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
-                        QStringLiteral("myyesno"), QStringLiteral("question"))
-                    != QLatin1String("myok"))
-                    return false;
-                BillID = 0;
-                continue;
-            }
+        switch (AnswerDraftOverwrite(result)) {
+        case DraftOverwrite::Stop: return false;
+        case DraftOverwrite::Retry: continue;
+        case DraftOverwrite::Proceed: break;
         }
         if (result < 0) {
             QString answer;
@@ -788,32 +777,12 @@ bool TfrmBillSellBuy::SaveBill(int action)
         RecalcBillRow(MainGrid, BillRows, CurCol, false);
     CollectRows(!CostHidden);
     SumBillTotals(MainGrid, BillRows);
-    int chosen = 0;
-    if (OpenMode == QLatin1Char('T'))
-        chosen = 1;
-    else if (action == 0)
-        chosen = 1;
-    else if (action == 1)
-        chosen = 2;
-    else if (action == 2)
-        chosen = AskBillSaveAction(QLatin1Char('A'));
-    else
+    const int chosen = ChooseSaveAction(action, QLatin1Char('A'));
+    if (chosen < 0)
         return false;
     SaveAction = chosen;
-    auto backToEdit = [this] {
-        if (FocusAfterError)
-            FocusAfterError->setFocus();
-    };
-    try {
-        return saveChosen(chosen, backToEdit);
-    } catch (const std::exception& e) {
-        // A refused or lost server call: the bill stays on the screen, nothing is posted.
-        OpenMode = QLatin1Char('E');
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QString::fromUtf8(e.what()), QStringLiteral("myok"), answer);
-        backToEdit();
-        return false;
-    }
+    const auto backToEdit = [this] { FocusAfterSaveError(); };
+    return RunGuardedSave([&] { return saveChosen(chosen, backToEdit); }, backToEdit);
 }
 
 bool TfrmBillSellBuy::saveChosen(int chosen, const std::function<void()>& backToEdit)
@@ -856,16 +825,16 @@ bool TfrmBillSellBuy::saveChosen(int chosen, const std::function<void()>& backTo
 
 void TfrmBillSellBuy::tbDraftClick(int tag)
 {
-    if (BillState == QLatin1Char('D'))
-        return;
-    if (!Client_Edit->isHidden() && Client_Edit->isEnabled())
-        Client_Edit->setFocus();
-    else if (!begin_stock_edit->isHidden())
-        begin_stock_edit->setFocus();
-    if (!SaveBill(tag == 1 ? 0 : 1))
-        return;
-    InitBill(BillType, 0, QLatin1Char('B'));
-    ResetAfterSave();
+    // The header takes the focus first, so that a refused save leaves it there.
+    const bool saved = SaveAndBeginNewBill([&] {
+        if (!Client_Edit->isHidden() && Client_Edit->isEnabled())
+            Client_Edit->setFocus();
+        else if (!begin_stock_edit->isHidden())
+            begin_stock_edit->setFocus();
+        return SaveBill(tag == 1 ? 0 : 1);
+    });
+    if (saved)
+        ResetAfterSave();
 }
 
 void TfrmBillSellBuy::ResetAfterSave()

@@ -1,5 +1,6 @@
 // The steps the bill windows share through the base form: the header edits' events, the save
-// before a print, the operator as a new bill's handler and the stored master's opening.
+// before a print, the operator as a new bill's handler, the stored master's opening and the save
+// switch with its answers to a draft changed elsewhere.
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -234,6 +235,90 @@ TEST_F(BillFormSharedTest, AStoredMasterThatIsGoneIsToldAndAFoundOneIsMadeCurren
     EXPECT_TRUE(TfrmBaseBillForm::StoredMasterFound(found));
     EXPECT_EQ(found.FieldByName(QStringLiteral("BillID")).AsInteger(), 5);
     EXPECT_EQ(answers.texts().size(), 1);
+}
+
+TEST_F(BillFormSharedTest, TheSaveActionFollowsTheCommandAndTheTimedMode)
+{
+    ReloadRecordingForm form;
+    form.OpenMode = QLatin1Char('E');
+    EXPECT_EQ(form.ChooseSaveAction(0, QLatin1Char('A')), 1);
+    EXPECT_EQ(form.ChooseSaveAction(1, QLatin1Char('A')), 2);
+    EXPECT_EQ(form.ChooseSaveAction(3, QLatin1Char('A')), -1);
+    form.OpenMode = QLatin1Char('T');
+    for (int action : {0, 1, 2, 3})
+        EXPECT_EQ(form.ChooseSaveAction(action, QLatin1Char('A')), 1) << action;
+}
+
+TEST_F(BillFormSharedTest, AThrowingSaveKeepsTheBillOnScreenInEditMode)
+{
+    ReloadRecordingForm form;
+    form.OpenMode = QLatin1Char('T');
+    int back = 0;
+    EXPECT_TRUE(form.RunGuardedSave([] { return true; }, [&] { ++back; }));
+    EXPECT_EQ(form.OpenMode, QLatin1Char('T'));
+    EXPECT_EQ(back, 0);
+
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(form.RunGuardedSave([]() -> bool { throw std::runtime_error("连接已断开"); }, [&] { ++back; }));
+    EXPECT_EQ(form.OpenMode, QLatin1Char('E'));
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("连接已断开")});
+}
+
+TEST_F(BillFormSharedTest, ADraftPostedOrDeletedElsewhereStopsOrStartsANewDraft)
+{
+    struct Case {
+        QChar state;
+        int billId, result;
+        const char* answer;
+        TfrmBaseBillForm::DraftOverwrite expect;
+        int expectBillId;
+        const char* expectText; // the box shown, if any
+    };
+    using D = TfrmBaseBillForm::DraftOverwrite;
+    const char* posted = "该单据已经过账不能再保存草稿，请退出！";
+    const char* deleted = "保存草稿失败,该单据可能已经删除,保存为新的草稿单？";
+    const Case cases[] = {
+        {QLatin1Char('B'), 9, 15, "", D::Proceed, 9, ""},
+        {QLatin1Char('B'), 9, -5, "myok", D::Stop, 9, posted},
+        {QLatin1Char('B'), 9, -1, "myok", D::Retry, 0, deleted},
+        {QLatin1Char('B'), 9, -1, "mycancel", D::Stop, 9, deleted},
+        {QLatin1Char('B'), 0, -5, "", D::Proceed, 0, ""},   // a new draft: the caller's own failure
+        {QLatin1Char('O'), 9, -1, "", D::Proceed, 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.state).arg(c.billId).arg(c.result).arg(QLatin1String(c.answer)).toStdString());
+        ScopedMessageAnswers answers({QLatin1String(c.answer)});
+        ReloadRecordingForm form;
+        form.BillState = c.state;
+        form.BillID = c.billId;
+        EXPECT_EQ(form.AnswerDraftOverwrite(c.result), c.expect);
+        EXPECT_EQ(form.BillID, c.expectBillId);
+        EXPECT_EQ(answers.texts().join(QString()), QString::fromUtf8(c.expectText));
+    }
+}
+
+TEST_F(BillFormSharedTest, ASavedBillIsFollowedByANewOneAndAPostedOneIsNotSavedAgain)
+{
+    ReloadRecordingForm form;
+    form.BillType = 34;
+    form.BillID = 5;
+    int saves = 0;
+    form.BillState = QLatin1Char('D');
+    EXPECT_FALSE(form.SaveAndBeginNewBill([&] { ++saves; return true; }));
+    EXPECT_EQ(saves, 0);
+    form.BillState = QLatin1Char('B');
+    EXPECT_FALSE(form.SaveAndBeginNewBill([&] { ++saves; return false; }));
+    EXPECT_TRUE(form.reloads.isEmpty());
+    EXPECT_TRUE(form.SaveAndBeginNewBill([&] { ++saves; return true; }));
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(form.reloads, QStringList{QStringLiteral("34 0 B")});
+
+    TStringExGrid grid;
+    grid.SetRowCount(4);
+    TfrmBaseBillForm::NumberGridRows(&grid);
+    EXPECT_EQ(grid.Cells(0, 1) + grid.Cells(0, 2) + grid.Cells(0, 3), QStringLiteral("123"));
+    EXPECT_TRUE(grid.Cells(0, 0).isEmpty());
 }
 
 } // namespace
