@@ -27,6 +27,7 @@
 #include "repair/order/RepairRowCalc_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
+#include "server/store/Password.h"
 
 #include <QAction>
 #include <QApplication>
@@ -815,6 +816,53 @@ TEST_F(RepairOrderWindow, PickedCarWithAnOrderInTheWorkshopOffersThatOrder)
     fresh->AllEditDblClick(fresh->HeaderControl(1002));
     EXPECT_TRUE(none.shown().isEmpty());
     EXPECT_EQ(fresh->Master.CarID, int(car));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, AClerksRightsDecideTheNewOrderAndTheReceptionEmployee)
+{
+    const auto become = [&](const QString& id, const QList<QPair<int, int>>& grants) {
+        QString rights(8000, QLatin1Char('0'));
+        for (const auto& [function, kind] : grants)
+            rights[function * 7 + kind - 1] = QLatin1Char('1');
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({id, store::hashPassword(QStringLiteral("pw")), rights});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty());
+        ASSERT_EQ(LoginOperator(id, QStringLiteral("pw")), 0);
+        LoginContext().UserID = id;
+        LoginContext().UserName = QStringLiteral("店员") + id;
+        LoginContext().RightsText = rights;
+    };
+    // Without the reception right (1001) no new order opens.
+    ASSERT_NO_FATAL_FAILURE(become(QStringLiteral("00007"), {{251, 1}, {251, 2}}));
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+        QApplication::processEvents();
+        EXPECT_TRUE(windows().isEmpty());
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("您没有接车登记的权限！"));
+    }
+    // With it, the clerk receives the car himself; with option 41 nobody else can be named.
+    ASSERT_NO_FATAL_FAILURE(become(QStringLiteral("00008"), {{251, 1}, {251, 2}, {1001, 1}}));
+    SetSysOption(41, true);
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    SetSysOption(41, false);
+    ASSERT_EQ(windows().size(), 1);
+    TfrmRepairOrder_QX* w = windows().front();
+    EXPECT_EQ(w->EditState, 1);
+    EXPECT_EQ(w->Master.PersonID, QStringLiteral("00008"));
+    EXPECT_EQ(w->HeaderText(1018), QStringLiteral("店员00008"));
+    auto* employeeEdit = qobject_cast<TExEdit*>(w->HeaderControl(1018));
+    EXPECT_TRUE(employeeEdit->isReadOnly());
+    EXPECT_FALSE(employeeEdit->Button().Enabled());
+    // The order number needs right 552 to be changed by hand.
+    EXPECT_TRUE(qobject_cast<TExEdit*>(w->HeaderControl(1001))->isReadOnly());
+    EXPECT_FALSE(qobject_cast<TExEdit*>(w->HeaderControl(1011))->isReadOnly());
 }
 
 } // namespace
