@@ -11,8 +11,12 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/Connection.h"
 #include "core/util/TextUtils.h"
+#include "masterdata/MasterCalls.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,6 +37,9 @@ namespace {
 const QString kEmployeeRoot = QStringLiteral("00000");
 const QString kCardTableCode = QStringLiteral("AAAAACW");
 const QString kWarehouseTable = QStringLiteral("AAAAAEO");
+const QString kEmployeeTable = QStringLiteral("AAAAADG");
+// An employee row dragged onto the class tree carries its SelfID under this type.
+const QString kEmployeeRowMime = QStringLiteral("application/x-ycb-employee-row");
 constexpr int kNodeIdRole = Qt::UserRole;
 constexpr int kNodeSumRole = Qt::UserRole + 1;
 constexpr int kMinListRows = 28;
@@ -114,6 +121,88 @@ TfrmBasicInfoRight::TfrmBasicInfoRight(QWidget* parent) : TfrmBaseQueryForm(pare
         list->setVisible(true);
     connect(tbRight, &QAction::triggered, this, [this] { OpenRow(); });
     connect(tbRestore, &QAction::triggered, this, &TfrmBasicInfoRight::tbRestoreClick);
+    const auto click = MainGrid->OnClick;
+    MainGrid->OnClick = [this, click](QObject* sender) {
+        if (click)
+            click(sender);
+        ShowRowPath();
+    };
+    MainGrid->viewport()->installEventFilter(this);
+    TreeView->setAcceptDrops(true);
+    TreeView->viewport()->setAcceptDrops(true);
+    TreeView->viewport()->installEventFilter(this);
+}
+
+bool TfrmBasicInfoRight::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == MainGrid->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            m_dragStart = m->button() == Qt::LeftButton ? m->position().toPoint() : QPoint(-1, -1);
+        } else if (e->type() == QEvent::MouseMove && m_dragStart.x() >= 0) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if ((m->buttons() & Qt::LeftButton)
+                && (m->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()
+                && !CurrentEmployeeID().isEmpty()) {
+                m_dragStart = QPoint(-1, -1);
+                auto* mime = new QMimeData;
+                mime->setData(kEmployeeRowMime, CurrentEmployeeID().toUtf8());
+                auto* drag = new QDrag(MainGrid);
+                drag->setMimeData(mime);
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            m_dragStart = QPoint(-1, -1);
+        }
+    } else if (watched == TreeView->viewport()) {
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+            auto* d = static_cast<QDragMoveEvent*>(e);
+            if (d->mimeData() && d->mimeData()->hasFormat(kEmployeeRowMime)) {
+                d->acceptProposedAction();
+                return true;
+            }
+        } else if (e->type() == QEvent::Drop) {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (d->mimeData() && d->mimeData()->hasFormat(kEmployeeRowMime)) {
+                d->acceptProposedAction();
+                TreeViewDragDrop(TreeView->itemAt(d->position().toPoint()));
+                return true;
+            }
+        }
+    }
+    return TfrmBaseQueryForm::eventFilter(watched, e);
+}
+
+bool TfrmBasicInfoRight::TreeViewDragDrop(QTreeWidgetItem* target)
+{
+    const int row = MainGrid->Row();
+    const QString id = CurrentEmployeeID();
+    if (!target || id.isEmpty())
+        return false;
+    if (MainGrid->LinkGrid()->Cells(linkNodeSum, row).toInt() > 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("已分类的基础资料不能移动！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("j"));
+        return false;
+    }
+    const TTreeIDRec to = TreeRecord(target);
+    const QString from = MainGrid->LinkGrid()->Cells(linkParentID, row);
+    if (recordCall([&] { return SrvMoveBasicRecords(kEmployeeTable, to.SelfID, from, id, to.IndexID); }) < 0)
+        return false;
+    if (LoadData())
+        FillGrid();
+    return true;
+}
+
+void TfrmBasicInfoRight::ShowRowPath()
+{
+    const QString id = CurrentEmployeeID();
+    if (ClassMode || id.isEmpty())
+        return;
+    QString path;
+    if (recordCall([&] { return SrvGetClassPath(QLatin1Char('E'), id, path); }) == 0)
+        lblStatus->setText(path);
 }
 
 void TfrmBasicInfoRight::DefineColumns()

@@ -42,6 +42,16 @@ public:
     void tbRestoreClick();
     void tbCopyClick();
     QString CurrentEmployeeID() const;
+    // The current employee dropped onto a class node of the tree moves into that class.
+    bool TreeViewDragDrop(QTreeWidgetItem* target);
+    // In list mode the selected employee's class path goes to the status line.
+    void ShowRowPath();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPoint m_dragStart{-1, -1};
 };
 
 class TfrmBasicInfoRightSet : public QDialog {

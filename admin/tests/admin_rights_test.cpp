@@ -7,6 +7,7 @@
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/BaseForm.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
@@ -332,6 +333,7 @@ protected:
     {
         list.reset();
         SetRightMenuSource({});
+        SetRightReportSource({});
         stopClient();
         qunsetenv("YCB_HOME");
     }
@@ -740,6 +742,37 @@ TEST_F(RecordRightsWindows, TheListCopiesOneTablesRowsAndRestoresTheDefault)
     EXPECT_FALSE(store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAAM")).isValid());
 }
 
+TEST_F(RecordRightsWindows, AnEmployeeDroppedOnAClassMovesIntoIt)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, NodeSum) "
+                                        "VALUES('00104', '00000', '00104', '外勤', 1)")));
+    std::unique_ptr<TfrmBasicInfoRight> w(new TfrmBasicInfoRight);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->ShowQuery(575, QString(), QString(), QStringLiteral("00000"));
+    const auto rowOf = [&w](const QString& id) {
+        for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+            if (w->MainGrid->LinkGrid()->Cells(TfrmBasicInfoRight::linkSelfID, r) == id)
+                return r;
+        return 0;
+    };
+    QTreeWidgetItem* field = w->FindTreeNode(QStringLiteral("00104"), QStringLiteral("SelfID"));
+    ASSERT_TRUE(field);
+    ASSERT_GT(rowOf(QStringLiteral("00104")), 0);
+    EXPECT_EQ(w->MainGrid->GetGridCell(0, rowOf(QStringLiteral("00104"))).right(2), QStringLiteral(" ↓"));
+
+    w->MainGrid->SetRow(rowOf(QStringLiteral("00104")));
+    {
+        ScopedMessageAnswers shown;
+        EXPECT_FALSE(w->TreeViewDragDrop(field));
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("已分类的基础资料不能移动！")});
+    }
+    w->MainGrid->SetRow(rowOf(QStringLiteral("00102")));
+    EXPECT_TRUE(w->TreeViewDragDrop(field));
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT ParentID FROM AAAAADG WHERE LongName = '李四'")).toString(),
+              QStringLiteral("00104"));
+    EXPECT_EQ(rowOf(QStringLiteral("00102")), 0) << "the list is loaded again without him";
+}
+
 // Rights applications: 张三 applies, the administrator audits from the list.
 class RightApplicationFlow : public UsersList {
 protected:
@@ -987,6 +1020,10 @@ TEST_F(UsersList, FromTheMenuARevokedRightIsRefusedInTheClerksOpenSession)
     LoginContext().RightsText = managerRights;
     TfrmMainWindow_QX main;
     main.FormCreate();
+    // The windows the menus open live in this main window's area only while it lives.
+    struct ForgetArea {
+        ~ForgetArea() { SetMainMdiArea(nullptr); }
+    } forgetArea;
     QAction* usersItem = main.FindItem(QStringLiteral("menu_bz_89"));
     ASSERT_TRUE(usersItem);
     EXPECT_EQ(usersItem->text().remove(QLatin1Char('&')), QStringLiteral("用户权限设置"));
