@@ -15,6 +15,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int kAnnexEditionMismatch = -201;
-constexpr int acName = 0, acDate = 1, acMemo = 2;
+constexpr int kAnnexColName = 0, kAnnexColDate = 1, kAnnexColMemo = 2;
 
 const QString kAnnexMismatchText = QStringLiteral("你当前连接的服务端和客户端不对应！");
 
@@ -112,6 +113,7 @@ TfrmBillAnnexDocFile::TfrmBillAnnexDocFile(const QString& folderName, QWidget* p
     MainGrid->SetOptions(MainGrid->Options() + goRowSelect - goEditing);
     MainGrid->SetReadOnly(true);
     MainGrid->SetColCount(3);
+    MainGrid->SetFixedCols(0); // the name column is double-clicked like the memo column
     const struct {
         const char16_t* caption;
         int width;
@@ -147,15 +149,28 @@ TfrmBillAnnexDocFile::TfrmBillAnnexDocFile(const QString& folderName, QWidget* p
     connect(btnMemo, &QPushButton::clicked, this, [this] { EditMemo(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteFile(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    // The grid selects whole rows, so the column of a double click is the one under the mouse.
+    MainGrid->viewport()->installEventFilter(this);
     MainGrid->OnDblClick = [this](QObject*) {
         const bool named = !StoredName(MainGrid->Row()).isEmpty();
-        if (MainGrid->Col() == acName)
+        const int col = m_mouseCol >= 0 ? m_mouseCol : MainGrid->Col();
+        if (col == kAnnexColName)
             named ? OpenFile() : AddFile();
-        else if (MainGrid->Col() == acMemo && named)
+        else if (col == kAnnexColMemo && named)
             EditMemo();
     };
     resize(762, 387);
     FormCreate();
+}
+
+bool TfrmBillAnnexDocFile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MainGrid->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        m_mouseCol = MainGrid->MouseCoord(p.x(), p.y()).x();
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
 }
 
 std::function<bool(const QString& file)>& TfrmBillAnnexDocFile::FileOpener()
@@ -199,9 +214,9 @@ bool TfrmBillAnnexDocFile::LoadFileList()
     MainGrid->SetRowCount(std::max(18, int(lines.size()) + 1));
     for (int i = 0; i < lines.size(); ++i) {
         const QString stored = lines[i].section(QLatin1Char('|'), 0, 0);
-        MainGrid->SetCells(acName, i + 1, StripAnnexMemo(stored));
-        MainGrid->SetCells(acDate, i + 1, lines[i].section(QLatin1Char('|'), 1));
-        MainGrid->SetCells(acMemo, i + 1, ExtractAnnexMemo(stored));
+        MainGrid->SetCells(kAnnexColName, i + 1, StripAnnexMemo(stored));
+        MainGrid->SetCells(kAnnexColDate, i + 1, lines[i].section(QLatin1Char('|'), 1));
+        MainGrid->SetCells(kAnnexColMemo, i + 1, ExtractAnnexMemo(stored));
         MainGrid->LinkGrid()->SetCells(0, i + 1, stored);
     }
     return true;
@@ -249,7 +264,7 @@ bool TfrmBillAnnexDocFile::SaveFileAs(const QString& target)
     LastResult = SrvSaveBillAnnex(QStringLiteral("[GET]"), filePath(StoredName(row)), QString(), bytes);
     if (LastResult != 0)
         return false;
-    const QString file = target.isEmpty() ? chooseAnnexFile(this, true, MainGrid->Cells(acName, row)) : target;
+    const QString file = target.isEmpty() ? chooseAnnexFile(this, true, MainGrid->Cells(kAnnexColName, row)) : target;
     if (file.isEmpty())
         return false;
     QFile out(file);
@@ -260,8 +275,8 @@ bool TfrmBillAnnexDocFile::EditMemo()
 {
     const int row = MainGrid->Row();
     const QString stored = StoredName(row);
-    const QString shown = MainGrid->Cells(acName, row);
-    QString memo = MainGrid->Cells(acMemo, row);
+    const QString shown = MainGrid->Cells(kAnnexColName, row);
+    QString memo = MainGrid->Cells(kAnnexColMemo, row);
     if (InputTextBox(2, QStringLiteral("编辑备注"), QStringLiteral("请输入新的备注："), memo) != 1)
         return false;
     if (!IsValidAnnexMemo(memo)) {

@@ -52,7 +52,11 @@ public:
     // How a fetched file is opened on the workstation (the desktop's program by default).
     static std::function<bool(const QString& file)>& FileOpener();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    int m_mouseCol = -1;
     QString filePath(const QString& storedName) const;
     void tell(const QString& text);
 };

@@ -500,9 +500,26 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
             auto* a = qobject_cast<TfrmBillAnnexDocFile*>(&d);
             ASSERT_TRUE(a);
             a->MainGrid->SetRow(1);
+            // A double click on the memo column edits the memo.
             inner.push_back([](QDialog& box) { answerInput(box, QString()); });
-            ASSERT_TRUE(a->EditMemo());
+            auto dblClick = [&](int col, int row) {
+                a->MainGrid->SetRow(row); // the press before the double click selects the row
+                QTest::mouseDClick(a->MainGrid->viewport(), Qt::LeftButton, {}, a->MainGrid->CellRect(col, row).center());
+            };
+            dblClick(2, 1);
             EXPECT_EQ(rows(*a), QStringList{"合同.pdf|合同.pdf|"});
+            // On the name column it opens the file; on an empty row it adds one.
+            opened.clear();
+            dblClick(0, 1);
+            EXPECT_EQ(opened, QStringList{"%PDF 合同"});
+            inner.push_back([&](QDialog& chooser) {
+                auto* files = qobject_cast<QFileDialog*>(&chooser);
+                ASSERT_TRUE(files);
+                chooser.reject();
+            });
+            dblClick(0, 2);
+            EXPECT_TRUE(inner.empty()) << "the file dialog was shown";
+            a->MainGrid->SetRow(1);
             ASSERT_TRUE(a->DeleteFile());
             EXPECT_TRUE(rows(*a).isEmpty());
             a->btnExit->click();
