@@ -12,12 +12,14 @@
 #include "controls/grid/InplaceEdit.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/uSelectOneDate.h"
 #include "server/store/Db.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -502,6 +504,86 @@ TEST_F(StocktakeSheetTest, SerialGoodsAreCountedSerialBySerial)
     s = openSheet();
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->GridTemp->Cells(bSerialText, 1).contains(QStringLiteral("SN2")));
+}
+
+// An end date takes the book figures back to it: what was booked after the date is taken off.
+TEST_F(StocktakeSheetTest, AnEndDateTakesTheBookBackAndClearingFreesTheDate)
+{
+    TfrmBillSellBuy* out = open(115);
+    ASSERT_TRUE(out);
+    header(*out, QStringLiteral("C01"));
+    goodsRow(*out, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("20"));
+    {
+        ScopedMessageAnswers answers;
+        out->tbSave->trigger();
+    }
+    ASSERT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
+
+    struct Case {
+        QDate end;
+        QString book;
+    };
+    // Everything came in and went out today: counted as of yesterday there was nothing yet.
+    for (const Case& k : QList<Case>{{QDate::currentDate(), QStringLiteral("7")}, {QDate::currentDate().addDays(-1), QStringLiteral("0")}}) {
+        TfrmQueryStockCheckedBill* s = openSheet(0, 1, [&](TfrmEditCheckOptions& o) {
+            o.DateEdit->setText(k.end.toString(QStringLiteral("yyyy/M/d")));
+            o.DateEditExit();
+        });
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->CheckDate, k.end.toString(QStringLiteral("yyyy-MM-dd")));
+        addByCode(*s, goodsCode(0));
+        EXPECT_EQ(cell(*s, goodsCode(0), vBook), k.book) << k.end.toString().toStdString();
+        EXPECT_EQ(cell(*s, goodsCode(0), vCounted), k.book) << "counted at the book of the date";
+        s->PendingSave = false;
+        s->close();
+    }
+
+    // A stored count fixes the date until 清空 discards it; 日期 then sets another.
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(1));
+    s->tbSave->trigger();
+    EXPECT_FALSE(s->tbDate->isEnabled());
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        s->tbClear->trigger();
+    }
+    EXPECT_EQ(storedRows(), 0);
+    EXPECT_FALSE(s->IsFilledRow(1));
+    EXPECT_TRUE(s->tbDate->isEnabled());
+    EXPECT_TRUE(s->tbAll->isEnabled());
+    const QDate picked = QDate::currentDate().addDays(-3);
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* one = qobject_cast<TfrmSelectOneDate*>(&d)) {
+                one->dtpDate->setDate(picked);
+                one->btnOK->click();
+            }
+        });
+        s->tbDate->trigger();
+    }
+    EXPECT_EQ(s->lblCheckDate->text(), picked.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_FALSE(s->tbAll->isEnabled());
+}
+
+// A goods code typed over a numbered row changes its goods.
+TEST_F(StocktakeSheetTest, TypingAnotherCodeOverARowChangesItsGoods)
+{
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    addByCode(*s, goodsCode(0));
+    addByCode(*s, goodsCode(2));
+    type(*s, vCode, 1, goodsCode(1));
+    int key = Qt::Key_Return;
+    s->MainGrid->KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(rowOf(*s, goodsCode(0)), 0);
+    EXPECT_EQ(rowOf(*s, goodsCode(1)), 1);
+    EXPECT_EQ(cell(*s, goodsCode(1), vBook), QStringLiteral("20"));
+    EXPECT_EQ(rowOf(*s, goodsCode(2)), 2) << "the next row stays where it was";
+    // Changing to a goods already on the sheet moves there.
+    type(*s, vCode, 1, goodsCode(2));
+    s->MainGrid->KeyDown(key = Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(s->MainGrid->Row(), 2);
 }
 
 // The serials of a row go to the draft kind their status asks for.
