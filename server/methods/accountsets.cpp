@@ -17,6 +17,8 @@
 
 namespace server {
 
+bool listAnnexFolder(Session& session, const QString& clientPath, QByteArray& listing);
+
 namespace {
 
 using md::kAdmin;
@@ -161,11 +163,14 @@ void restoreAccountSet(Call& c)
 }
 
 // 1082: edition, folder path, var list (empty: none; -201: mismatch; else "name|date" lines).
+// A bill's attachment folder is listed by the attachments (attachments.cpp).
 void listBackups(Call& c)
 {
     if (c.text(0) != kEdition)
         return c.set(2, kMismatch);
-    const QByteArray list = schema::listBackups(c.session().store(), c.text(1));
+    QByteArray list;
+    if (!listAnnexFolder(c.session(), c.text(1), list))
+        list = schema::listBackups(c.session().store(), c.text(1));
     c.set(2, list.isEmpty() ? QVariant() : QVariant(list));
 }
 

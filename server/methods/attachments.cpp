@@ -7,6 +7,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,6 +122,24 @@ void saveBillAnnex(Call& c)
 }
 
 } // namespace
+
+bool listAnnexFolder(Session& session, const QString& clientPath, QByteArray& listing)
+{
+    QString p = clientPath.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString root = QDir(session.store().dataDir()).absoluteFilePath(QStringLiteral("Annex"));
+    const QString folder = QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    if (!folder.startsWith(root + QLatin1Char('/'), Qt::CaseInsensitive) || folder.mid(root.size() + 1).contains(QLatin1Char('/')))
+        return false;
+    // Every file of the folder is an attachment, whatever its name.
+    QStringList lines;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QDateTime made = f.birthTime().isValid() ? f.birthTime() : f.lastModified();
+        lines << f.fileName() + QLatin1Char('|') + made.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    listing = lines.join(QStringLiteral("\r\n")).toUtf8();
+    return true;
+}
 
 void registerAttachmentMethods()
 {

@@ -4,6 +4,7 @@
 // folder writes nothing outside it, and another edition is refused before anything is touched.
 #include "MethodsFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -100,6 +101,14 @@ TEST_F(Attachments, FilesAreAddedReadRenamedListedAndRemovedInTheirBillsFolder)
     EXPECT_EQ(annex("[REND]", "Annex\\#WS01__2", "Annex\\" + saved).first, -1) << "no merge into a saved bill's folder";
     EXPECT_EQ(annex("[DELD]", "Annex\\#WS01__2").first, 0);
     EXPECT_EQ(filesOutsideDatabases(), "Annex/" + saved + "/合同{盖章}.pdf");
+
+    // Every stored file is listed, whatever its name, with its date.
+    for (const char* name : {"备份.part", ".隐藏.txt", "日志-journal"})
+        EXPECT_EQ(annex("[ADD]", "Annex\\" + saved + "\\" + QString::fromUtf8(name), {}, QByteArray("x")).first, 0);
+    EXPECT_EQ(listedNames(saved), (QStringList{".隐藏.txt", "合同{盖章}.pdf", "备份.part", "日志-journal"}));
+    const QString line = QString::fromUtf8(listing(saved).toByteArray()).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(QDateTime::fromString(line.section(QLatin1Char('|'), 1), QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid())
+        << line.toStdString();
 }
 
 TEST_F(Attachments, APathThatLeavesItsFolderWritesNothingOutsideIt)
