@@ -31,8 +31,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace chk;
@@ -767,10 +765,7 @@ TfrmQueryStockCheckedBill* ShowStockCheckSheet(int rightNo, int viewMode, const 
     sheet->lblCheckDate->setText(sheet->CheckDate);
     sheet->tbCheck->setEnabled(false);
     sheet->MainGrid->LoadColCustom();
-    if (QMdiArea* area = MainMdiArea())
-        area->addSubWindow(sheet)->show();
-    else
-        sheet->show();
+    sheet->ShowForm();
     QApplication::processEvents();
     if (!allGoods)
         sheet->ReloadCheckSheet(personId, stockId, positionId);
