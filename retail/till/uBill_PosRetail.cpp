@@ -22,6 +22,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
+#include "retail/devices/PosDriver.h"
 #include "retail/till/TillCalls.h"
 
 #include <QCloseEvent>
@@ -634,6 +635,8 @@ void TfrmBillPosRetail::closeEvent(QCloseEvent* event)
         return;
     }
     if (lastGoodsRow() > 0) {
+        if (Ready && PosLineDisplay)
+            PosLineDisplay->ShowAmount(lblChange->text(), 4);
         askToSaveOnClose(event);
         if (!event->isAccepted())
             return;
@@ -698,6 +701,8 @@ void TfrmBillPosRetail::tbSaveClick()
 
 int TfrmBillPosRetail::SaveRetailBill()
 {
+    if (PosLineDisplay)
+        PosLineDisplay->ShowAmount(lblChange->text(), 4);
     SaveKind = SaveOption == 2 ? 2 : 1;
     if (lastGoodsRow() == 0)
         return -1;

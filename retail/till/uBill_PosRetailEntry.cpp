@@ -20,6 +20,7 @@
 #include "core/lookup/WareUtils.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "retail/devices/PosDriver.h"
 #include "retail/promotions/TimePromotions.h"
 
 #include <QKeyEvent>
@@ -648,6 +649,8 @@ void TfrmBillPosRetail::RecalcRetailTotals()
     money_edit->setText(RoundByKindText(3, c.due));
     lblChange->setText(RoundByKindText(3, c.change));
     lblFactSumTo->setText(RoundByKindText(3, c.kept));
+    if (isVisible() && PosLineDisplay)
+        PosLineDisplay->ShowAmount(lblRealSumTo->text(), 2);
 }
 
 void TfrmBillPosRetail::UpdateReceivedAndChange()
@@ -658,6 +661,8 @@ void TfrmBillPosRetail::UpdateReceivedAndChange()
     const ycb::retail::TillChange c = ycb::retail::ComputeChange(ParseFloat(lblRealSumTo->text()), ParseFloat(edtRasureChiao->text()), received);
     lblChange->setText(RoundByKindText(3, c.change));
     lblFactSumTo->setText(RoundByKindText(3, c.kept));
+    if (Live && PosLineDisplay)
+        PosLineDisplay->ShowAmount(money_edit->text(), 3);
 }
 
 void TfrmBillPosRetail::RasureBoxExit()

@@ -15,6 +15,7 @@
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "retail/devices/PosDriver.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "server/schema/Schema.h"
@@ -29,8 +30,54 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
+
+// A pseudo-terminal in place of the display's serial port: what the till sends arrives here.
+class TillPty {
+public:
+    TillPty()
+    {
+        int slave = -1;
+        char name[256] = {};
+        if (openpty(&m_master, &slave, name, nullptr, nullptr) == 0) {
+            m_path = QString::fromLocal8Bit(name);
+            termios t{};
+            tcgetattr(slave, &t);
+            cfmakeraw(&t);
+            tcsetattr(slave, TCSANOW, &t);
+            ::close(slave);
+        }
+    }
+    ~TillPty()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool ok() const { return m_master >= 0; }
+    const QString& path() const { return m_path; }
+    QByteArray read(int ms = 500)
+    {
+        QByteArray out;
+        pollfd p{m_master, POLLIN, 0};
+        while (::poll(&p, 1, out.isEmpty() ? ms : 50) > 0 && (p.revents & POLLIN)) {
+            char buf[1024];
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            out.append(buf, int(n));
+        }
+        return out;
+    }
+
+private:
+    int m_master = -1;
+    QString m_path;
+};
 
 const QString kCashier = QStringLiteral("00007");
 
@@ -805,6 +852,34 @@ TEST_F(TillWindow, InClassOrderAGoodsJoinsItsClass)
     EXPECT_EQ((QStringList{f->cell(0, 1), f->cell(0, 2), f->cell(0, 3)}), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(f->MainGrid->RowCount(), 51);
     EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 13.5);
+}
+
+// The customer display shows the total as goods come, then what was received, then the change.
+TEST_F(TillWindow, TheCustomerDisplayFollowsTheBill)
+{
+    TillPty pty;
+    ASSERT_TRUE(pty.ok());
+    WriteClientIni(QStringLiteral("Com1"), pty.path(), QStringLiteral("DevicePorts"));
+    WriteClientIni(QStringLiteral("Type"), QStringLiteral("PDVFD220"), QStringLiteral("LineDisplay"));
+    WriteClientIni(QStringLiteral("Port"), QStringLiteral("Com1"), QStringLiteral("LineDisplay"));
+    WriteClientIni(QStringLiteral("Baud"), QStringLiteral("2400"), QStringLiteral("LineDisplay"));
+    WriteClientIni(QStringLiteral("Parity"), QStringLiteral("0"), QStringLiteral("LineDisplay"));
+    OpenPosDevices();
+    ASSERT_TRUE(PosLineDisplay && PosLineDisplay->IsOpen());
+    pty.read(200); // the blank screen of a new display
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    const auto shown = [](double amount, int indicator) {
+        return QByteArray("\x1bQA") + RoundByKindText(3, amount).toLatin1() + "\r\x1bs" + QByteArray::number(indicator);
+    };
+    const QByteArray total = pty.read();
+    EXPECT_TRUE(total.contains(shown(2.5, 2))) << total.toHex().toStdString();
+    f->money_edit->setText(QStringLiteral("10"));
+    f->UpdateReceivedAndChange();
+    EXPECT_EQ(pty.read(), shown(10, 3));
+    f->tbSaveClick();
+    EXPECT_TRUE(pty.read().contains(shown(7.5, 4)));
+    ClosePosDevices();
 }
 
 // From the menu command's opener: the till runs modally; the cashier scans, saves and leaves.
