@@ -49,4 +49,20 @@ int SrvSaveSettlement(const QString& letter, int kind, const QString& partnerId,
                                         direction, memo, 0}));
 }
 
+int SrvLoadGoodsSettlement(int billType, const QString& partnerId, int billId, bool prepare, const QString& from, const QString& to,
+                           const QString& letter, TClientDataSet& into)
+{
+    return PullPrepared(AttachToServer(into), kMoneyQueryProvider, [&] {
+        return ResultCode(CallServer(30019, {GetUserID(), GetCompanyID(), QStringLiteral("%"), billType, partnerId, billId, prepare ? 1 : 0,
+                                             from, to, 0, letter, 0}));
+    });
+}
+
+int SrvSaveGoodsSettlement(const QString& letter, int kind, const QString& partnerId, int billId, const GoodsSettleValues& v,
+                           int direction)
+{
+    return ResultCode(CallServer(30018, {GetUserID(), GetCompanyID(), letter, kind, partnerId, v.openBillId, v.openLineId, v.openBillType,
+                                         v.wareId, billId, v.quantity, v.amount, v.openQuantity, v.openAmount, direction, v.memo, 0}));
+}
+
 } // namespace ycb::bills::money

@@ -20,4 +20,17 @@ int SrvLoadBillSettlement(int billId, int kind, const QString& letter, TClientDa
 int SrvSaveSettlement(const QString& letter, int kind, const QString& partnerId, int reference, int billId, double settled,
                       double balance, int direction, const QString& memo);
 
+// 30019: the partner's open goods lines (bill id 0) or a bill's stored settlement by goods.
+int SrvLoadGoodsSettlement(int billType, const QString& partnerId, int billId, bool prepare, const QString& from, const QString& to,
+                           const QString& letter, TClientDataSet& into);
+struct GoodsSettleValues {
+    int openBillId = 0, openLineId = 0, openBillType = 0;
+    QString wareId;
+    double quantity = 0, amount = 0, openQuantity = 0, openAmount = 0;
+    QString memo;
+};
+// 30018: one settlement row by goods; an open bill of 0 clears the bill's rows.
+int SrvSaveGoodsSettlement(const QString& letter, int kind, const QString& partnerId, int billId, const GoodsSettleValues& v,
+                           int direction);
+
 } // namespace ycb::bills::money

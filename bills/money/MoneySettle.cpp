@@ -63,4 +63,46 @@ double AutoAssignByBill(std::vector<SettleRow>& rows, double amount, int decimal
     return settleRounded(a, decimals);
 }
 
+double AutoAssignByGoods(std::vector<GoodsSettleRow>& rows, double amount, int sumDecimals, int qtyDecimals)
+{
+    size_t listed = 0;
+    while (listed < rows.size() && rows[listed].listed)
+        ++listed;
+    double total = 0;
+    for (size_t i = 0; i < listed; ++i)
+        total += rows[i].open;
+    double a = amount;
+    auto full = [&](GoodsSettleRow& r) {
+        r.qty = r.openQty;
+        r.amount = r.open;
+        if (r.qty != 0)
+            r.price = settleRounded(r.amount / r.qty, sumDecimals);
+        r.touched = true;
+        a -= r.open;
+    };
+    auto part = [&](GoodsSettleRow& r) {
+        const double ratio = r.open != 0 ? a / r.open : 0;
+        r.qty = settleRounded(r.openQty * ratio, qtyDecimals);
+        r.amount = settleRounded(a, sumDecimals);
+        if (r.qty != 0)
+            r.price = settleRounded(r.amount / r.qty, sumDecimals);
+        r.touched = true;
+        a = 0;
+    };
+    const bool positive = total >= 0;
+    for (size_t i = 0; i < listed; ++i)
+        if (positive ? rows[i].open < 0 : rows[i].open > 0)
+            full(rows[i]);
+    for (size_t i = 0; i < listed; ++i) {
+        GoodsSettleRow& r = rows[i];
+        if (positive ? r.open < 0 : r.open > 0)
+            continue;
+        if (r.open >= a)
+            positive ? part(r) : full(r);
+        else
+            positive ? full(r) : part(r);
+    }
+    return settleRounded(a, sumDecimals);
+}
+
 } // namespace ycb::bills

@@ -16,4 +16,16 @@ struct SettleRow {
 // Spreads `amount` over the rows (amounts rounded to `decimals`); the amount left over.
 double AutoAssignByBill(std::vector<SettleRow>& rows, double amount, int decimals);
 
+// By goods line: the open quantity and amount of a line and what is settled of them now.
+struct GoodsSettleRow {
+    bool listed = false; // the row names a goods line (its date is shown); the passes stop at the first that does not
+    double openQty = 0, open = 0;
+    double qty = 0, amount = 0, price = 0; // settled now; the price written when the quantity is not 0
+    bool touched = false;
+};
+
+// Spreads `amount` over the goods lines; a line settled in part takes its share of the open
+// quantity (`qtyDecimals`). The amount left over.
+double AutoAssignByGoods(std::vector<GoodsSettleRow>& rows, double amount, int sumDecimals, int qtyDecimals);
+
 } // namespace ycb::bills

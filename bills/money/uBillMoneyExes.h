@@ -181,6 +181,8 @@ private:
     bool isPayAccount(const QString& accountId) const;
     void pickRowAccount(int row, QChar searchMode, const QString& text, int filter);
     void autoAssignByBill(double amount);
+    void autoAssignByGoods(double amount);
+    void fillGoodsSettleRow(int row, bool open, TClientDataSet& data);
     void writeSettleLines(bool posting, qint64 billId, QList<QVariantList>& out);
     bool sendLines(qint64 billId, bool post);
     int lastDetailRow() const;

@@ -324,9 +324,11 @@ bool TfrmBillMoneyExes::LoadSettleRows(const QString& partnerId, const QString& 
     const bool prepare = cbxIsPrepare->isVisibleTo(this) && PrepareFlag;
     TClientDataSet data;
     int code = 0;
-    if (BalanceMode() == 1) {
-        // The open goods lines are not listed by the server yet.
-        code = -1;
+    const bool byGoods = BalanceMode() == 1;
+    if (byGoods) {
+        if (open && partnerId.isEmpty())
+            return false;
+        code = money::SrvLoadGoodsSettlement(BillType, open ? partnerId : QString(), open ? 0 : billId, prepare, from, to, SettleLetter, data);
     } else if (open) {
         if (partnerId.isEmpty())
             return false;
@@ -358,6 +360,18 @@ bool TfrmBillMoneyExes::LoadSettleRows(const QString& partnerId, const QString& 
     int row = 0;
     const double factor = (BillType == 172 || BillType == 196 || BillType == 228) ? 1.0 : -1.0;
     for (data.First(); data.Active() && !data.Eof(); data.Next()) {
+        if (byGoods) {
+            if (open && std::fabs(ff("NoSumTo")) <= 0.00001)
+                continue;
+            ++row;
+            if (row >= g->RowCount())
+                g->SetRowCount(row + 1);
+            if (link && row >= link->RowCount())
+                link->SetRowCount(row + 1);
+            fillGoodsSettleRow(row, open, data);
+            LoadSettleRowExtras(source, g, data, row);
+            continue;
+        }
         if (open && std::fabs(ff("BalanceSumTo")) <= 0.00001)
             continue;
         ++row;
@@ -402,6 +416,68 @@ bool TfrmBillMoneyExes::LoadSettleRows(const QString& partnerId, const QString& 
     return any;
 }
 
+void TfrmBillMoneyExes::fillGoodsSettleRow(int row, bool open, TClientDataSet& data)
+{
+    TStringExGrid* g = JieSuanGrid;
+    TStringExGrid* link = g->LinkGrid();
+    auto fs = [&](const char* name) {
+        const TField* f = data.FindField(QString::fromLatin1(name));
+        return f ? f->AsString() : QString();
+    };
+    auto ff = [&](const char* name) {
+        const TField* f = data.FindField(QString::fromLatin1(name));
+        return f ? f->AsFloat() : 0.0;
+    };
+    auto money = [](double v) { return RoundByKindText(3, v); };
+    const int type = int(ff("BillType"));
+    g->SetCells(0, row, QString::number(row));
+    g->SetGridCell(1, row, GetBillTypeName(type));
+    g->SetGridCell(2, row, fs("Number"));
+    g->SetGridCell(3, row, fs("Date").left(10));
+    g->SetGridCell(4, row, fs("Summary"));
+    const char* texts[] = {"WareCode", "WareName", "Standard", "WareType", "UnitName0", "DetailMemo", "BlockNumber", "ProduceDate", "OverdueDate",
+                           "StockQuantity"};
+    for (int i = 0; i < 10; ++i)
+        g->SetGridCell(5 + i, row, fs(texts[i]));
+    g->SetGridCell(27, row, fs("Memo"));
+    g->SetGridCell(28, row, fs("MoenyMemo"));
+    const double x = (type == 113 || type == 116) ? -1.0 : 1.0;
+    const double c = open ? x : 1.0;
+    g->SetGridCell(15, row, money(x * ff("VchQuantity")));
+    g->SetGridCell(16, row, money(ff("VchPrice")));
+    g->SetGridCell(17, row, money(x * ff("VchSumTo")));
+    if (!open) {
+        g->SetGridCell(22, row, money(c * ff("JieQuantity")));
+        g->SetGridCell(24, row, money(c * ff("JieSumTo")));
+        if (ff("JieQuantity") != 0)
+            g->SetGridCell(23, row, money(ff("JieSumTo") / ff("JieQuantity")));
+    } else if (SettleLetter == QLatin1String("I")) {
+        g->SetGridCell(22, row, money(c * ff("NoQuantity")));
+        g->SetGridCell(24, row, money(c * ff("NoSumTo")));
+        if (ff("NoQuantity") != 0)
+            g->SetGridCell(23, row, money(ff("NoSumTo") / ff("NoQuantity")));
+    }
+    g->SetGridCell(20, row, money(c * ff("NoQuantity")));
+    g->SetGridCell(21, row, money(c * ff("NoSumTo")));
+    g->SetGridCell(18, row, money(x * ff("VchQuantity") - c * ff("NoQuantity")));
+    g->SetGridCell(19, row, money(x * ff("VchSumTo") - c * ff("NoSumTo")));
+    if (!open) {
+        const double q20 = ParseFloat(g->GetGridCell(20, row)), q22 = ParseFloat(g->GetGridCell(22, row));
+        if (q20 != 0 && q20 - q22 != 0)
+            g->SetGridCell(25, row, RoundByKindText(1, q20 - q22));
+        const double a21 = ParseFloat(g->GetGridCell(21, row)), a24 = ParseFloat(g->GetGridCell(24, row));
+        if (a21 != 0 && a21 - a24 != 0)
+            g->SetGridCell(26, row, money(a21 - a24));
+    }
+    if (link) {
+        link->SetCells(1, row, fs("BillID"));
+        link->SetCells(4, row, fs("BillDetailID"));
+        link->SetCells(2, row, QString::number(type));
+        link->SetCells(3, row, fs("WareID"));
+        link->SetCells(5, row, fs("WareNumber"));
+    }
+}
+
 double TfrmBillMoneyExes::SettledTotal() const
 {
     const int col = BalanceMode() == 1 ? 24 : stlcol::Settled;
@@ -429,9 +505,33 @@ bool TfrmBillMoneyExes::ShowDistributable()
 
 void TfrmBillMoneyExes::JieSuanGridSelectCell(int col, int row)
 {
-    if (BalanceMode() != 0 || row < 1)
+    if (row < 1)
         return;
     TStringExGrid* g = JieSuanGrid;
+    if (BalanceMode() == 1) {
+        auto v = [&](int c) { return ParseFloat(g->GetGridCell(c, row)); };
+        auto put = [&](int c, double value) { g->SetGridCell(c, row, RoundByKindText(3, value)); };
+        if (col == 22) {
+            put(24, v(22) * v(16));
+            if (v(20) > 0)
+                put(25, v(20) - v(22));
+            if (v(21) > 0)
+                put(26, v(21) - v(24));
+            if (v(22) != 0)
+                put(23, v(24) / v(22));
+        } else if (col == 23) {
+            put(24, v(22) * v(16));
+            if (v(21) > 0)
+                put(26, v(21) - v(24));
+        } else if (col == 24) {
+            if (v(22) != 0)
+                put(23, v(24) / v(22));
+            if (v(21) > 0)
+                put(26, v(21) - v(24));
+        }
+        ShowDistributable();
+        return;
+    }
     if (col == stlcol::Settled) {
         const double balance = ParseFloat(g->GetGridCell(stlcol::Balance, row));
         if (balance > 0)
@@ -479,6 +579,30 @@ void TfrmBillMoneyExes::autoAssignByBill(double amount)
     ShowDistributable();
 }
 
+void TfrmBillMoneyExes::autoAssignByGoods(double amount)
+{
+    TStringExGrid* g = JieSuanGrid;
+    std::vector<GoodsSettleRow> rows;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        GoodsSettleRow s;
+        s.listed = !g->GetGridCell(3, r).trimmed().isEmpty();
+        s.openQty = ParseFloat(g->GetGridCell(20, r));
+        s.open = ParseFloat(g->GetGridCell(21, r));
+        rows.push_back(s);
+    }
+    AutoAssignByGoods(rows, amount, GetKindDecimals(3), GetKindDecimals(1));
+    for (int r = 1; r < g->RowCount(); ++r) {
+        const GoodsSettleRow& s = rows[size_t(r - 1)];
+        if (!s.touched)
+            continue;
+        g->SetGridCell(22, r, RoundByKindText(1, s.qty));
+        g->SetGridCell(24, r, RoundByKindText(3, s.amount));
+        if (s.qty != 0)
+            g->SetGridCell(23, r, RoundByKindText(3, s.price));
+    }
+    ShowDistributable();
+}
+
 void TfrmBillMoneyExes::tbAutoAssignClick()
 {
     double amount = 0;
@@ -490,6 +614,8 @@ void TfrmBillMoneyExes::tbAutoAssignClick()
     }
     if (BalanceMode() == 0)
         autoAssignByBill(amount);
+    else
+        autoAssignByGoods(amount);
     JieSuanGrid->update();
 }
 

@@ -450,8 +450,28 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
     };
     bool ok = true;
     if (byGoods) {
-        // Settlement by goods lines is not stored by the server yet: nothing is kept.
-        ok = false;
+        money::GoodsSettleValues none;
+        if (money::SrvSaveGoodsSettlement(SettleLetter, kind, QString(), billId, none, 0) < 0) {
+            ok = failed();
+        } else if (operation == QLatin1String("MODE")) {
+            TStringExGrid* g = JieSuanGrid;
+            TStringExGrid* link = g->LinkGrid();
+            for (int r = 1; r < g->RowCount() && ok && link; ++r) {
+                money::GoodsSettleValues v;
+                v.openBillId = link->GetCells(1, r).toInt();
+                v.openLineId = link->GetCells(4, r).toInt();
+                v.openBillType = link->GetCells(2, r).toInt();
+                v.wareId = link->GetCells(3, r);
+                v.quantity = ParseFloat(g->GetGridCell(22, r));
+                v.amount = ParseFloat(g->GetGridCell(24, r));
+                v.openQuantity = ParseFloat(g->GetGridCell(20, r));
+                v.openAmount = ParseFloat(g->GetGridCell(21, r));
+                v.memo = g->GetGridCell(28, r);
+                if (billId > 0 && v.openBillId > 0 && std::fabs(v.amount) > 0 &&
+                    money::SrvSaveGoodsSettlement(SettleLetter, kind, ClientID, billId, v, direction) < 0)
+                    ok = failed();
+            }
+        }
     } else if (money::SrvSaveSettlement(SettleLetter, kind, QString(), 0, billId, 0, 0, 0, QString()) < 0) {
         ok = failed();
     } else if (operation == QLatin1String("MODE")) {

@@ -53,3 +53,43 @@ TEST(MoneyAutoAssign, DistributableAmountRefusesOnlyAnOverAssignedBill)
 }
 
 } // namespace
+
+namespace {
+
+struct GoodsCase {
+    const char* name;
+    std::vector<std::pair<double, double>> open; // (quantity, amount) per line
+    int listed;
+    double amount;
+    std::vector<std::pair<double, double>> settled; // (quantity, amount)
+    double left;
+};
+
+TEST(MoneyAutoAssign, SpreadsTheAmountOverTheOpenGoodsLines)
+{
+    const GoodsCase cases[] = {
+        {"a return first, then in part by quantity", {{2, 100}, {-1, -30}, {4, 80}}, 3, 100, {{2, 100}, {-1, -30}, {1.5, 30}}, 0},
+        {"used up: the rest gets 0", {{1, 40}, {2, 20}}, 2, 40, {{1, 40}, {0, 0}}, 0},
+        {"more than open", {{3, 30}}, 1, 50, {{3, 30}}, 20},
+        {"a line of 0 once used up: in part with ratio 0", {{1, 10}, {1, 0}}, 2, 10, {{1, 10}, {0, 0}}, 0},
+    };
+    for (const GoodsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GoodsSettleRow> rows;
+        for (size_t i = 0; i < c.open.size(); ++i) {
+            GoodsSettleRow r;
+            r.listed = int(i) < c.listed;
+            r.openQty = c.open[i].first;
+            r.open = c.open[i].second;
+            rows.push_back(r);
+        }
+        const double left = AutoAssignByGoods(rows, c.amount, 2, 4);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_DOUBLE_EQ(rows[i].qty, c.settled[i].first) << "row " << i;
+            EXPECT_DOUBLE_EQ(rows[i].amount, c.settled[i].second) << "row " << i;
+        }
+        EXPECT_NEAR(left, c.left, 1e-9);
+    }
+}
+
+} // namespace

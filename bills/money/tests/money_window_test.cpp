@@ -322,3 +322,52 @@ TEST_F(MoneyOnlinePay, UnionPaymentTakesItsRowAndIsRefundedOnlyBeforePosting)
 }
 
 } // namespace
+
+namespace {
+
+using moneytest::kCash;
+using moneytest::MoneyWindow;
+
+TEST_F(MoneyWindow, ReceiptSettlesByGoodsAndRemembersTheMode)
+{
+    option(136);
+    const qint64 sold = sale(QStringLiteral("4"), QStringLiteral("25"));
+    ASSERT_GT(sold, 0);
+    TfrmBillMoneyExes* f = openMoney(171);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    f->rbByGoods->click();
+    TStringExGrid* g = f->JieSuanGrid;
+    EXPECT_EQ(g->ColCount(), 29);
+    EXPECT_EQ(g->GetGridCell(5, 1), goodsCode(0));
+    EXPECT_EQ(g->GetGridCell(20, 1), QStringLiteral("4"));
+    EXPECT_EQ(g->GetGridCell(21, 1), QStringLiteral("100"));
+    accountRow(*f, 1, kCash, QStringLiteral("60"));
+    f->tbAutoAssignClick();
+    EXPECT_EQ(g->GetGridCell(22, 1), QStringLiteral("2.4"));
+    EXPECT_EQ(g->GetGridCell(24, 1), QStringLiteral("60"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 receipt = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 171 AND Draft = 2")).toLongLong();
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAACDH WHERE GatheringBillID = %1").arg(receipt)).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAACDH WHERE GatheringBillID = %1").arg(receipt)).toDouble(), 2.4);
+    EXPECT_EQ(one(QStringLiteral("SELECT BalanceGridMode FROM AAAAABG WHERE BillID = %1").arg(receipt)).toInt(), 1);
+
+    // The next receipt of the partner starts by goods, with what is left of the line.
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    EXPECT_EQ(f->BalanceMode(), 1);
+    EXPECT_EQ(g->GetGridCell(21, 1), QStringLiteral("40"));
+    EXPECT_EQ(g->GetGridCell(20, 1), QStringLiteral("1.6"));
+
+    // The posted receipt shows its settlement by goods again.
+    TfrmBillMoneyExes* seen = openMoney(171, int(receipt), QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->BalanceMode(), 1);
+    EXPECT_EQ(seen->JieSuanGrid->GetGridCell(24, 1), QStringLiteral("60"));
+    EXPECT_EQ(seen->JieSuanGrid->GetGridCell(22, 1), QStringLiteral("2.4"));
+}
+
+} // namespace
