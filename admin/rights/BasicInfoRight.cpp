@@ -227,12 +227,14 @@ bool TfrmBasicInfoRight::LoadData()
             return ResultCode(CallServer(1088, {GetUserID(), GetCompanyID(), QStringLiteral("E"), cls, GetUserID(), 0}));
         });
     });
-    if (code < 0) {
+    // A set without employees has nothing to limit yet.
+    if (code < 0 || (!m_loadedOnce && ClassMode && QueryDataSet.IsEmpty())) {
         QString answer;
         ShowMessageForm(QStringLiteral("提示"), QStringLiteral("请先录入职员基本信息和设置职员操作权限！"), QStringLiteral("myok"),
                         answer, QStringLiteral("info"));
         return false;
     }
+    m_loadedOnce = true;
     return true;
 }
 
@@ -294,7 +296,11 @@ TfrmBasicInfoRight* ShowBasicInfoRights()
 {
     QPointer<TfrmBasicInfoRight> w = new TfrmBasicInfoRight;
     w->ShowQuery(575, QString(), QString(), kEmployeeRoot);
-    if (w && !w->isVisible() && w->QueryDataSet.Active())
+    if (w && !w->Loaded()) {
+        w->close();
+        return nullptr;
+    }
+    if (w && !w->isVisible())
         w->ShowForm();
     return w;
 }

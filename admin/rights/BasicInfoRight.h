@@ -46,12 +46,14 @@ public:
     bool TreeViewDragDrop(QTreeWidgetItem* target);
     // In list mode the selected employee's class path goes to the status line.
     void ShowRowPath();
+    bool Loaded() const { return m_loadedOnce; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPoint m_dragStart{-1, -1};
+    bool m_loadedOnce = false;
 };
 
 class TfrmBasicInfoRightSet : public QDialog {

@@ -100,6 +100,9 @@ TfrmUserMightLimit::TfrmUserMightLimit(QWidget* parent) : TfrmBaseForm(parent)
     auto* apply = new QGridLayout(pnlApplyBottom);
     edtApplyMemo = new QLineEdit(pnlApplyBottom);
     edtAuditMemo = new QLineEdit(pnlApplyBottom);
+    // The server keeps reasons and conclusions of this length.
+    edtApplyMemo->setMaxLength(200);
+    edtAuditMemo->setMaxLength(200);
     edtAuditSign = new QLineEdit(pnlApplyBottom);
     edtAuditSign->setReadOnly(true);
     btnAuditSign = new QToolButton(pnlApplyBottom);

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -771,6 +772,28 @@ TEST_F(RecordRightsWindows, AnEmployeeDroppedOnAClassMovesIntoIt)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT ParentID FROM AAAAADG WHERE LongName = '李四'")).toString(),
               QStringLiteral("00104"));
     EXPECT_EQ(rowOf(QStringLiteral("00102")), 0) << "the list is loaded again without him";
+}
+
+class EmptyAccountSet : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0001"), QStringLiteral("汽修一店")));
+    }
+    void TearDown() override
+    {
+        stopClient();
+        qunsetenv("YCB_HOME");
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(EmptyAccountSet, TheRecordRightsListAsksForEmployeesFirst)
+{
+    ScopedMessageAnswers shown;
+    EXPECT_EQ(ShowBasicInfoRights(), nullptr);
+    EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("请先录入职员基本信息和设置职员操作权限！")});
 }
 
 // Rights applications: 张三 applies, the administrator audits from the list.

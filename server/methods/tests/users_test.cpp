@@ -303,6 +303,13 @@ TEST_F(UserMethods, TheUsersListSendsNoPasswordAndRightsOnlyToTheUsersRight)
             EXPECT_EQ(r.value(QStringLiteral("LIMIT")).toString() == stored(r.value(QStringLiteral("PersonID")).toString(), "Limit"),
                       c.seesRights || stored(r.value(QStringLiteral("PersonID")).toString(), "Limit").isEmpty());
         }
+        // Nor does client SQL read a stored hash, or write one.
+        EXPECT_GE(code(call(*ch, 1223, {QStringLiteral("SELECT PersonID, PassWord FROM AAAAACV"), 0})), 0);
+        for (const QVariantMap& r : pulled(*ch, QStringLiteral("QueryProvider2")))
+            EXPECT_TRUE(r.value(QStringLiteral("PassWord")).toString().isEmpty()) << r.value(QStringLiteral("PersonID")).toString().toStdString();
+        const wire::Reply write = call(*ch, 1223, {QStringLiteral("UPDATE AAAAACV SET PassWord = '' WHERE PersonID = '00001'"), 0});
+        EXPECT_TRUE(!write.error.isEmpty() || write.args.last().toLongLong() < 0);
+        EXPECT_TRUE(stored(kClerk, "PassWord").startsWith(QLatin1String("pbkdf2-sha256$")));
         const QVariantMap clerk = rows.value(1);
         EXPECT_EQ(clerk.value(QStringLiteral("PersonID")).toString(), kClerk);
         EXPECT_EQ(clerk.value(QStringLiteral("LongName")).toString(), QStringLiteral("张三"));
