@@ -371,3 +371,63 @@ TEST_F(MoneyWindow, ReceiptSettlesByGoodsAndRemembersTheMode)
 }
 
 } // namespace
+
+namespace {
+
+using moneytest::kCash;
+using moneytest::MoneyWindow;
+
+TEST_F(MoneyWindow, OpeningModesAndClosing)
+{
+    // A bill the server no longer has: the message, and no window.
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(openMoney(172, 987654, QLatin1Char('B'), QLatin1Char('E')));
+        EXPECT_EQ(answers.texts().value(0), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"));
+    }
+    // A new bill without rows closes without a question.
+    TfrmBillMoneyExes* empty = openMoney(174);
+    ASSERT_TRUE(empty);
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(empty->close());
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    // With a row, closing asks how to save; 取消 keeps the window and stores nothing.
+    TfrmBillMoneyExes* f = openMoney(173);
+    ASSERT_TRUE(f);
+    accountRow(*f, 1, moneytest::kExpense, QStringLiteral("8"));
+    const QString before = books();
+    int asked = 0;
+    {
+        ScopedModalHook cancel([&](QDialog& d) {
+            ++asked;
+            d.reject();
+        });
+        EXPECT_FALSE(f->close());
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(books(), before);
+
+    // Timed posting ('T') posts without a question and closes the window.
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 173 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    QPointer<TfrmBillMoneyExes> timed = openMoney(173, draft, QLatin1Char('B'), QLatin1Char('T'));
+    ASSERT_TRUE(timed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timed.isNull() || !timed->isVisible(); }, 2000));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 173 AND Draft = 2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(journalBalance(), 0);
+    // The cash expense pays its total from the cash account, whatever the bottom showed.
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAN WHERE AccountID = '%1'").arg(kCash)).toDouble(), -8);
+
+    // 'G' loads and closes.
+    const int posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 173 AND Draft = 2")).toInt();
+    EXPECT_FALSE(openMoney(173, posted, QLatin1Char('D'), QLatin1Char('G')));
+}
+
+} // namespace
