@@ -2,6 +2,7 @@
 
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/Rights.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -26,7 +27,7 @@ using repairgrid::twin;
 
 // The *Row picks fill the whole row from the picked record.
 enum class Pick { Account, Fault, RepairItem, Employee, Now, OrderItem, Warehouse, ItemRow, PartRow, PlusRow, FreeRow,
-                  Unit, PrePrice, Position, Serial };
+                  Unit, PrePrice, Position, Serial, IssuedParts };
 
 // A column group and what its double-click picks: the code and name columns (code -1 when only
 // a name is written), the link columns of the IndexID or SelfID and of the extra code.
@@ -53,6 +54,7 @@ const PickColumn kPicks[] = {
     {rgRequiredParts, 11, 11, Pick::PrePrice, -1, 11, -1, -1},
     {rgRequiredParts, 24, 24, Pick::Employee, -1, 24, 7, -1},
     {rgRequiredParts, 26, 26, Pick::OrderItem, -1, 26, 8, -1},
+    {rgIssuedParts, 1, 2, Pick::IssuedParts, 1, 2, 6, -1},
     {rgIssuedParts, 3, 4, Pick::Account, 3, 4, 9, 10},
     {rgIssuedParts, 5, 5, Pick::Warehouse, -1, 5, 13, 19},
     {rgIssuedParts, 6, 6, Pick::Position, -1, 6, 14, 20},
@@ -171,14 +173,23 @@ bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int
         return FillRowFromSelection_QX(grid, billType, rgFreeItems, row, col, r, QString(), master);
     }
     case Pick::PartRow: {
-        TPartFilter filter;
-        filter.PickMode = typed.isEmpty() ? QLatin1Char('0') : byCode ? QLatin1Char('1') : QLatin1Char('2');
-        filter.SearchText = typed;
-        filter.PickOption = 1;
-        TBaseArray_QX picks;
-        if (!SelectBasic_QX(QLatin1Char('W'), &filter, 1, picks) || picks.isEmpty())
+        // The goods picker of the bill type, so that the part comes with its prices.
+        const QChar mode = typed.isEmpty() ? QLatin1Char('0') : byCode ? QLatin1Char('1') : QLatin1Char('2');
+        ycb::TBaseArray goods;
+        if (!SelectBasic(QLatin1Char('P'), mode, typed, QStringLiteral("00000"), QString(), billType, 1, goods) ||
+            goods.isEmpty())
             return false;
-        const TBaseRecord_QX& r = picks.front();
+        TBaseRecord_QX r;
+        r.SelfID = goods.front().SelfID;
+        r.CodeName = goods.front().CodeName;
+        r.LongName = goods.front().LongName;
+        r.Barcode = goods.front().Barcode;
+        r.Standard = goods.front().Standard;
+        r.WareType = goods.front().WareType;
+        r.ProducingArea = goods.front().ProducingArea;
+        r.UnitID = goods.front().UnitID;
+        r.UnitName = goods.front().UnitName;
+        r.PriceRetail = goods.front().PriceRetail;
         setCell(grid, 1, row, r.CodeName);
         setCell(grid, 2, row, r.LongName);
         setCell(grid, 5, row, r.UnitName);
@@ -192,6 +203,15 @@ bool pickCell(TStringExGrid* grid, const PickColumn* p, int col, int billId, int
         setTwin(grid, 13, row, QStringLiteral("1"));
         setCell(grid, 16, row, GetAuxQuantityText(r.SelfID, 0, ParseFloat(grid->GetGridCell(10, row))));
         return FillRowFromSelection_QX(grid, billType, rgRequiredParts, row, col, r, r.SelfID, master);
+    }
+    case Pick::IssuedParts: {
+        // Parts are issued with right 1013; a line issued by a stock bill keeps its part.
+        if (!CheckRight(1013, 2, false))
+            return false;
+        if ((billType == 251 || billType == 255) && ParseInt(twin(grid, 11, row)) != 0)
+            return false;
+        const QChar mode = typed.isEmpty() ? QLatin1Char('0') : byCode ? QLatin1Char('1') : QLatin1Char('2');
+        return PickIssuedParts_QX(grid, billId, billType, master, mode, typed);
     }
     case Pick::Unit: {
         // Issued lines of a stock bill keep their unit.

@@ -8,6 +8,7 @@
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
@@ -206,5 +207,62 @@ bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const 
     FillRowFromSelection_QX(grid, billType, rgRepairItems, row, 2, picks.front(), QString(), master);
     repairgrid::setCell(grid, 2, row, typedName);
     repairgrid::setTwin(grid, 3, row, typedName);
+    return true;
+}
+
+bool PickIssuedParts_QX(TStringExGrid* g, int, int billType, const TBillMasterRecord*, QChar searchMode,
+                        const QString& search)
+{
+    using namespace repairfill;
+    if (!g || g->Row() < 1)
+        return false;
+    const int first = g->Row();
+    QString stockId = twin(g, 13, first);
+    QString stockName = twin(g, 19, first);
+    if (IsBlank(stockId)) {
+        stockId = GetSysParam(QStringLiteral("BillDefStockID"), QString());
+        stockName.clear();
+    }
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('P'), searchMode, search, QStringLiteral("00000"), stockId, billType, 0x0008 | 0x0010, picks) ||
+        picks.isEmpty())
+        return false;
+    int row = first;
+    for (const ycb::TBaseRecord& w : picks) {
+        // The first pick takes the current row, the others the next rows without a part.
+        while (row != first && row < g->RowCount() && !IsBlank(twin(g, 6, row)))
+            ++row;
+        if (row >= g->RowCount())
+            g->SetRowCount(row + 1);
+        setCell(g, 1, row, w.CodeName);
+        setCell(g, 2, row, w.LongName);
+        setCell(g, 7, row, w.Barcode);
+        setCell(g, 8, row, w.Standard);
+        setCell(g, 9, row, w.WareType);
+        setCell(g, 10, row, w.ProducingArea);
+        setCell(g, 11, row, w.UnitName);
+        setTwin(g, 6, row, w.SelfID);
+        setTwin(g, 13, row, stockId);
+        if (!IsBlank(stockName) || IsBlank(g->GetGridCell(5, row))) {
+            setCell(g, 5, row, stockName);
+            setTwin(g, 19, row, stockName);
+        }
+        setTwin(g, 15, row, QString::number(w.CostingMode));
+        setTwin(g, 17, row, w.CodeName);
+        setTwin(g, 18, row, w.LongName);
+        setTwin(g, 21, row, RoundByKindText(2, w.IntoPrice));
+        setTwin(g, 23, row, w.UnitID);
+        setTwin(g, 24, row, QStringLiteral("0"));
+        setTwin(g, 25, row, QStringLiteral("1"));
+        setTwin(g, 26, row, w.UnitName);
+        setTwin(g, 28, row, QString::number(w.StrictSerial));
+        if (IsBlank(twin(g, 0, row)))
+            setTwin(g, 0, row, QStringLiteral("0"));
+        ensureAccount(g, row, 3, 4, 9, 10);
+        const double q = IsBlank(g->GetGridCell(14, row)) ? 1 : ParseFloat(g->GetGridCell(14, row));
+        writeAmounts(g, row, q, w.PriceRetail, 14, 15, 16, 17, 18, 19);
+        setTwin(g, 7, row, RoundByKindText(1, q));
+        ++row;
+    }
     return true;
 }

@@ -17,3 +17,8 @@ bool FillRowFromSelection_QX(TStringExGrid* grid, int billType, int gridKind, in
 // REPAIR_DEFAULT_ID) with the typed name; false when there is none or it is not found.
 bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const QString& typedName,
                               const TBillMasterRecord* master);
+// The parts picker of the issued-parts grid for the row's warehouse (else the default one): the
+// chosen parts fill the current row and the next empty rows. `searchMode` '0' lists all, '1' and
+// '2' search the code or name `search`. True when something was picked.
+bool PickIssuedParts_QX(TStringExGrid* grid, int billId, int billType, const TBillMasterRecord* master, QChar searchMode,
+                        const QString& search);

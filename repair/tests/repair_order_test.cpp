@@ -866,3 +866,59 @@ TEST_F(RepairOrderWindow, AClerksRightsDecideTheNewOrderAndTheReceptionEmployee)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, IssuedPartsPickerFillsTheRowFromTheRowsWarehouse)
+{
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 45, Standard = 'W712' WHERE SelfID = '%1'")
+                                  .arg(part))
+        .step();
+    TStringExGrid parts;
+    InitBillGridColumns_QX(&parts, 251, rgIssuedParts);
+    parts.LinkGrid()->SetGridCell(13, 2, stock);
+    parts.LinkGrid()->SetGridCell(19, 2, QStringLiteral("配件库"));
+    parts.SetRow(2);
+    parts.SetColByColIndex(1);
+    scripts.push_back(pick(QStringLiteral("机油滤清器")));
+    ASSERT_TRUE(PickGridCell_QX(&parts, int(order), 251, rgIssuedParts));
+    TStringExGrid* link = parts.LinkGrid();
+    EXPECT_EQ(parts.GetGridCell(1, 2), QStringLiteral("P01"));
+    EXPECT_EQ(parts.GetGridCell(2, 2), QStringLiteral("机油滤清器"));
+    EXPECT_EQ(parts.GetGridCell(8, 2), QStringLiteral("W712"));
+    EXPECT_EQ(link->GetGridCell(6, 2), part);
+    EXPECT_EQ(link->GetGridCell(13, 2), stock);
+    EXPECT_EQ(ParseFloat(parts.GetGridCell(14, 2)), 1.0);
+    EXPECT_EQ(ParseFloat(parts.GetGridCell(15, 2)), 45.0);
+    EXPECT_EQ(ParseFloat(parts.GetGridCell(16, 2)), 45.0);
+    EXPECT_EQ(ParseFloat(parts.GetGridCell(19, 2)), 45.0);
+    EXPECT_EQ(link->GetGridCell(0, 2), QStringLiteral("0"));
+    EXPECT_TRUE(parts.GetGridCell(1, 1).isEmpty());
+
+    // A required part comes with its units and price; the quantity still to order follows.
+    TStringExGrid required;
+    InitBillGridColumns_QX(&required, 251, rgRequiredParts);
+    required.SetRow(1);
+    required.SetColByColIndex(2);
+    scripts.push_back(pick(QStringLiteral("机油滤清器")));
+    ASSERT_TRUE(PickGridCell_QX(&required, int(order), 251, rgRequiredParts));
+    EXPECT_EQ(required.GetGridCell(1, 1), QStringLiteral("P01"));
+    EXPECT_EQ(required.GetGridCell(7, 1), QStringLiteral("W712"));
+    EXPECT_EQ(required.LinkGrid()->GetGridCell(6, 1), part);
+    EXPECT_EQ(required.LinkGrid()->GetGridCell(12, 1), QStringLiteral("0"));
+    EXPECT_EQ(required.LinkGrid()->GetGridCell(13, 1), QStringLiteral("1"));
+    EXPECT_EQ(ParseFloat(required.GetGridCell(10, 1)), 1.0);
+    EXPECT_EQ(ParseFloat(required.GetGridCell(11, 1)), 45.0);
+    EXPECT_EQ(ParseFloat(required.GetGridCell(12, 1)), 45.0);
+    EXPECT_EQ(ParseFloat(required.GetGridCell(19, 1)), 1.0);
+
+    // A line of a stock bill keeps its part: no picker.
+    link->SetGridCell(11, 2, QStringLiteral("900"));
+    int shown = 0;
+    scripts.push_back([&](QDialog& d) { ++shown, d.reject(); });
+    EXPECT_FALSE(PickGridCell_QX(&parts, int(order), 251, rgIssuedParts));
+    EXPECT_EQ(shown, 0);
+    scripts.clear();
+}
+
+} // namespace
