@@ -18,6 +18,7 @@
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "bills/framework/BillColorSize.h"
+#include "bills/framework/tests/ColorSizeAnswers.h"
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "core/login/SysParams.h"
 
@@ -1103,18 +1104,9 @@ protected:
             auto* dlg = qobject_cast<TfrmBillColorSizeInput*>(&d);
             ASSERT_TRUE(dlg) << d.metaObject()->className();
             modes << dlg->Mode;
-            TStringExGrid* grid = dlg->InputGrid;
-            for (const auto& [name, q] : cells) {
-                const QStringList parts = name.split(QLatin1Char('/'));
-                const int row = grid->FindRowByText(0, parts[0]);
-                int col = -1;
-                for (int c = 1; c < grid->ColCount(); ++c)
-                    if (grid->GridCol(c)->Caption() == parts[1])
-                        col = c;
-                ASSERT_GT(row, 0) << name.toStdString();
-                ASSERT_GT(col, 0) << name.toStdString();
-                grid->SetCells(col, row, QString::number(q));
-            }
+            billtest::TypeColorSizeCells(*dlg, cells);
+            if (::testing::Test::HasFatalFailure())
+                return;
             dlg->bbYes->click();
         });
         open();

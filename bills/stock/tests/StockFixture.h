@@ -1,54 +1,18 @@
 #pragma once
-// The trading fixture's account set (opened books, a warehouse, a customer, a supplier, three
-// goods) with a second warehouse and the stock adjustment window: the opening stock comes in by
-// a purchase receipt typed into the trading window, the adjustment bills are typed into theirs.
+// The opened books with a second warehouse and the stock adjustment window: the adjustment bills
+// are typed into it.
+#include "bills/framework/tests/OpenedBooksFixture.h"
 #include "bills/stock/uBill_StockChange.h"
-#include "bills/trade/tests/TradeFixture.h"
 
 namespace stocktest {
 
-class StockFixture : public tradetest::TradeFixture {
+class StockFixture : public billtest::OpenedBooksFixture<TfrmBillStockChange> {
 protected:
-    void startStock(const QString& set)
-    {
-        ASSERT_NO_FATAL_FAILURE(startTrade(set));
-        // The books are opened as the opening dialog opens them, through the server.
-        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
-        const int year = QDate::currentDate().year();
-        const QVariantList opened = CallServer(1035, {GetUserID(), GetCompanyID(), year, QStringLiteral("%1-01-01").arg(year), 1, -1});
-        ASSERT_EQ(opened.value(5).toInt(), 0);
-        InstallStockChangeBills();
-        second = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K02"}, {"LongName", "分仓"}});
-    }
-
-    void TearDown() override
-    {
-        for (QPointer<TfrmBillStockChange>& w : stockWindows)
-            delete w.data();
-        stockWindows.clear();
-        tradetest::TradeFixture::TearDown();
-    }
-
-    // 10 x 8.00, 20 x 3.50 and 5 x 12.00 received into the main warehouse.
-    void receiveOpeningStock()
-    {
-        TfrmBillSellBuy* in = open(112);
-        ASSERT_TRUE(in);
-        header(*in, QStringLiteral("S01"));
-        goodsRow(*in, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("8"));
-        goodsRow(*in, 2, goodsCode(1), QStringLiteral("20"), QStringLiteral("3.5"));
-        goodsRow(*in, 3, goodsCode(2), QStringLiteral("5"), QStringLiteral("12"));
-        ScopedMessageAnswers answers;
-        in->tbSave->trigger();
-        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
-    }
+    void startStock(const QString& set) { startOpenedBooks(set, InstallStockChangeBills); }
 
     TfrmBillStockChange* openStock(int billType, int billId = 0, QChar kind = QLatin1Char('B'), QChar action = QLatin1Char('E'))
     {
-        TfrmBillStockChange* f = OpenStockChangeBill(billType, billId, kind, action);
-        if (f)
-            stockWindows << QPointer<TfrmBillStockChange>(f);
-        return f;
+        return keepWindow(OpenStockChangeBill(billType, billId, kind, action));
     }
 
     // Enters a cell, types its text and leaves it for the memo column.
@@ -78,32 +42,7 @@ protected:
         f.MainGridSelectCell(stcol::Memo, row);
     }
 
-    struct Stock {
-        double qty = 0, value = 0;
-    };
-    Stock stockOf(int goodsIndex, const QString& stock)
-    {
-        const QString where = QStringLiteral(" FROM AAAAAEY WHERE WareID = '%1' AND StockID = '%2'").arg(goods[goodsIndex], stock);
-        return {one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0)") + where).toDouble(),
-                one(QStringLiteral("SELECT IFNULL(ROUND(SUM(SumTo), 2), 0)") + where).toDouble()};
-    }
-    int lastPosted(int type)
-    {
-        return one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(type)).toInt();
-    }
-    // Everything a refused bill must leave untouched.
-    QString books()
-    {
-        return QStringList{one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toString(),
-                           one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAT")).toString(),
-                           one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR")).toString(),
-                           one(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove")).toString(),
-                           one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toString()}
-            .join(QLatin1Char('|'));
-    }
-
-    QList<QPointer<TfrmBillStockChange>> stockWindows;
-    QString second;
+    QList<QPointer<TfrmBillStockChange>>& stockWindows = billWindows;
 };
 
 } // namespace stocktest
