@@ -24,6 +24,7 @@ QString tableOfKind(QChar kind)
     case 'D': return QStringLiteral("AAAABXQ");
     case '5': return QStringLiteral("AAAAABG");
     case 'A': return QStringLiteral("AAAACAG");
+    case 'F': return QStringLiteral("AAAABZS");
     default: return {};
     }
 }
@@ -293,9 +294,13 @@ private:
             table = tableOfKind(m_kind);
         else if (alias == QLatin1String("C") && m_kind == QLatin1Char('Y'))
             table = QStringLiteral("AAAAABY");
+        else if (alias == QLatin1String("M") && m_kind == QLatin1Char('F'))
+            table = QStringLiteral("AAAAACW"); // the member card, whose columns the free items' view carries
         if (table.isEmpty() || !md::hasColumnCached(m_db, table, name))
             return false;
         next();
+        if (alias == QLatin1String("M"))
+            alias = QStringLiteral("A");
         *out = alias + QLatin1Char('.') + md::quoteIdent(name);
         return true;
     }

@@ -46,6 +46,16 @@ QString repairRecordView(store::Db& db, QChar kind)
                               "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
                               "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID")
             .arg(col("AAAABYW", "Y", "OwnNumber"));
+    case 'F':
+        // The free items of the card's member type, each with the uses the card's orders made.
+        return QStringLiteral(
+            "SELECT S.*, M.CardID, IFNULL(R.CodeName, '') AS rCodeName, IFNULL(R.LongName, '') AS rLongName, "
+            "S.Quantity AS CardQuantity, "
+            "IFNULL((SELECT SUM(L.Quantity) FROM AAAABXY L JOIN AAAAABG B ON B.BillID = L.BillID "
+            "WHERE B.VipCardID = M.CardID AND L.RepairID = S.RepairID), 0) AS AlreadyQuantity, "
+            "IFNULL((SELECT MAX(B.Date) FROM AAAABXY L JOIN AAAAABG B ON B.BillID = L.BillID "
+            "WHERE B.VipCardID = M.CardID AND L.RepairID = S.RepairID), '') AS LastDate "
+            "FROM AAAABZS S JOIN AAAAACW M ON M.MemberTypeID = S.MemberTypeID LEFT JOIN AAAACAI R ON R.IndexID = S.RepairID");
     case 'A': {
         // The mechanics' names from the employees; shares the table does not keep read as 0.
         const auto kept = [&](const QString& column) {

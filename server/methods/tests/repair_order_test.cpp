@@ -257,6 +257,25 @@ TEST_F(RepairOrderMethods, RecordKindsOfOrdersTheirItemsAndAllotments)
     EXPECT_EQ(cell(p, 0, "Work1Name"), QStringLiteral("接车员甲"));
     EXPECT_EQ(cell(p, 0, "CheckOut1Per"), QStringLiteral("0"));
 
+    // The free items of a member card's type, with what the card's orders used of them.
+    const qint64 card = repairseed::insertRow(*db, QStringLiteral("AAAAACW"),
+                                              {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("CardNo"), QStringLiteral("VIP1")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAAACW"), {{QStringLiteral("MemberTypeID"), 8}});
+    for (const auto& [type, quantity] : {std::pair{7, 5.0}, {8, 9.0}})
+        repairseed::insertRow(*db, QStringLiteral("AAAABZS"),
+                              {{QStringLiteral("MemberTypeID"), type}, {QStringLiteral("RepairID"), item},
+                               {QStringLiteral("FreeType"), 0}, {QStringLiteral("Quantity"), quantity}});
+    const qint64 used = repairseed::addOrder(*db, 255, {{QStringLiteral("VipCardID"), card},
+                                                        {QStringLiteral("Date"), QStringLiteral("2026-02-03 10:00:00")}}, {});
+    repairseed::addLine(*db, kFreeItems, used, {{QStringLiteral("RepairID"), item}, {QStringLiteral("Quantity"), 2.0}});
+    p = records("F", QStringLiteral(" AND M.CardID = %1 AND A.MemberTypeID = 7 ").arg(card));
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(cell(p, 0, "rCodeName"), QStringLiteral("J01"));
+    EXPECT_EQ(cell(p, 0, "CardQuantity"), QStringLiteral("5"));
+    EXPECT_EQ(cell(p, 0, "AlreadyQuantity"), QStringLiteral("2"));
+    EXPECT_EQ(cell(p, 0, "LastDate"), QStringLiteral("2026-02-03 10:00:00"));
+    EXPECT_EQ(cell(p, 0, "RepairID"), QString::number(item));
+
     // A filter on a column the kind does not have is refused.
     EXPECT_FALSE(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("D"), 0, 4, QStringLiteral(" AND A.NoSuch = 1"), 0})
                      .error.isEmpty());
