@@ -454,6 +454,20 @@ void TfrmBillPosRetail::InitBill(int billType, int billId, QChar, bool asReturnS
         }
         MainGrid->ClearAllRows();
         ReadRetailSettings();
+        // The operator sells as himself; with option 89 in his own department.
+        if (SysOption(41) && GetUserID() != QLatin1String("00000")) {
+            person_edit->setEnabled(false);
+            if (SysOption(89) && !PersonID.isEmpty()) {
+                TClientDataSet dept;
+                if (PrepareSQLInto(dept, QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = e.BranchID and e.SelfID =")
+                                             + tillQuoted(PersonID)) >= 0
+                    && !dept.IsEmpty()) {
+                    BranchID = FieldText(dept, "SelfID");
+                    Branch_Edit->setText(FieldText(dept, "LongName"));
+                    m_pickedId[Branch_Edit] = BranchID;
+                }
+            }
+        }
     }
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(BillColumn(1));

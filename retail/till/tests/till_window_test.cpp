@@ -118,7 +118,8 @@ protected:
         store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
         op.bindAll({kCashier, store::hashPassword(QStringLiteral("pw")), tillRights()});
         op.step();
-        insert(QStringLiteral("AAAAADG"), {{"SelfID", kCashier}, {"CodeName", kCashier}, {"LongName", "收银员"}});
+        db->exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('%1', '00000', '%1', '收银员', 0)")
+                     .arg(kCashier));
         ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
         LoginContext().UserID = kCashier;
         LoginContext().RightsText = tillRights();
@@ -264,6 +265,24 @@ TEST_F(TillWindow, HeaderPicksAndTheBillNumber)
     option(13);
     TfrmBillPosRetail* g = open(117);
     EXPECT_FALSE(g->edtBillNumber->text().isEmpty()); // drawn with the new bill
+}
+
+TEST_F(TillWindow, TheCashierSellsInHisOwnDepartment)
+{
+    option(41);
+    option(89);
+    option(105);
+    const QString dept = insert(QStringLiteral("AAAAABS"), {{"CodeName", "B1"}, {"LongName", "一楼门店"}});
+    db->exec(QStringLiteral("UPDATE AAAAADG SET BranchID = '%1' WHERE SelfID = '%2'").arg(dept, kCashier));
+    TfrmBillPosRetail* f = open(117);
+    EXPECT_FALSE(f->person_edit->isEnabled());
+    EXPECT_EQ(f->BranchID, dept);
+    EXPECT_EQ(f->Branch_Edit->text(), QStringLiteral("一楼门店"));
+    f->tbSaveClick(); // nothing to save yet
+    scan(*f, QStringLiteral("P001"));
+    f->tbSaveClick();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BranchID || '/' || PersonID FROM AAAAABK WHERE BillID = %1").arg(f->SavedBillID)).toString(),
+              dept + QLatin1Char('/') + kCashier);
 }
 
 TEST_F(TillWindow, GoodsAreFoundByCodeBarcodePinyinOrName)
