@@ -50,6 +50,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 using ycb::bills::BillColumn;
@@ -839,15 +840,30 @@ void TfrmBaseBillForm::OpenBill(int billType, int, QChar, QChar)
 void TfrmBaseBillForm::LoadBillExtras(int) {}
 void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, Rows&, int, TClientDataSet&) {}
 void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int, int) {}
-void TfrmBaseBillForm::SaveBillExtras(int) {}
+void TfrmBaseBillForm::SaveBillExtras(int)
+{
+    // Before the lines are stored again: where each line's pictures are kept now.
+    PictureKeys.clear();
+    if (!SysOption(25))
+        return;
+    PictureKeys.resize(BillRows.size());
+    for (int r = 1; r < int(BillRows.size()); ++r)
+        if (BillRows[size_t(r)].isUsed())
+            PictureKeys[size_t(r)] = BillID > 0 ? std::make_pair(BillID, BillRows[size_t(r)].BillDetailID)
+                                                : std::make_pair(EditLockID, r);
+}
 int TfrmBaseBillForm::RekeyRowAttachments(int billId, int lineId, int row, int, Rows& rows)
 {
     // With option 25 a line's pictures were recorded under the key the window had then (the
-    // edit lock and the grid row for a new bill); they follow the line to its saved key.
+    // edit lock and the grid row for a new bill, the stored line otherwise, as SaveBillExtras
+    // noted it); they follow the line to its saved key. The bill the window was opened from as a
+    // copy keeps its own.
     if (!SysOption(25) || billId <= 0 || lineId <= 0 || row <= 0 || row >= int(rows.size()) || !rows[size_t(row)].isUsed())
         return 0;
-    const int oldBill = OpenedBillID > 0 ? OpenedBillID : EditLockID;
-    const int oldDetail = OpenedBillID > 0 ? rows[size_t(row)].BillDetailID : row;
+    int oldBill = BillID > 0 ? BillID : EditLockID;
+    int oldDetail = BillID > 0 ? rows[size_t(row)].BillDetailID : row;
+    if (size_t(row) < PictureKeys.size() && PictureKeys[size_t(row)].first != 0)
+        std::tie(oldBill, oldDetail) = PictureKeys[size_t(row)];
     if (oldBill == 0 || (oldBill == billId && oldDetail == lineId))
         return 0;
     const int code = SrvPrepareSQL(QStringLiteral("UPDATE AAAACIC SET BillID = %1,BillDetailID = %2 WHERE BillID = %3 AND "

@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -424,6 +425,9 @@ public:
     static std::function<bool(TBillInspectionLine& line)>& InspectionReportEditor();
     void nMenuInspectReportClick();
     QAction* nMenuInspectReport = nullptr;
+    // By grid row, the (bill, detail) key a line's pictures were kept under when the save began;
+    // the lines take new IDs before RekeyRowAttachments moves the pictures.
+    std::vector<std::pair<int, int>> PictureKeys;
 
     // source-bill import
     // The items of 调单据 (Tags 101-107, 201-204, 301-306), made once and hidden; a family shows

@@ -745,14 +745,23 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
     ASSERT_GT(lineId, 0);
     EXPECT_TRUE(stored(f->EditLockID, 1).isEmpty());
     EXPECT_EQ(stored(f->BillID, lineId), (QStringList{"封面:60", "图片2:90", "图片4:640"}));
+    // Saved again, the draft's lines take new IDs and the pictures go with them.
+    {
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int againId = f->BillRows[1].BillDetailID;
+    ASSERT_NE(againId, lineId);
+    EXPECT_TRUE(stored(f->BillID, lineId).isEmpty());
+    EXPECT_EQ(stored(f->BillID, againId), (QStringList{"封面:60", "图片2:90", "图片4:640"}));
     run([&](TfrmEditStockBatchPicture& p) {
         EXPECT_EQ(p.BillID, f->BillID);
-        EXPECT_EQ(p.BillDetailID, lineId);
+        EXPECT_EQ(p.BillDetailID, againId);
         EXPECT_EQ(p.PictureNames(), (QStringList{"封面", "图片2", "图片4"}));
         p.btnClearPicture->click();
         p.btnSave->click();
     });
-    EXPECT_TRUE(stored(f->BillID, lineId).isEmpty());
+    EXPECT_TRUE(stored(f->BillID, againId).isEmpty());
 }
 
 TEST_F(BillPicturesTest, PicturesTheServerRefusesKeepTheDialogOpen)
