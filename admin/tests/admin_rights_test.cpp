@@ -1083,4 +1083,37 @@ TEST_F(UsersList, FromTheMenuARevokedRightIsRefusedInTheClerksOpenSession)
     EXPECT_FALSE(recordTree().error.isEmpty()) << "refused to the session that is still open";
 }
 
+TEST_F(RightApplicationFlow, FromTheMenuAnOperatorAppliesWithHisCurrentRights)
+{
+    loginAs(QStringLiteral("00101"), QStringLiteral("pw"), QStringLiteral("张三"));
+    TfrmMainWindow_QX main;
+    main.FormCreate();
+    struct ForgetArea {
+        ~ForgetArea() { SetMainMdiArea(nullptr); }
+    } forgetArea;
+    QString title, proposed;
+    QStringList texts;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                texts << m->Lines().join(QString());
+                m->OkBtn->click();
+                return;
+            }
+            auto& f = static_cast<TfrmUserMightLimit&>(d);
+            title = f.windowTitle();
+            proposed = f.Rights();
+            f.edtApplyMemo->setText(QStringLiteral("新岗位"));
+            f.OK_Button->click();
+        });
+        main.RunItemCommand(QStringLiteral("menu_bz_360"));
+    }
+    EXPECT_EQ(title, QStringLiteral("用户【张三】权限申请"));
+    EXPECT_EQ(proposed.left(100), QString(100, QLatin1Char('1'))) << "the application starts from his rights";
+    EXPECT_EQ(texts, QStringList{QStringLiteral("权限申请成功，请等待审核员审核！")});
+    EXPECT_EQ(applications(), 1);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT ApplyPersonID || ApplyMemo FROM SRV_RightApply")).toString(),
+              QStringLiteral("00101新岗位"));
+}
+
 } // namespace
