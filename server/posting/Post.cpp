@@ -66,6 +66,19 @@ QString lineTableFor(int billType)
     return isSalesSide(billType) ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
 }
 
+// Links of posted, unreversed money bills that settle `billId`.
+bool settledByMoneyBills(sqlite3* h, qint64 billId)
+{
+    store::Stmt& q = cachedStmt(h, QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT GatheringBillID FROM AAAAADD WHERE BillID = ?1 UNION ALL "
+        "SELECT GatheringBillID FROM AAAACDH WHERE BillID = ?1) l JOIN AAAAABG g ON g.BillID = l.GatheringBillID "
+        "WHERE g.Draft = 2 AND IFNULL(g.OldAbolish, 'F') NOT IN ('T', '1')"));
+    q.bind(1, billId);
+    const bool any = q.step() && q.integer(0) > 0;
+    q.reset();
+    return any;
+}
+
 } // namespace
 
 const LineCols& lineCols()
@@ -526,7 +539,14 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         return Outcome::fail(-102);
     if (isTrue(m.abolish) || isTrue(m.oldAbolish))
         return Outcome::fail(-116);
-    if ((!isTradeType(m.billType) && !isServiceType(m.billType) && !isStockAdjustType(m.billType) && !isProduceType(m.billType)) || isNeverReversedType(m.billType))
+    // Money bills and vouchers keep their lines in the account journal itself.
+    const bool journalOnly = isMoneyPostType(m.billType) || isVoucherType(m.billType);
+    if ((!isTradeType(m.billType) && !isServiceType(m.billType) && !isStockAdjustType(m.billType) && !isProduceType(m.billType) &&
+         !journalOnly) ||
+        isNeverReversedType(m.billType))
+        return Outcome::fail(-101);
+    // A bill that posted money bills settled stays until those are reversed.
+    if (settledByMoneyBills(h, billId))
         return Outcome::fail(-101);
     if (isServiceType(m.billType) && isTrue(m.oldAbolish))
         return Outcome::fail(-116);
@@ -555,7 +575,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         return Outcome::fail(-2);
 
     // Lines negated under new line IDs.
-    const QString table = lineTableFor(m.billType);
+    const QString table = journalOnly ? QString() : lineTableFor(m.billType);
     static const QStringList negated{QStringLiteral("Quantity"), QStringLiteral("ReferQuantity"), QStringLiteral("SumTo"),
                                      QStringLiteral("DiscountSumTo"), QStringLiteral("TaxAtion"), QStringLiteral("TaxSumTo"),
                                      QStringLiteral("CostSumTo"), QStringLiteral("InvoiceSumTo")};
@@ -571,7 +591,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         }
     }
     QHash<qint64, qint64> newLineId;
-    {
+    if (!journalOnly) {
         std::vector<qint64> ids;
         store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID FROM %1 WHERE BillID = ? ORDER BY BillDetailID").arg(table));
         q.bind(1, billId);
@@ -664,6 +684,10 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     if (!exec(h, QStringLiteral("UPDATE AAAAAAN SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
         return Outcome::fail(-2);
     if (isServiceType(m.billType) && reverseServiceUse(h, billId) < 0)
+        return Outcome::fail(-2);
+    // The settlement a money bill made goes with it.
+    if (journalOnly && (!exec(h, QStringLiteral("DELETE FROM AAAAADD WHERE GatheringBillID = ?"), {billId}) ||
+                        !exec(h, QStringLiteral("DELETE FROM AAAACDH WHERE GatheringBillID = ?"), {billId})))
         return Outcome::fail(-2);
     return {};
 }

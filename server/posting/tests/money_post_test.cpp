@@ -454,3 +454,32 @@ TEST_F(GoodsSettlement, ByGoodsStaysWithinTheLineAndItsBill)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoneySettlement, RedReversalUndoesTheMoneyBillAndKeepsSettledBills)
+{
+    ASSERT_EQ(settle(receipt, sale, 100, 100), 0);
+    ASSERT_EQ(settle(receipt, sale2, 20, 40), 0);
+    const double receivableBefore = receivable(*db, md.customer);
+    // The sale it settles stays while the receipt stands.
+    EXPECT_EQ(client->reverse(sale).code, -101);
+    // The receipt's red copy gives the customer's receivable back and drops its links.
+    EXPECT_EQ(client->reverse(receipt).code, 0);
+    EXPECT_DOUBLE_EQ(receivable(*db, md.customer), receivableBefore + 120);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAADD WHERE GatheringBillID = ?"), {receipt}), 0);
+    EXPECT_EQ(openBills(), (QMap<qint64, double>{{sale, 100}, {sale2, 40}}));
+    EXPECT_EQ(client->reverse(receipt).code, -116);
+    // Now the sale may go.
+    EXPECT_EQ(client->reverse(sale).code, 0);
+    expectInvariants(*db);
+
+    // A bank move without partner is reversed the same way.
+    qint64 bankMove = 0;
+    ASSERT_EQ(sendMoneyBill(176, QString(), {{kBank, 30}}, {kCash, 30}, 0, false, &bankMove).code, 0);
+    EXPECT_EQ(client->reverse(bankMove).code, 0);
+    EXPECT_DOUBLE_EQ(cents(num(*db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = ?"), {kBank})), 0);
+    expectInvariants(*db);
+}
+
+} // namespace
