@@ -922,3 +922,37 @@ TEST_F(RepairOrderWindow, IssuedPartsPickerFillsTheRowFromTheRowsWarehouse)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, AWindowStillLoadingStaysAndADisplayGridStaysReadOnly)
+{
+    {
+        // Before its first load has left, the window does not close.
+        QPointer<TfrmRepairOrder_QX> loading = new TfrmRepairOrder_QX(251);
+        loading->show();
+        EXPECT_FALSE(loading->close());
+        EXPECT_TRUE(loading->isVisible());
+        ASSERT_TRUE(loading->LoadBill(int(order), 251, QLatin1Char('E')));
+        EXPECT_TRUE(loading->LoadDone);
+        EXPECT_TRUE(loading->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(loading.isNull());
+    }
+    TfrmRepairOrder_QX* w = openStored(order);
+    ASSERT_TRUE(w);
+    w->Grid(rgAccessories)->GradingTag = 1;
+    w->tbEdit->trigger();
+    EXPECT_EQ(w->EditState, 1);
+    EXPECT_TRUE(w->Grid(rgAccessories)->ReadOnly());
+    EXPECT_FALSE(w->Grid(rgRepairItems)->ReadOnly());
+    // Nor does a double-click pick into it.
+    w->Grid(rgAccessories)->SetRow(1);
+    int shown = 0;
+    scripts.push_back([&](QDialog& d) { ++shown, d.reject(); });
+    w->AllGridDblClick(w->Grid(rgAccessories));
+    EXPECT_EQ(shown, 0);
+    scripts.clear();
+}
+
+} // namespace
