@@ -10,7 +10,6 @@
 #include "bills/entry/pictures/uEditStockBatchPicture.h"
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "bills/entry/tests/EntryFixture.h"
-#include "bills/framework/BillGridColumns.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/EditInputBox.h"
 #include "core/login/AppInfo.h"
@@ -75,7 +74,7 @@ public:
     }
 };
 
-QStringList items(const QComboBox* box)
+QStringList comboItems(const QComboBox* box)
 {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
@@ -145,11 +144,11 @@ TEST_F(PicturesTest, CameraListsFollowTheDeviceAndItsCapabilities)
             auto* f = qobject_cast<TfrmScanCtrl*>(&d);
             ASSERT_TRUE(f);
             EXPECT_EQ(f->windowTitle(), QStringLiteral("良田高拍仪"));
-            EXPECT_EQ(items(f->ComboBox5), c.attached ? cam.devices : QStringList());
-            EXPECT_EQ(items(f->ComboBox1), c.attached ? (QStringList{"640 * 480", "2048 * 1536"}) : QStringList());
-            EXPECT_EQ(items(f->ComboBox2), c.sizes);
-            EXPECT_EQ(items(f->ComboBox3), (QStringList{"0度", "90度", "180度", "270度"}));
-            EXPECT_EQ(items(f->ComboBox4), (QStringList{"彩色", "灰度", "黑白"}));
+            EXPECT_EQ(comboItems(f->ComboBox5), c.attached ? cam.devices : QStringList());
+            EXPECT_EQ(comboItems(f->ComboBox1), c.attached ? (QStringList{"640 * 480", "2048 * 1536"}) : QStringList());
+            EXPECT_EQ(comboItems(f->ComboBox2), c.sizes);
+            EXPECT_EQ(comboItems(f->ComboBox3), (QStringList{"0度", "90度", "180度", "270度"}));
+            EXPECT_EQ(comboItems(f->ComboBox4), (QStringList{"彩色", "灰度", "黑白"}));
             EXPECT_EQ(sent, QStringList()) << "filling the lists selects nothing on the camera";
             d.reject();
         });
@@ -167,7 +166,7 @@ TEST_F(PicturesTest, CameraListsFollowTheDeviceAndItsCapabilities)
         f->Button1->click();
         cam.resolutions = {{1600, 1200}};
         f->ComboBox5->setCurrentIndex(1);
-        EXPECT_EQ(items(f->ComboBox1), QStringList{"1600 * 1200"});
+        EXPECT_EQ(comboItems(f->ComboBox1), QStringList{"1600 * 1200"});
         f->ComboBox2->setCurrentIndex(2);
         f->ComboBox3->setCurrentIndex(3);
         f->ComboBox4->setCurrentIndex(1);
@@ -234,7 +233,7 @@ TEST_F(PicturesTest, TheSimulatedCameraTakesAPhotoOfItsResolution)
     ScopedModalHook hook([&](QDialog& d) {
         auto* f = qobject_cast<TfrmScanCtrl*>(&d);
         ASSERT_TRUE(f);
-        EXPECT_EQ(items(f->ComboBox5), QStringList{"模拟高拍仪"});
+        EXPECT_EQ(comboItems(f->ComboBox5), QStringList{"模拟高拍仪"});
         f->ComboBox1->setCurrentIndex(1);
         f->Button4->click();
     });
@@ -341,7 +340,6 @@ TEST_F(PicturesTest, TheGoodsPictureIsEditedInThePictureDialogAndCompressedHeigh
 
 // ---- through the trading window
 
-using ycb::bills::BillColumn;
 
 class BillPicturesTest : public tradetest::TradeFixture {
 protected:
