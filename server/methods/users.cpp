@@ -286,9 +286,9 @@ void copyUserRights(Call& c)
     c.setResult(code);
 }
 
-enum OperatorField { RenameAdmin = 1, MobilePhone = 2, ShortMessage = 3 };
-constexpr int kNameLength = 50;
-constexpr int kPhoneLength = 30;
+enum OperatorField { ofRenameAdmin = 1, ofMobilePhone = 2, ofShortMessage = 3 };
+constexpr int kOperatorNameLength = 50;
+constexpr int kOperatorPhoneLength = 30;
 
 // 30542: user, company, field (1 the administrator's name, 2 mobile number, 3 SMS flag 0/1),
 // operator, value, var result. The value is bound, never part of the statement.
@@ -303,21 +303,21 @@ void setOperatorInfo(Call& c)
     QString value = c.text(4);
     const char* column = nullptr;
     switch (field) {
-    case RenameAdmin:
+    case ofRenameAdmin:
         if (!c.isAdmin() || target != kAdmin)
             refuse(c, QStringLiteral("only the administrator renames himself"));
         value = value.trimmed();
-        if (value.isEmpty() || value.size() > kNameLength)
+        if (value.isEmpty() || value.size() > kOperatorNameLength)
             return c.setResult(kFailed);
         column = "LongName";
         break;
-    case MobilePhone:
+    case ofMobilePhone:
         value = value.trimmed();
-        if (value.size() > kPhoneLength)
+        if (value.size() > kOperatorPhoneLength)
             return c.setResult(kFailed);
         column = "MovePhone";
         break;
-    case ShortMessage:
+    case ofShortMessage:
         if (value != QLatin1String("0") && value != QLatin1String("1"))
             return c.setResult(kFailed);
         column = "IsShortMessage";
@@ -327,7 +327,7 @@ void setOperatorInfo(Call& c)
     }
     if (target != kAdmin && !isOperator(db, target))
         return c.setResult(kFailed);
-    const QVariant bound = field == ShortMessage ? QVariant(value.toInt()) : QVariant(value);
+    const QVariant bound = field == ofShortMessage ? QVariant(value.toInt()) : QVariant(value);
     if (!md::run("users", db, QStringLiteral("UPDATE AAAAADG SET %1 = ? WHERE SelfID = ?").arg(QLatin1String(column)),
                  {bound, target})
         || db.changes() == 0)
@@ -340,7 +340,7 @@ void setOperatorInfo(Call& c)
 const QString kCardTable = QStringLiteral("AAAAACW");
 // Member-card types stand in the card tree under this offset of their MemberTypeID.
 constexpr qint64 kCardTypeBase = 1000000000;
-constexpr int kClassLevel = 5;
+constexpr int kRecordClassLevel = 5;
 
 // The tables whose records can be limited, in the order of the table selector.
 bool isRecordRightTable(const QString& table)
@@ -360,7 +360,7 @@ QString requireRecordTable(const QString& table)
     return table;
 }
 
-bool isEmployee(store::Db& db, const QString& id)
+bool isRecordRightsEmployee(store::Db& db, const QString& id)
 {
     return md::value(db, QStringLiteral("SELECT 1 FROM AAAAADG WHERE SelfID = ? AND NodeSum = 0"), {id}).isValid();
 }
@@ -371,7 +371,7 @@ void requireRecordRightsOf(Call& c, store::Db& db, const QString& employee)
     md::requireRight(c, kRightRecordRights, 1);
     if (!c.isAdmin() && employee == c.userId())
         refuse(c, QStringLiteral("his own record rights are not his to change"));
-    if (employee == kAdmin || !isEmployee(db, employee))
+    if (employee == kAdmin || !isRecordRightsEmployee(db, employee))
         throw MethodError("not an employee whose record rights can be set");
 }
 
@@ -403,8 +403,6 @@ void listRecordTree(Call& c)
     const int n = md::prepareRows(c, md::kQueryProvider2, db.handle(), sql, {}, "record tree");
     c.setResult(n < 0 ? kFailed : 0);
 }
-
-constexpr const char* kRecordFlags[] = {"CanQuery", "CanAdd", "CanModify", "CanDelete", "CanData"};
 
 // 30544: user, company, employee, table, SelfID, var query, var add, var modify, var delete,
 // var stock, var result. 0 with the stored flags; -2 when the record has no row (all allowed).
@@ -451,7 +449,7 @@ RecordScope recordScope(const QString& employee, const QString& table, const QSt
     if (node == kRoot)
         return scope;
     QStringList classes{kRoot};
-    for (int n = kClassLevel; n < node.size(); n += kClassLevel)
+    for (int n = kRecordClassLevel; n < node.size(); n += kRecordClassLevel)
         classes << node.left(n);
     scope.where += QStringLiteral(" AND (substr(SelfID, 1, ?) = ? OR SelfID IN (%1))")
                        .arg(QStringList(classes.size(), QStringLiteral("?")).join(QLatin1Char(',')));
@@ -573,7 +571,7 @@ void restoreRecordRights(Call& c)
 
 // ---- rights applications (3054, 3055) ----------------------------------------------------------
 
-constexpr int kMemoLength = 200;
+constexpr int kApplicationMemoLength = 200;
 
 // The applications are the server's own table, made with the first application of an account
 // set; the applicant's proposed text waits there for the audit.
@@ -589,12 +587,12 @@ bool ensureApplicationTable(store::Db& db)
                                   "SysID TEXT DEFAULT '')"));
 }
 
-struct Application {
+struct TStoredApplication {
     QString applicant;
     int approved = 0;
 };
 
-bool readApplication(store::Db& db, qint64 id, Application* out)
+bool readApplication(store::Db& db, qint64 id, TStoredApplication* out)
 {
     store::Stmt s(db.handle(), QStringLiteral("SELECT ApplyPersonID, AuditState FROM SRV_RightApply WHERE IndexID = ?"));
     s.bind(1, id);
@@ -634,7 +632,7 @@ void saveRightApplication(Call& c)
     const qint64 id = c.integer(3);
     const QString reason = c.text(6), conclusion = c.text(10), rights = c.text(13);
     const bool usersFlag = c.integer(12) != 0;
-    if (reason.size() > kMemoLength || conclusion.size() > kMemoLength)
+    if (reason.size() > kApplicationMemoLength || conclusion.size() > kApplicationMemoLength)
         return c.setResult(kFailed);
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (op == QLatin1String("I")) {
@@ -648,7 +646,7 @@ void saveRightApplication(Call& c)
             note(c, QStringLiteral("applied for rights"), QString());
         return c.setResult(ok ? 0 : kFailed);
     }
-    Application a;
+    TStoredApplication a;
     if (id <= 0 || !readApplication(db, id, &a))
         return c.setResult(kFailed);
     const bool auditor = md::holdsRight(c, kRightAuditApplications, 1);
