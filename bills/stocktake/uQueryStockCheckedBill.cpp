@@ -494,6 +494,7 @@ void TfrmQueryStockCheckedBill::RefreshSheetView()
     MainGrid->ClearAllRows();
     MainGrid->SetRowCount(rows);
     const int profile = ProfileColCount();
+    m_costMasked = !CheckRight(kCostRight, 1, false);
     for (int r = 1; r <= filled; ++r) {
         GridTemp->SetCells(bRow, r, QString::number(r));
         MainGrid->SetGridCell(vRow, r, QString::number(r));
@@ -509,7 +510,7 @@ void TfrmQueryStockCheckedBill::RefreshSheetView()
             to->SetCells(c, r, from->Cells(c, r));
         RecalcCheckRow(r);
     }
-    if (!CheckRight(kCostRight, 1, false))
+    if (m_costMasked)
         for (int col : {vPrice, vAmount, vDiffAmount})
             ycb::MaskGridColumn(*MainGrid, col, 1);
     // The editor shows the refilled cell; left stale, it would write its old text back.
@@ -533,7 +534,8 @@ void TfrmQueryStockCheckedBill::RecalcCheckRow(int row)
     MainGrid->SetGridCell(vDiff, row, RoundByKindText(1, d));
     MainGrid->SetGridCell(vDiffMixed, row, FormatCheckUnitQty(MainGrid, row, MainGrid->GetGridCell(vDiff, row)));
     MainGrid->SetGridCell(vReferDiff, row, RoundByKindText(1, rc - rb));
-    MainGrid->SetGridCell(vDiffAmount, row, RoundByKindText(3, d * p));
+    // Without the cost right the amount stays masked as the refresh left it.
+    MainGrid->SetGridCell(vDiffAmount, row, m_costMasked ? QStringLiteral("...") : RoundByKindText(3, d * p));
 }
 
 std::pair<bool, int> TfrmQueryStockCheckedBill::FindCheckRow(TStringExGrid* grid, const int (&cols)[5],

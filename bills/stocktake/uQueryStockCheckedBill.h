@@ -138,6 +138,8 @@ private:
     void writeProfile(TStringExGrid* grid, int row, TClientDataSet& ds) const;
     void setEditorMode(bool counted);
 
+    bool m_costMasked = false; // right 529 missing: price and amounts show "..."
+
     // One draft run.
     int m_runType = 0;
     int m_rowCounter = 0;

@@ -10,6 +10,7 @@
 #include "bills/stocktake/uStockCheckNumber.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/uSelectOneDate.h"
@@ -584,6 +585,28 @@ TEST_F(StocktakeSheetTest, TypingAnotherCodeOverARowChangesItsGoods)
     type(*s, vCode, 1, goodsCode(2));
     s->MainGrid->KeyDown(key = Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(s->MainGrid->Row(), 2);
+}
+
+// Without right 529 the sheet shows "..." for the unit price, book amount and difference amount.
+TEST_F(StocktakeSheetTest, WithoutTheCostRightPricesAndAmountsAreMasked)
+{
+    const TLoginContext saved = LoginContext();
+    QString rights(8000, QLatin1Char('0'));
+    rights[424 * 7 + 1 - 1] = QLatin1Char('1');
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rights;
+    TfrmQueryStockCheckedBill* s = openSheet();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->PersonID, QStringLiteral("00001")) << "the operator counts";
+    addByCode(*s, goodsCode(0));
+    count(*s, goodsCode(0), QStringLiteral("9"));
+    for (int col : {vPrice, vAmount, vDiffAmount})
+        EXPECT_EQ(cell(*s, goodsCode(0), col), QStringLiteral("...")) << col;
+    EXPECT_EQ(cell(*s, goodsCode(0), vDiff), QStringLiteral("-1"));
+    EXPECT_EQ(s->GridTemp->Cells(bPrice, 1), QStringLiteral("8")) << "the figures stay behind the mask";
+    s->PendingSave = false;
+    s->close();
+    LoginContext() = saved;
 }
 
 // The serials of a row go to the draft kind their status asks for.
