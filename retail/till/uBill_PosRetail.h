@@ -46,6 +46,9 @@ public:
     void PickRowBatch(int row);
     void LoadRowIntoEntryBoxes(int row);
     void EditBoxEnter(TExEdit* box); // Enter in quantity, price, discounted price, discount, amount
+    // Leaving a box: dates re-read, unconfirmed header text dropped, numbers re-formatted.
+    void edtBillDateExit(TExEdit* box);
+    bool NormalizeNumberBox(TExEdit* box);
 
     // Totals, discounts, rounding and change.
     void RecalcRetailTotals();

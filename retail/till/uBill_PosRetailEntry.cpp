@@ -18,6 +18,7 @@
 #include "core/login/WorkLog.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"
+#include <QDate>
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "retail/devices/PosDriver.h"
@@ -58,9 +59,7 @@ bool TfrmBillPosRetail::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         m_enterText[box] = box->text();
     } else if (event->type() == QEvent::FocusOut) {
-        if (box == edtRasureChiao)
-            RasureBoxExit();
-        PromotionRunning = false;
+        edtBillDateExit(box);
     } else if (event->type() == QEvent::MouseButtonDblClick && box == EditName) {
         EditNameEnter();
         return true;
@@ -104,6 +103,52 @@ void TfrmBillPosRetail::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TfrmBillPosRetail::NormalizeNumberBox(TExEdit* box)
+{
+    const double v = ParseFloat(box->text());
+    if (IsInputOutOfRange(v, 0)) {
+        box->clear();
+        box->setFocus();
+        return false;
+    }
+    box->setText(RoundByKindText(3, v));
+    return true;
+}
+
+void TfrmBillPosRetail::edtBillDateExit(TExEdit* box)
+{
+    const int tag = box->property("Tag").toInt();
+    if (box == edtBillDate) {
+        QDate d = QDate::fromString(box->text().trimmed().left(10), Qt::ISODate);
+        if (!d.isValid())
+            d = GetBusinessDate();
+        box->setText(d.toString(QStringLiteral("yyyy-MM-dd")));
+    } else if (tag >= 1 && tag <= 9) {
+        // Typed text that no pick confirmed is dropped; a blank box lets its value go.
+        if (box->text().trimmed().isEmpty() || (box != EditName && m_pickedId.value(box).isEmpty())) {
+            box->clear();
+            m_pickedId[box].clear();
+            if (box == Client_Edit) {
+                ClientID.clear();
+                ClientPriceMode = -1;
+            } else if (box == stock_edit) {
+                StockID.clear();
+            } else if (box == person_edit) {
+                PersonID.clear();
+            } else if (box == Branch_Edit) {
+                BranchID.clear();
+            }
+        } else {
+            box->setText(m_enterText.value(box));
+        }
+    } else if (tag > 9 && box != edtRasureChiao && !box->text().trimmed().isEmpty()) {
+        NormalizeNumberBox(box);
+    }
+    if (box == edtRasureChiao)
+        RasureBoxExit();
+    PromotionRunning = false;
 }
 
 bool TfrmBillPosRetail::pickHeader(TExEdit* box, bool)
@@ -558,7 +603,7 @@ void TfrmBillPosRetail::EditBoxEnter(TExEdit* box)
     if (row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
         return;
     const double value = ParseFloat(box->text());
-    if (std::abs(value) > 99999999.9999) {
+    if (IsInputOutOfRange(value, 0)) {
         box->clear();
         box->setFocus();
         return;

@@ -13,6 +13,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "retail/devices/PosDriver.h"
@@ -283,6 +284,45 @@ TEST_F(TillWindow, TheCashierSellsInHisOwnDepartment)
     f->tbSaveClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT BranchID || '/' || PersonID FROM AAAAABK WHERE BillID = %1").arg(f->SavedBillID)).toString(),
               dept + QLatin1Char('/') + kCashier);
+}
+
+TEST_F(TillWindow, LeavingABoxKeepsOnlyWhatWasConfirmed)
+{
+    option(101);
+    option(102);
+    struct Case {
+        const char* what;
+        TExEdit* TfrmBillPosRetail::*box;
+        const char* typed;
+        const char* shown;       // the box's text after leaving it
+        bool keepsBuyer;
+        const char* message;     // empty: none
+    };
+    const QString today = GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const Case cases[] = {
+        {"a date that is no date becomes the business date", &TfrmBillPosRetail::edtBillDate, "2026-13-99", "", true, ""},
+        {"typed buyer text without a pick goes back", &TfrmBillPosRetail::Client_Edit, "无此客户", "散客", true, ""},
+        {"a blank buyer box lets the buyer go", &TfrmBillPosRetail::Client_Edit, "", "", false, ""},
+        {"a number beyond the system's range is refused", &TfrmBillPosRetail::EditQuantity, "123456789012", "", true,
+         "输入的数据太大, 超出系统允许范围!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(117);
+        ASSERT_EQ(f->ClientID, buyer);
+        TExEdit* box = f->*c.box;
+        box->setText(QString::fromUtf8(c.typed));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->edtBillDateExit(box);
+        EXPECT_EQ(box->text(), box == f->edtBillDate ? today : QString::fromUtf8(c.shown));
+        EXPECT_EQ(f->ClientID == buyer, c.keepsBuyer);
+        if (*c.message) {
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_EQ(answers.shown()[0].text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(answers.shown().isEmpty());
+        }
+    }
 }
 
 TEST_F(TillWindow, GoodsAreFoundByCodeBarcodePinyinOrName)
