@@ -956,3 +956,33 @@ TEST_F(RepairOrderWindow, AWindowStillLoadingStaysAndADisplayGridStaysReadOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RepairOrderWindow, EnterOpensAFieldsPickerOnlyForNewText)
+{
+    TfrmRepairOrder_QX* w = openStored(order);
+    ASSERT_TRUE(w);
+    w->tbEdit->trigger();
+    QStringList searches;
+    TfrmBaseBillForm_QX::HeaderPicker() = [&](QChar, const QString& search, TfrmBaseBillForm_QX::TPicked&) {
+        searches << search;
+        return false;
+    };
+    QWidget* plate = w->HeaderControl(1002);
+    w->AllEditEnter(plate);
+    w->AllEditKeyDown(plate, Qt::Key_Return);
+    EXPECT_TRUE(searches.isEmpty()); // unchanged and not empty on entry
+    w->AllEditEnter(plate);
+    qobject_cast<TExEdit*>(plate)->setText(QStringLiteral("沪B"));
+    w->AllEditKeyDown(plate, Qt::Key_Return);
+    EXPECT_EQ(searches, QStringList{QStringLiteral("沪B")});
+    // A field without a picker only moves on.
+    QWidget* memo = w->HeaderControl(1011);
+    w->AllEditEnter(memo);
+    qobject_cast<TExEdit*>(memo)->setText(QStringLiteral("新陈述"));
+    w->AllEditKeyDown(memo, Qt::Key_Return);
+    EXPECT_EQ(searches.size(), 1);
+}
+
+} // namespace
