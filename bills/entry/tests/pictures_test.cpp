@@ -340,6 +340,20 @@ TEST_F(PicturesTest, TheGoodsPictureIsEditedInThePictureDialogAndCompressedHeigh
 
 // ---- through the trading window
 
+// The dialogs a test answers in turn: each shown dialog takes the next queued step (the dialogs
+// that a step opens), and `main` any other.
+using DialogSteps = std::deque<std::function<void(QDialog&)>>;
+ScopedModalHook scriptedDialogs(DialogSteps& steps, std::function<void(QDialog&)> main)
+{
+    return ScopedModalHook([&steps, main = std::move(main)](QDialog& d) {
+        if (steps.empty())
+            return main(d);
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        step(d);
+    });
+}
+
 
 class BillPicturesTest : public tradetest::TradeFixture {
 protected:
@@ -419,14 +433,8 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
     ASSERT_TRUE(f->tbAnnexFile->isEnabled());
     ASSERT_TRUE(bool(TfrmBaseBillForm::AnnexServices().show));
     {
-        std::deque<std::function<void(QDialog&)>> inner;
-        ScopedModalHook hook([&](QDialog& d) {
-            if (!inner.empty()) {
-                auto step = inner.front();
-                inner.pop_front();
-                step(d);
-                return;
-            }
+        DialogSteps inner;
+        ScopedModalHook hook = scriptedDialogs(inner, [&](QDialog& d) {
             auto* a = qobject_cast<TfrmBillAnnexDocFile*>(&d);
             ASSERT_TRUE(a) << d.metaObject()->className();
             EXPECT_EQ(a->windowTitle(), QStringLiteral("单据附件管理"));
@@ -487,14 +495,8 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
 
     // The memo cleared renames it back; deleted, the list is empty again.
     {
-        std::deque<std::function<void(QDialog&)>> inner;
-        ScopedModalHook hook([&](QDialog& d) {
-            if (!inner.empty()) {
-                auto step = inner.front();
-                inner.pop_front();
-                step(d);
-                return;
-            }
+        DialogSteps inner;
+        ScopedModalHook hook = scriptedDialogs(inner, [&](QDialog& d) {
             auto* a = qobject_cast<TfrmBillAnnexDocFile*>(&d);
             ASSERT_TRUE(a);
             a->MainGrid->SetRow(1);
@@ -549,13 +551,8 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
 TEST_F(BillPicturesTest, RefusedAttachmentChangesTellWhyAndKeepTheList)
 {
     const QString file = writeFile(QStringLiteral("报价.xls"), QByteArray("xls"));
-    std::deque<std::function<void(QDialog&)>> inner;
-    ScopedModalHook hook([&](QDialog& d) {
-        ASSERT_FALSE(inner.empty()) << d.metaObject()->className();
-        auto step = inner.front();
-        inner.pop_front();
-        step(d);
-    });
+    DialogSteps inner;
+    ScopedModalHook hook = scriptedDialogs(inner, [](QDialog& d) { ADD_FAILURE() << d.metaObject()->className(); });
     TfrmBillAnnexDocFile a(QStringLiteral("#WS_1"));
     ASSERT_TRUE(a.LoadFileList());
     ASSERT_TRUE(a.AddFile(file));
@@ -632,15 +629,9 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
     const QString page2 = writePicture("page2.bmp", QSize(30, 30), "BMP");
     const QString notAPicture = writeFile(QStringLiteral("bad.jpg"), QByteArray("no picture"));
 
-    std::deque<std::function<void(QDialog&)>> inner;
+    DialogSteps inner;
     auto run = [&](const std::function<void(TfrmEditStockBatchPicture&)>& script) {
-        ScopedModalHook hook([&](QDialog& d) {
-            if (!inner.empty()) {
-                auto step = inner.front();
-                inner.pop_front();
-                step(d);
-                return;
-            }
+        ScopedModalHook hook = scriptedDialogs(inner, [&](QDialog& d) {
             auto* p = qobject_cast<TfrmEditStockBatchPicture*>(&d);
             ASSERT_TRUE(p) << d.metaObject()->className();
             script(*p);
