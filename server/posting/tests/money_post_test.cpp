@@ -4,6 +4,7 @@
 // payments against a partner's open bills never goes beyond what a bill has open.
 #include "PostingFixture.h"
 #include "Ledger.h"
+#include "server/store/Password.h"
 
 #include <gtest/gtest.h>
 
@@ -480,6 +481,45 @@ TEST_F(MoneySettlement, RedReversalUndoesTheMoneyBillAndKeepsSettledBills)
     EXPECT_EQ(client->reverse(bankMove).code, 0);
     EXPECT_DOUBLE_EQ(cents(num(*db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = ?"), {kBank})), 0);
     expectInvariants(*db);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MoneySettlement, RightsAreDecidedOnTheServer)
+{
+    // A clerk who may open and keep drafts of receipts, but not post them.
+    QString text(8000, QLatin1Char('0'));
+    for (const auto& [function, kind] : {std::pair{171, 1}, {171, 4}, {401, 1}})
+        text[function * 7 + kind - 1] = QLatin1Char('1');
+    store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    op.bindAll({QStringLiteral("00009"), store::hashPassword(QStringLiteral("pw")), text});
+    op.step();
+    BillClient clerk(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+    ASSERT_TRUE(clerk.login(QStringLiteral("00009"), QStringLiteral("pw")));
+    const double bills = num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG"));
+    QVariantList master(60);
+    for (int i = 0; i < 60; ++i)
+        master[i] = QString();
+    master[0] = QStringLiteral("00009");
+    master[1] = kCompany;
+    master[2] = 0;
+    master[3] = QDate::currentDate().toString(Qt::ISODate);
+    master[6] = 171;
+    master[9] = md.customer;
+    master[18] = QStringLiteral("00009");
+    master[19] = 3;
+    master[35] = 10.0;
+    EXPECT_THROW(clerk.call(1006, master), wire::Error); // posting needs right 3 of the type
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), bills);
+    master[19] = 1;
+    EXPECT_GT(clerk.call(1006, master).last().toLongLong(), 0); // a draft it may keep
+    // Nor may it rewrite the settlement of a posted receipt.
+    EXPECT_THROW(clerk.call(1019, {QStringLiteral("00009"), kCompany, QStringLiteral("M"), 2, md.customer, sale, receipt, 10.0, 100.0, 1,
+                                   QString(), 0}),
+                 wire::Error);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAADD")), 0);
 }
 
 } // namespace
