@@ -755,32 +755,69 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
 
 TEST_F(BillPicturesTest, PicturesTheServerRefusesKeepTheDialogOpen)
 {
-    // A line of a bill that is no longer there: saving is refused, nothing is stored, the dialog
-    // stays with its pictures and the line keeps its values.
-    TBillInspectionLine line;
-    line.BillID = 987654;
-    line.BillType = 115;
-    line.BillDetailID = 1;
-    line.InspectNO = QStringLiteral("OLD");
-    const QString page = writePicture("p.jpg", QSize(20, 20));
-    bool stayed = false;
-    QStringList texts;
-    ScopedModalHook hook([&](QDialog& d) {
-        auto* p = qobject_cast<TfrmEditStockBatchPicture*>(&d);
-        ASSERT_TRUE(p);
-        EXPECT_TRUE(p->AddPictureFile(page));
-        p->edtInspectNO->setText(QStringLiteral("NEW"));
+    // A stored draft that another workstation's window holds open.
+    TfrmBillSellBuy* f = open(115);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+    {
         ScopedMessageAnswers answers;
-        p->btnSave->click();
-        texts = answers.texts();
-        stayed = p->isVisible() && !p->Saved && p->Tiles().size() == 1;
-        p->btnCancel->click();
-    });
-    EXPECT_FALSE(ShowStockBatchPicture(line));
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(texts, QStringList{QStringLiteral("图片保存失败，该单据可能已经删除！")});
-    EXPECT_EQ(line.InspectNO, QStringLiteral("OLD"));
-    EXPECT_EQ(count(QStringLiteral("AAAACIC")), 0);
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    wire::InProcessChannel other(srv->openInProcessSession());
+    auto named = [&](const char* name, const QVariantList& args) {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = QLatin1String(name);
+        q.args = args;
+        return other.call(q).args.value(args.size() - 1).toInt();
+    };
+    ASSERT_EQ(named("ConnectDb", {QStringLiteral("QX"), 0}), 0);
+    ASSERT_EQ(named("ChangeDataBase", {QStringLiteral("TovraQX0055"), QString(), QString(), 0}), 0);
+    ASSERT_EQ(named("LoginOperator", {QStringLiteral("00000"), QString(), 0}), 0);
+    wire::Request lock;
+    lock.kind = wire::Request::Kind::Call;
+    lock.disp = 3392;
+    lock.args = {QStringLiteral("00000"), QStringLiteral("00001"), QStringLiteral("L"), -100777, 115, f->BillID,
+                 QString(), QString(), QVariant(), QString(), 0};
+    ASSERT_EQ(other.call(lock).args.value(10).toInt(), 0);
+
+    // Saving is refused, nothing is stored, the dialog stays with its pictures and the line
+    // keeps its values: a line of a bill that is no longer there, or of one held elsewhere.
+    const struct {
+        const char* name;
+        int billId;
+        const char* message;
+    } cases[] = {
+        {"a deleted bill", 987654, "图片保存失败，该单据可能已经删除！"},
+        {"a bill open in another window", f->BillID, "该单据正在被其他人编辑，图片没有保存！"},
+    };
+    const QString page = writePicture("p.jpg", QSize(20, 20));
+    for (const auto& c : cases) {
+        TBillInspectionLine line;
+        line.BillID = c.billId;
+        line.BillType = 115;
+        line.BillDetailID = f->BillRows[1].BillDetailID;
+        line.InspectNO = QStringLiteral("OLD");
+        bool stayed = false;
+        QStringList texts;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmEditStockBatchPicture*>(&d);
+            ASSERT_TRUE(p) << c.name;
+            EXPECT_TRUE(p->AddPictureFile(page));
+            p->edtInspectNO->setText(QStringLiteral("NEW"));
+            ScopedMessageAnswers answers;
+            p->btnSave->click();
+            texts = answers.texts();
+            stayed = p->isVisible() && !p->Saved && p->Tiles().size() == 1;
+            p->btnCancel->click();
+        });
+        EXPECT_FALSE(ShowStockBatchPicture(line)) << c.name;
+        EXPECT_TRUE(stayed) << c.name;
+        EXPECT_EQ(texts, QStringList{QString::fromUtf8(c.message)}) << c.name;
+        EXPECT_EQ(line.InspectNO, QStringLiteral("OLD")) << c.name;
+        EXPECT_EQ(count(QStringLiteral("AAAACIC")), 0) << c.name;
+    }
 }
 
 TEST_F(BillPicturesTest, TheInspectionReportOfAStockBatchIsShownReadOnly)
