@@ -250,6 +250,20 @@ public:
     void ClearAllBillRows();
     // Grid row `row` holds goods (its record names a ware).
     bool RowHasWare(int row) const;
+    // Row `row` holds goods counted by serial number only (strict serials, not serial mode 4):
+    // its quantity follows the serials and is not typed.
+    bool RowCountsBySerial(int row) const;
+    // The detail grid takes no entry keys: view mode 'I', a read-only grid or row selection.
+    bool GridRefusesEntry() const;
+    // The cell entered last (CurCol, CurRow) is left: the bill counts as changed when its text
+    // differs from CellText, and its row is recalculated (only then with `onlyWhenChanged`),
+    // with `sumTotals` the totals too. False when no cell of a row was entered.
+    bool LeaveEnteredCell(bool onlyWhenChanged, bool sumTotals);
+    // Cell (`col`, `row`) becomes the entered one and its text the one to compare with.
+    void EnterCell(int col, int row);
+    // A date cell whose text is no yyyy-MM-dd date: "日期输入错误，正确格式应该是：2000-01-01", and
+    // the cell is emptied.
+    void ClearBadDateCell(int col, int row);
     // Cells of the detail grid by logical column; a column the layout lacks is left alone.
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString& text);

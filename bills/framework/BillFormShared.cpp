@@ -2,15 +2,18 @@
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/GridTypes.h"
 #include "controls/print/PrintMenu.h"
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/lookup/BillTypes.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/TextUtils.h"
 
+#include <QtCore/QDate>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -188,4 +191,47 @@ void TfrmBaseBillForm::NumberGridRows(TStringExGrid* grid)
 {
     for (int r = 1; r < grid->RowCount(); ++r)
         grid->SetCells(0, r, QString::number(r));
+}
+
+bool TfrmBaseBillForm::RowCountsBySerial(int row) const
+{
+    return RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
+}
+
+bool TfrmBaseBillForm::GridRefusesEntry() const
+{
+    return OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect);
+}
+
+bool TfrmBaseBillForm::LeaveEnteredCell(bool onlyWhenChanged, bool sumTotals)
+{
+    if (CurRow <= 0 || CurRow >= MainGrid->RowCount() || CurCol <= 0)
+        return false;
+    const bool changed = Cell(CurCol, CurRow) != CellText;
+    if (changed)
+        BillChanged = true;
+    if (changed || !onlyWhenChanged) {
+        RecalcBillRow(MainGrid, BillRows, CurCol, false);
+        if (sumTotals)
+            SumBillTotals(MainGrid, BillRows);
+    }
+    return true;
+}
+
+void TfrmBaseBillForm::EnterCell(int col, int row)
+{
+    CurRow = row;
+    CurCol = col;
+    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+}
+
+void TfrmBaseBillForm::ClearBadDateCell(int col, int row)
+{
+    const QString text = Cell(col, row).trimmed();
+    if (text.isEmpty() || QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"), QStringLiteral("myok"),
+                    answer, QStringLiteral("stop"));
+    SetCell(col, row, QString());
 }

@@ -461,7 +461,7 @@ void TfrmBillOrderForm::pickRowUnit(int row)
 
 void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
-    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+    if (GridRefusesEntry())
         return;
     if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
         PickWares(QLatin1Char('A'), QLatin1Char('0'), 0);
@@ -491,8 +491,7 @@ void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     } else if (col == ordcol::Name) {
         PickWares(QLatin1Char('S'), QLatin1Char('2'), ordcol::Name);
         key = 0;
-    } else if (col == ordcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
-               && ycb::GetSerialNoMode(BillType) != 4) {
+    } else if (col == ordcol::Qty && RowCountsBySerial(row)) {
         mnOrderNoClick();
         MoveToNextCell();
         key = 0;
@@ -503,32 +502,19 @@ void TfrmBillOrderForm::MainGridSelectCell(int col, int row)
 {
     if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        if (Cell(CurCol, CurRow) != CellText)
-            BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-        SumBillTotals(MainGrid, BillRows);
-        // A bad production date is refused and cleared.
-        if (CurCol == ordcol::ProduceDate)
-            CheckGridDateCell(RowGrid(), CurRow, BillColumn(ordcol::ProduceDate));
-    }
+    // A bad production date is refused and cleared.
+    if (LeaveEnteredCell(false, true) && CurCol == ordcol::ProduceDate)
+        CheckGridDateCell(RowGrid(), CurRow, BillColumn(ordcol::ProduceDate));
     // Typing a quantity is allowed again once the cell is entered.
     const int qtyPos = MainGrid->GetColByColIndex(ordcol::Qty);
     if (qtyPos >= 0)
         MainGrid->GridCol(qtyPos)->EditReadOnly = false;
-    CurRow = row;
-    CurCol = col;
-    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+    EnterCell(col, row);
 }
 
 void TfrmBillOrderForm::MainGridExit()
 {
     if (MainGrid->ReadOnly())
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        if (Cell(CurCol, CurRow) != CellText)
-            BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-        SumBillTotals(MainGrid, BillRows);
-    }
+    LeaveEnteredCell(false, true);
 }

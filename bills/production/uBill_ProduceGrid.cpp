@@ -702,7 +702,7 @@ void TfrmBillProduce::pickRowStock(int gridNo, QChar searchField, const QString&
 void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifiers shift)
 {
     ActivateGrid(gridNo);
-    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+    if (GridRefusesEntry())
         return;
     if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
         PickWares(gridNo, QLatin1Char('A'), QLatin1Char('0'), 0);
@@ -752,7 +752,7 @@ void TfrmBillProduce::MainGridKeyDown(int gridNo, int& key, Qt::KeyboardModifier
         if (inputRowColourSizes(gridNo) != ColourSizeQty::NotHere) {
             moveToNextCell(gridNo);
             key = 0;
-        } else if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        } else if (RowCountsBySerial(row)) {
             FLastControl = MainGrid;
             mnOrderNoClick();
             moveToNextCell(gridNo);
@@ -770,19 +770,8 @@ void TfrmBillProduce::MainGridSelectCell(int gridNo, int col, int row)
     FLastControl = MainGrid;
     if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        if (Cell(CurCol, CurRow) != CellText)
-            BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-        SumBillTotals(MainGrid, BillRows);
-        if (CurCol == prdcol::ProduceDate && !Cell(prdcol::ProduceDate, CurRow).trimmed().isEmpty()
-            && !QDate::fromString(Cell(prdcol::ProduceDate, CurRow).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"), QStringLiteral("myok"),
-                            answer, QStringLiteral("stop"));
-            SetCell(prdcol::ProduceDate, CurRow, QString());
-        }
-    }
+    if (LeaveEnteredCell(false, true) && CurCol == prdcol::ProduceDate)
+        ClearBadDateCell(prdcol::ProduceDate, CurRow);
     // The size or colour captions follow the row the user enters.
     const bool columnsMode = GridMode == 2 || GridMode == 3;
     if (row != CurRow && SizeHeaderMode == 2 && columnsMode && RowHasWare(row))
@@ -791,12 +780,10 @@ void TfrmBillProduce::MainGridSelectCell(int gridNo, int col, int row)
     if (qtyPos >= 0)
         MainGrid->GridCol(qtyPos)->EditReadOnly =
             (IsColorSizeProfile() && GridMode == 1)
-            || (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4);
+            || RowCountsBySerial(row);
     if (columnsMode && row > 0 && row < MainGrid->RowCount())
         LockColorSizeColumns(MainGrid, BillRows, GridMode, row);
-    CurRow = row;
-    CurCol = col;
-    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+    EnterCell(col, row);
 }
 
 void TfrmBillProduce::MainGridExit(int gridNo)
@@ -804,10 +791,5 @@ void TfrmBillProduce::MainGridExit(int gridNo)
     ActivateGrid(gridNo);
     if (MainGrid->ReadOnly())
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        if (Cell(CurCol, CurRow) != CellText)
-            BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-        SumBillTotals(MainGrid, BillRows);
-    }
+    LeaveEnteredCell(false, true);
 }

@@ -457,7 +457,7 @@ void TfrmBillStockChange::MainGridDblClick()
 
 void TfrmBillStockChange::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
-    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+    if (GridRefusesEntry())
         return;
     if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
         PickWares(QLatin1Char('A'), QLatin1Char('0'), 0);
@@ -505,7 +505,7 @@ void TfrmBillStockChange::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
         break;
     }
     case stcol::Qty:
-        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        if (RowCountsBySerial(row)) {
             mnOrderNoClick();
             MoveToNextCell();
             key = 0;
@@ -520,34 +520,18 @@ void TfrmBillStockChange::MainGridSelectCell(int col, int row)
 {
     if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        if (Cell(CurCol, CurRow) != CellText)
-            BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-        if ((CurCol == stcol::ProduceDate || CurCol == stcol::ValidDate) && !Cell(stcol::ProduceDate, CurRow).trimmed().isEmpty()
-            && !QDate::fromString(Cell(stcol::ProduceDate, CurRow).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"),
-                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
-            SetCell(stcol::ProduceDate, CurRow, QString());
-        }
-    }
+    // Leaving either date checks the production date.
+    if (LeaveEnteredCell(false, false) && (CurCol == stcol::ProduceDate || CurCol == stcol::ValidDate))
+        ClearBadDateCell(stcol::ProduceDate, CurRow);
     const int qtyPos = MainGrid->GetColByColIndex(stcol::Qty);
     if (qtyPos >= 0)
-        MainGrid->GridCol(qtyPos)->EditReadOnly =
-            RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
-    CurRow = row;
-    CurCol = col;
-    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+        MainGrid->GridCol(qtyPos)->EditReadOnly = RowCountsBySerial(row);
+    EnterCell(col, row);
 }
 
 void TfrmBillStockChange::MainGridExit()
 {
     if (MainGrid->ReadOnly())
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        if (Cell(CurCol, CurRow) != CellText)
-            BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-    }
+    LeaveEnteredCell(false, false);
 }

@@ -778,7 +778,7 @@ void TfrmBillSellBuy::MainGridDblClick()
     const int row = MainGrid->Row();
     if (col == sbcol::Qty) {
         if (ColorSizeCellPick(col, row)) return;
-        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        if (RowCountsBySerial(row)) {
             mnOrderNoClick(); // serial numbers are entered in their own dialog
             return;
         }
@@ -824,7 +824,7 @@ void TfrmBillSellBuy::MainGridDblClick()
 
 void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
-    if (OpenMode == QLatin1Char('I') || MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
+    if (GridRefusesEntry())
         return;
     if (key == Qt::Key_Insert && (shift & Qt::ControlModifier)) {
         PickWaresIntoRows(QLatin1Char('A'), QLatin1Char('0'), 0);
@@ -853,7 +853,7 @@ void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
             PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2);
         key = 0;
     } else if (col == sbcol::Qty) {
-        if (RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4) {
+        if (RowCountsBySerial(row)) {
             mnOrderNoClick();
             NextEntryCell();
             key = 0;
@@ -877,40 +877,19 @@ void TfrmBillSellBuy::MainGridSelectCell(int col, int row, bool& canSelect)
     Q_UNUSED(canSelect);
     if (MainGrid->ReadOnly() || MainGrid->Options().has(goRowSelect))
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0) {
-        const QString now = Cell(CurCol, CurRow);
-        if (now != CellText) {
-            BillChanged = true;
-            RecalcBillRow(MainGrid, BillRows, CurCol, false);
-            SumBillTotals(MainGrid, BillRows);
-        }
-        if (CurCol == sbcol::ProduceDate && !Cell(CurCol, CurRow).trimmed().isEmpty()
-            && !QDate::fromString(Cell(CurCol, CurRow).trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"),
-                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
-            SetCell(CurCol, CurRow, QString());
-        }
-    }
+    if (LeaveEnteredCell(true, true) && CurCol == sbcol::ProduceDate)
+        ClearBadDateCell(CurCol, CurRow);
     const int qtyPos = MainGrid->GetColByColIndex(sbcol::Qty);
-    if (qtyPos >= 0) {
-        const bool serialRow = RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1 && ycb::GetSerialNoMode(BillType) != 4;
-        MainGrid->GridCol(qtyPos)->EditReadOnly = serialRow;
-    }
+    if (qtyPos >= 0)
+        MainGrid->GridCol(qtyPos)->EditReadOnly = RowCountsBySerial(row);
     ColorSizeEnterCell(row);
-    CurRow = row;
-    CurCol = col;
-    CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
+    EnterCell(col, row);
 }
 
 void TfrmBillSellBuy::MainGridExit()
 {
     if (MainGrid->ReadOnly())
         return;
-    if (CurRow > 0 && CurRow < MainGrid->RowCount() && CurCol > 0 && Cell(CurCol, CurRow) != CellText) {
-        BillChanged = true;
-        RecalcBillRow(MainGrid, BillRows, CurCol, false);
-        SumBillTotals(MainGrid, BillRows);
-    }
+    LeaveEnteredCell(true, true);
     UpdateServiceCount();
 }

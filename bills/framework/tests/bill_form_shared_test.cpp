@@ -1,7 +1,8 @@
 // The steps the bill windows share through the base form: the header edits' events, the save
 // before a print, the operator as a new bill's handler, the stored master's opening and the save
-// switch with its answers to a draft changed elsewhere.
+// switch with its answers to a draft changed elsewhere, and the grid's cell entry.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillGridColumns.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
@@ -42,6 +43,17 @@ public:
     {
         reloads << QStringLiteral("%1 %2 %3").arg(billType).arg(billId).arg(state);
     }
+};
+
+// Records the row recalculations and total sums a left cell causes.
+class CellEntryForm : public TfrmBaseBillForm {
+public:
+    QStringList calls;
+    void RecalcBillRow(TStringExGrid*, ycb::bills::BillRows&, int col, bool) override
+    {
+        calls << QStringLiteral("recalc %1").arg(col);
+    }
+    void SumBillTotals(TStringExGrid*, ycb::bills::BillRows&) override { calls << QStringLiteral("sum"); }
 };
 
 class BillFormSharedTest : public testsupport::InProcessLogin {
@@ -319,6 +331,65 @@ TEST_F(BillFormSharedTest, ASavedBillIsFollowedByANewOneAndAPostedOneIsNotSavedA
     TfrmBaseBillForm::NumberGridRows(&grid);
     EXPECT_EQ(grid.Cells(0, 1) + grid.Cells(0, 2) + grid.Cells(0, 3), QStringLiteral("123"));
     EXPECT_TRUE(grid.Cells(0, 0).isEmpty());
+}
+
+TEST_F(BillFormSharedTest, ALeftCellRecalculatesItsRowAsTheWindowAsks)
+{
+    struct Case {
+        bool onlyWhenChanged, sumTotals, typed;
+        const char* expectCalls;
+    };
+    const Case cases[] = {
+        {true, true, true, "recalc 17|sum"},  {true, true, false, ""},
+        {false, false, true, "recalc 17"},    {false, false, false, "recalc 17"},
+        {false, true, false, "recalc 17|sum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("only=%1 sum=%2 typed=%3").arg(c.onlyWhenChanged).arg(c.sumTotals).arg(c.typed).toStdString());
+        CellEntryForm form;
+        form.InitBillGridColumns(115);
+        form.SetCell(17, 2, QStringLiteral("3"));
+        form.EnterCell(17, 2);
+        EXPECT_EQ(form.CellText, QStringLiteral("3"));
+        if (c.typed)
+            form.SetCell(17, 2, QStringLiteral("4"));
+        EXPECT_TRUE(form.LeaveEnteredCell(c.onlyWhenChanged, c.sumTotals));
+        EXPECT_EQ(form.calls.join(QLatin1Char('|')), QLatin1String(c.expectCalls));
+        EXPECT_EQ(form.BillChanged, c.typed);
+    }
+    // No cell entered yet (row 0, or the fixed column): nothing to leave.
+    CellEntryForm form;
+    form.InitBillGridColumns(115);
+    form.EnterCell(17, 0);
+    EXPECT_TRUE(form.CellText.isEmpty());
+    EXPECT_FALSE(form.LeaveEnteredCell(false, true));
+    form.EnterCell(0, 1);
+    EXPECT_FALSE(form.LeaveEnteredCell(false, true));
+    EXPECT_TRUE(form.calls.isEmpty());
+}
+
+TEST_F(BillFormSharedTest, ABadDateCellIsToldAndEmptiedAndTheGridRefusesEntryWhenViewing)
+{
+    CellEntryForm form;
+    form.InitBillGridColumns(115);
+    for (const char* text : {"2026-12-01", "", "2026-13-40", "12/01/2026"}) {
+        SCOPED_TRACE(text);
+        ScopedMessageAnswers answers;
+        form.SetCell(17, 1, QLatin1String(text));
+        form.ClearBadDateCell(17, 1);
+        const bool bad = QLatin1String(text).size() > 0 && QLatin1String(text) != QLatin1String("2026-12-01");
+        EXPECT_EQ(form.Cell(17, 1), bad ? QString() : QLatin1String(text));
+        EXPECT_EQ(answers.texts(), bad ? QStringList{QStringLiteral("日期输入错误，正确格式应该是：2000-01-01")} : QStringList{});
+    }
+
+    form.OpenMode = QLatin1Char('E');
+    form.MainGrid->SetReadOnly(false);
+    EXPECT_FALSE(form.GridRefusesEntry());
+    form.OpenMode = QLatin1Char('I');
+    EXPECT_TRUE(form.GridRefusesEntry());
+    form.OpenMode = QLatin1Char('E');
+    form.MainGrid->SetReadOnly(true);
+    EXPECT_TRUE(form.GridRefusesEntry());
 }
 
 } // namespace
