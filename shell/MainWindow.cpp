@@ -604,6 +604,8 @@ void TfrmMainWindow::RegisterMenuTarget(const QString& target, TMenuTarget run)
         registeredTargets().remove(target);
 }
 
+bool TfrmMainWindow::HasMenuCommand(const QString& itemName) { return registeredCommands().contains(itemName); }
+
 bool TfrmMainWindow::HasMenuTarget(const QString& target)
 {
     registerShellTargets();

@@ -40,6 +40,7 @@ public:
     // An empty command takes the registration back.
     using TMenuCommand = std::function<void(TfrmMainWindow& main, const QString& itemName)>;
     static void RegisterMenuCommand(const QString& itemName, TMenuCommand command);
+    static bool HasMenuCommand(const QString& itemName);
     // The show function a "call:<target>(args)" command names, registered once by the area
     // that builds its window: every item naming the target runs it with the item's arguments
     // (texts unquoted, numbers as text, "@" values of the login context resolved). An item whose

@@ -298,8 +298,9 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
                 continue;
             }
             ++refused;
-            // The first right tested decides the message; bills are refused by the new-bill routine.
-            const QString expected = bill ? noBillRight : rights.value(0) == 0 ? adminOnly : noRight;
+            // The first right tested decides the message; bills whose item tests none are refused
+            // by the new-bill routine.
+            const QString expected = bill && rights.isEmpty() ? noBillRight : rights.value(0) == 0 ? adminOnly : noRight;
             EXPECT_EQ(e.messages, QStringList{expected}) << name.toStdString() << " " << cmd.constData();
             EXPECT_EQ(e.windows, 0) << name.toStdString();
             EXPECT_TRUE(e.dialogs.isEmpty()) << name.toStdString() << ": " << e.dialogs.join('|').toStdString();
@@ -324,7 +325,10 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
             const bool enabled = commandEnabled(name);
             disabled += enabled ? 0 : 1;
             if (cmd.startsWith("bill:")) {
-                EXPECT_EQ(enabled, HasFamilyOpener(GetBillFamily(cmd.split(':').value(1).toInt()))) << name.toStdString();
+                // An item bound to its window by name (the auto-repair bills) counts as built too.
+                EXPECT_EQ(enabled, TfrmMainWindow::HasMenuCommand(name)
+                                       || HasFamilyOpener(GetBillFamily(cmd.split(':').value(1).toInt())))
+                    << name.toStdString();
             } else if (cmd.startsWith("call:")) {
                 const QString target = TfrmMainWindow::CommandTarget(cmd);
                 // Items bound one by one by their area count as built.
@@ -352,7 +356,8 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
         EXPECT_EQ(productionItems, 3);
     }
     // A stand-in for a built function too, to see the account root it is given.
-    missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList");
+    missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList")
+            << QStringLiteral("ShowStockCheckPrepare");
 
     QList<QPair<QString, QStringList>> ran;
     for (const QString& target : std::as_const(missing))
