@@ -99,6 +99,22 @@ protected:
         RepairClientTest::TearDown();
     }
 
+    // A clerk with only the given (function, kind) rights logs in; call with ASSERT_NO_FATAL_FAILURE.
+    void loginClerk(const QString& id, const QList<QPair<int, int>>& grants)
+    {
+        QString rights(8000, QLatin1Char('0'));
+        for (const auto& [function, kind] : grants)
+            rights[function * 7 + kind - 1] = QLatin1Char('1');
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({id, store::hashPassword(QStringLiteral("pw")), rights});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty());
+        ASSERT_EQ(LoginOperator(id, QStringLiteral("pw")), 0);
+        LoginContext().UserID = id;
+        LoginContext().UserName = QStringLiteral("店员") + id;
+        LoginContext().RightsText = rights;
+    }
+
     static QList<TfrmRepairOrder_QX*> windows()
     {
         QList<TfrmRepairOrder_QX*> out;
@@ -337,6 +353,16 @@ TEST_F(RepairOrderWindow, OrderListRowsAndTheirCount)
         EXPECT_EQ(g.LinkGrid()->GetGridCell(2, 2), QStringLiteral("2"));
         EXPECT_EQ(g.LinkGrid()->GetGridCell(6, 2), QStringLiteral("251"));
     }
+    // Without right 455 the totals are masked on every order.
+    ASSERT_NO_FATAL_FAILURE(loginClerk(QStringLiteral("00009"), {{251, 1}}));
+    TStringExGrid g;
+    InitBillGridColumns_QX(&g, 251, rgOrderList);
+    TClientDataSet ds;
+    ds.SetData(list(3));
+    ASSERT_TRUE(FillBillListGrid_QX(&g, ds));
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(g.GetGridCell(18, r), QStringLiteral("...")) << r;
+    EXPECT_EQ(g.GetGridCell(1, 3), QStringLiteral("Number-3"));
 }
 
 TEST_F(RepairOrderWindow, StoredOrderOpensFromTheOpenerWithItsHeaderGridsAndStep)
@@ -824,19 +850,7 @@ namespace {
 
 TEST_F(RepairOrderWindow, AClerksRightsDecideTheNewOrderAndTheReceptionEmployee)
 {
-    const auto become = [&](const QString& id, const QList<QPair<int, int>>& grants) {
-        QString rights(8000, QLatin1Char('0'));
-        for (const auto& [function, kind] : grants)
-            rights[function * 7 + kind - 1] = QLatin1Char('1');
-        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({id, store::hashPassword(QStringLiteral("pw")), rights});
-        ins.step();
-        ASSERT_TRUE(ins.error().isEmpty());
-        ASSERT_EQ(LoginOperator(id, QStringLiteral("pw")), 0);
-        LoginContext().UserID = id;
-        LoginContext().UserName = QStringLiteral("店员") + id;
-        LoginContext().RightsText = rights;
-    };
+    const auto become = [&](const QString& id, const QList<QPair<int, int>>& grants) { loginClerk(id, grants); };
     // Without the reception right (1001) no new order opens.
     ASSERT_NO_FATAL_FAILURE(become(QStringLiteral("00007"), {{251, 1}, {251, 2}}));
     {
