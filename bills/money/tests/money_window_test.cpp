@@ -431,3 +431,44 @@ TEST_F(MoneyWindow, OpeningModesAndClosing)
 }
 
 } // namespace
+
+namespace {
+
+using moneytest::MoneyWindow;
+
+TEST_F(MoneyWindow, SalesInvoiceTakesTheOpenBillsAndStoresItsInvoicing)
+{
+    option(136);
+    const qint64 sold = sale(QStringLiteral("2"), QStringLiteral("30"));
+    ASSERT_GT(sold, 0);
+    TfrmBillMoneyExes* f = openMoney(197);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    // Invoicing proposes the whole open amount of each bill, and the invoice amount follows.
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("60"));
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("60"));
+    EXPECT_EQ(f->edtInvoiceSumTo->text(), QStringLiteral("60"));
+    EXPECT_EQ(f->JieSuanGrid->GridCol(f->JieSuanGrid->GetColByColIndex(stlcol::Balance))->Caption(), QStringLiteral("未开票金额"));
+    f->edtInvoiceNo->setText(QStringLiteral("FP-0001"));
+    const double receivable = one(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(customer)).toDouble();
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 invoice = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 197 AND Draft = 2")).toLongLong();
+    ASSERT_GT(invoice, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT InvoiceNo FROM AAAAABG WHERE BillID = %1").arg(invoice)).toString(), QStringLiteral("FP-0001"));
+    EXPECT_EQ(one(QStringLiteral("SELECT InvMode FROM AAAAADD WHERE GatheringBillID = %1").arg(invoice)).toString(), QStringLiteral("I"));
+    // An invoice moves no money.
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE BillID = %1").arg(invoice)).toInt(), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(customer)).toDouble(), receivable);
+    // Invoiced in full, the sale is no longer offered for invoicing, but still for receipts.
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    EXPECT_TRUE(f->JieSuanGrid->GetGridCell(stlcol::Number, 1).isEmpty());
+    TfrmBillMoneyExes* r = openMoney(171);
+    pick(r->Client_Edit, QStringLiteral("C01"));
+    EXPECT_EQ(r->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("60"));
+}
+
+} // namespace
