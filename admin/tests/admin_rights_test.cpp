@@ -726,6 +726,18 @@ TEST_F(RecordRightsWindows, TheListCopiesOneTablesRowsAndRestoresTheDefault)
         w->ToolItem(QStringLiteral("tbCopy"))->trigger();
     }
     EXPECT_EQ(title, QStringLiteral("复制所选择用户的权限 [部门资料]"));
+
+    // 权限 on an employee opens his dialog on the selected table.
+    QString opened;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto& set = static_cast<TfrmBasicInfoRightSet&>(d);
+            opened = set.lblName->text() + QLatin1Char('|') + set.cbxTable->currentText();
+            set.btnReturn->click();
+        });
+        w->tbRight->trigger();
+    }
+    EXPECT_EQ(opened, QStringLiteral("职员名称：李四|部门资料"));
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT group_concat(TableName || SelfID) FROM AAAAAAM WHERE PersonID = '00102'"))
                   .toString(),
               QStringLiteral("AAAAABS00001")) << "one table only";
