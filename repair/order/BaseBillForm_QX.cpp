@@ -24,6 +24,7 @@
 #include "repair/order/RepairGridHelper_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridLoad_QX.h"
+#include "repair/order/RepairOrderSave_QX.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -444,8 +445,9 @@ void TfrmBaseBillForm_QX::SetEditState(int state)
         const bool stored = HasStoredOrderCommands();
         tbEdit->setEnabled(browse);
         tbDraft->setEnabled(browse);
-        for (QAction* a : {tbOpen, tbLast, tbNext, tbDel})
-            a->setEnabled(browse && stored);
+        for (QAction* a : {tbLast, tbNext, tbDel})
+            a->setEnabled(browse);
+        tbOpen->setEnabled(browse && stored);
         tbSave->setEnabled(!browse);
         tbClear->setEnabled(!browse);
         EditState = state;
@@ -711,13 +713,9 @@ bool TfrmBaseBillForm_QX::HasBillContent() const
 
 void TfrmBaseBillForm_QX::AssignGrids() {}
 
-bool TfrmBaseBillForm_QX::SaveBill()
-{
-    tell(QStringLiteral("汽修单还不能保存，单据没有保存。"));
-    return false;
-}
+bool TfrmBaseBillForm_QX::SaveBill() { return repairordersave::SaveBill(*this); }
 
-bool TfrmBaseBillForm_QX::SaveGridRows(int, int) { return false; }
+bool TfrmBaseBillForm_QX::SaveGridRows(int newBillId, int kind) { return repairordersave::SaveGridRows(*this, newBillId, kind); }
 
 bool TfrmBaseBillForm_QX::CheckAllGrids()
 {
@@ -727,16 +725,9 @@ bool TfrmBaseBillForm_QX::CheckAllGrids()
     return true;
 }
 
-bool TfrmBaseBillForm_QX::CheckGridRows(int, int) { return true; }
+bool TfrmBaseBillForm_QX::CheckGridRows(int billId, int kind) { return CheckGridRows_QX(Grid(kind), billId, BillType, kind, &Master); }
 
-bool TfrmBaseBillForm_QX::SaveCommand()
-{
-    if (!CheckAllGrids())
-        return true;
-    if (SaveBill())
-        LoadBill(BillID, BillType, OpenMode);
-    return true;
-}
+bool TfrmBaseBillForm_QX::SaveCommand() { return repairordersave::SaveCommand(*this); }
 
 bool TfrmBaseBillForm_QX::EditCommand()
 {
@@ -746,14 +737,13 @@ bool TfrmBaseBillForm_QX::EditCommand()
 
 bool TfrmBaseBillForm_QX::CancelCommand()
 {
-    // Unsaved input is dropped: a stored order is read again, a new one starts over.
-    LoadBill(BillID, BillType, OpenMode);
-    return true;
+    // Unsaved input is dropped: a stored order is read again, a new one shows the latest order.
+    return repairordersave::CancelCommand(*this);
 }
 
-bool TfrmBaseBillForm_QX::DeleteCommand() { return false; }
-bool TfrmBaseBillForm_QX::PrevBillCommand() { return false; }
-bool TfrmBaseBillForm_QX::NextBillCommand() { return false; }
+bool TfrmBaseBillForm_QX::DeleteCommand() { return repairordersave::DeleteCommand(*this); }
+bool TfrmBaseBillForm_QX::PrevBillCommand() { return repairordersave::NavigateCommand(*this, 0); }
+bool TfrmBaseBillForm_QX::NextBillCommand() { return repairordersave::NavigateCommand(*this, 2); }
 bool TfrmBaseBillForm_QX::OpenCommand() { return false; }
 
 bool TfrmBaseBillForm_QX::RefreshCommand()

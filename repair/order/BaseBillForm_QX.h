@@ -124,8 +124,8 @@ public:
     virtual bool ConfirmSaveBeforeLeave();
     virtual bool HasBillContent() const;
     virtual void AssignGrids();
-    // The save of the order with its grids. The base stores nothing yet: it says so and returns
-    // false, so the window stays in edit state with the input.
+    // The save of the order with its grids (RepairOrderSave_QX); false keeps the window in edit
+    // state with the input.
     virtual bool SaveBill();
     virtual bool SaveGridRows(int newBillId, int kind);
     virtual bool CheckAllGrids();
@@ -138,7 +138,7 @@ public:
     virtual bool NextBillCommand();
     virtual bool OpenCommand();
     virtual bool RefreshCommand();
-    // Whether delete, open and the navigation over the stored orders are offered.
+    // Whether the list of stored orders is offered by the open command.
     virtual bool HasStoredOrderCommands() const { return false; }
 
     // ---- toolbar commands

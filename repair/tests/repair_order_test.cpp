@@ -426,10 +426,10 @@ TEST_F(RepairOrderWindow, NewOrderFromTheMenuIsEditedAndTheSaveSaysItStoredNothi
     EXPECT_EQ(w->EditState, 1);
 
     {
+        // The save asks the save type first; cancelled, it stores nothing and says nothing.
         ScopedMessageAnswers answers;
         w->tbSave->trigger();
-        ASSERT_EQ(answers.shown().size(), 1);
-        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("汽修单还不能保存，单据没有保存。"));
+        EXPECT_TRUE(answers.shown().isEmpty());
     }
     EXPECT_EQ(w->EditState, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong(), before);
