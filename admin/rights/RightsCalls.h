@@ -2,6 +2,8 @@
 // Typed calls of the server methods of the operators and their rights.
 #include <QtCore/QString>
 
+class TClientDataSet;
+
 // 1010 operations.
 enum TMaintainUserOp {
     muAddOperator = 1,
@@ -33,7 +35,6 @@ struct TRecordRight {
 };
 // 30543: the record tree of a table, pulled into `dataSet` (IndexID, ParentIndexID, SelfID,
 // ParentID, NodeIndex, NodeSum, LongName).
-class TClientDataSet;
 int SrvListRecordRightTree(TClientDataSet& dataSet, const QString& table);
 // 30544: 0 with the stored flags, -2 when the record has no row (all allowed).
 int SrvGetRecordRight(const QString& employeeId, const QString& table, const QString& selfId, TRecordRight& right);
