@@ -40,7 +40,7 @@ protected:
     // Master (with the advance flag at position 46), the detail rows, the paid amount and the
     // discount, then the post, as the money bill window sends them.
     PostResult sendMoneyBill(int type, const QString& partner, const QList<Row>& rows, const Row& paid = {}, double discount = 0,
-                             bool advance = false, qint64* idOut = nullptr)
+                             bool advance = false, qint64* idOut = nullptr, const QDate& date = QDate::currentDate())
     {
         double total = discount;
         for (const Row& r : rows)
@@ -51,7 +51,7 @@ protected:
         a[0] = kAdmin;
         a[1] = kCompany;
         a[2] = 0;
-        a[3] = QDate::currentDate().toString(Qt::ISODate);
+        a[3] = date.toString(Qt::ISODate);
         a[5] = 0;
         a[6] = type;
         a[9] = partner;
@@ -170,6 +170,10 @@ TEST_F(MoneyPosting, RefusedBillsLeaveNothing)
         const PostResult r = sendMoneyBill(t.type, t.partner ? md.customer : QString(), t.rows, t.paid);
         EXPECT_EQ(r.code, t.code);
     }
+    // A bill dated before the books' current period, or outside the fiscal year.
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(sendMoneyBill(171, md.customer, {{kCash, 10}}, {}, 0, false, nullptr, QDate(year - 1, 12, 31)).code, -12);
+    EXPECT_EQ(sendMoneyBill(171, md.customer, {{kCash, 10}}, {}, 0, false, nullptr, QDate(year + 1, 1, 2)).code, -13);
     EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), before);
     EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2 AND BillType BETWEEN 171 AND 197")), 0);
     EXPECT_DOUBLE_EQ(receivable(*db, md.customer), 0);
