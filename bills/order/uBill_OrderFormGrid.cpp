@@ -4,6 +4,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillRowRecalc.h"
@@ -163,37 +164,13 @@ void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb:
     SetCell(ordcol::Custom1, row, w.CustomField1.split(QLatin1Char('\n')).value(0));
     SetCell(ordcol::Custom2, row, w.CustomField2.split(QLatin1Char('\n')).value(0));
 
-    if (SysOption(52)) {
-        TClientDataSet unit;
-        const int code = PullPrepared(unit, QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(30037, {GetUserID(), GetCompanyID(), t, r.SelfID, PersonID, StockID, ClientID, 0}));
-        });
-        if (code >= 0 && unit.Active() && !unit.IsEmpty()) {
-            unit.First();
-            auto f = [&](const char* name) { return unit.FieldByName(QString::fromLatin1(name)).AsFloat(); };
-            r.UnitID = unit.FieldByName(QStringLiteral("UnitID")).AsString();
-            r.UnitNo = int(unit.FieldByName(QStringLiteral("UnitRowNumber")).AsInteger());
-            r.UnitRate = f("UnitRate") != 0 ? f("UnitRate") : 1.0;
-            SetCell(ordcol::Unit, row, unit.FieldByName(QStringLiteral("UnitName")).AsString());
-            r.BarCode = unit.FieldByName(QStringLiteral("BarCode")).AsString().left(30);
-            SetCell(ordcol::Barcode, row, unit.FieldByName(QStringLiteral("BarCode")).AsString());
-            if (r.UnitNo > 0) {
-                w.PriceRetail = f("PriceRetail");
-                w.PrepPrice1 = f("PrepPrice1");
-                w.PrepPrice2 = f("PrepPrice2");
-                w.PrepPrice3 = f("PrepPrice3");
-                w.PrepPrice4 = f("PrepPrice4");
-                w.PrepPrice5 = f("PrepPrice5");
-                w.PrepPrice6 = f("PrepPrice6");
-                w.IntoPrice = f("IntoPrice");
-                w.IntoPrice1 = f("IntoPrice1");
-                w.IntoPrice2 = f("IntoPrice2");
-                w.IntoPrice3 = f("IntoPrice3");
-                w.AllotPrice = f("AllotPrice");
-                w.StandardPrice = f("StandardPrice");
-                SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, w.PriceRetail));
-                r.Extra.ReferencePurchasePrice = w.IntoPrice;
-            }
+    QString unitName, unitBarcode;
+    if (SysOption(52) && ReadDefaultTradeUnit(t, PersonID, StockID, ClientID, r, w, unitName, unitBarcode)) {
+        SetCell(ordcol::Unit, row, unitName);
+        SetCell(ordcol::Barcode, row, unitBarcode);
+        if (r.UnitNo > 0) {
+            SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, w.PriceRetail));
+            r.Extra.ReferencePurchasePrice = w.IntoPrice;
         }
     }
 

@@ -7,6 +7,7 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillGridModeConvert.h"
 #include "bills/framework/BillRowMerge.h"
 #include "bills/framework/BillRowOps.h"
@@ -69,37 +70,6 @@ double exchangeDefaultPrice(int billType, int priceMode, const ycb::TBaseRecord&
     if (p == 0)
         p = w.StandardPrice;
     return p;
-}
-
-// Option 52: the unit the bill type trades the goods in by default (30037); its prices replace
-// the goods' when it is not the base unit. False leaves the goods' own unit.
-bool produceDefaultUnit(int billType, const QString& personId, const QString& stockId, const QString& clientId, BillRow& r,
-                        ycb::TBaseRecord& w, QString& unitName, QString& barcode)
-{
-    TClientDataSet unit;
-    const int code = PullPrepared(unit, QStringLiteral("QueryProvider"), [&] {
-        return ResultCode(CallServer(30037, {GetUserID(), GetCompanyID(), billType, r.SelfID, personId, stockId, clientId, 0}));
-    });
-    if (code < 0 || !unit.Active() || unit.IsEmpty())
-        return false;
-    unit.First();
-    auto f = [&](const char* name) { return unit.FieldByName(QString::fromLatin1(name)).AsFloat(); };
-    r.UnitID = unit.FieldByName(QStringLiteral("UnitID")).AsString();
-    r.UnitNo = int(unit.FieldByName(QStringLiteral("UnitRowNumber")).AsInteger());
-    r.UnitRate = f("UnitRate") != 0 ? f("UnitRate") : 1.0;
-    unitName = unit.FieldByName(QStringLiteral("UnitName")).AsString();
-    barcode = unit.FieldByName(QStringLiteral("BarCode")).AsString();
-    r.BarCode = barcode.left(30);
-    if (r.UnitNo > 0) {
-        double* prices[] = {&w.PriceRetail, &w.PrepPrice1, &w.PrepPrice2, &w.PrepPrice3, &w.PrepPrice4, &w.PrepPrice5, &w.PrepPrice6,
-                            &w.IntoPrice, &w.IntoPrice1, &w.IntoPrice2, &w.IntoPrice3, &w.AllotPrice, &w.StandardPrice};
-        const char* names[] = {"PriceRetail", "PrepPrice1", "PrepPrice2", "PrepPrice3", "PrepPrice4", "PrepPrice5", "PrepPrice6",
-                               "IntoPrice", "IntoPrice1", "IntoPrice2", "IntoPrice3", "AllotPrice", "StandardPrice"};
-        for (size_t i = 0; i < std::size(prices); ++i)
-            *prices[i] = f(names[i]);
-        r.IntoPrice = w.IntoPrice;
-    }
-    return true;
 }
 
 } // namespace
@@ -222,11 +192,13 @@ void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     r.StrictReferQty = w.StrictReferQty;
     SetCell(prdcol::Relation, row, RoundByKindText(dkConversionRate, w.ReferQtyRate));
     QString unitName, unitBarcode;
-    if (SysOption(52) && produceDefaultUnit(BillType, PersonID, StockID, ClientID, r, w, unitName, unitBarcode)) {
+    if (SysOption(52) && ReadDefaultTradeUnit(BillType, PersonID, StockID, ClientID, r, w, unitName, unitBarcode)) {
         SetCell(prdcol::Unit, row, unitName);
         SetCell(prdcol::Barcode, row, unitBarcode);
-        if (r.UnitNo > 0)
+        if (r.UnitNo > 0) {
+            r.IntoPrice = w.IntoPrice;
             SetCell(prdcol::Retail, row, RoundByKindText(dkPrice, w.PriceRetail));
+        }
     }
     if (BillType == 119 || BillType == 120) {
         const bool sales = BillType == 120;

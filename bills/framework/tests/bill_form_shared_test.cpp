@@ -1,8 +1,12 @@
 // The steps the bill windows share through the base form: the header edits' events, the save
 // before a print, the operator as a new bill's handler, the stored master's opening and the save
-// switch with its answers to a draft changed elsewhere, and the grid's cell entry.
+// switch with its answers to a draft changed elsewhere, the grid's cell entry and the default unit
+// of goods put into a line.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillRow.h"
+#include "core/lookup/BaseRecord.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
@@ -390,6 +394,51 @@ TEST_F(BillFormSharedTest, ABadDateCellIsToldAndEmptiedAndTheGridRefusesEntryWhe
     form.OpenMode = QLatin1Char('E');
     form.MainGrid->SetReadOnly(true);
     EXPECT_TRUE(form.GridRefusesEntry());
+}
+
+TEST_F(BillFormSharedTest, TheBillDefaultUnitBringsItsOwnPricesAndTheBaseUnitKeepsTheGoods)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, UnitID, deleted) VALUES('00011', '00000', 'W11', '机油', 'U1', 0)"));
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, UnitID, deleted) VALUES('00012', '00000', 'W12', '滤芯', 'U1', 0)"));
+    // 机油 is sold by the box of 12 (the sales default); 滤芯 has only its base unit.
+    exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, BillDefault, UnitRate, PriceRetail, IntoPrice, BarCode) "
+                        "VALUES('00011', 'U1', '瓶', 0, 0, 1, 10, 6, '690011'), "
+                        "('00011', 'U2', '箱', 1, 2, 12, 110, 70, '690012'), "
+                        "('00012', 'U1', '个', 0, 0, 1, 5, 3, '690021')"));
+    {
+        ycb::bills::BillRow r;
+        r.SelfID = QStringLiteral("00011");
+        ycb::TBaseRecord w;
+        w.PriceRetail = 10;
+        w.IntoPrice = 6;
+        QString name, barcode;
+        ASSERT_TRUE(ycb::bills::ReadDefaultTradeUnit(115, QString(), QString(), QString(), r, w, name, barcode));
+        EXPECT_EQ(r.UnitID, QStringLiteral("U2"));
+        EXPECT_EQ(r.UnitNo, 1);
+        EXPECT_DOUBLE_EQ(r.UnitRate, 12);
+        EXPECT_EQ(name, QStringLiteral("箱"));
+        EXPECT_EQ(barcode, QStringLiteral("690012"));
+        EXPECT_EQ(r.BarCode, QStringLiteral("690012"));
+        EXPECT_DOUBLE_EQ(w.PriceRetail, 110);
+        EXPECT_DOUBLE_EQ(w.IntoPrice, 70);
+    }
+    {
+        ycb::bills::BillRow r;
+        r.SelfID = QStringLiteral("00012");
+        ycb::TBaseRecord w;
+        w.PriceRetail = 5.5;
+        QString name, barcode;
+        if (ycb::bills::ReadDefaultTradeUnit(115, QString(), QString(), QString(), r, w, name, barcode)) {
+            EXPECT_EQ(r.UnitNo, 0);
+            EXPECT_DOUBLE_EQ(w.PriceRetail, 5.5); // the base unit leaves the goods' prices
+        }
+    }
+    ycb::bills::BillRow unknown;
+    unknown.SelfID = QStringLiteral("99999");
+    ycb::TBaseRecord w;
+    QString name, barcode;
+    EXPECT_FALSE(ycb::bills::ReadDefaultTradeUnit(115, QString(), QString(), QString(), unknown, w, name, barcode));
+    EXPECT_TRUE(unknown.UnitID.isEmpty());
 }
 
 } // namespace
