@@ -9,6 +9,8 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair_order.h"
+#include "server/posting/Cost.h"
+#include "server/posting/Ledger.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
@@ -384,8 +386,9 @@ void addWorkerNames(store::Db& db, QVariantMap* values)
         }
 }
 
-// Applies one staged line to the order `billId`; false refuses the commit.
-bool applyLine(store::Db& db, const Stage& st, qint64 billId, const StagedLine& line)
+// Applies one staged line to the order `billId`: the line's id, 0 for a deletion, -1 refuses
+// the commit.
+qint64 applyLine(store::Db& db, const Stage& st, qint64 billId, const StagedLine& line)
 {
     const QString table = repairorder::lineTableOfKind(line.kind);
     if (line.op != 0) {
@@ -394,10 +397,12 @@ bool applyLine(store::Db& db, const Stage& st, qint64 billId, const StagedLine& 
                                        {line.detailId})
                                  .toLongLong();
         if (owner != billId)
-            return false;
+            return -1;
     }
     if (line.op == -1)
-        return md::run("repair save", db, QStringLiteral("DELETE FROM %1 WHERE BillDetailID = ?").arg(table), {line.detailId});
+        return md::run("repair save", db, QStringLiteral("DELETE FROM %1 WHERE BillDetailID = ?").arg(table), {line.detailId})
+                   ? 0
+                   : -1;
     QVariantMap values = line.values;
     addWorkerNames(db, &values);
     if (line.kind == repairorder::kPlusItems) {
@@ -414,9 +419,139 @@ bool applyLine(store::Db& db, const Stage& st, qint64 billId, const StagedLine& 
     values.insert(QStringLiteral("BillType"), st.billType);
     if (line.op == 0) {
         values.insert(QStringLiteral("Date"), st.bill.value(QStringLiteral("Date")));
-        return writeRow(db, table, values, QString(), 0, true);
+        return writeRow(db, table, values, QString(), 0, true) ? db.lastInsertRowId() : -1;
     }
-    return writeRow(db, table, values, QStringLiteral("BillDetailID"), line.detailId, false);
+    return writeRow(db, table, values, QStringLiteral("BillDetailID"), line.detailId, false) ? line.detailId : -1;
+}
+
+// ---- the stock of the issued parts --------------------------------------------------------------
+
+// Where an issued part's stock sits and how much of it (base units) a line holds.
+struct IssuedStock {
+    qint64 detailId = 0;
+    bills::LotKey key;
+    double base = 0;
+    double costPrice = 0;
+    bool moves = false; // a line of the order's own (no stock bill of its own)
+};
+
+IssuedStock issuedOf(const QVariantMap& v, const QString& company)
+{
+    IssuedStock s;
+    s.key.company = company;
+    s.key.ware = v.value(QStringLiteral("WareID")).toString();
+    s.key.stock = v.value(QStringLiteral("StockID")).toString();
+    s.key.position = v.value(QStringLiteral("PositionID")).toString();
+    s.key.block = v.value(QStringLiteral("BlockNumber")).toString();
+    s.key.wareNumber = v.value(QStringLiteral("WareNumber")).toInt();
+    const double rate = std::fabs(v.value(QStringLiteral("UnitRate")).toDouble()) < bills::kEps ? 1.0 : v.value(QStringLiteral("UnitRate")).toDouble();
+    s.base = v.value(QStringLiteral("Quantity")).toDouble() * rate;
+    s.costPrice = v.value(QStringLiteral("CostPrice")).toDouble() / rate;
+    s.moves = v.value(QStringLiteral("STBillID")).toLongLong() == 0 && !s.key.ware.isEmpty();
+    return s;
+}
+
+// The stored issued-parts line `detailId`.
+IssuedStock storedIssued(store::Db& db, qint64 detailId, const QString& company)
+{
+    store::Stmt q(db.handle(), QStringLiteral("SELECT WareID, StockID, PositionID, BlockNumber, WareNumber, UnitRate, Quantity, "
+                                              "CostPrice, STBillID FROM AAAABYC WHERE BillDetailID = ?"));
+    q.bind(1, detailId);
+    QVariantMap v;
+    if (q.step()) {
+        int i = 0;
+        for (const char* col : {"WareID", "StockID", "PositionID", "BlockNumber", "WareNumber", "UnitRate", "Quantity",
+                                "CostPrice", "STBillID"})
+            v.insert(QString::fromLatin1(col), q.value(i++));
+    }
+    IssuedStock s = issuedOf(v, company);
+    s.detailId = detailId;
+    return s;
+}
+
+// Moves the stock by what each line now holds less what it held (`before`, `after` in pairs):
+// an issue at its cost (stock -c, sales cost +c), a part given back at the current average of its
+// warehouse, else at the line's cost price. 0; -1 when the stock is short (the goods in *ware);
+// -2 on a database failure.
+int moveIssuedStock(store::Db& db, qint64 billId, int billType, const QString& date,
+                    const std::vector<std::pair<IssuedStock, IssuedStock>>& changes, QString* ware)
+{
+    sqlite3* h = db.handle();
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const QString accStock = bills::systemAccount(h, QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    const QString accCost = bills::systemAccount(h, QStringLiteral("ACCOUNT_SELL_COST_ID"));
+    const bool allowNegative = bills::option(h, 83);
+    bills::StockWriter writer(h, dec);
+    bills::Ledger ledger(h, dec);
+    std::vector<bills::Ledger::Row> rows;
+    const auto journal = [&](qint64 detailId, const bills::LotKey& key, const QString& account, double sum, double qty) {
+        bills::Ledger::Row r;
+        r.billId = billId;
+        r.detailId = detailId;
+        r.billType = billType;
+        r.date = date;
+        r.company = key.company;
+        r.account = account;
+        r.stock = key.stock;
+        r.ware = key.ware;
+        r.quantity = qty;
+        r.sumTo = sum;
+        rows.push_back(r);
+    };
+    // One signed move per line and lot: the old holding given back, the new one issued.
+    struct Move {
+        qint64 detailId;
+        bills::LotKey key;
+        double q;
+        double costPrice;
+    };
+    std::vector<Move> moves;
+    for (const auto& [before, after] : changes) {
+        const bool sameLot = before.moves && after.moves && before.key.ware == after.key.ware &&
+                             before.key.stock == after.key.stock && before.key.position == after.key.position &&
+                             before.key.block == after.key.block && before.key.wareNumber == after.key.wareNumber;
+        if (sameLot) {
+            moves.push_back({after.detailId, after.key, after.base - before.base, after.costPrice});
+            continue;
+        }
+        if (before.moves)
+            moves.push_back({before.detailId, before.key, -before.base, before.costPrice});
+        if (after.moves)
+            moves.push_back({after.detailId, after.key, after.base, after.costPrice});
+    }
+    QString err;
+    for (const Move& m : moves) {
+        const double q = bills::roundTo(m.q, dec.qty);
+        if (std::fabs(q) < bills::kEps)
+            continue;
+        bills::GoodsInfo g;
+        if (!bills::readGoods(h, m.key.ware, &g) || g.deleted || g.nodeSum != 0) {
+            *ware = m.key.ware;
+            return -1;
+        }
+        if (q > 0) {
+            bills::OutPlan plan;
+            if (bills::planOut(h, m.key, g.costingMode, q, allowNegative && g.costingMode == 0, dec, &plan) == -1) {
+                *ware = m.key.ware;
+                return -1;
+            }
+            if (plan.noBasis)
+                plan.setCostOfNegative(bills::roundTo(q * (g.intoPrice > bills::kEps ? g.intoPrice : m.costPrice), dec.sum));
+            if (!writer.apply(billId, m.detailId, billType, date, m.key, plan.takes, -1, &err))
+                return -2;
+            journal(m.detailId, m.key, accStock, -plan.cost, -q);
+            journal(m.detailId, m.key, accCost, plan.cost, 0);
+        } else {
+            const double average = bills::currentAverage(h, m.key);
+            const double value = bills::roundTo(-q * (average > bills::kEps ? average : m.costPrice), dec.sum);
+            if (!writer.apply(billId, m.detailId, billType, date, m.key, bills::planIn(h, m.key, g.costingMode, -q, value), 1,
+                              &err))
+                return -2;
+            journal(m.detailId, m.key, accStock, value, -q);
+            journal(m.detailId, m.key, accCost, -value, 0);
+        }
+    }
+    return writer.finish(&err) && ledger.writeAll(rows, &err) ? 0 : -2;
 }
 
 struct StoredOrder {
@@ -523,11 +658,27 @@ void saveRepairMaster(Call& c)
             return;
         }
     }
-    for (const StagedLine& line : st.lines)
-        if (!applyLine(db, st, billId, line)) {
+    std::vector<std::pair<IssuedStock, IssuedStock>> issued;
+    for (const StagedLine& line : st.lines) {
+        const bool parts = line.kind == repairorder::kIssuedParts;
+        const IssuedStock before = parts && line.op != 0 ? storedIssued(db, line.detailId, c.text(1)) : IssuedStock{};
+        const qint64 detail = applyLine(db, st, billId, line);
+        if (detail < 0) {
             c.setResult(-1);
             return;
         }
+        if (!parts)
+            continue;
+        IssuedStock after = line.op == -1 ? IssuedStock{} : issuedOf(line.values, c.text(1));
+        after.detailId = detail ? detail : line.detailId;
+        issued.emplace_back(before, after);
+    }
+    QString ware;
+    if (const int moved = moveIssuedStock(db, billId, st.billType, date, issued, &ware); moved < 0) {
+        c.set(5, ware);
+        c.setResult(moved);
+        return;
+    }
     c.setResult(billId);
 }
 
@@ -612,7 +763,27 @@ void repairDelete(Call& c)
                                .arg(table, names.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
                            {red, billId});
     }
-    c.setResult(ok ? 0 : -9);
+    if (!ok) {
+        c.setResult(-9);
+        return;
+    }
+    // The red copy gives back every part the order issued from stock itself.
+    std::vector<std::pair<IssuedStock, IssuedStock>> back;
+    {
+        store::Stmt q(db.handle(), QStringLiteral("SELECT BillDetailID FROM AAAABYC WHERE BillID = ?"));
+        q.bind(1, red);
+        QList<qint64> lines;
+        while (q.step())
+            lines << q.integer(0);
+        for (qint64 line : lines) {
+            // The red line holds the negated quantity: a part given back.
+            back.emplace_back(IssuedStock{}, storedIssued(db, line, c.text(1)));
+        }
+    }
+    QString ware;
+    const int moved = moveIssuedStock(db, red, billType, o.date, back, &ware);
+    c.set(5, ware);
+    c.setResult(moved == 0 ? 0 : moved == -1 ? -1 : -9);
 }
 
 // (10025) user, company, from bill id, bill type, direction, empty text, var bill id, var result:

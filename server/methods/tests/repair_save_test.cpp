@@ -373,4 +373,59 @@ TEST_F(RepairSaveMethods, TheLastPriceOfAnItemIsTheClientsOnTheirLatestOrder)
     EXPECT_EQ(track(7, QString()), std::make_pair(0.0, 0.0));
 }
 
+TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
+{
+    const QString part = tree(QStringLiteral("AAAAAFT"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
+    const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 10, 50)")
+                 .arg(part, stock, kCompany));
+    // Stock may not go below zero.
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+    const auto onHand = [&] {
+        return scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ?"), {part}).toDouble();
+    };
+    const auto salesCost = [&] {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '0000400001'")).toDouble();
+    };
+    const auto partLine = [&](qint64 op, qint64 stage, qint64 detail, double quantity, qint64 stockBill = 0) {
+        return argsOf(32, {{2, op}, {3, stage}, {4, detail}, {6, stockBill}, {8, part}, {10, 3}, {13, quantity},
+                           {14, 9.0}, {19, stock}, {28, 1.0}});
+    };
+
+    qint64 stage = stageOrder(*admin, QStringLiteral("WX-P"));
+    EXPECT_EQ(code(call(*admin, 10029, partLine(0, stage, 0, 2))), 0);
+    // A line of a stock bill of its own moves nothing here.
+    EXPECT_EQ(code(call(*admin, 10029, partLine(0, stage, 0, 4, 77))), 0);
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(onHand(), 8);
+    EXPECT_DOUBLE_EQ(salesCost(), 10);
+    const wire::Packet lines1 = lines(id, server::repairorder::kIssuedParts);
+    ASSERT_EQ(lines1.rows.size(), 2u);
+    const qint64 line = cell(lines1, 0, "BillDetailID").toLongLong();
+
+    const struct {
+        const char* what;
+        double quantity;
+        qint64 result;
+        double onHand;
+    } changes[] = {
+        {"one more issued", 3, id, 7},
+        {"more than the stock holds: nothing moves, nothing is stored", 30, -1, 7},
+        {"one given back", 2, id, 8},
+    };
+    for (const auto& ch : changes) {
+        stage = stageOrder(*admin, QStringLiteral("WX-P"));
+        EXPECT_EQ(code(call(*admin, 10029, partLine(line, stage, line, ch.quantity))), 0) << ch.what;
+        EXPECT_EQ(commit(*admin, stage, id), ch.result) << ch.what;
+        EXPECT_DOUBLE_EQ(onHand(), ch.onHand) << ch.what;
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAABYC WHERE BillDetailID = ?"), {line}).toDouble(), 2);
+
+    // The reversal gives the issued parts back.
+    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), id, 251, QString(), 0})), 0);
+    EXPECT_DOUBLE_EQ(onHand(), 10);
+    EXPECT_NEAR(salesCost(), 0, 1e-9);
+}
+
 } // namespace
