@@ -128,6 +128,9 @@ public:
     void tbWeiXinPayClick();
     void tbBstPayClick();
     void tbBstRefundClick();
+    // The settlement grid's rows grouped by the column captioned `keyCaption`, for the print
+    // job; null when no column carries that caption.
+    std::unique_ptr<TPrintTable> BuildMergedSettlePrint(const TStringExGrid& grid, const QString& keyCaption) const;
     bool PrintPopupMenuBeforePrint();
     void PrintPopupMenuAfterPrint(bool succeeded);
     std::vector<std::shared_ptr<TPrintTable>> PrintTables;
@@ -194,6 +197,10 @@ private:
     bool m_closing = false;
     bool m_keepOpen = false;
 };
+
+// The position of the first column whose caption (row 0) is `title`, letter case aside; -1 for
+// an empty title or none.
+int FindGridColByTitle(const TStringExGrid& grid, const QString& title);
 
 // Opens a money bill window (bill type, bill id, state letter 'B' or 'D', action letter, the
 // callback after a successful post). Null when the window closed itself.

@@ -4,6 +4,7 @@
 
 #include "bills/framework/BillPayNumber.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
 #include "core/forms/MessageForm.h"
@@ -16,6 +17,9 @@
 #include "online/pay/uEditWeiXinPay.h"
 
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace ycb::bills;
 
@@ -98,6 +102,91 @@ void TfrmBillMoneyExes::tbBstRefundClick()
     SumBillTotals(MainGrid, BillRows);
 }
 
+namespace moneyprint {
+
+// The caption a column shows: its column caption, else the text of its row 0.
+QString columnTitle(const TStringExGrid& grid, int col)
+{
+    const TGridCol* c = col >= 0 && col < grid.ColCount() ? grid.GridCol(col) : nullptr;
+    return c && !c->Caption().isEmpty() ? c->Caption() : grid.GetCells(col, 0);
+}
+
+} // namespace moneyprint
+
+int FindGridColByTitle(const TStringExGrid& grid, const QString& title)
+{
+    if (title.trimmed().isEmpty())
+        return -1;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        if (moneyprint::columnTitle(grid, c).compare(title, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+std::unique_ptr<TPrintTable> TfrmBillMoneyExes::BuildMergedSettlePrint(const TStringExGrid& grid, const QString& keyCaption) const
+{
+    // Row 0 of the grid holds the captions as shown; the columns are found by them, the open
+    // and settled figures by their design columns.
+    const int key = FindGridColByTitle(grid, keyCaption);
+    if (key < 0)
+        return nullptr;
+    const int spec = FindGridColByTitle(grid, QStringLiteral("规格")), model = FindGridColByTitle(grid, QStringLiteral("型号")),
+              unit = FindGridColByTitle(grid, QStringLiteral("单位")), qty = FindGridColByTitle(grid, QStringLiteral("数量")),
+              amount = FindGridColByTitle(grid, moneyprint::columnTitle(grid, grid.GetColByColIndex(17)));
+    auto at = [&grid](int col, int row) { return col < 0 ? QString() : grid.GetCells(col, row); };
+    auto designed = [&grid](int design, int row) { return ParseFloat(grid.GetGridCell(design, row)); };
+    std::vector<int> rows;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return at(key, a) < at(key, b); });
+    auto table = std::make_unique<TPrintTable>();
+    table->AddField(keyCaption, TPrintFieldType::Text, 100);
+    for (const char* name : {"规格", "型号", "单位"})
+        table->AddField(QString::fromUtf8(name), TPrintFieldType::Text, 50);
+    const QStringList sums{QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("未结数量"), QStringLiteral("未结金额"),
+                           QStringLiteral("结算数量"), QStringLiteral("结算金额")};
+    for (const QString& name : sums)
+        table->AddField(name, TPrintFieldType::Float);
+    struct Group {
+        bool open = false;
+        QString key, spec, model, unit;
+        double v[6] = {0, 0, 0, 0, 0, 0};
+    } g;
+    auto flush = [&] {
+        if (!g.open)
+            return;
+        const int rec = table->AppendRecord();
+        table->SetValue(rec, 0, g.key);
+        table->SetValue(rec, 1, g.spec);
+        table->SetValue(rec, 2, g.model);
+        table->SetValue(rec, 3, g.unit);
+        for (int i = 0; i < 6; ++i)
+            table->SetValue(rec, 4 + i, std::round(g.v[i] * 10000.0) / 10000.0);
+    };
+    for (int r : rows) {
+        const QString k = at(key, r);
+        if (k.isEmpty())
+            continue;
+        const double values[6] = {ParseFloat(at(qty, r)), ParseFloat(at(amount, r)), designed(20, r),
+                                  designed(21, r), designed(22, r), designed(24, r)};
+        if (!g.open || k != g.key) {
+            flush();
+            g = Group{};
+            g.open = true;
+            g.key = k;
+            g.spec = at(spec, r);
+            g.model = at(model, r);
+            g.unit = at(unit, r);
+        } else if (at(unit, r) != g.unit) {
+            continue; // another unit of the same key is not summed with the group
+        }
+        for (int i = 0; i < 6; ++i)
+            g.v[i] += values[i];
+    }
+    flush();
+    return table;
+}
+
 bool TfrmBillMoneyExes::PrintPopupMenuBeforePrint()
 {
     if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
@@ -111,6 +200,13 @@ bool TfrmBillMoneyExes::PrintPopupMenuBeforePrint()
     if (auto shop = ycb::CreateClientPrintSet(ShopID)) {
         PrintTables.emplace_back(std::move(shop));
         sets.push_back({PrintTables.back().get(), QStringLiteral("门店信息")});
+    }
+    const QString sumField = GetSysParam(QStringLiteral("PrintSumField"), QString()).trimmed();
+    if (!sumField.isEmpty()) {
+        std::shared_ptr<TPrintTable> merged = BuildMergedSettlePrint(*JieSuanGrid, sumField);
+        if (merged)
+            PrintTables.push_back(merged);
+        sets.push_back({merged.get(), QStringLiteral("合并结算明细")});
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "bills/trade/tests/TradeFixture.h"
 
 #include "controls/grid/GridCol.h"
+#include "controls/print/PrintTypes.h"
 #include "core/forms/DateRangeDialog.h"
 #include "masterdata/select/uSelectBasic.h"
 

@@ -346,6 +346,18 @@ TEST_F(MoneyWindow, ReceiptSettlesByGoodsAndRemembersTheMode)
     f->tbAutoAssignClick();
     EXPECT_EQ(g->GetGridCell(22, 1), QStringLiteral("2.4"));
     EXPECT_EQ(g->GetGridCell(24, 1), QStringLiteral("60"));
+    // The print job's merged detail, grouped by the column the parameter names.
+    EXPECT_FALSE(f->BuildMergedSettlePrint(*g, QStringLiteral("没有这一列")));
+    const std::unique_ptr<TPrintTable> merged = f->BuildMergedSettlePrint(*g, QStringLiteral("商品编号"));
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->RecordCount(), 1);
+    EXPECT_EQ(merged->Value(0, QStringLiteral("商品编号")).toString(), goodsCode(0));
+    const struct {
+        const char* field;
+        double value;
+    } sums[] = {{"数量", 4}, {"金额", 100}, {"未结数量", 4}, {"未结金额", 100}, {"结算数量", 2.4}, {"结算金额", 60}};
+    for (const auto& sum : sums)
+        EXPECT_DOUBLE_EQ(merged->Value(0, QString::fromUtf8(sum.field)).toDouble(), sum.value) << sum.field;
     {
         ScopedMessageAnswers answers;
         f->tbSave->trigger();
