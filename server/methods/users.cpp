@@ -58,6 +58,16 @@ bool grantsMore(const QString& stored, const QString& proposed)
     return false;
 }
 
+// Whether `proposed` grants a position that neither `stored` nor `own` holds.
+bool grantsBeyond(const QString& stored, const QString& own, const QString& proposed)
+{
+    const auto holds = [](const QString& text, qsizetype i) { return i < text.size() && text.at(i) == QLatin1Char('1'); };
+    for (qsizetype i = 0; i < proposed.size(); ++i)
+        if (proposed.at(i) == QLatin1Char('1') && !holds(stored, i) && !holds(own, i))
+            return true;
+    return false;
+}
+
 QString storedRights(store::Db& db, const QString& personId)
 {
     return md::value(db, QStringLiteral("SELECT \"Limit\" FROM AAAAACV WHERE PersonID = ?"), {personId}).toString();
@@ -150,11 +160,27 @@ bool mayStoreRights(Call& c, store::Db& db, const QString& target, QString* righ
     if (c.isAdmin())
         return true;
     *rights = keepUsersFlag(db, target, *rights);
-    if (target == c.userId() && grantsMore(storedRights(db, target), *rights)) {
+    const QString before = storedRights(db, target);
+    if (target == c.userId() && grantsMore(before, *rights)) {
         note(c, QStringLiteral("was refused raising his own rights"), QString());
         return false;
     }
+    // Else he could hand an operator of his choosing what he lacks himself and work as him.
+    if (grantsBeyond(before, storedRights(db, c.userId()), *rights)) {
+        note(c, QStringLiteral("was refused granting rights he does not hold to"), target);
+        return false;
+    }
     return true;
+}
+
+// Another operator's password set by someone other than the administrator: refused when that
+// operator holds a right the caller lacks, since the caller could then log in as him.
+bool mayResetPassword(Call& c, store::Db& db, const QString& target)
+{
+    if (c.isAdmin() || !grantsMore(storedRights(db, c.userId()), storedRights(db, target)))
+        return true;
+    note(c, QStringLiteral("was refused setting the password of an operator with rights he lacks:"), target);
+    return false;
 }
 
 int setRights(Call& c, store::Db& db, const QString& target, QString rights)
@@ -224,7 +250,7 @@ void maintainUser(Call& c)
         code = addOperator(db, target, c.text(5));
         break;
     case SetPassword:
-        code = storePassword(db, target, c.text(5));
+        code = mayResetPassword(c, db, target) ? storePassword(db, target, c.text(5)) : kFailed;
         break;
     case SetRights:
         code = setRights(c, db, target, c.text(4));

@@ -165,17 +165,31 @@ TEST_F(UserMethods, TheUsersRightKeepsOperatorsButNotTheAdministrator)
     EXPECT_EQ(code(maintain(*manager, Add, kNewcomer)), -1);
     EXPECT_EQ(code(maintain(*manager, Add, QStringLiteral("99999"))), -1);
 
-    // Another operator's password is set without his old one.
-    EXPECT_EQ(code(maintain(*manager, Password, kClerk, {}, QStringLiteral("重置"))), 0);
-    EXPECT_EQ(tryLogin(kClerk, QStringLiteral("重置")), 0);
-    EXPECT_EQ(tryLogin(kClerk, kPassword), -1);
+    // Another operator's password is set without his old one, unless that operator holds a
+    // right the manager lacks (the clerk's 301): else the manager could work as him.
+    EXPECT_EQ(code(maintain(*manager, Password, kNewcomer, {}, QStringLiteral("重置"))), 0);
+    EXPECT_EQ(tryLogin(kNewcomer, QStringLiteral("重置")), 0);
+    EXPECT_EQ(tryLogin(kNewcomer, QStringLiteral("起始")), -1);
+    EXPECT_EQ(code(maintain(*manager, Password, kClerk, {}, QStringLiteral("重置"))), -1);
+    EXPECT_EQ(tryLogin(kClerk, kPassword), 0);
     EXPECT_EQ(code(maintain(*manager, Password, QStringLiteral("99999"), {}, QStringLiteral("x"))), -1);
 
-    // Rights: a rights text only, and the users-list flag stays as the administrator set it.
+    // Rights: a rights text only; the users-list flag stays as the administrator set it, and
+    // the manager grants only what the operator had or he holds himself.
     QString all(10500, QLatin1Char('1'));
-    EXPECT_EQ(code(maintain(*manager, Rights, kClerk, all)), 0);
-    EXPECT_EQ(stored(kClerk, "Limit").count(QLatin1Char('1')), 10499);
-    EXPECT_EQ(stored(kClerk, "Limit").at(kUsersFlag - 1), QLatin1Char('0'));
+    EXPECT_EQ(code(maintain(*manager, Rights, kClerk, all)), -1);
+    EXPECT_EQ(stored(kClerk, "Limit"), rightsText({{301, 1}}));
+    EXPECT_EQ(code(maintain(*manager, Rights, kClerk, rightsText({{301, 1}, {574, 1}}))), 0);
+    EXPECT_EQ(stored(kClerk, "Limit"), rightsText({{301, 1}})) << "the users-list flag is not his to give";
+    EXPECT_EQ(code(maintain(*manager, Rights, kClerk, QString())), 0) << "rights taken away";
+    EXPECT_EQ(code(maintain(*manager, Rights, kClerk, rightsText({{301, 1}}))), -1) << "and not given back by him";
+    {
+        auto admin = login(kAdmin, QString());
+        EXPECT_EQ(code(maintain(*admin, Rights, kManager, rightsText({{301, 1}, {574, 1}}))), 0);
+    }
+    EXPECT_EQ(code(maintain(*manager, Rights, kClerk, rightsText({{301, 1}}))), 0) << "once he holds it himself";
+    EXPECT_EQ(code(maintain(*manager, Password, kClerk, {}, QStringLiteral("重置"))), 0);
+    EXPECT_EQ(tryLogin(kClerk, QStringLiteral("重置")), 0);
     QString none(10500, QLatin1Char('0'));
     EXPECT_EQ(code(maintain(*manager, Rights, kManager, none)), 0) << "his own rights, flag kept";
     EXPECT_EQ(stored(kManager, "Limit").at(kUsersFlag - 1), QLatin1Char('1'));
@@ -235,16 +249,19 @@ QList<QVariantMap> pulled(wire::Channel& ch, const QString& provider = QStringLi
 
 TEST_F(UserMethods, ARevokedRightIsRefusedInTheSessionThatIsStillOpen)
 {
+    // The manager holds the clerk's right too, so that he may set the clerk's password.
+    auto admin = login(kAdmin, QString());
+    const QString managerRights = rightsText({{301, 1}, {574, 1}});
+    EXPECT_EQ(code(maintain(*admin, Rights, kManager, managerRights)), 0);
     auto manager = login(kManager, kPassword);
     EXPECT_EQ(code(maintain(*manager, Password, kClerk, {}, QStringLiteral("一"))), 0);
 
-    auto admin = login(kAdmin, QString());
     EXPECT_EQ(code(maintain(*admin, Rights, kManager, rightsText({{301, 1}}))), 0);
     EXPECT_FALSE(maintain(*manager, Password, kClerk, {}, QStringLiteral("二")).error.isEmpty())
         << "the manager's open session follows the stored rights";
     EXPECT_EQ(tryLogin(kClerk, QStringLiteral("一")), 0);
 
-    EXPECT_EQ(code(maintain(*admin, Rights, kManager, rightsText({{574, 1}}))), 0);
+    EXPECT_EQ(code(maintain(*admin, Rights, kManager, managerRights)), 0);
     EXPECT_EQ(code(maintain(*manager, Password, kClerk, {}, QStringLiteral("三"))), 0) << "and a grant holds at once";
 
     // A removed operator's session holds no rights at all.
@@ -265,7 +282,14 @@ TEST_F(UserMethods, NobodyButTheAdministratorRaisesHisOwnRights)
     EXPECT_EQ(code(call(*manager, 30541, {QString(), QString(), kNewcomer, kManager, 0})), -1)
         << "nor by copying a richer operator's rights";
     EXPECT_EQ(stored(kManager, "Limit"), own);
-    EXPECT_EQ(code(call(*manager, 30541, {QString(), QString(), kNewcomer, kClerk, 0})), 0) << "another's he may copy";
+    const QString clerkBefore = stored(kClerk, "Limit");
+    EXPECT_EQ(code(call(*manager, 30541, {QString(), QString(), kNewcomer, kClerk, 0})), -1)
+        << "nor hands another the rights he lacks himself";
+    EXPECT_EQ(stored(kClerk, "Limit"), clerkBefore);
+    auto admin = login(kAdmin, QString());
+    EXPECT_EQ(code(maintain(*admin, Rights, kManager, rightsText({{301, 1}, {308, 1}, {574, 1}, {589, 1}}))), 0);
+    EXPECT_EQ(code(call(*manager, 30541, {QString(), QString(), kNewcomer, kClerk, 0})), 0)
+        << "another's he may copy where he holds them";
     EXPECT_EQ(stored(kClerk, "Limit").left(574 * 7), stored(kNewcomer, "Limit").left(574 * 7));
     EXPECT_EQ(stored(kClerk, "Limit").at(kUsersFlag - 1), QLatin1Char('0')) << "but not the users-list flag";
 
@@ -275,7 +299,6 @@ TEST_F(UserMethods, NobodyButTheAdministratorRaisesHisOwnRights)
 
     // In the audit mode of rights a direct change or copy is refused, for the administrator too.
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFQ(\"Order\", STATS) VALUES(163, 1)")));
-    auto admin = login(kAdmin, QString());
     const QString clerkRights = stored(kClerk, "Limit");
     EXPECT_EQ(code(maintain(*admin, Rights, kClerk, QString(10500, QLatin1Char('1')))), -4);
     EXPECT_EQ(code(call(*admin, 30541, {QString(), QString(), kManager, kClerk, 0})), -4);
