@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace repairordersave {
 
@@ -404,6 +405,21 @@ bool SaveGridRows_QX(TStringExGrid* grid, int billId, int, int gridKind, const Q
     } catch (const std::exception&) {
         return false;
     }
+    return true;
+}
+
+bool GetTrackedItemPrice_QX(int repairItemId, const QString& clientId, double& discount, double& price)
+{
+    if (IsBlank(clientId))
+        return false;
+    const QVariantList out =
+        CallServer(10202, {GetUserID(), GetCompanyID(), repairItemId, clientId, 0.0, 0.0, 0.0, 0.0});
+    const double lastPrice = out.value(5).toDouble();
+    const double lastDiscount = out.value(7).toDouble();
+    if (SysOption(8) && std::fabs(lastPrice) > 0.00001)
+        price = lastPrice;
+    if (SysOption(47) && std::fabs(lastDiscount) >= 0.00001)
+        discount = lastDiscount;
     return true;
 }
 

@@ -26,6 +26,10 @@ bool SaveGridRows_QX(TStringExGrid* grid, int billId, int billType, int gridKind
 // other types take step 2 at once. False when cancelled.
 bool ShowBillSaveChoice(int billType, int& step);
 
+// The client's last price and discount of the repair item (10202): option 8 takes a price above
+// 0.00001 in size, option 47 a discount of at least that; false at once without a client.
+bool GetTrackedItemPrice_QX(int repairItemId, const QString& clientId, double& discount, double& price);
+
 namespace repairordersave {
 
 // The bodies of the window's hooks.

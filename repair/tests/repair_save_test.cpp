@@ -498,4 +498,50 @@ TEST_F(RepairOrderSave, TheWalkOverStoredOrdersAndTheReversal)
     }
 }
 
+TEST_F(RepairOrderSave, TrackedItemPriceTakesTheClientsLastPriceAndDiscountByTheOptions)
+{
+    // The client's last order of the item: price 66, discount 0.8.
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    TfrmRepairOrder_QX* w = window();
+    ASSERT_TRUE(w);
+    const QString client = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    w->Master.ClientID = client;
+    TStringExGrid* items = w->Grid(rgRepairItems);
+    items->SetGridCell(2, 1, QStringLiteral("换机油"));
+    items->SetGridCell(6, 1, QStringLiteral("1"));
+    items->SetGridCell(7, 1, QStringLiteral("66"));
+    items->SetGridCell(10, 1, QStringLiteral("0.8"));
+    items->SetGridCell(13, 1, QStringLiteral("1"));
+    items->LinkGrid()->SetGridCell(0, 1, QStringLiteral("0"));
+    items->LinkGrid()->SetGridCell(2, 1, QStringLiteral("7"));
+    items->LinkGrid()->SetGridCell(4, 1, QStringLiteral("3"));
+    answerSaveType(QStringLiteral("工单(&R)"));
+    w->tbSave->trigger();
+    ASSERT_GT(w->BillID, 0);
+
+    const struct {
+        bool option8, option47;
+        int item;
+        QString client;
+        bool answered;
+        double discount, price;
+    } cases[] = {
+        {true, true, 7, client, true, 0.8, 66},
+        {true, false, 7, client, true, 1, 66},
+        {false, true, 7, client, true, 0.8, 50},
+        {true, true, 8, client, true, 1, 50},
+        {true, true, 7, QStringLiteral("  "), false, 1, 50},
+    };
+    for (const auto& c : cases) {
+        SetSysOption(8, c.option8);
+        SetSysOption(47, c.option47);
+        double discount = 1, price = 50;
+        EXPECT_EQ(GetTrackedItemPrice_QX(c.item, c.client, discount, price), c.answered);
+        EXPECT_DOUBLE_EQ(discount, c.discount) << c.option8 << c.option47 << c.item;
+        EXPECT_DOUBLE_EQ(price, c.price) << c.option8 << c.option47 << c.item;
+    }
+    SetSysOption(8, false);
+    SetSysOption(47, false);
+}
+
 } // namespace
