@@ -43,6 +43,7 @@ void registerStocktakeMethods();
 void registerStocktakeStateMethod();
 void registerMoneyBillMethods();
 void registerAttachmentMethods();
+void registerJournalMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 
@@ -95,6 +96,8 @@ void registerAllMethods()
     retailtill::registerRetailTillMethods();
     // After the order methods: 1047 on a stock-taking bill.
     registerStocktakeStateMethod();
+    // After the bill-entry methods: the posted state of 1114 beside their drafts.
+    registerJournalMethods();
 }
 
 } // namespace server

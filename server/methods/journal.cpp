@@ -1,0 +1,209 @@
+// The journal of posted bills: its list (1114 for the posted state; drafts stay with the handler
+// registered before), copying a posted bill into a new draft (1111) and correcting the header of
+// a posted bill (1036).
+#include "server/posting/Posting.h"
+
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+
+#include <sqlite3.h>
+
+namespace server {
+
+namespace journal {
+
+// One row per posted bill (Draft 2) and per stored order or order template (Draft 0 / 8), with
+// the columns the journal reads. The order rows carry Class 'Order'.
+const QString kJournalSelect = QStringLiteral(
+    "SELECT g.BillID, g.BillType, SUBSTR(g.Date, 1, 10) AS Date, IFNULL(g.DateTimes, g.Date) AS DateTimes, "
+    "IFNULL(p.LongName, '') AS ClientName, IFNULL(g.Number, '') AS number, '' AS cdjtype, IFNULL(g.cwFlag, 0) AS cwFlag, "
+    "IFNULL(g.SumTo, 0) AS SumTo, IFNULL(a1.LongName, '') AS AuditingName1, IFNULL(g.PrintCount, 0) AS PrintCount, "
+    "IFNULL(f.LongName, '') AS fLongName, IFNULL(SUBSTR(g.ToDate, 1, 10), '') AS ToDate, %1 AS Class, "
+    "IFNULL(g.OrderOver, 0) AS OrderOver, IFNULL(g.UserOver, 0) AS UserOver, IFNULL(g.InvoiceType, '') AS InvoiceType, "
+    "IFNULL(g.InvoiceNo, '') AS InvoiceNo, IFNULL(g.InvoiceSumTo, 0) AS InvoiceSumTo, "
+    "IFNULL(SUBSTR(g.InvoiceDate, 1, 10), '') AS InvoiceDate, '' AS ReceivingDate, IFNULL(g.IsUpload, 0) AS IsUpLoad, "
+    "IFNULL(g.SaveTimes, 0) AS SaveTimes, IFNULL(g.summary, '') AS summary, IFNULL(g.Memo, '') AS Memo, "
+    "IFNULL(g.MemoTwo, '') AS MemoTwo, IFNULL(s1.LongName, '') AS StockName1, IFNULL(s2.LongName, '') AS StockName2, "
+    "IFNULL(e.LongName, '') AS PersonName, IFNULL(d.LongName, '') AS BranchName, IFNULL(g.PersonID, '') AS PersonID, "
+    "IFNULL(g.BranchID, '') AS BranchID, "
+    "CASE WHEN IFNULL(g.OldAbolish, 'F') IN ('T', '1') THEN 1 ELSE 0 END AS OldAbolish, "
+    "CASE WHEN IFNULL(g.Abolish, 'F') IN ('T', '1') THEN 1 ELSE 0 END AS Abolish, IFNULL(g.ABillID, 0) AS ABillID, "
+    "IFNULL(g.ShopID, '') AS ShopID, CASE WHEN IFNULL(g.BackBillID, 0) > 0 THEN 1 ELSE 0 END AS IsRetailBill, "
+    "IFNULL(g.BackBillID, 0) AS BackBillID, IFNULL(g.FreightID, '') AS FreightID, IFNULL(g.ShopBgState, 0) AS ShopBgState, "
+    "g.Draft AS Draft "
+    "FROM %2 g LEFT JOIN AAAAABY p ON p.SelfID = g.ClientID LEFT JOIN AAAAAEO s1 ON s1.SelfID = g.StockID "
+    "LEFT JOIN AAAAAEO s2 ON s2.SelfID = g.StockID2 LEFT JOIN AAAAADG e ON e.SelfID = g.PersonID "
+    "LEFT JOIN AAAAABS d ON d.SelfID = g.BranchID LEFT JOIN AAAAADG a1 ON a1.SelfID = g.AuditingMan "
+    "LEFT JOIN AAAAABY f ON f.SelfID = g.FreightID WHERE %3");
+
+bool isReversedMark(const QString& v) { return v == QLatin1String("T") || v == QLatin1String("1"); }
+
+void queryPostedBills(Call& c)
+{
+    const QString user = c.requireOwnUser(0);
+    QString where;
+    QVariantList binds;
+    auto text = [&](int i, const QString& cond, int uses = 1) {
+        const QString v = c.text(i).trimmed();
+        if (v.isEmpty())
+            return;
+        for (int k = 0; k < uses; ++k)
+            binds << v;
+        where += QStringLiteral(" AND ") + cond;
+    };
+    const QString company = c.text(1).trimmed();
+    if (!company.isEmpty() && company != md::kRoot)
+        text(1, QStringLiteral("g.CompanyID = ?"));
+    text(2, QStringLiteral("g.BranchID LIKE ? || '%'"));
+    text(4, QStringLiteral("SUBSTR(g.Date, 1, 10) >= ?"));
+    text(5, QStringLiteral("SUBSTR(g.Date, 1, 10) <= ?"));
+    text(6, QStringLiteral("g.ClientID LIKE ? || '%'"));
+    text(7, QStringLiteral("g.PersonID LIKE ? || '%'"));
+    text(8, QStringLiteral("(g.StockID LIKE ? || '%' OR g.StockID2 LIKE ? || '%')"), 2);
+    text(10, QStringLiteral("g.summary LIKE '%' || ? || '%'"));
+    text(11, QStringLiteral("g.Memo LIKE '%' || ? || '%'"));
+    text(12, QStringLiteral("g.MemoOne LIKE '%' || ? || '%'"));
+    text(14, QStringLiteral("g.InvoiceType = ?"));
+    text(15, QStringLiteral("g.Number LIKE '%' || ? || '%'"));
+    if (const qint64 type = c.integer(17); type > 0) {
+        binds << type;
+        where += QStringLiteral(" AND g.BillType = ?");
+    }
+    const QString red = c.text(19).trimmed().toLower();
+    if (red == QLatin1String("red"))
+        where += QStringLiteral(" AND (IFNULL(g.OldAbolish, 'F') IN ('T', '1') OR IFNULL(g.Abolish, 'F') IN ('T', '1'))");
+    else if (red == QLatin1String("nored"))
+        where += QStringLiteral(" AND IFNULL(g.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(g.Abolish, 'F') NOT IN ('T', '1')");
+    // Every operator's bills only with right 558: the server decides, whatever the client sends.
+    QString op = c.text(20).trimmed();
+    if (op.isEmpty() || (op == md::kAdmin && user != md::kAdmin && !bills::holdsRight(user, c.rights(), 558, 1)))
+        op = user;
+    if (op != md::kAdmin) {
+        binds << op;
+        where += QStringLiteral(" AND g.AuditingMan = ?");
+    }
+    // The goods condition reads the lines of the bill's own kind.
+    QString posted = where, orders = where;
+    if (const QString ware = c.text(9).trimmed(); !ware.isEmpty()) {
+        posted += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAR l WHERE l.BillID = g.BillID AND l.WareID = ?)");
+        orders += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAX l WHERE l.BillID = g.BillID AND l.WareID = ?)");
+        binds << ware;
+    }
+    const QVariantList all = binds + binds;
+    const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"),
+                                           QStringLiteral("g.Draft = 2 AND g.StageID IS NULL") + posted)
+                        + QStringLiteral(" UNION ALL ")
+                        + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"),
+                                             QStringLiteral("g.Draft IN (0, 8) AND g.StageID IS NULL") + orders)
+                        + QStringLiteral(" ORDER BY Date, BillID");
+    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, all);
+    c.setResult(n > 0 ? 0 : -2);
+}
+
+// (1111) user, company, bill ID, var result: a new draft of the user's holding the posted bill's
+// header and lines; the draft's ID, or a negative code (-1 no such posted bill, -2 a reversal's
+// negative copy, -3 the copy failed).
+void copyBillToDraft(Call& c)
+{
+    md::requireArgs(c, 4, "SrvCopyBillToDraft");
+    const QString user = c.requireOwnUser(0);
+    const qint64 billId = c.integer(2);
+    store::Db& db = *c.db();
+    sqlite3* h = db.handle();
+    store::Stmt q(h, QStringLiteral("SELECT BillType, IFNULL(Abolish, 'F') FROM AAAAABG WHERE BillID = ? AND Draft = 2 "
+                                    "AND StageID IS NULL"));
+    q.bind(1, billId);
+    if (!q.step()) {
+        c.setResult(-1);
+        return;
+    }
+    const int type = int(q.integer(0));
+    const bool negativeCopy = isReversedMark(q.text(1));
+    q.reset();
+    md::requireBillRight(c, type, 1);
+    if (negativeCopy) {
+        c.setResult(-2);
+        return;
+    }
+    auto columnsBut = [&](const QString& table, const QStringList& skip) {
+        QStringList cols;
+        for (const QString& col : md::columnsOf(h, table))
+            if (!skip.contains(col, Qt::CaseInsensitive))
+                cols << md::quoteIdent(col);
+        return cols;
+    };
+    // The draft starts afresh: the user's, not printed, not reversed, not transferred.
+    const QStringList fresh{QStringLiteral("BillID"),    QStringLiteral("Draft"),      QStringLiteral("AuditingMan"),
+                            QStringLiteral("AuditingMan2"), QStringLiteral("AuditingMan3"), QStringLiteral("AuditingMan4"),
+                            QStringLiteral("AuditingMan5"), QStringLiteral("PrintCount"), QStringLiteral("OldAbolish"),
+                            QStringLiteral("Abolish"),   QStringLiteral("ABillID"),    QStringLiteral("cwFlag"),
+                            QStringLiteral("SaveTimes"), QStringLiteral("StageID"),    QStringLiteral("IsUpload")};
+    const QStringList master = columnsBut(QStringLiteral("AAAAABG"), fresh);
+    const QStringList lines = columnsBut(QStringLiteral("AAAAAAR"), {QStringLiteral("BillDetailID"), QStringLiteral("BillID")});
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const QString m = master.join(u',');
+    bool ok = md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABG(%1, Draft, AuditingMan) SELECT %1, 1, ? FROM AAAAABG WHERE BillID = ?").arg(m),
+                           {user, billId});
+    const qint64 draftId = ok ? sqlite3_last_insert_rowid(h) : 0;
+    const QString l = lines.join(u',');
+    ok = ok && md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAAR(%1, BillID) SELECT %1, ? FROM AAAAAAR WHERE BillID = ? ORDER BY BillDetailID").arg(l),
+                            {draftId, billId});
+    if (!ok || !tx.commit()) {
+        tx.rollback();
+        c.setResult(-3);
+        return;
+    }
+    c.setResult(draftId);
+}
+
+// (1036) user, company, bill ID, person, department, number, summary, "", invoice type, invoice
+// number, invoice amount, first date, second date, carrier, state index, var result: corrects the
+// header texts of a posted bill; no line, stock or money changes.
+void editBillMaster(Call& c)
+{
+    md::requireArgs(c, 16, "SrvEditBillMaster");
+    c.requireOwnUser(0);
+    md::requireBillRight(c, 526, 1);
+    const qint64 billId = c.integer(2);
+    if (c.text(5).size() > 50 || c.text(6).size() > 255 || c.text(9).size() > 50) {
+        c.setResult(-2);
+        return;
+    }
+    sqlite3* h = c.handle();
+    if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND Draft = 2"), {billId}).toInt() == 0) {
+        c.setResult(-1);
+        return;
+    }
+    const QString date = c.text(11).trimmed();
+    const bool ok = md::runQuiet(h,
+                                 QStringLiteral("UPDATE AAAAABG SET PersonID = ?, BranchID = ?, Number = ?, summary = ?, InvoiceType = ?, "
+                                                "InvoiceNo = ?, InvoiceSumTo = ?, InvoiceDate = ?, FreightID = ?, ShopBgState = ? "
+                                                "WHERE BillID = ?"),
+                                 {c.text(3), c.text(4), c.text(5), c.text(6), c.text(8), c.text(9), c.real(10),
+                                  date.isEmpty() ? QVariant() : QVariant(date), c.text(13), c.integer(14), billId});
+    c.setResult(ok ? 0 : -1);
+}
+
+} // namespace journal
+
+void registerJournalMethods()
+{
+    Registry& r = Registry::instance();
+    const MethodInfo* before = r.byDisp(1114);
+    const Handler drafts = before ? before->handler : Handler();
+    r.add({1114, QStringLiteral("SrvQueryBillList"), Access::Operator, Tx::None, [drafts](Call& c) {
+               md::requireArgs(c, 22, "SrvQueryBillList");
+               if (c.integer(18) != 0 && drafts)
+                   drafts(c);
+               else
+                   journal::queryPostedBills(c);
+           }});
+    r.add({1111, QStringLiteral("SrvCopyBillToDraft"), Access::Operator, Tx::None, journal::copyBillToDraft});
+    r.add({1036, QStringLiteral("SrvEditBillMaster"), Access::Operator, Tx::None, journal::editBillMaster});
+}
+
+} // namespace server

@@ -1,0 +1,185 @@
+// The journal's methods over in-process connections: the posted bills listed by their conditions,
+// a posted bill reversed by its red copy with stock and balances back where they were, a posted
+// bill copied into a draft, and the header corrected.
+#include "server/posting/tests/Ledger.h"
+#include "server/posting/tests/PostingFixture.h"
+#include "server/store/Password.h"
+
+#include "MethodsFixture.h"
+
+namespace {
+
+using namespace posttest;
+
+const QString kJClerk = QStringLiteral("J0001");
+const QString kJPassword = QStringLiteral("pw");
+
+class Journal : public PostingFixture {
+protected:
+    void SetUp() override
+    {
+        startServer(2);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}}, 0, &buyId).code, 0);
+    }
+
+    // 1114 with the posted state; the rows as (BillID, BillType, OldAbolish, Abolish, Class).
+    QList<QVariantList> list(BillClient& who, const QString& user, const QString& red = QStringLiteral("All"),
+                             int billType = 0, const QString& number = QString(), const QString& op = kAdmin,
+                             qint64* code = nullptr)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QVariantList a{user,     kCompany, QString(), QString(), today,     today,     QString(), QString(),
+                       QString(), QString(), QString(), QString(), QString(), QString(), QString(), number,
+                       QStringLiteral("BillID"), billType, 0, red, op, 0};
+        const QVariantList r = who.call(1114, a);
+        if (code)
+            *code = r.last().toLongLong();
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = QStringLiteral("QueryProvider");
+        const wire::Packet p = who.channel().call(q).packet.value_or(wire::Packet{});
+        QList<QVariantList> rows;
+        if (r.last().toLongLong() != 0)
+            return rows;
+        for (const QVariantList& row : p.rows) {
+            QVariantList out;
+            for (const char* f : {"BillID", "BillType", "OldAbolish", "Abolish", "Class"})
+                out << row.value(p.fieldIndex(QString::fromLatin1(f)));
+            rows << out;
+        }
+        return rows;
+    }
+
+    std::unique_ptr<BillClient> clerk(const QList<QPair<int, int>>& grants)
+    {
+        store::Stmt s(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        s.bindAll({kJClerk, store::hashPassword(kJPassword), methodtest::rightsText(grants)});
+        s.step();
+        store::Stmt e(db->handle(), QStringLiteral("INSERT OR IGNORE INTO AAAAADG(SelfID, ParentID, CodeName, LongName) "
+                                                    "VALUES(?, '00000', ?, '文员')"));
+        e.bindAll({kJClerk, kJClerk});
+        e.step();
+        auto c = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        EXPECT_TRUE(c->login(kJClerk, kJPassword));
+        return c;
+    }
+
+    qint64 buyId = 0;
+};
+
+TEST_F(Journal, PostThenReverseRestoresStockBalancesAndTheList)
+{
+    const StockState stockBefore = stockOf(*db, md.goods[0], md.warehouse);
+    const double owedBefore = receivable(*db, md.customer);
+    qint64 saleId = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}}, 0, &saleId).code, 0);
+    ASSERT_NEAR(stockOf(*db, md.goods[0], md.warehouse).qty, stockBefore.qty - 4, 1e-9);
+    ASSERT_NEAR(receivable(*db, md.customer), owedBefore + 40, 1e-6);
+
+    ASSERT_GE(client->reverse(saleId).code, 0);
+    EXPECT_NEAR(stockOf(*db, md.goods[0], md.warehouse).qty, stockBefore.qty, 1e-9);
+    EXPECT_NEAR(stockOf(*db, md.goods[0], md.warehouse).sum, stockBefore.sum, 1e-6);
+    EXPECT_NEAR(receivable(*db, md.customer), owedBefore, 1e-6);
+    expectInvariants(*db);
+
+    // The original is marked reversed, its red copy is the negative one; the red filter keeps or
+    // drops both.
+    const QList<QVariantList> all = list(*client, kAdmin);
+    ASSERT_EQ(all.size(), 3);
+    int reversed = 0, copies = 0;
+    for (const QVariantList& r : all) {
+        reversed += r[0].toLongLong() == saleId && r[2].toInt() == 1;
+        copies += r[0].toLongLong() != saleId && r[1].toInt() == 115 && r[3].toInt() == 1;
+    }
+    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(list(*client, kAdmin, QStringLiteral("red")).size(), 2);
+    const QList<QVariantList> plain = list(*client, kAdmin, QStringLiteral("nored"));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_EQ(plain[0][0].toLongLong(), buyId);
+    // A second reversal of the same bill is refused and moves nothing.
+    EXPECT_LT(client->reverse(saleId).code, 0);
+    EXPECT_NEAR(stockOf(*db, md.goods[0], md.warehouse).qty, stockBefore.qty, 1e-9);
+}
+
+TEST_F(Journal, ListConditionsAndTheOperatorsOwnBills)
+{
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}).code, 0);
+    const QString number = store::scalar(db->handle(), QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = ?"), {buyId}).toString();
+    struct Case {
+        const char* what;
+        int billType;
+        QString number;
+        int rows;
+    } cases[] = {
+        {"every posted bill", 0, QString(), 2},
+        {"one bill type", 112, QString(), 1},
+        {"a type with none", 113, QString(), 0},
+        {"the number", 0, number, number.isEmpty() ? 2 : 1},
+    };
+    for (const Case& k : cases) {
+        qint64 code = 0;
+        EXPECT_EQ(list(*client, kAdmin, QStringLiteral("All"), k.billType, k.number, kAdmin, &code).size(), k.rows) << k.what;
+        EXPECT_EQ(code, k.rows ? 0 : -2) << k.what;
+    }
+    // Without right 558 a clerk asking for every operator's bills still gets only his own: none.
+    auto c = clerk({{112, 1}, {115, 1}});
+    qint64 code = 0;
+    EXPECT_TRUE(list(*c, kJClerk, QStringLiteral("All"), 0, QString(), kAdmin, &code).isEmpty());
+    EXPECT_EQ(code, -2);
+    auto boss = clerk({{112, 1}, {115, 1}, {558, 1}});
+    EXPECT_EQ(list(*boss, kJClerk, QStringLiteral("All"), 0, QString(), kAdmin).size(), 2);
+}
+
+TEST_F(Journal, CopyToDraftTakesHeaderAndLinesButNotARedCopy)
+{
+    qint64 saleId = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}, {md.goods[0], 1, 10, 10}}, 0, &saleId).code, 0);
+    const StockState stock = stockOf(*db, md.goods[0], md.warehouse);
+    const qint64 draft = client->call(1111, {kAdmin, kCompany, saleId, 0}).last().toLongLong();
+    ASSERT_GT(draft, saleId);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {draft}), 1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {draft}),
+              num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {saleId}));
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT ClientID = ? FROM AAAAABG WHERE BillID = ?"), {md.customer, draft}), 1);
+    // A copy moves nothing; it is the user's draft in the draft list.
+    EXPECT_NEAR(stockOf(*db, md.goods[0], md.warehouse).qty, stock.qty, 1e-9);
+    const QVariantList drafts{kAdmin, kCompany, QString(), QString(), QString(), QString(), QString(), QString(),
+                              QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                              QStringLiteral("BillID"), 0, 1, QStringLiteral("nored"), kAdmin, 0};
+    EXPECT_EQ(client->call(1114, drafts).last().toLongLong(), 0);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = ?"), {kAdmin}), 1);
+    ASSERT_GE(client->reverse(saleId).code, 0);
+    const qint64 red = num(*db, QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ?"), {saleId});
+    ASSERT_GT(red, 0);
+    const qint64 before = num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG"));
+    EXPECT_EQ(client->call(1111, {kAdmin, kCompany, red, 0}).last().toLongLong(), -2);
+    EXPECT_EQ(client->call(1111, {kAdmin, kCompany, 999999, 0}).last().toLongLong(), -1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), before);
+}
+
+TEST_F(Journal, HeaderEditNeedsRight526AndAPostedBill)
+{
+    auto args = [&](qint64 id, const QString& user, const QString& summary) {
+        return QVariantList{user, kCompany, id, QString(), QString(), QStringLiteral("NO-1"), summary, QString(),
+                            QStringLiteral("普通发票"), QStringLiteral("FP-9"), 12.5, QStringLiteral("2026-01-02"), QString(), QString(), 2, 0};
+    };
+    EXPECT_EQ(client->call(1036, args(buyId, kAdmin, QStringLiteral("改后摘要"))).last().toLongLong(), 0);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT summary || '|' || InvoiceNo || '|' || Number FROM AAAAABG WHERE BillID = ?"), {buyId}).toString(),
+              QStringLiteral("改后摘要|FP-9|NO-1"));
+    EXPECT_EQ(client->call(1036, args(999999, kAdmin, QStringLiteral("x"))).last().toLongLong(), -1);
+    EXPECT_EQ(client->call(1036, args(buyId, kAdmin, QString(300, QLatin1Char('x')))).last().toLongLong(), -2);
+
+    auto c = clerk({{112, 1}});
+    wire::Request q;
+    q.kind = wire::Request::Kind::Call;
+    q.disp = 1036;
+    q.args = args(buyId, kJClerk, QStringLiteral("不许"));
+    EXPECT_FALSE(c->channel().call(q).error.isEmpty());
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT summary FROM AAAAABG WHERE BillID = ?"), {buyId}).toString(),
+              QStringLiteral("改后摘要"));
+}
+
+} // namespace
