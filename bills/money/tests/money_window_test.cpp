@@ -484,3 +484,80 @@ TEST_F(MoneyWindow, SalesInvoiceTakesTheOpenBillsAndStoresItsInvoicing)
 }
 
 } // namespace
+
+namespace {
+
+using moneytest::kCash;
+using moneytest::MoneyWindow;
+
+TEST_F(MoneyWindow, HeaderAndRowEditing)
+{
+    TfrmBillMoneyExes* f = openMoney(171);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    // Typed text the picker did not confirm goes back to the chosen partner.
+    f->Client_Edit->setFocus();
+    f->Client_Edit->setText(QStringLiteral("别的单位"));
+    f->edtBillDateExit(f->Client_Edit);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("客户甲"));
+    // With a partner chosen the advance box keeps its state.
+    {
+        ScopedMessageAnswers answers;
+        f->cbxIsPrepare->click();
+        EXPECT_EQ(answers.texts().value(0), QStringLiteral("录入往来单位或录入表格内容后，不能改变预收款单状态！"));
+        EXPECT_FALSE(f->cbxIsPrepare->isChecked());
+        EXPECT_FALSE(f->PrepareFlag);
+    }
+    // Blanking the name of a row with an account deletes it; the rows below move up.
+    accountRow(*f, 1, kCash, QStringLiteral("10"));
+    accountRow(*f, 2, QStringLiteral("000010000400501"), QStringLiteral("20"));
+    TStringExGrid* g = f->MainGrid;
+    g->SetRow(1);
+    g->SetColByColIndex(mncol::Name);
+    f->MainGridSelectCell(mncol::Name, 1);
+    g->SetGridCell(mncol::Name, 1, QString());
+    g->SetColByColIndex(mncol::Memo);
+    f->MainGridSelectCell(mncol::Memo, 1);
+    EXPECT_EQ(f->BillRows[1].AccountID, QStringLiteral("000010000400501"));
+    EXPECT_EQ(f->Cell(mncol::Amount, 1), QStringLiteral("20"));
+    EXPECT_TRUE(f->BillRows[2].AccountID.isEmpty());
+    EXPECT_DOUBLE_EQ(f->BillAmountTotal, 20);
+
+    // The wage allocation takes no other account than the wages payable.
+    TfrmBillMoneyExes* wages = openMoney(194);
+    ASSERT_TRUE(wages);
+    wages->account_edit->setEnabled(true);
+    ScopedMessageAnswers answers;
+    pick(wages->account_edit, QStringLiteral("000010000400501"));
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("请选择正确的工资科目，默认请选择应付工资！"));
+    EXPECT_EQ(wages->AccountID, TfrmBillMoneyExes::MoneyAccount(QStringLiteral("ACCOUNT_SHOULD_WAGE_ID")));
+}
+
+TEST_F(MoneyWindow, AccountDetailsOfAPostedBill)
+{
+    TfrmBillMoneyExes* f = openMoney(173);
+    ASSERT_TRUE(f);
+    {
+        ScopedMessageAnswers answers;
+        f->tbAccountClick();
+        EXPECT_EQ(answers.texts().value(0), QStringLiteral("只有先保存数据后才能查看科目详情。"));
+    }
+    accountRow(*f, 1, moneytest::kExpense, QStringLiteral("12"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 173 AND Draft = 2")).toInt();
+    TfrmBillMoneyExes* seen = openMoney(173, posted, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->tbAccount->isVisible());
+    ScopedMessageAnswers answers;
+    seen->tbAccountClick();
+    // One line per journal row with an account: the expense and the cash that paid it.
+    EXPECT_EQ(answers.texts().value(0).split(QLatin1Char('\n')).size(), 2) << answers.texts().value(0).toStdString();
+    EXPECT_TRUE(answers.texts().value(0).contains(QStringLiteral("现金：-12"))) << answers.texts().value(0).toStdString();
+}
+
+} // namespace
