@@ -603,6 +603,8 @@ bool TfrmBaseBillForm_QX::LoadBill(int billId, int billType, QChar mode)
             tell(QStringLiteral("您没有接车登记的权限！"));
             return false;
         }
+        if (SysOption(13) && NumberAtSave == 0)
+            repairordersave::DrawBillNumber(*this);
         Master.Date = GetBusinessDateText();
         const QString now = ServerTimeAtLoad.toString(kDateTimeFormat);
         Master.InDate = Master.PlanOverDate = Master.OverDate = Master.AssureDate = now;

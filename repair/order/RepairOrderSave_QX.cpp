@@ -298,8 +298,9 @@ void writeOrderLog(TfrmBaseBillForm_QX& form, const char* action)
                  GetUserName() + QStringLiteral(" 单号：") + form.BillNumberText);
 }
 
-// A new bill number from the number service into the record and the number field.
-void drawBillNumber(TfrmBaseBillForm_QX& form)
+} // namespace repairordersave
+
+void repairordersave::DrawBillNumber(TfrmBaseBillForm_QX& form)
 {
     using namespace ycb::bills::frame;
     const int counter = LastBillCounter(BillNumberPrefix(), form.BillType);
@@ -307,8 +308,6 @@ void drawBillNumber(TfrmBaseBillForm_QX& form)
         ycb::FormatBillNumber(counter, BillNumberFormat(form.BillType), GetBusinessDate().startOfDay());
     form.SetHeaderText(1001, form.Master.Number);
 }
-
-} // namespace repairordersave
 
 using namespace repairordersave;
 
@@ -473,7 +472,7 @@ bool SaveBill(TfrmBaseBillForm_QX& form)
 {
     try {
         if (SysOption(13) && form.NumberAtSave == 1)
-            drawBillNumber(form);
+            DrawBillNumber(form);
         const int id = SaveBillMaster_QX(form.BillType, form.Master);
         if (id == 0)
             return false;

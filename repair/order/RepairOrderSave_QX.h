@@ -38,6 +38,8 @@ bool SaveGridRows(TfrmBaseBillForm_QX& form, int newBillId, int kind);
 bool SaveCommand(TfrmBaseBillForm_QX& form);
 bool CancelCommand(TfrmBaseBillForm_QX& form);
 bool DeleteCommand(TfrmBaseBillForm_QX& form);
+// A new number from the bill-number service into the record and the number field.
+void DrawBillNumber(TfrmBaseBillForm_QX& form);
 // direction 0 the previous, 2 the next stored order of the type.
 bool NavigateCommand(TfrmBaseBillForm_QX& form, int direction);
 

@@ -544,4 +544,37 @@ TEST_F(RepairOrderSave, TrackedItemPriceTakesTheClientsLastPriceAndDiscountByThe
     SetSysOption(47, false);
 }
 
+TEST_F(RepairOrderSave, NumbersComeFromTheNumberServiceAtOpenOrAtSave)
+{
+    SetSysOption(13, true);
+    const auto saveNew = [&](int numberAtSave) {
+        EXPECT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+        TfrmRepairOrder_QX* w = window();
+        EXPECT_TRUE(w);
+        if (!w)
+            return QPair<QString, QString>();
+        const QString shown = w->HeaderText(1001);
+        w->NumberAtSave = numberAtSave;
+        w->NumberEffect = 1;
+        typeCell(w, w->Grid(rgAccessories), 1, 1, QStringLiteral("F01"));
+        typeCell(w, w->Grid(rgAccessories), 4, 1, QStringLiteral("1"));
+        answerSaveType(QStringLiteral("工单(&R)"));
+        w->tbSave->trigger();
+        const QString stored =
+            scalar(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = %1").arg(w->BillID)).toString();
+        EXPECT_EQ(w->HeaderText(1001), stored);
+        delete w;
+        return qMakePair(shown, stored);
+    };
+    // Drawn when the new order opens (the window's number parameter is 0 by default) ...
+    const auto first = saveNew(0);
+    EXPECT_TRUE(first.first.startsWith(QStringLiteral("251"))) << first.first.toStdString();
+    EXPECT_EQ(first.second, first.first);
+    // ... or at the save; the first number took effect, so the next one differs.
+    const auto second = saveNew(1);
+    EXPECT_TRUE(second.second.startsWith(QStringLiteral("251"))) << second.second.toStdString();
+    EXPECT_NE(second.second, first.second);
+    SetSysOption(13, false);
+}
+
 } // namespace
