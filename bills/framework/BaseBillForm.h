@@ -538,6 +538,13 @@ public:
                        double quantity, bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
                        const QString& serialText, bool silent);
 
+    // A new line's warehouse and position: `stockId` (`stockName`) when the line has none; with
+    // `defaultStock`, options 10 and 188 and a column `stockCol` that holds no system id, the
+    // goods' own warehouse; then the goods' position there into `posCol` (its id kept with the
+    // simple positions 1 and 2).
+    void FillRowStockAndPosition(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware, int stockCol, int posCol,
+                                 const QString& stockId, const QString& stockName, bool defaultStock);
+
     // A new line of an outgoing bill: the stock batch its scanned UDI data, serial or batch
     // number names; AssignRowBatch when there is none.
     void FindRowStockBatch(TStringExGrid* grid, ycb::bills::BillRows& rows, int row, const ycb::TBaseRecord& ware);

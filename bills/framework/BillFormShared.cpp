@@ -2,13 +2,17 @@
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/GridTypes.h"
 #include "controls/print/PrintMenu.h"
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/lookup/BaseRecord.h"
 #include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/lookup/WareLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/TextUtils.h"
@@ -234,4 +238,28 @@ void TfrmBaseBillForm::ClearBadDateCell(int col, int row)
     ShowMessageForm(QStringLiteral("错误"), QStringLiteral("日期输入错误，正确格式应该是：2000-01-01"), QStringLiteral("myok"),
                     answer, QStringLiteral("stop"));
     SetCell(col, row, QString());
+}
+
+void TfrmBaseBillForm::FillRowStockAndPosition(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware, int stockCol,
+                                               int posCol, const QString& stockId, const QString& stockName, bool defaultStock)
+{
+    ycb::bills::BillRow& r = BillRows[size_t(row)];
+    if (r.StockID.isEmpty()) {
+        r.StockID = stockId;
+        SetCell(stockCol, row, stockName);
+    }
+    if (defaultStock && SysOption(10) && SysOption(188) && !ware.DefaultStockID.isEmpty()) {
+        const int pos = grid->GetColByColIndex(stockCol);
+        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
+            r.StockID = ware.DefaultStockID;
+            SetCell(stockCol, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), ware.DefaultStockID));
+        }
+    }
+    QString positionId, positionName;
+    if (ycb::GetWarePosition(r.StockID, ware.SelfID, positionId, positionName) && !positionId.isEmpty()) {
+        const int simple = SessionSettings().PosSimpleMode;
+        if (simple == 1 || simple == 2)
+            r.PositionID = positionId;
+        SetCell(posCol, row, positionName);
+    }
 }

@@ -97,24 +97,7 @@ void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb:
     SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
     if (sees529)
         SetCell(ordcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
-    if (r.StockID.isEmpty()) {
-        SetCell(ordcol::Stock, row, stock_edit->text());
-        r.StockID = StockID;
-    }
-    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
-        const int pos = grid->GetColByColIndex(ordcol::Stock);
-        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
-            r.StockID = w.DefaultStockID;
-            SetCell(ordcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
-        }
-    }
-    QString positionId, positionName;
-    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
-        const int simple = SessionSettings().PosSimpleMode;
-        if (simple == 1 || simple == 2)
-            r.PositionID = positionId;
-        SetCell(ordcol::Pos, row, positionName);
-    }
+    FillRowStockAndPosition(grid, row, w, ordcol::Stock, ordcol::Pos, StockID, stock_edit->text(), true);
     if (sale) {
         if (w.SaleDiscount > 0.00001) {
             SetCell(ordcol::Discount, row, RoundByKindText(dkDiscount, w.SaleDiscount));

@@ -138,24 +138,8 @@ void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     if (sees529)
         SetCell(prdcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
     SetCell(prdcol::Discount, row, QStringLiteral("1"));
-    if (r.StockID.isEmpty()) {
-        r.StockID = gridStock(gridNo);
-        SetCell(prdcol::Stock, row, gridNo == 2 ? end_stock_edit->text() : stock_edit->text());
-    }
-    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
-        const int pos = grid->GetColByColIndex(prdcol::Stock);
-        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
-            r.StockID = w.DefaultStockID;
-            SetCell(prdcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
-        }
-    }
-    QString positionId, positionName;
-    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
-        SetCell(prdcol::Pos, row, positionName);
-        const int simple = SessionSettings().PosSimpleMode;
-        if (simple == 1 || simple == 2)
-            r.PositionID = positionId;
-    }
+    FillRowStockAndPosition(grid, row, w, prdcol::Stock, prdcol::Pos, gridStock(gridNo),
+                            gridNo == 2 ? end_stock_edit->text() : stock_edit->text(), true);
     if (TStringExGrid* link = grid->LinkGrid())
         link->SetCells(1, row, w.SelfID);
     r.SelfID = w.SelfID;

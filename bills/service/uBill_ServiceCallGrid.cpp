@@ -367,17 +367,7 @@ void TfrmBillServiceCall::FillRowFromWare(TStringExGrid* grid, int row, const yc
     SetCell(svcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
     SetCell(svcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
     SetCell(svcol::Discount, row, RoundByKindText(4, 1));
-    if (r.StockID.isEmpty()) {
-        r.StockID = StockID;
-        SetCell(svcol::Stock, row, stock_edit->text());
-    }
-    QString positionId, positionName;
-    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
-        const int simple = SessionSettings().PosSimpleMode;
-        if (simple == 1 || simple == 2)
-            r.PositionID = positionId;
-        SetCell(svcol::Pos, row, positionName);
-    }
+    FillRowStockAndPosition(grid, row, w, svcol::Stock, svcol::Pos, StockID, stock_edit->text(), false);
     // The entry price only for those who may see it.
     if (CheckRight(529, 1, false))
         SetCell(svcol::Price, row, RoundByKindText(dkPrice, w.IntoPrice));

@@ -131,24 +131,7 @@ void TfrmBillStockChange::FillRowFromWare(TStringExGrid* grid, int row, const yc
     SetCell(stcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
     if (sees529)
         SetCell(stcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
-    if (r.StockID.isEmpty()) {
-        r.StockID = StockID;
-        SetCell(stcol::Stock, row, stock_edit->text());
-    }
-    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
-        const int pos = grid->GetColByColIndex(stcol::Stock);
-        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
-            r.StockID = w.DefaultStockID;
-            SetCell(stcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
-        }
-    }
-    QString positionId, positionName;
-    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
-        SetCell(stcol::Pos, row, positionName);
-        const int simple = SessionSettings().PosSimpleMode;
-        if (simple == 1 || simple == 2)
-            r.PositionID = positionId;
-    }
+    FillRowStockAndPosition(grid, row, w, stcol::Stock, stcol::Pos, StockID, stock_edit->text(), true);
     r.SelfID = w.SelfID;
     r.ParentID = w.ParentID;
     r.IndexID = w.IndexID;

@@ -249,24 +249,7 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     SetCell(sbcol::Eligible, row, QStringLiteral("1"));
     r.EligibleProve = 1;
 
-    if (r.StockID.isEmpty()) {
-        SetCell(sbcol::Stock, row, stock_edit->text());
-        r.StockID = StockID;
-    }
-    if (SysOption(10) && SysOption(188) && !w.DefaultStockID.isEmpty()) {
-        const int pos = grid->GetColByColIndex(sbcol::Stock);
-        if (pos >= 0 && !grid->GridCol(pos)->IsSystemID) {
-            r.StockID = w.DefaultStockID;
-            SetCell(sbcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), w.DefaultStockID));
-        }
-    }
-    QString positionId, positionName;
-    if (ycb::GetWarePosition(r.StockID, w.SelfID, positionId, positionName) && !positionId.isEmpty()) {
-        const int simple = SessionSettings().PosSimpleMode;
-        if (simple == 1 || simple == 2)
-            r.PositionID = positionId;
-        SetCell(sbcol::PosOut, row, positionName);
-    }
+    FillRowStockAndPosition(grid, row, w, sbcol::Stock, sbcol::PosOut, StockID, stock_edit->text(), true);
     if (IsSalesSideDefault(t)) {
         if (w.SaleDiscount > 0.00001) {
             SetCell(sbcol::Discount, row, RoundByKindText(dkDiscount, w.SaleDiscount));

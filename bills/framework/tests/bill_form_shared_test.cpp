@@ -441,4 +441,43 @@ TEST_F(BillFormSharedTest, TheBillDefaultUnitBringsItsOwnPricesAndTheBaseUnitKee
     EXPECT_TRUE(unknown.UnitID.isEmpty());
 }
 
+TEST_F(BillFormSharedTest, ANewLineTakesTheHeaderWarehouseOrWithOptions10And188TheGoodsOwn)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00021', '00000', 'K21', '总仓'), "
+                        "('00022', '00000', 'K22', '配件仓')"));
+    struct Case {
+        bool opt10, opt188, defaultStock;
+        const char* lineStock; // the line's own before
+        const char* expectStock;
+        const char* expectCell;
+    };
+    const Case cases[] = {
+        {false, false, true, "", "00021", "总仓"},
+        {true, true, true, "", "00022", "配件仓"},
+        {true, true, false, "", "00021", "总仓"},   // a window without the goods' own warehouse
+        {true, false, true, "", "00021", "总仓"},
+        {false, false, true, "00009", "00009", ""}, // a line with a warehouse keeps it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("10=%1 188=%2 default=%3 line=%4").arg(c.opt10).arg(c.opt188).arg(c.defaultStock)
+                         .arg(QLatin1String(c.lineStock)).toStdString());
+        SetSysOption(10, c.opt10);
+        SetSysOption(188, c.opt188);
+        CellEntryForm form;
+        form.InitBillGridColumns(115);
+        if (form.BillRows.size() < 3)
+            form.BillRows.resize(3);
+        form.BillRows[1].StockID = QLatin1String(c.lineStock);
+        ycb::TBaseRecord ware;
+        ware.SelfID = QStringLiteral("00011");
+        ware.DefaultStockID = QStringLiteral("00022");
+        form.FillRowStockAndPosition(form.MainGrid, 1, ware, 3, 4, QStringLiteral("00021"), QStringLiteral("总仓"),
+                                     c.defaultStock);
+        EXPECT_EQ(form.BillRows[1].StockID, QLatin1String(c.expectStock));
+        EXPECT_EQ(form.Cell(3, 1), QString::fromUtf8(c.expectCell));
+    }
+    SetSysOption(10, false);
+    SetSysOption(188, false);
+}
+
 } // namespace
