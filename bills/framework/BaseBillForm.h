@@ -538,6 +538,10 @@ public:
                        double quantity, bool noMerge, bool zeroPrice, bool memberGift, int giftNumber,
                        const QString& serialText, bool silent);
 
+    // The goods' own cells of a new line: code, name, barcode, standard, type, brand, area, life
+    // days, stock and available quantities and `retail`; the price cleared, the cost price with
+    // `withCost`.
+    void FillRowWareCells(int row, const ycb::TBaseRecord& ware, double retail, bool withCost);
     // A new line's warehouse and position: `stockId` (`stockName`) when the line has none; with
     // `defaultStock`, options 10 and 188 and a column `stockCol` that holds no system id, the
     // goods' own warehouse; then the goods' position there into `posCol` (its id kept with the

@@ -15,6 +15,7 @@
 #include "core/lookup/WareLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
 #include <QtCore/QDate>
@@ -262,4 +263,22 @@ void TfrmBaseBillForm::FillRowStockAndPosition(TStringExGrid* grid, int row, con
             r.PositionID = positionId;
         SetCell(posCol, row, positionName);
     }
+}
+
+void TfrmBaseBillForm::FillRowWareCells(int row, const ycb::TBaseRecord& ware, double retail, bool withCost)
+{
+    SetCell(20, row, QString());
+    SetCell(1, row, ware.CodeName);
+    SetCell(2, row, ware.LongName);
+    SetCell(6, row, ware.Barcode);
+    SetCell(7, row, ware.Standard);
+    SetCell(8, row, ware.WareType);
+    SetCell(9, row, ware.BrandName);
+    SetCell(10, row, ware.ProducingArea);
+    SetCell(50, row, ware.UsefulLifeDay ? QString::number(ware.UsefulLifeDay) : QString());
+    SetCell(48, row, RoundByKindText(dkQuantity, ware.StockQuantity));
+    SetCell(49, row, RoundByKindText(dkQuantity, ware.AvailableQuantity));
+    SetCell(35, row, RoundByKindText(dkPrice, retail));
+    if (withCost)
+        SetCell(37, row, RoundByKindText(dkPrice, ware.IntoPrice));
 }

@@ -83,20 +83,7 @@ void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb:
     const bool buy = IsOrderBuySide(t);
     const bool sees529 = CheckRight(529, 1, false);
     BillChanged = true;
-    SetCell(ordcol::Price, row, QString());
-    SetCell(ordcol::Code, row, w.CodeName);
-    SetCell(ordcol::Name, row, w.LongName);
-    SetCell(ordcol::Barcode, row, w.Barcode);
-    SetCell(ordcol::Standard, row, w.Standard);
-    SetCell(ordcol::Type, row, w.WareType);
-    SetCell(ordcol::Brand, row, w.BrandName);
-    SetCell(ordcol::Area, row, w.ProducingArea);
-    SetCell(ordcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
-    SetCell(ordcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
-    SetCell(ordcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
-    SetCell(ordcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
-    if (sees529)
-        SetCell(ordcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    FillRowWareCells(row, w, ycb::GetRetailPrice(w), sees529);
     FillRowStockAndPosition(grid, row, w, ordcol::Stock, ordcol::Pos, StockID, stock_edit->text(), true);
     if (sale) {
         if (w.SaleDiscount > 0.00001) {

@@ -123,20 +123,7 @@ void TfrmBillProduce::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
         return;
     BillRow& r = BillRows[size_t(row)];
     const bool sees529 = CheckRight(529, 1, false);
-    SetCell(prdcol::Price, row, QString());
-    SetCell(prdcol::Code, row, w.CodeName);
-    SetCell(prdcol::Name, row, w.LongName);
-    SetCell(prdcol::Barcode, row, w.Barcode);
-    SetCell(prdcol::Standard, row, w.Standard);
-    SetCell(prdcol::Type, row, w.WareType);
-    SetCell(prdcol::Brand, row, w.BrandName);
-    SetCell(prdcol::Area, row, w.ProducingArea);
-    SetCell(prdcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
-    SetCell(prdcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
-    SetCell(prdcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
-    SetCell(prdcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
-    if (sees529)
-        SetCell(prdcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    FillRowWareCells(row, w, ycb::GetRetailPrice(w), sees529);
     SetCell(prdcol::Discount, row, QStringLiteral("1"));
     FillRowStockAndPosition(grid, row, w, prdcol::Stock, prdcol::Pos, gridStock(gridNo),
                             gridNo == 2 ? end_stock_edit->text() : stock_edit->text(), true);

@@ -354,18 +354,7 @@ void TfrmBillServiceCall::FillRowFromWare(TStringExGrid* grid, int row, const yc
     if (grid != MainGrid2 || row <= 0 || size_t(row) >= BillRows.size())
         return;
     BillRow& r = BillRows[size_t(row)];
-    SetCell(svcol::Price, row, QString());
-    SetCell(svcol::Code, row, w.CodeName);
-    SetCell(svcol::Name, row, w.LongName);
-    SetCell(svcol::Barcode, row, w.Barcode);
-    SetCell(svcol::Standard, row, w.Standard);
-    SetCell(svcol::Type, row, w.WareType);
-    SetCell(svcol::Brand, row, w.BrandName);
-    SetCell(svcol::Area, row, w.ProducingArea);
-    SetCell(svcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
-    SetCell(svcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
-    SetCell(svcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
-    SetCell(svcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
+    FillRowWareCells(row, w, ycb::GetRetailPrice(w), false);
     SetCell(svcol::Discount, row, RoundByKindText(4, 1));
     FillRowStockAndPosition(grid, row, w, svcol::Stock, svcol::Pos, StockID, stock_edit->text(), false);
     // The entry price only for those who may see it.

@@ -117,20 +117,7 @@ void TfrmBillStockChange::FillRowFromWare(TStringExGrid* grid, int row, const yc
         return;
     BillRow& r = BillRows[size_t(row)];
     const bool sees529 = CheckRight(529, 1, false);
-    SetCell(stcol::Price, row, QString());
-    SetCell(stcol::Code, row, w.CodeName);
-    SetCell(stcol::Name, row, w.LongName);
-    SetCell(stcol::Standard, row, w.Standard);
-    SetCell(stcol::Barcode, row, w.Barcode);
-    SetCell(stcol::Type, row, w.WareType);
-    SetCell(stcol::Brand, row, w.BrandName);
-    SetCell(stcol::Area, row, w.ProducingArea);
-    SetCell(stcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
-    SetCell(stcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
-    SetCell(stcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
-    SetCell(stcol::Retail, row, RoundByKindText(dkPrice, ycb::GetRetailPrice(w)));
-    if (sees529)
-        SetCell(stcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    FillRowWareCells(row, w, ycb::GetRetailPrice(w), sees529);
     FillRowStockAndPosition(grid, row, w, stcol::Stock, stcol::Pos, StockID, stock_edit->text(), true);
     r.SelfID = w.SelfID;
     r.ParentID = w.ParentID;

@@ -230,20 +230,7 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
     x = RowExtra();
     const int t = BillType;
     const bool sees529 = CheckRight(529, 1, false);
-    SetCell(sbcol::Price, row, QString());
-    SetCell(sbcol::Code, row, w.CodeName);
-    SetCell(sbcol::Name, row, w.LongName);
-    SetCell(sbcol::Barcode, row, w.Barcode);
-    SetCell(sbcol::Standard, row, w.Standard);
-    SetCell(sbcol::Type, row, w.WareType);
-    SetCell(sbcol::Brand, row, w.BrandName);
-    SetCell(sbcol::Area, row, w.ProducingArea);
-    SetCell(sbcol::LifeDays, row, w.UsefulLifeDay ? QString::number(w.UsefulLifeDay) : QString());
-    SetCell(sbcol::StockQty, row, RoundByKindText(dkQuantity, w.StockQuantity));
-    SetCell(sbcol::VirtualQty, row, RoundByKindText(dkQuantity, w.AvailableQuantity));
-    SetCell(sbcol::Retail, row, RoundByKindText(dkPrice, retailPriceOf(w)));
-    if (sees529)
-        SetCell(sbcol::CostPrice, row, RoundByKindText(dkPrice, w.IntoPrice));
+    FillRowWareCells(row, w, retailPriceOf(w), sees529);
     if (t == 223)
         SetCell(sbcol::Price, row, RoundByKindText(dkPrice, w.ShopPrice));
     SetCell(sbcol::Eligible, row, QStringLiteral("1"));
