@@ -58,6 +58,27 @@ QString hintOf(const QAction* item)
     return hint + QLatin1Char(' ') + TfrmBaseForm::ShortCutText(item);
 }
 
+// Watches the form of an MDI frame: hidden by its own hide or close (not because the frame
+// is, nor by a minimised frame), the frame hides as well; a form deleted on close takes the
+// frame with it. Owned by the frame.
+class TMdiFrameFollower : public QObject {
+public:
+    explicit TMdiFrameFollower(QMdiSubWindow* frame) : QObject(frame), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == m_frame->widget()
+            && static_cast<QWidget*>(watched)->isHidden() && m_frame->isVisible() && !m_frame->isMinimized()
+            && !m_frame->isShaded())
+            m_frame->hide();
+        return false;
+    }
+
+private:
+    QMdiSubWindow* m_frame;
+};
+
 } // namespace
 
 void SetMainMdiArea(QMdiArea* area) { mdiArea() = area; }
@@ -111,6 +132,10 @@ void TfrmBaseForm::ShowForm()
     if (FormStyle == fsMDIChild && area && !IsMdiChild()) {
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A form that closes itself (退出, accept, a failed load) hides inside its frame: the
+        // frame goes with it instead of staying behind empty.
+        installEventFilter(new TMdiFrameFollower(sub));
+        connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
         if (m_maximizeInArea)
             sub->showMaximized();
         else
@@ -118,6 +143,7 @@ void TfrmBaseForm::ShowForm()
         return;
     }
     if (IsMdiChild()) {
+        show();
         SubWindow()->show();
         return;
     }

@@ -12,6 +12,11 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QPointer>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
@@ -275,4 +280,46 @@ TEST(BottomButtons, CaptionsFollowShortcutsAndItemsStayInStep)
     EXPECT_EQ(clicks, 1);
     neu->setVisible(false);
     EXPECT_TRUE(form.findChild<QAbstractButton*>(u("bb_tbNew"))->isHidden());
+}
+
+// A form in the MDI area that closes itself takes its frame along; minimising the frame or
+// switching away keeps both.
+TEST(MdiForms, AFormClosingItselfLeavesNoEmptyFrame)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    SetMainMdiArea(&area);
+    const auto visibleFrames = [&area] {
+        int n = 0;
+        for (QMdiSubWindow* sub : area.subWindowList())
+            n += sub->isVisible() ? 1 : 0;
+        return n;
+    };
+
+    QPointer<TfrmBaseForm> deleting = new TfrmBaseForm;
+    deleting->setAttribute(Qt::WA_DeleteOnClose);
+    deleting->FormStyle = TfrmBaseForm::fsMDIChild;
+    deleting->ShowForm();
+    auto* kept = new TfrmBaseForm;
+    kept->FormStyle = TfrmBaseForm::fsMDIChild;
+    kept->ShowForm();
+    ASSERT_TRUE(deleting->IsMdiChild());
+    EXPECT_EQ(visibleFrames(), 2);
+
+    kept->SubWindow()->showMinimized();
+    EXPECT_TRUE(kept->SubWindow()->isVisible()) << "a minimised frame stays";
+    kept->SubWindow()->showNormal();
+    deleting->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(deleting.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the frame's own
+    EXPECT_EQ(area.subWindowList().size(), 1) << "the deleted form's frame is gone";
+
+    kept->close();
+    EXPECT_EQ(visibleFrames(), 0) << "a form kept for later hides with its frame";
+    kept->ShowForm();
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(visibleFrames(), 1);
+    SetMainMdiArea(nullptr);
 }
