@@ -353,6 +353,10 @@ TEST_F(RepairSaveMethods, AReversalStoresARedCopyAndTheWalkSkipsBoth)
     // A re-save of a reversed order is refused.
     const qint64 stage = stageOrder(*admin, QStringLiteral("B2"));
     EXPECT_EQ(commit(*admin, stage, ids[1]), -116);
+    // An order dated before the month's start is not reversed.
+    db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue) VALUES('StartDate', '2999-01-01')"));
+    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), ids[2], 251, QString(), 0})), -114);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {ids[2]}).toString(), QStringLiteral("F"));
 }
 
 TEST_F(RepairSaveMethods, TheLastPriceOfAnItemIsTheClientsOnTheirLatestOrder)
