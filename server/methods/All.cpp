@@ -26,6 +26,7 @@ void registerBillEntryMethods();
 void registerMemoMethods();
 void registerBillPayNumberMethods();
 void registerMemberCardMethods();
+void registerCardBillMethods();
 void registerColorSizeMethods();
 void registerPaySignMethods();
 void registerPrintDataMethods();
@@ -71,6 +72,7 @@ void registerAllMethods()
     registerBillEntryMethods();
     registerMemoMethods();
     registerMemberCardMethods();
+    registerCardBillMethods();
     registerBillProcessMethods();
     registerColorSizeMethods();
     registerBillPayNumberMethods();

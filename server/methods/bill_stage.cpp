@@ -61,17 +61,24 @@ MasterState masterState(sqlite3* db, qint64 billId)
 }
 
 // (1006) 60 values: see the master positions above; position 3 the draft to replace or 0,
-// position 20 the state (1 draft, 3 to be posted); the result is the bill ID.
+// position 20 the state (1 draft, 3 to be posted, 2 a card's money bill); the result is the bill ID.
 void saveBillMaster(Call& c)
 {
     if (c.count() < 60)
         throw MethodError("malformed arguments: 60 master values expected");
     const QString user = c.requireOwnUser(0);
     const int billType = int(c.integer(6));
-    const int state = int(c.integer(19));
+    int state = int(c.integer(19));
     const qint64 replaceId = c.integer(2);
     store::Db& db = *c.db();
-    if (state == 3) {
+    // A member card's money bill (state 2, the card at position 27) is staged for its post like
+    // any bill to be posted, under the card right of what it books: issue, top-up, withdrawal.
+    if (state == 2 && c.integer(26) > 0 && replaceId == 0 && (billType == 171 || billType == 172 || billType == 175 || billType == 181)) {
+        const QVariant issue = c.arg(28);
+        const bool issuing = billType == 175 || (issue.typeId() == QMetaType::Bool ? issue.toBool() : issue.toInt() != 0);
+        md::requireRight(c, issuing ? 320 : billType == 172 ? 330 : 329, 1);
+        state = 3;
+    } else if (state == 3) {
         md::requireBillRight(c, billType, 3);
         md::requireBillRight(c, 404, 1);
     } else if (state == 1) {

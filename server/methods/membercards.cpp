@@ -15,6 +15,8 @@
 
 #include <QtCore/QDate>
 
+#include <iterator>
+
 namespace server::membercards {
 
 namespace {
@@ -159,6 +161,231 @@ void setLogMemo(Call& c)
     c.setResult(0);
 }
 
+// Card types, their counted goods and automatic discount bands -----------------------------
+
+// The columns of a card type in the order of the save call's values 5 to 35.
+const char* const kCardTypeColumns[] = {
+    "MemberTypeName", "Discount", "AutoDiscount", "Memo", "Extend", "LimitSumTo", "LimitCount", "LimitPeriodTime",
+    "LimitUserBegin", "LimitUserEnd", "CanIntegral", "IsSaveCard", "PriceFieldName", "DiscountFieldName", "UseVipDay",
+    "VipDayArrays", "VipDayWeeks", "VipDayDiscount", "VipDayIntegral", "BirthDayDiscount", "BirthDayIntegral",
+    "BirthDayIsVip", "BirthMonthIsVip", "DaySoleVipDiscount", "DaySoleVipIntegral", "DaySoleVipPrice", "MinRecharge",
+    "LargessSumTo", "MaxDiscountSum", "IsPicture", "OssPicUrl"};
+constexpr int kCardTypeFirst = 4;
+constexpr int kCardTypeValues = int(std::size(kCardTypeColumns));
+
+[[noreturn]] void badCardType(const char* what)
+{
+    throw MethodError(std::string("malformed arguments: ") + what);
+}
+
+bool cardTypeNumber(const QVariant& v, double* out)
+{
+    bool ok = false;
+    *out = v.toString().trimmed().isEmpty() ? 0 : v.toDouble(&ok);
+    return ok || v.toString().trimmed().isEmpty();
+}
+
+// Day numbers 1..31 ascending, or weekday names in week order, joined by ",".
+bool memberDaysInOrder(const QString& text, const QStringList& allowed)
+{
+    if (text.isEmpty())
+        return true;
+    int last = -1;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const int at = allowed.indexOf(part);
+        if (at <= last)
+            return false;
+        last = at;
+    }
+    return true;
+}
+
+// Checks the 31 values of a type; the texts and numbers the editor sends, nothing else.
+QVariantList cardTypeValues(Call& c)
+{
+    QVariantList v;
+    for (int i = 0; i < kCardTypeValues; ++i)
+        v << c.arg(kCardTypeFirst + i);
+    const QString name = v[0].toString().trimmed();
+    if (name.isEmpty() || name.size() > 20)
+        badCardType("a type name of 1 to 20 characters expected");
+    v[0] = name;
+    static const int numeric[] = {1, 2, 5, 6, 7, 10, 11, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+    for (int i : numeric) {
+        double d = 0;
+        if (!cardTypeNumber(v[i], &d) || d < 0)
+            badCardType("card type numbers are 0 or more");
+        v[i] = d;
+    }
+    const bool stored = v[11].toDouble() != 0;
+    if (!stored && (v[1].toDouble() < 1 || v[1].toDouble() > 100))
+        badCardType("a discount of 1 to 100 expected unless the type holds stored value");
+    if (v[7].toInt() > 5)
+        badCardType("a limit period of 0 to 5 expected");
+    for (int i : {4, 14})
+        if (v[i].toString() != QLatin1String("T") && v[i].toString() != QLatin1String("F"))
+            badCardType("T or F expected");
+    if (v[3].toString().size() > 255 || v[30].toString().size() > 200)
+        badCardType("the memo takes 255 characters, the picture address 200");
+    for (int i : {8, 9}) {
+        const QString d = v[i].toString().trimmed();
+        if (!d.isEmpty() && !QDate::fromString(d, QStringLiteral("yyyy-MM-dd")).isValid())
+            badCardType("a custom span day as yyyy-mm-dd expected");
+    }
+    QStringList days, weeks;
+    for (int d = 1; d <= 31; ++d)
+        days << QString::number(d);
+    weeks << QStringLiteral("星期一") << QStringLiteral("星期二") << QStringLiteral("星期三") << QStringLiteral("星期四")
+          << QStringLiteral("星期五") << QStringLiteral("星期六") << QStringLiteral("星期日");
+    if (!memberDaysInOrder(v[15].toString(), days) || !memberDaysInOrder(v[16].toString(), weeks))
+        badCardType("member days as ascending day numbers or weekday names expected");
+    if (v[4].toString() == QLatin1String("F")) {
+        v[5] = 0;
+        v[6] = 0;
+    }
+    return v;
+}
+
+// (1028) user, company, mode A/M, MemberTypeID, the 31 values of the type, var result: the
+// type's MemberTypeID, -1 no such type to change, -2 another type has this name.
+void saveCardType(Call& c)
+{
+    md::requireArgs(c, 36, "SrvSaveCardType");
+    c.requireOwnUser(0);
+    md::requireRight(c, 323, 1);
+    const QString mode = c.text(2);
+    if (mode != QLatin1String("A") && mode != QLatin1String("M"))
+        badCardType("mode A or M expected");
+    const QVariantList v = cardTypeValues(c);
+    sqlite3* h = c.handle();
+    const qint64 id = mode == QLatin1String("M") ? c.integer(3) : 0;
+    if (mode == QLatin1String("M") &&
+        !store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?)"), {id}).toBool()) {
+        c.setResult(-1);
+        return;
+    }
+    if (store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACZ WHERE TRIM(MemberTypeName) = ? AND MemberTypeID <> ?)"),
+                      {v[0], id})
+            .toBool()) {
+        c.setResult(-2);
+        return;
+    }
+    QStringList cols, marks;
+    for (const char* col : kCardTypeColumns) {
+        cols << QString::fromLatin1(col) + (id ? QStringLiteral(" = ?") : QString());
+        marks << QStringLiteral("?");
+    }
+    QVariantList binds = v;
+    QString sql;
+    if (id) {
+        sql = QStringLiteral("UPDATE AAAAACZ SET %1 WHERE MemberTypeID = ?").arg(cols.join(QStringLiteral(", ")));
+        binds << id;
+    } else {
+        sql = QStringLiteral("INSERT INTO AAAAACZ(%1) VALUES(%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QLatin1Char(',')));
+    }
+    if (!md::runQuiet(h, sql, binds))
+        throw MethodError("the card type could not be stored");
+    c.setResult(id ? id : store::scalar(h, QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+}
+
+// (3047) user, company, MemberTypeID, var result: the type's counted goods on QueryProvider.
+void queryCountedGoods(Call& c)
+{
+    md::requireArgs(c, 4, "SrvQueryCountedGoods");
+    c.requireOwnUser(0);
+    c.setResult(md::prepareRowsOrThrow(
+        c, md::kQueryProvider, c.handle(),
+        QStringLiteral("SELECT f.IndexID, f.WareID, IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, "
+                       "f.FreeCount, f.Memo FROM AAAACFF f LEFT JOIN AAAAAFT g ON g.SelfID = f.WareID "
+                       "WHERE f.CardTypeID = ? ORDER BY f.IndexID"),
+        {c.integer(2)}));
+}
+
+// (3048) user, company, action D/I, 0, goods ID, MemberTypeID, 0, free count, memo, row, var
+// result: 0 stored, -1 no such type or goods.
+void saveCountedGoods(Call& c)
+{
+    md::requireArgs(c, 11, "SrvSaveCountedGoods");
+    c.requireOwnUser(0);
+    md::requireRight(c, 323, 1);
+    sqlite3* h = c.handle();
+    const qint64 type = c.integer(5);
+    if (!store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?)"), {type}).toBool()) {
+        c.setResult(-1);
+        return;
+    }
+    if (c.text(2) == QLatin1String("D")) {
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAACFF WHERE CardTypeID = ?"), {type}))
+            throw MethodError("the counted goods could not be removed");
+        c.setResult(0);
+        return;
+    }
+    if (c.text(2) != QLatin1String("I"))
+        badCardType("action D or I expected");
+    bool ok = false;
+    const qint64 count = c.arg(7).toLongLong(&ok);
+    if (!ok || count < 0 || c.text(8).size() > 255)
+        badCardType("a free count of 0 or more and a memo of at most 255 characters expected");
+    if (!store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0)"),
+                       {c.text(4)})
+             .toBool()) {
+        c.setResult(-1);
+        return;
+    }
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAACFF(CardTypeID, WareID, FreeCount, Memo) VALUES(?, ?, ?, ?)"),
+                      {type, c.text(4), count, c.text(8)}))
+        throw MethodError("the counted goods could not be stored");
+    c.setResult(0);
+}
+
+// (1026) user, company, mode A/M, AutoID, MemberTypeID, lower bound, upper bound, rate, memo,
+// var result: 0 stored, -1 no such band or no type with automatic discount, -2 the band
+// overlaps another band of the type (two rates would apply to one spending).
+void saveAutoDiscount(Call& c)
+{
+    md::requireArgs(c, 10, "SrvSaveAutoDiscount");
+    c.requireOwnUser(0);
+    md::requireRight(c, 324, 1);
+    const QString mode = c.text(2);
+    bool okFrom = false, okTo = false, okRate = false;
+    const double from = c.arg(5).toDouble(&okFrom), to = c.arg(6).toDouble(&okTo);
+    const int rate = c.arg(7).toInt(&okRate);
+    if ((mode != QLatin1String("A") && mode != QLatin1String("M")) || !okFrom || !okTo || !okRate)
+        badCardType("mode A or M, two bounds and a rate expected");
+    if (from < 0 || to <= from || rate < 1 || rate > 100 || c.text(8).size() > 255)
+        badCardType("bounds from 0 with the upper above the lower, a rate of 1 to 100 and a memo of 255 characters expected");
+    sqlite3* h = c.handle();
+    const qint64 type = c.integer(4);
+    qint64 autoId = c.integer(3);
+    const bool typeAuto =
+        store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ? AND AutoDiscount = 1)"), {type}).toBool();
+    const bool bandExists = mode == QLatin1String("A") ||
+                            store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACY WHERE AutoID = ?)"), {autoId}).toBool();
+    if (!typeAuto || !bandExists) {
+        c.setResult(-1);
+        return;
+    }
+    if (mode == QLatin1String("A"))
+        autoId = store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(AutoID), 0) + 1 FROM AAAAACY")).toLongLong();
+    if (store::scalar(h, QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACY WHERE MemberTypeID = ? AND AutoID <> ? "
+                                        "AND DiscountBegin < ? AND ? < DiscountEnd)"),
+                      {type, autoId, to, from})
+            .toBool()) {
+        c.setResult(-2);
+        return;
+    }
+    const bool stored = mode == QLatin1String("A")
+        ? md::runQuiet(h, QStringLiteral("INSERT INTO AAAAACY(AutoID, MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate, Memo) "
+                                         "VALUES(?, ?, ?, ?, ?, ?)"),
+                       {autoId, type, from, to, rate, c.text(8)})
+        : md::runQuiet(h, QStringLiteral("UPDATE AAAAACY SET MemberTypeID = ?, DiscountBegin = ?, DiscountEnd = ?, DiscountRate = ?, "
+                                         "Memo = ? WHERE AutoID = ?"),
+                       {type, from, to, rate, c.text(8), autoId});
+    if (!stored)
+        throw MethodError("the discount band could not be stored");
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace server::membercards
@@ -174,6 +401,10 @@ void registerMemberCardMethods()
     r.add({0, QStringLiteral("SrvLockMemberCard"), Access::Operator, Tx::Write, membercards::lockCard});
     r.add({0, QStringLiteral("SrvDeleteMemberCard"), Access::Operator, Tx::Write, membercards::deleteCard});
     r.add({0, QStringLiteral("SrvSetCardLogMemo"), Access::Operator, Tx::Write, membercards::setLogMemo});
+    r.add({1028, QStringLiteral("SrvSaveCardType"), Access::Operator, Tx::Write, membercards::saveCardType});
+    r.add({3047, QStringLiteral("SrvQueryCountedGoods"), Access::Operator, Tx::None, membercards::queryCountedGoods});
+    r.add({3048, QStringLiteral("SrvSaveCountedGoods"), Access::Operator, Tx::Write, membercards::saveCountedGoods});
+    r.add({1026, QStringLiteral("SrvSaveAutoDiscount"), Access::Operator, Tx::Write, membercards::saveAutoDiscount});
 }
 
 } // namespace server

@@ -308,6 +308,44 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
     return {};
 }
 
+Outcome applyCardMoney(store::Db& db, qint64 billId, qint64 cardId, const QString& partner, int kind, double value, double gift,
+                       const QString& userId)
+{
+    sqlite3* h = db.handle();
+    BillHead head;
+    CardRow card;
+    if (!readHead(h, billId, &head) || !readCard(h, cardId, &card) || card.state != 0)
+        return Outcome::fail(-1099, {}, partner, QStringLiteral("会员卡不存在或已停用！"));
+    const QString holder = store::scalar(h, QStringLiteral("SELECT IFNULL(ClientID, '') FROM AAAAACW WHERE CardID = ?"), {cardId}).toString();
+    if (holder != partner)
+        return Outcome::fail(-1099, {}, partner, QStringLiteral("单据往来单位不是会员卡的持卡单位！"));
+    const Decimals dec = Decimals::read(h);
+    LogRow r;
+    r.kind = kind;
+    r.change = value;
+    r.before = card.balance;
+    r.after = roundTo(card.balance + value, dec.sum);
+    r.account = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    if (value < 0 && r.after + card.overdraft < -kEps)
+        return Outcome::fail(-1099, {}, partner, QStringLiteral("储值卡余额不足！"));
+    const int type = store::scalar(h, QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId}).toInt();
+    if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ?, LargessSumTo = IFNULL(LargessSumTo, 0) + ? WHERE CardID = ?"),
+                   {r.after, gift, cardId}) ||
+        !writeLog(h, card, head, billId, type, userId, r) ||
+        !runCached(h, QStringLiteral("UPDATE AAAAABV SET LargessSumTo = ? WHERE IndexID = last_insert_rowid()"), {gift}) ||
+        !runCached(h, QStringLiteral("UPDATE AAAAABG SET CardApplied = 1 WHERE BillID = ?"), {billId}))
+        return Outcome::fail(-2);
+    return {};
+}
+
+namespace {
+// The log kinds of a card money bill, taken back under their own kind.
+bool isCardMoneyKind(qint64 kind)
+{
+    return kind == 2 || kind == 3 || kind == 4;
+}
+} // namespace
+
 Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId)
 {
     sqlite3* h = db.handle();
@@ -324,30 +362,38 @@ Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId)
     const Decimals dec = Decimals::read(h);
 
     // What the bill's own log rows moved, taken back under the red copy.
-    double value = 0, points = 0;
+    double value = 0, points = 0, gift = 0;
+    int moneyKind = -1;
     {
-        store::Stmt q(h, QStringLiteral("SELECT Type, SaveSumTo, IntegralSumTo FROM AAAAABV WHERE BillID = ? AND CardID = ?"));
+        store::Stmt q(h, QStringLiteral("SELECT Type, SaveSumTo, IntegralSumTo, LargessSumTo FROM AAAAABV WHERE BillID = ? AND CardID = ?"));
         q.bindAll({billId, card.cardId});
         while (q.step()) {
-            if (q.integer(0) == 0 || q.integer(0) == 1)
+            if (q.integer(0) == 0 || q.integer(0) == 1 || isCardMoneyKind(q.integer(0)))
                 value += q.real(1);
             else if (q.integer(0) == 11)
                 points += q.real(2);
+            if (isCardMoneyKind(q.integer(0))) {
+                moneyKind = int(q.integer(0));
+                gift += q.real(3);
+            }
         }
     }
     value = roundTo(value, dec.sum);
     if (std::fabs(value) > kEps) {
         const double after = roundTo(card.balance - value, dec.sum);
-        if (value < 0 && after + card.overdraft < -kEps)
+        // Taking back value the card received must not leave it below its overdraft.
+        if (value > 0 && after + card.overdraft < -kEps)
             return Outcome::fail(-1099, {}, {}, QStringLiteral("储值卡余额不足！"));
         LogRow r;
-        r.kind = value < 0 ? 1 : 0;
+        r.kind = moneyKind >= 0 ? moneyKind : value < 0 ? 1 : 0;
         r.change = -value;
         r.before = card.balance;
         r.after = after;
         r.account = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-        if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ? WHERE CardID = ?"), {after, card.cardId}) ||
-            !writeLog(h, card, head, redId, type, userId, r))
+        if (!runCached(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ?, LargessSumTo = IFNULL(LargessSumTo, 0) - ? WHERE CardID = ?"),
+                       {after, gift, card.cardId}) ||
+            !writeLog(h, card, head, redId, type, userId, r) ||
+            !runCached(h, QStringLiteral("UPDATE AAAAABV SET LargessSumTo = ? WHERE IndexID = last_insert_rowid()"), {-gift}))
             return Outcome::fail(-2);
         card.balance = after;
     }

@@ -32,6 +32,8 @@ struct MoneyHead {
     int type = 0;
     bool staged = false;
     bool prepare = false;
+    qint64 cardId = 0;  // a member card's top-up or withdrawal
+    bool cardIssue = false; // the stored-value flag: the first value of a card just issued
     QString date, company, client, payee, person;
 };
 
@@ -41,7 +43,7 @@ bool readMoneyHead(sqlite3* h, qint64 billId, MoneyHead* m)
     const bool flagged = sqlite3_table_column_metadata(h, "main", "AAAAABG", "IsPrepareBill", nullptr, nullptr, nullptr, nullptr,
                                                        nullptr) == SQLITE_OK;
     store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillType, StageID IS NOT NULL, Date, CompanyID, ClientID, PayeeID, PersonID, "
-                                                  "%1 FROM AAAAABG WHERE BillID = ?")
+                                                  "%1, IFNULL(VipCardID, 0), IFNULL(VipSaveFlag, '') FROM AAAAABG WHERE BillID = ?")
                                        .arg(flagged ? QStringLiteral("IFNULL(IsPrepareBill, 0)") : QStringLiteral("0")));
     q.bind(1, billId);
     if (!q.step())
@@ -55,6 +57,10 @@ bool readMoneyHead(sqlite3* h, qint64 billId, MoneyHead* m)
     m->payee = q.text(5);
     m->person = q.text(6);
     m->prepare = q.integer(7) != 0;
+    m->cardId = q.integer(8);
+    const QString issue = q.text(9).trimmed();
+    m->cardIssue = issue == QLatin1String("1") || issue.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ||
+                   issue.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     q.reset();
     return true;
 }
@@ -172,9 +178,18 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
     for (const Ledger::Row& r : rows)
         side += Ledger::sign(r.account) * r.sumTo;
     side = roundTo(side, dec.sum);
+    // A receipt or payment of a member card moves the holder's stored value, which lives on
+    // his advance receipt; the card moves by what that account does (applyCardMoney below).
+    const bool cardBill = m.cardId > 0 && (m.type == 171 || m.type == 172);
+    const QString accAdvance = cardBill ? systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID")) : QString();
+    double cardValue = 0, cardGift = 0;
+    if (cardBill)
+        for (const Ledger::Row& r : rows)
+            if (r.orientation == 1011)
+                cardGift += r.sumTo;
     if (std::fabs(side) > kEps) {
         QString counter;
-        switch (rule.counter) {
+        switch (cardBill ? Counter::None : rule.counter) {
         case Counter::Receivable:
             counter = m.prepare && inSet(m.type, {171, 180, 229}) ? systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"))
                                                                    : ledger.receive();
@@ -187,12 +202,16 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
             counter = systemAccount(h, QString::fromLatin1(rule.counterRole));
             break;
         case Counter::None:
+            if (cardBill)
+                counter = accAdvance;
             break;
         }
         // Without a partner (a 174 paid in full) or a counter the lines must balance themselves.
         if (counter.isEmpty() || (needsPartner && partner.isEmpty()))
             return Outcome::fail(-8);
         add(0, counter, -side / Ledger::sign(counter), 0);
+        if (cardBill)
+            cardValue = roundTo(rows.back().sumTo, dec.sum);
     }
 
     QString err;
@@ -201,6 +220,12 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
     for (const auto& [detailId, memo] : memos)
         if (!Ledger::run(h, QStringLiteral("UPDATE AAAAAAN SET Memo = ? WHERE BillID = ? AND BillDetailID = ?"), {memo, m.billId, detailId}))
             return Outcome::fail(-2);
+    if (cardBill) {
+        const int kind = m.type == 172 ? 4 : m.cardIssue ? 2 : 3;
+        if (const Outcome card = applyCardMoney(db, m.billId, m.cardId, m.client, kind, cardValue, roundTo(cardGift, dec.sum), userId);
+            card.code < 0)
+            return card;
+    }
     if (!Ledger::run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
                      {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
         return Outcome::fail(-2);

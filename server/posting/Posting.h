@@ -240,6 +240,12 @@ MemberDayState memberDayState(sqlite3* h, qint64 cardId);
 // Inside the post's transaction, once per bill (CardApplied): the stored value paid or given
 // back, the points earned, the counted free items used. A refusal rolls the whole post back.
 Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userId);
+// Inside the post of a member card's receipt or payment: the card's stored value moves by
+// `value`, what the bill put on the holder's advance receipt, its gift part by `gift`, with one
+// log row of `kind` (2 issue, 3 top-up, 4 withdrawal); -1099 when the card is not the partner's
+// card in use or a withdrawal exceeds its balance and overdraft.
+Outcome applyCardMoney(store::Db& db, qint64 billId, qint64 cardId, const QString& partner, int kind, double value, double gift,
+                       const QString& userId);
 // Inside a red reversal's transaction: takes back what posting the bill did to its card.
 Outcome reverseCardEffects(store::Db& db, qint64 billId, const QString& userId);
 
