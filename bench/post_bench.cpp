@@ -1,6 +1,7 @@
 // Posting throughput: a 20-line sales bill and a 20-line loss bill saved and posted through the
 // wire on loopback TCP, each against the same rows (every row the post stores for such a bill)
 // inserted with plain SQLite statements in one transaction; and against the master and lines alone.
+// Also a 10-line retail sale kept by the till.
 #include "server/core/Log.h"
 #include "server/posting/tests/BillClient.h"
 
@@ -33,6 +34,20 @@ struct Fixture {
     }
 };
 
+// A client logged in over loopback TCP; null (the benchmark skipped) when the login fails.
+std::unique_ptr<BillClient> wireClient(Fixture& f, benchmark::State& state)
+{
+    f.server->listen(QHostAddress::LocalHost, 0);
+    auto ch = std::make_unique<wire::TcpChannel>();
+    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
+    auto c = std::make_unique<BillClient>(std::move(ch));
+    if (!c->login()) {
+        state.SkipWithError("login failed");
+        return nullptr;
+    }
+    return c;
+}
+
 QList<GoodsLine> saleLines(const MasterData& md)
 {
     QList<GoodsLine> lines;
@@ -44,14 +59,10 @@ QList<GoodsLine> saleLines(const MasterData& md)
 void BM_PostSalesBill20(benchmark::State& state)
 {
     Fixture f;
-    f.server->listen(QHostAddress::LocalHost, 0);
-    auto ch = std::make_unique<wire::TcpChannel>();
-    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
-    BillClient c(std::move(ch));
-    if (!c.login()) {
-        state.SkipWithError("login failed");
+    std::unique_ptr<BillClient> client = wireClient(f, state);
+    if (!client)
         return;
-    }
+    BillClient& c = *client;
     // Negative stock is allowed by default, so the sales need no receipts first.
     const QList<GoodsLine> lines = saleLines(f.md);
     for (auto _ : state) {
@@ -76,14 +87,10 @@ QList<GoodsLine> lossLines(const MasterData& md)
 void BM_PostStockBill20(benchmark::State& state)
 {
     Fixture f;
-    f.server->listen(QHostAddress::LocalHost, 0);
-    auto ch = std::make_unique<wire::TcpChannel>();
-    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
-    BillClient c(std::move(ch));
-    if (!c.login()) {
-        state.SkipWithError("login failed");
+    std::unique_ptr<BillClient> client = wireClient(f, state);
+    if (!client)
         return;
-    }
+    BillClient& c = *client;
     // Negative stock is allowed by default: the losses are costed at the purchase price.
     const QList<GoodsLine> lines = lossLines(f.md);
     for (auto _ : state) {
@@ -226,11 +233,69 @@ void BM_RawInsertMasterAndLines20(benchmark::State& state)
     insertCopies(state, *db, tables);
 }
 
+// A 10-line retail sale as the till keeps it: master, lines and cash in one round trip, then
+// the completion that books the money and the card step. Stock moves at the later settlement.
+void BM_PostRetail10(benchmark::State& state)
+{
+    Fixture f;
+    std::unique_ptr<BillClient> client = wireClient(f, state);
+    if (!client)
+        return;
+    BillClient& c = *client;
+    constexpr int kRetailLines = 10;
+    QList<GoodsLine> lines;
+    double total = 0;
+    for (int i = 0; i < kRetailLines; ++i) {
+        lines.append({f.md.goods[i], 2, 7.5, 15, 1.95});
+        total += 15 + 1.95;
+    }
+    for (auto _ : state) {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = kAdmin;
+        m[1] = kCompany;
+        m[2] = -100;
+        m[3] = QDate::currentDate().toString(Qt::ISODate);
+        m[5] = 0;
+        m[6] = 117;
+        m[9] = f.md.customer;
+        m[10] = f.md.customer;
+        m[12] = f.md.warehouse;
+        m[18] = kAdmin;
+        m[19] = 3;
+        m[20] = QStringLiteral("F");
+        m[26] = 0;
+        m[27] = false;
+        m[28] = false;
+        m[35] = total;
+        m[59] = 0;
+        const qint64 id = c.call(1006, m).last().toLongLong();
+        if (id <= 0) {
+            state.SkipWithError("the till master was refused");
+            break;
+        }
+        QList<std::pair<int, QVariantList>> batch;
+        for (const GoodsLine& g : lines)
+            batch.append({1007, c.goodsLineArgs(id, 117, f.md.customer, f.md.warehouse, g)});
+        batch.append({1007, c.moneyLineArgs(id, 117, 1010, kCash, f.md.customer, total)});
+        batch.append({3052, {kAdmin, kCompany, 117, id, 0}});
+        batch.append({1046, {kAdmin, kCompany, id, 117, 0}});
+        const QList<QVariantList> replies = c.callBatch(batch);
+        if (replies[replies.size() - 2].last().toLongLong() != 0) {
+            state.SkipWithError("the till bill was not completed");
+            break;
+        }
+    }
+    state.counters["bills/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_PostSalesBill20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawInsert20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PostStockBill20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawInsertStock20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawInsertMasterAndLines20)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PostRetail10)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include "core/util/NumberUtils.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/till/TillCalls.h"
+#include "retail/till/uBill_RetailMoneyBox.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -106,7 +107,9 @@ void TfrmBillPosRetail::buildForm()
     tbSave = tillButton(this, QStringLiteral("tbSave"), QStringLiteral("保存(F10)"));
     tbPrint = tillButton(this, QStringLiteral("tbPrint"), QStringLiteral("打印"));
     tbExitBill = tillButton(this, QStringLiteral("tbExitBill"), QStringLiteral("退货"));
-    for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill})
+    sbMultiPay = tillButton(this, QStringLiteral("sbMultiPay"), QStringLiteral("多账户"));
+    tbCashBox = tillButton(this, QStringLiteral("tbCashBox"), QStringLiteral("钱箱(F11)"));
+    for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill, sbMultiPay, tbCashBox})
         tools->addWidget(b);
     tools->addStretch();
     lblAuditingPic = tillLabel(this, QStringLiteral("lblAuditingPic"), QStringLiteral("已过账"));
@@ -188,6 +191,13 @@ void TfrmBillPosRetail::buildForm()
         totals->addWidget(sums[i].second, i / 5, (i % 5) * 2 + 1);
     }
     root->addLayout(totals);
+    MultiPayGrid = new TStringExGrid(this);
+    MultiPayGrid->setObjectName(QStringLiteral("MultiPayGrid"));
+    MultiPayGrid->SetColCount(2);
+    root->addWidget(MultiPayGrid);
+    MultiPayGrid->OnSetEditText = [this](QObject*, int, int row, const QString&) { MultiPayGridSetEditText(row); };
+    connect(sbMultiPay, &QToolButton::clicked, this, [this] { sbMultiPayClickClick(); });
+    connect(tbCashBox, &QToolButton::clicked, this, [this] { tbCashBoxClick(); });
 
     for (TExEdit* e : {edtBillDate, edtBillNumber, Client_Edit, stock_edit, person_edit, Branch_Edit, comment_edit, EditName,
                        EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo, edt_DefDiscount, edtRasureChiao, money_edit})
@@ -475,6 +485,8 @@ void TfrmBillPosRetail::InitBill(int billType, int billId, QChar, bool asReturnS
     CashAccountID = ReadClientIni(QStringLiteral("RETAIL_Accountinfo_ID"), QStringLiteral("0000100003"), tillRetailSection());
     if (CashAccountID.isEmpty())
         CashAccountID = QStringLiteral("0000100003");
+    BuildPayGrid();
+    FillDefaultPayRow(true);
     Ready = true;
 }
 
@@ -698,9 +710,11 @@ void TfrmBillPosRetail::tbSaveClick()
     if (ParseFloat(money_edit->text()) < due - 0.00001)
         money_edit->setText(RoundByKindText(3, due));
     UpdateReceivedAndChange();
+    FillDefaultPayRow(true);
     const int r = SaveRetailBill();
     Saving = false;
     if (r == 1 || r == 2) {
+        ShowChangeDuePrompt(OpenedBillType, lblFactSumTo->text(), money_edit->text(), lblChange->text());
         const bool link = m_gridLink;
         m_gridLink = false;
         ClearHeaderOnNewBill = false;
@@ -718,8 +732,13 @@ int TfrmBillPosRetail::SaveRetailBill()
     if (PosLineDisplay)
         PosLineDisplay->ShowAmount(lblChange->text(), 4);
     SaveKind = SaveOption == 2 ? 2 : 1;
-    if (lastGoodsRow() == 0)
+    if (ValidateRetailBill(SaveKind == 2 ? QLatin1Char('P') : QLatin1Char('A'))) {
+        if (SaveKind == 1)
+            EditMode = QLatin1Char('E');
+        if (MultiPayGrid->isVisible())
+            MultiPayGrid->setFocus();
         return -1;
+    }
     qint64 id = 0;
     if (!PostRetailBill(id)) {
         EditMode = QLatin1Char('E');
@@ -851,26 +870,19 @@ bool TfrmBillPosRetail::PostRetailBill(qint64& billId)
     }
 }
 
-bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
+// The master call of the save modes: the till's own bill (-100), a sales bill or its draft
+// (0), or the retail copy of a posted sales bill (state -100, linked by position 6).
+qint64 TfrmBillPosRetail::sendMaster(int storedType, int arg3, int state, qint64 linkedId)
 {
-    const auto failed = [] {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存数据失败，请稍候重试！"), QStringLiteral("myok"), answer);
-        return false;
-    };
-    // Kept as a retail bill; the sales-bill save modes post through the trading bills.
-    if (SaveOption != 0)
-        return failed();
-    const int state = 3;
     const QString date = edtBillDate->text().trimmed();
     QVariantList m(60, 0);
     m[0] = GetUserID();
     m[1] = GetCompanyID();
-    m[2] = -100;
+    m[2] = arg3;
     m[3] = date;
     m[4] = edtBillNumber->text();
-    m[5] = 0;
-    m[6] = BillType;
+    m[5] = linkedId;
+    m[6] = storedType;
     m[7] = QStringLiteral("零售业务：") + comment_edit->text();
     m[8] = QString();
     m[9] = ClientID;
@@ -907,34 +919,111 @@ bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
     m[55] = QString();
     m[58] = 1;
     m[59] = QVariant();
-    const int id = SrvSaveBillMaster(m);
+    return SrvSaveBillMaster(m);
+}
+
+// Goods lines, the paid pay-grid rows and the rounding; a refused line removes the bill as
+// `removeAs` says ('R' the till's bill, 'B' a sales bill).
+bool TfrmBillPosRetail::sendLines(qint64 id, int storedType, int state, QChar removeAs)
+{
+    const QString date = edtBillDate->text().trimmed();
+    QList<QVariantList> lines = goodsLines(id, state, date);
+    for (QVariantList& l : lines)
+        l[37] = storedType;
+    const int goodsCount = int(lines.size());
+    lines << SaveRetailPayLines(id, storedType, state, date);
+    if (!edtRasureChiao->text().trimmed().isEmpty())
+        edtRasureChiao->setText(RoundByKindText(3, ParseFloat(edtRasureChiao->text())));
+    const double rasure = RoundByKind(3, ParseFloat(edtRasureChiao->text()));
+    if (std::abs(rasure) > 0.00001) {
+        QVariantList r = moneyLine(id, kTillRoundingAccount, rasure, 1011, state, date);
+        r[37] = storedType;
+        lines << r;
+    }
+    int failedAt = -1;
+    const int code = SrvSaveBillLines(lines, &failedAt);
+    if (code < 0) {
+        const QString name = failedAt >= 0 && failedAt < goodsCount ? cell(2, failedAt + 1) : QString();
+        ShowSaveRowError(removeAs, BillType, int(id), name, code);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
+{
+    const auto failed = [] {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存数据失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        return false;
+    };
+    if (SaveOption == 1 || SaveOption == 2)
+        return sendSalesBill(billId);
+    const qint64 id = sendMaster(BillType, -100, 3, 0);
     if (id <= 0)
         return failed();
     SavedBillID = id;
     billId = id;
-    QList<QVariantList> lines = goodsLines(id, state, date);
-    const double rasure = RoundByKind(3, ParseFloat(edtRasureChiao->text()));
-    const double kept = RoundByKind(3, NetTotal - rasure);
-    if (std::abs(kept) > 0.00001)
-        lines << moneyLine(id, CashAccountID, kept, 1010, state, date);
-    if (std::abs(rasure) > 0.00001)
-        lines << moneyLine(id, kTillRoundingAccount, rasure, 1011, state, date);
-    int failedAt = -1;
-    const int code = SrvSaveBillLines(lines, &failedAt);
-    if (code < 0) {
-        const int goodsCount = lastGoodsRow();
-        const QString name = failedAt >= 0 && failedAt < goodsCount ? cell(2, failedAt + 1) : QString();
-        ShowSaveRowError(QLatin1Char('R'), BillType, id, name, code);
+    if (!sendLines(id, BillType, 3, QLatin1Char('R')))
         return false;
-    }
     // The completion books the money; a refusal there must not read as a saved bill.
     const int completed = ycb::retail::SrvCompleteRetailBill(BillType, id);
     if (completed < 0) {
-        ShowSaveRowError(QLatin1Char('R'), BillType, id, QString(), completed);
+        ShowSaveRowError(QLatin1Char('R'), BillType, int(id), QString(), completed);
         return false;
     }
     ycb::retail::SrvPostRetailBill(id, BillType);
-    SrvBillNumber(BillNumberPrefix, 4, BillType);
+    if (OpenedBillID == 0)
+        SrvBillNumber(BillNumberPrefix, 4, BillType);
+    return true;
+}
+
+// Save modes 1 and 2: the bill goes as a sales bill (117 as 115, 118 as 116), posted with its
+// retail copy beside it, or kept as a sales-bill draft. Stock and cost move by the posting.
+bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
+{
+    const bool post = SaveOption == 1;
+    const int salesType = BillType == 117 ? 115 : BillType == 118 ? 116 : 0;
+    if (salesType == 0)
+        return false;
+    if (post && (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true)))
+        return false;
+    const int state = post ? 3 : 1;
+    const qint64 id = sendMaster(salesType, 0, state, 0);
+    if (id <= 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存数据失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        return false;
+    }
+    SavedBillID = id;
+    billId = id;
+    if (!sendLines(id, salesType, state, QLatin1Char('B')))
+        return false;
+    if (post) {
+        QStringList values;
+        const int code = SrvPostBill(id, salesType, CheckRight(590, 1, false), IsMobileBill, values);
+        if (code != 0) {
+            while (values.size() < 4)
+                values << QString();
+            ShowPostError(code, values[0], values[1], values[3], values[2]);
+            return false;
+        }
+        // The retail copy: its lines beside the posted sales bill, linked to it by the server.
+        const qint64 copy = sendMaster(BillType, -100, -100, id);
+        bool copied = copy > 0 && sendLines(copy, BillType, -100, QLatin1Char('R'));
+        if (copied && ycb::retail::SrvCompleteRetailBill(BillType, copy) < 0) {
+            ShowSaveRowError(QLatin1Char('R'), BillType, int(copy), QString(), -1);
+            copied = false;
+        }
+        if (!copied && copy <= 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("销售单已过账，零售单副本保存失败！"), QStringLiteral("myok"), answer);
+        }
+        if (copied)
+            billId = SavedBillID = copy;
+    }
+    if (OpenedBillID == 0)
+        SrvBillNumber(BillNumberPrefix, 4, BillType);
     return true;
 }
 

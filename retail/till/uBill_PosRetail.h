@@ -59,6 +59,19 @@ public:
     void DiscountPermission();
     void tbiCancelRightCardPasswordClick();
 
+    // The pay grid: one row per till account; the default row takes what is still due.
+    void BuildPayGrid();
+    int FindPayRowByAccount(const QString& accountId) const;
+    double SumPayGrid() const;
+    double FillDefaultPayRow(bool write);
+    void MultiPayGridSetEditText(int row);
+    void sbMultiPayClickClick();
+    void tbCashBoxClick();
+    QList<QVariantList> SaveRetailPayLines(qint64 billId, int billType, int state, const QString& date) const;
+
+    // Checks before saving; true when the bill must not be saved.
+    bool ValidateRetailBill(QChar kind);
+
     // Saving.
     void tbSaveClick();
     int SaveRetailBill();
@@ -85,6 +98,10 @@ public:
            *lblChange = nullptr, *lblFactSumTo = nullptr, *lblAuditingPic = nullptr, *pnlPrintState = nullptr,
            *Label10 = nullptr, *Label3 = nullptr, *Label5 = nullptr, *Lable_FactSumTo = nullptr;
     QToolButton *tbSave = nullptr, *tbPrint = nullptr, *tbExitBill = nullptr, *tbNewBill = nullptr;
+    QToolButton *sbMultiPay = nullptr, *tbCashBox = nullptr;
+    TStringExGrid* MultiPayGrid = nullptr;
+    std::vector<QString> PayAccounts; // account ID by pay-grid row (row 0 the captions)
+    int DefaultPayRow = -1, StoredValuePayRow = -1;
 
     // Bill header values.
     int BillType = 117;
@@ -136,6 +153,9 @@ private:
                            const QString& date) const;
     void askToSaveOnClose(QCloseEvent* event);
     bool sendRetailBill(qint64& billId);
+    bool sendSalesBill(qint64& billId);
+    qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);
+    bool sendLines(qint64 id, int storedType, int state, QChar removeAs);
     QString m_billNumberMax;
     QHash<QObject*, QString> m_enterText;
     QHash<QObject*, QString> m_pickedId;

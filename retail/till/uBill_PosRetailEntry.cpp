@@ -694,6 +694,7 @@ void TfrmBillPosRetail::RecalcRetailTotals()
     money_edit->setText(RoundByKindText(3, c.due));
     lblChange->setText(RoundByKindText(3, c.change));
     lblFactSumTo->setText(RoundByKindText(3, c.kept));
+    FillDefaultPayRow(true);
     if (isVisible() && PosLineDisplay)
         PosLineDisplay->ShowAmount(lblRealSumTo->text(), 2);
 }

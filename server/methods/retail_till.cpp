@@ -59,12 +59,19 @@ bool tillDateText(const QString& text)
 }
 
 // (1006) for bill types 117 and 118 with state 3: the master of a till bill kept as a retail
-// bill; staged until 3052. Result: the new bill ID, -1 for a master the till cannot keep.
+// bill; with state -100 the retail copy of the sales bill given at position 6, posted from the
+// till. Staged until 3052. Result: the new bill ID, -1 for a master the till cannot keep.
 void saveTillMaster(Call& c)
 {
     const QString user = c.requireOwnUser(0);
     const int billType = int(c.integer(6));
+    const int state = int(c.integer(19));
+    const qint64 salesBillId = state == -100 ? c.integer(5) : 0;
     md::requireBillRight(c, billType, 2);
+    if (state == -100 && salesBillId <= 0) {
+        c.setResult(-1);
+        return;
+    }
     if (!tillDateText(c.text(3))) {
         c.setResult(-1);
         return;
@@ -87,9 +94,10 @@ void saveTillMaster(Call& c)
             v = v.toBool() ? 1 : 0;
         vals << v;
     }
-    cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"");
-    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
-    vals << user << 3 << QDateTime::currentDateTime().toString(Qt::ISODate);
+    cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"")
+         << QStringLiteral("\"BakBillID\"");
+    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+    vals << user << state << QDateTime::currentDateTime().toString(Qt::ISODate) << salesBillId;
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -119,6 +127,7 @@ struct TillMaster {
     bool staged = false;
     int draft = 0;
     int billType = 0;
+    qint64 salesBillId = 0; // a retail copy's sales bill
     QString date, company, client, person, stock, owner;
 };
 
@@ -126,7 +135,7 @@ TillMaster readTillMaster(sqlite3* h, qint64 billId)
 {
     TillMaster m;
     store::Stmt q(h, QStringLiteral("SELECT Draft, StageID IS NOT NULL, BillType, Date, CompanyID, ClientID, PersonID, "
-                                    "StockID, AuditingMan FROM AAAAABK WHERE BillID = ?"));
+                                    "StockID, AuditingMan, IFNULL(BakBillID, 0) FROM AAAAABK WHERE BillID = ?"));
     q.bind(1, billId);
     if (q.step()) {
         m.found = true;
@@ -139,6 +148,7 @@ TillMaster readTillMaster(sqlite3* h, qint64 billId)
         m.person = q.text(6);
         m.stock = q.text(7);
         m.owner = q.text(8);
+        m.salesBillId = q.integer(9);
     }
     return m;
 }
@@ -201,10 +211,11 @@ void completeRetailBill(Call& c)
     bills::stages::with(db.path(), billId, [&](Stage& s) { mine = s.owner == user; });
     if (!mine || !bills::stages::take(db.path(), billId, &stage)) {
         const TillMaster done = readTillMaster(h, billId);
-        c.setResult(done.found && !done.staged && done.draft == 3 && done.owner == user ? 0 : -1);
+        c.setResult(done.found && !done.staged && (done.draft == 3 || done.draft == -100) && done.owner == user ? 0 : -1);
         return;
     }
     const TillMaster m = readTillMaster(h, billId);
+    const bool copy = m.draft == -100;
     if (stage.failed || !m.found || !m.staged || m.billType != billType) {
         discardTillStage(db, billId);
         c.setResult(-1);
@@ -238,6 +249,18 @@ void completeRetailBill(Call& c)
         c.setResult(period);
         return;
     }
+    // A retail copy belongs to one posted sales bill of the operator, which has no copy yet.
+    if (copy) {
+        store::Stmt sb(h, QStringLiteral("SELECT BillType, IFNULL(BackBillID, 0) FROM AAAAABG WHERE BillID = ? AND Draft <> 1"));
+        sb.bind(1, m.salesBillId);
+        const bool linkable = sb.step() && int(sb.integer(0)) == (billType == 117 ? 115 : 116) && sb.integer(1) == 0;
+        if (!linkable) {
+            tx.rollback();
+            discardTillStage(db, billId);
+            c.setResult(-1);
+            return;
+        }
+    }
     bills::StatementScope scope(h);
     const TillLineColumns& cols = tillLineColumns(h);
     QStringList names{QStringLiteral("\"BillID\""), QStringLiteral("\"BillDetailID\"")};
@@ -255,7 +278,8 @@ void completeRetailBill(Call& c)
         rows.push_back(r);
         const int orientation = int(l.num(QStringLiteral("Orientation")));
         const QString account = l.text(QStringLiteral("AccountID"));
-        if (!l.text(QStringLiteral("WareID")).isEmpty() || (orientation != 1010 && orientation != 1011) || account.isEmpty())
+        // The sales bill of a retail copy has booked the money already.
+        if (copy || !l.text(QStringLiteral("WareID")).isEmpty() || (orientation != 1010 && orientation != 1011) || account.isEmpty())
             continue;
         Ledger::Row j;
         j.billId = billId;
@@ -282,12 +306,14 @@ void completeRetailBill(Call& c)
     partner.stock = m.stock;
     partner.sumTo = bills::roundTo(sign * paid, dec.sum);
     partner.orientation = 1010;
-    journal.push_back(partner);
+    if (!copy)
+        journal.push_back(partner);
     QString err;
     const QString head = QStringLiteral("INSERT INTO AAAAAAZ(%1) VALUES").arg(names.join(u','));
     Ledger ledger(h, dec);
     if (!bills::insertRows(h, head, int(names.size()), rows, 16, &err) || !ledger.writeAll(journal, &err)
-        || !Ledger::run(h, QStringLiteral("UPDATE AAAAABK SET StageID = NULL, Draft = 3 WHERE BillID = ?"), {billId}, &err)) {
+        || !Ledger::run(h, QStringLiteral("UPDATE AAAAABK SET StageID = NULL WHERE BillID = ?"), {billId}, &err)
+        || (copy && !Ledger::run(h, QStringLiteral("UPDATE AAAAABG SET BackBillID = ? WHERE BillID = ?"), {billId, m.salesBillId}, &err))) {
         tx.rollback();
         discardTillStage(db, billId);
         throw MethodError(("the till bill cannot be stored: " + err).toStdString());
@@ -347,7 +373,8 @@ void registerRetailTillMethods()
     Registry& r = Registry::instance();
     const Handler master = tillPreviousHandler(1006);
     r.add({1006, QStringLiteral("SrvSaveBillMaster"), Access::Operator, Tx::None, [master](Call& c) {
-               if (c.count() >= 60 && isTillType(int(c.integer(6))) && c.integer(19) == 3 && c.integer(2) == -100)
+               if (c.count() >= 60 && isTillType(int(c.integer(6))) && (c.integer(19) == 3 || c.integer(19) == -100)
+                   && c.integer(2) == -100)
                    saveTillMaster(c);
                else if (master)
                    master(c);

@@ -19,6 +19,7 @@
 #include "retail/devices/PosDriver.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uBill_PosRetail.h"
+#include "retail/till/uBill_RetailMoneyBox.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 #include "tests/support/InProcessLogin.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +104,13 @@ protected:
         InstallSelectBasic();
         InstallRetailTill();
         unexpected = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            // The change-due prompt follows every save.
+            if (auto* box = qobject_cast<TfrmBillRetailMoneyBox*>(&d)) {
+                prompts << box->Label1->text() + box->lblRealGather->text() + QLatin1Char('|') + box->Label_lblChange->text()
+                               + box->lblGather->text() + QLatin1Char('|') + box->Label2->text() + box->lblChange->text();
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
             unexpectedDialogs << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
         });
         const QString year = QString::number(QDate::currentDate().year());
@@ -125,6 +134,9 @@ protected:
         LoginContext().UserID = kCashier;
         LoginContext().RightsText = tillRights();
         LoginContext().UserName = QStringLiteral("收银员");
+        // Cash, bank and the advance receipts (the stored-value card's account) are usable at the till.
+        db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID IN ('0000100003', '0000200007')"));
+        bank = insert(QStringLiteral("AAAAAAC"), {{"CodeName", "B01"}, {"LongName", "工商银行"}, {"ForRetail", 1}}, QStringLiteral("0000100004"));
         const QString section = QStringLiteral("Retail") + GetAccountDBName();
         WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), warehouse, section);
         WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), buyer, section);
@@ -145,6 +157,36 @@ protected:
             qunsetenv("YCB_HOME");
         else
             qputenv("YCB_HOME", savedHome);
+    }
+
+    // The cashier's rights with the sales bills too, for the save modes that post sales bills.
+    void grantSalesRights(bool postRight = true)
+    {
+        QString rights = tillRights();
+        for (int f : {115, 116})
+            for (int k = 1; k <= 5; ++k)
+                rights[f * 7 + k - 1] = QLatin1Char('1');
+        rights[404 * 7] = postRight ? QLatin1Char('1') : QLatin1Char('0');
+        rights[401 * 7] = QLatin1Char('1'); // drafts
+        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
+        up.bindAll({rights, kCashier});
+        up.step();
+        ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+        LoginContext().RightsText = rights;
+    }
+
+    static double payCell(TfrmBillPosRetail& f, const QString& account)
+    {
+        const int row = f.FindPayRowByAccount(account);
+        return row > 0 ? ParseFloat(f.MultiPayGrid->Cells(1, row)) : -9999;
+    }
+
+    static void typePay(TfrmBillPosRetail& f, const QString& account, const QString& amount)
+    {
+        const int row = f.FindPayRowByAccount(account);
+        ASSERT_GT(row, 0) << account.toStdString();
+        f.MultiPayGrid->SetCells(1, row, amount);
+        f.MultiPayGridSetEditText(row);
     }
 
     QString insert(const QString& table, const QVariantMap& values, const QString& parent = QStringLiteral("00000"))
@@ -211,10 +253,10 @@ protected:
 
     QByteArray savedHome;
     std::unique_ptr<ScopedModalHook> unexpected;
-    QStringList unexpectedDialogs, params;
+    QStringList unexpectedDialogs, params, prompts;
     QList<QPointer<TfrmBillPosRetail>> windows;
     QList<int> options;
-    QString warehouse, buyer, water, apple, sweets;
+    QString warehouse, buyer, water, apple, sweets, bank;
 };
 
 TEST_F(TillWindow, SaleAndReturnShowTheirOwnCaptions)
@@ -279,7 +321,12 @@ TEST_F(TillWindow, TheCashierSellsInHisOwnDepartment)
     EXPECT_FALSE(f->person_edit->isEnabled());
     EXPECT_EQ(f->BranchID, dept);
     EXPECT_EQ(f->Branch_Edit->text(), QStringLiteral("一楼门店"));
-    f->tbSaveClick(); // nothing to save yet
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick(); // nothing to save yet
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("没有有效数据!"));
+    }
     scan(*f, QStringLiteral("P001"));
     f->tbSaveClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT BranchID || '/' || PersonID FROM AAAAABK WHERE BillID = %1").arg(f->SavedBillID)).toString(),
@@ -966,6 +1013,232 @@ TEST_F(TillWindow, TheMenuOpensTheTillAndASaleGoesThrough)
     EXPECT_TRUE(driven);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL")), 1);
     EXPECT_DOUBLE_EQ(cash(), 2.5);
+}
+
+TEST_F(TillWindow, ThePayGridSplitsTheBillOverItsAccounts)
+{
+    TfrmBillPosRetail* f = open(117);
+    // One row per till account; the stored-value card shows as 储值卡.
+    ASSERT_EQ(f->MultiPayGrid->RowCount(), 4);
+    EXPECT_EQ(f->MultiPayGrid->Cells(0, 0), QStringLiteral("账户名称"));
+    EXPECT_EQ(f->MultiPayGrid->Cells(0, f->FindPayRowByAccount(QStringLiteral("0000100003"))), QStringLiteral("现金(X)"));
+    EXPECT_EQ(f->MultiPayGrid->Cells(0, f->StoredValuePayRow), QStringLiteral("储值卡(C)"));
+    EXPECT_EQ(f->FindPayRowByAccount(QStringLiteral("000010000400501")), -1);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001"));
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 5);
+    // An amount typed into another row lowers the cash row by as much.
+    typePay(*f, bank, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 3);
+    EXPECT_DOUBLE_EQ(f->SumPayGrid(), 5);
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 id = f->SavedBillID;
+    ASSERT_GT(id, 0);
+    // One money line per paid row, none for the empty card row.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1010").arg(id)), 2);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAAAZ WHERE BillID = %1 AND AccountID = '%2'").arg(id).arg(bank)).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(cash(), 3);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '%1'").arg(bank)).toDouble(), 2);
+    // The next bill starts with empty rows.
+    EXPECT_DOUBLE_EQ(payCell(*f, bank), 0);
+    // The change-due prompt showed the saved bill; a return has its own captions, texts go as passed.
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("实　收：5"))) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[0].contains(QStringLiteral("|找　零：0"))) << prompts[0].toStdString();
+    ShowChangeDuePrompt(118, QString(), QStringLiteral("3"), QStringLiteral("0"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("实　付：|付　款：3|找　零：0"));
+
+    // With option 120 the cash row stays as typed.
+    option(120);
+    scan(*f, QStringLiteral("P001"));
+    typePay(*f, QStringLiteral("0000100003"), QStringLiteral("1"));
+    typePay(*f, bank, QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 1);
+}
+
+TEST_F(TillWindow, MultiAccountAndTheDrawerNeedTheirSettings)
+{
+    TfrmBillPosRetail* f = open(117);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID = '0000200007'"));
+        f->BuildPayGrid();
+        f->sbMultiPayClickClick();
+        db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID = '0000100003'"));
+        f->BuildPayGrid();
+        f->sbMultiPayClickClick();
+        ASSERT_EQ(answers.shown().size(), 2);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("预收账款科目已分类或者未设置成零售可用，请检查科目表中的预收账款！"));
+        EXPECT_EQ(answers.shown()[1].text, QStringLiteral("现金科目已分类或者未设置成零售可用，请检查科目表中的现金项！"));
+    }
+    QStringList boxes;
+    ScopedModalHook hook([&boxes](QDialog& d) {
+        if (auto* m = qobject_cast<QMessageBox*>(&d))
+            boxes << m->windowTitle() + QLatin1Char(':') + m->text();
+        d.reject();
+    });
+    f->tbCashBox->click();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("系统提示:你没有手动开钱箱的权限")});
+    option(108);
+    f->tbCashBox->click(); // no drawer on this workstation: nothing to say
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+TEST_F(TillWindow, ChecksBeforeSavingRefuseAndStoreNothing)
+{
+    struct Case {
+        const char* what;
+        int billType;
+        std::function<void(TfrmBillPosRetail&)> arrange;
+        const char* caption;
+        const char* text; // empty: the bill saves
+    };
+    const QString bst = QStringLiteral("000010000400503");
+    const auto withBst = [this, bst](TfrmBillPosRetail& f, const char* amount) {
+        db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID = '%1'").arg(bst));
+        f.BuildPayGrid();
+        typePay(f, bst, QString::fromLatin1(amount));
+    };
+    const Case cases[] = {
+        {"the card accounts are not usable at the till", 117,
+         [this](TfrmBillPosRetail& f) {
+             db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID = '0000200007'"));
+             f.BuildPayGrid();
+         },
+         "提示信息", "零售单据必须先配置\"现金和预收账款\"科目为 \"零售可用\"！"},
+        {"the administrator as handler", 117, [](TfrmBillPosRetail& f) { f.PersonID = QStringLiteral("00000"); }, "提示信息",
+         "管理员不能做经手人，请选择其他人！"},
+        {"a sale with an unpaid 联盟支付 amount", 117, [&](TfrmBillPosRetail& f) { withBst(f, "1"); }, "提示信息",
+         "联盟支付有金额，但未进行支付操作，本单不能保存！请双击金额进去做退款操作！"},
+        {"a return with an unrefunded 联盟支付 amount", 118, [&](TfrmBillPosRetail& f) { withBst(f, "1"); }, "提示信息",
+         "联盟支付有金额，但未进行退款操作，本单不能保存！请双击金额进去做退款操作！"},
+        {"other accounts 0.011 over the amount due", 117,
+         [this](TfrmBillPosRetail& f) { typePay(f, bank, QStringLiteral("2.511")); }, "提示信息",
+         "现金之外的账户总额不能大于应收总额!"},
+        {"other accounts 0.009 over the amount due pass the check", 117,
+         [this](TfrmBillPosRetail& f) {
+             option(120);
+             typePay(f, QStringLiteral("0000100003"), QStringLiteral("0"));
+             typePay(f, bank, QStringLiteral("2.509"));
+         },
+         "", ""},
+        {"a negative amount", 117, [this](TfrmBillPosRetail& f) { typePay(f, bank, QStringLiteral("-1")); },
+         "提示信息", "输入金额不能为负数!"},
+        {"less paid than due", 117,
+         [this](TfrmBillPosRetail& f) {
+             option(120);
+             typePay(f, QStringLiteral("0000100003"), QStringLiteral("1"));
+         },
+         "提示信息", "收款不足,请收款!"},
+        {"no buyer", 117, [](TfrmBillPosRetail& f) { f.ClientID.clear(); }, "错误", "必须输入往来单位!"},
+        {"no warehouse", 117, [](TfrmBillPosRetail& f) { f.StockID.clear(); }, "错误", "必须输入仓库!"},
+        {"no handler in the retail save mode", 117, [](TfrmBillPosRetail& f) { f.PersonID.clear(); }, "错误", "必须输入经手人!"},
+        {"a bad bill date", 117, [](TfrmBillPosRetail& f) { f.edtBillDate->setText(QStringLiteral("2026-13-45")); }, "错误",
+         "输入日期错误！"},
+        {"paid more than the bill with option 119", 117,
+         [this](TfrmBillPosRetail& f) {
+             option(119);
+             option(120);
+             typePay(f, QStringLiteral("0000100003"), QStringLiteral("2.51"));
+         },
+         "错误", "收款金额必须等于零售金额!"},
+        {"a goods line with quantity 0", 117, [](TfrmBillPosRetail& f) { f.setCell(17, 1, QStringLiteral("0")); }, "错误",
+         "第 1 行录入错误!"},
+        {"a goods line without a price", 117, [](TfrmBillPosRetail& f) { f.setCell(20, 1, QStringLiteral("0")); }, "错误",
+         "第 1 行单价录入错误,系统配置为不允许零单价!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK"));
+        TfrmBillPosRetail* f = open(c.billType);
+        scan(*f, QStringLiteral("P001"));
+        c.arrange(*f);
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        if (!*c.text) {
+            EXPECT_FALSE(f->ValidateRetailBill(QLatin1Char('A')));
+            EXPECT_TRUE(answers.shown().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        } else {
+            f->tbSaveClick();
+            ASSERT_FALSE(answers.shown().isEmpty());
+            EXPECT_EQ(answers.shown()[0].caption, QString::fromUtf8(c.caption));
+            EXPECT_EQ(answers.shown()[0].text, QString::fromUtf8(c.text));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), before);
+            EXPECT_EQ(f->Rows[1].SelfID, water);
+            EXPECT_EQ(f->EditMode, QLatin1Char('E'));
+        }
+        EXPECT_FALSE(f->Saving);
+        for (int n : options)
+            SetSysOption(n, false);
+        db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID IN ('0000100003', '0000200007');"
+                                "UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID = '000010000400503'"));
+    }
+}
+
+TEST_F(TillWindow, SaveModesPostASalesBillOrKeepItsDraft)
+{
+    grantSalesRights();
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 1")); // issues take a cost
+    const auto stock = [this] {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1'").arg(water)).toDouble();
+    };
+    // Mode 1: the sales bill is posted (stock and money move once) and the retail copy sits beside it.
+    param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
+    int changes = 0, kind = 0;
+    TfrmBillPosRetail* f = open(117);
+    f->OnChange = [&](TfrmBillPosRetail*, int, int saveKind, int) {
+        ++changes;
+        kind = saveKind;
+    };
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001"));
+    {
+        ScopedMessageAnswers none;
+        f->tbSaveClick();
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 sales = scalar(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG WHERE BillType = 115")).toLongLong();
+    ASSERT_GT(sales, 0);
+    const qint64 copy = scalar(QStringLiteral("SELECT BackBillID FROM AAAAABG WHERE BillID = %1").arg(sales)).toLongLong();
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(f->SavedBillID, copy);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft || '/' || BakBillID || '/' || BillType FROM AAAAABK WHERE BillID = %1 AND StageID IS NULL").arg(copy)).toString(),
+              QStringLiteral("-100/%1/117").arg(sales));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1001").arg(copy)), 2);
+    EXPECT_DOUBLE_EQ(stock(), -2);
+    EXPECT_DOUBLE_EQ(cash(), 5);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(kind, 1);
+
+    // Without the posting right nothing is stored.
+    grantSalesRights(false);
+    scan(*f, QStringLiteral("P001"));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        EXPECT_FALSE(answers.shown().isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115")), 1);
+    EXPECT_EQ(f->Rows[1].SelfID, water);
+    grantSalesRights();
+
+    // Mode 2: a sales-bill draft; no stock moves, no retail bill, no change callback.
+    param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("2"));
+    option(97);
+    TfrmBillPosRetail* d = open(117);
+    d->OnChange = f->OnChange;
+    scan(*d, QStringLiteral("P001"));
+    {
+        ScopedMessageAnswers none;
+        EXPECT_EQ(d->SaveRetailBill(), 2);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1 AND BillType = 115").arg(d->SavedBillID)).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stock(), -2);
+    EXPECT_DOUBLE_EQ(cash(), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace

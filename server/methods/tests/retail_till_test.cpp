@@ -227,3 +227,53 @@ TEST_F(RetailTill, RightsAreDecidedOnTheServer)
 }
 
 } // namespace
+
+// The retail copy beside a sales bill posted from the till: its lines are kept, no money moves
+// again, and the sales bill points at it; a sales bill takes one copy only.
+TEST_F(RetailTill, ARetailCopyBelongsToOnePostedSalesBill)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, ClientID) VALUES(115, 3, ?, ?)"), {today, kTillBuyer});
+    const qint64 sales = count(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG"));
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, ClientID) VALUES(116, 3, ?, ?)"), {today, kTillBuyer});
+    const qint64 salesReturn = count(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG"));
+    const auto copy = [&](qint64 linked, qint64* idOut = nullptr) -> qint64 {
+        QVariantList m = master(117);
+        m[5] = linked;
+        m[19] = -100;
+        const qint64 id = code(call(*ch, 1006, m));
+        if (idOut)
+            *idOut = id;
+        if (id <= 0)
+            return id;
+        QVariantList g = line(id, 117, kTillWare, 2, 20, 1001);
+        g[36] = -100;
+        QVariantList cash = line(id, 117, QString(), 0, 20, 1010, kCash);
+        cash[36] = -100;
+        EXPECT_EQ(code(call(*ch, 1007, g)), 0);
+        EXPECT_EQ(code(call(*ch, 1007, cash)), 0);
+        return code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()}));
+    };
+    struct Refusal {
+        const char* what;
+        qint64 linked;
+    };
+    for (const Refusal& r : {Refusal{"no sales bill named", 0}, Refusal{"a sales bill that is not there", sales + 100},
+                             Refusal{"a sales return for a sale's copy", salesReturn}}) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(copy(r.linked), -1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
+    }
+    qint64 id = 0;
+    ASSERT_EQ(copy(sales, &id), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft || '/' || BakBillID FROM AAAAABK WHERE BillID = ? AND StageID IS NULL"), {id}).toString(),
+              QStringLiteral("-100/%1").arg(sales));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1").arg(id)), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT BackBillID FROM AAAAABG WHERE BillID = %1").arg(sales)), id);
+    EXPECT_DOUBLE_EQ(balance(kCash), 0); // the sales bill books the money
+    // A repeat after a lost reply is answered as done; a second copy is refused.
+    EXPECT_EQ(code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()})), 0);
+    EXPECT_EQ(copy(sales), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT BackBillID FROM AAAAABG WHERE BillID = %1").arg(sales)), id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
+}

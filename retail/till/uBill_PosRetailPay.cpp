@@ -1,0 +1,286 @@
+// The till's pay grid (one row per account usable at the till, the default row taking what is
+// still due), the cash drawer command and the checks a bill passes before it is saved.
+#include "retail/till/uBill_PosRetail.h"
+
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/lookup/Pinyin.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "retail/devices/PosDriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <cmath>
+
+using namespace ycb;
+
+namespace tillpay {
+
+const QString kCash = QStringLiteral("0000100003");
+const QString kAdvanceReceipt = QStringLiteral("0000200007");
+const QString kBstPay = QStringLiteral("000010000400503");
+const QString kKanLinPay = QStringLiteral("000010000400506");
+const QString kQingKaPay = QStringLiteral("000010000400507");
+
+void tell(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
+}
+
+// Error style, optionally after a beep.
+void refuse(const QString& text, bool beep)
+{
+    if (beep)
+        QApplication::beep();
+    QString answer;
+    ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
+}
+
+QString rowText(const QString& pattern, int row) { return QString(pattern).replace(QStringLiteral("%d"), QString::number(row)); }
+
+} // namespace tillpay
+
+void TfrmBillPosRetail::BuildPayGrid()
+{
+    MultiPayGrid->ClearAllRows();
+    PayAccounts.assign(1, QString());
+    DefaultPayRow = StoredValuePayRow = -1;
+    TClientDataSet ds;
+    const QString sql = QStringLiteral("Select SelfID, CodeName, LongName FROM AAAACEW(%1) WHERE ForRetail <> 0 And NodeSum = 0 and Deleted = 0 Order By SelfID")
+                            .arg(QuotedSql(GetUserID()));
+    QList<QPair<QString, QString>> accounts;
+    if (PrepareSQLInto(ds, sql) >= 0)
+        for (ds.First(); !ds.Eof(); ds.Next())
+            accounts.append({FieldText(ds, "SelfID"), FieldText(ds, "LongName")});
+    MultiPayGrid->SetRowCount(int(accounts.size()) + 1);
+    MultiPayGrid->SetCells(0, 0, QStringLiteral("账户名称"));
+    MultiPayGrid->SetCells(1, 0, QStringLiteral("支付金额"));
+    for (int i = 0; i < accounts.size(); ++i) {
+        const int row = i + 1;
+        const bool stored = accounts[i].first == tillpay::kAdvanceReceipt;
+        const QString name = stored ? QStringLiteral("储值卡") : accounts[i].second;
+        MultiPayGrid->SetCells(0, row, name + QLatin1Char('(') + GetPinYinCode(name).left(1).toUpper() + QLatin1Char(')'));
+        MultiPayGrid->SetCells(1, row, QString());
+        PayAccounts.push_back(accounts[i].first);
+    }
+    DefaultPayRow = FindPayRowByAccount(CashAccountID.isEmpty() ? tillpay::kCash : CashAccountID);
+    StoredValuePayRow = FindPayRowByAccount(tillpay::kAdvanceReceipt);
+}
+
+int TfrmBillPosRetail::FindPayRowByAccount(const QString& accountId) const
+{
+    for (size_t r = 1; r < PayAccounts.size(); ++r)
+        if (PayAccounts[r] == accountId)
+            return int(r);
+    return -1;
+}
+
+double TfrmBillPosRetail::SumPayGrid() const
+{
+    double sum = 0;
+    for (size_t r = 1; r < PayAccounts.size(); ++r)
+        sum += ParseFloat(MultiPayGrid->Cells(1, int(r)));
+    return sum;
+}
+
+// What the default row must take: the amount received less the rounding and the other rows.
+double TfrmBillPosRetail::FillDefaultPayRow(bool write)
+{
+    if (EditMode == QLatin1Char('I'))
+        return 0;
+    double due = ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text());
+    for (size_t r = 1; r < PayAccounts.size(); ++r)
+        if (int(r) != DefaultPayRow)
+            due -= ParseFloat(MultiPayGrid->Cells(1, int(r)));
+    if (write && DefaultPayRow > 0 && !SysOption(120))
+        MultiPayGrid->SetCells(1, DefaultPayRow, RoundByKindText(3, due));
+    return due;
+}
+
+// An amount typed into a row: the default row takes what is left.
+void TfrmBillPosRetail::MultiPayGridSetEditText(int row)
+{
+    if (row != DefaultPayRow)
+        FillDefaultPayRow(true);
+}
+
+void TfrmBillPosRetail::sbMultiPayClickClick()
+{
+    if (EditMode != QLatin1Char('E'))
+        return;
+    if (DefaultPayRow < 0) {
+        tillpay::tell(QStringLiteral("现金科目已分类或者未设置成零售可用，请检查科目表中的现金项！"));
+        return;
+    }
+    if (StoredValuePayRow < 0) {
+        tillpay::tell(QStringLiteral("预收账款科目已分类或者未设置成零售可用，请检查科目表中的预收账款！"));
+        return;
+    }
+    // Without a stored-value card on the bill the card row holds nothing.
+    MultiPayGrid->SetCells(1, StoredValuePayRow, QString());
+    FillDefaultPayRow(true);
+}
+
+void TfrmBillPosRetail::tbCashBoxClick()
+{
+    if (!SysOption(108)) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("系统提示"), QStringLiteral("你没有手动开钱箱的权限"), QMessageBox::Ok, this);
+        ExecModal(box);
+        return;
+    }
+    if (PosCashBox)
+        PosCashBox->OpenDrawer();
+}
+
+QList<QVariantList> TfrmBillPosRetail::SaveRetailPayLines(qint64 billId, int billType, int state, const QString& date) const
+{
+    QList<QVariantList> out;
+    for (size_t r = 1; r < PayAccounts.size(); ++r) {
+        const double amount = RoundByKind(3, ParseFloat(MultiPayGrid->Cells(1, int(r))));
+        if (PayAccounts[r].trimmed().isEmpty() || std::abs(amount) < 0.00001)
+            continue;
+        QVariantList a = moneyLine(billId, PayAccounts[r], amount, 1010, state, date);
+        a[34] = 0;
+        a[37] = billType;
+        out << a;
+    }
+    return out;
+}
+
+bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
+{
+    using tillpay::refuse;
+    using tillpay::tell;
+    if (DefaultPayRow < 0 || StoredValuePayRow < 0) {
+        tell(QStringLiteral("零售单据必须先配置\"现金和预收账款\"科目为 \"零售可用\"！"));
+        return true;
+    }
+    if (PersonID == QLatin1String("00000")) {
+        tell(QStringLiteral("管理员不能做经手人，请选择其他人！"));
+        return true;
+    }
+    struct OnlinePay {
+        const QString& account;
+        const QString& number;
+        const char* name;
+    };
+    const OnlinePay online[] = {{tillpay::kBstPay, NetPayNumber, "联盟支付"}, {tillpay::kKanLinPay, MemoOne, "康邻支付"},
+                                {tillpay::kQingKaPay, MemoTwo, "青卡支付"}};
+    for (const OnlinePay& p : online) {
+        const int row = FindPayRowByAccount(p.account);
+        if (p.number.isEmpty() && row > 0 && ParseFloat(MultiPayGrid->Cells(1, row)) > 0) {
+            tell(QString::fromUtf8(p.name) + (BillType == 118 ? QStringLiteral("有金额，但未进行退款操作，本单不能保存！请双击金额进去做退款操作！")
+                                                              : QStringLiteral("有金额，但未进行支付操作，本单不能保存！请双击金额进去做退款操作！")));
+            return true;
+        }
+    }
+    const double due = ParseFloat(lblFactSumTo->text());
+    double nonCash = 0;
+    bool negative = false;
+    for (size_t r = 1; r < PayAccounts.size(); ++r) {
+        const double amount = ParseFloat(MultiPayGrid->Cells(1, int(r)));
+        negative = negative || amount < 0;
+        if (PayAccounts[r] != tillpay::kCash)
+            nonCash += amount;
+    }
+    if (due + 0.01 < nonCash - 0.0000001) {
+        tell(QStringLiteral("现金之外的账户总额不能大于应收总额!"));
+        return true;
+    }
+    if (negative) {
+        tell(QStringLiteral("输入金额不能为负数!"));
+        return true;
+    }
+    const double paid = SumPayGrid();
+    money_edit->setText(RoundByKindText(3, paid));
+    if (due > RoundByKind(3, paid) + 0.00001) {
+        tell(QStringLiteral("收款不足,请收款!"));
+        return true;
+    }
+    if (IsInvalidDateText(edtBillDate->text())) {
+        refuse(QStringLiteral("输入日期错误！"), true);
+        return true;
+    }
+    if (kind == QLatin1Char('A')) {
+        if (ClientID.isEmpty()) {
+            refuse(QStringLiteral("必须输入往来单位!"), true);
+            return true;
+        }
+        if (PersonID.isEmpty() && (SysOption(7) || SaveOption == 0)) {
+            refuse(QStringLiteral("必须输入经手人!"), true);
+            return true;
+        }
+        if (StockID.isEmpty()) {
+            refuse(QStringLiteral("必须输入仓库!"), true);
+            return true;
+        }
+    }
+    if (paid < -0.00001) {
+        refuse(QStringLiteral("收付款金额不允许为负数!"), true);
+        return true;
+    }
+    if (SysOption(119) && std::abs(RoundByKind(3, paid) - RoundByKind(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()))) > 0.00001) {
+        refuse(QStringLiteral("收款金额必须等于零售金额!"), true);
+        return true;
+    }
+    const auto ended = [this](int row) { return std::abs(num(17, row)) < 0.00001 && cell(1, row).isEmpty(); };
+    if (kind == QLatin1Char('P')) {
+        for (int row = 1; row < MainGrid->RowCount() && !ended(row); ++row)
+            if (size_t(row) < Rows.size() && !Rows[size_t(row)].SelfID.isEmpty())
+                return false;
+        refuse(QStringLiteral("表格无有效数据!"), true);
+        return true;
+    }
+    int counted = 0;
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        const bool goods = size_t(row) < Rows.size() && !Rows[size_t(row)].SelfID.isEmpty();
+        if (!goods && cell(2, row).isEmpty() && ended(row))
+            break;
+        if (hasColumn(12) && !cell(12, row).trimmed().isEmpty() && IsInvalidDateText(cell(12, row))) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行生产日期录入错误!"), row), false);
+            return true;
+        }
+        if (hasColumn(22) && SysOption(156) && num(22, row) > 1 + 0.0000001) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,折扣必须小于等于1!"), row), false);
+            return true;
+        }
+        if (hasColumn(25) && int(num(25, row)) >= 100) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,税率必须小于100!"), row), false);
+            return true;
+        }
+        if (goods && (Rows[size_t(row)].Tax < -0.00001 || Rows[size_t(row)].Discount < -0.00001)) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误!"), row), true);
+            return true;
+        }
+        if (goods && !SysOption(6) && num(20, row) <= 0) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行单价录入错误,系统配置为不允许零单价!"), row), true);
+            return true;
+        }
+        if (!goods && std::abs(num(17, row)) < 0.00001 && std::abs(num(20, row)) < 0.00001)
+            continue;
+        if (!goods || num(17, row) <= 0) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误!"), row), true);
+            return true;
+        }
+        if (Rows[size_t(row)].CostingMode == 3 && Rows[size_t(row)].WareNumber == -1) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,所选商品没有指定批次!"), row), true);
+            return true;
+        }
+        ++counted;
+    }
+    if (counted == 0) {
+        refuse(QStringLiteral("没有有效数据!"), true);
+        return true;
+    }
+    return false;
+}
