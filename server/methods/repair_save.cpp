@@ -386,6 +386,28 @@ void addWorkerNames(store::Db& db, QVariantMap* values)
         }
 }
 
+// A part's line keeps the part's attributes as they are when it is saved, so that the order
+// shows them as it was written.
+void addPartAttributes(store::Db& db, QVariantMap* values)
+{
+    QStringList cols;
+    for (const char* col : {"oCodeName", "FactoryName", "CarTypeName", "PartTypeID", "WareSourceCode", "CurrencyCode",
+                            "CurrencyCarType"})
+        if (md::hasColumnCached(db, QStringLiteral("AAAAAFT"), QString::fromLatin1(col)))
+            cols << QString::fromLatin1(col);
+    if (cols.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString& col : cols)
+        quoted << md::quoteIdent(col);
+    store::Stmt q(db.handle(), QStringLiteral("SELECT %1 FROM AAAAAFT WHERE SelfID = ?").arg(quoted.join(QLatin1Char(','))));
+    q.bind(1, values->value(QStringLiteral("WareID")).toString());
+    if (!q.step())
+        return;
+    for (int i = 0; i < cols.size(); ++i)
+        values->insert(cols[i], q.value(i));
+}
+
 // Applies one staged line to the order `billId`: the line's id, 0 for a deletion, -1 refuses
 // the commit.
 qint64 applyLine(store::Db& db, const Stage& st, qint64 billId, const StagedLine& line)
@@ -415,6 +437,8 @@ qint64 applyLine(store::Db& db, const Stage& st, qint64 billId, const StagedLine
                                 {values.value(QStringLiteral("PlusID"))})
                           .toString());
     }
+    if (line.kind == repairorder::kRequiredParts || line.kind == repairorder::kIssuedParts)
+        addPartAttributes(db, &values);
     values.insert(QStringLiteral("BillID"), billId);
     values.insert(QStringLiteral("BillType"), st.billType);
     if (line.op == 0) {

@@ -383,6 +383,7 @@ TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
     const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K01"), QStringLiteral("配件库"));
     db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 10, 50)")
                  .arg(part, stock, kCompany));
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET FactoryName = '博世', PartTypeID = 2 WHERE SelfID = '%1'").arg(part));
     // Stock may not go below zero.
     db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
     const auto onHand = [&] {
@@ -407,6 +408,9 @@ TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
     const wire::Packet lines1 = lines(id, server::repairorder::kIssuedParts);
     ASSERT_EQ(lines1.rows.size(), 2u);
     const qint64 line = cell(lines1, 0, "BillDetailID").toLongLong();
+    // The part's attributes are kept with its line.
+    EXPECT_EQ(cell(lines1, 0, "FactoryName"), QStringLiteral("博世"));
+    EXPECT_EQ(cell(lines1, 0, "PartTypeID"), QStringLiteral("2"));
 
     const struct {
         const char* what;
