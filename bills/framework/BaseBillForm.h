@@ -375,6 +375,10 @@ public:
     // RekeyRowAttachments, AfterSaveBill, the post with AfterPostBill or OnPostFailed and
     // ShowBillPostError, then NotifyBillChanged. The saved bill id, or a negative code.
     int RunSaveProtocol(int saveAction, const TBillSaveSteps& steps);
+    // Option 13 after a post: whether the type's number counter is rebuilt. It is under effect 1
+    // with BillNumberNewBill 0, for a new bill under effect 2 with BillNumberNewBill 0 (any with
+    // `anyNewBill`), and for a stored bill under effect 2 with a number and BillNumberNewBill 1.
+    bool PostedBillNumberCounts(bool anyNewBill) const;
     // A save command's tail: unless the bill is posted ('D'), `save` stores it and a new bill
     // begins (InitBill). False when nothing was stored.
     bool SaveAndBeginNewBill(const std::function<bool()>& save);

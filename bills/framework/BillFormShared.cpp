@@ -282,3 +282,15 @@ void TfrmBaseBillForm::FillRowWareCells(int row, const ycb::TBaseRecord& ware, d
     if (withCost)
         SetCell(37, row, RoundByKindText(dkPrice, ware.IntoPrice));
 }
+
+bool TfrmBaseBillForm::PostedBillNumberCounts(bool anyNewBill) const
+{
+    if (!SysOption(13))
+        return false;
+    const bool newUnderEffect2 = BillNumberEffect == 2 && OpenedBillID == 0;
+    if (BillNumberNewBill == 0 && (BillNumberEffect == 1 || newUnderEffect2))
+        return true;
+    if (anyNewBill && newUnderEffect2)
+        return true;
+    return !edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0;
+}

@@ -500,12 +500,8 @@ bool TfrmBillProduce::PostBill()
         ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
         return false;
     }
-    if (SysOption(13)) {
-        if (BillNumberNewBill == 0 && (BillNumberEffect == 1 || (BillNumberEffect == 2 && OpenedBillID == 0)))
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-        if (!edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0)
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-    }
+    if (PostedBillNumberCounts(false))
+        SrvBillNumber(BillNumberPrefix, 4, BillType);
     return true;
 }
 

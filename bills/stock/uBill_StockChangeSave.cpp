@@ -394,12 +394,9 @@ bool TfrmBillStockChange::PostBill()
         ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
         return false;
     }
-    if (SysOption(13)) {
-        if ((BillNumberNewBill == 0 && BillNumberEffect == 1) || (BillNumberEffect == 2 && OpenedBillID == 0))
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-        else if (!edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0)
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-    }
+    // A new bill under effect 2 counts whatever BillNumberNewBill says.
+    if (PostedBillNumberCounts(true))
+        SrvBillNumber(BillNumberPrefix, 4, BillType);
     return true;
 }
 

@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int n : {41, 46, 48, 89})
+        for (int n : {13, 41, 46, 48, 89})
             SetSysOption(n, false);
         stopClient();
         qunsetenv("YCB_HOME");
@@ -478,6 +478,32 @@ TEST_F(BillFormSharedTest, ANewLineTakesTheHeaderWarehouseOrWithOptions10And188T
     }
     SetSysOption(10, false);
     SetSysOption(188, false);
+}
+
+TEST_F(BillFormSharedTest, Option13CountsThePostedNumberByTheNumberingEffect)
+{
+    struct Case {
+        int newBill, effect, openedId;
+        bool typedNumber, anyNewBill, expect;
+    };
+    const Case cases[] = {
+        {0, 1, 7, false, false, true},  {0, 2, 0, false, false, true},  {0, 2, 7, false, false, false},
+        {1, 2, 0, false, false, false}, {1, 2, 0, false, true, true},   {1, 2, 7, true, false, true},
+        {1, 2, 7, false, false, false}, {1, 1, 0, true, true, false},   {0, 0, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("newBill=%1 effect=%2 opened=%3 typed=%4 any=%5")
+                         .arg(c.newBill).arg(c.effect).arg(c.openedId).arg(c.typedNumber).arg(c.anyNewBill).toStdString());
+        ReloadRecordingForm form;
+        form.BillNumberNewBill = c.newBill;
+        form.BillNumberEffect = c.effect;
+        form.OpenedBillID = c.openedId;
+        form.edtBillNumber->setText(c.typedNumber ? QStringLiteral("XS-0001") : QString());
+        SetSysOption(13, true);
+        EXPECT_EQ(form.PostedBillNumberCounts(c.anyNewBill), c.expect);
+        SetSysOption(13, false);
+        EXPECT_FALSE(form.PostedBillNumberCounts(c.anyNewBill));
+    }
 }
 
 } // namespace
