@@ -379,6 +379,10 @@ void TfrmBaseQueryForm::BuildGrid()
         names << (Columns[size_t(i)].ColField.isEmpty() ? QStringLiteral("Col%1").arg(i) : Columns[size_t(i)].ColField);
     }
     MainGrid->SetupGridCols(DefColCount, names, captions, {}, {}, {}, {}, {});
+    // A grouped caption ("数量|库存数量") needs a header of two text lines.
+    const int twoLines = 2 * MainGrid->fontMetrics().height();
+    if (!captions.filter(QStringLiteral("|")).isEmpty() && MainGrid->HeaderHeight() < twoLines)
+        MainGrid->SetHeaderHeight(twoLines + 6);
     if (MainGrid->ColCount() > 0)
         MainGrid->GridCol(0)->SetCaption(Columns[0].ColCaption);
     for (int i = 0; i < DefColCount; ++i) {

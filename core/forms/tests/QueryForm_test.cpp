@@ -110,6 +110,8 @@ TEST_F(QueryWindow, OpensThroughThePeriodDialogAndFillsTheRootClassByDesignIndex
     EXPECT_TRUE(w.MainGrid->GridCol(selfCol)->IsSystemID);
     EXPECT_LE(w.MainGrid->GetColWidths(selfCol), 0) << "a system column is hidden";
     EXPECT_EQ(w.MainGrid->GridCol(w.MainGrid->GetColByColIndex(3))->Caption(), u("数量|库存数量"));
+    EXPECT_GE(w.MainGrid->HeaderHeight(), 2 * w.MainGrid->fontMetrics().height())
+        << "a grouped caption gets a header of two lines";
 }
 
 TEST_F(QueryWindow, TreeClickRefillsAfterTheTimerAndEnterEscWalkTheClasses)
