@@ -1,6 +1,7 @@
 // The journal of posted bills: its list (1114 for the posted state; drafts stay with the handler
 // registered before), copying a posted bill into a new draft (1111) and correcting the header of
-// a posted bill (1036).
+// a posted bill (1036); the draft list's copy of a draft, staged for its post (1021), and its
+// hand-over to another operator (1022).
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -8,6 +9,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace server {
@@ -188,6 +190,144 @@ void editBillMaster(Call& c)
     c.setResult(ok ? 0 : -1);
 }
 
+
+// (1021) user, target company, draft ID, target bill type (-99: the draft's own, staged for its
+// post), "", bill number, var result: the new bill's ID. The staged copy holds the draft's lines
+// in memory and becomes visible only when 1033 posts it.
+void copyDraft(Call& c)
+{
+    md::requireArgs(c, 7, "SrvCopyDraft");
+    const QString user = c.requireOwnUser(0);
+    const qint64 draftId = c.integer(2);
+    const int target = int(c.integer(3));
+    store::Db& db = *c.db();
+    sqlite3* h = db.handle();
+    store::Stmt q(h, QStringLiteral("SELECT BillType, IFNULL(AuditingMan, '') FROM AAAAABG WHERE BillID = ? AND Draft = 1 AND StageID IS NULL"));
+    q.bind(1, draftId);
+    if (!q.step()) {
+        c.setResult(-1);
+        return;
+    }
+    const int ownType = int(q.integer(0));
+    const QString owner = q.text(1);
+    q.reset();
+    const bool forPost = target == -99;
+    const int type = forPost ? ownType : target;
+    md::requireBillRight(c, type, forPost ? 3 : 4);
+    if (owner != user)
+        md::requireBillRight(c, 558, 1);
+    QString company = c.text(1).trimmed();
+    QStringList skip{QStringLiteral("BillID"), QStringLiteral("Draft"), QStringLiteral("AuditingMan"), QStringLiteral("StageID"),
+                     QStringLiteral("BillType"), QStringLiteral("CompanyID"), QStringLiteral("Number"), QStringLiteral("PrintCount")};
+    QStringList cols;
+    for (const QString& col : md::columnsOf(h, QStringLiteral("AAAAABG")))
+        if (!skip.contains(col, Qt::CaseInsensitive))
+            cols << md::quoteIdent(col);
+    const QString number = c.text(5).trimmed();
+    std::optional<bills::UnsyncedCommits> unsynced;
+    if (forPost)
+        unsynced.emplace(db);
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const QString m = cols.join(u',');
+    bool ok = md::runQuiet(h,
+                           QStringLiteral("INSERT INTO AAAAABG(%1, Draft, AuditingMan, BillType, CompanyID, Number, PrintCount) "
+                                          "SELECT %1, ?, ?, ?, CASE WHEN ? = '' THEN CompanyID ELSE ? END, "
+                                          "CASE WHEN ? = '' THEN Number ELSE ? END, 0 FROM AAAAABG WHERE BillID = ?")
+                               .arg(m),
+                           {forPost ? 3 : 1, user, type, company, company, number, number, draftId});
+    const qint64 newId = ok ? sqlite3_last_insert_rowid(h) : 0;
+    bills::Stage stage;
+    if (ok && forPost) {
+        ok = md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"), {newId});
+        QStringList lineCols;
+        for (const QString& col : bills::lineColumns())
+            lineCols << md::quoteIdent(col);
+        store::Stmt lines(h, QStringLiteral("SELECT %1 FROM AAAAAAR WHERE BillID = ? ORDER BY BillDetailID").arg(lineCols.join(u',')));
+        lines.bind(1, draftId);
+        while (ok && lines.step()) {
+            bills::Line line;
+            for (int i = 0; i < lineCols.size(); ++i)
+                line.values << lines.value(i);
+            line.detailId = bills::nextLineId(db);
+            ok = line.detailId > 0;
+            stage.lines.push_back(line);
+        }
+        stage.dbPath = db.path();
+        stage.billId = newId;
+        stage.owner = user;
+        stage.billType = type;
+    } else if (ok) {
+        QStringList lineCols;
+        for (const QString& col : md::columnsOf(h, QStringLiteral("AAAAAAR")))
+            if (col.compare(QLatin1String("BillDetailID"), Qt::CaseInsensitive) && col.compare(QLatin1String("BillID"), Qt::CaseInsensitive)
+                && col.compare(QLatin1String("BillType"), Qt::CaseInsensitive))
+                lineCols << md::quoteIdent(col);
+        const QString l = lineCols.join(u',');
+        ok = md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAAR(%1, BillID, BillType) SELECT %1, ?, ? FROM AAAAAAR WHERE BillID = ? ORDER BY BillDetailID").arg(l),
+                          {newId, type, draftId});
+    }
+    if (!ok || !tx.commit()) {
+        tx.rollback();
+        c.setResult(-1);
+        return;
+    }
+    if (forPost)
+        bills::stages::open(stage);
+    c.setResult(newId);
+}
+
+// (1022) user, company, draft ID, operator, delete own copy, var result: the draft handed to
+// another operator, as a copy of his (the user's own removed when asked).
+void commitDraft(Call& c)
+{
+    md::requireArgs(c, 6, "SrvCommitDraft");
+    const QString user = c.requireOwnUser(0);
+    const qint64 draftId = c.integer(2);
+    const QString to = c.text(3).trimmed();
+    sqlite3* h = c.handle();
+    if (to.isEmpty() || store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID = ?"), {to}).toInt() == 0) {
+        c.setResult(-2);
+        return;
+    }
+    if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND Draft = 1 AND StageID IS NULL AND AuditingMan = ?"),
+                      {draftId, user}).toInt() == 0) {
+        c.setResult(-1);
+        return;
+    }
+    store::Db& db = *c.db();
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const bool move = c.arg(4).toBool();
+    bool ok = true;
+    if (move)
+        ok = md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET AuditingMan = ? WHERE BillID = ?"), {to, draftId});
+    else {
+        QStringList cols;
+        for (const QString& col : md::columnsOf(h, QStringLiteral("AAAAABG")))
+            if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) && col.compare(QLatin1String("AuditingMan"), Qt::CaseInsensitive))
+                cols << md::quoteIdent(col);
+        const QString m = cols.join(u',');
+        ok = md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABG(%1, AuditingMan) SELECT %1, ? FROM AAAAABG WHERE BillID = ?").arg(m), {to, draftId});
+        const qint64 newId = ok ? sqlite3_last_insert_rowid(h) : 0;
+        QStringList lineCols;
+        for (const QString& col : md::columnsOf(h, QStringLiteral("AAAAAAR")))
+            if (col.compare(QLatin1String("BillDetailID"), Qt::CaseInsensitive) && col.compare(QLatin1String("BillID"), Qt::CaseInsensitive))
+                lineCols << md::quoteIdent(col);
+        const QString l = lineCols.join(u',');
+        ok = ok && md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAAR(%1, BillID) SELECT %1, ? FROM AAAAAAR WHERE BillID = ? ORDER BY BillDetailID").arg(l),
+                                {newId, draftId});
+    }
+    if (!ok || !tx.commit()) {
+        tx.rollback();
+        c.setResult(-1);
+        return;
+    }
+    c.setResult(0);
+}
+
 } // namespace journal
 
 void registerJournalMethods()
@@ -204,6 +344,8 @@ void registerJournalMethods()
            }});
     r.add({1111, QStringLiteral("SrvCopyBillToDraft"), Access::Operator, Tx::None, journal::copyBillToDraft});
     r.add({1036, QStringLiteral("SrvEditBillMaster"), Access::Operator, Tx::None, journal::editBillMaster});
+    r.add({1021, QStringLiteral("SrvCopyDraft"), Access::Operator, Tx::None, journal::copyDraft});
+    r.add({1022, QStringLiteral("SrvCommitDraft"), Access::Operator, Tx::None, journal::commitDraft});
 }
 
 } // namespace server

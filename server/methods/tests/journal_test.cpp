@@ -182,4 +182,69 @@ TEST_F(Journal, HeaderEditNeedsRight526AndAPostedBill)
               QStringLiteral("改后摘要"));
 }
 
+// The draft list's batch post as the client runs it: per draft a staged copy (1021 with -99),
+// its post (1033) and the draft's removal (1054). 100 drafts, one of them selling more than the
+// stock: 99 post, the one refused is reported and stays a draft, and the books hold the 99.
+TEST_F(Journal, BatchPostOfAHundredDraftsPostsNinetyNineAndReportsTheFailure)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[1], 99, 2, 198}}).code, 0);
+    // The warehouse may not go below zero.
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+    QList<qint64> drafts;
+    for (int i = 0; i < 100; ++i) {
+        const qint64 id = client->saveMaster(115, 1, md.customer, md.warehouse, 3);
+        ASSERT_GT(id, 0);
+        // Draft 57 asks for more than the warehouse holds.
+        ASSERT_EQ(client->saveGoodsLine(id, 115, md.customer, md.warehouse, {md.goods[1], i == 57 ? 500.0 : 1.0, 3, 3}, nullptr, 1), 0);
+        drafts << id;
+    }
+    const double owed = receivable(*db, md.customer);
+    int posted = 0;
+    QList<qint64> refused;
+    for (qint64 d : drafts) {
+        const qint64 copy = client->call(1021, {kAdmin, kCompany, d, -99, QString(), QString(), 0}).last().toLongLong();
+        ASSERT_GT(copy, 0);
+        const PostResult r = client->post(copy, 115);
+        if (r.code < 0) {
+            refused << d;
+            EXPECT_EQ(r.code, -1) << "stock short";
+            continue;
+        }
+        ++posted;
+        EXPECT_EQ(client->deleteDraft(d, 115), 0);
+    }
+    EXPECT_EQ(posted, 99);
+    EXPECT_EQ(refused, QList<qint64>{drafts[57]});
+    EXPECT_NEAR(stockOf(*db, md.goods[1], md.warehouse).qty, 0, 1e-9);
+    EXPECT_NEAR(receivable(*db, md.customer), owed + 99 * 3, 1e-6);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")), 1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2 AND BillType = 115")), 99);
+    // The refused copy left nothing behind.
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE StageID IS NOT NULL")), 0);
+    expectInvariants(*db);
+}
+
+TEST_F(Journal, DraftCopiesAndHandOver)
+{
+    const qint64 draft = client->saveMaster(115, 1, md.customer, md.warehouse, 10);
+    ASSERT_EQ(client->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 1, 10, 10}, nullptr, 1), 0);
+    // A copy into another type and company stays a draft with the lines.
+    const qint64 copy = client->call(1021, {kAdmin, QStringLiteral("00002"), draft, 116, QString(), QStringLiteral("TH-1"), 0}).last().toLongLong();
+    ASSERT_GT(copy, draft);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT BillType || '|' || Draft || '|' || CompanyID || '|' || Number FROM AAAAABG WHERE BillID = ?"), {copy}).toString(),
+              QStringLiteral("116|1|00002|TH-1"));
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ? AND BillType = 116"), {copy}), 1);
+    EXPECT_EQ(client->call(1021, {kAdmin, kCompany, buyId, -99, QString(), QString(), 0}).last().toLongLong(), -1) << "a posted bill";
+
+    // Hand-over: a copy for the other operator, or the draft itself when the own copy goes.
+    auto c = clerk({{115, 4}});
+    EXPECT_EQ(client->call(1022, {kAdmin, kCompany, draft, kJClerk, false, 0}).last().toLongLong(), 0);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = ?"), {kJClerk}), 1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND AuditingMan = ?"), {draft, kAdmin}), 1);
+    EXPECT_EQ(client->call(1022, {kAdmin, kCompany, draft, kJClerk, true, 0}).last().toLongLong(), 0);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = ?"), {kJClerk}), 2);
+    EXPECT_EQ(client->call(1022, {kAdmin, kCompany, draft, kJClerk, true, 0}).last().toLongLong(), -1) << "no longer the user's";
+    EXPECT_EQ(client->call(1022, {kAdmin, kCompany, copy, QStringLiteral("NOBODY"), true, 0}).last().toLongLong(), -2);
+}
+
 } // namespace
