@@ -322,6 +322,9 @@ public:
     void ReadStoredEditFlags(TClientDataSet& master);
     // With option 4 the caption names the operator who saved the bill, after any earlier name.
     void ShowSavingOperator(const QString& auditingMan);
+    // An editable bill keeps its date and number read-only without right 552 (the administrator
+    // "00000" excepted).
+    void LockDateAndNumberWithoutRight(bool readOnly);
     // Option 41, for all but the administrator "00000": the operator is the bill's handler and
     // his edit is locked.
     static bool HandlerIsOperator();

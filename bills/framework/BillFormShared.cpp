@@ -8,6 +8,7 @@
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/lookup/BillTypes.h"
@@ -293,4 +294,12 @@ bool TfrmBaseBillForm::PostedBillNumberCounts(bool anyNewBill) const
     if (anyNewBill && newUnderEffect2)
         return true;
     return !edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0;
+}
+
+void TfrmBaseBillForm::LockDateAndNumberWithoutRight(bool readOnly)
+{
+    if (readOnly || GetUserID() == QLatin1String("00000") || CheckRight(552, 1, false))
+        return;
+    edtBillDate->setReadOnly(true);
+    edtBillNumber->setReadOnly(true);
 }

@@ -50,8 +50,6 @@ namespace {
 const QString kOrderRoot = QStringLiteral("00000");
 const char* const kOrderTag = TfrmBaseBillForm::TagProperty;
 
-bool orderSuperUser() { return GetUserID() == kOrderRoot; }
-
 } // namespace
 
 TfrmBillOrderForm::TfrmBillOrderForm(QWidget* parent) : TfrmBaseBillForm(parent)
@@ -682,10 +680,7 @@ void TfrmBillOrderForm::SetBillReadOnly(bool readOnly)
         e->setReadOnly(readOnly);
         e->Button().SetEnabled(!readOnly);
     }
-    if (!readOnly && !orderSuperUser() && !CheckRight(552, 1, false)) {
-        edtBillDate->setReadOnly(true);
-        edtBillNumber->setReadOnly(true);
-    }
+    LockDateAndNumberWithoutRight(readOnly);
     MainGrid->SetReadOnly(readOnly);
     // The completion box can be ticked on a stored order too; the prepaid amount is only shown.
     cbxCheckOver->setEnabled(true);

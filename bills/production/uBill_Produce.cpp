@@ -56,8 +56,6 @@ namespace {
 const QString kProduceRoot = QStringLiteral("00000");
 const char* const kProduceTag = TfrmBaseBillForm::TagProperty;
 
-bool produceSuperUser() { return GetUserID() == kProduceRoot; }
-
 // The per-type layout of the window.
 struct ProduceLayout {
     QString caption, stockLabel, endStockLabel, qty1, qty2, payAccount, payTotal;
@@ -882,10 +880,7 @@ void TfrmBillProduce::SetBillReadOnly(bool readOnly)
         e->Button().SetEnabled(!readOnly);
     }
     cbxChangeType->setEnabled(!readOnly);
-    if (!readOnly && !produceSuperUser() && !CheckRight(552, 1, false)) {
-        edtBillDate->setReadOnly(true);
-        edtBillNumber->setReadOnly(true);
-    }
+    LockDateAndNumberWithoutRight(readOnly);
     MainGrid1->SetReadOnly(readOnly);
     MainGrid2->SetReadOnly(readOnly);
 }
@@ -946,7 +941,7 @@ void TfrmBillProduce::GetNextHeaderEdit(QWidget* control, QWidget*& previous, in
                                                  : base_edit;
     } else if (control == stock_edit) {
         previous = visible(Client_Edit) ? static_cast<QWidget*>(Client_Edit) : edtBillNumber;
-        next = SysOption(41) && !produceSuperUser() ? static_cast<QWidget*>(end_stock_edit) : person_edit;
+        next = HandlerIsOperator() ? static_cast<QWidget*>(end_stock_edit) : person_edit;
     } else if (control == end_stock_edit) {
         previous = option89 ? static_cast<QWidget*>(project_edit) : person_edit;
         next = MainGrid1;

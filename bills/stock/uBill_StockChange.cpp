@@ -47,8 +47,6 @@ namespace {
 const QString kRoot = QStringLiteral("00000");
 const char* const kTagProperty = TfrmBaseBillForm::TagProperty;
 
-bool isSuper() { return GetUserID() == kRoot; }
-
 } // namespace
 
 TfrmBillStockChange::TfrmBillStockChange(QWidget* parent) : TfrmBaseBillForm(parent)
@@ -237,7 +235,7 @@ void TfrmBillStockChange::FocusFirstEdit()
         Client_Edit->setFocus();
     else if (!begin_stock_edit->isHidden())
         begin_stock_edit->setFocus();
-    if (SysOption(41) && !isSuper()) {
+    if (HandlerIsOperator()) {
         if (!stock_edit->isHidden())
             stock_edit->setFocus();
     } else if (Client_Edit->isHidden() && begin_stock_edit->isHidden() && !person_edit->isHidden()) {
@@ -542,10 +540,7 @@ void TfrmBillStockChange::SetBillReadOnly(bool readOnly)
         e->setReadOnly(readOnly);
         e->Button().SetEnabled(!readOnly);
     }
-    if (!readOnly && !isSuper() && !CheckRight(552, 1, false)) {
-        edtBillDate->setReadOnly(true);
-        edtBillNumber->setReadOnly(true);
-    }
+    LockDateAndNumberWithoutRight(readOnly);
     MainGrid->SetReadOnly(readOnly);
 }
 
@@ -572,7 +567,7 @@ QChar TfrmBillStockChange::pickerKind(QWidget* w) const
 void TfrmBillStockChange::GetNextHeaderEdit(QWidget* control, QWidget*& previous, int& kind, QWidget*& next)
 {
     TfrmBaseBillForm::GetNextHeaderEdit(control, previous, kind, next);
-    const bool option41User = SysOption(41) && !isSuper();
+    const bool option41User = HandlerIsOperator();
     const bool option89 = SysOption(89) && !project_edit->isHidden();
     QWidget* stockOrSummary = stock_edit->isHidden() ? static_cast<QWidget*>(base_edit) : stock_edit;
     QWidget* afterPartner = option41User ? stockOrSummary : person_edit;

@@ -60,8 +60,6 @@ int headerPickFilter(QChar kind, int billType)
 
 const QString kRoot = QStringLiteral("00000");
 
-bool isSuper() { return GetUserID() == kRoot; }
-
 QString txt(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
 } // namespace
@@ -523,7 +521,7 @@ void TfrmBillSellBuy::FocusFirstHeaderEdit()
         Client_Edit->setFocus();
     else if (!begin_stock_edit->isHidden())
         begin_stock_edit->setFocus();
-    else if (SysOption(41) && !isSuper())
+    else if (HandlerIsOperator())
         stock_edit->setFocus();
     else
         person_edit->setFocus();
@@ -690,10 +688,7 @@ void TfrmBillSellBuy::SetBillReadOnly(bool readOnly)
         c->setEnabled(!readOnly);
     tbInputBill->setEnabled(!readOnly); // source-bill import
     MainGrid->SetReadOnly(readOnly);
-    if (!readOnly && !isSuper() && !CheckRight(552, 1, false)) {
-        edtBillDate->setReadOnly(true);
-        edtBillNumber->setReadOnly(true);
-    }
+    LockDateAndNumberWithoutRight(readOnly);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1117,7 +1112,7 @@ void TfrmBillSellBuy::GetNextHeaderEdit(QWidget* control, QWidget*& previous, in
     TfrmBaseBillForm::GetNextHeaderEdit(control, previous, kind, next);
     auto shown = [](QWidget* w) { return w && !w->isHidden(); };
     auto focusable = [](QWidget* w) { return w && !w->isHidden() && w->isEnabled(); };
-    const bool opt41 = SysOption(41) && !isSuper();
+    const bool opt41 = HandlerIsOperator();
     const int l = HeaderLayout;
     QWidget* afterPartner = shown(begin_stock_edit) ? static_cast<QWidget*>(begin_stock_edit)
                             : opt41 ? (shown(stock_edit) ? static_cast<QWidget*>(stock_edit) : base_edit)
