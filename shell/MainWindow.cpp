@@ -1,7 +1,9 @@
 #include "shell/MainWindow.h"
 #include "shell/uCheckLoginUser.h"
 
+#include "admin/DataBackup.h"
 #include "admin/DataBaseAutoBak.h"
+#include "admin/DataBaseUpdate.h"
 #include "admin/period/uEditInitOver.h"
 #include "admin/rights/BasicInfoRight.h"
 #include "admin/rights/ModifyPassword.h"
@@ -509,6 +511,12 @@ void registerShellTargets()
         return;
     done = true;
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("RunBackup"), [](TfrmMainWindow&, const QStringList&) { RunBackup(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDataBaseUpdate"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowDataBaseUpdate(args.value(0).toInt());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDataBackup"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowDataBackup(args.value(0));
+    });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowModifyPassword"),
                                        [](TfrmMainWindow&, const QStringList&) { ShowModifyPassword(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowUserRightsList"), [](TfrmMainWindow& main, const QStringList&) {
@@ -1019,14 +1027,18 @@ void TfrmMainWindow::Timer1Timer()
         return;
     }
     if (tabVersion != version) {
-        // The server brings an account set up to date when it opens it, so an older version
-        // means its upgrade failed there, and this client has no upgrade of its own to offer.
-        if (IsDbVersionNewer(tabVersion))
+        // An older set is offered the upgrade; a newer one, or an upgrade not done, ends here.
+        const bool newer = IsDbVersionNewer(tabVersion);
+        if (newer)
             showMessage(QStringLiteral("错误"), QStringLiteral("您连接的数据库版本比当前客户端更新，不能升级！"),
                         QStringLiteral("myok"), QStringLiteral("stop"));
-        SkipCloseQuery = true;
-        close();
-        return;
+        if (newer || !ShowDataBaseUpdate(1)) {
+            SkipCloseQuery = true;
+            close();
+            return;
+        }
+        ClearSysParamCache();
+        LoadSysParams();
     }
     ApplySysParams();
     WMApplyOptionMenus();

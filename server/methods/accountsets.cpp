@@ -195,7 +195,18 @@ void runSqlScript(Call& c)
     if (!c.db())
         throw MethodError("no account set is open");
     QString error;
-    const bool ok = schema::upgradeAccountSet(*c.db(), &error);
+    bool ok = schema::upgradeAccountSet(*c.db(), &error);
+    // A set whose schema is complete is of this version: the table scripts say so of its
+    // tables, the others of its procedures. A failed step leaves both versions as they were.
+    if (ok && schema::schemaLevel(*c.db()) >= schema::migrations().last().number) {
+        const bool tables = script.startsWith(QLatin1String("UpgradeTab"), Qt::CaseInsensitive);
+        store::Stmt s(c.db()->handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"));
+        s.bindAll({QString::fromLatin1(schema::kTabVersion),
+                   tables ? QStringLiteral("TabVersion") : QStringLiteral("ProVersion")});
+        s.step();
+        error = s.error();
+        ok = error.isEmpty();
+    }
     report(c, "upgrade script", script, ok ? 0 : -104, error);
     c.set(4, ok ? 0 : -104);
     c.set(5, ok ? QString() : error);
