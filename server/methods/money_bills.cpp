@@ -36,15 +36,6 @@ bool hasColumn(sqlite3* h, const char* table, const char* column)
     return sqlite3_table_column_metadata(h, "main", table, column, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The master columns money bills need beyond the common ones; older account sets get them on
-// first use.
-void ensureMoneyColumns(sqlite3* h)
-{
-    for (const char* col : {"IsPrepareBill", "VIPDisCount"})
-        if (!hasColumn(h, "AAAAABG", col))
-            store::scalar(h, QStringLiteral("ALTER TABLE AAAAABG ADD COLUMN \"%1\" INTEGER DEFAULT 0").arg(QLatin1String(col)));
-}
-
 bool runBound(sqlite3* h, const QString& sql, const QVariantList& binds)
 {
     store::Stmt s(h, sql);
@@ -67,7 +58,6 @@ void storeMoneyMaster(Call& c, const Handler& previous)
     if (billId <= 0)
         return;
     sqlite3* h = c.handle();
-    ensureMoneyColumns(h);
     if (!runBound(h,
                   QStringLiteral("UPDATE AAAAABG SET BackBillID = ?, BalanceGridMode = ?, VIPDisCount = ?, IsPrepareBill = ? "
                                  "WHERE BillID = ?"),

@@ -599,20 +599,6 @@ void restoreRecordRights(Call& c)
 
 constexpr int kApplicationMemoLength = 200;
 
-// The applications are the server's own table, made with the first application of an account
-// set; the applicant's proposed text waits there for the audit.
-bool ensureApplicationTable(store::Db& db)
-{
-    return md::run("users", db,
-                   QStringLiteral("CREATE TABLE IF NOT EXISTS SRV_RightApply ("
-                                  "IndexID INTEGER PRIMARY KEY AUTOINCREMENT, CompanyID TEXT DEFAULT '', "
-                                  "ApplyPersonID TEXT NOT NULL, ApplyDate TEXT DEFAULT '', ApplyMemo TEXT DEFAULT '', "
-                                  "AuditPersonID TEXT DEFAULT '', SignPersonID TEXT DEFAULT '', "
-                                  "AuditDate TEXT DEFAULT '1990-01-01', AuditMemo TEXT DEFAULT '', "
-                                  "AuditState INTEGER DEFAULT 0, AdminFlag INTEGER DEFAULT 0, \"Limit\" TEXT DEFAULT '', "
-                                  "SysID TEXT DEFAULT '')"));
-}
-
 struct TStoredApplication {
     QString applicant;
     int approved = 0;
@@ -652,8 +638,6 @@ void saveRightApplication(Call& c)
     md::requireArgs(c, 15, "SrvSaveRightApplication");
     store::Db& db = requireDb(c);
     c.requireOwnUser(0);
-    if (!ensureApplicationTable(db))
-        return c.setResult(kFailed);
     const QString op = c.text(2).trimmed().toUpper();
     const qint64 id = c.integer(3);
     const QString reason = c.text(6), conclusion = c.text(10), rights = c.text(13);
@@ -716,8 +700,6 @@ void listRightApplications(Call& c)
     md::requireArgs(c, 5, "SrvListRightApplications");
     store::Db& db = requireDb(c);
     c.requireOwnUser(0);
-    if (!ensureApplicationTable(db))
-        return c.setResult(kFailed);
     QVariantList binds{c.text(2).left(10), c.text(3).left(10)};
     QString where = QStringLiteral("substr(A.ApplyDate, 1, 10) BETWEEN ? AND ?");
     if (!c.text(1).trimmed().isEmpty()) {

@@ -221,6 +221,8 @@ const QList<Migration>& migrations()
         {18, QStringLiteral("stock_check"), QString::fromUtf8(sqltext::s0018_stock_check), QString::fromLatin1(kTabVersion)},
         {19, QStringLiteral("repair_orders"), QString::fromUtf8(sqltext::s0019_repair_orders),
          QString::fromLatin1(kTabVersion)},
+        {20, QStringLiteral("rights_apply_money_master"), QString::fromUtf8(sqltext::s0020_rights_apply_money_master),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
