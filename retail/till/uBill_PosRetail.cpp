@@ -198,6 +198,7 @@ void TfrmBillPosRetail::buildForm()
     MultiPayGrid->OnSetEditText = [this](QObject*, int, int row, const QString&) { MultiPayGridSetEditText(row); };
     connect(sbMultiPay, &QToolButton::clicked, this, [this] { sbMultiPayClickClick(); });
     connect(tbCashBox, &QToolButton::clicked, this, [this] { tbCashBoxClick(); });
+    connect(tbPrint, &QToolButton::clicked, this, [this] { tbPrintClick(); });
 
     for (TExEdit* e : {edtBillDate, edtBillNumber, Client_Edit, stock_edit, person_edit, Branch_Edit, comment_edit, EditName,
                        EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo, edt_DefDiscount, edtRasureChiao, money_edit})
@@ -714,6 +715,8 @@ void TfrmBillPosRetail::tbSaveClick()
     const int r = SaveRetailBill();
     Saving = false;
     if (r == 1 || r == 2) {
+        if (SysOption(109))
+            tbPrintClick();
         ShowChangeDuePrompt(OpenedBillType, lblFactSumTo->text(), money_edit->text(), lblChange->text());
         const bool link = m_gridLink;
         m_gridLink = false;

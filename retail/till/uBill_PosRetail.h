@@ -17,6 +17,7 @@ class QToolButton;
 class TExEdit;
 class TStringExGrid;
 class TClientDataSet;
+class TPosPrinter;
 
 class TfrmBillPosRetail;
 // Called by saving with the form, the bill type, the save kind and the opened bill's ID.
@@ -68,6 +69,15 @@ public:
     void sbMultiPayClickClick();
     void tbCashBoxClick();
     QList<QVariantList> SaveRetailPayLines(qint64 billId, int billType, int state, const QString& date) const;
+
+    // The receipt: drawer and the workstation's printer kind (1 port, 2 Windows printer).
+    void tbPrintClick();
+    void nPostPrintClick();
+    void tbChangeAutoPrintClick();
+    void PortPrintRetailBill(int kind);
+    void FillReceipt(TPosPrinter& printer, TClientDataSet& rows, int kind) const;
+    QString ReceiptTemplatePath() const;
+    int PrinterKind() const;
 
     // Checks before saving; true when the bill must not be saved.
     bool ValidateRetailBill(QChar kind);

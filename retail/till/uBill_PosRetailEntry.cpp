@@ -94,6 +94,14 @@ void TfrmBillPosRetail::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F10: tbSave->click(); return;
     case Qt::Key_F2: EditName->setFocus(); return;
     case Qt::Key_F9: money_edit->setFocus(); return;
+    case Qt::Key_F11: tbCashBoxClick(); return;
+    case Qt::Key_F12: nPostPrintClick(); return;
+    case Qt::Key_Q:
+        if (event->modifiers() & Qt::AltModifier) {
+            tbChangeAutoPrintClick();
+            return;
+        }
+        break;
     case Qt::Key_W:
         if (event->modifiers() & Qt::AltModifier) {
             tbiCancelRightCardPasswordClick();

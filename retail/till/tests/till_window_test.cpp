@@ -16,7 +16,10 @@
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "retail/devices/DevicePort.h"
 #include "retail/devices/PosDriver.h"
+#include "retail/devices/uPosPrinter.h"
+#include "core/server/ClientDataSet.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "retail/till/uBill_RetailMoneyBox.h"
@@ -26,6 +29,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -1239,6 +1244,71 @@ TEST_F(TillWindow, SaveModesPostASalesBillOrKeepItsDraft)
     EXPECT_DOUBLE_EQ(cash(), 5);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TillWindow, TheReceiptIsFilledFromTheTillAndPrintsAfterSaving)
+{
+    WriteClientIni(QStringLiteral("RETAIL_PosPrInter_SumTo_Zero"), QStringLiteral("3"), QStringLiteral("RetailConfig"));
+    WriteClientIni(QStringLiteral("RETAIL_PosPrintDeal"), QStringLiteral("0"), QStringLiteral("RetailConfig"));
+    QDir(dir.path()).mkpath(QStringLiteral("report"));
+    QFile tpl(QDir(dir.path()).filePath(QStringLiteral("report/零售单.txt")));
+    ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
+    tpl.write(ToDeviceText(QStringLiteral("#H单号:;[BillNumber]\n#D[LineNO];[LongName]  ;[Quantity];[PreferPrice]\n"
+                                          "#F优惠:;[BillPreferential]\n#F现金:;[PAY_XJ]\n")));
+    tpl.close();
+    TfrmBillPosRetail* f = open(117);
+    f->edtBillNumber->setText(QStringLiteral("LS-9"));
+    scan(*f, QStringLiteral("P001"));
+    f->edtRasureChiao->setText(QStringLiteral("0.5"));
+    f->FillDefaultPayRow(true);
+    EXPECT_TRUE(f->ReceiptTemplatePath().endsWith(QStringLiteral("/report/零售单.txt")));
+    {
+        TClientDataSet rows;
+        TPosPrinter printer;
+        f->FillReceipt(printer, rows, 1);
+        EXPECT_EQ(printer.Copies, 1); // 0 copies print one
+        QStringList lines;
+        ASSERT_TRUE(printer.BuildReceipt(f->ReceiptTemplatePath(), lines));
+        const QString text = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("LS-9"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("矿泉水"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1.000"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("优惠:0.500"))) << text.toStdString(); // the rounding counts as discount
+        EXPECT_TRUE(text.contains(QStringLiteral("现金:2.000"))) << text.toStdString();
+    }
+    TfrmBillPosRetail* back = open(118);
+    EXPECT_TRUE(back->ReceiptTemplatePath().endsWith(QStringLiteral("/report/零售退货单.txt")));
+
+    // F12 with driver printing chosen prints nothing and says so; Alt+Q switches printing after saving.
+    QStringList boxes;
+    {
+        ScopedModalHook hook([&boxes](QDialog& d) {
+            if (auto* m = qobject_cast<QMessageBox*>(&d))
+                boxes << m->text();
+            d.reject();
+        });
+        QTest::keyClick(f, Qt::Key_F12);
+    }
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("当前选择的是驱动打印！")});
+    QTest::keyClick(f, Qt::Key_Q, Qt::AltModifier);
+    options << 109;
+    EXPECT_TRUE(SysOption(109));
+    EXPECT_EQ(f->pnlPrintState->text(), QStringLiteral("打印"));
+
+    // Saved with printing on, the receipt goes to the port printer.
+    TillPty pty;
+    ASSERT_TRUE(pty.ok());
+    WriteClientIni(QStringLiteral("LPT1"), pty.path(), QStringLiteral("DevicePorts"));
+    WriteClientIni(QStringLiteral("RETAIL_PrInterType"), QStringLiteral("1"), QStringLiteral("RetailConfig"));
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_GT(f->SavedBillID, 0);
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const QString printed = FromDeviceText(pty.read(3000));
+    EXPECT_TRUE(printed.contains(QStringLiteral("矿泉水"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("LS-9"))) << printed.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1011").arg(f->SavedBillID)), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(TPrintThread::RunningJobs(), 0, 10000);
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+// The till's receipt: the print command (drawer, then the printer kind of the workstation), the
+// text receipt filled from the till for a port or a Windows printer, the port print command and
+// the switch for printing after saving.
+#include "retail/till/uBill_PosRetail.h"
+
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/Pinyin.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+#include "retail/devices/PosDriver.h"
+#include "retail/devices/uPosPrinter.h"
+#include "wire/Packet.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTime>
+
+namespace tillprint {
+
+QString retailConfig(const char* key, const char* fallback)
+{
+    return ReadClientIni(QLatin1String(key), QLatin1String(fallback), QStringLiteral("RetailConfig"));
+}
+
+struct DetailVariable {
+    const char* variable; // null: filled, no variable
+    const char* field;
+    int size;
+    int logical; // goods-grid column; -1 the row number
+    bool number;
+};
+
+const DetailVariable kDetail[] = {
+    {"[LineNO]", "pLineNO", 20, -1, false},          {"[CodeName]", "pCodeName", 20, 1, false},
+    {"[LongName]", "pLongName", 40, 2, false},       {"[ProduceDate]", "ProduceDate", 10, 12, false},
+    {"[BlockNumber]", "BlockNumber", 20, 13, false}, {"[OverdueDate]", "OverdueDate", 10, 51, false},
+    {"[Color]", "Color", 40, 14, false},             {"[Size]", "Size", 40, 15, false},
+    {"[Unit]", "Unit", 120, 11, false},              {"[Standard]", "Standard", 120, 7, false},
+    {"[WareType]", "WareType", 120, 8, false},       {nullptr, "BrandName", 80, 9, false},
+    {"[ProducingArea]", "ProducingArea", 200, 10, false}, {"[Quantity]", "Quantity", 40, 17, true},
+    {"[Price]", "Price", 20, 20, true},              {"[RetailPrice]", "RetailPrice", 20, 35, true},
+    {"[PreferPrice]", "PreferPrice", 20, -2, true},  {"[DiscountPrice]", "DiscountPrice", 20, 23, true},
+    {"[Discount]", "Discount", 40, 22, true},        {"[DiscountSumTo]", "DiscountSumTo", 40, 24, true},
+    {"[SumTo]", "SumTo", 40, 21, true},
+};
+
+} // namespace tillprint
+
+QString TfrmBillPosRetail::ReceiptTemplatePath() const
+{
+    const QString caption = windowTitle().section(QChar(0x3010), 0, 0); // up to "【"
+    return QDir(TPosPrinter::LocalPath()).filePath(QStringLiteral("report/") + caption + QStringLiteral(".txt"));
+}
+
+// Fills the printer and the detail rows from the till; the caller prints or builds the lines.
+void TfrmBillPosRetail::FillReceipt(TPosPrinter& printer, TClientDataSet& rows, int kind) const
+{
+    using tillprint::kDetail;
+    const int decimals = tillprint::retailConfig("RETAIL_PosPrInter_SumTo_Zero", "2").toInt();
+    const auto fmt = [decimals](double v) { return TPosPrinter::FormatDecimal(decimals, v); };
+    printer.RawMode = kind == 2;
+    const QString port = tillprint::retailConfig("RETAIL_PosPrInterPort_ID", "");
+    printer.SetPrinterPort(port.isEmpty() ? QStringLiteral("LPT1") : port);
+    const QString& profile = AppInfo().IndustryCode;
+    const bool pharmacy = profile == QLatin1String("YY") || profile == QLatin1String("YX");
+    wire::Packet p;
+    for (const auto& d : kDetail) {
+        if (d.variable)
+            printer.DetailVariables << QLatin1String(d.variable) + QLatin1Char(';') + QLatin1String(d.field);
+        p.fields.push_back({QLatin1String(d.field), wire::FieldType::Text, d.size});
+        if (QLatin1String(d.field) == QLatin1String("ProducingArea") && pharmacy) {
+            printer.DetailVariables << QStringLiteral("[Manufacture];Manufacture");
+            p.fields.push_back({QStringLiteral("Manufacture"), wire::FieldType::Text, 200});
+        }
+    }
+    double quantity = 0;
+    int count = 0;
+    for (int row = 1; row < MainGrid->RowCount(); ++row) {
+        if (cell(1, row).isEmpty() && cell(2, row).isEmpty() && std::abs(num(17, row)) < 0.00001)
+            break;
+        QVariantList values;
+        for (const auto& d : kDetail) {
+            QString v;
+            if (d.logical == -1)
+                v = QString::number(row);
+            else if (d.logical == -2)
+                v = fmt(num(35, row) - num(20, row));
+            else if (hasColumn(d.logical))
+                v = d.number ? fmt(num(d.logical, row)) : cell(d.logical, row);
+            values << v;
+            if (QLatin1String(d.field) == QLatin1String("ProducingArea") && pharmacy)
+                values << MainGrid->Cells(74, row);
+        }
+        p.rows << values;
+        quantity += num(17, row);
+        ++count;
+    }
+    rows.SetData(p);
+    const auto head = [&printer](const char* variable, const QString& value) {
+        printer.HeaderVariables << QLatin1String(variable) + QLatin1Char(';') + value;
+    };
+    head("[BillRowCount]", QString::number(count));
+    head("[QuantitySum]", fmt(quantity));
+    head("[BillNumber]", edtBillNumber->text().trimmed());
+    head("[BillDate]", edtBillDate->text().trimmed());
+    head("[BillTime]", QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    head("[VIPCardNO]", QString());
+    head("[VIPCardOdd]", fmt(0));
+    head("[VIPCardPay]", fmt(0));
+    head("[VIPCardTotal]", fmt(0));
+    head("[BillQuantity]", lblQuantity->text());
+    head("[BillTotal]", lblSumTo->text());
+    head("[BillPreferential]", fmt(ParseFloat(lblPreferential->text()) + ParseFloat(edtRasureChiao->text())));
+    head("[BillMoneySum]", fmt(SumPayGrid()));
+    head("[BillChangeSum]", lblChange->text());
+    head("[BillFactSumTo]", lblFactSumTo->text());
+    head("[PersonName]", person_edit->text());
+    head("[OperatorName]", GetUserName());
+    for (const char* points : {"[HIHTL]", "[SURIHTL]", "[HNIHTL]", "[HSUMIHTL]"})
+        head(points, fmt(0));
+    head("[HOLDERNAME]", QString());
+    head("[HOLDERTEL]", QString());
+    for (size_t r = 1; r < PayAccounts.size(); ++r) {
+        const QString name = MultiPayGrid->Cells(0, int(r)).section(QLatin1Char('('), 0, 0);
+        if (!name.isEmpty())
+            printer.HeaderVariables << QStringLiteral("[PAY_") + GetPinYinCode(name) + QStringLiteral("];")
+                                           + fmt(ParseFloat(MultiPayGrid->Cells(1, int(r))));
+    }
+    printer.Copies = std::max(1, tillprint::retailConfig("RETAIL_PosPrintDeal", "1").toInt());
+    printer.SetDataSet(&rows);
+    printer.SetTemplateFile(ReceiptTemplatePath());
+}
+
+void TfrmBillPosRetail::PortPrintRetailBill(int kind)
+{
+    TClientDataSet rows; // the printer closes it when it goes
+    TPosPrinter printer;
+    FillReceipt(printer, rows, kind);
+    printer.PrintReceipt();
+}
+
+int TfrmBillPosRetail::PrinterKind() const { return tillprint::retailConfig("RETAIL_PrInterType", "0").toInt(); }
+
+void TfrmBillPosRetail::tbPrintClick()
+{
+    if (PosCashBox)
+        PosCashBox->OpenDrawer();
+    // Driver printing goes through the print menu of the print framework.
+    if (const int kind = PrinterKind(); kind == 1 || kind == 2)
+        PortPrintRetailBill(kind);
+}
+
+void TfrmBillPosRetail::nPostPrintClick()
+{
+    if (!CheckRight(BillType, 5, true))
+        return;
+    const int kind = PrinterKind();
+    if (kind != 1 && kind != 2) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("系统提示"), QStringLiteral("当前选择的是驱动打印！"), QMessageBox::Ok, this);
+        ExecModal(box);
+        return;
+    }
+    PortPrintRetailBill(kind);
+}
+
+void TfrmBillPosRetail::tbChangeAutoPrintClick()
+{
+    const bool was = SysOption(109);
+    SetSysOption(109, !was);
+    pnlPrintState->setText(was ? QStringLiteral("手工") : QStringLiteral("打印"));
+}
