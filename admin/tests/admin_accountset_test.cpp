@@ -3,16 +3,27 @@
 // progress bar the thread moves meanwhile.
 #include "admin/DataBackup.h"
 #include "admin/DataBaseUpdate.h"
+#include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "server/core/Server.h"
+#include "shell/Entry.h"
+#include "shell/MainWindow_QX.h"
+#include "shell/uLogin.h"
 #include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -494,6 +505,144 @@ TEST_F(BackupDialogTest, ModesChooseThePagesTheFolderAndTheButtons)
             EXPECT_EQ(f.bbYes->text(), c.current ? QStringLiteral("恢复") : QStringLiteral("备份"));
             EXPECT_EQ(f.ListFolder().endsWith(QStringLiteral("Demo")), !c.deleting);
         });
+    }
+}
+
+// ---- start-up and menus ---------------------------------------------------------------------------
+
+// The program started on an empty workstation folder against an in-process server whose one
+// account set is of an older version; the operator logs in as the administrator.
+class UpgradeAtStartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("YCB_HOME", home.path().toUtf8());
+        server::setLogEnabled(false);
+        const QString data = home.path() + QStringLiteral("/data");
+        server = std::make_unique<server::Server>(data);
+        ASSERT_TRUE(server->ok());
+        QString error;
+        ASSERT_TRUE(server->createAccountSet(QStringLiteral("QXOld"), QStringLiteral("老账套"), &error));
+        auto set = store::Db::open(data + QStringLiteral("/QXOld.db"), &error);
+        ASSERT_TRUE(set && set->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = 'QX9.50' "
+                                                    "WHERE SubName IN ('TabVersion', 'ProVersion')")));
+        set.reset();
+        setPath = data + QStringLiteral("/QXOld.db");
+        SetEmbeddedServerFactory([this] { return server->openInProcessSession(); });
+        ASSERT_TRUE(PrepareProgram({}));
+        InstallMessageForms();
+        ClearLoginOperator();
+        ClearSysOptions();
+        dataModule = std::make_unique<TDataModule1>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        dataModule.reset();
+        SetEmbeddedServerFactory({});
+        server.reset();
+        ClearSysParamCache();
+    }
+    // Starts the program; the wizard logs in, `upgrade` drives the upgrade dialog if it comes.
+    void startUp(const std::function<void(TfrmDataBaseUpdate&)>& upgrade)
+    {
+        window = std::make_unique<TfrmMainWindow_QX>();
+        window->FormCreate();
+        window->TagHiddenMenuItems(99);
+        ScopedModalHook hook([&](QDialog& d) {
+            if (boxes.handle(d))
+                return;
+            if (auto* w = qobject_cast<TfrmLogin*>(&d)) {
+                w->btnNextClick();
+                w->MainGrid->setCurrentCell(0, 1);
+                w->btnNextClick();
+                if (w->nameMode())
+                    w->sbModeChangeClick();
+                w->edtPersonID->setText(QStringLiteral("00000"));
+                w->btnNextClick();
+            } else if (auto* f = qobject_cast<TfrmDataBaseUpdate*>(&d)) {
+                ++upgrades;
+                upgrade(*f);
+            }
+        });
+        window->Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    QString setVersion(const char* name)
+    {
+        QString error;
+        auto set = store::Db::open(setPath, &error);
+        return store::scalar(set->handle(), QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"),
+                             {QString::fromLatin1(name)})
+            .toString();
+    }
+
+    QTemporaryDir home;
+    QString setPath;
+    std::unique_ptr<server::Server> server;
+    std::unique_ptr<TDataModule1> dataModule;
+    std::unique_ptr<TfrmMainWindow_QX> window;
+    BoxAnswers boxes;
+    int upgrades = 0;
+};
+
+TEST_F(UpgradeAtStartUp, AnOlderSetIsUpgradedAndTheWindowGoesOn)
+{
+    boxes.answers = {"mycancel"}; // no backup first
+    startUp([](TfrmDataBaseUpdate& f) {
+        EXPECT_EQ(f.lblContents->text(), QStringLiteral("升级数据库及存储过程"));
+        f.bbUpgrade->click();
+    });
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_TRUE(boxes.shown.contains(kSuccess)) << boxes.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(window->SkipCloseQuery);
+    EXPECT_EQ(setVersion("TabVersion"), QStringLiteral("QX9.55"));
+    EXPECT_EQ(setVersion("ProVersion"), QStringLiteral("QX9.55"));
+    EXPECT_EQ(GetSysParam(QStringLiteral("TabVersion"), QString()), QStringLiteral("QX9.55"));
+
+    // The menu offers the upgrade again (forced now) and the backup dialog.
+    int updates = 0, backupsShown = 0;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (qobject_cast<TfrmDataBaseUpdate*>(&d))
+                ++updates;
+            else if (auto* b = qobject_cast<TfrmDataBackup*>(&d)) {
+                ++backupsShown;
+                EXPECT_EQ(b->PageControl1->currentIndex(), 0);
+            }
+        });
+        for (const char* item : {"menu_bz_168", "menu_bz_174"}) {
+            QAction* a = window->FindItem(QString::fromLatin1(item));
+            ASSERT_TRUE(a) << item;
+            a->trigger();
+        }
+    }
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(backupsShown, 1);
+}
+
+TEST_F(UpgradeAtStartUp, AnUpgradeNotDoneClosesTheWindowAndLeavesTheSet)
+{
+    const struct {
+        const char* what;
+        bool press;
+    } cases[] = {{"cancelled at once", false}, {"question declined", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes = {};
+        boxes.answers = {"mycancel"};
+        boxes.question = QMessageBox::No;
+        upgrades = 0;
+        startUp([&](TfrmDataBaseUpdate& f) {
+            if (c.press)
+                f.bbUpgrade->click();
+        });
+        EXPECT_EQ(upgrades, 1);
+        EXPECT_TRUE(window->SkipCloseQuery);
+        EXPECT_EQ(setVersion("TabVersion"), QStringLiteral("QX9.50"));
+        window.reset();
+        dataModule = std::make_unique<TDataModule1>();
     }
 }
 
