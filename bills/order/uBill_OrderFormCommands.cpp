@@ -4,6 +4,7 @@
 #include "bills/order/uBill_OrderForm.h"
 
 #include "bills/entry/memo/uBasicInfoMemo.h"
+#include "bills/framework/BillPrintSets.h"
 #include "bills/framework/BillPrintData.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -84,15 +85,7 @@ bool TfrmBillOrderForm::PrintPopupMenuBeforePrint()
 {
     if (!TfrmBaseBillForm::PrintPopupMenuBeforePrint())
         return false;
-    PrintTables.clear();
-    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
-    sets.clear();
-    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
-        if (!table)
-            return;
-        PrintTables.emplace_back(std::move(table));
-        sets.push_back({PrintTables.back().get(), name});
-    };
+    ycb::bills::PrintSetsBuilder add(PrintTables, PrintPopupMenu->PrintDataSets);
     add(ycb::CreateClientPrintSet(ShopID), QStringLiteral("门店信息"));
     add(ycb::CreateClientContactPrintSet(FreightID), QStringLiteral("运输单位"));
     const QString sumField = GetSysParam(QStringLiteral("PrintSumField"), QString()).trimmed();

@@ -4,6 +4,7 @@
 #include "bills/production/uBill_Produce.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillPrintSets.h"
 #include "bills/framework/StoredFields.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
@@ -448,15 +449,7 @@ bool TfrmBillProduce::PrintPopupMenuBeforePrint()
                          QLatin1Char('B')))
         return false;
     // The data sets follow the save, so that they carry the stored bill.
-    m_printTables.clear();
-    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
-    sets.clear();
-    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
-        if (!table)
-            return;
-        m_printTables.emplace_back(std::move(table));
-        sets.push_back({m_printTables.back().get(), name});
-    };
+    ycb::bills::PrintSetsBuilder add(m_printTables, PrintPopupMenu->PrintDataSets);
     const double total = TotalWithTax;
     add(ycb::CreateReceivablePrintSet(ClientID, BillType, BillID, total,
                                       total - ParseFloat(money_edit->text()) - ParseFloat(Preferential_Edit->text())),

@@ -4,6 +4,7 @@
 #include "bills/stock/uBill_StockChange.h"
 
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillPrintSets.h"
 #include "bills/framework/BillPrintData.h"
 #include "bills/framework/BillWareLookup.h"
 #include "controls/edit/ExEdit.h"
@@ -54,15 +55,7 @@ bool TfrmBillStockChange::PrintPopupMenuBeforePrint()
     if (!SaveBeforePrint([this](bool post) { return SaveBill(post ? 0 : 1) && BillID > 0; }, QLatin1Char('D'),
                          QLatin1Char('B')))
         return false;
-    PrintTables.clear();
-    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
-    sets.clear();
-    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
-        if (!table)
-            return;
-        PrintTables.emplace_back(std::move(table));
-        sets.push_back({PrintTables.back().get(), name});
-    };
+    ycb::bills::PrintSetsBuilder add(PrintTables, PrintPopupMenu->PrintDataSets);
     add(ycb::CreateClientPrintSet(ShopID), QStringLiteral("门店信息"));
     const QString sumField = GetSysParam(QStringLiteral("PrintSumField"), QString()).trimmed();
     if (!sumField.isEmpty())

@@ -7,6 +7,7 @@
 #include "bills/entry/checks/uBillCheckScarcityWare.h"
 #include "bills/entry/checks/uEditBillDefaultConfig.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
+#include "bills/framework/BillPrintSets.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillPrintData.h"
 #include "bills/trade/TradeCalls.h"
@@ -612,16 +613,8 @@ bool TfrmBillSellBuy::PrintPopupMenuBeforePrint()
         return false;
 
     // The tables describe the stored bill, so they are built after the save.
-    PrintTables.clear();
     pmBarCode->PrintDataSets.clear();
-    std::vector<TPrintDataSet>& sets = PrintPopupMenu->PrintDataSets;
-    sets.clear();
-    const auto add = [&](std::unique_ptr<TPrintTable> table, const QString& name) {
-        if (!table)
-            return;
-        PrintTables.emplace_back(std::move(table));
-        sets.push_back({PrintTables.back().get(), name});
-    };
+    ycb::bills::PrintSetsBuilder add(PrintTables, PrintPopupMenu->PrintDataSets);
     const bool sales = BillType == 115 || BillType == 121 || BillType == 152 || BillType == 166 || BillType == 226;
     const double open = TotalWithTax + (sales ? ParseFloat(edtCarriage->text()) : 0) - ParseFloat(Money_edit->text())
                         - ParseFloat(Preferential_Edit->text());
