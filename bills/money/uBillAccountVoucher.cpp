@@ -33,8 +33,6 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -519,27 +517,8 @@ bool TfrmBillAccountVoucher::eventFilter(QObject* watched, QEvent* event)
         OpenBasicInfoFromBill(this, QLatin1Char('E'), PersonID);
         return true;
     }
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            edtBillDateEnter(w);
-            break;
-        case QEvent::FocusOut:
-            if (OpenMode != QLatin1Char('I'))
-                edtBillDateExit(w);
-            break;
-        case QEvent::MouseButtonDblClick:
-            edtBillDateDblClick(w);
-            return true;
-        case QEvent::KeyPress:
-            if (edtBillDateKeyDown(w, static_cast<QKeyEvent*>(event)->key()))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
+    if (FilterHeaderEditEvent(watched, event, false))
+        return true;
     return TfrmBaseBillForm::eventFilter(watched, event);
 }
 
@@ -1005,12 +984,6 @@ TfrmBillAccountVoucher* OpenAccountVoucher(int billType, int billId, QChar state
     form->OpenBill(billType, billId, state, action);
     if (!form->BillLoaded)
         return nullptr;
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        form->show();
-    }
+    form->ShowInMdiArea();
     return form;
 }

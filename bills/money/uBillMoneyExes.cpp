@@ -39,8 +39,6 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -1227,27 +1225,8 @@ bool TfrmBillMoneyExes::eventFilter(QObject* watched, QEvent* event)
         }
         return TfrmBaseBillForm::eventFilter(watched, event);
     }
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w != MainGrid && qobject_cast<TExEdit*>(w)) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            edtBillDateEnter(w);
-            break;
-        case QEvent::FocusOut:
-            if (OpenMode != QLatin1Char('I'))
-                edtBillDateExit(w);
-            break;
-        case QEvent::MouseButtonDblClick:
-            edtBillDateDblClick(w);
-            return true;
-        case QEvent::KeyPress:
-            if (edtBillDateKeyDown(w, static_cast<QKeyEvent*>(event)->key()))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
+    if (FilterHeaderEditEvent(watched, event, false))
+        return true;
     return TfrmBaseBillForm::eventFilter(watched, event);
 }
 
@@ -1262,12 +1241,6 @@ TfrmBillMoneyExes* OpenMoneyBill(int billType, int billId, QChar state, QChar ac
     form->OpenBill(billType, billId, state, action);
     if (!form->Ready)
         return nullptr;
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        form->show();
-    }
+    form->ShowInMdiArea();
     return form;
 }

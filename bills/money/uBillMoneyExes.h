@@ -140,6 +140,10 @@ public:
     void edtBillDateExit(QWidget* sender);
     bool edtBillDateKeyDown(QWidget* sender, int key);
     void edtBillDateDblClick(QWidget* sender);
+    void HeaderEditEnter(QWidget* edit) override { edtBillDateEnter(edit); }
+    void HeaderEditExit(QWidget* edit) override { edtBillDateExit(edit); }
+    void HeaderEditDblClick(QWidget* edit) override { edtBillDateDblClick(edit); }
+    bool HeaderEditKeyDown(QWidget* edit, int key, Qt::KeyboardModifiers) override { return edtBillDateKeyDown(edit, key); }
     void MainGridDblClick();
     void MainGridKeyDown(int& key, Qt::KeyboardModifiers shift);
     void MainGridSelectCell(int col, int row);
