@@ -960,6 +960,10 @@ bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存数据失败，请稍候重试！"), QStringLiteral("myok"), answer);
         return false;
     };
+    if (SaveOption == 1 && (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true)))
+        return false;
+    if (!CheckRetailBillNumber())
+        return false;
     if (SaveOption == 1 || SaveOption == 2)
         return sendSalesBill(billId);
     const qint64 id = sendMaster(BillType, -100, 3, 0);
@@ -988,8 +992,6 @@ bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
     const bool post = SaveOption == 1;
     const int salesType = BillType == 117 ? 115 : BillType == 118 ? 116 : 0;
     if (salesType == 0)
-        return false;
-    if (post && (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true)))
         return false;
     const int state = post ? 3 : 1;
     const qint64 id = sendMaster(salesType, 0, state, 0);

@@ -81,6 +81,7 @@ public:
 
     // Checks before saving; true when the bill must not be saved.
     bool ValidateRetailBill(QChar kind);
+    bool CheckRetailBillNumber();
 
     // Saving.
     void tbSaveClick();

@@ -2,6 +2,7 @@
 // still due), the cash drawer command and the checks a bill passes before it is saved.
 #include "retail/till/uBill_PosRetail.h"
 
+#include "bills/framework/BillFrameCalls.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
@@ -9,14 +10,18 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/lookup/Pinyin.h"
+#include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "retail/devices/PosDriver.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <cmath>
@@ -281,6 +286,47 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
     if (counted == 0) {
         refuse(QStringLiteral("没有有效数据!"), true);
         return true;
+    }
+    return false;
+}
+
+// The bill date against the login date (option 37), the gap since the last posting (option 32)
+// and a number that a kept bill already has; false stops the save.
+bool TfrmBillPosRetail::CheckRetailBillNumber()
+{
+    if (SysOption(37) && DateTextToDay(edtBillDate->text(), true) != DateTextToDay(GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")), true)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"),
+                        QMessageBox::Ok | QMessageBox::Cancel, this);
+        if (ExecModal(box) != QMessageBox::Ok) {
+            edtBillDate->setText(GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")));
+            return false;
+        }
+    }
+    if (SysOption(32)) {
+        const QString last = ycb::bills::frame::SrvBillNumber(BillNumberPrefix, 3, 0, QString(), QString()).toString().trimmed();
+        if (!last.isEmpty() && DateTextToDay(edtBillDate->text(), true) - DateTextToDay(last, true) >= 7) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据的日期比上次的过账日期超过7天，是否还要继续过账？"),
+                            QStringLiteral("myokcancel"), answer, QString(), QStringLiteral("initiatcancel"));
+            if (answer != QLatin1String("myok"))
+                return false;
+        }
+    }
+    const QString number = edtBillNumber->text();
+    if (number.isEmpty())
+        return true;
+    const QString taken = ycb::bills::frame::SrvBillNumber(BillNumberPrefix, 1, BillType, QString(), number).toString();
+    if (taken.toLower() != QLatin1String("yes"))
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("系统提示"), QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    const int answer = ExecModal(box);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer == QMessageBox::Yes) {
+        ycb::bills::frame::SrvBillNumber(BillNumberPrefix, 4, BillType, QString(), QString());
+        const int counter = ycb::bills::frame::LastBillCounter(BillNumberPrefix, BillType);
+        edtBillNumber->setText(FormatBillNumber(counter, BillNumberFormat, QDateTime(GetBusinessDate(), QTime::currentTime())));
     }
     return false;
 }

@@ -381,6 +381,24 @@ void registerRetailTillMethods()
                else
                    throw MethodError("method not available");
            }});
+    // A till bill's number is taken when a kept till bill (or its retail copy) carries it.
+    const Handler numbers = tillPreviousHandler(1084);
+    r.add({1084, QStringLiteral("SrvBillNumber"), Access::Operator, Tx::None, [numbers](Call& c) {
+               if (c.count() >= 8 && c.integer(3) == 1 && isTillType(int(c.integer(4)))) {
+                   c.requireOwnUser(0);
+                   const QString number = c.text(6).trimmed();
+                   const bool taken = !number.isEmpty()
+                       && store::scalar(c.handle(), QStringLiteral("SELECT 1 FROM AAAAABK WHERE Number = ? AND BillType = ? "
+                                                                   "AND Draft IN (3, -100) AND StageID IS NULL LIMIT 1"),
+                                        {number, c.integer(4)})
+                              .isValid();
+                   c.set(c.count() - 1, taken ? QStringLiteral("yes") : QStringLiteral("no"));
+               } else if (numbers) {
+                   numbers(c);
+               } else {
+                   throw MethodError("method not available");
+               }
+           }});
     r.add({3052, QStringLiteral("SrvCompleteRetailBill"), Access::Operator, Tx::None, completeRetailBill});
     r.add({1046, QStringLiteral("SrvPostRetailBill"), Access::Operator, Tx::None, postRetailBill});
     r.add({1139, QStringLiteral("SrvLoadRetailBillHeader"), Access::Operator, Tx::None, loadTillHeader});

@@ -1311,4 +1311,60 @@ TEST_F(TillWindow, TheReceiptIsFilledFromTheTillAndPrintsAfterSaving)
     QTRY_COMPARE_WITH_TIMEOUT(TPrintThread::RunningJobs(), 0, 10000);
 }
 
+TEST_F(TillWindow, ANumberAlreadyKeptAsksForANewOne)
+{
+    TfrmBillPosRetail* f = open(117);
+    f->edtBillNumber->setText(QStringLiteral("LS-1"));
+    scan(*f, QStringLiteral("P001"));
+    f->tbSaveClick();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Number = 'LS-1'")), 1);
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        qint64 kept; // bills with the number afterwards
+        bool newNumber;
+    };
+    const Case cases[] = {
+        {"Cancel stores nothing", QMessageBox::Cancel, 1, false},
+        {"Yes draws a new number and stores nothing yet", QMessageBox::Yes, 1, true},
+        {"No keeps the number", QMessageBox::No, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->edtBillNumber->setText(QStringLiteral("LS-1"));
+        scan(*f, QStringLiteral("P001"));
+        QStringList asked;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<QMessageBox*>(&d)) {
+                asked << m->text();
+                m->done(c.answer);
+            }
+        });
+        f->tbSaveClick();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Number = 'LS-1'")), c.kept);
+        if (c.newNumber)
+            EXPECT_NE(f->edtBillNumber->text(), QStringLiteral("LS-1"));
+        if (c.kept == 1)
+            EXPECT_EQ(f->Rows[1].SelfID, water);
+        f->InitBill(117, 0, QLatin1Char('B'), false);
+    }
+    // With option 37 a bill dated off the login date asks; Cancel takes the login date.
+    option(37);
+    f->edtBillNumber->setText(QStringLiteral("LS-2"));
+    f->edtBillDate->setText(QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+    scan(*f, QStringLiteral("P001"));
+    QStringList asked;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* m = qobject_cast<QMessageBox*>(&d)) {
+            asked << m->text();
+            m->done(QMessageBox::Cancel);
+        }
+    });
+    f->tbSaveClick();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
+    EXPECT_EQ(f->edtBillDate->text(), GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Number = 'LS-2'")), 0);
+}
+
 } // namespace
