@@ -253,6 +253,12 @@ public:
     // Row `row` holds goods counted by serial number only (strict serials, not serial mode 4):
     // its quantity follows the serials and is not typed.
     bool RowCountsBySerial(int row) const;
+    // Serials `text` entered for row `row` (`count` of them): into its record and serial cell
+    // (59); a strict-serial line takes their count as its quantity (17) and is recalculated, with
+    // `anySerialMode` also under serial mode 4.
+    void ApplyRowSerials(int row, const QString& text, double count, bool anySerialMode);
+    // 序列号 of the grid's menu: shown where the bill type keeps serials, usable on a goods row.
+    void ShowRowSerialItem(QAction* item);
     // The detail grid takes no entry keys: view mode 'I', a read-only grid or row selection.
     bool GridRefusesEntry() const;
     // The cell entered last (CurCol, CurRow) is left: the bill counts as changed when its text

@@ -1,5 +1,6 @@
 // The steps every bill window repeats, kept once in the base form; the windows pass what differs.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/entry/lines/uQuerySerialNo.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/grid/GridCol.h"
@@ -20,6 +21,7 @@
 #include "core/util/TextUtils.h"
 
 #include <QtCore/QDate>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -302,4 +304,24 @@ void TfrmBaseBillForm::LockDateAndNumberWithoutRight(bool readOnly)
         return;
     edtBillDate->setReadOnly(true);
     edtBillNumber->setReadOnly(true);
+}
+
+void TfrmBaseBillForm::ApplyRowSerials(int row, const QString& text, double count, bool anySerialMode)
+{
+    ycb::bills::BillRow& r = BillRows[size_t(row)];
+    r.SerialText = text;
+    SetCell(59, row, ycb::entry::FormatSerialNoText(text));
+    if (r.StrictSerial == 1 && (anySerialMode || ycb::GetSerialNoMode(BillType) != 4)) {
+        SetCell(17, row, RoundByKindText(dkQuantity, count));
+        CurRow = row;
+        RecalcBillRow(MainGrid, BillRows, 17, false);
+        CellText = Cell(17, row);
+    }
+}
+
+void TfrmBaseBillForm::ShowRowSerialItem(QAction* item)
+{
+    const bool serials = ycb::GetSerialNoMode(BillType) != 4;
+    item->setVisible(serials);
+    item->setEnabled(serials && RowHasWare(MainGrid->Row()));
 }

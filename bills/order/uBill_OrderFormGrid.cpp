@@ -307,21 +307,12 @@ void TfrmBillOrderForm::mnOrderNoClick()
         return;
     if (!edit)
         return;
-    r.SerialText = text;
-    SetCell(ordcol::Serial, row, ycb::entry::FormatSerialNoText(text));
-    if (r.StrictSerial == 1 && serialMode != 4) {
-        SetCell(ordcol::Qty, row, RoundByKindText(dkQuantity, count));
-        CurRow = row;
-        RecalcBillRow(MainGrid, BillRows, ordcol::Qty, false);
-        CellText = Cell(ordcol::Qty, row);
-    }
+    ApplyRowSerials(row, text, count, false);
 }
 
 void TfrmBillOrderForm::GridPopupMenuPopup()
 {
-    const bool serials = ycb::GetSerialNoMode(BillType) != 4;
-    mnOrderNo->setVisible(serials);
-    mnOrderNo->setEnabled(serials && RowHasWare(MainGrid->Row()));
+    ShowRowSerialItem(mnOrderNo);
 }
 
 void TfrmBillOrderForm::MainGridDblClick()
@@ -330,8 +321,7 @@ void TfrmBillOrderForm::MainGridDblClick()
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
-    if (col == ordcol::Serial || (col == ordcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
-                                  && ycb::GetSerialNoMode(BillType) != 4)) {
+    if (col == ordcol::Serial || (col == ordcol::Qty && RowCountsBySerial(row))) {
         mnOrderNoClick();
         CellText = Cell(col, row);
         return;

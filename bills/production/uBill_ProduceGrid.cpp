@@ -388,14 +388,7 @@ void TfrmBillProduce::mnOrderNoClick()
                            r.WareNumber, 0, out, mode)
         || mode != 0)
         return;
-    r.SerialText = text;
-    SetCell(prdcol::Serial, row, ycb::entry::FormatSerialNoText(text));
-    if (r.StrictSerial == 1) {
-        SetCell(prdcol::Qty, row, RoundByKindText(dkQuantity, count));
-        CurRow = row;
-        RecalcBillRow(MainGrid, BillRows, prdcol::Qty, false);
-        CellText = Cell(prdcol::Qty, row);
-    }
+    ApplyRowSerials(row, text, count, true);
 }
 
 void TfrmBillProduce::MainGridDblClick(int gridNo)

@@ -334,21 +334,12 @@ void TfrmBillStockChange::mnOrderNoClick()
         return;
     if (mode != 0)
         return;
-    r.SerialText = text;
-    SetCell(stcol::Serial, row, ycb::entry::FormatSerialNoText(text));
-    if (r.StrictSerial == 1 && serialMode != 4) {
-        SetCell(stcol::Qty, row, RoundByKindText(dkQuantity, count));
-        CurRow = row;
-        RecalcBillRow(MainGrid, BillRows, stcol::Qty, false);
-        CellText = Cell(stcol::Qty, row);
-    }
+    ApplyRowSerials(row, text, count, false);
 }
 
 void TfrmBillStockChange::GridPopupMenuPopup()
 {
-    const bool serials = ycb::GetSerialNoMode(BillType) != 4;
-    mnOrderNo->setVisible(serials);
-    mnOrderNo->setEnabled(serials && RowHasWare(MainGrid->Row()));
+    ShowRowSerialItem(mnOrderNo);
 }
 
 void TfrmBillStockChange::MainGridDblClick()
@@ -357,8 +348,7 @@ void TfrmBillStockChange::MainGridDblClick()
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
-    if (col == stcol::Qty && RowHasWare(row) && BillRows[size_t(row)].StrictSerial == 1
-        && ycb::GetSerialNoMode(BillType) != 4) {
+    if (col == stcol::Qty && RowCountsBySerial(row)) {
         mnOrderNoClick();
         return;
     }
