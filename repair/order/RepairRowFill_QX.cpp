@@ -8,12 +8,17 @@
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "core/login/SysParams.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/cards/MemberPrices.h"
 #include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "repair/order/RepairOrderSave_QX.h"
+
+#include <cmath>
 
 namespace repairfill {
 
@@ -28,16 +33,17 @@ QString fieldOf(const TClientDataSet& ds, const char* name)
 }
 
 // The row's account class; the customer's ("C") when it has none. The account letter.
-QString ensureAccount(TStringExGrid* g, int row, int codeCol, int nameCol, int idLink, int codeLink)
+QString ensureAccount(TStringExGrid* g, int row, int codeCol, int nameCol, int idLink, int codeLink,
+                      const QString& letterOfType = QStringLiteral("C"))
 {
-    if (IsBlank(twin(g, idLink, row))) {
+    if (ParseInt(twin(g, idLink, row)) == 0) {
         int id = 0;
         QString code, name;
-        if (GetAccountTypeByCode_QX(QStringLiteral("C"), id, code, name) && id != 0) {
+        if (GetAccountTypeByCode_QX(letterOfType, id, code, name) && id != 0) {
             setCell(g, codeCol, row, code);
             setCell(g, nameCol, row, name);
             setTwin(g, idLink, row, QString::number(id));
-            setTwin(g, codeLink, row, QStringLiteral("C"));
+            setTwin(g, codeLink, row, letterOfType);
         }
     }
     const QString letter = twin(g, codeLink, row).trimmed().toUpper();
@@ -63,7 +69,13 @@ void writeAmounts(TStringExGrid* g, int row, double q, double p, int qCol, int p
 
 // The work-hour row of the item for the car class (else the one for every class, else the first):
 // the settled hours of the payer letter, the price and its flag. False without rows.
-bool itemHours(int itemId, const QString& carClass, const QString& letter, double& hours, double& price, QString& flag)
+struct ItemHours {
+    double hours = 0, checkHours = 0, price = 0, sumTo = 0, discount = 1;
+    QString flag = QStringLiteral("1");
+    int noDiscount = 0;
+};
+
+bool itemHours(int itemId, const QString& carClass, const QString& letter, ItemHours& out)
 {
     TClientDataSet& ds = DataModule1->QueryDataSet;
     int code = -1;
@@ -94,9 +106,15 @@ bool itemHours(int itemId, const QString& carClass, const QString& letter, doubl
                                 ? letter
                                 : QStringLiteral("C"))
                            + QStringLiteral("Quantity");
-    hours = ParseFloat(fieldOf(ds, column.toLatin1().constData()));
-    price = ParseFloat(fieldOf(ds, "Price"));
-    flag = fieldOf(ds, "PriceFlag");
+    out.hours = ParseFloat(fieldOf(ds, column.toLatin1().constData()));
+    out.checkHours = ParseFloat(fieldOf(ds, "TQuantity"));
+    out.price = ParseFloat(fieldOf(ds, "Price"));
+    out.sumTo = ParseFloat(fieldOf(ds, "SumTo"));
+    out.flag = fieldOf(ds, "PriceFlag");
+    out.noDiscount = ParseInt(fieldOf(ds, "IsDiscount"));
+    // A price row without a discount of its own gives none.
+    const double d = ParseFloat(fieldOf(ds, "Discount"));
+    out.discount = d > 0.00001 ? d : 1;
     ds.Close();
     return true;
 }
@@ -125,7 +143,7 @@ bool plusItem(int id, double& cost, double& price, QString& wareType, QString& u
 
 } // namespace repairfill
 
-bool FillRowFromSelection_QX(TStringExGrid* g, int, int gridKind, int row, int col, const TBaseRecord_QX& r,
+bool FillRowFromSelection_QX(TStringExGrid* g, int billType, int gridKind, int row, int col, const TBaseRecord_QX& r,
                              const QString& partId, const TBillMasterRecord* master)
 {
     using namespace repairfill;
@@ -140,14 +158,43 @@ bool FillRowFromSelection_QX(TStringExGrid* g, int, int gridKind, int row, int c
             setTwin(g, 2, row, QString::number(r.IndexID));
             setTwin(g, 3, row, QString());
         }
-        const QString letter = ensureAccount(g, row, 3, 4, 4, 5);
-        double hours = 0, price = 0;
-        QString flag;
+        AssignItemSequence_QX(g, row);
+        const QString letter = ensureAccount(g, row, 3, 4, 4, 5, GetBillAccountCode_QX(billType));
         const int item = ParseInt(twin(g, 2, row));
-        if (item != 0 && itemHours(item, master ? master->CarClassName : QString(), letter, hours, price, flag)) {
-            writeAmounts(g, row, hours, price, 6, 7, 8, 10, 11, 12);
-            setCell(g, 13, row, flag);
+        if (item == 0)
+            return true;
+        double trackedDiscount = 0, trackedPrice = 0;
+        if ((billType == 251 || billType == 255) && (SysOption(8) || SysOption(47)) && master) {
+            const QString payer = letter == QLatin1String("C")   ? master->CClientID
+                                  : letter == QLatin1String("W") ? master->WClientID
+                                  : letter == QLatin1String("P") ? master->PClientID
+                                                                 : QString();
+            GetTrackedItemPrice_QX(item, payer, trackedDiscount, trackedPrice);
         }
+        ItemHours h;
+        if (!itemHours(item, master ? master->CarClassName : QString(), letter, h))
+            return true;
+        setCell(g, 6, row, RoundByKindText(1, h.hours));
+        setCell(g, 16, row, RoundByKindText(1, h.checkHours));
+        const double price = std::fabs(trackedPrice) > 0.00001 ? RoundByKind(2, trackedPrice) : h.price;
+        setCell(g, 7, row, RoundByKindText(2, price));
+        setCell(g, 13, row, h.flag);
+        double discount = 1, memberDiscount = 0;
+        if (master && master->VipCardID != 0 && letter == QLatin1String("C") &&
+            ycb::members::GetMemberRepairDiscount(master->VipCardID, item, g->GetGridCell(5, row), memberDiscount)) {
+            setCell(g, 9, row, QStringLiteral("0"));
+            discount = RoundByKind(4, memberDiscount / 100);
+        } else {
+            setCell(g, 9, row, QString::number(h.noDiscount));
+            discount = h.noDiscount != 0                          ? 1
+                       : trackedDiscount > 0 && trackedDiscount < 1 ? RoundByKind(4, trackedDiscount)
+                                                                    : h.discount;
+        }
+        setCell(g, 10, row, RoundByKindText(4, discount));
+        const double amount = h.flag.trimmed() == QLatin1String("1") ? RoundByKind(3, h.hours * price) : h.sumTo;
+        setCell(g, 8, row, RoundByKindText(3, amount));
+        setCell(g, 11, row, RoundByKindText(3, price * discount));
+        setCell(g, 12, row, RoundByKindText(3, amount * discount));
         return true;
     }
     case rgRequiredParts: {
@@ -192,6 +239,16 @@ bool FillRowFromSelection_QX(TStringExGrid* g, int, int gridKind, int row, int c
     default:
         return false;
     }
+}
+
+void AssignItemSequence_QX(TStringExGrid* g, int row)
+{
+    if (!g || !IsBlank(repairfill::twin(g, 1, row)))
+        return;
+    int top = 0;
+    for (int r = 1; r < g->RowCount(); ++r)
+        top = qMax(top, ParseInt(repairfill::twin(g, 1, r)));
+    repairfill::setTwin(g, 1, row, QString::number(top + 1));
 }
 
 bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const QString& typedName,

@@ -13,6 +13,9 @@ struct TBillMasterRecord;
 // the kind takes no record.
 bool FillRowFromSelection_QX(TStringExGrid* grid, int billType, int gridKind, int row, int col,
                              const TBaseRecord_QX& record, const QString& partId, const TBillMasterRecord* master);
+// A repair-item row without a sequence number takes the largest of the grid plus 1; lines of
+// required parts refer to it.
+void AssignItemSequence_QX(TStringExGrid* grid, int row);
 // A freely typed name on a new repair-item line takes the default repair item (system parameter
 // REPAIR_DEFAULT_ID) with the typed name; false when there is none or it is not found.
 bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const QString& typedName,

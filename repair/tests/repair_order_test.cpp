@@ -25,6 +25,7 @@
 #include "repair/order/RepairGridLoad_QX.h"
 #include "repair/order/RepairGridPick_QX.h"
 #include "repair/order/RepairRowCalc_QX.h"
+#include "repair/order/RepairRowFill_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "server/store/Password.h"
@@ -738,6 +739,106 @@ TEST_F(RepairOrderWindow, PickedRecordsFillTheirRowsWithHoursPricesAndAccounts)
     EXPECT_FALSE(PickGridCell_QX(&free, int(order), 255, rgFreeItems, &master));
     EXPECT_EQ(shown, 0);
     scripts.clear();
+}
+
+// The price and discount of a picked repair item: the client's last ones by options 8 and 47 on
+// orders and quotes only, the member card's repair discount for the customer's rows, the item's
+// own no-discount mark, and the claim account of a claim bill.
+TEST_F(RepairOrderWindow, PickedItemsTakeTrackedAndMemberPricesByTypeOptionAndPayer)
+{
+    for (const auto& [code, name, letter] : {std::tuple{"V01", "客户账", "C"}, {"V03", "索赔账", "W"}})
+        repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                              {{QStringLiteral("CodeName"), QString::fromLatin1(code)},
+                               {QStringLiteral("LongName"), QString::fromUtf8(name)},
+                               {QStringLiteral("AccountCode"), QString::fromLatin1(letter)}});
+    const qint64 fixed = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                               {{QStringLiteral("CodeName"), QStringLiteral("J02")},
+                                                {QStringLiteral("LongName"), QStringLiteral("四轮定位")}});
+    for (const auto& [id, noDiscount] : {std::pair{item, 0}, {fixed, 1}})
+        repairseed::insertRow(*db, QStringLiteral("AAAACAN"),
+                              {{QStringLiteral("RepairID"), id}, {QStringLiteral("CQuantity"), 2.0},
+                               {QStringLiteral("WQuantity"), 3.0}, {QStringLiteral("TQuantity"), 2.5},
+                               {QStringLiteral("Price"), 60.0}, {QStringLiteral("PriceFlag"), QStringLiteral("1")},
+                               {QStringLiteral("Discount"), 0.95}, {QStringLiteral("IsDiscount"), noDiscount}});
+    // The owner's last order charged 70 at 0.8 for both items.
+    for (qint64 id : {item, fixed})
+        repairseed::addLine(*db, kRepairItems, order,
+                            {{QStringLiteral("RepairID"), id}, {QStringLiteral("Price"), 70.0}, {QStringLiteral("Discount"), 0.8}});
+    // The card's type gives 88 on the first item, 90 on the others.
+    repairseed::insertRow(*db, QStringLiteral("AAAAACZ"),
+                          {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("MemberPreferentialType"), QStringLiteral("0")},
+                           {QStringLiteral("RepairDiscount"), 90.0}});
+    repairseed::insertRow(*db, QStringLiteral("AAAAACW"), {{QStringLiteral("CardID"), 501}, {QStringLiteral("MemberTypeID"), 7}});
+    repairseed::insertRow(*db, QStringLiteral("AAAABZU"),
+                          {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("RepairID"), item}, {QStringLiteral("Discount"), 88.0}});
+    struct OptionsOff {
+        ~OptionsOff() { SetSysOption(8, false), SetSysOption(47, false); }
+    } off;
+
+    struct Case {
+        const char* what;
+        int billType;
+        bool price, discount;
+        int card;
+        bool fixedItem;
+        const char* letter;
+        double hours, unitPrice, rate;
+        const char* noDiscountMark;
+    };
+    const Case cases[] = {
+        {"no option: the item's own", 251, false, false, 0, false, "C", 2, 60, 0.95, "0"},
+        {"option 8: last price", 251, true, false, 0, false, "C", 2, 70, 0.95, "0"},
+        {"option 47: last discount", 251, false, true, 0, false, "C", 2, 60, 0.8, "0"},
+        {"both on a quote", 255, true, true, 0, false, "C", 2, 70, 0.8, "0"},
+        {"no tracking on a bill of type 252", 252, true, true, 0, false, "C", 2, 60, 0.95, "0"},
+        {"member card's item discount wins", 251, true, true, 501, false, "C", 2, 70, 0.88, "0"},
+        {"member card's type discount on any item", 251, false, false, 501, true, "C", 2, 60, 0.9, "0"},
+        {"an item without discount", 251, true, true, 0, true, "C", 2, 70, 1, "1"},
+        {"a claim: its account, hours, no tracking nor card", 253, true, true, 501, false, "W", 3, 60, 0.95, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(8, c.price);
+        SetSysOption(47, c.discount);
+        TBillMasterRecord master;
+        master.CClientID = owner;
+        master.WClientID = owner;
+        master.VipCardID = c.card;
+        TStringExGrid items;
+        items.SetCreateLinkGrid(true);
+        InitBillGridColumns_QX(&items, c.billType, rgRepairItems);
+        TBaseRecord_QX picked;
+        picked.IndexID = int(c.fixedItem ? fixed : item);
+        picked.CodeName = QStringLiteral("J");
+        ASSERT_TRUE(FillRowFromSelection_QX(&items, c.billType, rgRepairItems, 1, 1, picked, QString(), &master));
+        EXPECT_EQ(items.LinkGrid()->GetGridCell(5, 1), QString::fromLatin1(c.letter));
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(6, 1)), c.hours);
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(16, 1)), 2.5);
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(7, 1)), c.unitPrice);
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(8, 1)), c.hours * c.unitPrice);
+        EXPECT_EQ(items.GetGridCell(9, 1), QString::fromLatin1(c.noDiscountMark));
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(10, 1)), c.rate);
+        EXPECT_NEAR(ParseFloat(items.GetGridCell(11, 1)), c.unitPrice * c.rate, 0.005);
+        EXPECT_NEAR(ParseFloat(items.GetGridCell(12, 1)), c.hours * c.unitPrice * c.rate, 0.005);
+    }
+}
+
+// Each repair-item row keeps the number it was given; a new one takes the largest plus 1.
+TEST_F(RepairOrderWindow, RepairItemRowsAreNumberedOnceAfterTheLargest)
+{
+    TStringExGrid items;
+    items.SetCreateLinkGrid(true);
+    InitBillGridColumns_QX(&items, 251, rgRepairItems);
+    TBaseRecord_QX picked;
+    picked.IndexID = int(item);
+    TBillMasterRecord master;
+    for (int row : {1, 2})
+        FillRowFromSelection_QX(&items, 251, rgRepairItems, row, 1, picked, QString(), &master);
+    items.LinkGrid()->SetGridCell(1, 2, QStringLiteral("7"));
+    for (int row : {1, 3})
+        FillRowFromSelection_QX(&items, 251, rgRepairItems, row, 1, picked, QString(), &master);
+    EXPECT_EQ(items.LinkGrid()->GetGridCell(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(items.LinkGrid()->GetGridCell(1, 3), QStringLiteral("8"));
 }
 
 TEST_F(RepairOrderWindow, TypedItemNameOfANewLineTakesTheDefaultItem)
