@@ -486,8 +486,12 @@ void TfrmBillPosRetail::InitBill(int billType, int billId, QChar, bool asReturnS
     CashAccountID = ReadClientIni(QStringLiteral("RETAIL_Accountinfo_ID"), QStringLiteral("0000100003"), tillRetailSection());
     if (CashAccountID.isEmpty())
         CashAccountID = QStringLiteral("0000100003");
-    BuildPayGrid();
-    FillDefaultPayRow(true);
+    if (billId != 0) {
+        LoadRetailPayLines(billId);
+    } else {
+        BuildPayGrid();
+        FillDefaultPayRow(true);
+    }
     Ready = true;
 }
 

@@ -62,6 +62,7 @@ public:
 
     // The pay grid: one row per till account; the default row takes what is still due.
     void BuildPayGrid();
+    void LoadRetailPayLines(qint64 billId);
     int FindPayRowByAccount(const QString& accountId) const;
     double SumPayGrid() const;
     double FillDefaultPayRow(bool write);

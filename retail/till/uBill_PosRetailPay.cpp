@@ -3,6 +3,7 @@
 #include "retail/till/uBill_PosRetail.h"
 
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
@@ -80,6 +81,30 @@ void TfrmBillPosRetail::BuildPayGrid()
     }
     DefaultPayRow = FindPayRowByAccount(CashAccountID.isEmpty() ? tillpay::kCash : CashAccountID);
     StoredValuePayRow = FindPayRowByAccount(tillpay::kAdvanceReceipt);
+}
+
+// A stored bill's pay grid: every till account with what the bill paid into it.
+void TfrmBillPosRetail::LoadRetailPayLines(qint64 billId)
+{
+    BuildPayGrid();
+    const ycb::bills::SystemAccounts& sys = ycb::bills::TradeSystemAccounts();
+    TClientDataSet ds;
+    const QString sql = QStringLiteral("Select a.SelfID, a.LongName, Abs(IsNull(da.SumTo,0)) As SumTo From AAAACEW(%1) a Left Join AAAAAAZ da "
+                                       "On da.AccountID = a.SelfID And Left(Da.AccountID, 10) in (%2, %3, %4, %5) "
+                                       "And da.SumTo <> 0.00 And da.BillID = %6 And da.Orientation = 1010 "
+                                       "WHERE a.ForRetail <> 0 And a.NodeSum = 0 and a.Deleted = 0 Order By a.SelfID ")
+                            .arg(QuotedSql(GetUserID()), QuotedSql(sys.cashMoney), QuotedSql(sys.cashBank), QuotedSql(sys.preparePayout),
+                                 QuotedSql(sys.prepareReceive))
+                            .arg(billId);
+    if (PrepareSQLInto(ds, sql) < 0)
+        return;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const int row = FindPayRowByAccount(FieldText(ds, "SelfID"));
+        const double amount = ParseFloat(FieldText(ds, "SumTo"));
+        if (row > 0 && std::abs(amount) > 0.00001)
+            MultiPayGrid->SetCells(1, row, RoundByKindText(3, amount));
+    }
+    money_edit->setText(QStringLiteral("0"));
 }
 
 int TfrmBillPosRetail::FindPayRowByAccount(const QString& accountId) const

@@ -1048,6 +1048,11 @@ TEST_F(TillWindow, ThePayGridSplitsTheBillOverItsAccounts)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '%1'").arg(bank)).toDouble(), 2);
     // The next bill starts with empty rows.
     EXPECT_DOUBLE_EQ(payCell(*f, bank), 0);
+    // Opened again, the bill shows what it paid into each account.
+    TfrmBillPosRetail* view = open(117, int(id), QLatin1Char('D'), QLatin1Char('I'));
+    EXPECT_DOUBLE_EQ(payCell(*view, bank), 2);
+    EXPECT_DOUBLE_EQ(payCell(*view, QStringLiteral("0000100003")), 3);
+    EXPECT_TRUE(view->MultiPayGrid->Cells(1, view->StoredValuePayRow).isEmpty());
     // The change-due prompt showed the saved bill; a return has its own captions, texts go as passed.
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("实　收：5"))) << prompts[0].toStdString();
