@@ -506,4 +506,27 @@ TEST_F(BillFormSharedTest, Option13CountsThePostedNumberByTheNumberingEffect)
     }
 }
 
+TEST_F(BillFormSharedTest, EnteredSerialsGoIntoTheLineAndAStrictSerialLineCountsThem)
+{
+    for (bool strict : {true, false}) {
+        SCOPED_TRACE(strict);
+        CellEntryForm form;
+        form.InitBillGridColumns(115);
+        if (form.BillRows.size() < 3)
+            form.BillRows.resize(3);
+        form.BillRows[2].SelfID = QStringLiteral("00011");
+        form.BillRows[2].StrictSerial = strict ? 1 : 0;
+        form.SetCell(17, 2, QStringLiteral("5"));
+        form.ApplyRowSerials(2, QStringLiteral("SN1\r\rSN2\r\r"), 2, true);
+        EXPECT_EQ(form.BillRows[2].SerialText, QStringLiteral("SN1\r\rSN2\r\r"));
+        EXPECT_FALSE(form.Cell(59, 2).isEmpty());
+        EXPECT_EQ(form.Cell(17, 2), strict ? QStringLiteral("2") : QStringLiteral("5"));
+        EXPECT_EQ(form.calls, strict ? QStringList{QStringLiteral("recalc 17")} : QStringList{});
+        if (strict) {
+            EXPECT_EQ(form.CurRow, 2);
+            EXPECT_EQ(form.CellText, QStringLiteral("2"));
+        }
+    }
+}
+
 } // namespace
