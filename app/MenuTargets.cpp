@@ -2,6 +2,7 @@
 
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
+#include "bills/journal/uQueryFareCourse.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
@@ -73,6 +74,14 @@ void RegisterMenuTargets()
         QString focus = args.value(2);
         focus.remove(QLatin1Char('"'));
         ShowStockCheckSheet(args.value(0).toInt(), args.value(1).toInt(), focus);
+    });
+    // ShowFareCourse(right, mode, bill type, ask first, filter value): the journal of posted bills.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowFareCourse"), [](TfrmMainWindow&, const QStringList& args) {
+        TFilterRecord filter;
+        filter.BillType = args.value(2).toInt();
+        ShowFareCourse(args.value(0).toInt(), args.value(1).isEmpty() ? QLatin1Char('O') : args.value(1).front(), filter,
+                       args.value(3) == QLatin1String("1") || args.value(3).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0,
+                       args.value(4));
     });
     // The snapshot check: its preparation and the stock-taking bill lists (mode 0 open, 1 history).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockCheckPrepare"), [](TfrmMainWindow&, const QStringList&) { ShowStockCheckPrepare(); });

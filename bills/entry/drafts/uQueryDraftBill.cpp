@@ -292,9 +292,9 @@ void TfrmQueryDraftBill::UpdateDraftButtons()
     ToolItem(QStringLiteral("tbCopy"))->setEnabled(own);
 }
 
-bool TfrmQueryDraftBill::CompanyGuard()
+bool BillListCompanyGuard(const QString& selectedCompanyId)
 {
-    if (GetUserID() == QLatin1String("00000") || GetSelectedCompanyID() == GetCompanyID())
+    if (GetUserID() == QLatin1String("00000") || selectedCompanyId == GetCompanyID())
         return true;
     QString answer;
     ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("不可以操作其他公司资料，请选择本公司再试！"), QStringLiteral("myok"),
@@ -302,17 +302,21 @@ bool TfrmQueryDraftBill::CompanyGuard()
     return false;
 }
 
-QList<int> TfrmQueryDraftBill::markedRows() const
+QList<int> MarkedListRows(const TStringExGrid& grid)
 {
     QList<int> rows;
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (MainGrid->GetRowSelected(r))
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.GetRowSelected(r))
             rows << r;
     // Without a multi-row selection the current row is the marked one.
-    if (rows.isEmpty() && MainGrid->Row() > 0)
-        rows << MainGrid->Row();
+    if (rows.isEmpty() && grid.Row() > 0)
+        rows << grid.Row();
     return rows;
 }
+
+bool TfrmQueryDraftBill::CompanyGuard() { return BillListCompanyGuard(GetSelectedCompanyID()); }
+
+QList<int> TfrmQueryDraftBill::markedRows() const { return MarkedListRows(*MainGrid); }
 
 void TfrmQueryDraftBill::tbEditClick()
 {

@@ -15,6 +15,8 @@ struct TFilterRecord {
     QString BranchID, AccountID, ClientID, PersonID, StockID, WareID, Summary, Explain, MemoOne, DetailMemo,
         InvoiceType, Number;
     int BillType = 0;
+    // The names shown for the IDs above; for display only, no list is filtered by them.
+    QString ClientName, PersonName, WareName, StockName, BranchName, AccountName, BillTypeName;
 };
 
 class TfrmQueryDraftBill : public TfrmBaseQueryForm {
@@ -59,6 +61,13 @@ protected:
 private:
     QList<int> markedRows() const;
 };
+
+class TStringExGrid;
+// The bill lists' company guard: the chosen company is the login company, or the user is the
+// administrator; otherwise the refusal is shown.
+bool BillListCompanyGuard(const QString& selectedCompanyId);
+// The rows the user marked, from the top; the current row when none is.
+QList<int> MarkedListRows(const TStringExGrid& grid);
 
 // Opens the draft list (right number, mode 1 or 2, the caller's conditions, no-filter flag).
 TfrmQueryDraftBill* ShowDraftBills(int rightNo, int mode, const TFilterRecord& filter, bool noFilter,

@@ -1,0 +1,24 @@
+#include "bills/journal/JournalCalls.h"
+
+#include "bills/framework/BillPayNumber.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+
+namespace ycb::journal {
+
+int SrvCopyBillToDraft(int billId) { return ResultCode(CallServer(1111, {GetUserID(), GetCompanyID(), billId, 0})); }
+
+int SrvRedReverseBill(const QString& companyId, int billId, QString& goods)
+{
+    const QVariantList r = CallServer(1037, {GetUserID(), companyId, billId, QString(), QString(), QString(), QString(), 0});
+    goods = r.value(3).toString();
+    return ResultCode(r);
+}
+
+int SrvSetBillOver(int billId) { return ResultCode(CallServer(1047, {GetUserID(), GetCompanyID(), billId, -1, 1, 0})); }
+
+int SrvDeleteOrderBill(int billId) { return ResultCode(CallServer(1062, {GetUserID(), GetCompanyID(), billId, 0})); }
+
+int SrvSetPostedSummary(int billId, int billType, const QString& text) { return SetBillSummary(billId, billType, text); }
+
+} // namespace ycb::journal

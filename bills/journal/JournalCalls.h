@@ -1,0 +1,19 @@
+#pragma once
+// The typed server calls of the journal; each answers the method's result code.
+#include <QtCore/QString>
+
+namespace ycb::journal {
+
+// (1111) a new draft of the posted bill; its ID, or a negative code.
+int SrvCopyBillToDraft(int billId);
+// (1037) the red reversal of a posted bill in the chosen company; `goods` gets the goods a
+// refusal is about.
+int SrvRedReverseBill(const QString& companyId, int billId, QString& goods);
+// (1047) an order completed by hand.
+int SrvSetBillOver(int billId);
+// (1062) a stored order removed.
+int SrvDeleteOrderBill(int billId);
+// The summary of a posted bill.
+int SrvSetPostedSummary(int billId, int billType, const QString& text);
+
+} // namespace ycb::journal

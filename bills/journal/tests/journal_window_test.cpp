@@ -1,0 +1,249 @@
+// The journal of posted bills driven the user's way: opened from 经营历程 through its condition
+// dialog, a sale reversed by 红冲 with the stock back where it was, the reversed bill refused a
+// second reversal, deletion only of reversed bills, a posted bill copied into a draft; the
+// condition dialog's own rules.
+#include "app/MenuTargets.h"
+#include "bills/journal/uFilterFnostrum.h"
+#include "bills/journal/uQueryFareCourse.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/WorkLog.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/posting/tests/Ledger.h"
+#include "shell/MainWindow.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateEdit>
+
+namespace {
+
+using posttest::BillClient;
+
+class JournalWindowTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, QStringLiteral("历程")));
+        InstallMessageForms();
+        md = posttest::seedAccountSet(*db, 2);
+        // Another workstation posts the bills through the server.
+        other = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(other->login());
+        ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}}, 0, &buyId).code, 0);
+        ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}}, 0, &saleId).code, 0);
+        RegisterMenuTargets();
+        window = std::make_unique<TfrmMainWindow>();
+        window->FormCreate();
+        window->show();
+        window->Timer1->stop();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        QList<QPointer<TfrmQueryFareCourse>> open;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* j = qobject_cast<TfrmQueryFareCourse*>(w))
+                open << j;
+        for (const auto& j : open)
+            delete j.data();
+        window.reset();
+        other.reset();
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    // 经营历程 from the menu, its condition dialog confirmed as it comes.
+    TfrmQueryFareCourse* openJournal()
+    {
+        ScopedModalHook confirm([](QDialog& d) {
+            if (auto* f = qobject_cast<TfrmFilterFnostrum*>(&d))
+                f->btnOk->click();
+        });
+        QAction* item = window->FindItem(QStringLiteral("menu_bz_27"));
+        EXPECT_TRUE(item && item->isEnabled());
+        if (!item)
+            return nullptr;
+        item->trigger();
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* j = qobject_cast<TfrmQueryFareCourse*>(w))
+                return j;
+        return nullptr;
+    }
+
+    static int rowOf(TfrmQueryFareCourse& j, qint64 billId)
+    {
+        for (int r = 1; r < j.MainGrid->RowCount(); ++r)
+            if (j.MainGrid->LinkGrid()->Cells(TfrmQueryFareCourse::lBill, r).toLongLong() == billId)
+                return r;
+        return -1;
+    }
+
+    static QStringList run(TfrmQueryFareCourse& j, const char* item, int row, const QStringList& answers)
+    {
+        j.MainGrid->SetRow(row);
+        ScopedMessageAnswers box(answers);
+        QAction* a = j.ToolItem(QLatin1String(item));
+        if (!a)
+            a = j.findChild<QAction*>(QLatin1String(item));
+        a->trigger();
+        return box.texts();
+    }
+
+    double stock() { return posttest::stockOf(*db, md.goods[0], md.warehouse).qty; }
+
+    QByteArray savedHome;
+    posttest::MasterData md;
+    std::unique_ptr<BillClient> other;
+    std::unique_ptr<TfrmMainWindow> window;
+    qint64 buyId = 0, saleId = 0;
+};
+
+TEST_F(JournalWindowTest, MenuOpensTheJournalAndRedReversalRestoresTheStock)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    EXPECT_TRUE(j->windowTitle().startsWith(QStringLiteral("经营历程查询【日期:")));
+    const int sale = rowOf(*j, saleId);
+    ASSERT_GT(sale, 0);
+    ASSERT_GT(rowOf(*j, buyId), 0);
+    EXPECT_DOUBLE_EQ(j->MainGrid->GetGridCell(11, sale).toDouble(), 40);
+    EXPECT_EQ(j->MainGrid->GetGridCell(22, sale), QString()) << "not an order";
+    ASSERT_DOUBLE_EQ(stock(), 6);
+
+    EXPECT_EQ(run(*j, "tbRed", sale, {QStringLiteral("myok"), QStringLiteral("myok")}),
+              (QStringList{QStringLiteral("你真的要对这张单据进行红字反冲吗？"), QStringLiteral("共有1张单据红字反冲完毕，按确认继续!")}));
+    EXPECT_DOUBLE_EQ(stock(), 10);
+    // The list reloads: the sale marked reversed and its red copy beside it.
+    const int reversed = rowOf(*j, saleId);
+    ASSERT_GT(reversed, 0);
+    EXPECT_EQ(j->MainGrid->LinkGrid()->Cells(TfrmQueryFareCourse::lRed, reversed), QStringLiteral("是"));
+    int copies = 0;
+    for (int r = 1; r < j->MainGrid->RowCount(); ++r)
+        copies += j->MainGrid->LinkGrid()->Cells(TfrmQueryFareCourse::lAbolish, r) == QLatin1String("True");
+    EXPECT_EQ(copies, 1);
+
+    // A reversed bill ends the walk without a message, and nothing moves.
+    EXPECT_EQ(run(*j, "tbRed", reversed, {QStringLiteral("myok")}), QStringList{QStringLiteral("你真的要对这张单据进行红字反冲吗？")});
+    EXPECT_DOUBLE_EQ(stock(), 10);
+    // Answering no sends nothing.
+    const int buy = rowOf(*j, buyId);
+    EXPECT_EQ(run(*j, "tbRed", buy, {QStringLiteral("mycancel")}).size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+TEST_F(JournalWindowTest, OnlyReversedBillsAreDeleted)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    const int buy = rowOf(*j, buyId);
+    ASSERT_GT(buy, 0);
+    const QString number = j->MainGrid->GetGridCell(3, buy);
+    EXPECT_EQ(run(*j, "tbDel", buy, {QStringLiteral("myok")}),
+              (QStringList{QStringLiteral("将从系统中永久删除选中单据并不可恢复，你确定要删除选中单据吗？"),
+                           number + QStringLiteral("只能删除已红冲单据，请先红冲该单据后再使用该功能！")}));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {buyId}), 1);
+}
+
+TEST_F(JournalWindowTest, CopyPutsThePostedBillIntoTheDraftsButNotItsRedCopy)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    EXPECT_EQ(run(*j, "tbCopy", rowOf(*j, buyId), {QStringLiteral("myok"), QStringLiteral("myok")}),
+              (QStringList{QStringLiteral("是否将选中的单据复制到草稿中去？"), QStringLiteral("选中的草稿有1张单据复制成功，请确认！")}));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND BillType = 112")), 1);
+
+    ASSERT_EQ(run(*j, "tbRed", rowOf(*j, saleId), {QStringLiteral("myok"), QStringLiteral("myok")}).size(), 2);
+    int copy = -1;
+    for (int r = 1; r < j->MainGrid->RowCount(); ++r)
+        if (j->MainGrid->LinkGrid()->Cells(TfrmQueryFareCourse::lAbolish, r) == QLatin1String("True"))
+            copy = r;
+    ASSERT_GT(copy, 0);
+    const QString no = j->MainGrid->GetGridCell(0, copy);
+    EXPECT_EQ(run(*j, "tbCopy", copy, {QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")}),
+              (QStringList{QStringLiteral("是否将选中的单据复制到草稿中去？"),
+                           QStringLiteral("第“") + no + QStringLiteral("”行单据是红冲产生的副本，不能复制，按确认将继续！"),
+                           QStringLiteral("选中的草稿有0张单据复制成功，请确认！")}));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")), 1);
+}
+
+TEST_F(JournalWindowTest, ConditionDialogKeepsPickedValuesAndItsPeriod)
+{
+    TFilterRecord f;
+    f.Number = QStringLiteral("XS-1");
+    f.BillType = 0;
+    // Typed text in a picker edit is put back on leaving; a cleared edit drops the condition.
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmFilterFnostrum*>(&d);
+            ASSERT_TRUE(dlg);
+            dlg->Ids[TfrmFilterFnostrum::pClient] = QStringLiteral("00001");
+            dlg->Entered[TfrmFilterFnostrum::pClient] = QStringLiteral("客户甲");
+            QLineEdit* e = dlg->Picks[TfrmFilterFnostrum::pClient];
+            e->setText(QStringLiteral("客户甲"));
+            e->setFocus();
+            QApplication::processEvents();
+            e->setText(QStringLiteral("随手打的"));
+            dlg->edtVchNumber->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(e->text(), QStringLiteral("客户甲"));
+            dlg->cbxPresetDate->setCurrentIndex(1);
+            dlg->PresetChosen(1);
+            dlg->btnOk->click();
+        });
+        ASSERT_TRUE(AskBillFilter(f));
+    }
+    EXPECT_EQ(f.ClientID, QStringLiteral("00001"));
+    EXPECT_EQ(f.ClientName, QStringLiteral("客户甲"));
+    EXPECT_EQ(f.Number, QStringLiteral("XS-1"));
+    EXPECT_EQ(f.BeginDate, QDate::currentDate().addDays(-1));
+    EXPECT_EQ(f.EndDate, QDate::currentDate().addDays(-1));
+    EXPECT_EQ(f.BillType, 0);
+    // Cancelling keeps the record.
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmFilterFnostrum*>(&d);
+            dlg->edtVchNumber->setText(QStringLiteral("changed"));
+            dlg->btnCancel->click();
+        });
+        EXPECT_FALSE(AskBillFilter(f));
+    }
+    EXPECT_EQ(f.Number, QStringLiteral("XS-1"));
+    // A saved period comes back at the next opening, whatever the caller put into the record.
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmFilterFnostrum*>(&d);
+            dlg->cbxSaveDate->setChecked(true);
+            dlg->dtpStartDate->setDate(QDate(2026, 3, 1));
+            dlg->dtpEndDate->setDate(QDate(2026, 3, 31));
+            dlg->btnOk->click();
+        });
+        ASSERT_TRUE(AskBillFilter(f));
+    }
+    f.BeginDate = QDate(2020, 1, 1);
+    {
+        ScopedModalHook hook([](QDialog& d) { qobject_cast<TfrmFilterFnostrum*>(&d)->btnOk->click(); });
+        ASSERT_TRUE(AskBillFilter(f));
+    }
+    EXPECT_EQ(f.BeginDate, QDate(2026, 3, 1));
+    EXPECT_EQ(f.EndDate, QDate(2026, 3, 31));
+}
+
+} // namespace

@@ -1,0 +1,772 @@
+#include "bills/journal/uQueryFareCourse.h"
+
+#include "bills/entry/EntryCalls.h"
+#include "bills/entry/pictures/uBasicPicture.h"
+#include "bills/framework/BillOpener.h"
+#include "bills/journal/JournalCalls.h"
+#include "bills/journal/uFilterFnostrum.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/EditInputBox.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "members/cards/CardReader.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+
+namespace farecourse {
+
+const char16_t* const kCaptions[26] = {
+    u"行号",     u"日期",     u"往来单位", u"单据编号", u"单据类型", u"转澄鉴账", u"摘要",     u"仓库1",    u"仓库2",
+    u"经手人",   u"部门",     u"金额",     u"制单人",   u"打印次数", u"运输单位", u"交货日期", u"审核时间", u"发票类型",
+    u"发票编号", u"发票金额", u"发票日期", u"收货日期", u"是否完成", u"是否上传", u"附加说明", u"其它备注"};
+const char* const kLinkFields[14] = {nullptr,   "BillID",    "BillType", "PersonID", "BranchID",    "OldAbolish", "Abolish",
+                                     "ABillID", "ShopID",    "Class",    "IsRetailBill", "BackBillID", "FreightID",
+                                     "ShopBgState"};
+enum : int { cDate = 1, cNumber = 3, cSummary = 6, cAmount = 11, cDone = 22 };
+
+QString dayText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+bool isNeverReversed(int type) { return type == 139 || type == 140 || type == 231 || type == 232; }
+// The auto-repair bills and their insurance bills are not copied into drafts.
+bool isRepairBillType(int type) { return type >= 251 && type <= 255; }
+
+QString redReverseMessage(int code, const QString& goods)
+{
+    const QString serial = QStringLiteral("序列号");
+    const QString posting = QStringLiteral("在过账时发生下列错误，不能过账。\r错误类型：");
+    switch (code) {
+    case -127:
+        return QStringLiteral("该凭证已经分配现金流量，不能红冲，如确实需要红冲，请到现金流量数据准备中删除已分配信息！");
+    case -116:
+        return QStringLiteral("对不起，这张单据已经是红冲单据，不能再反冲！");
+    case -114:
+    case -14:
+        return QStringLiteral("对不起，这张单据的日期小于本月的起始日期，不能反冲！");
+    case -110:
+        return goods + QStringLiteral("商品已经分类或删除，不能进行红字反冲！");
+    case -109:
+    case -9:
+        return QStringLiteral("数据库操作错误，");
+    case -102:
+        return QStringLiteral("业务单据对应的会计凭证没有审核记账，不能反冲！");
+    case -101:
+    case -100:
+        return QStringLiteral("对不起，这张单据不能反冲！");
+    case -57:
+        return posting + QStringLiteral("商品被删除或被移动!");
+    case -54:
+        return posting + QStringLiteral("系统不允许零成本出库!");
+    case -53:
+        return posting + QStringLiteral("商品数量与") + serial + QStringLiteral("个数不等，不能过账!");
+    case -52:
+        return posting + QStringLiteral("商品[") + goods + QStringLiteral("]库存中已经存在相同的") + serial + QStringLiteral("!");
+    case -51:
+        return posting + QStringLiteral("商品[") + goods + QStringLiteral("]库存中") + serial + QStringLiteral("不存在!");
+    case -1:
+        return goods + QStringLiteral("库存数量不够，不能进行红字反冲！");
+    default:
+        return QString();
+    }
+}
+
+} // namespace farecourse
+
+TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryFareCourse"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormStyle = fsMDIChild;
+    RightNo = 405;
+    QueryOptions = 0;
+    FilterDataSet = &QueryDataSet;
+    auto* bar = new QWidget(this);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(4, 0, 4, 0);
+    auto combo = [&](QComboBox*& box, const char* name, const char16_t* label, const QStringList& items) {
+        box = new QComboBox(bar);
+        box->setObjectName(QLatin1String(name));
+        box->addItems(items);
+        h->addWidget(new QLabel(QString::fromUtf16(label), bar));
+        h->addWidget(box);
+    };
+    combo(cbRed, "cbRed", u"红冲过滤：", {QStringLiteral("全部显示"), QStringLiteral("只显示红冲单据"), QStringLiteral("不显示红冲单据")});
+    combo(cbxFiltrate, "cbxFiltrate", u"过滤条件：",
+          {QStringLiteral("全部单据"), QStringLiteral("全部订单"), QStringLiteral("已完订单"), QStringLiteral("未完订单"),
+           QStringLiteral("模版单据")});
+    QStringList states;
+    FillMallOrderStates(states);
+    combo(cbxInvoiceType, "cbxInvoiceType", u"发货状态：", states);
+    cbxAutoRefresh = new QCheckBox(QStringLiteral("自动刷新"), bar);
+    cbxAutoRefresh->setObjectName(QStringLiteral("cbxAutoRefresh"));
+    h->addWidget(cbxAutoRefresh);
+    h->addStretch(1);
+    if (auto* box = qobject_cast<QBoxLayout*>(pnlTitle->layout()))
+        box->addWidget(bar);
+    else
+        bar->setParent(pnlTitle);
+    TimerAutoRefresh = new QTimer(this);
+    TimerAutoRefresh->setInterval(60000);
+    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { tbRefreshClick(); });
+
+    const QList<QPair<const char*, const char16_t*>> items{
+        {"tbOpen", u"查看单据"}, {"tbEdit", u"修改单据"}, {"tbDel", u"删除"},   {"tbCopy", u"复制单据"},
+        {"tbRed", u"红冲"},      {"tbCommit", u"完成"},   {"tbQuery", u"查询"}, {"tbRefresh", u"刷新"}, {"tbExit", u"退出"}};
+    for (const auto& it : items) {
+        QAction* a = ToolItem(QLatin1String(it.first));
+        a->setText(QString::fromUtf16(it.second));
+        a->setVisible(true);
+    }
+    ToolItem(QStringLiteral("tbOpen"))->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
+    ToolItem(QStringLiteral("tbCommit"))->setShortcut(QKeySequence(QStringLiteral("Alt+G")));
+    ToolItem(QStringLiteral("tbUnRed"))->setVisible(false);
+    tbSummary = new QAction(QStringLiteral("批量摘要"), this);
+    tbSummary->setObjectName(QStringLiteral("tbSummary"));
+    tbSummary->setToolTip(QStringLiteral("批量修改摘要"));
+    tbSummary->setShortcut(QKeySequence(QStringLiteral("Alt+A")));
+    tbBacthPrint = new QAction(QStringLiteral("批量打印"), this);
+    tbBacthPrint->setObjectName(QStringLiteral("tbBacthPrint"));
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbEdit")), tbSummary);
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbBacthPrint);
+
+    connect(ToolItem(QStringLiteral("tbOpen")), &QAction::triggered, this, [this] { tbOpenClick(); });
+    connect(ToolItem(QStringLiteral("tbEdit")), &QAction::triggered, this, [this] { tbEditClick(); });
+    connect(ToolItem(QStringLiteral("tbDel")), &QAction::triggered, this, [this] { tbDelClick(); });
+    connect(ToolItem(QStringLiteral("tbCopy")), &QAction::triggered, this, [this] { tbCopyClick(); });
+    connect(ToolItem(QStringLiteral("tbRed")), &QAction::triggered, this, [this] { tbRedClick(); });
+    connect(ToolItem(QStringLiteral("tbCommit")), &QAction::triggered, this, [this] { tbCommitClick(); });
+    connect(ToolItem(QStringLiteral("tbQuery")), &QAction::triggered, this, [this] { tbQueryClick(); });
+    connect(tbSummary, &QAction::triggered, this, [this] { tbSummaryClick(); });
+    connect(tbBacthPrint, &QAction::triggered, this, [this] { tbBacthPrintClick(); });
+    connect(cbRed, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        RedKeyword = i == 1 ? QStringLiteral("red") : i == 2 ? QStringLiteral("nored") : QStringLiteral("All");
+        ReloadJournal();
+        FillJournalGrid();
+    });
+    for (QComboBox* b : {cbxFiltrate, cbxInvoiceType})
+        connect(b, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
+    connect(cbxAutoRefresh, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            TimerAutoRefresh->start();
+        else
+            TimerAutoRefresh->stop();
+    });
+    connect(TimerTree, &QTimer::timeout, this, [this] {
+        QTreeWidgetItem* node = TreeView->currentItem();
+        if (TreeView->isHidden() || !node)
+            return;
+        const TTreeIDRec rec = TreeRecord(node);
+        NodeNumber = rec.IndexID;
+        NodeLevel = rec.NodeIndex;
+        ReloadJournal();
+        FillJournalGrid();
+    });
+    MainGrid->OnDblClick = [this](QObject*) {
+        if (IsOrderRow(MainGrid->Row()))
+            tbEditClick();
+        else
+            tbOpenClick();
+    };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            tbOpenClick();
+        }
+    };
+    MainGrid->OnSelectCell = [this](QObject*, int, int, bool&) { QTimer::singleShot(0, this, [this] { UpdateJournalButtons(); }); };
+
+    LoadCompanySelector(QString());
+    const bool autoRefresh = ReadClientIni(QStringLiteral("CourseAutoRefresh"), QStringLiteral("False"), QStringLiteral("ClientConfig"))
+                                 .compare(QLatin1String("True"), Qt::CaseInsensitive)
+                             == 0;
+    cbxAutoRefresh->setChecked(autoRefresh);
+}
+
+TfrmQueryFareCourse::~TfrmQueryFareCourse() = default;
+
+void TfrmQueryFareCourse::SetupQueryGrid()
+{
+    using namespace farecourse;
+    TfrmBaseQueryForm::SetupQueryGrid();
+    MainGrid->ClearAllRows();
+    DefColCount = 26;
+    for (int c = 0; c < 26; ++c) {
+        Columns[size_t(c)] = TQueryColumn();
+        Columns[size_t(c)].ColCaption = QString::fromUtf16(kCaptions[c]);
+    }
+    Columns[cAmount].ColControlType = ctCurrency;
+    if (GetSysParam(QStringLiteral("BillMasterInvoice"), QString()).trimmed() == QLatin1String("1")) {
+        Columns[17].ColCaption = QStringLiteral("出库状态");
+        Columns[18].ColCaption = QStringLiteral("货运单号");
+        Columns[19].ColCaption = QStringLiteral("货运费用");
+        Columns[20].ColCaption = QStringLiteral("发货日期");
+    }
+    LinkColCount = 15;
+    QueryTitle = QStringLiteral("经营历程查询");
+    BuildGrid();
+    RedKeyword = QStringLiteral("All");
+    cbRed->setCurrentIndex(0);
+    cbxFiltrate->setCurrentIndex(Filter.BillType == 221 ? 3 : 0);
+    MainGrid->LoadColCustom(QString());
+}
+
+QString TfrmQueryFareCourse::linkCell(int col, int row) const
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    return link && row > 0 ? link->Cells(col, row) : QString();
+}
+
+int TfrmQueryFareCourse::rowBillId(int row) const { return linkCell(lBill, row).trimmed().toInt(); }
+
+bool TfrmQueryFareCourse::IsOrderRow(int row) const { return linkCell(lClass, row) == QLatin1String("Order"); }
+
+bool TfrmQueryFareCourse::LoadJournal(bool fromSelector)
+{
+    const QString op = CheckRight(558, 1, false) ? QStringLiteral("00000") : GetUserID();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (AskFirst && !fromSelector) {
+        QApplication::restoreOverrideCursor();
+        if (!AskBillFilter(Filter))
+            return false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    StartDateText = farecourse::dayText(Filter.BeginDate);
+    EndDateText = farecourse::dayText(Filter.EndDate);
+    setWindowTitle(QStringLiteral("经营历程查询【日期:") + StartDateText + QStringLiteral("】至【") + EndDateText + QStringLiteral("】"));
+    QueryDataSet.Close();
+    QueryDataSet.Params.Clear();
+    const TFilterRecord& f = Filter;
+    const int code = ycb::entry::SrvQueryBillList(
+        QueryDataSet, GetSelectedCompanyID(),
+        {f.BranchID, f.AccountID, StartDateText, EndDateText, f.ClientID, f.PersonID, f.StockID, f.WareID, f.Summary,
+         f.Explain, f.MemoOne, f.DetailMemo, f.InvoiceType, f.Number, QStringLiteral("BillID"), f.BillType, 0, RedKeyword, op});
+    QApplication::restoreOverrideCursor();
+    if (code == 0)
+        return true;
+    // The timer's reloads stay silent.
+    if (!cbxAutoRefresh->isChecked()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"),
+                        code == -2 ? QStringLiteral("对不起，找不到符合条件的过账单据！")
+                                   : QStringLiteral("对不起，数据库操作失败，错误代码") + QString::number(code),
+                        QStringLiteral("myok"), answer, QStringLiteral("info"));
+    }
+    return false;
+}
+
+void TfrmQueryFareCourse::ReloadJournal()
+{
+    const QString op = CheckRight(558, 1, false) ? QStringLiteral("00000") : GetUserID();
+    QueryDataSet.Close();
+    QueryDataSet.Params.Clear();
+    const TFilterRecord& f = Filter;
+    ycb::entry::SrvQueryBillList(QueryDataSet, GetSelectedCompanyID(),
+                                 {f.BranchID, f.AccountID, StartDateText, EndDateText, f.ClientID, f.PersonID, f.StockID,
+                                  f.WareID, f.Summary, f.Explain, f.MemoOne, f.DetailMemo, f.InvoiceType, f.Number,
+                                  QStringLiteral("BillID"), f.BillType, 0, RedKeyword, op});
+}
+
+void TfrmQueryFareCourse::ApplyGridFilter()
+{
+    QString tree;
+    if (NodeNumber != 0) {
+        if (NodeLevel == 1) {
+            QStringList parts;
+            if (QTreeWidgetItem* node = TreeView->currentItem())
+                for (int i = 0; i < node->childCount(); ++i)
+                    parts << QStringLiteral("BillType = ") + QString::number(TreeRecord(node->child(i)).IndexID);
+            tree = parts.join(QStringLiteral(" or "));
+        } else
+            tree = QStringLiteral("BillType = ") + QString::number(NodeNumber);
+    }
+    const QString wrapped = tree.isEmpty() ? QString() : QStringLiteral(" And ( ") + tree + QStringLiteral(" )");
+    QString f;
+    switch (cbxFiltrate->currentIndex()) {
+    case 1: f = QStringLiteral(" Class = 'Order' ") + wrapped; break;
+    case 2: f = QStringLiteral(" (OrderOver <> 0 Or UserOver <> 0) And Class = 'Order' ") + wrapped; break;
+    case 3: f = QStringLiteral(" OrderOver = 0 And UserOver = 0 And Class = 'Order' ") + wrapped; break;
+    case 4: f = QStringLiteral(" Class = 'Order' And Draft=8 ") + wrapped; break;
+    default: f = tree; break;
+    }
+    if (cbxInvoiceType->currentIndex() > 0) {
+        if (!f.isEmpty())
+            f += QStringLiteral(" AND ");
+        f += QStringLiteral(" InvoiceType=") + QuotedSql(cbxInvoiceType->currentText());
+    }
+    BaseFilter = f;
+    TfrmBaseQueryForm::ApplyGridFilter();
+}
+
+bool TfrmQueryFareCourse::FillJournalGrid()
+{
+    using namespace farecourse;
+    TfrmBaseQueryForm::ShowQueryData();
+    MainGrid->ClearAllRows();
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (link)
+        link->ClearAllRows();
+    const bool admin = GetUserID() == QLatin1String("00000");
+    const bool seesAmounts = CheckRight(455, 1, false), seesCosts = CheckRight(529, 1, false);
+    const bool withTime = SysOption(98);
+    int row = 0;
+    if (QueryDataSet.Active()) {
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            const int type = FieldText(QueryDataSet, "BillType").toInt();
+            if (!admin && !CheckRight(type, 1, false))
+                continue;
+            if (Filter.BillType != 0 && Filter.BillType != type)
+                continue;
+            ++row;
+            if (row >= MainGrid->RowCount())
+                MainGrid->SetRowCount(row + 1);
+            auto put = [&](int col, const QString& text) { MainGrid->SetGridCell(col, row, text); };
+            const bool order = FieldText(QueryDataSet, "Class") == QLatin1String("Order");
+            put(0, QString::number(row));
+            put(1, FieldText(QueryDataSet, withTime ? "DateTimes" : "Date"));
+            put(2, FieldText(QueryDataSet, "ClientName"));
+            put(3, FieldText(QueryDataSet, "number"));
+            QString typeName = FieldText(QueryDataSet, "cdjtype");
+            put(4, typeName.isEmpty() ? ycb::GetBillTypeName(type) : typeName);
+            put(5, FieldText(QueryDataSet, "cwFlag").toInt() != 0 ? QStringLiteral("√") : QString());
+            put(6, FieldText(QueryDataSet, "summary"));
+            put(7, FieldText(QueryDataSet, "StockName1"));
+            const QString stock2 = FieldText(QueryDataSet, "StockName2");
+            put(8, stock2 == QStringLiteral("全部仓库") ? QString() : stock2);
+            put(9, FieldText(QueryDataSet, "PersonName"));
+            put(10, FieldText(QueryDataSet, "BranchName"));
+            const QString tag = ycb::GetBillTableTag(QStringLiteral("D"), type);
+            const bool costly = tag == QLatin1String("<BILL_BUY>") || tag == QLatin1String("<BILL_STOCK>");
+            put(cAmount, !seesCosts && costly ? QStringLiteral("...")
+                                               : RoundByKindText(dkAmount, ParseFloat(FieldText(QueryDataSet, "SumTo"))));
+            put(12, FieldText(QueryDataSet, "AuditingName1"));
+            put(13, FieldText(QueryDataSet, "PrintCount"));
+            put(14, FieldText(QueryDataSet, "fLongName"));
+            put(15, FieldText(QueryDataSet, "ToDate"));
+            const qint64 saved = FieldText(QueryDataSet, "SaveTimes").toLongLong();
+            put(16, saved > 0 ? QDateTime::fromSecsSinceEpoch(saved).toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString());
+            put(17, FieldText(QueryDataSet, "InvoiceType"));
+            put(18, FieldText(QueryDataSet, "InvoiceNo"));
+            put(19, FieldText(QueryDataSet, "InvoiceSumTo"));
+            put(20, FieldText(QueryDataSet, "InvoiceDate"));
+            put(21, FieldText(QueryDataSet, "ReceivingDate"));
+            const bool done = FieldText(QueryDataSet, "OrderOver").toInt() != 0 || FieldText(QueryDataSet, "UserOver").toInt() != 0;
+            put(cDone, order ? (done ? QStringLiteral("是") : QStringLiteral("否")) : QString());
+            put(23, FieldText(QueryDataSet, "IsUpLoad").toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否"));
+            put(24, FieldText(QueryDataSet, "Memo"));
+            put(25, FieldText(QueryDataSet, "MemoTwo"));
+            if (link) {
+                for (int k = 1; k <= 13; ++k)
+                    link->SetCells(k, row, FieldText(QueryDataSet, kLinkFields[k]));
+                const bool red = FieldText(QueryDataSet, "OldAbolish").toInt() != 0;
+                link->SetCells(lRed, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
+                link->SetCells(lAbolish, row, FieldText(QueryDataSet, "Abolish").toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+                link->SetCells(lClass, row, order ? QStringLiteral("Order") : QString());
+            }
+        }
+    }
+    QueryDataSet.Close();
+    MainGrid->SetRowCount(std::max(28, row + 2));
+    if (!seesAmounts)
+        ycb::MaskGridColumn(*MainGrid, cAmount, 1);
+    if (row > 0)
+        MainGrid->SetRow(1);
+    UpdateJournalButtons();
+    return row > 0;
+}
+
+void TfrmQueryFareCourse::RefreshMessage()
+{
+    if (LoadJournal(true))
+        FillJournalGrid();
+    else {
+        MainGrid->ClearAllRows();
+        if (MainGrid->LinkGrid())
+            MainGrid->LinkGrid()->ClearAllRows();
+        UpdateJournalButtons();
+    }
+}
+
+void TfrmQueryFareCourse::UpdateJournalButtons()
+{
+    const int row = MainGrid->Row();
+    const bool has = row > 0 && !MainGrid->GetGridCell(0, row).isEmpty();
+    const bool order = IsOrderRow(row);
+    ToolItem(QStringLiteral("tbEdit"))->setEnabled(has);
+    ToolItem(QStringLiteral("tbDel"))->setEnabled(has);
+    for (const char* name : {"tbOpen", "tbRed", "tbCopy"})
+        ToolItem(QLatin1String(name))->setEnabled(has && !order);
+    ToolItem(QStringLiteral("tbCommit"))->setEnabled(has && order);
+}
+
+bool TfrmQueryFareCourse::CompanyGuard() { return BillListCompanyGuard(GetSelectedCompanyID()); }
+
+QList<int> TfrmQueryFareCourse::markedRows() const { return MarkedListRows(*MainGrid); }
+
+bool TfrmQueryFareCourse::IsOrderExecuted(int row)
+{
+    const int billId = rowBillId(row);
+    if (billId == 0)
+        return true;
+    TClientDataSet ds;
+    if (PrepareSQLInto(ds, QStringLiteral("SELECT Count(0) AS RecCnt FROM AAAAAAX WHERE [BillID] = %1 AND [ToQuantity] > 0").arg(billId)) != 0
+        || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    return ds.Fields(0).AsInteger() > 0;
+}
+
+void TfrmQueryFareCourse::tbOpenClick()
+{
+    const int row = MainGrid->Row();
+    const int billId = rowBillId(row), type = linkCell(lType, row).toInt();
+    if (billId == 0 || type == 0 || IsOrderRow(row))
+        return;
+    ycb::bills::OpenBillProc(this, type, billId, QLatin1Char('D'), QLatin1Char('I'), 0, {});
+}
+
+void TfrmQueryFareCourse::tbEditClick()
+{
+    WriteWorkLog(windowTitle(), QStringLiteral("修改单据"), GetUserName() + QStringLiteral("修改单据"));
+    if (!CompanyGuard())
+        return;
+    const int row = MainGrid->Row();
+    const int billId = rowBillId(row), type = linkCell(lType, row).toInt();
+    if (billId == 0 || type == 0)
+        return;
+    if (IsOrderRow(row)) {
+        QChar action = QLatin1Char('E');
+        if ((type == 220 || type == 221) && AppInfo().DeployMode != QLatin1Char('m') && AppInfo().DeployMode != QLatin1Char('j'))
+            action = QLatin1Char('I');
+        const bool executed = MainGrid->GetGridCell(farecourse::cDone, row) == QStringLiteral("是") || IsOrderExecuted(row);
+        if (executed) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("订单不存在或订单已经执行，您不能修改，只能查看订单。"),
+                            QStringLiteral("myok"), answer);
+            action = QLatin1Char('I');
+        }
+        QPointer<TfrmQueryFareCourse> self(this);
+        ycb::bills::OpenBillProc(this, type, billId, QLatin1Char('O'), action, 0, [self] {
+            if (self)
+                self->PostRefresh();
+        });
+        return;
+    }
+    // The header of a posted bill: corrected through its own dialog, which is not here yet; the
+    // bill opens for viewing.
+    if (!CheckRight(526, 1, true))
+        return;
+    ycb::bills::OpenBillProc(this, type, billId, QLatin1Char('D'), QLatin1Char('I'), 0, {});
+}
+
+void TfrmQueryFareCourse::tbSummaryClick()
+{
+    WriteWorkLog(windowTitle(), QStringLiteral("批量摘要"), GetUserName() + QStringLiteral("批量摘要"));
+    if (!CheckRight(526, 1, true))
+        return;
+    QString text = MainGrid->GetGridCell(farecourse::cSummary, MainGrid->Row());
+    if (InputTextBox(0, QStringLiteral("提示"), QStringLiteral("请输入新的单据摘要："), text) != 1)
+        return;
+    for (int row : markedRows()) {
+        const int billId = rowBillId(row), type = linkCell(lType, row).toInt();
+        if (billId == 0 || type == 0)
+            continue;
+        if (ycb::journal::SrvSetPostedSummary(billId, type, text) == 0)
+            MainGrid->SetGridCell(farecourse::cSummary, row, text);
+    }
+}
+
+void TfrmQueryFareCourse::tbCopyClick()
+{
+    WriteWorkLog(windowTitle(), QStringLiteral("复制单据"), GetUserName() + QStringLiteral("复制单据"));
+    const int cur = MainGrid->Row();
+    if (rowBillId(cur) == 0 || linkCell(lType, cur).toInt() == 0)
+        return;
+    QString answer;
+    if (farecourse::isRepairBillType(linkCell(lType, cur).toInt())) {
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("汽修单、保险单不能被复制!"), QStringLiteral("myok"), answer);
+        return;
+    }
+    if (!CompanyGuard())
+        return;
+    const QList<int> rows = markedRows();
+    bool any = false;
+    for (int r : rows)
+        any = any || !MainGrid->GetGridCell(0, r).isEmpty();
+    if (!any)
+        return;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("是否将选中的单据复制到草稿中去？"), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    int count = 0;
+    for (int r : rows) {
+        const int billId = rowBillId(r);
+        if (billId == 0 || IsOrderRow(r) || linkCell(lType, r).toInt() == 300)
+            continue;
+        const QString no = MainGrid->GetGridCell(0, r);
+        if (linkCell(lAbolish, r) == QLatin1String("True")) {
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("第“") + no + QStringLiteral("”行单据是红冲产生的副本，不能复制，按确认将继续！"),
+                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            continue;
+        }
+        if (linkCell(lRed, r) == QStringLiteral("是")) {
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("第\"%1\"张单据是红冲单据，是否继续复制该单？").arg(no),
+                            QStringLiteral("myyesno"), answer, QStringLiteral("question"));
+            if (answer != QLatin1String("myok"))
+                continue;
+        }
+        if (ycb::journal::SrvCopyBillToDraft(billId) < 0) {
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("第“") + no + QStringLiteral("”行草稿没有复制成功，按确认将继续！"),
+                            QStringLiteral("myok"), answer, QStringLiteral("stop"));
+            return;
+        }
+        ++count;
+    }
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("选中的草稿有") + QString::number(count) + QStringLiteral("张单据复制成功，请确认！"),
+                    QStringLiteral("myok"), answer, QStringLiteral("info"));
+}
+
+void TfrmQueryFareCourse::tbCommitClick()
+{
+    if (!CompanyGuard())
+        return;
+    const QList<int> rows = markedRows();
+    bool any = false;
+    for (int r : rows)
+        any = any || !MainGrid->GetGridCell(0, r).isEmpty();
+    if (!any)
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("强制完成后不可再恢复，是否将选中的单据中的订单全部设为完成状态？"),
+                    QStringLiteral("myyesno"), answer, QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    int count = 0;
+    for (int r : rows) {
+        const int billId = rowBillId(r);
+        if (billId == 0 || !IsOrderRow(r) || MainGrid->GetGridCell(farecourse::cDone, r) == QStringLiteral("是"))
+            continue;
+        if (ycb::journal::SrvSetBillOver(billId) == 0) {
+            MainGrid->SetGridCell(farecourse::cDone, r, QStringLiteral("是"));
+            ++count;
+        }
+    }
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("选中的单据中，有[") + QString::number(count) + QStringLiteral("]张单据完成成功，请确认！"),
+                    QStringLiteral("myok"), answer, QStringLiteral("info"));
+}
+
+void TfrmQueryFareCourse::tbRedClick()
+{
+    if (!CheckRight(551, 1, true) || !CompanyGuard())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("你真的要对这张单据进行红字反冲吗？"), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    const auto refuse = [&](const QString& text) {
+        ShowMessageForm(QStringLiteral("反冲错误"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+    };
+    QList<int> rows = markedRows();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    int reversed = 0, last = 0;
+    QString goods, lastNumber;
+    for (int r : rows) {
+        const int billId = rowBillId(r), type = linkCell(lType, r).toInt();
+        if (billId == 0 || IsOrderRow(r))
+            continue;
+        if (farecourse::isNeverReversed(type)) {
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("工具借出单、工具归还单、账外入库单和账外出库单不能红冲！"),
+                            QStringLiteral("myok"), answer, QStringLiteral("info"));
+            return;
+        }
+        if (MainGrid->GetGridCell(farecourse::cDate, r).isEmpty() || linkCell(lRed, r) == QStringLiteral("是"))
+            return;
+        if (linkCell(lRetail, r).toInt() == 1 && !SysOption(44)) {
+            refuse(QStringLiteral("不能红冲该单据，系统配置为不允许红冲零售单据！"));
+            return;
+        }
+        if (PrepareSQLInto(SQLDataSet, QStringLiteral("SELECT 1 FROM AAAAABG WHERE BillID = %1 AND VipCardID > 0 AND BillType In (171,175)")
+                                           .arg(billId))
+            == 0) {
+            refuse(QStringLiteral("编辑会员卡自动生成单据，不能红冲！"));
+            return;
+        }
+        if (PrepareSQLInto(SQLDataSet, QStringLiteral("SELECT 1 FROM AAAABYW WHERE STBillID = %1").arg(billId)) != -2) {
+            refuse(QStringLiteral("此单据为汽修单据，不能红冲！"));
+            return;
+        }
+        // A bill settled with stored card value gives the value back to the member's IC card first.
+        if (PrepareSQLInto(SQLDataSet,
+                           QStringLiteral("SELECT ISNULL(C.CardNo, '') CardNo, ISNULL(B.SumTo, 0) SaveSumTo FROM AAAAABG A LEFT JOIN "
+                                          "AAAAAAN B ON A.BillID = B.BillID AND B.Orientation = 1010 AND B.AccountID = %1 LEFT JOIN "
+                                          "AAAAACW C ON A.VipCardID = C.CardID WHERE A.BillID = %2 AND A.VipCardID <> 0 AND A.VipSaveFlag <> 0")
+                               .arg(QuotedSql(ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"))))
+                               .arg(billId))
+                != -2
+            && SQLDataSet.Active() && !SQLDataSet.IsEmpty()) {
+            SQLDataSet.First();
+            const QString cardNo = FieldText(SQLDataSet, "CardNo");
+            if (!cardNo.isEmpty())
+                ycb::members::ApplyIcCardPayment(cardNo, -ParseFloat(FieldText(SQLDataSet, "SaveSumTo")));
+        }
+        last = ycb::journal::SrvRedReverseBill(GetSelectedCompanyID(), billId, goods);
+        lastNumber = MainGrid->GetGridCell(farecourse::cNumber, r);
+        if (last >= 0)
+            ++reversed;
+    }
+    if (reversed == 0) {
+        QString name = goods;
+        if (!goods.isEmpty()) {
+            QString account, client, employee, branch, stock;
+            ycb::GetFilterNames(account, name, client, employee, branch, stock, QLatin1Char('N'));
+        }
+        QString text = farecourse::redReverseMessage(last, name);
+        if (text.isEmpty())
+            ShowResultCodeMessage(last);
+        else
+            ShowMessageForm(QStringLiteral("反冲错误"), text, QStringLiteral("myok"), answer,
+                            last == -127 || (last <= -51 && last >= -57) ? QString() : QStringLiteral("info"));
+        return;
+    }
+    WriteWorkLog(QStringLiteral("单据"), QStringLiteral("红冲单据"), GetUserName() + QStringLiteral("红冲了单据 ") + lastNumber);
+    ShowMessageForm(QStringLiteral("反冲成功"), QStringLiteral("共有") + QString::number(reversed) + QStringLiteral("张单据红字反冲完毕，按确认继续!"),
+                    QStringLiteral("myok"), answer, QStringLiteral("info"));
+    ReloadJournal();
+    FillJournalGrid();
+}
+
+void TfrmQueryFareCourse::tbDelClick()
+{
+    if (!CheckRight(574, 1, true) || !CompanyGuard())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("将从系统中永久删除选中单据并不可恢复，你确定要删除选中单据吗？"),
+                    QStringLiteral("myyesno"), answer, QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    const auto info = [&](const QString& text) {
+        ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+    };
+    int count = 0;
+    for (int r : markedRows()) {
+        const int billId = rowBillId(r), type = linkCell(lType, r).toInt();
+        if (billId == 0)
+            continue;
+        const QString number = MainGrid->GetGridCell(farecourse::cNumber, r);
+        if (IsOrderRow(r)) {
+            const bool executed = MainGrid->GetGridCell(farecourse::cDone, r) == QStringLiteral("是") || IsOrderExecuted(r);
+            if (executed) {
+                if (!CheckRight(RightNo, 1, true)) {
+                    info(number + QStringLiteral("订单已被执行，只有管理员才能删除！"));
+                    return;
+                }
+                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("订单已被执行，删除后不能查询，您确定要继续吗？"),
+                                QStringLiteral("myokcancel"), answer, QStringLiteral("question"));
+                if (answer != QLatin1String("myok"))
+                    return;
+            }
+            if (ycb::journal::SrvDeleteOrderBill(billId) == 0) {
+                WriteWorkLog(windowTitle(), QStringLiteral("删除"), GetUserName() + QStringLiteral("删除[") + number + QLatin1Char(']'));
+                ++count;
+            }
+            continue;
+        }
+        if (linkCell(lRed, r) != QStringLiteral("是")) {
+            info(number + QStringLiteral("只能删除已红冲单据，请先红冲该单据后再使用该功能！"));
+            return;
+        }
+        const int code = ycb::entry::SrvDeleteDraft(type, billId);
+        if (code == 0) {
+            WriteWorkLog(windowTitle(), QStringLiteral("删除"), GetUserName() + QStringLiteral("删除") + number);
+            ++count;
+        } else if (code == -2)
+            info(number + QStringLiteral("单据有对应凭证，请先在凭证查找中删除！"));
+        else
+            info(number + QStringLiteral("删除红冲单据失败，请检查后重试！"));
+    }
+    info(QStringLiteral("已成功删除") + QString::number(count) + QStringLiteral("张红冲单据！"));
+    PostRefresh();
+}
+
+void TfrmQueryFareCourse::tbQueryClick()
+{
+    AskFirst = true;
+    if (!LoadJournal(false))
+        return;
+    if (!FillJournalGrid()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这段时间无过账单据！"), QStringLiteral("myok"), answer, QStringLiteral("info"));
+    }
+}
+
+void TfrmQueryFareCourse::tbBacthPrintClick()
+{
+    const QList<int> rows = markedRows();
+    bool any = false;
+    for (int r : rows)
+        any = any || !MainGrid->GetGridCell(0, r).isEmpty();
+    if (!any) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("请先选中打印的单据，按Ctrl或Shift可以多选！"), QStringLiteral("myok"), answer);
+        return;
+    }
+    for (int r : rows)
+        if (const int billId = rowBillId(r))
+            ycb::bills::OpenBillProc(this, linkCell(lType, r).toInt(), billId, IsOrderRow(r) ? QLatin1Char('O') : QLatin1Char('D'),
+                                     QLatin1Char('P'), 0, {});
+}
+
+void TfrmQueryFareCourse::closeEvent(QCloseEvent* e)
+{
+    TfrmBaseQueryForm::closeEvent(e);
+    WriteClientIni(QStringLiteral("CourseAutoRefresh"), cbxAutoRefresh->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
+                   QStringLiteral("ClientConfig"));
+}
+
+TfrmQueryFareCourse* ShowFareCourse(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst, const QString& filterValue)
+{
+    Q_UNUSED(mode);
+    auto* w = new TfrmQueryFareCourse(QApplication::activeWindow());
+    w->RightNo = rightNo;
+    w->FilterValue = filterValue;
+    w->AskFirst = askFirst;
+    w->Filter = filter;
+    if (!askFirst) {
+        w->Filter.BeginDate = GetBusinessDate().addDays(-30);
+        w->Filter.EndDate = GetBusinessDate();
+    }
+    w->HiddenBillTypes = {3, 117, 118};
+    w->SetupQueryGrid();
+    w->LoadClassTree(QStringLiteral("00000"), QLatin1Char('I'), QString());
+    w->ShowForm();
+    if (w->LoadJournal(false)) {
+        w->AskFirst = true;
+        if (!w->FillJournalGrid()) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这段时间无过账单据！"), QStringLiteral("myok"), answer, QStringLiteral("info"));
+        }
+    }
+    w->MainGrid->setFocus();
+    return w;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// TfrmQueryFareCourse: the journal of posted bills ("经营历程查询"), an MDI window listing the
+// posted bills and orders of a period by a TFilterRecord, from which bills are opened, printed,
+// copied into drafts, completed, reversed by a red copy and, once reversed, deleted.
+#include "bills/entry/drafts/uQueryDraftBill.h"
+#include "core/forms/BaseQueryForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QTimer;
+
+class TfrmQueryFareCourse : public TfrmBaseQueryForm {
+    Q_OBJECT
+public:
+    explicit TfrmQueryFareCourse(QWidget* parent = nullptr);
+    ~TfrmQueryFareCourse() override;
+
+    QComboBox *cbRed = nullptr, *cbxFiltrate = nullptr, *cbxInvoiceType = nullptr;
+    QCheckBox* cbxAutoRefresh = nullptr;
+    QTimer* TimerAutoRefresh = nullptr;
+    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr;
+
+    TFilterRecord Filter;
+    bool AskFirst = false;
+    QString RedKeyword = QStringLiteral("All");
+    int NodeNumber = 0, NodeLevel = 0;
+
+    // Companion columns of MainGrid's link grid.
+    enum : int { lBill = 1, lType = 2, lPerson = 3, lBranch = 4, lRed = 5, lAbolish = 6, lABill = 7, lShop = 8,
+                 lClass = 9, lRetail = 10, lBack = 11, lFreight = 12, lShopState = 13 };
+
+    void SetupQueryGrid() override;
+    void ApplyGridFilter() override;
+    void RefreshMessage() override;
+
+    // The list from the server by the filter (asking for it first when the flag is set and no
+    // sender is given); false when nothing came.
+    bool LoadJournal(bool fromSelector);
+    void ReloadJournal();
+    // The rows the user may see into the grid; true when one was written.
+    bool FillJournalGrid();
+    void UpdateJournalButtons();
+    bool IsOrderRow(int row) const;
+    bool CompanyGuard();
+    // Some goods of the order were delivered already (true too for a row without a bill).
+    bool IsOrderExecuted(int row);
+
+    void tbOpenClick();
+    void tbEditClick();
+    void tbCopyClick();
+    void tbCommitClick();
+    void tbRedClick();
+    void tbDelClick();
+    void tbQueryClick();
+    void tbBacthPrintClick();
+    void tbSummaryClick();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QList<int> markedRows() const;
+    QString linkCell(int col, int row) const;
+    int rowBillId(int row) const;
+};
+
+// Opens the journal (right number, mode 'O', the caller's conditions, ask first, filter value).
+TfrmQueryFareCourse* ShowFareCourse(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst,
+                                    const QString& filterValue = QString());
