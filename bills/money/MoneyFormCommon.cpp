@@ -20,22 +20,16 @@ void PrepareMoneyForm(TfrmBaseBillForm& form)
 
 DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result)
 {
-    QString answer;
-    if (form.BillState == QLatin1Char('B') && form.BillID > 0) {
-        if (result == -5) {
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该单据已经过账不能再保存草稿，请退出！"), QStringLiteral("myok"), answer);
-            return DraftMaster::Stop;
-        }
-        if (result == -1) {
-            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"), QStringLiteral("myyesno"),
-                            answer, QStringLiteral("question"));
-            if (answer != QLatin1String("myok"))
-                return DraftMaster::Stop;
-            form.BillID = 0;
-            return DraftMaster::Retry;
-        }
+    switch (form.AnswerDraftOverwrite(result)) {
+    case TfrmBaseBillForm::DraftOverwrite::Stop:
+        return DraftMaster::Stop;
+    case TfrmBaseBillForm::DraftOverwrite::Retry:
+        return DraftMaster::Retry;
+    case TfrmBaseBillForm::DraftOverwrite::Proceed:
+        break;
     }
     if (result < 0) {
+        QString answer;
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
         return DraftMaster::Stop;
     }

@@ -46,8 +46,6 @@ namespace voucherform {
 const QString kVoucherCaption = QStringLiteral("会 计 凭 证");
 constexpr double kVoucherTolerance = 0.00001;
 
-bool voucherSuper() { return GetUserID() == QLatin1String("00000"); }
-
 } // namespace voucherform
 
 TfrmBillAccountVoucher::TfrmBillAccountVoucher(QWidget* parent) : TfrmBaseBillForm(parent)
@@ -214,7 +212,7 @@ void TfrmBillAccountVoucher::OpenBill(int billType, int billId, QChar state, QCh
     if (!ledgerShown())
         MainGrid->GridCol(MainGrid->GetColByColIndex(vchcol::Detail))->SetControlType(ctButton);
     SetupLabelPopups();
-    if (SysOption(41) && !voucherform::voucherSuper())
+    if (HandlerIsOperator())
         comment_edit->setFocus();
     else
         person_edit->setFocus();
@@ -255,7 +253,7 @@ void TfrmBillAccountVoucher::FocusFirstHeaderEdit()
 {
     if (pnlTopBottom && !pnlTopBottom->isEnabled())
         return;
-    if (SysOption(41) && !voucherform::voucherSuper())
+    if (HandlerIsOperator())
         base_edit->setFocus();
     else
         person_edit->setFocus();
@@ -290,13 +288,12 @@ void TfrmBillAccountVoucher::InitBill(int billType, int billId, QChar state)
         loadStoredVoucher(billId);
         if (!BillLoaded)
             return;
-    } else if (SysOption(41) && !voucherform::voucherSuper()) {
+    } else if (HandlerIsOperator()) {
         person_edit->setEnabled(false);
         PersonID = GetUserID();
         person_edit->setText(GetUserName());
     }
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(vchcol::No, r, QString::number(r));
+    NumberGridRows(MainGrid);
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(vchcol::Summary);
     m_row = 1;
@@ -309,17 +306,14 @@ void TfrmBillAccountVoucher::InitBill(int billType, int billId, QChar state)
 
 void TfrmBillAccountVoucher::loadStoredVoucher(int billId)
 {
-    if (SysOption(41) && !voucherform::voucherSuper())
+    if (HandlerIsOperator())
         person_edit->setEnabled(false);
     TClientDataSet master;
     SrvLoadBillMaster(billId, master);
-    if (!master.Active() || master.IsEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"), QStringLiteral("myok"), answer);
+    if (!StoredMasterFound(master)) {
         BillLoaded = false;
         return;
     }
-    master.First();
     auto s = [&](const char* name) {
         const TField* f = master.FindField(QString::fromLatin1(name));
         return f ? f->AsString() : QString();
@@ -398,7 +392,7 @@ void TfrmBillAccountVoucher::GetNextHeaderEdit(QWidget* c, QWidget*& previous, i
         next = edtBillNumber;
     } else if (c == edtBillNumber) {
         previous = edtBillDate;
-        next = SysOption(41) && !voucherform::voucherSuper() ? static_cast<QWidget*>(comment_edit) : person_edit;
+        next = HandlerIsOperator() ? static_cast<QWidget*>(comment_edit) : person_edit;
     } else if (c == person_edit) {
         previous = edtBillNumber;
         kind = 'E';

@@ -57,8 +57,6 @@ namespace moneyform {
 
 const QString kRoot = QStringLiteral("00000");
 
-bool isSuper() { return GetUserID() == kRoot; }
-
 } // namespace moneyform
 
 using moneyform::kRoot;
@@ -364,7 +362,7 @@ void TfrmBillMoneyExes::OpenBill(int billType, int billId, QChar state, QChar mo
     if (pnlTopBottom && pnlTopBottom->isEnabled()) {
         if (!Client_Edit->isHidden() && Client_Edit->isEnabled())
             Client_Edit->setFocus();
-        else if (SysOption(41) && !moneyform::isSuper())
+        else if (HandlerIsOperator())
             base_edit->setFocus();
         else if (person_edit->isEnabled())
             person_edit->setFocus();
@@ -581,33 +579,13 @@ void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
     AfterInitBill(billType);
 }
 
-void TfrmBillMoneyExes::handlerDepartment()
-{
-    TClientDataSet ds;
-    const QString sql = QStringLiteral("select d.SelfID,d.LongName from AAAAABS d,AAAAADG e where d.SelfID = "
-                                       "e.BranchID and e.SelfID =%1")
-                            .arg(QuotedSql(PersonID));
-    if (PrepareTradeSQL(ds, sql) != 0 || !ds.Active() || ds.IsEmpty())
-        return;
-    ds.First();
-    projectid = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-    project_edit->setText(ds.FieldByName(QStringLiteral("LongName")).AsString());
-}
-
 void TfrmBillMoneyExes::newBillDefaults()
 {
-    if (SysOption(41) && !moneyform::isSuper()) {
-        person_edit->setEnabled(false);
-        PersonID = GetUserID();
-        person_edit->setText(GetUserName());
-        if (SysOption(89))
-            handlerDepartment();
-    }
+    SetOperatorAsHandler(person_edit, project_edit, false);
     MainGrid->ClearAllRows();
     JieSuanGrid->ClearAllRows();
     Preferential_Edit->clear();
-    for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(mncol::No, r, QString::number(r));
+    NumberGridRows(MainGrid);
 }
 
 bool TfrmBillMoneyExes::isPayAccount(const QString& id) const
@@ -627,17 +605,14 @@ bool TfrmBillMoneyExes::isPayAccount(const QString& id) const
 void TfrmBillMoneyExes::loadStoredBill(int billId)
 {
     Preferential_Edit->clear();
-    if (SysOption(41) && !moneyform::isSuper())
+    if (HandlerIsOperator())
         person_edit->setEnabled(false);
     TClientDataSet master;
     SrvLoadBillMaster(billId, master);
-    if (!master.Active() || master.IsEmpty()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据不存在,可能已经被其他用户删除！"), QStringLiteral("myok"), answer);
+    if (!StoredMasterFound(master)) {
         Ready = false;
         return;
     }
-    master.First();
     auto s = [&](const char* name) {
         const TField* f = master.FindField(QString::fromLatin1(name));
         return f ? f->AsString() : QString();
@@ -803,7 +778,7 @@ void TfrmBillMoneyExes::GetNextHeaderEdit(QWidget* c, QWidget*& previous, int& k
         next = partnerKinds ? static_cast<QWidget*>(Client_Edit) : person_edit;
     } else if (c == Client_Edit) {
         previous = edtBillNumber;
-        next = SysOption(41) && !moneyform::isSuper() ? static_cast<QWidget*>(base_edit) : person_edit;
+        next = HandlerIsOperator() ? static_cast<QWidget*>(base_edit) : person_edit;
     } else if (c == person_edit) {
         previous = partnerKinds ? static_cast<QWidget*>(Client_Edit) : edtBillNumber;
         if (shown(project_edit) && SysOption(89))
@@ -1046,7 +1021,7 @@ void TfrmBillMoneyExes::edtBillDateDblClick(QWidget* sender)
     } else {
         applyHeaderPick(sender, picks.first(), true);
         if (sender == person_edit && SysOption(89))
-            handlerDepartment();
+            FillHandlerDepartment(project_edit, false);
     }
     focusNext(next);
 }

@@ -178,7 +178,6 @@ private:
     void buildDetailGrid();
     void loadStoredBill(int billId);
     void newBillDefaults();
-    void handlerDepartment();
     void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec, bool partnerFollowUps);
     void partnerFollowUps();
     QChar pickerKind(QWidget* edit) const;

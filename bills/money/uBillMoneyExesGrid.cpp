@@ -226,8 +226,7 @@ void TfrmBillMoneyExes::RecalcBillRow(TStringExGrid*, ycb::bills::BillRows& rows
         } else {
             ClearBillRow(rows, RowGrid(), row);
         }
-        for (int r = 1; r < MainGrid->RowCount(); ++r)
-            MainGrid->SetCells(mncol::No, r, QString::number(r));
+        NumberGridRows(MainGrid);
         return;
     }
     if (col == mncol::Code || col == mncol::Name || !hasAccount) {
