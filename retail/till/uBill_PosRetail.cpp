@@ -746,6 +746,11 @@ int TfrmBillPosRetail::SaveRetailBill()
             MultiPayGrid->setFocus();
         return -1;
     }
+    if (BillType == 117 && (SysOption(86) || SysOption(87)) && !CheckRetailPrices()) {
+        if (SaveKind == 1)
+            EditMode = QLatin1Char('E');
+        return -1;
+    }
     qint64 id = 0;
     if (!PostRetailBill(id)) {
         EditMode = QLatin1Char('E');

@@ -83,6 +83,7 @@ public:
     // Checks before saving; true when the bill must not be saved.
     bool ValidateRetailBill(QChar kind);
     bool CheckRetailBillNumber();
+    bool CheckRetailPrices();
 
     // Saving.
     void tbSaveClick();

@@ -10,12 +10,14 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillTypes.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/lookup/Pinyin.h"
+#include "core/lookup/WareUtils.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 
 using namespace ycb;
+using ycb::bills::BillRow;
 
 namespace tillpay {
 
@@ -354,4 +357,81 @@ bool TfrmBillPosRetail::CheckRetailBillNumber()
         edtBillNumber->setText(FormatBillNumber(counter, BillNumberFormat, QDateTime(GetBusinessDate(), QTime::currentTime())));
     }
     return false;
+}
+
+// Prices of a sale against the goods' minimum price, the employee's price level and the purchase
+// price; with option 87 a price below the minimum or the employee price refuses the save.
+bool TfrmBillPosRetail::CheckRetailPrices()
+{
+    const bool strict = SysOption(87);
+    const auto box = [this, strict](const QString& text) {
+        QMessageBox m(strict ? QMessageBox::Warning : QMessageBox::Information, QStringLiteral("系统提示"), text,
+                      strict ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel, this);
+        return ExecModal(m) == QMessageBox::Ok && !strict;
+    };
+    for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size(); ++row) {
+        if (std::abs(num(17, row)) < 0.00001 && cell(1, row).isEmpty())
+            return true;
+        BillRow& r = Rows[size_t(row)];
+        if (r.SelfID.isEmpty())
+            continue;
+        const double price = hasColumn(23) ? num(23, row) : num(20, row);
+        TClientDataSet ds;
+        if (PrepareSQLInto(ds, QStringLiteral("select minPrice, %1 as PersonPrice from AAAAAFT where SelfID = %2")
+                                   .arg(GetRetailPriceField(), QuotedSql(r.SelfID)))
+                < 0
+            || ds.IsEmpty()) {
+            tillpay::tell(QStringLiteral("商品已经删除、移动或者分类，读取最低售价失败！"));
+            return false;
+        }
+        const double rate = r.UnitNo > 0 ? r.UnitRate : 1;
+        double minPrice = ParseFloat(FieldText(ds, "minPrice"));
+        if (minPrice > 0 && minPrice > price) {
+            minPrice *= rate;
+            if (!box(QStringLiteral("商品售价低于设定的最低售价，是继续执行该操作？\r行号：") + cell(0, row) + QStringLiteral("\r商品全名：") + cell(2, row)
+                     + QStringLiteral("\r本次售价：") + RoundByKindText(2, price) + QStringLiteral("\r最低售价：") + RoundByKindText(2, minPrice)))
+                return false;
+        }
+        const double personPrice = ParseFloat(FieldText(ds, "PersonPrice"));
+        if (strict && !CheckRight(584, 1, false) && personPrice > 0 && personPrice > price) {
+            box(QStringLiteral("商品售价低于职员资料中设定的预设售价，不能过账！\r\r商品编号：") + cell(1, row) + QStringLiteral("\r商品全名：") + cell(2, row)
+                + QStringLiteral("\r本次售价：") + RoundByKindText(2, price * rate) + QStringLiteral("\r职员售价：") + RoundByKindText(2, personPrice * rate));
+            return false;
+        }
+        if (BillType != 117)
+            continue;
+        if (std::abs(r.IntoPrice) < 0.00001) {
+            TClientDataSet cost;
+            if (PrepareSQLInto(cost, QStringLiteral("SELECT P.IntoPrice, SUM(ISNULL(K.SumTo, 0)) / (CASE SUM(ISNULL(K.Quantity, 0)) WHEN 0 THEN 1 ELSE "
+                                                    "SUM(ISNULL(K.Quantity, 0)) END) CostPrice FROM AAAAAFT P LEFT JOIN AAAAAEY K ON P.SelfID = K.WareID "
+                                                    "WHERE (P.Deleted = 0) AND (P.SelfID <> '00000') And (P.SelfID = %1) GROUP BY P.IntoPrice ")
+                                         .arg(QuotedSql(r.SelfID)))
+                    >= 0
+                && !cost.IsEmpty()) {
+                const double into = ParseFloat(FieldText(cost, "IntoPrice"));
+                r.IntoPrice = std::abs(into) > 0.00001 ? into : ParseFloat(FieldText(cost, "CostPrice"));
+            }
+        }
+        if (r.IntoPrice > price && (!SysOption(6) || std::abs(price) > 0.00001)) {
+            const QString what = QStringLiteral("商品编号：") + cell(1, row) + QStringLiteral("；商品全名：") + cell(2, row) + QStringLiteral("\r");
+            if (SysOption(16)) {
+                QApplication::beep();
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示"), what + QStringLiteral("售价低于进价，不允许过账！"), QStringLiteral("myok"), answer, QStringLiteral("stop"));
+                return false;
+            }
+            if (SysOption(61)) {
+                QApplication::beep();
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示"),
+                                what + QStringLiteral("售价低于进价，是否继续过账?\r最近进价：")
+                                    + (CheckRight(529, 1, false) ? RoundByKindText(2, r.IntoPrice) : QStringLiteral("..."))
+                                    + QStringLiteral("\r本次售价：") + RoundByKindText(2, price),
+                                QStringLiteral("myyesno"), answer, QStringLiteral("stop"));
+                if (answer != QLatin1String("myok"))
+                    return false;
+            }
+        }
+    }
+    return true;
 }

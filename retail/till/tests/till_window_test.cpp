@@ -1372,4 +1372,62 @@ TEST_F(TillWindow, ANumberAlreadyKeptAsksForANewOne)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Number = 'LS-2'")), 0);
 }
 
+TEST_F(TillWindow, PricesBelowTheMinimumOrThePurchasePriceAreCaught)
+{
+    struct Case {
+        const char* what;
+        QList<int> options;
+        const char* column; // of the goods (2.50 at the till), set to 3
+        QMessageBox::StandardButton boxAnswer; // for the standard box, when one shows
+        const char* boxText;                   // its start; empty: none
+        const char* messageText;               // the message form's start; empty: none
+        bool saved;
+    };
+    const Case cases[] = {
+        {"below the minimum, refused with option 87", {87}, "MinPrice", QMessageBox::Ok, "商品售价低于设定的最低售价", "", false},
+        {"below the minimum, confirmed with option 86", {86}, "MinPrice", QMessageBox::Ok, "商品售价低于设定的最低售价", "", true},
+        {"below the minimum, cancelled with option 86", {86}, "MinPrice", QMessageBox::Cancel, "商品售价低于设定的最低售价", "", false},
+        {"below the purchase price with option 16", {86, 16}, "IntoPrice", QMessageBox::Ok, "", "商品编号：P001；商品全名：矿泉水\r售价低于进价，不允许过账！", false},
+        {"below the purchase price asked with option 61", {86, 61}, "IntoPrice", QMessageBox::Ok, "", "商品编号：P001；商品全名：矿泉水\r售价低于进价，是否继续过账?", true},
+        {"a price above both passes", {87, 16}, "", QMessageBox::Ok, "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int n : c.options)
+            option(n);
+        if (*c.column)
+            db->exec(QStringLiteral("UPDATE AAAAAFT SET %1 = 3 WHERE SelfID = '%2'").arg(QLatin1String(c.column), water));
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK"));
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        QStringList boxes;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<QMessageBox*>(&d)) {
+                boxes << m->text();
+                m->done(c.boxAnswer);
+            } else if (auto* p = qobject_cast<TfrmBillRetailMoneyBox*>(&d)) {
+                p->accept();
+            }
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        if (*c.boxText) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(c.boxText))) << boxes[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+        }
+        if (*c.messageText) {
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_TRUE(answers.shown()[0].text.startsWith(QString::fromUtf8(c.messageText))) << answers.shown()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(answers.shown().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), before + (c.saved ? 1 : 0));
+        for (int n : options)
+            SetSysOption(n, false);
+        db->exec(QStringLiteral("UPDATE AAAAAFT SET MinPrice = 0, IntoPrice = 0"));
+    }
+}
+
 } // namespace
