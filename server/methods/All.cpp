@@ -37,6 +37,7 @@ void registerRepairMasterMethods();
 void registerRepairVehicleMethods();
 void registerRepairOrderMethods();
 void registerRepairSaveMethods();
+void registerRepairStepMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
@@ -85,6 +86,7 @@ void registerAllMethods()
     registerRepairVehicleMethods();
     registerRepairOrderMethods();
     registerRepairSaveMethods();
+    registerRepairStepMethods();
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();
