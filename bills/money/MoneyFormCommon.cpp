@@ -1,7 +1,9 @@
 #include "bills/money/MoneyFormCommon.h"
 
 #include "bills/framework/BaseBillForm.h"
+#include "bills/trade/TradeCalls.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/SysParams.h"
 #include "core/login/Settings.h"
 
 namespace ycb::bills::money {
@@ -34,6 +36,14 @@ DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result)
         return DraftMaster::Stop;
     }
     return DraftMaster::Saved;
+}
+
+void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted)
+{
+    const bool counts = posted ? form.PostedBillNumberCounts(false)
+                               : SysOption(13) && form.BillNumberNewBill == 0 && form.BillNumberEffect == 2 && form.OpenedBillID == 0;
+    if (counts)
+        SrvBillNumber(form.BillNumberPrefix, 4, form.BillType);
 }
 
 } // namespace ycb::bills::money

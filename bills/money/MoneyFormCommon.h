@@ -14,4 +14,8 @@ enum class DraftMaster { Saved, Stop, Retry };
 // after "yes": the draft is saved anew), any other negative result "数据保存失败，请稍候重试！".
 DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result);
 
+// Option 13 after a save: the type's number counter moves on for a post as the base form
+// decides, for a draft only when it is a new bill under effect 2 with BillNumberNewBill 0.
+void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted);
+
 } // namespace ycb::bills::money

@@ -773,14 +773,8 @@ bool TfrmBillAccountVoucher::SaveBill(int request)
     StoreRowAmounts();
     if (OpenMode == QLatin1Char('I'))
         return true;
-    int action = 0;
-    if (OpenMode == QLatin1Char('T') || request == 0)
-        action = 1;
-    else if (request == 1)
-        action = 2;
-    else if (request == 2)
-        action = AskBillSaveAction(QLatin1Char('A'));
-    else
+    const int action = ChooseSaveAction(request, QLatin1Char('A'));
+    if (action < 0)
         return false;
     SaveAction = action;
     auto refocus = [this] {
@@ -930,12 +924,7 @@ bool TfrmBillAccountVoucher::PostVoucher()
         return false;
     }
     AfterPostBill(billId);
-    if (SysOption(13)) {
-        if (BillNumberNewBill == 0 && (BillNumberEffect == 1 || (BillNumberEffect == 2 && OpenedBillID == 0)))
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-        if (!edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0)
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-    }
+    money::CountSavedBillNumber(*this, true);
     return true;
 }
 
@@ -963,8 +952,7 @@ bool TfrmBillAccountVoucher::SaveVoucherDraft()
             return false;
         }
         AfterSaveBill(result);
-        if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && OpenedBillID == 0)
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
+        money::CountSavedBillNumber(*this, false);
         BillID = result;
         return true;
     }

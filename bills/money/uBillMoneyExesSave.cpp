@@ -171,13 +171,7 @@ bool TfrmBillMoneyExes::SaveBill(int request)
         }
         return true;
     }
-    int action = 0;
-    if (OpenMode == QLatin1Char('T') || request == 0)
-        action = 1;
-    else if (request == 1)
-        action = 2;
-    else
-        action = AskBillSaveAction(QLatin1Char('A'));
+    const int action = ChooseSaveAction(request, QLatin1Char('A'));
     SaveAction = action;
     if (action == 1) {
         if (CheckBillBeforeSave(QLatin1Char('A'))) {
@@ -396,12 +390,7 @@ bool TfrmBillMoneyExes::PostBill()
         }
         AfterPostBill(newId);
     }
-    if (SysOption(13)) {
-        if (BillNumberNewBill == 0 && (BillNumberEffect == 1 || (BillNumberEffect == 2 && OpenedBillID == 0)))
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-        else if (!edtBillNumber->text().isEmpty() && BillNumberNewBill == 1 && BillNumberEffect == 2 && OpenedBillID > 0)
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
-    }
+    money::CountSavedBillNumber(*this, true);
     SaveSettleRows(QStringLiteral("MODE"), 2, LastSavedMoneyBillID);
     return true;
 }
@@ -430,8 +419,7 @@ bool TfrmBillMoneyExes::SaveDraft()
         if (!sendLines(result, false))
             return false;
         SaveSettleRows(QStringLiteral("MODE"), 1, result);
-        if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && OpenedBillID == 0)
-            SrvBillNumber(BillNumberPrefix, 4, BillType);
+        money::CountSavedBillNumber(*this, false);
         BillID = result;
         return true;
     }
