@@ -370,6 +370,11 @@ public:
     // The save action SaveBill runs for the command's `action`: 1 post (0, or any in the timed
     // mode 'T'), 2 draft (1), asked through AskBillSaveAction(`askKind`) for 2; -1 for any other.
     int ChooseSaveAction(int action, QChar askKind);
+    // The save `chosen` (1 post, 2 draft, 3 discard, else nothing): CheckBillBeforeSave, then
+    // `post` or `draft`; a refused post goes back to editing in mode 'E', a refused draft as it
+    // is; `stored(action)` follows a stored bill. False when nothing was stored.
+    bool RunChosenSave(int chosen, const std::function<bool()>& post, const std::function<bool()>& draft,
+                       const std::function<void(int action)>& stored, const std::function<void()>& backToEdit);
     // Runs one save; a server call that throws (refused, connection lost) keeps the bill on the
     // screen: edit mode 'E', the message, then `backToEdit`.
     bool RunGuardedSave(const std::function<bool()>& save, const std::function<void()>& backToEdit);

@@ -325,3 +325,30 @@ void TfrmBaseBillForm::ShowRowSerialItem(QAction* item)
     item->setVisible(serials);
     item->setEnabled(serials && RowHasWare(MainGrid->Row()));
 }
+
+bool TfrmBaseBillForm::RunChosenSave(int chosen, const std::function<bool()>& post, const std::function<bool()>& draft,
+                                     const std::function<void(int action)>& stored, const std::function<void()>& backToEdit)
+{
+    switch (chosen) {
+    case 1:
+        if (CheckBillBeforeSave(QLatin1Char('A')) || !post()) {
+            OpenMode = QLatin1Char('E');
+            backToEdit();
+            return false;
+        }
+        stored(1);
+        return true;
+    case 2:
+        if (CheckBillBeforeSave(QLatin1Char('P')) || !draft()) {
+            backToEdit();
+            return false;
+        }
+        stored(2);
+        return true;
+    case 3:
+        return true;
+    default:
+        backToEdit();
+        return false;
+    }
+}

@@ -567,33 +567,14 @@ bool TfrmBillProduce::SaveBill(int choice)
         if (FLastControl)
             FLastControl->setFocus();
     };
+    const auto stored = [this](int action) {
+        ActivateGrid(1);
+        NotifyBillChanged(action);
+        if (action == 1 && FOnBillSaved)
+            FOnBillSaved(this, BillType, OpenedBillID, 1);
+    };
     return RunGuardedSave([&] {
-        switch (chosen) {
-        case 1:
-            if (CheckBillBeforeSave(QLatin1Char('A')) || !PostBill()) {
-                OpenMode = QLatin1Char('E');
-                backToEdit();
-                return false;
-            }
-            ActivateGrid(1);
-            NotifyBillChanged(1);
-            if (FOnBillSaved)
-                FOnBillSaved(this, BillType, OpenedBillID, 1);
-            return true;
-        case 2:
-            if (CheckBillBeforeSave(QLatin1Char('P')) || !SaveDraft()) {
-                backToEdit();
-                return false;
-            }
-            ActivateGrid(1);
-            NotifyBillChanged(2);
-            return true;
-        case 3:
-            return true;
-        default:
-            backToEdit();
-            return false;
-        }
+        return RunChosenSave(chosen, [this] { return PostBill(); }, [this] { return SaveDraft(); }, stored, backToEdit);
     }, backToEdit);
 }
 

@@ -451,31 +451,13 @@ bool TfrmBillStockChange::SaveBill(int choice)
         return false;
     SaveAction = chosen;
     const auto backToEdit = [this] { FocusAfterSaveError(); };
+    const auto stored = [this](int action) {
+        NotifyBillChanged(action);
+        if (action == 1 && FOnBillSaved)
+            FOnBillSaved(this, BillType, 1, OpenedBillID);
+    };
     return RunGuardedSave([&] {
-        switch (chosen) {
-        case 1:
-            if (CheckBillBeforeSave(QLatin1Char('A')) || !PostBill()) {
-                OpenMode = QLatin1Char('E');
-                backToEdit();
-                return false;
-            }
-            NotifyBillChanged(1);
-            if (FOnBillSaved)
-                FOnBillSaved(this, BillType, 1, OpenedBillID);
-            return true;
-        case 2:
-            if (CheckBillBeforeSave(QLatin1Char('P')) || !SaveDraft()) {
-                backToEdit();
-                return false;
-            }
-            NotifyBillChanged(2);
-            return true;
-        case 3:
-            return true;
-        default:
-            backToEdit();
-            return false;
-        }
+        return RunChosenSave(chosen, [this] { return PostBill(); }, [this] { return SaveDraft(); }, stored, backToEdit);
     }, backToEdit);
 }
 

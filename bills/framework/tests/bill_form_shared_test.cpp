@@ -60,6 +60,18 @@ public:
     void SumBillTotals(TStringExGrid*, ycb::bills::BillRows&) override { calls << QStringLiteral("sum"); }
 };
 
+// Counts the checks before a save; `refuse` stops the save.
+class SaveCheckForm : public TfrmBaseBillForm {
+public:
+    QStringList calls;
+    bool refuse = false;
+    bool CheckBillBeforeSave(QChar kind) override
+    {
+        calls << QStringLiteral("check %1").arg(kind);
+        return refuse;
+    }
+};
+
 class BillFormSharedTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
@@ -526,6 +538,39 @@ TEST_F(BillFormSharedTest, EnteredSerialsGoIntoTheLineAndAStrictSerialLineCounts
             EXPECT_EQ(form.CurRow, 2);
             EXPECT_EQ(form.CellText, QStringLiteral("2"));
         }
+    }
+}
+
+TEST_F(BillFormSharedTest, TheChosenSaveChecksFirstAndARefusedPostGoesBackToEditing)
+{
+    struct Case {
+        int chosen;
+        bool refuse, stepOk, expect;
+        const char* expectCalls;
+        QChar expectMode;
+    };
+    const Case cases[] = {
+        {1, false, true, true, "check A|post|stored 1", QLatin1Char('T')},
+        {1, true, true, false, "check A|back", QLatin1Char('E')},
+        {1, false, false, false, "check A|post|back", QLatin1Char('E')},
+        {2, false, true, true, "check P|draft|stored 2", QLatin1Char('T')},
+        {2, false, false, false, "check P|draft|back", QLatin1Char('T')},
+        {3, false, true, true, "", QLatin1Char('T')},
+        {0, false, true, false, "back", QLatin1Char('T')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("chosen=%1 refuse=%2 ok=%3").arg(c.chosen).arg(c.refuse).arg(c.stepOk).toStdString());
+        SaveCheckForm form;
+        form.OpenMode = QLatin1Char('T');
+        form.refuse = c.refuse;
+        const bool saved = form.RunChosenSave(
+            c.chosen, [&] { form.calls << QStringLiteral("post"); return c.stepOk; },
+            [&] { form.calls << QStringLiteral("draft"); return c.stepOk; },
+            [&](int action) { form.calls << QStringLiteral("stored %1").arg(action); },
+            [&] { form.calls << QStringLiteral("back"); });
+        EXPECT_EQ(saved, c.expect);
+        EXPECT_EQ(form.calls.join(QLatin1Char('|')), QLatin1String(c.expectCalls));
+        EXPECT_EQ(form.OpenMode, c.expectMode);
     }
 }
 
