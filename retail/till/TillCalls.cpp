@@ -39,4 +39,9 @@ int SrvDeleteRetailBill(qint64 billId)
     return ResultCode(CallServer(1059, {GetUserID(), GetCompanyID(), billId, 0}));
 }
 
+int SrvCheckRealNameWare(const QString& stockId, const QString& wareId, const QString& businessDate)
+{
+    return ResultCode(CallServer(1123, {GetUserID(), GetCompanyID(), 1, stockId, wareId, 0, businessDate, 0}));
+}
+
 } // namespace ycb::retail

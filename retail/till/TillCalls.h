@@ -18,4 +18,7 @@ int SrvPostRetailBill(qint64 billId, int billType);
 // 1059: discards a half-sent or parked till bill.
 int SrvDeleteRetailBill(qint64 billId);
 
+// 1123 with 1: above 0 when the goods must be sold with the buyer's real-name register.
+int SrvCheckRealNameWare(const QString& stockId, const QString& wareId, const QString& businessDate);
+
 } // namespace ycb::retail

@@ -9,6 +9,7 @@
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"
@@ -22,6 +23,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "retail/devices/PosDriver.h"
+#include "retail/till/TillCalls.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -274,6 +276,8 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
         refuse(QStringLiteral("表格无有效数据!"), true);
         return true;
     }
+    const QString& profile = AppInfo().IndustryCode;
+    const bool pharmacy = profile == QLatin1String("YY") || profile == QLatin1String("YX");
     int counted = 0;
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
         const bool goods = size_t(row) < Rows.size() && !Rows[size_t(row)].SelfID.isEmpty();
@@ -297,6 +301,13 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
         }
         if (goods && !SysOption(6) && num(20, row) <= 0) {
             refuse(tillpay::rowText(QStringLiteral("第 %d 行单价录入错误,系统配置为不允许零单价!"), row), true);
+            return true;
+        }
+        // A real-name medicine of the pharmacy profiles is sold only with its buyer registered.
+        if (goods && BillType == 117 && pharmacy && SysOption(206)
+            && (Rows[size_t(row)].LineFields[0].trimmed().isEmpty() || Rows[size_t(row)].LineFields[1].trimmed().isEmpty())
+            && ycb::retail::SrvCheckRealNameWare(StockID, Rows[size_t(row)].SelfID, GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd"))) > 0) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,该商品配置为必须录入实名登记，购药人和证件号不能为空!"), row), false);
             return true;
         }
         if (!goods && std::abs(num(17, row)) < 0.00001 && std::abs(num(20, row)) < 0.00001)

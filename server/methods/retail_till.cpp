@@ -399,6 +399,21 @@ void registerRetailTillMethods()
                    throw MethodError("method not available");
                }
            }});
+    // (1123) user, company, 1, warehouse, goods, 0, business date, var result: 1 when the goods
+    // is sold only with the buyer's real-name register, 0 when not, -1 for goods that are gone.
+    const Handler shelfLife = tillPreviousHandler(1123);
+    r.add({1123, QStringLiteral("SrvCheckRealNameWare"), Access::Operator, Tx::None, [shelfLife](Call& c) {
+               if (c.count() >= 8 && c.integer(2) == 1) {
+                   c.requireOwnUser(0);
+                   const QVariant flag = store::scalar(c.handle(), QStringLiteral("SELECT IFNULL(IsRealName, 0) FROM AAAAAFT WHERE SelfID = ? AND deleted = 0"),
+                                                       {c.text(4)});
+                   c.setResult(!flag.isValid() ? -1 : flag.toInt() != 0 ? 1 : 0);
+               } else if (shelfLife) {
+                   shelfLife(c);
+               } else {
+                   throw MethodError("method not available");
+               }
+           }});
     r.add({3052, QStringLiteral("SrvCompleteRetailBill"), Access::Operator, Tx::None, completeRetailBill});
     r.add({1046, QStringLiteral("SrvPostRetailBill"), Access::Operator, Tx::None, postRetailBill});
     r.add({1139, QStringLiteral("SrvLoadRetailBillHeader"), Access::Operator, Tx::None, loadTillHeader});

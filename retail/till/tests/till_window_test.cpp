@@ -10,6 +10,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -1428,6 +1429,32 @@ TEST_F(TillWindow, PricesBelowTheMinimumOrThePurchasePriceAreCaught)
             SetSysOption(n, false);
         db->exec(QStringLiteral("UPDATE AAAAAFT SET MinPrice = 0, IntoPrice = 0"));
     }
+}
+
+TEST_F(TillWindow, APharmacySellsRealNameGoodsOnlyRegistered)
+{
+    const QString saved = AppInfo().IndustryCode;
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    option(206);
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET IsRealName = 1 WHERE SelfID = '%1'").arg(water));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("01234")); // not a real-name goods
+    scan(*f, QStringLiteral("P001"));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("第 2 行录入错误,该商品配置为必须录入实名登记，购药人和证件号不能为空!"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+    }
+    // The register holds the buyer and the ID card number.
+    f->Rows[2].LineFields[0] = QStringLiteral("张三");
+    f->Rows[2].LineFields[1] = QStringLiteral("110101199001011234");
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
+    AppInfo().IndustryCode = saved;
 }
 
 } // namespace

@@ -277,3 +277,21 @@ TEST_F(RetailTill, ARetailCopyBelongsToOnePostedSalesBill)
     EXPECT_EQ(count(QStringLiteral("SELECT BackBillID FROM AAAAABG WHERE BillID = %1").arg(sales)), id);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
 }
+
+TEST_F(RetailTill, ThePharmacyCheckNamesTheRealNameGoods)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, deleted, IsRealName) "
+                        "VALUES('W0002', '00000', 'G2', '麻黄碱片', 0, 0, 1)"));
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, deleted, IsRealName) "
+                        "VALUES('W0003', '00000', 'G3', '停售药', 0, 1, 1)"));
+    struct Case {
+        const char* ware;
+        qint64 result;
+    };
+    for (const Case& c : {Case{"W0002", 1}, Case{"W0001", 0}, Case{"W0003", -1}, Case{"W9999", -1}}) {
+        SCOPED_TRACE(c.ware);
+        EXPECT_EQ(code(call(*ch, 1123, {kTillClerk, QStringLiteral("00001"), 1, QStringLiteral("K0001"), QString::fromLatin1(c.ware), 0, today,
+                                        QVariant()})),
+                  c.result);
+    }
+}
