@@ -4,6 +4,8 @@
 #include "members/cards/MemberPrices.h"
 
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/PostErrors.h"
+#include "core/server/ClientDataSet.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/AppInfo.h"
@@ -16,6 +18,7 @@
 
 #include <QtCore/QDateTime>
 #include <exception>
+#include <functional>
 #include <iterator>
 
 namespace ycb::members {
@@ -30,7 +33,8 @@ const char* const kLogKinds[] = {"【刷卡消费】",     "【退货返款】",
 
 // The header of a card bill: the constants every bill of the family sends, then its own values.
 QVariantList billHeader(int billType, const QString& number, const QString& summary, const QString& partnerId,
-                        const QString& employeeId, int cardId, double total)
+                        const QString& employeeId, int cardId, double total, const QString& departmentId = {},
+                        bool storedValue = false, int lineFlag = 1, int headerTwenty = 2)
 {
     QVariantList h(60);
     for (int i : {2, 5, 21, 22, 24, 29, 34, 37, 41, 46, 47, 50, 53, 56, 57, 58, 39, 40, 42, 43, 44})
@@ -49,21 +53,22 @@ QVariantList billHeader(int billType, const QString& number, const QString& summ
     h[14] = QStringLiteral("1");
     h[16] = QStringLiteral("1");
     h[18] = GetUserID();
-    h[19] = 2;
+    h[19] = headerTwenty;
     h[20] = QStringLiteral("F");
+    h[25] = departmentId;
     h[26] = cardId;
     h[27] = false;
-    h[28] = false;
+    h[28] = storedValue;
     h[30] = 0.0;
     h[35] = total;
-    h[45] = 1;
+    h[45] = lineFlag;
     h[51] = GetShopID();
     h[59] = 0;
     return h;
 }
 
 QVariantList billLine(int billId, int billType, const QString& accountId, const QString& partnerId, const QString& employeeId,
-                      double amount, int kind, double second)
+                      double amount, int kind, double second, int origin = 1, const QString& departmentId = {})
 {
     QVariantList l(72);
     for (int i = 0; i < 72; ++i)
@@ -80,9 +85,10 @@ QVariantList billLine(int billId, int billType, const QString& accountId, const 
     l[29] = GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd"));
     l[30] = kind;
     l[34] = second;
-    l[36] = 1;
+    l[36] = origin;
     l[37] = billType;
     l[41] = 1;
+    l[58] = departmentId;
     l[60] = 1;
     return l;
 }
@@ -103,8 +109,80 @@ void deleteDraft(int billType, int billId)
     }
 }
 
+QString nextBillNumber(int billType)
+{
+    const QString prefix = bills::frame::BillNumberPrefix();
+    return FormatBillNumber(bills::frame::LastBillCounter(prefix, billType), bills::frame::BillNumberFormat(billType),
+                            QDateTime(GetBusinessDate(), QTime(0, 0)));
+}
+
+// The issue bills: header, lines (their results are the post's to judge), post. On failure the
+// draft and the card row just issued go and the posting error is shown.
+bool postIssueBill(CardIssueBill& card, int billType, const QString& summary, double total, int lineFlag, int headerTwenty,
+                   const std::function<QList<QVariantList>(int billId)>& linesOf)
+{
+    QVariantList post;
+    int code = -1;
+    card.billId = -1;
+    try {
+        const QVariantList head = CallServer(1006, billHeader(billType, nextBillNumber(billType), summary, card.partnerId, card.employeeId,
+                                                              card.cardId, total, card.departmentId, card.storedValueType, lineFlag,
+                                                              headerTwenty));
+        card.billId = head.isEmpty() ? -1 : head.last().toInt();
+        code = card.billId;
+        if (card.billId >= 0) {
+            for (const QVariantList& line : linesOf(card.billId))
+                CallServer(1007, line);
+            post = CallServer(1033, {GetUserID(), GetCompanyID(), AppInfo().IndustryCode, card.billId, billType,
+                                     CheckRight(590, 1, false) ? 1 : 0, 0, -9999, QString(), QString(), QString(), QString()});
+            code = post.size() > 7 ? post.value(7).toInt() : -9999;
+        }
+    } catch (const std::exception&) {
+        code = -1;
+    }
+    if (code == 0)
+        return true;
+    deleteDraft(billType, card.billId);
+    TClientDataSet ds;
+    try {
+        DeleteMemberCard(ds, card.cardNo);
+    } catch (const std::exception&) {
+    }
+    bills::ShowPostError(code, post.value(8).toString(), post.value(9).toString(), post.value(11).toString(), post.value(10).toString());
+    return false;
+}
+
 } // namespace
 } // namespace cardmoney
+
+bool SaveCardDepositBill(CardIssueBill& card, const QString& accountId, const QString& summary, int billType, double amount,
+                         double gift, int lineFlag, int headerTwenty)
+{
+    using namespace cardmoney;
+    return postIssueBill(card, billType, summary, amount, lineFlag, headerTwenty, [&](int billId) {
+        QList<QVariantList> lines;
+        lines << billLine(billId, billType, accountId, card.partnerId, card.employeeId, amount, 1001, amount, 2, card.departmentId);
+        if (lineFlag == 0)
+            lines << billLine(billId, billType, cardSystemAccount("ACCOUNT_CASH_MONEY_ID", "0000100003"), card.partnerId,
+                              card.employeeId, amount, 1010, amount, 2, card.departmentId);
+        if (gift > 0)
+            lines << billLine(billId, billType, cardSystemAccount("ACCOUNT_PREFERENTIAL_ID", "000040000300006"), card.partnerId,
+                              GetUserID(), gift, 1011, gift, 1);
+        return lines;
+    });
+}
+
+bool SaveCardFeeBill(CardIssueBill& card, const QString& accountId, const QString& summary, int billType, double amount,
+                     double /*unused*/, int lineFlag, int headerTwenty)
+{
+    using namespace cardmoney;
+    return postIssueBill(card, billType, summary, amount, lineFlag, headerTwenty, [&](int billId) {
+        return QList<QVariantList>{
+            billLine(billId, billType, accountId, card.partnerId, card.employeeId, amount, 1001, amount, 2, card.departmentId),
+            billLine(billId, billType, cardSystemAccount("ACCOUNT_CASH_MONEY_ID", "0000100003"), card.partnerId, card.employeeId,
+                     amount, 1010, amount, 2, card.departmentId)};
+    });
+}
 
 QString CardMoneyBillSummary(int mode, const QString& cardNo, double amount, double gift)
 {

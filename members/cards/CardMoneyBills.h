@@ -19,6 +19,24 @@ int SaveCardMoneyBill(TClientDataSet& ds, int cardId, const QString& cardNo, con
                       const QString& partnerId, const QString& accountId, double amount, double gift, int mode, int& billType,
                       int& billId);
 
+// The card being issued, as the card editor's bill step hands it to the issue bills; `billId`
+// receives the new bill's ID.
+struct CardIssueBill {
+    int cardId = 0;
+    QString cardNo, partnerId, employeeId, departmentId;
+    bool storedValueType = false;
+    int billId = 0;
+};
+
+// The initial stored value of a new card as a receipt, and the card fee as an other-income bill
+// (summary, bill type, amount, gift, line flag and header value 20 as the card editor sends
+// them). True when posted; a failure deletes the draft and the card row just issued and shows
+// the posting error.
+bool SaveCardDepositBill(CardIssueBill& card, const QString& accountId, const QString& summary, int billType, double amount,
+                         double gift, int lineFlag, int headerTwenty);
+bool SaveCardFeeBill(CardIssueBill& card, const QString& accountId, const QString& summary, int billType, double amount,
+                     double unused, int lineFlag, int headerTwenty);
+
 // The summary of a card money bill, amounts with the amount decimals.
 QString CardMoneyBillSummary(int mode, const QString& cardNo, double amount, double gift);
 

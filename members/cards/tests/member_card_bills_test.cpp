@@ -7,6 +7,7 @@
 
 #include "core/login/LoginContext.h"
 #include "core/server/ClientDataSet.h"
+#include "bills/framework/PostErrors.h"
 #include "core/lookup/RecordLookups.h"
 
 #include <QDate>
@@ -98,10 +99,64 @@ TEST_F(CardMoneyBills, ARefusedBillLeavesNoBillNoDraftAndTheCardAsItWas)
     EXPECT_EQ(bills(), 0);
     EXPECT_DOUBLE_EQ(balance(), 30);
     // Without the money accounts no call is made at all.
+    const QString cash = SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
     SetSystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"), QStringLiteral("99999"));
     EXPECT_EQ(book(members::CardTopUp, 10, 0), -1);
+    SetSystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"), cash);
     EXPECT_EQ(bills(), 0);
     EXPECT_DOUBLE_EQ(balance(), 30);
+}
+
+TEST_F(CardMoneyBills, IssueBillsBookTheInitialValueOnTheCardAndTheFeeAsIncome)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) VALUES(9, 1, 'N009', 0, '%1')")
+                             .arg(customer)));
+    members::CardIssueBill card;
+    card.cardId = 9;
+    card.cardNo = QStringLiteral("N009");
+    card.partnerId = customer;
+    card.employeeId = GetUserID();
+    card.storedValueType = true;
+    const double advanceBefore = advance();
+    ASSERT_TRUE(members::SaveCardDepositBill(card, SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID")),
+                                             QStringLiteral("【储值卡发卡收款】"), 171, 300, 0, 1, 2));
+    const int deposit = card.billId;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE BillID = %1").arg(deposit)).toInt(), 2); // cash and advance
+    ASSERT_TRUE(members::SaveCardFeeBill(card, QStringLiteral("000030000300003"), QStringLiteral("【购卡费用】 卡号：N009"), 175, 10, 0,
+                                         0, 2));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = %1 AND Draft = 2").arg(card.billId)).toInt(), 175);
+    // The fee is the company's income: only the deposit is on the card.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = 9")).toDouble(), 300);
+    EXPECT_DOUBLE_EQ(advance() - advanceBefore, 300);
+    members::CardTransaction t;
+    t.kind = 2;
+    t.billType = 171;
+    t.billId = deposit;
+    t.cardId = 9;
+    t.partnerId = customer;
+    t.change = 300;
+    EXPECT_GE(members::SrvMemberCardTransaction(t), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABV WHERE CardID = 9 AND Type = 2")).toInt(), 1);
+}
+
+TEST_F(CardMoneyBills, ARefusedIssueBillTakesBackTheDraftAndTheNewCard)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) VALUES(9, 1, 'N009', 0, '%1')")
+                             .arg(customer)));
+    members::CardIssueBill card;
+    card.cardId = 9;
+    card.cardNo = QStringLiteral("N009");
+    card.partnerId = customer;
+    card.employeeId = GetUserID();
+    QStringList shown;
+    auto& hooks = ycb::bills::ErrorHooks();
+    const auto saved = hooks.showMessage;
+    hooks.showMessage = [&](const ycb::bills::ErrorMessage& m) { shown << m.text; };
+    EXPECT_FALSE(members::SaveCardFeeBill(card, QStringLiteral("99999"), QStringLiteral("【购卡费用】 卡号：N009"), 175, 10, 0, 0, 2));
+    hooks.showMessage = saved;
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 175")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardID = 9")).toInt(), 0);
 }
 
 TEST_F(CardMoneyBills, LogKindsHaveTheirTextsAndOthersNone)
