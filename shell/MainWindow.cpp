@@ -107,6 +107,7 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     AppSynchroTimer = new QTimer(this);
     AppSynchroTimer->setInterval(600000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(AppSynchroTimer, &QTimer::timeout, this, &TfrmMainWindow::AppSynchroTimerTimer);
     connect(TimerStatus, &QTimer::timeout, this, &TfrmMainWindow::TimerStatusTimer);
     connect(TimerPopSysMessage, &QTimer::timeout, this, [] {
         if (DataModule1 && DataModule1->ComConnect.Connected())
@@ -153,11 +154,8 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     off->addWidget(sbDownOffline);
     off->addWidget(rbOnline);
     off->addWidget(rbOffline);
-    // Offline work is not built: choosing it says so and the program stays online.
-    connect(rbOffline, &QRadioButton::clicked, this, [this] {
-        rbOnline->setChecked(true);
-        TellOfflineUnavailable();
-    });
+    connect(rbOnline, &QRadioButton::clicked, this, &TfrmMainWindow::rbOnlineClick);
+    connect(rbOffline, &QRadioButton::clicked, this, &TfrmMainWindow::rbOnlineClick);
     bar->addPermanentWidget(pnlBottomOffline);
 }
 
@@ -1067,6 +1065,13 @@ void TfrmMainWindow::Timer1Timer()
             it.value()(*this, it.key());
     if (SysOption(179))
         TimerPopSysMessage->start();
+    {
+        bool ok = false;
+        const int minutes = GetSysParam(QStringLiteral("AppDownInterval"), QStringLiteral("10")).trimmed().toInt(&ok);
+        AppSynchroTimer->setInterval((ok && minutes > 0 ? minutes : 10) * 60000);
+        if (AppSynchro().PublicCID)
+            AppSynchroTimer->start();
+    }
     emit loggedIn();
 }
 
@@ -1233,4 +1238,61 @@ void TfrmMainWindow::closeEvent(QCloseEvent* e)
                 h.closing();
     }
     e->accept();
+}
+
+TfrmMainWindow::TAppSynchro& TfrmMainWindow::AppSynchro()
+{
+    static TAppSynchro synchro;
+    return synchro;
+}
+
+void TfrmMainWindow::rbOnlineClick()
+{
+    if (rbOffline->isChecked()) {
+        // No offline copy of an account set can be filled on this workstation (there is no local
+        // server to hold one), so going offline always fails: the connection to the server stays
+        // as it is, every bill is saved there, and the message says why rather than pointing to
+        // a filling that cannot run.
+        rbOnline->setChecked(true);
+        TellOfflineUnavailable();
+        return;
+    }
+    // Only the deployments that show the switch reconnect through it.
+    if (!QStringLiteral("beopswy").contains(AppInfo().DeployMode))
+        return;
+    if (DataModule1 && DataModule1->Reconnect(false)) {
+        // Back online after offline work would send the bills made offline; none can be made here.
+        OnlineMode = true;
+        return;
+    }
+    rbOffline->setChecked(true);
+    showMessage(QStringLiteral("提示"), QStringLiteral("连接服务器主机失败,不能进入在线模式！"), QStringLiteral("myok"),
+                QString());
+}
+
+void TfrmMainWindow::AppSynchroTimerTimer()
+{
+    // The flag as this workstation's last parameter load saw it.
+    const bool another = GetSysParam(QStringLiteral("AllowAutoSynchro"), QStringLiteral("False")) == QLatin1String("True");
+    if (!DataModule1 || !DataModule1->ComConnect.Connected())
+        return;
+    const TAppSynchro& synchro = AppSynchro();
+    const QString cid = synchro.PublicCID ? synchro.PublicCID() : QString();
+    if (cid.isEmpty() || another)
+        return;
+    const QString description = QStringLiteral("自动同步进行中");
+    SetSysParam(QStringLiteral("AllowAutoSynchro"), QStringLiteral("True"), description);
+    // A failed step must not leave every other workstation waiting for this one for good.
+    struct Release {
+        QString description;
+        ~Release() { SetSysParam(QStringLiteral("AllowAutoSynchro"), QStringLiteral("False"), description); }
+    } release{description};
+    try {
+        if (synchro.DownloadBills)
+            synchro.DownloadBills();
+        if (synchro.UploadPendingBills)
+            synchro.UploadPendingBills();
+    } catch (const std::exception&) {
+        // The next tick tries again; a timer has nobody to report to.
+    }
 }

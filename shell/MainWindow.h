@@ -100,6 +100,18 @@ public:
     // The command behind an item: right tests, then its target.
     void RunItemCommand(const QString& name);
     void ChangeAccountSet();
+    // The online/offline switch of the status bar; the buttons already show the wanted state.
+    void rbOnlineClick();
+    // The automatic synchronisation with the mobile-app cloud, guarded between workstations.
+    void AppSynchroTimerTimer();
+    // The cloud the synchronisation works with (installed by its module); without a company id
+    // of the cloud the timer does nothing.
+    struct TAppSynchro {
+        std::function<QString()> PublicCID;
+        std::function<void()> DownloadBills;
+        std::function<void()> UploadPendingBills;
+    };
+    static TAppSynchro& AppSynchro();
 
     QTimer* Timer1;
     QTimer* TimerStatus;
@@ -118,6 +130,8 @@ public:
     QWidget* pnlModule;
 
     bool SkipCloseQuery = false;
+    // The state of the last successful online/offline switch.
+    bool OnlineMode = true;
     bool QuickToolbarVisible = false;
 
 signals:

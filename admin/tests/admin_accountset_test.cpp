@@ -6,6 +6,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
@@ -30,6 +31,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -512,7 +515,7 @@ TEST_F(BackupDialogTest, ModesChooseThePagesTheFolderAndTheButtons)
 
 // The program started on an empty workstation folder against an in-process server whose one
 // account set is of an older version; the operator logs in as the administrator.
-class UpgradeAtStartUp : public ::testing::Test {
+class WorkstationStartUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -587,7 +590,7 @@ protected:
     int upgrades = 0;
 };
 
-TEST_F(UpgradeAtStartUp, AnOlderSetIsUpgradedAndTheWindowGoesOn)
+TEST_F(WorkstationStartUp, AnOlderSetIsUpgradedAndTheWindowGoesOn)
 {
     boxes.answers = {"mycancel"}; // no backup first
     startUp([](TfrmDataBaseUpdate& f) {
@@ -622,7 +625,7 @@ TEST_F(UpgradeAtStartUp, AnOlderSetIsUpgradedAndTheWindowGoesOn)
     EXPECT_EQ(backupsShown, 1);
 }
 
-TEST_F(UpgradeAtStartUp, AnUpgradeNotDoneClosesTheWindowAndLeavesTheSet)
+TEST_F(WorkstationStartUp, AnUpgradeNotDoneClosesTheWindowAndLeavesTheSet)
 {
     const struct {
         const char* what;
@@ -644,6 +647,90 @@ TEST_F(UpgradeAtStartUp, AnUpgradeNotDoneClosesTheWindowAndLeavesTheSet)
         window.reset();
         dataModule = std::make_unique<TDataModule1>();
     }
+}
+
+TEST_F(WorkstationStartUp, TheOnlineOfflineSwitchKeepsTheWorkstationOnTheServer)
+{
+    boxes.answers = {"mycancel"};
+    startUp([](TfrmDataBaseUpdate& f) { f.bbUpgrade->click(); });
+    ASSERT_FALSE(window->SkipCloseQuery);
+    const QChar mode = AppInfo().DeployMode;
+    const QString host = DataModule1->ServerHost;
+    const auto port = DataModule1->ComConnect.Port;
+    const struct {
+        const char* what;
+        char mode;
+        bool offline;
+        bool reachable;
+        QStringList shown;
+        bool onlineAfter;
+    } cases[] = {
+        {"offline without an offline copy", 'w', true, true, {"提示|本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。"}, true},
+        {"online while online", 'w', false, true, {}, true},
+        {"online with the server unreachable", 'w', false, false, {"提示|连接服务器主机失败,不能进入在线模式！"}, false},
+        {"online again", 'w', false, true, {}, true},
+        {"standalone mode makes no reconnect", 'd', false, false, {}, true},
+        {"offline refused in standalone mode too", 'd', true, true,
+         {"提示|本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppInfo().DeployMode = QLatin1Char(c.mode);
+        DataModule1->ServerHost = c.reachable ? host : QStringLiteral("127.0.0.1");
+        DataModule1->ComConnect.Port = c.reachable ? port : testsupport::freePort();
+        boxes = {};
+        ScopedModalHook hook([&](QDialog& d) { boxes.handle(d); });
+        (c.offline ? window->rbOffline : window->rbOnline)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.shown, c.shown);
+        EXPECT_EQ(window->rbOnline->isChecked(), c.onlineAfter);
+        if (c.reachable) {
+            // Still working on the server's account set.
+            EXPECT_TRUE(window->OnlineMode);
+            EXPECT_EQ(FetchSysParam(QStringLiteral("TabVersion")).toString(), QStringLiteral("QX9.55"));
+        }
+    }
+    AppInfo().DeployMode = mode;
+}
+
+TEST_F(WorkstationStartUp, AutomaticSynchronisationRunsOnceAcrossWorkstations)
+{
+    boxes.answers = {"mycancel"};
+    startUp([](TfrmDataBaseUpdate& f) { f.bbUpgrade->click(); });
+    ASSERT_FALSE(window->SkipCloseQuery);
+    EXPECT_EQ(window->AppSynchroTimer->interval(), 10 * 60000);
+    EXPECT_FALSE(window->AppSynchroTimer->isActive()); // no cloud module installed
+    const struct {
+        const char* what;
+        QString cid;
+        QString loadedFlag; // AllowAutoSynchro as the last parameter load saw it
+        bool failing;
+        QStringList steps;
+    } cases[] = {
+        {"no company id of the cloud", "", "False", false, {}},
+        {"another workstation runs one", "C1", "True", false, {}},
+        {"runs both steps with the flag set", "C1", "False", false, {"download:True", "upload:True"}},
+        {"a failing step still clears the flag", "C1", "False", true, {"download:True"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SetSysParam(QStringLiteral("AllowAutoSynchro"), c.loadedFlag, QStringLiteral("自动同步进行中")), 0);
+        ClearSysParamCache();
+        LoadSysParams();
+        QStringList steps;
+        const auto flag = [] { return FetchSysParam(QStringLiteral("AllowAutoSynchro")).toString(); };
+        TfrmMainWindow::AppSynchro() = {[&] { return c.cid; },
+                                        [&] {
+                                            steps << QStringLiteral("download:") + flag();
+                                            if (c.failing)
+                                                throw std::runtime_error("cloud unreachable");
+                                        },
+                                        [&] { steps << QStringLiteral("upload:") + flag(); }};
+        window->AppSynchroTimerTimer();
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(flag(), c.loadedFlag);
+    }
+    TfrmMainWindow::AppSynchro() = {};
 }
 
 } // namespace
