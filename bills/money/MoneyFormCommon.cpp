@@ -2,9 +2,17 @@
 
 #include "bills/framework/BaseBillForm.h"
 #include "bills/trade/TradeCalls.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/Rights.h"
+#include "core/login/WorkLog.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "core/login/Settings.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QPalette>
+#include <QtWidgets/QSpinBox>
 
 namespace ycb::bills::money {
 
@@ -44,6 +52,49 @@ void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted)
                                : SysOption(13) && form.BillNumberNewBill == 0 && form.BillNumberEffect == 2 && form.OpenedBillID == 0;
     if (counts)
         SrvBillNumber(form.BillNumberPrefix, 4, form.BillType);
+}
+
+bool MayPostBill(TfrmBaseBillForm& form)
+{
+    if (!CheckRight(form.BillType, 3, true) || !CheckRight(404, 1, true))
+        return false;
+    if (SysOption(37) && form.edtBillDate->text().left(10) != GetBusinessDateText()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"), QStringLiteral("myokcancel"),
+                        answer, QStringLiteral("warning"));
+        if (answer != QLatin1String("myok")) {
+            form.edtBillDate->setText(GetBusinessDateText());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GridEntryKey(TfrmBaseBillForm& form, int key)
+{
+    if (form.OpenMode == QLatin1Char('I'))
+        return false;
+    if (key == Qt::Key_Insert) {
+        if (form.nMenuInsertRow)
+            form.nMenuInsertRow->trigger();
+        return false;
+    }
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void PaintAbolished(TfrmBaseBillForm& form, bool abolished, bool spinBoxes)
+{
+    const QColor colour = abolished ? Qt::red : Qt::black;
+    for (QWidget* e : form.findChildren<QWidget*>()) {
+        if (!qobject_cast<TExEdit*>(e) && !(spinBoxes && qobject_cast<QSpinBox*>(e)))
+            continue;
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, colour);
+        e->setPalette(p);
+    }
+    QPalette gp = form.MainGrid->palette();
+    gp.setColor(QPalette::Text, colour);
+    form.MainGrid->setPalette(gp);
 }
 
 } // namespace ycb::bills::money

@@ -18,4 +18,16 @@ DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result);
 // decides, for a draft only when it is a new bill under effect 2 with BillNumberNewBill 0.
 void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted);
 
+// The rights to post (the type's 3 and 404) and, with option 37, the operator's consent to a
+// bill dated other than the business date (refused: the business date goes into the bill).
+bool MayPostBill(TfrmBaseBillForm& form);
+
+// A key of the detail grid: false when the window has nothing more to do with it (view mode
+// 'I', Insert inserts a row, any key but Enter).
+bool GridEntryKey(TfrmBaseBillForm& form, int key);
+
+// An abolished bill's look: its header edits (with `spinBoxes` the spin boxes too) and the
+// detail grid in red, else black.
+void PaintAbolished(TfrmBaseBillForm& form, bool abolished, bool spinBoxes);
+
 } // namespace ycb::bills::money

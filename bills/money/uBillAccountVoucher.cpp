@@ -224,15 +224,7 @@ void TfrmBillAccountVoucher::OpenBill(int billType, int billId, QChar state, QCh
 
 void TfrmBillAccountVoucher::SetAbolishedLook(bool abolished)
 {
-    const QColor colour = abolished ? Qt::red : Qt::black;
-    for (TExEdit* e : findChildren<TExEdit*>()) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Text, colour);
-        e->setPalette(p);
-    }
-    QPalette gp = MainGrid->palette();
-    gp.setColor(QPalette::Text, colour);
-    MainGrid->setPalette(gp);
+    money::PaintAbolished(*this, abolished, false);
     Abolished = abolished;
 }
 
@@ -583,14 +575,7 @@ void TfrmBillAccountVoucher::MainGridDblClick()
 
 void TfrmBillAccountVoucher::MainGridKeyDown(int& key, Qt::KeyboardModifiers)
 {
-    if (OpenMode == QLatin1Char('I'))
-        return;
-    if (key == Qt::Key_Insert) {
-        if (nMenuInsertRow)
-            nMenuInsertRow->trigger();
-        return;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (!money::GridEntryKey(*this, key))
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
@@ -879,17 +864,8 @@ QList<QVariantList> TfrmBillAccountVoucher::BuildLines(qint64 billId, bool post)
 
 bool TfrmBillAccountVoucher::PostVoucher()
 {
-    if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
+    if (!money::MayPostBill(*this))
         return false;
-    if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"), QStringLiteral("myokcancel"),
-                        answer, QStringLiteral("warning"));
-        if (answer != QLatin1String("myok")) {
-            edtBillDate->setText(GetBusinessDateText());
-            return false;
-        }
-    }
     if (!CheckBeforePost(QString()))
         return false;
     if (!IsVoucherBalanced()) {

@@ -486,17 +486,7 @@ void TfrmBillMoneyExes::SetupBillType(int billType)
 
 void TfrmBillMoneyExes::SetAbolishedLook(bool abolished)
 {
-    const QColor colour = abolished ? Qt::red : Qt::black;
-    for (QWidget* e : findChildren<QWidget*>()) {
-        if (!qobject_cast<TExEdit*>(e) && !qobject_cast<QSpinBox*>(e))
-            continue;
-        QPalette p = e->palette();
-        p.setColor(QPalette::Text, colour);
-        e->setPalette(p);
-    }
-    QPalette gp = MainGrid->palette();
-    gp.setColor(QPalette::Text, colour);
-    MainGrid->setPalette(gp);
+    ycb::bills::money::PaintAbolished(*this, abolished, true);
     Abolished = abolished;
 }
 

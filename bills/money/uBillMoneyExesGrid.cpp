@@ -5,6 +5,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "bills/money/MoneyCalls.h"
+#include "bills/money/MoneyFormCommon.h"
 #include "bills/money/MoneySettle.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -168,14 +169,7 @@ void TfrmBillMoneyExes::MainGridDblClick()
 
 void TfrmBillMoneyExes::MainGridKeyDown(int& key, Qt::KeyboardModifiers)
 {
-    if (OpenMode == QLatin1Char('I'))
-        return;
-    if (key == Qt::Key_Insert) {
-        if (nMenuInsertRow)
-            nMenuInsertRow->trigger();
-        return;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (!money::GridEntryKey(*this, key))
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();

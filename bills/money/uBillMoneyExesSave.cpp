@@ -349,17 +349,8 @@ bool TfrmBillMoneyExes::sendLines(qint64 billId, bool post)
 
 bool TfrmBillMoneyExes::PostBill()
 {
-    if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
+    if (!money::MayPostBill(*this))
         return false;
-    if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"), QStringLiteral("myokcancel"),
-                        answer, QStringLiteral("warning"));
-        if (answer != QLatin1String("myok")) {
-            edtBillDate->setText(GetBusinessDateText());
-            return false;
-        }
-    }
     if (AuditLock > 0 && AuditLock != 999) {
         if (BillState == QLatin1Char('B')) {
             QString answer;
