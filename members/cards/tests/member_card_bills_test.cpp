@@ -45,6 +45,19 @@ protected:
     {
         return scalar(QStringLiteral("SELECT IFNULL(SUM(PreReceiveSumTo), 0) FROM AAAAABW WHERE ClientID = '%1'").arg(customer)).toDouble();
     }
+    // The row of card N009 as the card editor has just stored it, before its bills.
+    members::CardIssueBill issuedCard()
+    {
+        EXPECT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) "
+                                            "VALUES(9, 1, 'N009', 0, '%1')")
+                                 .arg(customer)));
+        members::CardIssueBill card;
+        card.cardId = 9;
+        card.cardNo = QStringLiteral("N009");
+        card.partnerId = customer;
+        card.employeeId = GetUserID();
+        return card;
+    }
     int bills() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (171, 172)")).toInt(); }
 
     int billType = 0, billId = 0;
@@ -109,13 +122,7 @@ TEST_F(CardMoneyBills, ARefusedBillLeavesNoBillNoDraftAndTheCardAsItWas)
 
 TEST_F(CardMoneyBills, IssueBillsBookTheInitialValueOnTheCardAndTheFeeAsIncome)
 {
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) VALUES(9, 1, 'N009', 0, '%1')")
-                             .arg(customer)));
-    members::CardIssueBill card;
-    card.cardId = 9;
-    card.cardNo = QStringLiteral("N009");
-    card.partnerId = customer;
-    card.employeeId = GetUserID();
+    members::CardIssueBill card = issuedCard();
     card.storedValueType = true;
     const double advanceBefore = advance();
     ASSERT_TRUE(members::SaveCardDepositBill(card, SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID")),
@@ -141,13 +148,7 @@ TEST_F(CardMoneyBills, IssueBillsBookTheInitialValueOnTheCardAndTheFeeAsIncome)
 
 TEST_F(CardMoneyBills, ARefusedIssueBillTakesBackTheDraftAndTheNewCard)
 {
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) VALUES(9, 1, 'N009', 0, '%1')")
-                             .arg(customer)));
-    members::CardIssueBill card;
-    card.cardId = 9;
-    card.cardNo = QStringLiteral("N009");
-    card.partnerId = customer;
-    card.employeeId = GetUserID();
+    members::CardIssueBill card = issuedCard();
     QStringList shown;
     auto& hooks = ycb::bills::ErrorHooks();
     const auto saved = hooks.showMessage;
