@@ -415,7 +415,7 @@ bool TfrmBillServiceCall::SaveServiceBill(int kind)
         if (!PostServiceCallBill())
             return false;
         if (FOnBillSaved)
-            FOnBillSaved(this, kServiceCallBillType, 1, 0);
+            FOnBillSaved(this, kServiceCallBillType, OpenedBillID, 1);
         return true;
     }
     if (!SaveServiceCallDraft()) {

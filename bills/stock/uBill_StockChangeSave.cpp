@@ -454,7 +454,7 @@ bool TfrmBillStockChange::SaveBill(int choice)
     const auto stored = [this](int action) {
         NotifyBillChanged(action);
         if (action == 1 && FOnBillSaved)
-            FOnBillSaved(this, BillType, 1, OpenedBillID);
+            FOnBillSaved(this, BillType, OpenedBillID, 1);
     };
     return RunGuardedSave([&] {
         return RunChosenSave(chosen, [this] { return PostBill(); }, [this] { return SaveDraft(); }, stored, backToEdit);

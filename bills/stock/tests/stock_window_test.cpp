@@ -215,7 +215,12 @@ TEST_F(StockWindowTest, DraftIsKeptReopenedAndPosted)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Cell(stcol::Qty, 1), QStringLiteral("2"));
     EXPECT_EQ(again->StockID, warehouse);
+    QList<int> told;
+    again->FOnBillSaved = [&told](TfrmBaseBillForm*, int billType, int openedBillId, int saveAction) {
+        told = {billType, openedBillId, saveAction};
+    };
     EXPECT_EQ(post(*again), QStringList());
+    EXPECT_EQ(told, (QList<int>{134, draft, 1})) << "the opener hears the draft it opened, posted";
     EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 7);
     EXPECT_DOUBLE_EQ(stockOf(2, warehouse).value, 84);
 }
