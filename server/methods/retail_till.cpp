@@ -193,7 +193,7 @@ const TillLineColumns& tillLineColumns(sqlite3* h)
 // and books its money: the paid accounts and the rounding against the buyer's advance receipt.
 // 0 done (also for a bill already completed by the same operator); -1 no such staged bill, a
 // bill without goods, or payments and rounding that do not make up its net total; -11, -12,
-// -13 a date outside the open period.
+// -13 a date outside the open period; -1099 a stored-value card that cannot pay.
 void completeRetailBill(Call& c)
 {
     if (c.count() < 5)
@@ -291,7 +291,8 @@ void completeRetailBill(Call& c)
         j.client = m.client;
         j.person = m.person;
         j.stock = m.stock;
-        j.sumTo = bills::roundTo(sign * l.num(QStringLiteral("SumTo")), dec.sum);
+        // The stored-value card pays out of the advance receipts the partner row puts back.
+        j.sumTo = bills::roundTo((account == preReceive ? -sign : sign) * l.num(QStringLiteral("SumTo")), dec.sum);
         j.orientation = orientation;
         journal.push_back(j);
     }
@@ -317,6 +318,15 @@ void completeRetailBill(Call& c)
         tx.rollback();
         discardTillStage(db, billId);
         throw MethodError(("the till bill cannot be stored: " + err).toStdString());
+    }
+    // The stored value paid by card and the card's figures move with the bill, once.
+    if (!copy) {
+        if (const bills::Outcome card = bills::applyCardEffects(db, stage, user); card.code != 0) {
+            tx.rollback();
+            discardTillStage(db, billId);
+            c.setResult(card.code);
+            return;
+        }
     }
     if (!tx.commit(&err))
         throw MethodError(("commit failed: " + err).toStdString());

@@ -63,10 +63,16 @@ struct BillHead {
     QString number, date;
 };
 
-bool readHead(sqlite3* h, qint64 billId, BillHead* b)
+// The till keeps its retail bills in a table of their own.
+bool isTillCardBill(int billType) { return billType == 117 || billType == 118; }
+
+bool readHead(sqlite3* h, qint64 billId, BillHead* b, int billType = 0)
 {
-    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IFNULL(VipCardID, 0), IFNULL(VipSaveFlag, 0), IFNULL(CardApplied, 0), "
-                                                  "IFNULL(Number, ''), Date FROM AAAAABG WHERE BillID = ?"));
+    store::Stmt& q = cachedStmt(h, isTillCardBill(billType)
+                                       ? QStringLiteral("SELECT IFNULL(VipCardID, 0), IFNULL(VipSaveFlag, 0), IFNULL(CardApplied, 0), "
+                                                        "IFNULL(Number, ''), Date FROM AAAAABK WHERE BillID = ?")
+                                       : QStringLiteral("SELECT IFNULL(VipCardID, 0), IFNULL(VipSaveFlag, 0), IFNULL(CardApplied, 0), "
+                                                        "IFNULL(Number, ''), Date FROM AAAAABG WHERE BillID = ?"));
     q.bind(1, billId);
     if (!q.step())
         return false;
@@ -178,7 +184,7 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
 {
     sqlite3* h = db.handle();
     BillHead head;
-    if (!readHead(h, stage.billId, &head) || head.cardId <= 0 || head.applied)
+    if (!readHead(h, stage.billId, &head, stage.billType) || head.cardId <= 0 || head.applied)
         return {};
     const int type = stage.billType;
     const bool sale = isCardSale(type), back = isCardReturn(type);
@@ -303,7 +309,9 @@ Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userI
             return Outcome::fail(-2, w);
     }
 
-    if (!runCached(h, QStringLiteral("UPDATE AAAAABG SET CardApplied = 1 WHERE BillID = ?"), {stage.billId}))
+    if (!runCached(h, isTillCardBill(type) ? QStringLiteral("UPDATE AAAAABK SET CardApplied = 1 WHERE BillID = ?")
+                                       : QStringLiteral("UPDATE AAAAABG SET CardApplied = 1 WHERE BillID = ?"),
+                   {stage.billId}))
         return Outcome::fail(-2);
     return {};
 }

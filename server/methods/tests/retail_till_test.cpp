@@ -295,3 +295,37 @@ TEST_F(RetailTill, ThePharmacyCheckNamesTheRealNameGoods)
                   c.result);
     }
 }
+
+// A stored-value card pays part of a sale: its balance drops once, the books hold the cash and
+// the card's part against the buyer's advance receipts; a card that cannot pay stores nothing.
+TEST_F(RetailTill, AStoredValueCardPaysOnce)
+{
+    const QString advance = QStringLiteral("0000200007");
+    exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney) VALUES(7, 1, 'V007', 0, ?, 30)"),
+         {kTillBuyer});
+    const auto send = [&](double card, qint64* idOut) {
+        QVariantList m = master(117);
+        m[26] = 7;
+        m[28] = true;
+        const qint64 id = code(call(*ch, 1006, m));
+        *idOut = id;
+        EXPECT_EQ(code(call(*ch, 1007, line(id, 117, kTillWare, 2, 20, 1001))), 0);
+        EXPECT_EQ(code(call(*ch, 1007, line(id, 117, QString(), 0, card, 1010, advance))), 0);
+        EXPECT_EQ(code(call(*ch, 1007, line(id, 117, QString(), 0, 20 - card, 1010, kCash))), 0);
+        return code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()}));
+    };
+    const auto cardBalance = [&] { return scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = 7")).toDouble(); };
+    qint64 id = 0;
+    ASSERT_EQ(send(15, &id), 0);
+    EXPECT_DOUBLE_EQ(cardBalance(), 15);
+    EXPECT_DOUBLE_EQ(balance(kCash), 5);
+    EXPECT_DOUBLE_EQ(balance(advance), 5); // 20 received against the sale, 15 of it from the card
+    EXPECT_EQ(code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()})), 0);
+    EXPECT_DOUBLE_EQ(cardBalance(), 15);
+    // More than the card holds (no overdraft): refused, nothing kept, nothing moved.
+    ASSERT_EQ(send(16, &id), -1099);
+    EXPECT_DOUBLE_EQ(cardBalance(), 15);
+    EXPECT_DOUBLE_EQ(balance(kCash), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1").arg(id)), 0);
+}
