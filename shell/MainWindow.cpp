@@ -157,6 +157,7 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     connect(rbOnline, &QRadioButton::clicked, this, &TfrmMainWindow::rbOnlineClick);
     connect(rbOffline, &QRadioButton::clicked, this, &TfrmMainWindow::rbOnlineClick);
     bar->addPermanentWidget(pnlBottomOffline);
+    bar->installEventFilter(this);
 }
 
 TfrmMainWindow::~TfrmMainWindow()
@@ -965,7 +966,8 @@ bool TfrmMainWindow::event(QEvent* e)
                 WMApplyOptionMenus();
                 return true;
             case kMsgOnlineState:
-                (msg->wParam() == 1 ? rbOnline : rbOffline)->setChecked(true);
+                if (AppInfo().IndustryCode != QLatin1String("CY"))
+                    (msg->wParam() == 1 ? rbOnline : rbOffline)->setChecked(true);
                 return true;
             default:
                 break;
@@ -1295,4 +1297,11 @@ void TfrmMainWindow::AppSynchroTimerTimer()
     } catch (const std::exception&) {
         // The next tick tries again; a timer has nobody to report to.
     }
+}
+
+bool TfrmMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::MouseButtonRelease)
+        rbOnlineClick();
+    return QMainWindow::eventFilter(watched, event);
 }

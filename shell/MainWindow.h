@@ -146,6 +146,8 @@ protected:
     virtual QStringList quickToolbarItems() const;
     virtual QStringList retailToolbarItems() const;
     bool event(QEvent* event) override;
+    // A click on the status bar itself runs the online/offline switch.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideItems(std::initializer_list<const char*> names);

@@ -11,6 +11,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/server/WindowMessage.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -691,6 +693,28 @@ TEST_F(WorkstationStartUp, TheOnlineOfflineSwitchKeepsTheWorkstationOnTheServer)
         }
     }
     AppInfo().DeployMode = mode;
+
+    // A click on the status bar itself runs the switch too.
+    DataModule1->ServerHost = QStringLiteral("127.0.0.1");
+    DataModule1->ComConnect.Port = testsupport::freePort();
+    boxes = {};
+    {
+        ScopedModalHook hook([&](QDialog& d) { boxes.handle(d); });
+        QTest::mouseClick(window->statusBar(), Qt::LeftButton);
+    }
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("提示|连接服务器主机失败,不能进入在线模式！")});
+    DataModule1->ServerHost = host;
+    DataModule1->ComConnect.Port = port;
+    window->rbOnline->click();
+    EXPECT_TRUE(window->rbOnline->isChecked());
+
+    // The catering edition keeps its buttons whatever the connection reports.
+    const QString edition = AppInfo().IndustryCode;
+    AppInfo().IndustryCode = QStringLiteral("CY");
+    PostWindowMessage(window.get(), kMsgOnlineState, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->rbOnline->isChecked());
+    AppInfo().IndustryCode = edition;
 }
 
 TEST_F(WorkstationStartUp, AutomaticSynchronisationRunsOnceAcrossWorkstations)
