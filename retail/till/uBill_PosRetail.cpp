@@ -911,8 +911,8 @@ qint64 TfrmBillPosRetail::sendMaster(int storedType, int arg3, int state, qint64
     m[23] = date;
     m[25] = BranchID;
     m[26] = VIPCardID;
-    m[27] = false;
-    m[28] = false;
+    m[27] = MemberCard && VIPCardID > 0;
+    m[28] = StoredValueCard && VIPCardID > 0;
     m[29] = double(VIPDiscount);
     m[31] = QString();
     m[32] = InvoiceNo;

@@ -67,6 +67,8 @@ public:
     double SumPayGrid() const;
     double FillDefaultPayRow(bool write);
     void MultiPayGridSetEditText(int row);
+    // The card row's amount from the stored-value card on the bill (set by loading the card).
+    void AutoFillStoredValuePayment(const QString& cardNo);
     void sbMultiPayClickClick();
     void tbCashBoxClick();
     QList<QVariantList> SaveRetailPayLines(qint64 billId, int billType, int state, const QString& date) const;
@@ -130,6 +132,8 @@ public:
     QString InvoiceNo, NetPayNumber, MemoOne, MemoTwo;
     QString SourceNumber, SourceNetPayNumber, SourceMemoOne, SourceMemoTwo;
     int VIPCardID = 0, VIPDiscount = 0, CurrentDiscount = 100;
+    bool MemberCard = false, StoredValueCard = false;
+    double AvailableStoredValue = 0, CardBalance = 0, CardOverdraft = 0;
     QString BillNumberFormat, BillNumberPrefix;
     int BillNumberEffect = 0, BillNumberNewBill = 0;
     int SaveKind = 0;

@@ -161,8 +161,30 @@ void TfrmBillPosRetail::sbMultiPayClickClick()
         tillpay::tell(QStringLiteral("预收账款科目已分类或者未设置成零售可用，请检查科目表中的预收账款！"));
         return;
     }
-    // Without a stored-value card on the bill the card row holds nothing.
-    MultiPayGrid->SetCells(1, StoredValuePayRow, QString());
+    AutoFillStoredValuePayment(QString());
+}
+
+void TfrmBillPosRetail::AutoFillStoredValuePayment(const QString& cardNo)
+{
+    if (ActionLetter == QLatin1Char('D') || StoredValuePayRow < 0)
+        return;
+    const double due = ParseFloat(lblFactSumTo->text());
+    QString amount;
+    if (BillType == 118) {
+        amount = !cardNo.isEmpty() && StoredValueCard ? RoundByKindText(3, due) : QStringLiteral("0");
+    } else if (StoredValueCard && EditMode == QLatin1Char('E')) {
+        amount = RoundByKindText(3, due);
+        if (SysOption(113)) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("系统配置为储值卡不足时自动取余额，剩余部分自动分配现金，点确定自动分配！"),
+                            QStringLiteral("myokcancel"), answer);
+            if (answer == QLatin1String("myok"))
+                amount = RoundByKindText(3, std::min(AvailableStoredValue, due));
+        }
+    } else {
+        amount = StoredValueCard ? RoundByKindText(3, AvailableStoredValue) : QString();
+    }
+    MultiPayGrid->SetCells(1, StoredValuePayRow, amount);
     FillDefaultPayRow(true);
 }
 

@@ -1457,4 +1457,41 @@ TEST_F(TillWindow, APharmacySellsRealNameGoodsOnlyRegistered)
     AppInfo().IndustryCode = saved;
 }
 
+TEST_F(TillWindow, AStoredValueCardTakesWhatItHoldsWithOption113)
+{
+    TfrmBillPosRetail* f = open(117);
+    f->edtBillNumber->clear();
+    for (int i = 0; i < 20; ++i)
+        scan(*f, QStringLiteral("P001")); // 50 due
+    ASSERT_DOUBLE_EQ(ParseFloat(f->lblFactSumTo->text()), 50);
+    f->StoredValueCard = true;
+    f->AvailableStoredValue = 30;
+    struct Case {
+        const char* what;
+        bool option113;
+        const char* answer;
+        double card, cash;
+    };
+    const Case cases[] = {
+        {"without option 113 the card is asked for all", false, "myok", 50, 0},
+        {"with option 113 the card gives what it holds, cash the rest", true, "myok", 30, 20},
+        {"cancelled, the card is asked for all", true, "mycancel", 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(113, c.option113);
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        f->sbMultiPayClickClick();
+        EXPECT_EQ(answers.shown().size(), c.option113 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000200007")), c.card);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), c.cash);
+    }
+    SetSysOption(113, false);
+    // Without a card on the bill the card row stays empty.
+    f->StoredValueCard = false;
+    f->sbMultiPayClickClick();
+    EXPECT_TRUE(f->MultiPayGrid->Cells(1, f->StoredValuePayRow).isEmpty());
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 50);
+}
+
 } // namespace
