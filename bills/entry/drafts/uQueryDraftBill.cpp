@@ -3,6 +3,8 @@
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
+#include "bills/framework/PostErrors.h"
+#include "core/login/AppInfo.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -47,6 +49,25 @@ enum : int { lType = 1, lBill = 2, lCanEditDel = 4, lMaker = 6 };
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
+// What a refused post of a draft says; empty for the codes the posting error box explains.
+QString draftPostMessage(int code)
+{
+    switch (code) {
+    case 4:
+    case -2: return QStringLiteral("操作失败");
+    case -1: return QStringLiteral("库存数量不够");
+    case -3: return QStringLiteral("数量为零");
+    case -5: return QStringLiteral("没有成本价");
+    case -8: return QStringLiteral("收付款金额不等");
+    case -11: return QStringLiteral("没有开账");
+    case -12: return QStringLiteral("在月结存日期之前");
+    case -132: return QStringLiteral("商品已经删除");
+    case -133: return QStringLiteral("单位已经删除");
+    case -135: return QStringLiteral("仓库已经删除");
+    default: return QString();
+    }
+}
+
 } // namespace
 
 TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -90,9 +111,9 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
         a->setText(QString::fromUtf16(it.second));
         a->setVisible(true);
     }
-    // Copying, handing over, batch posting, comparing and collecting need the bill-type and
-    // operator pickers and the batch posting, which this window does not carry yet.
-    for (const char* name : {"tbCopy", "tbCommit", "tbJob", "tbCompare", "tbAnalyse"})
+    // Copying, handing over, comparing and collecting need the bill-type and operator pickers and
+    // the comparison, which this window does not carry yet.
+    for (const char* name : {"tbCopy", "tbCommit", "tbCompare", "tbAnalyse"})
         ToolItem(QLatin1String(name))->setVisible(false);
     // The conditions dialog of the bill lists is not part of this window yet: no 查询.
     for (const char* name : {"tbRefresh", "tbExit"})
@@ -104,6 +125,7 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
     connect(ToolItem(QStringLiteral("tbEdit")), &QAction::triggered, this, [this] { tbEditClick(); });
     connect(ToolItem(QStringLiteral("tbDel")), &QAction::triggered, this, [this] { tbDelClick(); });
     connect(tbBacthPrint, &QAction::triggered, this, [this] { tbBacthPrintClick(); });
+    connect(ToolItem(QStringLiteral("tbJob")), &QAction::triggered, this, [this] { tbJobClick(); });
     connect(cbLevel, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     connect(cbxInvoiceType, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     for (QCheckBox* b : {cbxAutoRefresh, cbxCloseMessage})
@@ -412,6 +434,85 @@ void TfrmQueryDraftBill::tbBacthPrintClick()
     for (int r : rows)
         if (const int billId = link->Cells(lBill, r).toInt())
             ycb::bills::OpenBillProc(this, link->Cells(lType, r).toInt(), billId, QLatin1Char('D'), QLatin1Char('P'), 0, {});
+}
+
+void TfrmQueryDraftBill::tbJobClick()
+{
+    QString answer;
+    if (!CheckRight(415, 1, false)) {
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("你没有批量过帐的权限，请联系管理员！"), QStringLiteral("myok"), answer);
+        return;
+    }
+    if (!CompanyGuard())
+        return;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("是否将选中的草稿全部过账？"), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    const QList<int> rows = markedRows();
+    TStringExGrid* link = MainGrid->LinkGrid();
+    bool deleteAfter = true;
+    if (rows.size() == 1 && link && link->Cells(3, rows.first()) != GetShopID())
+        deleteAfter = true;
+    else if (SysOption(85)) {
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("过账后删除草稿单据吗？"), QStringLiteral("myyesno"), answer,
+                        QStringLiteral("question"));
+        deleteAfter = answer == QLatin1String("myok");
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (int row : rows) {
+        const int billId = link ? link->Cells(lBill, row).toInt() : 0;
+        if (billId == 0)
+            continue;
+        if (CheckDraftForPosting(row, billId))
+            PostDraft(row, link->Cells(lType, row).toInt(), deleteAfter);
+    }
+    QApplication::restoreOverrideCursor();
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("批量过账成功,请再检查一下相关数据！"), QStringLiteral("myok"), answer);
+    LoadData();
+}
+
+bool TfrmQueryDraftBill::CheckDraftForPosting(int row, int billId)
+{
+    Q_UNUSED(billId);
+    const int type = MainGrid->LinkGrid()->Cells(lType, row).toInt();
+    if (!CheckRight(type, 3, false)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"),
+                        QStringLiteral("您没有过账此张单据的权限！\r单据编号：") + MainGrid->GetGridCell(3, row), QStringLiteral("myok"),
+                        answer);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmQueryDraftBill::PostDraft(int row, int billType, bool deleteAfter)
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const int draftId = link->Cells(lBill, row).toInt();
+    QString answer;
+    const int copy = ResultCode(CallServer(1021, {GetUserID(), GetSelectedCompanyID(), draftId, -99, QString(),
+                                                  MainGrid->GetGridCell(3, row), 0}));
+    if (copy <= 0) {
+        ShowMessageForm(QStringLiteral("系统提示"), QStringLiteral("复制单据出错"), QStringLiteral("myok"), answer, QStringLiteral("warning"));
+        return false;
+    }
+    const QVariantList r = CallServer(1033, {GetUserID(), GetSelectedCompanyID(), AppInfo().IndustryCode, copy, billType,
+                                             CheckRight(590, 1, false) ? 1 : 0, 0, 0, QString(), QString(), QString(), QString()});
+    const int code = r.value(7).toInt();
+    if (!cbxCloseMessage->isChecked() && (code < 0 || code == 4)) {
+        const QString text = draftPostMessage(code);
+        if (!text.isEmpty())
+            ShowMessageForm(QStringLiteral("系统提示"), text, QStringLiteral("myok"), answer, QStringLiteral("warning"));
+        else
+            ycb::bills::ShowPostError(code, r.value(8).toString(), r.value(9).toString(), r.value(11).toString(),
+                                      r.value(10).toString());
+    }
+    if (code < 0)
+        return false;
+    if (deleteAfter && ycb::entry::SrvDeleteDraft(link->Cells(lType, row).toInt(), draftId) != 0)
+        ShowMessageForm(QStringLiteral("系统提示"), QStringLiteral("删除原始单据失败"), QStringLiteral("myok"), answer, QStringLiteral("warning"));
+    return true;
 }
 
 void TfrmQueryDraftBill::closeEvent(QCloseEvent* e)

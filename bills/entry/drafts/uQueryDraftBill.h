@@ -53,6 +53,11 @@ public:
     void tbEditClick();
     void tbDelClick();
     void tbBacthPrintClick();
+    // 批量过账: each marked draft checked, copied for its post, posted and (when asked) removed;
+    // a draft that fails stays as it was and the run goes on.
+    void tbJobClick();
+    bool CheckDraftForPosting(int row, int billId);
+    bool PostDraft(int row, int billType, bool deleteAfter);
     int DataColumns() const;
 
 protected:

@@ -3,6 +3,7 @@
 // second reversal, deletion only of reversed bills, a posted bill copied into a draft; the
 // condition dialog's own rules.
 #include "app/MenuTargets.h"
+#include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "controls/grid/StringExGrid.h"
@@ -61,6 +62,12 @@ protected:
                 open << j;
         for (const auto& j : open)
             delete j.data();
+        QList<QPointer<TfrmQueryDraftBill>> lists;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = qobject_cast<TfrmQueryDraftBill*>(w))
+                lists << l;
+        for (const auto& l : lists)
+            delete l.data();
         window.reset();
         other.reset();
         stopClient();
@@ -244,6 +251,56 @@ TEST_F(JournalWindowTest, ConditionDialogKeepsPickedValuesAndItsPeriod)
     }
     EXPECT_EQ(f.BeginDate, QDate(2026, 3, 1));
     EXPECT_EQ(f.EndDate, QDate(2026, 3, 31));
+}
+
+// 批量过账 of the draft list from 草稿单据: 100 drafts marked, one of them selling more than the
+// warehouse holds. 99 post and leave the list, the refusal is reported and that draft stays.
+TEST_F(JournalWindowTest, DraftListPostsAHundredDraftsAndReportsTheOneRefused)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+    ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[1], 99, 2, 198}}).code, 0);
+    qint64 refusedDraft = 0;
+    for (int i = 0; i < 100; ++i) {
+        const qint64 id = other->saveMaster(115, 1, md.customer, md.warehouse, 3);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(other->saveGoodsLine(id, 115, md.customer, md.warehouse, {md.goods[1], i == 42 ? 500.0 : 1.0, 3, 3}, nullptr, 1), 0);
+        if (i == 42)
+            refusedDraft = id;
+    }
+    const double owed = posttest::receivable(*db, md.customer);
+    QAction* item = window->FindItem(QStringLiteral("menu_bz_24"));
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    TfrmQueryDraftBill* list = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = qobject_cast<TfrmQueryDraftBill*>(w))
+            list = l;
+    ASSERT_TRUE(list);
+    int rows = 0;
+    for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+        if (!list->MainGrid->GetGridCell(0, r).isEmpty()) {
+            list->MainGrid->SetRowSelected(r, true);
+            ++rows;
+        }
+    ASSERT_EQ(rows, 100);
+    QAction* job = list->ToolItem(QStringLiteral("tbJob"));
+    ASSERT_TRUE(job->isVisible());
+    QStringList shown;
+    {
+        ScopedMessageAnswers box({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+        job->trigger();
+        shown = box.texts();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("是否将选中的草稿全部过账？"), QStringLiteral("库存数量不够"),
+                                  QStringLiteral("批量过账成功,请再检查一下相关数据！")}));
+    // Beside the sale posted at the start.
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2 AND BillType = 115")), 1 + 99);
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT BillID FROM AAAAABG WHERE Draft = 1")), refusedDraft);
+    EXPECT_NEAR(posttest::stockOf(*db, md.goods[1], md.warehouse).qty, 0, 1e-9);
+    EXPECT_NEAR(posttest::receivable(*db, md.customer), owed + 99 * 3, 1e-6);
+    // The list now holds the one draft left.
+    EXPECT_EQ(list->MainGrid->GetGridCell(0, 1), QStringLiteral("1"));
+    EXPECT_TRUE(list->MainGrid->GetGridCell(0, 2).isEmpty());
 }
 
 } // namespace
