@@ -1,6 +1,7 @@
 #include "members/cards/MemberInputBox.h"
 
 #include "members/cards/CardSettings.h"
+#include "members/cards/IdentityCard.h"
 #include "members/cards/MemberCardData.h"
 
 #include "core/forms/MessageForm.h"
@@ -50,7 +51,6 @@ TfrmEditInputBox_Member::TfrmEditInputBox_Member(int mode, int cardKind, const Q
     bbCarIDToNo->setObjectName(QStringLiteral("bbCarIDToNo"));
     bbCarIDToNo->setGeometry(134, 72, 110, 25);
     bbCarIDToNo->setVisible(AppInfo().IndustryCode == QLatin1String("QX"));
-    // The identity-card reader fills the edit when one is attached; without one nothing happens.
     bbGetIdentity = new QPushButton(QStringLiteral("身份证"), this);
     bbGetIdentity->setObjectName(QStringLiteral("bbGetIdentity"));
     bbGetIdentity->setGeometry(252, 72, 80, 25);
@@ -65,6 +65,11 @@ TfrmEditInputBox_Member::TfrmEditInputBox_Member(int mode, int cardKind, const Q
     disconnect(Edit1, &QLineEdit::returnPressed, this, nullptr);
     connect(bbTelToNo, &QPushButton::clicked, this, &TfrmEditInputBox_Member::holderToNumber);
     connect(bbCarIDToNo, &QPushButton::clicked, this, &TfrmEditInputBox_Member::carToNumber);
+    connect(bbGetIdentity, &QPushButton::clicked, this, [this] {
+        TIdentityRecord card;
+        if (ReadIdentityCard(1001, card))
+            Edit1->setText(card.identityNumber);
+    });
 }
 
 bool TfrmEditInputBox_Member::eventFilter(QObject* watched, QEvent* event)
