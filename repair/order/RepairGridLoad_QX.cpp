@@ -1,5 +1,6 @@
 #include "repair/order/RepairGridLoad_QX.h"
 
+#include "bills/entry/lines/uQuerySerialNo.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
@@ -39,7 +40,7 @@ const KindColumns kKinds[] = {
      "rCodeName rLongName acCodeName acLongName WorkTypeName Quantity Price SumTo NoDiscount Discount DiscountPrice "
      "DiscountSumTo PriceFlag RepairStep diLongName UseQuantity PlanQuantity StartDate PlanOverDate OverDate GroupAName "
      "Work1ANAME Work1AQuantity tCodeName tLongName TroubleReason GuestConfirm AddWork IsReRepair ComplaintNo Memo",
-     "0=BillDetailID 2=RepairID RepairName AccountTypeID acAccountCode DispatcherID TroubleID PlanID GroupBName "
+     "0=BillDetailID ItemSequence RepairID RepairName AccountTypeID acAccountCode DispatcherID TroubleID PlanID GroupBName "
      "GroupCName " YCB_WORK_IDS(11) YCB_WORK_REST},
     {rgFreeItems,
      "rCodeName rLongName @free FreeQuantity AlreadyQuantity CardQuantity LastDate WorkTypeName RepairStep diLongName "
@@ -57,7 +58,7 @@ const KindColumns kKinds[] = {
      "oCodeName TrueCode FactoryName CarTypeName @part WareSourceCode CurrencyCode CurrencyCarType Memo",
      "0=BillDetailID 6=PartID Quantity RepairDetailID AccountTypeID acAccountCode STBillID STBillDETAILID StockID "
      "PositionID CostingMode WareNumber pCodeName pLongName sLongName psLongName CostPrice 23=UnitID UnitNo UnitRate "
-     "uLongName 28=StrictSerial"},
+     "uLongName SerialText StrictSerial"},
     {rgPlusItems,
      "pCodeName pLongName PlusCode acCodeName acLongName Quantity CostPrice CostSumTo Price SumTo Discount DiscountSumTo "
      "uLongName WareType Unit GroupName OriginAdd Memo",
@@ -260,6 +261,11 @@ void LoadBillGridRows_QX(TStringExGrid* grid, int billId, int billType, int grid
                 LoadLineSerialNumbers_QX(grid, int(ds.FieldByName(QStringLiteral("STBillID")).AsInteger()),
                                          int(ds.FieldByName(QStringLiteral("STBillDETAILID")).AsInteger()), 'D');
         }
+        // The serials' display text beside the serials of each line.
+        if (issued && link)
+            for (int r = 1; r <= row && r < link->RowCount(); ++r)
+                if (!IsBlank(link->GetGridCell(27, r)))
+                    link->SetGridCell(2, r, ycb::entry::FormatSerialNoText(link->GetGridCell(27, r)));
         // Rows a merge removed are numbered again.
         if (merged)
             for (int r = 1; r <= row; ++r)

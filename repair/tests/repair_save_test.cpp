@@ -19,6 +19,7 @@
 #include "repair/order/RepairOrderWindow_QX.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -134,6 +135,33 @@ protected:
         return out;
     }
     static bool IsBlankCell(const QString& t) { return t.trimmed().isEmpty(); }
+    // Whether a grid text of gridTexts() is `cell` ("c<n>=text" or "h<n>=text").
+    static bool shows(const QStringList& texts, const char* cell)
+    {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+            return t.mid(t.indexOf(QLatin1Char(':'), t.indexOf(QLatin1Char(':')) + 1) + 1) == QString::fromUtf8(cell);
+        });
+    }
+    // The stored order shown in `w` saved as it is, without a message.
+    static void saveUnchanged(TfrmBaseBillForm_QX* w)
+    {
+        w->tbEdit->trigger();
+        {
+            ScopedMessageAnswers answers;
+            w->tbSave->trigger();
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(w->EditState, 0);
+    }
+    // The differences of two gridTexts(), one "before -> after" each.
+    static QStringList changesOf(const QStringList& before, const QStringList& after)
+    {
+        QStringList changed;
+        for (int i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (before.value(i) != after.value(i))
+                changed << before.value(i) + QStringLiteral(" -> ") + after.value(i);
+        return changed;
+    }
 
     qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
 
@@ -349,9 +377,18 @@ TEST_F(RepairOrderSave, AStoredOrderOfEveryGridKindSavedUnchangedReadsBackIdenti
                        {QStringLiteral("GuestConfirm"), QStringLiteral("1")}, {QStringLiteral("AddWork"), QStringLiteral("0")},
                        {QStringLiteral("IsReRepair"), QStringLiteral("0")}, {QStringLiteral("Work1AID"), employee},
                        {QStringLiteral("Work1ANAME"), QStringLiteral("技师甲")}, {QStringLiteral("Work1AQuantity"), 0.5},
-                       {QStringLiteral("WorkTypeName"), QStringLiteral("机修")}, {QStringLiteral("Memo"), QStringLiteral("备注")}};
+                       {QStringLiteral("WorkTypeName"), QStringLiteral("机修")}, {QStringLiteral("Memo"), QStringLiteral("备注")},
+                       {QStringLiteral("ItemSequence"), 4}};
     repair.insert(times);
     repairseed::addLine(*db, kRepairItems, order, repair);
+    // A part the order issues itself, with its serial numbers.
+    const QString stock = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    repairseed::addLine(*db, kIssuedParts, order,
+                        {{QStringLiteral("WareID"), part}, {QStringLiteral("AccountTypeID"), account},
+                         {QStringLiteral("StockID"), stock}, {QStringLiteral("Quantity"), 2.0}, {QStringLiteral("Price"), 35.0},
+                         {QStringLiteral("SumTo"), 70.0}, {QStringLiteral("Discount"), 1.0}, {QStringLiteral("UnitRate"), 1.0},
+                         {QStringLiteral("SerialText"), QStringLiteral("SN-1\r新\rSN-2\r\r")}});
+
     repairseed::addLine(*db, kCheckIn, order,
                         {{QStringLiteral("CheckInCode"), QStringLiteral("K1")}, {QStringLiteral("CheckInName"), QStringLiteral("外观")},
                          {QStringLiteral("AccountTypeID"), account}, {QStringLiteral("PriceFlag"), QStringLiteral("1")},
@@ -382,24 +419,53 @@ TEST_F(RepairOrderSave, AStoredOrderOfEveryGridKindSavedUnchangedReadsBackIdenti
     const QStringList before = gridTexts(w);
     const TBillMasterRecord master = w->Master;
     ASSERT_FALSE(before.isEmpty());
-    w->tbEdit->trigger();
-    {
-        ScopedMessageAnswers answers;
-        w->tbSave->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
-    }
-    EXPECT_EQ(w->EditState, 0);
+    for (const char* shown : {"h1=4", "h27=SN-1\r新\rSN-2\r\r", "h2=SN-1|新|SN-2|"})
+        EXPECT_TRUE(shows(before, shown)) << shown;
+    ASSERT_NO_FATAL_FAILURE(saveUnchanged(w));
     EXPECT_EQ(w->BillID, int(order));
-    const QStringList after = gridTexts(w);
-    QStringList changed;
-    for (int i = 0; i < std::max(before.size(), after.size()); ++i)
-        if (before.value(i) != after.value(i))
-            changed << before.value(i) + QStringLiteral(" -> ") + after.value(i);
+    const QStringList changed = changesOf(before, gridTexts(w));
     EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
     for (const char* field : {"Number", "Date", "PersonID", "BillStep", "RepairStep", "InMileage", "GuestMemo"})
         EXPECT_EQ(BillMasterFieldText(w->Master, QString::fromLatin1(field)), BillMasterFieldText(master, QString::fromLatin1(field)))
             << field;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")), 1);
+}
+
+// A quote of a member's car: its free item shows the kind and count of the card's free-item
+// record and what the card's other orders used of it, before and after a save.
+TEST_F(RepairOrderSave, AQuotesFreeItemsShowTheirRecordsCountsAgainAfterASave)
+{
+    using namespace server::repairorder;
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                              {{QStringLiteral("CodeName"), QStringLiteral("J01")},
+                                               {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
+    const qint64 free = repairseed::insertRow(*db, QStringLiteral("AAAABZS"),
+                                              {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("RepairID"), item},
+                                               {QStringLiteral("FreeType"), 2}, {QStringLiteral("Quantity"), 6.0}});
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 earlier = repairseed::addOrder(*db, 251,
+                                                {{QStringLiteral("VipCardID"), 501},
+                                                 {QStringLiteral("Date"), QStringLiteral("2026-12-01 10:00:00")}},
+                                                {{QStringLiteral("BillStep"), 2}});
+    const qint64 order = repairseed::addOrder(*db, 255,
+                                              {{QStringLiteral("Number"), QStringLiteral("BJ-0001")},
+                                               {QStringLiteral("Date"), day + QStringLiteral(" 08:30:00")},
+                                               {QStringLiteral("VipCardID"), 501}},
+                                              {{QStringLiteral("BillStep"), 1}});
+    for (qint64 bill : {earlier, order})
+        repairseed::addLine(*db, kFreeItems, bill,
+                            {{QStringLiteral("RepairID"), item}, {QStringLiteral("FreeID"), free},
+                             {QStringLiteral("FreeQuantity"), 1.0}, {QStringLiteral("Quantity"), 1.0}});
+
+    ASSERT_TRUE(OpenBillByType_QX(nullptr, 255, int(order), QLatin1Char(' '), QLatin1Char('E'), 0, {}));
+    TfrmRepairOrder_QX* w = window();
+    ASSERT_TRUE(w);
+    const QStringList before = gridTexts(w);
+    for (const char* shown : {"c3=每月次", "c5=1", "c6=6", "c7=2026-12-01 10:00:00"})
+        EXPECT_TRUE(shows(before, shown)) << shown;
+    ASSERT_NO_FATAL_FAILURE(saveUnchanged(w));
+    const QStringList changed = changesOf(before, gridTexts(w));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(RepairOrderSave, ARefusedSaveKeepsTheInputAndTheStoredOrder)

@@ -207,7 +207,7 @@ QStringList lineSpec(int kind)
                        "NoDiscount:t Discount:r DiscountPrice:r DiscountSumTo:r PriceFlag:t RepairStep:t "
                        "DispatcherID:t diLongName:t={DI.LongName} UseQuantity:r PlanQuantity:r StartDate:t "
                        "PlanOverDate:t OverDate:t GroupAName:t GroupBName:t GroupCName:t TroubleID:i TroubleReason:t "
-                       "GuestConfirm:t AddWork:t IsReRepair:t ComplaintNo:t Memo:t PlanID:i")
+                       "GuestConfirm:t AddWork:t IsReRepair:t ComplaintNo:t Memo:t PlanID:i ItemSequence:i")
           << workSpec();
         break;
     case kRequiredParts:
@@ -228,7 +228,9 @@ QStringList lineSpec(int kind)
                        "Number:t={SB.Number} oCodeName:t FactoryName:t CarTypeName:t PartTypeID:i WareSourceCode:t "
                        "CurrencyCode:t CurrencyCarType:t Memo:t RepairDetailID:i AccountTypeID:i STBillID:i "
                        "STBillDETAILID:i StockID:t PositionID:t CostingMode:i WareNumber:i CostPrice:r UnitID:t "
-                       "UnitNo:i UnitRate:r");
+                       "UnitNo:i UnitRate:r "
+                       // A part from a stock bill brings its serial numbers from that bill.
+                       "SerialText:t=CASE~WHEN~IFNULL({L.STBillID},~0)~=~0~THEN~{L.SerialText}~ELSE~''~END");
         break;
     case kPlusItems:
         s << splitSpec(kAccountClass)
@@ -247,7 +249,14 @@ QStringList lineSpec(int kind)
         break;
     case kFreeItems:
         s << splitSpec(kRepairItem)
-          << splitSpec("RepairID:i FreeID:i FreeType:i FreeQuantity:r AlreadyQuantity:r CardQuantity:r LastDate:t "
+          // The kind and counts of the free item come from its record and the card's other
+          // orders, as the free-items picker shows them.
+          << splitSpec("RepairID:i FreeID:i FreeType:i={FS.FreeType} FreeQuantity:r CardQuantity:r={FS.Quantity} "
+                       "AlreadyQuantity:r=(SELECT~SUM(L2.Quantity)~FROM~AAAABXY~L2~JOIN~AAAAABG~B2~ON~B2.BillID~=~"
+                       "L2.BillID~WHERE~B2.VipCardID~=~{OB.VipCardID}~AND~L2.RepairID~=~L.RepairID~AND~L2.BillID~<>~"
+                       "L.BillID) "
+                       "LastDate:t=(SELECT~MAX(B2.Date)~FROM~AAAABXY~L2~JOIN~AAAAABG~B2~ON~B2.BillID~=~L2.BillID~WHERE~"
+                       "B2.VipCardID~=~{OB.VipCardID}~AND~L2.RepairID~=~L.RepairID~AND~L2.BillID~<>~L.BillID) "
                        "WorkTypeName:t RepairStep:t DispatcherID:t diLongName:t={DI.LongName} UseQuantity:r "
                        "PlanQuantity:r GroupAName:t GroupBName:t GroupCName:t Quantity:r Price:r SumTo:r")
           << workSpec();
@@ -278,7 +287,8 @@ QString lineSql(store::Db& db, int kind)
         {QStringLiteral("K"), QStringLiteral("AAAAAEO")}, {QStringLiteral("PS"), QStringLiteral("AAAAADI")},
         {QStringLiteral("SB"), QStringLiteral("AAAAABG")}, {QStringLiteral("X"), QStringLiteral("AAAACAE")},
         {QStringLiteral("DI"), QStringLiteral("AAAAADG")}, {QStringLiteral("O"), QStringLiteral("AAAAADG")},
-        {QStringLiteral("UE"), QStringLiteral("AAAAADG")}};
+        {QStringLiteral("UE"), QStringLiteral("AAAAADG")}, {QStringLiteral("FS"), QStringLiteral("AAAABZS")},
+        {QStringLiteral("OB"), QStringLiteral("AAAAABG")}};
     const auto on = [&](const char* expr) { return resolve(db, src, QString::fromLatin1(expr), QLatin1Char('t')); };
     return QStringLiteral("SELECT %1 FROM %2 L "
                           "LEFT JOIN AAAABXD AC ON AC.IndexID = %3 LEFT JOIN AAAACAI R ON R.IndexID = %4 "
@@ -287,11 +297,13 @@ QString lineSql(store::Db& db, int kind)
                           "LEFT JOIN AAAAAEO K ON K.SelfID = %8 LEFT JOIN AAAAADI PS ON PS.SelfID = %9 "
                           "LEFT JOIN AAAAABG SB ON SB.BillID = %10 LEFT JOIN AAAACAE X ON X.IndexID = %11 "
                           "LEFT JOIN AAAAADG DI ON DI.SelfID = %12 LEFT JOIN AAAAADG O ON O.SelfID = %13 "
-                          "LEFT JOIN AAAAADG UE ON UE.SelfID = %14 "
+                          "LEFT JOIN AAAAADG UE ON UE.SelfID = %14 LEFT JOIN AAAABZS FS ON FS.IndexID = %15 "
+                          "LEFT JOIN AAAAABG OB ON OB.BillID = L.BillID "
                           "WHERE L.BillID = ? ORDER BY L.BillDetailID")
         .arg(selectList(db, src, lineSpec(kind)), table, on("{L.AccountTypeID}"), on("{L.RepairID}"),
              on("{L.TroubleID}"), on("{L.WareID}"), on("{L.UnitID}"), on("{L.StockID}"), on("{L.PositionID}"))
-        .arg(on("{L.STBillID}"), on("{L.PlusID}"), on("{L.DispatcherID}"), on("{L.ActionerID}"), on("{L.UserID}"));
+        .arg(on("{L.STBillID}"), on("{L.PlusID}"), on("{L.DispatcherID}"), on("{L.ActionerID}"), on("{L.UserID}"),
+             on("{L.FreeID}"));
 }
 
 // The order's type, or 0 when `billId` is no repair order (of `billType`, unless that is 0).

@@ -81,7 +81,8 @@ const QList<SaveColumn>& stateColumns()
 #define YCB_REPAIR_WORK_QTYS "Work2AQuantity:r Work3AQuantity:r Work4AQuantity:r Work1BQuantity:r Work2BQuantity:r " \
     "Work3BQuantity:r Work4BQuantity:r Work1CQuantity:r Work2CQuantity:r Work3CQuantity:r Work4CQuantity:r "
 
-// A line saver: its method, the grid kind, the argument count and its columns from position 6.
+// A line saver: its method, the grid kind, the argument count and its columns from position 5
+// (the line's number on the order, which only repair items keep).
 struct RowSaver {
     int disp;
     const char* name;
@@ -92,35 +93,35 @@ struct RowSaver {
 
 const RowSaver kRowSavers[] = {
     {10011, "SrvSaveCheckInRow", repairorder::kCheckIn, 20,
-     "CheckInCode:t CheckInName:t CheckState:t TroubleID:i TroubleReason:t RepairID:i AccountTypeID:i - Quantity:r "
+     "- CheckInCode:t CheckInName:t CheckState:t TroubleID:i TroubleReason:t RepairID:i AccountTypeID:i - Quantity:r "
      "Price:r SumTo:r Discount:r PriceFlag:t"},
     {10012, "SrvSaveRepairItemRow", repairorder::kRepairItems, 61,
-     "RepairID:i RepairName:t RepairStep:t AccountTypeID:i WorkTypeName:t TroubleID:i TroubleReason:t DispatcherID:t "
+     "ItemSequence:i RepairID:i RepairName:t RepairStep:t AccountTypeID:i WorkTypeName:t TroubleID:i TroubleReason:t DispatcherID:t "
      "ComplaintNo:t UseQuantity:r PlanQuantity:r Quantity:r Price:r SumTo:r Discount:r DiscountPrice:r "
      "DiscountSumTo:r PriceFlag:t GuestConfirm:t NoDiscount:t AddWork:t IsReRepair:t PlanID:i StartDate:t "
      "PlanOverDate:t OverDate:t GroupAName:t GroupBName:t GroupCName:t " YCB_REPAIR_WORK_IDS
      "Work1AQuantity:r Work2AQuantity:r Work3AQuantity:r Work4AQuantity:r Work1BQuantity:r Work2BQuantity:r "
      "Work3BQuantity:r Work4BQuantity:r Work1CQuantity:r Work2CQuantity:r Work3CQuantity:r Work4CQuantity:r Memo:t"},
     {10184, "SrvSaveFreeItemRow", repairorder::kFreeItems, 61,
-     "RepairID:i RepairStep:t - WorkTypeName:t - - DispatcherID:t - UseQuantity:r PlanQuantity:r Quantity:r Price:r "
+     "- RepairID:i RepairStep:t - WorkTypeName:t - - DispatcherID:t - UseQuantity:r PlanQuantity:r Quantity:r Price:r "
      "SumTo:r Discount:r DiscountPrice:r DiscountSumTo:r PriceFlag:i - - - FreeID:i FreeQuantity:r - - - - - "
      "GroupAName:t GroupBName:t GroupCName:t " YCB_REPAIR_WORK_IDS "Work1AQuantity:r " YCB_REPAIR_WORK_QTYS},
     {10013, "SrvSaveRequiredPartRow", repairorder::kRequiredParts, 33,
-     "BookBillID:i WareID:t RepairDetailID:i AccountTypeID:i ActionerID:t RequestDate:t RequestQuantity:r "
+     "- BookBillID:i WareID:t RepairDetailID:i AccountTypeID:i ActionerID:t RequestDate:t RequestQuantity:r "
      "OrderQuantity:r ReceiveQuantity:r ReseQuantity:r BorrowQuantity:r TakeQuantity:r IsOrder:t OrderTime:t "
      "JobCode:t Discount:r DiscountPrice:r Price:r DiscountSumTo:r SumTo:r AffirmFlag:t UnitNo:i UnitID:t "
      "UnitRate:r - Memo:t"},
     {10029, "SrvSaveIssuedPartRow", repairorder::kIssuedParts, 32,
-     "STBillID:i STBillDETAILID:i WareID:t RepairDetailID:i AccountTypeID:i - - Quantity:r Price:r SumTo:r "
+     "- STBillID:i STBillDETAILID:i WareID:t RepairDetailID:i AccountTypeID:i - - Quantity:r Price:r SumTo:r "
      "Discount:r DiscountPrice:r DiscountSumTo:r StockID:t PositionID:t CostingMode:i BlockNumber:t WareNumber:i "
-     "ProduceDate:t CostPrice:r UnitNo:i UnitID:t UnitRate:r - Memo:t"},
+     "ProduceDate:t CostPrice:r UnitNo:i UnitID:t UnitRate:r SerialText:t Memo:t"},
     {10014, "SrvSaveAdditionalItemRow", repairorder::kPlusItems, 21,
-     "PlusID:i AccountTypeID:i Quantity:r CostPrice:r CostSumTo:r Discount:r Price:r SumTo:r UserID:t - Unit:t "
+     "- PlusID:i AccountTypeID:i Quantity:r CostPrice:r CostSumTo:r Discount:r Price:r SumTo:r UserID:t - Unit:t "
      "GroupName:t OriginAdd:t Memo:t"},
     {10015, "SrvSaveAccessoryRow", repairorder::kAccessories, 12,
-     "AdjunctCode:t AdjunctName:t IsAdjunct:t Quantity:r Condition:t"},
+     "- AdjunctCode:t AdjunctName:t IsAdjunct:t Quantity:r Condition:t"},
     {10016, "SrvSaveCompletionCheckRow", repairorder::kCompletion, 15,
-     "CheckOverCode:t CheckOverName:t CheckState:t TroubleID:i TroubleReason:t RepairID:i AdviseMileage:r "
+     "- CheckOverCode:t CheckOverName:t CheckState:t TroubleID:i TroubleReason:t RepairID:i AdviseMileage:r "
      "AdviseDate:t"},
 };
 
@@ -142,7 +143,7 @@ const QList<SaveColumn>& saverColumns(const RowSaver& s)
     std::lock_guard<std::mutex> lock(m);
     auto it = cache.find(s.disp);
     if (it == cache.end())
-        it = cache.insert(s.disp, columnsFrom(6, s.columns));
+        it = cache.insert(s.disp, columnsFrom(5, s.columns));
     return *it;
 }
 

@@ -223,6 +223,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {20, QStringLiteral("rights_apply_money_master"), QString::fromUtf8(sqltext::s0020_rights_apply_money_master),
          QString::fromLatin1(kTabVersion)},
+        {21, QStringLiteral("repair_line_keys"), QString::fromUtf8(sqltext::s0021_repair_line_keys),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

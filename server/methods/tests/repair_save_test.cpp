@@ -56,11 +56,14 @@ protected:
     }
 
     // Opens a stage with the header and the order's data; its id.
-    qint64 stageOrder(wire::Channel& ch, const QString& number, int step = 2, const QString& user = kAdmin)
+    qint64 stageOrder(wire::Channel& ch, const QString& number, int step = 2, const QString& user = kAdmin,
+                      qint64 card = 0)
     {
         QVariantList h = argsOf(21, {{2, QStringLiteral("2026-12-15 09:00:00")}, {3, number}, {4, 251},
                                      {6, QStringLiteral("备注")}, {7, owner}, {8, employee}, {9, 12}, {18, 10.5}});
         h[0] = user;
+        if (card != 0)
+            h[11] = card;
         const qint64 id = code(call(ch, 10051, h));
         QVariantList o = argsOf(60, {{2, id}, {3, QStringLiteral("2026-12-15 09:00:00")}, {5, step}, {6, 42},
                                      {7, QStringLiteral("在修")}, {13, owner}, {15, 12345.5},
@@ -177,6 +180,63 @@ TEST_F(RepairSaveMethods, AnOrderSavedWholeReadsBackAsSent)
     // The same stage does not commit twice.
     EXPECT_EQ(commit(*admin, stage, 0), -1);
     EXPECT_EQ(storedOrders(), 1);
+}
+
+// What the order shows of its lines beyond their amounts reads back as the window had it: a
+// repair item's number on the order, the serial numbers of a part the order issues itself, and a
+// free item's kind, the card's count and what the card's other orders used of it and when last.
+TEST_F(RepairSaveMethods, LinesReadBackTheirNumberSerialsAndFreeItemCounts)
+{
+    const QString part = tree(QStringLiteral("AAAAAFT"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
+    const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 10, 50)")
+                 .arg(part, stock, kCompany));
+    const qint64 free = repairseed::insertRow(*db, QStringLiteral("AAAABZS"),
+                                              {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("RepairID"), item},
+                                               {QStringLiteral("FreeType"), 2}, {QStringLiteral("Quantity"), 6.0}});
+    // The card's earlier order used the item once; another card's order does not count.
+    for (const auto& [card, date] : {std::pair{501, "2026-12-01 10:00:00"}, {502, "2026-12-10 10:00:00"}}) {
+        const qint64 earlier = repairseed::addOrder(*db, 251,
+                                                    {{QStringLiteral("VipCardID"), card},
+                                                     {QStringLiteral("Date"), QString::fromLatin1(date)}},
+                                                    {{QStringLiteral("BillStep"), 2}});
+        repairseed::addLine(*db, server::repairorder::kFreeItems, earlier,
+                            {{QStringLiteral("RepairID"), item}, {QStringLiteral("FreeID"), free},
+                             {QStringLiteral("Quantity"), 1.0}});
+    }
+
+    const qint64 stage = stageOrder(*admin, QStringLiteral("WX-K"), 2, kAdmin, 501);
+    QVariantList first = itemLine(0, stage, 0, 1.0, 50);
+    first[5] = 3;
+    EXPECT_EQ(code(call(*admin, 10012, first)), 0);
+    EXPECT_EQ(code(call(*admin, 10012, itemLine(0, stage, 0, 1.0, 50))), 0);
+    const QString serials = QStringLiteral("SN-1\r新\rSN-2\r\r");
+    const auto partLine = [&](qint64 stockBill) {
+        return argsOf(32, {{3, stage}, {6, stockBill}, {8, part}, {13, 2.0}, {14, 9.0}, {19, stock}, {28, 1.0},
+                           {29, serials}});
+    };
+    EXPECT_EQ(code(call(*admin, 10029, partLine(0))), 0);
+    // A part of a stock bill of its own brings its serials from that bill instead.
+    EXPECT_EQ(code(call(*admin, 10029, partLine(77))), 0);
+    EXPECT_EQ(code(call(*admin, 10184, argsOf(61, {{3, stage}, {6, item}, {16, 1.0}, {26, free}, {27, 1.0}}))), 0);
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+
+    const wire::Packet items = lines(id, server::repairorder::kRepairItems);
+    ASSERT_EQ(items.rows.size(), 2u);
+    EXPECT_EQ(cell(items, 0, "ItemSequence"), QStringLiteral("3"));
+    EXPECT_EQ(cell(items, 1, "ItemSequence"), QStringLiteral("0"));
+    const wire::Packet parts = lines(id, server::repairorder::kIssuedParts);
+    ASSERT_EQ(parts.rows.size(), 2u);
+    EXPECT_EQ(cell(parts, 0, "SerialText"), serials);
+    EXPECT_EQ(cell(parts, 1, "SerialText"), QString());
+    const wire::Packet frees = lines(id, server::repairorder::kFreeItems);
+    ASSERT_EQ(frees.rows.size(), 1u);
+    EXPECT_EQ(cell(frees, 0, "FreeID"), QString::number(free));
+    EXPECT_EQ(cell(frees, 0, "FreeType"), QStringLiteral("2"));
+    EXPECT_EQ(cell(frees, 0, "CardQuantity"), QStringLiteral("6"));
+    EXPECT_EQ(cell(frees, 0, "AlreadyQuantity"), QStringLiteral("1"));
+    EXPECT_EQ(cell(frees, 0, "LastDate"), QStringLiteral("2026-12-01 10:00:00"));
 }
 
 TEST_F(RepairSaveMethods, AResaveUpdatesDeletesAndAddsLinesAndKeepsTheServersStep)
