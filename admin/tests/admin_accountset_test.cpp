@@ -13,6 +13,7 @@
 #include "core/login/SysParams.h"
 #include "core/server/WindowMessage.h"
 #include "server/core/Server.h"
+#include "server/store/Password.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"
 #include "shell/uLogin.h"
@@ -245,6 +246,28 @@ TEST_F(UpgradeTest, BackupFirstAndARefusedBackupUpgradesNothing)
     EXPECT_EQ(backups(), QStringList{name});
 }
 
+TEST_F(UpgradeTest, AnOperatorWithoutTheAdministratorsRightUpgradesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(setVersions(QStringLiteral("QX9.50"), QStringLiteral("QX9.50")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) "
+                                        "VALUES('00001', '00000', '00001', '接车员')")));
+    store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) VALUES('00001', ?, ?, '')"));
+    op.bindAll({store::hashPassword(QStringLiteral("p")), QString(10500, QLatin1Char('0'))});
+    op.step();
+    ASSERT_TRUE(op.error().isEmpty());
+    ASSERT_EQ(LoginOperator(QStringLiteral("00001"), QStringLiteral("p")), 0);
+    LoginContext().UserID = QStringLiteral("00001");
+    UpgradeDriver d;
+    d.answers = {"mycancel"};
+    EXPECT_FALSE(d.run(1));
+    // Each table script is refused by the server, and the user sees it.
+    ASSERT_EQ(d.shown.size(), 4) << d.shown.join(QLatin1Char('\n')).toStdString();
+    for (const QString& s : d.shown.mid(2))
+        EXPECT_TRUE(s.startsWith(QStringLiteral("错误|"))) << s.toStdString();
+    EXPECT_EQ(version("TabVersion"), QStringLiteral("QX9.50"));
+    EXPECT_EQ(version("ProVersion"), QStringLiteral("QX9.50"));
+}
+
 TEST_F(UpgradeTest, ModesOutsideTheRangeShowNothing)
 {
     for (int mode : {0, 6, -1}) {
@@ -432,6 +455,17 @@ TEST_F(BackupDialogTest, RestoreMakesANewAccountSetOnlyWhenEverythingHolds)
         EXPECT_EQ(sets().size(), before.size() + c.result);
     }
     EXPECT_TRUE(sets().contains(QStringLiteral("QXBranch")));
+}
+
+TEST_F(BackupDialogTest, ALongBackupNameGivesADatabaseNameCutOnAWholeCharacter)
+{
+    const QString caption = QString(30, QChar(0x6C7D)); // 60 bytes
+    ASSERT_NO_FATAL_FAILURE(makeBackup(caption + QStringLiteral(".DB")));
+    run(QStringLiteral("R"), [&](TfrmDataBackup& f) {
+        select(f, 0);
+        EXPECT_EQ(f.edtRestoreZT->text(), caption);
+        EXPECT_EQ(f.edtDataRestoreDB->text(), caption.left(25));
+    });
 }
 
 TEST_F(BackupDialogTest, RestoreOfAMissingFileNamesThePath)
