@@ -23,6 +23,7 @@
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
 #include "retail/devices/PosDriver.h"
+#include "core/forms/EditInputBox.h"
 #include "retail/till/TillCalls.h"
 #include "retail/till/uBill_RetailMoneyBox.h"
 
@@ -994,6 +995,31 @@ bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
     return true;
 }
 
+// A goods the posting found no cost for: the cashier types one, every line of the goods takes
+// it, and the bill is saved again from the start.
+bool TfrmBillPosRetail::askCostAndSaveAgain(const QString& wareId, qint64& billId)
+{
+    QString name;
+    for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size(); ++row)
+        if (Rows[size_t(row)].SelfID == wareId)
+            name = cell(2, row);
+    QString typed;
+    if (InputNumberBox(2, QStringLiteral("请输入成本价"), QStringLiteral("商品：") + name, typed) <= 0)
+        return false;
+    const double cost = ParseFloat(typed);
+    for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size(); ++row) {
+        if (std::abs(num(17, row)) < 0.00001 && cell(1, row).isEmpty())
+            break;
+        BillRow& r = Rows[size_t(row)];
+        if (r.SelfID == wareId) {
+            r.CostPrice = cost;
+            r.CostSumTo = RoundByKind(3, cost * r.Quantity);
+        }
+    }
+    billId = 0;
+    return sendRetailBill(billId);
+}
+
 // Save modes 1 and 2: the bill goes as a sales bill (117 as 115, 118 as 116), posted with its
 // retail copy beside it, or kept as a sales-bill draft. Stock and cost move by the posting.
 bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
@@ -1016,9 +1042,11 @@ bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
     if (post) {
         QStringList values;
         const int code = SrvPostBill(id, salesType, CheckRight(590, 1, false), IsMobileBill, values);
+        while (values.size() < 4)
+            values << QString();
+        if (code == -5)
+            return askCostAndSaveAgain(values[0], billId);
         if (code != 0) {
-            while (values.size() < 4)
-                values << QString();
             ShowPostError(code, values[0], values[1], values[3], values[2]);
             return false;
         }

@@ -171,6 +171,7 @@ private:
     void askToSaveOnClose(QCloseEvent* event);
     bool sendRetailBill(qint64& billId);
     bool sendSalesBill(qint64& billId);
+    bool askCostAndSaveAgain(const QString& wareId, qint64& billId);
     qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);
     bool sendLines(qint64 id, int storedType, int state, QChar removeAs);
     QString m_billNumberMax;

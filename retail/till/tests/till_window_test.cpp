@@ -1494,4 +1494,40 @@ TEST_F(TillWindow, AStoredValueCardTakesWhatItHoldsWithOption113)
     EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 50);
 }
 
+TEST_F(TillWindow, APostedReturnWithoutACostAsksForOne)
+{
+    grantSalesRights();
+    param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "a cost typed" : "cancelled");
+        TfrmBillPosRetail* f = open(118);
+        scan(*f, QStringLiteral("P001"));
+        QString prompt;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmEditInputBox*>(&d)) {
+                prompt = box->windowTitle();
+                box->Edit1->setText(QStringLiteral("2"));
+                if (confirmed)
+                    box->ok_button->click();
+                else
+                    box->reject();
+            } else if (auto* p = qobject_cast<TfrmBillRetailMoneyBox*>(&d)) {
+                p->accept();
+            }
+        });
+        ScopedMessageAnswers none;
+        f->tbSaveClick();
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompt, QStringLiteral("请输入成本价"));
+        const qint64 posted = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 116 AND BackBillID > 0"));
+        EXPECT_EQ(posted, confirmed ? 1 : 0);
+        if (confirmed) {
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1'").arg(water)).toDouble(), 1);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE BillType = 118 AND Draft = -100")), 1);
+        } else {
+            EXPECT_EQ(f->Rows[1].SelfID, water);
+        }
+    }
+}
+
 } // namespace
