@@ -3,6 +3,7 @@
 // nothing; a receipt picks its partner, lists the partner's open sales bills, assigns its amount
 // to them and posts, and the journal and the settlement links follow; drafts come back as saved.
 #include "MoneyFixture.h"
+#include "core/login/WorkLog.h"
 
 namespace {
 
@@ -558,6 +559,87 @@ TEST_F(MoneyWindow, AccountDetailsOfAPostedBill)
     // One line per journal row with an account: the expense and the cash that paid it.
     EXPECT_EQ(answers.texts().value(0).split(QLatin1Char('\n')).size(), 2) << answers.texts().value(0).toStdString();
     EXPECT_TRUE(answers.texts().value(0).contains(QStringLiteral("现金：-12"))) << answers.texts().value(0).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+using moneytest::kCash;
+using moneytest::kExpense;
+using moneytest::MoneyWindow;
+
+// Option 37: a post dated other than the business date asks first; declined, the business date
+// comes back and nothing is stored.
+TEST_F(MoneyWindow, PostDatedOtherThanTheBusinessDateAsksFirst)
+{
+    option(37);
+    const QString today = GetBusinessDateText();
+    const QString other = QDate::fromString(today, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    TfrmBillMoneyExes* f = openMoney(173);
+    ASSERT_TRUE(f);
+    accountRow(*f, 1, kExpense, QStringLiteral("12"));
+    const QString before = books();
+    f->edtBillDate->setText(other);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
+    }
+    EXPECT_EQ(f->edtBillDate->text(), today);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(f->Cell(mncol::Amount, 1), QStringLiteral("12")); // the bill stays on the screen
+
+    f->edtBillDate->setText(other);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 173 AND Draft = 2 AND substr(Date, 1, 10) = '%1'").arg(other)).toInt(), 1);
+}
+
+// A draft open in two windows: once one of them posts it, the other is asked whether to store
+// its bill as a new draft.
+TEST_F(MoneyWindow, DraftPostedInAnotherWindowIsStoredAnewOnlyWhenAgreed)
+{
+    const QString kGoneDraft = QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？");
+    TfrmBillMoneyExes* f = openMoney(172);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    accountRow(*f, 1, kCash, QStringLiteral("25"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    TfrmBillMoneyExes* first = openMoney(172, draft);
+    TfrmBillMoneyExes* second = openMoney(172, draft);
+    ASSERT_TRUE(first && second);
+    {
+        ScopedMessageAnswers answers;
+        second->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const QString before = books();
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        first->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), (QStringList{kGoneDraft, QStringLiteral("数据保存失败，请重试！")}));
+    }
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(first->Cell(mncol::Amount, 1), QStringLiteral("25"));
+    // Agreed, the bill is stored as a new draft.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        first->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{kGoneDraft});
+    }
+    const int fresh = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
+    EXPECT_GT(fresh, draft);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt(), 1);
 }
 
 } // namespace

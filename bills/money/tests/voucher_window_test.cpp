@@ -3,6 +3,7 @@
 // voucher posts, an unbalanced one or a line that breaks the rules is refused with the window's
 // message and stores nothing; a draft comes back as it was typed.
 #include "MoneyFixture.h"
+#include "core/login/WorkLog.h"
 #include "bills/money/MoneyBillTypes.h"
 
 namespace {
@@ -207,6 +208,59 @@ TEST_F(VoucherWindow, DraftComesBackAndIsOpenedFromTheMenu)
     EXPECT_EQ(again->Cell(vchcol::Debit, 1), QStringLiteral("40"));
     EXPECT_EQ(again->Cell(vchcol::Credit, 2), QStringLiteral("40"));
     EXPECT_EQ(again->Cell(vchcol::Ledger, 2), QStringLiteral("应收账款"));
+}
+
+// Option 37 asks before a voucher dated other than the business date posts; and a draft open in
+// two windows, posted from one, is stored from the other only as a new draft, when agreed.
+TEST_F(VoucherWindow, DateConsentAndADraftPostedInAnotherWindow)
+{
+    option(37);
+    const QString today = GetBusinessDateText();
+    const QString other = QDate::fromString(today, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    TfrmBillAccountVoucher* f = openVoucher();
+    ASSERT_TRUE(f);
+    line(*f, 1, kCashCode, QString(), QStringLiteral("30"), QString());
+    line(*f, 2, kIncomeCode, QString(), QString(), QStringLiteral("30"));
+    const QString before = books();
+    f->edtBillDate->setText(other);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
+    }
+    EXPECT_EQ(f->edtBillDate->text(), today);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(f->Cell(vchcol::Debit, 1), QStringLiteral("30"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 181 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    TfrmBillAccountVoucher* first = openVoucher(draft);
+    TfrmBillAccountVoucher* second = openVoucher(draft);
+    ASSERT_TRUE(first && second);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        second->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 181 AND Draft = 2")).toInt(), 1);
+    const QString posted = books();
+    const QString gone = QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？");
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        first->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{gone});
+    }
+    EXPECT_EQ(books(), posted);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        first->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{gone});
+    }
+    EXPECT_GT(one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 181 AND Draft = 1")).toInt(), draft);
 }
 
 } // namespace
