@@ -8,6 +8,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/print/PrintTypes.h"
 #include "core/forms/DateRangeDialog.h"
+#include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtWidgets/QDateEdit>
@@ -120,6 +121,24 @@ protected:
         return QStringList{one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toString(), one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toString(),
                            one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR")).toString(), one(QStringLiteral("SELECT COUNT(*) FROM AAAAADD")).toString()}
             .join(QLatin1Char('|'));
+    }
+
+    // Under option 37 a post dated the day before the business date is declined at its question:
+    // the business date comes back and the books are as they were. Returns the day before.
+    QString declinePostOnOtherDate(TfrmBaseBillForm& f)
+    {
+        const QString today = GetBusinessDateText();
+        const QString other = QDate::fromString(today, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString before = books();
+        f.edtBillDate->setText(other);
+        {
+            ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+            f.tbSave->trigger();
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
+        }
+        EXPECT_EQ(f.edtBillDate->text(), today);
+        EXPECT_EQ(books(), before);
+        return other;
     }
 
     std::unique_ptr<ScopedModalHook> dates;

@@ -3,7 +3,6 @@
 // nothing; a receipt picks its partner, lists the partner's open sales bills, assigns its amount
 // to them and posts, and the journal and the settlement links follow; drafts come back as saved.
 #include "MoneyFixture.h"
-#include "core/login/WorkLog.h"
 
 namespace {
 
@@ -574,20 +573,10 @@ using moneytest::MoneyWindow;
 TEST_F(MoneyWindow, PostDatedOtherThanTheBusinessDateAsksFirst)
 {
     option(37);
-    const QString today = GetBusinessDateText();
-    const QString other = QDate::fromString(today, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     TfrmBillMoneyExes* f = openMoney(173);
     ASSERT_TRUE(f);
     accountRow(*f, 1, kExpense, QStringLiteral("12"));
-    const QString before = books();
-    f->edtBillDate->setText(other);
-    {
-        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
-        f->tbSave->trigger();
-        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
-    }
-    EXPECT_EQ(f->edtBillDate->text(), today);
-    EXPECT_EQ(books(), before);
+    const QString other = declinePostOnOtherDate(*f);
     EXPECT_EQ(f->Cell(mncol::Amount, 1), QStringLiteral("12")); // the bill stays on the screen
 
     f->edtBillDate->setText(other);

@@ -3,7 +3,6 @@
 // voucher posts, an unbalanced one or a line that breaks the rules is refused with the window's
 // message and stores nothing; a draft comes back as it was typed.
 #include "MoneyFixture.h"
-#include "core/login/WorkLog.h"
 #include "bills/money/MoneyBillTypes.h"
 
 namespace {
@@ -215,21 +214,11 @@ TEST_F(VoucherWindow, DraftComesBackAndIsOpenedFromTheMenu)
 TEST_F(VoucherWindow, DateConsentAndADraftPostedInAnotherWindow)
 {
     option(37);
-    const QString today = GetBusinessDateText();
-    const QString other = QDate::fromString(today, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     TfrmBillAccountVoucher* f = openVoucher();
     ASSERT_TRUE(f);
     line(*f, 1, kCashCode, QString(), QStringLiteral("30"), QString());
     line(*f, 2, kIncomeCode, QString(), QString(), QStringLiteral("30"));
-    const QString before = books();
-    f->edtBillDate->setText(other);
-    {
-        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
-        f->tbSave->trigger();
-        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？")});
-    }
-    EXPECT_EQ(f->edtBillDate->text(), today);
-    EXPECT_EQ(books(), before);
+    declinePostOnOtherDate(*f);
     EXPECT_EQ(f->Cell(vchcol::Debit, 1), QStringLiteral("30"));
     {
         ScopedMessageAnswers answers;
