@@ -302,6 +302,19 @@ Outcome postVoucherStaged(store::Db& db, const Stage& stage, const QString& user
     for (const auto& [detailId, memo] : memos)
         if (!Ledger::run(h, QStringLiteral("UPDATE AAAAAAN SET Memo = ? WHERE BillID = ? AND BillDetailID = ?"), {memo, m.billId, detailId}))
             return Outcome::fail(-2);
+    // A voucher of a member card's spending moves the card by what it takes off the holder's
+    // advance receipt.
+    if (m.cardId > 0) {
+        const QString advance = systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+        double spent = 0;
+        for (const Ledger::Row& r : rows)
+            if (r.account == advance && r.client == m.client)
+                spent += r.sumTo;
+        if (std::fabs(spent) > kEps)
+            if (const Outcome card = applyCardMoney(db, m.billId, m.cardId, m.client, spent < 0 ? 0 : 1, roundTo(spent, dec.sum), 0, userId);
+                card.code < 0)
+                return card;
+    }
     if (!Ledger::run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
                      {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
         return Outcome::fail(-2);

@@ -242,7 +242,7 @@ MemberDayState memberDayState(sqlite3* h, qint64 cardId);
 Outcome applyCardEffects(store::Db& db, const Stage& stage, const QString& userId);
 // Inside the post of a member card's receipt or payment: the card's stored value moves by
 // `value`, what the bill put on the holder's advance receipt, its gift part by `gift`, with one
-// log row of `kind` (2 issue, 3 top-up, 4 withdrawal); -1099 when the card is not the partner's
+// log row of `kind` (2 issue, 3 top-up, 4 withdrawal, 0 or 1 a voucher's spending or refund); -1099 when the card is not the partner's
 // card in use or a withdrawal exceeds its balance and overdraft.
 Outcome applyCardMoney(store::Db& db, qint64 billId, qint64 cardId, const QString& partner, int kind, double value, double gift,
                        const QString& userId);

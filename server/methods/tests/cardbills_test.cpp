@@ -212,6 +212,43 @@ TEST_F(CardBills, RedReversalTakesTheTopUpBackUnlessItWasSpent)
     EXPECT_EQ(transact(transaction(3, 171, topUp, 20, 120)), -3);
 }
 
+TEST_F(CardBills, AConsumptionVoucherTakesWhatItSpendsOffTheCard)
+{
+    ASSERT_EQ(cardBill(171, 100, 0).code, 0);
+    // The consumption voucher: the given account up, the holder's advance receipt down.
+    auto voucher = [&](double amount) {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = kAdmin;
+        m[1] = kCompany;
+        m[2] = 0;
+        m[3] = QDate::currentDate().toString(Qt::ISODate);
+        m[5] = 0;
+        m[6] = 181;
+        m[9] = m[10] = md.customer;
+        m[18] = kAdmin;
+        m[19] = 2;
+        m[20] = QStringLiteral("F");
+        m[26] = 7;
+        m[27] = false;
+        m[28] = false;
+        m[35] = amount;
+        m[59] = 0;
+        const qint64 id = client->call(1006, m).last().toLongLong();
+        client->call(1007, client->moneyLineArgs(id, 181, 1001, QStringLiteral("000030000300003"), md.customer, amount));
+        client->call(1007, client->moneyLineArgs(id, 181, 1001, kAdvanceAccount, md.customer, -amount));
+        lastBill = id;
+        return client->post(id, 181).code;
+    };
+    ASSERT_EQ(voucher(40), 0);
+    EXPECT_DOUBLE_EQ(card("BalanceMoney"), 60);
+    expectCardEqualsItsLogAndTheAdvance();
+    EXPECT_EQ(voucher(70), -1099); // more than is left
+    EXPECT_DOUBLE_EQ(card("BalanceMoney"), 60);
+    expectCardEqualsItsLogAndTheAdvance();
+}
+
 TEST_F(CardBills, PointsKindsSetAddTakeAndClearThePoints)
 {
     struct Step {
