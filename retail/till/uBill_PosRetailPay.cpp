@@ -332,6 +332,23 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
             refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,该商品配置为必须录入实名登记，购药人和证件号不能为空!"), row), false);
             return true;
         }
+        if (goods && BillType == 117 && SysOption(63)) {
+            const BillRow& r = Rows[size_t(row)];
+            double total = 0;
+            for (int other = 1; other < MainGrid->RowCount() && size_t(other) < Rows.size(); ++other)
+                if (Rows[size_t(other)].SelfID == r.SelfID)
+                    total += num(17, other);
+            const int code = ResultCode(CallServer(30045, {GetUserID(), GetCompanyID(), 0, r.SelfID, ClientID, r.SpecialPrice, total,
+                                                           r.LineFields[1], 0}));
+            static const char* const limits[] = {"每单限量!", "每日限量!", "实名限购数量!"};
+            if (code < 0) {
+                if (code >= -3)
+                    refuse(QStringLiteral("第 %1 行错误,该商品使用了销售限量控制, 超过了").arg(row) + QString::fromUtf8(limits[-code - 1]), false);
+                else if (code == -4)
+                    refuse(QStringLiteral("第 %1 行错误,该商品使用了销售限量控制, 超过特价商品限量!").arg(row), false);
+                return true;
+            }
+        }
         if (!goods && std::abs(num(17, row)) < 0.00001 && std::abs(num(20, row)) < 0.00001)
             continue;
         if (!goods || num(17, row) <= 0) {

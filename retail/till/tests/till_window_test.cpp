@@ -1530,4 +1530,39 @@ TEST_F(TillWindow, APostedReturnWithoutACostAsksForOne)
     }
 }
 
+TEST_F(TillWindow, SaleQuantityLimitsHoldPerBillAndPerDay)
+{
+    option(63);
+    db->exec(QStringLiteral("INSERT INTO SRV_SaleQtyLimit(BillKind, WareID, ClientID, BillLimitQty, DayLimitQty) VALUES(0, '%1', '', 2, 3)").arg(water));
+    struct Case {
+        const char* what;
+        int scans;
+        const char* text; // empty: saved
+    };
+    const Case cases[] = {
+        {"three on one bill", 3, "第 1 行错误,该商品使用了销售限量控制, 超过了每单限量!"},
+        {"two on one bill", 2, ""},
+        {"two more the same day", 2, "第 1 行错误,该商品使用了销售限量控制, 超过了每日限量!"},
+        {"one more the same day", 1, ""},
+    };
+    TfrmBillPosRetail* f = open(117);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK"));
+        for (int i = 0; i < c.scans; ++i)
+            scan(*f, QStringLiteral("P001"));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        if (*c.text) {
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_EQ(answers.shown()[0].text, QString::fromUtf8(c.text));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), before);
+            f->InitBill(117, 0, QLatin1Char('B'), false);
+        } else {
+            EXPECT_TRUE(answers.shown().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), before + 1);
+        }
+    }
+}
+
 } // namespace
