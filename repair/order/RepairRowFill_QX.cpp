@@ -141,6 +141,32 @@ bool plusItem(int id, double& cost, double& price, QString& wareType, QString& u
     return true;
 }
 
+// A part's price and discount on the order: the ware's sale discount, the client's last price
+// and discount by options 8 and 47, else the retail price; a member card's price and discount
+// over all; no discount reads as 1.
+void partPrice(const ycb::TBaseRecord& w, const TBillMasterRecord* master, double& price, double& discount)
+{
+    price = 0;
+    discount = w.SaleDiscount > 0.00001 ? RoundByKind(4, w.SaleDiscount) : 0;
+    if ((SysOption(8) || SysOption(47)) && master && !IsBlank(master->ClientID)) {
+        const QVariantList out =
+            CallServer(1112, {GetUserID(), GetCompanyID(), w.SelfID, master->ClientID, w.UnitID, 0.0, 0.0, 0.0, 0.0});
+        const double last = out.value(6).toDouble(), lastDiscount = out.value(8).toDouble();
+        if (SysOption(8))
+            price = std::fabs(last) > 0.00001 ? RoundByKind(2, last) : 0;
+        if (SysOption(47) && std::fabs(lastDiscount) >= 0.00001)
+            discount = RoundByKind(4, lastDiscount);
+    }
+    if (RoundByKind(2, price) == 0)
+        price = RoundByKind(2, w.PriceRetail);
+    if (master && (master->VipSaveFlag || master->VipDiscFlag)) {
+        price = RoundByKind(2, ycb::members::GetMemberWarePrice(master->VipCardID, w.SelfID, w.UnitID, 0, price));
+        discount = RoundByKind(4, ycb::members::GetMemberWarePrice(master->VipCardID, w.SelfID, w.UnitID, 1, discount * 100) / 100);
+    }
+    if (RoundByKind(4, discount) == 0)
+        discount = 1;
+}
+
 } // namespace repairfill
 
 bool FillRowFromSelection_QX(TStringExGrid* g, int billType, int gridKind, int row, int col, const TBaseRecord_QX& r,
@@ -267,7 +293,7 @@ bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const 
     return true;
 }
 
-bool PickIssuedParts_QX(TStringExGrid* g, int, int billType, const TBillMasterRecord*, QChar searchMode,
+bool PickIssuedParts_QX(TStringExGrid* g, int, int billType, const TBillMasterRecord* master, QChar searchMode,
                         const QString& search)
 {
     using namespace repairfill;
@@ -317,7 +343,12 @@ bool PickIssuedParts_QX(TStringExGrid* g, int, int billType, const TBillMasterRe
             setTwin(g, 0, row, QStringLiteral("0"));
         ensureAccount(g, row, 3, 4, 9, 10);
         const double q = IsBlank(g->GetGridCell(14, row)) ? 1 : ParseFloat(g->GetGridCell(14, row));
-        writeAmounts(g, row, q, w.PriceRetail, 14, 15, 16, 17, 18, 19);
+        double price = 0, discount = 0;
+        partPrice(w, master, price, discount);
+        writeAmounts(g, row, q, price, 14, 15, 16, -1, -1, -1);
+        setCell(g, 17, row, RoundByKindText(4, discount));
+        setCell(g, 18, row, RoundByKindText(2, price * discount));
+        setCell(g, 19, row, RoundByKindText(3, RoundByKind(3, q * price) * discount));
         setTwin(g, 7, row, RoundByKindText(1, q));
         ++row;
     }

@@ -1040,6 +1040,54 @@ TEST_F(RepairOrderWindow, IssuedPartsPickerFillsTheRowFromTheRowsWarehouse)
 
 namespace {
 
+// An issued part's price and discount: its sale discount, the client's last sale price and
+// discount by options 8 and 47, else the retail price, and a member card's discount over all.
+TEST_F(RepairOrderWindow, IssuedPartsTakeTheSaleDiscountTrackedAndMemberPrices)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 45, SaleDiscount = 0.95, UnitID = 'U1' WHERE SelfID = '%1'").arg(part));
+    db->exec(QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Price, Discount) "
+                            "VALUES('%1', '%2', 'U1', 2, 40, 0.9), ('%1', '%2', 'U1', 1, 30, 0.7)")
+                 .arg(part, owner));
+    // The card's type gives 85 percent on goods.
+    repairseed::insertRow(*db, QStringLiteral("AAAAACZ"), {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("Discount"), 85.0}});
+    repairseed::insertRow(*db, QStringLiteral("AAAAACW"), {{QStringLiteral("CardID"), 501}, {QStringLiteral("MemberTypeID"), 7}});
+    struct OptionsOff {
+        ~OptionsOff() { SetSysOption(8, false), SetSysOption(47, false); }
+    } off;
+    const struct {
+        const char* what;
+        bool price, discount, client, card;
+        double unitPrice, rate;
+    } cases[] = {
+        {"the ware's own", false, false, true, false, 45, 0.95},
+        {"option 8: the last sale price", true, false, true, false, 40, 0.95},
+        {"option 47: the last sale discount", false, true, true, false, 45, 0.9},
+        {"no client: nothing tracked", true, true, false, false, 45, 0.95},
+        {"a member card's discount", true, false, true, true, 40, 0.85},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(8, c.price);
+        SetSysOption(47, c.discount);
+        TBillMasterRecord master;
+        master.ClientID = c.client ? owner : QString();
+        master.VipCardID = c.card ? 501 : 0;
+        master.VipDiscFlag = c.card;
+        TStringExGrid parts;
+        InitBillGridColumns_QX(&parts, 251, rgIssuedParts);
+        parts.LinkGrid()->SetGridCell(13, 1, stock);
+        parts.SetRow(1);
+        parts.SetColByColIndex(1);
+        scripts.push_back(pick(QStringLiteral("机油滤清器")));
+        ASSERT_TRUE(PickGridCell_QX(&parts, int(order), 251, rgIssuedParts, &master));
+        EXPECT_DOUBLE_EQ(ParseFloat(parts.GetGridCell(15, 1)), c.unitPrice);
+        EXPECT_DOUBLE_EQ(ParseFloat(parts.GetGridCell(17, 1)), c.rate);
+        EXPECT_NEAR(ParseFloat(parts.GetGridCell(18, 1)), c.unitPrice * c.rate, 0.005);
+        EXPECT_NEAR(ParseFloat(parts.GetGridCell(19, 1)), c.unitPrice * c.rate, 0.005);
+    }
+    scripts.clear();
+}
+
 TEST_F(RepairOrderWindow, AWindowStillLoadingStaysAndADisplayGridStaysReadOnly)
 {
     {
