@@ -1,4 +1,5 @@
 #include "repair/order/RepairOrderWindow_QX.h"
+#include "repair/order/RepairReception_QX.h"
 
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
@@ -120,7 +121,8 @@ void TfrmRepairOrder_QX::LoadCarInfo(int carId)
 
 TfrmRepairOrder_QX* OpenRepairBill(int billType, int billId, QChar action, const std::function<void()>& onChange)
 {
-    auto* form = new TfrmRepairOrder_QX(billType);
+    // The reception order keeps the step workflow of its own window.
+    auto* form = billType == 251 ? CreateReceptionWindow() : new TfrmRepairOrder_QX(billType);
     if (onChange)
         form->CloseCallback = [onChange](TfrmBaseBillForm_QX*, int, int, int) { onChange(); };
     if (!form->LoadBill(billId, billType, action)) {

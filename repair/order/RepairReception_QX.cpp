@@ -1,0 +1,211 @@
+#include "repair/order/RepairReception_QX.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/WorkLog.h"
+#include "members/cards/CardReader.h"
+#include "repair/SysPublic_QX.h"
+#include "repair/order/RepairStepDialogs_QX.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <cmath>
+
+namespace receptionui {
+
+struct StepItemCaption {
+    const char* forward;
+    const char* reverse;
+};
+
+} // namespace receptionui
+
+TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmRepairOrder_QX(251, parent)
+{
+    tbAdd->setText(QStringLiteral("接车"));
+    int key = Qt::Key_1;
+    for (QAction* a : {tbAdd, tbOver, tbSettle, tbPay, tbOut}) {
+        a->setVisible(true);
+        a->setShortcut(QKeySequence(Qt::CTRL | key++));
+        connect(a, &QAction::triggered, this, [this, a] { BillStepClick(a); });
+    }
+}
+
+bool TfrmBill_QX_Repair::confirm(const QString& question)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), question, QStringLiteral("myyesno"), answer, QStringLiteral("question"));
+    return answer == QLatin1String("myok");
+}
+
+void TfrmBill_QX_Repair::logStep(const QString& action)
+{
+    WriteWorkLog(windowTitle().section(QStringLiteral("【"), 0, 0), action,
+                 GetUserName() + QStringLiteral(" 单号：") + Master.Number);
+}
+
+void TfrmBill_QX_Repair::reload()
+{
+    LoadBill(BillID, BillType, OpenMode);
+}
+
+void TfrmBill_QX_Repair::BillStepClick(QAction* item)
+{
+    if (!ConfirmSaveBeforeLeave())
+        return;
+    const int s = GetBillStatus();
+    if (item == tbAdd) {
+        if (LoadBill(0, BillType, OpenMode))
+            RunBillStep(2);
+    } else if (item == tbOver) {
+        RunBillStep(s < 3 ? 3 : 4);
+    } else if (item == tbSettle) {
+        RunBillStep(s < 5 ? 5 : 6);
+    } else if (item == tbPay) {
+        RunBillStep(s < 7 ? 7 : 8);
+    } else if (item == tbOut) {
+        RunBillStep(s < 9 ? 9 : 10);
+    }
+}
+
+void TfrmBill_QX_Repair::RunBillStep(int v)
+{
+    if (v == Master.BillStep) {
+        ShowBillStatus(Master.BillStep);
+        return;
+    }
+    QString answer;
+    const auto undo = [&](int right, const QString& question, int op, const QString& log) {
+        if (!CheckRight(right, 1, true) || !confirm(question))
+            return;
+        if (!ExecBillOperation_QX(BillID, op))
+            return;
+        logStep(log);
+        reload();
+    };
+    switch (v) {
+    case 0:
+    case 1:
+        Master.BillStep = v;
+        break;
+    case 2:
+        Master.BillStep = 2;
+        SetEditState(1);
+        break;
+    case 3:
+        if (!CheckRight(1004, 1, true) || !ShowBillCheckOver(BillID))
+            break;
+        logStep(QStringLiteral("汽修单-完工"));
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("工单完工成功！"), QStringLiteral("myok"), answer);
+        reload();
+        break;
+    case 4:
+        undo(1008, QStringLiteral("是否确认取消完工？"), 1, QStringLiteral("汽修单-反完工"));
+        break;
+    case 5: {
+        if (!CheckRight(1005, 1, true) || !ShowBillSettle(BillID, Master))
+            break;
+        reload();
+        if (!CheckRight(1006, 1, true))
+            break;
+        const bool noInternal = std::abs(Master.ISumTo) < 0.00001;
+        const int choice = ShowBillSettleSelect(noInternal);
+        if (choice == 0)
+            RunBillStep(7);
+        else if (choice == 1 && noInternal)
+            RunBillStep(9);
+        break;
+    }
+    case 6:
+        undo(1009, QStringLiteral("是否确认反结算？"), 2, QStringLiteral("汽修单-反结算"));
+        break;
+    case 7:
+        if (!CheckRight(1006, 1, true) || !ShowBillPay(BillID, BillType, Master))
+            break;
+        reload();
+        if (CheckRight(1007, 1, true) && confirm(QStringLiteral("收银完成,现在出厂吗？")))
+            RunBillStep(9);
+        break;
+    case 8:
+        undo(1010, QStringLiteral("是否确认反收银？"), 3, QStringLiteral("汽修单-反收银"));
+        break;
+    case 9: {
+        if (!CheckRight(1007, 1, true))
+            break;
+        const bool released = ShowBillOut(BillID, BillType, Master);
+        reload();
+        if (!released)
+            break;
+        logStep(QStringLiteral("汽修单-出厂"));
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("结算操作完成！"), QStringLiteral("myok"), answer);
+        break;
+    }
+    case 10: {
+        if (!CheckRight(1011, 1, true) || !confirm(QStringLiteral("是否确认反出厂？")))
+            break;
+        // The stored-value part goes back on the card medium, and off again when refused.
+        const TBillMasterRecord before = Master;
+        if (before.VipSaveFlag)
+            ycb::members::ApplyIcCardPayment(before.CardNo, before.CVipPaySumTo);
+        if (!ExecBillOperation_QX(BillID, 4)) {
+            if (before.VipSaveFlag)
+                ycb::members::ApplyIcCardPayment(before.CardNo, -before.CVipPaySumTo);
+            break;
+        }
+        logStep(QStringLiteral("汽修单-反出厂"));
+        reload();
+        break;
+    }
+    default:
+        break;
+    }
+    ShowBillStatus(Master.BillStep);
+}
+
+void TfrmBill_QX_Repair::ShowBillStatus(int s)
+{
+    TfrmRepairOrder_QX::ShowBillStatus(s);
+    struct Row {
+        int over, settle, pay, out; // 0 off, 1 on, 2 on as the reversal
+        bool convert;
+    };
+    Row r{};
+    bool known = true;
+    switch (s) {
+    case 0: r = {0, 0, 0, 0, false}; break;
+    case 1:
+    case 2: r = {1, 0, 0, 0, true}; break;
+    case 3: r = {2, 1, 0, 0, false}; break;
+    case 5: r = {0, 2, 1, 0, false}; break;
+    case 7: r = {0, 0, 2, 1, false}; break;
+    case 9: r = {0, 0, 0, 2, false}; break;
+    default: known = false; break;
+    }
+    if (known) {
+        const receptionui::StepItemCaption captions[] = {{"完工", "反完工"}, {"结算", "反结算"}, {"收银", "反收银"}, {"出厂", "反出厂"}};
+        QAction* items[] = {tbOver, tbSettle, tbPay, tbOut};
+        const int states[] = {r.over, r.settle, r.pay, r.out};
+        for (int i = 0; i < 4; ++i) {
+            items[i]->setText(QString::fromUtf8(states[i] == 2 ? captions[i].reverse : captions[i].forward));
+            items[i]->setEnabled(states[i] != 0);
+        }
+    }
+    const int stepRights[] = {0, 0, 1001, 1004, 1008, 1005, 1009, 1006, 1010, 1007, 1011};
+    const struct {
+        QAction* item;
+        int right;
+    } guarded[] = {{tbAdd, 1001}, {tbOver, 1004}, {tbSettle, 1005}, {tbPay, 1006}, {tbOut, 1007}};
+    for (const auto& g : guarded)
+        if (!CheckRight(g.right, 1, false))
+            g.item->setEnabled(false);
+    // The browse and edit states decide the rest.
+    if (s >= 2 && s <= 10 && !CheckRight(stepRights[s], 1, false)) {
+        tbEdit->setEnabled(false);
+        tbDel->setEnabled(false);
+    }
+}
+
+TfrmRepairOrder_QX* CreateReceptionWindow()
+{
+    return new TfrmBill_QX_Repair;
+}

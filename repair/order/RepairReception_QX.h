@@ -1,0 +1,28 @@
+#pragma once
+// The reception repair order (251) "前台管理": the repair-order window with its step toolbar.
+// Check-in, completion, settlement, cashier and release run their dialogs; the reversals ask and
+// run the server's operation; after every server step the order is reloaded, so the step shown
+// is always the one the server stored.
+#include "repair/order/RepairOrderWindow_QX.h"
+
+class TfrmBill_QX_Repair : public TfrmRepairOrder_QX {
+    Q_OBJECT
+public:
+    explicit TfrmBill_QX_Repair(QWidget* parent = nullptr);
+
+    // The step of value 0-10: 0 and 1 are stored as they are, 2 checks in, 3, 5, 7 and 9 run the
+    // forward step by its dialog, 4, 6, 8 and 10 the reversal of completion, settlement, cashier
+    // and release. SetBillStatus keeps the base's meaning (it only shows a step).
+    void RunBillStep(int step);
+    void ShowBillStatus(int step) override;
+    // The handler of the five step items.
+    void BillStepClick(QAction* item);
+
+private:
+    void reload();
+    bool confirm(const QString& question);
+    void logStep(const QString& action);
+};
+
+// The reception window for the opener of type 251.
+TfrmRepairOrder_QX* CreateReceptionWindow();

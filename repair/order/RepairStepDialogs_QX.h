@@ -1,0 +1,12 @@
+#pragma once
+// The step dialogs of a repair order: completion, settlement, the cashier, release and the choice
+// after settlement. Each is modal, built and freed by its Show function, and returns true when
+// the server took the step.
+struct TBillMasterRecord;
+
+bool ShowBillCheckOver(int billId);
+bool ShowBillSettle(int billId, const TBillMasterRecord& master);
+bool ShowBillPay(int billId, int billType, TBillMasterRecord& master);
+bool ShowBillOut(int billId, int billType, const TBillMasterRecord& master);
+// The index of the chosen item: 0 cashier, 1 release (only when offered), else exit.
+int ShowBillSettleSelect(bool releaseOffered);

@@ -1,0 +1,194 @@
+// The reception order's step workflow the user's way through the in-process server: the step
+// toolbar of every step, and a stored order taken through completion, settlement, the cashier and
+// release by its dialogs, then back by every reversal, with the customer's receivable following.
+#include "RepairClientFixture.h"
+#include "RepairOrderSeed.h"
+#include "bills/framework/BillOpener.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/Rights.h"
+#include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairReception_QX.h"
+#include "server/methods/repair_order.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using namespace repairtest;
+
+class RepairReception : public RepairClientTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rcp")));
+        saved = ycb::bills::OpenerHooks();
+        auto& h = ycb::bills::OpenerHooks();
+        h.checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
+        h.isOwnBill = [](int) { return true; };
+        InstallRepairOrderWindows();
+    }
+    void TearDown() override
+    {
+        QList<QPointer<TfrmBaseBillForm_QX>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBaseBillForm_QX*>(w))
+                forms << f;
+        for (const auto& f : forms)
+            delete f.data();
+        ycb::bills::OpenerHooks() = saved;
+        for (int t = 251; t <= 255; ++t)
+            RegisterRepairBillOpener(t, {});
+        RepairClientTest::TearDown();
+    }
+
+    // A step dialog: each employee button picks `employee`, the edits get their texts, then OK.
+    Script stepDialog(const QString& title, std::initializer_list<std::pair<const char*, QString>> texts = {})
+    {
+        std::vector<std::pair<QString, QString>> typed;
+        for (const auto& t : texts)
+            typed.emplace_back(QString::fromLatin1(t.first), t.second);
+        return [this, title, typed](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), title);
+            for (const auto& [name, text] : typed)
+                if (auto* e = d.findChild<QLineEdit*>(name))
+                    e->setText(text);
+            for (QToolButton* b : d.findChildren<QToolButton*>()) {
+                scripts.push_front(pick(QStringLiteral("技师甲")));
+                b->click();
+            }
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    }
+    static Script choose(const QString& item)
+    {
+        return [item](QDialog& d) {
+            for (QRadioButton* r : d.findChildren<QRadioButton*>())
+                r->setChecked(r->text() == item);
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    }
+
+    double owed(const QString& client)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = '%1'").arg(client)).toDouble();
+    }
+
+    ycb::bills::BillOpenerHooks saved;
+};
+
+TEST_F(RepairReception, TheToolbarFollowsTheStep)
+{
+    TfrmBill_QX_Repair w;
+    const struct {
+        int step;
+        const char* captions[4];
+        bool on[4];
+    } rows[] = {
+        {0, {"完工", "结算", "收银", "出厂"}, {false, false, false, false}},
+        {2, {"完工", "结算", "收银", "出厂"}, {true, false, false, false}},
+        {3, {"反完工", "结算", "收银", "出厂"}, {true, true, false, false}},
+        {5, {"完工", "反结算", "收银", "出厂"}, {false, true, true, false}},
+        {7, {"完工", "结算", "反收银", "出厂"}, {false, false, true, true}},
+        {9, {"完工", "结算", "收银", "反出厂"}, {false, false, false, true}},
+    };
+    for (const auto& r : rows) {
+        w.ShowBillStatus(r.step);
+        QAction* items[] = {w.tbOver, w.tbSettle, w.tbPay, w.tbOut};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(items[i]->text(), QString::fromUtf8(r.captions[i])) << r.step << " " << i;
+            EXPECT_EQ(items[i]->isEnabled(), r.on[i]) << r.step << " " << i;
+        }
+    }
+    EXPECT_EQ(w.tbAdd->text(), QStringLiteral("接车"));
+    EXPECT_TRUE(w.tbAdd->isVisible());
+}
+
+TEST_F(RepairReception, AnOrderGoesThroughEveryStepAndBackByItsReversals)
+{
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+    const QString client =
+        addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    const qint64 cClass = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                {{QStringLiteral("CodeName"), QStringLiteral("01")},
+                                                 {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Date"), QStringLiteral("2026-12-15 09:00:00")},
+                                            {QStringLiteral("Number"), QStringLiteral("WX-1")},
+                                            {QStringLiteral("ClientID"), client},
+                                            {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 2}, {QStringLiteral("CClientID"), client}});
+    repairseed::addLine(*db, server::repairorder::kRepairItems, id,
+                        {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 100.0}});
+
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->GetBillStatus(), 2);
+
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("完工资料")));
+        w->tbOver->trigger();
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("本单项目是否全部完工？"), QStringLiteral("工单完工成功！")}));
+    }
+    EXPECT_EQ(w->GetBillStatus(), 3);
+    EXPECT_EQ(w->tbOver->text(), QStringLiteral("反完工"));
+
+    {
+        ScopedMessageAnswers answers;
+        scripts.push_back(stepDialog(QStringLiteral("结算操作框")));
+        scripts.push_back(choose(QStringLiteral("(&3)退出")));
+        w->tbSettle->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(w->GetBillStatus(), 5);
+    EXPECT_DOUBLE_EQ(owed(client), 100);
+
+    {
+        // Paid in cash; then released at once.
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("收银操作框I"), {{"edtAccount", QStringLiteral("0000100003")}}));
+        scripts.push_back(stepDialog(QStringLiteral("出厂操作框")));
+        w->tbPay->trigger();
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("收银完成,现在出厂吗？"), QStringLiteral("结算操作完成！")}));
+    }
+    EXPECT_EQ(w->GetBillStatus(), 9);
+    EXPECT_NEAR(owed(client), 0, 1e-9);
+
+    const struct {
+        QAction* item;
+        const char* question;
+        int step;
+        double owes;
+    } back[] = {
+        {w->tbOut, "是否确认反出厂？", 7, 0},
+        {w->tbPay, "是否确认反收银？", 5, 100},
+        {w->tbSettle, "是否确认反结算？", 3, 0},
+        {w->tbOver, "是否确认取消完工？", 2, 0},
+    };
+    for (const auto& b : back) {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        b.item->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(b.question)});
+        EXPECT_EQ(w->GetBillStatus(), b.step) << b.question;
+        EXPECT_NEAR(owed(client), b.owes, 1e-9) << b.question;
+    }
+
+    // A reversal answered No changes nothing.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("完工资料")));
+        w->tbOver->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 3);
+    ScopedMessageAnswers no({QStringLiteral("mycancel")});
+    w->tbOver->trigger();
+    EXPECT_EQ(w->GetBillStatus(), 3);
+}
+
+} // namespace
