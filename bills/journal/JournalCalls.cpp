@@ -1,6 +1,8 @@
 #include "bills/journal/JournalCalls.h"
 
 #include "bills/framework/BillPayNumber.h"
+#include "bills/journal/uQueryBillMasterEdit.h"
+#include "core/util/NumberUtils.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 
@@ -18,6 +20,13 @@ int SrvRedReverseBill(const QString& companyId, int billId, QString& goods)
 int SrvSetBillOver(int billId) { return ResultCode(CallServer(1047, {GetUserID(), GetCompanyID(), billId, -1, 1, 0})); }
 
 int SrvDeleteOrderBill(int billId) { return ResultCode(CallServer(1062, {GetUserID(), GetCompanyID(), billId, 0})); }
+
+int SrvEditBillMaster(int billId, const TPostedBillHeader& h)
+{
+    return ResultCode(CallServer(1036, {GetUserID(), GetCompanyID(), billId, h.PersonID, h.BranchID, h.Number, h.Summary, QString(),
+                                        h.InvoiceType, h.InvoiceNo, ParseFloat(h.InvoiceSumTo), h.FirstDate, h.SecondDate,
+                                        h.FreightID, h.InvoiceTypeIndex, 0}));
+}
 
 int SrvSetPostedSummary(int billId, int billType, const QString& text) { return SetBillSummary(billId, billType, text); }
 

@@ -2,6 +2,8 @@
 // The typed server calls of the journal; each answers the method's result code.
 #include <QtCore/QString>
 
+struct TPostedBillHeader;
+
 namespace ycb::journal {
 
 // (1111) a new draft of the posted bill; its ID, or a negative code.
@@ -13,6 +15,8 @@ int SrvRedReverseBill(const QString& companyId, int billId, QString& goods);
 int SrvSetBillOver(int billId);
 // (1062) a stored order removed.
 int SrvDeleteOrderBill(int billId);
+// (1036) the corrected header of a posted bill.
+int SrvEditBillMaster(int billId, const TPostedBillHeader& h);
 // The summary of a posted bill.
 int SrvSetPostedSummary(int billId, int billType, const QString& text);
 

@@ -5,6 +5,7 @@
 #include "bills/framework/BillOpener.h"
 #include "bills/journal/JournalCalls.h"
 #include "bills/journal/uFilterFnostrum.h"
+#include "bills/journal/uQueryBillMasterEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
@@ -471,11 +472,41 @@ void TfrmQueryFareCourse::tbEditClick()
         });
         return;
     }
-    // The header of a posted bill: corrected through its own dialog, which is not here yet; the
-    // bill opens for viewing.
     if (!CheckRight(526, 1, true))
         return;
-    ycb::bills::OpenBillProc(this, type, billId, QLatin1Char('D'), QLatin1Char('I'), 0, {});
+    TPostedBillHeader h;
+    h.PersonID = linkCell(lPerson, row);
+    h.PersonName = MainGrid->GetGridCell(9, row);
+    h.BranchID = linkCell(lBranch, row);
+    h.BranchName = MainGrid->GetGridCell(10, row);
+    h.Number = MainGrid->GetGridCell(farecourse::cNumber, row);
+    h.Summary = MainGrid->GetGridCell(farecourse::cSummary, row);
+    h.InvoiceType = MainGrid->GetGridCell(17, row);
+    h.InvoiceNo = MainGrid->GetGridCell(18, row);
+    h.InvoiceSumTo = MainGrid->GetGridCell(19, row);
+    h.FirstDate = MainGrid->GetGridCell(20, row);
+    h.SecondDate = MainGrid->GetGridCell(21, row);
+    h.FreightID = linkCell(lFreight, row);
+    h.FreightName = MainGrid->GetGridCell(14, row);
+    h.InvoiceTypeIndex = linkCell(lShopState, row).toInt();
+    if (!EditPostedBillHeader(type, h))
+        return;
+    if (ycb::journal::SrvEditBillMaster(billId, h) != 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("单据修改不成功，请查正后再试！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("info"));
+        return;
+    }
+    const QPair<int, QString> shown[] = {{farecourse::cNumber, h.Number}, {farecourse::cSummary, h.Summary}, {9, h.PersonName},
+                                         {10, h.BranchName}, {14, h.FreightName}, {17, h.InvoiceType}, {18, h.InvoiceNo},
+                                         {19, h.InvoiceSumTo}, {20, h.FirstDate}, {21, h.SecondDate}};
+    for (const auto& [col, text] : shown)
+        MainGrid->SetGridCell(col, row, text);
+    TStringExGrid* link = MainGrid->LinkGrid();
+    link->SetCells(lPerson, row, h.PersonID);
+    link->SetCells(lBranch, row, h.BranchID);
+    link->SetCells(lFreight, row, h.FreightID);
+    link->SetCells(lShopState, row, QString::number(h.InvoiceTypeIndex));
 }
 
 void TfrmQueryFareCourse::tbSummaryClick()

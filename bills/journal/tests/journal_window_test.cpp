@@ -5,6 +5,7 @@
 #include "app/MenuTargets.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/journal/uFilterFnostrum.h"
+#include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/FormsSetup.h"
@@ -301,6 +302,40 @@ TEST_F(JournalWindowTest, DraftListPostsAHundredDraftsAndReportsTheOneRefused)
     // The list now holds the one draft left.
     EXPECT_EQ(list->MainGrid->GetGridCell(0, 1), QStringLiteral("1"));
     EXPECT_TRUE(list->MainGrid->GetGridCell(0, 2).isEmpty());
+}
+
+// 修改单据 on a posted bill: the header dialog's values go to the server and into the row; 放弃
+// changes nothing.
+TEST_F(JournalWindowTest, HeaderEditOfAPostedBillSavesAndShowsTheNewValues)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    const int buy = rowOf(*j, buyId);
+    ASSERT_GT(buy, 0);
+    j->MainGrid->SetRow(buy);
+    const auto edit = [&](bool confirm, const QString& summary, const QString& invoiceNo) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmQueryBillMasterEdit*>(&d);
+            ASSERT_TRUE(dlg);
+            EXPECT_TRUE(dlg->meSN->isEnabled()) << "the administrator may renumber";
+            dlg->meMemo->setText(summary);
+            dlg->edtInvoiceNo->setText(invoiceNo);
+            dlg->cbxInvoiceType->setCurrentIndex(2);
+            (confirm ? dlg->btnOK : dlg->btnCancel)->click();
+        });
+        j->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    };
+    edit(false, QStringLiteral("不存"), QStringLiteral("X"));
+    EXPECT_TRUE(j->MainGrid->GetGridCell(6, buy).isEmpty());
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT IFNULL(summary, '') FROM AAAAABG WHERE BillID = ?"), {buyId}).toString(), QString());
+    edit(true, QStringLiteral("补开发票"), QStringLiteral("FP-001"));
+    EXPECT_EQ(j->MainGrid->GetGridCell(6, buy), QStringLiteral("补开发票"));
+    EXPECT_EQ(j->MainGrid->GetGridCell(17, buy), QStringLiteral("普通发票"));
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT summary || '|' || InvoiceNo || '|' || InvoiceType || '|' || ShopBgState FROM AAAAABG WHERE BillID = ?"), {buyId}).toString(),
+              QStringLiteral("补开发票|FP-001|普通发票|1"));
+    // The journal reloaded shows the same.
+    j->RefreshMessage();
+    EXPECT_EQ(j->MainGrid->GetGridCell(6, rowOf(*j, buyId)), QStringLiteral("补开发票"));
 }
 
 } // namespace
