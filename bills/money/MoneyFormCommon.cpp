@@ -13,6 +13,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 
 namespace ycb::bills::money {
 
@@ -95,6 +96,39 @@ void PaintAbolished(TfrmBaseBillForm& form, bool abolished, bool spinBoxes)
     QPalette gp = form.MainGrid->palette();
     gp.setColor(QPalette::Text, colour);
     form.MainGrid->setPalette(gp);
+}
+
+void ShowMemoLines(QToolButton* button, bool fromUser, bool allowed, std::initializer_list<QWidget*> lines)
+{
+    const char* tag = TfrmBaseBillForm::TagProperty;
+    if (fromUser)
+        button->setProperty(tag, button->property(tag).toInt() == 2 ? 1 : 2);
+    const bool shown = button->property(tag).toInt() == 2 && allowed;
+    for (QWidget* w : lines)
+        w->setVisible(shown);
+}
+
+bool MayStoreDraft(TfrmBaseBillForm& form, bool auditLock)
+{
+    if (!CheckRight(form.BillType, 4, true) || !CheckRight(401, 1, true))
+        return false;
+    if (auditLock && form.AuditLock > 0 && form.AuditLock != 999) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
+        return false;
+    }
+    return !(form.BillNumberEffect == 2 && form.OpenedBillID == 0 && !form.CheckBeforePost(QStringLiteral("B")));
+}
+
+int SavePostedMaster(TfrmBaseBillForm& form, const QVariantList& master)
+{
+    const int billId = SrvSaveBillMaster(master);
+    form.SaveBillExtras(billId);
+    if (billId >= 0)
+        return billId;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+    return -1;
 }
 
 } // namespace ycb::bills::money

@@ -1,6 +1,12 @@
 #pragma once
 // What the money bill window and the accounting voucher share: the set-up after their controls
-// exist, and the answer to a draft's master save.
+// exist, the steps of their saves and posts, and a few looks of the window.
+#include <QtCore/QVariantList>
+
+#include <initializer_list>
+
+class QToolButton;
+class QWidget;
 class TfrmBaseBillForm;
 
 namespace ycb::bills::money {
@@ -29,5 +35,16 @@ bool GridEntryKey(TfrmBaseBillForm& form, int key);
 // An abolished bill's look: its header edits (with `spinBoxes` the spin boxes too) and the
 // detail grid in red, else black.
 void PaintAbolished(TfrmBaseBillForm& form, bool abolished, bool spinBoxes);
+
+// The memo lines' button: a click by the user flips its tag between 1 and 2; the lines show
+// under tag 2 when `allowed`.
+void ShowMemoLines(QToolButton* button, bool fromUser, bool allowed, std::initializer_list<QWidget*> lines);
+
+// The rights to store a draft (the type's 4 and 401), with `auditLock` the refusal of a bill
+// audited already, and under effect 2 the number check of a new bill.
+bool MayStoreDraft(TfrmBaseBillForm& form, bool auditLock);
+
+// The master of a post and its extras; a failed save "过账失败，请稍候重试！" and -1.
+int SavePostedMaster(TfrmBaseBillForm& form, const QVariantList& master);
 
 } // namespace ycb::bills::money

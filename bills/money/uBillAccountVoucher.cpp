@@ -483,11 +483,7 @@ bool TfrmBillAccountVoucher::edtBillDateKeyDown(QWidget* sender, int key)
 
 void TfrmBillAccountVoucher::sbShowMemoClick(bool fromUser)
 {
-    if (fromUser)
-        sbShowMemo->setProperty(TagProperty, sbShowMemo->property(TagProperty).toInt() == 2 ? 1 : 2);
-    const bool shown = sbShowMemo->property(TagProperty).toInt() == 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo})
-        w->setVisible(shown);
+    money::ShowMemoLines(sbShowMemo, fromUser, true, {lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo});
 }
 
 void TfrmBillAccountVoucher::tbMemoClick()
@@ -873,13 +869,9 @@ bool TfrmBillAccountVoucher::PostVoucher()
         ShowMessageForm(QStringLiteral("提示"), QStringLiteral("借方代方金额不等，请检查后重新录入！"), QStringLiteral("myok"), answer);
         return false;
     }
-    const int billId = SrvSaveBillMaster(BuildMaster(true));
-    SaveBillExtras(billId);
-    if (billId < 0) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+    const int billId = money::SavePostedMaster(*this, BuildMaster(true));
+    if (billId < 0)
         return false;
-    }
     QList<QVariantList> lines = BuildLines(billId, true);
     int failed = -1;
     const int code = SrvSaveBillLines(lines, &failed);
@@ -907,9 +899,7 @@ bool TfrmBillAccountVoucher::PostVoucher()
 bool TfrmBillAccountVoucher::SaveVoucherDraft()
 {
     for (;;) {
-        if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
-            return false;
-        if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
+        if (!money::MayStoreDraft(*this, false))
             return false;
         const int result = SrvSaveBillMaster(BuildMaster(false));
         SaveBillExtras(result);

@@ -1077,11 +1077,7 @@ void TfrmBillMoneyExes::Panel7DblClick()
 
 void TfrmBillMoneyExes::sbShowMemoClick(bool fromUser)
 {
-    if (fromUser)
-        sbShowMemo->setProperty(TagProperty, sbShowMemo->property(TagProperty).toInt() == 2 ? 1 : 2);
-    const bool shown = sbShowMemo->property(TagProperty).toInt() == 2 && !TypeSetup.invoice;
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo})
-        w->setVisible(shown);
+    money::ShowMemoLines(sbShowMemo, fromUser, !TypeSetup.invoice, {lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo});
 }
 
 void TfrmBillMoneyExes::cbxIsPrepareClick()

@@ -361,13 +361,9 @@ bool TfrmBillMoneyExes::PostBill()
     }
     if (!CheckBeforePost(QString()))
         return false;
-    const int newId = SrvSaveBillMaster(BuildMaster(true));
-    SaveBillExtras(newId);
-    if (newId < 0) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+    const int newId = money::SavePostedMaster(*this, BuildMaster(true));
+    if (newId < 0)
         return false;
-    }
     if (!sendLines(newId, true))
         return false;
     LastSavedMoneyBillID = newId;
@@ -389,14 +385,7 @@ bool TfrmBillMoneyExes::PostBill()
 bool TfrmBillMoneyExes::SaveDraft()
 {
     for (;;) {
-        if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
-            return false;
-        if (AuditLock > 0 && AuditLock != 999) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
-            return false;
-        }
-        if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
+        if (!money::MayStoreDraft(*this, true))
             return false;
         const int result = SrvSaveBillMaster(BuildMaster(false));
         SaveBillExtras(result);
