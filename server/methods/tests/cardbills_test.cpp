@@ -2,7 +2,9 @@
 // the card, moves the card and the holder's advance receipt by the same amount in one
 // transaction, and the card transaction completes the log row of that bill; points kinds;
 // card types, their counted goods and automatic discount bands.
+#include "server/methods/tests/MethodsFixture.h"
 #include "server/posting/tests/PostingFixture.h"
+#include "server/store/Password.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,7 @@ protected:
                          value(QStringLiteral("SELECT NextSaveSumTo FROM AAAAABV WHERE CardID = 7 ORDER BY IndexID DESC LIMIT 1")));
     }
 
+    static QVariantList cardTypeArgs();
     qint64 lastBill = 0;
 };
 
@@ -279,6 +282,56 @@ TEST_F(CardBills, PointsKindsSetAddTakeAndClearThePoints)
     EXPECT_EQ(logRows(), 4);
 }
 
+TEST_F(CardBills, EachCardCallNeedsItsCardRightOnTheServer)
+{
+    // A clerk who may top cards up and nothing else of the cards.
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00001', ?, ?)"));
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{329, 1}, {171, 3}, {404, 1}})});
+    ins.step();
+    ASSERT_TRUE(ins.error().isEmpty());
+    auto clerk = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+    ASSERT_TRUE(clerk->login(QStringLiteral("00001"), QStringLiteral("pw")));
+    auto refused = [&](int disp, QVariantList args) {
+        args[0] = QStringLiteral("00001");
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = disp;
+        q.args = args;
+        return !clerk->channel().call(q).error.isEmpty();
+    };
+    QVariantList withdrawal(60);
+    for (int i = 0; i < 60; ++i)
+        withdrawal[i] = QString();
+    withdrawal[1] = kCompany;
+    withdrawal[2] = 0;
+    withdrawal[6] = 172;
+    withdrawal[19] = 2;
+    withdrawal[26] = 7;
+    withdrawal[28] = false;
+    QVariantList points = transaction(13, 0, 0, 0, 0);
+    points[11] = QStringLiteral("00001");
+    points[14] = 5.0;
+    const struct {
+        const char* name;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"card type", 1028, cardTypeArgs()},
+        {"discount band", 1026, {kAdmin, kCompany, QStringLiteral("A"), 0, 1, 0.0, 100.0, 90, QString(), 0}},
+        {"counted goods", 3048, {kAdmin, kCompany, QStringLiteral("D"), 0, QString(), 1, 0, 0, QString(), 0, 0}},
+        {"withdrawal bill", 1006, withdrawal},
+        {"points added", 1346, points},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(refused(c.disp, c.args));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAACY")), 0);
+    EXPECT_DOUBLE_EQ(card("IntegralSumTo"), 0);
+}
+
 // The 35 values of a card type and the result, as the editor sends them.
 QVariantList cardType(const QString& mode, qint64 id, const QString& name, const QVariant& discount, int isSave = 0)
 {
@@ -286,6 +339,11 @@ QVariantList cardType(const QString& mode, qint64 id, const QString& name, const
             QString(), QString(), 1, isSave, QStringLiteral("MemberPrice1"), QStringLiteral("VipMemberDis1"), QStringLiteral("T"),
             QStringLiteral("1,15,28"), QStringLiteral("星期一,星期日"), 90, 2.0, 85, 3.0, 1, 0, 0, 0, 0, 50.0, 10.0, 100.0, 0,
             QString(), 0};
+}
+
+QVariantList CardBills::cardTypeArgs()
+{
+    return cardType(QStringLiteral("A"), 0, QStringLiteral("银卡"), 90);
 }
 
 TEST_F(CardBills, CardTypesAreStoredWithTheirChecks)
