@@ -197,6 +197,11 @@ void TfrmBillPosRetail::buildForm()
     MultiPayGrid->SetColCount(2);
     root->addWidget(MultiPayGrid);
     MultiPayGrid->OnSetEditText = [this](QObject*, int, int row, const QString&) { MultiPayGridSetEditText(row); };
+    MultiPayGrid->OnDblClick = [this](QObject*) {
+        const int row = MultiPayGrid->Row();
+        if (row > 0 && size_t(row) < PayAccounts.size())
+            OnlinePayClick(PayAccounts[size_t(row)]);
+    };
     connect(sbMultiPay, &QToolButton::clicked, this, [this] { sbMultiPayClickClick(); });
     connect(tbCashBox, &QToolButton::clicked, this, [this] { tbCashBoxClick(); });
     connect(tbPrint, &QToolButton::clicked, this, [this] { tbPrintClick(); });

@@ -70,6 +70,9 @@ public:
     // The card row's amount from the stored-value card on the bill (set by loading the card).
     void AutoFillStoredValuePayment(const QString& cardNo);
     void sbMultiPayClickClick();
+    bool LockGoodsAfterPayment();
+    // A double-click on a pay row runs that account's online payment.
+    void OnlinePayClick(const QString& accountId);
     void tbCashBoxClick();
     QList<QVariantList> SaveRetailPayLines(qint64 billId, int billType, int state, const QString& date) const;
 

@@ -22,6 +22,8 @@
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "online/pay/uEditAliBaPay.h"
+#include "online/pay/uEditWeiXinPay.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/till/TillCalls.h"
 
@@ -41,6 +43,8 @@ const QString kAdvanceReceipt = QStringLiteral("0000200007");
 const QString kBstPay = QStringLiteral("000010000400503");
 const QString kKanLinPay = QStringLiteral("000010000400506");
 const QString kQingKaPay = QStringLiteral("000010000400507");
+const QString kAliPay = QStringLiteral("000010000400501");
+const QString kWeiXinPay = QStringLiteral("000010000400502");
 
 void tell(const QString& text)
 {
@@ -484,4 +488,40 @@ bool TfrmBillPosRetail::CheckRetailPrices()
         }
     }
     return true;
+}
+
+// An online payment or a stored-value card on the bill fixes its goods.
+bool TfrmBillPosRetail::LockGoodsAfterPayment()
+{
+    const bool locked = !NetPayNumber.isEmpty() || !MemoOne.isEmpty() || !MemoTwo.isEmpty() || StoredValueCard;
+    MainGrid->SetReadOnly(locked);
+    if (locked)
+        for (TExEdit* box : {EditName, EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo})
+            box->setEnabled(false);
+    return locked;
+}
+
+// 支付宝支付 and 微信支付: the amount still due, less the rounding, paid through the gateway goes
+// into the account's row; a payment that fails leaves the grid as it was.
+void TfrmBillPosRetail::OnlinePayClick(const QString& accountId)
+{
+    if (EditMode != QLatin1Char('E') || !MultiPayGrid->isEnabled() || MultiPayGrid->ReadOnly())
+        return;
+    const int row = FindPayRowByAccount(accountId);
+    if (row < 0)
+        return;
+    double amount = RoundByKind(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()));
+    bool paid = false;
+    if (accountId == tillpay::kAliPay) {
+        paid = ShowAliBaPay(edtBillNumber->text(), amount);
+    } else if (accountId == tillpay::kWeiXinPay) {
+        double charged = 0;
+        paid = ShowWeiXinPay(edtBillNumber->text(), charged, amount);
+        amount = charged;
+    }
+    if (!paid)
+        return;
+    MultiPayGrid->SetCells(1, row, RoundByKindText(3, amount));
+    FillDefaultPayRow(true);
+    LockGoodsAfterPayment();
 }

@@ -1565,4 +1565,29 @@ TEST_F(TillWindow, SaleQuantityLimitsHoldPerBillAndPerDay)
     }
 }
 
+TEST_F(TillWindow, AnOnlinePaymentThatFailsLeavesThePayGrid)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID IN ('000010000400501', '000010000400502')"));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    for (const char* account : {"000010000400501", "000010000400502"}) {
+        SCOPED_TRACE(account);
+        QStringList shown;
+        ScopedModalHook hook([&shown](QDialog& d) {
+            shown << QString::fromLatin1(d.metaObject()->className());
+            d.reject();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        f->OnlinePayClick(QString::fromLatin1(account));
+        EXPECT_FALSE(shown.isEmpty() && answers.shown().isEmpty()); // the payment dialog or its message came up
+        EXPECT_DOUBLE_EQ(payCell(*f, QString::fromLatin1(account)), 0);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 2.5);
+        EXPECT_FALSE(f->LockGoodsAfterPayment());
+    }
+    // A pay number on the bill fixes the goods.
+    f->NetPayNumber = QStringLiteral("P123");
+    EXPECT_TRUE(f->LockGoodsAfterPayment());
+    EXPECT_FALSE(f->EditName->isEnabled());
+}
+
 } // namespace
