@@ -55,6 +55,26 @@ void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted)
         SrvBillNumber(form.BillNumberPrefix, 4, form.BillType);
 }
 
+DraftMaster SaveDraftMaster(TfrmBaseBillForm& form, const QVariantList& master, int& billId)
+{
+    billId = SrvSaveBillMaster(master);
+    form.SaveBillExtras(billId);
+    return CheckDraftMasterResult(form, billId);
+}
+
+bool PostStoredBill(TfrmBaseBillForm& form, int billId, int mobile)
+{
+    QStringList values;
+    const int result = SrvPostBill(billId, form.BillType, CheckRight(590, 1, false), mobile, values);
+    if (result != 0) {
+        form.OnPostFailed(billId);
+        form.ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
+        return false;
+    }
+    form.AfterPostBill(billId);
+    return true;
+}
+
 bool MayPostBill(TfrmBaseBillForm& form)
 {
     if (!CheckRight(form.BillType, 3, true) || !CheckRight(404, 1, true))

@@ -19,6 +19,8 @@ enum class DraftMaster { Saved, Stop, Retry };
 // The result of a draft's master save: -5 and -1 of a stored draft with their messages (Retry
 // after "yes": the draft is saved anew), any other negative result "数据保存失败，请稍候重试！".
 DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result);
+// Saves a draft's master and its extras into `billId` and answers as above.
+DraftMaster SaveDraftMaster(TfrmBaseBillForm& form, const QVariantList& master, int& billId);
 
 // Option 13 after a save: the type's number counter moves on for a post as the base form
 // decides, for a draft only when it is a new bill under effect 2 with BillNumberNewBill 0.
@@ -46,5 +48,9 @@ bool MayStoreDraft(TfrmBaseBillForm& form, bool auditLock);
 
 // The master of a post and its extras; a failed save "过账失败，请稍候重试！" and -1.
 int SavePostedMaster(TfrmBaseBillForm& form, const QVariantList& master);
+
+// Posts the stored bill (`mobile` the mobile-bill flag of the call); a refusal runs OnPostFailed
+// and shows its error, false.
+bool PostStoredBill(TfrmBaseBillForm& form, int billId, int mobile);
 
 } // namespace ycb::bills::money

@@ -884,14 +884,8 @@ bool TfrmBillAccountVoucher::PostVoucher()
         if (!BillRows[size_t(r)].AccountID.isEmpty())
             RekeyRowAttachments(billId, lines[k++].value(kLineIdIndex).toInt(), r, 1, BillRows);
     AfterSaveBill(billId);
-    QStringList values;
-    const int result = SrvPostBill(billId, BillType, CheckRight(590, 1, false), 0, values);
-    if (result != 0) {
-        OnPostFailed(billId);
-        ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
+    if (!money::PostStoredBill(*this, billId, 0))
         return false;
-    }
-    AfterPostBill(billId);
     money::CountSavedBillNumber(*this, true);
     return true;
 }
@@ -901,9 +895,8 @@ bool TfrmBillAccountVoucher::SaveVoucherDraft()
     for (;;) {
         if (!money::MayStoreDraft(*this, false))
             return false;
-        const int result = SrvSaveBillMaster(BuildMaster(false));
-        SaveBillExtras(result);
-        const money::DraftMaster checked = money::CheckDraftMasterResult(*this, result);
+        int result = 0;
+        const money::DraftMaster checked = money::SaveDraftMaster(*this, BuildMaster(false), result);
         if (checked == money::DraftMaster::Retry)
             continue;
         if (checked == money::DraftMaster::Stop)

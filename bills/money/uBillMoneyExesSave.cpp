@@ -367,16 +367,8 @@ bool TfrmBillMoneyExes::PostBill()
     if (!sendLines(newId, true))
         return false;
     LastSavedMoneyBillID = newId;
-    if (BillState == QLatin1Char('B')) {
-        QStringList values;
-        const int result = SrvPostBill(newId, BillType, CheckRight(590, 1, false), IsMobileBill, values);
-        if (result != 0) {
-            OnPostFailed(newId);
-            ShowBillPostError(result, values.value(0), values.value(1), values.value(3), values.value(2));
-            return false;
-        }
-        AfterPostBill(newId);
-    }
+    if (BillState == QLatin1Char('B') && !money::PostStoredBill(*this, newId, IsMobileBill))
+        return false;
     money::CountSavedBillNumber(*this, true);
     SaveSettleRows(QStringLiteral("MODE"), 2, LastSavedMoneyBillID);
     return true;
@@ -387,9 +379,8 @@ bool TfrmBillMoneyExes::SaveDraft()
     for (;;) {
         if (!money::MayStoreDraft(*this, true))
             return false;
-        const int result = SrvSaveBillMaster(BuildMaster(false));
-        SaveBillExtras(result);
-        const money::DraftMaster checked = money::CheckDraftMasterResult(*this, result);
+        int result = 0;
+        const money::DraftMaster checked = money::SaveDraftMaster(*this, BuildMaster(false), result);
         if (checked == money::DraftMaster::Retry)
             continue;
         if (checked == money::DraftMaster::Stop)
