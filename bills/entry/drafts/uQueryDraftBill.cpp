@@ -1,5 +1,7 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 
+#include "bills/entry/drafts/uSelectGetOperator.h"
+
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
@@ -111,9 +113,9 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
         a->setText(QString::fromUtf16(it.second));
         a->setVisible(true);
     }
-    // Copying, handing over, comparing and collecting need the bill-type and operator pickers and
-    // the comparison, which this window does not carry yet.
-    for (const char* name : {"tbCopy", "tbCommit", "tbCompare", "tbAnalyse"})
+    // Copying, comparing and collecting need the bill-type picker, the comparison and the
+    // statistics of chosen bills, which this window does not carry yet.
+    for (const char* name : {"tbCopy", "tbCompare", "tbAnalyse"})
         ToolItem(QLatin1String(name))->setVisible(false);
     // The conditions dialog of the bill lists is not part of this window yet: no 查询.
     for (const char* name : {"tbRefresh", "tbExit"})
@@ -126,6 +128,7 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
     connect(ToolItem(QStringLiteral("tbDel")), &QAction::triggered, this, [this] { tbDelClick(); });
     connect(tbBacthPrint, &QAction::triggered, this, [this] { tbBacthPrintClick(); });
     connect(ToolItem(QStringLiteral("tbJob")), &QAction::triggered, this, [this] { tbJobClick(); });
+    connect(ToolItem(QStringLiteral("tbCommit")), &QAction::triggered, this, [this] { tbCommitClick(); });
     connect(cbLevel, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     connect(cbxInvoiceType, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     for (QCheckBox* b : {cbxAutoRefresh, cbxCloseMessage})
@@ -434,6 +437,39 @@ void TfrmQueryDraftBill::tbBacthPrintClick()
     for (int r : rows)
         if (const int billId = link->Cells(lBill, r).toInt())
             ycb::bills::OpenBillProc(this, link->Cells(lType, r).toInt(), billId, QLatin1Char('D'), QLatin1Char('P'), 0, {});
+}
+
+void TfrmQueryDraftBill::tbCommitClick()
+{
+    if (!CompanyGuard())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("提交后删除草稿单据吗？"), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    const bool deleteOwn = answer == QLatin1String("myok");
+    QString person;
+    if (!SelectOperator(person))
+        return;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    int count = 0;
+    for (int row : markedRows()) {
+        const int billId = link->Cells(lBill, row).toInt();
+        if (billId == 0)
+            continue;
+        if (link->Cells(lMaker, row) != GetUserID()) {
+            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("该草稿是其他操作员录入的！不能提交？按确定键继续..."), QStringLiteral("myok"),
+                            answer, QStringLiteral("error"));
+            continue;
+        }
+        ++count;
+        if (ResultCode(CallServer(1022, {GetUserID(), GetCompanyID(), billId, person, deleteOwn, 0})) != 0) {
+            ShowMessageForm(QStringLiteral("错误"), QStringLiteral("第%1行草稿提交失败！继续提交吗？").arg(count), QStringLiteral("myyesno"),
+                            answer);
+            if (answer != QLatin1String("myok"))
+                break;
+        }
+    }
+    LoadData();
 }
 
 void TfrmQueryDraftBill::tbJobClick()

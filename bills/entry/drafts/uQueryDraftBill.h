@@ -56,6 +56,8 @@ public:
     // 批量过账: each marked draft checked, copied for its post, posted and (when asked) removed;
     // a draft that fails stays as it was and the run goes on.
     void tbJobClick();
+    // 提交草稿: the user's marked drafts handed to an operator picked from the company's.
+    void tbCommitClick();
     bool CheckDraftForPosting(int row, int billId);
     bool PostDraft(int row, int billType, bool deleteAfter);
     int DataColumns() const;

@@ -4,6 +4,7 @@
 // condition dialog's own rules.
 #include "app/MenuTargets.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
+#include "bills/entry/drafts/uSelectGetOperator.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/journal/uQueryFareCourse.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -336,6 +338,48 @@ TEST_F(JournalWindowTest, HeaderEditOfAPostedBillSavesAndShowsTheNewValues)
     // The journal reloaded shows the same.
     j->RefreshMessage();
     EXPECT_EQ(j->MainGrid->GetGridCell(6, rowOf(*j, buyId)), QStringLiteral("补开发票"));
+}
+
+// 提交草稿: the operator picker lists the other operators only; the draft goes to the one chosen,
+// as a copy or, when the own copy is to go, as the draft itself.
+TEST_F(JournalWindowTest, DraftHandOverGoesToThePickedOperator)
+{
+    for (const char* id : {"00201", "00202"}) {
+        db->exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('%1', '', '')").arg(QLatin1String(id)));
+        db->exec(QStringLiteral("INSERT OR IGNORE INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('%1', '00000', '%1', '员工%1')")
+                     .arg(QLatin1String(id)));
+    }
+    const qint64 draft = other->saveMaster(115, 1, md.customer, md.warehouse, 3);
+    ASSERT_EQ(other->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 1, 3, 3}, nullptr, 1), 0);
+    window->FindItem(QStringLiteral("menu_bz_24"))->trigger();
+    TfrmQueryDraftBill* list = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = qobject_cast<TfrmQueryDraftBill*>(w))
+            list = l;
+    ASSERT_TRUE(list);
+    list->MainGrid->SetRow(1);
+    const auto handOver = [&](const QString& deleteAnswer) {
+        QStringList offered;
+        ScopedModalHook pick([&](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmSelectGetOperator*>(&d);
+            ASSERT_TRUE(dlg);
+            for (int i = 0; i < dlg->lbOperator->count(); ++i)
+                offered << dlg->PersonIDs[i];
+            dlg->lbOperator->setCurrentRow(int(dlg->PersonIDs.indexOf(QStringLiteral("00202"))));
+            dlg->btnOK->click();
+        });
+        ScopedMessageAnswers box({deleteAnswer});
+        list->ToolItem(QStringLiteral("tbCommit"))->trigger();
+        EXPECT_EQ(box.texts(), QStringList{QStringLiteral("提交后删除草稿单据吗？")});
+        return offered;
+    };
+    EXPECT_EQ(handOver(QStringLiteral("mycancel")), (QStringList{QStringLiteral("00201"), QStringLiteral("00202")}));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = '00202'")), 1);
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = '00000'")), 1);
+    list->MainGrid->SetRow(1);
+    handOver(QStringLiteral("myok"));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = '00202'")), 2);
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = '00000'")), 0);
 }
 
 } // namespace
