@@ -44,6 +44,7 @@ void registerProductionMethods();
 void registerStocktakeMethods();
 void registerStocktakeStateMethod();
 void registerMoneyBillMethods();
+void registerLedgerMethods();
 void registerAttachmentMethods();
 void registerJournalMethods();
 namespace orders { void registerOrderMethods(); }
@@ -94,6 +95,8 @@ void registerAllMethods()
     registerAttachmentMethods();
     // After the bill methods: the money bills' master wraps the common save.
     registerMoneyBillMethods();
+    // After the money bills: the ledger form of 1066 wraps theirs.
+    registerLedgerMethods();
     // After the bill methods: the order types' saves wrap their handlers.
     orders::registerOrderMethods();
     // The till's masters wrap the save of the other bills.
