@@ -5,10 +5,12 @@
 #include "core/login/WorkLog.h"
 #include "members/cards/CardReader.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/order/RepairMemberCard_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QToolBar>
 #include <cmath>
 
 namespace receptionui {
@@ -28,6 +30,18 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmRepairOrder_QX(251
         a->setVisible(true);
         a->setShortcut(QKeySequence(Qt::CTRL | key++));
         connect(a, &QAction::triggered, this, [this, a] { BillStepClick(a); });
+    }
+    // The member card of the order, as a discount card or as a stored-value card.
+    tbDiscountCard = new QAction(QStringLiteral("会员卡消费"), this);
+    tbDiscountCard->setObjectName(QStringLiteral("tbDiscountCard"));
+    tbDiscountCard->setShortcut(QKeySequence(Qt::Key_F4));
+    tbSaveValueCard = new QAction(QStringLiteral("储值卡消费"), this);
+    tbSaveValueCard->setObjectName(QStringLiteral("tbSaveValueCard"));
+    tbSaveValueCard->setShortcut(QKeySequence(Qt::Key_F5));
+    for (QAction* a : {tbDiscountCard, tbSaveValueCard}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        TBToolbar1->insertAction(tbEdit, a);
+        connect(a, &QAction::triggered, this, [this, a] { MemberCardClick_QX(this, a == tbSaveValueCard); });
     }
 }
 
@@ -203,6 +217,12 @@ void TfrmBill_QX_Repair::ShowBillStatus(int s)
         tbEdit->setEnabled(false);
         tbDel->setEnabled(false);
     }
+}
+
+void TfrmBill_QX_Repair::ShowMemberCardInfo(int billId, int billType, QChar mode)
+{
+    TfrmRepairOrder_QX::ShowMemberCardInfo(billId, billType, mode);
+    ShowMemberCardPanel_QX(this);
 }
 
 TfrmRepairOrder_QX* CreateReceptionWindow()

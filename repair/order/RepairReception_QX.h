@@ -15,8 +15,12 @@ public:
     // and release. SetBillStatus keeps the base's meaning (it only shows a step).
     void RunBillStep(int step);
     void ShowBillStatus(int step) override;
+    void ShowMemberCardInfo(int billId, int billType, QChar mode) override;
     // The handler of the five step items.
     void BillStepClick(QAction* item);
+
+    QAction* tbDiscountCard = nullptr;
+    QAction* tbSaveValueCard = nullptr;
 
 private:
     void reload();

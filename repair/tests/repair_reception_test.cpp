@@ -4,7 +4,9 @@
 #include "RepairClientFixture.h"
 #include "RepairOrderSeed.h"
 #include "bills/framework/BillOpener.h"
+#include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/SysParams.h"
 #include "core/login/Rights.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairReception_QX.h"
@@ -12,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -189,6 +193,59 @@ TEST_F(RepairReception, AnOrderGoesThroughEveryStepAndBackByItsReversals)
     ScopedMessageAnswers no({QStringLiteral("mycancel")});
     w->tbOver->trigger();
     EXPECT_EQ(w->GetBillStatus(), 3);
+}
+
+TEST_F(RepairReception, AMemberCardGivesTheNewOrderItsCarDiscountAndPanel)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemberCardUseIC', '2') ON CONFLICT(SubName) DO UPDATE SET SubValue = '2';"
+        "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '折扣卡', 0, 0);"
+        "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(2, '储值卡', 90, 1);")));
+    ASSERT_TRUE(LoadSysParams());
+    const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                                             {{QStringLiteral("LongName"), QStringLiteral("粤A12345")}});
+    for (const auto& [no, type] : {std::pair{"D001", 1}, std::pair{"S001", 2}})
+        repairseed::insertRow(*db, QStringLiteral("AAAAACW"),
+                              {{QStringLiteral("CardNo"), QString::fromLatin1(no)}, {QStringLiteral("MemberTypeID"), type},
+                               {QStringLiteral("CardState"), 0}, {QStringLiteral("CarID"), car},
+                               {QStringLiteral("BalanceMoney"), 300.0}});
+
+    const struct {
+        const char* number;
+        bool storedValue;
+        const char* message; // empty: the card stays
+        const char* mode;
+        const char* discount;
+    } cases[] = {
+        // The number box itself refuses a card that does not exist.
+        {"X999", false, "输入的卡号不存在或者已经挂失，请重试!", "", ""},
+        {"D001", false, "", "折扣卡", "100%"},
+        {"S001", true, "", "储值卡", "90%"},
+        {"S001", false, "", "折扣卡&储值卡", "90%"},
+    };
+    for (const auto& c : cases) {
+        auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, 0, QLatin1Char('E')));
+        ASSERT_TRUE(w);
+        const QString number = QString::fromLatin1(c.number);
+        scripts.push_back([number](QDialog& d) {
+            auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+            ASSERT_TRUE(box) << d.metaObject()->className();
+            box->Edit1->setText(number);
+            box->accept();
+        });
+        ScopedMessageAnswers answers;
+        (c.storedValue ? w->tbSaveValueCard : w->tbDiscountCard)->trigger();
+        const bool kept = !*c.message;
+        EXPECT_EQ(answers.texts(), kept ? QStringList() : QStringList{QString::fromUtf8(c.message)}) << c.number;
+        EXPECT_EQ(w->Master.VipCardID != 0, kept) << c.number;
+        EXPECT_EQ(w->pnlCardInfo->isVisibleTo(w), kept) << c.number;
+        if (kept) {
+            EXPECT_EQ(w->edtCardType->text(), QString::fromUtf8(c.mode)) << c.number;
+            EXPECT_EQ(w->edtCardDis->text(), QString::fromLatin1(c.discount)) << c.number;
+            EXPECT_EQ(w->Master.CarID, car) << c.number;
+        }
+        delete w;
+    }
 }
 
 } // namespace
