@@ -3,6 +3,7 @@
 #include "bills/framework/BaseBillForm.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
@@ -116,6 +117,20 @@ void PaintAbolished(TfrmBaseBillForm& form, bool abolished, bool spinBoxes)
     QPalette gp = form.MainGrid->palette();
     gp.setColor(QPalette::Text, colour);
     form.MainGrid->setPalette(gp);
+}
+
+void ConnectDetailGrid(TfrmBaseBillForm& form, const DetailGridEvents& events)
+{
+    TStringExGrid* grid = form.MainGrid;
+    grid->OnKeyDown = [events](QObject*, int& key, Qt::KeyboardModifiers shift) { events.keyDown(key, shift); };
+    grid->OnDblClick = [events](QObject*) { events.dblClick(); };
+    grid->OnButtonClick = [events](QObject*) { events.dblClick(); };
+    grid->OnExit = [events](QObject*) { events.exit(); };
+    grid->OnSelectCell = [grid, events](QObject*, int col, int row, bool&) {
+        const TGridCol* c = col >= 0 && col < grid->ColCount() ? grid->GridCol(col) : nullptr;
+        events.selectCell(c ? c->ColIndex : col, row);
+    };
+    grid->OnSetEditText = [&form](QObject*, int, int, const QString&) { form.BillChanged = true; };
 }
 
 void ShowMemoLines(QToolButton* button, bool fromUser, bool allowed, std::initializer_list<QWidget*> lines)

@@ -2,7 +2,9 @@
 // What the money bill window and the accounting voucher share: the set-up after their controls
 // exist, the steps of their saves and posts, and a few looks of the window.
 #include <QtCore/QVariantList>
+#include <QtCore/qnamespace.h>
 
+#include <functional>
 #include <initializer_list>
 
 class QToolButton;
@@ -37,6 +39,16 @@ bool GridEntryKey(TfrmBaseBillForm& form, int key);
 // An abolished bill's look: its header edits (with `spinBoxes` the spin boxes too) and the
 // detail grid in red, else black.
 void PaintAbolished(TfrmBaseBillForm& form, bool abolished, bool spinBoxes);
+
+// The detail grid's events to the window: its keys, a double click or cell button, leaving the
+// grid, the selection of a cell by its logical column, and any edit marks the bill changed.
+struct DetailGridEvents {
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> keyDown;
+    std::function<void()> dblClick;
+    std::function<void()> exit;
+    std::function<void(int col, int row)> selectCell;
+};
+void ConnectDetailGrid(TfrmBaseBillForm& form, const DetailGridEvents& events);
 
 // The memo lines' button: a click by the user flips its tag between 1 and 2; the lines show
 // under tag 2 when `allowed`.

@@ -91,15 +91,9 @@ void TfrmBillMoneyExes::buildDetailGrid()
     MainGrid->SetRowCount(51);
     MainGrid->EndUpdate();
     MainGrid->installEventFilter(this);
-    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) { MainGridKeyDown(key, shift); };
-    MainGrid->OnDblClick = [this](QObject*) { MainGridDblClick(); };
-    MainGrid->OnButtonClick = [this](QObject*) { MainGridDblClick(); };
-    MainGrid->OnExit = [this](QObject*) { MainGridExit(); };
-    MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) {
-        const TGridCol* c = col >= 0 && col < MainGrid->ColCount() ? MainGrid->GridCol(col) : nullptr;
-        MainGridSelectCell(c ? c->ColIndex : col, row);
-    };
-    MainGrid->OnSetEditText = [this](QObject*, int, int, const QString&) { BillChanged = true; };
+    money::ConnectDetailGrid(*this, {[this](int& key, Qt::KeyboardModifiers shift) { MainGridKeyDown(key, shift); },
+                                     [this] { MainGridDblClick(); }, [this] { MainGridExit(); },
+                                     [this](int col, int row) { MainGridSelectCell(col, row); }});
 }
 
 int TfrmBillMoneyExes::lastDetailRow() const

@@ -140,18 +140,18 @@ bool TfrmBillMoneyExes::CheckBillBeforeSave(QChar saveKind)
 
 void TfrmBillMoneyExes::tbDraftClick(int tag)
 {
-    if (BillState == QLatin1Char('D'))
-        return;
-    if (Client_Edit->isVisibleTo(this) && Client_Edit->isEnabled())
-        Client_Edit->setFocus();
-    else if (person_edit->isEnabled())
-        person_edit->setFocus();
-    else
-        base_edit->setFocus();
-    if (QWidget* f = QApplication::focusWidget(); f && qobject_cast<TExEdit*>(f) && f != LastEntered)
-        edtBillDateExit(LastEntered);
-    if (SaveBill(tag == 1 ? 0 : 1))
-        InitBill(BillType, 0, QLatin1Char('B'));
+    SaveAndBeginNewBill([this, tag] {
+        // The header edit left last runs its rules before the save.
+        if (Client_Edit->isVisibleTo(this) && Client_Edit->isEnabled())
+            Client_Edit->setFocus();
+        else if (person_edit->isEnabled())
+            person_edit->setFocus();
+        else
+            base_edit->setFocus();
+        if (QWidget* f = QApplication::focusWidget(); f && qobject_cast<TExEdit*>(f) && f != LastEntered)
+            edtBillDateExit(LastEntered);
+        return SaveBill(tag == 1 ? 0 : 1);
+    });
 }
 
 bool TfrmBillMoneyExes::SaveBill(int request)
