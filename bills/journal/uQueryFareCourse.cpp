@@ -147,6 +147,10 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     tbSummary->setShortcut(QKeySequence(QStringLiteral("Alt+A")));
     tbBacthPrint = new QAction(QStringLiteral("批量打印"), this);
     tbBacthPrint->setObjectName(QStringLiteral("tbBacthPrint"));
+    tbRetail = new QAction(QStringLiteral("查看零售"), this);
+    tbRetail->setObjectName(QStringLiteral("tbRetail"));
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), tbRetail);
+    connect(tbRetail, &QAction::triggered, this, [this] { tbRetailClick(); });
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbEdit")), tbSummary);
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbBacthPrint);
 
@@ -738,6 +742,32 @@ void TfrmQueryFareCourse::tbDelClick()
     }
     info(QStringLiteral("已成功删除") + QString::number(count) + QStringLiteral("张红冲单据！"));
     PostRefresh();
+}
+
+void TfrmQueryFareCourse::tbRetailClick()
+{
+    const int row = MainGrid->Row();
+    const int billId = rowBillId(row), type = linkCell(lType, row).toInt();
+    if (billId == 0)
+        return;
+    QString answer;
+    const auto info = [&](const QString& text) {
+        ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+    };
+    if (linkCell(lRetail, row).toInt() == 0) {
+        info(QStringLiteral("此单据没有关联的零售单,请选择零售生成的销售单或退货单！"));
+        return;
+    }
+    const int back = linkCell(lBack, row).toInt();
+    if (back <= 0) {
+        info(QStringLiteral("旧版本所做零售单无法使用该功能,请重新选择！"));
+        return;
+    }
+    if (type != 115 && type != 116) {
+        info(QStringLiteral("只有销售单或销售退货单才会有关联零售单,请重新选择！"));
+        return;
+    }
+    ycb::bills::OpenBillProc(this, type == 115 ? 117 : 118, back, QLatin1Char(' '), QLatin1Char('I'), 0, {});
 }
 
 void TfrmQueryFareCourse::tbQueryClick()

@@ -18,7 +18,7 @@ public:
     QComboBox *cbRed = nullptr, *cbxFiltrate = nullptr, *cbxInvoiceType = nullptr;
     QCheckBox* cbxAutoRefresh = nullptr;
     QTimer* TimerAutoRefresh = nullptr;
-    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr;
+    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr, *tbRetail = nullptr;
 
     TFilterRecord Filter;
     bool AskFirst = false;
@@ -54,6 +54,8 @@ public:
     void tbQueryClick();
     void tbBacthPrintClick();
     void tbSummaryClick();
+    // The retail bill behind a sales bill or a sales return made by the till.
+    void tbRetailClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

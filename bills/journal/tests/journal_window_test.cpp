@@ -382,4 +382,24 @@ TEST_F(JournalWindowTest, DraftHandOverGoesToThePickedOperator)
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = '00000'")), 0);
 }
 
+// 查看零售 on a sale the till did not make, and the printing and copying refusals of an empty pick.
+TEST_F(JournalWindowTest, RowActionsRefuseWhatTheRowCannotDo)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    EXPECT_EQ(run(*j, "tbRetail", rowOf(*j, saleId), {}),
+              QStringList{QStringLiteral("此单据没有关联的零售单,请选择零售生成的销售单或退货单！")});
+    // An empty row below the bills: nothing to print, and the row actions are off.
+    const int empty = j->MainGrid->RowCount() - 1;
+    EXPECT_EQ(run(*j, "tbBacthPrint", empty, {}), QStringList{QStringLiteral("请先选中打印的单据，按Ctrl或Shift可以多选！")});
+    j->UpdateJournalButtons();
+    for (const char* item : {"tbOpen", "tbRed", "tbCopy", "tbCommit", "tbEdit", "tbDel"})
+        EXPECT_FALSE(j->ToolItem(QLatin1String(item))->isEnabled()) << item;
+    j->MainGrid->SetRow(rowOf(*j, saleId));
+    j->UpdateJournalButtons();
+    for (const char* item : {"tbOpen", "tbRed", "tbCopy", "tbEdit", "tbDel"})
+        EXPECT_TRUE(j->ToolItem(QLatin1String(item))->isEnabled()) << item;
+    EXPECT_FALSE(j->ToolItem(QStringLiteral("tbCommit"))->isEnabled()) << "completion is for orders";
+}
+
 } // namespace
