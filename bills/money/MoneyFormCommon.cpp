@@ -63,6 +63,28 @@ DraftMaster SaveDraftMaster(TfrmBaseBillForm& form, const QVariantList& master, 
     return CheckDraftMasterResult(form, billId);
 }
 
+bool StoreDraft(TfrmBaseBillForm& form, bool auditLock, const std::function<QVariantList()>& master,
+                const std::function<bool(int billId)>& storeLines)
+{
+    for (;;) {
+        if (!MayStoreDraft(form, auditLock))
+            return false;
+        int billId = 0;
+        const DraftMaster checked = SaveDraftMaster(form, master(), billId);
+        if (checked == DraftMaster::Retry)
+            continue;
+        if (checked == DraftMaster::Stop)
+            return false;
+        if (form.BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) < 0)
+            return false;
+        if (!storeLines(billId))
+            return false;
+        CountSavedBillNumber(form, false);
+        form.BillID = billId;
+        return true;
+    }
+}
+
 bool PostStoredBill(TfrmBaseBillForm& form, int billId, int mobile)
 {
     QStringList values;

@@ -24,6 +24,12 @@ DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result);
 // Saves a draft's master and its extras into `billId` and answers as above.
 DraftMaster SaveDraftMaster(TfrmBaseBillForm& form, const QVariantList& master, int& billId);
 
+// A draft's whole save: MayStoreDraft, the master from `master()` (built again when a deleted
+// draft is stored anew), the stored draft's old lines dropped, `storeLines(billId)` for the new
+// ones and what follows them, the number counter; BillID then names the draft.
+bool StoreDraft(TfrmBaseBillForm& form, bool auditLock, const std::function<QVariantList()>& master,
+                const std::function<bool(int billId)>& storeLines);
+
 // Option 13 after a save: the type's number counter moves on for a post as the base form
 // decides, for a draft only when it is a new bill under effect 2 with BillNumberNewBill 0.
 void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted);

@@ -886,29 +886,17 @@ bool TfrmBillAccountVoucher::PostVoucher()
 
 bool TfrmBillAccountVoucher::SaveVoucherDraft()
 {
-    for (;;) {
-        if (!money::MayStoreDraft(*this, false))
-            return false;
-        int result = 0;
-        const money::DraftMaster checked = money::SaveDraftMaster(*this, BuildMaster(false), result);
-        if (checked == money::DraftMaster::Retry)
-            continue;
-        if (checked == money::DraftMaster::Stop)
-            return false;
-        if (BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
-            return false;
-        QList<QVariantList> lines = BuildLines(result, false);
+    return money::StoreDraft(*this, false, [this] { return BuildMaster(false); }, [this](int billId) {
+        QList<QVariantList> lines = BuildLines(billId, false);
         int failed = -1;
         if (SrvSaveBillLines(lines, &failed) < 0) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
             return false;
         }
-        AfterSaveBill(result);
-        money::CountSavedBillNumber(*this, false);
-        BillID = result;
+        AfterSaveBill(billId);
         return true;
-    }
+    });
 }
 
 TfrmBillAccountVoucher* OpenAccountVoucher(int billType, int billId, QChar state, QChar action, const TBillChangedEvent& onBillSaved)

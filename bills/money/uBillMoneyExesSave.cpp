@@ -376,24 +376,12 @@ bool TfrmBillMoneyExes::PostBill()
 
 bool TfrmBillMoneyExes::SaveDraft()
 {
-    for (;;) {
-        if (!money::MayStoreDraft(*this, true))
+    return money::StoreDraft(*this, true, [this] { return BuildMaster(false); }, [this](int billId) {
+        if (!sendLines(billId, false))
             return false;
-        int result = 0;
-        const money::DraftMaster checked = money::SaveDraftMaster(*this, BuildMaster(false), result);
-        if (checked == money::DraftMaster::Retry)
-            continue;
-        if (checked == money::DraftMaster::Stop)
-            return false;
-        if (BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
-            return false;
-        if (!sendLines(result, false))
-            return false;
-        SaveSettleRows(QStringLiteral("MODE"), 1, result);
-        money::CountSavedBillNumber(*this, false);
-        BillID = result;
+        SaveSettleRows(QStringLiteral("MODE"), 1, billId);
         return true;
-    }
+    });
 }
 
 bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int billId)
