@@ -10,6 +10,7 @@
 #include "core/login/Rights.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairReception_QX.h"
+#include "repair/order/RepairStepDialogs_QX.h"
 #include "server/methods/repair_order.h"
 
 #include <QAction>
@@ -193,6 +194,55 @@ TEST_F(RepairReception, AnOrderGoesThroughEveryStepAndBackByItsReversals)
     ScopedMessageAnswers no({QStringLiteral("mycancel")});
     w->tbOver->trigger();
     EXPECT_EQ(w->GetBillStatus(), 3);
+}
+
+TEST_F(RepairReception, StepDialogsRefuseWithoutTheirPeopleAndSendNothing)
+{
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+    const qint64 id = repairseed::addOrder(*db, 251, {{QStringLiteral("Date"), QStringLiteral("2026-12-15 09:00:00")}},
+                                           {{QStringLiteral("BillStep"), 2}});
+    TBillMasterRecord m;
+    m.Number = QStringLiteral("WX-2");
+    TBillMasterRecord owed = m;
+    owed.CSumTo = 100;
+    // The administrator is no employee: every dialog opens without its people.
+    const auto okOnly = [](int picks) {
+        return [picks](QDialog& d) {
+            QList<QToolButton*> buttons = d.findChildren<QToolButton*>();
+            for (int i = 0; i < picks && i < buttons.size(); ++i)
+                buttons[i]->click();
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    };
+    const struct {
+        const char* what;
+        int picks;
+        std::function<bool()> show;
+        const char* message;
+    } cases[] = {
+        {"completion, no chief inspector", 0, [&] { return ShowBillCheckOver(int(id)); }, "请选择总检负责人！"},
+        {"completion, no test driver", 1, [&] { return ShowBillCheckOver(int(id)); }, "请选择试车员！"},
+        {"settlement, no settler", 0, [&] { return ShowBillSettle(int(id), m); }, "请选择结算人！"},
+        {"cashier, an amount due without a client", 0, [&] { return ShowBillPay(int(id), 251, owed); },
+         "请选择客户账往来单位！"},
+        {"cashier, no cashier", 0, [&] { return ShowBillPay(int(id), 251, m); }, "请选择收银员！"},
+        {"release, no operator", 0, [&] { return ShowBillOut(int(id), 251, m); }, "请选择操作员！"},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.picks; ++i)
+            scripts.push_back(pick(QStringLiteral("技师甲")));
+        scripts.push_front(okOnly(c.picks));
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(c.show()) << c.what;
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT BillStep FROM AAAABYW WHERE STBillID = %1").arg(id)).toInt(), 2) << c.what;
+        scripts.clear();
+    }
+    // Without release offered the choice after settlement has two items, the last one exits.
+    scripts.push_back(choose(QStringLiteral("(&3)退出")));
+    EXPECT_EQ(ShowBillSettleSelect(false), 1);
+    scripts.push_back([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(ShowBillSettleSelect(true), 2);
 }
 
 TEST_F(RepairReception, AMemberCardGivesTheNewOrderItsCarDiscountAndPanel)
