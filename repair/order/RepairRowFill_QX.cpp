@@ -75,7 +75,29 @@ struct ItemHours {
     int noDiscount = 0;
 };
 
-bool itemHours(int itemId, const QString& carClass, const QString& letter, ItemHours& out)
+// The repair item's work type and whether its price rows fit every car class.
+bool itemRecord(int id, QString& workType, bool& allFit)
+{
+    TClientDataSet& ds = DataModule1->BasicDataSet;
+    int code = -1;
+    try {
+        code = PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"),
+                            [&] { return SrvRepairRecords(QLatin1Char('J'), id, 3, QString()); });
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (code < 0 || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    workType = fieldOf(ds, "WorkTypeName");
+    allFit = ParseInt(fieldOf(ds, "AllFit")) == 1;
+    ds.Close();
+    return true;
+}
+
+// The item's first price row: any when it fits every class, else the first of the car's class;
+// without one the hours and prices are 0 at the full rate. False when the rows cannot be read.
+bool itemHours(int itemId, const QString& carClass, bool allFit, const QString& letter, ItemHours& out)
 {
     TClientDataSet& ds = DataModule1->QueryDataSet;
     int code = -1;
@@ -86,21 +108,19 @@ bool itemHours(int itemId, const QString& carClass, const QString& letter, ItemH
     } catch (const std::exception&) {
         return false;
     }
-    if (code < 0 || !ds.Active() || ds.IsEmpty())
+    if (code < 0 || !ds.Active())
         return false;
-    int best = 0, chosen = 0, recNo = 0;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        ++recNo;
-        const QString cls = fieldOf(ds, "CarClassName");
-        const int score = !carClass.isEmpty() && cls == carClass ? 3 : cls.isEmpty() ? 2 : 1;
-        if (score > best) {
-            best = score;
-            chosen = recNo;
-        }
+    bool found = false;
+    for (ds.First(); !ds.Eof() && !found; ) {
+        if (allFit || fieldOf(ds, "CarClassName") == carClass)
+            found = true;
+        else
+            ds.Next();
     }
-    ds.First();
-    for (int i = 1; i < chosen; ++i)
-        ds.Next();
+    if (!found) {
+        ds.Close();
+        return true;
+    }
     const QString column = (QStringList{QStringLiteral("C"), QStringLiteral("I"), QStringLiteral("W"), QStringLiteral("P")}
                                 .contains(letter)
                                 ? letter
@@ -197,9 +217,13 @@ bool FillRowFromSelection_QX(TStringExGrid* g, int billType, int gridKind, int r
                                                                  : QString();
             GetTrackedItemPrice_QX(item, payer, trackedDiscount, trackedPrice);
         }
+        QString workType;
+        bool allFit = false;
         ItemHours h;
-        if (!itemHours(item, master ? master->CarClassName : QString(), letter, h))
+        if (!itemRecord(item, workType, allFit) ||
+            !itemHours(item, master ? master->CarClassName : QString(), allFit, letter, h))
             return true;
+        setCell(g, 5, row, workType);
         setCell(g, 6, row, RoundByKindText(1, h.hours));
         setCell(g, 16, row, RoundByKindText(1, h.checkHours));
         const double price = std::fabs(trackedPrice) > 0.00001 ? RoundByKind(2, trackedPrice) : h.price;

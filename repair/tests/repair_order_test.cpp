@@ -823,6 +823,49 @@ TEST_F(RepairOrderWindow, PickedItemsTakeTrackedAndMemberPricesByTypeOptionAndPa
     }
 }
 
+// The price row of a picked item: any row when the item fits every car class, else only the row
+// of the order's car class; without one the row gets 0 hours at the full rate. The item's work
+// type comes with it.
+TEST_F(RepairOrderWindow, PickedItemsTakeThePriceRowOfTheCarClassUnlessTheyFitAll)
+{
+    const struct {
+        const char* what;
+        const char* allFit;
+        const char* carClass;
+        double hours, unitPrice;
+    } cases[] = {
+        {"the car's class", "0", "货车", 4, 90},
+        {"no row of the car's class", "0", "客车", 0, 0},
+        {"an item for every class takes its first row", "1", "客车", 3, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                                {{QStringLiteral("CodeName"), QStringLiteral("J9")},
+                                                 {QStringLiteral("LongName"), QStringLiteral("大修")},
+                                                 {QStringLiteral("WorkTypeName"), QStringLiteral("钣金")},
+                                                 {QStringLiteral("AllFit"), QString::fromLatin1(c.allFit)}});
+        for (const auto& [cls, hours, price] : {std::tuple{"轿车", 3.0, 70.0}, {"货车", 4.0, 90.0}})
+            repairseed::insertRow(*db, QStringLiteral("AAAACAN"),
+                                  {{QStringLiteral("RepairID"), id}, {QStringLiteral("CarClassName"), QString::fromUtf8(cls)},
+                                   {QStringLiteral("CQuantity"), hours}, {QStringLiteral("Price"), price},
+                                   {QStringLiteral("PriceFlag"), QStringLiteral("1")}, {QStringLiteral("Discount"), 1.0}});
+        TBillMasterRecord master;
+        master.CarClassName = QString::fromUtf8(c.carClass);
+        TStringExGrid items;
+        InitBillGridColumns_QX(&items, 251, rgRepairItems);
+        TBaseRecord_QX picked;
+        picked.IndexID = int(id);
+        ASSERT_TRUE(FillRowFromSelection_QX(&items, 251, rgRepairItems, 1, 1, picked, QString(), &master));
+        EXPECT_EQ(items.GetGridCell(5, 1), QStringLiteral("钣金"));
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(6, 1)), c.hours);
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(7, 1)), c.unitPrice);
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(8, 1)), c.hours * c.unitPrice);
+        EXPECT_EQ(items.GetGridCell(13, 1), QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(ParseFloat(items.GetGridCell(10, 1)), 1.0);
+    }
+}
+
 // Each repair-item row keeps the number it was given; a new one takes the largest plus 1.
 TEST_F(RepairOrderWindow, RepairItemRowsAreNumberedOnceAfterTheLargest)
 {
