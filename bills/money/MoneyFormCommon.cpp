@@ -13,6 +13,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
@@ -153,6 +154,16 @@ void ConnectDetailGrid(TfrmBaseBillForm& form, const DetailGridEvents& events)
         events.selectCell(c ? c->ColIndex : col, row);
     };
     grid->OnSetEditText = [&form](QObject*, int, int, const QString&) { form.BillChanged = true; };
+}
+
+bool Refuse(const QString& text, QWidget* focus)
+{
+    QApplication::beep();
+    QString answer;
+    ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
+    if (focus)
+        focus->setFocus();
+    return true;
 }
 
 void ShowMemoLines(QToolButton* button, bool fromUser, bool allowed, std::initializer_list<QWidget*> lines)

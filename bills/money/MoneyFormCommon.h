@@ -56,6 +56,10 @@ struct DetailGridEvents {
 };
 void ConnectDetailGrid(TfrmBaseBillForm& form, const DetailGridEvents& events);
 
+// A refused check: a beep, `text` in a stop box, the focus to `focus` when given. True, as the
+// windows' checks answer a refusal.
+bool Refuse(const QString& text, QWidget* focus);
+
 // The memo lines' button: a click by the user flips its tag between 1 and 2; the lines show
 // under tag 2 when `allowed`.
 void ShowMemoLines(QToolButton* button, bool fromUser, bool allowed, std::initializer_list<QWidget*> lines);

@@ -678,12 +678,7 @@ bool TfrmBillAccountVoucher::IsVoucherBalanced() const
 
 bool TfrmBillAccountVoucher::refuse(const QString& text, QWidget* focus)
 {
-    QApplication::beep();
-    QString answer;
-    ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
-    if (focus)
-        focus->setFocus();
-    return true;
+    return money::Refuse(text, focus);
 }
 
 bool TfrmBillAccountVoucher::CheckBillBeforeSave(QChar saveKind)

@@ -45,14 +45,7 @@ constexpr double kTolerance = 0.00001;
 
 bool TfrmBillMoneyExes::refuse(const QString& text, QWidget* focus)
 {
-    QApplication::beep();
-    QString answer;
-    ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
-    if (focus)
-        focus->setFocus();
-    else if (LastEntered)
-        LastEntered->setFocus();
-    return true;
+    return money::Refuse(text, focus ? focus : LastEntered);
 }
 
 void TfrmBillMoneyExes::StoreRowAmounts()
