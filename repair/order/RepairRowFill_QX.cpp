@@ -75,20 +75,29 @@ struct ItemHours {
     int noDiscount = 0;
 };
 
-// The repair item's work type and whether its price rows fit every car class.
-bool itemRecord(int id, QString& workType, bool& allFit)
+// The auto-repair record `id` of the kind, current in the basic data set.
+bool pullRepairRecord(QChar kind, int id)
 {
     TClientDataSet& ds = DataModule1->BasicDataSet;
     int code = -1;
     try {
         code = PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"),
-                            [&] { return SrvRepairRecords(QLatin1Char('J'), id, 3, QString()); });
+                            [&] { return SrvRepairRecords(kind, id, 3, QString()); });
     } catch (const std::exception&) {
         return false;
     }
     if (code < 0 || !ds.Active() || ds.IsEmpty())
         return false;
     ds.First();
+    return true;
+}
+
+// The repair item's work type and whether its price rows fit every car class.
+bool itemRecord(int id, QString& workType, bool& allFit)
+{
+    if (!pullRepairRecord(QLatin1Char('J'), id))
+        return false;
+    TClientDataSet& ds = DataModule1->BasicDataSet;
     workType = fieldOf(ds, "WorkTypeName");
     allFit = ParseInt(fieldOf(ds, "AllFit")) == 1;
     ds.Close();
@@ -142,17 +151,9 @@ bool itemHours(int itemId, const QString& carClass, bool allFit, const QString& 
 // The additional item's record: cost, price, model, unit and mark-up.
 bool plusItem(int id, double& cost, double& price, QString& wareType, QString& unit, QString& addRate)
 {
+    if (!pullRepairRecord(QLatin1Char('X'), id))
+        return false;
     TClientDataSet& ds = DataModule1->BasicDataSet;
-    int code = -1;
-    try {
-        code = PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"),
-                            [&] { return SrvRepairRecords(QLatin1Char('X'), id, 3, QString()); });
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (code < 0 || !ds.Active() || ds.IsEmpty())
-        return false;
-    ds.First();
     cost = ParseFloat(fieldOf(ds, "CostPrice"));
     price = ParseFloat(fieldOf(ds, "Price"));
     wareType = fieldOf(ds, "WareType");
