@@ -358,11 +358,13 @@ TEST_F(RepairOrderSave, AStoredOrderOfEveryGridKindSavedUnchangedReadsBackIdenti
                                               {{QStringLiteral("CodeName"), QStringLiteral("J01")},
                                                {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
     const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("LongName"), QStringLiteral("沪A12345")}});
     const qint64 order = repairseed::addOrder(*db, 251,
                                               {{QStringLiteral("Number"), QStringLiteral("WX-0100")},
                                                {QStringLiteral("Date"), day + QStringLiteral(" 08:30:00")},
                                                {QStringLiteral("PersonID"), employee}},
-                                              {{QStringLiteral("BillStep"), 2},
+                                              {{QStringLiteral("CarID"), QString::number(car)},
+                                               {QStringLiteral("BillStep"), 2},
                                                {QStringLiteral("RepairStep"), QStringLiteral("在修")},
                                                {QStringLiteral("InMileage"), 12345.5},
                                                {QStringLiteral("GuestMemo"), QStringLiteral("异响")}});
