@@ -1,5 +1,6 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 
+#include "bills/entry/drafts/uSelectGetBillType.h"
 #include "bills/entry/drafts/uSelectGetOperator.h"
 
 #include "bills/entry/EntryCalls.h"
@@ -113,9 +114,9 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
         a->setText(QString::fromUtf16(it.second));
         a->setVisible(true);
     }
-    // Copying, comparing and collecting need the bill-type picker, the comparison and the
-    // statistics of chosen bills, which this window does not carry yet.
-    for (const char* name : {"tbCopy", "tbCompare", "tbAnalyse"})
+    // Comparing and collecting need the comparison and the statistics of chosen bills, which this
+    // window does not carry yet.
+    for (const char* name : {"tbCompare", "tbAnalyse"})
         ToolItem(QLatin1String(name))->setVisible(false);
     // The conditions dialog of the bill lists is not part of this window yet: no 查询.
     for (const char* name : {"tbRefresh", "tbExit"})
@@ -129,6 +130,7 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
     connect(tbBacthPrint, &QAction::triggered, this, [this] { tbBacthPrintClick(); });
     connect(ToolItem(QStringLiteral("tbJob")), &QAction::triggered, this, [this] { tbJobClick(); });
     connect(ToolItem(QStringLiteral("tbCommit")), &QAction::triggered, this, [this] { tbCommitClick(); });
+    connect(ToolItem(QStringLiteral("tbCopy")), &QAction::triggered, this, [this] { tbCopyClick(); });
     connect(cbLevel, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     connect(cbxInvoiceType, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     for (QCheckBox* b : {cbxAutoRefresh, cbxCloseMessage})
@@ -437,6 +439,34 @@ void TfrmQueryDraftBill::tbBacthPrintClick()
     for (int r : rows)
         if (const int billId = link->Cells(lBill, r).toInt())
             ycb::bills::OpenBillProc(this, link->Cells(lType, r).toInt(), billId, QLatin1Char('D'), QLatin1Char('P'), 0, {});
+}
+
+void TfrmQueryDraftBill::tbCopyClick()
+{
+    WriteWorkLog(windowTitle(), QStringLiteral("复制单据"), GetUserName() + QStringLiteral("复制单据"));
+    if (!CompanyGuard())
+        return;
+    QString answer;
+    if (markedRows().size() >= 2) {
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("每次只能选择一张草稿复制！"), QStringLiteral("myok"), answer, QStringLiteral("info"));
+        return;
+    }
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const int row = MainGrid->Row();
+    const int billId = link->Cells(lBill, row).toInt();
+    if (billId == 0)
+        return;
+    if (!IsBillTypeInCategory(QLatin1Char('G'), link->Cells(lType, row).toInt())) {
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("该单据不是一张物流单据，不能复制！"), QStringLiteral("myok"), answer);
+        return;
+    }
+    int target = 0;
+    QString company;
+    if (!SelectBillType(QLatin1Char('G'), target, company))
+        return;
+    // The copy's number is drawn when it is saved; the method keeps the draft's otherwise.
+    CallServer(1021, {GetUserID(), company, billId, target, QString(), QString(), 0});
+    LoadData();
 }
 
 void TfrmQueryDraftBill::tbCommitClick()

@@ -58,6 +58,8 @@ public:
     void tbJobClick();
     // 提交草稿: the user's marked drafts handed to an operator picked from the company's.
     void tbCommitClick();
+    // 复制单据: one logistics draft copied into a draft of the type (and company) picked.
+    void tbCopyClick();
     bool CheckDraftForPosting(int row, int billId);
     bool PostDraft(int row, int billType, bool deleteAfter);
     int DataColumns() const;

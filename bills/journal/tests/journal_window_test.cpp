@@ -4,6 +4,7 @@
 // condition dialog's own rules.
 #include "app/MenuTargets.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
+#include "bills/entry/drafts/uSelectGetBillType.h"
 #include "bills/entry/drafts/uSelectGetOperator.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
@@ -400,6 +401,53 @@ TEST_F(JournalWindowTest, RowActionsRefuseWhatTheRowCannotDo)
     for (const char* item : {"tbOpen", "tbRed", "tbCopy", "tbEdit", "tbDel"})
         EXPECT_TRUE(j->ToolItem(QLatin1String(item))->isEnabled()) << item;
     EXPECT_FALSE(j->ToolItem(QStringLiteral("tbCommit"))->isEnabled()) << "completion is for orders";
+}
+
+// 复制单据 of the draft list: the logistics category only, and the draft copied into the type
+// picked; a type outside the logistics bills is refused before the picker.
+TEST_F(JournalWindowTest, DraftCopyIntoAnotherLogisticsType)
+{
+    const qint64 draft = other->saveMaster(115, 1, md.customer, md.warehouse, 3);
+    ASSERT_EQ(other->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 1, 3, 3}, nullptr, 1), 0);
+    window->FindItem(QStringLiteral("menu_bz_24"))->trigger();
+    TfrmQueryDraftBill* list = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = qobject_cast<TfrmQueryDraftBill*>(w))
+            list = l;
+    ASSERT_TRUE(list);
+    list->MainGrid->SetRow(1);
+    QStringList offered;
+    bool categoryLocked = false;
+    {
+        ScopedModalHook pick([&](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmSelectGetBillType*>(&d);
+            ASSERT_TRUE(dlg);
+            categoryLocked = !dlg->cbVchCategory->isEnabled();
+            for (int i = 0; i < dlg->lbBillType->count(); ++i)
+                offered << dlg->lbBillType->item(i)->data(Qt::UserRole).toString();
+            for (int i = 0; i < dlg->lbBillType->count(); ++i)
+                if (dlg->lbBillType->item(i)->data(Qt::UserRole).toInt() == 116)
+                    dlg->lbBillType->setCurrentRow(i);
+            dlg->btnOK->click();
+        });
+        ScopedMessageAnswers box;
+        list->ToolItem(QStringLiteral("tbCopy"))->trigger();
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(categoryLocked);
+    EXPECT_TRUE(offered.contains(QStringLiteral("116")));
+    for (const QString& t : offered)
+        EXPECT_TRUE(IsBillTypeInCategory(QLatin1Char('G'), t.toInt())) << t.toStdString();
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND BillType = 116")), 1);
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND BillType = 115")), 1);
+    // The category test itself.
+    const struct {
+        char category;
+        int type;
+        bool in;
+    } cases[] = {{'A', 999, true}, {'G', 115, true}, {'G', 227, true}, {'G', 117, false}, {'G', 231, false}, {'M', 115, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBillTypeInCategory(QLatin1Char(c.category), c.type), c.in) << c.category << c.type;
 }
 
 } // namespace
