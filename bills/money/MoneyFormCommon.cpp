@@ -7,6 +7,8 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
+#include "core/server/ClientDataSet.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "core/login/Settings.h"
@@ -14,6 +16,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
@@ -154,6 +158,29 @@ void ConnectDetailGrid(TfrmBaseBillForm& form, const DetailGridEvents& events)
         events.selectCell(c ? c->ColIndex : col, row);
     };
     grid->OnSetEditText = [&form](QObject*, int, int, const QString&) { form.BillChanged = true; };
+}
+
+void ShowPostedState(TfrmBaseBillForm& form, bool posted)
+{
+    form.tbDraft->setEnabled(!posted);
+    form.tbSave->setEnabled(!posted);
+    if (form.bbSave)
+        form.bbSave->setEnabled(!posted);
+    form.lblAuditingPic->setVisible(posted);
+    if (form.lblStatus)
+        form.lblStatus->setText(posted ? QStringLiteral("已过账") : QStringLiteral("未过账"));
+}
+
+QString FieldText(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+void LoadStoredLines(TfrmBaseBillForm& form, int billId, TClientDataSet& lines)
+{
+    SrvLoadBillLines(ycb::GetBillTableTag(QString(form.BillState), form.BillType), billId, lines);
+    lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
 }
 
 bool Refuse(const QString& text, QWidget* focus)

@@ -9,6 +9,7 @@
 
 class QToolButton;
 class QWidget;
+class TClientDataSet;
 class TfrmBaseBillForm;
 
 namespace ycb::bills::money {
@@ -55,6 +56,15 @@ struct DetailGridEvents {
     std::function<void(int col, int row)> selectCell;
 };
 void ConnectDetailGrid(TfrmBaseBillForm& form, const DetailGridEvents& events);
+
+// A stored or new bill's commands and marks: a posted one ('D') can be neither saved nor kept as
+// a draft, and shows the posted picture and "已过账" (else "未过账").
+void ShowPostedState(TfrmBaseBillForm& form, bool posted);
+
+// A field of a stored bill's data set as text; empty when the set lacks it.
+QString FieldText(const TClientDataSet& ds, const char* name);
+// The lines of stored bill `billId` in the table of the window's state and type, by line ID.
+void LoadStoredLines(TfrmBaseBillForm& form, int billId, TClientDataSet& lines);
 
 // A refused check: a beep, `text` in a stop box, the focus to `focus` when given. True, as the
 // windows' checks answer a refusal.

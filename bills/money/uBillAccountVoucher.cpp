@@ -250,13 +250,7 @@ void TfrmBillAccountVoucher::InitBill(int billType, int billId, QChar state)
     TfrmBaseBillForm::InitBill(billType, billId, state);
     SaveAction = 0;
     const bool posted = state == QLatin1Char('D');
-    tbDraft->setEnabled(!posted);
-    tbSave->setEnabled(!posted);
-    if (bbSave)
-        bbSave->setEnabled(!posted);
-    lblAuditingPic->setVisible(posted);
-    if (lblStatus)
-        lblStatus->setText(posted ? QStringLiteral("已过账") : QStringLiteral("未过账"));
+    money::ShowPostedState(*this, posted);
     if (lblVoucherNo)
         lblVoucherNo->hide();
     if (!CheckRight(billType, 1, true))
@@ -300,10 +294,7 @@ void TfrmBillAccountVoucher::loadStoredVoucher(int billId)
         BillLoaded = false;
         return;
     }
-    auto s = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
+    auto s = [&master](const char* name) { return ycb::bills::money::FieldText(master, name); };
     ShowSavingOperator(s("AuditingMan"));
     edtBillNumber->setText(s("NUMBER"));
     comment_edit->setText(s("Memo"));
@@ -331,12 +322,8 @@ void TfrmBillAccountVoucher::loadStoredVoucher(int billId)
         SetAbolishedLook(true);
 
     TClientDataSet lines;
-    SrvLoadBillLines(ycb::GetBillTableTag(QString(BillState), BillType), billId, lines);
-    lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
-    auto ls = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
+    ycb::bills::money::LoadStoredLines(*this, billId, lines);
+    auto ls = [&lines](const char* name) { return ycb::bills::money::FieldText(lines, name); };
     int n = 1;
     for (lines.First(); lines.Active() && !lines.Eof(); lines.Next()) {
         if (ls("Orientation").toInt() != 1001 || n >= RowCapacity)

@@ -498,13 +498,7 @@ void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
     if (!CheckRight(billType, 1, true))
         SaveAction = 3;
     const bool posted = state == QLatin1Char('D');
-    tbDraft->setEnabled(!posted);
-    tbSave->setEnabled(!posted);
-    if (bbSave)
-        bbSave->setEnabled(!posted);
-    lblAuditingPic->setVisible(posted);
-    if (lblStatus)
-        lblStatus->setText(posted ? QStringLiteral("已过账") : QStringLiteral("未过账"));
+    ycb::bills::money::ShowPostedState(*this, posted);
     tbAccount->setVisible(posted);
     const bool settleTools = HasSettlementGrid(billType);
     tbAutoAssign->setVisible(settleTools);
@@ -603,10 +597,7 @@ void TfrmBillMoneyExes::loadStoredBill(int billId)
         Ready = false;
         return;
     }
-    auto s = [&](const char* name) {
-        const TField* f = master.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
+    auto s = [&master](const char* name) { return ycb::bills::money::FieldText(master, name); };
     auto i = [&](const char* name) {
         const TField* f = master.FindField(QString::fromLatin1(name));
         return f ? int(f->AsInteger()) : 0;
@@ -674,12 +665,8 @@ void TfrmBillMoneyExes::loadStoredBill(int billId)
         SetAbolishedLook(true);
 
     TClientDataSet lines;
-    SrvLoadBillLines(ycb::GetBillTableTag(QString(BillState), BillType), billId, lines);
-    lines.SetIndexFieldNames(QStringLiteral("BillDetailID"));
-    auto ls = [&](const char* name) {
-        const TField* f = lines.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
+    ycb::bills::money::LoadStoredLines(*this, billId, lines);
+    auto ls = [&lines](const char* name) { return ycb::bills::money::FieldText(lines, name); };
     auto lf = [&](const char* name) {
         const TField* f = lines.FindField(QString::fromLatin1(name));
         return f ? f->AsFloat() : 0.0;
