@@ -450,4 +450,24 @@ TEST_F(JournalWindowTest, DraftCopyIntoAnotherLogisticsType)
         EXPECT_EQ(IsBillTypeInCategory(QLatin1Char(c.category), c.type), c.in) << c.category << c.type;
 }
 
+// A caller's bill type without asking first: the last 30 days without the dialog, "未完订单"
+// for the requisitions, and the server's "none" said once.
+TEST_F(JournalWindowTest, CallerTypeOpensWithoutTheDialog)
+{
+    TFilterRecord f;
+    f.BillType = 221;
+    ScopedMessageAnswers box;
+    TfrmQueryFareCourse* j = ShowFareCourse(405, QLatin1Char('O'), f, false);
+    ASSERT_TRUE(j);
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("对不起，找不到符合条件的过账单据！")});
+    EXPECT_EQ(j->cbxFiltrate->currentText(), QStringLiteral("未完订单"));
+    EXPECT_EQ(j->Filter.BeginDate, GetBusinessDate().addDays(-30));
+    EXPECT_FALSE(j->AskFirst) << "a later 查询 still asks only after a first load";
+    TFilterRecord all;
+    TfrmQueryFareCourse* k = ShowFareCourse(405, QLatin1Char('O'), all, false);
+    EXPECT_EQ(k->cbxFiltrate->currentText(), QStringLiteral("全部单据"));
+    EXPECT_GT(rowOf(*k, saleId), 0);
+    EXPECT_TRUE(k->AskFirst);
+}
+
 } // namespace
