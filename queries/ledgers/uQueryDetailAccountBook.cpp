@@ -1,0 +1,600 @@
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+
+#include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "queries/stock/StockLinks.h"
+#include "queries/stock/StockReportCommon.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+
+#include <cmath>
+#include <vector>
+
+namespace ledgerbook {
+namespace {
+
+enum : int { kSrvDetailLedger = 1107, kSrvLedgerQuery = 1066, kLedgerRight = 496, kCostRight = 529 };
+constexpr double kEps = 0.00001;
+constexpr int kMinRows = 28;
+
+bool positive(double v) { return v > kEps; }
+bool negative(double v) { return v < -kEps; }
+QString amountText(double v) { return RoundByKindText(3, v); }
+QString qtyText(double v) { return RoundByKindText(1, v); }
+QString priceText(double v) { return RoundByKindText(2, v); }
+
+// A column of a layout: caption, number type ('c' amount, 'q' quantity, 'p' price, else text)
+// and whether the footer sums it.
+struct Col {
+    const char* caption;
+    char type = 't';
+    bool sum = true;
+};
+
+void setColumns(TStringExGrid* grid, const std::vector<Col>& cols)
+{
+    QStringList names, captions;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        names << QStringLiteral("Col%1").arg(i);
+        captions << QString::fromUtf8(cols[i].caption);
+    }
+    grid->SetupGridCols(int(cols.size()), names, captions, {}, {}, {}, {}, {});
+    for (size_t i = 0; i < cols.size(); ++i) {
+        TGridCol* c = grid->GridCol(int(i));
+        switch (cols[i].type) {
+        case 'c':
+            c->SetDataTypePro(dpCurrency);
+            c->SetControlType(ctCurrency);
+            break;
+        case 'q': c->SetDataTypePro(dpQuantity); break;
+        case 'p': c->SetDataTypePro(dpPrice); break;
+        default: break;
+        }
+        c->ColSumFooter = cols[i].sum && cols[i].type != 't';
+    }
+    if (TStringExGrid* link = grid->LinkGrid())
+        if (link->ColCount() < 4)
+            link->SetColCount(4);
+}
+
+QString fieldText(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+double fieldReal(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QString::fromLatin1(name));
+    return f ? f->AsFloat() : 0.0;
+}
+
+// The backward walk: each row's balance cell gets the current value, which then steps back
+// over the row's increase and decrease (and `extra`); returns the balance before the first row.
+double walkBack(TStringExGrid* grid, int rows, double closing, int incCol, int decCol, int balCol,
+                const std::function<double(int row)>& extra = {})
+{
+    double current = closing;
+    for (int r = rows; r >= 1; --r) {
+        grid->SetCells(balCol, r, amountText(current));
+        current = current - grid->Cells(incCol, r).toDouble() + grid->Cells(decCol, r).toDouble() + (extra ? extra(r) : 0.0);
+    }
+    return current;
+}
+
+} // namespace
+} // namespace ledgerbook
+
+using namespace ledgerbook;
+using ycb::GetLongNameByID;
+using ycb::IsClassRecord;
+using ycb::MaskGridColumn;
+using ycb::SystemAccountID;
+
+TfrmQueryDetailAccountBook::TfrmQueryDetailAccountBook(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryDetailAccountBook"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("明细账本"));
+    QueryOptions = 0;
+    UseToolItems(*this, {{"tbEdit", "查看单据", [this] { OpenLineBill(); }}, {"tbRefresh", nullptr, {}}});
+    for (const char* name : {"tbFind", "tbFiltrate", "tbSetup", "tbSmall", "tbTree", "tbList"})
+        if (QAction* a = ToolItem(QLatin1String(name)))
+            a->setVisible(false);
+    if (QAction* edit = ToolItem(QStringLiteral("tbEdit")))
+        edit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
+    cbxCompany->setVisible(false);
+    lblCompany->setVisible(false);
+
+    auto* row = new QWidget(pnlTitle);
+    auto* lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    const auto label = [&](const char* name) {
+        auto* l = new QLabel(row);
+        l->setObjectName(QLatin1String(name));
+        lay->addWidget(l);
+        return l;
+    };
+    ClientInfo_Label = label("ClientInfo_Label");
+    Bname_Label = label("Bname_Label");
+    Ktype_Label = label("Ktype_Label");
+    Kname_Label = label("Kname_Label");
+    SumTo_Label = label("SumTo_Label");
+    Tname_Label = label("Tname_Label");
+    lay->addStretch();
+    lblFiltrate = label("lblFiltrate");
+    lblFiltrate->setText(QStringLiteral("预收类型"));
+    cbxFiltrate = new QComboBox(row);
+    cbxFiltrate->setObjectName(QStringLiteral("cbxFiltrate"));
+    cbxFiltrate->addItems({QStringLiteral("全部"), QStringLiteral("储值预收"), QStringLiteral("预收账款")});
+    lay->addWidget(cbxFiltrate);
+    ComboBoxSet = new QComboBox(row);
+    ComboBoxSet->setObjectName(QStringLiteral("ComboBoxSet"));
+    ComboBoxSet->addItems({QStringLiteral("全部单据"), QStringLiteral("过滤红冲")});
+    lay->addWidget(ComboBoxSet);
+    chkAll = new QCheckBox(QStringLiteral("显示全部"), row);
+    chkAll->setObjectName(QStringLiteral("chkAll"));
+    chkAll->setChecked(true);
+    lay->addWidget(chkAll);
+    cbxManyUnits = new QCheckBox(QStringLiteral("多单位模式"), row);
+    cbxManyUnits->setObjectName(QStringLiteral("cbxManyUnits"));
+    cbxManyUnits->setVisible(false);
+    lay->addWidget(cbxManyUnits);
+    if (auto* box = pnlTitle->layout())
+        box->addWidget(row);
+
+    connect(ComboBoxSet, &QComboBox::activated, this, [this] { ApplyLineFilter(); });
+    connect(cbxFiltrate, &QComboBox::activated, this, [this] { ApplyLineFilter(); });
+    connect(chkAll, &QCheckBox::clicked, this, [this] {
+        m_referenceRule = true;
+        FillLines();
+        MainGrid->LoadColCustom();
+    });
+    connect(cbxManyUnits, &QCheckBox::clicked, this, [this] {
+        if (Request.Kind.isNull() || Request.Kind == QLatin1Char(' '))
+            return;
+        m_referenceRule = true;
+        FillLines();
+        MainGrid->LoadColCustom();
+    });
+    OnGridKeys(*MainGrid, [this] { OpenLineBill(); }, [this] { close(); });
+    AttachToServer(MemoDataSet).ProviderName = QStringLiteral("MemoProvider");
+}
+
+bool TfrmQueryDetailAccountBook::LoadLines()
+{
+    MemoDataSet.Close();
+    const TLedgerRequest& q = Request;
+    const int r = PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), [&] {
+        return ResultCode(CallServer(kSrvDetailLedger,
+                                     {GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
+                                      q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
+                                      PeriodFrom, PeriodTo, 0}));
+    });
+    if (r < 0) {
+        ShowResultCodeMessage(r);
+        return false;
+    }
+    return MemoDataSet.Active();
+}
+
+TfrmQueryDetailAccountBook::Closing TfrmQueryDetailAccountBook::ClosingBalance(const QString& word, const QString& account) const
+{
+    const TLedgerRequest& q = Request;
+    const QVariantList out = CallServer(kSrvLedgerQuery, {GetUserID(), q.CompanyID, word, account, q.GoodsID, q.PartnerID, q.EmployeeID,
+                                                          q.StockID, q.PositionID, PeriodTo, 0.0, 0.0, 0.0});
+    return {out.value(10).toDouble(), out.value(11).toDouble(), out.value(12).toDouble()};
+}
+
+void TfrmQueryDetailAccountBook::FillLines()
+{
+    TStringExGrid* g = MainGrid;
+    TStringExGrid* link = g->LinkGrid();
+    g->ClearAllRows();
+    if (link)
+        link->ClearAllRows();
+    g->SetColCount(1);
+    g->SetDrawFooter(true);
+    const QString receive = SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+    const QString payable = SystemAccountID(QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
+    const QString preReceive = SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    const QString prePayable = SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_PAYOUT_ID"));
+    const QChar kind = Request.Kind;
+    for (QLabel* l : {ClientInfo_Label, Bname_Label, Ktype_Label, Kname_Label, SumTo_Label, Tname_Label})
+        l->setVisible(false);
+    const auto showMain = [this](const QString& caption, const QString& name) {
+        ClientInfo_Label->setText(caption);
+        Bname_Label->setText(name);
+        ClientInfo_Label->setVisible(true);
+        Bname_Label->setVisible(true);
+    };
+    const auto showBefore = [this](const QString& caption, double value) {
+        SumTo_Label->setText(caption);
+        Tname_Label->setText(amountText(value));
+        SumTo_Label->setVisible(true);
+        Tname_Label->setVisible(true);
+    };
+    const bool partnerClass = !Request.PartnerID.isEmpty() && IsClassRecord(QStringLiteral("AAAAABY"), Request.PartnerID);
+    const auto classNotice = [this] {
+        if (!isVisible())
+            StockReportMessage(QStringLiteral("提示"), QStringLiteral("本明细显示的是合计账本, 请注意!"), QStringLiteral("info"));
+    };
+    // Every visible line of MemoDataSet in order; `write` fills a row, false skips the line.
+    int rows = 0;
+    const auto eachLine = [&](const std::function<bool(int row)>& write) {
+        if (!MemoDataSet.Active())
+            return;
+        g->SetRowCount(qMax(kMinRows, MemoDataSet.RecordCount() + 2));
+        if (link)
+            link->SetRowCount(g->RowCount());
+        for (MemoDataSet.First(); !MemoDataSet.Eof(); MemoDataSet.Next()) {
+            const int row = rows + 1;
+            g->SetCells(1, row, fieldText(MemoDataSet, "DATE"));
+            g->SetCells(2, row, fieldText(MemoDataSet, "NUMBER"));
+            if (!write(row)) {
+                g->ClearRow(row);
+                continue;
+            }
+            ++rows;
+            g->SetCells(0, row, QString::number(row));
+            if (fieldText(MemoDataSet, "OldAbolish") == QLatin1String("T"))
+                g->SetRowFont(row, g->font(), Qt::red);
+            if (link)
+                link->SetCells(1, row, QString::number(MemoDataSet.RecNo()));
+        }
+    };
+    QString title;
+    switch (kind.toLatin1()) {
+    case 'A': {
+        title = QStringLiteral("记账科目明细账");
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"变动金额|增加金额", 'c'}, {"变动金额|减少金额", 'c'}, {"变动金额|余额", 'c', false}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            const double s = fieldReal(MemoDataSet, "SumTo");
+            if (positive(s))
+                g->SetCells(4, row, amountText(s));
+            else
+                g->SetCells(5, row, amountText(-s));
+            return true;
+        });
+        const double before = walkBack(g, rows, ClosingBalance(QStringLiteral("Account"), Request.AccountID).d3, 4, 5, 6);
+        showMain(QStringLiteral("账户名称："), GetLongNameByID(QStringLiteral("AAAAAAC"), Request.AccountID));
+        showBefore(QStringLiteral("此前余额："), before);
+        break;
+    }
+    case '5':
+        title = QStringLiteral("分类记账科目明细账");
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"账户名称"}, {"摘要"}, {"变动金额|增加金额", 'c'}, {"变动金额|减少金额", 'c'}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "LongName"));
+            g->SetCells(4, row, fieldText(MemoDataSet, "Memo"));
+            const double s = fieldReal(MemoDataSet, "SumTo");
+            if (positive(s))
+                g->SetCells(5, row, amountText(s));
+            else
+                g->SetCells(6, row, amountText(-s));
+            return true;
+        });
+        break;
+    case 'B': {
+        const bool receivables = Request.AccountID == receive, payables = Request.AccountID == payable;
+        const bool advances = Request.AccountID == preReceive || Request.AccountID == prePayable;
+        if (receivables || payables) {
+            title = receivables ? QStringLiteral("应收明细账本") : QStringLiteral("应付明细账本");
+            const int off = partnerClass ? 1 : 0;  // the class layout has 客户名称 at 3
+            if (partnerClass) {
+                classNotice();
+                setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"客户名称"}, {"摘要"}, {"金额|增加金额", 'c'}, {"金额|减少金额", 'c'},
+                               {"金额|优惠金额", 'c'}, {"金额|运输费用", 'c'}});
+            } else {
+                setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"金额|增加金额", 'c'}, {"金额|减少金额", 'c'}, {"金额|优惠金额", 'c'},
+                               {"金额|运输费用", 'c'}, {receivables ? "金额|应收余额" : "金额|应付余额", 'c', false}});
+            }
+            const bool all = chkAll->isChecked();
+            eachLine([&](int row) {
+                double a = fieldReal(MemoDataSet, "SumToA"), b = fieldReal(MemoDataSet, "SumToB");
+                const double c = fieldReal(MemoDataSet, "SumToC"), d = fieldReal(MemoDataSet, "SumToD");
+                if (all) {
+                    if ((a > 0 && b > 0) || (a < 0 && b < 0)) {
+                        a += b;
+                        b = 0;
+                    }
+                } else {
+                    if (std::abs(a + b + c + d) < kEps)
+                        return false;
+                    a += b;
+                    b = 0;
+                }
+                if (partnerClass)
+                    g->SetCells(3, row, fieldText(MemoDataSet, "BLongName"));
+                g->SetCells(3 + off, row, fieldText(MemoDataSet, "Memo"));
+                const int inc = 4 + off, dec = 5 + off;
+                g->SetCells(inc, row, amountText(0));
+                g->SetCells(dec, row, amountText(0));
+                for (double v : {a, b}) {
+                    if (positive(v))
+                        g->SetCells(inc, row, amountText(g->Cells(inc, row).toDouble() + v));
+                    else if (negative(v))
+                        g->SetCells(dec, row, amountText(g->Cells(dec, row).toDouble() - v));
+                }
+                g->SetCells(6 + off, row, amountText(std::abs(c)));
+                g->SetCells(7 + off, row, amountText(std::abs(d)));
+                if (link) {
+                    link->SetCells(2, row, amountText(c));
+                    link->SetCells(3, row, fieldText(MemoDataSet, "BillType"));
+                }
+                return true;
+            });
+            if (!partnerClass) {
+                const double net = ClosingBalance(QStringLiteral("Client"), receive).d1;
+                // Receipts, payments and collections settle a discount that already moved the balance.
+                const auto discount = [link](int r) {
+                    if (!link)
+                        return 0.0;
+                    const int t = link->Cells(3, r).toInt();
+                    return (t == 171 || t == 172 || t == 180) ? 0.0 : -link->Cells(2, r).toDouble();
+                };
+                const double before = walkBack(g, rows, payables ? -net : net, 4, 5, 8, discount);
+                showMain(QStringLiteral("往来单位："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+                showBefore(QStringLiteral("此前余额："), before);
+            }
+        } else if (advances) {
+            const bool received = Request.AccountID == preReceive;
+            title = received ? QStringLiteral("预收明细账本") : QStringLiteral("预付明细账本");
+            const int off = partnerClass ? 1 : 0;
+            if (partnerClass) {
+                classNotice();
+                setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"客户名称"}, {"摘要"}, {"金额|增加金额", 'c'}, {"金额|减少金额", 'c'}});
+            } else {
+                setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"金额|增加金额", 'c'}, {"金额|减少金额", 'c'},
+                               {received ? "金额|预收余额" : "金额|预付余额", 'c', false}});
+            }
+            const bool all = chkAll->isChecked();
+            eachLine([&](int row) {
+                const double s = fieldReal(MemoDataSet, "SumTo");
+                if (!all && std::abs(s) < kEps)
+                    return false;
+                if (partnerClass)
+                    g->SetCells(3, row, fieldText(MemoDataSet, "BLongName"));
+                g->SetCells(3 + off, row, fieldText(MemoDataSet, "Memo"));
+                g->SetCells(4 + off, row, amountText(positive(s) ? s : 0));
+                g->SetCells(5 + off, row, amountText(negative(s) ? -s : 0));
+                if (link)
+                    link->SetCells(3, row, fieldText(MemoDataSet, "BillType"));
+                return true;
+            });
+            if (!partnerClass) {
+                const double net = ClosingBalance(QStringLiteral("Client"), preReceive).d2;
+                const double before = walkBack(g, rows, received ? net : -net, 4, 5, 6);
+                showMain(QStringLiteral("往来单位："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+                showBefore(QStringLiteral("此前余额："), before);
+            }
+        }
+        break;
+    }
+    case 'E': {
+        title = QStringLiteral("职员应收应付明细账");
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"应收应付|应收款", 'c'}, {"应收应付|应付款", 'c'}, {"应收应付|余额", 'c', false}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            const double s = fieldReal(MemoDataSet, "SumTo");
+            const bool onReceive = fieldText(MemoDataSet, "AccountID") == receive;
+            const bool toReceive = onReceive ? positive(s) : !positive(s);
+            g->SetCells(toReceive ? 4 : 5, row, amountText(std::abs(s)));
+            return true;
+        });
+        const double before = walkBack(g, rows, ClosingBalance(QStringLiteral("Person"), receive).d3, 4, 5, 6);
+        showMain(QStringLiteral("往来单位:"), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+        const QString employee = GetLongNameByID(QStringLiteral("AAAAADG"), Request.EmployeeID);
+        Ktype_Label->setText(QStringLiteral("经手人:"));
+        Kname_Label->setText(employee);
+        Ktype_Label->setVisible(!employee.isEmpty());
+        Kname_Label->setVisible(true);
+        showBefore(QStringLiteral("此前余额:"), before);
+        break;
+    }
+    case 'P': {
+        title = QStringLiteral("库存商品明细账");
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"往来单位"}, {"说明"}, {"摘要"}, {"商品编号"}, {"商品名称"}, {"规格"}, {"型号"},
+                       {"基本单位"}, {"仓库"}, {"经手人"}, {"库存数量|入库量", 'q'}, {"库存数量|入库量（参考）", 'q'}, {"库存数量|出库量", 'q'},
+                       {"库存数量|出库量（参考）", 'q'}, {"库存数量|库存余量", 'p', false}, {"库存数量|库存余量（参考）", 'q', false}, {"商品单价", 'p', false},
+                       {"成本均价", 'p', false}, {"库存金额", 'c', false}, {"批号"}, {"生产日期"}, {"保质期"}, {"明细备注"}});
+        std::vector<double> sums;
+        eachLine([&](int row) {
+            int col = 3;
+            for (const char* f : {"ClientName", "BillMemo", "Summary", "PCodeName", "PLongName", "Standard", "WareType", "UnitName0", "StockName",
+                                  "PersonName"})
+                g->SetCells(col++, row, fieldText(MemoDataSet, f));
+            const double q = fieldReal(MemoDataSet, "Quantity"), r = fieldReal(MemoDataSet, "ReferQuantity");
+            g->SetCells(positive(q) ? 13 : 15, row, qtyText(std::abs(q)));
+            g->SetCells(positive(r) ? 14 : 16, row, qtyText(std::abs(r)));
+            g->SetCells(19, row, priceText(fieldReal(MemoDataSet, "PRICE")));
+            sums.push_back(fieldReal(MemoDataSet, "SumTo"));
+            col = 22;
+            for (const char* f : {"BlockNumber", "ProduceDate", "OverdueDate", "DetailMemo"})
+                g->SetCells(col++, row, fieldText(MemoDataSet, f));
+            return true;
+        });
+        const Closing c = ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
+        double qty = c.d1, ref = c.d2, amount = c.d3;
+        for (int r = rows; r >= 1; --r) {
+            g->SetCells(17, r, qtyText(qty));
+            g->SetCells(18, r, qtyText(ref));
+            g->SetCells(21, r, amountText(amount));
+            g->SetCells(20, r, std::abs(qty) > 0 ? priceText(amount / qty) : QStringLiteral("0"));
+            qty = qty - g->Cells(13, r).toDouble() + g->Cells(15, r).toDouble();
+            ref = ref - g->Cells(14, r).toDouble() + g->Cells(16, r).toDouble();
+            amount -= sums[size_t(r - 1)];
+        }
+        if (!CheckRight(kCostRight, 1, false))
+            for (int col : {19, 20, 21})
+                MaskGridColumn(*g, col, 1);
+        showMain(QStringLiteral("商品名称："), GetLongNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
+        Ktype_Label->setText(QStringLiteral("仓库名称："));
+        Kname_Label->setText(GetLongNameByID(QStringLiteral("AAAAAEO"), Request.StockID));
+        Ktype_Label->setVisible(true);
+        Kname_Label->setVisible(true);
+        const double before = rows > 0 ? g->Cells(17, 1).toDouble() + g->Cells(15, 1).toDouble() - g->Cells(13, 1).toDouble() : qty;
+        showBefore(QStringLiteral("此前余额："), before);
+        break;
+    }
+    default:
+        break;
+    }
+    if (g->RowCount() < kMinRows)
+        g->SetRowCount(kMinRows);
+    g->SetRowCount(qMax(kMinRows, rows + 2));
+    if (!title.isEmpty() && windowTitle() == QStringLiteral("明细账本"))
+        setWindowTitle(title);
+    const QString caption = windowTitle();
+    lblCaption->setText(caption.contains(QStringLiteral("【")) ? caption.section(QStringLiteral("【"), 0, 0) : caption);
+    if (m_referenceRule && !SysOption(24)) {
+        for (int col = 0; col < g->ColCount(); ++col)
+            if (g->GridCol(col)->Caption().contains(QStringLiteral("参考"))) {
+                g->GridCol(col)->IsSystemID = true;
+                g->HideCol(col);
+            }
+        m_referenceRule = false;
+    }
+    g->InvalidateTotals();
+    g->update();
+}
+
+void TfrmQueryDetailAccountBook::ApplyLineFilter()
+{
+    QString filter = QStringLiteral(" 1=1 ");
+    if (cbxFiltrate->currentIndex() == 1)
+        filter += QStringLiteral(" AND IsSaveCard = 1");
+    else if (cbxFiltrate->currentIndex() == 2)
+        filter += QStringLiteral(" AND IsSaveCard <> 1");
+    if (ComboBoxSet->currentIndex() == 1)
+        filter += QStringLiteral(" AND OldAbolish=") + QStringLiteral("'") + QStringLiteral("F") + QStringLiteral("'");
+    m_referenceRule = true;
+    if (MemoDataSet.Active()) {
+        MemoDataSet.SetFilter(filter);
+        MemoDataSet.SetFiltered(true);
+    }
+    FillLines();
+    MainGrid->LoadColCustom();
+}
+
+void TfrmQueryDetailAccountBook::OpenLineBill()
+{
+    const int row = MainGrid->Row();
+    if (row <= 0 || MainGrid->Cells(0, row).trimmed().isEmpty())
+        return;
+    const TStringExGrid* link = MainGrid->LinkGrid();
+    bool ok = false;
+    const int rec = link ? link->Cells(1, row).toInt(&ok) : 0;
+    if (!ok || rec <= 0 || !MemoDataSet.Active())
+        return;
+    MemoDataSet.SetRecNo(rec);
+    const int billType = int(fieldReal(MemoDataSet, "BILLTYPE"));
+    const int billId = int(fieldReal(MemoDataSet, "BillID"));
+    if (ycb::bills::OpenBillProc)
+        ycb::bills::OpenBillProc(static_cast<QObject*>(MainMdiArea()), billType, billId, QChar(QLatin1Char(' ')), QChar(QLatin1Char('I')), 0, ycb::bills::BillChangeCallback{});
+}
+
+void TfrmQueryDetailAccountBook::OpenRow() { OpenLineBill(); }
+
+void TfrmQueryDetailAccountBook::RefreshMessage()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (LoadLines()) {
+        m_referenceRule = true;
+        FillLines();
+        MainGrid->LoadColCustom();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmQueryDetailAccountBook::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        close();
+        return;
+    }
+    TfrmBaseQueryForm::keyPressEvent(e);
+}
+
+void TfrmQueryDetailAccountBook::closeEvent(QCloseEvent* e)
+{
+    TfrmBaseQueryForm::closeEvent(e);
+    if (e->isAccepted() && !Request.Kind.isNull())
+        SetSysParam(QStringLiteral("ManyUnits_DetailBook_") + Request.Kind, cbxManyUnits->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
+                    QString());
+}
+
+TfrmQueryDetailAccountBook* ShowDetailAccountBook(const TLedgerRequest& request)
+{
+    if (!CheckRight(kLedgerRight, 1, true))
+        return nullptr;
+    QPointer<TfrmQueryDetailAccountBook> w = new TfrmQueryDetailAccountBook;
+    w->Request = request;
+    w->RightNo = request.RightNo;
+    w->cbxManyUnits->setChecked(FetchSysParam(QStringLiteral("ManyUnits_DetailBook_") + request.Kind).toString() == QLatin1String("True"));
+    w->ComboBoxSet->setCurrentIndex(0);
+    w->chkAll->setVisible(request.Kind == QLatin1Char('B'));
+    const bool preReceipts = request.Kind == QLatin1Char('B') && request.AccountID == SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    w->lblFiltrate->setVisible(preReceipts);
+    w->cbxFiltrate->setVisible(preReceipts);
+    w->cbxFiltrate->setCurrentIndex(0);
+    if (!SelectDateRange(QStringLiteral("请输入统计时间段"), w->PeriodFrom, w->PeriodTo, false)) {
+        delete w;
+        return nullptr;
+    }
+    w->StartDateText = w->PeriodFrom;
+    w->EndDateText = w->PeriodTo;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool loaded = w->LoadLines();
+    if (loaded) {
+        w->FillLines();
+        w->MainGrid->LoadColCustom();
+        QApplication::processEvents();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!loaded) {
+        delete w;
+        return nullptr;
+    }
+    w->ShowForm();
+    return w;
+}
+
+void InstallDetailLedgers()
+{
+    StockReportLinks().ShowDetailAccountBook = [](int right, QChar kind, const QString& account, const QString& goods,
+                                                  const QString& stock, const QString& period, const QString& position,
+                                                  const QString& company) {
+        TLedgerRequest q;
+        q.RightNo = right;
+        q.Kind = kind;
+        q.AccountID = account;
+        q.GoodsID = goods;
+        q.StockID = stock;
+        q.PositionID = position;
+        q.Selector2 = period.isEmpty() ? QStringLiteral("00000") : period;
+        q.CompanyID = company;
+        ShowDetailAccountBook(q);
+    };
+}
