@@ -93,7 +93,14 @@ void queryPostedBills(Call& c)
         orders += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAX l WHERE l.BillID = g.BillID AND l.WareID = ?)");
         binds << ware;
     }
-    const QVariantList all = binds + binds;
+    QVariantList postedBinds = binds, orderBinds = binds;
+    // An account condition: the bills with a money line on it; orders carry none.
+    if (const QString account = c.text(3).trimmed(); !account.isEmpty()) {
+        posted += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAN n WHERE n.BillID = g.BillID AND n.AccountID LIKE ? || '%')");
+        postedBinds << account;
+        orders += QStringLiteral(" AND 0");
+    }
+    const QVariantList all = postedBinds + orderBinds;
     const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"),
                                            QStringLiteral("g.Draft = 2 AND g.StageID IS NULL") + posted)
                         + QStringLiteral(" UNION ALL ")

@@ -27,10 +27,10 @@ protected:
     // 1114 with the posted state; the rows as (BillID, BillType, OldAbolish, Abolish, Class).
     QList<QVariantList> list(BillClient& who, const QString& user, const QString& red = QStringLiteral("All"),
                              int billType = 0, const QString& number = QString(), const QString& op = kAdmin,
-                             qint64* code = nullptr)
+                             qint64* code = nullptr, const QString& account = QString())
     {
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QVariantList a{user,     kCompany, QString(), QString(), today,     today,     QString(), QString(),
+        QVariantList a{user,     kCompany, QString(), account, today,     today,     QString(), QString(),
                        QString(), QString(), QString(), QString(), QString(), QString(), QString(), number,
                        QStringLiteral("BillID"), billType, 0, red, op, 0};
         const QVariantList r = who.call(1114, a);
@@ -106,7 +106,7 @@ TEST_F(Journal, PostThenReverseRestoresStockBalancesAndTheList)
 
 TEST_F(Journal, ListConditionsAndTheOperatorsOwnBills)
 {
-    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 10).code, 0);
     const QString number = store::scalar(db->handle(), QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = ?"), {buyId}).toString();
     struct Case {
         const char* what;
@@ -124,6 +124,10 @@ TEST_F(Journal, ListConditionsAndTheOperatorsOwnBills)
         EXPECT_EQ(list(*client, kAdmin, QStringLiteral("All"), k.billType, k.number, kAdmin, &code).size(), k.rows) << k.what;
         EXPECT_EQ(code, k.rows ? 0 : -2) << k.what;
     }
+    // The sale was paid in cash: an account condition keeps it alone.
+    const QList<QVariantList> paid = list(*client, kAdmin, QStringLiteral("All"), 0, QString(), kAdmin, nullptr, kCash);
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0][1].toInt(), 115);
     // Without right 558 a clerk asking for every operator's bills still gets only his own: none.
     auto c = clerk({{112, 1}, {115, 1}});
     qint64 code = 0;
