@@ -5,6 +5,7 @@
 #include "core/login/WorkLog.h"
 #include "members/cards/CardReader.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairMemberCard_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 
@@ -68,6 +69,14 @@ void TfrmBill_QX_Repair::BillStepClick(QAction* item)
     if (!ConfirmSaveBeforeLeave())
         return;
     const int s = GetBillStatus();
+    // Another workstation may have moved the order on since it was loaded here.
+    if (TBillMasterRecord stored; BillID != 0 && LoadBillMasterRecord_QX(stored, BillID) && stored.BillStep > s) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"),
+                        QStringLiteral("该张单据已经") + GetBillStepName_QX(BillType, s) + QStringLiteral(",请关闭后重新打开查看！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
     if (item == tbAdd) {
         if (LoadBill(0, BillType, OpenMode))
             RunBillStep(2);

@@ -7,7 +7,9 @@
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/SysParams.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
+#include "core/server/Calls.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
@@ -183,6 +185,18 @@ TEST_F(RepairReception, AnOrderGoesThroughEveryStepAndBackByItsReversals)
         EXPECT_EQ(w->GetBillStatus(), b.step) << b.question;
         EXPECT_NEAR(owed(client), b.owes, 1e-9) << b.question;
     }
+
+    // Completed meanwhile on another workstation: the window, still at check-in, runs no step.
+    ASSERT_EQ(ResultCode(CallServer(10019, {GetUserID(), GetCompanyID(), int(id), QStringLiteral("2026-12-15 12:00:00"),
+                                            QStringLiteral("E1"), QStringLiteral("E1"), 1, 0})),
+              0);
+    {
+        ScopedMessageAnswers answers;
+        w->tbOver->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该张单据已经接车,请关闭后重新打开查看！")});
+    }
+    EXPECT_EQ(w->GetBillStatus(), 2);
+    ASSERT_EQ(ResultCode(CallServer(10020, {GetUserID(), GetCompanyID(), int(id), 1, 0})), 0);
 
     // A reversal answered No changes nothing.
     {
