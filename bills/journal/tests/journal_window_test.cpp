@@ -10,6 +10,7 @@
 #include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/EditInputBox.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -468,6 +469,28 @@ TEST_F(JournalWindowTest, CallerTypeOpensWithoutTheDialog)
     EXPECT_EQ(k->cbxFiltrate->currentText(), QStringLiteral("全部单据"));
     EXPECT_GT(rowOf(*k, saleId), 0);
     EXPECT_TRUE(k->AskFirst);
+}
+
+// 批量摘要: one new summary for every marked bill, in the books and in the rows.
+TEST_F(JournalWindowTest, BatchSummaryGoesToEveryMarkedBill)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    const int buy = rowOf(*j, buyId), sale = rowOf(*j, saleId);
+    j->MainGrid->SetRowSelected(buy, true);
+    j->MainGrid->SetRowSelected(sale, true);
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+            ASSERT_TRUE(box);
+            box->Edit1->setText(QStringLiteral("年终盘点"));
+            box->ok_button->click();
+        });
+        j->tbSummary->trigger();
+    }
+    for (int r : {buy, sale})
+        EXPECT_EQ(j->MainGrid->GetGridCell(6, r), QStringLiteral("年终盘点"));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE summary = '年终盘点' AND BillID IN (?, ?)"), {buyId, saleId}), 2);
 }
 
 } // namespace
