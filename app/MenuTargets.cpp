@@ -16,6 +16,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
@@ -101,6 +102,8 @@ void RegisterMenuTargets()
         TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });
     };
     RegisterStockQueryMenus(addItem);
+    // The stock reports' 明细账 buttons open the detail ledger.
+    InstallDetailLedgers();
     RegisterBillEntryMenus(addItem);
     // The order bill items open their window through the bill opener.
     InstallOrderBills();

@@ -72,6 +72,19 @@ QString ledgerPairLines(QVariantList* binds, const QString& plus, const QString&
         .arg(negate ? QStringLiteral("-") : QString(), lines.sql);
 }
 
+// The own stock moves of a goods (or class), a warehouse (or class), a position and a company.
+void ledgerStockObject(LedgerWhere* w, const QString& company, const QString& goods, const QString& stock, const QString& position)
+{
+    w->add(QStringLiteral("s.StockKind = 0"), {});
+    if (!company.trimmed().isEmpty())
+        w->add(QStringLiteral("s.CompanyID = ?"), {company.trimmed()});
+    w->add(QStringLiteral("substr(s.WareID, 1, length(?)) = ?"), {goods.trimmed(), goods.trimmed()});
+    if (!ledgerIsAll(stock))
+        w->add(QStringLiteral("substr(s.StockID, 1, length(?)) = ?"), {stock.trimmed(), stock.trimmed()});
+    if (!ledgerIsAll(position))
+        w->add(QStringLiteral("s.PositionID = ?"), {position.trimmed()});
+}
+
 bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
 {
     wire::Packet packet;
@@ -169,6 +182,27 @@ void detailLedger(Call& c)
         w.binds << acc.receive << acc.payable;
         break;
     }
+    case 'P': {
+        if (ledgerIsAll(c.text(5)))
+            break;
+        LedgerWhere moves;
+        ledgerStockObject(&moves, c.text(1), c.text(5), c.text(8), c.text(9));
+        sql = QStringLiteral(
+                  "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
+                  "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
+                  "M.BillType AS BILLTYPE, M.BillType AS BillType, 0 AS IsSaveCard, IFNULL(p.LongName, '') AS ClientName, "
+                  "IFNULL(M.Memo, '') AS BillMemo, IFNULL(M.summary, '') AS Summary, g.CodeName AS PCodeName, g.LongName AS PLongName, "
+                  "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, "
+                  "IFNULL(k.LongName, '') AS StockName, '' AS PersonName, SUM(s.Quantity) AS Quantity, SUM(s.ReferQuantity) AS ReferQuantity, "
+                  "CASE WHEN ABS(SUM(s.Quantity)) > 0.00001 THEN ABS(SUM(s.SumTo) / SUM(s.Quantity)) ELSE 0 END AS PRICE, SUM(s.SumTo) AS SumTo, "
+                  "'' AS BlockNumber, '' AS ProduceDate, '' AS OverdueDate, '' AS DetailMemo "
+                  "FROM SRV_StockMove s JOIN AAAAABG M ON M.BillID = s.BillID LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID "
+                  "LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
+                  "WHERE %1%2 GROUP BY M.BillID, s.WareID, s.StockID")
+                  .arg(bill.sql, moves.sql);
+        w.binds = bill.binds + moves.binds;
+        break;
+    }
     default:
         break;
     }
@@ -245,6 +279,18 @@ void ledgerBalance(Call& c)
     } else if (word.compare(QLatin1String("Person"), Qt::CaseInsensitive) == 0 && !employee.isEmpty()) {
         // No cache per employee: the journal up to the date is the balance.
         d[2] = ledgerPairSum(h, company, partner, employee, acc.receive, acc.payable, date, false);
+    } else if (word.compare(QLatin1String("Ware"), Qt::CaseInsensitive) == 0 && !ledgerIsAll(c.text(4))) {
+        // The stock journal holds the opening moves too (no bill), so it sums to the stock.
+        LedgerWhere moves;
+        ledgerStockObject(&moves, company, c.text(4), c.text(7), c.text(8));
+        store::Stmt q(h, QStringLiteral("SELECT IFNULL(SUM(s.Quantity), 0), IFNULL(SUM(s.ReferQuantity), 0), IFNULL(SUM(s.SumTo), 0) "
+                                        "FROM SRV_StockMove s LEFT JOIN AAAAABG M ON M.BillID = s.BillID "
+                                        "WHERE (s.BillID = 0 OR (%1)) AND substr(s.Date, 1, 10) <= ?%2")
+                             .arg(QLatin1String(kLedgerPosted), moves.sql));
+        q.bindAll(QVariantList{date} + moves.binds);
+        if (q.step())
+            for (int i = 0; i < 3; ++i)
+                d[i] = q.real(i);
     }
     for (int i = 0; i < 3; ++i)
         c.set(10 + i, d[i]);

@@ -128,7 +128,7 @@ protected:
     {
         QStringList out;
         for (int r = 1; r <= rows; ++r)
-            out << w.MainGrid->Cells(col, r);
+            out << w.MainGrid->GetGridCell(col, r);
         return out;
     }
 
@@ -227,6 +227,36 @@ TEST_F(LedgerWindow, ALineOpensItsBillReadOnlyAndTheFiltersRefill)
     w->ApplyLineFilter();
     EXPECT_EQ(lineCount(*w), 2);
     EXPECT_EQ(w->MainGrid->Cells(8, 2), RoundByKindText(3, -105));
+    w->close();
+}
+
+// The stock reports hand their goods row to the ledger: the stock ledger of the goods in the
+// warehouse, its stock worked back from the stock at the period end.
+TEST_F(LedgerWindow, StockReportsOpenTheGoodsLedgerOfTheirRow)
+{
+    postBills();
+    InstallDetailLedgers();
+    ASSERT_TRUE(StockReportLinks().ShowDetailAccountBook);
+    AnswerPeriod period(day(2, 1), day(2, 28));
+    StockReportLinks().ShowDetailAccountBook(300, QLatin1Char('P'), SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID")), md.goods[0],
+                                             md.warehouse, QString(), QString(), QString());
+    EXPECT_EQ(period.asked, 1);
+    TfrmQueryDetailAccountBook* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<TfrmQueryDetailAccountBook*>(top); l && l->isVisible())
+            w = l;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("库存商品明细账"));
+    ASSERT_EQ(lineCount(*w), 2);
+    // In January one in (the purchase) and one out: 0 left; February's two sales take it to −2.
+    EXPECT_EQ(column(*w, 15, 2), (QStringList{RoundByKindText(1, 1), RoundByKindText(1, 1)}));
+    EXPECT_EQ(column(*w, 17, 2), (QStringList{RoundByKindText(1, -1), RoundByKindText(1, -2)}));
+    EXPECT_EQ(w->Tname_Label->text(), RoundByKindText(3, 0));
+    EXPECT_EQ(w->Bname_Label->text(), u("商品1"));
+    // Reference quantities are off in this set: none of their columns shows.
+    for (int col = 0; col < w->MainGrid->ColCount(); ++col)
+        if (w->MainGrid->GridCol(col)->Caption().contains(u("参考")))
+            EXPECT_TRUE(w->MainGrid->GridCol(col)->IsSystemID) << w->MainGrid->GridCol(col)->Caption().toStdString();
     w->close();
 }
 

@@ -138,6 +138,61 @@ TEST_F(Ledgers, ClosingLessThePeriodsLinesIsTheBalanceOfTheDayBefore)
     }
 }
 
+// The stock ledger of a goods: the period's moves of the warehouse, and the stock at the period
+// end in quantity and amount less those moves is the stock the day before.
+TEST_F(Ledgers, StockLedgerStepsBackFromTheStockAtThePeriodEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    auto admin = login(posttest::kAdmin, QString());
+    const auto lines = [&](const QString& from, const QString& to) {
+        Lines out;
+        out.code = code(call(*admin, 1107, {posttest::kAdmin, QString(), QStringLiteral("P"), QStringLiteral("0"), QString(), md.goods[0],
+                                            QString(), QString(), md.warehouse, QString(), QString(), QStringLiteral("00000"),
+                                            QStringLiteral("00000"), from, to, 0}));
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("MemoProvider");
+        const wire::Reply p = admin->call(pull);
+        if (p.packet)
+            for (const QVariantList& row : p.packet->rows) {
+                QVariantMap m;
+                for (int i = 0; i < p.packet->fields.size(); ++i)
+                    m.insert(p.packet->fields[i].name, row.value(i));
+                out.rows << m;
+            }
+        return out;
+    };
+    const auto stock = [&](const QString& date) {
+        const wire::Reply r = call(*admin, 1066, {posttest::kAdmin, QString(), QStringLiteral("Ware"), QString(), md.goods[0], QString(),
+                                                  QString(), md.warehouse, QString(), date, 0.0, 0.0, 0.0});
+        return std::pair{r.args.value(10).toDouble(), r.args.value(12).toDouble()};
+    };
+    struct Case {
+        const char* name;
+        QString from, to;
+        int lines;
+    };
+    for (const Case& k : QList<Case>{{"February", day(2, 1), day(2, 28), 3}, {"the year", day(1, 1), day(12, 31), 6},
+                                     {"an empty month", day(5, 1), day(5, 31), 0}}) {
+        SCOPED_TRACE(k.name);
+        const Lines l = lines(k.from, k.to);
+        ASSERT_EQ(l.code, 0);
+        ASSERT_EQ(l.rows.size(), k.lines);
+        double qty = 0, amount = 0;
+        for (const QVariantMap& r : l.rows) {
+            qty += r.value(QStringLiteral("Quantity")).toDouble();
+            amount += r.value(QStringLiteral("SumTo")).toDouble();
+            EXPECT_EQ(r.value(QStringLiteral("PLongName")).toString(), QStringLiteral("商品1"));
+        }
+        const auto end = stock(k.to);
+        const auto before = stock(QDate::fromString(k.from, Qt::ISODate).addDays(-1).toString(Qt::ISODate));
+        EXPECT_NEAR(end.first - qty, before.first, 1e-6);
+        EXPECT_NEAR(end.second - amount, before.second, 1e-6);
+    }
+    // Purchases of 300 and 55 in, four sales out: one unit each way.
+    EXPECT_NEAR(stock(day(12, 31)).first, 2 - 4, 1e-6);
+}
+
 TEST_F(Ledgers, ReceivablesShowTheSaleAndItsPaymentOnOneLineAndTheRightBalances)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
