@@ -155,7 +155,11 @@ bool leafExists(sqlite3* h, const QString& table, const QString& selfId)
 {
     store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT NodeSum, deleted FROM %1 WHERE SelfID = ?").arg(table));
     q.bind(1, selfId);
-    return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+    const bool leaf = q.step() && q.integer(0) == 0 && q.integer(1) == 0;
+    // A cached statement left on its row keeps a read open, and a later write on this
+    // connection is refused as busy.
+    q.reset();
+    return leaf;
 }
 
 Outcome checkStagedGoods(sqlite3* h, const Stage& stage, bool needsStock, bool needsQuantity,

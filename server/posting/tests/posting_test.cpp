@@ -480,3 +480,24 @@ TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
 }
 
 } // namespace
+
+namespace {
+
+// A lookup outside a posting leaves no read open on its connection: else another connection's
+// commit makes this one's next write fail as busy.
+TEST(PostingLookups, ALeafLookupLeavesNoReadOpenOnItsConnection)
+{
+    QTemporaryDir dir;
+    QString err;
+    const QString path = dir.filePath(QStringLiteral("leaf.db"));
+    std::unique_ptr<store::Db> a = store::Db::open(path, &err);
+    std::unique_ptr<store::Db> b = store::Db::open(path, &err);
+    ASSERT_TRUE(a && b) << err.toStdString();
+    ASSERT_TRUE(a->exec(QStringLiteral("CREATE TABLE T(SelfID TEXT, NodeSum INTEGER, deleted INTEGER); "
+                                       "INSERT INTO T VALUES('00001', 0, 0), ('00002', 0, 0)"), &err));
+    EXPECT_TRUE(server::bills::leafExists(a->handle(), QStringLiteral("T"), QStringLiteral("00001")));
+    ASSERT_TRUE(b->exec(QStringLiteral("INSERT INTO T VALUES('00003', 0, 0)"), &err)) << err.toStdString();
+    EXPECT_TRUE(a->exec(QStringLiteral("INSERT INTO T VALUES('00004', 0, 0)"), &err)) << err.toStdString();
+}
+
+} // namespace
