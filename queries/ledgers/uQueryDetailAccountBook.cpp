@@ -17,6 +17,7 @@
 #include "queries/stock/StockLinks.h"
 #include "queries/stock/StockReportCommon.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -76,17 +77,22 @@ void setColumns(TStringExGrid* grid, const std::vector<Col>& cols)
             link->SetColCount(4);
 }
 
-QString fieldText(const TClientDataSet& ds, const char* name)
-{
-    const TField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
+// The fields of the lines by name, looked up once per fill rather than once per cell.
+class LineFields {
+public:
+    explicit LineFields(const TClientDataSet& ds) : m_ds(ds) {}
+    const TField* field(const char* name)
+    {
+        auto it = m_fields.find(name);
+        if (it == m_fields.end())
+            it = m_fields.insert(name, m_ds.Active() ? m_ds.FindField(QString::fromLatin1(name)) : nullptr);
+        return *it;
+    }
 
-double fieldReal(const TClientDataSet& ds, const char* name)
-{
-    const TField* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsFloat() : 0.0;
-}
+private:
+    const TClientDataSet& m_ds;
+    QHash<const char*, const TField*> m_fields;
+};
 
 // The backward walk: each row's balance cell gets the current value, which then steps back
 // over the row's increase and decrease (and `extra`); returns the balance before the first row.
@@ -219,6 +225,15 @@ void TfrmQueryDetailAccountBook::FillLines()
     const QString preReceive = SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
     const QString prePayable = SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_PAYOUT_ID"));
     const QChar kind = Request.Kind;
+    LineFields fields(MemoDataSet);
+    const auto fieldText = [&fields](const TClientDataSet&, const char* name) {
+        const TField* f = fields.field(name);
+        return f ? f->AsString() : QString();
+    };
+    const auto fieldReal = [&fields](const TClientDataSet&, const char* name) {
+        const TField* f = fields.field(name);
+        return f ? f->AsFloat() : 0.0;
+    };
     for (QLabel* l : {ClientInfo_Label, Bname_Label, Ktype_Label, Kname_Label, SumTo_Label, Tname_Label})
         l->setVisible(false);
     const auto showMain = [this](const QString& caption, const QString& name) {
@@ -508,8 +523,12 @@ void TfrmQueryDetailAccountBook::OpenLineBill()
     if (!ok || rec <= 0 || !MemoDataSet.Active())
         return;
     MemoDataSet.SetRecNo(rec);
-    const int billType = int(fieldReal(MemoDataSet, "BILLTYPE"));
-    const int billId = int(fieldReal(MemoDataSet, "BillID"));
+    const TField* type = MemoDataSet.FindField(QStringLiteral("BILLTYPE"));
+    const TField* id = MemoDataSet.FindField(QStringLiteral("BillID"));
+    if (!type || !id)
+        return;
+    const int billType = int(type->AsInteger());
+    const int billId = int(id->AsInteger());
     if (ycb::bills::OpenBillProc)
         ycb::bills::OpenBillProc(static_cast<QObject*>(MainMdiArea()), billType, billId, QChar(QLatin1Char(' ')), QChar(QLatin1Char('I')), 0, ycb::bills::BillChangeCallback{});
 }

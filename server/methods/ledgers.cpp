@@ -78,7 +78,8 @@ void ledgerStockObject(LedgerWhere* w, const QString& company, const QString& go
     w->add(QStringLiteral("s.StockKind = 0"), {});
     if (!company.trimmed().isEmpty())
         w->add(QStringLiteral("s.CompanyID = ?"), {company.trimmed()});
-    w->add(QStringLiteral("substr(s.WareID, 1, length(?)) = ?"), {goods.trimmed(), goods.trimmed()});
+    if (!ledgerIsAll(goods))
+        w->add(QStringLiteral("substr(s.WareID, 1, length(?)) = ?"), {goods.trimmed(), goods.trimmed()});
     if (!ledgerIsAll(stock))
         w->add(QStringLiteral("substr(s.StockID, 1, length(?)) = ?"), {stock.trimmed(), stock.trimmed()});
     if (!ledgerIsAll(position))
@@ -183,7 +184,8 @@ void detailLedger(Call& c)
         break;
     }
     case 'P': {
-        if (ledgerIsAll(c.text(5)))
+        // The root class stands for all goods.
+        if (c.text(5).trimmed().isEmpty())
             break;
         LedgerWhere moves;
         ledgerStockObject(&moves, c.text(1), c.text(5), c.text(8), c.text(9));
@@ -193,12 +195,12 @@ void detailLedger(Call& c)
                   "M.BillType AS BILLTYPE, M.BillType AS BillType, 0 AS IsSaveCard, IFNULL(p.LongName, '') AS ClientName, "
                   "IFNULL(M.Memo, '') AS BillMemo, IFNULL(M.summary, '') AS Summary, g.CodeName AS PCodeName, g.LongName AS PLongName, "
                   "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, "
-                  "IFNULL(k.LongName, '') AS StockName, '' AS PersonName, SUM(s.Quantity) AS Quantity, SUM(s.ReferQuantity) AS ReferQuantity, "
-                  "CASE WHEN ABS(SUM(s.Quantity)) > 0.00001 THEN ABS(SUM(s.SumTo) / SUM(s.Quantity)) ELSE 0 END AS PRICE, SUM(s.SumTo) AS SumTo, "
+                  "IFNULL(k.LongName, '') AS StockName, '' AS PersonName, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
+                  "CASE WHEN ABS(s.Quantity) > 0.00001 THEN ABS(s.SumTo / s.Quantity) ELSE 0 END AS PRICE, s.SumTo AS SumTo, "
                   "'' AS BlockNumber, '' AS ProduceDate, '' AS OverdueDate, '' AS DetailMemo "
                   "FROM SRV_StockMove s JOIN AAAAABG M ON M.BillID = s.BillID LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID "
                   "LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
-                  "WHERE %1%2 GROUP BY M.BillID, s.WareID, s.StockID")
+                  "WHERE %1%2")
                   .arg(bill.sql, moves.sql);
         w.binds = bill.binds + moves.binds;
         break;
@@ -279,7 +281,7 @@ void ledgerBalance(Call& c)
     } else if (word.compare(QLatin1String("Person"), Qt::CaseInsensitive) == 0 && !employee.isEmpty()) {
         // No cache per employee: the journal up to the date is the balance.
         d[2] = ledgerPairSum(h, company, partner, employee, acc.receive, acc.payable, date, false);
-    } else if (word.compare(QLatin1String("Ware"), Qt::CaseInsensitive) == 0 && !ledgerIsAll(c.text(4))) {
+    } else if (word.compare(QLatin1String("Ware"), Qt::CaseInsensitive) == 0 && !c.text(4).trimmed().isEmpty()) {
         // The stock journal holds the opening moves too (no bill), so it sums to the stock.
         LedgerWhere moves;
         ledgerStockObject(&moves, company, c.text(4), c.text(7), c.text(8));
