@@ -33,6 +33,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -110,7 +111,25 @@ void TfrmBillPosRetail::buildForm()
     tbExitBill = tillButton(this, QStringLiteral("tbExitBill"), QStringLiteral("退货"));
     sbMultiPay = tillButton(this, QStringLiteral("sbMultiPay"), QStringLiteral("多账户"));
     tbCashBox = tillButton(this, QStringLiteral("tbCashBox"), QStringLiteral("钱箱(F11)"));
-    for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill, sbMultiPay, tbCashBox})
+    tbWebPay = tillButton(this, QStringLiteral("tbWebPay"), QStringLiteral("移动支付"));
+    tbWebPay->setPopupMode(QToolButton::InstantPopup);
+    auto* webPay = new QMenu(tbWebPay);
+    const auto webPayItem = [this, webPay](const char* name, const QString& text, auto run) {
+        QAction* a = webPay->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    tbBstPay = webPayItem("tbBstPay", QStringLiteral("联盟支付　　　(L)"), &TfrmBillPosRetail::tbBstPayClick);
+    tbBstRefund = webPayItem("tbBstRefund", QStringLiteral("联盟退款　　　(R)"), &TfrmBillPosRetail::tbBstRefundClick);
+    tbALiBaPay = webPayItem("tbALiBaPay", QStringLiteral("支付宝支付　　(Z)"),
+                            [this] { OnlinePayClick(QStringLiteral("000010000400501")); });
+    tbWeiXinPay = webPayItem("tbWeiXinPay", QStringLiteral("微信支付　　　(W)"),
+                             [this] { OnlinePayClick(QStringLiteral("000010000400502")); });
+    tbKanLinPay = webPayItem("tbKanLinPay", QStringLiteral("康邻支付　　　(K)"), &TfrmBillPosRetail::tbKanLinPayClick);
+    tbQingKaPay = webPayItem("tbQingKaPay", QStringLiteral("青卡支付　　　(Q)"), &TfrmBillPosRetail::tbQingKaPayClick);
+    tbWebPay->setMenu(webPay);
+    for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill, sbMultiPay, tbCashBox, tbWebPay})
         tools->addWidget(b);
     tools->addStretch();
     lblAuditingPic = tillLabel(this, QStringLiteral("lblAuditingPic"), QStringLiteral("已过账"));

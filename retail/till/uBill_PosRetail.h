@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -73,6 +74,10 @@ public:
     bool LockGoodsAfterPayment();
     // A double-click on a pay row runs that account's online payment.
     void OnlinePayClick(const QString& accountId);
+    void tbBstPayClick();
+    void tbBstRefundClick();
+    void tbKanLinPayClick();
+    void tbQingKaPayClick();
     void tbCashBoxClick();
     QList<QVariantList> SaveRetailPayLines(qint64 billId, int billType, int state, const QString& date) const;
 
@@ -116,7 +121,9 @@ public:
            *lblChange = nullptr, *lblFactSumTo = nullptr, *lblAuditingPic = nullptr, *pnlPrintState = nullptr,
            *Label10 = nullptr, *Label3 = nullptr, *Label5 = nullptr, *Lable_FactSumTo = nullptr;
     QToolButton *tbSave = nullptr, *tbPrint = nullptr, *tbExitBill = nullptr, *tbNewBill = nullptr;
-    QToolButton *sbMultiPay = nullptr, *tbCashBox = nullptr;
+    QToolButton *sbMultiPay = nullptr, *tbCashBox = nullptr, *tbWebPay = nullptr;
+    QAction *tbBstPay = nullptr, *tbBstRefund = nullptr, *tbALiBaPay = nullptr, *tbWeiXinPay = nullptr,
+            *tbKanLinPay = nullptr, *tbQingKaPay = nullptr;
     TStringExGrid* MultiPayGrid = nullptr;
     std::vector<QString> PayAccounts; // account ID by pay-grid row (row 0 the captions)
     int DefaultPayRow = -1, StoredValuePayRow = -1;
@@ -174,6 +181,10 @@ private:
     void askToSaveOnClose(QCloseEvent* event);
     bool sendRetailBill(qint64& billId);
     bool sendSalesBill(qint64& billId);
+    bool onlinePayOpen() const;
+    double onlineAmountDue() const;
+    void takeNextBillNumber();
+    void setOnlineRow(int row, double amount);
     bool askCostAndSaveAgain(const QString& wareId, qint64& billId);
     qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);
     bool sendLines(qint64 id, int storedType, int state, QChar removeAs);

@@ -22,7 +22,10 @@
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "core/lookup/OutsideLibraries.h"
 #include "online/pay/uEditAliBaPay.h"
+#include "online/pay/uEditKanLinPay.h"
+#include "online/pay/uEditQingKaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/till/TillCalls.h"
@@ -405,11 +408,8 @@ bool TfrmBillPosRetail::CheckRetailBillNumber()
     const int answer = ExecModal(box);
     if (answer == QMessageBox::No)
         return true;
-    if (answer == QMessageBox::Yes) {
-        ycb::bills::frame::SrvBillNumber(BillNumberPrefix, 4, BillType, QString(), QString());
-        const int counter = ycb::bills::frame::LastBillCounter(BillNumberPrefix, BillType);
-        edtBillNumber->setText(FormatBillNumber(counter, BillNumberFormat, QDateTime(GetBusinessDate(), QTime::currentTime())));
-    }
+    if (answer == QMessageBox::Yes)
+        takeNextBillNumber();
     return false;
 }
 
@@ -490,27 +490,60 @@ bool TfrmBillPosRetail::CheckRetailPrices()
     return true;
 }
 
-// An online payment or a stored-value card on the bill fixes its goods.
+// An online payment or a stored-value card on the bill fixes its goods; the last one refunded
+// frees them again.
 bool TfrmBillPosRetail::LockGoodsAfterPayment()
 {
     const bool locked = !NetPayNumber.isEmpty() || !MemoOne.isEmpty() || !MemoTwo.isEmpty() || StoredValueCard;
+    const bool wasLocked = MainGrid->ReadOnly();
     MainGrid->SetReadOnly(locked);
-    if (locked)
+    if (locked || (wasLocked && EditMode == QLatin1Char('E')))
         for (TExEdit* box : {EditName, EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo})
-            box->setEnabled(false);
+            box->setEnabled(!locked);
     return locked;
 }
 
-// 支付宝支付 and 微信支付: the amount still due, less the rounding, paid through the gateway goes
-// into the account's row; a payment that fails leaves the grid as it was.
+bool TfrmBillPosRetail::onlinePayOpen() const
+{
+    return EditMode == QLatin1Char('E') && MultiPayGrid->isEnabled() && !MultiPayGrid->ReadOnly();
+}
+
+// What is still due, less the rounding.
+double TfrmBillPosRetail::onlineAmountDue() const
+{
+    return RoundByKind(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()));
+}
+
+void TfrmBillPosRetail::setOnlineRow(int row, double amount)
+{
+    if (row > 0)
+        MultiPayGrid->SetCells(1, row, RoundByKindText(3, amount));
+    FillDefaultPayRow(true);
+}
+
+void TfrmBillPosRetail::takeNextBillNumber()
+{
+    ycb::bills::frame::SrvBillNumber(BillNumberPrefix, 4, BillType, QString(), QString());
+    const int counter = ycb::bills::frame::LastBillCounter(BillNumberPrefix, BillType);
+    edtBillNumber->setText(FormatBillNumber(counter, BillNumberFormat, QDateTime(GetBusinessDate(), QTime::currentTime())));
+}
+
+// 支付宝支付 and 微信支付 take the amount due through the gateway; the union, KanLin and QingKa
+// rows run their own commands. A payment that fails leaves the grid as it was.
 void TfrmBillPosRetail::OnlinePayClick(const QString& accountId)
 {
-    if (EditMode != QLatin1Char('E') || !MultiPayGrid->isEnabled() || MultiPayGrid->ReadOnly())
+    if (accountId == tillpay::kBstPay)
+        return tbBstPayClick();
+    if (accountId == tillpay::kKanLinPay)
+        return tbKanLinPayClick();
+    if (accountId == tillpay::kQingKaPay)
+        return tbQingKaPayClick();
+    if (!onlinePayOpen())
         return;
     const int row = FindPayRowByAccount(accountId);
     if (row < 0)
         return;
-    double amount = RoundByKind(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()));
+    double amount = onlineAmountDue();
     bool paid = false;
     if (accountId == tillpay::kAliPay) {
         paid = ShowAliBaPay(edtBillNumber->text(), amount);
@@ -521,7 +554,92 @@ void TfrmBillPosRetail::OnlinePayClick(const QString& accountId)
     }
     if (!paid)
         return;
-    MultiPayGrid->SetCells(1, row, RoundByKindText(3, amount));
-    FillDefaultPayRow(true);
+    setOnlineRow(row, amount);
+    LockGoodsAfterPayment();
+}
+
+// 联盟支付: an amount already typed into the union row is what is charged, else what is due.
+void TfrmBillPosRetail::tbBstPayClick()
+{
+    if (!onlinePayOpen())
+        return;
+    const int row = FindPayRowByAccount(tillpay::kBstPay);
+    double amount = row > 0 ? ParseFloat(MultiPayGrid->Cells(1, row)) : 0;
+    if (amount == 0)
+        amount = onlineAmountDue();
+    QString payNumber;
+    if (!ycb::PayByBarCode(edtBillNumber->text(), payNumber, amount))
+        return;
+    NetPayNumber = payNumber;
+    setOnlineRow(row, amount);
+    comment_edit->setText(QStringLiteral("支付单号：") + NetPayNumber);
+    LockGoodsAfterPayment();
+}
+
+// 联盟退款: the union row's amount goes back to the payer and over to the default row.
+void TfrmBillPosRetail::tbBstRefundClick()
+{
+    if (!onlinePayOpen() || NetPayNumber.isEmpty())
+        return;
+    const int row = FindPayRowByAccount(tillpay::kBstPay);
+    const double paid = row > 0 ? ParseFloat(MultiPayGrid->Cells(1, row)) : 0;
+    if (paid <= 0) {
+        tillpay::tell(QStringLiteral("已支付金额为0，请检查后重试!"));
+        return;
+    }
+    if (!ycb::RefundBarCodePay(NetPayNumber, paid))
+        return;
+    comment_edit->setText(comment_edit->text() + QStringLiteral(" 已退款"));
+    NetPayNumber.clear();
+    if (DefaultPayRow > 0)
+        MultiPayGrid->SetCells(1, DefaultPayRow, RoundByKindText(3, ParseFloat(MultiPayGrid->Cells(1, DefaultPayRow)) + paid));
+    MultiPayGrid->SetCells(1, row, QString());
+    LockGoodsAfterPayment();
+}
+
+// 康邻支付: a return opens the dialog for refunds only; a sale refunded there owes KanLin nothing.
+void TfrmBillPosRetail::tbKanLinPayClick()
+{
+    if (!onlinePayOpen())
+        return;
+    QString payNumber = SourceNumber.isEmpty() ? MemoOne : SourceMemoOne;
+    QString message = InvoiceNo;
+    int mode = MethodPay;
+    double amount = 0;
+    const int result = ShowKanLinPay(edtBillNumber->text(), BillType == 118, amount, onlineAmountDue(), payNumber, message, mode);
+    if (result < 1)
+        return;
+    MemoOne = payNumber;
+    InvoiceNo = message;
+    MethodPay = mode;
+    if (BillType != 118 && result == 2) {
+        MemoOne.clear();
+        amount = 0;
+    }
+    setOnlineRow(FindPayRowByAccount(tillpay::kKanLinPay), amount);
+    comment_edit->setText(QStringLiteral("支付单号：") + MemoOne + QStringLiteral(" 青卡卡号：") + MemoTwo);
+    LockGoodsAfterPayment();
+}
+
+// 青卡支付: a sale refunded there takes a new bill number, as its order number is spent.
+void TfrmBillPosRetail::tbQingKaPayClick()
+{
+    if (!onlinePayOpen())
+        return;
+    const bool copied = !SourceNumber.isEmpty();
+    QString card = copied ? SourceMemoTwo : MemoTwo;
+    double amount = 0;
+    const int result = ShowQingKaPay(copied ? SourceNumber : edtBillNumber->text(), BillType == 118, amount, onlineAmountDue(), card);
+    if (result < 1)
+        return;
+    MemoTwo = card;
+    if (BillType != 118 && result == 2) {
+        MemoTwo.clear();
+        amount = 0;
+        if (SysOption(13) && BillNumberNewBill == 0)
+            takeNextBillNumber();
+    }
+    setOnlineRow(FindPayRowByAccount(tillpay::kQingKaPay), amount);
+    comment_edit->setText(QStringLiteral("支付单号：") + MemoOne + QStringLiteral(" 青卡卡号：") + MemoTwo);
     LockGoodsAfterPayment();
 }

@@ -15,8 +15,11 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/lookup/OutsideLibraries.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "online/pay/uEditKanLinPay.h"
+#include "online/pay/uEditQingKaPay.h"
 #include "retail/devices/DevicePort.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uPosPrinter.h"
@@ -33,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -1588,6 +1592,177 @@ TEST_F(TillWindow, AnOnlinePaymentThatFailsLeavesThePayGrid)
     f->NetPayNumber = QStringLiteral("P123");
     EXPECT_TRUE(f->LockGoodsAfterPayment());
     EXPECT_FALSE(f->EditName->isEnabled());
+}
+
+// The union bar-code payment runs against the simulated pay library: it charges what its row
+// holds, fixes the goods, and its refund gives the amount back to the cash row.
+TEST_F(TillWindow, TheUnionPaymentAndItsRefund)
+{
+    ycb::SetBarcodePayLibrary(ycb::CreateSimulatedBarcodePayLibrary());
+    struct Restore {
+        ~Restore() { ycb::SetBarcodePayLibrary(nullptr); }
+    } restore;
+    const QString union_ = QStringLiteral("000010000400503");
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID = '000010000400503'"));
+    TfrmBillPosRetail* f = open(117);
+    f->edtBillNumber->setText(QStringLiteral("LS-88"));
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001"));
+    // Paid with an amount already in its row, that amount is charged, not the whole bill.
+    typePay(*f, union_, QStringLiteral("2"));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->MultiPayGrid->SetRow(f->FindPayRowByAccount(union_));
+        f->MultiPayGrid->OnDblClick(f->MultiPayGrid);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown()[0].text.startsWith(QStringLiteral("订单支付成功:W")));
+    }
+    EXPECT_DOUBLE_EQ(payCell(*f, union_), 2);
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 3);
+    const QString payNumber = f->NetPayNumber;
+    ASSERT_TRUE(payNumber.startsWith(QLatin1Char('W')));
+    EXPECT_EQ(f->comment_edit->text(), QStringLiteral("支付单号：") + payNumber);
+    EXPECT_FALSE(f->EditName->isEnabled());
+    EXPECT_TRUE(f->MainGrid->ReadOnly());
+
+    // The refund returns the union amount to cash and frees the goods.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbBstRefund->trigger();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("支付单号:") + payNumber + QStringLiteral(" 退款成功！"));
+    }
+    EXPECT_TRUE(f->NetPayNumber.isEmpty());
+    EXPECT_EQ(f->comment_edit->text(), QStringLiteral("支付单号：") + payNumber + QStringLiteral(" 已退款"));
+    EXPECT_DOUBLE_EQ(payCell(*f, union_), 0);
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 5);
+    EXPECT_FALSE(f->MainGrid->ReadOnly());
+    EXPECT_TRUE(f->EditName->isEnabled());
+    // Without a pay number the refund does nothing; with one but no amount it says so.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbBstRefund->trigger();
+        EXPECT_TRUE(answers.shown().isEmpty());
+        f->NetPayNumber = payNumber;
+        f->tbBstRefund->trigger();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("已支付金额为0，请检查后重试!"));
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 5);
+        f->NetPayNumber.clear();
+        f->LockGoodsAfterPayment();
+    }
+
+    // With an empty row the whole amount due is charged, and the saved bill keeps the pay number
+    // and a money line on the union account.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbBstPay->trigger();
+        ASSERT_EQ(answers.shown().size(), 1);
+    }
+    EXPECT_DOUBLE_EQ(payCell(*f, union_), 5);
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 0);
+    const QString kept = f->NetPayNumber;
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 id = f->SavedBillID;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber FROM AAAAABK WHERE BillID = %1").arg(id)).toString(), kept);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAAAZ WHERE BillID = %1 AND AccountID = '%2'").arg(id).arg(union_)).toDouble(), 5);
+}
+
+// The KanLin and QingKa dialogs answer through the test hook as their service would have them
+// answer: paid, refunded or nothing done. A return opens them for refunds only.
+TEST_F(TillWindow, KanLinAndQingKaPaymentsFillTheirRows)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID IN ('000010000400506', '000010000400507')"));
+    param(QStringLiteral("PAY_KanLinUrl0"), QStringLiteral("http://127.0.0.1:9/"));
+    param(QStringLiteral("PAY_KanLinAppID0"), QStringLiteral("till"));
+    param(QStringLiteral("PAY_QingKaPayUrl0"), QStringLiteral("http://127.0.0.1:9/"));
+    param(QStringLiteral("PAY_QingKaAppCode"), QStringLiteral("till"));
+    param(QStringLiteral("PAY_QingKaAppID"), QStringLiteral("till"));
+    option(13);
+    const QString kanLin = QStringLiteral("000010000400506"), qingKa = QStringLiteral("000010000400507");
+    struct Case {
+        const char* what;
+        bool kanLinRow;
+        int billType, result;
+        double row;         // the service's row afterwards
+        const char* number; // the pay number or card kept
+        const char* comment;
+        bool locked, newBillNumber;
+    };
+    const Case cases[] = {
+        {"KanLin paid", true, 117, 1, 2.5, "KL-9", "支付单号：KL-9 青卡卡号：", true, false},
+        {"KanLin refunded on a sale owes nothing", true, 117, 2, 0, "", "支付单号： 青卡卡号：", false, false},
+        {"KanLin with nothing done", true, 117, -1, 0, "", "", false, false},
+        {"KanLin refund of a return keeps its amount", true, 118, 2, 2.5, "KL-9", "支付单号：KL-9 青卡卡号：", true, false},
+        {"QingKa paid", false, 117, 1, 2.5, "QK-01", "支付单号： 青卡卡号：QK-01", true, false},
+        {"QingKa refunded on a sale takes a new bill number", false, 117, 2, 0, "", "支付单号： 青卡卡号：", false, true},
+        {"QingKa refund of a return", false, 118, 2, 2.5, "QK-01", "支付单号： 青卡卡号：QK-01", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(c.billType);
+        scan(*f, QStringLiteral("P001"));
+        const QString number = f->edtBillNumber->text();
+        const QString account = c.kanLinRow ? kanLin : qingKa;
+        bool refundOnly = false;
+        double offered = -1;
+        QString order;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* k = qobject_cast<ycb::pay::TfrmEditKanLinPay*>(&d)) {
+                refundOnly = k->RefundOnly;
+                offered = k->AmountDue;
+                order = k->edtBillNumber->text();
+                k->ResultCode = c.result;
+                k->edtBillNumber->setText(QStringLiteral("KL-9"));
+                k->ResNo = QStringLiteral("T-1");
+            } else if (auto* q = qobject_cast<ycb::pay::TfrmEditQingKaPay*>(&d)) {
+                refundOnly = q->RefundOnly;
+                offered = q->AmountDue;
+                order = q->edtBillNumber->text();
+                q->ResultCode = c.result;
+                q->CardNumber = QStringLiteral("QK-01");
+            }
+            d.accept();
+        });
+        f->MultiPayGrid->SetRow(f->FindPayRowByAccount(account));
+        f->MultiPayGrid->OnDblClick(f->MultiPayGrid);
+        EXPECT_EQ(refundOnly, c.billType == 118);
+        EXPECT_DOUBLE_EQ(offered, 2.5);
+        EXPECT_EQ(order, number);
+        EXPECT_DOUBLE_EQ(payCell(*f, account), c.row);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 2.5 - c.row);
+        EXPECT_EQ(c.kanLinRow ? f->MemoOne : f->MemoTwo, QString::fromUtf8(c.number));
+        EXPECT_EQ(f->comment_edit->text(), QString::fromUtf8(c.comment));
+        EXPECT_EQ(f->MainGrid->ReadOnly(), c.locked);
+        EXPECT_EQ(f->edtBillNumber->text() != number, c.newBillNumber);
+        if (c.kanLinRow && c.result > 0)
+            EXPECT_EQ(f->InvoiceNo, QStringLiteral("T-1"));
+    }
+}
+
+// A gateway without its address refuses before any dialog and leaves the grid as it was.
+TEST_F(TillWindow, AnUnconfiguredKanLinOrQingKaSaysSo)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID IN ('000010000400506', '000010000400507')"));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    for (QAction* a : {f->tbKanLinPay, f->tbQingKaPay}) {
+        SCOPED_TRACE(a->text().toStdString());
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        a->trigger();
+        EXPECT_FALSE(answers.shown().isEmpty());
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 2.5);
+        EXPECT_FALSE(f->LockGoodsAfterPayment());
+    }
+    // The mobile-pay menu names all six commands.
+    QStringList items;
+    for (QAction* a : f->tbWebPay->menu()->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("联盟支付　　　(L)"), QStringLiteral("联盟退款　　　(R)"), QStringLiteral("支付宝支付　　(Z)"),
+                                  QStringLiteral("微信支付　　　(W)"), QStringLiteral("康邻支付　　　(K)"), QStringLiteral("青卡支付　　　(Q)")}));
 }
 
 } // namespace
