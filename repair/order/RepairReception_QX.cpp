@@ -228,6 +228,26 @@ void TfrmBill_QX_Repair::ShowBillStatus(int s)
     }
 }
 
+bool TfrmBill_QX_Repair::CheckAllGrids()
+{
+    const auto refuse = [this](const QString& text, int focusTag) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
+        if (QWidget* w = HeaderControl(focusTag))
+            w->setFocus();
+        return false;
+    };
+    if (Master.CarID == 0)
+        return refuse(QStringLiteral("请选择车辆！"), 1003);
+    if (HeaderText(1002).trimmed().isEmpty())
+        return refuse(QStringLiteral("车牌号不能为空！"), 1003);
+    if (HeaderText(1013).trimmed().isEmpty())
+        return refuse(QStringLiteral("进厂里程不能为空！"), 1013);
+    if (Master.PersonID.trimmed().isEmpty())
+        return refuse(QStringLiteral("请选择接车员！"), 1018);
+    return TfrmRepairOrder_QX::CheckAllGrids();
+}
+
 void TfrmBill_QX_Repair::ShowMemberCardInfo(int billId, int billType, QChar mode)
 {
     TfrmRepairOrder_QX::ShowMemberCardInfo(billId, billType, mode);

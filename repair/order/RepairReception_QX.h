@@ -18,6 +18,9 @@ public:
     void ShowMemberCardInfo(int billId, int billType, QChar mode) override;
     // The handler of the five step items.
     void BillStepClick(QAction* item);
+    // Car, plate, in-mileage and clerk before the base checks; a failure names the field and
+    // moves the focus to it.
+    bool CheckAllGrids() override;
 
     QAction* tbDiscountCard = nullptr;
     QAction* tbSaveValueCard = nullptr;

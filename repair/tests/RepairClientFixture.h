@@ -2,10 +2,13 @@
 // What the auto-repair window tests share: a new account set on an in-process server with the
 // administrator logged in, the dialogs answered by scripts queued in the order they come, and
 // the choice of a row in either picker.
+#include "RepairOrderSeed.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "repair/order/BaseBillForm_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
@@ -75,6 +78,43 @@ protected:
         QString self, err;
         EXPECT_GT(schema::insertTreeRow(*db, table, parent, more, &self, &err), 0) << err.toStdString();
         return self;
+    }
+
+    // A car row with its plate; its IndexID.
+    qint64 addCar(const QString& plate)
+    {
+        return repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("SelfID"), QStringLiteral("car-") + plate}, {QStringLiteral("LongName"), plate}});
+    }
+
+    // Types a header field as the user does: enter and type; with `enter` press Enter, which
+    // runs its picker for new text (a dialog is answered by the queued `answer`, which must be
+    // taken); then leave the field.
+    void typeHeaderField(TfrmBaseBillForm_QX* w, int tag, const QString& text, bool enter = false, Script answer = {})
+    {
+        auto* edit = qobject_cast<TExEdit*>(w->HeaderControl(tag));
+        ASSERT_TRUE(edit) << tag;
+        w->AllEditEnter(edit);
+        edit->setText(text);
+        if (enter) {
+            const size_t queued = scripts.size();
+            if (answer)
+                scripts.push_front(std::move(answer));
+            w->AllEditKeyDown(edit, Qt::Key_Return);
+            ASSERT_EQ(scripts.size(), queued) << "the picker of " << tag << " did not open";
+        }
+        w->AllEditExit(edit);
+    }
+
+    // What a reception order needs before its save: the car by its typed plate (one match is
+    // taken without the list), the in-mileage and the reception clerk picked by name.
+    void receiveCar(TfrmBaseBillForm_QX* w, const QString& plate, const QString& clerk,
+                    const QString& mileage = QStringLiteral("1000"))
+    {
+        ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1002, plate, true));
+        ASSERT_GT(w->Master.CarID, 0) << plate.toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1013, mileage));
+        ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1018, clerk, true, pick(clerk)));
+        ASSERT_FALSE(w->Master.PersonID.isEmpty()) << clerk.toStdString();
     }
 
     std::unique_ptr<ScopedModalHook> hook;

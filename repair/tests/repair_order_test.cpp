@@ -426,6 +426,7 @@ TEST_F(RepairOrderWindow, NewOrderFromTheMenuIsEditedAndTheSaveSaysItStoredNothi
     w->SetEditState(1);
     EXPECT_EQ(w->EditState, 1);
 
+    ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪A12345"), QStringLiteral("接车员甲")));
     {
         // The save asks the save type first; cancelled, it stores nothing and says nothing.
         ScopedMessageAnswers answers;

@@ -313,3 +313,85 @@ TEST_F(RepairReception, AMemberCardGivesTheNewOrderItsCarDiscountAndPanel)
 }
 
 } // namespace
+
+namespace {
+
+// The fields a new reception order must have before its save, checked in order: each missing one
+// gives its message, moves the focus to its field and stores nothing; with all of them the order
+// is saved.
+TEST_F(RepairReception, ANewOrderIsSavedOnlyWithItsCarPlateMileageAndClerk)
+{
+    addCar(QStringLiteral("沪D100"));
+    // A car known by its identification number only: picked, it leaves the plate blank.
+    repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                          {{QStringLiteral("SelfID"), QStringLiteral("car-vin")},
+                           {QStringLiteral("LongName"), QString()},
+                           {QStringLiteral("VINNumber"), QStringLiteral("LVIN0001")}});
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员丙"));
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    TfrmBill_QX_Repair* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmBill_QX_Repair*>(top); f && f->isVisible())
+            w = f;
+    ASSERT_TRUE(w);
+    const auto stored = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toLongLong(); };
+
+    const struct {
+        bool car, plate, mileage, clerk;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {false, false, true, true, "请选择车辆！", 1003},
+        {true, false, true, true, "车牌号不能为空！", 1003},
+        {true, true, false, true, "进厂里程不能为空！", 1013},
+        {true, true, true, false, "请选择接车员！", 1018},
+        // Only the first missing field is named.
+        {false, false, false, false, "请选择车辆！", 1003},
+        {true, true, false, false, "进厂里程不能为空！", 1013},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(w->LoadBill(0, 251, QLatin1Char('E')));
+        w->SetEditState(1);
+        ASSERT_EQ(w->Master.CarID, 0);
+        if (c.car && c.plate)
+            ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1002, QStringLiteral("沪D100"), true));
+        else if (c.car)
+            ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1003, QStringLiteral("LVIN0001"), true));
+        ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1013, c.mileage ? QStringLiteral("2300") : QStringLiteral(" ")));
+        if (c.clerk)
+            ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1018, QStringLiteral("接车员丙"), true, pick(QStringLiteral("接车员丙"))));
+        ASSERT_EQ(w->Master.CarID != 0, c.car);
+        ScopedMessageAnswers answers;
+        w->tbSave->trigger();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("提示信息"));
+        EXPECT_EQ(answers.shown()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(w->focusWidget(), w->HeaderControl(c.focus));
+        EXPECT_EQ(w->EditState, 1);
+        EXPECT_EQ(stored(), 0);
+    }
+
+    ASSERT_TRUE(w->LoadBill(0, 251, QLatin1Char('E')));
+    w->SetEditState(1);
+    ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪D100"), QStringLiteral("接车员丙"), QStringLiteral("2300")));
+    scripts.push_back([](QDialog& d) {
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("确定(&S)"))
+                b->click();
+    });
+    {
+        ScopedMessageAnswers answers;
+        w->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_GT(w->BillID, 0);
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(w->HeaderText(1002), QStringLiteral("沪D100"));
+    EXPECT_EQ(w->HeaderText(1013), QStringLiteral("2300"));
+    EXPECT_EQ(w->HeaderText(1018), QStringLiteral("接车员丙"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarID FROM AAAABYW WHERE STBillID = %1").arg(w->BillID)).toLongLong(),
+              w->Master.CarID);
+}
+
+} // namespace

@@ -52,6 +52,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rsv")));
+        addCar(QStringLiteral("沪C777"));
+        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员乙"));
         saved = ycb::bills::OpenerHooks();
         auto& h = ycb::bills::OpenerHooks();
         h.checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
@@ -100,6 +102,9 @@ protected:
         edit->setText(text);
         w->AllEditExit(edit);
     }
+
+    // The car, in-mileage and clerk every new reception order is saved with.
+    void receive(TfrmBaseBillForm_QX* w) { receiveCar(w, QStringLiteral("沪C777"), QStringLiteral("接车员乙")); }
 
     // The save-type dialog answered with the item of that caption.
     void answerSaveType(const QString& item)
@@ -277,6 +282,7 @@ TEST_F(RepairOrderSave, ANewOrderTypedIntoTheWindowIsSavedWithItsTypeAndReadBack
     TfrmRepairOrder_QX* w = window();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->EditState, 1);
+    ASSERT_NO_FATAL_FAILURE(receive(w));
     typeHeader(w, 1001, QStringLiteral("WX-NEW-1"));
     typeHeader(w, 1011, QStringLiteral("刹车异响"));
     TStringExGrid* acc = w->Grid(rgAccessories);
@@ -475,6 +481,7 @@ TEST_F(RepairOrderSave, ARefusedSaveKeepsTheInputAndTheStoredOrder)
     ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
     TfrmRepairOrder_QX* w = window();
     ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(receive(w));
     typeHeader(w, 1001, QStringLiteral("WX-1"));
     typeCell(w, w->Grid(rgAccessories), 1, 1, QStringLiteral("F01"));
     typeCell(w, w->Grid(rgAccessories), 4, 1, QStringLiteral("1"));
@@ -508,6 +515,7 @@ TEST_F(RepairOrderSave, TheWalkOverStoredOrdersAndTheReversal)
     ASSERT_TRUE(w);
     QList<int> ids;
     for (const char* number : {"N1", "N2", "N3"}) {
+        ASSERT_NO_FATAL_FAILURE(receive(w));
         typeHeader(w, 1001, QString::fromLatin1(number));
         typeCell(w, w->Grid(rgAccessories), 1, 1, QStringLiteral("F01"));
         typeCell(w, w->Grid(rgAccessories), 4, 1, QStringLiteral("2"));
@@ -572,6 +580,7 @@ TEST_F(RepairOrderSave, TrackedItemPriceTakesTheClientsLastPriceAndDiscountByThe
     ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
     TfrmRepairOrder_QX* w = window();
     ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(receive(w));
     const QString client = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
     w->Master.ClientID = client;
     TStringExGrid* items = w->Grid(rgRepairItems);
@@ -622,6 +631,7 @@ TEST_F(RepairOrderSave, NumbersComeFromTheNumberServiceAtOpenOrAtSave)
         if (!w)
             return QPair<QString, QString>();
         const QString shown = w->HeaderText(1001);
+        receive(w);
         w->NumberAtSave = numberAtSave;
         w->NumberEffect = 1;
         typeCell(w, w->Grid(rgAccessories), 1, 1, QStringLiteral("F01"));
