@@ -472,6 +472,68 @@ void TfrmQueryDetailAccountBook::FillLines()
         showBefore(QStringLiteral("此前余额："), before);
         break;
     }
+    case 'S':
+    case 'I': {
+        const bool purchases = kind == QLatin1Char('I');
+        title = purchases ? QStringLiteral("商品进货明细账") : QStringLiteral("商品销售明细账");
+        if (!Request.GoodsID.isEmpty() && IsClassRecord(QStringLiteral("AAAAAFT"), Request.GoodsID))
+            classNotice();
+        cbxManyUnits->setVisible(true);
+        const bool many = cbxManyUnits->isChecked();
+        const char* group = purchases ? "进货数据|" : "销售数据|";
+        const char* words[7] = {"退货入库", "退货入库（参考）", "销售出库", "销售出库（参考）", "销售单价", "退货金额", "销售金额"};
+        const char* purchaseWords[7] = {"退货出库", "退货出库（参考）", "进货入库", "进货入库（参考）", "进货单价", "退货金额", "进货金额"};
+        std::vector<QByteArray> captions;
+        for (int i = 0; i < 7; ++i)
+            captions.push_back(QByteArray(group) + (purchases ? purchaseWords[i] : words[i]));
+        const char types[7] = {'q', 'q', 'q', 'q', 'p', 'c', 'c'};
+        std::vector<Col> cols{{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"商品编号"}, {"商品名称"}, {"规格"}, {"型号"},
+                              {many ? "多单位" : "基本单位"}, {"仓库"}, {"客户名称"}, {"批号"}, {"有效期"}};
+        for (int i = 0; i < 7; ++i)
+            cols.push_back({captions[size_t(i)].constData(), types[i], i != 4});
+        setColumns(g, cols);
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            int col = 4;
+            for (const char* f : {"PCodeName", "PLongName", "Standard", "WareType"})
+                g->SetCells(col++, row, fieldText(MemoDataSet, f));
+            g->SetCells(8, row, fieldText(MemoDataSet, many ? "UnitName" : "UnitName0"));
+            g->SetCells(9, row, fieldText(MemoDataSet, "KLongName"));
+            g->SetCells(10, row, fieldText(MemoDataSet, "BLongName"));
+            g->SetCells(11, row, fieldText(MemoDataSet, "BlockNumber"));
+            g->SetCells(12, row, fieldText(MemoDataSet, "OverdueDate"));
+            const double q = fieldReal(MemoDataSet, many ? "UnitQuantity" : "Quantity"), r = fieldReal(MemoDataSet, "ReferQuantity");
+            const double a = fieldReal(MemoDataSet, "SumTo");
+            // A purchase line counts in with a positive quantity; a sale line out with a negative one.
+            const int qIn = purchases ? 15 : 13, qOut = purchases ? 13 : 15;
+            const int aIn = purchases ? 19 : 18, aOut = purchases ? 18 : 19;
+            g->SetCells(positive(q) ? qIn : qOut, row, qtyText(positive(q) ? q : -q));
+            g->SetCells(positive(r) ? qIn + 1 : qOut + 1, row, qtyText(positive(r) ? r : -r));
+            g->SetCells(positive(q) ? aIn : aOut, row, qtyText(positive(q) ? a : -a));
+            g->SetCells(17, row, priceText(std::abs(q) > kEps ? std::abs(a / q) : std::abs(a)));
+            return true;
+        });
+        if (purchases && !CheckRight(kCostRight, 1, false))
+            MaskGridColumn(*g, 17, 1);
+        if (!Request.PartnerID.isEmpty()) {
+            showMain(QStringLiteral("单位名称："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+        } else {
+            showMain(QStringLiteral("商品名称："), GetLongNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
+        }
+        break;
+    }
+    case 'D':
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"部门名称"}, {"销售数据|销售数量", 'q'}, {"销售数据|销售数量（参考）", 'q'},
+                       {"销售数据|销售金额", 'c'}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            g->SetCells(4, row, fieldText(MemoDataSet, "LongName"));
+            g->SetCells(5, row, qtyText(fieldReal(MemoDataSet, "Quantity")));
+            g->SetCells(6, row, qtyText(fieldReal(MemoDataSet, "ReferQuantity")));
+            g->SetCells(7, row, amountText(fieldReal(MemoDataSet, "SumTo")));
+            return true;
+        });
+        break;
     default:
         break;
     }

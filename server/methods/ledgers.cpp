@@ -1,8 +1,9 @@
-// The detail ledgers: the posted journal lines that moved one account, partner or employee in a
-// period (1107, on MemoProvider), and the closing balances of the same object at a date (the
-// ledger form of 1066). A closing balance is the cache posting keeps less the journal lines
-// after the date, so closing − Σ the period's lines is the balance the day before, which the
-// client's backward walk relies on. Only the schema's own names reach SQL text; values are bound.
+// The detail ledgers: the posted lines that moved one account, partner, employee or goods in a
+// period, or the goods lines sold or bought (1107, on MemoProvider), and the closing balances of
+// the same object at a date (the ledger form of 1066). A closing balance is the cache posting
+// keeps less the journal lines after the date, so closing − Σ the period's lines is the balance
+// the day before, which the client's backward walk relies on. Only the schema's own names reach
+// SQL text; values are bound.
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
@@ -203,6 +204,37 @@ void detailLedger(Call& c)
                   "WHERE %1%2")
                   .arg(bill.sql, moves.sql);
         w.binds = bill.binds + moves.binds;
+        break;
+    }
+    case 'S':
+    case 'I':
+    case 'D': {
+        // Sales (and returns) or purchases of a goods or a partner, or a department's sales.
+        const bool purchases = kind == QLatin1String("I");
+        const QString goods = c.text(5).trimmed(), department = c.text(10).trimmed();
+        if (kind == QLatin1String("D") ? department.isEmpty() : (goods.isEmpty() && partner.isEmpty()))
+            break;
+        LedgerWhere lines;
+        lines.add(QStringLiteral("L.Orientation = 1001 AND IFNULL(L.WareID, '') <> ''"), {});
+        lines.company(c.text(1));
+        ledgerObject(&lines, "WareID", goods);
+        ledgerObject(&lines, "BranchID", department);
+        if (!partner.isEmpty())
+            lines.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
+        if (const qint64 type = c.text(3).trimmed().toLongLong(); type > 0)
+            lines.add(QStringLiteral("M.BillType = ?"), {type});
+        sql = QString::fromLatin1(kLedgerHead) +
+              QStringLiteral(", g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+                             "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, IFNULL(L.UnitID, '') AS UnitName, "
+                             "L.UnitQuantity AS UnitQuantity, IFNULL(k.LongName, '') AS KLongName, IFNULL(p.LongName, '') AS BLongName, "
+                             "IFNULL(d.LongName, '') AS LongName, IFNULL(L.BlockNumber, '') AS BlockNumber, "
+                             "IFNULL(substr(L.OverdueDate, 1, 10), '') AS OverdueDate, L.Quantity AS Quantity, "
+                             "L.ReferQuantity AS ReferQuantity, L.SumTo AS SumTo "
+                             "FROM %1 L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
+                             "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
+                             "LEFT JOIN AAAAABS d ON d.SelfID = L.BranchID WHERE %2%3")
+                  .arg(purchases ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"), bill.sql, lines.sql);
+        w.binds = bill.binds + lines.binds;
         break;
     }
     default:

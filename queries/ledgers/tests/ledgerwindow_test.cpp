@@ -260,6 +260,45 @@ TEST_F(LedgerWindow, StockReportsOpenTheGoodsLedgerOfTheirRow)
     w->close();
 }
 
+// The goods movement ledgers: the sales of the goods go out under 销售出库, its purchase in under
+// 进货入库, each with its amount and unit price; 多单位模式 rebuilds the grid without asking again.
+TEST_F(LedgerWindow, SalesAndPurchaseLedgersSplitTheGoodsLinesByDirection)
+{
+    postBills();
+    struct Case {
+        const char* name;
+        char kind;
+        QString title;
+        int lines, qtyCol, amountCol;
+        QStringList amounts;
+    };
+    const QList<Case> cases{
+        {"sales", 'S', u("商品销售明细账"), 4, 15, 19,
+         {RoundByKindText(1, 100), RoundByKindText(1, 40), RoundByKindText(1, 70), RoundByKindText(1, 25)}},
+        {"purchases", 'I', u("商品进货明细账"), 1, 15, 19, {RoundByKindText(1, 300)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AnswerPeriod period(day(1, 1), day(12, 31));
+        TLedgerRequest q;
+        q.Kind = QLatin1Char(k.kind);
+        q.GoodsID = md.goods[0];
+        QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), k.title);
+        ASSERT_EQ(lineCount(*w), k.lines);
+        EXPECT_EQ(column(*w, k.qtyCol, k.lines), QStringList(k.lines, RoundByKindText(1, 1)));
+        EXPECT_EQ(column(*w, k.amountCol, k.lines), k.amounts);
+        EXPECT_EQ(column(*w, 17, 1), QStringList{RoundByKindText(2, k.kind == 'S' ? 100 : 300)});
+        EXPECT_EQ(w->Bname_Label->text(), u("商品1"));
+        EXPECT_EQ(w->MainGrid->GridCol(8)->Caption(), u("基本单位"));
+        w->cbxManyUnits->click();
+        EXPECT_EQ(w->MainGrid->GridCol(8)->Caption(), u("多单位"));
+        EXPECT_EQ(lineCount(*w), k.lines);
+        w->close();
+    }
+}
+
 TEST_F(LedgerWindow, RefusedOrCancelledOpensNoWindow)
 {
     postBills();
