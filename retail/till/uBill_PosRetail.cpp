@@ -221,6 +221,14 @@ void TfrmBillPosRetail::buildForm()
         if (row > 0 && size_t(row) < PayAccounts.size())
             OnlinePayClick(PayAccounts[size_t(row)]);
     };
+    MultiPayGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { MultiPayGridSelectCell(row); };
+    MultiPayGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        const int row = MultiPayGrid->Row();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row > 0 && MultiPayGrid->Cells(1, row).trimmed().isEmpty()
+            && MultiPayGrid->OnDblClick)
+            MultiPayGrid->OnDblClick(MultiPayGrid);
+    };
+    MultiPayGrid->OnExit = [this](QObject*) { LockGoodsAfterPayment(); };
     connect(sbMultiPay, &QToolButton::clicked, this, [this] { sbMultiPayClickClick(); });
     connect(tbCashBox, &QToolButton::clicked, this, [this] { tbCashBoxClick(); });
     connect(tbPrint, &QToolButton::clicked, this, [this] { tbPrintClick(); });

@@ -68,6 +68,8 @@ public:
     double SumPayGrid() const;
     double FillDefaultPayRow(bool write);
     void MultiPayGridSetEditText(int row);
+    // A paid online row keeps its amount; the card row takes one only with a card on the bill.
+    void MultiPayGridSelectCell(int row);
     // The card row's amount from the stored-value card on the bill (set by loading the card).
     void AutoFillStoredValuePayment(const QString& cardNo);
     void sbMultiPayClickClick();
@@ -185,6 +187,7 @@ private:
     double onlineAmountDue() const;
     void takeNextBillNumber();
     void setOnlineRow(int row, double amount);
+    void setPayCellReadOnly(int row);
     bool askCostAndSaveAgain(const QString& wareId, qint64& billId);
     qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);
     bool sendLines(qint64 id, int storedType, int state, QChar removeAs);

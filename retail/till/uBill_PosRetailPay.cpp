@@ -5,6 +5,7 @@
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
@@ -154,6 +155,31 @@ void TfrmBillPosRetail::MultiPayGridSetEditText(int row)
 {
     if (row != DefaultPayRow)
         FillDefaultPayRow(true);
+}
+
+void TfrmBillPosRetail::MultiPayGridSelectCell(int row)
+{
+    if (row <= 0 || size_t(row) >= PayAccounts.size())
+        return;
+    FillDefaultPayRow(row != DefaultPayRow);
+    UpdateReceivedAndChange();
+    LockGoodsAfterPayment();
+    setPayCellReadOnly(row);
+}
+
+void TfrmBillPosRetail::setPayCellReadOnly(int row)
+{
+    if (row <= 0 || size_t(row) >= PayAccounts.size() || MultiPayGrid->GridCols().Count() < 2)
+        return;
+    const QString& account = PayAccounts[size_t(row)];
+    const bool readOnly = (row == StoredValuePayRow && !StoredValueCard) || account == QLatin1String("000010000400504")
+                          || (account == tillpay::kBstPay && !NetPayNumber.isEmpty())
+                          || (account == tillpay::kKanLinPay && !MemoOne.isEmpty())
+                          || (account == tillpay::kQingKaPay && !MemoTwo.isEmpty());
+    MultiPayGrid->GridCol(1)->SetReadOnly(readOnly);
+    // The cell in hand follows at once, not only when the cashier moves on.
+    if (row == MultiPayGrid->Row() && MultiPayGrid->Col() == 1)
+        MultiPayGrid->SetOptions(readOnly ? MultiPayGrid->Options() - goEditing : MultiPayGrid->Options() + goEditing);
 }
 
 void TfrmBillPosRetail::sbMultiPayClickClick()
@@ -497,6 +523,7 @@ bool TfrmBillPosRetail::LockGoodsAfterPayment()
     const bool locked = !NetPayNumber.isEmpty() || !MemoOne.isEmpty() || !MemoTwo.isEmpty() || StoredValueCard;
     const bool wasLocked = MainGrid->ReadOnly();
     MainGrid->SetReadOnly(locked);
+    setPayCellReadOnly(MultiPayGrid->Row());
     if (locked || (wasLocked && EditMode == QLatin1Char('E')))
         for (TExEdit* box : {EditName, EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo})
             box->setEnabled(!locked);

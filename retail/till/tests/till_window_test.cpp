@@ -5,6 +5,7 @@
 #include "bills/framework/BillOpener.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/FormsSetup.h"
@@ -1624,6 +1625,15 @@ TEST_F(TillWindow, TheUnionPaymentAndItsRefund)
     EXPECT_EQ(f->comment_edit->text(), QStringLiteral("支付单号：") + payNumber);
     EXPECT_FALSE(f->EditName->isEnabled());
     EXPECT_TRUE(f->MainGrid->ReadOnly());
+    // The paid amount can not be changed in its row; the cash row stays editable.
+    const auto amountEditable = [f](const QString& account) {
+        f->MultiPayGrid->SetRow(f->FindPayRowByAccount(account));
+        return !f->MultiPayGrid->GridCol(1)->ReadOnly();
+    };
+    EXPECT_FALSE(amountEditable(union_));
+    EXPECT_TRUE(amountEditable(QStringLiteral("0000100003")));
+    EXPECT_FALSE(amountEditable(QStringLiteral("0000200007"))); // no card on the bill
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 3);
 
     // The refund returns the union amount to cash and frees the goods.
     {
@@ -1638,6 +1648,7 @@ TEST_F(TillWindow, TheUnionPaymentAndItsRefund)
     EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 5);
     EXPECT_FALSE(f->MainGrid->ReadOnly());
     EXPECT_TRUE(f->EditName->isEnabled());
+    EXPECT_TRUE(amountEditable(union_));
     // Without a pay number the refund does nothing; with one but no amount it says so.
     {
         ScopedMessageAnswers answers({QStringLiteral("myok")});
@@ -1727,8 +1738,9 @@ TEST_F(TillWindow, KanLinAndQingKaPaymentsFillTheirRows)
             }
             d.accept();
         });
+        // Enter on the service's empty row runs its payment as a double-click does.
         f->MultiPayGrid->SetRow(f->FindPayRowByAccount(account));
-        f->MultiPayGrid->OnDblClick(f->MultiPayGrid);
+        QTest::keyClick(f->MultiPayGrid, Qt::Key_Return);
         EXPECT_EQ(refundOnly, c.billType == 118);
         EXPECT_DOUBLE_EQ(offered, 2.5);
         EXPECT_EQ(order, number);
