@@ -277,6 +277,27 @@ void TfrmQueryDetailAccountBook::FillLines()
                 link->SetCells(1, row, QString::number(MemoDataSet.RecNo()));
         }
     };
+    // The employee line of the title panel; its caption only with a name.
+    const auto showEmployee = [this] {
+        const QString employee = GetLongNameByID(QStringLiteral("AAAAADG"), Request.EmployeeID);
+        Ktype_Label->setText(QStringLiteral("经手人:"));
+        Kname_Label->setText(employee);
+        Ktype_Label->setVisible(!employee.isEmpty());
+        Kname_Label->setVisible(true);
+    };
+    // The collections of a partner (its employee column) or of an employee (its partner column).
+    const auto fillCollections = [&](bool byEmployee) {
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {byEmployee ? "往来单位" : "职员名称"}, {"收款信息|收款账户"},
+                       {"收款信息|收款金额", 'c'}, {"单据类型"}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            g->SetCells(4, row, fieldText(MemoDataSet, byEmployee ? "BLongName" : "ELongName"));
+            g->SetCells(5, row, fieldText(MemoDataSet, "ALongName"));
+            g->SetCells(6, row, amountText(fieldReal(MemoDataSet, "SumTo")));
+            g->SetCells(7, row, fieldText(MemoDataSet, "VLongName"));
+            return true;
+        });
+    };
     QString title;
     switch (kind.toLatin1()) {
     case 'A': {
@@ -403,10 +424,22 @@ void TfrmQueryDetailAccountBook::FillLines()
                 showMain(QStringLiteral("往来单位："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
                 showBefore(QStringLiteral("此前余额："), before);
             }
+        } else {
+            title = QStringLiteral("往来单位回款明细账");
+            fillCollections(false);
+            showMain(QStringLiteral("往来单位:"), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+            showEmployee();
         }
         break;
     }
     case 'E': {
+        if (Request.AccountID == QLatin1String("9999999999")) {
+            title = QStringLiteral("职员回款明细账");
+            fillCollections(true);
+            showMain(QStringLiteral("往来单位:"), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+            showEmployee();
+            break;
+        }
         title = QStringLiteral("职员应收应付明细账");
         setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"应收应付|应收款", 'c'}, {"应收应付|应付款", 'c'}, {"应收应付|余额", 'c', false}});
         eachLine([&](int row) {
@@ -419,11 +452,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         });
         const double before = walkBack(g, rows, ClosingBalance(QStringLiteral("Person"), receive).d3, 4, 5, 6);
         showMain(QStringLiteral("往来单位:"), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
-        const QString employee = GetLongNameByID(QStringLiteral("AAAAADG"), Request.EmployeeID);
-        Ktype_Label->setText(QStringLiteral("经手人:"));
-        Kname_Label->setText(employee);
-        Ktype_Label->setVisible(!employee.isEmpty());
-        Kname_Label->setVisible(true);
+        showEmployee();
         showBefore(QStringLiteral("此前余额:"), before);
         break;
     }

@@ -105,6 +105,19 @@ const char* const kLedgerHead =
     "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
     "M.BillType AS BILLTYPE, M.BillType AS BillType, 0 AS IsSaveCard";
 
+// The money lines of the posted receipts and collections of a partner or of an employee's.
+QString ledgerCollections(LedgerWhere* w, const char* column, const QString& id)
+{
+    w->add(QStringLiteral("L.Orientation = 1001 AND M.BillType IN (171, 180)"), {});
+    w->add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(QLatin1String(column)), {id, id});
+    return QString::fromLatin1(kLedgerHead) +
+           QStringLiteral(", IFNULL(p.LongName, '') AS BLongName, IFNULL(e.LongName, '') AS ELongName, IFNULL(a.LongName, '') AS ALongName, "
+                          "L.SumTo AS SumTo, CASE M.BillType WHEN 171 THEN '收款单' ELSE '代收货款单' END AS VLongName "
+                          "FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
+                          "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID WHERE %1")
+               .arg(w->sql);
+}
+
 // (user, company, kind, value, account, goods, partner, employee, warehouse, position,
 // department, selector 1, selector 2, from, to, var result)
 void detailLedger(Call& c)
@@ -151,8 +164,10 @@ void detailLedger(Call& c)
             break;
         const bool payables = account == acc.payable;
         const bool advances = account == acc.preReceive || account == acc.prePayable;
-        if (!payables && !advances && account != acc.receive)
+        if (!payables && !advances && account != acc.receive) {
+            sql = ledgerCollections(&w, "M.ClientID", partner);
             break;
+        }
         // Both sides of the pair, so the lines add up to the change of the net balance 1066 gives.
         LedgerWhere lines;
         lines.company(c.text(1));
@@ -173,8 +188,12 @@ void detailLedger(Call& c)
         break;
     }
     case 'E': {
-        if (employee.isEmpty() || account == QLatin1String("9999999999"))
+        if (employee.isEmpty())
             break;
+        if (account == QLatin1String("9999999999")) {
+            sql = ledgerCollections(&w, "M.PersonID", employee);
+            break;
+        }
         ledgerObject(&w, "EmployeeID", employee);
         ledgerObject(&w, "ClientID", partner);
         sql = QString::fromLatin1(kLedgerHead) +

@@ -299,6 +299,37 @@ TEST_F(LedgerWindow, SalesAndPurchaseLedgersSplitTheGoodsLinesByDirection)
     }
 }
 
+// A receipt of 30 in cash in March: the receivables ledger takes it off the balance, and the
+// partner's collections ledger (any account other than the four) lists its cash line.
+TEST_F(LedgerWindow, AReceiptLowersTheReceivablesAndShowsAmongTheCollections)
+{
+    postBills();
+    const qint64 id = bills->saveMaster(171, 3, md.customer, QString(), 30, 0, day(3, 10).toString(Qt::ISODate));
+    ASSERT_GT(id, 0);
+    ASSERT_GE(bills->saveMoneyLine(id, 171, 1001, posttest::kCash, md.customer, 30), 0);
+    ASSERT_EQ(bills->post(id, 171).code, 0);
+    {
+        AnswerPeriod period(day(3, 1), day(3, 31));
+        QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(partnerLedger(receive));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(lineCount(*w), 2);
+        EXPECT_EQ(column(*w, 5, 2), (QStringList{RoundByKindText(3, 0), RoundByKindText(3, 30)}));
+        // Before March −105; the sale of 25 and the receipt of 30 leave −110.
+        EXPECT_EQ(column(*w, 8, 2), (QStringList{RoundByKindText(3, -80), RoundByKindText(3, -110)}));
+        EXPECT_EQ(w->Tname_Label->text(), RoundByKindText(3, -105));
+        w->close();
+    }
+    AnswerPeriod period(day(1, 1), day(12, 31));
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(partnerLedger(QString()));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("往来单位回款明细账"));
+    ASSERT_EQ(lineCount(*w), 1);
+    EXPECT_EQ(w->MainGrid->Cells(6, 1), RoundByKindText(3, 30));
+    EXPECT_EQ(w->MainGrid->Cells(7, 1), u("收款单"));
+    EXPECT_FALSE(w->MainGrid->Cells(5, 1).isEmpty()) << "the cash account's name";
+    w->close();
+}
+
 TEST_F(LedgerWindow, RefusedOrCancelledOpensNoWindow)
 {
     postBills();

@@ -228,7 +228,8 @@ TEST_F(Ledgers, BadRequestsAreRefusedWithoutLines)
         {"no period", "B", receive, md.customer, QString(), QString()},
         {"kind without a ledger here", "K", receive, md.customer, day(1, 1), day(12, 31)},
         {"partner ledger without a partner", "B", receive, QString(), day(1, 1), day(12, 31)},
-        {"partner ledger on another account", "B", posttest::kCash, md.customer, day(1, 1), day(12, 31)},
+        {"account ledger without an account", "A", QString(), QString(), day(1, 1), day(12, 31)},
+        {"collections without a partner", "B", posttest::kCash, QString(), day(1, 1), day(12, 31)},
         {"kind of two letters", "AB", posttest::kCash, QString(), day(1, 1), day(12, 31)},
     };
     for (const Case& k : cases) {
