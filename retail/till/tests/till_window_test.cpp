@@ -1752,6 +1752,17 @@ TEST_F(TillWindow, KanLinAndQingKaPaymentsFillTheirRows)
         EXPECT_EQ(f->edtBillNumber->text() != number, c.newBillNumber);
         if (c.kanLinRow && c.result > 0)
             EXPECT_EQ(f->InvoiceNo, QStringLiteral("T-1"));
+        if (c.billType != 117 || c.result != 1)
+            continue;
+        // A paid sale keeps what the service answered, and a money line on the service's account.
+        ScopedMessageAnswers none;
+        f->tbSaveClick();
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+        const qint64 id = f->SavedBillID;
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM AAAAABK WHERE BillID = %2").arg(c.kanLinRow ? "MemoOne" : "MemoTwo").arg(id)).toString(),
+                  QString::fromUtf8(c.number));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAAAZ WHERE BillID = %1 AND AccountID = '%2'").arg(id).arg(account)).toDouble(), 2.5);
     }
 }
 
