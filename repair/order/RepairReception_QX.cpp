@@ -1,8 +1,11 @@
 #include "repair/order/RepairReception_QX.h"
+#include "bills/framework/BillFrameCalls.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
 #include "members/cards/CardReader.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairMaster_QX.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QToolBar>
 #include <cmath>
 
@@ -245,7 +249,35 @@ bool TfrmBill_QX_Repair::CheckAllGrids()
         return refuse(QStringLiteral("进厂里程不能为空！"), 1013);
     if (Master.PersonID.trimmed().isEmpty())
         return refuse(QStringLiteral("请选择接车员！"), 1018);
-    return TfrmRepairOrder_QX::CheckAllGrids();
+    const QString number = HeaderText(1001).trimmed();
+    if (BillID != 0 || number.isEmpty())
+        return TfrmRepairOrder_QX::CheckAllGrids();
+    try {
+        using namespace ycb::bills::frame;
+        const QString prefix = BillNumberPrefix();
+        if (SrvBillNumber(prefix, 1, BillType, QString(), number).toString() != QLatin1String("yes"))
+            return TfrmRepairOrder_QX::CheckAllGrids();
+        // The number is already used by a posted bill: draw a new one, keep it, or go back.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("系统提示"),
+                        QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        ExecModal(box);
+        QAbstractButton* clicked = box.clickedButton();
+        const auto answer = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+        if (answer == QMessageBox::No)
+            return TfrmRepairOrder_QX::CheckAllGrids();
+        if (answer != QMessageBox::Yes)
+            return false;
+        SrvBillNumber(prefix, 4, BillType, QString(), QString());
+        const QString fresh = ycb::FormatBillNumber(LastBillCounter(prefix, BillType), BillNumberFormat(BillType),
+                                                    GetBusinessDate().startOfDay());
+        SetHeaderText(1001, fresh);
+        Master.Number = fresh;
+        BillNumberText = fresh;
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TfrmBill_QX_Repair::ShowMemberCardInfo(int billId, int billType, QChar mode)

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,27 @@ protected:
             for (QRadioButton* r : d.findChildren<QRadioButton*>())
                 r->setChecked(r->text() == item);
             d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    }
+
+    // The window of a new order opened from the menu's opener, or null.
+    static TfrmBill_QX_Repair* openNewOrder()
+    {
+        if (!OpenNewBill_QX(nullptr, 251, 0))
+            return nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBill_QX_Repair*>(top); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+
+    // The save type of a new order confirmed as it is offered (a work order).
+    static Script confirmSaveType()
+    {
+        return [](QDialog& d) {
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("确定(&S)"))
+                    b->click();
         };
     }
 
@@ -328,11 +350,7 @@ TEST_F(RepairReception, ANewOrderIsSavedOnlyWithItsCarPlateMileageAndClerk)
                            {QStringLiteral("LongName"), QString()},
                            {QStringLiteral("VINNumber"), QStringLiteral("LVIN0001")}});
     addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员丙"));
-    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
-    TfrmBill_QX_Repair* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TfrmBill_QX_Repair*>(top); f && f->isVisible())
-            w = f;
+    TfrmBill_QX_Repair* w = openNewOrder();
     ASSERT_TRUE(w);
     const auto stored = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toLongLong(); };
 
@@ -375,11 +393,7 @@ TEST_F(RepairReception, ANewOrderIsSavedOnlyWithItsCarPlateMileageAndClerk)
     ASSERT_TRUE(w->LoadBill(0, 251, QLatin1Char('E')));
     w->SetEditState(1);
     ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪D100"), QStringLiteral("接车员丙"), QStringLiteral("2300")));
-    scripts.push_back([](QDialog& d) {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("确定(&S)"))
-                b->click();
-    });
+    scripts.push_back(confirmSaveType());
     {
         ScopedMessageAnswers answers;
         w->tbSave->trigger();
@@ -392,6 +406,76 @@ TEST_F(RepairReception, ANewOrderIsSavedOnlyWithItsCarPlateMileageAndClerk)
     EXPECT_EQ(w->HeaderText(1018), QStringLiteral("接车员丙"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT CarID FROM AAAABYW WHERE STBillID = %1").arg(w->BillID)).toLongLong(),
               w->Master.CarID);
+}
+
+} // namespace
+
+namespace {
+
+// A new order typed with the number of a posted one: the question offers a new number (yes, the
+// user saves again), the repeated number (no) or going back (cancel); only no stores the order.
+TEST_F(RepairReception, ANumberAPostedOrderHasAsksForANewOne)
+{
+    addCar(QStringLiteral("沪E200"));
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员丁"));
+    TfrmBill_QX_Repair* w = openNewOrder();
+    ASSERT_TRUE(w);
+    const auto stored = [&](const QString& number) {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251 AND Number = '%1'").arg(number))
+            .toLongLong();
+    };
+    const QString dup = QStringLiteral("WX-DUP");
+    const auto newOrder = [&] {
+        ASSERT_TRUE(w->LoadBill(0, 251, QLatin1Char('E')));
+        w->SetEditState(1);
+        ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪E200"), QStringLiteral("接车员丁")));
+        ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1001, dup));
+    };
+    ASSERT_NO_FATAL_FAILURE(newOrder());
+    scripts.push_back(confirmSaveType());
+    w->tbSave->trigger();
+    ASSERT_GT(w->BillID, 0);
+    ASSERT_EQ(stored(dup), 1);
+
+    ASSERT_NO_FATAL_FAILURE(newOrder());
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool saved;
+        bool renumbered;
+    } cases[] = {
+        {QMessageBox::Cancel, false, false},
+        {QMessageBox::Yes, false, true},
+        {QMessageBox::No, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        QStringList asked;
+        scripts.push_back([&asked, answer = c.answer](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            ASSERT_TRUE(box) << d.metaObject()->className();
+            asked << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(answer)->click();
+        });
+        if (c.saved)
+            scripts.push_back(confirmSaveType());
+        w->tbSave->trigger();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("系统提示|在已过账的单据中已经有此单据编号，是否重新产生新编号？")});
+        EXPECT_TRUE(scripts.empty());
+        EXPECT_EQ(w->BillID != 0, c.saved);
+        EXPECT_EQ(stored(dup), c.saved ? 2 : 1);
+        const QString shown = w->HeaderText(1001);
+        if (c.renumbered) {
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_NE(shown, dup);
+            EXPECT_EQ(w->Master.Number, shown);
+            EXPECT_EQ(w->BillNumberText, shown);
+            EXPECT_EQ(w->EditState, 1);
+            // Back to the repeated number for the next answer.
+            ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1001, dup));
+        } else {
+            EXPECT_EQ(shown, dup);
+        }
+    }
 }
 
 } // namespace
