@@ -18,8 +18,8 @@ public:
     void ShowMemberCardInfo(int billId, int billType, QChar mode) override;
     // The handler of the five step items.
     void BillStepClick(QAction* item);
-    // Car, plate, in-mileage and clerk before the base checks; a failure names the field and
-    // moves the focus to it.
+    // Car, plate, in-mileage and clerk before the base checks (a failure names the field and
+    // moves the focus to it); a new order's number a posted bill already has is offered anew.
     bool CheckAllGrids() override;
 
     QAction* tbDiscountCard = nullptr;
