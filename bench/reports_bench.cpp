@@ -2,15 +2,19 @@
 // holding 100,000 posted bill lines (10,000 goods in 100 classes, bought into nine warehouses
 // and sold once each from the first), beside a plain SQLite read of the same stock journal.
 // The rows are written straight into the account set before the server opens it.
+#include "bills/journal/uFilterFnostrum.h"
+#include "bills/journal/uQueryFareCourse.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
+#include "core/lookup/RecordLookups.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uFilterSelectType.h"
@@ -21,6 +25,7 @@
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "server/core/Log.h"
 #include "server/core/Server.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "wire/Channel.h"
 
@@ -171,6 +176,10 @@ ScopedModalHook answerDialogs()
             box->btnOK->click();
         } else if (auto* filter = dynamic_cast<TfrmFilterSelectType*>(&d)) {
             filter->Ok_Button->click();
+        } else if (auto* bills = dynamic_cast<TfrmFilterFnostrum*>(&d)) {
+            bills->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));
+            bills->dtpEndDate->setDate(QDate::currentDate());
+            bills->btnOk->click();
         } else {
             d.reject();
         }
@@ -232,6 +241,14 @@ static void BM_SqliteScan100k(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SqliteScan100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The journal of posted bills from its menu item: the condition dialog confirmed for the year so
+// far, the list of the bills holding the 100,000 lines prepared and shown.
+static void BM_JournalOpen100k(benchmark::State& state)
+{
+    runWindow(state, [] { return ShowFareCourse(405, QLatin1Char('O'), TFilterRecord(), true); });
+}
+BENCHMARK(BM_JournalOpen100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_StockDistribution(benchmark::State& state)
 {
@@ -301,6 +318,86 @@ static void BM_QueryFilterDialog(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QueryFilterDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- detail ledgers
+// The ledger windows on the same 100,000 lines: the stock ledger of one goods class in all
+// warehouses (its 1,000 lines found among them) and of all goods (every line a row), and the
+// receivables and account ledgers of a partner whose money journal carries one receivable line
+// per bill line (written once, before the first run).
+namespace {
+
+bool ledgerJournalReady()
+{
+    static const bool ready = [] {
+        Fixture& f = fixture();
+        if (!f.ready())
+            return false;
+        QString error;
+        auto db = store::Db::open(f.dbPath(), &error);
+        if (!db)
+            return false;
+        const QString receive = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+        store::Stmt ins(db->handle(), QStringLiteral(
+                                          "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, ClientID, WareID, SumTo) "
+                                          "SELECT BillID, BillType, Date, CompanyID, ?, '00001', WareID, -SumTo FROM SRV_StockMove"));
+        ins.bindAll({receive});
+        const bool ok = db->exec(QStringLiteral("BEGIN; INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                                                "VALUES ('00001', '00000', 'P1', '客户1', 0, 1);"),
+                                 &error) &&
+                        ins.step() != SQLITE_ERROR && ins.error().isEmpty() &&
+                        db->exec(QStringLiteral("INSERT INTO AAAAABW (ClientID, CompanyID, ReceiveSumTo) SELECT '00001', '00001', "
+                                                "SUM(SumTo) FROM AAAAAAN WHERE ClientID = '00001'; COMMIT;"),
+                                 &error);
+        if (!ok)
+            fprintf(stderr, "ledger journal failed: %s %s\n", qPrintable(error), qPrintable(ins.error()));
+        return ok;
+    }();
+    return ready;
+}
+
+void runLedger(benchmark::State& state, QChar kind, const QString& accountRole, const QString& goods, const QString& partner)
+{
+    if (!ledgerJournalReady()) {
+        state.SkipWithError("ledger journal not ready");
+        return;
+    }
+    runWindow(state, [&] {
+        TLedgerRequest q;
+        q.RightNo = 496;
+        q.Kind = kind;
+        q.AccountID = ycb::SystemAccountID(accountRole);
+        q.GoodsID = goods;
+        q.PartnerID = partner;
+        q.StockID = QStringLiteral("00000");
+        return ShowDetailAccountBook(q);
+    });
+}
+
+} // namespace
+
+static void BM_StockLedger100k(benchmark::State& state)
+{
+    runLedger(state, QLatin1Char('P'), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"), QStringLiteral("00001"), QString());
+}
+BENCHMARK(BM_StockLedger100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_StockLedgerAllRows100k(benchmark::State& state)
+{
+    runLedger(state, QLatin1Char('P'), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"), QStringLiteral("00000"), QString());
+}
+BENCHMARK(BM_StockLedgerAllRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_PartnerLedger100k(benchmark::State& state)
+{
+    runLedger(state, QLatin1Char('B'), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"), QString(), QStringLiteral("00001"));
+}
+BENCHMARK(BM_PartnerLedger100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_AccountLedger100k(benchmark::State& state)
+{
+    runLedger(state, QLatin1Char('A'), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"), QString(), QString());
+}
+BENCHMARK(BM_AccountLedger100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
