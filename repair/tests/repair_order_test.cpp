@@ -2,7 +2,7 @@
 // row, the detail grids loaded per kind (merged issued parts, serial numbers, part attributes),
 // the list fill, and the window opened from the bill opener for stored and new orders with its
 // caption, header, grids, toolbar states, header input, keys, print refusals and closing.
-#include "RepairClientFixture.h"
+#include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExComboBox.h"
@@ -43,7 +43,7 @@ using namespace repairtest;
 using server::repairorder::kIssuedParts;
 using server::repairorder::kRepairItems;
 
-class RepairOrderWindow : public RepairClientTest {
+class RepairOrderWindow : public RepairBillWindowTest {
 protected:
     void SetUp() override
     {
@@ -70,34 +70,22 @@ protected:
                                       {QStringLiteral("BillStep"), 3},
                                       {QStringLiteral("InMileage"), 12345.5},
                                       {QStringLiteral("GuestMemo"), QStringLiteral("异响")}});
-        saved = ycb::bills::OpenerHooks();
-        auto& h = ycb::bills::OpenerHooks();
-        h.checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
-        h.isOwnBill = [](int) { return true; };
-        h.showMessage = [](const QString& text, const QString& caption) {
+        installBillWindows();
+        ycb::bills::OpenerHooks().showMessage = [](const QString& text, const QString& caption) {
             QString answer;
             ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
         };
-        InstallRepairOrderWindows();
     }
     void TearDown() override
     {
-        QList<QPointer<TfrmBaseBillForm_QX>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TfrmBaseBillForm_QX*>(w))
-                forms << f;
-        for (const auto& f : forms)
-            delete f.data();
-        ycb::bills::OpenerHooks() = saved;
-        for (int t = 251; t <= 255; ++t)
-            RegisterRepairBillOpener(t, {});
+        closeBillWindows();
         TfrmBaseBillForm_QX::HeaderPicker() = {};
         // The pickers opened here keep their window place in the workstation's ini; the next
         // tests find it as they would on a fresh workstation.
         for (const char* kind : {"J", "V", "X", "Q", "F", "D"})
             for (const char* key : {"SELECT_QX_LEFT_", "SELECT_QX_TOP_", "SELECT_QX_WIDTH_", "SELECT_QX_HEIGHT_"})
                 WriteClientIni(QLatin1String(key) + QLatin1String(kind), QString(), QStringLiteral("ClientConfig"));
-        RepairClientTest::TearDown();
+        RepairBillWindowTest::TearDown();
     }
 
     // A clerk with only the given (function, kind) rights logs in; call with ASSERT_NO_FATAL_FAILURE.
@@ -134,7 +122,6 @@ protected:
 
     QString owner, employee, part, part2, stock;
     qint64 car = 0, item = 0, order = 0;
-    ycb::bills::BillOpenerHooks saved;
 };
 
 TEST_F(RepairOrderWindow, MasterRecordComesFromTheOrdersRow)

@@ -1,7 +1,7 @@
 // The reception order's step workflow the user's way through the in-process server: the step
 // toolbar of every step, and a stored order taken through completion, settlement, the cashier and
 // release by its dialogs, then back by every reversal, with the customer's receivable following.
-#include "RepairClientFixture.h"
+#include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
 #include "bills/framework/BillOpener.h"
 #include "core/forms/EditInputBox.h"
@@ -30,29 +30,12 @@ namespace {
 
 using namespace repairtest;
 
-class RepairReception : public RepairClientTest {
+class RepairReception : public RepairBillWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rcp")));
-        saved = ycb::bills::OpenerHooks();
-        auto& h = ycb::bills::OpenerHooks();
-        h.checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
-        h.isOwnBill = [](int) { return true; };
-        InstallRepairOrderWindows();
-    }
-    void TearDown() override
-    {
-        QList<QPointer<TfrmBaseBillForm_QX>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TfrmBaseBillForm_QX*>(w))
-                forms << f;
-        for (const auto& f : forms)
-            delete f.data();
-        ycb::bills::OpenerHooks() = saved;
-        for (int t = 251; t <= 255; ++t)
-            RegisterRepairBillOpener(t, {});
-        RepairClientTest::TearDown();
+        installBillWindows();
     }
 
     // A step dialog: each employee button picks `employee`, the edits get their texts, then OK.
@@ -108,7 +91,6 @@ protected:
         return scalar(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = '%1'").arg(client)).toDouble();
     }
 
-    ycb::bills::BillOpenerHooks saved;
 };
 
 TEST_F(RepairReception, TheToolbarFollowsTheStep)

@@ -3,7 +3,7 @@
 // of every grid kind saved unchanged and read back identical, edits and deletions of lines, a
 // refused save that keeps the window's input and the stored order, the reversal and the walk over
 // the stored orders.
-#include "RepairClientFixture.h"
+#include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExEdit.h"
@@ -47,33 +47,21 @@ struct KindGrid {
     TStringExGrid grid;
 };
 
-class RepairOrderSave : public RepairClientTest {
+class RepairOrderSave : public RepairBillWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rsv")));
         addCar(QStringLiteral("沪C777"));
         addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员乙"));
-        saved = ycb::bills::OpenerHooks();
-        auto& h = ycb::bills::OpenerHooks();
-        h.checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
-        h.isOwnBill = [](int) { return true; };
-        InstallRepairOrderWindows();
+        installBillWindows();
     }
     void TearDown() override
     {
-        QList<QPointer<TfrmBaseBillForm_QX>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TfrmBaseBillForm_QX*>(w))
-                forms << f;
-        for (const auto& f : forms)
-            delete f.data();
-        ycb::bills::OpenerHooks() = saved;
-        for (int t = 251; t <= 255; ++t)
-            RegisterRepairBillOpener(t, {});
+        closeBillWindows();
         for (int n : {16, 61, 204})
             SetSysOption(n, false);
-        RepairClientTest::TearDown();
+        RepairBillWindowTest::TearDown();
     }
 
     static TfrmRepairOrder_QX* window()
@@ -170,7 +158,6 @@ protected:
 
     qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
 
-    ycb::bills::BillOpenerHooks saved;
 };
 
 TEST_F(RepairOrderSave, RowChecksOfEveryKindStopAtTheFirstWrongRow)

@@ -1,8 +1,7 @@
 // The repair-order loads over an in-process connection: the master row with the car, owner and
 // the names of the picked people; the lines of each grid kind with the names of their records;
 // orders of another type, missing orders and operators without the type's right.
-#include "MethodsFixture.h"
-#include "repair/tests/RepairOrderSeed.h"
+#include "RepairMethodsFixture.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
@@ -13,15 +12,13 @@ const QString kClerk = QStringLiteral("00001");
 const QString kPassword = QStringLiteral("pw");
 const QString kCompany = QStringLiteral("00001");
 
-class RepairOrderMethods : public methodtest::SessionTest {
+class RepairOrderMethods : public repairmethodtest::RepairMethodsTest {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("ro")));
         // The clerk may open quick-service orders (255) only.
-        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({kClerk, store::hashPassword(kPassword), methodtest::rightsText({{255, 1}})});
-        ins.step();
+        addOperator(kClerk, kPassword, {{255, 1}});
         owner = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
         insurer = tree(QStringLiteral("AAAAABY"), QStringLiteral("I01"), QStringLiteral("平安保险"),
                        {{QStringLiteral("Telephone"), QStringLiteral("95511")}});
@@ -57,15 +54,6 @@ protected:
                                       {QStringLiteral("CRepairSumTo"), 120.0},
                                       {QStringLiteral("GuestMemo"), QStringLiteral("异响")}});
         admin = login(kAdmin, QString());
-    }
-
-    QString tree(const QString& table, const QString& code, const QString& name, QVariantMap more = {})
-    {
-        more.insert(QStringLiteral("CodeName"), code);
-        more.insert(QStringLiteral("LongName"), name);
-        QString self, err;
-        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), more, &self, &err), 0) << err.toStdString();
-        return self;
     }
 
     wire::Packet pulled(wire::Channel& ch)

@@ -2,8 +2,7 @@
 // lines of every grid wait in the session's stage until 10018 commits them at once; a refused
 // call, a dropped connection or a missing right leaves the stored order as it was. Also the red
 // reversal, the walk over the stored orders and the client's last price of a repair item.
-#include "MethodsFixture.h"
-#include "repair/tests/RepairOrderSeed.h"
+#include "RepairMethodsFixture.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
@@ -28,31 +27,19 @@ QVariantList argsOf(int count, std::initializer_list<std::pair<int, QVariant>> s
     return a;
 }
 
-class RepairSaveMethods : public methodtest::SessionTest {
+class RepairSaveMethods : public repairmethodtest::RepairMethodsTest {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("rs")));
         // The clerk sees and keeps repair orders (251) but may not check cars in (1001) nor delete.
-        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({kClerk, store::hashPassword(kPassword), methodtest::rightsText({{251, 1}, {251, 2}})});
-        ins.step();
+        addOperator(kClerk, kPassword, {{251, 1}, {251, 2}});
         employee = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("技师甲"));
         owner = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
         item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
                                      {{QStringLiteral("CodeName"), QStringLiteral("J01")},
                                       {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
         admin = login(kAdmin, QString());
-    }
-
-    QString tree(const QString& table, const QString& code, const QString& name)
-    {
-        QString self, err;
-        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"),
-                                        {{QStringLiteral("CodeName"), code}, {QStringLiteral("LongName"), name}}, &self, &err),
-                  0)
-            << err.toStdString();
-        return self;
     }
 
     // Opens a stage with the header and the order's data; its id.

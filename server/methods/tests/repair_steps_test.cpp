@@ -1,8 +1,7 @@
 // The step workflow of a repair order over in-process connections: which operation each stored
 // step accepts, the money a full cycle books (receivables, pay accounts, the member card) and
 // that all the reversals give it back, and the refusals that store nothing.
-#include "MethodsFixture.h"
-#include "repair/tests/RepairOrderSeed.h"
+#include "RepairMethodsFixture.h"
 #include "server/methods/repair_order.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
@@ -15,15 +14,13 @@ const QString kStepCompany = QStringLiteral("00001");
 const QString kCash = QStringLiteral("0000100003");
 const QString kAdvance = QStringLiteral("0000200007");
 
-class RepairStepMethods : public methodtest::SessionTest {
+class RepairStepMethods : public repairmethodtest::RepairMethodsTest {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("steps")));
         // The clerk may complete orders and nothing more of the workflow.
-        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({kStepClerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{1004, 1}, {251, 1}})});
-        ins.step();
+        addOperator(kStepClerk, QStringLiteral("pw"), {{1004, 1}, {251, 1}});
         employee = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("技师甲"));
         customer = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
         internal = tree(QStringLiteral("AAAAABY"), QStringLiteral("C02"), QStringLiteral("本厂"));
@@ -63,16 +60,6 @@ protected:
                       .toString();
         ASSERT_FALSE(expense.isEmpty());
         admin = login(kStepAdmin, QString());
-    }
-
-    QString tree(const QString& table, const QString& code, const QString& name)
-    {
-        QString self, err;
-        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"),
-                                        {{QStringLiteral("CodeName"), code}, {QStringLiteral("LongName"), name}}, &self, &err),
-                  0)
-            << err.toStdString();
-        return self;
     }
 
     qint64 complete(wire::Channel& ch, const QString& user = kStepAdmin)

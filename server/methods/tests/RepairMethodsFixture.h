@@ -1,0 +1,32 @@
+#pragma once
+// What the repair-order method tests share: an operator of their own rights and the tree rows
+// (customers, employees, parts, stocks) the orders point at.
+#include "MethodsFixture.h"
+#include "repair/tests/RepairOrderSeed.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+namespace repairmethodtest {
+
+class RepairMethodsTest : public methodtest::SessionTest {
+protected:
+    // An operator with the password and only the given (function, kind) rights.
+    void addOperator(const QString& id, const QString& password, const QList<QPair<int, int>>& grants)
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({id, store::hashPassword(password), methodtest::rightsText(grants)});
+        ins.step();
+    }
+
+    // A row below the root of a tree table; its SelfID.
+    QString tree(const QString& table, const QString& code, const QString& name, QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("CodeName"), code);
+        more.insert(QStringLiteral("LongName"), name);
+        QString self, err;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), more, &self, &err), 0) << err.toStdString();
+        return self;
+    }
+};
+
+} // namespace repairmethodtest
