@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace server::production {
 

@@ -8,6 +8,7 @@
 #include "core/util/NumberUtils.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
 
 TfrmQueryUDICodeSetup::TfrmQueryUDICodeSetup(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
