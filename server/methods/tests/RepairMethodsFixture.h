@@ -1,6 +1,6 @@
 #pragma once
-// What the repair-order method tests share: an operator of their own rights and the tree rows
-// (customers, employees, parts, stocks) the orders point at.
+// What the repair-order method tests share: an operator of their own rights, the tree rows
+// (customers, employees, parts, stocks) the orders point at, and the packets the calls leave.
 #include "MethodsFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
 #include "server/schema/Schema.h"
@@ -26,6 +26,22 @@ protected:
         QString self, err;
         EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), more, &self, &err), 0) << err.toStdString();
         return self;
+    }
+
+    // The packet the last call left with the provider.
+    static wire::Packet pulled(wire::Channel& ch, const QString& provider = QStringLiteral("VchProvider"))
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        const wire::Reply r = ch.call(q);
+        return r.packet ? *r.packet : wire::Packet{};
+    }
+
+    static QString cell(const wire::Packet& p, int row, const char* field)
+    {
+        const int i = p.fieldIndex(QString::fromUtf8(field));
+        return i < 0 || row >= p.rows.size() ? QStringLiteral("<missing>") : p.rows[row][i].toString();
     }
 };
 

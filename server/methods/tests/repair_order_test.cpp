@@ -56,21 +56,6 @@ protected:
         admin = login(kAdmin, QString());
     }
 
-    wire::Packet pulled(wire::Channel& ch)
-    {
-        wire::Request q;
-        q.kind = wire::Request::Kind::Pull;
-        q.provider = QStringLiteral("VchProvider");
-        const wire::Reply r = ch.call(q);
-        return r.packet ? *r.packet : wire::Packet{};
-    }
-
-    static QString cell(const wire::Packet& p, int row, const char* field)
-    {
-        const int i = p.fieldIndex(QString::fromUtf8(field));
-        return i < 0 || row >= p.rows.size() ? QStringLiteral("<missing>") : p.rows[row][i].toString();
-    }
-
     QString owner, insurer, employee, part, stock;
     qint64 car = 0, item = 0, fault = 0, accountClass = 0, order = 0;
 };
@@ -211,11 +196,7 @@ TEST_F(RepairOrderMethods, RecordKindsOfOrdersTheirItemsAndAllotments)
                            {QStringLiteral("Work1ID"), employee}});
     const auto records = [&](const char* kind, const QString& filter) {
         EXPECT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QString::fromLatin1(kind), 0, 4, filter, 0})), 0) << kind;
-        wire::Request q;
-        q.kind = wire::Request::Kind::Pull;
-        q.provider = QStringLiteral("BasicProvider");
-        const wire::Reply r = admin->call(q);
-        return r.packet ? *r.packet : wire::Packet{};
+        return pulled(*admin, QStringLiteral("BasicProvider"));
     };
 
     // The repair items of one order, by the order's own name where it gave one.

@@ -79,14 +79,7 @@ protected:
         return code(call(ch, 10018, a));
     }
 
-    wire::Packet pulled()
-    {
-        wire::Request q;
-        q.kind = wire::Request::Kind::Pull;
-        q.provider = QStringLiteral("VchProvider");
-        const wire::Reply r = admin->call(q);
-        return r.packet ? *r.packet : wire::Packet{};
-    }
+    wire::Packet pulled() { return RepairMethodsTest::pulled(*admin); }
 
     wire::Packet lines(qint64 billId, int kind)
     {
@@ -98,12 +91,6 @@ protected:
     {
         code(call(*admin, 10008, {kAdmin, kCompany, billId, 251, 0}));
         return pulled();
-    }
-
-    static QString cell(const wire::Packet& p, int row, const char* field)
-    {
-        const int i = p.fieldIndex(QString::fromUtf8(field));
-        return i < 0 || row >= p.rows.size() ? QStringLiteral("<missing>") : p.rows[row][i].toString();
     }
 
     qint64 storedOrders() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toLongLong(); }
