@@ -39,6 +39,11 @@ int SrvDeleteRetailBill(qint64 billId)
     return ResultCode(CallServer(1059, {GetUserID(), GetCompanyID(), billId, 0}));
 }
 
+int ClearTillPayNumber(qint64 billId, int billType, const QString& summary)
+{
+    return ResultCode(CallServerByName(QStringLiteral("ClearTillPayNumber"), {GetUserID(), billId, billType, summary, 0}));
+}
+
 int SrvCheckRealNameWare(const QString& stockId, const QString& wareId, const QString& businessDate)
 {
     return ResultCode(CallServer(1123, {GetUserID(), GetCompanyID(), 1, stockId, wareId, 0, businessDate, 0}));

@@ -17,6 +17,9 @@ int SrvCompleteRetailBill(int billType, qint64 billId);
 int SrvPostRetailBill(qint64 billId, int billType);
 // 1059: discards a half-sent or parked till bill.
 int SrvDeleteRetailBill(qint64 billId);
+// After a union refund a parked till bill forgets its pay number and takes `summary`; 0 done,
+// negative when no parked bill of this operator matches.
+int ClearTillPayNumber(qint64 billId, int billType, const QString& summary);
 
 // 1123 with 1: above 0 when the goods must be sold with the buyer's real-name register.
 int SrvCheckRealNameWare(const QString& stockId, const QString& wareId, const QString& businessDate);

@@ -618,6 +618,9 @@ void TfrmBillPosRetail::tbBstRefundClick()
         return;
     comment_edit->setText(comment_edit->text() + QStringLiteral(" 已退款"));
     NetPayNumber.clear();
+    // A parked bill would otherwise bring the refunded pay number back when it is opened again.
+    if (BillID > 0)
+        ycb::retail::ClearTillPayNumber(BillID, BillType, QStringLiteral("零售业务：") + comment_edit->text());
     if (DefaultPayRow > 0)
         MultiPayGrid->SetCells(1, DefaultPayRow, RoundByKindText(3, ParseFloat(MultiPayGrid->Cells(1, DefaultPayRow)) + paid));
     MultiPayGrid->SetCells(1, row, QString());

@@ -1,6 +1,7 @@
 // The retail till's bills: the header of a stored till bill as the till reads it (1139), the
 // master of a till bill sent to be kept as a retail bill (1006 for 117 and 118), its completion
-// (3052), the card step after it (1046) and the pharmacy real-name check (1123, argument 3 = 1).
+// (3052), the card step after it (1046), the pharmacy real-name check (1123, argument 3 = 1) and
+// the pay-number clearing of a parked bill after a refund.
 // A till bill is staged like any bill sent for posting: its lines wait in the stage and 3052
 // writes them and books the money in one transaction. Stock moves when the retail bills are
 // settled into sales bills, not at the till.
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace server::retailtill {
 
@@ -376,6 +378,33 @@ void loadTillHeader(Call& c)
     c.setResult(found ? 0 : -1);
 }
 
+// ClearTillPayNumber (user, bill ID, bill type, summary, var result): after a union refund a
+// parked till bill of the caller forgets its pay number and takes the till's summary. A kept
+// retail bill keeps the payment it was completed with. 0 done, -2 no such parked bill of the
+// caller, -3 a summary longer than the bill stores.
+void clearTillPayNumber(Call& c)
+{
+    if (c.count() < 5)
+        throw MethodError("malformed arguments: user, bill id, bill type, summary, var result expected");
+    const QString user = c.requireOwnUser(0);
+    const QString summary = c.text(3);
+    if (summary.size() > 250) {
+        c.setResult(-3);
+        return;
+    }
+    if (!isTillType(int(c.integer(2)))) {
+        c.setResult(-2);
+        return;
+    }
+    store::Stmt s(c.handle(), QStringLiteral("UPDATE AAAAABK SET NetPayNumber = '', summary = ? WHERE BillID = ? AND BillType = ? "
+                                             "AND Draft = 4 AND AuditingMan = ? AND StageID IS NULL"));
+    s.bindAll({summary, c.integer(1), c.integer(2), user});
+    s.step();
+    if (!s.error().isEmpty())
+        throw MethodError(("the pay number cannot be cleared: " + s.error()).toStdString());
+    c.setResult(sqlite3_changes(c.handle()) > 0 ? 0 : -2);
+}
+
 } // namespace
 
 void registerRetailTillMethods()
@@ -427,6 +456,7 @@ void registerRetailTillMethods()
     r.add({3052, QStringLiteral("SrvCompleteRetailBill"), Access::Operator, Tx::None, completeRetailBill});
     r.add({1046, QStringLiteral("SrvPostRetailBill"), Access::Operator, Tx::None, postRetailBill});
     r.add({1139, QStringLiteral("SrvLoadRetailBillHeader"), Access::Operator, Tx::None, loadTillHeader});
+    r.add({0, QStringLiteral("ClearTillPayNumber"), Access::Operator, Tx::Write, clearTillPayNumber});
 }
 
 } // namespace server::retailtill

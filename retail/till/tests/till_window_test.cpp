@@ -1680,6 +1680,24 @@ TEST_F(TillWindow, TheUnionPaymentAndItsRefund)
     ASSERT_GT(id, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber FROM AAAAABK WHERE BillID = %1").arg(id)).toString(), kept);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAAAZ WHERE BillID = %1 AND AccountID = '%2'").arg(id).arg(union_)).toDouble(), 5);
+
+    // Refunded on a parked bill (the kept bill stands in for one), the stored bill forgets the
+    // pay number, so opening it again offers no second refund.
+    db->exec(QStringLiteral("UPDATE AAAAABK SET Draft = 4 WHERE BillID = %1").arg(id));
+    TfrmBillPosRetail* parked = open(117, int(id), QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_EQ(parked->NetPayNumber, kept);
+    ASSERT_DOUBLE_EQ(payCell(*parked, union_), 5);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        parked->tbBstRefund->trigger();
+        ASSERT_EQ(answers.shown().size(), 1);
+    }
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT NetPayNumber FROM AAAAABK WHERE BillID = %1").arg(id)).toString().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABK WHERE BillID = %1").arg(id)).toString(),
+              QStringLiteral("零售业务：") + parked->comment_edit->text());
+    EXPECT_TRUE(parked->comment_edit->text().endsWith(QStringLiteral(" 已退款")));
+    TfrmBillPosRetail* again = open(117, int(id), QLatin1Char('B'), QLatin1Char('E'));
+    EXPECT_TRUE(again->NetPayNumber.isEmpty());
 }
 
 // The KanLin and QingKa dialogs answer through the test hook as their service would have them

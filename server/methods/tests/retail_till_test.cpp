@@ -329,3 +329,49 @@ TEST_F(RetailTill, AStoredValueCardPaysOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1").arg(id)), 0);
 }
+
+// After a union refund only a parked bill of the caller forgets its pay number; a kept retail
+// bill, another cashier's parked bill, a staged one and another bill type keep theirs.
+TEST_F(RetailTill, ARefundClearsThePayNumberOfOwnParkedBillsOnly)
+{
+    const auto keep = [this](int draft, const QString& maker, bool staged) {
+        exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, AuditingMan, CompanyID, Date, NetPayNumber, summary) "
+                            "VALUES(117, ?, ?, '00001', ?, 'W0001', '零售业务：支付单号：W0001')"),
+             {draft, maker, today});
+        const qint64 id = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABK")).toLongLong();
+        if (staged)
+            exec(QStringLiteral("UPDATE AAAAABK SET StageID = BillID WHERE BillID = ?"), {id});
+        return id;
+    };
+    struct Case {
+        const char* what;
+        int draft;
+        const char* maker;
+        bool staged;
+        int billType;
+        qint64 result;
+    } const cases[] = {
+        {"own parked bill", 4, "00001", false, 117, 0},
+        {"another bill type", 4, "00001", false, 118, -2},
+        {"another cashier's parked bill", 4, "00002", false, 117, -2},
+        {"a kept retail bill", 3, "00001", false, 117, -2},
+        {"a staged bill", 4, "00001", true, 117, -2},
+        {"not a till bill", 4, "00001", false, 112, -2},
+    };
+    const QString summary = QStringLiteral("零售业务：支付单号：W0001 已退款");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = keep(c.draft, QString::fromLatin1(c.maker), c.staged);
+        EXPECT_EQ(code(named(*ch, QStringLiteral("ClearTillPayNumber"), {kTillClerk, id, c.billType, summary, QVariant()})), c.result);
+        const bool cleared = c.result == 0;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber FROM AAAAABK WHERE BillID = ?"), {id}).toString(),
+                  cleared ? QString() : QStringLiteral("W0001"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABK WHERE BillID = ?"), {id}).toString(),
+                  cleared ? summary : QStringLiteral("零售业务：支付单号：W0001"));
+    }
+    // Another user's name in the call is refused, and an overlong summary changes nothing.
+    const qint64 id = keep(4, kTillClerk, false);
+    EXPECT_FALSE(named(*ch, QStringLiteral("ClearTillPayNumber"), {QStringLiteral("00002"), id, 117, summary, QVariant()}).error.isEmpty());
+    EXPECT_EQ(code(named(*ch, QStringLiteral("ClearTillPayNumber"), {kTillClerk, id, 117, QString(251, u'x'), QVariant()})), -3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber FROM AAAAABK WHERE BillID = ?"), {id}).toString(), QStringLiteral("W0001"));
+}
