@@ -360,6 +360,8 @@ int ShowQingKaPay(const QString& billNumber, bool refundOnly, double& amount, do
     dlg.edtBillNumber->setText(billNumber);
     dlg.edtPayTotal->setText(ShortAmountText(amountDue));
     dlg.AmountDue = amountDue;
+    // A copied bill's refund offers the card its sale was paid with.
+    dlg.edtCardNumber->setText(cardNumber);
     ExecModal(dlg);
     if (dlg.ResultCode >= 0) {
         amount = AmountOf(dlg.edtPayTotal->text());

@@ -66,5 +66,6 @@ private:
 
 } // namespace ycb::pay
 
-// -1 nothing done, 1 paid, 2 refunded; with 0 or more the amount and the card number come back.
+// `cardNumber` in is offered in the dialog. -1 nothing done, 1 paid, 2 refunded; with 0 or more
+// the amount and the card number come back.
 int ShowQingKaPay(const QString& billNumber, bool refundOnly, double& amount, double amountDue, QString& cardNumber);

@@ -730,6 +730,39 @@ TEST_F(QingKaPayTest, QrCodeIsResolvedThroughTheUserCenter)
     EXPECT_FALSE(body.contains(QStringLiteral("cardNumber")));
 }
 
+// A copied bill's refund comes with its sale's card: the dialog shows it and the refund
+// hands it back, so the till keeps the card on the returned bill.
+TEST_F(QingKaPayTest, ARefundOffersTheCardPassedIn)
+{
+    gw.handler = [&](const FakeRequest& r) {
+        EXPECT_TRUE(r.path.endsWith("refund")) << r.path.toStdString();
+        EXPECT_TRUE(signatureValid(r));
+        return json(R"({"code":"0000","msg":"成功"})");
+    };
+    ScopedModalHook input([](QDialog& d) {
+        if (auto* e = d.findChild<QLineEdit*>()) {
+            e->setText(QStringLiteral("顾客退货"));
+            d.accept();
+        }
+    });
+    double amount = 0;
+    QString card = QStringLiteral("62000009");
+    QString offered;
+    int result = 0;
+    run<TfrmEditQingKaPay>([&] { result = ShowQingKaPay(QStringLiteral("LS-300"), true, amount, 4, card); },
+                           [&](TfrmEditQingKaPay& d) {
+                               offered = d.edtCardNumber->text();
+                               d.bbBreakPay->click();
+                           });
+    EXPECT_EQ(offered, QStringLiteral("62000009"));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(card, QStringLiteral("62000009"));
+    EXPECT_DOUBLE_EQ(amount, 4);
+    ASSERT_EQ(gw.requests.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(gw.requests[0].body).object().value(QStringLiteral("body")).toObject();
+    EXPECT_EQ(body.value(QStringLiteral("businessOrderSn")).toString(), QStringLiteral("LS-300"));
+}
+
 TEST(QingKaBody, EnvelopeOrderAndRefundFields)
 {
     TQingKaRequest r;
