@@ -45,6 +45,26 @@ inline Script pick(const QString& name)
     };
 }
 
+// The script of a dialog of class `Form`: `body` runs on it, and a dialog left open is cancelled.
+template <class Form>
+Script formScript(std::function<void(Form&)> body)
+{
+    return [body](QDialog& d) {
+        auto* f = qobject_cast<Form*>(&d);
+        ASSERT_TRUE(f) << d.metaObject()->className();
+        body(*f);
+        if (f->isVisible())
+            f->reject();
+    };
+}
+
+// Puts the focus on a grid's cell as a click does.
+inline void focusCell(TStringExGrid* g, int col, int row)
+{
+    g->setFocus();
+    g->FocusCell(col, row, true);
+}
+
 class RepairClientTest : public testsupport::InProcessLogin {
 protected:
     // Call from SetUp with ASSERT_NO_FATAL_FAILURE.

@@ -58,22 +58,9 @@ protected:
     }
 
     // The car dialog's script; the dialog itself is handed over.
-    static Script car(std::function<void(TfrmBasicInfoCar_QX&)> body)
-    {
-        return [body](QDialog& d) {
-            auto* c = qobject_cast<TfrmBasicInfoCar_QX*>(&d);
-            ASSERT_TRUE(c) << d.metaObject()->className();
-            body(*c);
-            if (c->isVisible())
-                c->reject();
-        };
-    }
+    static Script car(std::function<void(TfrmBasicInfoCar_QX&)> body) { return formScript<TfrmBasicInfoCar_QX>(std::move(body)); }
 
-    static void selectRow(TStringExGrid* g, int row)
-    {
-        g->setFocus();
-        g->FocusCell(1, row, true);
-    }
+    static void selectRow(TStringExGrid* g, int row) { focusCell(g, 1, row); }
 
     // The value typed into a row in the full-save flow.
     static QString typedValue(const TCarRowDef& d, const QString& gridName, int row)

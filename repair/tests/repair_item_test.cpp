@@ -38,42 +38,28 @@ protected:
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAR(CodeName, LongName) VALUES('Q1', '漏油'), ('Q2', '漏油严重')"), &err))
             << err.toStdString();
     }
-    static Script item(std::function<void(TfrmBasicInfoRepair_QX&)> body)
-    {
-        return [body](QDialog& d) {
-            auto* f = qobject_cast<TfrmBasicInfoRepair_QX*>(&d);
-            ASSERT_TRUE(f) << d.metaObject()->className();
-            body(*f);
-            if (f->isVisible())
-                f->reject();
-        };
-    }
-    static void select(TStringExGrid* g, int col, int row)
-    {
-        g->setFocus();
-        g->FocusCell(col, row, true);
-    }
+    static Script item(std::function<void(TfrmBasicInfoRepair_QX&)> body) { return formScript<TfrmBasicInfoRepair_QX>(std::move(body)); }
     static QString twin(TStringExGrid* g, int col, int row) { return g->LinkGrid()->GetGridCell(col, row); }
     // A work-hour row of a car series typed in, as the series drop-down leaves it.
     static void typeHours(TfrmBasicInfoRepair_QX& f, int row, const QString& code, const QString& name, const QString& hours)
     {
-        select(f.gridRepair, 1, row);
+        focusCell(f.gridRepair, 1, row);
         f.gridRepair->SetGridCell(1, row, name);
         f.gridRepair->LinkGrid()->SetGridCell(1, row, code);
         for (int c : {9, 11, 10})
             f.gridRepair->SetGridCell(c, row, QStringLiteral("1"));
         f.gridRepair->SetGridCell(2, row, hours);
         f.gridRepair->SetGridCell(7, row, QStringLiteral("80"));
-        select(f.gridRepair, 2, row); // leaving the series cell gives the row its id
+        focusCell(f.gridRepair, 2, row); // leaving the series cell gives the row its id
     }
     // A part picked into the parts grid of the selected work-hour row.
     void pickPart(TfrmBasicInfoRepair_QX& f, int row, const QString& name, const QString& qty)
     {
-        select(f.GridPart, 1, row);
+        focusCell(f.GridPart, 1, row);
         scripts.push_front(pick(name));
         f.GridPartButtonClick(false);
         f.GridPart->SetGridCell(2, row, qty);
-        select(f.GridPart, 2, row);
+        focusCell(f.GridPart, 2, row);
     }
 
     QString account, oil, plug;
@@ -141,15 +127,15 @@ TEST_F(RepairItemDialog, ItemWithHoursPerSeriesAndTheirPartsSavesAndReopens)
         EXPECT_TRUE(f.GridPart->GetGridCell(1, 1).isEmpty());
         pickPart(f, 1, QStringLiteral("火花塞"), QStringLiteral("4"));
         // Back on the first row: only its part.
-        select(f.gridRepair, 3, 1);
+        focusCell(f.gridRepair, 3, 1);
         EXPECT_EQ(f.GridPart->GetGridCell(1, 1), QStringLiteral("机油滤芯"));
         EXPECT_TRUE(f.GridPart->GetGridCell(1, 2).isEmpty());
         // A discount above 1 is taken as 1 when its cell is left.
-        select(f.gridRepair, 10, 1);
+        focusCell(f.gridRepair, 10, 1);
         f.gridRepair->SetGridCell(10, 1, QStringLiteral("1.5"));
         if (TInplaceEdit* e = f.gridRepair->InplaceEditor())
             e->SetTextSilently(QStringLiteral("1.5"));
-        select(f.gridRepair, 12, 1);
+        focusCell(f.gridRepair, 12, 1);
         EXPECT_EQ(f.gridRepair->GetGridCell(10, 1), QStringLiteral("1"));
         f.Ok_Button->click();
         EXPECT_TRUE(f.Saved) << answers.shown().last().text.toStdString();
@@ -183,7 +169,7 @@ TEST_F(RepairItemDialog, ItemWithHoursPerSeriesAndTheirPartsSavesAndReopens)
         EXPECT_EQ(f.gridRepair->GetGridCell(2, 2), QStringLiteral("2"));
         EXPECT_EQ(f.GridPart->GetGridCell(1, 1), QStringLiteral("机油滤芯"));
         EXPECT_TRUE(f.GridPart->GetGridCell(1, 2).isEmpty());
-        select(f.gridRepair, 3, 2);
+        focusCell(f.gridRepair, 3, 2);
         EXPECT_EQ(f.GridPart->GetGridCell(1, 1), QStringLiteral("火花塞"));
         f.Ok_Button->click();
         EXPECT_TRUE(f.Saved);

@@ -38,21 +38,7 @@ protected:
                   0)
             << err.toStdString();
     }
-    static Script package(std::function<void(TfrmBasicInfoPackage_QX&)> body)
-    {
-        return [body](QDialog& d) {
-            auto* f = qobject_cast<TfrmBasicInfoPackage_QX*>(&d);
-            ASSERT_TRUE(f) << d.metaObject()->className();
-            body(*f);
-            if (f->isVisible())
-                f->reject();
-        };
-    }
-    static void select(TStringExGrid* g, int col, int row)
-    {
-        g->setFocus();
-        g->FocusCell(col, row, true);
-    }
+    static Script package(std::function<void(TfrmBasicInfoPackage_QX&)> body) { return formScript<TfrmBasicInfoPackage_QX>(std::move(body)); }
 };
 
 TEST_F(PackageDialog, PackageWithItemsAndPartsSavesAndReopens)
@@ -92,40 +78,40 @@ TEST_F(PackageDialog, PackageWithItemsAndPartsSavesAndReopens)
             QString typed, kept;
         } rates[] = {{QStringLiteral("0.8"), QStringLiteral("0.8")}, {QStringLiteral("2"), QStringLiteral("1")}, {QString(), QStringLiteral("1")}};
         for (const auto& r : rates) {
-            select(f.MainGrid, 1, 7);
+            focusCell(f.MainGrid, 1, 7);
             f.SetValue(7, r.typed);
-            select(f.MainGrid, 1, 15);
+            focusCell(f.MainGrid, 1, 15);
             EXPECT_EQ(f.Value(7), r.kept) << r.typed.toStdString();
         }
         f.SetValue(5, QStringLiteral("300"));
         // The CIW code from the account-type picker.
-        select(f.MainGrid, 1, 9);
+        focusCell(f.MainGrid, 1, 9);
         scripts.push_front(pick(QStringLiteral("客户账")));
         f.MainGridButtonClick(false);
         EXPECT_EQ(f.Value(9), QStringLiteral("C"));
         // A repair item row and a part row; leaving the price computes the amount.
         f.pagegrid->setCurrentIndex(1);
-        select(f.GridRepair, 1, 1);
+        focusCell(f.GridRepair, 1, 1);
         scripts.push_front(pick(QStringLiteral("更换机油")));
         f.RowGridButtonClick(f.GridRepair, false);
         f.GridRepair->SetGridCell(4, 1, QStringLiteral("2"));
-        select(f.GridRepair, 5, 1);
+        focusCell(f.GridRepair, 5, 1);
         f.GridRepair->SetGridCell(5, 1, QStringLiteral("45"));
-        select(f.GridRepair, 7, 1);
+        focusCell(f.GridRepair, 7, 1);
         EXPECT_EQ(f.GridRepair->GetGridCell(6, 1), QStringLiteral("90.00"));
         // A row typed without a pick is cleared when left.
-        select(f.GridRepair, 1, 2);
+        focusCell(f.GridRepair, 1, 2);
         f.GridRepair->SetGridCell(1, 2, QStringLiteral("手写"));
-        select(f.GridRepair, 4, 3);
+        focusCell(f.GridRepair, 4, 3);
         EXPECT_TRUE(f.GridRepair->GetGridCell(1, 2).isEmpty());
         f.pagegrid->setCurrentIndex(2);
-        select(f.GridPart, 1, 1);
+        focusCell(f.GridPart, 1, 1);
         scripts.push_front(pick(QStringLiteral("空气滤芯")));
         f.RowGridButtonClick(f.GridPart, false);
         f.GridPart->SetGridCell(2, 1, QStringLiteral("1"));
         f.GridPart->SetGridCell(3, 1, QStringLiteral("60"));
-        select(f.GridPart, 3, 1);
-        select(f.GridPart, 5, 1);
+        focusCell(f.GridPart, 3, 1);
+        focusCell(f.GridPart, 5, 1);
         EXPECT_EQ(f.GridPart->GetGridCell(4, 1), QStringLiteral("60.00"));
         f.Ok_Button->click();
         EXPECT_TRUE(f.Saved) << answers.shown().value(answers.shown().size() - 1).text.toStdString();
