@@ -62,6 +62,14 @@ protected:
 
     static void selectRow(TStringExGrid* g, int row) { focusCell(g, 1, row); }
 
+    // The owner picked by the owner grid's picker button.
+    void pickOwner(TfrmBasicInfoCar_QX& d)
+    {
+        scripts.push_front(pick(QStringLiteral("王五车主")));
+        selectRow(d.MasterManGrid1, 1);
+        d.PickerButtonClick(d.MasterManGrid1);
+    }
+
     // The value typed into a row in the full-save flow.
     static QString typedValue(const TCarRowDef& d, const QString& gridName, int row)
     {
@@ -233,9 +241,7 @@ TEST_F(CarDialog, ARefusedGroupStoresNoPartOfTheVehicle)
     ScopedMessageAnswers answers;
     scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
         TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, QStringLiteral("沪Z001"));
-        scripts.push_front(pick(QStringLiteral("王五车主")));
-        selectRow(d.MasterManGrid1, 1);
-        d.PickerButtonClick(d.MasterManGrid1);
+        pickOwner(d);
         TfrmBasicInfoCar_QX::SetCell(d.LinkManGrid1, 1, QStringLiteral("联系人甲"));
         d.Ok_Button->click();
         EXPECT_FALSE(d.Saved);
@@ -283,9 +289,7 @@ TEST_F(CarDialog, PlateAndOwnerAreCheckedBeforeAnythingIsSent)
             EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), QStringLiteral("沪"));
             TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, c.plate);
             if (c.pickOwner) {
-                scripts.push_front(pick(QStringLiteral("王五车主")));
-                selectRow(d.MasterManGrid1, 1);
-                d.PickerButtonClick(d.MasterManGrid1);
+                pickOwner(d);
             } else {
                 TfrmBasicInfoCar_QX::SetCell(d.MasterManGrid1, 2, QStringLiteral("王五车主"));
             }
@@ -315,9 +319,7 @@ TEST_F(CarDialog, ViewModeTakesNoInputAndOkSendsNothing)
 {
     scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
         TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, QStringLiteral("沪V1"));
-        scripts.push_front(pick(QStringLiteral("王五车主")));
-        selectRow(d.MasterManGrid1, 1);
-        d.PickerButtonClick(d.MasterManGrid1);
+        pickOwner(d);
         d.Ok_Button->click();
     }));
     ASSERT_TRUE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
@@ -355,9 +357,7 @@ TEST_F(CarDialog, AClerkWhoMayOnlyLookSeesVehiclesReadOnlyAndTheServerRefusesHis
 {
     scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
         TfrmBasicInfoCar_QX::SetCell(d.BasicGrid1, 3, QStringLiteral("沪K1"));
-        scripts.push_front(pick(QStringLiteral("王五车主")));
-        selectRow(d.MasterManGrid1, 1);
-        d.PickerButtonClick(d.MasterManGrid1);
+        pickOwner(d);
         d.Ok_Button->click();
     }));
     ASSERT_TRUE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
