@@ -82,15 +82,6 @@ protected:
         w->AllGridExit(g);
     }
 
-    static void typeHeader(TfrmBaseBillForm_QX* w, int tag, const QString& text)
-    {
-        auto* edit = qobject_cast<TExEdit*>(w->HeaderControl(tag));
-        ASSERT_TRUE(edit) << tag;
-        w->AllEditEnter(edit);
-        edit->setText(text);
-        w->AllEditExit(edit);
-    }
-
     // The car, in-mileage and clerk every new reception order is saved with.
     void receive(TfrmBaseBillForm_QX* w) { receiveCar(w, QStringLiteral("沪C777"), QStringLiteral("接车员乙")); }
 
@@ -270,8 +261,8 @@ TEST_F(RepairOrderSave, ANewOrderTypedIntoTheWindowIsSavedWithItsTypeAndReadBack
     ASSERT_TRUE(w);
     ASSERT_EQ(w->EditState, 1);
     ASSERT_NO_FATAL_FAILURE(receive(w));
-    typeHeader(w, 1001, QStringLiteral("WX-NEW-1"));
-    typeHeader(w, 1011, QStringLiteral("刹车异响"));
+    typeHeaderField(w, 1001, QStringLiteral("WX-NEW-1"));
+    typeHeaderField(w, 1011, QStringLiteral("刹车异响"));
     TStringExGrid* acc = w->Grid(rgAccessories);
     TStringExGrid* done = w->Grid(rgCompletion);
     ASSERT_TRUE(acc && done);
@@ -469,7 +460,7 @@ TEST_F(RepairOrderSave, ARefusedSaveKeepsTheInputAndTheStoredOrder)
     TfrmRepairOrder_QX* w = window();
     ASSERT_TRUE(w);
     ASSERT_NO_FATAL_FAILURE(receive(w));
-    typeHeader(w, 1001, QStringLiteral("WX-1"));
+    typeHeaderField(w, 1001, QStringLiteral("WX-1"));
     typeCell(w, w->Grid(rgAccessories), 1, 1, QStringLiteral("F01"));
     typeCell(w, w->Grid(rgAccessories), 4, 1, QStringLiteral("1"));
     answerSaveType(QStringLiteral("工单(&R)"));
@@ -481,7 +472,7 @@ TEST_F(RepairOrderSave, ARefusedSaveKeepsTheInputAndTheStoredOrder)
     // The books now start after the order's date: the closing call refuses, nothing changes.
     db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue) VALUES('StartDate', '2999-01-01')"));
     w->tbEdit->trigger();
-    typeHeader(w, 1001, QStringLiteral("WX-1-CHANGED"));
+    typeHeaderField(w, 1001, QStringLiteral("WX-1-CHANGED"));
     typeCell(w, w->Grid(rgAccessories), 2, 1, QStringLiteral("改过"));
     {
         ScopedMessageAnswers answers;
@@ -503,7 +494,7 @@ TEST_F(RepairOrderSave, TheWalkOverStoredOrdersAndTheReversal)
     QList<int> ids;
     for (const char* number : {"N1", "N2", "N3"}) {
         ASSERT_NO_FATAL_FAILURE(receive(w));
-        typeHeader(w, 1001, QString::fromLatin1(number));
+        typeHeaderField(w, 1001, QString::fromLatin1(number));
         typeCell(w, w->Grid(rgAccessories), 1, 1, QStringLiteral("F01"));
         typeCell(w, w->Grid(rgAccessories), 4, 1, QStringLiteral("2"));
         answerSaveType(QStringLiteral("工单(&R)"));
