@@ -3,6 +3,7 @@
 #include "core/forms/LookSettings.h"
 
 #include <QtGui/QScreen>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -77,6 +78,27 @@ protected:
 
 private:
     QMdiSubWindow* m_frame;
+};
+
+// Lays a bottom button bar out again when its width changes: a bar arranged before its form
+// was maximised would otherwise keep the two rows of its first, narrow width.
+class TBottomBarArranger : public QObject {
+public:
+    TBottomBarArranger(TfrmBaseForm* form, QWidget* panel) : QObject(panel), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto* e = static_cast<QResizeEvent*>(event);
+            if (e->oldSize().width() != e->size().width())
+                m_form->ArrangeBottomButtons(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    TfrmBaseForm* m_form;
 };
 
 } // namespace
@@ -213,6 +235,7 @@ void TfrmBaseForm::BuildBottomButtons(QWidget* panel, QToolBar* toolbar)
         }
     }
     ArrangeBottomButtons(panel);
+    panel->installEventFilter(new TBottomBarArranger(this, panel));
 }
 
 void TfrmBaseForm::ArrangeBottomButtons(QWidget* panel)

@@ -280,6 +280,14 @@ TEST(BottomButtons, CaptionsFollowShortcutsAndItemsStayInStep)
     EXPECT_EQ(clicks, 1);
     neu->setVisible(false);
     EXPECT_TRUE(form.findChild<QAbstractButton*>(u("bb_tbNew"))->isHidden());
+
+    // A bar laid out while narrow goes back to one row once its form is wide again.
+    form.show();
+    panel->resize(60, panel->height());
+    EXPECT_EQ(panel->height(), 39) << "two rows when narrow";
+    panel->resize(500, panel->height());
+    EXPECT_EQ(panel->height(), 32) << "one row again when wide";
+    EXPECT_EQ(save->y(), exit->y());
 }
 
 // A form in the MDI area that closes itself takes its frame along; minimising the frame or
