@@ -1,0 +1,174 @@
+#include "bench/ReportsFixture.h"
+
+#include "bills/journal/uFilterFnostrum.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "core/server/Connection.h"
+#include "core/server/DataModule.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/uBasicInfoSearch.h"
+#include "queries/stock/uFilterSelectType.h"
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtNetwork/QTcpServer>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPushButton>
+
+#include <vector>
+
+namespace reportsbench {
+
+namespace {
+
+const QString kSet = QStringLiteral("ReportsBench");
+constexpr int kClasses = 100, kPerClass = 100, kWarehouses = 10;
+
+QString year() { return QString::number(QDate::currentDate().year()); }
+
+// Classes 00001-00100, each with goods <class>00001-00100; warehouses 00001-00010; one purchase
+// per warehouse 2-10 of every goods and one sale of every goods from warehouse 1.
+QString seedSql()
+{
+    const QString y = year();
+    QString sql = QStringLiteral(
+        "UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+        "UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'FiscalYear';"
+        "UPDATE AAAAAFT SET NodeSum = %2 WHERE SelfID = '00000';"
+        "UPDATE AAAAAEO SET NodeSum = %3 WHERE SelfID = '00000';"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
+        "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+        "SELECT printf('%05d', i), '00000', 'K' || i, '仓库' || i, 0, 1 FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+        "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+        "SELECT printf('%05d', i), '00000', 'C' || i, '分类' || i, %4, 1 FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2 * %4 - 1) "
+        "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex, PriceRetail, IntoPrice, CostingMode) "
+        "SELECT printf('%05d%05d', i / %4 + 1, i % %4 + 1), printf('%05d', i / %4 + 1), 'G' || i, '商品' || i, 0, 2, 9.5, 5, 0 FROM n;"
+        "UPDATE AAAAAFT SET ParentIndexID = (SELECT p.IndexID FROM AAAAAFT p WHERE p.SelfID = AAAAAFT.ParentID);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
+        "INSERT INTO AAAAABG (BillType, Draft, Number, Date, CompanyID, StockID, FiscalYear, Period) "
+        "SELECT CASE WHEN i = 1 THEN 115 ELSE 112 END, 2, 'B' || i, '%1-02-0' || (i % 9 + 1), '00001', printf('%05d', i), %1, 2 FROM n;")
+                      .arg(y)
+                      .arg(kClasses)
+                      .arg(kWarehouses)
+                      .arg(kPerClass);
+    // Lines, journal and lots of every goods in every warehouse: quantity 10 at 5 bought, 2 at 9
+    // sold from the first warehouse.
+    sql += QStringLiteral(
+        "CREATE TEMP TABLE L AS SELECT m.BillID, m.BillType, m.Date, m.StockID, g.SelfID AS WareID, "
+        "CASE WHEN m.BillType = 115 THEN -2.0 ELSE 10.0 END AS Q, CASE WHEN m.BillType = 115 THEN -10.0 ELSE 50.0 END AS S "
+        "FROM AAAAABG m JOIN AAAAAFT g ON IFNULL(g.NodeSum, 0) = 0 AND g.SelfID <> '00000';"
+        "INSERT INTO AAAAAAP (BillID, BillType, Date, CompanyID, StockID, WareID, Quantity, Price, SumTo, DiscountSumTo, TaxSumTo, CostSumTo, Orientation) "
+        "SELECT BillID, BillType, Date, '00001', StockID, WareID, Q, 5, S, S, S, S, 1001 FROM L WHERE BillType = 112;"
+        "INSERT INTO AAAAABB (BillID, BillType, Date, CompanyID, StockID, WareID, Quantity, Price, SumTo, DiscountSumTo, TaxSumTo, CostSumTo, Orientation) "
+        "SELECT BillID, BillType, Date, '00001', StockID, WareID, Q, 9, -18, -16, -18, S, 1001 FROM L WHERE BillType = 115;"
+        "INSERT INTO SRV_StockMove (BillID, BillType, Date, CompanyID, StockID, WareID, Quantity, SumTo) "
+        "SELECT BillID, BillType, Date, '00001', StockID, WareID, Q, S FROM L;"
+        "INSERT INTO AAAAAEY (WareID, StockID, PositionID, CompanyID, Quantity, SumTo, Price) "
+        "SELECT WareID, StockID, '', '00001', SUM(Q), SUM(S), 5 FROM L GROUP BY WareID, StockID;"
+        "DROP TABLE L;");
+    return sql;
+}
+
+std::vector<DialogAnswer>& areaAnswers()
+{
+    static std::vector<DialogAnswer> answers;
+    return answers;
+}
+
+} // namespace
+
+Fixture::Fixture()
+{
+    qputenv("YCB_HOME", home.path().toUtf8());
+    server::setLogEnabled(false);
+    srv = std::make_unique<server::Server>(data.path());
+    QString error;
+    srv->createAccountSet(kSet, QStringLiteral("报表测试"), &error);
+    {
+        auto db = store::Db::open(QDir(data.path()).filePath(kSet + QStringLiteral(".db")), &error);
+        seeded = db && db->exec(QStringLiteral("BEGIN;") + seedSql() + QStringLiteral("COMMIT;"), &error);
+        if (db)
+            lines = store::scalar(db->handle(), QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAAAP) + (SELECT COUNT(*) FROM AAAAABB)")).toInt();
+    }
+    if (!seeded)
+        fprintf(stderr, "seed failed: %s\n", qPrintable(error));
+    // To look at the query plans afterwards: REPORTS_BENCH_KEEP=1 keeps the account set.
+    if (qEnvironmentVariableIsSet("REPORTS_BENCH_KEEP")) {
+        data.setAutoRemove(false);
+        fprintf(stderr, "account set kept in %s\n", qPrintable(dbPath()));
+    }
+    SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+    dm = std::make_unique<TDataModule1>();
+    dm->ServerHost = QStringLiteral("本地计算机");
+    {
+        // A port nobody listens on, so that the connection falls back to the embedded server.
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        dm->ComConnect.Port = probe.serverPort();
+    }
+    SetAccountDBName(kSet);
+    LoginContext().UserID = QStringLiteral("00000");
+    LoginContext().UserName = QStringLiteral("系统管理员");
+    loggedIn = dm->Reconnect(false) && LoginOperator(QStringLiteral("00000"), QString()) == 0;
+    InstallMessageForms();
+}
+Fixture::~Fixture()
+{
+    dm.reset();
+    SetEmbeddedServerFactory({});
+    srv.reset();
+}
+QString Fixture::dbPath() const { return QDir(data.path()).filePath(kSet + QStringLiteral(".db")); }
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+bool addDialogAnswer(DialogAnswer answer)
+{
+    areaAnswers().push_back(std::move(answer));
+    return true;
+}
+
+ScopedModalHook answerDialogs()
+{
+    return ScopedModalHook([](QDialog& d) {
+        if (auto* pick = dynamic_cast<TfrmSelectBasic*>(&d)) {
+            ycb::TBaseRecord rec;
+            rec.SelfID = QStringLiteral("00001");
+            rec.LongName = QStringLiteral("仓库1");
+            pick->Picked = {rec};
+            pick->Chosen = true;
+            pick->accept();
+        } else if (auto* dates = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+            dates->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));
+            dates->dtpEndDate->setDate(QDate::currentDate());
+            dates->btnOK->click();
+        } else if (auto* box = dynamic_cast<TfrmBasicInfoSearch*>(&d)) {
+            box->btnOK->click();
+        } else if (auto* filter = dynamic_cast<TfrmFilterSelectType*>(&d)) {
+            filter->Ok_Button->click();
+        } else if (auto* bills = dynamic_cast<TfrmFilterFnostrum*>(&d)) {
+            bills->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));
+            bills->dtpEndDate->setDate(QDate::currentDate());
+            bills->btnOk->click();
+        } else {
+            for (const DialogAnswer& answer : areaAnswers())
+                if (answer(d))
+                    return;
+            d.reject();
+        }
+    });
+}
+
+} // namespace reportsbench

@@ -1,0 +1,79 @@
+// The account set shared by the report benchmarks: 100,000 posted bill lines (10,000 goods in
+// 100 classes, bought into nine warehouses and sold once each from the first), written straight
+// into the set before the server opens it, and a logged-in client on the in-process server.
+// Each report area has its own source file in the one benchmark binary; all of them open their
+// windows through runWindow.
+#pragma once
+
+#include "core/forms/BaseQueryForm.h"
+#include "core/forms/ModalHook.h"
+#include "controls/grid/StringExGrid.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class TDataModule1;
+namespace server { class Server; }
+
+namespace reportsbench {
+
+class Fixture {
+public:
+    Fixture();
+    ~Fixture();
+    bool ready() const { return seeded && loggedIn && lines == 100000; }
+    QString dbPath() const;
+
+    QTemporaryDir home, data;
+    std::unique_ptr<server::Server> srv;
+    std::unique_ptr<TDataModule1> dm;
+    bool seeded = false, loggedIn = false;
+    int lines = 0;
+};
+
+Fixture& fixture();
+
+// A report area answers its own opening dialogs: the answer returns true when it took the
+// dialog. Register from a static initialiser of the area's file.
+using DialogAnswer = std::function<bool(QDialog&)>;
+bool addDialogAnswer(DialogAnswer answer);
+
+// Answers the common opening dialogs (the first warehouse, the year so far, an empty search, the
+// filter dialogs' 确定), then the areas' answers; anything else is rejected.
+ScopedModalHook answerDialogs();
+
+// Opens the window `open` returns, paints it once, closes it; the counters say how many grid
+// rows it filled.
+template <typename Open>
+void runWindow(benchmark::State& state, Open open)
+{
+    Fixture& f = fixture();
+    if (!f.ready()) {
+        state.SkipWithError("fixture not ready");
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        ScopedModalHook hook = answerDialogs();
+        QPointer<TfrmBaseQueryForm> w = open();
+        if (!w) {
+            state.SkipWithError("the window did not open");
+            return;
+        }
+        w->resize(1024, 693);
+        w->MainGrid->viewport()->repaint();
+        rows = w->MainGrid->RowCount();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["gridRows"] = rows;
+    state.counters["billLines"] = f.lines;
+}
+
+} // namespace reportsbench
