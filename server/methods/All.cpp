@@ -38,6 +38,7 @@ void registerRepairVehicleMethods();
 void registerRepairOrderMethods();
 void registerRepairSaveMethods();
 void registerRepairStepMethods();
+void registerRepairWorkshopMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
@@ -88,6 +89,7 @@ void registerAllMethods()
     registerRepairOrderMethods();
     registerRepairSaveMethods();
     registerRepairStepMethods();
+    registerRepairWorkshopMethods();
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();

@@ -161,6 +161,13 @@ QList<ColumnSource> masterSources()
 
 QString masterSql(store::Db& db)
 {
+    return masterViewSql(db, QStringLiteral("B.BillID = ? AND B.BillType BETWEEN 251 AND 255 AND (? = 0 OR B.BillType = ?)"));
+}
+
+} // namespace repairorder
+
+QString repairorder::masterViewSql(store::Db& db, const QString& where)
+{
     const QList<ColumnSource> src = masterSources();
     const auto on = [&](const char* expr) { return resolve(db, src, QString::fromLatin1(expr), QLatin1Char('t')); };
     return QStringLiteral("SELECT %1 FROM AAAAABG B LEFT JOIN AAAABYW Y ON Y.STBillID = B.BillID "
@@ -168,10 +175,12 @@ QString masterSql(store::Db& db)
                           "LEFT JOIN AAAAABY M ON M.SelfID = %3 LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
                           "LEFT JOIN AAAAABY PC ON PC.SelfID = %4 LEFT JOIN AAAAABY WC ON WC.SelfID = %5 "
                           "LEFT JOIN AAAAADG IR ON IR.SelfID = %6 LEFT JOIN AAAAABY IP ON IP.SelfID = %7 "
-                          "WHERE B.BillID = ? AND B.BillType BETWEEN 251 AND 255 AND (? = 0 OR B.BillType = ?)")
+                          "WHERE %8")
         .arg(selectList(db, src, masterSpec()), on("{Y.CarID}"), on("{CAR.ClientID}"), on("{Y.PClientID}"),
-             on("{Y.WClientID}"), on("{Y.InsureReceiverID}"), on("{Y.InsurePersonID}"));
+             on("{Y.WClientID}"), on("{Y.InsureReceiverID}"), on("{Y.InsurePersonID}"), where);
 }
+
+namespace repairorder {
 
 QStringList workSpec()
 {

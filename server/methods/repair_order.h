@@ -4,6 +4,8 @@
 // extension row AAAABYW (STBillID = BillID).
 #include <QString>
 
+namespace store { class Db; }
+
 namespace server::repairorder {
 
 enum GridKind {
@@ -19,5 +21,9 @@ enum GridKind {
 
 // The line table of a grid kind; empty for kinds that keep no lines.
 QString lineTableOfKind(int kind);
+
+// The master view of the repair orders (every header column the windows read, aliases B bill row,
+// Y extension, CAR car, M owner) for the rows of `where`, whose values the caller binds.
+QString masterViewSql(store::Db& db, const QString& where);
 
 } // namespace server::repairorder
