@@ -117,13 +117,6 @@ void bindFields(std::vector<Mapping>& maps, const TClientDataSet& ds)
     }
 }
 
-QString partTypeName(int id, bool* known)
-{
-    static const QStringList names{QString(), QStringLiteral("主厂"), QStringLiteral("副厂"), QStringLiteral("配套"),
-                                   QStringLiteral("旧车拆装件")};
-    *known = id >= 0 && id < names.size();
-    return *known ? names[id] : QString();
-}
 
 void writeRow(TStringExGrid* grid, TStringExGrid* link, int row, const TClientDataSet& ds,
               const std::vector<Mapping>& cells, const std::vector<Mapping>& links)
@@ -133,7 +126,7 @@ void writeRow(TStringExGrid* grid, TStringExGrid* link, int row, const TClientDa
         const TField& f = *m.field;
         if (m.token == QLatin1String("@part")) {
             bool known = false;
-            const QString name = partTypeName(int(f.AsInteger()), &known);
+            const QString name = PartTypeName_QX(int(f.AsInteger()), &known);
             if (known)
                 grid->SetGridCell(m.column, row, name);
         } else if (m.token == QLatin1String("@free")) {
@@ -317,4 +310,12 @@ void LoadLineSerialNumbers_QX(TStringExGrid* grid, int stockBillId, int lineNumb
         link->SetGridCell(27, r, serials);
     }
     ds.Close();
+}
+
+QString PartTypeName_QX(int id, bool* known)
+{
+    static const QStringList names{QString(), QStringLiteral("主厂"), QStringLiteral("副厂"), QStringLiteral("配套"),
+                                   QStringLiteral("旧车拆装件")};
+    *known = id >= 0 && id < names.size();
+    return *known ? names[id] : QString();
 }

@@ -3,6 +3,7 @@
 // caller queried, one detail grid of an order through its grid-row load, and a detail grid
 // emptied before it is loaded again. Issued parts also merge equal lines in the merged view and
 // bring in each line's serial numbers.
+class QString;
 class TClientDataSet;
 class TStringExGrid;
 struct TBillMasterRecord;
@@ -17,3 +18,6 @@ void ClearBillGridRows_QX(TStringExGrid* grid, int billId = 0, int billType = 0,
 // The serial numbers of one stock-bill line ('D') or of one index ('P') appended, number and memo
 // each ended by a carriage return, to link column 27 of the rows of that line (link column 12).
 void LoadLineSerialNumbers_QX(TStringExGrid* grid, int stockBillId, int lineNumber, char source);
+// The text of a part attribute (PartTypeID 0 to 4); `known` false for other values, which leave a
+// cell as it was.
+QString PartTypeName_QX(int id, bool* known);

@@ -6,15 +6,19 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "core/login/SysParams.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/framework/BillWareLookup.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/cards/MemberPrices.h"
 #include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairGridLoad_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderSave_QX.h"
 
@@ -162,6 +166,71 @@ bool plusItem(int id, double& cost, double& price, QString& wareType, QString& u
     return true;
 }
 
+// What a picked part shows beside its picker record: its attributes (original code, drawing
+// number, maker, car type, part type, source, common number and car type), the name of its
+// default shelf position and its stock over all warehouses.
+struct PartFacts {
+    QString attributes[8];
+    int partType = 0;
+    QString positionName;
+    double stock = 0;
+};
+
+bool readPartFacts(const QString& wareId, PartFacts& out)
+{
+    const QString sql =
+        QStringLiteral("SELECT A.OCodeName, A.TrueCode, A.FactoryName, A.CarTypeName, A.PartTypeID, A.WareSourceCode, "
+                       "A.CurrencyCode, A.CurrencyCarType, P.LongName AS PositionName, (SELECT SUM(S.Quantity) FROM "
+                       "AAAAAEY S WHERE S.WareID = A.SelfID) AS StockQuantity FROM AAAAAFT A LEFT JOIN AAAAADI P ON "
+                       "P.SelfID = A.PositionID WHERE A.SelfID = ")
+        + QuotedSql(wareId);
+    TClientDataSet ds;
+    try {
+        if (PrepareSQLInto(AttachToServer(ds), sql) < 0 || !ds.Active() || ds.IsEmpty())
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    ds.First();
+    int i = 0;
+    for (const char* f : {"OCodeName", "TrueCode", "FactoryName", "CarTypeName", "PartTypeID", "WareSourceCode",
+                          "CurrencyCode", "CurrencyCarType"})
+        out.attributes[i++] = fieldOf(ds, f);
+    out.partType = ParseInt(out.attributes[4]);
+    out.positionName = fieldOf(ds, "PositionName");
+    out.stock = ParseFloat(fieldOf(ds, "StockQuantity"));
+    return true;
+}
+
+// The attributes into eight columns from `first`; a part type of no known name leaves its cell.
+void writePartAttributes(TStringExGrid* g, int row, int first, const PartFacts& f)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (i == 4) {
+            bool known = false;
+            const QString name = PartTypeName_QX(f.partType, &known);
+            if (known)
+                setCell(g, first + i, row, name);
+        } else {
+            setCell(g, first + i, row, f.attributes[i]);
+        }
+    }
+}
+
+// The account-class picker of the bill type into the row; false when nothing was picked.
+bool pickRowAccount(TStringExGrid* g, int billType, int row, int codeCol, int nameCol, int idLink, int codeLink)
+{
+    TBaseArray_QX picks;
+    if (!SelectBasic_QX(QLatin1Char('V'), nullptr, 1, picks, GetSelectBasicFilter_QX(billType, QLatin1Char('V'))) ||
+        picks.isEmpty())
+        return false;
+    setCell(g, codeCol, row, picks.front().CodeName);
+    setCell(g, nameCol, row, picks.front().LongName);
+    setTwin(g, idLink, row, QString::number(picks.front().IndexID));
+    setTwin(g, codeLink, row, picks.front().ExtraCode);
+    return true;
+}
+
 // A part's price and discount on the order: the ware's sale discount, the client's last price
 // and discount by options 8 and 47, else the retail price; a member card's price and discount
 // over all; no discount reads as 1.
@@ -249,13 +318,19 @@ bool FillRowFromSelection_QX(TStringExGrid* g, int billType, int gridKind, int r
         return true;
     }
     case rgRequiredParts: {
-        ensureAccount(g, row, 3, 4, 9, 10);
-        if (!partId.isEmpty() && !IsBlank(partId)) {
-            const double q = IsBlank(g->GetGridCell(10, row)) ? 1 : ParseFloat(g->GetGridCell(10, row));
-            writeAmounts(g, row, q, r.PriceRetail, 10, 11, 12, 13, 14, 15);
-            setCell(g, 19, row, RoundByKindText(1, qMax(0.0, q - ParseFloat(g->GetGridCell(17, row)) -
-                                                               ParseFloat(g->GetGridCell(18, row)))));
-        }
+        ensureAccount(g, row, 3, 4, 9, 10, GetBillAccountCode_QX(billType));
+        if (partId.isEmpty() || IsBlank(partId))
+            return true;
+        // The stock and attributes are those at pick time; the row keeps them until picked again.
+        PartFacts f;
+        if (!readPartFacts(partId, f))
+            return true;
+        const double q = IsBlank(g->GetGridCell(10, row)) ? 1 : ParseFloat(g->GetGridCell(10, row));
+        writeAmounts(g, row, q, r.PriceRetail, 10, 11, 12, 13, 14, 15);
+        setCell(g, 18, row, RoundByKindText(1, f.stock));
+        setCell(g, 19, row, RoundByKindText(1, qMax(0.0, q - ParseFloat(g->GetGridCell(17, row)) -
+                                                           ParseFloat(g->GetGridCell(18, row)))));
+        writePartAttributes(g, row, 31, f);
         return true;
     }
     case rgPlusItems: {
@@ -318,19 +393,17 @@ bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const 
     return true;
 }
 
-bool PickIssuedParts_QX(TStringExGrid* g, int, int billType, const TBillMasterRecord* master, QChar searchMode,
+bool PickIssuedParts_QX(TStringExGrid* g, int billId, int billType, const TBillMasterRecord* master, QChar searchMode,
                         const QString& search)
 {
     using namespace repairfill;
     if (!g || g->Row() < 1)
         return false;
     const int first = g->Row();
+    // The picker shows the stock of the row's warehouse, else of the default one.
     QString stockId = twin(g, 13, first);
-    QString stockName = twin(g, 19, first);
-    if (IsBlank(stockId)) {
+    if (IsBlank(stockId))
         stockId = GetSysParam(QStringLiteral("BillDefStockID"), QString());
-        stockName.clear();
-    }
     ycb::TBaseArray picks;
     if (!SelectBasic(QLatin1Char('P'), searchMode, search, QStringLiteral("00000"), stockId, billType, 0x0008 | 0x0010, picks) ||
         picks.isEmpty())
@@ -342,40 +415,92 @@ bool PickIssuedParts_QX(TStringExGrid* g, int, int billType, const TBillMasterRe
             ++row;
         if (row >= g->RowCount())
             g->SetRowCount(row + 1);
-        setCell(g, 1, row, w.CodeName);
-        setCell(g, 2, row, w.LongName);
-        setCell(g, 7, row, w.Barcode);
-        setCell(g, 8, row, w.Standard);
-        setCell(g, 9, row, w.WareType);
-        setCell(g, 10, row, w.ProducingArea);
-        setCell(g, 11, row, w.UnitName);
-        setTwin(g, 6, row, w.SelfID);
-        setTwin(g, 13, row, stockId);
-        if (!IsBlank(stockName) || IsBlank(g->GetGridCell(5, row))) {
-            setCell(g, 5, row, stockName);
-            setTwin(g, 19, row, stockName);
-        }
-        setTwin(g, 15, row, QString::number(w.CostingMode));
-        setTwin(g, 17, row, w.CodeName);
-        setTwin(g, 18, row, w.LongName);
-        setTwin(g, 21, row, RoundByKindText(2, w.IntoPrice));
-        setTwin(g, 23, row, w.UnitID);
-        setTwin(g, 24, row, QStringLiteral("0"));
-        setTwin(g, 25, row, QStringLiteral("1"));
-        setTwin(g, 26, row, w.UnitName);
-        setTwin(g, 28, row, QString::number(w.StrictSerial));
-        if (IsBlank(twin(g, 0, row)))
-            setTwin(g, 0, row, QStringLiteral("0"));
-        ensureAccount(g, row, 3, 4, 9, 10);
-        const double q = IsBlank(g->GetGridCell(14, row)) ? 1 : ParseFloat(g->GetGridCell(14, row));
-        double price = 0, discount = 0;
-        partPrice(w, master, price, discount);
-        writeAmounts(g, row, q, price, 14, 15, 16, -1, -1, -1);
-        setCell(g, 17, row, RoundByKindText(4, discount));
-        setCell(g, 18, row, RoundByKindText(2, price * discount));
-        setCell(g, 19, row, RoundByKindText(3, RoundByKind(3, q * price) * discount));
-        setTwin(g, 7, row, RoundByKindText(1, q));
+        FillPartRowFromWare_QX(g, billId, billType, w, row, master);
+        PickPartStockBatch_QX(g, row);
         ++row;
     }
     return true;
+}
+
+void FillPartRowFromWare_QX(TStringExGrid* g, int, int billType, const ycb::TBaseRecord& w, int row,
+                            const TBillMasterRecord* master)
+{
+    using namespace repairfill;
+    if (!g || row < 1 || row >= g->RowCount())
+        return;
+    setCell(g, 15, row, QString());
+    setCell(g, 1, row, w.CodeName);
+    setCell(g, 2, row, w.LongName);
+    setCell(g, 7, row, w.Barcode);
+    setCell(g, 8, row, w.Standard);
+    setCell(g, 9, row, w.WareType);
+    setCell(g, 10, row, w.ProducingArea);
+    setCell(g, 11, row, w.UnitName);
+    setTwin(g, 6, row, w.SelfID);
+    setTwin(g, 15, row, QString::number(w.CostingMode));
+    setTwin(g, 17, row, w.CodeName);
+    setTwin(g, 18, row, w.LongName);
+    setTwin(g, 21, row, RoundByKindText(2, w.IntoPrice));
+    setTwin(g, 23, row, w.UnitID);
+    setTwin(g, 24, row, QStringLiteral("0"));
+    setTwin(g, 25, row, QStringLiteral("1"));
+    setTwin(g, 26, row, w.UnitName);
+    setTwin(g, 28, row, QString::number(w.StrictSerial));
+    if (IsBlank(twin(g, 0, row)))
+        setTwin(g, 0, row, QStringLiteral("0"));
+    const double q = IsBlank(g->GetGridCell(14, row)) ? 1 : ParseFloat(g->GetGridCell(14, row));
+    setCell(g, 14, row, RoundByKindText(1, q));
+    setTwin(g, 7, row, RoundByKindText(1, q));
+    setCell(g, 20, row, ycb::bills::GetAuxQuantityText(w.SelfID, 0, q));
+
+    PartFacts f;
+    if (!readPartFacts(w.SelfID, f))
+        return;
+    // Without positions kept per line the goods' default one is shown only.
+    if (SessionSettings().PosSimpleMode == 0) {
+        setCell(g, 6, row, f.positionName);
+        setTwin(g, 20, row, f.positionName);
+    }
+    writePartAttributes(g, row, 23, f);
+    ensureAccount(g, row, 3, 4, 9, 10, GetBillAccountCode_QX(billType));
+    if (ParseInt(twin(g, 9, row)) == 0)
+        pickRowAccount(g, billType, row, 3, 4, 9, 10);
+    if (IsBlank(twin(g, 13, row))) {
+        const QString stockId = GetSysParam(QStringLiteral("BillDefStockID"), QString());
+        setTwin(g, 13, row, stockId);
+        if (!IsBlank(stockId)) {
+            const QString name = ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), stockId);
+            setCell(g, 5, row, name);
+            setTwin(g, 19, row, name);
+        } else {
+            ycb::TBaseArray stocks;
+            if (SelectBasic(QLatin1Char('K'), QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 16, stocks) &&
+                !stocks.isEmpty()) {
+                setTwin(g, 13, row, stocks.front().SelfID);
+                setCell(g, 5, row, stocks.front().LongName);
+                setTwin(g, 19, row, stocks.front().LongName);
+            }
+        }
+    }
+    double price = 0, discount = 0;
+    partPrice(w, master, price, discount);
+    writeAmounts(g, row, q, price, 14, 15, 16, -1, -1, -1);
+    setCell(g, 17, row, RoundByKindText(4, discount));
+    setCell(g, 18, row, RoundByKindText(2, price * discount));
+    setCell(g, 19, row, RoundByKindText(3, RoundByKind(3, q * price) * discount));
+}
+
+void PickPartStockBatch_QX(TStringExGrid* g, int row)
+{
+    using namespace repairfill;
+    if (!g || row < 1 || row >= g->RowCount() || IsBlank(twin(g, 13, row)) || ParseInt(twin(g, 15, row)) != 3)
+        return;
+    // The batch is written as the list answers: no choice is batch -1 with empty texts.
+    TStockBlockRecord b;
+    SelectWareStockBlock(twin(g, 6, row), twin(g, 13, row), twin(g, 14, row), QString(), 3, QLatin1Char('S'),
+                         QLatin1Char('G'), GetCompanyID(), b);
+    setTwin(g, 16, row, QString::number(b.WareOrder));
+    setCell(g, 12, row, b.ProduceDate);
+    setCell(g, 13, row, b.BlockNumber);
+    setTwin(g, 21, row, RoundByKindText(2, b.Price));
 }

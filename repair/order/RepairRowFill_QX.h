@@ -6,6 +6,7 @@
 #include <QString>
 
 class TStringExGrid;
+namespace ycb { struct TBaseRecord; }
 struct TBaseRecord_QX;
 struct TBillMasterRecord;
 
@@ -25,3 +26,11 @@ bool PickDefaultRepairItem_QX(TStringExGrid* grid, int billType, int row, const 
 // '2' search the code or name `search`. True when something was picked.
 bool PickIssuedParts_QX(TStringExGrid* grid, int billId, int billType, const TBillMasterRecord* master, QChar searchMode,
                         const QString& search);
+// One picked part into an issued-parts row: its names and units, the name of its default shelf
+// position and its attributes, the bill type's account class (else the picker), the row's
+// warehouse (else the default one, else the picker), then its price and discount.
+void FillPartRowFromWare_QX(TStringExGrid* grid, int billId, int billType, const ycb::TBaseRecord& ware, int row,
+                            const TBillMasterRecord* master);
+// A part priced by batch in a row with a warehouse chooses its stock batch; the batch, its dates,
+// code and cost go into the row.
+void PickPartStockBatch_QX(TStringExGrid* grid, int row);

@@ -4,6 +4,7 @@
 // caption, header, grids, toolbar states, header input, keys, print refusals and closing.
 #include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
@@ -17,6 +18,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
 #include "repair/SysPublic_QX.h"
 #include "core/server/DataModule.h"
 #include "repair/order/RepairBillOpener.h"
@@ -1117,6 +1119,217 @@ TEST_F(RepairOrderWindow, IssuedPartsTakeTheSaleDiscountTrackedAndMemberPrices)
         EXPECT_NEAR(ParseFloat(parts.GetGridCell(19, 1)), c.unitPrice * c.rate, 0.005);
     }
     scripts.clear();
+}
+
+// A picked part shows its attributes at pick time in both part grids, a required part its stock
+// over all warehouses and what is still to order; a part type of no known name leaves its cell.
+TEST_F(RepairOrderWindow, PickedPartsShowTheirAttributesAndARequiredPartItsStock)
+{
+    const QString stock2 = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K02"), QStringLiteral("二号库"));
+    for (const auto& [where, qty] : {std::pair{stock, 0.5}, {stock2, 0.25}})
+        repairseed::insertRow(*db, QStringLiteral("AAAAAEY"),
+                              {{QStringLiteral("CompanyID"), GetCompanyID()}, {QStringLiteral("WareID"), part},
+                               {QStringLiteral("StockID"), where}, {QStringLiteral("Quantity"), qty}});
+    const struct {
+        const char* partType;
+        const char* shown; // nullptr: the cell keeps what it held
+    } cases[] = {{"2", "副厂"}, {"4", "旧车拆装件"}, {"0", ""}, {"9", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partType);
+        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAAFT SET OCodeName = 'OE-7', TrueCode = 'T-9', FactoryName = '博世', "
+                                                    "CarTypeName = '帕萨特', PartTypeID = ?, WareSourceCode = '进口', "
+                                                    "CurrencyCode = 'G-1', CurrencyCarType = '大众' WHERE SelfID = ?"));
+        up.bindAll({QString::fromLatin1(c.partType), part});
+        up.step();
+        const QString expected = QStringLiteral("OE-7|T-9|博世|帕萨特|%1|进口|G-1|大众")
+                                     .arg(c.shown ? QString::fromUtf8(c.shown) : QStringLiteral("旧"));
+        const auto attributes = [](TStringExGrid& g, int first) {
+            QStringList out;
+            for (int col = first; col < first + 8; ++col)
+                out << g.GetGridCell(col, 1);
+            return out.join(QLatin1Char('|'));
+        };
+
+        TStringExGrid required;
+        InitBillGridColumns_QX(&required, 251, rgRequiredParts);
+        required.SetGridCell(35, 1, QStringLiteral("旧"));
+        required.SetGridCell(10, 1, QStringLiteral("2"));
+        required.SetRow(1);
+        required.SetColByColIndex(1);
+        scripts.push_back(pick(QStringLiteral("机油滤清器")));
+        ASSERT_TRUE(PickGridCell_QX(&required, int(order), 251, rgRequiredParts));
+        EXPECT_EQ(attributes(required, 31), expected);
+        EXPECT_DOUBLE_EQ(ParseFloat(required.GetGridCell(18, 1)), 0.75);
+        EXPECT_DOUBLE_EQ(ParseFloat(required.GetGridCell(19, 1)), 1.25);
+
+        TStringExGrid issued;
+        InitBillGridColumns_QX(&issued, 251, rgIssuedParts);
+        issued.SetGridCell(27, 1, QStringLiteral("旧"));
+        issued.LinkGrid()->SetGridCell(13, 1, stock);
+        issued.SetRow(1);
+        issued.SetColByColIndex(1);
+        scripts.push_back(pick(QStringLiteral("机油滤清器")));
+        ASSERT_TRUE(PickGridCell_QX(&issued, int(order), 251, rgIssuedParts));
+        EXPECT_EQ(attributes(issued, 23), expected);
+        scripts.clear();
+    }
+}
+
+// An issued part takes the name of its default shelf position where lines keep no position, the
+// bill type's account class or else the picked one, and the row's warehouse, else the default
+// one, else the picked one.
+TEST_F(RepairOrderWindow, IssuedPartsTakeTheirPositionAccountClassAndWarehouse)
+{
+    const QString shelf = addTreeRow(QStringLiteral("AAAAADI"), QStringLiteral("00000"), QStringLiteral("A1"), QStringLiteral("A排1层"));
+    const QString stock2 = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K02"), QStringLiteral("二号库"));
+    store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAAFT SET PositionID = ? WHERE SelfID = ?"));
+    up.bindAll({shelf, part});
+    up.step();
+    for (const auto& [code, name, letter] : {std::tuple{"V01", "客户账", "C"}, {"V02", "内部账", "I"}, {"V03", "索赔账", "W"}})
+        repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                              {{QStringLiteral("CodeName"), QString::fromUtf8(code)}, {QStringLiteral("LongName"), QString::fromUtf8(name)},
+                               {QStringLiteral("AccountCode"), QString::fromLatin1(letter)}});
+    struct Restore {
+        ~Restore()
+        {
+            SessionSettings().PosSimpleMode = 0;
+            SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString());
+        }
+    } restore;
+    const QString ours = stock, second = stock2;
+    const struct {
+        const char* what;
+        int billType, posSimpleMode;
+        QString rowStock, defaultStock;
+        const char* stockPick;     // the warehouse picker opens and takes this one ("": cancelled)
+        const char* position;
+        const char* account;
+        const char* letter;
+        QString stockId;
+        const char* stockName;
+    } cases[] = {
+        {"the row's warehouse, the shelf shown", 251, 0, ours, second, nullptr, "A排1层", "客户账", "C", ours, ""},
+        {"lines keeping positions show none", 251, 1, ours, {}, nullptr, "", "客户账", "C", ours, ""},
+        {"a claim takes the claim class", 253, 0, ours, {}, nullptr, "A排1层", "索赔账", "W", ours, ""},
+        {"no warehouse: the default one", 251, 0, {}, second, nullptr, "A排1层", "客户账", "C", second, "二号库"},
+        {"no default either: picked", 251, 0, {}, {}, "配件库", "A排1层", "客户账", "C", ours, "配件库"},
+        {"the warehouse picker cancelled", 251, 0, {}, {}, "", "A排1层", "客户账", "C", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionSettings().PosSimpleMode = c.posSimpleMode;
+        SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("BillDefStockID"), c.defaultStock);
+        TStringExGrid parts;
+        InitBillGridColumns_QX(&parts, c.billType, rgIssuedParts);
+        parts.LinkGrid()->SetGridCell(13, 1, c.rowStock);
+        parts.SetRow(1);
+        parts.SetColByColIndex(1);
+        scripts.push_back(pick(QStringLiteral("机油滤清器")));
+        if (c.stockPick)
+            scripts.push_back(*c.stockPick ? pick(QString::fromUtf8(c.stockPick)) : Script([](QDialog& d) { d.reject(); }));
+        ASSERT_TRUE(PickGridCell_QX(&parts, int(order), c.billType, rgIssuedParts));
+        EXPECT_TRUE(scripts.empty());
+        scripts.clear();
+        TStringExGrid* link = parts.LinkGrid();
+        EXPECT_EQ(parts.GetGridCell(6, 1), QString::fromUtf8(c.position));
+        EXPECT_EQ(link->GetGridCell(20, 1), QString::fromUtf8(c.position));
+        EXPECT_TRUE(link->GetGridCell(14, 1).isEmpty());
+        EXPECT_EQ(parts.GetGridCell(4, 1), QString::fromUtf8(c.account));
+        EXPECT_EQ(link->GetGridCell(10, 1), QString::fromLatin1(c.letter));
+        EXPECT_EQ(link->GetGridCell(13, 1), c.stockId);
+        if (*c.stockName) {
+            EXPECT_EQ(parts.GetGridCell(5, 1), QString::fromUtf8(c.stockName));
+            EXPECT_EQ(link->GetGridCell(19, 1), QString::fromUtf8(c.stockName));
+        }
+    }
+
+    // Without a class of the type's letter the account-class picker opens.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD WHERE AccountCode = 'C'")));
+    TStringExGrid parts;
+    InitBillGridColumns_QX(&parts, 251, rgIssuedParts);
+    parts.LinkGrid()->SetGridCell(13, 1, stock);
+    parts.SetRow(1);
+    parts.SetColByColIndex(1);
+    scripts.push_back(pick(QStringLiteral("机油滤清器")));
+    scripts.push_back(pick(QStringLiteral("内部账")));
+    ASSERT_TRUE(PickGridCell_QX(&parts, int(order), 251, rgIssuedParts));
+    EXPECT_TRUE(scripts.empty());
+    scripts.clear();
+    EXPECT_EQ(parts.GetGridCell(3, 1), QStringLiteral("V02"));
+    EXPECT_EQ(parts.GetGridCell(4, 1), QStringLiteral("内部账"));
+    EXPECT_EQ(parts.LinkGrid()->GetGridCell(10, 1), QStringLiteral("I"));
+    EXPECT_NE(ParseInt(parts.LinkGrid()->GetGridCell(9, 1)), 0);
+}
+
+// A part priced by batch chooses its stock batch in a row with a warehouse: the batch number,
+// dates, code and cost come into the row; a list closed without a choice writes batch -1 with
+// empty texts. Other parts, and rows without a warehouse, open no list.
+TEST_F(RepairOrderWindow, IssuedPartsPricedByBatchChooseTheirStockBatch)
+{
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3, IntoPrice = 9 WHERE SelfID = '%1'").arg(part)).step();
+    repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                          {{QStringLiteral("CodeName"), QStringLiteral("V01")}, {QStringLiteral("LongName"), QStringLiteral("客户账")},
+                           {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    for (const auto& [n, block, price] : {std::tuple{1, "B-0301", 11.5}, {2, "B-0402", 12.25}})
+        repairseed::insertRow(*db, QStringLiteral("AAAAAEY"),
+                              {{QStringLiteral("CompanyID"), GetCompanyID()}, {QStringLiteral("WareID"), part},
+                               {QStringLiteral("StockID"), stock}, {QStringLiteral("PositionID"), QString()},
+                               {QStringLiteral("WareOrder"), n}, {QStringLiteral("BlockNumber"), QString::fromLatin1(block)},
+                               {QStringLiteral("ProduceDate"), QStringLiteral("2026-0%1-01").arg(n + 2)},
+                               {QStringLiteral("Quantity"), 5.0}, {QStringLiteral("SumTo"), 5 * price},
+                               {QStringLiteral("Price"), price}});
+    const struct {
+        const char* what;
+        const char* ware;
+        bool withStock;
+        const char* choose; // the batch chosen in the list; "": closed; nullptr: no list
+        int wareNumber;
+        const char* produced;
+        double cost;
+    } cases[] = {
+        {"a batch chosen", "机油滤清器", true, "B-0402", 2, "2026-04-01", 12.25},
+        {"the list closed", "机油滤清器", true, "", -1, "", 0},
+        {"no warehouse: no list", "机油滤清器", false, nullptr, 0, "", 9},
+        {"an average-cost part: no list", "刹车片", true, nullptr, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStringExGrid parts;
+        InitBillGridColumns_QX(&parts, 251, rgIssuedParts);
+        parts.LinkGrid()->SetGridCell(13, 1, c.withStock ? stock : QString());
+        parts.SetRow(1);
+        parts.SetColByColIndex(1);
+        scripts.push_back(pick(QString::fromUtf8(c.ware)));
+        int lists = 0;
+        if (c.choose) {
+            const QString block = QString::fromLatin1(c.choose);
+            scripts.push_back(formScript<TfrmQueryWareStockBlock>([&lists, block](TfrmQueryWareStockBlock& f) {
+                ++lists;
+                for (int r = 1; r < f.MainGrid->RowCount() && !block.isEmpty(); ++r)
+                    for (int col = 0; col < f.MainGrid->ColCount(); ++col)
+                        if (f.MainGrid->GetGridCell(col, r) == block) {
+                            f.MainGrid->SetRow(r);
+                            f.tbSelect->trigger();
+                            return;
+                        }
+            }));
+        }
+        // Without a warehouse the warehouse picker comes after the part's: cancelled.
+        if (!c.withStock)
+            scripts.push_back([](QDialog& d) { d.reject(); });
+        ASSERT_TRUE(PickGridCell_QX(&parts, int(order), 251, rgIssuedParts));
+        EXPECT_TRUE(scripts.empty());
+        scripts.clear();
+        EXPECT_EQ(lists, c.choose ? 1 : 0);
+        TStringExGrid* link = parts.LinkGrid();
+        if (c.choose)
+            EXPECT_EQ(link->GetGridCell(16, 1), QString::number(c.wareNumber));
+        else
+            EXPECT_TRUE(IsBlank(link->GetGridCell(16, 1)));
+        EXPECT_EQ(parts.GetGridCell(12, 1), QString::fromUtf8(c.produced));
+        EXPECT_EQ(parts.GetGridCell(13, 1), QString::fromLatin1(c.choose ? c.choose : ""));
+        EXPECT_DOUBLE_EQ(ParseFloat(link->GetGridCell(21, 1)), c.cost);
+    }
 }
 
 TEST_F(RepairOrderWindow, AWindowStillLoadingStaysAndADisplayGridStaysReadOnly)
