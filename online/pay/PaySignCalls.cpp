@@ -4,6 +4,9 @@
 #include "online/pay/PaySettings.h"
 #include "online/sign/WebPublic.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QVariantList>
 
 namespace ycb::pay {
@@ -58,6 +61,58 @@ bool ServerSign(const char* gateway, int serverMode, const TPayParams& fields, Q
     }
     sign = text;
     return true;
+}
+
+bool ServerSignMatches(const char* gateway, int serverMode, const TPayParams& fields, const QString& claimed)
+{
+    if (claimed.isEmpty() || fields.Count() == 0)
+        return false;
+    QString expected, error;
+    return ServerSign(gateway, serverMode, fields, expected, error) && expected == claimed;
+}
+
+bool ServerVerifies(const char* gateway, const QString& text, const QString& sign)
+{
+    if (text.isEmpty() || sign.isEmpty())
+        return false;
+    try {
+        const QVariantList args = CallServerByName(QStringLiteral("SrvPayVerify"), {QString::fromLatin1(gateway), text, sign, 0});
+        return !args.isEmpty() && args.last().toInt() == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TPayParams JsonReplyFields(const QJsonObject& reply, const QString& signName, QChar rawMarker)
+{
+    TPayParams out;
+    for (auto it = reply.begin(); it != reply.end(); ++it) {
+        if (it.key() == signName)
+            continue;
+        const QJsonValue v = it.value();
+        QString text;
+        if (v.isString())
+            text = v.toString();
+        else if (v.isObject())
+            text = QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+        else if (v.isArray())
+            text = QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+        else if (v.isDouble())
+            text = QString::number(v.toDouble(), 'g', 15);
+        else if (v.isBool())
+            text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        else
+            continue;
+        if (!v.isString() && !v.isObject() && !rawMarker.isNull())
+            text.prepend(rawMarker);
+        out.Set(it.key(), text);
+    }
+    return out;
+}
+
+QString BadReplySignText()
+{
+    return QStringLiteral("支付网关的应答签名无效，支付结果未确认，请查询订单后再处理！");
 }
 
 } // namespace ycb::pay

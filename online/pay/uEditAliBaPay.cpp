@@ -33,6 +33,63 @@ QString replyText(const THttpReply& reply)
 }
 } // namespace
 
+QString RawJsonMember(const QString& reply, const QString& member)
+{
+    // Walk the top-level object: the member's value runs from its "{" to the matching "}",
+    // braces inside strings not counted.
+    const QString text = reply.trimmed();
+    if (!text.startsWith(QLatin1Char('{')))
+        return {};
+    int depth = 0;
+    bool inString = false;
+    qsizetype keyStart = -1, valueStart = -1;
+    QString lastKey;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (inString) {
+            if (ch == QLatin1Char('\\'))
+                ++i;
+            else if (ch == QLatin1Char('"')) {
+                inString = false;
+                if (depth == 1 && keyStart >= 0) {
+                    lastKey = text.mid(keyStart, i - keyStart);
+                    keyStart = -1;
+                }
+            }
+            continue;
+        }
+        if (ch == QLatin1Char('"')) {
+            inString = true;
+            // A string at the top level right after "{" or "," is a key.
+            qsizetype j = i - 1;
+            while (j >= 0 && text[j].isSpace())
+                --j;
+            if (depth == 1 && j >= 0 && (text[j] == QLatin1Char('{') || text[j] == QLatin1Char(',')))
+                keyStart = i + 1;
+        } else if (ch == QLatin1Char('{') || ch == QLatin1Char('[')) {
+            if (depth == 1 && ch == QLatin1Char('{') && lastKey == member)
+                valueStart = i;
+            ++depth;
+        } else if (ch == QLatin1Char('}') || ch == QLatin1Char(']')) {
+            --depth;
+            if (depth == 1 && valueStart >= 0)
+                return text.mid(valueStart, i - valueStart + 1);
+            if (depth <= 0)
+                break;
+        } else if (ch == QLatin1Char(',') && depth == 1) {
+            lastKey.clear();
+        }
+    }
+    return {};
+}
+
+bool AliReplySigned(const QString& reply, const QString& member)
+{
+    const QString raw = RawJsonMember(reply, member);
+    const QJsonObject o = QJsonDocument::fromJson(reply.toUtf8()).object();
+    return !raw.isEmpty() && ServerVerifies(kSignAliPay, raw, o.value(QStringLiteral("sign")).toString());
+}
+
 bool BuildAliPayRequest(const TAliPaySettings& settings, const QString& method, const TPayParams& biz,
                         const QDateTime& now, TPayParams& request, QString& error)
 {
@@ -80,6 +137,12 @@ void TfrmEditAliBaPay::showEvent(QShowEvent* event)
     edtAuthCode->setFocus();
 }
 
+static int aliResponseCode(const QJsonObject& o)
+{
+    const QJsonValue v = o.value(QStringLiteral("code"));
+    return v.isString() ? v.toString().toInt() : v.toInt();
+}
+
 bool TfrmEditAliBaPay::post(const QString& method, const TPayParams& biz, QJsonObject& response)
 {
     TPayParams request;
@@ -102,20 +165,21 @@ bool TfrmEditAliBaPay::post(const QString& method, const TPayParams& biz, QJsonO
         PayError(reply.error);
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(replyText(reply).toUtf8());
+    const QString text = replyText(reply);
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     const QString member = QString(method).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral("_response");
     if (!doc.isObject() || !doc.object().value(member).isObject()) {
         PayError(QStringLiteral("支付网关的应答无法识别！"));
         return false;
     }
     response = doc.object().value(member).toObject();
+    // A success is believed only under the gateway's signature; a refusal is shown as it is.
+    if (aliResponseCode(response) == 10000 && !AliReplySigned(text, member)) {
+        lbl_status->setPlainText(BadReplySignText());
+        PayError(BadReplySignText());
+        return false;
+    }
     return true;
-}
-
-static int codeOf(const QJsonObject& o)
-{
-    const QJsonValue v = o.value(QStringLiteral("code"));
-    return v.isString() ? v.toString().toInt() : v.toInt();
 }
 
 void TfrmEditAliBaPay::btnPayClick()
@@ -149,7 +213,7 @@ void TfrmEditAliBaPay::btnPayClick()
     Closeable = true;
     if (!answered)
         return;
-    if (codeOf(response) == 10000) {
+    if (aliResponseCode(response) == 10000) {
         // The caller books what was charged: the amount cut to whole fen.
         edtTotalFee->setText(biz.Value(QStringLiteral("total_amount")));
         lbl_status->setPlainText(QStringLiteral("订单支付成功"));
@@ -167,7 +231,7 @@ void TfrmEditAliBaPay::QueryOrder()
     QJsonObject response;
     if (!post(QStringLiteral("alipay.trade.query"), biz, response))
         return;
-    if (codeOf(response) == 10000)
+    if (aliResponseCode(response) == 10000)
         lbl_status->setPlainText(QStringLiteral("订单已经成功支付"));
     else
         lbl_status->setPlainText(response.value(QStringLiteral("sub_msg")).toString());

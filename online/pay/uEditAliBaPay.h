@@ -42,6 +42,13 @@ private:
 bool BuildAliPayRequest(const TAliPaySettings& settings, const QString& method, const TPayParams& biz,
                         const QDateTime& now, TPayParams& request, QString& error);
 
+// The raw text of the member `member` of a JSON answer, as the gateway signed it; empty when the
+// member is not an object of the answer's top level.
+QString RawJsonMember(const QString& reply, const QString& member);
+// True when the answer's "sign" is the gateway's signature of that member's raw text (the server
+// checks it with the gateway's public key).
+bool AliReplySigned(const QString& reply, const QString& member);
+
 } // namespace ycb::pay
 
 // True when paid; `amount` comes in as the bill total and goes out as the amount charged.

@@ -131,14 +131,26 @@ bool KanLinRequest(int serverMode, const QString& kind, const TKanLinRequest& re
     resMsg = jsonText(o.value(QStringLiteral("ResMsg")));
     const QString code = jsonText(o.value(QStringLiteral("ResCode")));
     const QJsonObject args = o.value(QStringLiteral("Args")).toObject();
-    resNo = jsonText(args.value(QStringLiteral("ResNo")));
-    if (kind == QLatin1String("Charge"))
-        return code == QLatin1String("0") || code == QLatin1String("3002") || code == QLatin1String("3005");
-    if (kind == QLatin1String("Refund"))
-        return code == QLatin1String("0");
-    const bool ok = code == QLatin1String("0") && jsonText(args.value(QStringLiteral("State"))) == QLatin1String("3");
-    if (!ok && resMsg == QStringLiteral("交易成功"))
+    // The transaction number is taken from an accepted answer only.
+    const QString number = jsonText(args.value(QStringLiteral("ResNo")));
+    if (kind == QLatin1String("Charge")) {
+        const bool accepted = code == QLatin1String("0") || code == QLatin1String("3002") || code == QLatin1String("3005");
+        if (accepted)
+            resNo = number;
+        return accepted;
+    }
+    const bool ok = code == QLatin1String("0")
+        && (kind == QLatin1String("Refund") || jsonText(args.value(QStringLiteral("State"))) == QLatin1String("3"));
+    if (!ok && kind == QLatin1String("Query") && resMsg == QStringLiteral("交易成功"))
         resMsg = QStringLiteral("交易失败");
+    // A confirmed payment or refund is what the bill books: only a signed answer counts.
+    if (ok && !ServerSignMatches(kSignKanLin, serverMode, JsonReplyFields(o, QStringLiteral("Sign")),
+                                 jsonText(o.value(QStringLiteral("Sign"))))) {
+        resMsg = BadReplySignText();
+        return false;
+    }
+    if (ok)
+        resNo = number;
     return ok;
 }
 

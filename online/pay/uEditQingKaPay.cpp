@@ -155,7 +155,15 @@ bool QingKaPayRequest(int serverMode, int cardForm, const QString& kind, QString
         return false;
     const QString code = jsonText(o.value(QStringLiteral("code")));
     message = code + jsonText(o.value(QStringLiteral("msg")));
-    return code == QLatin1String("0000");
+    if (code != QLatin1String("0000"))
+        return false;
+    // Only a signed answer pays or refunds the bill.
+    if (!ServerSignMatches(kSignQingKa, serverMode, JsonReplyFields(o, QStringLiteral("signValue"), QLatin1Char('$')),
+                           jsonText(o.value(QStringLiteral("signValue"))))) {
+        message = BadReplySignText();
+        return false;
+    }
+    return true;
 }
 
 TfrmEditQingKaPay::TfrmEditQingKaPay(QWidget* parent) : TPayDialog(parent)

@@ -199,10 +199,30 @@ void TfrmEditWeiXinPay::HandleMicropayReply(const QString& reply)
         fail(v.value(QStringLiteral("err_code_des")));
         return;
     }
+    if (!replySigned(reply)) {
+        btnPay->setEnabled(true);
+        return;
+    }
     lbl_status->setPlainText(QStringLiteral("支付成功"));
     Paid = true;
     edtTotalFee->setText(FenToYuanText(AmountToFen(AmountOf(edtTotalFee->text()))));
     paidAndClose();
+}
+
+bool TfrmEditWeiXinPay::replySigned(const QString& reply)
+{
+    QHash<QString, QString> v;
+    ParseWeChatReply(reply, v);
+    TPayParams fields;
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        if (it.key() != QLatin1String("sign"))
+            fields.Set(it.key(), it.value());
+    if (ServerSignMatches(kSignWeiXin, 0, fields, v.value(QStringLiteral("sign"))))
+        return true;
+    Paid = false;
+    lbl_status->setPlainText(QStringLiteral("支付失败 :") + BadReplySignText());
+    fail(BadReplySignText());
+    return false;
 }
 
 bool TfrmEditWeiXinPay::PostOrderQuery(QString& replyOrError)
@@ -294,6 +314,10 @@ void TfrmEditWeiXinPay::TmrGetTimer()
         }
         return;
     }
+    if (!replySigned(reply)) {
+        btnPay->setEnabled(true);
+        return;
+    }
     Paid = true;
     lbl_status->setPlainText(QStringLiteral("支付成功"));
     paidAndClose();
@@ -314,6 +338,8 @@ void TfrmEditWeiXinPay::bbQueryBillClick()
         lbl_status->setPlainText(StateCode + QLatin1Char(':') + StateMessage);
         return;
     }
+    if (!replySigned(reply))
+        return;
     Paid = true;
     TmrGet->stop();
     lbl_status->setPlainText(QStringLiteral("订单已经成功支付"));

@@ -45,6 +45,9 @@ protected:
 private:
     void fail(const QString& text);
     void paidAndClose();
+    // The gateway's sign over the answer's other elements, checked with the merchant key on the
+    // server; false (after the status and the message) when it does not hold.
+    bool replySigned(const QString& reply);
     TWeiXinPaySettings m_settings;
 };
 

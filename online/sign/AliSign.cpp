@@ -94,4 +94,20 @@ QByteArray RsaSha256SignPem(const QByteArray& data, const QByteArray& pem, QStri
     return sig;
 }
 
+bool RsaSha256VerifyPem(const QByteArray& data, const QByteArray& signature, const QByteArray& pemPublic)
+{
+    if (pemPublic.isEmpty() || signature.isEmpty())
+        return false;
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pemPublic.constData(), int(pemPublic.size())));
+    std::unique_ptr<EVP_PKEY, KeyFree> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, PemPasswordCallback, nullptr)
+                                               : nullptr);
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    const bool ok = key && ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1
+        && EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()), size_t(signature.size()),
+                            reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
+            == 1;
+    ERR_clear_error();
+    return ok;
+}
+
 } // namespace ycb::pay

@@ -13,6 +13,10 @@ QByteArray RsaSha256Sign(const QByteArray& data, const QString& keyFile, QString
 // The same with the PEM text itself; an empty text counts as no key (empty, no error).
 QByteArray RsaSha256SignPem(const QByteArray& data, const QByteArray& pem, QString* error);
 
+// True when `signature` is the RSA-SHA256 signature of `data` under the PEM public key (or
+// certificate-free "PUBLIC KEY" block) `pemPublic`; false for an unreadable key.
+bool RsaSha256VerifyPem(const QByteArray& data, const QByteArray& signature, const QByteArray& pemPublic);
+
 // The text of the oldest error in OpenSSL's queue of this thread (consumed); empty when none.
 QString GetOpenSslErrorText();
 

@@ -57,6 +57,19 @@ QString AliPaySign(const TPayParams& params, const QByteArray& pemKey, QString* 
     return sig.isEmpty() ? QString() : QString::fromLatin1(sig.toBase64());
 }
 
+bool AliPayAnswerValid(const QString& content, const QString& signBase64, const QString& publicKey)
+{
+    QByteArray pem = publicKey.trimmed().toLatin1();
+    if (!pem.contains("-----BEGIN")) {
+        const QByteArray bare = pem.simplified().replace(' ', QByteArray());
+        pem = "-----BEGIN PUBLIC KEY-----\n";
+        for (qsizetype i = 0; i < bare.size(); i += 64)
+            pem += bare.mid(i, 64) + '\n';
+        pem += "-----END PUBLIC KEY-----\n";
+    }
+    return !content.isEmpty() && RsaSha256VerifyPem(GbkBytes(content), QByteArray::fromBase64(signBase64.toLatin1()), pem);
+}
+
 const QStringList& SecretParamNames()
 {
     static const QStringList names{
@@ -64,6 +77,7 @@ const QStringList& SecretParamNames()
         QStringLiteral("PAY_KanLinAppKey0"),   QStringLiteral("PAY_KanLinAppKey1"),
         QStringLiteral("PAY_KanLinAppKey2"),   QStringLiteral("PAY_QingKaSignKey"),
         QStringLiteral("PAY_QingKaUserSecret"), QStringLiteral("HTTP_SMS_PWD"),
+        QStringLiteral("PAY_AliBaPublicKey"),
     };
     return names;
 }

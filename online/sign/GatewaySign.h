@@ -31,12 +31,19 @@ QString QingKaUserSign(const QString& timestamp, const QString& secret, const QS
 // GBK. Empty without an error when there is no key; empty with `error` when the key is unusable.
 QString AliPaySign(const TPayParams& params, const QByteArray& pemKey, QString* error);
 
+// True when `signBase64` is the Alipay gateway's RSA-SHA256 signature of an answer's member text
+// `content` (in GBK) under its public key `publicKey`: PEM, or the bare Base64 text the
+// platform hands out.
+bool AliPayAnswerValid(const QString& content, const QString& signBase64, const QString& publicKey);
+
 // The bytes of a text in GBK, the character set of the Alipay requests (UTF-8 where GBK is
 // unavailable).
 QByteArray GbkBytes(const QString& text);
 
 // The system parameters whose values are secrets: the server keeps them apart from the other
-// parameters, never hands them to a workstation and uses them only to sign or send.
+// parameters, never hands them to a workstation and uses them only to sign, check or send. The
+// Alipay gateway's public key is among them although it is no secret: only the server checks
+// the gateway's answers with it.
 const QStringList& SecretParamNames();
 bool IsSecretParam(const QString& name);
 

@@ -92,6 +92,9 @@ void paySign(Call& c)
     const QString key = secret(db, keyName);
     if (key.isEmpty())
         return c.setResult(-2);
+    // Without the gateway's public key its answer could not be checked: nothing is charged then.
+    if (gateway == QLatin1String(ycb::pay::kSignAliPay) && secret(db, QStringLiteral("PAY_AliBaPublicKey")).isEmpty())
+        return c.setResult(-2);
 
     QString sign;
     if (gateway == QLatin1String(ycb::pay::kSignAliPay)) {
@@ -117,6 +120,23 @@ void paySign(Call& c)
     }
     c.set(4, sign);
     c.setResult(0);
+}
+
+// SrvPayVerify: gateway code, the signed text of an answer, its signature, var result. 0 the
+// signature holds; -3 it does not; -2 the key that checks it is not set; -1 no such gateway.
+void payVerify(Call& c)
+{
+    if (c.count() != 4)
+        throw MethodError("malformed arguments: 4 expected");
+    if (!mayTakePayments(c))
+        throw MethodError("refused: the operator may not take payments on bills");
+    store::Db& db = requireDb(c);
+    if (c.text(0) != QLatin1String(ycb::pay::kSignAliPay))
+        return c.setResult(-1);
+    const QString key = secret(db, QStringLiteral("PAY_AliBaPublicKey"));
+    if (key.isEmpty())
+        return c.setResult(-2);
+    c.setResult(ycb::pay::AliPayAnswerValid(c.text(1), c.text(2), key) ? 0 : -3);
 }
 
 // SrvSmsSendRequest: mobile numbers, text, var address, var form body, var result. 0 built;
@@ -176,6 +196,7 @@ void registerPaySignMethods()
 {
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvPaySign"), Access::Operator, Tx::None, paySign});
+    r.add({0, QStringLiteral("SrvPayVerify"), Access::Operator, Tx::None, payVerify});
     r.add({0, QStringLiteral("SrvSmsSendRequest"), Access::Operator, Tx::None, smsSendRequest});
 }
 

@@ -52,6 +52,8 @@ protected:
         for (int i = kFirstParam; i < kSysParamCacheSize; ++i)
             SetSysParamEntry(i, QString(), QString());
         ycb::SetBarcodePayLibrary(nullptr);
+        if (gatewayKey)
+            EVP_PKEY_free(gatewayKey);
         TradeFixture::TearDown();
     }
 
@@ -70,6 +72,13 @@ protected:
         param(QStringLiteral("PAY_AliBaAppID"), QStringLiteral("2016000000000001"));
         param(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do")));
         param(QStringLiteral("PAY_AliBaPrivateKey"), newKeyPem());
+        gatewayKey = EVP_RSA_gen(2048);
+        BIO* pub = BIO_new(BIO_s_mem());
+        PEM_write_bio_PUBKEY(pub, gatewayKey);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(pub, &data);
+        param(QStringLiteral("PAY_AliBaPublicKey"), QString::fromLatin1(data, int(n)));
+        BIO_free(pub);
         param(QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx1"));
         param(QStringLiteral("PAY_WeiXinMchID"), QStringLiteral("m1"));
         param(QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("k1"));
@@ -125,6 +134,7 @@ protected:
     }
 
     FakeGateway gw;
+    EVP_PKEY* gatewayKey = nullptr;
     int params = 0;
     QStringList messages;
 };
@@ -136,45 +146,64 @@ struct Booked {
 TEST_F(SellBuyOnlinePayTest, ItemsBookWhatTheGatewayConfirmed)
 {
     configureGateways();
-    bool accept = true;
+    // How each gateway answers: a signed success, a refusal, or a success under a forged
+    // signature (a wrong key), which must book nothing either.
+    enum class Answer { Paid, Refused, Forged } answer = Answer::Paid;
     gw.handler = [&](const FakeRequest& r) -> std::optional<FakeAnswer> {
-        const bool ok = accept;
-        if (r.path == "/gateway.do")
-            return FakeAnswer{200, ok ? R"({"alipay_trade_pay_response":{"code":"10000"}})"
-                                      : R"({"alipay_trade_pay_response":{"code":"40004","sub_msg":"no"}})"};
+        const bool refused = answer == Answer::Refused;
+        const bool forged = answer == Answer::Forged;
+        if (r.path == "/gateway.do") {
+            if (refused)
+                return FakeAnswer{200, R"({"alipay_trade_pay_response":{"code":"40004","sub_msg":"no"}})"};
+            EVP_PKEY* stranger = forged ? EVP_RSA_gen(2048) : nullptr;
+            const QByteArray body = paytest::aliPaySigned(QStringLiteral("alipay_trade_pay_response"),
+                                                          QStringLiteral(R"({"code":"10000"})"), stranger ? stranger : gatewayKey);
+            EVP_PKEY_free(stranger);
+            return FakeAnswer{200, body};
+        }
         if (r.path == "/pay/micropay")
-            return FakeAnswer{200, ok ? "<xml><return_code>SUCCESS</return_code><result_code>SUCCESS</result_code></xml>"
-                                      : "<xml><return_code>SUCCESS</return_code><result_code>FAIL</result_code>"
-                                        "<err_code>X</err_code><err_code_des>no</err_code_des></xml>"};
+            return FakeAnswer{200, refused ? paytest::weChatSigned(QStringLiteral("<result_code>FAIL</result_code><err_code>X</err_code>"
+                                                                                  "<err_code_des>no</err_code_des>"),
+                                                                   QStringLiteral("k1"))
+                                           : paytest::weChatSigned(QStringLiteral("<result_code>SUCCESS</result_code>"),
+                                                                   forged ? QStringLiteral("guess") : QStringLiteral("k1")),
+                              "text/xml"};
         if (r.path.endsWith("/Charge"))
-            return FakeAnswer{200, ok ? R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"T1"}})"
-                                      : R"({"ResCode":"9","ResMsg":"no","Args":{}})"};
+            return FakeAnswer{200, refused ? R"({"ResCode":"9","ResMsg":"no","Args":{}})"
+                                           : R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"T1"}})"};
         if (r.path.endsWith("/Query"))
-            return FakeAnswer{200, R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"T77","State":"3"}})"};
+            return FakeAnswer{200, paytest::kanLinSigned(R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"T77","State":"3"}})",
+                                                         forged ? QStringLiteral("guess") : QStringLiteral("k2"))};
         if (r.path == "/qcard_api/pay/pay/order")
-            return FakeAnswer{200, ok ? R"({"code":"0000","msg":"ok"})" : R"({"code":"1","msg":"no"})"};
+            return FakeAnswer{200, refused ? QByteArray(R"({"code":"1","msg":"no"})")
+                                           : paytest::qingKaSigned(R"({"code":"0000","msg":"ok"})",
+                                                                   forged ? QStringLiteral("111111") : QStringLiteral("654321"))};
         return FakeAnswer{404, ""};
     };
     struct Case {
         const char* name;
         QAction* TfrmBillSellBuy::*item;
-        bool accepted;
+        Answer answer;
         Booked expected; // memoOne: a prefix of the expected text
     } cases[] = {
-        {"Alipay", &TfrmBillSellBuy::tbALiBaPay, true,
+        {"Alipay", &TfrmBillSellBuy::tbALiBaPay, Answer::Paid,
          {QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("100"), QString(), QString(), QString(), QString()}},
-        {"WeChat Pay", &TfrmBillSellBuy::tbWeiXinPay, true,
+        {"WeChat Pay", &TfrmBillSellBuy::tbWeiXinPay, Answer::Paid,
          {QStringLiteral("000010000400502"), QStringLiteral("微信支付"), QStringLiteral("100"), QString(), QString(), QString(), QString()}},
-        {"KanLin", &TfrmBillSellBuy::tbKanLinPay, true,
+        {"KanLin", &TfrmBillSellBuy::tbKanLinPay, Answer::Paid,
          {QStringLiteral("000010000400506"), QStringLiteral("聚合支付"), QStringLiteral("100"),
           QStringLiteral("支付单号：XS-2026-001-1"), QStringLiteral("XS-2026-001-1"), QString(), QStringLiteral("T77")}},
-        {"QingKa", &TfrmBillSellBuy::tbQinKaPay, true,
+        {"QingKa", &TfrmBillSellBuy::tbQinKaPay, Answer::Paid,
          {QStringLiteral("000010000400507"), QStringLiteral("轻卡支付"), QStringLiteral("100"),
           QStringLiteral("支付单号：M1 青卡卡号：62000001"), QStringLiteral("M1"), QStringLiteral("62000001"), QString()}},
-        {"Alipay refused", &TfrmBillSellBuy::tbALiBaPay, false, {}},
-        {"WeChat Pay refused", &TfrmBillSellBuy::tbWeiXinPay, false, {}},
-        {"KanLin refused", &TfrmBillSellBuy::tbKanLinPay, false, {}},
-        {"QingKa refused", &TfrmBillSellBuy::tbQinKaPay, false, {QString(), QString(), QString(), QString(), QStringLiteral("M1")}},
+        {"Alipay refused", &TfrmBillSellBuy::tbALiBaPay, Answer::Refused, {}},
+        {"WeChat Pay refused", &TfrmBillSellBuy::tbWeiXinPay, Answer::Refused, {}},
+        {"KanLin refused", &TfrmBillSellBuy::tbKanLinPay, Answer::Refused, {}},
+        {"QingKa refused", &TfrmBillSellBuy::tbQinKaPay, Answer::Refused, {QString(), QString(), QString(), QString(), QStringLiteral("M1")}},
+        {"Alipay forged", &TfrmBillSellBuy::tbALiBaPay, Answer::Forged, {}},
+        {"WeChat Pay forged", &TfrmBillSellBuy::tbWeiXinPay, Answer::Forged, {}},
+        {"KanLin forged", &TfrmBillSellBuy::tbKanLinPay, Answer::Forged, {}},
+        {"QingKa forged", &TfrmBillSellBuy::tbQinKaPay, Answer::Forged, {QString(), QString(), QString(), QString(), QStringLiteral("M1")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,12 +211,12 @@ TEST_F(SellBuyOnlinePayTest, ItemsBookWhatTheGatewayConfirmed)
         ASSERT_TRUE(f);
         if (c.item == &TfrmBillSellBuy::tbQinKaPay)
             f->edt_MemoOne->setText(QStringLiteral("M1"));
-        accept = c.accepted;
+        answer = c.answer;
         runItem(f->*c.item);
         EXPECT_EQ(f->AccountID, c.expected.account);
         EXPECT_EQ(f->Account_edit->text(), c.expected.accountName);
         EXPECT_EQ(f->Money_edit->text(), c.expected.money);
-        if (c.item == &TfrmBillSellBuy::tbKanLinPay && c.accepted) {
+        if (c.item == &TfrmBillSellBuy::tbKanLinPay && c.answer == Answer::Paid) {
             EXPECT_TRUE(f->comment_edit->text().startsWith(c.expected.comment)) << f->comment_edit->text().toStdString();
             EXPECT_TRUE(f->comment_edit->text().endsWith(QStringLiteral(" 青卡卡号：")));
         } else {

@@ -132,7 +132,28 @@ protected:
         param(QStringLiteral("PAY_AliBaPrivateKey"), pem);
         param(QStringLiteral("PAY_AliBaAppID"), QStringLiteral("2016000000000001"));
         param(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do")));
+        // The gateway's own key pair: its public half checks the answers.
+        gatewayKey = EVP_RSA_gen(2048);
+        BIO* pub = BIO_new(BIO_s_mem());
+        PEM_write_bio_PUBKEY(pub, gatewayKey);
+        char* pubData = nullptr;
+        const long pubSize = BIO_get_mem_data(pub, &pubData);
+        param(QStringLiteral("PAY_AliBaPublicKey"), QString::fromLatin1(pubData, pubSize));
+        BIO_free(pub);
     }
+    void TearDown() override
+    {
+        EVP_PKEY_free(gatewayKey);
+        PayClientsTest::TearDown();
+    }
+
+    // An answer as the gateway sends it; `signer` other than the gateway's key forges it.
+    std::optional<FakeAnswer> signedAnswer(const QString& member, const QString& content, EVP_PKEY* signer = nullptr)
+    {
+        return FakeAnswer{200, paytest::aliPaySigned(member, content, signer ? signer : gatewayKey),
+                          "application/json;charset=GBK"};
+    }
+    EVP_PKEY* gatewayKey = nullptr;
 
     // The signature over the other fields, as the gateway checks it.
     bool signatureValid(const FakeRequest& r)
@@ -169,8 +190,19 @@ TEST_F(AliPayTest, GatewayAnswersDecideThePayment)
         bool paid;
         QString status, message;
     } cases[] = {
-        {"paid", json(R"({"alipay_trade_pay_response":{"code":"10000","msg":"Success"},"sign":"x"})"), true,
-         QStringLiteral("订单支付成功"), QStringLiteral("订单支付成功")},
+        {"paid", signedAnswer(QStringLiteral("alipay_trade_pay_response"), QStringLiteral(R"({"code":"10000","msg":"Success"})")),
+         true, QStringLiteral("订单支付成功"), QStringLiteral("订单支付成功")},
+        {"paid, under a stranger's key", signedAnswer(QStringLiteral("alipay_trade_pay_response"),
+                                                      QStringLiteral(R"({"code":"10000","msg":"Success"})"), key),
+         false, BadReplySignText(), BadReplySignText()},
+        {"paid, unsigned", json(R"({"alipay_trade_pay_response":{"code":"10000","msg":"Success"}})"), false,
+         BadReplySignText(), BadReplySignText()},
+        {"paid, signature of another text",
+         json(QByteArray(R"({"alipay_trade_pay_response":{"code":"10000","msg":"Success"},"sign":")")
+              + signedAnswer(QStringLiteral("alipay_trade_pay_response"), QStringLiteral(R"({"code":"40004"})"))
+                    ->body.split('"').value(9)
+              + "\"}"),
+         false, BadReplySignText(), BadReplySignText()},
         {"refused",
          FakeAnswer{200, QStringEncoder("GBK").encode(QStringLiteral(R"({"alipay_trade_pay_response":{"code":"40004","sub_msg":"支付码无效"}})")),
                     "application/json;charset=GBK"},
@@ -239,7 +271,9 @@ TEST_F(AliPayTest, AmountAboveTheBillIsRefusedBeforeSending)
 
 TEST_F(AliPayTest, LoweredAmountIsWhatTheCallerBooks)
 {
-    gw.handler = [](const FakeRequest&) { return json(R"({"alipay_trade_pay_response":{"code":"10000"}})"); };
+    gw.handler = [this](const FakeRequest&) {
+        return signedAnswer(QStringLiteral("alipay_trade_pay_response"), QStringLiteral(R"({"code":"10000"})"));
+    };
     double amount = 50;
     bool paid = false;
     run<TfrmEditAliBaPay>([&] { paid = ShowAliBaPay(QStringLiteral("XS-003"), amount); },
@@ -302,7 +336,11 @@ protected:
         return v.value(QStringLiteral("sign")) == Md5Hex(pairs.join(QLatin1Char('&')));
     }
 
-    static QByteArray xml(const QString& inner)
+    static QByteArray xml(const QString& inner, const QString& key = QStringLiteral("merchant-key-for-tests"))
+    {
+        return paytest::weChatSigned(inner, key);
+    }
+    static QByteArray unsignedXml(const QString& inner)
     {
         return (QStringLiteral("<xml><return_code><![CDATA[SUCCESS]]></return_code>") + inner + QStringLiteral("</xml>")).toUtf8();
     }
@@ -329,6 +367,16 @@ TEST_F(WeiXinPayTest, MicropayAndPolling)
          QStringLiteral("支付成功"), QStringLiteral("订单支付成功")},
         {"three queries then give up", FakeAnswer{200, userPaying, "text/xml"}, {queryPaying, queryPaying, queryPaying},
          false, QStringLiteral("支付失败: 订单支付状态查询超时"), QStringLiteral("支付失败")},
+        {"paid at once under another key", FakeAnswer{200, xml(QStringLiteral("<result_code>SUCCESS</result_code>"),
+                                                                QStringLiteral("not-the-merchant-key")), "text/xml"},
+         {}, false, QStringLiteral("支付失败 :") + BadReplySignText(), BadReplySignText()},
+        {"paid at once unsigned", FakeAnswer{200, unsignedXml(QStringLiteral("<result_code>SUCCESS</result_code>")), "text/xml"},
+         {}, false, QStringLiteral("支付失败 :") + BadReplySignText(), BadReplySignText()},
+        {"confirmed by a query with an altered amount", FakeAnswer{200, userPaying, "text/xml"},
+         {QByteArray(queryPaid).replace("<total_fee>1999</total_fee>", "<total_fee>1</total_fee>")}, false,
+         QStringLiteral("支付失败 :") + BadReplySignText(), BadReplySignText()},
+        {"query timed out while polling", FakeAnswer{200, userPaying, "text/xml"}, {QByteArray()}, false,
+         QStringLiteral("订单支付状态查询中...."), kTimeoutText},
         {"closed while polling", FakeAnswer{200, userPaying, "text/xml"}, {queryClosed}, false,
          QStringLiteral("订单支付状态查询中...."), QStringLiteral("已关闭")},
         {"refused", FakeAnswer{200, xml(QStringLiteral("<result_code>FAIL</result_code><err_code>AUTHCODEEXPIRE</err_code>"
@@ -349,7 +397,10 @@ TEST_F(WeiXinPayTest, MicropayAndPolling)
             allSigned = allSigned && signatureValid(r);
             if (r.path == "/pay/micropay")
                 return c.micropay;
-            return FakeAnswer{200, c.queries.value(queries++), "text/xml"};
+            const QByteArray answer = c.queries.value(queries++);
+            if (answer.isEmpty())
+                return std::nullopt; // no answer: the query runs into its time-out
+            return FakeAnswer{200, answer, "text/xml"};
         };
         double amount = 0;
         bool ok = false;
@@ -493,18 +544,12 @@ protected:
         const QJsonObject o = QJsonDocument::fromJson(r.body).object();
         if (o.contains(QStringLiteral("key")))
             return false; // the key must never travel
-        QStringList names = o.keys();
-        names.removeAll(QStringLiteral("Sign"));
-        std::sort(names.begin(), names.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        QStringList pairs;
-        for (const QString& n : names) {
-            const QJsonValue v = o.value(n);
-            pairs << n + QLatin1Char('=')
-                    + (v.isObject() ? QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)) : v.toString());
-        }
-        pairs << QStringLiteral("key=abcdEFGH12345678");
-        return o.value(QStringLiteral("Sign")).toString() == Md5HexUtf8(pairs.join(QLatin1Char('&')));
+        return o.value(QStringLiteral("Sign")).toString() == paytest::kanLinSignOf(o, QStringLiteral("abcdEFGH12345678"));
+    }
+
+    static QByteArray signedJson(const QByteArray& body, const QString& key = QStringLiteral("abcdEFGH12345678"))
+    {
+        return paytest::kanLinSigned(body, key);
     }
 };
 
@@ -512,7 +557,10 @@ TEST_F(KanLinPayTest, ChargeThenPollUntilTheServiceConfirms)
 {
     const QByteArray accepted = R"({"ResCode":"3002","ResMsg":"等待用户付款","Args":{"ResNo":"T900"}})";
     const QByteArray waiting = R"({"ResCode":"0","ResMsg":"交易成功","Args":{"ResNo":"T900","State":"1"}})";
-    const QByteArray done = R"({"ResCode":"0","ResMsg":"交易成功","Args":{"ResNo":"T901","State":"3"}})";
+    const QByteArray done = signedJson(R"({"ResCode":"0","ResMsg":"交易成功","Args":{"ResNo":"T901","State":"3"}})");
+    const QByteArray unsignedDone = R"({"ResCode":"0","ResMsg":"交易成功","Args":{"ResNo":"T901","State":"3"}})";
+    const QByteArray forgedDone =
+        signedJson(R"({"ResCode":"0","ResMsg":"交易成功","Args":{"ResNo":"T901","State":"3"}})", QStringLiteral("guessed"));
     struct Case {
         const char* name;
         std::optional<FakeAnswer> charge;
@@ -521,6 +569,9 @@ TEST_F(KanLinPayTest, ChargeThenPollUntilTheServiceConfirms)
         QString state;
     } cases[] = {
         {"paid after polling", json(accepted), {waiting, done}, 1, QStringLiteral("支付成功！")},
+        {"confirmed unsigned", json(accepted), {unsignedDone}, -1, QStringLiteral("支付状态：") + BadReplySignText()},
+        {"confirmed under a guessed key", json(accepted), {waiting, forgedDone}, -1,
+         QStringLiteral("支付状态：") + BadReplySignText()},
         {"refused", json(R"({"ResCode":"1001","ResMsg":"余额不足","Args":{}})"), {}, -1, QStringLiteral("支付状态：余额不足")},
         {"malformed", FakeAnswer{200, "oops", "text/plain"}, {}, -1, QStringLiteral("支付状态：")},
         {"no Args", json(R"({"ResCode":"0","ResMsg":"ok"})"), {}, -1, QStringLiteral("支付状态：")},
@@ -537,7 +588,8 @@ TEST_F(KanLinPayTest, ChargeThenPollUntilTheServiceConfirms)
             if (r.path.endsWith("/Charge"))
                 return c.charge;
             EXPECT_TRUE(r.path.endsWith("/Query"));
-            return json(c.queries.value(queries++));
+            // Past the last answer the service keeps giving it.
+            return json(c.queries.value(std::min<qsizetype>(queries++, c.queries.size() - 1)));
         };
         double amount = 0;
         QString number, transaction;
@@ -581,36 +633,60 @@ TEST_F(KanLinPayTest, ChargeThenPollUntilTheServiceConfirms)
 
 TEST_F(KanLinPayTest, RefundOfAnEarlierPayment)
 {
-    gw.handler = [&](const FakeRequest& r) -> std::optional<FakeAnswer> {
-        EXPECT_TRUE(r.path.endsWith("/Refund"));
-        EXPECT_TRUE(signatureValid(r));
-        return json(R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"R1"}})");
+    const QByteArray refunded = R"({"ResCode":"0","ResMsg":"ok","Args":{"ResNo":"R1"}})";
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        int result;
+        QString transaction, message;
+    } cases[] = {
+        {"refunded", signedJson(refunded), 2, QStringLiteral("R1"), QStringLiteral("退款成功！")},
+        {"refunded under a guessed key", signedJson(refunded, QStringLiteral("guessed")), -1, QStringLiteral("T901"),
+         QStringLiteral("退款失败：") + BadReplySignText()},
+        {"refused", signedJson(R"({"ResCode":"7","ResMsg":"已退款","Args":{"ResNo":"R9"}})"), -1, QStringLiteral("T901"),
+         QStringLiteral("退款失败：已退款")},
     };
-    double amount = 0;
-    QString number = QStringLiteral("XS-100-123"), transaction = QStringLiteral("T901");
-    int mode = 3;
-    int result = 0;
-    bool payHidden = false;
     ScopedModalHook input([](QDialog& d) {
         if (auto* e = d.findChild<QLineEdit*>()) {
             e->setText(QStringLiteral("顾客退货"));
             d.accept();
         }
     });
-    run<TfrmEditKanLinPay>([&] { result = ShowKanLinPay(QStringLiteral("XS-100"), true, amount, 88.5, number, transaction, mode); },
-                           [&](TfrmEditKanLinPay& d) {
-                               payHidden = d.btnPay->isHidden();
-                               EXPECT_EQ(d.edtBillNumber->text(), QStringLiteral("XS-100-123"));
-                               d.bbBreakPay->click();
-                           });
-    EXPECT_EQ(result, 2);
-    EXPECT_TRUE(payHidden);
-    EXPECT_EQ(transaction, QStringLiteral("R1"));
-    EXPECT_EQ(mode, 3); // 支付宝 chosen from the code passed in
-    ASSERT_EQ(gw.requests.size(), 1);
-    const QJsonObject args = QJsonDocument::fromJson(gw.requests[0].body).object().value(QStringLiteral("Args")).toObject();
-    EXPECT_EQ(args.value(QStringLiteral("ReqNo")).toString(), QStringLiteral("XS-100-123"));
-    EXPECT_EQ(args.value(QStringLiteral("Reason")).toString(), QStringLiteral("顾客退货"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gw.requests.clear();
+        gw.handler = [&](const FakeRequest& r) -> std::optional<FakeAnswer> {
+            EXPECT_TRUE(r.path.endsWith("/Refund"));
+            EXPECT_TRUE(signatureValid(r));
+            return json(c.answer);
+        };
+        double amount = 0;
+        QString number = QStringLiteral("XS-100-123"), transaction = QStringLiteral("T901");
+        int mode = 3;
+        int result = 0;
+        bool payHidden = false;
+        QString shownTransaction;
+        run<TfrmEditKanLinPay>(
+            [&] { result = ShowKanLinPay(QStringLiteral("XS-100"), true, amount, 88.5, number, transaction, mode); },
+            [&](TfrmEditKanLinPay& d) {
+                payHidden = d.btnPay->isHidden();
+                EXPECT_EQ(d.edtBillNumber->text(), QStringLiteral("XS-100-123"));
+                d.bbBreakPay->click();
+                shownTransaction = d.ResNo;
+            });
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(payHidden);
+        EXPECT_EQ(shownTransaction, c.transaction);
+        if (c.result == 2) {
+            EXPECT_EQ(transaction, QStringLiteral("R1"));
+            EXPECT_EQ(mode, 3); // 支付宝 chosen from the code passed in
+        }
+        EXPECT_EQ(messages, QStringList{c.message});
+        ASSERT_EQ(gw.requests.size(), 1);
+        const QJsonObject args = QJsonDocument::fromJson(gw.requests[0].body).object().value(QStringLiteral("Args")).toObject();
+        EXPECT_EQ(args.value(QStringLiteral("ReqNo")).toString(), QStringLiteral("XS-100-123"));
+        EXPECT_EQ(args.value(QStringLiteral("Reason")).toString(), QStringLiteral("顾客退货"));
+    }
 }
 
 // ---------------------------------------------------------------- QingKa
@@ -637,6 +713,11 @@ protected:
         const QString text = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         return !sign.isEmpty() && sign == Base64Text(HmacSha256Hex(text, QStringLiteral("654321")).toLower());
     }
+
+    static std::optional<FakeAnswer> signedJson(const QByteArray& body, const QString& key = QStringLiteral("654321"))
+    {
+        return json(paytest::qingKaSigned(body, key));
+    }
 };
 
 TEST_F(QingKaPayTest, OrdersAndRefusals)
@@ -647,7 +728,11 @@ TEST_F(QingKaPayTest, OrdersAndRefusals)
         int result;
         QString state;
     } cases[] = {
-        {"paid", json(R"({"code":"0000","msg":"成功"})"), 1, QStringLiteral("支付状态：0000成功")},
+        {"paid", signedJson(R"({"code":"0000","msg":"成功","data":{"balance":12.5,"tradeNo":"Q1"}})"), 1,
+         QStringLiteral("支付状态：0000成功")},
+        {"paid unsigned", json(R"({"code":"0000","msg":"成功"})"), -1, QStringLiteral("支付状态：") + BadReplySignText()},
+        {"paid under a guessed key", signedJson(R"({"code":"0000","msg":"成功"})", QStringLiteral("123456")), -1,
+         QStringLiteral("支付状态：") + BadReplySignText()},
         {"refused", json(R"({"code":"1002","msg":"卡余额不足"})"), -1, QStringLiteral("支付状态：1002卡余额不足")},
         {"malformed", FakeAnswer{200, "[1,2]", "application/json"}, -1, QStringLiteral("支付状态：")},
         {"timeout", std::nullopt, -1, QString()},
@@ -711,7 +796,7 @@ TEST_F(QingKaPayTest, QrCodeIsResolvedThroughTheUserCenter)
             return json(R"({"code":"200","msg":"ok","data":{"one_card_number":"8888"}})");
         }
         EXPECT_TRUE(signatureValid(r));
-        return json(R"({"code":"0000","msg":"成功"})");
+        return signedJson(R"({"code":"0000","msg":"成功"})");
     };
     double amount = 0;
     QString card;
@@ -737,7 +822,7 @@ TEST_F(QingKaPayTest, ARefundOffersTheCardPassedIn)
     gw.handler = [&](const FakeRequest& r) {
         EXPECT_TRUE(r.path.endsWith("refund")) << r.path.toStdString();
         EXPECT_TRUE(signatureValid(r));
-        return json(R"({"code":"0000","msg":"成功"})");
+        return signedJson(R"({"code":"0000","msg":"成功"})");
     };
     ScopedModalHook input([](QDialog& d) {
         if (auto* e = d.findChild<QLineEdit*>()) {

@@ -31,12 +31,9 @@ protected:
         addOperator(kPayer, {{172, 2}});
         addOperator(kClerk, {{171, 1}, {115, 2}});
         key = EVP_RSA_gen(2048);
-        BIO* bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-        char* data = nullptr;
-        const long n = BIO_get_mem_data(bio, &data);
-        pem = QString::fromLatin1(data, n);
-        BIO_free(bio);
+        pem = pemOf(key, false);
+        gatewayKey = EVP_RSA_gen(2048);
+        gatewayPublic = pemOf(gatewayKey, true);
         const QList<QPair<QString, QString>> params{
             {QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx0001")},
             {QStringLiteral("PAY_WeiXinKeyID"), QStringLiteral("merchant-key")},
@@ -44,13 +41,38 @@ protected:
             {QStringLiteral("PAY_QingKaSignKey"), QStringLiteral("654321")},
             {QStringLiteral("PAY_QingKaUserSecret"), QStringLiteral("fedcba")},
             {QStringLiteral("pay_alibaprivatekey"), pem},
+            {QStringLiteral("PAY_AliBaPublicKey"), gatewayPublic},
             {QStringLiteral("HTTP_SMS_URL"), QStringLiteral("http://sms.example/api")},
             {QStringLiteral("HTTP_SMS_PWD"), QStringLiteral("sms-pass")},
         };
         for (const auto& [name, value] : params)
             ASSERT_EQ(code(call(*admin, 1214, {name, value, QString(), 0})), 0) << name.toStdString();
     }
-    void TearDown() override { EVP_PKEY_free(key); }
+    void TearDown() override
+    {
+        EVP_PKEY_free(key);
+        EVP_PKEY_free(gatewayKey);
+    }
+
+    static QString pemOf(EVP_PKEY* k, bool publicHalf)
+    {
+        BIO* bio = BIO_new(BIO_s_mem());
+        if (publicHalf)
+            PEM_write_bio_PUBKEY(bio, k);
+        else
+            PEM_write_bio_PrivateKey(bio, k, nullptr, nullptr, 0, nullptr, nullptr);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        const QString text = QString::fromLatin1(data, n);
+        BIO_free(bio);
+        return text;
+    }
+
+    // The gateway's signature of an answer's text in GBK, Base64.
+    static QString gatewaySigns(const QString& text, EVP_PKEY* signer)
+    {
+        return QString::fromLatin1(RsaSha256SignPem(GbkBytes(text), pemOf(signer, false).toLatin1(), nullptr).toBase64());
+    }
 
     void addOperator(const QString& id, const QList<QPair<int, int>>& grants)
     {
@@ -92,7 +114,8 @@ protected:
     }
 
     EVP_PKEY* key = nullptr;
-    QString pem;
+    EVP_PKEY* gatewayKey = nullptr;
+    QString pem, gatewayPublic;
 };
 
 TEST_F(PaySignTest, ParameterLoadHoldsNoSecret)
@@ -209,6 +232,50 @@ TEST_F(PaySignTest, UnsetSecretsAndMalformedFields)
         EXPECT_EQ(code(r), c.result) << c.name;
         EXPECT_TRUE(r.args.value(4).toString().isEmpty()) << c.name;
     }
+}
+
+TEST_F(PaySignTest, AlipayAnswersAreCheckedWithTheGatewaysPublicKey)
+{
+    const QString answer = QStringLiteral(R"({"code":"10000","msg":"Success","buyer_logon_id":"张**"})");
+    const QString good = gatewaySigns(answer, gatewayKey);
+    QString bare = gatewayPublic;
+    bare.remove(QStringLiteral("-----BEGIN PUBLIC KEY-----")).remove(QStringLiteral("-----END PUBLIC KEY-----"));
+    bare.remove(QLatin1Char('\n'));
+    struct Case {
+        const char* name;
+        QString publicKey; // empty: as set up
+        QString text, sign;
+        qint64 result;
+    } cases[] = {
+        {"signed by the gateway", {}, answer, good, 0},
+        {"the key as the platform's bare text", bare, answer, good, 0},
+        {"an altered answer", {}, QString(answer).replace(QStringLiteral("10000"), QStringLiteral("10001")), good, -3},
+        {"signed with the merchant's own key", {}, answer, gatewaySigns(answer, key), -3},
+        {"no signature", {}, answer, QString(), -3},
+        {"signature not Base64", {}, answer, QStringLiteral("@@@"), -3},
+        {"unreadable public key", QStringLiteral("not a key"), answer, good, -3},
+    };
+    auto ch = login(kCashier, kPassword);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(code(call(*admin, 1214, {QStringLiteral("PAY_AliBaPublicKey"),
+                                           c.publicKey.isEmpty() ? gatewayPublic : c.publicKey, QString(), 0})),
+                  0);
+        EXPECT_EQ(code(named(*ch, QStringLiteral("SrvPayVerify"), {QString::fromLatin1(kSignAliPay), c.text, c.sign, 0})),
+                  c.result);
+    }
+    EXPECT_EQ(code(named(*ch, QStringLiteral("SrvPayVerify"), {QStringLiteral("WeiXin"), answer, good, 0})), -1);
+
+    // Without the public key no answer could be trusted: nothing is signed, so nothing is charged.
+    ASSERT_EQ(code(call(*admin, 1214, {QStringLiteral("PAY_AliBaPublicKey"), QString(), QString(), 0})), 0);
+    EXPECT_EQ(code(named(*ch, QStringLiteral("SrvPayVerify"), {QString::fromLatin1(kSignAliPay), answer, good, 0})), -2);
+    TPayParams p;
+    p.Set(QStringLiteral("app_id"), QStringLiteral("2016"));
+    EXPECT_EQ(code(sign(*ch, kSignAliPay, 0, p)), -2);
+
+    auto clerk = login(kClerk, kPassword);
+    const wire::Reply refused = named(*clerk, QStringLiteral("SrvPayVerify"), {QString::fromLatin1(kSignAliPay), answer, good, 0});
+    EXPECT_FALSE(refused.error.isEmpty());
 }
 
 TEST_F(PaySignTest, SmsRequestCarriesThePasswordOnlyToTheGateway)
