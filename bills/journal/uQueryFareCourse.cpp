@@ -26,8 +26,10 @@
 #include "members/cards/CardReader.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QColor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -379,10 +381,12 @@ bool TfrmQueryFareCourse::FillJournalGrid()
             put(23, FieldText(QueryDataSet, "IsUpLoad").toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否"));
             put(24, FieldText(QueryDataSet, "Memo"));
             put(25, FieldText(QueryDataSet, "MemoTwo"));
+            // Reversed bills and their red copies read red.
+            const bool red = FieldText(QueryDataSet, "OldAbolish").toInt() != 0;
+            MainGrid->SetRowFont(row, MainGrid->GetRowFont(row), red ? QColor(Qt::red) : QColor(Qt::black));
             if (link) {
                 for (int k = 1; k <= 13; ++k)
                     link->SetCells(k, row, FieldText(QueryDataSet, kLinkFields[k]));
-                const bool red = FieldText(QueryDataSet, "OldAbolish").toInt() != 0;
                 link->SetCells(lRed, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
                 link->SetCells(lAbolish, row, FieldText(QueryDataSet, "Abolish").toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
                 link->SetCells(lClass, row, order ? QStringLiteral("Order") : QString());
@@ -704,11 +708,15 @@ void TfrmQueryFareCourse::tbDelClick()
         ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
     };
     int count = 0;
+    // A reversed bill goes with its red copy, which has its type, number and date: the other half
+    // of a pair deleted before in this walk is counted without a call.
+    QSet<QString> deletedPairs;
     for (int r : markedRows()) {
         const int billId = rowBillId(r), type = linkCell(lType, r).toInt();
         if (billId == 0)
             continue;
         const QString number = MainGrid->GetGridCell(farecourse::cNumber, r);
+        const QString pairKey = QString::number(type) + QLatin1Char('|') + number + QLatin1Char('|') + MainGrid->GetGridCell(1, r);
         if (IsOrderRow(r)) {
             const bool executed = MainGrid->GetGridCell(farecourse::cDone, r) == QStringLiteral("是") || IsOrderExecuted(r);
             if (executed) {
@@ -731,9 +739,14 @@ void TfrmQueryFareCourse::tbDelClick()
             info(number + QStringLiteral("只能删除已红冲单据，请先红冲该单据后再使用该功能！"));
             return;
         }
+        if (deletedPairs.contains(pairKey)) {
+            ++count;
+            continue;
+        }
         const int code = ycb::entry::SrvDeleteDraft(type, billId);
         if (code == 0) {
             WriteWorkLog(windowTitle(), QStringLiteral("删除"), GetUserName() + QStringLiteral("删除") + number);
+            deletedPairs.insert(pairKey);
             ++count;
         } else if (code == -2)
             info(number + QStringLiteral("单据有对应凭证，请先在凭证查找中删除！"));

@@ -12,6 +12,9 @@
 
 namespace server::bills {
 
+// In bills.cpp: a reversed posted bill removed with its red copy.
+void deleteReversedBill(Call& c, qint64 billId);
+
 namespace {
 
 struct ColumnAt {
@@ -324,7 +327,7 @@ void deleteBillLines(Call& c)
 }
 
 // (1054) user, company, workstation tag, bill type, bill ID, var result: removes a draft or the
-// caller's stage; a posted bill is cancelled by reversal only.
+// caller's stage; a posted bill is cancelled by reversal, and then removed with its red copy.
 void deleteDraft(Call& c)
 {
     if (c.count() < 5)
@@ -337,6 +340,11 @@ void deleteDraft(Call& c)
     const bool staged = stages::with(db.path(), billId, [&](Stage& s) { mine = s.owner == user; });
     if (staged && !mine) {
         c.setResult(-1);
+        return;
+    }
+    // A posted bill goes only once reversed, together with its red copy.
+    if (!staged && masterState(db.handle(), billId).draft == 2) {
+        deleteReversedBill(c, billId);
         return;
     }
     if (!staged)

@@ -1,6 +1,7 @@
-// Bill methods of the trade bills: posting (1033), red reversal (1037), the partner's credit
-// figures (1073), the cost an issue would take (1083) and the last trade prices (1112). Saving
-// masters, lines and drafts is in bill_stage.cpp, the posting rules in bill_post.cpp.
+// Bill methods of the trade bills: posting (1033), red reversal (1037) and the deletion of a
+// reversed bill with its red copy (reached through 1054), the partner's credit figures (1073), the
+// cost an issue would take (1083) and the last trade prices (1112). Saving masters, lines and
+// drafts is in bill_stage.cpp, the posting rules in bill_post.cpp.
 #include "server/posting/Cost.h"
 #include "server/posting/Posting.h"
 
@@ -135,6 +136,29 @@ void redReverseBill(Call& c)
     c.set(7, o.code);
 }
 
+// The reversed bill `billId` and its red copy, or the copy and the bill it reverses; false for a
+// posted bill not reversed. `voucher` tells whether a voucher was made from either.
+bool reversedPair(sqlite3* h, qint64 billId, qint64 pair[2], bool* voucher)
+{
+    store::Stmt q(h, QStringLiteral("SELECT IFNULL(OldAbolish, 'F') IN ('T', '1'), IFNULL(Abolish, 'F') IN ('T', '1'), "
+                                    "IFNULL(RedOfBillID, 0) FROM AAAAABG WHERE BillID = ? AND Draft = 2 AND StageID IS NULL"));
+    q.bind(1, billId);
+    if (!q.step() || q.integer(0) == 0)
+        return false;
+    const qint64 original = q.integer(1) != 0 ? q.integer(2) : billId;
+    store::Stmt red(h, QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ? AND IFNULL(Abolish, 'F') IN ('T', '1')"));
+    red.bind(1, original);
+    if (original == 0 || !red.step())
+        return false;
+    pair[0] = original;
+    pair[1] = red.integer(0);
+    store::Stmt v(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID IN (?, ?) AND (IFNULL(cwFlag, 0) <> 0 OR "
+                                    "IFNULL(ABillID, 0) <> 0)"));
+    v.bindAll({pair[0], pair[1]});
+    *voucher = v.step() && v.integer(0) > 0;
+    return true;
+}
+
 // (1073) user, company, partner, var limit, var balance, var second balance, side 'R'/'P', var result.
 void creditLimit(Call& c)
 {
@@ -230,6 +254,51 @@ void lastTradePrice(Call& c)
 }
 
 } // namespace
+
+// A reversed bill and its red copy go together: the copy's journal, stock and serial rows cancel
+// the bill's, so removing both leaves every stock, lot, balance and card as it is. -2 when a
+// voucher was made from either, -1 for a posted bill not reversed or a database failure.
+void deleteReversedBill(Call& c, qint64 billId)
+{
+    c.requireOwnUser(0);
+    requireBillRight(c, 574, 1);
+    store::Db& db = *c.db();
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    qint64 pair[2] = {0, 0};
+    bool voucher = false;
+    if (!reversedPair(db.handle(), billId, pair, &voucher)) {
+        c.setResult(-1);
+        return;
+    }
+    const int billType = store::scalar(db.handle(), QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {pair[0]}).toInt();
+    requireBillRight(c, billType, 3);
+    if (voucher) {
+        c.setResult(-2);
+        return;
+    }
+    // Bill IDs are unique over the masters, so each table is cleared by ID whatever the type.
+    static const char* const kPairRows[] = {
+        "DELETE FROM AAAAAAQ WHERE BillID IN (?1, ?2)", "DELETE FROM AAAAABC WHERE BillID IN (?1, ?2)",
+        "DELETE FROM AAAAAAU WHERE BillID IN (?1, ?2)", "DELETE FROM AAAAAAP WHERE BillID IN (?1, ?2)",
+        "DELETE FROM AAAAABB WHERE BillID IN (?1, ?2)", "DELETE FROM AAAAAAT WHERE BillID IN (?1, ?2)",
+        "DELETE FROM AAAAABN WHERE BillID IN (?1, ?2)", "DELETE FROM AAAAABP WHERE BillID IN (?1, ?2)",
+        "DELETE FROM AAAAAAN WHERE BillID IN (?1, ?2)", "DELETE FROM SRV_StockMove WHERE BillID IN (?1, ?2)",
+        "DELETE FROM AAAAADT WHERE ServiceID IN (?1, ?2)", "DELETE FROM AAAAABG WHERE BillID IN (?1, ?2)",
+    };
+    for (const char* sql : kPairRows) {
+        store::Stmt del(db.handle(), QString::fromLatin1(sql));
+        del.bindAll({pair[0], pair[1]});
+        del.step();
+        if (!del.error().isEmpty()) {
+            logLine(QStringLiteral("deletion of reversed bill %1: %2").arg(billId).arg(del.error()));
+            c.setResult(-1);
+            return;
+        }
+    }
+    c.setResult(tx.commit() ? 0 : -1);
+}
 
 } // namespace server::bills
 

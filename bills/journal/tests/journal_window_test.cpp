@@ -174,6 +174,36 @@ TEST_F(JournalWindowTest, OnlyReversedBillsAreDeleted)
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {buyId}), 1);
 }
 
+// A reversed sale and its red copy read red; deleting them, both marked, removes the pair once
+// and counts both, with the stock where the reversal left it. The bill not reversed stays black.
+TEST_F(JournalWindowTest, AReversedBillGoesWithItsRedCopyAndReadsRed)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    ASSERT_EQ(run(*j, "tbRed", rowOf(*j, saleId), {QStringLiteral("myok"), QStringLiteral("myok")}).size(), 2);
+    const double stockAfterReversal = stock();
+    QList<int> pair;
+    for (int r = 1; r < j->MainGrid->RowCount(); ++r)
+        if (j->MainGrid->LinkGrid()->Cells(TfrmQueryFareCourse::lRed, r) == QStringLiteral("是"))
+            pair << r;
+    ASSERT_EQ(pair.size(), 2);
+    for (int r : pair)
+        EXPECT_EQ(j->MainGrid->GetRowFontColor(r), QColor(Qt::red)) << r;
+    EXPECT_EQ(j->MainGrid->GetRowFontColor(rowOf(*j, buyId)), QColor(Qt::black));
+
+    for (int r : pair)
+        j->MainGrid->SetRowSelected(r, true);
+    EXPECT_EQ(run(*j, "tbDel", pair.front(), {QStringLiteral("myok"), QStringLiteral("myok")}),
+              (QStringList{QStringLiteral("将从系统中永久删除选中单据并不可恢复，你确定要删除选中单据吗？"),
+                           QStringLiteral("已成功删除2张红冲单据！")}));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? OR RedOfBillID = ?"), {saleId, saleId}), 0);
+    EXPECT_DOUBLE_EQ(stock(), stockAfterReversal);
+    posttest::expectInvariants(*db);
+    QApplication::processEvents();
+    EXPECT_EQ(rowOf(*j, saleId), -1);
+    EXPECT_GT(rowOf(*j, buyId), 0);
+}
+
 TEST_F(JournalWindowTest, CopyPutsThePostedBillIntoTheDraftsButNotItsRedCopy)
 {
     TfrmQueryFareCourse* j = openJournal();

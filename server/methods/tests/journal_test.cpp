@@ -1,6 +1,6 @@
 // The journal's methods over in-process connections: the posted bills listed by their conditions,
-// a posted bill reversed by its red copy with stock and balances back where they were, a posted
-// bill copied into a draft, and the header corrected.
+// a posted bill reversed by its red copy with stock and balances back where they were, the pair
+// deleted with the books unchanged, a posted bill copied into a draft, and the header corrected.
 #include "server/posting/tests/Ledger.h"
 #include "server/posting/tests/PostingFixture.h"
 #include "server/store/Password.h"
@@ -102,6 +102,76 @@ TEST_F(Journal, PostThenReverseRestoresStockBalancesAndTheList)
     // A second reversal of the same bill is refused and moves nothing.
     EXPECT_LT(client->reverse(saleId).code, 0);
     EXPECT_NEAR(stockOf(*db, md.goods[0], md.warehouse).qty, stockBefore.qty, 1e-9);
+}
+
+// Every cache a post moves, as text: stock lots, account balances, partner balances per company
+// and in total.
+std::string booksOf(store::Db& db)
+{
+    QStringList out;
+    for (const char* sql : {"SELECT WareID || '|' || StockID || '|' || ROUND(Quantity, 6) || '|' || ROUND(SumTo, 2) FROM AAAAAEY ORDER BY 1",
+                            "SELECT SelfID || '|' || ROUND(IFNULL(SumTo, 0), 2) FROM AAAAAAC ORDER BY 1",
+                            "SELECT SelfID || '|' || ROUND(IFNULL(ReceiveSumTo, 0), 2) || '|' || ROUND(IFNULL(PayableSumTo, 0), 2) FROM AAAAABY ORDER BY 1",
+                            // A partner's first bill in a company opens its row there at 0.
+                            "SELECT ClientID || '|' || CompanyID || '|' || ROUND(IFNULL(ReceiveSumTo, 0), 2) FROM AAAAABW "
+                            "WHERE ROUND(IFNULL(ReceiveSumTo, 0), 2) <> 0 ORDER BY 1"}) {
+        store::Stmt q(db.handle(), QString::fromLatin1(sql));
+        while (q.step())
+            out << q.text(0);
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// A reversed bill is deleted together with its red copy, asked by either: both go with their
+// lines, journal and stock rows, and every cache stays where the reversal left it, which is
+// where it was before the post. A bill not reversed, a voucher made from the copy and a clerk
+// without the deletion right delete nothing.
+TEST_F(Journal, AReversedBillIsDeletedWithItsRedCopyAndTheBooksStayAsTheyWere)
+{
+    const std::string before = booksOf(*db);
+    for (const bool byCopy : {false, true}) {
+        SCOPED_TRACE(byCopy ? "by the red copy" : "by the bill");
+        qint64 saleId = 0;
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}}, 15, &saleId).code, 0);
+        ASSERT_NE(booksOf(*db), before);
+        ASSERT_GE(client->reverse(saleId).code, 0);
+        const qint64 redId = num(*db, QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ?"), {saleId});
+        ASSERT_GT(redId, 0);
+        EXPECT_EQ(booksOf(*db), before);
+        EXPECT_EQ(client->deleteDraft(byCopy ? redId : saleId, 115), 0);
+        for (const char* table : {"AAAAABG", "AAAAABB", "AAAAAAN", "SRV_StockMove"})
+            EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BillID IN (?, ?)").arg(QLatin1String(table)), {saleId, redId}), 0)
+                << table;
+        EXPECT_EQ(booksOf(*db), before);
+        expectInvariants(*db);
+        EXPECT_EQ(list(*client, kAdmin).size(), 1);
+        // The pair is gone: asking again deletes nothing more.
+        EXPECT_EQ(client->deleteDraft(byCopy ? saleId : redId, 115), -1);
+    }
+
+    // A posted bill not reversed stays.
+    EXPECT_EQ(client->deleteDraft(buyId, 112), -1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE BillID = ?"), {buyId}) > 0, true);
+
+    qint64 saleId = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 2, 10, 20}}, 0, &saleId).code, 0);
+    ASSERT_GE(client->reverse(saleId).code, 0);
+    const qint64 redId = num(*db, QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ?"), {saleId});
+    const auto pairRows = [&] {
+        return num(*db, QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABG WHERE BillID IN (?1, ?2)) + "
+                                       "(SELECT COUNT(*) FROM AAAAAAN WHERE BillID IN (?1, ?2))"),
+                   {saleId, redId});
+    };
+    const double rows = pairRows();
+    // Without right 574 the server refuses.
+    auto c = clerk({{115, 1}, {115, 3}, {115, 4}});
+    EXPECT_THROW(c->call(1054, {kJClerk, kCompany, QStringLiteral("WS1"), 115, saleId, 0}), wire::Error);
+    EXPECT_EQ(pairRows(), rows);
+    // A voucher made from the red copy keeps both.
+    db->exec(QStringLiteral("UPDATE AAAAABG SET cwFlag = 1 WHERE BillID = %1").arg(redId));
+    EXPECT_EQ(client->deleteDraft(saleId, 115), -2);
+    EXPECT_EQ(pairRows(), rows);
+    EXPECT_EQ(booksOf(*db), before);
 }
 
 TEST_F(Journal, ListConditionsAndTheOperatorsOwnBills)
