@@ -48,6 +48,7 @@ void registerMoneyBillMethods();
 void registerLedgerMethods();
 void registerAttachmentMethods();
 void registerJournalMethods();
+void registerReceivableMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 
@@ -107,6 +108,8 @@ void registerAllMethods()
     registerStocktakeStateMethod();
     // After the bill-entry methods: the posted state of 1114 beside their drafts.
     registerJournalMethods();
+    // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
+    registerReceivableMethods();
 }
 
 } // namespace server

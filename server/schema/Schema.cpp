@@ -225,6 +225,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {21, QStringLiteral("repair_line_keys"), QString::fromUtf8(sqltext::s0021_repair_line_keys),
          QString::fromLatin1(kTabVersion)},
+        {24, QStringLiteral("collate_marks"), QString::fromUtf8(sqltext::s0024_collate_marks),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -22,6 +22,7 @@ extern const char* const s0018_stock_check;
 extern const char* const s0019_repair_orders;
 extern const char* const s0020_rights_apply_money_master;
 extern const char* const s0021_repair_line_keys;
+extern const char* const s0024_collate_marks;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -1,0 +1,724 @@
+// Receivables, reconciliation and account statements: the partners' four balances with their
+// class totals (1110), the partner openings of the opening receivables window (the partner form
+// of 1032), the lines of a partner's reconciliation statement (1141) with the marks, groups and
+// invoiced amounts kept per line (1015, 1044), the statements over the account tree (1104), the
+// accounting periods and the monthly books (1045, 1145, 1115). Balances are read from the caches
+// posting keeps and from the journal, never from client text; every value is bound.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+#include <cmath>
+#include <sqlite3.h>
+#include <vector>
+
+namespace server::receivables {
+namespace {
+
+const QString kRcvSubProvider = QStringLiteral("SubProvider");
+// The windows' rights: the receivables queries, the opening receivables, the reconciliation
+// statement, the statements and the monthly books.
+constexpr int kRcvQueryRights[] = {438, 407, 470, 471};
+constexpr int kRcvOpeningRight = 407;
+constexpr int kRcvCollateRight = 437;
+constexpr int kRcvMonthBookRight = 458;
+const char* const kRcvPosted = "M.Draft = 2 AND M.StageID IS NULL";
+
+void requireAnyRight(Call& c, std::initializer_list<int> rights)
+{
+    for (int r : rights)
+        if (md::holdsRight(c, r, 1))
+            return;
+    throw MethodError(QStringLiteral("the operator %1 lacks the right of this report").arg(c.userId()).toStdString());
+}
+
+QString rcvAccount(sqlite3* h, const char* role, const char* fallback)
+{
+    const QString id = bills::systemAccount(h, QLatin1String(role));
+    return id.isEmpty() ? QLatin1String(fallback) : id;
+}
+
+// The four partner-linked accounts with the balance column each feeds.
+struct RcvPartnerAccount {
+    QString account;
+    const char* column;
+};
+std::vector<RcvPartnerAccount> rcvPartnerAccounts(sqlite3* h)
+{
+    return {{rcvAccount(h, "ACCOUNT_SHOULD_RECEIVE_ID", "0000100005"), "ReceiveSumTo"},
+            {rcvAccount(h, "ACCOUNT_PAYOUT_ARREAR_ID", "0000200001"), "PayableSumTo"},
+            {rcvAccount(h, "ACCOUNT_PREPARE_RECEIVE_ID", "0000200007"), "PreReceiveSumTo"},
+            {rcvAccount(h, "ACCOUNT_PREPARE_PAYOUT_ID", "0000100011"), "PrePayableSumTo"}};
+}
+
+bool rcvPrepare(Call& c, const QString& provider, const QString& sql, const QVariantList& binds, const char* what)
+{
+    wire::Packet packet;
+    QString error;
+    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error)) {
+        logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
+        c.clearPrepared(provider);
+        return false;
+    }
+    c.prepare(provider, std::move(packet));
+    return true;
+}
+
+// ---- 1110: the partners and their classes with the four balances and the openings
+
+const char* const kRcvAmountCols[] = {"ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo",
+                                      "InitReceiveSumTo", "InitPayableSumTo", "InitPreReceiveSumTo", "InitPrePayableSumTo"};
+
+// (user, company, var result). A class row carries the sums of the partners below it, at any
+// depth, so the class rows always add up to their partners.
+void partnerBalances(Call& c)
+{
+    md::requireArgs(c, 3, "SrvPartnerBalances");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    requireAnyRight(c, {kRcvQueryRights[0], kRcvQueryRights[1], kRcvQueryRights[2], kRcvQueryRights[3]});
+    const QString company = c.text(1).trimmed();
+    QVariantList binds;
+    // The live balances: summed over the companies on the partner, or one company's row.
+    QString live;
+    if (company.isEmpty() || company == md::kRoot) {
+        live = QStringLiteral("t.ReceiveSumTo, t.PayableSumTo, t.PreReceiveSumTo, t.PrePayableSumTo");
+    } else {
+        live = QStringLiteral("IFNULL(w.ReceiveSumTo, 0), IFNULL(w.PayableSumTo, 0), IFNULL(w.PreReceiveSumTo, 0), "
+                              "IFNULL(w.PrePayableSumTo, 0)");
+        binds << company;
+    }
+    const QString join = binds.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN AAAAABW w ON w.ClientID = t.SelfID AND w.CompanyID = ?");
+    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABY"), &binds);
+    store::Stmt q(c.handle(),
+                  QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.AreaID, ''), t.NodeSum, t.CodeName, t.LongName, "
+                                 "IFNULL(t.Telephone, ''), IFNULL(t.MovePhone, ''), IFNULL(t.Address, ''), IFNULL(t.BankACount, ''), %1, "
+                                 "IFNULL(t.InitReceiveSumTo, 0), IFNULL(t.InitPayableSumTo, 0), IFNULL(t.InitPreReceiveSumTo, 0), "
+                                 "IFNULL(t.InitPrePayableSumTo, 0) FROM AAAAABY t%2 WHERE IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' "
+                                 "AND %3 ORDER BY t.SelfID")
+                      .arg(live, join, visible));
+    q.bindAll(binds);
+    struct Row {
+        QVariantList v;
+        bool isClass = false;
+    };
+    std::vector<Row> rows;
+    QHash<QString, int> at;
+    while (q.step()) {
+        Row r;
+        for (int i = 0; i < 18; ++i)
+            r.v << q.value(i);
+        r.isClass = q.value(3).toInt() > 0;
+        if (r.isClass)
+            for (int i = 10; i < 18; ++i)
+                r.v[i] = 0.0;
+        at.insert(r.v[0].toString(), int(rows.size()));
+        rows.push_back(std::move(r));
+    }
+    if (!q.error().isEmpty()) {
+        logLine(QStringLiteral("%1: partner balances failed: %2").arg(c.session().peer(), q.error()));
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    // Each partner's amounts go to every class on its path.
+    for (const Row& r : rows) {
+        if (r.isClass)
+            continue;
+        const QString id = r.v[0].toString();
+        for (int len = 5; len < id.size(); len += 5) {
+            const auto it = at.constFind(id.left(len));
+            if (it == at.constEnd() || !rows[*it].isClass)
+                continue;
+            for (int i = 10; i < 18; ++i)
+                rows[*it].v[i] = rows[*it].v[i].toDouble() + r.v[i].toDouble();
+        }
+    }
+    wire::Packet packet;
+    static const char* const names[] = {"SelfID", "ParentID", "AreaID", "NodeSum", "CodeName", "LongName", "Telephone", "MovePhone",
+                                        "Address", "BankACount"};
+    for (const char* n : names)
+        packet.fields.push_back({QLatin1String(n), qstrcmp(n, "NodeSum") == 0 ? wire::FieldType::Integer : wire::FieldType::Text, 0});
+    for (const char* n : kRcvAmountCols)
+        packet.fields.push_back({QLatin1String(n), wire::FieldType::Float, 0});
+    for (Row& r : rows)
+        packet.rows.push_back(std::move(r.v));
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(qint64(rows.size()));
+}
+
+// ---- 1032, partner form: one opening amount of one partner on one partner-linked account
+
+// (user, company, 0, 0, account, '', partner, '', '', '', '00', amount, 0, 0, amount, '' x5, 0, '',
+// wide '', var float, var result). The opening of the partner replaces the one kept, and the
+// account's opening moves by the difference, so the accounts' openings stay the partners' sum.
+// -100 the books are opened, -200 the partner is a class, -201 no such partner, -3 a negative
+// amount, -42 the write failed.
+void savePartnerOpening(Call& c, const QString& column)
+{
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRcvOpeningRight, 1);
+    store::Db& db = md::requireDb(c);
+    sqlite3* h = db.handle();
+    c.set(23, 0.0);
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    const QString partner = c.text(6).trimmed();
+    const QString account = c.text(4).trimmed();
+    const QString company = c.text(1).trimmed();
+    const double amount = bills::roundTo(c.real(11), bills::Decimals::read(h).sum);
+    if (!std::isfinite(amount) || amount < 0)
+        return c.setResult(-3);
+    const QVariant node = md::value(db, QStringLiteral("SELECT NodeSum FROM AAAAABY WHERE SelfID = ? AND IFNULL(deleted, 0) = 0"), {partner});
+    if (!node.isValid() || partner.isEmpty())
+        return c.setResult(-201);
+    if (node.toInt() > 0)
+        return c.setResult(-200);
+    const double before = md::value(db, QStringLiteral("SELECT IFNULL(Init%1, 0) FROM AAAAABY WHERE SelfID = ?").arg(column), {partner}).toDouble();
+    const double delta = amount - before;
+    bool ok = md::run("partner opening", db, QStringLiteral("UPDATE AAAAABY SET Init%1 = ? WHERE SelfID = ?").arg(column), {amount, partner});
+    if (ok && std::fabs(delta) > 1e-9) {
+        // The chart keeps a class's opening as the sum of its subjects'.
+        ok = md::run("partner opening", db,
+                     QStringLiteral("UPDATE AAAAAAC SET SumTo00 = IFNULL(SumTo00, 0) + ? WHERE SelfID <> '00000' "
+                                    "AND substr(?, 1, length(SelfID)) = SelfID"),
+                     {delta, account});
+        if (ok && !company.isEmpty() && company != md::kRoot) {
+            ok = md::run("partner opening", db,
+                         QStringLiteral("UPDATE AAAAAAA SET SumTo00 = IFNULL(SumTo00, 0) + ? WHERE AccountID = ? AND CompanyID = ?"),
+                         {delta, account, company});
+            if (ok && sqlite3_changes(h) == 0)
+                ok = md::run("partner opening", db, QStringLiteral("INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo00) VALUES(?, ?, ?)"),
+                             {company, account, delta});
+        }
+    }
+    c.setResult(ok ? 0 : -42);
+}
+
+// ---- 1141: the lines of the reconciliation statement
+
+// The types whose lines can be invoiced and marked, as the statement's own list.
+const QList<int> kRcvInvoiceable{112, 113, 115, 116, 119, 120, 121, 122, 152, 156, 163, 166, 171, 172, 177, 178, 180,
+                                 224, 225, 226, 227, 228, 229};
+
+const char* const kRcvGoodsTables[] = {"AAAAABB", "AAAAAAP", "AAAAAAT"};
+
+// The common columns of a statement line from the bill `M`, its mark row `K` and the partner `b`.
+const char* const kRcvLineHead =
+    "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(y.LongName, '') AS BillTypeName, M.BillType AS BILLTYPE, "
+    "M.BillID AS BillID, %1 AS BillDetailID, '%2' AS \"table\", IFNULL(K.GroupNo, 0) AS CurrentAccount, IFNULL(K.Memo, '') AS Memo, "
+    "IFNULL(M.SumTo, 0) AS BillSumTo, IFNULL(e.LongName, '') AS eLongName, IFNULL(b.CodeName, '') AS bCodeName, "
+    "IFNULL(b.LongName, '') AS bLongName, IFNULL(pb.CodeName, '') AS PayeeCode, IFNULL(pb.LongName, '') AS PayeeName, '' AS FreightName, "
+    "IFNULL(s.LongName, '') AS StockName, '' AS InvoiceType, '' AS InvoiceNo, IFNULL(K.InvoiceTag, 0) AS dInvoiceTag, "
+    "IFNULL(M.Memo, '') AS Summary, ";
+
+const char* const kRcvLineTail =
+    "IFNULL(a.LongName, '') AS ALongName, L.AccountID AS AccountID, IFNULL(K.InvoiceSumTo, 0) AS InvoiceSumTo, "
+    "CASE WHEN M.BillType IN (%1) AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') THEN 1 ELSE 0 END AS CanCheck, "
+    "M.ClientID AS ClientID, L.Orientation AS Orientation, "
+    "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish";
+
+const char* const kRcvLineJoins =
+    " JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAABY pb ON pb.SelfID = M.PayeeID "
+    "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAAEO s ON s.SelfID = M.StockID LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID "
+    "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType ";
+
+QString rcvInvoiceableList()
+{
+    QStringList t;
+    for (int v : kRcvInvoiceable)
+        t << QString::number(v);
+    return t.join(QLatin1Char(','));
+}
+
+// (user, company, partner ('00000' all), from, to, mark filter, var result): the goods lines and
+// the money lines the operator sent of the posted bills of the partner in the period, in date
+// and bill order, on SubProvider.
+void collateRows(Call& c)
+{
+    md::requireArgs(c, 7, "SrvCollateRows");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kRcvCollateRight, 1);
+    const QString company = c.text(1).trimmed();
+    QString partner = c.text(2).trimmed();
+    if (partner == QLatin1String("%"))
+        partner = md::kRoot;
+    const QString from = c.text(3).trimmed(), to = c.text(4).trimmed();
+    const QString mark = c.text(5).trimmed();
+    if (from.isEmpty() || to.isEmpty() || from > to) {
+        c.clearPrepared(kRcvSubProvider);
+        return c.setResult(-1);
+    }
+    QString where = QStringLiteral(" WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(QLatin1String(kRcvPosted));
+    QVariantList whereBinds{from, to};
+    if (!company.isEmpty() && company != md::kRoot) {
+        where += QStringLiteral(" AND M.CompanyID = ?");
+        whereBinds << company;
+    }
+    if (!partner.isEmpty() && partner != md::kRoot) {
+        where += QStringLiteral(" AND substr(M.ClientID, 1, length(?)) = ?");
+        whereBinds << partner << partner;
+    } else {
+        where += QStringLiteral(" AND IFNULL(M.ClientID, '') <> ''");
+    }
+    if (mark == QLatin1String("0"))
+        where += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 0");
+    else if (mark == QLatin1String("1"))
+        where += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 1");
+    else if (mark == QLatin1String("3"))
+        where += QStringLiteral(" AND M.BillType IN (%1) AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001").arg(rcvInvoiceableList());
+
+    const QString tail = QString::fromLatin1(kRcvLineTail).arg(rcvInvoiceableList());
+    QStringList parts;
+    QVariantList binds;
+    for (const char* table : kRcvGoodsTables) {
+        parts << QString::fromLatin1(kRcvLineHead).arg(QStringLiteral("L.BillDetailID"), QLatin1String(table)) +
+                     QStringLiteral("IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+                                    "IFNULL(g.WareType, '') AS WareType, IFNULL(g.BarCode, '') AS BarCode, L.Quantity AS Quantity, "
+                                    "IFNULL(g.UnitName, '') AS UnitName, L.TaxPrice AS TaxPrice, L.TaxSumTo AS TaxSumTo, L.Price AS PRICE, "
+                                    "L.FigureLength AS FigureLength, L.FigureWidth AS FigureWidth, L.FigureHeight AS FigureHeight, "
+                                    "L.FigureColor AS FigureColor, L.FigureCustom1 AS FigureCustom1, L.FigureCustom2 AS FigureCustom2, ") +
+                     tail + QStringLiteral(" FROM %1 L").arg(QLatin1String(table)) + QLatin1String(kRcvLineJoins) +
+                     QStringLiteral("LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID LEFT JOIN SRV_CollateMark K ON K.TableName = '%1' "
+                                    "AND K.BillDetailID = L.BillDetailID")
+                         .arg(QLatin1String(table)) +
+                     QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("TaxSumTo"));
+        binds += whereBinds;
+    }
+    // The money lines the operator entered (the generated journal rows have orientation 0).
+    parts << QString::fromLatin1(kRcvLineHead).arg(QStringLiteral("L.IndexID"), QStringLiteral("AAAAAAN")) +
+                 QStringLiteral("'' AS PCodeName, '' AS PLongName, '' AS Standard, '' AS WareType, '' AS BarCode, 0 AS Quantity, '' AS UnitName, "
+                                "0 AS TaxPrice, L.SumTo AS TaxSumTo, 0 AS PRICE, 0 AS FigureLength, 0 AS FigureWidth, 0 AS FigureHeight, "
+                                "'' AS FigureColor, '' AS FigureCustom1, '' AS FigureCustom2, ") +
+                 tail + QStringLiteral(" FROM AAAAAAN L") + QLatin1String(kRcvLineJoins) +
+                 QStringLiteral("LEFT JOIN SRV_CollateMark K ON K.TableName = 'AAAAAAN' AND K.BillDetailID = L.IndexID") +
+                 QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("SumTo")) +
+                 QStringLiteral(" AND L.Orientation <> 0");
+    binds += whereBinds;
+    const QString sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY DATE, BillID, BillDetailID");
+    if (!rcvPrepare(c, kRcvSubProvider, sql, binds, "reconciliation lines"))
+        return c.setResult(-1);
+    c.setResult(0);
+}
+
+// The line tables a mark may name, lower case as the client keeps them.
+bool rcvLineExists(store::Db& db, QString* table, qint64 line)
+{
+    static const QStringList tables{QStringLiteral("AAAAABB"), QStringLiteral("AAAAAAP"), QStringLiteral("AAAAAAT"), QStringLiteral("AAAAAAN")};
+    const QString t = table->trimmed().toUpper();
+    if (!tables.contains(t))
+        return false;
+    *table = t;
+    const QString key = t == QLatin1String("AAAAAAN") ? QStringLiteral("IndexID") : QStringLiteral("BillDetailID");
+    return md::value(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t, key), {line}).isValid();
+}
+
+// (user, company, line ID, group number, memo, table, var result): -1 no such line.
+void saveCollateGroup(Call& c)
+{
+    md::requireArgs(c, 7, "SrvSaveCollateGroup");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kRcvCollateRight, 1);
+    QString table = c.text(5);
+    const qint64 line = c.integer(2);
+    if (!rcvLineExists(db, &table, line))
+        return c.setResult(-1);
+    const qint64 group = c.integer(3);
+    if (group < 0)
+        return c.setResult(-2);
+    const bool ok = md::run("collate group", db,
+                            QStringLiteral("INSERT INTO SRV_CollateMark(TableName, BillDetailID, GroupNo, Memo) VALUES(?1, ?2, ?3, ?4) "
+                                           "ON CONFLICT(TableName, BillDetailID) DO UPDATE SET GroupNo = ?3, Memo = ?4"),
+                            {table, line, group, c.text(4).left(200)});
+    c.setResult(ok ? 0 : -42);
+}
+
+// (user, company, bill type, bill ID, line ID, invoiced amount, memo, mark, var result). The line
+// is looked up among the lines of that bill; -1 when it is not one of them, -3 an invoiced amount
+// below 0 or above the line.
+void saveInvoiceMark(Call& c)
+{
+    md::requireArgs(c, 9, "SrvSaveInvoiceMark");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kRcvCollateRight, 1);
+    const qint64 bill = c.integer(3), line = c.integer(4);
+    QString table;
+    double lineAmount = 0;
+    for (const char* t : kRcvGoodsTables) {
+        const QVariant v = md::value(db, QStringLiteral("SELECT abs(TaxSumTo) FROM %1 WHERE BillDetailID = ? AND BillID = ?").arg(QLatin1String(t)),
+                                     {line, bill});
+        if (v.isValid()) {
+            table = QLatin1String(t);
+            lineAmount = v.toDouble();
+            break;
+        }
+    }
+    if (table.isEmpty()) {
+        const QVariant v = md::value(db, QStringLiteral("SELECT abs(SumTo) FROM AAAAAAN WHERE IndexID = ? AND BillID = ?"), {line, bill});
+        if (!v.isValid())
+            return c.setResult(-1);
+        table = QStringLiteral("AAAAAAN");
+        lineAmount = v.toDouble();
+    }
+    const double invoiced = c.real(5);
+    if (!std::isfinite(invoiced) || invoiced < 0 || invoiced > lineAmount + 0.00001)
+        return c.setResult(-3);
+    const int markValue = c.integer(7) == 1 ? 1 : 0;
+    const bool ok = md::run("invoice mark", db,
+                            QStringLiteral("INSERT INTO SRV_CollateMark(TableName, BillDetailID, InvoiceTag, InvoiceSumTo, Memo) "
+                                           "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(TableName, BillDetailID) DO UPDATE SET "
+                                           "InvoiceTag = ?3, InvoiceSumTo = ?4, Memo = ?5"),
+                            {table, line, markValue, invoiced, c.text(6).left(200)});
+    c.setResult(ok ? 0 : -42);
+}
+
+// ---- periods
+
+// Period p of a fiscal year is its p-th calendar month; 13 the year-end close on the last day.
+bool rcvPeriodDates(int year, int period, QString* start, QString* end)
+{
+    if (year < 1900 || period < 1 || period > 13)
+        return false;
+    if (period == 13) {
+        *start = *end = QDate(year, 12, 31).toString(Qt::ISODate);
+        return true;
+    }
+    const QDate first(year, period, 1);
+    *start = first.toString(Qt::ISODate);
+    *end = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    return true;
+}
+
+int rcvParamInt(sqlite3* h, const char* name)
+{
+    return bills::param(h, QLatin1String(name), QStringLiteral("0")).trimmed().toInt();
+}
+
+wire::Packet rcvPeriodPacket(const QStringList& names, const QList<QVariantList>& rows)
+{
+    wire::Packet p;
+    for (const QString& n : names)
+        p.fields.push_back({n, n == QLatin1String("PERIOD") || n.endsWith(QLatin1String("Count")) ? wire::FieldType::Integer : wire::FieldType::Text, 0});
+    for (const QVariantList& r : rows)
+        p.rows.push_back(r);
+    return p;
+}
+
+// (user, company, fiscal year, period, start, end, operation 'S', var result): the twelve periods'
+// dates on QueryProvider; the number of periods.
+void accountPeriods(Call& c)
+{
+    md::requireArgs(c, 8, "SrvAccountPeriods");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    const int year = int(c.integer(2));
+    if (c.text(6).trimmed().toUpper() != QLatin1String("S") || year < 1900 || year > 9999) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    QList<QVariantList> rows;
+    for (int p = 1; p <= 12; ++p) {
+        QString s, e;
+        rcvPeriodDates(year, p, &s, &e);
+        rows << QVariantList{p, s, e};
+    }
+    c.prepare(md::kQueryProvider, rcvPeriodPacket({QStringLiteral("PERIOD"), QStringLiteral("StartDate"), QStringLiteral("EndDate")}, rows));
+    c.setResult(12);
+}
+
+QString rcvMonthName(int year, int period)
+{
+    return period == 13 ? QStringLiteral("%1年年结").arg(year) : QStringLiteral("%1年%2月").arg(year).arg(period);
+}
+
+// (user, company, fiscal year, var result): the closed months of the year on SubProvider. The
+// months before the current period of the current year are closed, a past year's twelve and
+// its year-end close; -1 when none.
+void monthCloseList(Call& c)
+{
+    md::requireArgs(c, 4, "SrvMonthCloseList");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const int year = int(c.integer(2));
+    const int current = rcvParamInt(h, "FiscalYear"), period = rcvParamInt(h, "Period");
+    int last = 0;
+    if (year > 1900 && year < current)
+        last = 13;
+    else if (year == current)
+        last = std::min(period - 1, 12);
+    QList<QVariantList> rows;
+    for (int p = 1; p <= last; ++p) {
+        QString s, e;
+        rcvPeriodDates(year, p, &s, &e);
+        rows << QVariantList{rcvMonthName(year, p), s, e, p};
+    }
+    if (rows.isEmpty()) {
+        c.clearPrepared(kRcvSubProvider);
+        return c.setResult(-1);
+    }
+    c.prepare(kRcvSubProvider, rcvPeriodPacket({QStringLiteral("MONTHNAME"), QStringLiteral("StartDate"), QStringLiteral("EndDate"),
+                                                QStringLiteral("PERIOD")},
+                                               rows));
+    c.setResult(int(rows.size()));
+}
+
+// (user, company, fiscal year, var result): per month its dates, posted bills and journal lines
+// on QueryProvider.
+void monthBookInfo(Call& c)
+{
+    md::requireArgs(c, 4, "SrvMonthBookInfo");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kRcvMonthBookRight, 1);
+    sqlite3* h = c.handle();
+    const int year = int(c.integer(2));
+    if (year < 1900 || year > 9999) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const QString company = c.text(1).trimmed();
+    const bool all = company.isEmpty() || company == md::kRoot;
+    QList<QVariantList> rows;
+    for (int p = 1; p <= 12; ++p) {
+        QString s, e;
+        rcvPeriodDates(year, p, &s, &e);
+        const QVariantList binds = all ? QVariantList{s, e} : QVariantList{s, e, company};
+        const QString co = all ? QString() : QStringLiteral(" AND M.CompanyID = ?");
+        store::Stmt bills(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?%2")
+                                 .arg(QLatin1String(kRcvPosted), co));
+        bills.bindAll(binds);
+        const qint64 masters = bills.step() ? bills.value(0).toLongLong() : 0;
+        store::Stmt lines(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 "
+                                            "AND substr(M.Date, 1, 10) BETWEEN ? AND ?%2")
+                                 .arg(QLatin1String(kRcvPosted), co));
+        lines.bindAll(binds);
+        const qint64 details = lines.step() ? lines.value(0).toLongLong() : 0;
+        rows << QVariantList{rcvMonthName(year, p), s, e, masters, details};
+    }
+    c.prepare(md::kQueryProvider, rcvPeriodPacket({QStringLiteral("MONTHNAME"), QStringLiteral("StartDate"), QStringLiteral("EndDate"),
+                                                   QStringLiteral("MasterCount"), QStringLiteral("DetailCount")},
+                                                  rows));
+    c.setResult(0);
+}
+
+// ---- 1104: the statements over the account tree
+
+struct RcvAcc {
+    QString id, code, name;
+    double opening = 0, now = 0, end = 0;
+};
+
+// The roots of a statement: the balance sheets take assets, liabilities and equity (the year's
+// profit folded into the profit account), the profit statement income and outlay, the others one
+// subtree each.
+QStringList rcvStatementRoots(sqlite3* h, QChar letter)
+{
+    switch (letter.toLatin1()) {
+    case 'A':
+    case 'B':
+    case 'T': return {QStringLiteral("00001"), QStringLiteral("00002"), QStringLiteral("00005")};
+    case 'C': return {rcvAccount(h, "ACCOUNT_CASH_MONEY_ID", "0000100003"), rcvAccount(h, "ACCOUNT_CASH_BANK_ID", "0000100004")};
+    case 'E': return {rcvAccount(h, "ACCOUNT_EXPENSE_SUM_ID", "0000400003")};
+    case 'G': return {rcvAccount(h, "ACCOUNT_FIXED_ASSET_ID", "0000100002")};
+    case 'O': return {rcvAccount(h, "ACCOUNT_OTHER_INCOME_ID", "0000300003")};
+    case 'S': return {QStringLiteral("00003"), QStringLiteral("00004")};
+    default: return {};
+    }
+}
+
+// Σ per account of the posted journal in [from, to] (from empty: from the start).
+QHash<QString, double> rcvJournalSums(sqlite3* h, const QString& company, const QString& from, const QString& to)
+{
+    QString sql = QStringLiteral("SELECT L.AccountID, SUM(L.SumTo) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 "
+                                 "AND substr(M.Date, 1, 10) <= ?")
+                      .arg(QLatin1String(kRcvPosted));
+    QVariantList binds{to};
+    if (!from.isEmpty()) {
+        sql += QStringLiteral(" AND substr(M.Date, 1, 10) >= ?");
+        binds << from;
+    }
+    if (!company.isEmpty()) {
+        sql += QStringLiteral(" AND L.CompanyID = ?");
+        binds << company;
+    }
+    store::Stmt q(h, sql + QStringLiteral(" GROUP BY L.AccountID"));
+    q.bindAll(binds);
+    QHash<QString, double> out;
+    while (q.step())
+        out.insert(q.value(0).toString(), q.value(1).toDouble());
+    return out;
+}
+
+// Adds each account's amount to every class on its path and to itself.
+void rcvRollUp(const QHash<QString, double>& leaf, QHash<QString, double>* into)
+{
+    for (auto it = leaf.constBegin(); it != leaf.constEnd(); ++it)
+        for (int len = 5; len <= it.key().size(); len += 5)
+            (*into)[it.key().left(len)] += it.value();
+}
+
+// (user, company, letter, depth, reserved, fiscal year, range mode, start period, end period,
+// start date, end date, var result): the lines in tree order on QueryProvider.
+void accountStatement(Call& c)
+{
+    md::requireArgs(c, 12, "SrvAccountStatement");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const QString letterText = c.text(2).trimmed().toUpper();
+    const QChar letter = letterText.size() == 1 ? letterText[0] : QChar();
+    static const QHash<QChar, int> rights{{'A', 436}, {'B', 407}, {'C', 425}, {'E', 428}, {'G', 430}, {'O', 429}, {'S', 436}, {'T', 436}};
+    if (!rights.contains(letter)) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireClientRight(c, rights.value(letter), 1);
+    if (letter != QLatin1Char('B') && !bills::booksOpen(h)) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-100);
+    }
+    QString company = c.text(1).trimmed();
+    if (company == md::kRoot)
+        company.clear();
+    const int depth = std::clamp(int(c.integer(3)), 1, 5);
+    const int year = c.text(5).trimmed().toInt();
+    QString from, to;
+    if (c.integer(6) == 1) {
+        from = c.text(9).trimmed();
+        to = c.text(10).trimmed();
+        if (from == QStringLiteral("期初"))
+            from.clear();
+    } else {
+        QString s, e, ignored;
+        if (!rcvPeriodDates(year, int(c.integer(7)), &s, &ignored) || !rcvPeriodDates(year, int(c.integer(8)), &ignored, &e)) {
+            c.clearPrepared(md::kQueryProvider);
+            return c.setResult(-2);
+        }
+        from = s;
+        to = e;
+    }
+    if (to.isEmpty())
+        to = QStringLiteral("9999-12-31");
+    if (!from.isEmpty() && from > to) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-2);
+    }
+    // Openings and journal sums per account, rolled up the tree.
+    QHash<QString, double> opening, now, end;
+    {
+        QHash<QString, double> leaf;
+        // Leaves only: a class's own opening is already the sum of its subjects'.
+        store::Stmt q(h, company.isEmpty() ? QStringLiteral("SELECT SelfID, IFNULL(SumTo00, 0) FROM AAAAAAC WHERE IFNULL(NodeSum, 0) = 0")
+                                           : QStringLiteral("SELECT AccountID, IFNULL(SumTo00, 0) FROM AAAAAAA WHERE CompanyID = ?"));
+        if (!company.isEmpty())
+            q.bindAll({company});
+        while (q.step())
+            leaf[q.value(0).toString()] += q.value(1).toDouble();
+        QHash<QString, double> closing = rcvJournalSums(h, company, QString(), to);
+        rcvRollUp(leaf, &opening);
+        for (auto it = leaf.constBegin(); it != leaf.constEnd(); ++it)
+            closing[it.key()] += it.value();
+        rcvRollUp(closing, &end);
+        rcvRollUp(rcvJournalSums(h, company, from, to), &now);
+    }
+    const QStringList roots = rcvStatementRoots(h, letter);
+    const bool sheet = roots.contains(QStringLiteral("00005")) && roots.contains(QStringLiteral("00001"));
+    if (sheet) {
+        // The balance sheet balances only with the year's result in equity: income and cost less outlay.
+        const QString profit = rcvAccount(h, "ACCOUNT_GAIN_MARGIN_ID", "0000500002");
+        auto result = [](const QHash<QString, double>& m) {
+            return m.value(QStringLiteral("00003")) + m.value(QStringLiteral("00006")) - m.value(QStringLiteral("00004"));
+        };
+        const double pOpen = result(opening), pNow = result(now), pEnd = result(end);
+        for (int len = 5; len <= profit.size(); len += 5) {
+            opening[profit.left(len)] += pOpen;
+            now[profit.left(len)] += pNow;
+            end[profit.left(len)] += pEnd;
+        }
+    }
+    QString cond;
+    QVariantList binds;
+    for (const QString& r : roots) {
+        cond += (cond.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("substr(SelfID, 1, length(?)) = ?");
+        binds << r << r;
+    }
+    binds << depth;
+    store::Stmt q(h, QStringLiteral("SELECT SelfID, CodeName, LongName, NodeSum FROM AAAAAAC WHERE IFNULL(deleted, 0) = 0 AND (%1) "
+                                    "AND length(SelfID) / 5 <= ? ORDER BY SelfID")
+                         .arg(cond.isEmpty() ? QStringLiteral("0") : cond));
+    q.bindAll(binds);
+    wire::Packet packet;
+    using FT = wire::FieldType;
+    packet.fields = {{QStringLiteral("SelfID"), FT::Text, 0},   {QStringLiteral("NodeIndex"), FT::Integer, 0},
+                     {QStringLiteral("CodeName"), FT::Text, 0}, {QStringLiteral("LongName"), FT::Text, 0},
+                     {QStringLiteral("SumTo00"), FT::Float, 0}, {QStringLiteral("NowSumTo"), FT::Float, 0},
+                     {QStringLiteral("EndSumTo"), FT::Float, 0}, {QStringLiteral("NodeSum"), FT::Integer, 0}};
+    const int decimals = bills::Decimals::read(h).sum;
+    while (q.step()) {
+        const QString id = q.value(0).toString();
+        packet.rows.push_back({id, int(id.size() / 5), q.value(1), q.value(2), bills::roundTo(opening.value(id), decimals),
+                               bills::roundTo(now.value(id), decimals), bills::roundTo(end.value(id), decimals), q.value(3)});
+    }
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+Handler rcvPrevious(int disp)
+{
+    const MethodInfo* m = Registry::instance().byDisp(disp);
+    return m ? m->handler : Handler{};
+}
+
+} // namespace
+} // namespace server::receivables
+
+namespace server {
+
+void registerReceivableMethods()
+{
+    using namespace receivables;
+    Registry& r = Registry::instance();
+    r.add({1110, QStringLiteral("SrvPartnerBalances"), Access::Operator, Tx::None, partnerBalances});
+    // 1032 keeps the opening stock lines; a partner-linked account asks for a partner's opening.
+    const Handler stock = rcvPrevious(1032);
+    const MethodInfo* before = Registry::instance().byDisp(1032);
+    const QString name = before ? before->name : QStringLiteral("SrvSaveOpeningEntry");
+    r.add({1032, name, Access::Operator, Tx::Write, [stock](Call& c) {
+               md::requireArgs(c, 25, "SrvSaveOpeningEntry");
+               md::requireDb(c);
+               const QString account = c.text(4).trimmed();
+               for (const RcvPartnerAccount& p : rcvPartnerAccounts(c.handle()))
+                   if (account == p.account && !c.text(6).trimmed().isEmpty())
+                       return savePartnerOpening(c, QLatin1String(p.column));
+               if (!stock)
+                   throw MethodError("method not available");
+               stock(c);
+           }});
+    r.add({1141, QStringLiteral("SrvCollateRows"), Access::Operator, Tx::None, collateRows});
+    r.add({1015, QStringLiteral("SrvSaveCollateGroup"), Access::Operator, Tx::Write, saveCollateGroup});
+    r.add({1044, QStringLiteral("SrvSaveInvoiceMark"), Access::Operator, Tx::Write, saveInvoiceMark});
+    // 1104 keeps the opening accounts' form (the reserved argument "00000") where it is served.
+    const Handler openings = rcvPrevious(1104);
+    r.add({1104, QStringLiteral("SrvAccountStatement"), Access::Operator, Tx::None, [openings](Call& c) {
+               md::requireArgs(c, 12, "SrvAccountStatement");
+               if (openings && c.text(4).trimmed() == md::kRoot)
+                   return openings(c);
+               accountStatement(c);
+           }});
+    r.add({1045, QStringLiteral("SrvAccountPeriods"), Access::Operator, Tx::None, accountPeriods});
+    r.add({1145, QStringLiteral("SrvMonthCloseList"), Access::Operator, Tx::None, monthCloseList});
+    r.add({1115, QStringLiteral("SrvMonthBookInfo"), Access::Operator, Tx::None, monthBookInfo});
+}
+
+} // namespace server

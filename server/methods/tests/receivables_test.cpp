@@ -1,0 +1,366 @@
+// Receivables and statements over an in-process connection, on bills real postings wrote: the
+// partner balances are the opening plus the partner's journal rows and the class rows the sum of
+// their partners; partner openings are kept before the books open and refused after; the
+// reconciliation lines carry the marks, groups and invoiced amounts saved for them; a seeded
+// year's balance sheet balances; the periods and monthly books; refusals store nothing.
+#include "MethodsFixture.h"
+#include "server/posting/Posting.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/store/Password.h"
+
+#include <QDate>
+
+namespace {
+
+using posttest::BillClient;
+using posttest::GoodsLine;
+
+class Receivables : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 1);
+        // A second customer in a class of its own, beside the seeded partners.
+        QString cls;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("批发客户")}},
+                              &cls);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), cls, {{QStringLiteral("LongName"), QStringLiteral("客户丙")}}, &inClass);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), cls, {{QStringLiteral("LongName"), QStringLiteral("客户丁")}}, &inClass2);
+        partnerClass = cls;
+        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+        receive = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+        payable = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
+        admin = login(posttest::kAdmin, QString());
+    }
+
+    // Goods in stock for the sales of a test, bought from the supplier on New Year's Day.
+    void stockUp()
+    {
+        const qint64 id = client->saveMaster(112, 3, md.supplier, md.warehouse, 100, 0, day(1, 1));
+        ASSERT_GT(id, 0);
+        ASSERT_GE(client->saveGoodsLine(id, 112, md.supplier, md.warehouse, GoodsLine{md.goods[0], 20, 5, 100}), 0);
+        ASSERT_EQ(client->post(id, 112).code, 0);
+    }
+
+    static QString day(int month, int d) { return QDate(QDate::currentDate().year(), month, d).toString(Qt::ISODate); }
+
+    qint64 postOn(const QString& date, int type, const QString& partner, double amount, double paid = 0)
+    {
+        const qint64 id = client->saveMaster(type, 3, partner, md.warehouse, amount, 0, date);
+        EXPECT_GT(id, 0);
+        EXPECT_GE(client->saveGoodsLine(id, type, partner, md.warehouse, GoodsLine{md.goods[0], 1, amount, amount}), 0);
+        if (paid > 0)
+            EXPECT_GE(client->saveMoneyLine(id, type, 1010, posttest::kCash, partner, paid), 0);
+        EXPECT_EQ(client->post(id, type).code, 0);
+        return id;
+    }
+    void receipt(const QString& date, const QString& partner, double amount)
+    {
+        const qint64 id = client->saveMaster(171, 3, partner, QString(), amount, 0, date);
+        ASSERT_GT(id, 0);
+        ASSERT_GE(client->saveMoneyLine(id, 171, 1001, posttest::kCash, partner, amount), 0);
+        ASSERT_EQ(client->post(id, 171).code, 0);
+    }
+
+    struct Rows {
+        qint64 code = -999;
+        QList<QVariantMap> rows;
+    };
+    Rows pulled(const wire::Reply& r, const QString& provider)
+    {
+        Rows out;
+        out.code = code(r);
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = provider;
+        const wire::Reply p = admin->call(pull);
+        if (!p.packet)
+            return out;
+        for (const QVariantList& row : p.packet->rows) {
+            QVariantMap m;
+            for (int i = 0; i < p.packet->fields.size(); ++i)
+                m.insert(p.packet->fields[i].name, row.value(i));
+            out.rows << m;
+        }
+        return out;
+    }
+    static const QVariantMap* find(const Rows& r, const QString& id)
+    {
+        for (const QVariantMap& m : r.rows)
+            if (m.value(QStringLiteral("SelfID")).toString() == id)
+                return &m;
+        return nullptr;
+    }
+    Rows balances(const QString& company = QString())
+    {
+        return pulled(call(*admin, 1110, {posttest::kAdmin, company, 0}), QStringLiteral("QueryProvider"));
+    }
+    Rows collate(const QString& partner, const QString& mark)
+    {
+        return pulled(call(*admin, 1141, {posttest::kAdmin, QString(), partner, day(1, 1), day(12, 31), mark, 0}), QStringLiteral("SubProvider"));
+    }
+    wire::Reply opening(wire::Channel& ch, const QString& account, const QString& partner, double amount)
+    {
+        QVariantList a{posttest::kAdmin, posttest::kCompany, 0, 0, account, QString(), partner, QString(), QString(), QString(),
+                       QStringLiteral("00"), amount, 0, 0, amount, QString(), QString(), QString(), QString(), QString(), 0,
+                       QString(), QString(), 0.0, 0};
+        return call(ch, 1032, a);
+    }
+    double journal(const QString& partner, const QString& account)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(L.SumTo), 0) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                     "WHERE M.Draft = 2 AND L.ClientID = ? AND L.AccountID = ?"),
+                      {partner, account})
+            .toDouble();
+    }
+    void setParam(const char* name, const QString& v)
+    {
+        store::Stmt s(db->handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"));
+        s.bindAll({v, QLatin1String(name)});
+        s.step();
+    }
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& rights)
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(rights)});
+        ins.step();
+        return login(QStringLiteral("00001"), QStringLiteral("pw"));
+    }
+
+    posttest::MasterData md;
+    QString partnerClass, inClass, inClass2, receive, payable;
+    std::unique_ptr<BillClient> client;
+    std::unique_ptr<wire::Channel> admin;
+};
+
+// Each partner's receivable is its journal rows, for all companies and for the bills' company;
+// a class row is the sum of its partners and the partners outside it are not in it.
+TEST_F(Receivables, PartnerBalanceIsItsRowsAndAClassIsTheSumOfItsPartners)
+{
+    ASSERT_NO_FATAL_FAILURE(stockUp());
+    postOn(day(1, 5), 115, inClass, 300, 100);
+    postOn(day(2, 5), 115, inClass2, 80);
+    postOn(day(2, 6), 112, inClass2, 50);
+    receipt(day(3, 1), inClass, 120);
+    postOn(day(3, 2), 115, md.customer, 999);
+
+    for (const QString& company : {QString(), posttest::kCompany}) {
+        const Rows r = balances(company);
+        ASSERT_GE(r.code, 0);
+        for (const QString& p : {inClass, inClass2, md.customer}) {
+            const QVariantMap* row = find(r, p);
+            ASSERT_TRUE(row) << p.toStdString();
+            EXPECT_NEAR(row->value(QStringLiteral("ReceiveSumTo")).toDouble(),
+                        row->value(QStringLiteral("InitReceiveSumTo")).toDouble() + journal(p, receive), 1e-6)
+                << p.toStdString() << " company " << company.toStdString();
+            EXPECT_NEAR(row->value(QStringLiteral("PayableSumTo")).toDouble(), journal(p, payable), 1e-6) << p.toStdString();
+        }
+        EXPECT_NEAR(find(r, inClass)->value(QStringLiteral("ReceiveSumTo")).toDouble(), 300 - 100 - 120, 1e-6);
+        const QVariantMap* cls = find(r, partnerClass);
+        ASSERT_TRUE(cls);
+        EXPECT_GT(cls->value(QStringLiteral("NodeSum")).toInt(), 0);
+        for (const char* f : {"ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo"})
+            EXPECT_NEAR(cls->value(QLatin1String(f)).toDouble(),
+                        find(r, inClass)->value(QLatin1String(f)).toDouble() + find(r, inClass2)->value(QLatin1String(f)).toDouble(), 1e-6)
+                << f;
+    }
+    const Rows other = balances(QStringLiteral("00009"));
+    EXPECT_DOUBLE_EQ(find(other, inClass)->value(QStringLiteral("ReceiveSumTo")).toDouble(), 0) << "another company's balance";
+}
+
+// Partner openings before the books open: each save replaces the partner's opening and moves
+// the account's opening by the difference; the refusals change nothing.
+TEST_F(Receivables, PartnerOpeningsAreKeptUntilTheBooksOpen)
+{
+    setParam("INIOVER", QStringLiteral("0"));
+    const auto accOpening = [&](const QString& acc) {
+        return scalar(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = ?"), {acc}).toDouble();
+    };
+    const double before = accOpening(receive);
+    ASSERT_EQ(code(opening(*admin, receive, inClass, 500)), 0);
+    ASSERT_EQ(code(opening(*admin, receive, inClass, 300)), 0);
+    ASSERT_EQ(code(opening(*admin, payable, inClass, 40)), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT InitReceiveSumTo FROM AAAAABY WHERE SelfID = ?"), {inClass}).toDouble(), 300);
+    EXPECT_DOUBLE_EQ(accOpening(receive) - before, 300) << "the account's opening follows the partners'";
+    EXPECT_DOUBLE_EQ(accOpening(QStringLiteral("00001")) - before, 300 - 0) << "and so does its class";
+    EXPECT_DOUBLE_EQ(find(balances(), inClass)->value(QStringLiteral("InitPayableSumTo")).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(find(balances(), partnerClass)->value(QStringLiteral("InitReceiveSumTo")).toDouble(), 300);
+
+    const struct {
+        const char* what;
+        QString partner;
+        double amount;
+        qint64 expected;
+    } refused[] = {
+        {"a class", partnerClass, 10, -200},
+        {"no such partner", QStringLiteral("0009999999"), 10, -201},
+        {"a negative amount", inClass2, -5, -3},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(code(opening(*admin, receive, r.partner, r.amount)), r.expected) << r.what;
+    EXPECT_DOUBLE_EQ(accOpening(receive) - before, 300) << "the refusals stored nothing";
+
+    auto noRight = clerk({});
+    EXPECT_FALSE(opening(*noRight, receive, inClass2, 10).error.isEmpty()) << "the opening right is needed";
+    setParam("INIOVER", QStringLiteral("1"));
+    EXPECT_EQ(code(opening(*admin, receive, inClass, 1)), -100);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT InitReceiveSumTo FROM AAAAABY WHERE SelfID = ?"), {inClass}).toDouble(), 300);
+}
+
+// The statement's lines: the goods and money lines of the partner's posted bills; the group,
+// the mark and the invoiced amount saved for a line come back with it and drive the filters.
+TEST_F(Receivables, ReconciliationLinesCarryTheirMarksGroupsAndInvoicedAmounts)
+{
+    ASSERT_NO_FATAL_FAILURE(stockUp());
+    postOn(day(1, 5), 115, inClass, 300, 100);
+    postOn(day(2, 5), 112, inClass, 50);
+    postOn(day(2, 6), 115, inClass2, 70);
+    Rows all = collate(inClass, QStringLiteral("DoNotCare"));
+    ASSERT_EQ(all.rows.size(), 3) << "two goods lines and the payment on the sales bill";
+    const QVariantMap* goods = nullptr;
+    const QVariantMap* money = nullptr;
+    for (const QVariantMap& m : all.rows) {
+        EXPECT_EQ(m.value(QStringLiteral("ClientID")).toString(), inClass);
+        if (m.value(QStringLiteral("BILLTYPE")).toInt() == 115 && !m.value(QStringLiteral("PLongName")).toString().isEmpty())
+            goods = &m;
+        if (m.value(QStringLiteral("PLongName")).toString().isEmpty())
+            money = &m;
+    }
+    ASSERT_TRUE(goods && money);
+    EXPECT_LT(goods->value(QStringLiteral("Quantity")).toDouble(), 0) << "a sale's goods leave the warehouse";
+    EXPECT_DOUBLE_EQ(std::abs(goods->value(QStringLiteral("TaxSumTo")).toDouble()), 300);
+    EXPECT_EQ(money->value(QStringLiteral("AccountID")).toString(), posttest::kCash);
+
+    const qint64 line = goods->value(QStringLiteral("BillDetailID")).toLongLong();
+    const qint64 bill = goods->value(QStringLiteral("BillID")).toLongLong();
+    const QString table = goods->value(QStringLiteral("table")).toString().toLower();
+    EXPECT_EQ(code(call(*admin, 1015, {posttest::kAdmin, QString(), line, 7, QStringLiteral("对过"), table, 0})), 0);
+    EXPECT_EQ(code(call(*admin, 1044, {posttest::kAdmin, QString(), 115, bill, line, 120.0, QStringLiteral("开票"), 1, 0})), 0);
+
+    const struct {
+        const char* what;
+        QVariantList args;
+        int disp;
+        qint64 expected;
+    } refused[] = {
+        {"more invoiced than the line", {posttest::kAdmin, QString(), 115, bill, line, 300.5, QString(), 1, 0}, 1044, -3},
+        {"a line of another bill", {posttest::kAdmin, QString(), 115, bill + 999, line, 1.0, QString(), 1, 0}, 1044, -1},
+        {"a group on no line", {posttest::kAdmin, QString(), 999999, 3, QString(), table, 0}, 1015, -1},
+        {"a table that holds no lines", {posttest::kAdmin, QString(), line, 3, QString(), QStringLiteral("aaaaacv"), 0}, 1015, -1},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(code(call(*admin, r.disp, r.args)), r.expected) << r.what;
+
+    all = collate(inClass, QStringLiteral("DoNotCare"));
+    bool seen = false;
+    for (const QVariantMap& m : all.rows)
+        if (m.value(QStringLiteral("BillDetailID")).toLongLong() == line) {
+            seen = true;
+            EXPECT_EQ(m.value(QStringLiteral("CurrentAccount")).toInt(), 7);
+            EXPECT_EQ(m.value(QStringLiteral("dInvoiceTag")).toInt(), 1);
+            EXPECT_DOUBLE_EQ(m.value(QStringLiteral("InvoiceSumTo")).toDouble(), 120);
+            EXPECT_EQ(m.value(QStringLiteral("Memo")).toString(), QStringLiteral("开票")) << "the last memo saved";
+        }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(collate(inClass, QStringLiteral("1")).rows.size(), 1);
+    EXPECT_EQ(collate(inClass, QStringLiteral("0")).rows.size(), 2);
+    EXPECT_EQ(collate(inClass, QStringLiteral("3")).rows.size(), 3) << "180 of 300 is still to invoice";
+    EXPECT_EQ(collate(partnerClass, QStringLiteral("DoNotCare")).rows.size(), 4) << "a class takes its partners";
+    EXPECT_EQ(collate(QStringLiteral("00000"), QStringLiteral("DoNotCare")).rows.size(), 5) << "and the supplier's stock purchase";
+
+    auto noRight = clerk({});
+    EXPECT_FALSE(call(*noRight, 1141, {QStringLiteral("00001"), QString(), inClass, day(1, 1), day(12, 31), QStringLiteral("DoNotCare"), 0})
+                     .error.isEmpty());
+    EXPECT_FALSE(call(*noRight, 1044, {QStringLiteral("00001"), QString(), 115, bill, line, 0.0, QString(), 0, 0}).error.isEmpty());
+    EXPECT_EQ(collate(inClass, QStringLiteral("1")).rows.size(), 1) << "the refused clear changed nothing";
+}
+
+// A year opened with balanced openings and then posted: the balance sheet's assets equal its
+// liabilities and equity at the start and at the end, and the profit statement's result is the
+// year's profit that closes the gap.
+TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
+{
+    setParam("INIOVER", QStringLiteral("0"));
+    ASSERT_EQ(code(opening(*admin, receive, inClass, 400)), 0);
+    // The owners' capital that stands against it.
+    store::Stmt cap(db->handle(), QStringLiteral("UPDATE AAAAAAC SET SumTo00 = IFNULL(SumTo00, 0) + 400 WHERE SelfID IN ('00005', "
+                                                 "(SELECT SelfID FROM AAAAAAC WHERE ParentID = '00005' AND NodeSum = 0 "
+                                                 "AND SelfID <> '0000500002' ORDER BY SelfID LIMIT 1))"));
+    cap.step();
+    const qint64 year = QDate::currentDate().year();
+    ASSERT_EQ(code(call(*admin, 1035, {posttest::kAdmin, posttest::kCompany, year, day(1, 1), 1, 0})), 0);
+    postOn(day(1, 5), 112, md.supplier, 500);
+    postOn(day(2, 5), 115, inClass, 300, 100);
+    receipt(day(3, 1), inClass, 120);
+
+    const auto statement = [&](const char* letter) {
+        return pulled(call(*admin, 1104, {posttest::kAdmin, QString(), QLatin1String(letter), 5, QString(), QString::number(year), 1,
+                                          0, 0, QStringLiteral("期初"), day(12, 31), 0}),
+                      QStringLiteral("QueryProvider"));
+    };
+    const Rows t = statement("T");
+    ASSERT_EQ(t.code, 0);
+    const auto root = [&](const Rows& r, const char* id, const char* field) {
+        const QVariantMap* m = find(r, QLatin1String(id));
+        return m ? m->value(QLatin1String(field)).toDouble() : -99999.0;
+    };
+    for (const char* field : {"SumTo00", "EndSumTo"})
+        EXPECT_NEAR(root(t, "00001", field), root(t, "00002", field) + root(t, "00005", field), 1e-6) << field;
+    EXPECT_NEAR(root(t, "00001", "SumTo00"), 400, 1e-6);
+    for (const QVariantMap& m : t.rows)
+        EXPECT_FALSE(m.value(QStringLiteral("SelfID")).toString().startsWith(QStringLiteral("00003"))) << "income stays off the sheet";
+    const Rows s = statement("S");
+    const double profit = root(s, "00003", "EndSumTo") - root(s, "00004", "EndSumTo");
+    EXPECT_GT(root(s, "00003", "EndSumTo"), 0) << "the sale's income";
+    EXPECT_NEAR(root(t, "0000500002", "EndSumTo") - root(t, "0000500002", "SumTo00"), profit, 1e-6);
+    const Rows shallow = pulled(call(*admin, 1104, {posttest::kAdmin, QString(), QStringLiteral("T"), 1, QString(), QString::number(year), 1,
+                                                    0, 0, QStringLiteral("期初"), day(12, 31), 0}),
+                                QStringLiteral("QueryProvider"));
+    EXPECT_EQ(shallow.rows.size(), 3) << "depth 1 keeps the three roots";
+
+    // Before the opening is finished only the opening balance sheet answers.
+    setParam("INIOVER", QStringLiteral("0"));
+    EXPECT_EQ(statement("T").code, -100);
+    EXPECT_EQ(statement("B").code, 0);
+    EXPECT_EQ(code(call(*admin, 1104, {posttest::kAdmin, QString(), QStringLiteral("X"), 5, QString(), QString::number(year), 1, 0, 0,
+                                       QString(), QString(), 0})),
+              -1);
+}
+
+// Periods are the fiscal year's months; the months before the current period are closed; the
+// monthly books count the month's posted bills and journal lines.
+TEST_F(Receivables, PeriodsMonthClosesAndMonthlyBooks)
+{
+    const int year = QDate::currentDate().year();
+    setParam("FiscalYear", QString::number(year));
+    setParam("PERIOD", QStringLiteral("3"));
+    const Rows periods = pulled(call(*admin, 1045, {posttest::kAdmin, posttest::kCompany, year, 0, QString(), QString(),
+                                                     QStringLiteral("S"), 0}),
+                                QStringLiteral("QueryProvider"));
+    ASSERT_EQ(periods.code, 12);
+    ASSERT_EQ(periods.rows.size(), 12);
+    EXPECT_EQ(periods.rows[1].value(QStringLiteral("StartDate")).toString(), day(2, 1));
+    EXPECT_EQ(periods.rows[1].value(QStringLiteral("EndDate")).toString(), QDate(year, 3, 1).addDays(-1).toString(Qt::ISODate));
+
+    const Rows closed = pulled(call(*admin, 1145, {posttest::kAdmin, posttest::kCompany, year, 0}), QStringLiteral("SubProvider"));
+    ASSERT_EQ(closed.code, 2);
+    EXPECT_EQ(closed.rows.last().value(QStringLiteral("PERIOD")).toInt(), 2);
+    EXPECT_EQ(pulled(call(*admin, 1145, {posttest::kAdmin, posttest::kCompany, year - 1, 0}), QStringLiteral("SubProvider")).rows.size(), 13)
+        << "a past year has its twelve months and the year-end close";
+    EXPECT_LT(code(call(*admin, 1145, {posttest::kAdmin, posttest::kCompany, year + 1, 0})), 0);
+
+    ASSERT_NO_FATAL_FAILURE(stockUp());
+    postOn(day(2, 5), 115, inClass, 300, 100);
+    postOn(day(2, 9), 112, inClass, 50);
+    const Rows books = pulled(call(*admin, 1115, {posttest::kAdmin, QString(), year, 0}), QStringLiteral("QueryProvider"));
+    ASSERT_EQ(books.rows.size(), 12);
+    EXPECT_EQ(books.rows[1].value(QStringLiteral("MasterCount")).toInt(), 2);
+    EXPECT_GT(books.rows[1].value(QStringLiteral("DetailCount")).toInt(), 2);
+    EXPECT_EQ(books.rows[0].value(QStringLiteral("MasterCount")).toInt(), 1) << "the stock bought on New Year's Day";
+    EXPECT_EQ(books.rows[3].value(QStringLiteral("MasterCount")).toInt(), 0);
+    EXPECT_LT(code(call(*admin, 1045, {posttest::kAdmin, posttest::kCompany, year, 0, QString(), QString(), QStringLiteral("X"), 0})), 0);
+}
+
+} // namespace
