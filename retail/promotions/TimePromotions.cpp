@@ -81,4 +81,34 @@ bool GetTimePromotionAmountOff(const QString& stockId, const QString& clientId, 
     return amount > 0;
 }
 
+int SaveTimePromotion(const TimePromotionScheme& s)
+{
+    const QVariantList texts{s.LongName, s.RecordDate, s.ClientID, s.StockID, s.HandID,
+                             s.BeginDate, s.EndDate,    s.BeginTime, s.EndTime, s.Memo};
+    QVariantList numbers{s.ConsumeSumTo, s.LargessSumTo, s.DefDiscount};
+    for (int i = 0; i < 5; ++i)
+        numbers << (s.Flags.value(i) ? 1 : 0);
+    numbers << s.OrderNo;
+    QVariantList lines;
+    for (const TimePromotionLine& l : s.Lines)
+        lines << QVariant(QVariantList{l.WareID, l.SalePrice, l.RetailPrice, l.Discount, l.BuyQuantity, l.GiveQuantity,
+                                       l.IsGiveOne, l.FinityQuantity, l.UnitID, l.UnitRate});
+    // A refusal (a right the server tests) stores nothing and reads as a failed save.
+    try {
+        return ResultCode(CallServerByName(QStringLiteral("SrvSaveTimePromotion"),
+                                           {GetUserID(), GetCompanyID(), s.Index, s.Kind, texts, numbers, lines, 0}));
+    } catch (const ServerCallError&) {
+        return -1;
+    }
+}
+
+int CopyTimePromotion(int index, const QString& partnerId, int kind)
+{
+    try {
+        return ResultCode(CallServer(1268, {GetUserID(), GetCompanyID(), index, partnerId, kind, 0}));
+    } catch (const ServerCallError&) {
+        return -1;
+    }
+}
+
 } // namespace ycb::promotions

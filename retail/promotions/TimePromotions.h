@@ -41,4 +41,29 @@ struct PromotionBillRow {
 bool GetTimePromotionAmountOff(const QString& stockId, const QString& clientId, const QList<PromotionBillRow>& rows,
                                double& amount);
 
+// A scheme or template as the editor stores it; quantities in base units.
+struct TimePromotionLine {
+    QString WareID;
+    double SalePrice = 0, RetailPrice = 0, Discount = 0, BuyQuantity = 0, GiveQuantity = 0;
+    int IsGiveOne = 0;
+    double FinityQuantity = 0;
+    QString UnitID;
+    double UnitRate = 0;
+};
+struct TimePromotionScheme {
+    int Index = 0; // 0 a new scheme
+    int Kind = 0;  // 0 scheme, 1 template
+    QString LongName, RecordDate, ClientID, StockID, HandID, BeginDate, EndDate, BeginTime, EndTime, Memo;
+    double ConsumeSumTo = 0, LargessSumTo = 0, DefDiscount = 1;
+    int OrderNo = 0;
+    QList<bool> Flags; // IsActivities, IsWebShop, IsExclusive, IsNotSpecial, IsPresentAdd
+    QList<TimePromotionLine> Lines;
+};
+
+// Stores header and lines in one server call: the scheme's Index, or a negative code.
+int SaveTimePromotion(const TimePromotionScheme& scheme);
+// SrvCopyTimePromotion: a new scheme (kind 0) or template (1) from `index` for `partnerId`
+// (empty for none); its Index, or a negative code.
+int CopyTimePromotion(int index, const QString& partnerId, int kind);
+
 } // namespace ycb::promotions

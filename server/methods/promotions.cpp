@@ -2,16 +2,20 @@
 // rule and the whole-bill amount off. A scheme (AAAAAFM) is active when it is no template, its
 // warehouse and partner are the bill's or empty, and the server's date and time lie inside its
 // date range and daily window (both ends included; a window across midnight never matches).
-// Ids are bound, never spliced into the text.
+// Ids are bound, never spliced into the text. The schemes themselves are written here too, by
+// the scheme editor's save and the list's copy.
 #include "server/methods/promotions.h"
 
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
 #include <QDate>
 #include <QTime>
+#include <iterator>
+#include <sqlite3.h>
 
 namespace server {
 
@@ -182,6 +186,138 @@ void timePromotionAmountOff(Call& c)
     c.setResult(amount > 0 ? 0 : -2);
 }
 
+// The scheme editor's and list's writes, with bound values: a scheme's header and lines are
+// replaced together, so a save that fails half-way never leaves a scheme without its lines.
+constexpr int kRightPromotions = 521;
+
+const char* const kSchemeTexts[] = {"LongName", "RecordDate", "ClientID", "StockID", "HandID",
+                                    "BeginDate", "EndDate", "BeginTime", "EndTime", "Memo"};
+const char* const kSchemeNumbers[] = {"ConsumeSumTo", "LargessSumTo", "DefDiscount", "IsActivities", "IsWebShop",
+                                      "IsExclusive", "IsNotSpecial", "IsPresentAdd", "OrderNo"};
+const char* const kSchemeLineColumns[] = {"WareID", "SalePrice", "RetailPrice", "Discount", "BuyQuantity",
+                                          "GiveQuantity", "IsGiveOne", "FinityQuantity", "UnitID", "UnitRate"};
+constexpr int kSchemeTextLimit = 250;
+
+bool schemeDate(const QString& t) { return QDate::fromString(t, Qt::ISODate).isValid(); }
+bool schemeTime(const QString& t) { return QTime::fromString(t, QStringLiteral("HH:mm:ss")).isValid(); }
+
+bool insertSchemeLines(sqlite3* h, qint64 index, const QVariantList& lines)
+{
+    QStringList cols{QStringLiteral("\"Index\"")};
+    for (const char* c : kSchemeLineColumns)
+        cols << QString::fromLatin1(c);
+    const QString sql = QStringLiteral("INSERT INTO AAAAAFL(%1) VALUES(?,?,?,?,?,?,?,?,?,?,?)").arg(cols.join(u','));
+    for (const QVariant& v : lines) {
+        const QVariantList l = v.toList();
+        if (l.size() != int(std::size(kSchemeLineColumns)) || l[0].toString().trimmed().isEmpty())
+            return false;
+        QVariantList b{index};
+        for (int i = 0; i < l.size(); ++i)
+            b << (i == 0 || i == 8 ? QVariant(l[i].toString().trimmed()) : i == 6 ? QVariant(l[i].toInt()) : QVariant(l[i].toDouble()));
+        if (!md::runQuiet(h, sql, b))
+            return false;
+    }
+    return true;
+}
+
+// 0 user, 1 company, 2 Index (0 a new scheme), 3 kind (0 scheme, 1 template), 4 the header
+// texts (kSchemeTexts), 5 its numbers (kSchemeNumbers), 6 the lines (each kSchemeLineColumns),
+// 7 result: the scheme's Index; -1 bad values (no employee, reversed dates, a malformed date,
+// time or line, a text over its size), -2 the scheme is gone.
+void saveTimePromotion(Call& c)
+{
+    md::requireArgs(c, 8, "SrvSaveTimePromotion", md::ArgsText::Takes);
+    const QString user = c.requireOwnUser(0);
+    md::requireClientRight(c, kRightPromotions, 1);
+    sqlite3* h = c.handle();
+    const qint64 index = c.integer(2);
+    const int kind = c.integer(3) == 1 ? 1 : 0;
+    const QVariantList texts = c.arg(4).toList();
+    const QVariantList numbers = c.arg(5).toList();
+    if (texts.size() != int(std::size(kSchemeTexts)) || numbers.size() != int(std::size(kSchemeNumbers)))
+        throw MethodError("malformed arguments: SrvSaveTimePromotion takes the scheme's texts and numbers");
+    QVariantList binds;
+    for (const QVariant& t : texts) {
+        const QString v = t.toString().trimmed();
+        if (v.size() > kSchemeTextLimit)
+            return c.setResult(-1);
+        binds << v;
+    }
+    const QString hand = binds[4].toString(), begin = binds[5].toString(), end = binds[6].toString();
+    if (hand.isEmpty() || !schemeDate(begin) || !schemeDate(end) || begin > end || !schemeTime(binds[7].toString())
+        || !schemeTime(binds[8].toString()))
+        return c.setResult(-1);
+    for (const QVariant& n : numbers)
+        binds << n.toDouble();
+    binds[binds.size() - 1] = numbers.last().toLongLong(); // OrderNo
+    binds << user << kind;
+    QStringList cols;
+    for (const char* t : kSchemeTexts)
+        cols << QString::fromLatin1(t);
+    for (const char* n : kSchemeNumbers)
+        cols << QString::fromLatin1(n);
+    cols << QStringLiteral("RecordID") << QStringLiteral("IsTemplate");
+    qint64 id = index;
+    if (index <= 0) {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAFM(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')), binds))
+            return c.setResult(-1);
+        id = sqlite3_last_insert_rowid(h);
+    } else {
+        if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAFM WHERE \"Index\" = ?"), {index}).toInt() == 0)
+            return c.setResult(-2);
+        QStringList sets;
+        for (const QString& col : cols)
+            sets << col + QStringLiteral(" = ?");
+        binds << index;
+        if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAAFM SET %1 WHERE \"Index\" = ?").arg(sets.join(u',')), binds)
+            || !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAFL WHERE \"Index\" = ?"), {index}))
+            return c.setResult(-1);
+    }
+    if (!insertSchemeLines(h, id, c.arg(6).toList()))
+        return c.setResult(-1);
+    c.setResult(id);
+}
+
+// (1268) 0 user, 1 company, 2 source Index, 3 partner SelfID (empty: none), 4 kind of the copy
+// (0 scheme, 1 template), 5 result: the new Index, -1 when the source is gone. The copy is
+// entered today by the caller and keeps the source's name, rules and lines.
+void copyTimePromotion(Call& c)
+{
+    md::requireArgs(c, 6, "SrvCopyTimePromotion", md::ArgsText::Takes);
+    const QString user = c.requireOwnUser(0);
+    md::requireClientRight(c, kRightPromotions, 1);
+    sqlite3* h = c.handle();
+    const qint64 source = c.integer(2);
+    const QString partner = c.text(3).trimmed();
+    const int kind = c.integer(4) == 1 ? 1 : 0;
+    if (!partner.isEmpty() && !bills::leafExists(h, QStringLiteral("AAAAABY"), partner))
+        return c.setResult(-1);
+    QStringList keep;
+    for (const QString& col : md::columnsOf(h, QStringLiteral("AAAAAFM")))
+        if (col.compare(QLatin1String("Index"), Qt::CaseInsensitive) && col.compare(QLatin1String("ClientID"), Qt::CaseInsensitive)
+            && col.compare(QLatin1String("RecordDate"), Qt::CaseInsensitive) && col.compare(QLatin1String("RecordID"), Qt::CaseInsensitive)
+            && col.compare(QLatin1String("IsTemplate"), Qt::CaseInsensitive))
+            keep << md::quoteIdent(col);
+    const QString k = keep.join(u',');
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAFM(%1, ClientID, RecordDate, RecordID, IsTemplate) "
+                                        "SELECT %1, ?, ?, ?, ? FROM AAAAAFM WHERE \"Index\" = ?").arg(k),
+                      {partner, now().date().toString(Qt::ISODate), user, kind, source})
+        || sqlite3_changes(h) != 1)
+        return c.setResult(-1);
+    const qint64 id = sqlite3_last_insert_rowid(h);
+    QStringList lineCols;
+    for (const char* col : kSchemeLineColumns)
+        lineCols << QString::fromLatin1(col);
+    const QString l = lineCols.join(u',');
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAFL(\"Index\", %1) SELECT ?, %1 FROM AAAAAFL WHERE \"Index\" = ? ORDER BY IndexID").arg(l),
+                      {id, source}))
+        return c.setResult(-1);
+    c.setResult(id);
+}
+
 } // namespace
 
 } // namespace promotions
@@ -192,6 +328,8 @@ void registerPromotionMethods()
     r.add({0, QStringLiteral("SrvTimePromotionPrice"), Access::Operator, Tx::None, promotions::timePromotionPrice});
     r.add({0, QStringLiteral("SrvTimePromotionGift"), Access::Operator, Tx::None, promotions::timePromotionGift});
     r.add({0, QStringLiteral("SrvTimePromotionAmountOff"), Access::Operator, Tx::None, promotions::timePromotionAmountOff});
+    r.add({0, QStringLiteral("SrvSaveTimePromotion"), Access::Operator, Tx::Write, promotions::saveTimePromotion});
+    r.add({1268, QStringLiteral("SrvCopyTimePromotion"), Access::Operator, Tx::Write, promotions::copyTimePromotion});
 }
 
 } // namespace server
