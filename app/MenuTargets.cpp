@@ -23,6 +23,7 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
+#include "repair/workshop/BillManage_QX.h"
 #include "shell/MainWindow.h"
 
 #include <QMdiArea>
@@ -125,6 +126,10 @@ void RegisterMenuTargets()
         const auto text = [&args](int i) { return args.value(i) == QLatin1String("0") ? QString() : args.value(i); };
         ShowOrderInquiry(args.value(0).toInt(), (args.value(1).isEmpty() ? QLatin1Char('Q') : args.value(1).front()), args.value(2).toInt(),
                          args.value(3).toInt(), text(4), args.value(5).toInt(), text(6));
+    });
+    // ShowBillManage_QX(right, bill type): the workshop board.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillManage_QX"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowBillManage_QX(args.value(0, QStringLiteral("1003")).toInt(), args.value(1, QStringLiteral("251")).toInt());
     });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
