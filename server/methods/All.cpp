@@ -38,6 +38,7 @@ void registerRepairVehicleMethods();
 void registerRepairOrderMethods();
 void registerRepairSaveMethods();
 void registerRepairStepMethods();
+void registerRepairQueryMethods();
 void registerRepairWorkshopMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
@@ -90,6 +91,7 @@ void registerAllMethods()
     registerRepairOrderMethods();
     registerRepairSaveMethods();
     registerRepairStepMethods();
+    registerRepairQueryMethods();
     registerRepairWorkshopMethods();
     registerBillRowMethods();
     registerEntryCheckMethods();

@@ -1,0 +1,728 @@
+// The repair queries and statistics (the order query's 10030 is the workshop list's): the orders
+// waiting at a step (10168), the repair-item lines in the workshop (10130), a car's item history (10026),
+// the cars in and out of the workshop with their statistics (10068, 10197, 10069, 10080) and the
+// period statistics of the workshop (10149-10161, 10193, 10198). Every result goes out on
+// QueryProvider. Conditions are bound values; an empty text or a zero id leaves its condition
+// out. Dates compare by as many characters as the condition has, so "2024", "2024-05" and
+// "2024-05-01" select a year, a month and a day alike.
+#include "server/core/Method.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+
+#include <QStringList>
+
+namespace server {
+
+namespace repairqueries {
+namespace {
+
+const QString kRqProvider = QStringLiteral("QueryProvider");
+constexpr qint64 kRqNoneFound = -2;
+
+// Rights of the windows that call each method (kind 1).
+constexpr int kRightItemsInWorkshop = 925;
+constexpr int kRightItemHistory = 964;
+constexpr int kRightOutFactoryCars = 906;
+constexpr int kRightInFactoryCars = 905;
+constexpr int kRightManHourStat = 957;
+constexpr int kRightOutFactoryStat = 956;
+constexpr int kRightInFactoryStat = 955;
+constexpr int kRightPerformanceStat = 954;
+constexpr int kRightItemStat = 969;
+
+// The live orders: posted, not staged, neither deleted nor reversed; with the car, its owner,
+// the reception clerk, the insurer and the operator.
+const char* const kRqOrderFrom =
+    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+    "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+    "LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID LEFT JOIN AAAAADG OP ON OP.SelfID = Y.ActionerID "
+    "LEFT JOIN AAAAADG QC ON QC.SelfID = Y.CheckOverID ";
+const char* const kRqLive = "B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+                            "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
+
+struct RqWhere {
+    QString sql;
+    QVariantList binds;
+    void add(const QString& cond, const QVariantList& values = {})
+    {
+        sql += QStringLiteral(" AND ") + cond;
+        binds += values;
+    }
+    void text(const char* expr, const QString& value)
+    {
+        if (!value.trimmed().isEmpty())
+            add(QStringLiteral("IFNULL(%1, '') = ?").arg(QLatin1String(expr)), {value.trimmed()});
+    }
+    void like(const char* expr, const QString& value)
+    {
+        if (!value.trimmed().isEmpty())
+            add(QStringLiteral("IFNULL(%1, '') LIKE ?").arg(QLatin1String(expr)), {QStringLiteral("%") + value.trimmed() + QStringLiteral("%")});
+    }
+    void id(const char* expr, qint64 value)
+    {
+        if (value > 0)
+            add(QStringLiteral("CAST(%1 AS INTEGER) = ?").arg(QLatin1String(expr)), {value});
+    }
+    // A date, month or year condition as the client typed it ("2024/05/01" reads as 2024-05-01).
+    void from(const QString& expr, const QString& value)
+    {
+        const QString d = normalDate(value);
+        if (!d.isEmpty())
+            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) >= ?").arg(expr).arg(d.size()), {d});
+    }
+    void to(const QString& expr, const QString& value)
+    {
+        const QString d = normalDate(value);
+        if (!d.isEmpty())
+            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) <= ?").arg(expr).arg(d.size()), {d});
+    }
+    void range(const QString& expr, const QString& f, const QString& t)
+    {
+        from(expr, f);
+        to(expr, t);
+    }
+    // The login company's orders; orders without a company belong to every one.
+    void company(const QString& companyId)
+    {
+        const QString id = companyId.trimmed();
+        if (!id.isEmpty() && id != md::kRoot)
+            add(QStringLiteral("(IFNULL(B.CompanyID, '') IN ('', ?))"), {id});
+    }
+    static QString normalDate(const QString& value)
+    {
+        QString d = value.trimmed();
+        d.replace(QLatin1Char('/'), QLatin1Char('-'));
+        d.remove(QLatin1Char(' '));
+        while (d.endsWith(QLatin1Char('-')))
+            d.chop(1);
+        return d.left(10);
+    }
+};
+
+// The day an order came in: its in-date, else its bill date.
+const QString kRqInDay = QStringLiteral("COALESCE(NULLIF(Y.InDate, ''), B.Date)");
+
+// One charge kind over the payers of an account class (0 all, 1 C, 2 I, 3 W, 4 P).
+QString rqPayerSum(const char* kind, int accountClass)
+{
+    static const char* const payers[] = {"C", "I", "W", "P"};
+    if (accountClass >= 1 && accountClass <= 4)
+        return QStringLiteral("IFNULL(Y.%1%2SumTo, 0)").arg(QLatin1String(payers[accountClass - 1]), QLatin1String(kind));
+    QStringList parts;
+    for (const char* p : payers)
+        parts << QStringLiteral("IFNULL(Y.%1%2SumTo, 0)").arg(QLatin1String(p), QLatin1String(kind));
+    return QStringLiteral("(") + parts.join(QStringLiteral(" + ")) + QStringLiteral(")");
+}
+
+// The order's total for the class: the whole order, or the payer's own total.
+QString rqClassTotal(int accountClass)
+{
+    static const char* const payers[] = {"C", "I", "W", "P"};
+    if (accountClass >= 1 && accountClass <= 4)
+        return QStringLiteral("IFNULL(Y.%1SumTo, 0)").arg(QLatin1String(payers[accountClass - 1]));
+    return QStringLiteral("IFNULL(B.SumTo, 0)");
+}
+
+// The orders a payer class has charges on; every order for 全部.
+void rqClassOrders(RqWhere* w, int accountClass)
+{
+    if (accountClass >= 1 && accountClass <= 4)
+        w->add(rqClassTotal(accountClass) + QStringLiteral(" <> 0"));
+}
+
+// The customer's extra charges count only where the customer account is shown.
+QString rqCustomerExtra(const char* column, int accountClass)
+{
+    return accountClass <= 1 ? QStringLiteral("IFNULL(Y.%1, 0)").arg(QLatin1String(column)) : QStringLiteral("0");
+}
+
+// The columns an order row of the lists carries.
+QString rqOrderColumns()
+{
+    return QStringLiteral(
+               "B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, IFNULL(Y.BillStep, 0) AS BillStep, "
+               "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, "
+               "IFNULL(CAR.FactoryName, '') AS FactoryName, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
+               "IFNULL(Y.OwnNumber, '') AS OwnNumber, IFNULL(AD.LongName, '') AS AuditingMan, "
+               "IFNULL(OP.LongName, '') AS ActionerMan, IFNULL(Y.RepairStep, '') AS RepairStep, "
+               "IFNULL(Y.PlanOverDate, '') AS PlanOverDate, IFNULL(Y.CheckOverDate, '') AS CheckOverDate, "
+               "IFNULL(Y.CheckOutDate, '') AS CheckOutDate, %1 AS InDate, %1 AS CheckInDate, IFNULL(Y.OutDate, '') AS OutDate, "
+               "IFNULL(Y.AccountDate, '') AS AccountDate, IFNULL(B.SumTo, 0) AS SumTo, %2 AS RepairSumTo, %3 AS PartSumTo, "
+               "%4 AS OutBuySumTo, %5 AS MaterialSumTo, %6 AS EntrustSumTo, %7 AS OtherSumTo, IFNULL(Y.InMileage, 0) AS InMileage, "
+               "IFNULL(Y.IncSumTo, 0) AS IncSumTo, IFNULL(Y.DeductionSumTo, 0) AS DeductionSumTo, "
+               "IFNULL(Y.ManageSumTo, 0) AS ManageSumTo, IFNULL(M.CodeName, '') AS CodeName, IFNULL(M.LongName, '') AS ClientName, "
+               "IFNULL(CAR.LinkMan, '') AS Linkman, IFNULL(CAR.Telephone, '') AS Telephone, IFNULL(PC.LongName, '') AS PClientName, "
+               "IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(Y.RepairType, '') AS RepairType, IFNULL(B.Memo, '') AS Memo, "
+               "IFNULL(Y.CPaySumTo, 0) AS DonePayTotal, IFNULL(Y.CSumTo, 0) - IFNULL(Y.CPaySumTo, 0) AS NotPayTotal, "
+               "IFNULL(Y.CBillPaySumTo, 0) AS CBillPaySumTo")
+        .arg(kRqInDay, rqPayerSum("Repair", 0), rqPayerSum("Part", 0), rqPayerSum("OutBuy", 0), rqPayerSum("Material", 0),
+             rqPayerSum("Entrust", 0), rqPayerSum("Other", 0));
+}
+
+void rqBegin(Call& c, int args, const char* method, int right)
+{
+    md::requireArgs(c, args, method);
+    c.requireOwnUser(0);
+    if (right > 0)
+        md::requireClientRight(c, right, 1);
+}
+
+// Prepares the rows and answers 0: these lists succeed with no rows too.
+void rqPrepare(Call& c, const QString& sql, const QVariantList& binds)
+{
+    store::Db& db = md::requireDb(c);
+    md::prepareRowsOrThrow(c, kRqProvider, db.handle(), sql, binds);
+    c.setResult(0);
+}
+
+// (10168) user, company, bill type, step, var result: the orders of the type at that step.
+void listRepairBillsByStep(Call& c)
+{
+    md::requireArgs(c, 5, "SrvListRepairBillsByStep");
+    c.requireOwnUser(0);
+    const int billType = int(c.integer(2));
+    md::requireBillRight(c, billType > 0 ? billType : 251, 1);
+    RqWhere w;
+    w.add(QStringLiteral("B.BillType = ?"), {billType});
+    w.add(QStringLiteral("IFNULL(Y.BillStep, 0) = ?"), {c.integer(3)});
+    w.company(c.text(1));
+    rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") +
+                     QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
+              w.binds);
+}
+
+// (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
+// in-date from, to, two unused texts, own number, car id, reception clerk, item progress, var
+// result: the repair-item lines of the orders still in the workshop.
+void queryRepairItems(Call& c)
+{
+    rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
+    RqWhere w;
+    w.add(QStringLiteral("IFNULL(Y.BillStep, 0) BETWEEN 1 AND 8"));
+    w.company(c.text(1));
+    w.text("CAR.FactoryName", c.text(2));
+    w.text("CAR.CarTypeName", c.text(3));
+    w.text("L.WorkTypeName", c.text(4));
+    w.like("B.Number", c.text(5));
+    w.text("CAR.ClientID", c.text(6));
+    w.text("L.GroupAName", c.text(7));
+    w.text("L.Work1AID", c.text(8));
+    w.range(kRqInDay, c.text(9), c.text(10));
+    w.like("Y.OwnNumber", c.text(13));
+    w.id("Y.CarID", c.integer(14));
+    w.text("B.PersonID", c.text(15));
+    w.text("L.RepairStep", c.text(16));
+    const QString sql =
+        QStringLiteral(
+            "SELECT B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, "
+            "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.OwnNumber, '') AS OwnNumber, "
+            "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '') AS RepairName, IFNULL(AC.CodeName, '') AS AccountCode, "
+            "IFNULL(L.Quantity, 0) AS Quantity, IFNULL(L.Price, 0) AS Price, IFNULL(L.Discount, 1) AS Discount, "
+            "IFNULL(L.SumTo, 0) AS SumTo, IFNULL(L.PlanQuantity, 0) AS PlanQuantity, IFNULL(L.UseQuantity, 0) AS UseQuantity, "
+            "IFNULL(L.RepairStep, '') AS RepairStep, IFNULL(F.LongName, '') AS Trouble, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
+            "IFNULL(CAR.FactoryName, '') AS FactoryName, IFNULL(AD.LongName, '') AS AuditingMan, "
+            "IFNULL(L.GroupAName, '') AS GroupName, IFNULL(L.Work1ANAME, '') AS WorkMan1, IFNULL(L.WorkTypeName, '') AS WorkTypeName, "
+            "IFNULL(Y.RepairStep, '') AS CarStep, %1 AS InDate, IFNULL(L.StartDate, '') AS StartDate, "
+            "IFNULL(L.PlanOverDate, '') AS PlanOverDate, IFNULL(L.OverDate, '') AS OverDate, "
+            "IFNULL(Y.CheckOutDate, '') AS CheckOutDate, IFNULL(CAR.LinkMan, '') AS Linkman, IFNULL(CAR.Telephone, '') AS Telephone, "
+            "IFNULL(VC.CardNo, '') AS CardNo, IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, "
+            "IFNULL(L.Work4ANAME, '') AS WorkMan4%2"
+            "JOIN AAAABXQ L ON L.BillID = B.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
+            "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID "
+            "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID "
+            "WHERE %3%4 ORDER BY B.Date, B.BillID, L.BillDetailID")
+            .arg(kRqInDay, QLatin1String(kRqOrderFrom), QLatin1String(kRqLive), w.sql);
+    rqPrepare(c, sql, w.binds);
+}
+
+// (10026) user, company, order id, visits, var result: the repair items of the car's previous
+// visits (at most `visits` orders before this one, newest first).
+void repairItemHistory(Call& c)
+{
+    rqBegin(c, 5, "SrvRepairItemHistory", kRightItemHistory);
+    const qint64 billId = c.integer(2);
+    const qint64 visits = qBound(qint64(1), c.integer(3), qint64(99));
+    const QString sql = QStringLiteral(
+        "WITH O AS (SELECT B.BillID, B.Date, B.Number, IFNULL(Y.InMileage, 0) AS InMileage FROM AAAAABG B "
+        "JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE %1 AND B.BillID <> ? AND CAST(Y.CarID AS INTEGER) = "
+        "(SELECT CAST(Y2.CarID AS INTEGER) FROM AAAABYW Y2 WHERE Y2.STBillID = ?) AND CAST(Y.CarID AS INTEGER) > 0 "
+        "ORDER BY B.Date DESC, B.BillID DESC LIMIT ?) "
+        "SELECT COALESCE(NULLIF(L.RepairName, ''), R.LongName, '') AS riLongName, O.Date AS Date, O.InMileage AS InMileage, "
+        "IFNULL(O.Number, '') AS Number, IFNULL(AC.LongName, '') AS acLongName, IFNULL(L.DiscountSumTo, 0) AS DiscountSumTo "
+        "FROM O JOIN AAAABXQ L ON L.BillID = O.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
+        "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID ORDER BY O.Date DESC, O.BillID DESC, L.BillDetailID")
+                            .arg(QLatin1String(kRqLive));
+    rqPrepare(c, sql, {billId, billId, visits});
+}
+
+// ---- cars in and out of the workshop
+
+// The out-of-workshop conditions in the order both 10068 and 10197 send them from `at`.
+void rqOutFactoryWhere(const Call& c, int at, RqWhere* w)
+{
+    w->add(QStringLiteral("IFNULL(Y.BillStep, 0) = 9"));
+    w->company(c.text(1));
+    w->range(kRqInDay, c.text(at), c.text(at + 1));
+    w->text("B.PersonID", c.text(at + 2));
+    w->range(QStringLiteral("Y.OutDate"), c.text(at + 3), c.text(at + 4));
+    w->like("B.Number", c.text(at + 5));
+    w->like("CAR.VINNumber", c.text(at + 6));
+    w->text("CAR.ClientID", c.text(at + 7));
+    w->id("Y.CarID", c.integer(at + 8));
+    w->text("CAR.CarTypeName", c.text(at + 9));
+    w->like("Y.OwnNumber", c.text(at + 10));
+}
+
+// (10068) the released orders.
+void outFactoryCarList(Call& c)
+{
+    rqBegin(c, 14, "SrvOutFactoryCarList", kRightOutFactoryCars);
+    RqWhere w;
+    rqOutFactoryWhere(c, 2, &w);
+    rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") +
+                     QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY Y.OutDate, B.BillID"),
+              w.binds);
+}
+
+// (10197) mode (0 by day, 1 by month), then the list's conditions: released cars per period.
+void outFactoryCarStat(Call& c)
+{
+    rqBegin(c, 15, "SrvOutFactoryCarStat", kRightOutFactoryCars);
+    const int len = c.integer(2) == 1 ? 7 : 10;
+    RqWhere w;
+    rqOutFactoryWhere(c, 3, &w);
+    rqPrepare(c,
+              QStringLiteral("SELECT substr(IFNULL(Y.OutDate, ''), 1, %1) AS OutDate, COUNT(*) AS InCount, "
+                             "substr(IFNULL(Y.OutDate, ''), 1, %1) AS StatType, COUNT(*) AS StatCount")
+                      .arg(len) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
+              w.binds);
+}
+
+// The overview's conditions: in-date, [cashier date], maker, clerk, number, VIN, owner, car,
+// car type, own number, service and repair type, highest in-mileage, lowest out-mileage, owner
+// code. `at` is the first; the cashier dates are only in the list's call.
+void rqInFactoryWhere(const Call& c, int at, bool cashierDates, RqWhere* w)
+{
+    w->company(c.text(1));
+    w->range(kRqInDay, c.text(at), c.text(at + 1));
+    if (cashierDates) {
+        w->range(QStringLiteral("Y.AccountDate"), c.text(at + 2), c.text(at + 3));
+        at += 2;
+    }
+    w->text("CAR.FactoryName", c.text(at + 2));
+    w->text("B.PersonID", c.text(at + 3));
+    w->like("B.Number", c.text(at + 4));
+    w->like("CAR.VINNumber", c.text(at + 5));
+    w->text("CAR.ClientID", c.text(at + 6));
+    w->id("Y.CarID", c.integer(at + 7));
+    w->text("CAR.CarTypeName", c.text(at + 8));
+    w->like("Y.OwnNumber", c.text(at + 9));
+    w->text("Y.ServiceType", c.text(at + 10));
+    w->text("Y.RepairType", c.text(at + 11));
+    if (c.integer(at + 12) > 0)
+        w->add(QStringLiteral("IFNULL(Y.InMileage, 0) <= ?"), {c.integer(at + 12)});
+    if (c.integer(at + 13) > 0)
+        w->add(QStringLiteral("IFNULL(Y.OutMileage, 0) >= ?"), {c.integer(at + 13)});
+    w->like("M.CodeName", c.text(at + 14));
+}
+
+// (10069) every order with its charges and, per payment account (the leaf cash, bank and
+// advance-receipt accounts), the amount the cashier took on it, under the account's name.
+void inFactoryCarList(Call& c)
+{
+    rqBegin(c, 20, "SrvInFactoryCarList", kRightInFactoryCars);
+    store::Db& db = md::requireDb(c);
+    RqWhere w;
+    rqInFactoryWhere(c, 2, true, &w);
+    QString accounts;
+    QVariantList accountBinds;
+    QStringList roots;
+    for (const char* role : {"ACCOUNT_CASH_MONEY_ID", "ACCOUNT_CASH_BANK_ID", "ACCOUNT_PREPARE_RECEIVE_ID"}) {
+        const QString id = bills::systemAccount(db.handle(), QLatin1String(role));
+        if (!id.isEmpty())
+            roots << id;
+    }
+    if (!roots.isEmpty()) {
+        QStringList conds;
+        QVariantList binds;
+        for (const QString& r : roots) {
+            conds << QStringLiteral("substr(SelfID, 1, length(?)) = ?");
+            binds << r << r;
+        }
+        store::Stmt q(db.handle(), QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE (%1) AND IFNULL(NodeSum, 0) = 0 "
+                                                  "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID")
+                                       .arg(conds.join(QStringLiteral(" OR "))));
+        q.bindAll(binds);
+        QStringList names;
+        while (q.step()) {
+            const QString name = q.text(1);
+            if (name.isEmpty() || names.contains(name, Qt::CaseInsensitive))
+                continue;
+            names << name;
+            accounts += QStringLiteral(", IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND "
+                                       "P.AccountID = ? AND P.Orientation = 9 AND IFNULL(P.OldAbolish, 'F') = 'F'), 0) AS ") +
+                        md::quoteIdent(name);
+            accountBinds << q.text(0);
+        }
+    }
+    rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + accounts + QLatin1String(kRqOrderFrom) +
+                     QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
+              accountBinds + w.binds);
+}
+
+// (10080) the overview's conditions without the cashier dates, then the mode: orders per plate
+// (with their total), clerk, car type, maker, repair type, service type, month or day.
+void inFactoryCarStat(Call& c)
+{
+    rqBegin(c, 19, "SrvInFactoryCarStat", kRightInFactoryCars);
+    static const char* const groups[] = {"CAR.LongName", "AD.LongName", "CAR.CarTypeName", "CAR.FactoryName",
+                                         "Y.RepairType", "Y.ServiceType", nullptr, nullptr};
+    const int mode = int(c.integer(17));
+    if (mode < 0 || mode > 7) {
+        c.setResult(-103);
+        return;
+    }
+    const QString group = mode == 6 ? QStringLiteral("substr(%1, 1, 7)").arg(kRqInDay)
+                          : mode == 7 ? QStringLiteral("substr(%1, 1, 10)").arg(kRqInDay)
+                                      : QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(groups[mode]));
+    RqWhere w;
+    rqInFactoryWhere(c, 2, false, &w);
+    rqPrepare(c,
+              QStringLiteral("SELECT %1 AS StatType, COUNT(*) AS StatCount, SUM(IFNULL(B.SumTo, 0)) AS SumTo").arg(group) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
+              w.binds);
+}
+
+// ---- period statistics
+
+// The group of a way over orders: day, month, clerk, maker, car type, repair type, service type.
+QString rqOrderGroup(int way, const QString& day)
+{
+    switch (way) {
+    case 0: return QStringLiteral("substr(%1, 1, 10)").arg(day);
+    case 1: return QStringLiteral("substr(%1, 1, 7)").arg(day);
+    case 2: return QStringLiteral("IFNULL(AD.LongName, '')");
+    case 3: return QStringLiteral("IFNULL(CAR.FactoryName, '')");
+    case 4: return QStringLiteral("IFNULL(CAR.CarTypeName, '')");
+    case 5: return QStringLiteral("IFNULL(Y.RepairType, '')");
+    case 6: return QStringLiteral("IFNULL(Y.ServiceType, '')");
+    default: return {};
+    }
+}
+
+// Count and share of the orders per group of `way`, the orders chosen by `w` and dated by `day`.
+void rqCountStat(Call& c, const QString& day, int way, const RqWhere& w, bool merge)
+{
+    const QString group = rqOrderGroup(way, day);
+    if (group.isEmpty()) {
+        c.setResult(-103);
+        return;
+    }
+    // Orders of one car on one day count once when they are merged.
+    const QString unit = merge ? QStringLiteral("COUNT(DISTINCT CAST(Y.CarID AS TEXT) || '|' || substr(%1, 1, 10))").arg(day)
+                               : QStringLiteral("COUNT(*)");
+    rqPrepare(c,
+              QStringLiteral("WITH S AS (SELECT %1 AS Statistic, %2 AS OutCount").arg(group, unit) + QLatin1String(kRqOrderFrom) +
+                  QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1) SELECT Statistic, OutCount, ROUND(OutCount * 100.0 / "
+                                 "(SELECT SUM(OutCount) FROM S), 2) AS OutCountPercent FROM S ORDER BY Statistic"),
+              w.binds);
+}
+
+// (10160) user, company, from, to, account class, way: released orders per group.
+void outFactoryStat(Call& c)
+{
+    rqBegin(c, 7, "SrvRepairOutFactoryStat", kRightOutFactoryStat);
+    RqWhere w;
+    w.add(QStringLiteral("IFNULL(Y.BillStep, 0) = 9"));
+    w.company(c.text(1));
+    w.range(QStringLiteral("Y.OutDate"), c.text(2), c.text(3));
+    rqClassOrders(&w, int(c.integer(4)));
+    rqCountStat(c, QStringLiteral("Y.OutDate"), int(c.integer(5)), w, false);
+}
+
+// (10159) user, company, from, to, account class, way, merge: orders taken in per group.
+void inFactoryStat(Call& c)
+{
+    rqBegin(c, 8, "SrvRepairInFactoryStat", kRightInFactoryStat);
+    RqWhere w;
+    w.company(c.text(1));
+    w.range(kRqInDay, c.text(2), c.text(3));
+    rqClassOrders(&w, int(c.integer(4)));
+    rqCountStat(c, kRqInDay, int(c.integer(5)), w, c.integer(6) != 0);
+}
+
+// The settled orders of a period: settlement date in [from, to], step settled or later.
+RqWhere rqSettled(const Call& c, int fromAt, int accountClass)
+{
+    RqWhere w;
+    w.add(QStringLiteral("IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> ''"));
+    w.company(c.text(1));
+    w.range(QStringLiteral("Y.CheckOutDate"), c.text(fromAt), c.text(fromAt + 1));
+    rqClassOrders(&w, accountClass);
+    return w;
+}
+
+// The charge sums of an account class under the field names of the statistics.
+QString rqChargeColumns(int accountClass)
+{
+    return QStringLiteral("SUM(%1) AS RepairSumTo, SUM(%2) AS PartSumTo, SUM(%3) AS MaterialSumTo, SUM(%4) AS OutBuySumTo, "
+                          "SUM(%5) AS EntrustSumTo, SUM(%6) AS OtherSumTo, SUM(%7) AS IncSumTo, SUM(%8) AS ManageSumTo, "
+                          "SUM(%9) AS DeductionSumTo, SUM(%10) AS SumTo")
+        .arg(rqPayerSum("Repair", accountClass), rqPayerSum("Part", accountClass), rqPayerSum("Material", accountClass),
+             rqPayerSum("OutBuy", accountClass), rqPayerSum("Entrust", accountClass), rqPayerSum("Other", accountClass),
+             rqCustomerExtra("IncSumTo", accountClass), rqCustomerExtra("ManageSumTo", accountClass),
+             rqCustomerExtra("DeductionSumTo", accountClass))
+        .arg(rqClassTotal(accountClass));
+}
+
+// (10158) user, company, from, to, account class, way: the settled orders' charges per clerk,
+// inspector, maker, car type, repair type or service type.
+void performanceStat(Call& c)
+{
+    rqBegin(c, 7, "SrvRepairPerformanceStat", kRightPerformanceStat);
+    static const char* const groups[] = {"AD.LongName", "QC.LongName", "CAR.FactoryName", "CAR.CarTypeName",
+                                         "Y.RepairType", "Y.ServiceType"};
+    const int cls = int(c.integer(4));
+    const int way = int(c.integer(5));
+    if (way < 0 || way > 5) {
+        c.setResult(-103);
+        return;
+    }
+    const RqWhere w = rqSettled(c, 2, cls);
+    rqPrepare(c,
+              QStringLiteral("WITH S AS (SELECT IFNULL(%1, '') AS Statistic, COUNT(*) AS CheckOutCount, %2")
+                      .arg(QLatin1String(groups[way]), rqChargeColumns(cls)) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1) SELECT S.*, ROUND(CheckOutCount * 100.0 / (SELECT SUM(CheckOutCount) FROM S), 2) "
+                                 "AS CheckOutCountPercent, CASE WHEN (SELECT SUM(SumTo) FROM S) = 0 THEN 0 ELSE "
+                                 "ROUND(SumTo * 100.0 / (SELECT SUM(SumTo) FROM S), 2) END AS AmountPercent FROM S "
+                                 "ORDER BY Statistic"),
+              w.binds);
+}
+
+// The repair-item lines of settled orders grouped by work type, group or main worker.
+QString rqWorkerGroup(int way)
+{
+    switch (way) {
+    case 0: return QStringLiteral("IFNULL(L.WorkTypeName, '')");
+    case 1: return QStringLiteral("IFNULL(L.GroupAName, '')");
+    default: return QStringLiteral("IFNULL(L.Work1ANAME, '')");
+    }
+}
+
+// (10161) user, company, from, to, way: the labour per work type, group or technician.
+void manHourStat(Call& c)
+{
+    rqBegin(c, 6, "SrvRepairManHourStat", kRightManHourStat);
+    const RqWhere w = rqSettled(c, 2, 0);
+    rqPrepare(c,
+              QStringLiteral("WITH S AS (SELECT %1 AS Statistic, COUNT(*) AS CheckOutCount, SUM(IFNULL(L.Quantity, 0)) AS Quantity, "
+                             "SUM(IFNULL(L.SumTo, 0)) AS SumTo, SUM(IFNULL(L.UseQuantity, 0)) AS UseQuantity")
+                      .arg(rqWorkerGroup(int(c.integer(4)))) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID WHERE ") +
+                  QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1) SELECT S.*, ROUND(CheckOutCount * 100.0 / (SELECT SUM(CheckOutCount) FROM S), 2) "
+                                 "AS CheckOutCountPercent, CASE WHEN (SELECT SUM(SumTo) FROM S) = 0 THEN 0 ELSE "
+                                 "ROUND(SumTo * 100.0 / (SELECT SUM(SumTo) FROM S), 2) END AS SumToPercent FROM S ORDER BY Statistic"),
+              w.binds);
+}
+
+// (10198) user, company, way, query type (0 repair items, 1 member free items), from, to: the
+// items per work type, group or main worker.
+void itemStat(Call& c)
+{
+    rqBegin(c, 7, "SrvRepairItemStat", kRightItemStat);
+    const RqWhere w = rqSettled(c, 4, 0);
+    const QString lines = c.integer(3) == 1 ? QStringLiteral("AAAABXY") : QStringLiteral("AAAABXQ");
+    const QString amount = c.integer(3) == 1 ? QStringLiteral("IFNULL(L.SumTo, 0)") : QStringLiteral("IFNULL(L.DiscountSumTo, 0)");
+    // The line's own name where its table keeps one, else its item's.
+    const QString name = md::hasColumnCached(md::requireDb(c), lines, QStringLiteral("RepairName"))
+                             ? QStringLiteral("COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')")
+                             : QStringLiteral("IFNULL(R.LongName, '')");
+    rqPrepare(c,
+              QStringLiteral("WITH S AS (SELECT %1 AS Statistic, %3 AS RLongName, COUNT(*) AS StatisticCount, "
+                             "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(%2) AS DiscountSumTo")
+                      .arg(rqWorkerGroup(int(c.integer(2))), amount, name) +
+                  QLatin1String(kRqOrderFrom) +
+                  QStringLiteral("JOIN %1 L ON L.BillID = B.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID WHERE ").arg(lines) +
+                  QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1, 2) SELECT S.*, CASE WHEN (SELECT SUM(Quantity) FROM S) = 0 THEN 0 ELSE "
+                                 "ROUND(Quantity * 100.0 / (SELECT SUM(Quantity) FROM S), 2) END AS QuantityRate, "
+                                 "CASE WHEN (SELECT SUM(DiscountSumTo) FROM S) = 0 THEN 0 ELSE ROUND(DiscountSumTo * 100.0 / "
+                                 "(SELECT SUM(DiscountSumTo) FROM S), 2) END AS DiscountSumToRate FROM S ORDER BY 1, 2"),
+              w.binds);
+}
+
+// (10149, 10153, 10156) user, company, from, to, account class: the settled charges per day,
+// month or year.
+void chargeStat(Call& c, int len)
+{
+    const int cls = int(c.integer(4));
+    const RqWhere w = rqSettled(c, 2, cls);
+    rqPrepare(c,
+              QStringLiteral("SELECT substr(Y.CheckOutDate, 1, %1) AS CheckOutDate, COUNT(*) AS CheckOutCount, %2").arg(len).arg(rqChargeColumns(cls)) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
+              w.binds);
+}
+
+// (10151, 10154, 10157) the profit per day, month or year: the charges less the cost of the
+// issued parts and of the additional items.
+void profitStat(Call& c, int len)
+{
+    const int cls = int(c.integer(4));
+    const RqWhere w = rqSettled(c, 2, cls);
+    const QString partsCost = QStringLiteral("IFNULL((SELECT SUM(IFNULL(P.Quantity, 0) * IFNULL(P.CostPrice, 0)) FROM AAAABYC P "
+                                             "WHERE P.BillID = B.BillID), 0)");
+    const QString plusCost = QStringLiteral("IFNULL((SELECT SUM(IFNULL(X.CostSumTo, 0)) FROM AAAABYG X WHERE X.BillID = B.BillID), 0)");
+    const QString plusSum = QStringLiteral("IFNULL((SELECT SUM(IFNULL(X.SumTo, 0)) FROM AAAABYG X WHERE X.BillID = B.BillID), 0)");
+    rqPrepare(c,
+              QStringLiteral("WITH S AS (SELECT substr(Y.CheckOutDate, 1, %1) AS CheckOutDate, COUNT(*) AS CheckOutCount, "
+                             "SUM(%2) AS TimesAmount, SUM(%3) AS PartsAmount, SUM(%4) AS MaterielAmount, SUM(%5) AS OutBuyAmount, "
+                             "SUM(%6) AS EntrusAmount, SUM(%7) AS OtherAmount, SUM(%8) AS CIncAmount, SUM(%9) AS ManageAmount, ")
+                      .arg(len)
+                      .arg(rqPayerSum("Repair", cls), rqPayerSum("Part", cls), rqPayerSum("Material", cls), rqPayerSum("OutBuy", cls),
+                           rqPayerSum("Entrust", cls), rqPayerSum("Other", cls), rqCustomerExtra("IncSumTo", cls),
+                           rqCustomerExtra("ManageSumTo", cls)) +
+                  QStringLiteral("SUM(%1) AS Deductin, SUM(%2) AS Amount, SUM(%3) AS PlusCost, SUM(%4) AS PlusSum, SUM(%5) AS PartsCost")
+                      .arg(rqCustomerExtra("DeductionSumTo", cls), rqClassTotal(cls), plusCost, plusSum, partsCost) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1) SELECT CheckOutDate, CheckOutCount, TimesAmount, PartsAmount, MaterielAmount, "
+                                 "OutBuyAmount, EntrusAmount, OtherAmount, CIncAmount, ManageAmount, Deductin, Amount, PlusCost, "
+                                 "PlusSum - PlusCost AS PlusGain, PartsCost, PartsAmount - PartsCost AS PartsGain, "
+                                 "Amount - PlusCost - PartsCost AS TotalGain FROM S ORDER BY 1"),
+              w.binds);
+}
+
+// (10150) the payments per day: the cash the cashier took and the total of the class.
+void paymentStat(Call& c)
+{
+    const int cls = int(c.integer(4));
+    const RqWhere w = rqSettled(c, 2, cls);
+    store::Db& db = md::requireDb(c);
+    const QString cash = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    rqPrepare(c,
+              QStringLiteral("SELECT substr(Y.CheckOutDate, 1, 10) AS CheckOutDate, COUNT(*) AS CheckOutCount, "
+                             "SUM(IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND P.Orientation = 9 AND "
+                             "IFNULL(P.OldAbolish, 'F') = 'F' AND ? <> '' AND substr(P.AccountID, 1, length(?)) = ?), 0)) AS Cash, "
+                             "SUM(%1) AS Amount")
+                      .arg(rqClassTotal(cls)) +
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
+              QVariantList{cash, cash, cash} + w.binds);
+}
+
+// (10193) user, company, "M" or "D", account letter, from, to: per month or day of the in-date,
+// the orders taken in and those of them settled, with each charge in total and settled.
+void settlementStat(Call& c)
+{
+    rqBegin(c, 7, "SrvRepairSettlementStat", 0);
+    const bool monthly = c.text(2).trimmed().toUpper() == QLatin1String("M");
+    const int cls = QStringLiteral("ACIWP").indexOf(c.text(3).trimmed().toUpper().left(1));
+    if (cls < 0) {
+        c.setResult(-103);
+        return;
+    }
+    md::requireClientRight(c, monthly ? 951 : 948, 1);
+    RqWhere w;
+    w.company(c.text(1));
+    w.range(kRqInDay, c.text(4), c.text(5));
+    rqClassOrders(&w, cls);
+    static const std::pair<const char*, const char*> charges[] = {
+        {"TimesAmount", "Repair"}, {"PartsAmount", "Part"},     {"EntrusAmount", "Entrust"}, {"OutBuyAmount", "OutBuy"},
+        {"MaterielAmount", "Material"}, {"OtherAmount", "Other"}, {"IncSumTo", nullptr},    {"ManageAmount", nullptr},
+        {"Deductin", nullptr},     {"Amount", nullptr}};
+    const auto chargeOf = [cls](int i) {
+        switch (i) {
+        case 6: return rqCustomerExtra("IncSumTo", cls);
+        case 7: return rqCustomerExtra("ManageSumTo", cls);
+        case 8: return rqCustomerExtra("DeductionSumTo", cls);
+        case 9: return rqClassTotal(cls);
+        default: return rqPayerSum(charges[i].second, cls);
+        }
+    };
+    QStringList inner, outer;
+    for (int i = 0; i < 10; ++i) {
+        const QString key = QLatin1String(charges[i].first);
+        inner << QStringLiteral("SUM(%1) AS All%2, SUM(CASE WHEN Y.Settled THEN %1 ELSE 0 END) AS Part%2").arg(chargeOf(i), key);
+        outer << QStringLiteral("All%1, Part%1, CASE WHEN All%1 = 0 THEN 0 ELSE ROUND(Part%1 * 100.0 / All%1, 2) END AS %1Rate").arg(key);
+    }
+    const int len = monthly ? 7 : 10;
+    const QString sql =
+        QStringLiteral("WITH O AS (SELECT B.*, Y.*, %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '') "
+                       "AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay")
+            .arg(kRqInDay) +
+        QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+        QStringLiteral("), P AS (SELECT substr(Y.InDay, 1, %1) AS InDate, COUNT(DISTINCT substr(Y.InDay, 1, 10)) "
+                       "AS DayCount, COUNT(*) AS AllNum, SUM(Y.Settled) AS CheckOutNum, %2 FROM O Y JOIN O B ON B.BillID = Y.BillID "
+                       "GROUP BY 1) "
+                       "SELECT InDate, DayCount, "
+                       "(SELECT OutDay FROM O WHERE Settled AND substr(InDay, 1, %1) = P.InDate GROUP BY OutDay ORDER BY COUNT(*) "
+                       "DESC, OutDay LIMIT 1) AS MaxCheckOutDate, "
+                       "IFNULL((SELECT COUNT(*) FROM O WHERE Settled AND substr(InDay, 1, %1) = P.InDate GROUP BY OutDay ORDER BY "
+                       "COUNT(*) DESC LIMIT 1), 0) AS MaxCheckOutNum, AllNum, "
+                       "(SELECT substr(InDay, 1, 10) FROM O WHERE substr(InDay, 1, %1) = P.InDate GROUP BY 1 ORDER BY COUNT(*) DESC, "
+                       "1 LIMIT 1) AS MaxInDate, "
+                       "(SELECT COUNT(*) FROM O WHERE substr(InDay, 1, %1) = P.InDate GROUP BY substr(InDay, 1, 10) ORDER BY "
+                       "COUNT(*) DESC LIMIT 1) AS MaxAllNum, "
+                       "ROUND(CheckOutNum * 1.0 / DayCount, 2) AS CheckOutAvg, ROUND(AllNum * 1.0 / DayCount, 2) AS AllNumAvg, "
+                       "ROUND(PartAmount / DayCount, 2) AS PartAmountAvg, CheckOutNum, "
+                       "ROUND(CheckOutNum * 100.0 / AllNum, 2) AS CheckOutRate, %3 FROM P ORDER BY InDate")
+            .arg(len)
+            .arg(inner.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")));
+    rqPrepare(c, sql, w.binds);
+}
+
+// The period statistics with their rights: user, company, from, to, account class, var result.
+struct RqPeriodMethod {
+    int disp;
+    const char* name;
+    int right;
+    int len;
+    void (*run)(Call&, int);
+};
+
+} // namespace
+
+void registerMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({10168, QStringLiteral("SrvListRepairBillsByStep"), Access::Operator, Tx::None, listRepairBillsByStep});
+    r.add({10130, QStringLiteral("SrvQueryRepairItems"), Access::Operator, Tx::None, queryRepairItems});
+    r.add({10026, QStringLiteral("SrvRepairItemHistory"), Access::Operator, Tx::None, repairItemHistory});
+    r.add({10068, QStringLiteral("SrvOutFactoryCarList"), Access::Operator, Tx::None, outFactoryCarList});
+    r.add({10197, QStringLiteral("SrvOutFactoryCarStat"), Access::Operator, Tx::None, outFactoryCarStat});
+    r.add({10069, QStringLiteral("SrvInFactoryCarList"), Access::Operator, Tx::None, inFactoryCarList});
+    r.add({10080, QStringLiteral("SrvInFactoryCarStat"), Access::Operator, Tx::None, inFactoryCarStat});
+    r.add({10161, QStringLiteral("SrvRepairManHourStat"), Access::Operator, Tx::None, manHourStat});
+    r.add({10160, QStringLiteral("SrvRepairOutFactoryStat"), Access::Operator, Tx::None, outFactoryStat});
+    r.add({10159, QStringLiteral("SrvRepairInFactoryStat"), Access::Operator, Tx::None, inFactoryStat});
+    r.add({10158, QStringLiteral("SrvRepairPerformanceStat"), Access::Operator, Tx::None, performanceStat});
+    r.add({10198, QStringLiteral("SrvRepairItemStat"), Access::Operator, Tx::None, itemStat});
+    r.add({10193, QStringLiteral("SrvRepairSettlementStat"), Access::Operator, Tx::None, settlementStat});
+    static const RqPeriodMethod periods[] = {
+        {10157, "SrvRepairProfitYearStat", 953, 4, profitStat},   {10154, "SrvRepairProfitMonthStat", 950, 7, profitStat},
+        {10151, "SrvRepairProfitDayStat", 947, 10, profitStat},   {10156, "SrvRepairChargeYearStat", 952, 4, chargeStat},
+        {10153, "SrvRepairChargeMonthStat", 949, 7, chargeStat},  {10149, "SrvRepairChargeDayStat", 945, 10, chargeStat},
+        {10150, "SrvRepairPaymentDayStat", 946, 10, [](Call& c, int) { paymentStat(c); }},
+    };
+    for (const RqPeriodMethod& p : periods) {
+        const RqPeriodMethod m = p;
+        r.add({m.disp, QString::fromLatin1(m.name), Access::Operator, Tx::None, [m](Call& c) {
+                   rqBegin(c, 6, m.name, m.right);
+                   m.run(c, m.len);
+               }});
+    }
+}
+
+} // namespace repairqueries
+
+void registerRepairQueryMethods() { repairqueries::registerMethods(); }
+
+} // namespace server

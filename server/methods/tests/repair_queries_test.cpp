@@ -1,0 +1,342 @@
+// The repair queries and statistics on a small workshop: which orders each list keeps, what a row
+// carries, the groups of the statistics, that the days of a month add up to the month, and the
+// refusals that prepare nothing.
+#include "RepairMethodsFixture.h"
+
+namespace {
+
+const QString kRqAdmin = QStringLiteral("00000");
+const QString kRqClerkOp = QStringLiteral("00001");
+const QString kRqCompany = QStringLiteral("00001");
+
+QString rq(const char* s) { return QString::fromUtf8(s); }
+
+class RepairQueryMethods : public repairmethodtest::RepairMethodsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("rq")));
+        // May read repair orders, but holds none of the query windows' rights.
+        addOperator(kRqClerkOp, QStringLiteral("pw"), {{251, 1}});
+        owner = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), rq("王五"));
+        clerk = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), rq("李接车"));
+        worker = tree(QStringLiteral("AAAAADG"), QStringLiteral("E02"), rq("张师傅"));
+        carA = car("car-a", rq("粤A11111"), rq("大众"), rq("帕萨特"));
+        carB = car("car-b", rq("粤B22222"), rq("丰田"), rq("凯美瑞"));
+        // In the workshop; two items.
+        inShop = order(251, "WX-1", carA, {{"BillStep", 2}, {"InDate", "2026-12-01 08:00:00"}}, 0);
+        item(inShop, rq("换机油"), rq("机修"), rq("一组"), 2, 120);
+        item(inShop, rq("洗车"), rq("美容"), rq("二组"), 1, 30);
+        // Settled on the 2nd: customer labour and parts, a warranty share.
+        settled = order(251, "WX-2", carB,
+                        {{"BillStep", 5}, {"InDate", "2026-12-02 08:00:00"}, {"CheckOutDate", "2026-12-02 17:00:00"},
+                         {"CRepairSumTo", 100.0}, {"CPartSumTo", 50.0}, {"WRepairSumTo", 30.0}, {"CSumTo", 150.0},
+                         {"WSumTo", 30.0}, {"IncSumTo", 5.0}},
+                        185);
+        item(settled, rq("换刹车片"), rq("机修"), rq("一组"), 3, 100);
+        // Released on the 3rd, and one released in November: both of car A.
+        released = order(251, "WX-3", carA,
+                         {{"BillStep", 9}, {"InDate", "2026-12-03 08:00:00"}, {"CheckOutDate", "2026-12-03 10:00:00"},
+                          {"OutDate", "2026-12-03 11:00:00"}, {"CRepairSumTo", 200.0}, {"CSumTo", 200.0}},
+                         200);
+        item(released, rq("四轮定位"), rq("机修"), rq("二组"), 1, 200);
+        older = order(251, "WX-0", carA,
+                      {{"BillStep", 9}, {"InDate", "2026-11-30 08:00:00"}, {"CheckOutDate", "2026-11-30 10:00:00"},
+                       {"OutDate", "2026-11-30 12:00:00"}, {"CRepairSumTo", 80.0}, {"CSumTo", 80.0}},
+                      80);
+        item(older, rq("补胎"), rq("美容"), rq("二组"), 1, 80);
+        quote = order(255, "KX-1", carB, {{"BillStep", 1}, {"InDate", "2026-12-04 08:00:00"}}, 0);
+        admin = login(kRqAdmin, QString());
+    }
+
+    qint64 car(const char* self, const QString& plate, const QString& maker, const QString& type)
+    {
+        return repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                                     {{QStringLiteral("SelfID"), QString::fromLatin1(self)}, {QStringLiteral("LongName"), plate},
+                                      {QStringLiteral("FactoryName"), maker}, {QStringLiteral("CarTypeName"), type},
+                                      {QStringLiteral("ClientID"), owner}});
+    }
+    qint64 order(int type, const char* number, qint64 carId, std::initializer_list<std::pair<const char*, QVariant>> ext,
+                 double sum)
+    {
+        QVariantMap y{{QStringLiteral("CarID"), QString::number(carId)}};
+        for (const auto& [k, v] : ext)
+            y.insert(QString::fromLatin1(k), v);
+        return repairseed::addOrder(*db, type,
+                                    {{QStringLiteral("Date"), y.value(QStringLiteral("InDate"))},
+                                     {QStringLiteral("Number"), QString::fromLatin1(number)},
+                                     {QStringLiteral("PersonID"), clerk},
+                                     {QStringLiteral("SumTo"), sum},
+                                     {QStringLiteral("Draft"), 2}},
+                                    y);
+    }
+    void item(qint64 bill, const QString& name, const QString& workType, const QString& group, double hours, double sum)
+    {
+        repairseed::addLine(*db, 2, bill,
+                            {{QStringLiteral("RepairName"), name}, {QStringLiteral("WorkTypeName"), workType},
+                             {QStringLiteral("GroupAName"), group}, {QStringLiteral("Work1AID"), worker},
+                             {QStringLiteral("Work1ANAME"), rq("张师傅")}, {QStringLiteral("Quantity"), hours},
+                             {QStringLiteral("SumTo"), sum}, {QStringLiteral("DiscountSumTo"), sum}});
+    }
+
+    // Calls the method with user and company first and the result last; the rows it left.
+    wire::Packet run(int disp, QVariantList args, qint64* result = nullptr, wire::Channel* ch = nullptr)
+    {
+        args.prepend(kRqCompany);
+        args.prepend(ch ? kRqClerkOp : kRqAdmin);
+        args << 0;
+        const wire::Reply r = call(ch ? *ch : *admin, disp, args);
+        EXPECT_TRUE(r.error.isEmpty()) << disp << " " << r.error.toStdString();
+        if (result)
+            *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        return pulled(ch ? *ch : *admin, QStringLiteral("QueryProvider"));
+    }
+    static QStringList column(const wire::Packet& p, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < p.rows.size(); ++r)
+            out << cell(p, r, field);
+        return out;
+    }
+    static double total(const wire::Packet& p, const char* field)
+    {
+        double sum = 0;
+        for (int r = 0; r < p.rows.size(); ++r)
+            sum += cell(p, r, field).toDouble();
+        return sum;
+    }
+
+    QString owner, clerk, worker;
+    qint64 carA = 0, carB = 0, inShop = 0, settled = 0, released = 0, older = 0, quote = 0;
+    std::unique_ptr<wire::Channel> admin;
+};
+
+TEST_F(RepairQueryMethods, TheStepListKeepsTheOrdersOfOneTypeAtOneStepWithTheirCarAndCharges)
+{
+    const struct {
+        int type, step;
+        QStringList numbers;
+    } cases[] = {
+        {251, 2, {QStringLiteral("WX-1")}},
+        {251, 5, {QStringLiteral("WX-2")}},
+        {251, 9, {QStringLiteral("WX-0"), QStringLiteral("WX-3")}},
+        {255, 1, {QStringLiteral("KX-1")}},
+        {251, 1, {}},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -1;
+        const wire::Packet p = run(10168, {c.type, c.step}, &result);
+        EXPECT_EQ(result, 0) << c.type << "/" << c.step;
+        EXPECT_EQ(column(p, "Number"), c.numbers) << c.type << "/" << c.step;
+    }
+    const wire::Packet p = run(10168, {251, 5});
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(cell(p, 0, "LicensePlate"), rq("粤B22222"));
+    EXPECT_EQ(cell(p, 0, "AuditingMan"), rq("李接车"));
+    EXPECT_EQ(cell(p, 0, "ClientName"), rq("王五"));
+    EXPECT_DOUBLE_EQ(cell(p, 0, "RepairSumTo").toDouble(), 130.0); // every payer's labour
+    EXPECT_DOUBLE_EQ(cell(p, 0, "PartSumTo").toDouble(), 50.0);
+    EXPECT_EQ(cell(p, 0, "BillID").toLongLong(), settled);
+    EXPECT_EQ(cell(p, 0, "BillType"), QStringLiteral("251"));
+}
+
+TEST_F(RepairQueryMethods, TheWorkshopItemsAreTheLinesOfOrdersStillInTheWorkshopByEveryGivenValue)
+{
+    const auto args = [&](qint64 carId, const QString& mainWorker, const QString& group) {
+        return QVariantList{QString(), QString(), QString(), QString(), QString(), group, mainWorker, QString(),
+                            QString(), QString(), QString(), QString(), carId, QString(), QString()};
+    };
+    const struct {
+        const char* what;
+        QVariantList args;
+        QStringList items;
+    } cases[] = {
+        {"all", args(0, {}, {}), {rq("换机油"), rq("洗车"), rq("换刹车片")}},
+        {"car A", args(carA, {}, {}), {rq("换机油"), rq("洗车")}},
+        {"group", args(0, {}, rq("二组")), {rq("洗车")}},
+        {"main worker", args(0, worker, {}), {rq("换机油"), rq("洗车"), rq("换刹车片")}},
+        {"nobody's", args(0, QStringLiteral("none"), {}), {}},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -1;
+        const wire::Packet p = run(10130, c.args, &result);
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(column(p, "RepairName"), c.items) << c.what;
+    }
+    const wire::Packet p = run(10130, args(carA, {}, {}));
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_EQ(cell(p, 0, "WorkMan1"), rq("张师傅"));
+    EXPECT_EQ(cell(p, 0, "BillID").toLongLong(), inShop);
+}
+
+TEST_F(RepairQueryMethods, TheItemHistoryShowsTheCarsEarlierVisitsNewestFirst)
+{
+    EXPECT_EQ(column(run(10026, {inShop, 1}), "riLongName"), QStringList{rq("四轮定位")});
+    EXPECT_EQ(column(run(10026, {inShop, 5}), "riLongName"), (QStringList{rq("四轮定位"), rq("补胎")}));
+    // A count of 0 reads as one visit; an order of no car has no history.
+    EXPECT_EQ(run(10026, {inShop, 0}).rows.size(), 1);
+    EXPECT_EQ(run(10026, {qint64(999999), 5}).rows.size(), 0);
+    const wire::Packet p = run(10026, {inShop, 1});
+    EXPECT_EQ(cell(p, 0, "Number"), QStringLiteral("WX-3"));
+    EXPECT_DOUBLE_EQ(cell(p, 0, "DiscountSumTo").toDouble(), 200.0);
+}
+
+TEST_F(RepairQueryMethods, CarsOutOfTheWorkshopAreListedAndCountedPerDayAndMonth)
+{
+    const QVariantList none{QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0,
+                            QString(), QString()};
+    EXPECT_EQ(column(run(10068, none), "Number"), (QStringList{QStringLiteral("WX-0"), QStringLiteral("WX-3")}));
+    QVariantList fromDec = none;
+    fromDec[3] = QStringLiteral("2026-12-01");
+    EXPECT_EQ(column(run(10068, fromDec), "Number"), QStringList{QStringLiteral("WX-3")});
+    QVariantList byDay = none;
+    byDay.prepend(0);
+    wire::Packet p = run(10197, byDay);
+    EXPECT_EQ(column(p, "OutDate"), (QStringList{QStringLiteral("2026-11-30"), QStringLiteral("2026-12-03")}));
+    EXPECT_EQ(column(p, "InCount"), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    byDay[0] = 1;
+    p = run(10197, byDay);
+    EXPECT_EQ(column(p, "OutDate"), (QStringList{QStringLiteral("2026-11"), QStringLiteral("2026-12")}));
+}
+
+TEST_F(RepairQueryMethods, TheOverviewCarriesAColumnPerPaymentAccountAndItsStatisticsGroupByMode)
+{
+    const QVariantList list{QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                            QString(), 0, QString(), QString(), QString(), QString(), 0, 0, QString()};
+    qint64 result = -1;
+    wire::Packet p = run(10069, list, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(p.rows.size(), 5);
+    // The fixed columns come first; every further field is a payment account's.
+    EXPECT_GE(p.fieldIndex(QStringLiteral("CBillPaySumTo")), 0);
+    const QVariantList stat{QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0,
+                            QString(), QString(), QString(), QString(), 0, 0, QString()};
+    const struct {
+        int mode;
+        QStringList groups;
+        QStringList counts;
+    } cases[] = {
+        {0, {rq("粤A11111"), rq("粤B22222")}, {QStringLiteral("3"), QStringLiteral("2")}},
+        {1, {rq("李接车")}, {QStringLiteral("5")}},
+        {3, {rq("丰田"), rq("大众")}, {QStringLiteral("2"), QStringLiteral("3")}},
+        {6, {QStringLiteral("2026-11"), QStringLiteral("2026-12")}, {QStringLiteral("1"), QStringLiteral("4")}},
+    };
+    for (const auto& c : cases) {
+        QVariantList args = stat;
+        args << c.mode;
+        p = run(10080, args);
+        EXPECT_EQ(column(p, "StatType"), c.groups) << c.mode;
+        EXPECT_EQ(column(p, "StatCount"), c.counts) << c.mode;
+    }
+    QVariantList bad = stat;
+    bad << 8;
+    run(10080, bad, &result);
+    EXPECT_EQ(result, -103);
+}
+
+TEST_F(RepairQueryMethods, TheDaysOfAPeriodAddUpToItsMonthInEveryPeriodStatistic)
+{
+    // (day method, month method, summed field)
+    const struct {
+        int day, month;
+        const char* field;
+    } cases[] = {
+        {10149, 10153, "SumTo"},      {10149, 10153, "RepairSumTo"}, {10151, 10154, "Amount"},
+        {10151, 10154, "TotalGain"},  {10151, 10154, "PartsGain"},
+    };
+    for (const auto& c : cases)
+        for (int cls = 0; cls <= 4; ++cls) {
+            qint64 result = -1;
+            const wire::Packet days = run(c.day, {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), cls}, &result);
+            EXPECT_EQ(result, 0);
+            const wire::Packet month = run(c.month, {QStringLiteral("2026-12"), QStringLiteral("2026-12"), cls});
+            EXPECT_LE(month.rows.size(), 1);
+            EXPECT_DOUBLE_EQ(total(days, c.field), total(month, c.field)) << c.day << " " << c.field << " class " << cls;
+        }
+    // The settled orders of December by class: labour of every payer, of the customer, of the claim.
+    const struct {
+        int cls;
+        QStringList days;
+        double labour, total;
+    } classes[] = {
+        {0, {QStringLiteral("2026-12-02"), QStringLiteral("2026-12-03")}, 330, 385},
+        {1, {QStringLiteral("2026-12-02"), QStringLiteral("2026-12-03")}, 300, 350},
+        {3, {QStringLiteral("2026-12-02")}, 30, 30},
+        {2, {}, 0, 0},
+    };
+    for (const auto& c : classes) {
+        const wire::Packet p = run(10149, {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), c.cls});
+        EXPECT_EQ(column(p, "CheckOutDate"), c.days) << c.cls;
+        EXPECT_DOUBLE_EQ(total(p, "RepairSumTo"), c.labour) << c.cls;
+        EXPECT_DOUBLE_EQ(total(p, "SumTo"), c.total) << c.cls;
+    }
+    // The settlement statistics by in-date: the days of December add up to December.
+    const wire::Packet d = run(10193, {QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31")});
+    const wire::Packet m = run(10193, {QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("2026-12"), QStringLiteral("2026-12")});
+    ASSERT_EQ(m.rows.size(), 1);
+    for (const char* f : {"AllNum", "CheckOutNum", "AllTimesAmount", "PartTimesAmount", "AllAmount", "PartAmount"})
+        EXPECT_DOUBLE_EQ(total(d, f), total(m, f)) << f;
+    EXPECT_EQ(cell(m, 0, "AllNum"), QStringLiteral("4"));       // WX-1, WX-2, WX-3, KX-1 came in
+    EXPECT_EQ(cell(m, 0, "CheckOutNum"), QStringLiteral("2"));  // WX-2 and WX-3 settled
+    EXPECT_DOUBLE_EQ(cell(m, 0, "PartTimesAmount").toDouble(), 330.0);
+    EXPECT_DOUBLE_EQ(cell(m, 0, "CheckOutRate").toDouble(), 50.0);
+}
+
+TEST_F(RepairQueryMethods, TheGroupStatisticsCountAndShareTheirOrders)
+{
+    // Released per maker; taken in per day, one car's orders of a day merged or not.
+    wire::Packet p = run(10160, {QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31"), 0, 3});
+    EXPECT_EQ(column(p, "Statistic"), QStringList{rq("大众")});
+    EXPECT_EQ(column(p, "OutCount"), QStringList{QStringLiteral("2")});
+    EXPECT_DOUBLE_EQ(cell(p, 0, "OutCountPercent").toDouble(), 100.0);
+    p = run(10159, {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0, 4, 1});
+    EXPECT_EQ(column(p, "Statistic"), (QStringList{rq("凯美瑞"), rq("帕萨特")}));
+    EXPECT_DOUBLE_EQ(total(p, "OutCountPercent"), 100.0);
+    EXPECT_EQ(column(p, "OutCount"), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    // Labour per work type over the settled orders.
+    p = run(10161, {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0});
+    EXPECT_EQ(column(p, "Statistic"), QStringList{rq("机修")});
+    EXPECT_DOUBLE_EQ(cell(p, 0, "Quantity").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(cell(p, 0, "SumTo").toDouble(), 300.0);
+    // Performance per clerk in the claim account: only the claim's charges.
+    p = run(10158, {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 3, 0});
+    EXPECT_EQ(column(p, "Statistic"), QStringList{rq("李接车")});
+    EXPECT_DOUBLE_EQ(cell(p, 0, "SumTo").toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(cell(p, 0, "IncSumTo").toDouble(), 0.0);
+    // Items per main worker with their shares.
+    p = run(10198, {2, 0, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31")});
+    EXPECT_EQ(column(p, "RLongName").size(), 2);
+    EXPECT_DOUBLE_EQ(total(p, "DiscountSumToRate"), 100.0);
+}
+
+TEST_F(RepairQueryMethods, AnOperatorWithoutTheWindowsRightGetsNothingPrepared)
+{
+    auto clerkCh = login(kRqClerkOp, QStringLiteral("pw"));
+    const struct {
+        int disp;
+        QVariantList args;
+    } refused[] = {
+        {10130, {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                 QString(), QString(), 0, QString(), QString()}},
+        {10026, {inShop, 5}},
+        {10149, {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0}},
+        {10193, {QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("2026-12"), QStringLiteral("2026-12")}},
+    };
+    for (const auto& r : refused) {
+        QVariantList args = r.args;
+        args.prepend(kRqCompany);
+        args.prepend(kRqClerkOp);
+        args << 0;
+        const wire::Reply reply = call(*clerkCh, r.disp, args);
+        EXPECT_FALSE(reply.error.isEmpty()) << r.disp;
+        EXPECT_TRUE(pulled(*clerkCh, QStringLiteral("QueryProvider")).rows.isEmpty()) << r.disp;
+    }
+    // The step list needs only the order type's view right.
+    EXPECT_EQ(run(10168, {251, 2}, nullptr, clerkCh.get()).rows.size(), 1);
+    // A settlement letter that is no account class is refused with the input code.
+    qint64 result = 0;
+    run(10193, {QStringLiteral("M"), QStringLiteral("X"), QStringLiteral("2026-12"), QStringLiteral("2026-12")}, &result);
+    EXPECT_EQ(result, -103);
+}
+
+} // namespace
