@@ -12,6 +12,7 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
@@ -23,6 +24,7 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
+#include "retail/promotions/uQueryTimePromotion.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "shell/MainWindow.h"
 
@@ -97,6 +99,12 @@ void RegisterMenuTargets()
     InstallServiceCallBills();
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCallServiceRecords"), [](TfrmMainWindow&, const QStringList& args) {
         ShowCallServiceRecords(args.value(0).toInt(), args.value(1), args.value(2));
+    });
+    // ShowTimePromotionList(right, mode 0 schemes or 1 templates, ...): the promotion scheme list.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowTimePromotionList"), [](TfrmMainWindow&, const QStringList& args) {
+        const int right = args.value(0).toInt();
+        if (CheckRight(right, 1, true))
+            ShowTimePromotionList(right, args.value(1).toInt());
     });
     // Areas that bind their items themselves.
     const auto addItem = [](const QString& item, std::function<void()> open) {

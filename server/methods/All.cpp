@@ -52,6 +52,7 @@ void registerJournalMethods();
 void registerReceivableMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
+namespace retailsettle { void registerRetailSettleMethods(); }
 
 void registerAllMethods()
 {
@@ -106,6 +107,7 @@ void registerAllMethods()
     orders::registerOrderMethods();
     // The till's masters wrap the save of the other bills.
     retailtill::registerRetailTillMethods();
+    retailsettle::registerRetailSettleMethods();
     // After the order methods: 1047 on a stock-taking bill.
     registerStocktakeStateMethod();
     // After the bill-entry methods: the posted state of 1114 beside their drafts.
