@@ -7,6 +7,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/Openings.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
@@ -153,7 +154,7 @@ int clearOpeningBatches(Call& c, const QString& company, const QString& goods, c
     const QVariantList binds{goods, stock, company, position};
     const bool ok = deleteOpeningRows(db, QStringLiteral("WareID = ?1 AND StockID = ?2 AND CompanyID = ?3 AND (?4 = '' OR PositionID = ?4)"),
                                       binds);
-    return ok && tx.commit() ? 0 : -2;
+    return ok && openings::syncStockAccount(db.handle(), company) && tx.commit() ? 0 : -2;
 }
 
 // (1032) user, company, mode (0 the forms, -1 the import), costing method (0 weighted average,
@@ -179,7 +180,7 @@ void saveOpeningLine(Call& c)
     if (stockAccount.isEmpty())
         stockAccount = QStringLiteral("0000100001");
     if (c.text(4).trimmed() != stockAccount)
-        throw MethodError("only opening stock lines are kept by SrvSaveOpeningLine");
+        return openings::saveAccountOpening(c);
 
     const QString company = c.text(1).trimmed();
     const QString goods = c.text(5).trimmed(), stock = c.text(8).trimmed();
@@ -228,7 +229,7 @@ void saveOpeningLine(Call& c)
             return c.setResult(-2);
     }
     if (clears)
-        return c.setResult(0);
+        return c.setResult(openings::syncStockAccount(db.handle(), company) ? 0 : -2);
 
     const int order = costing == 0 ? 0
                                    : value(db, QStringLiteral("SELECT IFNULL(MAX(WareOrder), 0) + 1 FROM AAAAAFB WHERE WareID = ? "
@@ -240,10 +241,10 @@ void saveOpeningLine(Call& c)
         return t.isEmpty() ? QVariant() : QVariant(t.left(10));
     };
     if (!md::run("opening stock", db,
-                 QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, WareOrder, Quantity, Price, SumTo, CompanyID, PositionID, "
-                                "BlockNumber, ProduceDate, OverdueDate, GermNumber, InspectNO) "
-                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {goods, stock, order, qty, price, amount, company, position, c.text(15).trimmed().left(30), date(16),
+                 QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, WareOrder, Quantity, ReferQuantity, Price, SumTo, CompanyID, "
+                                "PositionID, BlockNumber, ProduceDate, OverdueDate, GermNumber, InspectNO) "
+                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {goods, stock, order, qty, referQty, price, amount, company, position, c.text(15).trimmed().left(30), date(16),
                   date(17), c.text(18).trimmed().left(20), c.text(19).trimmed().left(50)}))
         return c.setResult(-2);
     const qint64 line = sqlite3_last_insert_rowid(db.handle());
@@ -253,6 +254,8 @@ void saveOpeningLine(Call& c)
                                     "WHERE NOT EXISTS (SELECT 1 FROM AAAAAEX WHERE WareID = ?3 AND SerialNo = ?1)"),
                      {serial, memo, goods, stock, company}))
             return c.setResult(-2);
+    if (!openings::syncStockAccount(db.handle(), company))
+        return c.setResult(-2);
     c.setResult(int(line));
 }
 

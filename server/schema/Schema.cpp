@@ -227,6 +227,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {24, QStringLiteral("collate_marks"), QString::fromUtf8(sqltext::s0024_collate_marks),
          QString::fromLatin1(kTabVersion)},
+        {26, QStringLiteral("opening_lines"), QString::fromUtf8(sqltext::s0026_opening_lines),
+         QString::fromLatin1(kTabVersion)},
         {28, QStringLiteral("repair_allot_shares"), QString::fromUtf8(sqltext::s0028_repair_allot_shares),
          QString::fromLatin1(kTabVersion)},
     };

@@ -23,6 +23,7 @@ extern const char* const s0019_repair_orders;
 extern const char* const s0020_rights_apply_money_master;
 extern const char* const s0021_repair_line_keys;
 extern const char* const s0024_collate_marks;
+extern const char* const s0026_opening_lines;
 extern const char* const s0028_repair_allot_shares;
 extern const char* const sseed;
 

@@ -1,0 +1,372 @@
+// The opening windows driven as a user would against an in-process server while the opening is
+// pending: a goods line entered in the opening stock list and read back in it, the batch list
+// for batch-costed goods, the refusals for all warehouses and after the books were opened; the
+// grid entry window saving its lines, refusing a half line and asking before it closes; the
+// subjects' openings with their class sums, the refused rows, the trial balance and the capital
+// check.
+#include "tests/support/InProcessLogin.h"
+
+#include "bills/entry/checks/uEditCustomerPriceModify.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/openings/uBillInitStockWareBill.h"
+#include "bills/openings/uQueryIniDataImport.h"
+#include "bills/openings/uQueryStockWareInit.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/ledgers/uEditAccountIniQuantity.h"
+#include "server/schema/Schema.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Answers the dialogs in turn: a picker takes the given record, the opening value dialog the
+// given quantity and amount, the amount box the given amount, the batch list is only counted.
+// Message boxes go on to the answers installed after it.
+class Dialogs {
+public:
+    Dialogs()
+        : m_hook([this](QDialog& d) {
+              if (auto* pick = dynamic_cast<TfrmSelectBasic*>(&d)) {
+                  if (picks.isEmpty())
+                      return pick->reject();
+                  pick->Picked = {picks.takeFirst()};
+                  pick->Chosen = true;
+                  return pick->accept();
+              }
+              if (auto* value = dynamic_cast<TfrmEditCustomerPriceModify*>(&d)) {
+                  ++valueDialogs;
+                  if (values.isEmpty())
+                      return value->reject();
+                  const auto [qty, amount] = values.takeFirst();
+                  value->Edit3->setText(QString::number(qty));
+                  value->Edit5->setText(QString::number(amount));
+                  value->AmountExit();
+                  return value->btnOKClick();
+              }
+              if (auto* box = dynamic_cast<TfrmEditAccountIniQuantity*>(&d)) {
+                  if (amounts.isEmpty())
+                      return box->reject();
+                  box->SumTo_Edit->setText(QString::number(amounts.takeFirst()));
+                  return box->OkActionExecute();
+              }
+              if (dynamic_cast<TfrmQueryWareStockBlock*>(&d)) {
+                  ++batchLists;
+                  return d.reject();
+              }
+              if (m_hook.previous())
+                  return m_hook.previous()(d);
+              d.reject();
+          })
+    {
+    }
+    static ycb::TBaseRecord record(const QString& id, const QString& name, const QString& code = QString(), int costing = 0)
+    {
+        ycb::TBaseRecord r;
+        r.SelfID = id;
+        r.LongName = name;
+        r.CodeName = code;
+        r.CostingMode = costing;
+        return r;
+    }
+    QList<ycb::TBaseRecord> picks;
+    QList<std::pair<double, double>> values;
+    QList<double> amounts;
+    int valueDialogs = 0, batchLists = 0;
+
+private:
+    ScopedModalHook m_hook;
+};
+
+class Openings : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0059"), u("期初")));
+        ASSERT_TRUE(LoadSysParams());
+        ASSERT_TRUE(IsOpeningPending());
+        QString err;
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("总仓")}},
+                                        &warehouse, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                                        {{QStringLiteral("LongName"), u("机油")}, {QStringLiteral("CodeName"), QStringLiteral("P1")}}, &oil, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                                        {{QStringLiteral("LongName"), u("轮胎")}, {QStringLiteral("CodeName"), QStringLiteral("P2")},
+                                         {QStringLiteral("CostingMode"), 1}},
+                                        &tyre, &err),
+                  0);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ClearSysParamCache();
+        stopClient();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The opening stock stored for a goods: "quantity/amount".
+    QString stored(const QString& goods)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) || '/' || IFNULL(SUM(SumTo), 0) FROM AAAAAFB WHERE WareID = '%1'")
+                          .arg(goods))
+            .toString();
+    }
+    static int rowOf(TStringExGrid* grid, int col, const QString& text)
+    {
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (grid->GetGridCell(col, r) == text)
+                return r;
+        return -1;
+    }
+    QTemporaryDir home;
+    QString warehouse, oil, tyre;
+};
+
+TEST_F(Openings, TheOpeningStockListEntersALineOfOneWarehouseAndShowsItBack)
+{
+    Dialogs dialogs;
+    QPointer<TfrmQueryStockWareInit> list = ShowOpeningStock(407, true, QString());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), u("期初库存状况表"));
+    list->ClassMode = false;
+    list->ResetListMode();
+    list->tbRefreshClick();
+    settle();
+    EXPECT_EQ(list->LabelCk->text(), u("全部仓库"));
+    EXPECT_FALSE(list->tbEdit->isEnabled()) << "all warehouses: nothing is edited per line";
+    EXPECT_FALSE(list->tbJob->isEnabled());
+    int row = rowOf(list->MainGrid, siName, u("机油"));
+    ASSERT_GT(row, 0);
+    list->MainGrid->SetRow(row);
+    {
+        ScopedMessageAnswers shown;
+        dialogs.picks = {Dialogs::record(QStringLiteral("00000"), u("全部仓库"))};
+        list->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("现在为所有仓库合计值, 请先选择某一仓库!")});
+    }
+    EXPECT_EQ(dialogs.valueDialogs, 0);
+
+    dialogs.picks = {Dialogs::record(warehouse, u("总仓"))};
+    list->tbStockClick();
+    settle();
+    EXPECT_EQ(list->LabelCk->text(), u("总仓"));
+    EXPECT_TRUE(list->tbEdit->isEnabled());
+    list->cbxThenRefresh->setChecked(true);
+    row = rowOf(list->MainGrid, siName, u("机油"));
+    ASSERT_GT(row, 0);
+    list->MainGrid->SetRow(row);
+    dialogs.values = {{4, 100}};
+    {
+        ScopedMessageAnswers shown;
+        list->tbEditClick();
+        settle();
+        EXPECT_EQ(shown.texts(), QStringList());
+    }
+    EXPECT_EQ(stored(oil), QStringLiteral("4.0/100.0"));
+    row = rowOf(list->MainGrid, siName, u("机油"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siQuantity, row)), 4) << "the list reloads with the stored line";
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siAmount, row)), 100);
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siPrice, row)), 25);
+
+    // A batch-costed goods opens its opening batches instead of the value dialog.
+    row = rowOf(list->MainGrid, siName, u("轮胎"));
+    ASSERT_GT(row, 0);
+    list->MainGrid->SetRow(row);
+    list->tbEditClick();
+    EXPECT_EQ(dialogs.batchLists, 1);
+    EXPECT_EQ(dialogs.valueDialogs, 1);
+
+    // The zero filter.
+    list->cbDisplayZero->setCurrentIndex(1);
+    EXPECT_GT(rowOf(list->MainGrid, siName, u("机油")), 0);
+    EXPECT_LT(rowOf(list->MainGrid, siName, u("轮胎")), 0);
+    list->close();
+}
+
+TEST_F(Openings, OnceTheBooksAreOpenedTheListRefusesOnceAndLocksItsEditing)
+{
+    Dialogs dialogs;
+    dialogs.picks = {Dialogs::record(warehouse, u("总仓"))};
+    QPointer<TfrmQueryStockWareInit> list = ShowOpeningStock(407, false, QString());
+    ASSERT_TRUE(list);
+    list->ClassMode = false;
+    list->ResetListMode();
+    list->tbRefreshClick();
+    settle();
+    ASSERT_TRUE(list->tbEdit->isEnabled());
+    ASSERT_EQ(ResultCode(CallServer(1035, {QStringLiteral("00000"), QStringLiteral("00001"), 2026, QStringLiteral("2026-03-01"), 1, 0})), 0);
+    ASSERT_TRUE(LoadSysParams());
+    const int row = rowOf(list->MainGrid, siName, u("机油"));
+    ASSERT_GT(row, 0);
+    list->MainGrid->SetRow(row);
+    ScopedMessageAnswers shown;
+    list->tbEditClick();
+    EXPECT_EQ(shown.texts(), QStringList{u("系统期初建账已经完成，不能再修改期初了！")});
+    EXPECT_EQ(dialogs.valueDialogs, 0);
+    EXPECT_FALSE(list->tbEdit->isEnabled());
+    EXPECT_FALSE(list->tbBillMode->isEnabled());
+    EXPECT_EQ(stored(oil), QStringLiteral("0/0"));
+    list->close();
+}
+
+TEST_F(Openings, TheEntryWindowSavesItsLinesAndRefusesAHalfLine)
+{
+    Dialogs dialogs;
+    dialogs.picks = {Dialogs::record(warehouse, u("总仓"))};
+    bool closed = false;
+    QPointer<TfrmBillInitStockWareBill> entry = OpenOpeningStockEntry(QLatin1Char('P'), QStringLiteral("00001"), [&closed] { closed = true; });
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->windowTitle(), u("库存商品期初数量录入"));
+    EXPECT_EQ(entry->edtStock->text(), u("总仓"));
+
+    dialogs.picks = {Dialogs::record(oil, u("机油"), QStringLiteral("P1"))};
+    entry->PickGoods(1, TfrmBillInitStockWareBill::cCode, QString());
+    EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cName, 1), u("机油"));
+    EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cCosting, 1), GetCostingMethodName(0));
+    dialogs.values = {{3, 60}};
+    entry->EnterValues(1, TfrmBillInitStockWareBill::cQuantity);
+    EXPECT_FALSE(entry->Saved);
+
+    // The same goods picked again: focus to its row, the new row stays empty.
+    dialogs.picks = {Dialogs::record(oil, u("机油"), QStringLiteral("P1"))};
+    entry->PickGoods(2, TfrmBillInitStockWareBill::cCode, QString());
+    EXPECT_EQ(entry->MainGrid->Row(), 1);
+    EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cName, 2), QString());
+    EXPECT_EQ(ParseFloat(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cQuantity, 1)), 3) << "its entered values stay";
+
+    {
+        ScopedMessageAnswers shown;
+        entry->tbSaveClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("保存成功，请继续录入数据！")});
+    }
+    EXPECT_EQ(stored(oil), QStringLiteral("3.0/60.0"));
+    EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cName, 1), QString()) << "the rows are cleared";
+
+    // The line comes back with its stored values; a quantity without an amount is refused.
+    dialogs.picks = {Dialogs::record(oil, u("机油"), QStringLiteral("P1"))};
+    entry->PickGoods(1, TfrmBillInitStockWareBill::cName, QString());
+    EXPECT_EQ(ParseFloat(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cAmount, 1)), 60);
+    entry->MainGrid->SetGridCell(TfrmBillInitStockWareBill::cAmount, 1, QStringLiteral("0"));
+    entry->Saved = false;
+    {
+        ScopedMessageAnswers shown;
+        entry->tbSaveClick();
+        EXPECT_EQ(shown.texts(), (QStringList{u("数量或金额不合法，不允许只有一个为零！"), u("保存失败，请检查录入数据是否正确！")}));
+    }
+    EXPECT_EQ(stored(oil), QStringLiteral("3.0/60.0"));
+
+    // Closing asks; a failing save keeps the window, No closes it without saving.
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        entry->close();
+        settle();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(shown.texts().first(), u("你修改了数据，还未保存，是否保存后退出！"));
+        EXPECT_FALSE(closed);
+    }
+    {
+        ScopedMessageAnswers shown({QStringLiteral("mycancel")});
+        entry->close();
+        settle();
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_EQ(stored(oil), QStringLiteral("3.0/60.0"));
+}
+
+TEST_F(Openings, SubjectOpeningsAreEnteredPerLeafAndWeighedBeforeOpening)
+{
+    Dialogs dialogs;
+    QPointer<TfrmQueryIniDataImport> w = ShowOpeningAccounts(407, QLatin1Char('Z'));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("期初建账账务数据"));
+    EXPECT_TRUE(w->tbEdit->isEnabled());
+    TStringExGrid* grid = w->MainGrid;
+    const int cash = rowOf(grid, 1, QStringLiteral("0000100003"));
+    const int assets = rowOf(grid, 1, QStringLiteral("00001"));
+    const int capital = rowOf(grid, 1, QStringLiteral("0000500001"));
+    ASSERT_GT(cash, 0);
+    ASSERT_GT(assets, 0);
+    ASSERT_GT(capital, 0);
+    EXPECT_EQ(grid->GetGridCell(2, cash), u("  现金")) << "indented by its level";
+
+    const struct {
+        const char* subject;
+        const char* message;
+    } refused[] = {
+        {"00001", "本行为合计值, 不能直接修改!"},
+        {"0000100001", "本行金额不能直接的修改！"},
+        {"0000100005", "本行金额不能直接的修改！"},
+        {"0000300001", "本行金额不能直接的修改！"},
+    };
+    for (const auto& r : refused) {
+        grid->SetRow(rowOf(grid, 1, QLatin1String(r.subject)));
+        ScopedMessageAnswers shown;
+        w->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u(r.message)}) << r.subject;
+    }
+
+    dialogs.amounts = {500};
+    grid->SetRow(cash);
+    w->tbEditClick();
+    EXPECT_EQ(ParseFloat(grid->GetGridCell(3, cash)), 500);
+    EXPECT_EQ(ParseFloat(grid->GetGridCell(3, assets)), 500) << "the class shows the sum below it";
+    {
+        ScopedMessageAnswers shown;
+        w->tbCompareClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("你的期初资本不平，请把它作为实收资本处理！")});
+    }
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        w->tbCheckClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("您的期初资本不平，是否把它作为实收资本处理！")});
+    }
+    EXPECT_EQ(ParseFloat(grid->GetGridCell(3, capital)), 500) << "the difference went to the paid-in capital";
+    {
+        ScopedMessageAnswers shown;
+        w->tbCompareClick();
+        w->tbCheckClick();
+        EXPECT_EQ(shown.texts(), (QStringList{u("期初资产和负债、权益类科目金额相等，可以开账！"), u("检查完成,可以开帐！")}));
+    }
+    w->close();
+
+    ASSERT_EQ(ResultCode(CallServer(1035, {QStringLiteral("00000"), QStringLiteral("00001"), 2026, QStringLiteral("2026-03-01"), 1, 0})), 0);
+    ASSERT_TRUE(LoadSysParams());
+    QPointer<TfrmQueryIniDataImport> opened = ShowOpeningAccounts(407, QLatin1Char('C'));
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->tbEdit->isEnabled()) << "after opening the amounts only show";
+    const int openedCash = rowOf(opened->MainGrid, 1, QStringLiteral("0000100003"));
+    ASSERT_GT(openedCash, 0);
+    EXPECT_EQ(ParseFloat(opened->MainGrid->GetGridCell(3, openedCash)), 500);
+    opened->MainGrid->SetRow(openedCash);
+    dialogs.amounts = {900};
+    opened->tbEditClick();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = '0000100003'")).toDouble(), 500);
+    opened->close();
+}
+
+} // namespace

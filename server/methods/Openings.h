@@ -1,0 +1,21 @@
+#pragma once
+// The opening balances that other opening writes share: the subjects whose opening the opening
+// stock, consignment and lent/borrowed lines make up follow those lines.
+#include <QString>
+
+struct sqlite3;
+
+namespace server {
+class Call;
+}
+
+namespace server::openings {
+
+// The opening of the stock goods subject for `company` becomes the sum of its opening stock
+// lines. False when a write failed.
+bool syncStockAccount(sqlite3* h, const QString& company);
+
+// (1032 for a subject) the opening amount of one subject of the company.
+void saveAccountOpening(server::Call& c);
+
+} // namespace server::openings
