@@ -4,6 +4,8 @@
 #include "bills/framework/BaseBillForm.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "bills/money/MoneyBills.h"
+#include "bills/openings/uQueryIniDataImport.h"
+#include "bills/openings/uQueryStockWareInit.h"
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
@@ -93,6 +95,15 @@ void RegisterMenuTargets()
         QString parent = args.value(1);
         parent.remove(QLatin1Char('"'));
         ShowAutoCheckProfitLoss(args.value(0).toInt(), parent, args.value(2).toInt());
+    });
+    // The opening balances: the opening stock list (right, show all, parent class) and the
+    // subjects' openings by kind (right, kind letter, 0).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningStock"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowOpeningStock(args.value(0).toInt(), args.value(1) == QLatin1String("1"), args.value(2));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningAccounts"), [](TfrmMainWindow&, const QStringList& args) {
+        if (!args.value(1).isEmpty())
+            ShowOpeningAccounts(args.value(0).toInt(), args.value(1).front());
     });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.

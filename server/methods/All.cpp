@@ -31,6 +31,7 @@ void registerColorSizeMethods();
 void registerPaySignMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
+void registerOpeningMethods();
 void registerUserMethods();
 void registerServiceBillMethods();
 void registerRepairMasterMethods();
@@ -87,6 +88,7 @@ void registerAllMethods()
     registerUserMethods();
     registerServiceBillMethods();
     registerOpenBooksMethods();
+    registerOpeningMethods();
     registerRepairMasterMethods();
     registerRepairVehicleMethods();
     registerRepairOrderMethods();
