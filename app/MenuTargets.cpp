@@ -19,6 +19,9 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "online/records/CarRecord.h"
+#include "online/sms/uEditSMSSendSmall.h"
+#include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/PosDriver.h"
@@ -105,6 +108,13 @@ void RegisterMenuTargets()
         if (!args.value(1).isEmpty())
             ShowOpeningAccounts(args.value(0).toInt(), args.value(1).front());
     });
+    // The SMS gateway's settings; the query windows' 短信 opens the compose window over their grid.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetHttpSmsCenter"), [](TfrmMainWindow&, const QStringList&) {
+        ShowSmsGatewaySetup();
+    });
+    SetQuerySmsSender([](TfrmBaseQueryForm& w) { ShowSmsSend(nullptr, w.MainGrid, QString()); });
+    SetBasicInfoGroupSms([](TStringExGrid* grid) { ShowGroupSmsSend(grid); });
+    SetBasicInfoPartUpload([](const QString& goodsId) { return ycb::carrecord::UploadPartToCarRecord(goodsId); });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.
     InstallServiceCallBills();

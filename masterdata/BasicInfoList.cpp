@@ -82,6 +82,11 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbBatchDiscount = act(QStringLiteral("批量修改"), QKeySequence(), &TfrmBasicInfo::tbBatchDiscountClick);
     tbBatchDiscount->setToolTip(QStringLiteral("批量修改指定分类下所有商品售价折扣"));
     tbBatchDiscount->setVisible(m_kind == 'P');
+    tbSmall = act(QStringLiteral("群发"), QKeySequence(), &TfrmBasicInfo::tbSmallClick);
+    tbSmall->setVisible(m_kind == 'B' || m_kind == 'C' || m_kind == 'E' || m_kind == 'F');
+    tbTaxExport = act(QStringLiteral("上传档案"), QKeySequence(), &TfrmBasicInfo::tbTaxExportClick);
+    tbTaxExport->setVisible(m_kind == 'P'
+                            && (AppInfo().IndustryCode == QLatin1String("QX") || AppInfo().IndustryCode == QLatin1String("QP")));
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     tbPaste->setEnabled(false);
@@ -828,6 +833,38 @@ void TfrmBasicInfo::tbBatchDiscountClick()
     }
     if (basicInfoBatchDiscountEditor())
         basicInfoBatchDiscountEditor()(classIds, indexIds);
+}
+
+namespace {
+TBasicInfoGroupSms& basicInfoGroupSms()
+{
+    static TBasicInfoGroupSms sender;
+    return sender;
+}
+TBasicInfoPartUpload& basicInfoPartUpload()
+{
+    static TBasicInfoPartUpload upload;
+    return upload;
+}
+} // namespace
+
+void SetBasicInfoGroupSms(TBasicInfoGroupSms sender) { basicInfoGroupSms() = std::move(sender); }
+void SetBasicInfoPartUpload(TBasicInfoPartUpload upload) { basicInfoPartUpload() = std::move(upload); }
+
+void TfrmBasicInfo::tbSmallClick()
+{
+    if (basicInfoGroupSms())
+        basicInfoGroupSms()(MainGrid);
+}
+
+void TfrmBasicInfo::tbTaxExportClick()
+{
+    const QRect selection = MainGrid->Selection();
+    for (int r = 1; r < MainGrid->RowCount() && basicInfoPartUpload(); ++r) {
+        const bool selected = MainGrid->GetRowSelected(r) || (r >= selection.top() && r <= selection.bottom());
+        if (selected && !IsClassRow(r) && !LinkCell(lSelf, r).trimmed().isEmpty())
+            basicInfoPartUpload()(LinkCell(lSelf, r));
+    }
 }
 
 void TfrmBasicInfo::btnBatchCreateClick()

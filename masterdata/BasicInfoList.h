@@ -21,6 +21,12 @@ class TStringExGrid;
 // The goods library's batch editor behind 批量修改 (it links above this window's library).
 using TBatchDiscountEditor = std::function<void(const QStringList& classIds, const QStringList& indexIds)>;
 void SetBatchDiscountEditor(TBatchDiscountEditor editor);
+// The areas above this library behind 群发 (the SMS window over the list's grid) and 上传档案
+// (one goods record to the car-repair record platform).
+using TBasicInfoGroupSms = std::function<void(TStringExGrid* grid)>;
+void SetBasicInfoGroupSms(TBasicInfoGroupSms sender);
+using TBasicInfoPartUpload = std::function<bool(const QString& goodsId)>;
+void SetBasicInfoPartUpload(TBasicInfoPartUpload upload);
 
 class TfrmBasicInfo : public QWidget {
     Q_OBJECT
@@ -37,6 +43,8 @@ public:
         *tbList, *tbQuery, *tbExit;
     QAction* btnBatchCreate; // 批量生成, positions only
     QAction* tbBatchDiscount; // 批量修改, goods only
+    QAction* tbSmall;         // 群发: partners, CRM customers, employees, carriers
+    QAction* tbTaxExport;     // 上传档案: goods in the auto-repair editions
 
     // The first load; false when the window has nothing to show and closed.
     bool ShowBasicInfoData();
@@ -61,6 +69,9 @@ public:
     void btnBatchCreateClick();
     // The batch change of the selected goods: class rows by SelfID, records by IndexID.
     void tbBatchDiscountClick();
+    void tbSmallClick();
+    // Every selected row holding a record goes to the platform; the results are not shown here.
+    void tbTaxExportClick();
     void OpenCurrentRow();
     void GoUpOneClass();
     // Selects a class of the tree and lists it (what a tree click does after its timer).

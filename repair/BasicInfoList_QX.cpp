@@ -1,5 +1,7 @@
 #include "repair/BasicInfoList_QX.h"
 
+#include "online/records/CarRecord.h"
+
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
@@ -96,6 +98,10 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     tbAdd = ToolBar->addAction(QStringLiteral("新增"));
     tbEdit = ToolBar->addAction(QStringLiteral("修改"));
     tbRefresh = ToolBar->addAction(QStringLiteral("刷新"));
+    tbTaxExport = ToolBar->addAction(QStringLiteral("上传档案"));
+    tbTaxExport->setObjectName(QStringLiteral("tbTaxExport"));
+    // Only a vehicle's IndexID names a record the platform takes.
+    tbTaxExport->setVisible(kind == QLatin1Char('Y'));
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     tbAdd->setObjectName(QStringLiteral("tbAdd"));
     tbEdit->setObjectName(QStringLiteral("tbEdit"));
@@ -120,6 +126,7 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
     connect(tbEdit, &QAction::triggered, this, [this] { tbEditClick(); });
     connect(tbRefresh, &QAction::triggered, this, [this] { LoadList(); });
+    connect(tbTaxExport, &QAction::triggered, this, [this] { tbTaxExportClick(); });
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
     tbAdd->setEnabled(CheckRight(m_module, 2, false));
@@ -197,6 +204,23 @@ void TfrmBasicInfo_QX::tbEditClick()
         return;
     if (OpenBasicInfoEdit_QX(row, 0, m_kind, mode, &BasicDataSet))
         LoadList();
+}
+
+void TfrmBasicInfo_QX::tbTaxExportClick()
+{
+    if (RecordCount() == 0)
+        return;
+    const QRect selection = MainGrid->Selection();
+    QList<int> ids;
+    BasicDataSet.First();
+    for (int r = 1; !BasicDataSet.Eof(); ++r, BasicDataSet.Next()) {
+        const bool marked = MainGrid->GetRowSelected(r) || (r >= selection.top() && r <= selection.bottom());
+        const TField* id = BasicDataSet.FindField(QStringLiteral("IndexID"));
+        if (marked && id && id->AsInteger() > 0)
+            ids << int(id->AsInteger());
+    }
+    for (const int id : ids)
+        ycb::carrecord::UploadVehicleToCarRecord(id);
 }
 
 TfrmBasicInfo_QX* ShowBasicInfoList_QX(int rightsModule, QChar kind, const QString& rootId, QMdiArea* area)

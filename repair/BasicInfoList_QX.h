@@ -23,7 +23,7 @@ public:
     ~TfrmBasicInfo_QX() override;
 
     QToolBar* ToolBar;
-    QAction *tbAdd, *tbEdit, *tbRefresh, *tbExit;
+    QAction *tbAdd, *tbEdit, *tbRefresh, *tbTaxExport, *tbExit;
     TStringExGrid* MainGrid;
     TClientDataSet BasicDataSet;
 
@@ -31,6 +31,9 @@ public:
     bool LoadList();
     void tbAddClick();
     void tbEditClick();
+    // 上传档案: every marked row holding a record to the car-repair record platform; the results
+    // are not examined.
+    void tbTaxExportClick();
     int RecordCount() const;
     // The list column `field` of grid row `row` (1 = the first record).
     QString Cell(const QString& field, int row) const;

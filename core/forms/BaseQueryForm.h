@@ -231,6 +231,8 @@ public:
     void mSaveToDocClick();
     void mSaveToHTMLClick();
     void tbPrintClick();
+    // 短信: the SMS window over the main grid, through the sender the SMS area installs.
+    void tbSmallClick();
     void PrintPopupMenuBeforePrint(bool& canPrint);
     void edtSpeedFindEnter();
     void MainGridClickMenuEvent(QObject* menuItem, bool& canEvent);
@@ -267,6 +269,10 @@ QString& PharmaRegNumTerm();
 // installs it at start. Without it 图片 does nothing.
 using TRecordPictureViewer = std::function<void(QWidget* owner, QChar kind, const QString& selfId)>;
 void SetRecordPictureViewer(TRecordPictureViewer viewer);
+// Opens the SMS window for a query window's grid; the SMS area installs it at start. Without it
+// 短信 does nothing.
+using TQuerySmsSender = std::function<void(TfrmBaseQueryForm& window)>;
+void SetQuerySmsSender(TQuerySmsSender sender);
 // Older windows: the 25 pharmacy goods column headers in MainGrid from `firstCol` on, and the
 // values of the dataset's current record into `row` (a null leaves its cell as it was). Both
 // do nothing outside the pharmacy trade codes YY and YX.

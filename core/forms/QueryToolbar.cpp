@@ -127,6 +127,7 @@ void TfrmBaseQueryForm::buildToolbar()
     connect(ToolItem(QStringLiteral("tbRefresh")), &QAction::triggered, this, &TfrmBaseQueryForm::tbRefreshClick);
     connect(ToolItem(QStringLiteral("tbExport")), &QAction::triggered, this, &TfrmBaseQueryForm::mSaveToExcelClick);
     connect(ToolItem(QStringLiteral("tbPrint")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPrintClick);
+    connect(ToolItem(QStringLiteral("tbSmall")), &QAction::triggered, this, &TfrmBaseQueryForm::tbSmallClick);
     connect(ToolItem(QStringLiteral("tbList")), &QAction::triggered, this, &TfrmBaseQueryForm::tbListClick);
     connect(ToolItem(QStringLiteral("tbPicture")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPictureClick);
     QAction* unit = ToolItem(QStringLiteral("tbUnit"));
@@ -275,6 +276,22 @@ TRecordPictureViewer& recordPictureViewer()
 } // namespace
 
 void SetRecordPictureViewer(TRecordPictureViewer viewer) { recordPictureViewer() = std::move(viewer); }
+
+namespace {
+TQuerySmsSender& querySmsSender()
+{
+    static TQuerySmsSender sender;
+    return sender;
+}
+} // namespace
+
+void SetQuerySmsSender(TQuerySmsSender sender) { querySmsSender() = std::move(sender); }
+
+void TfrmBaseQueryForm::tbSmallClick()
+{
+    if (querySmsSender())
+        querySmsSender()(*this);
+}
 
 void TfrmBaseQueryForm::tbPictureClick()
 {

@@ -42,4 +42,18 @@ TSmsRequest BuildSmsSendRequest(const TSmsSettings& s, const QString& mobiles, c
     return r;
 }
 
+TSmsRequest BuildSmsBalanceRequest(const TSmsSettings& s)
+{
+    TSmsRequest r;
+    if (IsDialectA(s)) {
+        r.url = QUrl(s.url + QStringLiteral("searchNumber.do"));
+        r.body = fields({{"SpCode", s.userId}, {"LoginName", s.account}, {"Password", s.password}});
+    } else {
+        r.url = QUrl(s.url);
+        r.body = fields({{"action", QStringLiteral("overage")}, {"userid", s.userId}, {"account", s.account},
+                         {"password", s.password}});
+    }
+    return r;
+}
+
 } // namespace ycb::sms

@@ -25,5 +25,7 @@ struct TSmsRequest {
     QByteArray body;
 };
 TSmsRequest BuildSmsSendRequest(const TSmsSettings& settings, const QString& mobiles, const QString& text);
+// The account balance query of the settings' dialect.
+TSmsRequest BuildSmsBalanceRequest(const TSmsSettings& settings);
 
 } // namespace ycb::sms

@@ -18,6 +18,7 @@ QString param(const char* name, const QString& def = QString())
 {
     return GetSysParam(QString::fromLatin1(name), def);
 }
+
 } // namespace
 
 TSmsSettings LoadSmsSettings()
@@ -33,24 +34,10 @@ TSmsSettings LoadSmsSettings()
     return s;
 }
 
-bool PostSmsToGateway(const QString& mobiles, const QString& text, QString& reply, QString& error)
+namespace {
+// Posts a request the server built; the reply text unparsed.
+bool postBuiltRequest(const TSmsRequest& r, QString& reply, QString& error)
 {
-    reply.clear();
-    error.clear();
-    // The server knows whether a gateway is set: it builds the request from its own parameters.
-    TSmsRequest r;
-    try {
-        const QVariantList args = CallServerByName(QStringLiteral("SrvSmsSendRequest"), {mobiles, text, QString(), QByteArray(), 0});
-        if (args.value(4).toInt() < 0) {
-            error = QStringLiteral("未设置短信平台，不能发送短信！");
-            return false;
-        }
-        r.url = QUrl(args.value(2).toString());
-        r.body = args.value(3).toByteArray();
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-        return false;
-    }
     ycb::pay::THttpPost p;
     p.url = r.url;
     p.body = r.body;
@@ -64,6 +51,44 @@ bool PostSmsToGateway(const QString& mobiles, const QString& text, QString& repl
     }
     reply = QString::fromUtf8(answer.body);
     return true;
+}
+
+// The request the server builds by `method` (its last three arguments: address, body, result).
+bool postServerRequest(const QString& method, const QVariantList& args, QString& reply, QString& error)
+{
+    reply.clear();
+    error.clear();
+    TSmsRequest r;
+    try {
+        const QVariantList out = CallServerByName(method, args);
+        const int n = int(out.size());
+        if (out.value(n - 1).toInt() < 0) {
+            error = QStringLiteral("未设置短信平台，不能发送短信！");
+            return false;
+        }
+        r.url = QUrl(out.value(n - 3).toString());
+        r.body = out.value(n - 2).toByteArray();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return postBuiltRequest(r, reply, error);
+}
+} // namespace
+
+bool PostSmsToGateway(const QString& mobiles, const QString& text, QString& reply, QString& error)
+{
+    // The server knows whether a gateway is set: it builds the request from its own parameters.
+    return postServerRequest(QStringLiteral("SrvSmsSendRequest"), {mobiles, text, QString(), QByteArray(), 0}, reply, error);
+}
+
+bool PostTypedSmsRequest(const TSmsTypedSettings& t, bool balance, const QString& mobiles, const QString& text,
+                         QString& reply, QString& error)
+{
+    return postServerRequest(QStringLiteral("SrvSmsGatewayRequest"),
+                             {balance ? 2 : 1, t.url, t.userId, t.account, t.password, t.extNo, mobiles, text, QString(),
+                              QByteArray(), 0},
+                             reply, error);
 }
 
 bool SendSmsMessage(const QString& mobile, const QString& text, QString* error)
@@ -82,6 +107,35 @@ bool SendSmsMessage(const QString& mobile, const QString& text, QString* error)
     try {
         const QVariantList args = CallServer(1270, {mobile, text, false});
         return !args.isEmpty() && args.last().toBool();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool SendGroupSmsMessage(const QString& mobileLines, const QString& text, QString& reply, QString* error)
+{
+    reply.clear();
+    if (error)
+        error->clear();
+    QStringList numbers;
+    for (const QString& line : mobileLines.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            numbers << line.trimmed();
+    if (hookSlot())
+        return hookSlot()(numbers.join(QLatin1Char(',')), text);
+    if (LoadSmsSettings().sendMode == QLatin1String("0")) {
+        QString answer, why;
+        const bool ok = PostSmsToGateway(numbers.join(QLatin1Char(',')), text, answer, why);
+        if (error)
+            *error = why;
+        return ok;
+    }
+    try {
+        const QVariantList args = CallServer(1272, {mobileLines, text, QString(), false});
+        reply = args.value(2).toString();
+        return args.value(3).toBool();
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());

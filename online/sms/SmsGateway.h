@@ -19,6 +19,19 @@ bool PostSmsToGateway(const QString& mobiles, const QString& text, QString& repl
 // `error` is set when the message could not be handed on at all (network, no gateway).
 bool SendSmsMessage(const QString& mobile, const QString& text, QString* error = nullptr);
 
+// Mode 0: the lines joined with "," in one gateway request, true, `reply` empty; other modes the
+// server sends (1272) and `reply` holds one line per number, "1" for a number that was sent.
+bool SendGroupSmsMessage(const QString& mobileLines, const QString& text, QString& reply, QString* error = nullptr);
+
+// The settings dialog's requests with the values typed there (an empty password means the saved
+// one): the send of `text` to `mobiles`, or with `balance` the account balance query. The
+// gateway's reply text unparsed; false with `error` when the gateway could not be reached.
+struct TSmsTypedSettings {
+    QString url, userId, account, password, extNo;
+};
+bool PostTypedSmsRequest(const TSmsTypedSettings& typed, bool balance, const QString& mobiles, const QString& text,
+                         QString& reply, QString& error);
+
 // For tests and demonstrations: replaces the real send (both modes); empty restores it.
 using TSmsSendHook = std::function<bool(const QString& mobile, const QString& text)>;
 void SetSmsSendHook(TSmsSendHook hook);

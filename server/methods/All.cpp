@@ -29,6 +29,8 @@ void registerMemberCardMethods();
 void registerCardBillMethods();
 void registerColorSizeMethods();
 void registerPaySignMethods();
+void registerSmsMethods();
+void registerCarRecordMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerOpeningMethods();
@@ -84,6 +86,8 @@ void registerAllMethods()
     registerColorSizeMethods();
     registerBillPayNumberMethods();
     registerPaySignMethods();
+    registerSmsMethods();
+    registerCarRecordMethods();
     registerPrintDataMethods();
     registerUserMethods();
     registerServiceBillMethods();

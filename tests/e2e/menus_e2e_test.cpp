@@ -14,6 +14,7 @@
 #include "core/gridutil/HtmlHelp.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/OutsideLibraries.h"
 #include "core/server/Connection.h"
@@ -25,6 +26,7 @@
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "online/sms/uSetHttpSmsCenter.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -342,7 +344,9 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
                     << name.toStdString() << " " << cmd.constData();
             }
         }
-        EXPECT_GT(disabled, 300);
+        // Enough items still wait for their windows for the check to mean something; the figure
+        // falls as windows are built.
+        EXPECT_GT(disabled, 100);
         // The production family's window is built: 生产组装单 and the exchanges are on in both editions.
         const QSet<QString> production = repair ? QSet<QString>{"menu_qx_3412", "menu_qx_3203", "menu_qx_3309"}
                                                 : QSet<QString>{"menu_bz_338", "menu_bz_369", "menu_bz_370"};
@@ -984,3 +988,48 @@ TEST_F(MenusE2E, TheWindowCommandsAndTheWebPage)
 } // namespace
 
 #include "menus_e2e_test.moc"
+
+// 短信平台设置: the administrator enters the gateway's account and password and saves; the
+// parameters are the server's, the password among its secrets and never shown again.
+TEST_F(MenusE2E, TheSmsGatewayItemSavesTheSettingsWithThePasswordKeptOnTheServer)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    QStringList messages, shownPasswords;
+    const auto openSetup = [&](const std::function<void(ycb::sms::TfrmSetHttpSmsCenter&)>& act) {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                messages << box->Text();
+                box->OkBtn->click();
+            } else if (auto* w = qobject_cast<ycb::sms::TfrmSetHttpSmsCenter*>(&d)) {
+                shownPasswords << w->edtUserPwd->text();
+                act(*w);
+                w->btnCancel->click();
+            } else {
+                d.reject();
+            }
+        });
+        window->FindItem(QStringLiteral("menu_bz_567"))->trigger();
+    };
+    openSetup([](ycb::sms::TfrmSetHttpSmsCenter& w) {
+        QTest::keyClicks(w.edtUserID, QStringLiteral("E100"));
+        QTest::keyClicks(w.edtUserAccount, QStringLiteral("chebao"));
+        QTest::keyClicks(w.edtUserPwd, QStringLiteral("pw-1"));
+        // Chinese text arrives through the input method, not as key presses.
+        w.edtUserSign->setText(QStringLiteral("【车宝】"));
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("保存成功，若不测试请点取消退出！")});
+    EXPECT_EQ(FetchSysParam(QStringLiteral("HTTP_SMS_UID")).toString(), QStringLiteral("E100"));
+    EXPECT_EQ(FetchSysParam(QStringLiteral("HTTP_SMS_SIGN")).toString(), QStringLiteral("【车宝】"));
+    EXPECT_TRUE(FetchSysParam(QStringLiteral("HTTP_SMS_PWD")).toString().isEmpty());
+    QString error;
+    auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'")).toString(),
+              QStringLiteral("pw-1"));
+    // Opened again: the saved values are there, the password field is empty.
+    QString uid;
+    openSetup([&](ycb::sms::TfrmSetHttpSmsCenter& w) { uid = w.edtUserID->text(); });
+    EXPECT_EQ(uid, QStringLiteral("E100"));
+    EXPECT_EQ(shownPasswords, (QStringList{QString(), QString()}));
+}

@@ -8,9 +8,15 @@
 #include "online/pay/tests/FakeGateway.h"
 #include "online/sms/SmsGateway.h"
 #include "online/sms/uEditSMSSendSmall.h"
+#include "online/sms/uSetHttpSmsCenter.h"
+#include "controls/grid/StringExGrid.h"
 #include "tests/support/InProcessLogin.h"
 
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -241,6 +247,337 @@ TEST_F(MemberCardSmsTest, WindowRefusesAnEmptyTextAndSwitchesTemplates)
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(restored, QStringLiteral("default")); // no template 4: the notice stands in
     EXPECT_EQ(emptied, QStringLiteral("自定义"));
+}
+
+} // namespace
+
+// ---- the settings dialog, the server's sends, the compose window's group and internal sends
+
+namespace {
+
+// Sets one system parameter through the server, as the settings dialog does.
+void setParam(const QString& name, const QString& value)
+{
+    ASSERT_EQ(CallServer(1214, {name, value, QString(), 0}).last().toInt(), 0);
+}
+
+// Runs `open` with the settings dialog worked by `act`; messages shown are collected.
+bool runSetup(const std::function<void(TfrmSetHttpSmsCenter&)>& act, QStringList* messages = nullptr)
+{
+    ScopedModalHook window([&](QDialog& d) {
+        if (auto* w = qobject_cast<TfrmSetHttpSmsCenter*>(&d)) {
+            act(*w);
+            w->btnCancel->click();
+        }
+    });
+    ScopedMessageAnswers answers;
+    const bool saved = ShowSmsGatewaySetup();
+    if (messages)
+        *messages = answers.texts();
+    return saved;
+}
+
+} // namespace
+
+TEST_F(SmsGatewayTest, SetupDialogQueriesAndTestsWithTheTypedValues)
+{
+    ASSERT_NO_FATAL_FAILURE(setParam(QStringLiteral("HTTP_SMS_A_HOST"), QStringLiteral("sms-a")));
+    LoadSysParams();
+    gw.handler = [](const FakeRequest& r) {
+        return std::optional<FakeAnswer>(FakeAnswer{200, r.path.endsWith("searchNumber.do") ? "balance=88" : "ok"});
+    };
+    QString balanceA, balanceB, test;
+    bool passwordShown = true;
+    EXPECT_FALSE(runSetup([&](TfrmSetHttpSmsCenter& w) {
+        passwordShown = !w.edtUserPwd->text().isEmpty();
+        // Not saved: the typed address and its dialect serve the query.
+        w.edtSmsURL->setEditText(gw.url(QStringLiteral("/sms-a/")));
+        w.btnBalance->click();
+        balanceA = w.edtReturnError->toPlainText();
+        w.edtSmsURL->setEditText(gw.url(QStringLiteral("/b")));
+        w.btnBalance->click();
+        balanceB = w.edtReturnError->toPlainText();
+        w.edtUserPwd->setText(QStringLiteral("typed"));
+        w.Edit1->setText(QStringLiteral("13900000001"));
+        w.Memo1->setPlainText(QStringLiteral("测试"));
+        w.btnTestSend->click();
+        test = w.edtReturnError->toPlainText();
+    }));
+    EXPECT_FALSE(passwordShown) << "the saved password never reaches the workstation";
+    EXPECT_EQ(balanceA, QStringLiteral("balance=88"));
+    EXPECT_EQ(balanceB, QStringLiteral("ok"));
+    EXPECT_EQ(test, QStringLiteral("ok"));
+    ASSERT_EQ(gw.requests.size(), 3);
+    EXPECT_EQ(gw.requests[0].path, "/sms-a/searchNumber.do");
+    EXPECT_EQ(gw.requests[0].body, "SpCode=&LoginName=&Password=s3cret");
+    EXPECT_EQ(gw.requests[1].body, "action=overage&userid=&account=&password=s3cret");
+    EXPECT_TRUE(gw.requests[2].body.contains("&password=typed&"));
+    EXPECT_TRUE(gw.requests[2].body.contains("content=" + QStringLiteral("【车宝】测试").toUtf8().toPercentEncoding()));
+    EXPECT_TRUE(gw.requests[2].body.contains("&mobile=13900000001&extno=&rt=json"));
+}
+
+TEST_F(SmsGatewayTest, SetupDialogSavesAndKeepsThePasswordSecret)
+{
+    QStringList messages;
+    EXPECT_TRUE(runSetup(
+        [&](TfrmSetHttpSmsCenter& w) {
+            w.edtUserID->setText(QStringLiteral("E9"));
+            w.cbxKHTZ->setChecked(true);
+            w.btnOK->click();
+            // Saved once, then a second save with a new password.
+            w.edtUserPwd->setText(QStringLiteral("n3w"));
+            w.btnOK->click();
+        },
+        &messages));
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("保存成功，若不测试请点取消退出！")));
+    EXPECT_EQ(GetSysParam(QStringLiteral("HTTP_SMS_UID"), QString()), QStringLiteral("E9"));
+    EXPECT_EQ(GetSysParam(QStringLiteral("HTTP_SMS_KHTZ"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'")).toString(), QStringLiteral("n3w"));
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT 1 FROM AAAAAFH WHERE SubName = 'HTTP_SMS_PWD'")).isValid());
+    // Saving with the password left empty keeps it.
+    runSetup([](TfrmSetHttpSmsCenter& w) { w.btnOK->click(); });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Value FROM SRV_Secret WHERE Name = 'HTTP_SMS_PWD'")).toString(), QStringLiteral("n3w"));
+}
+
+TEST_F(SmsGatewayTest, ServerModeSendsAndReportsPerNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(setParam(QStringLiteral("SMS_SEND_MODE"), QStringLiteral("1")));
+    LoadSysParams();
+    // The gateway refuses every seventh number.
+    gw.handler = [](const FakeRequest& r) {
+        const QByteArray mobile = r.body.mid(r.body.indexOf("mobile=") + 7, 11);
+        return std::optional<FakeAnswer>(FakeAnswer{mobile.toLongLong() % 7 == 0 ? 500 : 200, "0"});
+    };
+    EXPECT_TRUE(SendSmsMessage(QStringLiteral("13900000001"), QStringLiteral("单发")));
+    ASSERT_EQ(gw.requests.size(), 1);
+    gw.requests.clear();
+
+    QStringList numbers;
+    for (int i = 0; i < 1000; ++i)
+        numbers << QString::number(13900000000LL + i);
+    QString reply;
+    EXPECT_TRUE(SendGroupSmsMessage(numbers.join(QLatin1Char('\n')), QStringLiteral("群发"), reply));
+    const QStringList lines = reply.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 1000);
+    EXPECT_EQ(gw.requests.size(), 1000);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(lines[i], (13900000000LL + i) % 7 == 0 ? QStringLiteral("0") : QStringLiteral("1")) << i;
+    // Nothing to send is refused by the server without a request.
+    gw.requests.clear();
+    EXPECT_FALSE(SendGroupSmsMessage(QStringLiteral("139"), QStringLiteral("  "), reply));
+    EXPECT_TRUE(gw.requests.isEmpty());
+}
+
+TEST_F(SmsGatewayTest, WorkstationModeGroupSendIsOneRequest)
+{
+    QString reply = QStringLiteral("stale");
+    EXPECT_TRUE(SendGroupSmsMessage(QStringLiteral("139\n\n138 "), QStringLiteral("x"), reply));
+    EXPECT_TRUE(reply.isEmpty());
+    ASSERT_EQ(gw.requests.size(), 1);
+    EXPECT_TRUE(gw.requests[0].body.contains("&mobile=139%2C138&"));
+}
+
+namespace {
+
+// A list window's grid: a header row, then rows of name, telephone and mobile phone.
+struct PhoneList {
+    QWidget window;
+    TStringExGrid* grid = new TStringExGrid(&window);
+    explicit PhoneList(const QList<QStringList>& rows)
+    {
+        window.setWindowTitle(QStringLiteral("往来单位"));
+        grid->SetColCount(4);
+        grid->SetRowCount(int(rows.size()) + 2); // the last row is the grid's empty one
+        grid->SetFixedRows(1);
+        grid->SetRows(0, {QString(), QStringLiteral("名称"), QStringLiteral("电话"), QStringLiteral("移动电话")});
+        for (int i = 0; i < rows.size(); ++i)
+            grid->SetRows(i + 1, QStringList{QString()} + rows[i]);
+    }
+};
+
+class ComposeSmsTest : public SmsGatewayTest {
+protected:
+    void SetUp() override
+    {
+        saved = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        SmsGatewayTest::SetUp();
+        InstallMessageForms();
+    }
+    void TearDown() override
+    {
+        SmsGatewayTest::TearDown();
+        if (saved.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", saved);
+    }
+    // Opens the window through `open`, works it with `act`; true when a send was made.
+    template <typename Open>
+    bool run(Open open, const std::function<void(TfrmEditSMSSendSmall&)>& act)
+    {
+        ScopedModalHook window([&](QDialog& d) {
+            if (auto* w = qobject_cast<TfrmEditSMSSendSmall*>(&d))
+                act(*w);
+            else
+                d.reject();
+        });
+        ScopedMessageAnswers answers;
+        const bool result = open();
+        messages = answers.texts();
+        return result;
+    }
+    QTemporaryDir home;
+    QByteArray saved;
+    QStringList messages;
+};
+
+TEST_F(ComposeSmsTest, GroupSendColoursTheRowsTheServerCouldNotSend)
+{
+    ASSERT_NO_FATAL_FAILURE(setParam(QStringLiteral("SMS_SEND_MODE"), QStringLiteral("1")));
+    LoadSysParams();
+    gw.handler = [](const FakeRequest& r) {
+        return std::optional<FakeAnswer>(FakeAnswer{r.body.contains("mobile=13900000002") ? 500 : 200, "0"});
+    };
+    PhoneList list({{QStringLiteral("甲"), QStringLiteral("0591-1"), QStringLiteral("13900000001")},
+                    {QStringLiteral("乙"), QStringLiteral("0591-2"), QStringLiteral("13900000002")},
+                    {QStringLiteral("丙"), QStringLiteral("0591-3"), QString()},
+                    {QStringLiteral("丁"), QStringLiteral("0591-4"), QStringLiteral("13900000004")}});
+    bool groupLayout = false;
+    EXPECT_TRUE(run([&] { return ShowGroupSmsSend(list.grid); },
+                    [&](TfrmEditSMSSendSmall& w) {
+                        groupLayout = w.cbxSendCount->isVisibleTo(&w) && !w.edtMovePhone->isVisibleTo(&w);
+                        w.cbxSendCount->setCurrentIndex(1); // 群发所有行
+                        w.mMessage->setPlainText(QStringLiteral("通知##车宝"));
+                        w.btnSend->click();
+                    }));
+    EXPECT_TRUE(groupLayout);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("发送短信成功，表格中红色的行未发送成功！")});
+    // The mobile-phone column is the right-most telephone column; the empty cell is skipped.
+    ASSERT_EQ(gw.requests.size(), 3);
+    EXPECT_TRUE(gw.requests[0].body.contains("content=" + QStringLiteral("【车宝】通知车宝").toUtf8().toPercentEncoding()));
+    EXPECT_EQ(list.grid->GetRowColor(1), QColor(Qt::white));
+    EXPECT_EQ(list.grid->GetRowColor(2), QColor(252, 160, 170));
+    EXPECT_EQ(list.grid->GetRowColor(4), QColor(Qt::white));
+}
+
+TEST_F(ComposeSmsTest, GroupSendRefusals)
+{
+    PhoneList list({{QStringLiteral("甲"), QStringLiteral("0591-1"), QStringLiteral("13900000001")}});
+    PhoneList noPhone({{QStringLiteral("甲"), QString(), QString()}});
+    noPhone.grid->SetRows(0, {QString(), QStringLiteral("名称"), QStringLiteral("地址"), QStringLiteral("备注")});
+    struct Case {
+        const char* name;
+        PhoneList* list;
+        int sendCount;
+        QString expected;
+    } cases[] = {
+        {"no phone column", &noPhone, 1, QStringLiteral("在表格中没找到移动电话列，不能批量发送！")},
+        {"selected rows but none selected", &list, 0, QStringLiteral("没选中正确的行，或者没有手机号可发送！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(run([&] { return ShowGroupSmsSend(c.list->grid); },
+                         [&](TfrmEditSMSSendSmall& w) {
+                             w.cbxSendCount->setCurrentIndex(c.sendCount);
+                             w.mMessage->setPlainText(QStringLiteral("x"));
+                             w.btnSend->click();
+                             w.reject();
+                         }));
+        EXPECT_EQ(messages, QStringList{c.expected});
+    }
+    EXPECT_TRUE(gw.requests.isEmpty());
+    // In workstation mode the group goes out in one request and no row is coloured.
+    list.grid->SetRowSelected(1, true);
+    list.grid->SetRows(1, {QString(), QStringLiteral("甲"), QString(), QStringLiteral("13900000001")});
+    EXPECT_TRUE(run([&] { return ShowGroupSmsSend(list.grid); },
+                    [&](TfrmEditSMSSendSmall& w) {
+                        w.mMessage->setPlainText(QStringLiteral("x"));
+                        w.btnSend->click();
+                    }));
+    EXPECT_EQ(gw.requests.size(), 1);
+    EXPECT_FALSE(list.grid->HasRowColor(1));
+}
+
+TEST_F(ComposeSmsTest, SingleSendBuildsTheTextFromTheRowAndTheBillHeader)
+{
+    db->exec(QStringLiteral("INSERT INTO AAAAABY (SelfID, ParentID, LongName, MovePhone) VALUES ('00077', '00000', '福州车行', '13800000077')"));
+    PhoneList list({{QStringLiteral("机油"), QStringLiteral("0591-1"), QStringLiteral("13900000001")}});
+    list.grid->SetRow(1);
+    // The bill header: an edit with its label just left of it, a check box, an unlabelled edit.
+    auto* label = new QLabel(QStringLiteral("单据编号"), &list.window);
+    label->setGeometry(10, 10, 60, 20);
+    auto* number = new QLineEdit(QStringLiteral("XS-001"), &list.window);
+    number->setGeometry(72, 10, 100, 20);
+    auto* paid = new QCheckBox(QStringLiteral("已收款"), &list.window);
+    paid->setChecked(true);
+    paid->setGeometry(10, 40, 80, 20);
+    (new QLineEdit(QStringLiteral("孤立"), &list.window))->setGeometry(300, 300, 50, 20);
+    list.window.resize(400, 400);
+    list.window.show();
+    LoginContext().UserName = QStringLiteral("小王");
+
+    QString phone, client, text;
+    QStringList fields;
+    EXPECT_TRUE(run([&] { return ShowSmsSend(&list.window, list.grid, QStringLiteral("00077")); },
+                    [&](TfrmEditSMSSendSmall& w) {
+                        phone = w.edtMovePhone->text();
+                        client = w.edtClient->text();
+                        for (int i = 1; i < w.cbxGetBillMaster->count(); ++i)
+                            fields << w.cbxGetBillMaster->itemText(i);
+                        w.cbxColumn1->setCurrentIndex(1);
+                        emit w.cbxColumn1->activated(1);
+                        w.cbxColumn2->setCurrentIndex(3);
+                        emit w.cbxColumn2->activated(3);
+                        w.cbxGetBillMaster->setCurrentIndex(1);
+                        emit w.cbxGetBillMaster->activated(1);
+                        text = w.mMessage->toPlainText();
+                        w.btnSend->click();
+                    }));
+    EXPECT_EQ(phone, QStringLiteral("13800000077"));
+    EXPECT_EQ(client, QStringLiteral("福州车行"));
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("单据编号"), QStringLiteral("已收款"), QStringLiteral("操作员")}));
+    EXPECT_EQ(text, QStringLiteral("小王发来信息\n名称:机油\n移动电话:13900000001\n 单据编号:XS-001"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("发送短信成功！")});
+    ASSERT_EQ(gw.requests.size(), 1);
+    EXPECT_TRUE(gw.requests[0].body.contains("&mobile=13800000077&"));
+}
+
+TEST_F(ComposeSmsTest, InternalMessageGoesToTheEmployeesBox)
+{
+    db->exec(QStringLiteral("INSERT INTO AAAAADG (SelfID, ParentID, LongName) VALUES ('00031', '00000', '李师傅'), "
+                            "('00032', '00000', '已删')"));
+    db->exec(QStringLiteral("UPDATE AAAAADG SET deleted = 1 WHERE SelfID = '00032'"));
+    struct Case {
+        QString person, name, expected;
+        int stored;
+    } cases[] = {
+        {QStringLiteral("00031"), QStringLiteral("李师傅"), QStringLiteral("发送成功，消息也成功发送到职员[李师傅]!"), 1},
+        {QStringLiteral("00032"), QStringLiteral("已删"), QStringLiteral("发送失败，请检查该职员是否已经删除！"), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(run([&] { return ShowSmsSend(nullptr, nullptr, QString()); },
+                        [&](TfrmEditSMSSendSmall& w) {
+                            w.rbInternal->click();
+                            w.PersonID = c.person;
+                            w.edtPerson->setText(c.name);
+                            w.mMessage->setPlainText(QStringLiteral("下午来取车"));
+                            w.btnSend->click();
+                        }));
+        EXPECT_EQ(messages, QStringList{c.expected});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACGE")).toInt(), c.stored);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ToPersonID || '|' || Label_1 || '|' || TEXT_1 FROM AAAACGE")).toString(),
+              QStringLiteral("00031|消息内容|下午来取车"));
+    EXPECT_TRUE(gw.requests.isEmpty());
+    // The mode chosen is kept for the window: the next one opens on internal messages.
+    bool internal = false;
+    run([&] { return ShowSmsSend(nullptr, nullptr, QString()); },
+        [&](TfrmEditSMSSendSmall& w) {
+            internal = w.rbInternal->isChecked() && !w.edtMovePhone->isVisibleTo(&w);
+            w.reject();
+        });
+    EXPECT_TRUE(internal);
 }
 
 } // namespace

@@ -1,0 +1,181 @@
+// SMS sent by the server (SMS_SEND_MODE other than 0), the gateway requests of the settings
+// dialog's balance query and test send, and internal messages to an employee's message box.
+// The gateway password is a secret parameter: read here, never sent to a client or logged.
+#include "online/sign/SmsRequest.h"
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QVariantList>
+
+namespace server {
+
+namespace {
+
+using md::requireDb;
+
+constexpr int kSmsTimeoutMs = 30000;
+constexpr int kLongestSmsText = 2000;
+
+QString smsParam(store::Db& db, const QString& name, const QString& def = QString())
+{
+    const QVariant v = store::scalar(db.handle(), QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ? COLLATE NOCASE"),
+                                     {name});
+    return v.isValid() ? v.toString() : def;
+}
+
+ycb::sms::TSmsSettings savedSmsSettings(store::Db& db)
+{
+    ycb::sms::TSmsSettings s;
+    s.url = smsParam(db, QStringLiteral("HTTP_SMS_URL")).trimmed();
+    s.userId = smsParam(db, QStringLiteral("HTTP_SMS_UID"));
+    s.account = smsParam(db, QStringLiteral("HTTP_SMS_USER"));
+    // "main." so that a temporary table of a client's batch can never stand in for it.
+    s.password = store::scalar(db.handle(), QStringLiteral("SELECT Value FROM main.SRV_Secret WHERE Name = 'HTTP_SMS_PWD'"))
+                     .toString()
+                     .trimmed();
+    s.sign = smsParam(db, QStringLiteral("HTTP_SMS_SIGN"), QStringLiteral("【公司简称】"));
+    s.extNo = smsParam(db, QStringLiteral("HTTP_SMS_EXTNO"));
+    s.dialectAHost = smsParam(db, QStringLiteral("HTTP_SMS_A_HOST")).trimmed();
+    return s;
+}
+
+// Posts one gateway request; true when the gateway answered at all (its reply is not read).
+bool postToSmsGateway(Call& c, const ycb::sms::TSmsRequest& r, QByteArray* reply = nullptr)
+{
+    QNetworkAccessManager net;
+    QNetworkRequest request(r.url);
+    request.setTransferTimeout(kSmsTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setRawHeader("Accept-Charset", "utf-8");
+    QNetworkReply* answer = net.post(request, r.body);
+    QEventLoop loop;
+    QObject::connect(answer, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply)
+        *reply = answer->readAll();
+    if (status == 0)
+        logLine(QStringLiteral("%1: the SMS gateway does not answer: %2").arg(c.session().peer(), answer->errorString()));
+    answer->deleteLater();
+    return status >= 200 && status < 300;
+}
+
+bool sendableText(const QString& text)
+{
+    return !text.trimmed().isEmpty() && text.size() <= kLongestSmsText;
+}
+
+// 1270 SrvSendSms: mobile number, message text, var boolean.
+void sendSms(Call& c)
+{
+    md::requireExactArgs(c, 3, "SrvSendSms");
+    store::Db& db = requireDb(c);
+    const ycb::sms::TSmsSettings s = savedSmsSettings(db);
+    const QString mobile = c.text(0).trimmed();
+    if (s.url.isEmpty() || mobile.isEmpty() || !sendableText(c.text(1)))
+        return c.set(2, false);
+    c.set(2, postToSmsGateway(c, ycb::sms::BuildSmsSendRequest(s, mobile, c.text(1))));
+}
+
+// 1272 SrvSendGroupSms: numbers one per line, message text, var reply, var boolean. Each number
+// goes in a request of its own, so the reply can say per number ("1" sent, "0" not) whether the
+// gateway took it.
+void sendGroupSms(Call& c)
+{
+    md::requireExactArgs(c, 4, "SrvSendGroupSms");
+    store::Db& db = requireDb(c);
+    const ycb::sms::TSmsSettings s = savedSmsSettings(db);
+    c.set(2, QString());
+    if (s.url.isEmpty() || !sendableText(c.text(1)))
+        return c.set(3, false);
+    QStringList reply;
+    for (const QString& line : c.text(0).split(QLatin1Char('\n'))) {
+        const QString mobile = line.trimmed();
+        reply << (!mobile.isEmpty() && postToSmsGateway(c, ycb::sms::BuildSmsSendRequest(s, mobile, c.text(1)))
+                      ? QStringLiteral("1")
+                      : QStringLiteral("0"));
+    }
+    c.set(2, reply.join(QLatin1Char('\n')));
+    c.set(3, true);
+}
+
+// SrvSmsGatewayRequest: kind (1 send, 2 balance), address, enterprise number, account, password,
+// extension number, mobile numbers, text, var address, var form body, var result. The settings
+// dialog's test send and balance query with the values typed there; an empty password stands
+// for the saved one, which the dialog never gets. The saved signature goes before the text.
+void smsGatewayRequest(Call& c)
+{
+    md::requireExactArgs(c, 11, "SrvSmsGatewayRequest");
+    md::requireClientRight(c, md::kRightSystemConfig, 1);
+    store::Db& db = requireDb(c);
+    ycb::sms::TSmsSettings s = savedSmsSettings(db);
+    s.url = c.text(1).trimmed();
+    if (s.url.isEmpty())
+        return c.setResult(-2);
+    s.userId = c.text(2);
+    s.account = c.text(3);
+    if (!c.text(4).isEmpty())
+        s.password = c.text(4);
+    s.extNo = c.text(5);
+    const ycb::sms::TSmsRequest r = c.integer(0) == 2 ? ycb::sms::BuildSmsBalanceRequest(s)
+                                                      : ycb::sms::BuildSmsSendRequest(s, c.text(6), c.text(7));
+    c.set(8, r.url.toString());
+    c.set(9, r.body);
+    c.setResult(0);
+}
+
+// 3061 SrvPostInternalMessage: user, company, sender, employee SelfID, time, read flag, the
+// employee's partner, bill ID, bill type, five labels, five texts, var result. -1 when the
+// employee is not a live record.
+void postInternalMessage(Call& c)
+{
+    md::requireExactArgs(c, 20, "SrvPostInternalMessage");
+    c.requireOwnUser(0);
+    store::Db& db = requireDb(c);
+    const QString person = c.text(3).trimmed();
+    const QVariant live = store::scalar(db.handle(),
+                                        QStringLiteral("SELECT 1 FROM AAAAADG WHERE SelfID = ? AND SelfID <> '00000' "
+                                                       "AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0"),
+                                        {person});
+    if (person.isEmpty() || !live.isValid())
+        return c.setResult(-1);
+    QVariantList texts;
+    for (int i = 9; i < 19; ++i) {
+        if (c.text(i).size() > kLongestSmsText)
+            return c.setResult(-1);
+        texts << c.text(i);
+    }
+    const QString sender = store::scalar(db.handle(), QStringLiteral("SELECT LongName FROM AAAAACV WHERE SelfID = ?"),
+                                         {c.userId()})
+                               .toString();
+    store::Stmt ins(db.handle(), QStringLiteral(
+                                     "INSERT INTO AAAACGE (ToPersonID, IsRead, BillID, BillType, SoPersonName, SendDate, "
+                                     "Label_1, Label_2, Label_3, Label_4, Label_5, TEXT_1, TEXT_2, TEXT_3, TEXT_4, TEXT_5) "
+                                     "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QVariantList binds{person, c.integer(7), c.integer(8), sender,
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+    binds += texts;
+    ins.bindAll(binds);
+    ins.step();
+    c.setResult(ins.error().isEmpty() ? qint64(sqlite3_last_insert_rowid(db.handle())) : -1);
+}
+
+} // namespace
+
+void registerSmsMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1270, QStringLiteral("SrvSendSms"), Access::Operator, Tx::None, sendSms});
+    r.add({1272, QStringLiteral("SrvSendGroupSms"), Access::Operator, Tx::None, sendGroupSms});
+    r.add({0, QStringLiteral("SrvSmsGatewayRequest"), Access::Operator, Tx::None, smsGatewayRequest});
+    r.add({3061, QStringLiteral("SrvPostInternalMessage"), Access::Operator, Tx::Write, postInternalMessage});
+}
+
+} // namespace server
