@@ -1,7 +1,8 @@
 // The journal of posted bills: its list (1114 for the posted state; drafts stay with the handler
 // registered before), copying a posted bill into a new draft (1111) and correcting the header of
 // a posted bill (1036); the draft list's copy of a draft, staged for its post (1021), and its
-// hand-over to another operator (1022).
+// hand-over to another operator (1022); the sales of chosen bills (30034) and the comparison of
+// two bills' goods lines (3070).
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -86,10 +87,13 @@ void queryPostedBills(Call& c)
         binds << op;
         where += QStringLiteral(" AND g.AuditingMan = ?");
     }
-    // The goods condition reads the lines of the bill's own kind.
+    // The goods condition reads the lines of the bill's own kind: posted lines keep the tables
+    // of their side, not the draft lines'.
     QString posted = where, orders = where;
     if (const QString ware = c.text(9).trimmed(); !ware.isEmpty()) {
-        posted += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAR l WHERE l.BillID = g.BillID AND l.WareID = ?)");
+        posted += QStringLiteral(" AND EXISTS (SELECT 1 FROM (SELECT BillID, WareID FROM AAAAABB UNION ALL SELECT BillID, "
+                                 "WareID FROM AAAAAAP UNION ALL SELECT BillID, WareID FROM AAAAAAT) l WHERE l.BillID = "
+                                 "g.BillID AND l.WareID = ?)");
         orders += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAX l WHERE l.BillID = g.BillID AND l.WareID = ?)");
         binds << ware;
     }
@@ -335,6 +339,114 @@ void commitDraft(Call& c)
     c.setResult(0);
 }
 
+// The bill IDs of a list "id,id,..." as bound marks; false when an item is not a number.
+bool billIdMarks(const QString& list, QStringList* marks, QVariantList* binds)
+{
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+        *marks << QStringLiteral("?");
+        *binds << id;
+    }
+    if (marks->isEmpty())
+        *marks << QStringLiteral("NULL");
+    return true;
+}
+
+// The goods lines of a bill wherever it lives, quantities in base units as entered (posted
+// lines keep the sign of the stock direction, drafts and orders their own): BillID, BillType,
+// WareID, StockID, Quantity, ReferQuantity, SumTo, TaxAtion, TaxSumTo, posted (1 or 0).
+#define YCB_LINE_COLS "BillID, WareID, StockID, Quantity, ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo"
+const QString kBillGoodsLines = QStringLiteral(
+    "SELECT l.BillID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo AS SumTo, "
+    "l.TaxAtion, l.TaxSumTo, 1 AS Posted FROM (SELECT " YCB_LINE_COLS " FROM AAAAABB UNION ALL SELECT " YCB_LINE_COLS
+    " FROM AAAAAAP UNION ALL SELECT " YCB_LINE_COLS " FROM AAAAAAT) l "
+    "JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft = 2 AND g.StageID IS NULL "
+    "UNION ALL SELECT l.BillID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, l.TaxAtion, "
+    "l.TaxSumTo, 0 FROM AAAAAAR l JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft <> 2 AND g.StageID IS NULL "
+    "UNION ALL SELECT l.BillID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, l.TaxAtion, "
+    "l.TaxSumTo, 0 FROM AAAAAAX l JOIN AAAAABJ g ON g.BillID = l.BillID AND g.StageID IS NULL");
+#undef YCB_LINE_COLS
+
+// (30034) user, company, colour/size grid mode, source 'C' posted or 'D' drafts, bill IDs
+// "id,id,...", var result: the sales lines of exactly those bills summed per warehouse and goods,
+// a sale counting forward and a return back. -1 for a list item that is no number.
+void chosenBillsSaleStat(Call& c)
+{
+    md::requireArgs(c, 6, "SrvChosenBillsSaleStat");
+    const QString user = c.requireOwnUser(0);
+    md::requireBillRight(c, 431, 1);
+    const bool drafts = c.text(3).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+    QStringList marks;
+    QVariantList binds;
+    if (!billIdMarks(c.text(4), &marks, &binds)) {
+        c.setResult(-1);
+        return;
+    }
+    QString where = QStringLiteral("l.BillID IN (%1) AND l.Posted = %2 AND l.WareID <> '' AND l.BillType IN (115, 116, 121, 226, 227)")
+                        .arg(marks.join(u','))
+                        .arg(drafts ? 0 : 1);
+    if (const QString company = c.text(1).trimmed(); !company.isEmpty() && company != md::kRoot) {
+        where += QStringLiteral(" AND l.BillID IN (SELECT BillID FROM AAAAABG WHERE CompanyID = ?)");
+        binds << company;
+    }
+    // Another operator's drafts are counted with right 558 only, as the draft list shows them.
+    if (drafts && user != md::kAdmin && !bills::holdsRight(user, c.rights(), 558, 1)) {
+        where += QStringLiteral(" AND l.BillID IN (SELECT BillID FROM AAAAABG WHERE AuditingMan = ?)");
+        binds << user;
+    }
+    // Posted lines carry the stock direction (a sale out is negative); a draft return reads back.
+    const QString sign = drafts ? QStringLiteral("(CASE WHEN l.BillType IN (116, 227) THEN -1 ELSE 1 END)") : QStringLiteral("-1");
+    const QString sql = QStringLiteral(
+        "SELECT ROW_NUMBER() OVER (ORDER BY s.StockName, w.CodeName) AS RecNo, s.StockName, s.StockID, "
+        "IFNULL(w.CodeName, '') AS CodeName, IFNULL(w.LongName, '') AS LongName, IFNULL(w.Standard, '') AS STANDARD, "
+        "IFNULL(w.WareType, '') AS WareType, IFNULL(w.BarCode, '') AS BarCode, IFNULL(w.ProducingArea, '') AS ProducingArea, "
+        "COALESCE(NULLIF(w.UnitName, ''), NULLIF(w.UnitName0, ''), '') AS UnitName, IFNULL(w.unit2, '') AS UNIT2, "
+        "s.Quantity, s.ReferQuantity, CASE WHEN ABS(s.Quantity) > 0.0000001 THEN s.SumTo / s.Quantity ELSE 0 END AS Price, "
+        "s.SumTo, s.TaxAtion, CASE WHEN ABS(s.Quantity) > 0.0000001 THEN s.TaxSumTo / s.Quantity ELSE 0 END AS TaxPrice, "
+        "s.TaxSumTo, IFNULL(w.PriceRetail, 0) AS PriceRetail, IFNULL(w.PriceRetail, 0) * s.Quantity AS RetailSumTo, "
+        "s.WareID AS SelfID, IFNULL(w.IndexID, 0) AS IndexID, "
+        "COALESCE(NULLIF(w.UnitName, ''), NULLIF(w.UnitName0, ''), '') AS UnitName0, 1.0 AS UnitRate0, "
+        "IFNULL(u1.UnitName, '') AS UnitName1, IFNULL(u1.UnitRate, 0) AS UnitRate1, IFNULL(u2.UnitName, '') AS UnitName2, "
+        "IFNULL(u2.UnitRate, 0) AS UnitRate2, IFNULL(u3.UnitName, '') AS UnitName3, IFNULL(u3.UnitRate, 0) AS UnitRate3 "
+        "FROM (SELECT l.StockID, IFNULL(k.LongName, '') AS StockName, l.WareID, SUM(%2 * l.Quantity) AS Quantity, "
+        "SUM(%2 * l.ReferQuantity) AS ReferQuantity, SUM(%2 * l.SumTo) AS SumTo, SUM(%2 * l.TaxAtion) AS TaxAtion, "
+        "SUM(%2 * l.TaxSumTo) AS TaxSumTo FROM (%1) l LEFT JOIN AAAAAEO k ON k.SelfID = l.StockID WHERE %3 "
+        "GROUP BY l.StockID, l.WareID) s LEFT JOIN AAAAAFT w ON w.SelfID = s.WareID "
+        "LEFT JOIN AAAAADK u1 ON u1.WareID = s.WareID AND u1.UnitRowNumber = 1 "
+        "LEFT JOIN AAAAADK u2 ON u2.WareID = s.WareID AND u2.UnitRowNumber = 2 "
+        "LEFT JOIN AAAAADK u3 ON u3.WareID = s.WareID AND u3.UnitRowNumber = 3 ORDER BY RecNo")
+                            .arg(kBillGoodsLines, sign, where);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds);
+    c.setResult(0);
+}
+
+// (3070) user, company, profile, kind letters of the two bills, first bill ID and type, second
+// bill ID and type, var result: per goods the quantity of the first bill, of the second and the
+// difference (second less first), wherever each bill lives (posted, draft or order); a missing
+// bill counts nothing. The letters name the callers' states and are not needed here.
+void compareBillLines(Call& c)
+{
+    md::requireArgs(c, 10, "SrvCompareBillLines");
+    c.requireOwnUser(0);
+    const qint64 first = c.integer(5), second = c.integer(7);
+    for (int at : {6, 8})
+        if (const int type = int(c.integer(at)); type > 0)
+            md::requireBillRight(c, type, 1);
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(w.CodeName, '') AS CodeName, IFNULL(w.LongName, '') AS LongName, '' AS ColorName, '' AS SizeName, "
+        "q.OriginalQty, q.Quantity, q.Quantity - q.OriginalQty AS DifferQty, q.WareID, '' AS ColorID, '' AS SizeID "
+        "FROM (SELECT l.WareID, SUM(CASE WHEN l.BillID = ?1 THEN ABS(l.Quantity) ELSE 0 END) AS OriginalQty, "
+        "SUM(CASE WHEN l.BillID = ?2 THEN ABS(l.Quantity) ELSE 0 END) AS Quantity FROM (%1) l "
+        "WHERE l.BillID IN (?1, ?2) AND l.WareID <> '' GROUP BY l.WareID) q LEFT JOIN AAAAAFT w ON w.SelfID = q.WareID "
+        "ORDER BY w.CodeName, q.WareID")
+                            .arg(kBillGoodsLines);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {first, second});
+    c.setResult(0);
+}
+
 } // namespace journal
 
 void registerJournalMethods()
@@ -353,6 +465,8 @@ void registerJournalMethods()
     r.add({1036, QStringLiteral("SrvEditBillMaster"), Access::Operator, Tx::None, journal::editBillMaster});
     r.add({1021, QStringLiteral("SrvCopyDraft"), Access::Operator, Tx::None, journal::copyDraft});
     r.add({1022, QStringLiteral("SrvCommitDraft"), Access::Operator, Tx::None, journal::commitDraft});
+    r.add({30034, QStringLiteral("SrvChosenBillsSaleStat"), Access::Operator, Tx::None, journal::chosenBillsSaleStat});
+    r.add({3070, QStringLiteral("SrvCompareBillLines"), Access::Operator, Tx::None, journal::compareBillLines});
 }
 
 } // namespace server

@@ -27,11 +27,11 @@ protected:
     // 1114 with the posted state; the rows as (BillID, BillType, OldAbolish, Abolish, Class).
     QList<QVariantList> list(BillClient& who, const QString& user, const QString& red = QStringLiteral("All"),
                              int billType = 0, const QString& number = QString(), const QString& op = kAdmin,
-                             qint64* code = nullptr, const QString& account = QString())
+                             qint64* code = nullptr, const QString& account = QString(), const QString& ware = QString())
     {
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         QVariantList a{user,     kCompany, QString(), account, today,     today,     QString(), QString(),
-                       QString(), QString(), QString(), QString(), QString(), QString(), QString(), number,
+                       QString(), ware,      QString(), QString(), QString(), QString(), QString(), number,
                        QStringLiteral("BillID"), billType, 0, red, op, 0};
         const QVariantList r = who.call(1114, a);
         if (code)
@@ -174,6 +174,99 @@ TEST_F(Journal, AReversedBillIsDeletedWithItsRedCopyAndTheBooksStayAsTheyWere)
     EXPECT_EQ(booksOf(*db), before);
 }
 
+// The rows a call prepared on QueryProvider, each as the named fields joined by "|" (numbers in
+// their shortest form), the rows by new lines.
+std::string pulledRows(BillClient& who, const QStringList& fields)
+{
+    wire::Request q;
+    q.kind = wire::Request::Kind::Pull;
+    q.provider = QStringLiteral("QueryProvider");
+    const wire::Packet p = who.channel().call(q).packet.value_or(wire::Packet{});
+    QStringList rows;
+    for (const QVariantList& row : p.rows) {
+        QStringList out;
+        for (const QString& f : fields) {
+            const QVariant v = row.value(p.fieldIndex(f));
+            out << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+        }
+        rows << out.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n')).toStdString();
+}
+
+// The sales of chosen bills: a sale counts forward, a return back, a purchase not at all; drafts
+// are counted from their own lines; only the bills named count; a list item that is no number
+// and a clerk without right 431 get nothing.
+TEST_F(Journal, ChosenBillsSumTheirSalesPerWarehouseAndGoods)
+{
+    qint64 sale = 0, back = 0, other = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}}, 0, &sale).code, 0);
+    ASSERT_EQ(client->sendBill(116, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 0, &back).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 2, 12, 24}}, 0, &other).code, 0);
+    const qint64 draft = client->saveMaster(115, 1, md.customer, md.warehouse, 30);
+    ASSERT_EQ(client->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 3, 10, 30}, nullptr, 1), 0);
+    const QString name = store::scalar(db->handle(), QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = ?"), {md.goods[0]}).toString();
+    const QStringList fields{QStringLiteral("StockID"), QStringLiteral("SelfID"), QStringLiteral("LongName"), QStringLiteral("Quantity"),
+                             QStringLiteral("SumTo"), QStringLiteral("Price")};
+    const QString row = QStringLiteral("%1|%2|%3").arg(md.warehouse, md.goods[0], name);
+    const auto id = [](qint64 v) { return QString::number(v); };
+    const struct {
+        const char* what;
+        const char* kind;
+        QString ids;
+        QString rows;
+    } cases[] = {
+        {"a sale less its return, the purchase left out", "C", id(sale) + u',' + id(back) + u',' + id(buyId), row + QStringLiteral("|3|30|10")},
+        {"one sale alone", "C", id(other), row + QStringLiteral("|2|24|12")},
+        {"a draft from its lines", "D", id(draft), row + QStringLiteral("|3|30|10")},
+        {"a draft is no posted bill", "C", id(draft), {}},
+        {"no bill", "C", QString(), {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QVariantList r = client->call(30034, {kAdmin, kCompany, 1, QString::fromLatin1(k.kind), k.ids, 0});
+        ASSERT_EQ(r.last().toLongLong(), 0);
+        EXPECT_EQ(pulledRows(*client, fields), k.rows.toStdString());
+    }
+    EXPECT_EQ(client->call(30034, {kAdmin, kCompany, 1, QStringLiteral("C"), id(sale) + QStringLiteral(",1 OR 1"), 0}).last().toLongLong(), -1);
+    auto c = clerk({{115, 1}});
+    EXPECT_THROW(c->call(30034, {kJClerk, kCompany, 1, QStringLiteral("C"), id(sale), 0}), wire::Error);
+}
+
+// Two bills' goods lines side by side: the first bill's quantity, the second's and the difference,
+// wherever each bill lives; a missing bill counts nothing.
+TEST_F(Journal, TwoBillsCompareTheirGoodsQuantities)
+{
+    qint64 sale = 0;
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[1], 5, 2, 10}}).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}, {md.goods[1], 2, 3, 6}}, 0, &sale).code, 0);
+    const qint64 draft = client->saveMaster(115, 1, md.customer, md.warehouse, 40);
+    ASSERT_EQ(client->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 4, 10, 40}, nullptr, 1), 0);
+    const QStringList fields{QStringLiteral("WareID"), QStringLiteral("OriginalQty"), QStringLiteral("Quantity"), QStringLiteral("DifferQty")};
+    const QString g0 = md.goods[0], g1 = md.goods[1];
+    const struct {
+        const char* what;
+        qint64 first, second;
+        int firstType, secondType;
+        QString rows;
+    } cases[] = {
+        {"a purchase against a sale", buyId, sale, 112, 115, g0 + QStringLiteral("|10|4|-6\n") + g1 + QStringLiteral("|0|2|2")},
+        {"a bill with itself", sale, sale, 115, 115, g0 + QStringLiteral("|4|4|0\n") + g1 + QStringLiteral("|2|2|0")},
+        {"a draft against the posted sale", draft, sale, 115, 115, g0 + QStringLiteral("|4|4|0\n") + g1 + QStringLiteral("|0|2|2")},
+        {"no second bill", buyId, 0, 112, 0, g0 + QStringLiteral("|10|0|-10")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        client->call(3070, {kAdmin, kCompany, QString(), QStringLiteral("D"), QStringLiteral("D"), k.first, k.firstType, k.second,
+                            k.secondType, 0});
+        EXPECT_EQ(pulledRows(*client, fields), k.rows.toStdString());
+    }
+    // The bills' types decide who may compare them.
+    auto c = clerk({{115, 1}});
+    EXPECT_THROW(c->call(3070, {kJClerk, kCompany, QString(), QStringLiteral("D"), QStringLiteral("D"), buyId, 112, sale, 115, 0}),
+                 wire::Error);
+}
+
 TEST_F(Journal, ListConditionsAndTheOperatorsOwnBills)
 {
     ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 10).code, 0);
@@ -198,6 +291,10 @@ TEST_F(Journal, ListConditionsAndTheOperatorsOwnBills)
     const QList<QVariantList> paid = list(*client, kAdmin, QStringLiteral("All"), 0, QString(), kAdmin, nullptr, kCash);
     ASSERT_EQ(paid.size(), 1);
     EXPECT_EQ(paid[0][1].toInt(), 115);
+    // A goods condition keeps the bills with a line of that goods.
+    for (const auto& [ware, rows] : {std::pair{md.goods[0], 2}, {md.goods[1], 0}})
+        EXPECT_EQ(list(*client, kAdmin, QStringLiteral("All"), 0, QString(), kAdmin, nullptr, QString(), ware).size(), rows)
+            << ware.toStdString();
     // Without right 558 a clerk asking for every operator's bills still gets only his own: none.
     auto c = clerk({{112, 1}, {115, 1}});
     qint64 code = 0;
