@@ -11,6 +11,12 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "members/cards/CardReader.h"
 #include "members/cards/MemberCardData.h"
+#include "members/cards/MemberInputBox.h"
+#include "online/pay/uEditAliBaPay.h"
+#include "online/pay/uEditWeiXinPay.h"
+#include "bills/trade/uBillMultiPayMode.h"
+#include "controls/grid/StringExGrid.h"
+#include "repair/SysPublic_QX.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 
@@ -20,12 +26,16 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace repairstepdlg {
 
@@ -212,91 +222,442 @@ bool ShowBillSettle(int billId, const TBillMasterRecord& m)
     return done;
 }
 
-bool ShowBillPay(int billId, int billType, TBillMasterRecord& m)
+namespace repaircashier {
+
+// An account of the system's roles, or the account set's standard one where the role is unset.
+QString roleAccount(const char* key, const char* fallback)
 {
-    StepDialog d(QStringLiteral("收银操作框I"));
-    d.setObjectName(QStringLiteral("TfrmBillPay_QX"));
-    d.edit("edtBillNumber", QStringLiteral("工作单号"), m.Number, false);
-    d.edit("edtShouldSumTo", QStringLiteral("本币应收"), amountText(m.CSumTo), false);
-    QLineEdit* cashier = d.employee("edtAccounter", QStringLiteral("收银人员"), true);
-    QLineEdit* time = d.edit("edtAccountDate", QStringLiteral("收银时间"), nowText(), false);
-    const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
-    const QString advance = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-    QLineEdit* account = d.edit("edtAccount", QStringLiteral("收款账户"), cash);
-    QLineEdit* amount = d.edit("edtPaySumTo", QStringLiteral("收款金额"), amountText(m.CSumTo));
-    QLineEdit* expense = d.edit("edtExpense", QStringLiteral("费用科目"), QString());
-    QLineEdit* cardNo = d.edit("edtCardNo", QStringLiteral("储值卡"), m.CardNo);
-    QLineEdit* cardAmount = d.edit("edtCardSumTo", QStringLiteral("储值卡金额"), QStringLiteral("0"));
+    const QString id = ycb::SystemAccountID(QString::fromLatin1(key));
+    return id.isEmpty() ? QString::fromLatin1(fallback) : id;
+}
+
+bool isZero(double v)
+{
+    return std::abs(v) < 0.00001;
+}
+
+// 收银操作框I: the customer account paid into one or several cash and bank accounts, a
+// stored-value card or an online payment; the internal account into its expense subject; the
+// currency and the invoice. The customer rows live in a hidden grid as the multi-account dialog
+// keeps them: from row 1, column 1 the account, 2 the amount, 3 its name.
+class CashierDialog : public StepDialog {
+public:
+    CashierDialog(int billId, int billType, TBillMasterRecord& m)
+        : StepDialog(QStringLiteral("收银操作框I")), m_billId(billId), m_billType(billType), m(m)
+    {
+        setObjectName(QStringLiteral("TfrmBillPay_QX"));
+        edit("edtBillNumber", QStringLiteral("工作单号"), m.Number, false);
+        edit("edtRepairStep", QStringLiteral("车辆进程"), m.RepairStep, false);
+        edit("edtShouldSumTo", QStringLiteral("本币应收"), amountText(m.CSumTo), false);
+        cbxCurrency = new QComboBox(this);
+        cbxCurrency->setObjectName(QStringLiteral("cbxCurrency"));
+        form->addRow(QStringLiteral("币　　别"), cbxCurrency);
+        edtCurrencySumTo = edit("edtCurrencySumTo", QStringLiteral("币别换算"), amountText(m.CSumTo), false);
+        cashier = employee("edtAccounter", QStringLiteral("收银人员"), true);
+        time = edit("edtAccountDate", QStringLiteral("收银时间"), nowText(), false);
+        cbxInvoiceType = new QComboBox(this);
+        cbxInvoiceType->setObjectName(QStringLiteral("cbxInvoiceType"));
+        cbxInvoiceType->addItems({QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("*")});
+        cbxInvoiceType->setCurrentIndex(cbxInvoiceType->findText(m.InvoiceType));
+        form->addRow(QStringLiteral("发票类型"), cbxInvoiceType);
+        invoiceNo = edit("edtInvoiceNo", QStringLiteral("发票号码"), m.InvoiceNo);
+        edit("edtClientName", QStringLiteral("客户名称"),
+             m.ClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), m.ClientID), false);
+        account = edit("edtAccount", QStringLiteral("收款账户"), QString());
+        amount = edit("edtPaySumTo", QStringLiteral("收款金额"), QStringLiteral("0"));
+        auto* payButtons = new QHBoxLayout;
+        btnAccount = button(payButtons, "btnAccount", QStringLiteral("选择账户"));
+        btnMultiAccount = button(payButtons, "btnMultiAccount", QStringLiteral("多账户录入"));
+        btnAliPay = button(payButtons, "btnAliPay", QStringLiteral("支付宝"));
+        btnWeiXin = button(payButtons, "btnWeiXin", QStringLiteral("微信"));
+        form->addRow(QString(), payButtons);
+        expense = edit("edtExpense", QStringLiteral("费用科目"), QString());
+        takenNow = edit("edtTakenNow", QStringLiteral("本次收银"), QStringLiteral("0"), false);
+        auto* cardRowLayout = new QHBoxLayout;
+        btnCard = button(cardRowLayout, "btnStoredValueCard", QStringLiteral("储值卡"));
+        btnCard->setShortcut(QKeySequence(Qt::Key_F5));
+        lblCard = new QLabel(this);
+        lblCard->setObjectName(QStringLiteral("lblCardPanel"));
+        lblCard->hide();
+        cardRowLayout->addWidget(lblCard, 1);
+        form->addRow(QString(), cardRowLayout);
+
+        rows = new TStringExGrid(this);
+        rows->setObjectName(QStringLiteral("CustomerAccountGrid"));
+        rows->SetColCount(4);
+        rows->SetCreateLinkGrid(true);
+        rows->SetRowCount(11);
+        rows->hide();
+
+        const bool customerOwes = !isZero(m.CSumTo);
+        for (QWidget* w : std::initializer_list<QWidget*>{account, amount, btnAccount, btnMultiAccount, btnAliPay, btnWeiXin})
+            w->setEnabled(customerOwes);
+        expense->setEnabled(!isZero(m.ISumTo));
+        // The customer's amount is preset to cash, as most orders are paid.
+        if (customerOwes) {
+            const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+            setRow1(cash, ycb::GetLongNameByID(QStringLiteral("AAAAAAC"), cash), m.CSumTo);
+        }
+        loadCurrencies();
+        // A discount card on the order, or nothing owed, leaves no stored value to take.
+        btnCard->setEnabled(customerOwes && !(m.VipCardID != 0 && m.VipDiscFlag));
+        if (m.VipSaveFlag && !useCard(m.CardNo))
+            clearCard();
+
+        connect(account, &QLineEdit::editingFinished, this, [this] { takeTypedRow(); });
+        connect(amount, &QLineEdit::editingFinished, this, [this] { takeTypedRow(); });
+        connect(btnAccount, &QPushButton::clicked, this, [this] { pickAccount(); });
+        connect(btnMultiAccount, &QPushButton::clicked, this, [this] { multiAccount(); });
+        connect(btnAliPay, &QPushButton::clicked, this, [this] { aliPay(); });
+        connect(btnWeiXin, &QPushButton::clicked, this, [this] { weiXinPay(); });
+        connect(cbxCurrency, &QComboBox::currentIndexChanged, this, [this](int i) { currencyChosen(i); });
+        connect(btnCard, &QPushButton::clicked, this, [this] { storedValueCard(); });
+        connect(ok, &QPushButton::clicked, this, [this] { saveGuarded(); });
+    }
+
     bool done = false;
-    QObject::connect(d.ok, &QPushButton::clicked, &d, [&] {
-        const double cardSum = RoundByKind(3, ParseFloat(cardAmount->text()));
-        if (std::abs(m.CSumTo) > 0.00001 && m.ClientID.isEmpty()) {
+
+private:
+    QPushButton* button(QHBoxLayout* row, const char* name, const QString& caption)
+    {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    }
+
+    void setRow1(const QString& id, const QString& name, double sum)
+    {
+        rows->SetCells(1, 1, id);
+        rows->LinkGrid()->SetCells(1, 1, id);
+        rows->SetCells(2, 1, amountText(sum));
+        rows->SetCells(3, 1, name);
+        recalc();
+    }
+
+    // What stands typed in 收款账户 and 收款金额 becomes row 1 while only one row is used: an
+    // account's name as shown, or an account number typed in.
+    void takeTypedRow()
+    {
+        if (!account->isEnabled())
+            return; // several rows, or nothing owed
+        const QString typed = account->text().trimmed();
+        if (typed.isEmpty()) {
+            rows->ClearRow(1);
+            rows->LinkGrid()->ClearRow(1);
+        } else if (typed != rows->Cells(3, 1)) {
+            const QString name = ycb::GetLongNameByID(QStringLiteral("AAAAAAC"), typed);
+            rows->SetCells(1, 1, typed);
+            rows->LinkGrid()->SetCells(1, 1, typed);
+            rows->SetCells(3, 1, name.isEmpty() ? typed : name);
+        }
+        rows->SetCells(2, 1, amountText(ParseFloat(amount->text())));
+        recalc();
+    }
+
+    // Rows without an amount are dropped; one row shows its account, several lock the edits.
+    void recalc()
+    {
+        for (int r = rows->RowCount() - 1; r >= 1; --r)
+            if (isZero(ParseFloat(rows->Cells(2, r)))) {
+                rows->ClearRow(r);
+                rows->LinkGrid()->ClearRow(r);
+            }
+        if (rows->RowCount() < 11)
+            rows->SetRowCount(11);
+        if (rows->FixedRows() == 0)
+            rows->SetFixedRows(1);
+        const bool owes = !isZero(m.CSumTo);
+        account->clear();
+        account->setEnabled(owes);
+        amount->setEnabled(owes);
+        btnAccount->setEnabled(owes);
+        double sum = 0;
+        int used = 0;
+        for (int r = 1; r < rows->RowCount(); ++r) {
+            const double v = ParseFloat(rows->Cells(2, r));
+            if (isZero(v))
+                continue;
+            sum += v;
+            if (++used == 1) {
+                account->setText(rows->Cells(3, r));
+            } else {
+                account->setText(QStringLiteral("现金银行多账户"));
+                account->setEnabled(false);
+                amount->setEnabled(false);
+                btnAccount->setEnabled(false);
+            }
+        }
+        if (account->text().isEmpty())
+            account->setText(rows->Cells(3, 1));
+        amount->setText(amountText(sum));
+        takenNow->setText(amount->text());
+    }
+
+    void pickAccount()
+    {
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('A'), QLatin1Char('0'), QString(), ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_BANK_ID")),
+                        QString(), m_billType, 0x0001, picks) &&
+            !picks.isEmpty())
+            setRow1(picks.first().SelfID, picks.first().LongName, m.CSumTo);
+    }
+
+    void multiAccount()
+    {
+        takeTypedRow();
+        if (EditBillMultiPay(3, true, true, *rows))
+            recalc();
+    }
+
+    // A confirmed online payment pays row 1; what the gateway did not confirm changes nothing.
+    void aliPay()
+    {
+        double paid = m.CSumTo;
+        if (ShowAliBaPay(m.Number, paid))
+            setRow1(onlineAccount("ACCOUNT_ALIBA_ID", "000010000400501"), onlineName, paid);
+    }
+
+    void weiXinPay()
+    {
+        double paid = 0;
+        if (ShowWeiXinPay(m.Number, paid, m.CSumTo))
+            setRow1(onlineAccount("ACCOUNT_WEIXIN_ID", "000010000400502"), onlineName, paid);
+    }
+
+    QString onlineAccount(const char* key, const char* fallback)
+    {
+        const QString id = roleAccount(key, fallback);
+        onlineName = ycb::GetLongNameByID(QStringLiteral("AAAAAAC"), id);
+        return id;
+    }
+
+    // 储值卡: the card in the reader, or the number typed into the member input box.
+    void storedValueCard()
+    {
+        QString no;
+        const bool got = ycb::members::IsCardReaderEnabled(false)
+            ? ycb::members::ReadIcCardNo(no)
+            : ycb::members::ShowMemberInputBox(4, 1, QStringLiteral("储值卡号录入"),
+                                               QStringLiteral("使用储值卡后，不能再编辑商品数据，请输入储值卡号："), no);
+        if (!got || no.trimmed().isEmpty() || !useCard(no.trimmed()))
+            clearCard();
+    }
+
+    static QString cardText(TClientDataSet& ds, const char* field)
+    {
+        const TField* f = ds.FindField(QString::fromLatin1(field));
+        return f ? f->AsString().trimmed() : QString();
+    }
+
+    void tellSystem(const QString& text)
+    {
+        QString answer;
+        ShowMessageForm(QStringLiteral("系统提示"), text, QStringLiteral("myok"), answer);
+    }
+
+    // The card pays what its balance and overdraft allow, the rest goes to cash.
+    bool useCard(const QString& no)
+    {
+        clearCard();
+        TClientDataSet ds;
+        if (!ycb::members::LoadMemberCard(ds, no) || ds.RecordCount() == 0) {
+            tellSystem(QStringLiteral("无此会员卡,请核实！"));
+            return false;
+        }
+        const bool saveCard = cardText(ds, "IsSaveCard") == QLatin1String("1");
+        m.VipCardID = cardText(ds, "CardID").toInt();
+        m.CardNo = cardText(ds, "CardNO");
+        m.MemberTypeID = cardText(ds, "MemberTypeID").toInt();
+        m.AutoDiscount = cardText(ds, "AutoDiscount") == QLatin1String("1");
+        m.IntegralLastSumTo = ParseFloat(cardText(ds, "IntegralLastSumTo"));
+        m.VipDiscount = int(ParseFloat(cardText(ds, "Discount")));
+        m.VipDiscFlag = !saveCard;
+        m.VipSaveFlag = saveCard;
+        m.BalanceMoney = ParseFloat(cardText(ds, "BalanceMoney"));
+        m.LimitOverDrawMoney = ParseFloat(cardText(ds, "LimitOverdrawMoney"));
+        while (!ycb::members::CheckMemberCardPassword(ds, m.CardNo)) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"),
+                            QStringLiteral("储值卡密码输入错误，点确定重新输入密码，点取消以其它方式收款！\r如果使用了免费项目则取消收款！"),
+                            QStringLiteral("myokcancel"), answer);
+            if (answer != QLatin1String("myok"))
+                return false;
+        }
+        if (!m.VipSaveFlag) {
+            tellSystem(QStringLiteral("请使用储值卡！"));
+            return false;
+        }
+        if (m.BalanceMoney < m.CSumTo) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("该会员卡余额不足，是否剩余部份使用现金收款？"),
+                            QStringLiteral("myyesno"), answer, QStringLiteral("error"));
+            if (answer != QLatin1String("myok"))
+                return false;
+        }
+        const QString mode = m.VipDiscFlag && m.VipSaveFlag ? QStringLiteral("折扣卡&储值卡")
+            : m.VipDiscFlag                                 ? QStringLiteral("折扣卡")
+                                                            : QStringLiteral("储值卡");
+        // What the card can spend now: the reader's medium, else the card as the server holds it.
+        if (ycb::members::IsCardReaderEnabled(false)) {
+            if (!ycb::members::ReadIcCardBalance(m.BalanceMoney, m.LimitOverDrawMoney))
+                return false;
+        } else {
+            if (!ycb::members::LoadMemberCard(ds, m.CardNo) || ds.RecordCount() == 0)
+                return false;
+            m.BalanceMoney = ParseFloat(cardText(ds, "BalanceMoney"));
+            m.LimitOverDrawMoney = ParseFloat(cardText(ds, "LimitOverdrawMoney"));
+        }
+        lblCard->setText(QStringLiteral("卡号：%1  余额：%2  折扣：%3%  模式：%4")
+                             .arg(m.CardNo, amountText(m.BalanceMoney), RoundByKindText(4, m.VipDiscount), mode));
+        lblCard->show();
+        fillCardRows(true);
+        return true;
+    }
+
+    void clearCard()
+    {
+        m.AutoDiscount = m.VipDiscFlag = m.VipSaveFlag = false;
+        m.VipCardID = m.VipDiscount = 0;
+        m.IntegralLastSumTo = m.BalanceMoney = m.LimitOverDrawMoney = 0;
+        lblCard->hide();
+        fillCardRows(false);
+    }
+
+    void fillCardRows(bool use)
+    {
+        rows->ClearAllRows();
+        rows->LinkGrid()->ClearAllRows();
+        rows->SetRowCount(11);
+        cardRow = cashRow = 0;
+        if (use) {
+            const QString advance = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+            const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+            const double spendable = m.BalanceMoney + m.LimitOverDrawMoney;
+            const auto put = [this](int row, const QString& id, double sum) {
+                rows->SetCells(1, row, id);
+                rows->LinkGrid()->SetCells(1, row, id);
+                rows->SetCells(2, row, amountText(sum));
+                rows->SetCells(3, row, ycb::GetLongNameByID(QStringLiteral("AAAAAAC"), id));
+            };
+            if (!advance.isEmpty()) {
+                cardRow = 1;
+                put(1, advance, spendable >= m.CSumTo ? m.CSumTo : spendable);
+            }
+            if (!cash.isEmpty()) {
+                cashRow = 2;
+                put(2, cash, cardRow && spendable < m.CSumTo ? m.CSumTo - spendable : 0);
+            }
+        }
+        recalc();
+    }
+
+    void loadCurrencies()
+    {
+        cbxCurrency->addItem(QString(), 0.0);
+        TClientDataSet* ds = LoadBasicInfo_QX(QStringLiteral("ChangeRateInfo"));
+        if (!ds || !ds->Active())
+            return;
+        const TField* name = ds->FindField(QStringLiteral("外币名称"));
+        const TField* rate = ds->FindField(QStringLiteral("汇率"));
+        if (!name || !rate)
+            return;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            cbxCurrency->addItem(name->AsString(), ParseFloat(rate->AsString()));
+    }
+
+    // The rate is per hundred of the order's total.
+    void currencyChosen(int index)
+    {
+        const double rate = cbxCurrency->itemData(index).toDouble();
+        edtCurrencySumTo->setText(amountText(isZero(rate) ? m.CSumTo : RoundByKind(3, rate * m.SumTo / 100)));
+    }
+
+    void saveGuarded()
+    {
+        // A lost connection is a failure like any other: the dialog stays open and says so.
+        try {
+            save();
+        } catch (const std::exception& e) {
+            tell(QStringLiteral("收银失败：") + QString::fromUtf8(e.what()));
+        }
+    }
+
+    void save()
+    {
+        takeTypedRow();
+        if (!isZero(m.CSumTo) && m.ClientID.isEmpty()) {
             tell(QStringLiteral("请选择客户账往来单位！"));
             return;
         }
-        if (std::abs(m.ISumTo) > 0.00001 && expense->text().trimmed().isEmpty()) {
+        if (!isZero(m.ISumTo) && expense->text().trimmed().isEmpty()) {
             tell(QStringLiteral("请选择内部账费用科目！"));
             return;
         }
         if (StepDialog::idOf(cashier).isEmpty()) {
             tell(QStringLiteral("请选择收银员！"));
+            cashier->setFocus();
             return;
         }
-        // A stored-value card pays its part through the advance-receipt account.
-        if (cardSum > 0.00001) {
-            TClientDataSet ds;
-            if (!ycb::members::LoadMemberCard(ds, cardNo->text()) || ds.RecordCount() == 0) {
-                tell(QStringLiteral("无此会员卡,请核实！"));
-                return;
+        std::vector<std::tuple<QString, QString, double>> lines; // letter, account, amount
+        if (!m.ClientID.isEmpty())
+            for (int r = 1; r < rows->RowCount(); ++r) {
+                const QString acc = rows->Cells(1, r).trimmed();
+                const double sum = RoundByKind(3, ParseFloat(rows->Cells(2, r)));
+                if (!acc.isEmpty() && !isZero(sum))
+                    lines.emplace_back(QStringLiteral("C"), acc, sum);
             }
-            const TField* saveCard = ds.FindField(QStringLiteral("IsSaveCard"));
-            if (!saveCard || saveCard->AsString().trimmed() != QLatin1String("1")) {
-                tell(QStringLiteral("请使用储值卡！"));
-                return;
-            }
-            m.VipCardID = int(ds.FieldByName(QStringLiteral("CardID")).AsInteger());
-            m.CardNo = cardNo->text().trimmed();
-            m.VipSaveFlag = true;
-        }
-        const auto line = [&](const QString& letter, const QString& acc, double sum) {
-            return ResultCode(CallServer(10027, {GetUserID(), GetCompanyID(), 0, billId, 0, 0, letter, nowText(), acc,
-                                                 letter == QLatin1String("C") ? m.ClientID : QString(),
-                                                 StepDialog::idOf(cashier), sum, billType, 9, 0}));
-        };
+        if (!isZero(m.ISumTo))
+            lines.emplace_back(QStringLiteral("I"), expense->text().trimmed(), m.ISumTo);
         double customer = 0, internal = 0;
-        const double rest = RoundByKind(3, ParseFloat(amount->text()));
-        if (!m.ClientID.isEmpty()) {
-            for (const auto& [acc, sum] : {std::pair{advance, cardSum}, std::pair{account->text(), rest}}) {
-                if (acc.isEmpty() || std::abs(sum) < 0.00001)
-                    continue;
-                if (line(QStringLiteral("C"), acc, sum) == -1) {
-                    tell(QStringLiteral("数据库操作失败！"));
-                    return;
-                }
-                customer += sum;
-            }
-        }
-        if (std::abs(m.ISumTo) > 0.00001) {
-            if (line(QStringLiteral("I"), expense->text(), m.ISumTo) == -1) {
+        bool first = true;
+        for (const auto& [letter, acc, sum] : lines) {
+            // The first line replaces what an earlier, unfinished cashier run left waiting.
+            const int code = ResultCode(CallServer(
+                10027, {GetUserID(), GetCompanyID(), 0, m_billId, first ? 1 : 0, 0, letter, nowText(), acc,
+                        letter == QLatin1String("C") ? m.ClientID : QString(), StepDialog::idOf(cashier), sum, m_billType, 9, 0}));
+            if (code == -1) {
                 tell(QStringLiteral("数据库操作失败！"));
                 return;
             }
-            internal += m.ISumTo;
+            first = false;
+            (letter == QLatin1String("C") ? customer : internal) += sum;
         }
+        // The card pays what stands in its row at OK.
+        const double cardSum = m.VipSaveFlag && cardRow ? RoundByKind(3, ParseFloat(rows->Cells(2, cardRow))) : 0.0;
         const int code = ResultCode(CallServer(
-            10022, {GetUserID(), GetCompanyID(), billId, QString(), QString(), m.CSumTo, StepDialog::idOf(cashier),
-                    time->text(), QString(), m.ClientID, QString(), QString(), QString(), customer, 0, 0, internal,
-                    m.VipSaveFlag ? cardSum : 0.0, m.InvoiceType, m.InvoiceNo, m.VipCardID, m.VipDiscFlag ? 1 : 0,
+            10022, {GetUserID(), GetCompanyID(), m_billId, QString(), cbxCurrency->currentText(),
+                    ParseFloat(edtCurrencySumTo->text()), StepDialog::idOf(cashier), time->text(), QString(), m.ClientID,
+                    QString(), QString(), QString(), customer, 0, 0, internal, cardSum,
+                    cbxInvoiceType->currentText(), invoiceNo->text(), m.VipCardID, m.VipDiscFlag ? 1 : 0,
                     m.VipSaveFlag ? 1 : 0, m.VipDiscount, 0}));
         if (!ShowBillResultMessageQX(code))
             return;
         WriteWorkLog(QStringLiteral("收银操作框I"), QStringLiteral("汽修单-收银"),
                      GetUserName() + QStringLiteral(" 单号：") + m.Number);
         done = true;
-        d.accept();
-    });
+        accept();
+    }
+
+    int m_billId, m_billType;
+    TBillMasterRecord& m;
+    QComboBox *cbxCurrency, *cbxInvoiceType;
+    QLineEdit *edtCurrencySumTo, *cashier, *time, *invoiceNo, *account, *amount, *expense, *takenNow;
+    QPushButton *btnAccount, *btnMultiAccount, *btnAliPay, *btnWeiXin, *btnCard;
+    QLabel* lblCard;
+    TStringExGrid* rows;
+    int cardRow = 0, cashRow = 0;
+    QString onlineName;
+};
+
+} // namespace repaircashier
+
+bool ShowBillPay(int billId, int billType, TBillMasterRecord& m)
+{
+    repaircashier::CashierDialog d(billId, billType, m);
     ExecModal(d);
-    return done;
+    return d.done;
 }
 
 bool ShowBillOut(int billId, int billType, const TBillMasterRecord& m)

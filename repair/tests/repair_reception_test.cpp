@@ -14,8 +14,17 @@
 #include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 #include "server/methods/repair_order.h"
+#include "bills/trade/uBillMultiPayMode.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/Settings.h"
+#include "online/pay/tests/FakeGateway.h"
+#include "online/pay/uEditWeiXinPay.h"
+#include "members/cards/MemberCardData.h"
+#include "online/sign/GatewaySign.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDate>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -86,6 +95,13 @@ protected:
         };
     }
 
+    // A time of today: the books start on the day the account set was made, and a reversal
+    // before that start counts as one in a closed month.
+    static QString today(const char* time)
+    {
+        return QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time);
+    }
+
     double owed(const QString& client)
     {
         return scalar(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = '%1'").arg(client)).toDouble();
@@ -129,7 +145,7 @@ TEST_F(RepairReception, AnOrderGoesThroughEveryStepAndBackByItsReversals)
                                                 {{QStringLiteral("CodeName"), QStringLiteral("01")},
                                                  {QStringLiteral("AccountCode"), QStringLiteral("C")}});
     const qint64 id = repairseed::addOrder(*db, 251,
-                                           {{QStringLiteral("Date"), QStringLiteral("2026-12-15 09:00:00")},
+                                           {{QStringLiteral("Date"), today("00:00:01")},
                                             {QStringLiteral("Number"), QStringLiteral("WX-1")},
                                             {QStringLiteral("ClientID"), client},
                                             {QStringLiteral("Draft"), 2}},
@@ -191,7 +207,7 @@ TEST_F(RepairReception, AnOrderGoesThroughEveryStepAndBackByItsReversals)
     }
 
     // Completed meanwhile on another workstation: the window, still at check-in, runs no step.
-    ASSERT_EQ(ResultCode(CallServer(10019, {GetUserID(), GetCompanyID(), int(id), QStringLiteral("2026-12-15 12:00:00"),
+    ASSERT_EQ(ResultCode(CallServer(10019, {GetUserID(), GetCompanyID(), int(id), today("00:00:02"),
                                             QStringLiteral("E1"), QStringLiteral("E1"), 1, 0})),
               0);
     {
@@ -458,6 +474,212 @@ TEST_F(RepairReception, ANumberAPostedOrderHasAsksForANewOne)
             EXPECT_EQ(shown, dup);
         }
     }
+}
+
+// The cashier the user's way: the customer's 100 split over cash and a bank account with the
+// order's currency, then (after 反收银) paid by WeChat through a gateway on loopback, whose
+// answer books the WeChat account only when its signature holds.
+TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
+{
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+    const QString client =
+        addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    const QString cash = QStringLiteral("0000100003");
+    const QString bank = addTreeRow(QStringLiteral("AAAAAAC"), QStringLiteral("0000100004"), QStringLiteral("B01"),
+                                    QStringLiteral("工商银行"));
+    const QString weixin = QStringLiteral("000010000400502");
+    repairseed::insertRow(*db, QStringLiteral("AAAAADX"),
+                          {{QStringLiteral("TableName"), QStringLiteral("ChangeRateInfo")},
+                           {QStringLiteral("LongName"), QStringLiteral("美元")},
+                           {QStringLiteral("Extra"), QStringLiteral("14.5")}});
+    const qint64 cClass = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                {{QStringLiteral("CodeName"), QStringLiteral("01")},
+                                                 {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Date"), today("00:00:01")},
+                                            {QStringLiteral("Number"), QStringLiteral("WX-7")},
+                                            {QStringLiteral("SumTo"), 100.0},
+                                            {QStringLiteral("ClientID"), client},
+                                            {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 2}, {QStringLiteral("CClientID"), client}});
+    repairseed::addLine(*db, server::repairorder::kRepairItems, id,
+                        {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 100.0}});
+
+    // WeChat Pay on loopback; its merchant key goes to the server, which signs and checks.
+    paytest::FakeGateway gw;
+    const QString merchantKey = QStringLiteral("wx-merchant-key");
+    QString micropayKey = merchantKey; // the key the gateway's answer is signed with
+    gw.handler = [&](const paytest::FakeRequest&) -> std::optional<paytest::FakeAnswer> {
+        return paytest::FakeAnswer{200, paytest::weChatSigned(QStringLiteral("<result_code>SUCCESS</result_code>"), micropayKey),
+                                   "text/xml"};
+    };
+    const QList<QPair<QString, QString>> params{{QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx1")},
+                                                {QStringLiteral("PAY_WeiXinMchID"), QStringLiteral("m1")},
+                                                {QStringLiteral("PAY_WeiXinApiUrl"), gw.url()},
+                                                {QStringLiteral("PAY_HttpTimeout"), QStringLiteral("2")}};
+    for (int i = 0; i < params.size(); ++i)
+        SetSysParamEntry(kSysParamCacheSize - 1 - i, params[i].first, params[i].second);
+    ASSERT_EQ(CallServer(1214, {QStringLiteral("PAY_WeiXinKeyID"), merchantKey, QString(), 0}).last().toInt(), 0);
+
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("完工资料")));
+        w->tbOver->trigger();
+        scripts.push_back(stepDialog(QStringLiteral("结算操作框")));
+        scripts.push_back(choose(QStringLiteral("(&3)退出")));
+        w->tbSettle->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 5);
+    ASSERT_DOUBLE_EQ(owed(client), 100);
+
+    const auto lines = [&] {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT AccountID, SumTo FROM AAAABXI WHERE BillID = ? AND Orientation = 9 "
+                                                   "AND LineState = 1 AND IFNULL(OldAbolish, 'F') = 'F' ORDER BY AccountID"));
+        q.bind(1, id);
+        while (q.step())
+            out << q.text(0) + QLatin1Char('=') + QString::number(q.real(1));
+        return out;
+    };
+    // The cashier dialog: `act` runs on it, then the cashier is picked and OK pressed.
+    const auto cashier = [&](std::function<void(QDialog&)> act, bool pressOk = true) {
+        return [this, act, pressOk](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("收银操作框I"));
+            act(d);
+            if (!pressOk)
+                return;
+            scripts.push_front(pick(QStringLiteral("技师甲")));
+            d.findChild<QToolButton*>()->click();
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    };
+    const auto text = [](QDialog& d, const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+
+    // Two accounts through 多账户录入, and the dollar rate of the order's total.
+    QString shownAccount, converted;
+    bool accountLocked = false;
+    scripts.push_back(cashier([&](QDialog& d) {
+        EXPECT_EQ(text(d, "edtAccount"), QStringLiteral("现金"));
+        scripts.push_front([&](QDialog& multi) {
+            auto* f = qobject_cast<TfrmBillMultiPayMode*>(&multi);
+            ASSERT_TRUE(f);
+            for (int r = 1; r < f->MainGrid->RowCount(); ++r) {
+                const QString acc = f->MainGrid->LinkGrid()->Cells(1, r);
+                f->MainGrid->SetCells(3, r, acc == cash ? QStringLiteral("60") : acc == bank ? QStringLiteral("40") : QString());
+            }
+            f->bbYes->click();
+        });
+        d.findChild<QPushButton*>(QStringLiteral("btnMultiAccount"))->click();
+        shownAccount = text(d, "edtAccount");
+        accountLocked = !d.findChild<QLineEdit*>(QStringLiteral("edtAccount"))->isEnabled();
+        auto* currency = d.findChild<QComboBox*>(QStringLiteral("cbxCurrency"));
+        currency->setCurrentIndex(currency->findText(QStringLiteral("美元")));
+        converted = text(d, "edtCurrencySumTo");
+    }));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        w->tbPay->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("收银完成,现在出厂吗？")});
+    }
+    EXPECT_EQ(shownAccount, QStringLiteral("现金银行多账户"));
+    EXPECT_TRUE(accountLocked);
+    EXPECT_EQ(converted, QStringLiteral("14.5"));
+    EXPECT_EQ(w->GetBillStatus(), 7);
+    EXPECT_EQ(lines(), (QStringList{cash + QStringLiteral("=60"), bank + QStringLiteral("=40")}));
+    EXPECT_NEAR(owed(client), 0, 1e-9);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CurrencyName || '|' || CurrencySumTo FROM AAAABYW WHERE STBillID = %1").arg(id)).toString(),
+              QStringLiteral("美元|14.5"));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->tbPay->trigger(); // 反收银
+    }
+    ASSERT_EQ(w->GetBillStatus(), 5);
+    ASSERT_DOUBLE_EQ(owed(client), 100);
+
+    // WeChat: a forged answer leaves the payment on cash as it was; a signed one pays row 1.
+    const struct {
+        const char* what;
+        QString key;
+        QString account, shownAccount;
+    } payments[] = {
+        {"forged answer", QStringLiteral("guessed-key"), cash, QStringLiteral("现金")},
+        {"signed answer", merchantKey, weixin, QStringLiteral("微信支付")},
+    };
+    for (const auto& p : payments) {
+        SCOPED_TRACE(p.what);
+        micropayKey = p.key;
+        gw.requests.clear();
+        QString shown;
+        scripts.push_back(cashier([&](QDialog& d) {
+            scripts.push_front([](QDialog& pay) {
+                auto* f = qobject_cast<ycb::pay::TfrmEditWeiXinPay*>(&pay);
+                ASSERT_TRUE(f);
+                f->edtAuthCode->setText(QStringLiteral("134567890123456789"));
+                f->btnPay->click();
+            });
+            d.findChild<QPushButton*>(QStringLiteral("btnWeiXin"))->click();
+            shown = text(d, "edtAccount");
+        }));
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("mycancel")});
+        w->tbPay->trigger();
+        EXPECT_EQ(gw.requests.size(), 1);
+        EXPECT_EQ(shown, p.shownAccount);
+        EXPECT_EQ(lines(), QStringList{p.account + QStringLiteral("=100")});
+        EXPECT_NEAR(owed(client), 0, 1e-9);
+        {
+            ScopedMessageAnswers undo({QStringLiteral("myok")});
+            w->tbPay->trigger(); // 反收银
+        }
+        ASSERT_EQ(w->GetBillStatus(), 5);
+    }
+
+    // A stored-value card of 80 for the 100 due: the password is asked again after a wrong one,
+    // the shortfall question is answered yes, the card pays 80 and cash the other 20.
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemberCardUseIC', '2') ON CONFLICT(SubName) DO UPDATE SET SubValue = '2';"
+        "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(7, '储值卡', 100, 1);")));
+    ASSERT_TRUE(LoadSysParams());
+    const qint64 card = repairseed::insertRow(*db, QStringLiteral("AAAAACW"),
+                                              {{QStringLiteral("CardNo"), QStringLiteral("S002")}, {QStringLiteral("MemberTypeID"), 7},
+                                               {QStringLiteral("CardState"), 0}, {QStringLiteral("PassWord"), QStringLiteral("123")},
+                                               {QStringLiteral("BalanceMoney"), 80.0}});
+    const QString advance = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_PREPARE_RECEIVE_ID'")).toString();
+    QString panel;
+    scripts.push_back(cashier([&](QDialog& d) {
+        scripts.push_front([](QDialog& box) {
+            auto* input = qobject_cast<TfrmEditInputBox*>(&box);
+            ASSERT_TRUE(input) << box.metaObject()->className();
+            input->Edit1->setText(QStringLiteral("S002"));
+            input->accept();
+        });
+        for (const char* typed : {"999", "123"})
+            scripts.push_back([typed](QDialog& box) {
+                auto* pw = qobject_cast<ycb::members::TfrmEditVIPCardPassWord*>(&box);
+                ASSERT_TRUE(pw) << box.metaObject()->className();
+                pw->edtPassword->setText(QString::fromLatin1(typed));
+                pw->accept();
+            });
+        d.findChild<QPushButton*>(QStringLiteral("btnStoredValueCard"))->click();
+        panel = d.findChild<QLabel*>(QStringLiteral("lblCardPanel"))->text();
+        shownAccount = text(d, "edtAccount");
+    }));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("mycancel")});
+        w->tbPay->trigger();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{QStringLiteral("储值卡密码输入错误，点确定重新输入密码，点取消以其它方式收款！\r如果使用了免费项目则取消收款！"),
+                               QStringLiteral("该会员卡余额不足，是否剩余部份使用现金收款？"), QStringLiteral("收银完成,现在出厂吗？")}));
+    }
+    EXPECT_TRUE(panel.startsWith(QStringLiteral("卡号：S002  余额：80"))) << panel.toStdString();
+    EXPECT_EQ(shownAccount, QStringLiteral("现金银行多账户"));
+    EXPECT_EQ(lines(), (QStringList{cash + QStringLiteral("=20"), advance + QStringLiteral("=80")}));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = %1").arg(card)).toDouble(), 0);
+    EXPECT_NEAR(owed(client), 0, 1e-9);
+
+    for (int i = 0; i < params.size(); ++i)
+        SetSysParamEntry(kSysParamCacheSize - 1 - i, QString(), QString());
 }
 
 } // namespace

@@ -178,6 +178,7 @@ const std::vector<LookupList>& lookupLists()
         {"RepairTypeInfo", {{"维修类别名称", "LongName"}}},
         {"InsureTypeInfo", {{"保险类型", "LongName"}}},
         {"CarStepInfo", {{"进程名称", "LongName"}}},
+        {"ChangeRateInfo", {{"外币名称", "LongName"}, {"汇率", "Extra"}}},
     };
     return lists;
 }

@@ -341,8 +341,8 @@ bool accountTakesLines(sqlite3* h, const QString& account)
     return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
 }
 
-// (10027) user, company, 0, bill id, 0, 0, payer letter, date, account, client, cashier, amount,
-// bill type, orientation, var result: one waiting payment line of a settled order.
+// (10027) user, company, 0, bill id, first-line flag, 0, payer letter, date, account, client,
+// cashier, amount, bill type, orientation, var result: one waiting payment line of a settled order.
 void repairPayLine(Call& c)
 {
     StepOrder o;
@@ -358,6 +358,15 @@ void repairPayLine(Call& c)
     }
     if (c.integer(13) == kPayLineOrientation && o.step != 5) {
         c.setResult(kWrongStep);
+        return;
+    }
+    // The first line of a cashier run (flag 1) replaces the lines an earlier run left waiting
+    // when its record was refused, so that a second attempt does not book them twice.
+    if (c.integer(4) == 1 && c.integer(13) == kPayLineOrientation &&
+        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAABXI WHERE BillID = ? AND Orientation = ? AND LineState = 0 "
+                                        "AND IFNULL(OldAbolish, 'F') = 'F'"),
+                      {billId, kPayLineOrientation})) {
+        c.setResult(kNoOrder);
         return;
     }
     const bool ok = md::runQuiet(

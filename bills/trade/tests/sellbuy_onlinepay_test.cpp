@@ -230,6 +230,56 @@ TEST_F(SellBuyOnlinePayTest, ItemsBookWhatTheGatewayConfirmed)
     }
 }
 
+// The user's whole way: goods received, a sale entered, paid by WeChat at the gateway and posted;
+// the sale's money stands on the WeChat account. Under a forged answer the sale is posted unpaid
+// and the customer owes it.
+TEST_F(SellBuyOnlinePayTest, ASalePaidByWeChatPostsItsMoneyOnTheWeChatAccount)
+{
+    configureGateways();
+    QString signingKey;
+    gw.handler = [&](const FakeRequest&) -> std::optional<FakeAnswer> {
+        return FakeAnswer{200, paytest::weChatSigned(QStringLiteral("<result_code>SUCCESS</result_code>"), signingKey), "text/xml"};
+    };
+    const QString weixin = QStringLiteral("000010000400502");
+    const auto journal = [&](const QString& account) {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '%1'").arg(account)).toDouble();
+    };
+    const auto owes = [&] {
+        return scalar(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = '%1'").arg(customer)).toDouble();
+    };
+    {
+        TfrmBillSellBuy* receipt = open(112);
+        ASSERT_TRUE(receipt);
+        header(*receipt, QStringLiteral("S01"));
+        goodsRow(*receipt, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("20"));
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        receipt->tbSave->trigger();
+    }
+    const struct {
+        const char* what;
+        QString key;
+        double onWeiXin, owed;
+    } cases[] = {
+        {"forged answer", QStringLiteral("guess"), 0, 90},
+        {"signed answer", QStringLiteral("k1"), 90, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signingKey = c.key;
+        TfrmBillSellBuy* f = open(115);
+        ASSERT_TRUE(f);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("30"));
+        runItem(f->tbWeiXinPay);
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        f->tbSave->trigger();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt(),
+                  &c == &cases[0] ? 1 : 2);
+        EXPECT_DOUBLE_EQ(journal(weixin), c.onWeiXin);
+        EXPECT_DOUBLE_EQ(owes(), c.owed);
+    }
+}
+
 TEST_F(SellBuyOnlinePayTest, NoGatewayConfiguredPaysNothing)
 {
     TfrmBillSellBuy* f = sale();

@@ -5,6 +5,7 @@
 #include "server/methods/repair_order.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
+#include <QDate>
 
 namespace {
 
@@ -37,7 +38,8 @@ protected:
                                       {QStringLiteral("MemberTypeID"), type},
                                       {QStringLiteral("BalanceMoney"), 500.0}});
         order = repairseed::addOrder(*db, 251,
-                                     {{QStringLiteral("Date"), QStringLiteral("2026-12-15 09:00:00")},
+                                     // Today: the books start on the day the account set was made.
+                                     {{QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:01")},
                                       {QStringLiteral("Number"), QStringLiteral("WX-1")},
                                       {QStringLiteral("ClientID"), customer},
                                       {QStringLiteral("Draft"), 2}},
@@ -73,10 +75,11 @@ protected:
                           settler.isValid() ? settler : QVariant(employee), QStringLiteral("2026-12-15 13:00:00"),
                           QStringLiteral("+"), QStringLiteral("FP-1"), QString(), 0}));
     }
-    qint64 payLine(const QString& letter, const QString& account, double amount)
+    // `first` marks the first line of a cashier run.
+    qint64 payLine(const QString& letter, const QString& account, double amount, int first = 0)
     {
         return code(call(*admin, 10027,
-                         {kStepAdmin, kStepCompany, 0, order, 0, 0, letter, QStringLiteral("2026-12-15 14:00:00"), account,
+                         {kStepAdmin, kStepCompany, 0, order, first, 0, letter, QStringLiteral("2026-12-15 14:00:00"), account,
                           letter == QLatin1String("C") ? customer : QString(), employee, amount, 251, 9, 0}));
     }
     qint64 cashier(double customerTotal, double internalTotal, double cardAmount)
@@ -207,6 +210,32 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     EXPECT_EQ(complete(*admin), 0);
     EXPECT_EQ(settle(0, 0, 0), 0);
     EXPECT_DOUBLE_EQ(owed(customer), 150);
+}
+
+// A cashier record refused (here by a card that cannot pay) leaves its lines waiting; the run
+// that follows starts with its first line flagged and books only its own lines.
+TEST_F(RepairStepMethods, ACashierRunAfterARefusedOneBooksItsLinesOnce)
+{
+    ASSERT_EQ(complete(*admin), 0);
+    ASSERT_EQ(settle(0, 0, 0), 0);
+    ASSERT_DOUBLE_EQ(owed(customer), 150);
+    db->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 20 WHERE CardID = %1").arg(card));
+    ASSERT_EQ(payLine(QStringLiteral("C"), kCash, 50, 1), 0);
+    ASSERT_EQ(payLine(QStringLiteral("C"), kAdvance, 100), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    ASSERT_EQ(cashier(150, 30, 100), -1001);
+
+    // Paid in cash instead.
+    ASSERT_EQ(payLine(QStringLiteral("C"), kCash, 150, 1), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    ASSERT_EQ(cashier(150, 30, 0), 0);
+    EXPECT_DOUBLE_EQ(booked(kCash), 150);
+    EXPECT_DOUBLE_EQ(booked(kAdvance), 0);
+    EXPECT_DOUBLE_EQ(booked(expense), 30);
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+    EXPECT_NEAR(owed(internal), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(cardBalance(), 20);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXI WHERE BillID = ? AND Orientation = 9"), {order}).toInt(), 2);
 }
 
 TEST_F(RepairStepMethods, RefusalsStoreNothing)
