@@ -23,6 +23,8 @@
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/prices/uQueryWareCustomerPrice.h"
+#include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
@@ -115,6 +117,14 @@ void RegisterMenuTargets()
     SetQuerySmsSender([](TfrmBaseQueryForm& w) { ShowSmsSend(nullptr, w.MainGrid, QString()); });
     SetBasicInfoGroupSms([](TStringExGrid* grid) { ShowGroupSmsSend(grid); });
     SetBasicInfoPartUpload([](const QString& goodsId) { return ycb::carrecord::UploadPartToCarRecord(goodsId); });
+    // The goods price management (right, goods) and the partner price tracking (right, goods, partner).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWarePriceManage"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowWarePriceManage(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareCustomerPrice"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowWareCustomerPrice(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')),
+                              QString(args.value(2)).remove(QLatin1Char('"')));
+    });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.
     InstallServiceCallBills();

@@ -31,6 +31,7 @@ void registerColorSizeMethods();
 void registerPaySignMethods();
 void registerSmsMethods();
 void registerCarRecordMethods();
+void registerPriceMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerOpeningMethods();
@@ -88,6 +89,7 @@ void registerAllMethods()
     registerPaySignMethods();
     registerSmsMethods();
     registerCarRecordMethods();
+    registerPriceMethods();
     registerPrintDataMethods();
     registerUserMethods();
     registerServiceBillMethods();

@@ -231,6 +231,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {28, QStringLiteral("repair_allot_shares"), QString::fromUtf8(sqltext::s0028_repair_allot_shares),
          QString::fromLatin1(kTabVersion)},
+        {30, QStringLiteral("price_track_marks"), QString::fromUtf8(sqltext::s0030_price_track_marks),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
