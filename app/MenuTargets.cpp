@@ -5,7 +5,10 @@
 #include "bills/journal/uQueryFareCourse.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/openings/uQueryIniDataImport.h"
+#include "bills/openings/uQueryIniStockEntrust.h"
 #include "bills/openings/uQueryStockWareInit.h"
+#include "bills/openings/uQueryWareStockBorrow.h"
+#include "bills/openings/uQueryWareStockReplace.h"
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
@@ -109,6 +112,18 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningAccounts"), [](TfrmMainWindow&, const QStringList& args) {
         if (!args.value(1).isEmpty())
             ShowOpeningAccounts(args.value(0).toInt(), args.value(1).front());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningConsignmentStock"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowOpeningConsignmentStock(args.value(0).toInt(), args.value(1).toInt(), args.value(2));
+    });
+    // ShowLendBorrowStock(right, pseudo partner ID, opening view, focus goods or 0): lent,
+    // borrowed and repair goods; ShowOpeningOffBookStock(right, parent class): off-book openings.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowLendBorrowStock"), [](TfrmMainWindow&, const QStringList& args) {
+        const QString focus = args.value(3) == QLatin1String("0") ? QString() : args.value(3);
+        ShowLendBorrowStock(args.value(0).toInt(), args.value(1), args.value(2) == QLatin1String("1"), focus);
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningOffBookStock"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowOpeningOffBookStock(args.value(0).toInt(), args.value(1));
     });
     // The SMS gateway's settings; the query windows' 短信 opens the compose window over their grid.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetHttpSmsCenter"), [](TfrmMainWindow&, const QStringList&) {

@@ -5,6 +5,8 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 
+#include <QtCore/QDateTime>
+
 namespace ycb::openings {
 
 int SaveOpeningBalance(const TOpeningBalance& b)
@@ -62,6 +64,87 @@ int SrvCheckOpeningCapital()
 int SrvPostCapitalDifference()
 {
     return ResultCode(CallServer(3065, {GetUserID(), GetCompanyID(), 0}));
+}
+
+int SrvPrepareOpeningConsignment(TClientDataSet& into, const QString& companyId, const QString& clientId, int kind,
+                                 const QString& classId)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1188, {GetUserID(), companyId, clientId, kind, classId, 0}));
+    });
+}
+
+int SrvSaveOpeningConsignment(const TConsignmentLine& l)
+{
+    return ResultCode(CallServer(1048, {GetUserID(), l.CompanyID, l.WareID, l.ClientID, l.Quantity, l.ReferQuantity, l.Amount, QString(),
+                                        QString(), QString(), QString(), QString(), l.CostSumTo, l.Kind, l.TaxRate, l.TaxSumTo,
+                                        l.SerialText, 0}));
+}
+
+int SrvPrepareLendBorrowStock(TClientDataSet& into, const QString& companyId, int gridMode, const QString& pseudoId, QChar view)
+{
+    int result = 0;
+    // The opening view shows what came even with a negative result; -100 alone is refused.
+    PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        result = ResultCode(CallServer(1130, {GetUserID(), companyId, gridMode, pseudoId, QString(view), 0}));
+        return result == -100 || (result < 0 && view != QLatin1Char('B')) ? result : 0;
+    });
+    return result;
+}
+
+int SrvPrepareLendBorrowLines(TClientDataSet& into, const QString& companyId, const QString& clientId, const QString& pseudoId)
+{
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1132, {GetUserID(), companyId, clientId, pseudoId, 0}));
+    });
+}
+
+int SrvDeleteLendBorrowLine(const QString& companyId, const QString& clientId, const QString& wareId, const QString& pseudoId)
+{
+    return ResultCode(CallServer(1061, {GetUserID(), companyId, clientId, wareId, pseudoId, 0}));
+}
+
+int SrvSaveLendBorrowLine(const TLendBorrowLine& l)
+{
+    return ResultCode(CallServer(1012, {GetUserID(), l.CompanyID, l.ClientID, l.WareID, l.Quantity, l.ReferQuantity, l.Amount, l.Place,
+                                        l.Price, l.SerialText, 0}));
+}
+
+int SrvFinishLendBorrowBill(const QString& companyId, const QString& clientId, const QString& pseudoId, const QString& tag)
+{
+    return ResultCode(CallServer(1038, {GetUserID(), companyId, clientId, pseudoId, tag, 0}));
+}
+
+int SrvPrepareOffBookStock(TClientDataSet& into, const QString& companyId, const QString& clientId)
+{
+    int result = 0;
+    PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        result = ResultCode(CallServer(1505, {GetUserID(), companyId, clientId, 0}));
+        return result == -100 ? result : 0;
+    });
+    return result;
+}
+
+int SrvDeleteOffBookLine(const QString& companyId, const TOffBookKey& k)
+{
+    return ResultCode(CallServer(1506, {GetUserID(), companyId, k.ClientID, k.WareID, k.StockTypeID, k.ProduceDate, QString(), QString(),
+                                        QString(), k.BlockNumber, 0}));
+}
+
+int SrvSaveOffBookLine(const QString& companyId, const TOffBookKey& k, const QString& place, double quantity, double referQuantity)
+{
+    return ResultCode(CallServer(1507, {GetUserID(), companyId, k.WareID, place, quantity, referQuantity, k.BlockNumber, k.ProduceDate,
+                                        QString(), QString(), QString(), k.StockTypeID, 0}));
+}
+
+int SrvCommitOffBookLines(const QString& companyId, const QString& clientId, const QString& tag)
+{
+    return ResultCode(CallServer(1508, {GetUserID(), companyId, clientId, tag, 0}));
+}
+
+QString NewSaveTag()
+{
+    return QString::number(QDateTime::currentMSecsSinceEpoch()).left(25);
 }
 
 } // namespace ycb::openings

@@ -105,19 +105,6 @@ void requireOpeningStockRight(Call& c)
     md::requireClientRight(c, kOpeningStockRight, 1);
 }
 
-// "serial CR memo CR" pairs; a trailing half pair keeps an empty memo.
-QList<QPair<QString, QString>> serialPairs(const QString& text)
-{
-    QList<QPair<QString, QString>> out;
-    const QStringList parts = text.split(QLatin1Char('\r'));
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString serial = parts[i].trimmed();
-        if (!serial.isEmpty())
-            out.append({serial, i + 1 < parts.size() ? parts[i + 1] : QString()});
-    }
-    return out;
-}
-
 // A live leaf of `table`.
 bool liveLeaf(store::Db& db, const QString& table, const QString& selfId)
 {
@@ -203,7 +190,7 @@ void saveOpeningLine(Call& c)
     const bool clears = std::abs(qty) < 1e-9 && std::abs(amount) < 1e-9;
 
     // The serials are checked before anything changes: the line is kept whole or not at all.
-    const auto serials = clears ? QList<QPair<QString, QString>>() : serialPairs(c.text(22));
+    const auto serials = clears ? QList<QPair<QString, QString>>() : openings::SerialPairs(c.text(22));
     QSet<QString> seen;
     for (const auto& [serial, memo] : serials) {
         Q_UNUSED(memo);

@@ -1,6 +1,8 @@
 // The opening balances of a new account set, while the books are not opened: reading one opening
 // balance back (1089), the opening amounts of subjects (1032 for a subject), the opening stock
-// list (1183), the subjects with their openings (1104) and the trial balance (1142). The subjects
+// list (1183), the subjects with their openings (1104) and the trial balance (1142), and the goods
+// held with partners: consignment (1188, 1048), lent, borrowed and repair goods (1130, 1132, 1061,
+// 1012, 1038) and off-book stock (1505 to 1508). The subjects
 // whose opening other opening forms keep (the stock goods) follow those forms' lines, so that the
 // trial balance and the capital check see them. Every method needs the opening right 407.
 #include "server/methods/Openings.h"
@@ -12,7 +14,10 @@
 #include "server/core/Method.h"
 #include "server/store/Db.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <cmath>
 #include <sqlite3.h>
 
 namespace server::openings {
@@ -96,6 +101,18 @@ bool syncStockAccount(sqlite3* h, const QString& company)
     const double sum = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAFB WHERE CompanyID = ?"), {company})
                            .toDouble();
     return setAccountOpening(h, company, stockAccount(h), sum);
+}
+
+QList<QPair<QString, QString>> SerialPairs(const QString& text)
+{
+    QList<QPair<QString, QString>> out;
+    const QStringList parts = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString serial = parts[i].trimmed();
+        if (!serial.isEmpty())
+            out.append({serial, i + 1 < parts.size() ? parts[i + 1] : QString()});
+    }
+    return out;
 }
 
 // (1032 with a subject's own SelfID) user, company, 0, 0, subject, "", "", "", "", "", "00", 0, 0, 0,
@@ -279,6 +296,439 @@ void openingTrialBalance(Call& c)
     c.setResult(bills::roundTo(diff, bills::Decimals::read(h).sum) == 0 ? 0 : -138);
 }
 
+
+// ---- goods held with partners: consignment, lent and borrowed goods, off-book stock
+
+// A live leaf of a master table (goods AAAAAFT, partners AAAAABY, stock types AAAAADM).
+bool openingLeaf(sqlite3* h, const char* table, const QString& id)
+{
+    return !id.isEmpty()
+           && store::scalar(h, QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = ? AND SelfID <> '00000' AND IFNULL(NodeSum, 0) = 0 "
+                                              "AND IFNULL(deleted, 0) = 0")
+                                   .arg(QLatin1String(table)),
+                            {id})
+                  .isValid();
+}
+
+bool referRefused(sqlite3* h, const QString& goods, double refer)
+{
+    return refer != 0
+           && store::scalar(h, QStringLiteral("SELECT IFNULL(ReferQtyRate, 0) FROM AAAAAFT WHERE SelfID = ?"), {goods}).toDouble() == 0;
+}
+
+// The line's serials, none twice and none already held for the goods in `openingTable` outside
+// the line's own key, nor in `liveTable`. `ownWhere` binds goods, then the line's key.
+bool serialsFree(sqlite3* h, const QList<QPair<QString, QString>>& serials, const char* openingTable, const char* liveTable,
+                 const QString& goods, const QString& ownKey, const QVariantList& keyBinds)
+{
+    QSet<QString> seen;
+    for (const auto& p : serials) {
+        if (seen.contains(p.first))
+            return false;
+        seen.insert(p.first);
+        QVariantList binds{goods, p.first};
+        binds << keyBinds;
+        if (store::scalar(h, QStringLiteral("SELECT 1 FROM %1 WHERE WareID = ? AND SerialNo = ? AND NOT (%2)").arg(QLatin1String(openingTable), ownKey),
+                          binds)
+                .isValid()
+            || store::scalar(h, QStringLiteral("SELECT 1 FROM %1 WHERE WareID = ? AND SerialNo = ?").arg(QLatin1String(liveTable)),
+                             {goods, p.first})
+                   .isValid())
+            return false;
+    }
+    return true;
+}
+
+bool insertSerials(sqlite3* h, const char* table, const QList<QPair<QString, QString>>& serials, const QString& goods,
+                   const QString& stock, const QString& company, const QString& partner, int stockType)
+{
+    for (const auto& p : serials)
+        if (!runQuiet(h, QStringLiteral("INSERT INTO %1(SerialNo, Memo, WareID, StockID, CompanyID, ClientID, StockType) "
+                                        "VALUES(?, ?, ?, ?, ?, ?, ?)")
+                             .arg(QLatin1String(table)),
+                      {p.first, p.second, goods, stock, company, partner, stockType}))
+            return false;
+    return true;
+}
+
+// Pseudo warehouses of the consignment openings by kind.
+QString consignmentStock(qint64 kind)
+{
+    if (kind == 1)
+        return QStringLiteral("9999900002");
+    if (kind == 5)
+        return QStringLiteral("9999900003");
+    throw MethodError("malformed arguments: kind 1 (consigned out) or 5 (consigned in) expected");
+}
+
+// The subjects the consignment and lent/borrowed openings make up follow their lines' values.
+bool syncPartnerStockAccounts(sqlite3* h, const QString& company)
+{
+    const struct {
+        const char* key;
+        const char* fallback;
+        const char* sql;
+    } kept[] = {
+        {"ACCOUNT_ENTRUST_OUT_ID", "0000100008", "SELECT IFNULL(SUM(CostSumTo), 0) FROM AAAAAEM WHERE CompanyID = ? AND StockID = '9999900002'"},
+        {"ACCOUNT_ENTRUST_IN_ID", "0000200003", "SELECT IFNULL(SUM(CostSumTo), 0) FROM AAAAAEM WHERE CompanyID = ? AND StockID = '9999900003'"},
+        {"ACCOUNT_LENDOUT_GOODS_ID", "0000100006", "SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAEF WHERE CompanyID = ? AND StockID = '9999999999'"},
+        {"ACCOUNT_BORROWIN_GOODS_ID", "0000200002", "SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAEF WHERE CompanyID = ? AND StockID = '9999999998'"},
+    };
+    for (const auto& k : kept)
+        if (!setAccountOpening(h, company, accountOf(h, k.key, k.fallback), store::scalar(h, QLatin1String(k.sql), {company}).toDouble()))
+            return false;
+    return true;
+}
+
+// (1188) user, company, partner ("%" all), kind (1 consigned out, 5 consigned in), class, var
+// result: the class's subclasses with their sums, then its goods with their consignment openings
+// (0 without one).
+void prepareOpeningConsignment(Call& c)
+{
+    requireOpeningCaller(c, 6, "SrvPrepareOpeningConsignment");
+    sqlite3* h = requireDb(c).handle();
+    const QString stock = consignmentStock(c.integer(3));
+    QString partner = c.text(2).trimmed();
+    if (partner.isEmpty() || partner == md::kRoot)
+        partner = QStringLiteral("%");
+    QString classId = c.text(4).trimmed();
+    if (classId.isEmpty() || classId.compare(QLatin1String("ALL_LIST"), Qt::CaseInsensitive) == 0)
+        classId = md::kRoot;
+    const QString lines = QStringLiteral(
+        "WITH l AS (SELECT WareID, SUM(Quantity) AS q, SUM(ReferQuantity) AS r, SUM(TaxSumTo) AS t, SUM(CostSumTo) AS s "
+        "FROM AAAAAEM WHERE CompanyID = ?1 AND StockID = ?2 AND (?3 = '%' OR ClientID = ?3) GROUP BY WareID) ");
+    const QString cols = QStringLiteral(
+        "g.ParentID, g.CodeName AS pCodeName, g.LongName AS pLongName, IFNULL(g.Standard, '') AS Standard, "
+        "IFNULL(g.WareType, '') AS WareType, "
+        "IFNULL(g.ProducingArea, '') AS ProducingArea, ");
+    const QString sql =
+        lines
+        + QStringLiteral("SELECT * FROM (SELECT %1 '' AS UnitName, IFNULL(SUM(l.q), 0) AS Quantity, IFNULL(SUM(l.r), 0) AS ReferQuantity, "
+                         "IFNULL(SUM(l.t), 0) AS TaxAtion, IFNULL(SUM(l.s), 0) AS CostSumTo, g.SelfID, g.IndexID, 1 AS NodeSum "
+                         "FROM AAAAAFT g LEFT JOIN l ON substr(l.WareID, 1, length(g.SelfID)) = g.SelfID WHERE g.ParentID = ?4 "
+                         "AND g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) > 0 AND IFNULL(g.deleted, 0) = 0 GROUP BY g.SelfID "
+                         "ORDER BY g.SelfID) UNION ALL SELECT * FROM (SELECT %1 COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName "
+                         "FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '') AS UnitName, IFNULL(l.q, 0), IFNULL(l.r, 0), "
+                         "IFNULL(l.t, 0), IFNULL(l.s, 0), g.SelfID, g.IndexID, 0 FROM AAAAAFT g LEFT JOIN l ON l.WareID = g.SelfID "
+                         "WHERE g.ParentID = ?4 AND g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
+                         "AND IFNULL(g.IsServiceWare, 0) = 0 ORDER BY g.SelfID)")
+              .arg(cols);
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, {c.text(1).trimmed(), stock, partner, classId}, "opening consignment");
+    c.setResult(n < 0 ? -1 : 0);
+}
+
+// (1048) user, company, goods, partner, quantity, reference quantity, amount without tax, five
+// empty texts, cost amount, kind, tax rate, tax-inclusive amount, serial text, var result: the
+// partner's consignment opening of the goods, replaced; 0 quantity and amounts clear it. The
+// new line's IndexID. -3 a negative figure, -52 a serial held elsewhere or given twice, -100
+// the books are opened, -130 a reference quantity the goods has not, -200 / -201 the goods /
+// the partner is a class or deleted.
+void saveOpeningConsignment(Call& c)
+{
+    requireOpeningCaller(c, 18, "SrvSaveOpeningConsignment");
+    sqlite3* h = requireDb(c).handle();
+    const QString stock = consignmentStock(c.integer(13));
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    const QString company = c.text(1).trimmed(), goods = c.text(2).trimmed(), partner = c.text(3).trimmed();
+    if (!openingLeaf(h, "AAAAAFT", goods))
+        return c.setResult(-200);
+    if (!openingLeaf(h, "AAAAABY", partner))
+        return c.setResult(-201);
+    const int dec = bills::Decimals::read(h).sum;
+    const double qty = c.real(4), refer = c.real(5), net = bills::roundTo(c.real(6), dec), cost = bills::roundTo(c.real(12), dec);
+    const double rate = c.real(14), gross = bills::roundTo(c.real(15), dec);
+    if (qty < 0 || net < 0 || cost < 0 || gross < 0 || rate < 0)
+        return c.setResult(-3);
+    if (referRefused(h, goods, refer))
+        return c.setResult(-130);
+    const bool clears = std::abs(qty) < 1e-9 && std::abs(gross) < 1e-9 && std::abs(cost) < 1e-9;
+    const auto serials = clears ? QList<QPair<QString, QString>>() : SerialPairs(c.text(16));
+    const QString own = QStringLiteral("StockID = ? AND CompanyID = ? AND ClientID = ?");
+    if (!serialsFree(h, serials, "AAAACDW", "AAAACDV", goods, own, {stock, company, partner}))
+        return c.setResult(-52);
+    const QVariantList key{company, stock, partner, goods};
+    const QString where = QStringLiteral("CompanyID = ? AND StockID = ? AND ClientID = ? AND WareID = ?");
+    if (!runQuiet(h, QStringLiteral("DELETE FROM AAAAAEN WHERE IndexID IN (SELECT IndexID FROM AAAAAEM WHERE %1)").arg(where), key)
+        || !runQuiet(h, QStringLiteral("DELETE FROM AAAAAEM WHERE ") + where, key)
+        || !runQuiet(h, QStringLiteral("DELETE FROM AAAACDW WHERE ") + where, key))
+        return c.setResult(-2);
+    qint64 line = 0;
+    if (!clears) {
+        if (!runQuiet(h, QStringLiteral("INSERT INTO AAAAAEM(WareID, ClientID, CompanyID, StockID, Quantity, ReferQuantity, SumTo, "
+                                        "CostSumTo, TaxRate, TaxSumTo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {goods, partner, company, stock, qty, refer, net, cost, rate, gross}))
+            return c.setResult(-2);
+        line = sqlite3_last_insert_rowid(h);
+        if (!insertSerials(h, "AAAACDW", serials, goods, stock, company, partner, int(c.integer(13))))
+            return c.setResult(-2);
+    }
+    c.setResult(syncPartnerStockAccounts(h, company) ? line : -2);
+}
+
+// The four kinds of goods held with partners, by their pseudo partner IDs.
+bool isLendBorrowKind(const QString& id)
+{
+    return id == QLatin1String("9999999999") || id == QLatin1String("9999999998") || id == QLatin1String("9999999996")
+           || id == QLatin1String("9999999997");
+}
+
+// A save of the entry window waits under its tag until 1038 binds it.
+QString stagedKey(const QString& tag)
+{
+    return QLatin1Char('#') + tag;
+}
+
+// (1130) user, company, colour/size grid mode, pseudo partner ID, "B" the openings or "E" the
+// stock now, var result: a row per partner and goods; the number of rows, -1 without any,
+// -100 an unknown pseudo partner ID or view.
+void prepareLendBorrowStock(Call& c)
+{
+    requireOpeningCaller(c, 6, "SrvPrepareLendBorrowStock");
+    sqlite3* h = requireDb(c).handle();
+    const QString kind = c.text(3).trimmed(), view = c.text(4).trimmed().toUpper();
+    if (!isLendBorrowKind(kind) || (view != QLatin1String("B") && view != QLatin1String("E"))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-100);
+    }
+    const QString table = view == QLatin1String("B") ? QStringLiteral("AAAAAEF") : QStringLiteral("AAAAAED");
+    const bool cost = md::holdsRight(c, kCostRight, 1);
+    const QString sql = QStringLiteral(
+                            "SELECT IFNULL(p.LongName, '') AS 单位名称, IFNULL(g.LongName, '') AS 商品名称, IFNULL(g.Standard, '') AS 商品规格, "
+                            "IFNULL(g.WareType, '') AS 商品型号, IFNULL(g.CodeName, '') AS 商品编号, SUM(l.Quantity) AS 数量, "
+                            "SUM(l.ReferQuantity) AS 参考数量, %1 AS 金额, l.ClientID AS B_ID, l.WareID AS P_ID, l.WareID AS SelfID, "
+                            "MIN(l.IndexID) AS IndexID FROM %2 l LEFT JOIN AAAAABY p ON p.SelfID = l.ClientID "
+                            "LEFT JOIN AAAAAFT g ON g.SelfID = l.WareID WHERE l.CompanyID = ? AND l.StockID = ? "
+                            "GROUP BY l.ClientID, l.WareID ORDER BY p.LongName, g.CodeName")
+                            .arg(cost ? QStringLiteral("SUM(l.SumTo)") : QStringLiteral("0.0"), table);
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, {c.text(1).trimmed(), kind}, "lent and borrowed goods");
+    c.setResult(n < 0 ? -2 : (n == 0 ? -1 : n));
+}
+
+// (1132) user, company, partner, pseudo partner ID, var result: the partner's opening lines for
+// the entry window; -100 an unknown pseudo partner ID.
+void prepareLendBorrowLines(Call& c)
+{
+    requireOpeningCaller(c, 5, "SrvPrepareLendBorrowLines");
+    sqlite3* h = requireDb(c).handle();
+    if (!isLendBorrowKind(c.text(3).trimmed())) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-100);
+    }
+    const QString sql = QStringLiteral(
+        "SELECT l.ClientID, l.WareID, IFNULL(p.LongName, '') AS ClientName, IFNULL(g.LongName, '') AS WareName, l.Quantity, "
+        "l.ReferQuantity, IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
+        "CASE WHEN l.Quantity <> 0 THEN l.SumTo / l.Quantity ELSE 0 END AS Price, l.SumTo, IFNULL(g.CodeName, '') AS WareCode, "
+        "IFNULL(g.StrictSerial, 0) AS StrictSerial FROM AAAAAEF l LEFT JOIN AAAAABY p ON p.SelfID = l.ClientID "
+        "LEFT JOIN AAAAAFT g ON g.SelfID = l.WareID WHERE l.CompanyID = ? AND l.StockID = ? AND l.ClientID = ? ORDER BY l.IndexID");
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, {c.text(1).trimmed(), c.text(3).trimmed(), c.text(2).trimmed()},
+                                  "lent and borrowed lines");
+    c.setResult(n < 0 ? -2 : 0);
+}
+
+bool deleteLendBorrow(sqlite3* h, const QString& company, const QString& stock, const QString& partner, const QString& goods)
+{
+    const QVariantList key{company, stock, partner, goods};
+    const QString where = QStringLiteral("CompanyID = ? AND StockID = ? AND ClientID = ? AND (? = '' OR WareID = ?5)");
+    QVariantList binds = key;
+    binds << goods;
+    return runQuiet(h, QStringLiteral("DELETE FROM AAAAAEG WHERE IndexID IN (SELECT IndexID FROM AAAAAEF WHERE %1)").arg(where), binds)
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEF WHERE ") + where, binds)
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAACDU WHERE ") + where, binds);
+}
+
+// (1061) user, company, partner, goods, pseudo partner ID, var result: the partner's opening
+// line of the goods goes. -100 the books are opened.
+void deleteLendBorrowLine(Call& c)
+{
+    requireOpeningCaller(c, 6, "SrvDeleteLendBorrowLine");
+    sqlite3* h = requireDb(c).handle();
+    const QString kind = c.text(4).trimmed(), goods = c.text(3).trimmed();
+    if (!isLendBorrowKind(kind) || goods.isEmpty())
+        throw MethodError("malformed arguments: a goods and a pseudo partner ID of the lent and borrowed goods expected");
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    const QString company = c.text(1).trimmed();
+    c.setResult(deleteLendBorrow(h, company, kind, c.text(2).trimmed(), goods) && syncPartnerStockAccounts(h, company) ? 0 : -2);
+}
+
+// (1012) user, company, partner, goods, quantity, reference quantity, amount, pseudo partner ID
+// (the list's line, replacing the partner's line of the goods) or the entry window's save tag
+// (a line waiting for 1038), price, serial text, var result: the line's IndexID. -3 a negative
+// figure, -52 a serial held elsewhere or given twice, -100 the books are opened, -130 a
+// reference quantity the goods has not, -200 / -201 the goods / the partner is a class or deleted.
+void saveLendBorrowLine(Call& c)
+{
+    requireOpeningCaller(c, 11, "SrvSaveLendBorrowLine");
+    sqlite3* h = requireDb(c).handle();
+    const QString company = c.text(1).trimmed(), partner = c.text(2).trimmed(), goods = c.text(3).trimmed();
+    const QString place = c.text(7).trimmed();
+    if (place.isEmpty() || place.size() > 25)
+        throw MethodError("malformed arguments: a pseudo partner ID or a save tag expected");
+    const QString stock = isLendBorrowKind(place) ? place : stagedKey(place);
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    if (!openingLeaf(h, "AAAAAFT", goods))
+        return c.setResult(-200);
+    if (!openingLeaf(h, "AAAAABY", partner))
+        return c.setResult(-201);
+    const double qty = c.real(4), refer = c.real(5), amount = bills::roundTo(c.real(6), bills::Decimals::read(h).sum);
+    if (qty < 0 || amount < 0)
+        return c.setResult(-3);
+    if (referRefused(h, goods, refer))
+        return c.setResult(-130);
+    const auto serials = SerialPairs(c.text(9));
+    // The partner's own serials of the goods are the line's: a save replaces them, and the
+    // entry window sends its loaded lines again before 1038 replaces the old ones.
+    const QString own = QStringLiteral("CompanyID = ? AND ClientID = ?");
+    if (!serialsFree(h, serials, "AAAACDU", "AAAACDT", goods, own, {company, partner}))
+        return c.setResult(-52);
+    if (!deleteLendBorrow(h, company, stock, partner, goods))
+        return c.setResult(-2);
+    if (!runQuiet(h, QStringLiteral("INSERT INTO AAAAAEF(WareID, StockID, ClientID, CompanyID, Quantity, ReferQuantity, SumTo, SaveTag) "
+                                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {goods, stock, partner, company, qty, refer, amount, isLendBorrowKind(place) ? QString() : place}))
+        return c.setResult(-2);
+    const qint64 line = sqlite3_last_insert_rowid(h);
+    if (!insertSerials(h, "AAAACDU", serials, goods, stock, company, partner, 0) || !syncPartnerStockAccounts(h, company))
+        return c.setResult(-2);
+    c.setResult(line);
+}
+
+// (1038) user, company, partner, pseudo partner ID, save tag, var result: the lines saved under
+// the tag become the partner's opening lines of the kind, in place of the earlier ones.
+void finishLendBorrowBill(Call& c)
+{
+    requireOpeningCaller(c, 6, "SrvFinishLendBorrowBill");
+    sqlite3* h = requireDb(c).handle();
+    const QString company = c.text(1).trimmed(), partner = c.text(2).trimmed(), kind = c.text(3).trimmed(), tag = c.text(4).trimmed();
+    if (!isLendBorrowKind(kind) || tag.isEmpty())
+        throw MethodError("malformed arguments: a pseudo partner ID and a save tag expected");
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    const bool ok = deleteLendBorrow(h, company, kind, partner, QString())
+                    && runQuiet(h, QStringLiteral("UPDATE AAAAAEF SET StockID = ?, SaveTag = '' WHERE CompanyID = ? AND ClientID = ? "
+                                                  "AND StockID = ?"),
+                                {kind, company, partner, stagedKey(tag)})
+                    && runQuiet(h, QStringLiteral("UPDATE AAAACDU SET StockID = ? WHERE CompanyID = ? AND ClientID = ? AND StockID = ?"),
+                                {kind, company, partner, stagedKey(tag)})
+                    && syncPartnerStockAccounts(h, company);
+    c.setResult(ok ? 0 : -2);
+}
+
+// Off-book opening lines (AAAAAEU) by company, partner, goods, stock type, batch and production
+// date. A bill window's save stores its lines under a tag (ClientID empty) until 1508 binds them.
+const char* const kOffBookWhere =
+    "CompanyID = ? AND ClientID = ? AND WareID = ? AND StockType = ? AND IFNULL(BlockNumber, '') = ? "
+    "AND IFNULL(substr(ProduceDate, 1, 10), '') = ? AND SaveTag = ''";
+
+// (1505) user, company, partner (empty: all), var result: the committed off-book opening lines.
+void prepareOffBookStock(Call& c)
+{
+    requireOpeningCaller(c, 4, "SrvPrepareOffBookStock");
+    sqlite3* h = requireDb(c).handle();
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(p.LongName, '') AS 单位名称, IFNULL(g.LongName, '') AS 商品名称, IFNULL(g.Standard, '') AS 商品规格, "
+        "IFNULL(g.WareType, '') AS 商品型号, IFNULL(g.CodeName, '') AS 商品编号, IFNULL(substr(l.ProduceDate, 1, 10), '') AS 生产日期, "
+        "IFNULL(l.BlockNumber, '') AS 批号, IFNULL(t.LongName, '') AS 库存类型, l.Quantity AS 数量, l.ReferQuantity AS 参考数量, "
+        "l.ClientID AS B_ID, l.WareID AS P_ID, l.StockType AS R_ID, IFNULL(t.NEGATIVE, '') AS negative, l.WareID AS SelfID, "
+        "l.IndexID FROM AAAAAEU l LEFT JOIN AAAAABY p ON p.SelfID = l.ClientID LEFT JOIN AAAAAFT g ON g.SelfID = l.WareID "
+        "LEFT JOIN AAAAADM t ON t.SelfID = l.StockType WHERE l.CompanyID = ?1 AND l.SaveTag = '' AND (?2 = '' OR l.ClientID = ?2) "
+        "ORDER BY p.LongName, g.CodeName, l.IndexID");
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, {c.text(1).trimmed(), c.text(2).trimmed()}, "off-book openings");
+    c.setResult(n < 0 ? -2 : 0);
+}
+
+QVariantList offBookKey(const QString& company, const QString& partner, const QString& goods, const QString& type,
+                        const QString& batch, const QString& date)
+{
+    return {company, partner, goods, type, batch.trimmed(), date.trimmed().left(10)};
+}
+
+// (1506) user, company, partner, goods, stock type, production date, "", "", "", batch, var
+// result: the committed line of that key goes. -100 the books are opened.
+void deleteOffBookLine(Call& c)
+{
+    requireOpeningCaller(c, 11, "SrvDeleteOffBookLine");
+    sqlite3* h = requireDb(c).handle();
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    const QVariantList key = offBookKey(c.text(1).trimmed(), c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(),
+                                        c.text(9), c.text(5));
+    const bool ok = runQuiet(h, QStringLiteral("DELETE FROM AAAAAEV WHERE IndexID IN (SELECT IndexID FROM AAAAAEU WHERE %1)")
+                                    .arg(QLatin1String(kOffBookWhere)),
+                             key)
+                    && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEU WHERE ") + QLatin1String(kOffBookWhere), key);
+    c.setResult(ok ? 0 : -2);
+}
+
+// (1507) user, company, goods, partner SelfID (the list's edit: the partner's line of that key,
+// replaced) or a save tag (the bill window: a line waiting for 1508), quantity, reference
+// quantity, batch, production date, "", "", "", stock type, var result: the line's IndexID.
+// -3 a quantity below zero that the stock type does not allow, -100 the books are opened,
+// -130 a reference quantity the goods has not, -200 / -202 the goods / the stock type is a
+// class or deleted.
+void saveOffBookLine(Call& c)
+{
+    requireOpeningCaller(c, 13, "SrvSaveOffBookLine");
+    sqlite3* h = requireDb(c).handle();
+    const QString company = c.text(1).trimmed(), goods = c.text(2).trimmed(), place = c.text(3).trimmed();
+    const QString type = c.text(11).trimmed();
+    if (place.isEmpty() || place.size() > 25)
+        throw MethodError("malformed arguments: a partner or a save tag expected");
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    if (!openingLeaf(h, "AAAAAFT", goods))
+        return c.setResult(-200);
+    if (!openingLeaf(h, "AAAAADM", type))
+        return c.setResult(-202);
+    const double qty = c.real(4), refer = c.real(5);
+    if (qty < 0 && store::scalar(h, QStringLiteral("SELECT IFNULL(NEGATIVE, '') FROM AAAAADM WHERE SelfID = ?"), {type}).toString().trimmed()
+                       == QLatin1String("0"))
+        return c.setResult(-3);
+    if (referRefused(h, goods, refer))
+        return c.setResult(-130);
+    // A live partner's SelfID binds the line at once; anything else is a save's tag.
+    const bool direct = openingLeaf(h, "AAAAABY", place);
+    const QString date = c.text(7).trimmed().left(10), batch = c.text(6).trimmed().left(30);
+    if (direct) {
+        const QVariantList key = offBookKey(company, place, goods, type, batch, date);
+        if (!runQuiet(h, QStringLiteral("DELETE FROM AAAAAEV WHERE IndexID IN (SELECT IndexID FROM AAAAAEU WHERE %1)")
+                             .arg(QLatin1String(kOffBookWhere)),
+                      key)
+            || !runQuiet(h, QStringLiteral("DELETE FROM AAAAAEU WHERE ") + QLatin1String(kOffBookWhere), key))
+            return c.setResult(-2);
+    }
+    if (!runQuiet(h, QStringLiteral("INSERT INTO AAAAAEU(WareID, ClientID, CompanyID, StockType, Quantity, ReferQuantity, BlockNumber, "
+                                    "ProduceDate, SaveTag) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {goods, direct ? place : QString(), company, type, qty, refer, batch, date.isEmpty() ? QVariant() : QVariant(date),
+                   direct ? QString() : place}))
+        return c.setResult(-2);
+    c.setResult(sqlite3_last_insert_rowid(h));
+}
+
+// (1508) user, company, partner, save tag, var result: the lines stored under the tag become the
+// partner's off-book openings in place of the earlier ones.
+void commitOffBookLines(Call& c)
+{
+    requireOpeningCaller(c, 5, "SrvCommitOpeningOffBookLines");
+    sqlite3* h = requireDb(c).handle();
+    const QString company = c.text(1).trimmed(), partner = c.text(2).trimmed(), tag = c.text(3).trimmed();
+    if (tag.isEmpty())
+        throw MethodError("malformed arguments: a save tag expected");
+    if (bills::booksOpen(h))
+        return c.setResult(-100);
+    if (!openingLeaf(h, "AAAAABY", partner))
+        return c.setResult(-201);
+    const bool ok =
+        runQuiet(h, QStringLiteral("DELETE FROM AAAAAEV WHERE IndexID IN (SELECT IndexID FROM AAAAAEU WHERE CompanyID = ? AND "
+                                   "ClientID = ? AND SaveTag = '')"),
+                 {company, partner})
+        && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEU WHERE CompanyID = ? AND ClientID = ? AND SaveTag = ''"), {company, partner})
+        && runQuiet(h, QStringLiteral("UPDATE AAAAAEU SET ClientID = ?, SaveTag = '' WHERE CompanyID = ? AND SaveTag = ?"),
+                    {partner, company, tag});
+    c.setResult(ok ? 0 : -2);
+}
 } // namespace
 
 } // namespace server::openings
@@ -292,6 +742,17 @@ void registerOpeningMethods()
     r.add({1183, QStringLiteral("SrvPrepareOpeningStock"), Access::Operator, Tx::None, openings::prepareOpeningStock});
     r.add({1104, QStringLiteral("SrvPrepareOpeningAccounts"), Access::Operator, Tx::None, openings::prepareOpeningAccounts});
     r.add({1142, QStringLiteral("SrvOpeningTrialBalance"), Access::Operator, Tx::None, openings::openingTrialBalance});
+    r.add({1188, QStringLiteral("SrvPrepareOpeningConsignment"), Access::Operator, Tx::None, openings::prepareOpeningConsignment});
+    r.add({1048, QStringLiteral("SrvSaveOpeningConsignment"), Access::Operator, Tx::Write, openings::saveOpeningConsignment});
+    r.add({1130, QStringLiteral("SrvPrepareLendBorrowStock"), Access::Operator, Tx::None, openings::prepareLendBorrowStock});
+    r.add({1132, QStringLiteral("SrvPrepareLendBorrowLines"), Access::Operator, Tx::None, openings::prepareLendBorrowLines});
+    r.add({1061, QStringLiteral("SrvDeleteLendBorrowLine"), Access::Operator, Tx::Write, openings::deleteLendBorrowLine});
+    r.add({1012, QStringLiteral("SrvSaveLendBorrowLine"), Access::Operator, Tx::Write, openings::saveLendBorrowLine});
+    r.add({1038, QStringLiteral("SrvFinishLendBorrowBill"), Access::Operator, Tx::Write, openings::finishLendBorrowBill});
+    r.add({1505, QStringLiteral("SrvPrepareOpeningOffBookStock"), Access::Operator, Tx::None, openings::prepareOffBookStock});
+    r.add({1506, QStringLiteral("SrvDeleteOffBookLine"), Access::Operator, Tx::Write, openings::deleteOffBookLine});
+    r.add({1507, QStringLiteral("SrvSaveOpeningOffBookLine"), Access::Operator, Tx::Write, openings::saveOffBookLine});
+    r.add({1508, QStringLiteral("SrvCommitOpeningOffBookLines"), Access::Operator, Tx::Write, openings::commitOffBookLines});
 }
 
 } // namespace server

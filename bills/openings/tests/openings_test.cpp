@@ -3,13 +3,15 @@
 // for batch-costed goods, the refusals for all warehouses and after the books were opened; the
 // grid entry window saving its lines, refusing a half line and asking before it closes; the
 // subjects' openings with their class sums, the refused rows, the trial balance and the capital
-// check.
+// check; the consignment openings per partner with their refusals and the cost by kind.
 #include "tests/support/InProcessLogin.h"
 
 #include "bills/entry/checks/uEditCustomerPriceModify.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/openings/uBillInitStockWareBill.h"
+#include "bills/openings/uEditStockNumberIni.h"
 #include "bills/openings/uQueryIniDataImport.h"
+#include "bills/openings/uQueryIniStockEntrust.h"
 #include "bills/openings/uQueryStockWareInit.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -67,6 +69,20 @@ public:
                   box->SumTo_Edit->setText(QString::number(amounts.takeFirst()));
                   return box->OkActionExecute();
               }
+              if (auto* line = dynamic_cast<TfrmEditStockNumberIni*>(&d)) {
+                  consignDialogs << line->edtCostSumTo->isVisibleTo(line);
+                  if (consigned.isEmpty())
+                      return line->reject();
+                  const QList<double> v = consigned.takeFirst();
+                  line->edtQuantity->setText(QString::number(v[0]));
+                  line->edtTaxSumTo->setText(QString::number(v[1]));
+                  line->edtCostSumTo->setText(QString::number(v[2]));
+                  line->edtTax->setText(QString::number(v[3]));
+                  line->btnOKClick();
+                  if (line->result() != QDialog::Accepted)
+                      line->reject();
+                  return;
+              }
               if (dynamic_cast<TfrmQueryWareStockBlock*>(&d)) {
                   ++batchLists;
                   return d.reject();
@@ -89,6 +105,8 @@ public:
     QList<ycb::TBaseRecord> picks;
     QList<std::pair<double, double>> values;
     QList<double> amounts;
+    QList<QList<double>> consigned; // quantity, tax-inclusive amount, cost, tax rate
+    QList<bool> consignDialogs;     // whether each showed the cost fields
     int valueDialogs = 0, batchLists = 0;
 
 private:
@@ -115,6 +133,9 @@ protected:
                                         {{QStringLiteral("LongName"), u("轮胎")}, {QStringLiteral("CodeName"), QStringLiteral("P2")},
                                          {QStringLiteral("CostingMode"), 1}},
                                         &tyre, &err),
+                  0);
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("客户甲")}},
+                                        &client, &err),
                   0);
     }
     void TearDown() override
@@ -143,7 +164,7 @@ protected:
         return -1;
     }
     QTemporaryDir home;
-    QString warehouse, oil, tyre;
+    QString warehouse, oil, tyre, client;
 };
 
 TEST_F(Openings, TheOpeningStockListEntersALineOfOneWarehouseAndShowsItBack)
@@ -367,6 +388,71 @@ TEST_F(Openings, SubjectOpeningsAreEnteredPerLeafAndWeighedBeforeOpening)
     opened->tbEditClick();
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = '0000100003'")).toDouble(), 500);
     opened->close();
+}
+
+TEST_F(Openings, ConsignmentOpeningsAreEnteredPerPartnerWithTheCostOfTheirKind)
+{
+    Dialogs dialogs;
+    QPointer<TfrmQueryIniStockEntrust> out = ShowOpeningConsignmentStock(407, 1, QString());
+    ASSERT_TRUE(out);
+    settle();
+    EXPECT_EQ(out->lblCaption->text(), u("委托代销期初库存状况"));
+    EXPECT_EQ(out->edtClientInfo->text(), u("所有单位"));
+    int row = rowOf(out->MainGrid, eiName, u("机油"));
+    ASSERT_GT(row, 0);
+    out->MainGrid->SetRow(row);
+    {
+        ScopedMessageAnswers shown;
+        dialogs.picks = {Dialogs::record(client, u("客户甲"))};
+        out->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("所有单位时不能修改。请先选择某一单位后再修改！")});
+    }
+    settle();
+    EXPECT_EQ(out->edtClientInfo->text(), u("客户甲")) << "the refusal opens the partner picker";
+    EXPECT_TRUE(dialogs.consignDialogs.isEmpty());
+
+    row = rowOf(out->MainGrid, eiName, u("机油"));
+    out->MainGrid->SetRow(row);
+    dialogs.consigned = {{2, 0, 0, 0}};
+    {
+        ScopedMessageAnswers shown;
+        out->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("[期初数量]和[库存金额]必须都为零或者都大于零！")});
+    }
+    dialogs.consigned = {{2, 100, 0, 0}};
+    {
+        ScopedMessageAnswers shown;
+        out->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("必须输入成本单价或金额！")});
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEM")).toInt(), 0) << "refused lines send nothing";
+    dialogs.consigned = {{2, 100, 80, 0}};
+    out->tbEditClick();
+    settle();
+    row = rowOf(out->MainGrid, eiName, u("机油"));
+    EXPECT_EQ(ParseFloat(out->MainGrid->GetGridCell(eiQuantity, row)), 2);
+    EXPECT_EQ(ParseFloat(out->MainGrid->GetGridCell(eiAmount, row)), 100);
+    EXPECT_EQ(ParseFloat(out->MainGrid->GetGridCell(eiCost, row)), 80);
+    EXPECT_EQ(dialogs.consignDialogs, (QList<bool>{true, true, true}));
+    out->close();
+
+    // Consigned in: no cost fields; the cost is the amount without tax.
+    QPointer<TfrmQueryIniStockEntrust> in = ShowOpeningConsignmentStock(407, 5, QString());
+    ASSERT_TRUE(in);
+    settle();
+    EXPECT_EQ(in->lblCaption->text(), u("受托代销期初库存状况"));
+    dialogs.picks = {Dialogs::record(client, u("客户甲"))};
+    ASSERT_TRUE(in->PickPartner());
+    settle();
+    row = rowOf(in->MainGrid, eiName, u("机油"));
+    ASSERT_GT(row, 0);
+    in->MainGrid->SetRow(row);
+    dialogs.consigned = {{4, 113, 0, 13}};
+    in->tbEditClick();
+    EXPECT_EQ(dialogs.consignDialogs.last(), false);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT CostSumTo FROM AAAAAEM WHERE StockID = '9999900003'")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TaxSumTo FROM AAAAAEM WHERE StockID = '9999900003'")).toDouble(), 113);
+    in->close();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Opening balances over an in-process connection: an opening stock line read back one by one
 // (1089) and in the opening stock list (1183) by warehouse and class, the subjects' opening
 // amounts (1032 with a subject) listed by kind (1104) and weighed by the trial balance (1142),
-// the stock goods subject following the stock lines, the refusals, the opened books and the
-// opening right.
+// the stock goods subject following the stock lines; the goods held with partners: consignment
+// (1188, 1048), lent and borrowed goods (1130, 1132, 1061, 1012, 1038) and off-book stock (1505
+// to 1508), each replacing a partner's line, the entry windows' saves waiting under their tag
+// until bound; the refusals, the opened books and the opening right.
 #include "MethodsFixture.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
@@ -18,6 +20,11 @@ const QString kBranch = QStringLiteral("00007");
 const QString kCash = QStringLiteral("0000100003");
 const QString kBank = QStringLiteral("0000100004");
 const QString kCapital = QStringLiteral("0000500001");
+const QString kPartner = QStringLiteral("0007700001");
+const QString kOther = QStringLiteral("0007700002");
+const QString kLent = QStringLiteral("9999999999");
+const QString kStrictType = QStringLiteral("0008800001");
+const QString kLooseType = QStringLiteral("0008800002");
 
 class Openings : public methodtest::SessionTest {
 protected:
@@ -31,6 +38,13 @@ protected:
         exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, ReferQtyRate) VALUES(?, '00011', 'P1', '机油', 2)"),
              {kOil});
         exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName) VALUES(?, '00011', 'P2', '轮胎')"), {kTyre});
+        exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00077', '00000', 'B0', '客户类', 1)"));
+        exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES(?, '00077', 'B1', '客户甲')"), {kPartner});
+        exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES(?, '00077', 'B2', '客户乙')"), {kOther});
+        exec(QStringLiteral("INSERT INTO AAAAADM(SelfID, ParentID, CodeName, LongName, NEGATIVE) VALUES(?, '00000', 'T1', '代收', '0')"),
+             {kStrictType});
+        exec(QStringLiteral("INSERT INTO AAAAADM(SelfID, ParentID, CodeName, LongName, NEGATIVE) VALUES(?, '00000', 'T2', '寄存', '1')"),
+             {kLooseType});
     }
 
     void exec(const QString& sql, const QVariantList& binds = {})
@@ -106,6 +120,57 @@ protected:
                             row.value(p.fieldIndex(QStringLiteral("SumTo00"))).toString());
         return out;
     }
+    struct Consigned {
+        QString goods = kOil, partner = kPartner;
+        double qty = 2, refer = 0, net = 100, cost = 80;
+        int kind = 1;
+        double rate = 0, gross = 100;
+        QString serials;
+    };
+    wire::Reply consign(const Consigned& l)
+    {
+        return call(*admin, 1048, {kAdmin, kCompany, l.goods, l.partner, l.qty, l.refer, l.net, QString(), QString(), QString(), QString(),
+                                   QString(), l.cost, l.kind, l.rate, l.gross, l.serials, 0});
+    }
+    // Rows of a prepared packet as the given fields joined by spaces.
+    QStringList rowsOf(const QList<const char*>& fields)
+    {
+        const wire::Packet p = pulled(*admin);
+        QStringList out;
+        for (const QVariantList& row : p.rows) {
+            QStringList cells;
+            for (const char* f : fields)
+                cells << row.value(p.fieldIndex(QString::fromUtf8(f))).toString();
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+    QStringList consignment(int kind, const QString& partner, const QString& classId)
+    {
+        EXPECT_EQ(code(call(*admin, 1188, {kAdmin, kCompany, partner, kind, classId, 0})), 0);
+        return rowsOf({"SelfID", "NodeSum", "Quantity", "TaxAtion", "CostSumTo"});
+    }
+    wire::Reply lend(const QString& partner, const QString& goods, double qty, double amount, const QString& place,
+                     const QString& serials = QString())
+    {
+        return call(*admin, 1012, {kAdmin, kCompany, partner, goods, qty, 0.0, amount, place, qty != 0 ? amount / qty : 0.0, serials, 0});
+    }
+    QStringList lentStock(const QString& view, qint64 expected)
+    {
+        EXPECT_EQ(code(call(*admin, 1130, {kAdmin, kCompany, 1, kLent, view, 0})), expected);
+        return rowsOf({"B_ID", "P_ID", "数量", "金额"});
+    }
+    wire::Reply offBook(const QString& place, const QString& goods, double qty, const QString& type, const QString& batch = QString())
+    {
+        return call(*admin, 1507, {kAdmin, kCompany, goods, place, qty, 0.0, batch, QStringLiteral("2026-01-05"), QString(), QString(),
+                                   QString(), type, 0});
+    }
+    QStringList offBookStock(const QString& partner = QString())
+    {
+        EXPECT_EQ(code(call(*admin, 1505, {kAdmin, kCompany, partner, 0})), 0);
+        return rowsOf({"B_ID", "P_ID", "R_ID", "批号", "数量", "negative"});
+    }
+
     qint64 trialBalance() { return code(call(*admin, 1142, {kAdmin, kCompany, QStringLiteral("B"), 0, 0})); }
     double subjectOpening(const QString& account)
     {
@@ -234,12 +299,150 @@ TEST_F(Openings, OnlyTheOpeningRightReadsAndWritesAndOnlyForTheCallersOwnOperato
             call(*ch, 1104, {id, kCompany, QStringLiteral("Z"), 10, QStringLiteral("00000"), QStringLiteral("2026"), 0, 0, 0,
                              QString(), QString(), 0}),
             call(*ch, 1142, {id, kCompany, QStringLiteral("B"), 0, 0}),
+            call(*ch, 1188, {id, kCompany, QStringLiteral("%"), 1, QStringLiteral("00000"), 0}),
+            call(*ch, 1130, {id, kCompany, 1, kLent, QStringLiteral("B"), 0}),
+            call(*ch, 1505, {id, kCompany, QString(), 0}),
         };
         for (int i = 0; i < replies.size(); ++i)
             EXPECT_EQ(replies[i].error.isEmpty(), o.allowed) << o.id << " call " << i << ' ' << replies[i].error.toStdString();
         EXPECT_FALSE(saveAccount(*ch, kCash, 7, kAdmin).error.isEmpty()) << o.id << ": only for its own operator";
     }
     EXPECT_DOUBLE_EQ(subjectOpening(kCash), 5);
+}
+
+TEST_F(Openings, ConsignmentOpeningsReplaceThePartnersLineAndMakeUpTheirSubject)
+{
+    ASSERT_GT(code(consign({})), 0);
+    EXPECT_EQ(consignment(1, kPartner, QStringLiteral("00011")),
+              (QStringList{QStringLiteral("0001100001 0 2 100 80"), QStringLiteral("0001100002 0 0 0 0")}));
+    EXPECT_EQ(consignment(1, QStringLiteral("%"), QStringLiteral("00000")), QStringList{QStringLiteral("00011 1 2 100 80")})
+        << "the root level: the class with the sums below it";
+    EXPECT_EQ(consignment(1, kOther, QStringLiteral("00011")).first(), QStringLiteral("0001100001 0 0 0 0")) << "another partner";
+    EXPECT_EQ(consignment(5, kPartner, QStringLiteral("00011")).first(), QStringLiteral("0001100001 0 0 0 0")) << "consigned in apart";
+    EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000100008")), 80) << "the consigned-out subject at cost";
+
+    Consigned again;
+    again.qty = 3, again.gross = 150, again.cost = 120, again.net = 150;
+    ASSERT_GT(code(consign(again)), 0);
+    EXPECT_EQ(consignment(1, kPartner, QStringLiteral("00011")).first(), QStringLiteral("0001100001 0 3 150 120")) << "replaced";
+    Consigned in;
+    in.kind = 5, in.rate = 25, in.gross = 125, in.net = 100, in.cost = 100;
+    ASSERT_GT(code(consign(in)), 0);
+    EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000200003")), 100);
+    Consigned cleared;
+    cleared.qty = 0, cleared.gross = 0, cleared.cost = 0, cleared.net = 0;
+    EXPECT_EQ(code(consign(cleared)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEM WHERE StockID = '9999900002'")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000100008")), 0);
+
+    Consigned held;
+    held.serials = QStringLiteral("S1\r\r");
+    ASSERT_GT(code(consign(held)), 0);
+    const struct {
+        const char* name;
+        std::function<void(Consigned&)> change;
+        int code;
+    } refused[] = {
+        {"a negative quantity", [](Consigned& l) { l.qty = -1; }, -3},
+        {"a negative amount", [](Consigned& l) { l.gross = -1; }, -3},
+        {"a reference quantity the goods has not", [](Consigned& l) { l.goods = kTyre, l.refer = 1; }, -130},
+        {"a goods class", [](Consigned& l) { l.goods = QStringLiteral("00011"); }, -200},
+        {"a partner class", [](Consigned& l) { l.partner = QStringLiteral("00077"); }, -201},
+        {"a serial given twice", [](Consigned& l) { l.goods = kTyre, l.serials = QStringLiteral("T1\r\rT1\r\r"); }, -52},
+        {"a serial another partner holds", [](Consigned& l) { l.partner = kOther, l.serials = QStringLiteral("S1\r\r"); }, -52},
+    };
+    const int lines = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEM")).toInt();
+    for (const auto& r : refused) {
+        Consigned l;
+        r.change(l);
+        EXPECT_EQ(code(consign(l)), r.code) << r.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEM")).toInt(), lines) << r.name;
+    }
+    EXPECT_GT(code(consign(held)), 0) << "the line's own serials are its own";
+}
+
+TEST_F(Openings, LentGoodsAreReplacedPerPartnerAndAWindowsSaveWaitsForItsFinish)
+{
+    ASSERT_GT(code(lend(kPartner, kOil, 2, 50, kLent)), 0);
+    ASSERT_GT(code(lend(kPartner, kTyre, 1, 30, kLent, QStringLiteral("L1\r\r"))), 0);
+    EXPECT_EQ(lentStock(QStringLiteral("B"), 2),
+              (QStringList{QStringLiteral("0007700001 0001100001 2 50"), QStringLiteral("0007700001 0001100002 1 30")}));
+    lentStock(QStringLiteral("E"), -1);
+    EXPECT_EQ(code(call(*admin, 1130, {kAdmin, kCompany, 1, QStringLiteral("9999999990"), QStringLiteral("B"), 0})), -100);
+    EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000100006")), 80) << "the lent goods subject";
+    ASSERT_GT(code(lend(kPartner, kOil, 4, 100, kLent)), 0);
+    EXPECT_EQ(lentStock(QStringLiteral("B"), 2).first(), QStringLiteral("0007700001 0001100001 4 100")) << "replaced";
+
+    // The entry window: the partner's lines sent again under one tag, the tyre left out.
+    ASSERT_EQ(code(call(*admin, 1132, {kAdmin, kCompany, kPartner, kLent, 0})), 0);
+    EXPECT_EQ(rowsOf({"WareID", "Quantity", "Price", "WareCode"}).size(), 2);
+    const QString tag = QStringLiteral("123456789");
+    ASSERT_GT(code(lend(kPartner, kOil, 5, 125, tag)), 0);
+    EXPECT_EQ(lentStock(QStringLiteral("B"), 2).size(), 2) << "nothing changes before the finish";
+    ASSERT_GT(code(lend(kPartner, kTyre, 1, 30, tag, QStringLiteral("L1\r\r"))), 0) << "its loaded serials are its own";
+    ASSERT_EQ(code(call(*admin, 1038, {kAdmin, kCompany, kPartner, kLent, tag, 0})), 0);
+    EXPECT_EQ(lentStock(QStringLiteral("B"), 2),
+              (QStringList{QStringLiteral("0007700001 0001100001 5 125"), QStringLiteral("0007700001 0001100002 1 30")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACDU WHERE StockID = '9999999999'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000100006")), 155);
+
+    EXPECT_EQ(code(lend(kOther, kTyre, 1, 30, kLent, QStringLiteral("L1\r\r"))), -52) << "another partner's serial";
+    ASSERT_EQ(code(call(*admin, 1061, {kAdmin, kCompany, kPartner, kTyre, kLent, 0})), 0);
+    EXPECT_EQ(lentStock(QStringLiteral("B"), 1), QStringList{QStringLiteral("0007700001 0001100001 5 125")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACDU")).toInt(), 0) << "its serials go with it";
+}
+
+TEST_F(Openings, OffBookLinesAreKeptByTypeAndBatchAndABillsSaveReplacesThePartnersLines)
+{
+    ASSERT_GT(code(offBook(kPartner, kOil, 3, kStrictType, QStringLiteral("B1"))), 0);
+    ASSERT_GT(code(offBook(kPartner, kOil, 1, kStrictType, QStringLiteral("B2"))), 0);
+    EXPECT_EQ(offBookStock(), (QStringList{QStringLiteral("0007700001 0001100001 0008800001 B1 3 0"),
+                                           QStringLiteral("0007700001 0001100001 0008800001 B2 1 0")}));
+    ASSERT_GT(code(offBook(kPartner, kOil, 6, kStrictType, QStringLiteral("B1"))), 0);
+    const QStringList replaced = offBookStock();
+    EXPECT_EQ(replaced.size(), 2);
+    EXPECT_TRUE(replaced.contains(QStringLiteral("0007700001 0001100001 0008800001 B1 6 0"))) << "the same key is replaced";
+    EXPECT_EQ(code(offBook(kPartner, kOil, -1, kStrictType)), -3) << "the type allows no negative quantity";
+    EXPECT_GT(code(offBook(kOther, kOil, -1, kLooseType)), 0);
+    EXPECT_EQ(code(offBook(kPartner, QStringLiteral("00011"), 1, kStrictType)), -200);
+    EXPECT_EQ(code(offBook(kPartner, kOil, 1, QStringLiteral("00000"))), -202);
+    ASSERT_EQ(code(call(*admin, 1506, {kAdmin, kCompany, kPartner, kOil, kStrictType, QStringLiteral("2026-01-05"), QString(),
+                                       QString(), QString(), QStringLiteral("B2"), 0})),
+              0);
+    EXPECT_EQ(offBookStock(kPartner), QStringList{QStringLiteral("0007700001 0001100001 0008800001 B1 6 0")});
+
+    const QString tag = QStringLiteral("987654321");
+    ASSERT_GT(code(offBook(tag, kTyre, 2, kLooseType)), 0);
+    EXPECT_EQ(offBookStock(kPartner).size(), 1) << "a bill's lines wait for the commit";
+    ASSERT_EQ(code(call(*admin, 1508, {kAdmin, kCompany, kPartner, tag, 0})), 0);
+    EXPECT_EQ(offBookStock(kPartner), QStringList{QStringLiteral("0007700001 0001100002 0008800002  2 1")});
+    EXPECT_EQ(offBookStock(kOther).size(), 1) << "another partner's lines stay";
+}
+
+TEST_F(Openings, OnceTheBooksAreOpenedThePartnersOpeningsAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(openBooks());
+    const QString tag = QStringLiteral("55");
+    const struct {
+        const char* name;
+        wire::Reply reply;
+    } writes[] = {
+        {"consignment", consign({})},
+        {"lent goods", lend(kPartner, kOil, 1, 1, kLent)},
+        {"a window's lent line", lend(kPartner, kOil, 1, 1, tag)},
+        {"the window's finish", call(*admin, 1038, {kAdmin, kCompany, kPartner, kLent, tag, 0})},
+        {"a lent line's delete", call(*admin, 1061, {kAdmin, kCompany, kPartner, kOil, kLent, 0})},
+        {"off-book", offBook(kPartner, kOil, 1, kStrictType)},
+        {"off-book commit", call(*admin, 1508, {kAdmin, kCompany, kPartner, tag, 0})},
+        {"off-book delete", call(*admin, 1506, {kAdmin, kCompany, kPartner, kOil, kStrictType, QString(), QString(), QString(), QString(),
+                                                QString(), 0})},
+    };
+    for (const auto& w : writes)
+        EXPECT_EQ(code(w.reply), -100) << w.name;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAAEM) + (SELECT COUNT(*) FROM AAAAAEF) + "
+                                    "(SELECT COUNT(*) FROM AAAAAEU)"))
+                  .toInt(),
+              0);
 }
 
 } // namespace
