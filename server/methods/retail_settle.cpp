@@ -47,7 +47,7 @@ void listRetailBills(Call& c)
     const QString sql = QStringLiteral(
         "SELECT k.BillType, substr(k.Date, 1, 10) AS Date, IFNULL(k.DateTimes, k.Date) AS DateTimes, k.Number, "
         "IFNULL(e.LongName, '') AS eName, IFNULL(s.LongName, '') AS KName, IFNULL(k.summary, '') AS Summary, "
-        "'' AS ErrorMess, k.BillID, k.PersonID, k.StockID, CASE WHEN IFNULL(k.BakBillID, 0) = 0 THEN 3 ELSE 2 END AS Draft "
+        "IFNULL(k.ErrorMess, '') AS ErrorMess, k.BillID, k.PersonID, k.StockID, CASE WHEN IFNULL(k.BakBillID, 0) = 0 THEN 3 ELSE 2 END AS Draft "
         "FROM AAAAABK k LEFT JOIN AAAAADG e ON e.SelfID = k.PersonID LEFT JOIN AAAAAEO s ON s.SelfID = k.StockID "
         "WHERE k.Draft = 3 AND k.StageID IS NULL AND k.BillType IN (117, 118) AND k.CompanyID = ?1 "
         "AND substr(k.Date, 1, 10) BETWEEN ?2 AND ?3 AND (?4 = '' OR ?4 = '00000' OR k.AuditingMan = ?4) "
@@ -55,6 +55,25 @@ void listRetailBills(Call& c)
     const int n = md::prepareRows(c, QStringLiteral("QueryProvider"), c.handle(), sql,
                                   {c.text(1).trimmed(), start, end, filter, withSettled ? 1 : 0}, "the retail bill list");
     c.setResult(n > 0 ? 0 : n == 0 ? -2 : -1);
+}
+
+// What the list shows beside a retail bill whose sales bill the post refused.
+QString settleErrorText(sqlite3* h, const bills::Outcome& o)
+{
+    const QString goods = o.goods.isEmpty()
+                              ? QString()
+                              : store::scalar(h, QStringLiteral("SELECT IFNULL(LongName, '') FROM AAAAAFT WHERE SelfID = ?"), {o.goods}).toString();
+    switch (o.code) {
+    case -1: return goods.isEmpty() ? QStringLiteral("过账失败") : QStringLiteral("商品库存不足：") + goods;
+    case -5:
+    case -54: return QStringLiteral("商品没有成本价：") + goods;
+    case -132: return QStringLiteral("商品已删除或是分类：") + goods;
+    case -133: return QStringLiteral("往来单位不存在");
+    case -11:
+    case -12:
+    case -13: return QStringLiteral("单据日期不在会计期间内");
+    default: return QStringLiteral("过账失败，错误代码%1").arg(o.code);
+    }
 }
 
 struct RetailBill {
@@ -146,8 +165,15 @@ void retailSettlement(Call& c)
     const QString advance = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
     const bool writePrice = c.arg(10).toBool() && bills::holdsRight(user, c.rights(), 590, 1);
     const bills::Decimals dec = bills::Decimals::read(h);
+    const std::vector<qint64>* failing = nullptr;
     auto fail = [&](const bills::Outcome& o) {
         tx.rollback();
+        // The bills of the refused sales bill say why, for the list; nothing else is kept.
+        if (failing) {
+            const QString text = settleErrorText(h, o);
+            for (qint64 id : *failing)
+                md::runQuiet(h, QStringLiteral("UPDATE AAAAABK SET ErrorMess = ? WHERE BillID = ?"), {text, id});
+        }
         c.set(11, o.goods);
         c.set(12, o.partner);
         c.set(13, o.account);
@@ -156,6 +182,7 @@ void retailSettlement(Call& c)
     };
 
     for (const auto& [key, g] : groups) {
+        failing = &g.bills;
         if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date, CompanyID, ClientID, PayeeID, PersonID, "
                                             "StockID, summary, AuditingMan) VALUES(?, ?, '', ?, ?, ?, ?, ?, ?, '零售结存', ?)"),
                           {g.salesType, drafts ? 1 : 3, g.date, company, g.client, g.client, g.person, oneStock ? g.stock : QString(), user}))
@@ -235,7 +262,7 @@ void retailSettlement(Call& c)
                 return fail(bills::Outcome::fail(-2));
         }
         for (qint64 retailId : g.bills)
-            if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABK SET BakBillID = ? WHERE BillID = ?"), {salesId, retailId}))
+            if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABK SET BakBillID = ?, ErrorMess = '' WHERE BillID = ?"), {salesId, retailId}))
                 return fail(bills::Outcome::fail(-2));
     }
     QString err;

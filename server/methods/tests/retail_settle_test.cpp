@@ -281,6 +281,11 @@ TEST_F(RetailSettle, ARefusedPostSettlesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT BakBillID FROM AAAAABK WHERE BillID = %1").arg(a)), 0);
     EXPECT_DOUBLE_EQ(buyerAdvance(), 30);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ErrorMess FROM AAAAABK WHERE BillID = ?"), {a}).toString(), QStringLiteral("商品库存不足：矿泉水"));
+    // Once it can be settled, the reason goes.
+    negativeStock(true);
+    EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ErrorMess FROM AAAAABK WHERE BillID = ?"), {a}).toString(), QString());
 
     const wire::Reply refused = settleAs(*ch, kSettleClerk, 0, 0);
     EXPECT_FALSE(refused.error.isEmpty()) << "the clerk lacks the settlement right";

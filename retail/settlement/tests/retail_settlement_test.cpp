@@ -1,0 +1,336 @@
+// The retail back office against an in-process server, as its users drive it: the cashier sells
+// at the till, which moves no stock; the back office settles the period from 零售业务结存, which
+// posts numbered sales bills that move the stock once; the statistics before and after; the
+// post options dialog and its refusals.
+#include "retail/settlement/uFilterRetailCFG.h"
+#include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
+#include "retail/settlement/uQueryRetailAfterStat.h"
+
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/server/DataModule.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "retail/till/RetailTill.h"
+#include "retail/till/uBill_PosRetail.h"
+#include "retail/till/uBill_RetailMoneyBox.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+const QString kSettleCashier = QStringLiteral("00007");
+
+QString cashierRights()
+{
+    QString text(8000, QLatin1Char('0'));
+    for (int f : {117, 118})
+        for (int k = 1; k <= 5; ++k)
+            text[f * 7 + k - 1] = QLatin1Char('1');
+    return text;
+}
+
+class RetailSettlementTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", dir.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("settle"), QStringLiteral("零售结存")));
+        InstallMessageForms();
+        InstallSelectBasic();
+        InstallRetailTill();
+        // The change-due prompt follows every sale.
+        prompt = std::make_unique<ScopedModalHook>([this](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmBillRetailMoneyBox*>(&d)) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            unexpectedDialogs << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
+        });
+        const QString year = QString::number(QDate::currentDate().year());
+        db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+                                "UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'FiscalYear';"
+                                "UPDATE AAAAAFH SET SubValue = '%1-01-01' WHERE SubName = 'StartDate';")
+                     .arg(year));
+        warehouse = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K01"}, {"LongName", "门店仓"}, {"ForRetail", 1}});
+        buyer = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C01"}, {"LongName", "散客"}});
+        water = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P001"}, {"LongName", "矿泉水"}, {"PriceRetail", 2.5}, {"IntoPrice", 1}});
+        apple = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P002"}, {"LongName", "苹果"}, {"PriceRetail", 7}, {"IntoPrice", 4}});
+        store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        op.bindAll({kSettleCashier, store::hashPassword(QStringLiteral("pw")), cashierRights()});
+        op.step();
+        db->exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('%1', '00000', '%1', '收银员', 0)")
+                     .arg(kSettleCashier));
+        db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 1 WHERE SelfID IN ('0000100003', '0000200007')"));
+        const QString section = QStringLiteral("Retail") + GetAccountDBName();
+        WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), warehouse, section);
+        WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), buyer, section);
+        // The shop sells before its purchases are entered: stock may go below zero.
+        db->exec(QStringLiteral("INSERT OR IGNORE INTO AAAAAFQ(\"Order\", STATS) VALUES(83, 1); UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 83"));
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<QWidget>& w : windows)
+            delete w.data();
+        EXPECT_TRUE(unexpectedDialogs.isEmpty()) << unexpectedDialogs.join(QLatin1Char('|')).toStdString();
+        prompt.reset();
+        for (int n : {13, 97})
+            SetSysOption(n, false);
+        AppInfo().IndustryCode = QStringLiteral("QX");
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    QString insert(const QString& table, const QVariantMap& values)
+    {
+        QString id, error;
+        EXPECT_GT(schema::insertTreeRow(*db, table, QStringLiteral("00000"), values, &id, &error), 0) << error.toStdString();
+        return id;
+    }
+
+    // The cashier signs in and sells each bill at the till: the codes scanned, the amount received
+    // typed and Enter.
+    void sellAtTheTill(const QList<QStringList>& bills)
+    {
+        ASSERT_EQ(LoginOperator(kSettleCashier, QStringLiteral("pw")), 0);
+        LoginContext().UserID = kSettleCashier;
+        LoginContext().RightsText = cashierRights();
+        auto* f = new TfrmBillPosRetail;
+        windows << QPointer<QWidget>(f);
+        f->EditPrice->setText(QStringLiteral("0"));
+        f->EditDisPrice->setText(QStringLiteral("0"));
+        ASSERT_TRUE(f->OpenBill(117, 0, QLatin1Char('B'), QLatin1Char('E'), false));
+        for (const QStringList& codes : bills) {
+            for (const QString& code : codes) {
+                f->EditName->setFocus();
+                f->EditName->setText(code);
+                QTest::keyClick(f->EditName, Qt::Key_Return);
+            }
+            f->money_edit->setText(QStringLiteral("100"));
+            ScopedMessageAnswers none;
+            QTest::keyClick(f->money_edit, Qt::Key_Return);
+            ASSERT_TRUE(none.shown().isEmpty()) << none.texts().join(u'|').toStdString();
+            ASSERT_GT(f->SavedBillID, 0);
+        }
+        delete f;
+        // The back office signs in as the administrator.
+        ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+        LoginContext().UserID = QStringLiteral("00000");
+        LoginContext().RightsText.clear();
+    }
+
+    // The window from its menu command, the period dialog answered with today.
+    template <class W>
+    W* openWith(const std::function<W*()>& open)
+    {
+        ScopedModalHook period([](QDialog& d) {
+            if (auto* w = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                w->dtpStartDate->setDate(GetBusinessDate());
+                w->dtpEndDate->setDate(GetBusinessDate());
+                w->btnOK->click();
+            }
+        });
+        W* w = open();
+        if (w)
+            windows << QPointer<QWidget>(w);
+        return w;
+    }
+
+    double stockOf(const QString& ware) { return scalar(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1'").arg(ware)).toDouble(); }
+    qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
+
+    QByteArray savedHome;
+    std::unique_ptr<ScopedModalHook> prompt;
+    QStringList unexpectedDialogs;
+    QList<QPointer<QWidget>> windows;
+    QString warehouse, buyer, water, apple;
+};
+
+// The user's way: two sales at the till, settled from 零售业务结存 with the default options into
+// numbered sales bills that move the stock once; the settled bills then leave the list.
+TEST_F(RetailSettlementTest, TillSalesSettleIntoNumberedSalesBillsThatMoveTheStockOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001"), QStringLiteral("P001"), QStringLiteral("P002")}, {QStringLiteral("P001")}}));
+    EXPECT_DOUBLE_EQ(stockOf(water), 0) << "the till moves no stock";
+    SetSysOption(13, true);
+
+    auto* w = openWith<TfrmQueryRetailAfterMergeInvoice>([] { return ShowRetailSettlement(QLatin1Char('J')); });
+    ASSERT_TRUE(w);
+    const QString today = GetBusinessDateText();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("零售业务数据结存【%1】至【%1】").arg(today));
+    EXPECT_EQ(w->MainGrid->RowCount(), 28);
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("零售单"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 2), QStringLiteral("零售单"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(4, 1), QStringLiteral("收银员"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(5, 1), QStringLiteral("门店仓"));
+    EXPECT_TRUE(w->tbCommit->isEnabled());
+    {
+        ScopedModalHook options([](QDialog& d) {
+            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
+                cfg->accept();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->tbCommit->trigger();
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("将当前的零售单合并成销售出库单或销售退货单。\n您确实要继续吗？"),
+                                                QStringLiteral("结存成功，请到草稿或者经营历程中查看！")}));
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_DOUBLE_EQ(stockOf(water), -3);
+    EXPECT_DOUBLE_EQ(stockOf(apple), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2 AND Number <> ''")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT Number) FROM AAAAABG WHERE BillType = 115")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE IFNULL(BakBillID, 0) = 0")), 0);
+    EXPECT_TRUE(w->MainGrid->GetGridCell(1, 1).isEmpty()) << "settled bills leave the list";
+    EXPECT_FALSE(w->tbCommit->isEnabled());
+    w->cbIncludeOld->setChecked(true);
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("零售单"));
+    EXPECT_FALSE(w->tbCommit->isEnabled()) << "nothing is left to settle";
+
+    // A second settlement is not offered, and the stock stays as it is.
+    w->tbCommitClick();
+    EXPECT_DOUBLE_EQ(stockOf(water), -3);
+}
+
+// A post the server refuses shows its posting error and settles nothing; Cancel in the options
+// dialog and No to the question end before anything is sent.
+TEST_F(RetailSettlementTest, ARefusedOrCancelledSettlementLeavesTheRetailBillsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P002")}}));
+    auto* w = openWith<TfrmQueryRetailAfterMergeInvoice>([] { return ShowRetailSettlement(QLatin1Char('J')); });
+    ASSERT_TRUE(w);
+    {
+        ScopedModalHook options([](QDialog& d) {
+            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
+                cfg->reject();
+        });
+        ScopedMessageAnswers answers;
+        w->tbCommit->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    {
+        ScopedModalHook options([](QDialog& d) {
+            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
+                cfg->accept();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        w->tbCommit->trigger();
+        EXPECT_EQ(answers.texts().size(), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+
+    // Without negative stock the sale cannot leave the warehouse.
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
+    {
+        ScopedModalHook options([](QDialog& d) {
+            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
+                cfg->accept();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        w->tbCommit->trigger();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_NE(answers.texts().last(), QStringLiteral("结存成功，请到草稿或者经营历程中查看！"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE IFNULL(BakBillID, 0) = 0")), 1);
+    EXPECT_DOUBLE_EQ(stockOf(apple), 0);
+    // The list, read again, says why.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w->MainGrid->GetGridCell(7, 1), QStringLiteral("商品库存不足：苹果"));
+    EXPECT_TRUE(w->tbCommit->isEnabled());
+}
+
+// The post options: drafts only where the account set allows them, one warehouse under the
+// clothing profile, and the choices kept however the dialog ends.
+TEST_F(RetailSettlementTest, PostOptionsRefuseDraftsWhereNotAllowedAndKeepTheChoices)
+{
+    WriteClientIni(QStringLiteral("Retail_SaveMode"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+    {
+        TfrmFilterRetailCFG cfg;
+        EXPECT_EQ(cfg.SaveMode(), 0) << "drafts are off: the dialog opens on 过账单据";
+        ScopedMessageAnswers answers;
+        cfg.rgSaveMode->button(1)->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前配置不允许零售单存为草稿！")});
+        EXPECT_EQ(cfg.SaveMode(), 0);
+        EXPECT_FALSE(cfg.dtpBillDate->isEnabled());
+        cfg.rgDateMode->button(1)->click();
+        EXPECT_TRUE(cfg.dtpBillDate->isEnabled());
+        cfg.rgByOperator->button(2)->click();
+        cfg.reject();
+    }
+    EXPECT_EQ(ReadClientIni(QStringLiteral("Retail_DateMode"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("1"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("Retail_ByOperator"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("2"));
+
+    SetSysOption(97, true);
+    WriteClientIni(QStringLiteral("Retail_SaveMode"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+    WriteClientIni(QStringLiteral("Retail_StockMode"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+    AppInfo().IndustryCode = QStringLiteral("FZ");
+    TfrmFilterRetailCFG cfg;
+    EXPECT_EQ(cfg.SaveMode(), 1);
+    EXPECT_EQ(cfg.DateMode(), 1);
+    EXPECT_EQ(cfg.MergeMode(), 2);
+    EXPECT_EQ(cfg.StockMode(), 0) << "the clothing profile settles from one warehouse";
+    EXPECT_FALSE(cfg.pnlStockMode->isVisibleTo(&cfg));
+}
+
+// The statistics of the period: goods, departments and days; before the settlement the shortage
+// against the stock, with its filters; settled bills leave only that view.
+TEST_F(RetailSettlementTest, StatisticsShowTheSalesAndTheShortageBeforeSettlement)
+{
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001"), QStringLiteral("P001"), QStringLiteral("P002")}}));
+    struct Case {
+        QChar kind;
+        QString caption;
+        int quantityCol;
+    };
+    const Case cases[] = {{QLatin1Char('P'), QStringLiteral("零售商品统计"), 7},
+                          {QLatin1Char('D'), QStringLiteral("零售部门统计"), 3},
+                          {QLatin1Char('S'), QStringLiteral("零售时段统计"), 2}};
+    for (const Case& c : cases) {
+        auto* s = openWith<TfrmQueryRetailAfterStat>([&] { return ShowRetailStat(543, c.kind, QString(), QString(), QString()); });
+        ASSERT_TRUE(s) << c.kind.toLatin1();
+        EXPECT_EQ(s->windowTitle(), c.caption);
+        EXPECT_EQ(s->MainGrid->RowCount(), 28);
+        double sold = 0;
+        for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+            sold += ParseFloat(s->MainGrid->GetGridCell(c.quantityCol, r));
+        EXPECT_DOUBLE_EQ(sold, 3) << c.kind.toLatin1();
+    }
+    auto* y = openWith<TfrmQueryRetailAfterStat>([] { return ShowRetailStat(543, QLatin1Char('Y'), GetBusinessDateText(), QString(), GetBusinessDateText()); });
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->windowTitle(), QStringLiteral("预结存统计"));
+    EXPECT_FALSE(y->tbDate->isVisible());
+    EXPECT_EQ(y->MainGrid->GetGridCell(1, 1), QStringLiteral("P001"));
+    EXPECT_EQ(y->MainGrid->GetGridCell(7, 1), QStringLiteral("门店仓"));
+    EXPECT_EQ(ParseFloat(y->MainGrid->GetGridCell(14, 1)), 2) << "two short, nothing in stock";
+    y->cbxQuantity->setCurrentIndex(1);
+    EXPECT_TRUE(y->MainGrid->GetGridCell(1, 1).isEmpty()) << "every listed goods sold something";
+    y->cbxQuantity->setCurrentIndex(0);
+    y->cbxScarcity->setCurrentIndex(1);
+    EXPECT_EQ(y->MainGrid->GetGridCell(1, 2), QStringLiteral("P002"));
+}
+
+} // namespace
