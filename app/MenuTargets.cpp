@@ -34,6 +34,8 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
+#include "retail/settlement/uQueryRetailAfterStat.h"
+#include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "retail/promotions/uQueryTimePromotion.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "shell/MainWindow.h"
@@ -151,6 +153,22 @@ void RegisterMenuTargets()
         const int right = args.value(0).toInt();
         if (CheckRight(right, 1, true))
             ShowTimePromotionList(right, args.value(1).toInt());
+    });
+    // ShowRetailSettlement("J" settlement, "Q" query) and ShowRetailStat(right, kind letter, ...):
+    // the retail back office, after the right of the item.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowRetailSettlement"), [](TfrmMainWindow&, const QStringList& args) {
+        QString mode = args.value(0);
+        mode.remove(QLatin1Char('"'));
+        const bool query = mode == QLatin1String("Q");
+        if (CheckRight(query ? 414 : 543, 1, true))
+            ShowRetailSettlement(query ? QLatin1Char('Q') : QLatin1Char('J'));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowRetailStat"), [](TfrmMainWindow&, const QStringList& args) {
+        QString kind = args.value(1);
+        kind.remove(QLatin1Char('"'));
+        const int right = args.value(0).toInt();
+        if (kind.size() == 1 && CheckRight(right, 1, true))
+            ShowRetailStat(right, kind.front(), QString(), QString(), QString());
     });
     // Areas that bind their items themselves.
     const auto addItem = [](const QString& item, std::function<void()> open) {

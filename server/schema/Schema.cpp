@@ -229,6 +229,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {26, QStringLiteral("opening_lines"), QString::fromUtf8(sqltext::s0026_opening_lines),
          QString::fromLatin1(kTabVersion)},
+        {27, QStringLiteral("retail_settle_errors"), QString::fromUtf8(sqltext::s0027_retail_settle_errors),
+         QString::fromLatin1(kTabVersion)},
         {28, QStringLiteral("repair_allot_shares"), QString::fromUtf8(sqltext::s0028_repair_allot_shares),
          QString::fromLatin1(kTabVersion)},
         {30, QStringLiteral("price_track_marks"), QString::fromUtf8(sqltext::s0030_price_track_marks),

@@ -24,6 +24,7 @@ extern const char* const s0020_rights_apply_money_master;
 extern const char* const s0021_repair_line_keys;
 extern const char* const s0024_collate_marks;
 extern const char* const s0026_opening_lines;
+extern const char* const s0027_retail_settle_errors;
 extern const char* const s0028_repair_allot_shares;
 extern const char* const s0030_price_track_marks;
 extern const char* const sseed;
