@@ -1,5 +1,7 @@
 #include "repair/order/RepairOrderSave_QX.h"
 
+#include "online/records/CarRecord.h"
+
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/PostErrors.h"
 #include "controls/grid/StringExGrid.h"
@@ -520,8 +522,11 @@ bool SaveCommand(TfrmBaseBillForm_QX& form)
         writeOrderLog(form, "汽修单-保存");
         form.Master.BillStep = step;
     }
-    if (form.SaveBill())
+    if (form.SaveBill()) {
         form.LoadBill(form.BillID, form.BillType, form.OpenMode);
+        // Every saved order goes to the regional record platform when the set says so (2).
+        ycb::carrecord::AutoUploadRepairBill(2, form.BillID, form.BillType, form.BillNumberText);
+    }
     return true;
 }
 

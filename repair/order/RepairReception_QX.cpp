@@ -1,6 +1,8 @@
 #include "repair/order/RepairReception_QX.h"
+
 #include "bills/framework/BillFrameCalls.h"
 #include "core/forms/MessageForm.h"
+#include "online/records/CarRecord.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -163,6 +165,8 @@ void TfrmBill_QX_Repair::RunBillStep(int v)
         reload();
         if (!released)
             break;
+        // The regional record platform takes the released order when the set says so (1).
+        ycb::carrecord::AutoUploadRepairBill(1, BillID, BillType, BillNumberText);
         logStep(QStringLiteral("汽修单-出厂"));
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("结算操作完成！"), QStringLiteral("myok"), answer);
         break;

@@ -683,3 +683,45 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
 }
 
 } // namespace
+
+// Released, the order goes to the regional record platform when the set asks for it at
+// release (QX_AutoUpRepairBill 1), and is marked with its cost-list code once accepted.
+TEST_F(RepairReception, AReleasedOrderIsReportedToTheRecordPlatform)
+{
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("YCB_HOME");
+    qputenv("YCB_HOME", home.path().toUtf8());
+    paytest::FakeGateway platform;
+    platform.handler = [](const paytest::FakeRequest& r) {
+        return std::optional<paytest::FakeAnswer>(
+            paytest::FakeAnswer{200, r.path.endsWith("gettoken") ? R"({"code":1,"access_token":"T"})" : R"({"code":1})"});
+    };
+    WriteClientIni(QStringLiteral("Host25"), platform.url(), QStringLiteral("CarRecord"));
+    for (const auto& [name, value] : {std::pair{"QX_AutoUpRepairBill", "1"}, std::pair{"QX_CompanyCity", "25"},
+                                      std::pair{"QX_CompanyUniqueCode", "C9"}})
+        ASSERT_EQ(ResultCode(CallServer(1214, {QString::fromLatin1(name), QString::fromLatin1(value), QString(), 0})), 0);
+    LoadSysParams();
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Date"), today("00:00:01")},
+                                            {QStringLiteral("Number"), QStringLiteral("WX-20261201-0009")},
+                                            {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 7}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("出厂操作框")));
+        w->tbOut->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("结算操作完成！")});
+    }
+    EXPECT_EQ(w->GetBillStatus(), 9);
+    ASSERT_EQ(platform.requests.size(), 2);
+    EXPECT_EQ(platform.requests[1].path, "/repairinfo/add");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IsWWWUpload || '|' || WWWNumber FROM AAAABYW WHERE STBillID = %1").arg(id)).toString(),
+              QStringLiteral("1|WXD26120100090000"));
+    if (savedHome.isEmpty())
+        qunsetenv("YCB_HOME");
+    else
+        qputenv("YCB_HOME", savedHome);
+}
