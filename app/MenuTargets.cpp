@@ -26,6 +26,9 @@
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/receivables/uQueryAccountSubject.h"
+#include "queries/receivables/uQueryClientReceivePay.h"
+#include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/stock/StockStatus.h"
@@ -175,6 +178,29 @@ void RegisterMenuTargets()
         TfrmMainWindow::RegisterMenuCommand(item, [open](TfrmMainWindow&, const QString&) { open(); });
     };
     RegisterStockQueryMenus(addItem);
+    // ShowClientReceivePay(right, mode, focus partner): receivables and payables, their openings.
+    InstallReceivableWindows();
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientReceivePay"), [](TfrmMainWindow&, const QStringList& args) {
+        QString mode = args.value(1), focus = args.value(2);
+        mode.remove(QLatin1Char('"'));
+        focus.remove(QLatin1Char('"'));
+        ShowClientReceivePay(args.value(0).toInt(), mode.isEmpty() ? QLatin1Char('B') : mode.front(), focus);
+    });
+    // ShowComeAndGoClientCollate(right, partner, company, filter): the partner reconciliation.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowComeAndGoClientCollate"), [](TfrmMainWindow&, const QStringList& args) {
+        QString partner = args.value(1), company = args.value(2);
+        partner.remove(QLatin1Char('"'));
+        company.remove(QLatin1Char('"'));
+        ShowComeAndGoClientCollate(args.value(0).toInt(), partner, company, QString());
+    });
+    // ShowAccountSubjectReport(right, statement letter, 0): the statements over the account tree.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAccountSubjectReport"), [](TfrmMainWindow&, const QStringList& args) {
+        QString letter = args.value(1);
+        letter.remove(QLatin1Char('"'));
+        if (letter.size() == 1)
+            ShowAccountSubjectReport(args.value(0).toInt(), letter.front());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMonthCloseInfo"), [](TfrmMainWindow&, const QStringList&) { ShowMonthCloseInfo(); });
     // The stock reports' 明细账 buttons open the detail ledger.
     InstallDetailLedgers();
     RegisterBillEntryMenus(addItem);

@@ -220,7 +220,7 @@ const char* const kRcvLineHead =
     "IFNULL(M.Memo, '') AS Summary, ";
 
 const char* const kRcvLineTail =
-    "IFNULL(a.LongName, '') AS ALongName, L.AccountID AS AccountID, IFNULL(K.InvoiceSumTo, 0) AS InvoiceSumTo, "
+    "IFNULL(a.LongName, '') AS ALongName, %2 AS AccountID, IFNULL(K.InvoiceSumTo, 0) AS InvoiceSumTo, "
     "CASE WHEN M.BillType IN (%1) AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') THEN 1 ELSE 0 END AS CanCheck, "
     "M.ClientID AS ClientID, L.Orientation AS Orientation, "
     "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish";
@@ -276,7 +276,10 @@ void collateRows(Call& c)
     else if (mark == QLatin1String("3"))
         where += QStringLiteral(" AND M.BillType IN (%1) AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001").arg(rcvInvoiceableList());
 
-    const QString tail = QString::fromLatin1(kRcvLineTail).arg(rcvInvoiceableList());
+    // A goods line stands on the stock goods account where it names none.
+    const QString stockGoods = rcvAccount(c.handle(), "ACCOUNT_STOCK_GOODS_ID", "0000100001");
+    const QString goodsTail = QString::fromLatin1(kRcvLineTail).arg(rcvInvoiceableList(), QStringLiteral("IFNULL(NULLIF(L.AccountID, ''), ?)"));
+    const QString tail = QString::fromLatin1(kRcvLineTail).arg(rcvInvoiceableList(), QStringLiteral("L.AccountID"));
     QStringList parts;
     QVariantList binds;
     for (const char* table : kRcvGoodsTables) {
@@ -286,11 +289,12 @@ void collateRows(Call& c)
                                     "IFNULL(g.UnitName, '') AS UnitName, L.TaxPrice AS TaxPrice, L.TaxSumTo AS TaxSumTo, L.Price AS PRICE, "
                                     "L.FigureLength AS FigureLength, L.FigureWidth AS FigureWidth, L.FigureHeight AS FigureHeight, "
                                     "L.FigureColor AS FigureColor, L.FigureCustom1 AS FigureCustom1, L.FigureCustom2 AS FigureCustom2, ") +
-                     tail + QStringLiteral(" FROM %1 L").arg(QLatin1String(table)) + QLatin1String(kRcvLineJoins) +
+                     goodsTail + QStringLiteral(" FROM %1 L").arg(QLatin1String(table)) + QLatin1String(kRcvLineJoins) +
                      QStringLiteral("LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID LEFT JOIN SRV_CollateMark K ON K.TableName = '%1' "
                                     "AND K.BillDetailID = L.BillDetailID")
                          .arg(QLatin1String(table)) +
                      QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("TaxSumTo"));
+        binds << stockGoods;
         binds += whereBinds;
     }
     // The money lines the operator entered (the generated journal rows have orientation 0).

@@ -232,6 +232,9 @@ TEST_F(Receivables, ReconciliationLinesCarryTheirMarksGroupsAndInvoicedAmounts)
     EXPECT_LT(goods->value(QStringLiteral("Quantity")).toDouble(), 0) << "a sale's goods leave the warehouse";
     EXPECT_DOUBLE_EQ(std::abs(goods->value(QStringLiteral("TaxSumTo")).toDouble()), 300);
     EXPECT_EQ(money->value(QStringLiteral("AccountID")).toString(), posttest::kCash);
+    EXPECT_EQ(goods->value(QStringLiteral("AccountID")).toString(),
+              server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_STOCK_GOODS_ID")))
+        << "a goods line stands on the stock goods account";
 
     const qint64 line = goods->value(QStringLiteral("BillDetailID")).toLongLong();
     const qint64 bill = goods->value(QStringLiteral("BillID")).toLongLong();
@@ -285,18 +288,15 @@ TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
     setParam("INIOVER", QStringLiteral("0"));
     ASSERT_EQ(code(opening(*admin, receive, inClass, 400)), 0);
     // The owners' capital that stands against it.
-    store::Stmt cap(db->handle(), QStringLiteral("UPDATE AAAAAAC SET SumTo00 = IFNULL(SumTo00, 0) + 400 WHERE SelfID IN ('00005', "
-                                                 "(SELECT SelfID FROM AAAAAAC WHERE ParentID = '00005' AND NodeSum = 0 "
-                                                 "AND SelfID <> '0000500002' ORDER BY SelfID LIMIT 1))"));
-    cap.step();
+    ASSERT_EQ(code(call(*admin, 3065, {posttest::kAdmin, posttest::kCompany, 0})), 0);
     const qint64 year = QDate::currentDate().year();
     ASSERT_EQ(code(call(*admin, 1035, {posttest::kAdmin, posttest::kCompany, year, day(1, 1), 1, 0})), 0);
     postOn(day(1, 5), 112, md.supplier, 500);
     postOn(day(2, 5), 115, inClass, 300, 100);
     receipt(day(3, 1), inClass, 120);
 
-    const auto statement = [&](const char* letter) {
-        return pulled(call(*admin, 1104, {posttest::kAdmin, QString(), QLatin1String(letter), 5, QString(), QString::number(year), 1,
+    const auto statement = [&](const char* letter, const QString& company = QString()) {
+        return pulled(call(*admin, 1104, {posttest::kAdmin, company, QLatin1String(letter), 5, QString(), QString::number(year), 1,
                                           0, 0, QStringLiteral("期初"), day(12, 31), 0}),
                       QStringLiteral("QueryProvider"));
     };
@@ -306,8 +306,12 @@ TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
         const QVariantMap* m = find(r, QLatin1String(id));
         return m ? m->value(QLatin1String(field)).toDouble() : -99999.0;
     };
-    for (const char* field : {"SumTo00", "EndSumTo"})
-        EXPECT_NEAR(root(t, "00001", field), root(t, "00002", field) + root(t, "00005", field), 1e-6) << field;
+    for (const QString& company : {QString(), posttest::kCompany}) {
+        const Rows sheet = statement("T", company);
+        for (const char* field : {"SumTo00", "EndSumTo"})
+            EXPECT_NEAR(root(sheet, "00001", field), root(sheet, "00002", field) + root(sheet, "00005", field), 1e-6)
+                << field << " company " << company.toStdString();
+    }
     EXPECT_NEAR(root(t, "00001", "SumTo00"), 400, 1e-6);
     for (const QVariantMap& m : t.rows)
         EXPECT_FALSE(m.value(QStringLiteral("SelfID")).toString().startsWith(QStringLiteral("00003"))) << "income stays off the sheet";

@@ -1,0 +1,39 @@
+// The links between the receivables windows.
+#include "queries/receivables/ReceivableLinks.h"
+#include "queries/receivables/uQueryClientReceivePay.h"
+#include "queries/receivables/uQueryComeAndGoClientCollate.h"
+
+#include "core/lookup/RecordLookups.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/ledgers/uSelectAccountType.h"
+
+TReceivableLinks& ReceivableLinks()
+{
+    static TReceivableLinks links;
+    return links;
+}
+
+void InstallReceivableWindows()
+{
+    ReceivableLinks().ShowComeAndGoClientCollate = [](int right, const QString& partner, const QString& company, const QString& filter) {
+        ShowComeAndGoClientCollate(right, partner, company, filter);
+    };
+}
+
+void OpenPartnerLedger(int right, const QString& partnerId, const QString& partnerName, const QString& companyId)
+{
+    static const char* const roles[] = {"ACCOUNT_SHOULD_RECEIVE_ID", "ACCOUNT_PAYOUT_ARREAR_ID", "ACCOUNT_PREPARE_RECEIVE_ID",
+                                        "ACCOUNT_PREPARE_PAYOUT_ID"};
+    const int choice = SelectQueryOptionByKind(1, partnerName);
+    if (choice < 1 || choice > 4)
+        return;
+    TLedgerRequest q;
+    q.RightNo = right;
+    q.Kind = QLatin1Char('B');
+    q.AccountID = ycb::SystemAccountID(QLatin1String(roles[choice - 1]));
+    q.PartnerID = partnerId;
+    q.Selector1.clear();
+    q.Selector2.clear();
+    q.CompanyID = companyId;
+    ShowDetailAccountBook(q);
+}

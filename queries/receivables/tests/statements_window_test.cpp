@@ -1,0 +1,235 @@
+// The account statements driven as a user would, on a year opened with balanced openings and then
+// posted through the server: the balance sheet's two sides and totals balance, the profit
+// statement's profit line is income less outlay, the tree statements indent by level; the
+// opening balance sheet is the only one before the books open; drill-downs refuse the profit
+// line and the partner accounts; the month choice and the period dates; the monthly books.
+#include "tests/support/InProcessLogin.h"
+
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/util/NumberUtils.h"
+#include "queries/receivables/uQueryAccountSubject.h"
+#include "server/posting/tests/BillClient.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class Statements : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        ResetPeriodTable();
+        year = QDate::currentDate().year();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stopClient();
+        ClearSysParamCache();
+        ResetPeriodTable();
+    }
+    void cacheParams(const QString& iniover)
+    {
+        SetSysParamEntry(0, QStringLiteral("INIOVER"), iniover);
+        SetSysParamEntry(1, QStringLiteral("FiscalYear"), QString::number(year));
+        SetSysParamEntry(2, QStringLiteral("Period"), QStringLiteral("3"));
+    }
+    // The books opened with a partner's receivable of 400 against 400 of capital; a purchase of
+    // 500, a sale of 300 paid 100, a receipt of 120.
+    void openAndPost()
+    {
+        md = posttest::seedAccountSet(*db, 1);
+        store::Stmt reopen(db->handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+        reopen.step();
+        bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(bills->login());
+        const QString receive = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+        QVariantList a{QStringLiteral("00000"), QStringLiteral("00001"), 0, 0, receive, QString(), md.customer, QString(), QString(), QString(),
+                       QStringLiteral("00"), 400.0, 0, 0, 400.0, QString(), QString(), QString(), QString(), QString(), 0, QString(),
+                       QString(), 0.0, 0};
+        ASSERT_EQ(bills->call(1032, a).last().toInt(), 0);
+        // The owners' capital that stands against it.
+        ASSERT_EQ(bills->call(3065, {QStringLiteral("00000"), QStringLiteral("00001"), 0}).last().toInt(), 0);
+        ASSERT_EQ(bills->call(1035, {QStringLiteral("00000"), QStringLiteral("00001"), year,
+                                     QDate(year, 1, 1).toString(Qt::ISODate), 1, 0})
+                      .last()
+                      .toInt(),
+                  0);
+        post(112, md.supplier, 500);
+        post(115, md.customer, 300, 100);
+        const qint64 id = bills->saveMaster(171, 3, md.customer, QString(), 120);
+        ASSERT_GE(bills->saveMoneyLine(id, 171, 1001, posttest::kCash, md.customer, 120), 0);
+        ASSERT_EQ(bills->post(id, 171).code, 0);
+    }
+    void post(int type, const QString& partner, double amount, double paid = 0)
+    {
+        const qint64 id = bills->saveMaster(type, 3, partner, md.warehouse, amount);
+        ASSERT_GT(id, 0);
+        ASSERT_GE(bills->saveGoodsLine(id, type, partner, md.warehouse, posttest::GoodsLine{md.goods[0], 1, amount, amount}), 0);
+        if (paid > 0)
+            ASSERT_GE(bills->saveMoneyLine(id, type, 1010, posttest::kCash, partner, paid), 0);
+        ASSERT_EQ(bills->post(id, type).code, 0);
+    }
+    // The statement over the whole year (日期 with 期初 to the year's end).
+    TfrmQueryAccountSubject* openYear(QChar letter)
+    {
+        TfrmQueryAccountSubject* w = ShowAccountSubjectReport(436, letter);
+        if (!w)
+            return nullptr;
+        w->RangeMode = 1;
+        w->EndDateText = QDate(year, 12, 31).toString(Qt::ISODate);
+        w->Reload();
+        return w;
+    }
+    static int rowOfAccount(const TfrmQueryAccountSubject& w, int linkCol, const QString& id)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.MainGrid->LinkGrid()->Cells(linkCol, r) == id)
+                return r;
+        return -1;
+    }
+    static int rowOfText(const TfrmQueryAccountSubject& w, int col, const QString& text)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.MainGrid->Cells(col, r).trimmed() == text)
+                return r;
+        return -1;
+    }
+
+    QTemporaryDir home;
+    posttest::MasterData md;
+    std::unique_ptr<posttest::BillClient> bills;
+    int year = 0;
+};
+
+TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndPost());
+    cacheParams(QStringLiteral("1"));
+    ycb::LoadSystemAccountIDs();
+    QPointer<TfrmQueryAccountSubject> t = openYear(QLatin1Char('T'));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->lblCaption->text(), u("资产负债表（平衡表）"));
+    EXPECT_FALSE(t->ToolItem(QStringLiteral("tbDate"))->isVisible());
+    const int total = rowOfText(*t, 1, u("资产总计："));
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(t->MainGrid->Cells(4, total), u("负债及权益总计："));
+    EXPECT_EQ(t->MainGrid->Cells(2, total), t->MainGrid->Cells(5, total)) << "the openings balance";
+    EXPECT_EQ(t->MainGrid->Cells(3, total), t->MainGrid->Cells(6, total)) << "the year's end balances";
+    EXPECT_EQ(t->MainGrid->Cells(2, total), RoundByKindText(3, 400));
+    EXPECT_TRUE(t->MainGrid->Cells(1, 2).startsWith(QStringLiteral("  "))) << "a second-level account is indented";
+    // 明细账 of a right-side cell opens the right side's account: the payables refuse.
+    ScopedMessageAnswers messages({QStringLiteral("myok"), QStringLiteral("myok")});
+    const int payables = rowOfAccount(*t, 3, ycb::SystemAccountID(QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID")));
+    ASSERT_GT(payables, 0);
+    t->MainGrid->SetRow(payables);
+    t->MainGrid->SetColByColIndex(4);
+    t->tbDetailClick(QLatin1Char('A'));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, u("此科目只能和单位的应收应付结合查询！"));
+    t->close();
+
+    QPointer<TfrmQueryAccountSubject> s = openYear(QLatin1Char('S'));
+    ASSERT_TRUE(s);
+    const int profit = rowOfText(*s, 2, u("【利润】"));
+    ASSERT_GT(profit, 0);
+    const int income = rowOfAccount(*s, 1, QStringLiteral("00003"));
+    const int outlay = rowOfAccount(*s, 1, QStringLiteral("00004"));
+    ASSERT_GT(income, 0);
+    ASSERT_GT(outlay, 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(s->MainGrid->Cells(4, profit)),
+                     ParseFloat(s->MainGrid->Cells(4, income)) - ParseFloat(s->MainGrid->Cells(4, outlay)));
+    EXPECT_GT(ParseFloat(s->MainGrid->Cells(4, income)), 0);
+    s->MainGrid->SetRow(profit);
+    s->tbDetailClick(QLatin1Char('A'));
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[1].text, u("【利润】科目没有明细账！"));
+    EXPECT_TRUE(s->ToolItem(QStringLiteral("tbDistribution"))->isVisible());
+    s->close();
+}
+
+// Before the books open only the opening balance sheet answers; an empty profit statement still
+// shows its profit line of zeros in the first row.
+TEST_F(Statements, OnlyTheOpeningSheetOpensBeforeTheBooksOpen)
+{
+    cacheParams(QStringLiteral("0"));
+    ycb::LoadSystemAccountIDs();
+    ScopedMessageAnswers messages({QStringLiteral("myok")});
+    EXPECT_FALSE(ShowAccountSubjectReport(436, QLatin1Char('T')));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, u("尚在期初，开账前不能查看。"));
+    QPointer<TfrmQueryAccountSubject> b = ShowAccountSubjectReport(407, QLatin1Char('B'));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->MainGrid->ColCount(), 4);
+    EXPECT_FALSE(b->ToolItem(QStringLiteral("tbDetail"))->isVisible());
+    b->close();
+}
+
+// The month choice takes the closed months; one row on the left gives start = end; the period
+// dates come from the table loaded once; the monthly books count the month's bills.
+TEST_F(Statements, MonthChoicePeriodDatesAndMonthlyBooks)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndPost());
+    store::Stmt period(db->handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = '3' WHERE SubName = 'PERIOD'"));
+    period.step();
+    cacheParams(QStringLiteral("1"));
+    int chosen = 0;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* m = dynamic_cast<TfrmSelectAccountMonth*>(&d);
+        if (!m)
+            return d.reject();
+        int n = 0;
+        while (!m->MainGrid1->Cells(0, n + 1).isEmpty())
+            ++n;
+        chosen = n;
+        m->MainGrid1->SetRow(2);
+        m->MainGrid2->SetRow(2);
+        m->tbYes->click();
+    });
+    QString y = QString::number(year);
+    int from = 0, to = 0;
+    ASSERT_TRUE(SelectAccountMonth(y, from, to));
+    EXPECT_EQ(chosen, 2) << "the months before the current period are closed";
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 2);
+
+    QString s, e;
+    int p = 2;
+    ASSERT_TRUE(GetPeriodDates(year, p, s, e));
+    EXPECT_EQ(s, QDate(year, 2, 1).toString(Qt::ISODate));
+    EXPECT_EQ(e, QDate(year, 3, 1).addDays(-1).toString(Qt::ISODate));
+    p = 13;
+    EXPECT_FALSE(GetPeriodDates(year, p, s, e));
+    EXPECT_TRUE(s.isEmpty() && e.isEmpty());
+    p = 1;
+    ASSERT_TRUE(GetPeriodDates(year + 5, p, s, e)) << "the table loaded once answers any year";
+    EXPECT_EQ(s, QDate(year, 1, 1).toString(Qt::ISODate));
+
+    QPointer<TfrmQueryMonthAccountBookInfo> books = ShowMonthCloseInfo();
+    ASSERT_TRUE(books);
+    const int month = QDate::currentDate().month();
+    EXPECT_EQ(books->MainGrid->Cells(4, month), QStringLiteral("3")) << "this month's three posted bills";
+    EXPECT_EQ(books->MainGrid->Cells(1, 1), QStringLiteral("%1年1月").arg(year));
+    books->close();
+}
+
+} // namespace
