@@ -3,16 +3,22 @@
 // for batch-costed goods, the refusals for all warehouses and after the books were opened; the
 // grid entry window saving its lines, refusing a half line and asking before it closes; the
 // subjects' openings with their class sums, the refused rows, the trial balance and the capital
-// check; the consignment openings per partner with their refusals and the cost by kind.
+// check; the consignment openings per partner with their refusals and the cost by kind; the lent
+// goods and the off-book openings entered in their partner's window, changed and deleted in
+// their lists.
 #include "tests/support/InProcessLogin.h"
 
 #include "bills/entry/checks/uEditCustomerPriceModify.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/openings/uBillInitLendBorrowBill.h"
+#include "bills/openings/uBillInitReplaceBill.h"
 #include "bills/openings/uBillInitStockWareBill.h"
 #include "bills/openings/uEditStockNumberIni.h"
 #include "bills/openings/uQueryIniDataImport.h"
 #include "bills/openings/uQueryIniStockEntrust.h"
 #include "bills/openings/uQueryStockWareInit.h"
+#include "bills/openings/uQueryWareStockBorrow.h"
+#include "bills/openings/uQueryWareStockReplace.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/FormsSetup.h"
@@ -26,11 +32,15 @@
 #include "queries/ledgers/uEditAccountIniQuantity.h"
 #include "server/schema/Schema.h"
 
+#include <QtWidgets/QApplication>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -83,6 +93,32 @@ public:
                       line->reject();
                   return;
               }
+              if (auto* lent = dynamic_cast<TfrmEditModifyIniStock*>(&d)) {
+                  if (lines.isEmpty())
+                      return lent->reject();
+                  const auto [qty, price] = lines.takeFirst();
+                  lent->edtQuantity->setText(QString::number(qty));
+                  lent->Edit4->setText(QString::number(price));
+                  lent->btnOKClick();
+                  if (lent->result() != QDialog::Accepted)
+                      lent->reject();
+                  return;
+              }
+              if (auto* off = dynamic_cast<TfrmEditReplaceIniStock*>(&d)) {
+                  if (lines.isEmpty())
+                      return off->reject();
+                  off->Edit6->setText(QString::number(lines.takeFirst().first));
+                  off->btnOKClick();
+                  if (off->result() != QDialog::Accepted)
+                      off->reject();
+                  return;
+              }
+              if (auto* box = dynamic_cast<QMessageBox*>(&d)) {
+                  boxes << box->text();
+                  if (QAbstractButton* b = box->button(boxAnswer))
+                      b->click();
+                  return;
+              }
               if (dynamic_cast<TfrmQueryWareStockBlock*>(&d)) {
                   ++batchLists;
                   return d.reject();
@@ -107,6 +143,9 @@ public:
     QList<double> amounts;
     QList<QList<double>> consigned; // quantity, tax-inclusive amount, cost, tax rate
     QList<bool> consignDialogs;     // whether each showed the cost fields
+    QList<std::pair<double, double>> lines; // a line dialog's quantity and cost price
+    QStringList boxes;
+    QMessageBox::StandardButton boxAnswer = QMessageBox::No;
     int valueDialogs = 0, batchLists = 0;
 
 private:
@@ -165,6 +204,14 @@ protected:
     }
     QTemporaryDir home;
     QString warehouse, oil, tyre, client;
+    template <class W>
+    static W* openWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<W*>(w))
+                return found;
+        return nullptr;
+    }
 };
 
 TEST_F(Openings, TheOpeningStockListEntersALineOfOneWarehouseAndShowsItBack)
@@ -453,6 +500,179 @@ TEST_F(Openings, ConsignmentOpeningsAreEnteredPerPartnerWithTheCostOfTheirKind)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT CostSumTo FROM AAAAAEM WHERE StockID = '9999900003'")).toDouble(), 100);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TaxSumTo FROM AAAAAEM WHERE StockID = '9999900003'")).toDouble(), 113);
     in->close();
+}
+
+TEST_F(Openings, LentGoodsAreEnteredPerPartnerInTheirWindowAndChangedInTheList)
+{
+    Dialogs dialogs;
+    EXPECT_EQ(ShowLendBorrowStock(407, QStringLiteral("9999999990"), true, QString()), nullptr) << "an unknown pseudo partner";
+    {
+        ScopedMessageAnswers shown;
+        QPointer<TfrmQueryWareStockBorrow> status = ShowLendBorrowStock(427, QStringLiteral("9999999999"), false, QString());
+        ASSERT_TRUE(status);
+        EXPECT_EQ(shown.texts(), QStringList{u("在当前库存商品中没有查询到相关记录！")});
+        EXPECT_FALSE(status->tbAdd->isVisible());
+        status->close();
+    }
+    QPointer<TfrmQueryWareStockBorrow> list = ShowLendBorrowStock(407, QStringLiteral("9999999999"), true, QString());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->lblCaption->text(), u("期初借出商品状况"));
+    EXPECT_TRUE(list->tbAdd->isEnabled());
+
+    dialogs.picks = {Dialogs::record(client, u("客户甲"))};
+    list->tbAddClick();
+    QPointer<TfrmBillInitLendBorrowBill> bill = openWindow<TfrmBillInitLendBorrowBill>();
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->windowTitle(), u("期初建账【借出商品】"));
+    EXPECT_EQ(bill->edtClient->text(), u("客户甲"));
+    EXPECT_EQ(bill->MainGrid->RowCount(), 28);
+    dialogs.picks = {Dialogs::record(oil, u("机油"), QStringLiteral("P1"))};
+    bill->AddGoods(TfrmBillInitLendBorrowBill::cCode, QString());
+    dialogs.picks = {Dialogs::record(oil, u("机油"), QStringLiteral("P1"))};
+    bill->AddGoods(TfrmBillInitLendBorrowBill::cName, QString());
+    ASSERT_EQ(bill->Lines.size(), 1u) << "a goods already in the bill is not added again";
+    {
+        ScopedMessageAnswers shown;
+        bill->tbSaveClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("商品的期初数量不能为零。")});
+    }
+    bill->MainGrid->SetGridCell(TfrmBillInitLendBorrowBill::cQuantity, 1, QStringLiteral("-2"));
+    bill->LeaveCell(TfrmBillInitLendBorrowBill::cQuantity, 1);
+    EXPECT_EQ(ParseFloat(bill->MainGrid->GetGridCell(TfrmBillInitLendBorrowBill::cQuantity, 1)), 2) << "made positive";
+    bill->MainGrid->SetGridCell(TfrmBillInitLendBorrowBill::cPrice, 1, QStringLiteral("25"));
+    bill->LeaveCell(TfrmBillInitLendBorrowBill::cPrice, 1);
+    EXPECT_EQ(ParseFloat(bill->MainGrid->GetGridCell(TfrmBillInitLendBorrowBill::cAmount, 1)), 50);
+    bill->tbSaveClick();
+    settle();
+    EXPECT_FALSE(bill) << "a saved bill closes";
+    int row = rowOf(list->MainGrid, bcName, u("机油"));
+    ASSERT_GT(row, 0) << "the list reloads";
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(bcQuantity, row)), 2);
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(bcAmount, row)), 50);
+
+    // The line dialog: a zero cost is refused, then the line is written anew.
+    list->MainGrid->SetRow(row);
+    dialogs.lines = {{3, 0}};
+    {
+        ScopedMessageAnswers shown;
+        list->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("[期初数量]或[成本单价]都不能为零或为负数!")});
+    }
+    dialogs.lines = {{3, 10}};
+    list->tbEditClick();
+    settle();
+    row = rowOf(list->MainGrid, bcName, u("机油"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(bcAmount, row)), 30);
+
+    // The window shows the partner's lines again; closing unsaved asks, No keeps the stored lines.
+    dialogs.picks = {Dialogs::record(client, u("客户甲"))};
+    list->tbAddClick();
+    bill = openWindow<TfrmBillInitLendBorrowBill>();
+    ASSERT_TRUE(bill);
+    ASSERT_EQ(bill->Lines.size(), 1u);
+    EXPECT_EQ(ParseFloat(bill->MainGrid->GetGridCell(TfrmBillInitLendBorrowBill::cPrice, 1)), 10);
+    bill->MainGrid->SetGridCell(TfrmBillInitLendBorrowBill::cQuantity, 1, QStringLiteral("9"));
+    bill->LeaveCell(TfrmBillInitLendBorrowBill::cQuantity, 1);
+    dialogs.boxAnswer = QMessageBox::Cancel;
+    bill->close();
+    settle();
+    ASSERT_TRUE(bill) << "Cancel keeps the window";
+    dialogs.boxAnswer = QMessageBox::No;
+    bill->close();
+    settle();
+    EXPECT_FALSE(bill);
+    EXPECT_EQ(dialogs.boxes, (QStringList{u("保存 期初建账【借出商品】 的数据吗？"), u("保存 期初建账【借出商品】 的数据吗？")}));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAAAEF WHERE StockID = '9999999999'")).toDouble(), 3);
+
+    row = rowOf(list->MainGrid, bcName, u("机油"));
+    list->MainGrid->SetRow(row);
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        list->tbDelClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("确定要删除该商品吗？(客户甲)")});
+    }
+    settle();
+    EXPECT_LT(rowOf(list->MainGrid, bcName, u("机油")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEF")).toInt(), 0);
+    list->close();
+}
+
+TEST_F(Openings, OffBookOpeningsAreEnteredPerPartnerWithTheirStockTypeAndChangedInTheList)
+{
+    QString type, err;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAADM"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), u("代收")}, {QStringLiteral("NEGATIVE"), QStringLiteral("0")}}, &type, &err),
+              0);
+    Dialogs dialogs;
+    QPointer<TfrmQueryWareStockReplace> list = ShowOpeningOffBookStock(407, QString());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->lblCaption->text(), u("期初账外商品状况"));
+    dialogs.picks = {Dialogs::record(client, u("客户甲"))};
+    list->tbAddClick();
+    QPointer<TfrmBillInitReplaceBill> bill = openWindow<TfrmBillInitReplaceBill>();
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->windowTitle(), u("期初建账【账外商品】"));
+    {
+        ScopedMessageAnswers shown;
+        bill->tbSaveClick();
+        EXPECT_EQ(shown.texts(), QStringList()) << "an empty bill saves nothing and says nothing";
+    }
+    dialogs.picks = {Dialogs::record(oil, u("机油"), QStringLiteral("P1"))};
+    bill->PickForColumn(TfrmBillInitReplaceBill::cName, 1);
+    ASSERT_EQ(bill->Lines.size(), 1u);
+    {
+        ScopedMessageAnswers shown;
+        bill->tbSaveClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("【库存类型】不能为空。")});
+    }
+    dialogs.picks = {Dialogs::record(type, u("代收"))};
+    bill->PickForColumn(TfrmBillInitReplaceBill::cType, 1);
+    EXPECT_EQ(bill->Lines[0].Negative, QStringLiteral("0")) << "the stock type's flag read from its record";
+    bill->MainGrid->SetGridCell(TfrmBillInitReplaceBill::cBatch, 1, QStringLiteral("B7"));
+    bill->MainGrid->SetGridCell(TfrmBillInitReplaceBill::cQuantity, 1, QStringLiteral("-5"));
+    bill->LeaveCell(TfrmBillInitReplaceBill::cQuantity, 1);
+    EXPECT_EQ(ParseFloat(bill->MainGrid->GetGridCell(TfrmBillInitReplaceBill::cQuantity, 1)), 5);
+    bill->tbSaveClick();
+    settle();
+    EXPECT_FALSE(bill);
+    int row = rowOf(list->MainGrid, rcName, u("机油"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->MainGrid->GetGridCell(rcBatch, row), QStringLiteral("B7"));
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(rcQuantity, row)), 5);
+
+    list->MainGrid->SetRow(row);
+    dialogs.lines = {{0, 0}};
+    {
+        ScopedMessageAnswers shown;
+        list->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("【期初数量】不能为零!")});
+    }
+    dialogs.lines = {{7, 0}};
+    list->tbEditClick();
+    settle();
+    row = rowOf(list->MainGrid, rcName, u("机油"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(rcQuantity, row)), 7);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEU")).toInt(), 1) << "the old line was replaced";
+
+    list->MainGrid->SetRow(row);
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        list->tbDelClick();
+    }
+    settle();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEU")).toInt(), 0);
+    list->close();
+
+    ASSERT_EQ(ResultCode(CallServer(1035, {QStringLiteral("00000"), QStringLiteral("00001"), 2026, QStringLiteral("2026-03-01"), 1, 0})), 0);
+    ASSERT_TRUE(LoadSysParams());
+    QPointer<TfrmQueryWareStockReplace> opened = ShowOpeningOffBookStock(407, QString());
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->tbAdd->isEnabled());
+    EXPECT_FALSE(opened->tbEdit->isEnabled());
+    EXPECT_FALSE(opened->tbDel->isEnabled());
+    opened->close();
 }
 
 } // namespace
