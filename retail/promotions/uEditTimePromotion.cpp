@@ -7,6 +7,7 @@
 #include "retail/promotions/TimePromotions.h"
 
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillWareLookup.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -62,16 +63,22 @@ QString unitPriceColumns()
 
 bool firstRow(TClientDataSet& ds, const QString& sql) { return PrepareSQLInto(ds, sql) >= 0 && ds.Active() && !ds.IsEmpty(); }
 
-// A goods a workbook row names, by barcode, else code, else name.
+// A goods a workbook row names: by barcode, else code (looked up by the server, no window),
+// else name (through the picker). False skips the row.
 bool findSheetGoods(const QString& barcode, const QString& code, const QString& name, ycb::TBaseRecord& w)
 {
-    const QString key = !barcode.isEmpty() ? barcode : !code.isEmpty() ? code : name;
-    if (key.isEmpty())
+    const QString key = !barcode.isEmpty() ? barcode : code;
+    if (!key.isEmpty()) {
+        QList<ycb::TBaseRecord> found;
+        if (!ycb::bills::LoadWareIntoRow(0, QString(), key, QString(), 1, found) || found.isEmpty())
+            return false;
+        w = found.first();
+        return true;
+    }
+    if (name.isEmpty())
         return false;
     ycb::TBaseArray picks;
-    if (!SelectBasic(QLatin1Char('P'), !barcode.isEmpty() || !code.isEmpty() ? QLatin1Char('1') : QLatin1Char('2'), key,
-                     QStringLiteral("00000"), QString(), 0, 0x01, picks)
-        || picks.isEmpty())
+    if (!SelectBasic(QLatin1Char('P'), QLatin1Char('2'), name, QStringLiteral("00000"), QString(), 0, 0x01, picks) || picks.isEmpty())
         return false;
     w = picks.first();
     return true;

@@ -7,6 +7,8 @@
 #include "retail/promotions/uQueryTimePromotion.h"
 
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
@@ -19,6 +21,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -328,6 +331,78 @@ TEST_F(PromotionWindowsTest, DeleteAndASchemeMadeFromATemplate)
     EXPECT_EQ(schemes(), 1);
     EXPECT_EQ(lines(), 1);
     EXPECT_TRUE(list->MainGrid->GetGridCell(1, 1).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The whole-bill discount goes into every goods line; a workbook's goods fill the grid from the
+// first row with their promotion columns, an unknown or repeated goods skipped; a scheme opened
+// for viewing is not saved.
+TEST_F(PromotionWindowsTest, DefaultDiscountImportAndViewing)
+{
+    ASSERT_NO_FATAL_FAILURE(openList(0));
+    withEditor([&] { list->tbAdd->trigger(); }, [&](TfrmEditTimePromotion& e) {
+        goods(e, 1, QStringLiteral("P001"));
+        goods(e, 2, QStringLiteral("P002"));
+        e.edtDefDiscount->setText(QStringLiteral("0.8"));
+        e.edtDefDiscountExit();
+        for (int r : {1, 2})
+            EXPECT_EQ(e.MainGrid->GetGridCell(Discount, r), RoundByKindText(dkDiscount, 0.8)) << r;
+        EXPECT_TRUE(e.MainGrid->GetGridCell(Discount, 3).isEmpty());
+
+        QTemporaryDir tmp;
+        TStringExGrid sheet;
+        sheet.SetColCount(4);
+        sheet.SetRowCount(5);
+        sheet.SetFixedRows(1);
+        const QStringList head{QStringLiteral("商品编号"), QStringLiteral("促销零售价"), QStringLiteral("购买数量"), QStringLiteral("只送一次")};
+        for (int c = 0; c < head.size(); ++c) {
+            sheet.GridCol(c)->SetCaption(head[c]);
+            sheet.SetCells(c, 0, head[c]);
+            sheet.SetColWidths(c, 80);
+        }
+        const QStringList rows[] = {{QStringLiteral("P002"), QStringLiteral("6.5"), QStringLiteral("3"), QStringLiteral("1")},
+                                    {QStringLiteral("NOSUCH"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")},
+                                    {QStringLiteral("P002"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("0")},
+                                    {QStringLiteral("P001"), QStringLiteral("40"), QStringLiteral("2"), QStringLiteral("0")}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < head.size(); ++c)
+                sheet.SetCells(c, r + 1, rows[r][c]);
+        const QString book = tmp.filePath(QStringLiteral("promotion.xlsx"));
+        ASSERT_TRUE(gridexport::WriteXlsx(sheet, book, QStringLiteral("Sheet1"), false));
+        e.MainGrid->ClearAllRows();
+        if (TStringExGrid* link = e.MainGrid->LinkGrid())
+            link->ClearAllRows();
+        {
+            ScopedMessageAnswers answers;
+            EXPECT_EQ(e.ImportFromFile(book), 2);
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("商品不能重复设置")});
+        }
+        EXPECT_EQ(e.MainGrid->GetGridCell(Name, 1), QStringLiteral("滤芯"));
+        EXPECT_EQ(e.MainGrid->GetGridCell(PromoRetail, 1), QStringLiteral("6.5"));
+        EXPECT_EQ(e.MainGrid->GetGridCell(Buy, 1), QStringLiteral("3"));
+        EXPECT_EQ(e.MainGrid->GetGridCell(GiveOnce, 1), QStringLiteral("1"));
+        EXPECT_EQ(e.MainGrid->GetGridCell(Name, 2), QStringLiteral("机油"));
+        EXPECT_EQ(e.MainGrid->GetGridCell(PromoRetail, 2), QStringLiteral("40"));
+        pick(e.HandEdit, QStringLiteral("E01"));
+        e.tbSave->trigger();
+    });
+    ASSERT_EQ(schemes(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(WareID || ':' || RetailPrice || ':' || IsGiveOne, ',') FROM (SELECT * FROM AAAAAFL ORDER BY IndexID)")).toString(),
+              QStringLiteral("%1:6.5:1,%2:40.0:0").arg(filter, oil));
+
+    const int index = list->CurrentIndex();
+    ASSERT_GT(index, 0);
+    bool saved = true;
+    withEditor([&] { saved = ShowTimePromotionEditor(2, 0, index); }, [&](TfrmEditTimePromotion& e) {
+        EXPECT_EQ(e.MainGrid->GetGridCell(Name, 2), QStringLiteral("机油"));
+        e.edtBillNumber->setText(QStringLiteral("改名"));
+        EXPECT_FALSE(e.tbSaveClick());
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(one(QStringLiteral("SELECT LongName FROM AAAAAFM")).toString(), QString());
 }
 
 } // namespace
