@@ -25,12 +25,13 @@
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
+#include "queries/analysis/uQueryAnalyseSellAndBuy.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/prices/uQueryWareCustomerPrice.h"
+#include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
-#include "queries/prices/uQueryWareCustomerPrice.h"
-#include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
@@ -39,8 +40,11 @@
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
-#include "retail/promotions/uQueryTimePromotion.h"
+#include "repair/queries/RepairQueryMenus.h"
 #include "repair/workshop/BillManage_QX.h"
+#include "repair/workshop/Bill_QP_StockChange.h"
+#include "repair/workshop/RepairRowOps_QX.h"
+#include "retail/promotions/uQueryTimePromotion.h"
 #include "shell/MainWindow.h"
 
 #include <QMdiArea>
@@ -109,6 +113,13 @@ void RegisterMenuTargets()
         parent.remove(QLatin1Char('"'));
         ShowAutoCheckProfitLoss(args.value(0).toInt(), parent, args.value(2).toInt());
     });
+    // The SMS gateway's settings; the query windows' 短信 opens the compose window over their grid.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetHttpSmsCenter"), [](TfrmMainWindow&, const QStringList&) {
+        ShowSmsGatewaySetup();
+    });
+    SetQuerySmsSender([](TfrmBaseQueryForm& w) { ShowSmsSend(nullptr, w.MainGrid, QString()); });
+    SetBasicInfoGroupSms([](TStringExGrid* grid) { ShowGroupSmsSend(grid); });
+    SetBasicInfoPartUpload([](const QString& goodsId) { return ycb::carrecord::UploadPartToCarRecord(goodsId); });
     // The opening balances: the opening stock list (right, show all, parent class) and the
     // subjects' openings by kind (right, kind letter, 0).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningStock"), [](TfrmMainWindow&, const QStringList& args) {
@@ -130,13 +141,6 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpeningOffBookStock"), [](TfrmMainWindow&, const QStringList& args) {
         ShowOpeningOffBookStock(args.value(0).toInt(), args.value(1));
     });
-    // The SMS gateway's settings; the query windows' 短信 opens the compose window over their grid.
-    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetHttpSmsCenter"), [](TfrmMainWindow&, const QStringList&) {
-        ShowSmsGatewaySetup();
-    });
-    SetQuerySmsSender([](TfrmBaseQueryForm& w) { ShowSmsSend(nullptr, w.MainGrid, QString()); });
-    SetBasicInfoGroupSms([](TStringExGrid* grid) { ShowGroupSmsSend(grid); });
-    SetBasicInfoPartUpload([](const QString& goodsId) { return ycb::carrecord::UploadPartToCarRecord(goodsId); });
     // The goods price management (right, goods) and the partner price tracking (right, goods, partner).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWarePriceManage"), [](TfrmMainWindow&, const QStringList& args) {
         ShowWarePriceManage(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
@@ -201,6 +205,11 @@ void RegisterMenuTargets()
             ShowAccountSubjectReport(args.value(0).toInt(), letter.front());
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMonthCloseInfo"), [](TfrmMainWindow&, const QStringList&) { ShowMonthCloseInfo(); });
+    // ShowSellAndBuyAnalyse(right, kind letter, focus ID): the sales and purchase analysis.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSellAndBuyAnalyse"), [](TfrmMainWindow&, const QStringList& args) {
+        if (args.value(1).size() == 1)
+            ShowSellAndBuyAnalyse(args.value(0).toInt(), args.value(1).front(), args.value(2));
+    });
     // The stock reports' 明细账 buttons open the detail ledger.
     InstallDetailLedgers();
     RegisterBillEntryMenus(addItem);
@@ -213,6 +222,9 @@ void RegisterMenuTargets()
     InstallRepairBillOpener();
     // The repair orders: their menu items open a new order of the type through the opener.
     InstallRepairOrderWindows();
+    InstallRepairRowCommands();
+    // The auto-parts stock adjustment bill: the family's variant and the board's requisitions.
+    InstallPartsBills();
     for (const auto& [item, type] : {std::pair{"menu_qx_200A", 251}, {"menu_qx_2003", 252}, {"menu_qx_2008", 253},
                                       {"menu_qx_200I", 254}, {"menu_qx_4002", 255}})
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), [type](TfrmMainWindow& main, const QString&) {
@@ -229,6 +241,10 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillManage_QX"), [](TfrmMainWindow&, const QStringList& args) {
         ShowBillManage_QX(args.value(0, QStringLiteral("1003")).toInt(), args.value(1, QStringLiteral("251")).toInt());
     });
+    // The repair queries and statistics, and the step list behind the order windows' 打开.
+    InstallRepairQueries();
+    for (const auto& [name, open] : RepairQueryMenuTargets())
+        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());

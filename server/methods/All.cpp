@@ -53,6 +53,7 @@ void registerMoneyBillMethods();
 void registerLedgerMethods();
 void registerAttachmentMethods();
 void registerJournalMethods();
+void registerAnalysisMethods();
 void registerReceivableMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
@@ -120,6 +121,7 @@ void registerAllMethods()
     registerStocktakeStateMethod();
     // After the bill-entry methods: the posted state of 1114 beside their drafts.
     registerJournalMethods();
+    registerAnalysisMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
 }

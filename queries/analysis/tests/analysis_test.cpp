@@ -1,0 +1,507 @@
+// The sales and purchase analysis as a user drives it: opened from its menu items against an
+// in-process server whose bills real postings wrote, the date and condition dialogs answered
+// through the modal hook; the detail list with its subtotals and total, the statistics with
+// class rows and their navigation, the distribution over the warehouses, the drill-down to the
+// bill, the ledger and a second analysis, and the condition and plan set-up dialogs. The kinds
+// table's column layouts are checked where they differ from one another.
+#include "app/MenuTargets.h"
+#include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/WorkLog.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/analysis/AnalysisKinds.h"
+#include "queries/analysis/uQueryAnalyseSellAndBuy.h"
+#include "queries/analysis/uQueryAnalyseSellAndBuySelect.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "shell/MainWindow.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using posttest::BillClient;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// ---------------------------------------------------------------------------- the kinds table
+
+TEST(AnalyseKinds, LayoutsTypeTheirColumnsAsTheirReportsRead)
+{
+    const auto layout = [](char k) { return AnalyseLayout(QLatin1Char(k)); };
+    // 'S' has 36 columns: the last is an amount, the one before a quantity.
+    TAnalyseLayout s = layout('S');
+    ASSERT_EQ(s.columns.size() + 1, 36);
+    EXPECT_EQ(s.columns[34].caption, u("配送出库退货金额"));
+    EXPECT_TRUE(s.columns[34].currency);
+    EXPECT_EQ(s.columns[33].dataType, dpQuantity);
+    EXPECT_EQ(s.columns[5].caption, u("销售数量合计"));
+    // The exchange groups put the measure before "合计".
+    EXPECT_EQ(layout('G').columns[19].caption, u("换入数量合计"));
+    EXPECT_EQ(layout('R').columns.size() + 1, 21);
+    struct Case {
+        char kind;
+        int col;
+        int type;
+        bool currency;
+    } cases[] = {{'0', 14, dpQuantity, false}, {'M', 12, dpString, true},   {'6', 14, dpPrice, false}, {'6', 16, dpDiscount, false},
+                 {'K', 21, dpString, true},    {'E', 11, dpQuantity, false}, {'E', 12, dpString, true}, {'D', 8, dpQuantity, false},
+                 {'W', 13, dpString, true},    {'B', 13, dpQuantity, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind) + " " + std::to_string(c.col));
+        const TAnalyseLayout l = layout(c.kind);
+        ASSERT_LE(c.col, l.columns.size());
+        EXPECT_EQ(l.columns[c.col - 1].dataType, c.type);
+        EXPECT_EQ(l.columns[c.col - 1].currency, c.currency);
+    }
+    // A distribution of two objects has 15 columns; amounts at 5, 8, 11 and 14.
+    const QStringList d = DistributionCaptions({u("甲"), u("乙")});
+    EXPECT_EQ(d.size() + 1, 15);
+    EXPECT_EQ(d[7], u("乙|金额"));
+    QList<int> amounts;
+    for (int i = 3; i < 15; ++i)
+        if (DistributionIsAmount(i))
+            amounts << i;
+    EXPECT_EQ(amounts, QList<int>({5, 8, 11, 14}));
+    // Masking: from the reference quantity on for '4', the prices on for '0'; sales stay.
+    EXPECT_EQ(MaskedColumns(QLatin1Char('4'), 24).first(), 13);
+    EXPECT_EQ(MaskedColumns(QLatin1Char('0'), 19).first(), 12);
+    EXPECT_TRUE(MaskedColumns(QLatin1Char('M'), 19).isEmpty());
+    EXPECT_EQ(MaskedColumns(QLatin1Char('H'), 15), QList<int>({5, 8, 11, 14}));
+    EXPECT_EQ(ParentClassID(QStringLiteral("000010000200003")), QStringLiteral("0000100002"));
+    EXPECT_EQ(ParentClassID(QStringLiteral("00001")), QStringLiteral("00000"));
+    EXPECT_EQ(AnalyseKinds().size(), 35);
+    EXPECT_EQ(FindAnalyseKind(QLatin1Char('O')), nullptr);
+}
+
+// ---------------------------------------------------------------------------- the window
+
+// Answers the period dialog with yesterday to today, the condition dialog with `conditions`
+// (null: confirms as it comes, a cancel flag: cancels it) and the selection dialogs with `pick`.
+class Answers {
+public:
+    std::function<void(TfrmQueryAnalyseSellAndBuySelect&)> conditions;
+    bool cancelConditions = false, cancelDates = false;
+    QString pickId, pickName;
+    int conditionAsks = 0;
+
+    Answers()
+        : m_hook([this](QDialog& d) {
+              if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                  dates->dtpStartDate->setDate(QDate::currentDate().addDays(-1));
+                  dates->dtpEndDate->setDate(QDate::currentDate());
+                  return (cancelDates ? dates->bthCancel : dates->btnOK)->click();
+              }
+              if (auto* c = qobject_cast<TfrmQueryAnalyseSellAndBuySelect*>(&d)) {
+                  ++conditionAsks;
+                  if (conditions)
+                      conditions(*c);
+                  return (cancelConditions ? c->Bit_Cancel : c->Bit_OK)->click();
+              }
+              if (auto* pick = dynamic_cast<TfrmSelectBasic*>(&d)) {
+                  if (pickId.isEmpty())
+                      return pick->reject();
+                  ycb::TBaseRecord rec;
+                  rec.SelfID = pickId;
+                  rec.LongName = pickName;
+                  pick->Picked = {rec};
+                  pick->Chosen = true;
+                  return pick->accept();
+              }
+              if (m_hook.previous())
+                  m_hook.previous()(d);
+          })
+    {
+    }
+
+private:
+    ScopedModalHook m_hook;
+};
+
+class AnalyseWindow : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("分析")));
+        InstallMessageForms();
+        md = posttest::seedAccountSet(*db, 1);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("饮料")}}, &drinks);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("可乐")}}, &cola);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}}, &second);
+        other = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(other->login());
+        // Another workstation posts: purchases, sales out of both warehouses and a sales return.
+        ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {cola, 20, 2, 40}}).code, 0);
+        ASSERT_EQ(other->sendBill(112, md.supplier, second, {{cola, 6, 2, 12}}).code, 0);
+        ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}, {cola, 8, 3, 24}}, 0, &saleId).code, 0);
+        ASSERT_EQ(other->sendBill(115, md.customer, second, {{cola, 3, 3, 9}}).code, 0);
+        ASSERT_EQ(other->sendBill(116, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 0, &returnId).code, 0);
+        RegisterMenuTargets();
+        window = std::make_unique<TfrmMainWindow>();
+        window->FormCreate();
+        window->show();
+        window->Timer1->stop();
+        savedOpener = ycb::bills::OpenBillProc;
+        ycb::bills::OpenBillProc = [this](QObject*, int type, int id, QChar, QChar mode, int, const ycb::bills::BillChangeCallback&) {
+            opened << QStringLiteral("%1:%2:%3").arg(type).arg(id).arg(mode);
+            return true;
+        };
+    }
+
+    void TearDown() override
+    {
+        ycb::bills::OpenBillProc = savedOpener;
+        closeAll<TfrmQueryDetailAccountBook>();
+        closeAll<TfrmQueryAnalyseSellAndBuy>();
+        window.reset();
+        other.reset();
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    template <class W>
+    static QList<QPointer<W>> windows()
+    {
+        QList<QPointer<W>> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* x = qobject_cast<W*>(w))
+                out << x;
+        return out;
+    }
+    template <class W>
+    static void closeAll()
+    {
+        for (const auto& w : windows<W>())
+            delete w.data();
+    }
+
+    // The menu item, its dialogs answered by `answers`; the analysis window it opened.
+    TfrmQueryAnalyseSellAndBuy* openItem(const char* item)
+    {
+        const auto before = windows<TfrmQueryAnalyseSellAndBuy>();
+        QAction* a = window->FindItem(QLatin1String(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QCoreApplication::processEvents();
+        for (const auto& w : windows<TfrmQueryAnalyseSellAndBuy>())
+            if (!before.contains(w))
+                return w;
+        return nullptr;
+    }
+
+    static QString cell(TfrmQueryAnalyseSellAndBuy& w, int col, int row) { return w.MainGrid->GetGridCell(col, row); }
+    static int rowOf(TfrmQueryAnalyseSellAndBuy& w, const QString& linkId)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.MainGrid->LinkGrid()->Cells(0, r) == linkId)
+                return r;
+        return -1;
+    }
+    static void key(TfrmQueryAnalyseSellAndBuy& w, int k)
+    {
+        int code = k;
+        w.MainGrid->OnKeyDown(w.MainGrid, code, Qt::NoModifier);
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    posttest::MasterData md;
+    QString drinks, cola, second;
+    qint64 saleId = 0, returnId = 0;
+    std::unique_ptr<BillClient> other;
+    std::unique_ptr<TfrmMainWindow> window;
+    ycb::bills::OpenBillProcType savedOpener;
+    QStringList opened;
+};
+
+// 商品销售明细汇总表: a title row per goods, its lines, a subtotal, and the total of every posted
+// sales line; a line opens its bill, the subtotal and total rows open nothing.
+TEST_F(AnalyseWindow, DetailListGroupsTheLinesWithSubtotalsAndATotalAndOpensTheirBills)
+{
+    Answers answers;
+    TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_409");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.conditionAsks, 1);
+    EXPECT_EQ(w->windowTitle(), u("商品销售明细汇总表【日期:") + QDate::currentDate().addDays(-1).toString(Qt::ISODate) + u("至") +
+                                    QDate::currentDate().toString(Qt::ISODate) + u("】"));
+    EXPECT_EQ(w->lbWare->text(), u("全部商品"));
+    EXPECT_TRUE(w->tbView->isVisible());
+    // Rows: title, two lines, 小计, title, two lines, 小计, 总计 (goods order by SelfID).
+    QStringList col2;
+    for (int r = 1; r <= 9; ++r)
+        col2 << cell(*w, 2, r);
+    EXPECT_EQ(col2[0], u("商品1"));
+    EXPECT_EQ(col2[3], u("小计"));
+    EXPECT_EQ(col2[4], u("可乐"));
+    EXPECT_EQ(col2[7], u("小计"));
+    EXPECT_EQ(col2[8], u("总计"));
+    for (int r = 1; r <= 9; ++r)
+        EXPECT_EQ(cell(*w, 0, r), QString::number(r));
+    EXPECT_DOUBLE_EQ(cell(*w, 10, 4).toDouble(), 3);   // 4 sold, 1 back
+    EXPECT_DOUBLE_EQ(cell(*w, 18, 4).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cell(*w, 10, 8).toDouble(), 11);
+    EXPECT_DOUBLE_EQ(cell(*w, 10, 9).toDouble(), 14);
+    EXPECT_DOUBLE_EQ(cell(*w, 18, 9).toDouble(), 63); // every posted sales line
+    // The return line: its type name and its negative quantity.
+    int back = -1;
+    for (int r = 2; r <= 3; ++r)
+        if (cell(*w, 3, r) == u("销售退货单"))
+            back = r;
+    ASSERT_GT(back, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 10, back).toDouble(), -1);
+    w->MainGrid->SetRow(back);
+    w->MainGrid->OnDblClick(w->MainGrid);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("116:%1:I").arg(returnId)}));
+    opened.clear();
+    for (int r : {4, 9}) {
+        w->MainGrid->SetRow(r);
+        w->tbView->trigger();
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// 商品销售退货统计: the root level shows the goods and the class row marked " ↓"; down into the
+// class, Esc back up, Esc at the root closes; a goods row opens its sales ledger.
+TEST_F(AnalyseWindow, StatisticsMoveThroughTheClassesAndOpenTheLedgerOfAGoods)
+{
+    Answers answers;
+    QPointer<TfrmQueryAnalyseSellAndBuy> w = openItem("menu_bz_395");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
+    const int cls = rowOf(*w, drinks), own = rowOf(*w, md.goods[0]);
+    ASSERT_GT(cls, 0);
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(cell(*w, 0, cls), QString::number(cls) + u(" ↓"));
+    EXPECT_DOUBLE_EQ(cell(*w, 9, own).toDouble(), 40);  // 销售出库金额
+    EXPECT_DOUBLE_EQ(cell(*w, 12, own).toDouble(), 10); // 销售退货金额
+    EXPECT_DOUBLE_EQ(cell(*w, 9, cls).toDouble(), 33);
+    w->MainGrid->SetRow(cls);
+    w->MainGrid->OnDblClick(w->MainGrid);
+    EXPECT_EQ(w->ClassID, drinks);
+    EXPECT_EQ(w->WareID, drinks);
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(0, 1), cola);
+    EXPECT_EQ(cell(*w, 0, 1), QStringLiteral("1"));
+    key(*w, Qt::Key_Escape);
+    EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
+    EXPECT_GT(rowOf(*w, drinks), 0);
+    // The list view: goods only, Esc does nothing there.
+    w->ToolItem(QStringLiteral("tbList"))->trigger();
+    EXPECT_EQ(w->ToolItem(QStringLiteral("tbList"))->text(), u("标准"));
+    EXPECT_EQ(rowOf(*w, drinks), -1);
+    EXPECT_GT(rowOf(*w, cola), 0);
+    key(*w, Qt::Key_Escape);
+    EXPECT_TRUE(w);
+    w->ToolItem(QStringLiteral("tbList"))->trigger();
+    EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
+    // A goods row: its sales ledger, the warehouse "00000" for all.
+    w->MainGrid->SetRow(rowOf(*w, md.goods[0]));
+    w->MainGrid->OnDblClick(w->MainGrid);
+    const auto ledgers = windows<TfrmQueryDetailAccountBook>();
+    ASSERT_EQ(ledgers.size(), 1);
+    EXPECT_EQ(ledgers[0]->Request.Kind, QLatin1Char('S'));
+    EXPECT_EQ(ledgers[0]->Request.GoodsID, md.goods[0]);
+    EXPECT_EQ(ledgers[0]->Request.StockID, QStringLiteral("00000"));
+    key(*w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w) << "Esc at the root closes the window";
+}
+
+// 仓库销售分布: three columns per warehouse, "合计" over the warehouses shown, "总计" the server's.
+TEST_F(AnalyseWindow, DistributionHasThreeColumnsPerWarehouseAndTheirSums)
+{
+    Answers answers;
+    TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_397");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->MainGrid->ColCount(), 15);
+    EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(3))->Caption(), u("总仓|数量"));
+    const int cls = rowOf(*w, drinks);
+    ASSERT_GT(cls, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 3, cls).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(cell(*w, 6, cls).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cell(*w, 11, cls).toDouble(), cell(*w, 5, cls).toDouble() + cell(*w, 8, cls).toDouble());
+    EXPECT_DOUBLE_EQ(cell(*w, 14, cls).toDouble(), 33);
+    // One warehouse chosen: its columns only, the total still over both.
+    answers.pickId = second;
+    answers.pickName = u("分仓");
+    answers.conditions = [](TfrmQueryAnalyseSellAndBuySelect& d) { d.Stock.button->click(); };
+    w->ToolItem(QStringLiteral("tbQuery"))->trigger();
+    ASSERT_EQ(w->MainGrid->ColCount(), 12);
+    EXPECT_EQ(w->lbStock->text(), u("分仓"));
+    const int row = rowOf(*w, drinks);
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 3, row).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cell(*w, 6, row).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cell(*w, 9, row).toDouble(), 11);
+    EXPECT_DOUBLE_EQ(cell(*w, 11, row).toDouble(), 33);
+}
+
+// 职员换货统计's employee row opens 职员进货明细汇总表 of that employee with the same period.
+TEST_F(AnalyseWindow, DrillDownOpensASecondAnalysisWithTheSameConditions)
+{
+    TfrmQueryAnalyseSellAndBuy* w =
+        OpenSellAndBuyDrillDown(477, QLatin1Char('9'), QDate::currentDate().addDays(-1).toString(Qt::ISODate),
+                                QDate::currentDate().toString(Qt::ISODate), QString(), QString(), QString(), QString(), QString(),
+                                QString(), QString(), QString());
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbQuery"))->isEnabled());
+    EXPECT_EQ(w->FilterField, QStringLiteral("PersonID"));
+    // Every purchase line of the period, under one employee (none named on these bills).
+    int total = -1;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        if (cell(*w, 2, r) == u("总计"))
+            total = r;
+    ASSERT_GT(total, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 12, total).toDouble(), 36);
+    EXPECT_DOUBLE_EQ(cell(*w, 20, total).toDouble(), 102);
+}
+
+// Cancelling: the period dialog leaves the window open and empty, the condition dialog closes it.
+TEST_F(AnalyseWindow, CancelledDialogsLeaveTheWindowEmptyOrCloseIt)
+{
+    {
+        Answers answers;
+        answers.cancelDates = true;
+        QPointer<TfrmQueryAnalyseSellAndBuy> w = openItem("menu_bz_409");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(answers.conditionAsks, 0);
+        EXPECT_TRUE(cell(*w, 2, 1).isEmpty());
+    }
+    Answers answers;
+    answers.cancelConditions = true;
+    QPointer<TfrmQueryAnalyseSellAndBuy> w = openItem("menu_bz_395");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+// The condition dialog: the rows of the kind, the text for all and the root class mean no
+// condition, an emptied edit clears its row, typed text without a pick gives way to the name.
+TEST_F(AnalyseWindow, ConditionDialogRowsAndTheirValues)
+{
+    struct Case {
+        char kind;
+        bool goods, partner, employee, warehouse, card;
+    } cases[] = {{'F', false, true, false, false, false}, {'5', false, false, true, false, false},
+                 {'M', true, false, true, true, false},   {'K', true, true, true, true, true},
+                 {'2', true, true, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind));
+        TfrmQueryAnalyseSellAndBuySelect d;
+        d.ArrangeConditionRows(QLatin1Char(c.kind));
+        EXPECT_EQ(!d.Ware.edit->isHidden(), c.goods);
+        EXPECT_EQ(!d.Client.edit->isHidden(), c.partner);
+        EXPECT_EQ(!d.Person.edit->isHidden(), c.employee);
+        EXPECT_EQ(!d.Stock.edit->isHidden(), c.warehouse);
+        EXPECT_EQ(!d.edtCardNo->isHidden(), c.card);
+    }
+    Answers answers;
+    answers.pickId = QStringLiteral("00000");
+    answers.pickName = u("往来单位");
+    answers.conditions = [](TfrmQueryAnalyseSellAndBuySelect& d) {
+        d.Client.button->click(); // the whole kind
+        EXPECT_EQ(d.Client.edit->text(), u("全部单位"));
+        d.Ware.edit->clear();
+        d.LeaveRow(d.Ware);
+        d.Person.edit->setText(u("随便打的"));
+        d.LeaveRow(d.Person);
+        EXPECT_EQ(d.Person.edit->text(), u("张三"));
+    };
+    QString stock, ware = md.goods[0], person = QStringLiteral("00001"), client = md.customer, clientName = u("客户甲"),
+                   personName = u("张三"), stockName, wareName = u("商品1"), card;
+    EXPECT_TRUE(SelectSellBuyCondition(QLatin1Char('K'), stock, ware, person, client, clientName, personName, stockName, wareName, card));
+    EXPECT_TRUE(client.isEmpty());
+    EXPECT_TRUE(clientName.isEmpty());
+    EXPECT_TRUE(ware.isEmpty());
+    EXPECT_EQ(person, QStringLiteral("00001"));
+    EXPECT_EQ(personName, u("张三"));
+}
+
+// The plan set-up: the lists and inputs of 'D' and 'E', digits only, and the values handed back.
+TEST_F(AnalyseWindow, PlanSetupListsAndValues)
+{
+    {
+        TfrmEditWareSupplyPlanSetup d;
+        d.PrepareSupplyPlanSetup(QLatin1Char('E'), u("自定义"), 12);
+        EXPECT_EQ(d.windowTitle(), u("库存积压统计条件设置"));
+        EXPECT_EQ(d.ComboBox1->count(), 5);
+        EXPECT_FALSE(d.edtBaseValue->isHidden());
+        EXPECT_EQ(d.edtBaseValue->text(), QStringLiteral("12"));
+        EXPECT_TRUE(d.edtSupplyWarePlan->isHidden());
+        d.ComboBox1->setCurrentIndex(0);
+        EXPECT_TRUE(d.edtBaseValue->isHidden());
+    }
+    {
+        TfrmEditWareSupplyPlanSetup d;
+        d.PrepareSupplyPlanSetup(QLatin1Char('D'), QString(), 0);
+        EXPECT_EQ(d.ComboBox1->currentText(), u("当日销量"));
+        EXPECT_EQ(d.edtSupplyWarePlan->text(), QStringLiteral("1"));
+        d.ComboBox1->setCurrentIndex(1);
+        EXPECT_TRUE(d.edtSupplyWarePlan->isHidden());
+        ScopedMessageAnswers box({QStringLiteral("myok")});
+        d.edtSupplyWarePlan->setText(QStringLiteral("3"));
+        QTest::keyClick(d.edtSupplyWarePlan, Qt::Key_A);
+        EXPECT_EQ(d.edtSupplyWarePlan->text(), QStringLiteral("3"));
+        EXPECT_EQ(box.texts(), QStringList({u("此处只能输入数字")}));
+    }
+    ScopedModalHook hook([](QDialog& dlg) {
+        if (auto* d = qobject_cast<TfrmEditWareSupplyPlanSetup*>(&dlg)) {
+            d->edtSupplyWarePlan->clear();
+            d->Bit_OK->click();
+        }
+    });
+    QString stock, stockName, basis, date = QStringLiteral("2001-01-01");
+    int number = 9;
+    EXPECT_TRUE(SelectSupplyPlanSetup(QLatin1Char('D'), stock, stockName, number, basis, date));
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(basis, u("当日销量"));
+    EXPECT_EQ(date, GetBusinessDate().toString(Qt::ISODate)) << "the plan runs from the business date";
+}
+
+// 商品智能补货计划 from the menu: the plan set-up instead of a period, the caption with its days.
+TEST_F(AnalyseWindow, ReplenishmentPlanOpensThroughItsSetUp)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFE(StockID, WareId, WarningUp, WarningDown) VALUES('%1', '%2', 20, 3)")
+                             .arg(md.warehouse, md.goods[0])));
+    ScopedModalHook hook([](QDialog& dlg) {
+        if (auto* d = qobject_cast<TfrmEditWareSupplyPlanSetup*>(&dlg)) {
+            d->ComboBox1->setCurrentText(u("库存上限"));
+            d->edtSupplyWarePlan->setText(QStringLiteral("7"));
+            d->Bit_OK->click();
+        }
+    });
+    TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_407");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("商品智能补货计划【未来7天需求情况】"));
+    EXPECT_EQ(w->lbStock->text(), u("全部仓库"));
+    const int row = rowOf(*w, md.goods[0]);
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 8, row).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(cell(*w, 11, row).toDouble(), 13);
+    EXPECT_DOUBLE_EQ(cell(*w, 12, row).toDouble(), 65);
+}
+
+} // namespace

@@ -1,0 +1,882 @@
+#include "queries/analysis/uQueryAnalyseSellAndBuy.h"
+
+#include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "queries/analysis/AnalysisKinds.h"
+#include "queries/analysis/uQueryAnalyseSellAndBuySelect.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/stock/StockReportCommon.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSrvSellBuyAnalyse = 1273;
+constexpr int kCostRight = 529;
+constexpr int kMaxDistributionObjects = 200;
+const QString kRoot = QStringLiteral("00000");
+const QString kListView = QStringLiteral("ALL_LIST");
+const QString kClassMark = QStringLiteral(" ↓");
+
+QString orAll(const QString& name, const char* all) { return name.isEmpty() ? QString::fromUtf8(all) : name; }
+
+void analyseWarning(const QString& text) { StockReportMessage(QStringLiteral("系统提示"), text, QStringLiteral("warning")); }
+
+// The server's "too many objects" answer of a distribution.
+QString tooManyObjectsText(TAnalyseDim objects)
+{
+    switch (objects) {
+    case TAnalyseDim::Employee: return QStringLiteral("你的职员数量超过了最多限制，请选择某个类或单个职员来查询，谢谢！");
+    case TAnalyseDim::Warehouse: return QStringLiteral("你的仓库数量超过了最多限制，请选择某个类或单个仓库来查询，谢谢！");
+    default: return QStringLiteral("你的往来单位数量超过了最多限制，请选择某个类或单个单位来查询，谢谢！");
+    }
+}
+
+// A record's field as text; empty when the packet has no such field.
+QString fieldText(TClientDataSet& ds, const QString& name)
+{
+    const TField* f = ds.FindField(name);
+    return f ? f->AsString() : QString();
+}
+
+double fieldValue(TClientDataSet& ds, const QString& name)
+{
+    const TField* f = ds.FindField(name);
+    return f ? f->AsFloat() : 0.0;
+}
+
+} // namespace
+
+TfrmQueryAnalyseSellAndBuy::TfrmQueryAnalyseSellAndBuy(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryAnalyseSellAndBuy"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("销售和进货分析"));
+    QueryOptions = 0;
+    UseToolItems(*this, {{"tbQuery", "查询", [this] { tbQueryClick(); }},
+                         {"tbDate", "日期", [this] { tbDateClick(); }},
+                         {"tbList", "列表", [this] { tbListSwitch(); }},
+                         {"tbDetail", "明细账", [this] { tbDetailClick(); }}});
+    for (const char* name : {"tbFind", "tbFiltrate", "tbSetup", "tbSmall", "tbDetail"})
+        ToolItem(QLatin1String(name))->setVisible(false);
+    ToolItem(QStringLiteral("tbDetail"))->setVisible(true);
+    // The replenishment draft belongs to a window not in this program yet.
+    ToolItem(QStringLiteral("tbDraft"))->setText(QStringLiteral("生成草稿"));
+    ToolItem(QStringLiteral("tbDraft"))->setEnabled(false);
+    tbView = new QAction(QStringLiteral("查看凭证"), this);
+    tbView->setObjectName(QStringLiteral("tbView"));
+    tbView->setVisible(false);
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbView);
+    connect(tbView, &QAction::triggered, this, &TfrmQueryAnalyseSellAndBuy::tbViewClick);
+
+    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
+    const auto pair = [&](QLabel*& label, QLabel*& value, const char* labelName, const char* valueName, const char* text) {
+        label = new QLabel(QString::fromUtf8(text), pnlTitle);
+        label->setObjectName(QLatin1String(labelName));
+        value = new QLabel(pnlTitle);
+        value->setObjectName(QLatin1String(valueName));
+        if (title) {
+            title->insertWidget(title->count() - 1, label);
+            title->insertWidget(title->count() - 1, value);
+        }
+    };
+    pair(Label_dw, lbClient, "Label_dw", "lbClient", "单位：");
+    pair(Label_zy, lbPerson, "Label_zy", "lbPerson", "职员：");
+    pair(Label_ck, lbStock, "Label_ck", "lbStock", "仓库：");
+    pair(Label_sp, lbWare, "Label_sp", "lbWare", "商品：");
+
+    // The window's own navigation in place of the base's class handling.
+    disconnect(TimerTree, &QTimer::timeout, nullptr, nullptr);
+    connect(TimerTree, &QTimer::timeout, this, &TfrmQueryAnalyseSellAndBuy::TimerTreeFired);
+    MainGrid->OnDblClick = [this](QObject*) { MainGridDblClick(); };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) { MainGridKeys(key); };
+    MainGrid->OnMouseDown = [this](QObject*, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) { MainGridMouse(b, x, y); };
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        link->SetColCount(qMax(4, link->ColCount()));
+    LoadCompanySelector(QString());
+    connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
+}
+
+const TAnalyseKind* TfrmQueryAnalyseSellAndBuy::KindDef() const { return FindAnalyseKind(Kind); }
+
+void TfrmQueryAnalyseSellAndBuy::SetupQueryGrid()
+{
+    TfrmBaseQueryForm::SetupQueryGrid();
+    SetKindTitle();
+    ArrangeTitleLabels(Kind);
+    KindColumnsBuilt = BuildKindColumns(false);
+}
+
+void TfrmQueryAnalyseSellAndBuy::SetKindTitle()
+{
+    const TAnalyseKind* k = KindDef();
+    if (!k)
+        return;
+    QueryTitle = k->title;
+    setWindowTitle(k->title);
+    lblCaption->setText(k->title);
+    tbView->setVisible(k->isDetail());
+    ToolItem(QStringLiteral("tbDraft"))->setVisible(Kind == QLatin1Char('D'));
+    if (Kind == QLatin1Char('R'))
+        ToolItem(QStringLiteral("tbDetail"))->setVisible(false);
+}
+
+void TfrmQueryAnalyseSellAndBuy::ArrangeTitleLabels(QChar kind)
+{
+    const TAnalyseKind* k = FindAnalyseKind(kind);
+    const int rows = k ? k->rows : 0;
+    const bool stock = k && k->isStock();
+    const struct {
+        QLabel* label;
+        QLabel* value;
+        int bit;
+    } pairs[] = {{Label_dw, lbClient, arPartner}, {Label_zy, lbPerson, arEmployee}, {Label_ck, lbStock, arWarehouse}, {Label_sp, lbWare, arGoods}};
+    for (const auto& p : pairs) {
+        p.label->setVisible((rows & p.bit) != 0);
+        p.value->setVisible((rows & p.bit) != 0);
+    }
+    if (stock) {
+        // The goods pair carries the plan date.
+        Label_sp->setText(kind == QLatin1Char('D') ? QStringLiteral("计划日期：") : QStringLiteral("截至日期："));
+        Label_sp->setVisible(true);
+        lbWare->setVisible(true);
+        lbWare->setText(GetBusinessDate().toString(Qt::ISODate));
+    }
+}
+
+bool TfrmQueryAnalyseSellAndBuy::BuildKindColumns(bool rebuild)
+{
+    const TAnalyseKind* k = KindDef();
+    if (!k)
+        return true;
+    setUpdatesEnabled(false);
+    MainGrid->BeginUpdate();
+    MainGrid->SetColCount(1);
+    MainGrid->ClearAllRows();
+    bool ok = true;
+    QStringList captions{QStringLiteral("行号")};
+    TAnalyseLayout layout;
+    if (k->isDistribution()) {
+        DistributionObjects.clear();
+        if (rebuild) {
+            const struct {
+                TAnalyseDim dim;
+                const char* function;
+                const QString* id;
+            } sources[] = {{TAnalyseDim::Employee, "AAAAAND", &PersonID}, {TAnalyseDim::Warehouse, "AAAAANN", &StockID},
+                           {TAnalyseDim::Partner, "AAAAAMR", &ClientID}};
+            for (const auto& s : sources) {
+                if (s.dim != k->objects())
+                    continue;
+                // The class ID comes from a pick; anything but a code of digits lists no objects.
+                const QString id = s.id->trimmed() == kRoot ? QString() : s.id->trimmed();
+                const bool digits = std::all_of(id.begin(), id.end(), [](QChar c) { return c.isDigit(); });
+                QString sql = QStringLiteral("SELECT LongName FROM %1('%2') WHERE SelfID <> '00000' AND Deleted <> 1 AND NodeSum = 0")
+                                  .arg(QLatin1String(s.function), GetUserID().replace(QLatin1Char('\''), QStringLiteral("''")));
+                sql += digits ? QStringLiteral(" AND SelfID LIKE '%1%'").arg(id) : QStringLiteral(" AND 1 = 0");
+                if (s.dim == TAnalyseDim::Partner)
+                    sql += k->sales ? QStringLiteral(" AND IsClient IN (0, 1, 4, 5)") : QStringLiteral(" AND IsClient IN (0, 2, 4, 5)");
+                sql += s.dim == TAnalyseDim::Warehouse ? QStringLiteral(" ORDER BY SelfID") : QStringLiteral(" ORDER BY IndexID");
+                if (RunAnalyseSQL(sql, SQLDataSet, true))
+                    for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next())
+                        DistributionObjects << SQLDataSet.Fields(0).AsString();
+            }
+            if (DistributionObjects.size() > kMaxDistributionObjects) {
+                analyseWarning(QStringLiteral("你的数据数量超过了最多限制，请选择某个类来查询，谢谢！"));
+                DistributionObjects.clear();
+                ok = false;
+            }
+        }
+        captions << DistributionCaptions(DistributionObjects);
+    } else {
+        layout = AnalyseLayout(Kind);
+        for (const TAnalyseColumn& c : layout.columns)
+            captions << c.caption;
+    }
+    QStringList names;
+    for (int i = 0; i < captions.size(); ++i)
+        names << QStringLiteral("Col%1").arg(i);
+    MainGrid->SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
+    MainGrid->SetDrawFooter(k->isDistribution() || layout.footer);
+    const bool references = SysOption(24);
+    for (int i = 1; i < captions.size(); ++i) {
+        const int pos = MainGrid->GetColByColIndex(i);
+        if (pos < 0)
+            continue;
+        TGridCol* col = MainGrid->GridCol(pos);
+        if (k->isDistribution()) {
+            col->GetUniteHeader = true;
+            if (i >= 3) {
+                if (DistributionIsAmount(i))
+                    col->SetControlType(ctCurrency);
+                else
+                    col->SetDataTypePro(dpQuantity);
+            }
+        } else {
+            const TAnalyseColumn& c = layout.columns[i - 1];
+            col->SetDataTypePro(TDataTypePro(c.dataType));
+            if (c.currency)
+                col->SetControlType(ctCurrency);
+        }
+        // Reference quantities only where the system keeps them.
+        if (!references && captions[i].contains(QStringLiteral("参考"))) {
+            col->IsSystemID = true;
+            MainGrid->HideCol(pos);
+        }
+    }
+    if (k->isDistribution()) {
+        MainGrid->SetHeaderHeight(40);
+        MainGrid->AutoFitColWidths();
+    } else {
+        MainGrid->LoadColCustom(QString());
+    }
+    MainGrid->EndUpdate();
+    setUpdatesEnabled(true);
+    return ok;
+}
+
+bool TfrmQueryAnalyseSellAndBuy::RunAnalyseSQL(const QString& sql, TClientDataSet& dataSet, bool pull)
+{
+    try {
+        if (!pull) {
+            dataSet.Close();
+            dataSet.Params.Clear();
+            return SrvPrepareSQL(sql) == 0;
+        }
+        return PrepareSQLInto(dataSet, sql) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TfrmQueryAnalyseSellAndBuy::RequestAnalyseData()
+{
+    const TAnalyseKind* k = KindDef();
+    QueryDataSet.Close();
+    QueryDataSet.Params.Clear();
+    if (!k)
+        return false;
+    int r = -1;
+    try {
+        r = ResultCode(CallServer(kSrvSellBuyAnalyse,
+                                  {GetUserID(), GetSelectedCompanyID(), CSGridMode, ClassID, QString(Kind), BeginDate, EndDate, StockID,
+                                   WareID, PersonID, ClientID, PlanNumber, PlanBasis, PlanDate, CardNo, 0}));
+    } catch (const std::exception&) {
+        if (k->isDistribution())
+            return false;
+        throw;
+    }
+    if (r == 2 && k->isDistribution())
+        analyseWarning(tooManyObjectsText(k->objects()));
+    if (r != 0)
+        return false;
+    PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [] { return 0; });
+    return QueryDataSet.Active();
+}
+
+bool TfrmQueryAnalyseSellAndBuy::ShowQueryData()
+{
+    TfrmBaseQueryForm::ShowQueryData();
+    const TAnalyseKind* k = KindDef();
+    if (!k)
+        return true;
+    TStockWaitCursor wait;
+    try {
+        MainGrid->ClearAllRows();
+        if (!RequestAnalyseData()) {
+            MainGrid->ClearAllRows();
+            return true;
+        }
+        MainGrid->ClearAllRows();
+        // A focus ID of the calling window keeps its rows.
+        if (!FilterField.isEmpty() && !FilterValue.isEmpty() && QueryDataSet.FindField(FilterField)) {
+            QueryDataSet.SetFilter(FilterField + QStringLiteral("='") + QString(FilterValue).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                   QLatin1Char('\''));
+            QueryDataSet.SetFiltered(true);
+        }
+        MainGrid->BeginUpdate();
+        if (TStringExGrid* link = MainGrid->LinkGrid())
+            link->SetColCount(qMax(4, link->ColCount()));
+        switch (k->family) {
+        case TAnalyseFamily::Detail: fillDetail(); break;
+        case TAnalyseFamily::Statistics: fillStatistics(); break;
+        case TAnalyseFamily::Distribution: fillDistribution(); break;
+        case TAnalyseFamily::Stock: fillStock(); break;
+        }
+        // Purchase prices and amounts only with the cost right.
+        if (!CheckRight(kCostRight, 1, false))
+            for (int c : MaskedColumns(Kind, MainGrid->ColCount()))
+                ycb::MaskGridColumn(*MainGrid, c, 1);
+        MainGrid->EndUpdate();
+    } catch (const std::exception&) {
+        MainGrid->EndUpdate();
+        if (k->isDistribution())
+            analyseWarning(tooManyObjectsText(k->objects()));
+        return false;
+    }
+    return true;
+}
+
+void TfrmQueryAnalyseSellAndBuy::fillDetail()
+{
+    const TAnalyseLayout layout = AnalyseLayout(Kind);
+    TStringExGrid* link = MainGrid->LinkGrid();
+    int rowCount = qMax(28, QueryDataSet.RecordCount() + 2);
+    MainGrid->SetRowCount(rowCount);
+    std::vector<double> grand(size_t(layout.summed.size()), 0.0);
+    int row = 1, groupFirst = 1;
+    QString lastObject;
+    const auto grow = [&](int by) {
+        rowCount += by;
+        MainGrid->SetRowCount(rowCount);
+    };
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        MainGrid->SetGridCell(0, row, QString::number(row));
+        const QString object = fieldText(QueryDataSet, layout.groupField);
+        const QString title = fieldText(QueryDataSet, layout.titleField);
+        if (row == 1) {
+            MainGrid->SetGridCell(2, 1, title);
+            row = groupFirst = 2;
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            grow(1);
+        } else if (row > 2 && object != lastObject) {
+            closeDetail(row, groupFirst, grand);
+            MainGrid->SetGridCell(2, row + 1, title);
+            MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
+            row += 2;
+            groupFirst = row;
+            grow(2);
+            MainGrid->SetGridCell(0, row, QString::number(row));
+        }
+        lastObject = object;
+        if (link) {
+            link->SetCells(0, row, object);
+            link->SetCells(2, row, QString::number(QueryDataSet.FieldByName(QStringLiteral("BillID")).AsInteger()));
+            link->SetCells(3, row, QString::number(QueryDataSet.FieldByName(QStringLiteral("BillType")).AsInteger()));
+        }
+        const QString typeName = fieldText(QueryDataSet, QStringLiteral("BillTypeLongName"));
+        const bool consignment = typeName == QStringLiteral("受托结算单");
+        for (int i = 0; i < layout.columns.size(); ++i) {
+            const TAnalyseColumn& c = layout.columns[i];
+            QString text;
+            if (c.field.isEmpty()) {
+                text = typeName == QStringLiteral("销售出库单") && fieldText(QueryDataSet, QStringLiteral("Number")).contains(QStringLiteral("LS"))
+                           ? QStringLiteral("零售")
+                           : typeName;
+            } else if (c.round == 0) {
+                text = fieldText(QueryDataSet, c.field);
+            } else {
+                double v = c.field == QStringLiteral("SumTo-DiscountSumTo")
+                               ? fieldValue(QueryDataSet, QStringLiteral("SumTo")) - fieldValue(QueryDataSet, QStringLiteral("DiscountSumTo"))
+                               : fieldValue(QueryDataSet, c.field);
+                if (consignment && c.negate)
+                    v = -v;
+                text = RoundByKindText(c.round, v);
+            }
+            MainGrid->SetGridCell(i + 1, row, text);
+        }
+        ++row;
+    }
+    if (link && link->Cells(0, row).isEmpty())
+        MainGrid->SetGridCell(0, row, QString());
+    grow(2);
+    closeDetail(row, groupFirst, grand);
+    MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
+    MainGrid->SetGridCell(2, row + 1, QStringLiteral("总计"));
+    for (int i = 0; i < layout.summed.size(); ++i) {
+        const int col = layout.summed[i];
+        MainGrid->SetGridCell(col, row + 1, RoundByKindText(layout.columns[col - 1].round, grand[size_t(i)]));
+    }
+}
+
+// The subtotal row of the group from `groupFirst` to the row above `row`: the shown, rounded
+// values summed.
+void TfrmQueryAnalyseSellAndBuy::closeDetail(int row, int groupFirst, std::vector<double>& grand)
+{
+    const TAnalyseLayout layout = AnalyseLayout(Kind);
+    MainGrid->SetGridCell(0, row, QString::number(row));
+    MainGrid->SetGridCell(2, row, QStringLiteral("小计"));
+    for (int i = 0; i < layout.summed.size(); ++i) {
+        const int col = layout.summed[i];
+        double sum = 0;
+        for (int r = groupFirst; r < row; ++r)
+            sum += ParseFloat(MainGrid->GetGridCell(col, r));
+        MainGrid->SetGridCell(col, row, RoundByKindText(layout.columns[col - 1].round, sum));
+        grand[size_t(i)] += sum;
+    }
+}
+
+// Walks the records: leaves out class rows without the class-rows flag and the root, writes the
+// row number (with the class mark) and the object's link ID, then the kind's cells.
+void TfrmQueryAnalyseSellAndBuy::fillRows(const QString& idField, bool classes, const std::function<void(int row)>& cells)
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2));
+    int row = 1;
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        MainGrid->SetGridCell(0, row, QString::number(row));
+        const int nodeSum = classes ? int(fieldValue(QueryDataSet, QStringLiteral("NodeSum"))) : 0;
+        const QString id = fieldText(QueryDataSet, idField);
+        if ((nodeSum > 0 && !ClassRows) || id == kRoot)
+            continue;
+        if (link)
+            link->SetCells(0, row, id);
+        MainGrid->SetGridCell(0, row, QString::number(row) + (nodeSum > 0 ? kClassMark : QString()));
+        cells(row);
+        ++row;
+    }
+    if (link && link->Cells(0, row).isEmpty())
+        MainGrid->SetGridCell(0, row, QString());
+}
+
+void TfrmQueryAnalyseSellAndBuy::writeLayoutCells(const TAnalyseLayout& layout, int row)
+{
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const TAnalyseColumn& c = layout.columns[i];
+        MainGrid->SetGridCell(i + 1, row, c.round == 0 ? fieldText(QueryDataSet, c.field)
+                                                       : RoundByKindText(c.round, fieldValue(QueryDataSet, c.field)));
+    }
+}
+
+void TfrmQueryAnalyseSellAndBuy::fillStatistics()
+{
+    const TAnalyseLayout layout = AnalyseLayout(Kind);
+    fillRows(QStringLiteral("SelfID"), true, [&](int row) { writeLayoutCells(layout, row); });
+}
+
+void TfrmQueryAnalyseSellAndBuy::fillDistribution()
+{
+    const int colCount = MainGrid->ColCount();
+    const int objectFields = colCount - 9;
+    fillRows(QStringLiteral("WareID1"), true, [&](int row) {
+        for (int i = 0; i < objectFields && 12 + i < QueryDataSet.FieldCount(); ++i)
+            MainGrid->SetGridCell(3 + i, row, FloatToStr(QueryDataSet.Fields(12 + i).AsFloat()));
+        const struct {
+            const char* field;
+            int col, round;
+        } fixed[] = {{"LongName", 1, 0}, {"CodeName", 2, 0}, {"TotalSumTo", colCount - 1, 3}, {"TotalReferQuantity", colCount - 2, 1},
+                     {"TotalQuantity", colCount - 3, 1}};
+        for (const auto& f : fixed) {
+            const TField* field = QueryDataSet.FindField(QLatin1String(f.field));
+            if (!field || field->IsNull())
+                continue;
+            MainGrid->SetGridCell(f.col, row, f.round == 0 ? field->AsString() : RoundByKindText(f.round, field->AsFloat()));
+        }
+        // "合计" over the objects shown; the two "合计" cells in the range are still empty.
+        double sums[3] = {0, 0, 0};
+        for (int c = 3; c <= colCount - 5; ++c)
+            sums[c % 3] += ParseFloat(MainGrid->GetGridCell(c, row));
+        MainGrid->SetGridCell(colCount - 6, row, RoundByKindText(1, sums[0]));
+        MainGrid->SetGridCell(colCount - 5, row, RoundByKindText(1, sums[1]));
+        MainGrid->SetGridCell(colCount - 4, row, RoundByKindText(3, sums[2]));
+    });
+}
+
+void TfrmQueryAnalyseSellAndBuy::fillStock()
+{
+    const TAnalyseLayout layout = AnalyseLayout(Kind);
+    TStringExGrid* link = MainGrid->LinkGrid();
+    fillRows(QStringLiteral("WareID"), false, [&](int row) {
+        if (link && Kind == QLatin1Char('D')) {
+            link->SetCells(1, row, RoundByKindText(2, fieldValue(QueryDataSet, QStringLiteral("Price"))));
+            link->SetCells(2, row, QString::number(int(fieldValue(QueryDataSet, QStringLiteral("CostingMode")))));
+        }
+        writeLayoutCells(layout, row);
+    });
+}
+
+void TfrmQueryAnalyseSellAndBuy::RefreshMessage() { ShowQueryData(); }
+
+// ------------------------------------------------------------------------------ conditions
+
+void TfrmQueryAnalyseSellAndBuy::setDimensionID(const QString& id)
+{
+    const TAnalyseKind* k = KindDef();
+    if (!k || !k->navigates())
+        return;
+    switch (k->dim) {
+    case TAnalyseDim::Goods: WareID = id; break;
+    case TAnalyseDim::Employee: PersonID = id; break;
+    case TAnalyseDim::Partner: ClientID = id; break;
+    case TAnalyseDim::Warehouse: StockID = id; break;
+    case TAnalyseDim::None: break;
+    }
+}
+
+bool TfrmQueryAnalyseSellAndBuy::rebuildDistributionUntilBuilt(const QString& oldStock, const QString& oldPartner,
+                                                                const QString& oldPerson)
+{
+    const TAnalyseKind* k = KindDef();
+    if (!k || !k->isDistribution())
+        return true;
+    const auto changed = [&] {
+        switch (k->objects()) {
+        case TAnalyseDim::Partner: return ClientID != oldPartner || ClientID.isEmpty();
+        case TAnalyseDim::Warehouse: return StockID != oldStock || StockID.isEmpty();
+        default: return PersonID != oldPerson || PersonID.isEmpty();
+        }
+    };
+    if (!changed())
+        return true;
+    while (!BuildKindColumns(true)) {
+        if (!SelectSellBuyCondition(Kind, StockID, WareID, PersonID, ClientID, ClientName, PersonName, StockName, WareName, CardNo))
+            return false;
+        setDimensionID(kRoot);
+    }
+    return true;
+}
+
+bool TfrmQueryAnalyseSellAndBuy::AskConditions(bool opening)
+{
+    const TAnalyseKind* k = KindDef();
+    if (!k)
+        return false;
+    if (!opening) {
+        ClassID.clear();
+        TimerTree->stop();
+    }
+    const QString oldStock = StockID, oldPartner = ClientID, oldPerson = PersonID;
+    if (k->isStock()) {
+        if (!opening && !SelectDateRange(QStringLiteral("请输入统计时间段"), BeginDate, EndDate, true))
+            return false;
+        if (!SelectSupplyPlanSetup(Kind, StockID, StockName, PlanNumber, PlanBasis, PlanDate))
+            return false;
+        lbWare->setText(PlanDate);
+        ClassRows = true;
+        ShowQueryData();
+        lbStock->setText(orAll(StockName, "全部仓库"));
+        if (Kind == QLatin1Char('D'))
+            setWindowTitle(lblCaption->text() + QStringLiteral("【未来") + QString::number(PlanNumber) + QStringLiteral("天需求情况】"));
+        return true;
+    }
+    if (!SelectDateRange(QStringLiteral("请输入统计时间段"), BeginDate, EndDate, true))
+        return false;
+    StartDateText = BeginDate;
+    EndDateText = EndDate;
+    if (!SelectSellBuyCondition(Kind, StockID, WareID, PersonID, ClientID, ClientName, PersonName, StockName, WareName, CardNo)) {
+        if (opening)
+            close();
+        return false;
+    }
+    ClassRows = true;
+    if (k->navigates()) {
+        ClassID = kRoot;
+        setDimensionID(kRoot);
+    }
+    if (!rebuildDistributionUntilBuilt(oldStock, oldPartner, oldPerson))
+        return false;
+    ShowQueryData();
+    ShowTitleLabels();
+    SetPeriodCaption();
+    return true;
+}
+
+void TfrmQueryAnalyseSellAndBuy::ShowTitleLabels()
+{
+    lbClient->setText(orAll(ClientName, "全部单位"));
+    lbPerson->setText(orAll(PersonName, "全部职员"));
+    lbStock->setText(orAll(StockName, "全部仓库"));
+    lbWare->setText(orAll(WareName, "全部商品"));
+}
+
+void TfrmQueryAnalyseSellAndBuy::SetPeriodCaption()
+{
+    setWindowTitle(lblCaption->text() + QStringLiteral("【日期:") + BeginDate + QStringLiteral("至") + EndDate + QStringLiteral("】"));
+    StartDateText = BeginDate;
+    EndDateText = EndDate;
+}
+
+void TfrmQueryAnalyseSellAndBuy::tbQueryClick() { AskConditions(false); }
+
+void TfrmQueryAnalyseSellAndBuy::tbDateClick()
+{
+    if (!SelectDateRange(QStringLiteral("请输入统计时间段"), BeginDate, EndDate, true))
+        return;
+    StartDateText = BeginDate;
+    EndDateText = EndDate;
+    ShowQueryData();
+    const TAnalyseKind* k = KindDef();
+    if (k && !k->isStock())
+        SetPeriodCaption();
+}
+
+// ------------------------------------------------------------------------------ navigation
+
+void TfrmQueryAnalyseSellAndBuy::TimerTreeFired()
+{
+    TimerTree->stop();
+    ClassRows = true;
+    QTreeWidgetItem* node = TreeView->currentItem();
+    if (TreeView->isVisible() && TreeView->topLevelItemCount() > 0 && node) {
+        ClassID = TreeRecord(node).SelfID;
+        setDimensionID(ClassID);
+        ShowQueryData();
+    }
+    ClassRows = false;
+}
+
+void TfrmQueryAnalyseSellAndBuy::MainGridDblClick()
+{
+    const TAnalyseKind* k = KindDef();
+    if (!k)
+        return;
+    if (k->isDetail())
+        return tbViewClick();
+    const int row = MainGrid->Row();
+    if (!MainGrid->GetGridCell(0, row).contains(kClassMark))
+        return tbDetailClick();
+    ClassRows = true;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    ClassID = link ? link->Cells(0, row) : QString();
+    setDimensionID(ClassID);
+    if (ClassID.isEmpty())
+        return;
+    if (QTreeWidgetItem* n = FindTreeNode(ClassID, QStringLiteral("SelfID")))
+        TreeView->setCurrentItem(n);
+    TimerTree->stop();
+    ShowQueryData();
+}
+
+void TfrmQueryAnalyseSellAndBuy::MainGridKeys(int& key)
+{
+    if (key == Qt::Key_F5) {
+        PostRefresh();
+        key = 0;
+        return;
+    }
+    const TAnalyseKind* k = KindDef();
+    if (!k || !k->navigates())
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (MainGrid->GetGridCell(0, 1).contains(kClassMark)) {
+            TimerTree->stop();
+            if (TStringExGrid* link = MainGrid->LinkGrid())
+                ClassID = link->Cells(0, 1);
+        }
+        MainGridDblClick();
+        key = 0;
+    } else if (key == Qt::Key_Escape) {
+        UpOneClass();
+        key = 0;
+    }
+}
+
+void TfrmQueryAnalyseSellAndBuy::MainGridMouse(Qt::MouseButton button, int x, int y)
+{
+    Q_UNUSED(x);
+    const TAnalyseKind* k = KindDef();
+    if (!k || !k->navigates() || button != Qt::RightButton)
+        return;
+    if (y > MainGrid->GetRowHeights(0))
+        UpOneClass();
+}
+
+void TfrmQueryAnalyseSellAndBuy::UpOneClass()
+{
+    if (ClassID == kListView)
+        return;
+    if (ClassID == kRoot) {
+        close();
+        return;
+    }
+    ClassID = ParentClassID(ClassID);
+    setDimensionID(ClassID);
+    ClassRows = true;
+    ShowQueryData();
+    if (QTreeWidgetItem* n = FindTreeNode(ClassID, QStringLiteral("SelfID")))
+        TreeView->setCurrentItem(n);
+    TimerTree->stop();
+    TreeView->setVisible(true);
+    MainGrid->setFocus();
+}
+
+void TfrmQueryAnalyseSellAndBuy::tbListSwitch()
+{
+    QAction* list = ToolItem(QStringLiteral("tbList"));
+    const TAnalyseKind* k = KindDef();
+    if (!k || !k->navigates())
+        return;
+    if (list->text() == QStringLiteral("列表")) {
+        ClassRows = false;
+        ShowTitleLabels();
+        ClassID = kListView;
+        if (k->isDistribution())
+            BuildKindColumns(true);
+        ShowQueryData();
+        list->setText(QStringLiteral("标准"));
+        TreeView->hide();
+    } else {
+        ClassRows = true;
+        if (ClassID == kListView)
+            ClassID = kRoot;
+        ShowQueryData();
+        ClassRows = false;
+        TreeView->show();
+        list->setText(QStringLiteral("列表"));
+    }
+}
+
+// ------------------------------------------------------------------------------ drill-down
+
+void TfrmQueryAnalyseSellAndBuy::tbDetailClick()
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const QString id = link ? link->Cells(0, MainGrid->Row()).trimmed() : QString();
+    if (id.isEmpty())
+        return;
+    const QString stock = StockID.isEmpty() ? kRoot : StockID;
+    const char k = char(Kind.toLatin1());
+    TLedgerRequest req;
+    req.RightNo = RightNo;
+    req.Value = 0;
+    req.AccountID = ycb::SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    req.CompanyID = GetSelectedCompanyID();
+    const auto ledger = [&](char kind) { req.Kind = QLatin1Char(kind); };
+    switch (k) {
+    case '1': case 'I': ledger('I'); req.EmployeeID = id; break;
+    case '2': ledger('I'); req.StockID = id; break;
+    case '5': case 'B': case 'H': case 'J': case 'X': ledger('I'); req.GoodsID = id; req.StockID = stock; break;
+    case 'A': case 'U': ledger('I'); req.PartnerID = id; break;
+    case '3': ledger('S'); req.StockID = id; break;
+    case '8': case 'C': case 'F': case 'S': case 'W': ledger('S'); req.GoodsID = id; req.StockID = stock; break;
+    case 'L': case 'T': ledger('S'); req.PartnerID = id; break;
+    case 'Y': case 'Z': ledger('S'); req.EmployeeID = id; break;
+    case 'D': case 'E': case 'G': ledger('P'); req.GoodsID = id; req.StockID = stock; break;
+    case 'P':
+        OpenSellAndBuyDrillDown(RightNo, QLatin1Char('9'), BeginDate, EndDate, StockID, WareID, id, ClientID, ClientName, PersonName,
+                                StockName, WareName);
+        return;
+    case 'Q':
+        OpenSellAndBuyDrillDown(RightNo, QLatin1Char('4'), BeginDate, EndDate, StockID, WareID, PersonID, id, ClientName, PersonName,
+                                StockName, WareName);
+        return;
+    default: return;
+    }
+    ShowDetailAccountBook(req);
+}
+
+void TfrmQueryAnalyseSellAndBuy::tbViewClick()
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (!link)
+        return;
+    const int row = MainGrid->Row();
+    const int billType = ParseInt(link->Cells(3, row)), billId = ParseInt(link->Cells(2, row));
+    if (billId != 0)
+        ycb::bills::OpenBillProc(this, billType, billId, QLatin1Char(' '), QLatin1Char('I'), 0, {});
+}
+
+// ------------------------------------------------------------------------------ opening
+
+TfrmQueryAnalyseSellAndBuy* ShowSellAndBuyAnalyse(int rightNo, QChar kind, const QString& focusId)
+{
+    const TAnalyseKind* k = FindAnalyseKind(kind);
+    if (!k)
+        return nullptr;
+    QPointer<TfrmQueryAnalyseSellAndBuy> w = new TfrmQueryAnalyseSellAndBuy;
+    w->RightNo = rightNo;
+    w->FilterValue = focusId;
+    const char letter = char(kind.toLatin1());
+    const auto name = [&](const char* table) { return focusId.isEmpty() ? QString() : ycb::GetLongNameByID(QLatin1String(table), focusId); };
+    switch (letter) {
+    case '0': case 'D': case 'E': case 'M':
+        w->WareID = focusId;
+        w->WareName = name("AAAAAFT");
+        w->ToolItem(QStringLiteral("tbPicture"))->setVisible(true);
+        break;
+    case '4': case 'N': w->ClientID = focusId; w->ClientName = name("AAAAABY"); break;
+    case '6': case '9': w->PersonID = focusId; w->PersonName = name("AAAAADG"); break;
+    case '7': case 'V': w->StockID = focusId; w->StockName = name("AAAAAEO"); break;
+    case 'K': w->FilterField = QStringLiteral("VipCardID"); break;
+    default: w->FilterField = QStringLiteral("SelfID"); break;
+    }
+    w->ShowForm();
+    {
+        TStockWaitCursor wait;
+        w->Kind = kind;
+        w->SetupQueryGrid();
+        if (k->navigates()) {
+            w->LoadClassTree(QStringLiteral("00000"), k->treeKind(), QString());
+            w->TreeView->setVisible(true);
+        } else {
+            w->ToolItem(QStringLiteral("tbDetail"))->setVisible(k->isStock());
+            w->TreeView->setVisible(false);
+            w->ToolItem(QStringLiteral("tbList"))->setVisible(false);
+        }
+        w->TimerTree->stop();
+    }
+    if (k->isStock()) {
+        if (!w->AskConditions(true)) {
+            if (w)
+                w->close();
+            return nullptr;
+        }
+        return w;
+    }
+    w->AskConditions(true);
+    return w;
+}
+
+TfrmQueryAnalyseSellAndBuy* OpenSellAndBuyDrillDown(int rightNo, QChar kind, const QString& beginDate, const QString& endDate,
+                                                    const QString& stockId, const QString& wareId, const QString& personId,
+                                                    const QString& clientId, const QString& clientName,
+                                                    const QString& personName, const QString& stockName,
+                                                    const QString& wareName)
+{
+    if (!FindAnalyseKind(kind))
+        return nullptr;
+    auto* w = new TfrmQueryAnalyseSellAndBuy;
+    w->RightNo = rightNo;
+    switch (kind.toLatin1()) {
+    case '0': case 'D': case 'E': case 'M': w->FilterField = QStringLiteral("WareID"); break;
+    case '4': case 'N': w->FilterField = QStringLiteral("ClientID"); break;
+    case '6': case '9': w->FilterField = QStringLiteral("PersonID"); break;
+    case '7': case 'V': w->FilterField = QStringLiteral("StockID"); break;
+    case 'K': w->FilterField = QStringLiteral("VipCardID"); break;
+    default: w->FilterField = QStringLiteral("SelfID"); break;
+    }
+    w->ShowForm();
+    w->Kind = kind;
+    w->SetupQueryGrid();
+    for (const char* name : {"tbDetail", "tbList"})
+        w->ToolItem(QLatin1String(name))->setVisible(false);
+    w->TreeView->setVisible(false);
+    w->TimerTree->stop();
+    w->ToolItem(QStringLiteral("tbQuery"))->setEnabled(false);
+    w->BeginDate = beginDate;
+    w->EndDate = endDate;
+    w->StockID = stockId;
+    w->WareID = wareId;
+    w->PersonID = personId;
+    w->ClientID = clientId;
+    w->ClientName = clientName;
+    w->PersonName = personName;
+    w->StockName = stockName;
+    w->WareName = wareName;
+    w->BuildKindColumns(false);
+    w->ShowQueryData();
+    w->ShowTitleLabels();
+    w->SetPeriodCaption();
+    return w;
+}

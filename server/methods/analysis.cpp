@@ -1,0 +1,869 @@
+// The sales and purchase analysis (1273): one method for the 35 report kinds of the analysis
+// window. Detail kinds list the posted lines grouped by goods, partner, employee, warehouse or
+// member card; statistics sum them per object of one class level, grouped by bill type;
+// distributions spread the goods over the employees, warehouses or partners of a class; the stock
+// kinds plan replenishment and measure overstock from the lots. Sales lines are stored with the
+// stock sign (out negative), so the sales side negates them: a sale counts positive, a return or
+// a red copy negative. Only the schema's own names reach SQL text; every value is bound.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/schema/Schema.h"
+#include "server/store/Db.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+#include <cmath>
+#include <vector>
+
+namespace server {
+
+namespace analysis {
+
+constexpr int kCostRight = 529;
+constexpr int kMaxObjects = 200;
+
+enum class Family { Detail, Statistics, Distribution, Stock };
+enum class Dim { None, Goods, Employee, Partner, Warehouse, Card };
+enum class Stat { None, Returns, Types, Exchanges };
+
+struct KindDef {
+    char kind;
+    int right;
+    Family family;
+    Dim dim;      // detail: the grouping object; statistics and distributions: the rows
+    bool sales;   // the side of the lines
+    Stat stat;
+    Dim objects;  // distributions: the column objects
+};
+
+// The kinds of the window, with the right its menu item tests.
+const KindDef kKinds[] = {
+    {'0', 477, Family::Detail, Dim::Goods, false, Stat::None, Dim::None},
+    {'4', 477, Family::Detail, Dim::Partner, false, Stat::None, Dim::None},
+    {'9', 477, Family::Detail, Dim::Employee, false, Stat::None, Dim::None},
+    {'V', 477, Family::Detail, Dim::Warehouse, false, Stat::None, Dim::None},
+    {'M', 478, Family::Detail, Dim::Goods, true, Stat::None, Dim::None},
+    {'N', 478, Family::Detail, Dim::Partner, true, Stat::None, Dim::None},
+    {'6', 478, Family::Detail, Dim::Employee, true, Stat::None, Dim::None},
+    {'7', 478, Family::Detail, Dim::Warehouse, true, Stat::None, Dim::None},
+    {'K', 478, Family::Detail, Dim::Card, true, Stat::None, Dim::None},
+    {'1', 475, Family::Statistics, Dim::Employee, false, Stat::Returns, Dim::None},
+    {'2', 475, Family::Statistics, Dim::Warehouse, false, Stat::Returns, Dim::None},
+    {'A', 475, Family::Statistics, Dim::Partner, false, Stat::Returns, Dim::None},
+    {'B', 475, Family::Statistics, Dim::Goods, false, Stat::Returns, Dim::None},
+    {'3', 474, Family::Statistics, Dim::Warehouse, true, Stat::Returns, Dim::None},
+    {'T', 474, Family::Statistics, Dim::Partner, true, Stat::Returns, Dim::None},
+    {'W', 474, Family::Statistics, Dim::Goods, true, Stat::Returns, Dim::None},
+    {'Y', 474, Family::Statistics, Dim::Employee, true, Stat::Returns, Dim::None},
+    {'I', 473, Family::Statistics, Dim::Employee, false, Stat::Types, Dim::None},
+    {'U', 473, Family::Statistics, Dim::Partner, false, Stat::Types, Dim::None},
+    {'X', 473, Family::Statistics, Dim::Goods, false, Stat::Types, Dim::None},
+    {'L', 472, Family::Statistics, Dim::Partner, true, Stat::Types, Dim::None},
+    {'S', 472, Family::Statistics, Dim::Goods, true, Stat::Types, Dim::None},
+    {'Z', 472, Family::Statistics, Dim::Employee, true, Stat::Types, Dim::None},
+    {'G', 476, Family::Statistics, Dim::Goods, true, Stat::Exchanges, Dim::None},
+    {'P', 476, Family::Statistics, Dim::Employee, true, Stat::Exchanges, Dim::None},
+    {'Q', 476, Family::Statistics, Dim::Partner, true, Stat::Exchanges, Dim::None},
+    {'R', 476, Family::Statistics, Dim::Warehouse, true, Stat::Exchanges, Dim::None},
+    {'5', 432, Family::Distribution, Dim::Goods, false, Stat::None, Dim::Employee},
+    {'H', 432, Family::Distribution, Dim::Goods, false, Stat::None, Dim::Warehouse},
+    {'J', 432, Family::Distribution, Dim::Goods, false, Stat::None, Dim::Partner},
+    {'8', 495, Family::Distribution, Dim::Goods, true, Stat::None, Dim::Employee},
+    {'C', 495, Family::Distribution, Dim::Goods, true, Stat::None, Dim::Warehouse},
+    {'F', 495, Family::Distribution, Dim::Goods, true, Stat::None, Dim::Partner},
+    {'D', 480, Family::Stock, Dim::Goods, false, Stat::None, Dim::None},
+    {'E', 479, Family::Stock, Dim::Goods, false, Stat::None, Dim::None},
+};
+
+[[noreturn]] void failRead(const QString& error)
+{
+    throw MethodError((QStringLiteral("SrvSellBuyAnalyse: ") + error).toStdString());
+}
+
+const KindDef* findKind(const QString& letter)
+{
+    if (letter.size() != 1)
+        return nullptr;
+    for (const KindDef& k : kKinds)
+        if (QLatin1Char(k.kind) == letter[0])
+            return &k;
+    return nullptr;
+}
+
+const char* const kSalesTypes = "115, 116, 120, 121, 152, 166, 226, 227";
+const char* const kPurchaseTypes = "112, 113, 119, 122, 150, 156, 163, 224, 225";
+
+struct DimInfo {
+    const char* table;
+    const char* lineKey; // the object of a line
+    const char* function; // the table function of the operator's visible records
+};
+
+DimInfo dimInfo(Dim d)
+{
+    switch (d) {
+    case Dim::Goods: return {"AAAAAFT", "L.WareID", "AAAAANV"};
+    case Dim::Employee: return {"AAAAADG", "M.PersonID", "AAAAAND"};
+    case Dim::Partner: return {"AAAAABY", "M.ClientID", "AAAAAMR"};
+    case Dim::Warehouse: return {"AAAAAEO", "L.StockID", "AAAAANN"};
+    case Dim::Card: return {"AAAAACW", "M.VipCardID", ""};
+    case Dim::None: break;
+    }
+    return {"", "", ""};
+}
+
+// The request as the window sends it.
+struct Request {
+    QString user, company, classId, begin, end, stock, goods, employee, partner, basis, planDate, cardNo;
+    int gridMode = 0, planNumber = 0;
+};
+
+// "", "00000" and the list marker all mean no restriction.
+QString condition(const QString& id)
+{
+    const QString s = id.trimmed();
+    return s == md::kRoot || s == QLatin1String("ALL_LIST") ? QString() : s;
+}
+
+// The lines of one side that the request's period and conditions leave, as a WHERE text on
+// lines `L` and masters `M`; `skip` leaves one object's condition out (the distribution total).
+QString lineWhere(const Request& r, bool sales, QVariantList* binds, Dim skip = Dim::None)
+{
+    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(L.WareID, '') <> '' AND M.BillType IN (%1) "
+                               "AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType IN (119, 120)))")
+                    .arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
+    // A period given with times compares the whole stamp, else the day.
+    const auto bound = [&](const QString& text, const char* op) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return;
+        w += t.size() > 10 ? QStringLiteral(" AND IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op))
+                           : QStringLiteral(" AND substr(M.Date, 1, 10) %1 ?").arg(QLatin1String(op));
+        *binds << t;
+    };
+    bound(r.begin, ">=");
+    bound(r.end, "<=");
+    if (const QString co = condition(r.company); !co.isEmpty()) {
+        w += QStringLiteral(" AND M.CompanyID = ?");
+        *binds << co;
+    }
+    const struct {
+        Dim dim;
+        const QString* id;
+    } objects[] = {{Dim::Warehouse, &r.stock}, {Dim::Goods, &r.goods}, {Dim::Employee, &r.employee}, {Dim::Partner, &r.partner}};
+    for (const auto& o : objects) {
+        const QString id = condition(*o.id);
+        if (id.isEmpty() || o.dim == skip)
+            continue;
+        w += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(QLatin1String(dimInfo(o.dim).lineKey));
+        *binds << id << id;
+    }
+    if (!r.cardNo.trimmed().isEmpty()) {
+        w += QStringLiteral(" AND M.VipCardID IN (SELECT CardID FROM AAAAACW WHERE CardNo = ?)");
+        *binds << r.cardNo.trimmed();
+    }
+    return w;
+}
+
+QString lineTable(bool sales) { return sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"); }
+
+// --------------------------------------------------------------------------- detail lists
+
+void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
+{
+    QVariantList binds;
+    QString where = lineWhere(r, k.sales, &binds);
+    if (k.dim == Dim::Card)
+        where += QStringLiteral(" AND IFNULL(M.VipCardID, 0) <> 0");
+    const QString s = k.sales ? QStringLiteral("-") : QString();
+    // Purchase prices and amounts stay on the server without the cost right.
+    const bool hide = !k.sales && !seesCost;
+    const auto money = [&](const char* col, bool sign) {
+        if (hide)
+            return QStringLiteral("0.0");
+        return (sign ? s : QString()) + QStringLiteral("L.") + QLatin1String(col);
+    };
+    const QString key = QLatin1String(dimInfo(k.dim).lineKey);
+    const QString sql =
+        QStringLiteral(
+            "SELECT L.WareID AS WareID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.PersonID, '') AS PersonID, "
+            "IFNULL(L.StockID, '') AS StockID, IFNULL(M.VipCardID, 0) AS VipCardID, "
+            "IFNULL(vc.CardNo, '') || CASE WHEN IFNULL(vc.HolderName, '') <> '' THEN ' ' || vc.HolderName ELSE '' END AS CardName, "
+            "M.BillID AS BillID, M.BillType AS BillType, substr(M.Date, 1, 10) AS SellDATE, IFNULL(M.Number, '') AS Number, "
+            "IFNULL(bq.LongName, '') AS BillTypeLongName, IFNULL(p.LongName, '') AS ClientLongName, "
+            "IFNULL(p.CodeName, '') AS ClientCodeName, IFNULL(g.LongName, '') AS WareLongName, IFNULL(g.CodeName, '') AS WareCodeName, "
+            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(e.LongName, '') AS PersonLongName, "
+            "IFNULL(k.LongName, '') AS StockLongName, IFNULL(d.LongName, '') AS BranchLongName, "
+            "COALESCE(NULLIF(L.UnitID, ''), g.UnitName0, '') AS UnitName, %1L.Quantity AS Quantity, %1L.ReferQuantity AS ReferQuantity, "
+            "%2 AS Price, %3 AS SumTo, L.Discount AS Discount, %4 AS DiscountPrice, %5 AS DiscountSumTo, %6 AS TaxPrice, "
+            "%7 AS TaxSumTo, IFNULL(L.FigureCustom1, '') AS FigureCustom1, IFNULL(L.FigureCustom2, '') AS FigureCustom2, "
+            "IFNULL(L.Memo, '') AS Memo "
+            "FROM %8 L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
+            "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID "
+            "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABS d ON d.SelfID = M.BranchID "
+            "LEFT JOIN AAAAABQ bq ON bq.BillType = M.BillType LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID "
+            "WHERE %9 ORDER BY %10, M.Date, M.BillID, L.BillDetailID")
+            .arg(s, money("Price", false), money("SumTo", true), money("DiscountPrice", false), money("DiscountSumTo", true),
+                 money("TaxPrice", false), money("TaxSumTo", true), lineTable(k.sales), where)
+            .arg(key);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, binds);
+    c.setResult(0);
+}
+
+// --------------------------------------------------------------------------- statistics
+
+// The type groups in column order; a line falls into the first group whose test it passes.
+struct TypeGroup {
+    const char* prefix;
+    int type;     // the bill type, 0 for the total
+    int retail;   // 115 only: 1 the retail bills (number with "LS"), 0 the others, -1 any
+};
+const TypeGroup kSalesGroups[] = {{"TO", 0, -1},   {"S", 115, 0},   {"L", 115, 1},  {"D", 152, -1},  {"J", 166, -1},
+                                  {"Z", 121, -1},  {"H", 120, -1},  {"XT", 116, -1}, {"PC", 226, -1}, {"PCT", 227, -1}};
+const TypeGroup kPurchaseGroups[] = {{"TO", 0, -1},  {"R", 112, -1},  {"S", 156, -1},  {"J", 163, -1},
+                                     {"H", 119, -1}, {"CT", 113, -1}, {"PR", 224, -1}, {"PRT", 225, -1}};
+const int kSalesReturnTypes[] = {116, 227};
+const int kPurchaseReturnTypes[] = {113, 225};
+
+struct Sums {
+    double q = 0, rq = 0, a = 0;
+    void add(const Sums& o)
+    {
+        q += o.q;
+        rq += o.rq;
+        a += o.a;
+    }
+};
+
+// What one object gathers: per bill type (and retail flag) and stock direction.
+struct ObjectSums {
+    QMap<QPair<int, int>, Sums> byType; // (type, retail) -> signed sums of the side
+    Sums exchange[4];                   // sales in, sales out, purchases in, purchases out
+    bool any = false;
+    void add(const ObjectSums& o)
+    {
+        for (auto it = o.byType.begin(); it != o.byType.end(); ++it)
+            byType[it.key()].add(it.value());
+        for (int i = 0; i < 4; ++i)
+            exchange[i].add(o.exchange[i]);
+        any = any || o.any;
+    }
+};
+
+// Per object of the row dimension, what the lines of the side hold.
+bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QString, ObjectSums>* out, QString* error)
+{
+    const auto gather = [&](bool sales, bool exchangesOnly) {
+        QVariantList binds;
+        QString where = lineWhere(r, sales, &binds);
+        if (exchangesOnly)
+            where += QStringLiteral(" AND M.BillType = %1").arg(sales ? 120 : 119);
+        const QString sql =
+            QStringLiteral("SELECT %1 AS ObjID, M.BillType, CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END, "
+                           "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.TaxSumTo) "
+                           "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 GROUP BY 1, 2, 3, 4")
+                .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where);
+        store::Stmt q(h, sql);
+        if (!q.ok()) {
+            *error = q.error();
+            return false;
+        }
+        q.bindAll(binds);
+        while (q.step()) {
+            ObjectSums& o = (*out)[q.text(0)];
+            o.any = true;
+            const int type = int(q.integer(1)), retail = int(q.integer(2));
+            const bool in = q.integer(3) == 1;
+            const Sums v{q.real(4), q.real(5), q.real(6)};
+            if (exchangesOnly) {
+                const int slot = (sales ? 0 : 2) + (in ? 0 : 1);
+                o.exchange[slot].add({std::abs(v.q), std::abs(v.rq), std::abs(v.a)});
+                continue;
+            }
+            const double sign = sales ? -1 : 1;
+            o.byType[{type, retail}].add({sign * v.q, sign * v.rq, sign * v.a});
+        }
+        return q.done();
+    };
+    if (k.stat == Stat::Exchanges)
+        return gather(true, true) && gather(false, true);
+    return gather(k.sales, false);
+}
+
+Sums groupSums(const ObjectSums& o, const TypeGroup& g)
+{
+    Sums s;
+    for (auto it = o.byType.begin(); it != o.byType.end(); ++it)
+        if (g.type == 0 || (it.key().first == g.type && (g.retail < 0 || it.key().second == g.retail)))
+            s.add(it.value());
+    return s;
+}
+
+// Sales (or purchases) against their returns: the returns counted positive.
+void returnSums(const ObjectSums& o, bool sales, Sums* main, Sums* back)
+{
+    for (auto it = o.byType.begin(); it != o.byType.end(); ++it) {
+        const int type = it.key().first;
+        bool isReturn = false;
+        for (int t : sales ? kSalesReturnTypes : kPurchaseReturnTypes)
+            isReturn = isReturn || t == type;
+        if (isReturn)
+            back->add({-it.value().q, -it.value().rq, -it.value().a});
+        else
+            main->add(it.value());
+    }
+}
+
+double percent(double part, double whole) { return std::abs(whole) < 1e-9 ? 0.0 : part / whole * 100.0; }
+
+// One output row: named values appended in the field order of the packet.
+class RowWriter {
+public:
+    explicit RowWriter(wire::Packet* p, bool first) : m_packet(p), m_first(first) {}
+    void text(const QString& name, const QString& v) { add(name, wire::FieldType::Text, v); }
+    void integer(const QString& name, qint64 v) { add(name, wire::FieldType::Integer, v); }
+    void real(const QString& name, double v) { add(name, wire::FieldType::Float, v); }
+    void sums(const QString& prefix, const Sums& s, const char* amountName)
+    {
+        real(prefix + QStringLiteral("Quantity"), s.q);
+        real(prefix + QStringLiteral("ReferQuantity"), s.rq);
+        real(prefix + QLatin1String(amountName), s.a);
+    }
+    QVariantList row;
+
+private:
+    void add(const QString& name, wire::FieldType t, const QVariant& v)
+    {
+        if (m_first)
+            m_packet->fields.append({name, t, t == wire::FieldType::Text ? 200 : 0});
+        row << v;
+    }
+    wire::Packet* m_packet;
+    bool m_first;
+};
+
+// The records of a dimension at one class level (children of `classId`) or, in the list view,
+// every record under the dimension's condition without classes.
+struct DimRecord {
+    QString selfId, parentId, code, name;
+    int nodeSum = 0;
+    QStringList extra;
+};
+
+bool loadDimRecords(sqlite3* h, Call& c, Dim d, const QString& classId, const QString& condition, bool listView,
+                    const QStringList& extraColumns, std::vector<DimRecord>* out, QString* error)
+{
+    const DimInfo info = dimInfo(d);
+    QVariantList binds;
+    QString where = QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0");
+    if (listView) {
+        where += QStringLiteral(" AND IFNULL(t.NodeSum, 0) = 0");
+        if (!condition.isEmpty()) {
+            where += QStringLiteral(" AND substr(t.SelfID, 1, length(?)) = ?");
+            binds << condition << condition;
+        }
+    } else {
+        where += QStringLiteral(" AND t.ParentID = ?");
+        binds << (classId.isEmpty() ? md::kRoot : classId);
+    }
+    where += QStringLiteral(" AND ") + md::visibleCondition(c, QLatin1String(info.table), &binds);
+    QString cols;
+    for (const QString& col : extraColumns)
+        cols += QStringLiteral(", IFNULL(t.%1, '')").arg(col);
+    store::Stmt q(h, QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), IFNULL(t.NodeSum, 0)%1 "
+                                    "FROM %2 t WHERE %3 ORDER BY t.IndexID")
+                         .arg(cols, QLatin1String(info.table), where));
+    if (!q.ok()) {
+        *error = q.error();
+        return false;
+    }
+    q.bindAll(binds);
+    while (q.step()) {
+        DimRecord rec{q.text(0), q.text(1), q.text(2), q.text(3), int(q.integer(4)), {}};
+        for (int i = 0; i < extraColumns.size(); ++i)
+            rec.extra << q.text(5 + i);
+        out->push_back(std::move(rec));
+    }
+    return q.done();
+}
+
+// The sums of a record: its own for a leaf, its subtree's for a class.
+ObjectSums recordSums(const DimRecord& rec, const QHash<QString, ObjectSums>& sums)
+{
+    if (rec.nodeSum <= 0)
+        return sums.value(rec.selfId);
+    ObjectSums total;
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        if (it.key().startsWith(rec.selfId))
+            total.add(it.value());
+    return total;
+}
+
+// The extra text fields each dimension's statistics read, in the order of `loadDimRecords`.
+QStringList extraFieldsOf(Dim d, QStringList* columns)
+{
+    switch (d) {
+    case Dim::Goods:
+        *columns = {QStringLiteral("UnitName0"), QStringLiteral("unit2"), QStringLiteral("Standard"), QStringLiteral("WareType"),
+                    QStringLiteral("ProducingArea")};
+        return {QStringLiteral("UnitName"), QStringLiteral("Unit2"), QStringLiteral("Standard"), QStringLiteral("WareType"),
+                QStringLiteral("ProducingArea")};
+    case Dim::Employee:
+        *columns = {QStringLiteral("BranchName")};
+        return {QStringLiteral("BranchLongName")};
+    case Dim::Partner:
+        *columns = {QStringLiteral("Address"), QStringLiteral("Telephone"), QStringLiteral("BankACount")};
+        return {QStringLiteral("Address"), QStringLiteral("Telephone"), QStringLiteral("BankACount")};
+    default:
+        columns->clear();
+        return {};
+    }
+}
+
+void statisticsRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
+{
+    QHash<QString, ObjectSums> sums;
+    QString error;
+    if (!gatherObjectSums(h, k, r, &sums, &error))
+        failRead(error);
+    const bool listView = r.classId.trimmed() == QLatin1String("ALL_LIST") || r.classId.trimmed().isEmpty();
+    QStringList columns;
+    const QStringList extraNames = extraFieldsOf(k.dim, &columns);
+    std::vector<DimRecord> records;
+    const QString dimCondition = condition(k.dim == Dim::Goods ? r.goods : k.dim == Dim::Employee ? r.employee
+                                           : k.dim == Dim::Partner ? r.partner : r.stock);
+    if (!loadDimRecords(h, c, k.dim, condition(r.classId), dimCondition, listView, columns, &records, &error))
+        failRead(error);
+    // Purchase money stays on the server without the cost right.
+    const double money = !k.sales && !seesCost ? 0.0 : 1.0;
+    wire::Packet packet;
+    bool first = true;
+    for (const DimRecord& rec : records) {
+        const ObjectSums o = recordSums(rec, sums);
+        if (!o.any)
+            continue;
+        RowWriter w(&packet, first);
+        first = false;
+        w.text(QStringLiteral("SelfID"), rec.selfId);
+        w.integer(QStringLiteral("NodeSum"), rec.nodeSum);
+        w.text(QStringLiteral("CodeName"), rec.code);
+        w.text(QStringLiteral("LongName"), rec.name);
+        for (int i = 0; i < extraNames.size(); ++i)
+            w.text(extraNames[i], rec.extra.value(i));
+        if (k.dim == Dim::Employee) {
+            w.text(QStringLiteral("BLongName"), rec.extra.value(0));
+            w.text(QStringLiteral("PersonLongName"), rec.name);
+        }
+        if (k.stat == Stat::Returns) {
+            Sums main, back;
+            returnSums(o, k.sales, &main, &back);
+            main.a *= money;
+            back.a *= money;
+            const QString m = k.sales ? QStringLiteral("S") : QStringLiteral("B");
+            w.real(QStringLiteral("BSumTo"), main.a);
+            w.real(QStringLiteral("CSumTo"), main.a);
+            w.real(QStringLiteral("SSumTo"), main.a);
+            w.real(QStringLiteral("TSumTo"), back.a);
+            w.real(QStringLiteral("DSumTo"), back.a);
+            w.real(QStringLiteral("CJSumTo"), main.a - back.a);
+            w.real(QStringLiteral("Proportion"), percent(back.a, main.a));
+            w.sums(m, main, "TaxSumTo");
+            w.sums(QStringLiteral("T"), back, "TaxSumTo");
+            w.real(QStringLiteral("QProportion"), percent(back.q, main.q));
+            w.real(QStringLiteral("TProportion"), percent(back.a, main.a));
+        } else if (k.stat == Stat::Types) {
+            const auto put = [&](const TypeGroup& g) {
+                Sums s = groupSums(o, g);
+                s.a *= money;
+                w.sums(QLatin1String(g.prefix), s, "SumJe");
+            };
+            if (k.sales)
+                for (const TypeGroup& g : kSalesGroups)
+                    put(g);
+            else
+                for (const TypeGroup& g : kPurchaseGroups)
+                    put(g);
+        } else {
+            static const char* const prefixes[] = {"B", "C", "D", "E"};
+            for (int i = 0; i < 4; ++i)
+                w.sums(QLatin1String(prefixes[i]), o.exchange[i], "TaxSumTo");
+            Sums in = o.exchange[0], out = o.exchange[1];
+            in.add(o.exchange[2]);
+            out.add(o.exchange[3]);
+            w.sums(QStringLiteral("BD"), in, "TaxSumTo");
+            w.sums(QStringLiteral("CE"), out, "TaxSumTo");
+        }
+        packet.rows.append(w.row);
+    }
+    if (first) {
+        // No row: the field list alone, so the client still opens the dataset.
+        packet.fields.append({QStringLiteral("SelfID"), wire::FieldType::Text, 200});
+        packet.fields.append({QStringLiteral("NodeSum"), wire::FieldType::Integer, 0});
+    }
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+// --------------------------------------------------------------------------- distributions
+
+// The column objects of a distribution, in the order the window lists them.
+bool distributionObjects(Call& c, sqlite3* h, const KindDef& k, const Request& r, QStringList* ids, QString* error)
+{
+    const DimInfo info = dimInfo(k.objects);
+    const QString id = condition(k.objects == Dim::Employee ? r.employee : k.objects == Dim::Warehouse ? r.stock : r.partner);
+    QString where = QStringLiteral("SelfID <> '00000' AND IFNULL(Deleted, 0) <> 1 AND IFNULL(NodeSum, 0) = 0");
+    QVariantList binds;
+    if (!id.isEmpty()) {
+        where += QStringLiteral(" AND substr(SelfID, 1, length(?)) = ?");
+        binds << id << id;
+    }
+    if (k.objects == Dim::Partner)
+        where += k.sales ? QStringLiteral(" AND IFNULL(IsClient, 0) IN (0, 1, 4, 5)") : QStringLiteral(" AND IFNULL(IsClient, 0) IN (0, 2, 4, 5)");
+    const QString order = k.objects == Dim::Warehouse ? QStringLiteral("SelfID") : QStringLiteral("IndexID");
+    store::Stmt q(h, QStringLiteral("SELECT SelfID FROM %1 o WHERE %2 ORDER BY %3")
+                         .arg(schema::tableFunctionSql(QLatin1String(info.function), c.text(0)), where, order));
+    if (!q.ok()) {
+        *error = q.error();
+        return false;
+    }
+    q.bindAll(binds);
+    while (q.step())
+        ids->append(q.text(0));
+    return q.done();
+}
+
+void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
+{
+    QStringList objects;
+    QString error;
+    if (!distributionObjects(c, h, k, r, &objects, &error))
+        failRead(error);
+    if (objects.size() > kMaxObjects) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(2);
+    }
+    QHash<QString, int> column;
+    for (int i = 0; i < objects.size(); ++i)
+        column.insert(objects[i], i);
+    const double sign = k.sales ? -1 : 1;
+    const double money = !k.sales && !seesCost ? 0.0 : 1.0;
+    // Per goods: the sums per object and over all objects.
+    QHash<QString, std::vector<Sums>> perGoods;
+    QHash<QString, Sums> totals;
+    const QString objectKey = QLatin1String(dimInfo(k.objects).lineKey);
+    {
+        QVariantList binds;
+        const QString where = lineWhere(r, k.sales, &binds, k.objects);
+        store::Stmt q(h, QStringLiteral("SELECT L.WareID, %1, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.TaxSumTo) "
+                                        "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 GROUP BY 1, 2")
+                             .arg(objectKey, lineTable(k.sales), where));
+        if (!q.ok())
+            failRead(q.error());
+        q.bindAll(binds);
+        while (q.step()) {
+            const Sums v{sign * q.real(2), sign * q.real(3), sign * q.real(4) * money};
+            totals[q.text(0)].add(v);
+            const int col = column.value(q.text(1), -1);
+            if (col < 0)
+                continue;
+            std::vector<Sums>& row = perGoods[q.text(0)];
+            row.resize(size_t(objects.size()));
+            row[size_t(col)].add(v);
+        }
+        if (!q.done())
+            failRead(q.error());
+    }
+    const bool listView = r.classId.trimmed() == QLatin1String("ALL_LIST") || r.classId.trimmed().isEmpty();
+    std::vector<DimRecord> records;
+    const QStringList columns{QStringLiteral("UnitName0"), QStringLiteral("Standard"), QStringLiteral("WareType"),
+                              QStringLiteral("ProducingArea")};
+    if (!loadDimRecords(h, c, Dim::Goods, condition(r.classId), condition(r.goods), listView, columns, &records, &error))
+        failRead(error);
+    wire::Packet packet;
+    bool first = true;
+    const auto oneRow = [&](const DimRecord& rec) {
+        std::vector<Sums> values(size_t(objects.size()));
+        Sums total;
+        bool any = false;
+        for (auto it = totals.begin(); it != totals.end(); ++it) {
+            const bool mine = rec.nodeSum > 0 ? it.key().startsWith(rec.selfId) : it.key() == rec.selfId;
+            if (!mine)
+                continue;
+            any = true;
+            total.add(it.value());
+            if (const auto row = perGoods.constFind(it.key()); row != perGoods.cend())
+                for (size_t i = 0; i < values.size(); ++i)
+                    values[i].add((*row)[i]);
+        }
+        if (!any)
+            return;
+        RowWriter w(&packet, first);
+        first = false;
+        w.text(QStringLiteral("WareID1"), rec.selfId);
+        w.integer(QStringLiteral("NodeSum"), rec.nodeSum);
+        w.text(QStringLiteral("LongName"), rec.name);
+        w.text(QStringLiteral("CodeName"), rec.code);
+        w.text(QStringLiteral("ParentID"), rec.parentId);
+        w.text(QStringLiteral("UnitName"), rec.extra.value(0));
+        w.text(QStringLiteral("Standard"), rec.extra.value(1));
+        w.text(QStringLiteral("WareType"), rec.extra.value(2));
+        w.text(QStringLiteral("ProducingArea"), rec.extra.value(3));
+        w.text(QStringLiteral("SelfID"), rec.selfId);
+        w.text(QStringLiteral("ClassID"), r.classId);
+        w.integer(QStringLiteral("ObjectCount"), objects.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            w.sums(QStringLiteral("O%1").arg(i + 1), values[i], "SumTo");
+        w.real(QStringLiteral("TotalQuantity"), total.q);
+        w.real(QStringLiteral("TotalReferQuantity"), total.rq);
+        w.real(QStringLiteral("TotalSumTo"), total.a);
+        packet.rows.append(w.row);
+    };
+    for (const DimRecord& rec : records)
+        oneRow(rec);
+    if (first)
+        packet.fields.append({QStringLiteral("WareID1"), wire::FieldType::Text, 200});
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+// --------------------------------------------------------------------------- stock lists
+
+struct StockCell {
+    QString ware, stock;
+    double qty = 0, sumTo = 0, up = 0, down = 0, sold = 0;
+};
+
+// The sold base quantity per goods and warehouse of the days from `from` to `to`.
+void addSales(sqlite3* h, const Request& r, const QString& from, const QString& to, QMap<QPair<QString, QString>, StockCell>* cells)
+{
+    Request period = r;
+    period.begin = from;
+    period.end = to;
+    period.cardNo.clear();
+    QVariantList binds;
+    const QString where = lineWhere(period, true, &binds);
+    store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.StockID, -SUM(L.Quantity) FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                    "WHERE %1 GROUP BY 1, 2")
+                         .arg(where));
+    q.bindAll(binds);
+    while (q.step()) {
+        StockCell& cell = (*cells)[{q.text(0), q.text(1)}];
+        cell.ware = q.text(0);
+        cell.stock = q.text(1);
+        cell.sold += q.real(2);
+    }
+    if (!q.done())
+        failRead(q.error());
+}
+
+// 'D' replenishment plan and 'E' overstock: per goods and warehouse the stock of the lots, the
+// demand or base of the chosen basis and the quantity to buy or the quantity in excess.
+void stockRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
+{
+    const bool plan = k.kind == 'D';
+    QDate day = QDate::fromString(r.planDate.left(10), Qt::ISODate);
+    if (!day.isValid())
+        day = QDate::currentDate();
+    const QString basis = r.basis.isEmpty() ? (plan ? QStringLiteral("当日销量") : QStringLiteral("库存上限")) : r.basis;
+    static const QStringList planBases{QStringLiteral("当日销量"), QStringLiteral("库存上限"), QStringLiteral("库存下限"), QStringLiteral("每日销量")};
+    static const QStringList stockBases{QStringLiteral("库存上限"), QStringLiteral("库存下限"), QStringLiteral("月平均销量"),
+                                        QStringLiteral("上月销量"), QStringLiteral("自定义")};
+    if (!(plan ? planBases : stockBases).contains(basis) || r.planNumber < 0) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    QMap<QPair<QString, QString>, StockCell> cells;
+    QVariantList binds;
+    QString where = QStringLiteral("IFNULL(s.WareID, '') <> ''");
+    const auto prefix = [&](const char* col, const QString& id) {
+        const QString v = condition(id);
+        if (v.isEmpty())
+            return;
+        where += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(QLatin1String(col));
+        binds << v << v;
+    };
+    prefix("s.StockID", r.stock);
+    prefix("s.WareID", r.goods);
+    QString lotWhere = where;
+    QVariantList lotBinds = binds;
+    if (const QString co = condition(r.company); !co.isEmpty()) {
+        lotWhere += QStringLiteral(" AND s.CompanyID = ?");
+        lotBinds << co;
+    }
+    {
+        store::Stmt q(h, QStringLiteral("SELECT s.WareID, s.StockID, SUM(s.Quantity), SUM(s.SumTo) FROM AAAAAEY s WHERE %1 GROUP BY 1, 2").arg(lotWhere));
+        q.bindAll(lotBinds);
+        while (q.step()) {
+            StockCell& cell = cells[{q.text(0), q.text(1)}];
+            cell.ware = q.text(0);
+            cell.stock = q.text(1);
+            cell.qty += q.real(2);
+            cell.sumTo += q.real(3);
+        }
+        if (!q.done())
+            failRead(q.error());
+    }
+    {
+        store::Stmt q(h, QStringLiteral("SELECT s.WareId, s.StockID, s.WarningUp, s.WarningDown FROM AAAAAFE s WHERE %1").arg(where));
+        q.bindAll(binds);
+        while (q.step()) {
+            StockCell& cell = cells[{q.text(0), q.text(1)}];
+            cell.ware = q.text(0);
+            cell.stock = q.text(1);
+            cell.up = q.real(2);
+            cell.down = q.real(3);
+        }
+    }
+    const QString dayText = day.toString(Qt::ISODate);
+    int salesDays = 1;
+    if (basis == QStringLiteral("当日销量")) {
+        addSales(h, r, dayText, dayText, &cells);
+    } else if (basis == QStringLiteral("每日销量")) {
+        salesDays = 30;
+        addSales(h, r, day.addDays(-29).toString(Qt::ISODate), dayText, &cells);
+    } else if (basis == QStringLiteral("月平均销量")) {
+        salesDays = 3;
+        addSales(h, r, day.addMonths(-3).addDays(1).toString(Qt::ISODate), dayText, &cells);
+    } else if (basis == QStringLiteral("上月销量")) {
+        const QDate first = QDate(day.year(), day.month(), 1).addMonths(-1);
+        addSales(h, r, first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate), &cells);
+    }
+    const auto base = [&](const StockCell& cell) {
+        if (basis == QStringLiteral("库存上限"))
+            return cell.up;
+        if (basis == QStringLiteral("库存下限"))
+            return cell.down;
+        if (basis == QStringLiteral("自定义"))
+            return double(r.planNumber);
+        const double perDay = cell.sold / salesDays;
+        return plan ? perDay * qMax(1, r.planNumber) : perDay;
+    };
+    wire::Packet packet;
+    bool first = true;
+    store::Stmt goods(h, QStringLiteral("SELECT IFNULL(CodeName, ''), IFNULL(LongName, ''), IFNULL(Standard, ''), IFNULL(WareType, ''), "
+                                        "IFNULL(UnitName0, ''), IFNULL(CostingMode, 0), "
+                                        "IFNULL((SELECT L.Price FROM AAAAAAP L JOIN AAAAABG M ON M.BillID = L.BillID WHERE L.WareID = ? "
+                                        "AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType = 112 ORDER BY M.Date DESC, L.BillDetailID DESC LIMIT 1), 0) "
+                                        "FROM AAAAAFT WHERE SelfID = ?"));
+    store::Stmt stock(h, QStringLiteral("SELECT IFNULL(CodeName, ''), IFNULL(LongName, '') FROM AAAAAEO WHERE SelfID = ?"));
+    for (const StockCell& cell : cells) {
+        const double need = base(cell);
+        const double qty = plan ? qMax(0.0, need - cell.qty) : qMax(0.0, cell.qty - need);
+        if (qty <= 1e-9)
+            continue;
+        goods.reset();
+        goods.bind(1, cell.ware).bind(2, cell.ware);
+        if (!goods.step())
+            continue;
+        stock.reset();
+        stock.bind(1, cell.stock);
+        const bool hasStock = stock.step();
+        const QString stockCode = hasStock ? stock.text(0) : QString(), stockName = hasStock ? stock.text(1) : QString();
+        const double average = std::abs(cell.qty) > 1e-9 ? cell.sumTo / cell.qty : 0;
+        const double price = goods.real(6) > 0 ? goods.real(6) : average;
+        RowWriter w(&packet, first);
+        first = false;
+        w.text(QStringLiteral("WareID"), cell.ware);
+        w.text(QStringLiteral("StockID"), cell.stock);
+        if (plan) {
+            w.real(QStringLiteral("Price"), price);
+            w.integer(QStringLiteral("CostingMode"), goods.integer(5));
+            w.text(QStringLiteral("WareCodename"), goods.text(0));
+            w.text(QStringLiteral("WareLongname"), goods.text(1));
+            w.text(QStringLiteral("Standard"), goods.text(2));
+            w.text(QStringLiteral("WareType"), goods.text(3));
+            w.text(QStringLiteral("StockCodename"), stockCode);
+            w.text(QStringLiteral("StockLongname"), stockName);
+            w.text(QStringLiteral("UnitName"), goods.text(4));
+            w.real(QStringLiteral("Quantity"), cell.qty);
+            w.real(QStringLiteral("ReferQuantity"), 0);
+            w.real(QStringLiteral("NeedQuantity"), need);
+            w.real(QStringLiteral("PlanQuantity"), qty);
+            w.real(QStringLiteral("PlanMoney"), qty * price);
+        } else {
+            w.text(QStringLiteral("SCodename"), stockCode);
+            w.text(QStringLiteral("SLongname"), stockName);
+            w.text(QStringLiteral("WCodename"), goods.text(0));
+            w.text(QStringLiteral("WLongname"), goods.text(1));
+            w.text(QStringLiteral("Standard"), goods.text(2));
+            w.text(QStringLiteral("WareType"), goods.text(3));
+            w.text(QStringLiteral("UnitName"), goods.text(4));
+            w.real(QStringLiteral("Quantity"), cell.qty);
+            w.real(QStringLiteral("ReferQuantity"), 0);
+            w.real(QStringLiteral("BaseQuantity"), need);
+            w.real(QStringLiteral("OverStockQuantity"), qty);
+            w.real(QStringLiteral("OverStockMoney"), seesCost ? qty * average : 0.0);
+        }
+        packet.rows.append(w.row);
+    }
+    if (first)
+        packet.fields.append({QStringLiteral("WareID"), wire::FieldType::Text, 200});
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+// --------------------------------------------------------------------------- entry
+
+// user, company, grid mode, class ID, kind, begin, end, warehouse, goods, employee, partner,
+// plan number, plan basis, plan date, card number, var result.
+void sellBuyAnalyse(Call& c)
+{
+    md::requireArgs(c, 16, "SrvSellBuyAnalyse");
+    store::Db& db = md::requireDb(c);
+    Request r;
+    r.user = c.requireOwnUser(0);
+    r.company = c.text(1).trimmed();
+    r.gridMode = int(c.integer(2));
+    r.classId = c.text(3).trimmed();
+    r.begin = c.text(5);
+    r.end = c.text(6);
+    r.stock = c.text(7);
+    r.goods = c.text(8);
+    r.employee = c.text(9);
+    r.partner = c.text(10);
+    r.planNumber = int(c.integer(11));
+    r.basis = c.text(12).trimmed();
+    r.planDate = c.text(13).trimmed();
+    r.cardNo = c.text(14);
+    const KindDef* k = findKind(c.text(4).trimmed());
+    if (!k) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, k->right, 1);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    sqlite3* h = db.handle();
+    if (k->family != Family::Stock) {
+        // A period that is not one of dates is refused rather than read as everything.
+        for (const QString* d : {&r.begin, &r.end})
+            if (!d->trimmed().isEmpty() && !QDate::fromString(d->trimmed().left(10), Qt::ISODate).isValid()) {
+                c.clearPrepared(md::kQueryProvider);
+                return c.setResult(-1);
+            }
+    }
+    switch (k->family) {
+    case Family::Detail:
+        return detailRows(c, h, *k, r, seesCost);
+    case Family::Statistics:
+        return statisticsRows(c, h, *k, r, seesCost);
+    case Family::Distribution:
+        return distributionRows(c, h, *k, r, seesCost);
+    case Family::Stock:
+        return stockRows(c, h, *k, r, seesCost);
+    }
+}
+
+} // namespace analysis
+
+void registerAnalysisMethods()
+{
+    Registry::instance().add({1273, QStringLiteral("SrvSellBuyAnalyse"), Access::Operator, Tx::None, analysis::sellBuyAnalyse});
+}
+
+} // namespace server

@@ -1,0 +1,334 @@
+// The sales and purchase analysis (1273) over an in-process connection, on bills that real
+// postings wrote: the detail lines and their totals, the returns, bill-type and class sums of the
+// statistics, the distributions over warehouses with their object limit, the replenishment and
+// overstock lists, the purchase money kept back without the cost right and the refusals.
+#include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+#include <QDate>
+
+namespace {
+
+using posttest::BillClient;
+using posttest::GoodsLine;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class Analysis : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 1);
+        g0 = md.goods[0];
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("饮料")}}, &drinks);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("可乐")}}, &g1);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("雪碧")}}, &g2);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}}, &w2);
+        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+        admin = login(posttest::kAdmin, QString());
+        // Purchases into both warehouses and a return of two; sales out of both and a return of one.
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{g0, 10, 5, 50}, {g1, 20, 2, 40}, {g2, 5, 4, 20}}).code, 0);
+        ASSERT_EQ(client->sendBill(112, md.supplier, w2, {{g1, 6, 2, 12}}).code, 0);
+        ASSERT_EQ(client->sendBill(113, md.supplier, md.warehouse, {{g1, 2, 2, 4}}).code, 0);
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{g0, 4, 10, 40}, {g1, 8, 3, 24}}).code, 0);
+        ASSERT_EQ(client->sendBill(115, md.customer, w2, {{g1, 3, 3, 9}}).code, 0);
+        ASSERT_EQ(client->sendBill(116, md.customer, md.warehouse, {{g0, 1, 10, 10}}).code, 0);
+    }
+
+    struct Result {
+        qint64 code = -999;
+        QString error;
+        QList<QVariantMap> rows;
+        QStringList fields;
+    };
+
+    struct Ask {
+        QString kind, classId, stock, goods, employee, partner;
+        int planNumber = 0;
+        QString basis, planDate, cardNo;
+        QString begin = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        QString end = QDate::currentDate().toString(Qt::ISODate);
+    };
+
+    Result analyse(wire::Channel& ch, const QString& user, const Ask& a)
+    {
+        Result out;
+        const wire::Reply r = call(ch, 1273, {user, QString(), 0, a.classId, a.kind, a.begin, a.end, a.stock, a.goods, a.employee,
+                                              a.partner, a.planNumber, a.basis, a.planDate, a.cardNo, 0});
+        out.error = r.error;
+        out.code = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        if (!r.error.isEmpty() || out.code != 0)
+            return out;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("QueryProvider");
+        const wire::Reply p = ch.call(pull);
+        if (!p.packet)
+            return out;
+        for (const wire::Field& f : p.packet->fields)
+            out.fields << f.name;
+        for (const QVariantList& row : p.packet->rows) {
+            QVariantMap m;
+            for (int i = 0; i < p.packet->fields.size(); ++i)
+                m.insert(p.packet->fields[i].name, row.value(i));
+            out.rows << m;
+        }
+        return out;
+    }
+    Result analyse(const Ask& a) { return analyse(*admin, posttest::kAdmin, a); }
+
+    static QVariantMap rowOf(const Result& r, const QString& key, const QString& id)
+    {
+        for (const QVariantMap& m : r.rows)
+            if (m.value(key).toString() == id)
+                return m;
+        return {};
+    }
+
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& rights)
+    {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(rights)});
+        ins.step();
+        return login(QStringLiteral("00001"), QStringLiteral("pw"));
+    }
+
+    posttest::MasterData md;
+    QString g0, g1, g2, drinks, w2;
+    std::unique_ptr<BillClient> client;
+};
+
+// The detail lists: one row per posted line of the side, grouped by the kind's object, with sales
+// counted positive and returns negative, so the totals are those of the posted bills.
+TEST_F(Analysis, DetailListsHoldEveryPostedLineOfTheirSideGroupedByTheirObject)
+{
+    struct Case {
+        const char* kind;
+        const char* group;
+        int lines;
+        double quantity, amount;
+    } cases[] = {
+        {"M", "WareID", 4, 4 - 1 + 8 + 3, 40 - 10 + 24 + 9},
+        {"7", "StockID", 4, 14, 63},
+        {"N", "ClientID", 4, 14, 63},
+        {"0", "WareID", 5, 10 + 20 + 5 + 6 - 2, 50 + 40 + 20 + 12 - 4},
+        {"V", "StockID", 5, 39, 118},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        const Result r = analyse({QLatin1String(k.kind)});
+        ASSERT_EQ(r.code, 0) << r.error.toStdString();
+        ASSERT_EQ(r.rows.size(), k.lines);
+        double q = 0, a = 0;
+        QStringList order;
+        for (const QVariantMap& m : r.rows) {
+            q += m.value(QStringLiteral("Quantity")).toDouble();
+            a += m.value(QStringLiteral("TaxSumTo")).toDouble();
+            EXPECT_GT(m.value(QStringLiteral("BillID")).toLongLong(), 0);
+            EXPECT_FALSE(m.value(QStringLiteral("BillTypeLongName")).toString().isEmpty());
+            order << m.value(QLatin1String(k.group)).toString();
+        }
+        EXPECT_DOUBLE_EQ(q, k.quantity);
+        EXPECT_DOUBLE_EQ(a, k.amount);
+        QStringList sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(order, sorted) << "the lines of one object stand together";
+    }
+    // A warehouse condition keeps only that warehouse's lines; the return shows negative.
+    Ask one{QStringLiteral("M")};
+    one.stock = md.warehouse;
+    const Result r = analyse(one);
+    ASSERT_EQ(r.rows.size(), 3);
+    const QVariantMap back = rowOf(r, QStringLiteral("BillType"), QStringLiteral("116"));
+    EXPECT_DOUBLE_EQ(back.value(QStringLiteral("Quantity")).toDouble(), -1);
+    EXPECT_DOUBLE_EQ(back.value(QStringLiteral("Price")).toDouble(), 10);
+    EXPECT_EQ(back.value(QStringLiteral("BillTypeLongName")).toString(), u("销售退货单"));
+    // A period before the bills holds nothing.
+    Ask early{QStringLiteral("M")};
+    early.begin = early.end = QDate::currentDate().addDays(-10).toString(Qt::ISODate);
+    EXPECT_TRUE(analyse(early).rows.isEmpty());
+}
+
+// Statistics: a row per object of the class level, classes summing what lies under them; the list
+// view lists the goods without classes.
+TEST_F(Analysis, StatisticsSumReturnsAndBillTypesPerObjectAndClass)
+{
+    Ask sales{QStringLiteral("W")};
+    sales.classId = QStringLiteral("00000");
+    Result r = analyse(sales);
+    ASSERT_EQ(r.code, 0) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 2);
+    const QVariantMap own = rowOf(r, QStringLiteral("SelfID"), g0), cls = rowOf(r, QStringLiteral("SelfID"), drinks);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("SQuantity")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("STaxSumTo")).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("TQuantity")).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("TTaxSumTo")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("CJSumTo")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("TProportion")).toDouble(), 25);
+    EXPECT_EQ(cls.value(QStringLiteral("NodeSum")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("STaxSumTo")).toDouble(), 33);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("TTaxSumTo")).toDouble(), 0);
+    // Into the class: its two goods, one of them never sold.
+    sales.classId = drinks;
+    r = analyse(sales);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].value(QStringLiteral("SelfID")).toString(), g1);
+    // The list view: every goods with business, no class.
+    Ask list{QStringLiteral("B")};
+    list.classId = QStringLiteral("ALL_LIST");
+    r = analyse(list);
+    QStringList ids;
+    for (const QVariantMap& m : r.rows)
+        ids << m.value(QStringLiteral("SelfID")).toString();
+    std::sort(ids.begin(), ids.end());
+    QStringList expected{g0, g1, g2};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+    const QVariantMap cola = rowOf(r, QStringLiteral("SelfID"), g1);
+    EXPECT_DOUBLE_EQ(cola.value(QStringLiteral("BQuantity")).toDouble(), 26);
+    EXPECT_DOUBLE_EQ(cola.value(QStringLiteral("TQuantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(cola.value(QStringLiteral("CJSumTo")).toDouble(), 48);
+    // Bill-type groups: the total is the sum of the groups, a return counts negative.
+    struct Group {
+        const char* kind;
+        const char* field;
+        double value;
+    } groups[] = {{"X", "TOSumJe", 68}, {"X", "RSumJe", 72}, {"X", "CTSumJe", -4}, {"X", "CTQuantity", -2},
+                  {"S", "TOSumJe", 33}, {"S", "XTSumJe", 0},  {"S", "SQuantity", 11}};
+    for (const Group& g : groups) {
+        SCOPED_TRACE(std::string(g.kind) + " " + g.field);
+        Ask t{QLatin1String(g.kind)};
+        t.classId = QStringLiteral("00000");
+        const QVariantMap m = rowOf(analyse(t), QStringLiteral("SelfID"), drinks);
+        EXPECT_DOUBLE_EQ(m.value(QLatin1String(g.field)).toDouble(), g.value);
+    }
+    // Warehouses and partners as rows.
+    Ask stocks{QStringLiteral("3")};
+    stocks.classId = QStringLiteral("00000");
+    r = analyse(stocks);
+    EXPECT_DOUBLE_EQ(rowOf(r, QStringLiteral("SelfID"), md.warehouse).value(QStringLiteral("CSumTo")).toDouble(), 64);
+    EXPECT_DOUBLE_EQ(rowOf(r, QStringLiteral("SelfID"), md.warehouse).value(QStringLiteral("DSumTo")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(rowOf(r, QStringLiteral("SelfID"), w2).value(QStringLiteral("CSumTo")).toDouble(), 9);
+    Ask partners{QStringLiteral("T")};
+    partners.classId = QStringLiteral("00000");
+    r = analyse(partners);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("CJSumTo")).toDouble(), 63);
+}
+
+// Distributions: three values per object in the window's object order, the total over all
+// objects; more than 200 objects are refused with 2.
+TEST_F(Analysis, DistributionsSpreadGoodsOverTheObjectsOfAClass)
+{
+    Ask d{QStringLiteral("C")};
+    d.classId = QStringLiteral("00000");
+    Result r = analyse(d);
+    ASSERT_EQ(r.code, 0) << r.error.toStdString();
+    const int first = int(r.fields.indexOf(QStringLiteral("O1Quantity")));
+    ASSERT_EQ(first, 12) << "twelve fixed fields come first";
+    EXPECT_EQ(r.fields.mid(first, 6), QStringList({QStringLiteral("O1Quantity"), QStringLiteral("O1ReferQuantity"), QStringLiteral("O1SumTo"),
+                                                   QStringLiteral("O2Quantity"), QStringLiteral("O2ReferQuantity"), QStringLiteral("O2SumTo")}));
+    EXPECT_EQ(r.fields.mid(first + 6), QStringList({QStringLiteral("TotalQuantity"), QStringLiteral("TotalReferQuantity"),
+                                                    QStringLiteral("TotalSumTo")}));
+    const QVariantMap cls = rowOf(r, QStringLiteral("WareID1"), drinks);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("O1Quantity")).toDouble(), 8); // 总仓 before 分仓 by SelfID
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("O2Quantity")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("TotalSumTo")).toDouble(), 33);
+    // One warehouse as the object class: its column only, the total still over every warehouse.
+    d.stock = w2;
+    r = analyse(d);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_FALSE(r.fields.contains(QStringLiteral("O2Quantity")));
+    EXPECT_DOUBLE_EQ(rowOf(r, QStringLiteral("WareID1"), drinks).value(QStringLiteral("O1Quantity")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(rowOf(r, QStringLiteral("WareID1"), drinks).value(QStringLiteral("TotalQuantity")).toDouble(), 11);
+    // 201 warehouses are too many columns.
+    for (int i = 0; i < 200; ++i) {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("W%1").arg(i)}}, &id);
+    }
+    d.stock.clear();
+    EXPECT_EQ(analyse(d).code, 2);
+}
+
+// The stock lists: the plan buys up to the chosen basis, the overstock is what lies above it.
+TEST_F(Analysis, ReplenishmentAndOverstockFollowTheirBasis)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFE(StockID, WareId, WarningUp, WarningDown) VALUES('%1', '%2', 20, 3)")
+                             .arg(md.warehouse, g0)));
+    Ask plan{QStringLiteral("D")};
+    plan.begin = plan.end = QString();
+    plan.basis = u("库存上限");
+    plan.planNumber = 7;
+    plan.planDate = QDate::currentDate().toString(Qt::ISODate);
+    plan.goods = g0;
+    Result r = analyse(plan);
+    ASSERT_EQ(r.code, 0) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("Quantity")).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("NeedQuantity")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("PlanQuantity")).toDouble(), 13);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("PlanMoney")).toDouble(), 65);
+    // Today's sales times seven days: 3 sold, 21 needed, 14 to buy.
+    plan.basis = u("当日销量");
+    r = analyse(plan);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("NeedQuantity")).toDouble(), 21);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("PlanQuantity")).toDouble(), 14);
+    Ask over{QStringLiteral("E")};
+    over.begin = over.end = QString();
+    over.basis = u("自定义");
+    over.planNumber = 2;
+    over.goods = g0;
+    r = analyse(over);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("OverStockQuantity")).toDouble(), 5);
+    EXPECT_NEAR(r.rows[0].value(QStringLiteral("OverStockMoney")).toDouble(), 25, 1e-6);
+    over.basis = u("库存下限");
+    EXPECT_DOUBLE_EQ(analyse(over).rows.value(0).value(QStringLiteral("OverStockQuantity")).toDouble(), 4);
+    over.basis = u("不存在");
+    EXPECT_EQ(analyse(over).code, -1);
+}
+
+// Bad requests and rights: the server decides, whatever the window shows.
+TEST_F(Analysis, RefusesBadRequestsAndKeepsPurchaseMoneyWithoutTheCostRight)
+{
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* begin;
+    } cases[] = {{"letter O is no kind", "O", "2026-01-01"}, {"two letters", "MM", "2026-01-01"}, {"no letter", "", "2026-01-01"},
+                 {"a period that is no date", "M", "yesterday"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Ask a{QLatin1String(k.kind)};
+        a.begin = QLatin1String(k.begin);
+        const Result r = analyse(a);
+        EXPECT_TRUE(r.error.isEmpty());
+        EXPECT_EQ(r.code, -1);
+    }
+    auto ch = clerk({{475, 1}, {477, 1}});
+    Result r = analyse(*ch, QStringLiteral("00001"), {QStringLiteral("W")});
+    EXPECT_FALSE(r.error.isEmpty()) << "sales returns need right 474";
+    // Purchases without right 529: quantities as they are, money kept back.
+    Ask list{QStringLiteral("B")};
+    list.classId = QStringLiteral("ALL_LIST");
+    r = analyse(*ch, QStringLiteral("00001"), list);
+    ASSERT_EQ(r.code, 0) << r.error.toStdString();
+    const QVariantMap cola = rowOf(r, QStringLiteral("SelfID"), g1);
+    EXPECT_DOUBLE_EQ(cola.value(QStringLiteral("BQuantity")).toDouble(), 26);
+    EXPECT_DOUBLE_EQ(cola.value(QStringLiteral("BTaxSumTo")).toDouble(), 0);
+    r = analyse(*ch, QStringLiteral("00001"), {QStringLiteral("0")});
+    ASSERT_FALSE(r.rows.isEmpty());
+    for (const QVariantMap& m : r.rows) {
+        EXPECT_DOUBLE_EQ(m.value(QStringLiteral("TaxSumTo")).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(m.value(QStringLiteral("Price")).toDouble(), 0);
+    }
+    // Another operator's ID is not the clerk's to send.
+    EXPECT_FALSE(analyse(*ch, posttest::kAdmin, {QStringLiteral("0")}).error.isEmpty());
+}
+
+} // namespace
