@@ -8,6 +8,8 @@
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairGridLayout_QX.h"
 
+#include <QAction>
+
 namespace repairwindow {
 
 QString captionOf(int billType)
@@ -63,8 +65,19 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     AddHeaderEdit(1026, QStringLiteral("自编号"), 3, 1);
     AddHeaderEdit(1011, QStringLiteral("客户陈述"), 3, 2);
     AddHeaderEdit(1034, QStringLiteral("备注"), 3, 3);
-    if (billType >= 252 && billType <= 254)
-        AddHeaderEdit(1069, QStringLiteral("原工单号"), 4, 0);
+    if (billType >= 252 && billType <= 254) {
+        TExEdit* source = AddHeaderEdit(1069, QStringLiteral("原工单号"), 4, 0, true);
+        // The extracting edit of each type: 1069 insurance claim, 1085 warranty claim, 1086 reimbursement.
+        const int tag = billType == 254 ? 1069 : billType == 253 ? 1085 : 1086;
+        source->OnButtonClick = [this, source, tag](QObject*) {
+            const auto& extract = RepairRowCommands().extract;
+            if (!extract || EditState != 1)
+                return;
+            const int id = extract(tag, BillID != 0 ? QString() : source->text());
+            if (id > 0 && LoadBill(id, BillType, QLatin1Char('E')))
+                SetEditState(1);
+        };
+    }
     if (billType == 253) {
         AddHeaderEdit(1046, QStringLiteral("索赔单位"), 4, 1, true);
         AddHeaderEdit(1049, QStringLiteral("保修证号"), 4, 2);
@@ -82,7 +95,21 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     }
     for (TExComboBox* combo : findChildren<TExComboBox*>())
         combo->OnBeforLoadData = [this, combo](QObject*) { AllBeforLoadData(combo); };
+    connect(tbUniteSameRow, &QAction::triggered, this, [this] {
+        const auto& merge = RepairRowCommands().merge;
+        if (EditState != 1 || !CurGrid || !merge)
+            return;
+        const int kind = CurGrid->PositionTag;
+        if (merge(CurGrid, kind, GetGridRowList(kind)))
+            SetGridModified(kind, true);
+    });
     FormCreate();
+}
+
+TRepairRowCommands& RepairRowCommands()
+{
+    static TRepairRowCommands commands;
+    return commands;
 }
 
 void TfrmRepairOrder_QX::AssignGrids()

@@ -18,6 +18,16 @@ private:
     std::array<TStringExGrid*, kGridSlots> m_grids{};
 };
 
+// The row commands another area supplies to the order windows; an unset one does nothing.
+struct TRepairRowCommands {
+    // 合并相同行 on the grid of the kind; absorbed stored rows join `deleted`. True when merged.
+    std::function<bool(TStringExGrid* grid, int gridKind, QStringList& deleted)> merge;
+    // The source-order button of a claim or reimbursement: the bill extracted from the picked
+    // order (0: none), by the header edit's tag and the typed number.
+    std::function<int(int editTag, const QString& typedNumber)> extract;
+};
+TRepairRowCommands& RepairRowCommands();
+
 // Creates the window of the type and loads the order (bill id 0: a new one, then in edit state
 // unless `action` is a view). The window when it shows the order, else null (it has closed).
 TfrmRepairOrder_QX* OpenRepairBill(int billType, int billId, QChar action, const std::function<void()>& onChange = {});

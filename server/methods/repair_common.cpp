@@ -289,6 +289,15 @@ private:
             alias = name.left(dot).toUpper();
             name = name.mid(dot + 1);
         }
+        // The repair-bill picker's view adds the order's step and what was extracted from it.
+        static const QStringList billView{QStringLiteral("BillStep"), QStringLiteral("ServiceType"),
+                                          QStringLiteral("OwnNumber"), QStringLiteral("ExtractedW"),
+                                          QStringLiteral("ExtractedP"), QStringLiteral("ExtractedN")};
+        if (m_kind == QLatin1Char('5') && alias == QLatin1String("A") && billView.contains(name, Qt::CaseInsensitive)) {
+            next();
+            *out = alias + QLatin1Char('.') + md::quoteIdent(name);
+            return true;
+        }
         QString table;
         if (alias == QLatin1String("A"))
             table = tableOfKind(m_kind);

@@ -41,7 +41,15 @@ QString repairRecordView(store::Db& db, QChar kind)
         return QStringLiteral("SELECT B.*, B.BillID AS IndexID, IFNULL(Y.BillStep, 0) AS BillStep, IFNULL(Y.CarID, '') AS "
                               "CarID, IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(%1, '') AS OwnNumber, "
                               "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS cLongName, "
-                              "IFNULL(M.CodeName, '') AS mCodeName, IFNULL(M.LongName, '') AS mLongName "
+                              "IFNULL(M.CodeName, '') AS mCodeName, IFNULL(M.LongName, '') AS mLongName, "
+                              // Whether a warranty claim, an insurance claim or a reimbursement was
+                              // extracted from the order and stands.
+                              "(SELECT COUNT(*) FROM AAAABYW XY JOIN AAAAABG XB ON XB.BillID = XY.STBillID WHERE "
+                              "XY.RepairBillID = B.BillID AND XB.BillType = 253 AND IFNULL(XB.OldAbolish, 'F') <> 'T') AS ExtractedW, "
+                              "(SELECT COUNT(*) FROM AAAABYW XY JOIN AAAAABG XB ON XB.BillID = XY.STBillID WHERE "
+                              "XY.RepairBillID = B.BillID AND XB.BillType = 254 AND IFNULL(XB.OldAbolish, 'F') <> 'T') AS ExtractedP, "
+                              "(SELECT COUNT(*) FROM AAAABYW XY JOIN AAAAABG XB ON XB.BillID = XY.STBillID WHERE "
+                              "XY.RepairBillID = B.BillID AND XB.BillType = 252 AND IFNULL(XB.OldAbolish, 'F') <> 'T') AS ExtractedN "
                               "FROM AAAAABG B LEFT JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                               "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
                               "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID")
@@ -642,6 +650,7 @@ void registerRepairMasterMethods()
     r.add({10066, QStringLiteral("SrvLoadPackageItems"), Access::Operator, Tx::None, [](Call& c) {
                loadPackageRows(c, "SrvLoadPackageItems",
                                QStringLiteral("SELECT P.IndexID, P.RepairID, IFNULL(R.LongName, '') AS LongName, "
+                                              "IFNULL(R.CodeName, '') AS CodeName, CAST(P.RepairID AS TEXT) AS SelfID, "
                                               "P.WorkTypeCode, P.WorkTypeName, P.Quantity, P.Price, P.SumTo, P.Memo "
                                               "FROM RepairPackageItem P LEFT JOIN AAAACAI R ON R.IndexID = P.RepairID "
                                               "WHERE P.PackageID = ? ORDER BY P.IndexID"));
@@ -650,7 +659,11 @@ void registerRepairMasterMethods()
                loadPackageRows(c, "SrvLoadPackageParts",
                                QStringLiteral("SELECT P.IndexID, P.PartID, IFNULL((SELECT G.LongName FROM AAAAAFT G "
                                               "WHERE G.SelfID = P.PartID OR CAST(G.IndexID AS TEXT) = P.PartID "
-                                              "LIMIT 1), '') AS LongName, P.Quantity, P.Price, P.SumTo, P.Memo "
+                                              "LIMIT 1), '') AS LongName, IFNULL((SELECT G.CodeName FROM AAAAAFT G "
+                                              "WHERE G.SelfID = P.PartID OR CAST(G.IndexID AS TEXT) = P.PartID "
+                                              "LIMIT 1), '') AS CodeName, IFNULL((SELECT G.SelfID FROM AAAAAFT G "
+                                              "WHERE G.SelfID = P.PartID OR CAST(G.IndexID AS TEXT) = P.PartID "
+                                              "LIMIT 1), P.PartID) AS SelfID, P.Quantity, P.Price, P.SumTo, P.Memo "
                                               "FROM RepairPackagePart P WHERE P.PackageID = ? ORDER BY P.IndexID"));
            }});
     r.add({0, QStringLiteral("SrvSaveRepairItemWhole"), Access::Operator, Tx::Write, saveRepairItemWhole});

@@ -1,11 +1,14 @@
 // The workshop's view of the repair orders: the list of orders by the repair filter (10030) with
-// every header column, so a window can save an order from its list row, and the vehicle progress
-// of an order in the workshop set by its foreman.
+// every header column, so a window can save an order from its list row, the vehicle progress of
+// an order in the workshop set by its foreman, and the claim or reimbursement bill extracted from
+// a repair order (10041); the extra row of an auto-parts bill (15001, 15002) that ties a parts
+// issue or return to its repair order, and the parts issued to an order by those bills (10199).
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair_order.h"
 #include "server/store/Db.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace server {
@@ -123,12 +126,248 @@ void setRepairCarStep(Call& c)
     c.setResult(0);
 }
 
+// A row of `table` copied with the given columns replaced; the new row's id, or -1.
+qint64 copyRow(store::Db& db, const QString& table, const QString& keyColumn, const QVariant& key,
+               const QStringList& skipped, const QVariantMap& replaced)
+{
+    QStringList cols, values;
+    QVariantList binds;
+    for (const QString& col : md::columnsOf(db, table)) {
+        if (skipped.contains(col, Qt::CaseInsensitive))
+            continue;
+        cols << md::quoteIdent(col);
+        bool found = false;
+        for (auto r = replaced.begin(); r != replaced.end(); ++r)
+            if (r.key().compare(col, Qt::CaseInsensitive) == 0) {
+                values << QStringLiteral("?");
+                binds << r.value();
+                found = true;
+            }
+        if (!found)
+            values << md::quoteIdent(col);
+    }
+    binds << key;
+    if (!md::run("SrvRepairExtract", db,
+                 QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                     .arg(table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), md::quoteIdent(keyColumn)),
+                 binds))
+        return -1;
+    return db.lastInsertRowId();
+}
+
+// (10041) user, company, source order id, account letter ('W' warranty claim 253, 'P' insurance
+// claim 254, empty reimbursement 252), new bill number, var result: a new order of the target type
+// with the source's header and, for a claim, the lines its payer pays; the new id. -1 when the
+// source is no stored repair or quick order, was already extracted for that letter, or the number
+// is empty. The new order moves no stock: its parts were issued by the source.
+void repairExtract(Call& c)
+{
+    md::requireArgs(c, 6, "SrvRepairExtract");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const qint64 source = c.integer(2);
+    const QString letter = c.text(3).trimmed().toUpper();
+    const QString number = c.text(4).trimmed();
+    const int target = letter == QLatin1String("W") ? 253 : letter == QLatin1String("P") ? 254 : 252;
+    md::requireBillRight(c, target, 1);
+    const auto refuse = [&] { c.setResult(-1); };
+    if ((!letter.isEmpty() && target == 252) || number.isEmpty() || number.size() > 50) {
+        refuse();
+        return;
+    }
+    const QString alive = QStringLiteral("B.StageID IS NULL AND IFNULL(B.OldAbolish, 'F') <> 'T' AND IFNULL(B.Abolish, 'F') <> 'T'");
+    const qint64 found = md::value(db,
+                                   QStringLiteral("SELECT COUNT(*) FROM AAAAABG B WHERE B.BillID = ? AND B.BillType IN (251, 255) AND ") + alive,
+                                   {source})
+                             .toLongLong();
+    const qint64 extracted =
+        md::value(db,
+                  QStringLiteral("SELECT COUNT(*) FROM AAAABYW Y JOIN AAAAABG B ON B.BillID = Y.STBillID WHERE "
+                                 "Y.RepairBillID = ? AND IFNULL(Y.RepairAccountCode, '') = ? AND B.BillType = ? AND ") + alive,
+                  {source, letter, target})
+            .toLongLong();
+    if (found == 0 || extracted > 0) {
+        refuse();
+        return;
+    }
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString sourceNumber = md::value(db, QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = ?"), {source}).toString();
+    const qint64 id = copyRow(db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), source,
+                              {QStringLiteral("BillID"), QStringLiteral("StageID")},
+                              {{QStringLiteral("BillType"), target}, {QStringLiteral("Number"), number},
+                               {QStringLiteral("Date"), now}, {QStringLiteral("SaveTimes"), now},
+                               {QStringLiteral("Draft"), 2}, {QStringLiteral("PrintCount"), 0}});
+    if (id < 0 ||
+        copyRow(db, QStringLiteral("AAAABYW"), QStringLiteral("STBillID"), source, {QStringLiteral("IndexID")},
+                {{QStringLiteral("STBillID"), id}, {QStringLiteral("BillStep"), 2}, {QStringLiteral("RepairBillID"), source},
+                 {QStringLiteral("RepairBillNumber"), sourceNumber}, {QStringLiteral("RepairAccountCode"), letter}}) < 0) {
+        refuse();
+        return;
+    }
+    using namespace repairorder;
+    for (int kind : {kCheckIn, kRepairItems, kRequiredParts, kIssuedParts, kPlusItems, kAccessories, kCompletion}) {
+        const QString table = lineTableOfKind(kind);
+        QStringList cols;
+        for (const QString& col : md::columnsOf(db, table))
+            if (col.compare(QLatin1String("BillDetailID"), Qt::CaseInsensitive) != 0)
+                cols << md::quoteIdent(col);
+        QStringList values = cols;
+        const int billColumn = values.indexOf(QStringLiteral("\"BillID\""));
+        if (billColumn < 0)
+            continue;
+        values[billColumn] = QStringLiteral("?");
+        QString where = QStringLiteral("L.\"BillID\" = ?");
+        // A claim takes the lines its payer pays.
+        if (!letter.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("AccountTypeID")))
+            where += QStringLiteral(" AND L.AccountTypeID IN (SELECT IndexID FROM AAAABXD WHERE AccountCode = ?)");
+        QVariantList binds{id, source};
+        if (where.contains(QLatin1String("AccountCode")))
+            binds << letter;
+        for (QString& v : values)
+            if (v != QLatin1String("?"))
+                v = QStringLiteral("L.") + v;
+        if (!md::run("SrvRepairExtract", db,
+                     QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 L WHERE %4 ORDER BY L.BillDetailID")
+                         .arg(table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), where),
+                     binds)) {
+            refuse();
+            return;
+        }
+    }
+    c.setResult(id);
+}
+
+// ---- auto-parts bills --------------------------------------------------------------------------
+
+const QString kVchProvider = QStringLiteral("VchProvider");
+const QString kAliveBill = QStringLiteral("B.StageID IS NULL AND IFNULL(B.OldAbolish, 'F') <> 'T' AND IFNULL(B.Abolish, 'F') <> 'T'");
+
+// (15001) user, company, bill id, var result: the bill's extra row on VchProvider with the repair
+// order's number and car and the names of the salesperson and the picked car; no row without one.
+void loadPartsExtraMaster(Call& c)
+{
+    md::requireArgs(c, 4, "SrvPartsExtraMaster");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const qint64 billId = c.integer(2);
+    const int type = int(md::value(db, QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId}).toLongLong());
+    if (type != 0)
+        md::requireBillRight(c, type, 1);
+    const QString sql = QStringLiteral(
+        "SELECT X.QXBillID, CAST(IFNULL(Y.CarID, '0') AS INTEGER) AS QX_CarID, IFNULL(Y.OwnNumber, '') AS QX_OwnNumber, "
+        "IFNULL(Y.ServiceType, '') AS QX_ServiceTypeName, IFNULL(O.Number, '') AS Number, X.WorkerID, "
+        "IFNULL(E.LongName, '') AS WorkerName, X.CurrencyCode, X.CurrencyName, X.ExtraText, X.ExtraValue, X.BackType, "
+        "X.BackReason, X.QPCarID AS QP_CarID, IFNULL(PC.OwnNumber, '') AS QP_OwnNumber, IFNULL(PC.LongName, '') AS "
+        "QP_cLongName, IFNULL(C.LongName, '') AS QX_cLongName, IFNULL(C.VINNumber, '') AS QX_VinNumber, "
+        "IFNULL(C.CarTypeName, '') AS QX_CarTypeName, IFNULL(C.CarYearName, '') AS QX_CarYearName "
+        "FROM PartsBillExtra X LEFT JOIN AAAAABG O ON O.BillID = X.QXBillID LEFT JOIN AAAABYW Y ON Y.STBillID = X.QXBillID "
+        "LEFT JOIN AAAABZI C ON C.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAABZI PC ON PC.IndexID = X.QPCarID "
+        "LEFT JOIN AAAAADG E ON E.SelfID = X.WorkerID WHERE X.BillID = ?");
+    const int n = md::prepareRowsOrThrow(c, kVchProvider, c.handle(), sql, {billId});
+    c.setResult(n > 0 ? 0 : -1);
+}
+
+// Texts of the extra row: longer ones are refused.
+constexpr int kExtraTextLength = 50;
+
+// (15002) user, company, 1, bill id, repair order id, salesperson, currency code, currency name,
+// '', free text, free number, return type, return reason, car id, var result: the bill's extra
+// row replaced. -1 for a bill that does not exist, a repair order that is not in the workshop
+// (bill step 2), an unknown salesperson or a text too long; nothing is stored then.
+void savePartsExtraMaster(Call& c)
+{
+    md::requireArgs(c, 15, "SrvPartsExtraMaster");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const qint64 billId = c.integer(3);
+    const qint64 order = c.integer(4);
+    const int type = int(md::value(db, QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId}).toLongLong());
+    if (type == 0) {
+        c.setResult(-1);
+        return;
+    }
+    md::requireBillRight(c, type, 1);
+    for (int i : {5, 6, 7, 9, 11, 12})
+        if (c.text(i).size() > kExtraTextLength) {
+            c.setResult(-1);
+            return;
+        }
+    if (order != 0 &&
+        md::value(db,
+                  QStringLiteral("SELECT COUNT(*) FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE B.BillID = ? "
+                                 "AND B.BillType IN (251, 255) AND Y.BillStep = 2 AND ") + kAliveBill,
+                  {order})
+                .toLongLong() == 0) {
+        c.setResult(-1);
+        return;
+    }
+    const QString worker = c.text(5).trimmed();
+    if (!worker.isEmpty() &&
+        md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID = ?"), {worker}).toLongLong() == 0) {
+        c.setResult(-1);
+        return;
+    }
+    if (!md::run("SrvPartsExtraMaster", db,
+                 QStringLiteral("INSERT OR REPLACE INTO PartsBillExtra(BillID, QXBillID, WorkerID, CurrencyCode, CurrencyName, "
+                                "ExtraText, ExtraValue, BackType, BackReason, QPCarID) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {billId, order, worker, c.text(6), c.text(7), c.text(9), c.real(10), c.text(11), c.text(12), c.integer(13)})) {
+        c.setResult(-1);
+        return;
+    }
+    c.setResult(0);
+}
+
+// (10199) user, company, repair order id, list kind ("XCD" lines to take back, "BXCD" browse),
+// merge flag, var result: the parts the order's posted issue bills (141) gave out less what its
+// return bills (142) took back, per part, warehouse, position, batch and price (merged: per part
+// and warehouse), on QueryProvider; parts given back whole are left out. 0, or -1 for no order.
+void repairIssuedParts(Call& c)
+{
+    md::requireArgs(c, 6, "SrvRepairIssuedParts");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    md::requireBillRight(c, 141, 1);
+    const qint64 order = c.integer(2);
+    if (md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND BillType BETWEEN 251 AND 255"), {order})
+            .toLongLong() == 0) {
+        c.clearPrepared(md::kQueryProvider);
+        c.setResult(-1);
+        return;
+    }
+    const bool merge = c.integer(4) != 0;
+    // Stock lines keep the signed quantity: an issue is negative, a return positive. A return
+    // takes back from the issue of the same part, place, batch and price.
+    const QString group = merge ? QStringLiteral("L.WareID, L.StockID")
+                                : QStringLiteral("L.WareID, L.StockID, IFNULL(L.PositionID, ''), IFNULL(L.BlockNumber, ''), L.Price");
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, '' AS acCodeName, "
+        "'' AS acLongName, -SUM(L.Quantity) AS Quantity, "
+        "MAX(L.Discount) AS Discount, MAX(ABS(L.CostPrice)) AS CostPrice, MAX(L.Price) AS price, "
+        "MAX(IFNULL(L.BlockNumber, '')) AS BlockNumber, MAX(IFNULL(L.ProduceDate, '')) AS ProduceDate, "
+        "-SUM(L.TaxSumTo) AS TaxSumTo, MAX(L.CostingMode) AS "
+        "CostingMode, MAX(L.Tax) AS Tax, MAX(IFNULL(L.Memo, '')) AS Memo, MAX(IFNULL(P.LongName, '')) AS PositionName, "
+        "L.WareID AS SelfID, L.StockID AS StockID, MAX(IFNULL(L.PositionID, '')) AS PositionID, MAX(L.ReferUnitRate) AS "
+        "ReferUnitRate, -SUM(L.ReferQuantity) AS ReferQuantity, "
+        "MAX(IFNULL(L.UnitID, '')) AS Unit, 0 AS AccountTypeID, '' AS acAccountCode "
+        "FROM AAAAAAT L JOIN AAAAABG B ON B.BillID = L.BillID JOIN PartsBillExtra X ON X.BillID = B.BillID "
+        "LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID LEFT JOIN AAAAADI P ON P.SelfID = L.PositionID "
+        "WHERE X.QXBillID = ? AND B.BillType IN (141, 142) AND B.Draft = 2 AND ") + kAliveBill +
+                        QStringLiteral(" GROUP BY %1 HAVING -SUM(L.Quantity) > 0.00001 ORDER BY MIN(L.BillDetailID)")
+                            .arg(group);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {order});
+    c.setResult(0);
+}
+
 } // namespace repairworkshop
 
 void registerRepairWorkshopMethods()
 {
     Registry& r = Registry::instance();
     r.add({10030, QStringLiteral("SrvListRepairBills"), Access::Operator, Tx::None, repairworkshop::listRepairBills});
+    r.add({10041, QStringLiteral("SrvRepairExtract"), Access::Operator, Tx::Write, repairworkshop::repairExtract});
+    r.add({15001, QStringLiteral("SrvPartsExtraMaster"), Access::Operator, Tx::None, repairworkshop::loadPartsExtraMaster});
+    r.add({15002, QStringLiteral("SrvPartsExtraMasterSave"), Access::Operator, Tx::Write, repairworkshop::savePartsExtraMaster});
+    r.add({10199, QStringLiteral("SrvRepairIssuedParts"), Access::Operator, Tx::None, repairworkshop::repairIssuedParts});
     r.add({0, QStringLiteral("SetRepairCarStep"), Access::Operator, Tx::Write, repairworkshop::setRepairCarStep});
 }
 

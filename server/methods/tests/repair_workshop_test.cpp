@@ -139,4 +139,91 @@ TEST_F(RepairWorkshopMethods, TheProgressIsSetOnlyOnAnOrderInTheWorkshop)
     EXPECT_EQ(progress(inShop), QStringLiteral("在修"));
 }
 
+// A claim takes the source's header and the lines its payer pays, once per payer letter; the
+// reimbursement takes every line.
+TEST_F(RepairWorkshopMethods, ExtractingAClaimCopiesTheOrderOncePerPayer)
+{
+    const qint64 cClass = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const qint64 wClass = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("AccountCode"), QStringLiteral("W")}});
+    using namespace server::repairorder;
+    repairseed::addLine(*db, kRepairItems, inShop, {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("SumTo"), 100.0}});
+    repairseed::addLine(*db, kRepairItems, inShop, {{QStringLiteral("AccountTypeID"), wClass}, {QStringLiteral("SumTo"), 60.0}});
+    repairseed::addLine(*db, kIssuedParts, inShop, {{QStringLiteral("AccountTypeID"), wClass}, {QStringLiteral("Quantity"), 2.0}});
+    const auto extract = [&](const char* letter, const char* number) {
+        return code(call(*admin, 10041, {kShopAdmin, kShopCompany, inShop, QString::fromLatin1(letter), QString::fromLatin1(number), 0}));
+    };
+    const auto lines = [&](qint64 id, const char* table) {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BillID = ?").arg(QLatin1String(table)), {id}).toInt();
+    };
+    const qint64 claim = extract("W", "SP-1");
+    ASSERT_GT(claim, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillType || '/' || Number || '/' || ClientID FROM AAAAABG WHERE BillID = ?"), {claim}).toString(),
+              QStringLiteral("253/SP-1/") + customer);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RepairBillID || RepairAccountCode FROM AAAABYW WHERE STBillID = ?"), {claim}).toString(),
+              QString::number(inShop) + QStringLiteral("W"));
+    EXPECT_EQ(lines(claim, "AAAABXQ"), 1);
+    EXPECT_EQ(lines(claim, "AAAABYC"), 1);
+    EXPECT_EQ(extract("W", "SP-2"), -1) << "a second warranty claim of the same order";
+    const qint64 repay = extract("", "BX-1");
+    ASSERT_GT(repay, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {repay}).toInt(), 252);
+    EXPECT_EQ(lines(repay, "AAAABXQ"), 2);
+    const struct {
+        const char* what;
+        qint64 source;
+        const char* letter;
+        const char* number;
+    } refused[] = {{"a completed claim is no source", claim, "P", "SP-3"},
+                   {"no number", inShop, "P", ""},
+                   {"an unknown letter", inShop, "X", "SP-4"},
+                   {"no order", 99999, "P", "SP-5"}};
+    const qint64 before = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong();
+    for (const auto& r : refused)
+        EXPECT_EQ(code(call(*admin, 10041, {kShopAdmin, kShopCompany, r.source, QString::fromLatin1(r.letter),
+                                            QString::fromLatin1(r.number), 0})),
+                  -1)
+            << r.what;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong(), before);
+    auto clerk = login(kShopClerk, QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 10041, {kShopClerk, kShopCompany, inShop, QStringLiteral("P"), QStringLiteral("SP-6"), 0}).error.isEmpty());
+}
+
+// The extra row of an auto-parts bill names an order in the workshop and a known salesperson;
+// anything else stores nothing.
+TEST_F(RepairWorkshopMethods, AnAutoPartsBillsExtraRowNamesAnOrderInTheWorkshop)
+{
+    const QString worker = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("业务员甲"));
+    const qint64 bill = repairseed::insertRow(*db, QStringLiteral("AAAAABG"), {{QStringLiteral("BillType"), 141},
+                                                                               {QStringLiteral("Draft"), 2}});
+    const auto save = [&](qint64 id, qint64 order, const QString& who, const QString& back = QString()) {
+        return code(call(*admin, 15002, {kShopAdmin, kShopCompany, 1, id, order, who, QString(), QString(), QString(),
+                                         QString(), 0.0, back, QString(), 0, 0}));
+    };
+    const auto rows = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM PartsBillExtra")).toInt(); };
+    const struct {
+        const char* what;
+        qint64 bill, order;
+        QString worker, back;
+    } refused[] = {{"a completed order", bill, done, worker, {}},
+                   {"no such bill", 99999, inShop, worker, {}},
+                   {"an unknown salesperson", bill, inShop, QStringLiteral("nobody"), {}},
+                   {"a return type too long", bill, inShop, worker, QString(51, QLatin1Char('x'))}};
+    for (const auto& r : refused)
+        EXPECT_EQ(save(r.bill, r.order, r.worker, r.back), -1) << r.what;
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(save(bill, inShop, worker, QStringLiteral("质量问题")), 0);
+    ASSERT_EQ(save(bill, inShop2, worker, QStringLiteral("质量问题")), 0) << "saved again, the row is replaced";
+    EXPECT_EQ(rows(), 1);
+    ASSERT_EQ(code(call(*admin, 15001, {kShopAdmin, kShopCompany, bill, 0})), 0);
+    const wire::Packet p = pulled(*admin);
+    ASSERT_EQ(p.rows.size(), 1);
+    EXPECT_EQ(cell(p, 0, "QXBillID"), QString::number(inShop2));
+    EXPECT_EQ(cell(p, 0, "Number"), QStringLiteral("WX-2"));
+    EXPECT_EQ(cell(p, 0, "WorkerName"), QStringLiteral("业务员甲"));
+    EXPECT_EQ(cell(p, 0, "QX_OwnNumber"), QStringLiteral("Z-7"));
+    EXPECT_EQ(cell(p, 0, "QX_cLongName"), QStringLiteral("粤A12345"));
+    EXPECT_EQ(code(call(*admin, 15001, {kShopAdmin, kShopCompany, 99999, 0})), -1);
+    EXPECT_EQ(code(call(*admin, 10199, {kShopAdmin, kShopCompany, 99999, QStringLiteral("BXCD"), 0, 0})), -1);
+}
+
 } // namespace

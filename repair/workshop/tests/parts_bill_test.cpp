@@ -1,0 +1,183 @@
+// The auto-parts parts issue and return bills the user's way through the in-process server: the
+// window opened for a repair order in the workshop with the order and its car in the header, the
+// refusals without the order or the salesperson that store nothing, the post that moves the stock
+// once, the return that brings part of it back, the parts the order holds by these bills, the
+// bill opened again with its header, and the captions of the other types.
+#include "bills/stock/tests/StockFixture.h"
+#include "repair/tests/RepairOrderSeed.h"
+#include "controls/edit/ExEdit.h"
+#include "core/forms/ModalHook.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+#include "repair/RepairPicker_QX.h"
+#include "repair/workshop/BillManage_QX.h"
+#include "repair/workshop/Bill_QP_StockChange.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QTest>
+
+using namespace stocktest;
+
+namespace {
+
+class PartsBill : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("qpbill")));
+        InstallPartsBills();
+        employee = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "业务员甲"}});
+        const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                                                 {{QStringLiteral("LongName"), QStringLiteral("沪A888")},
+                                                  {QStringLiteral("VINNumber"), QStringLiteral("LVIN8")},
+                                                  {QStringLiteral("CarTypeName"), QStringLiteral("轿车")},
+                                                  {QStringLiteral("ClientID"), customer}});
+        order = repairseed::addOrder(*db, 251,
+                                     {{QStringLiteral("Number"), QStringLiteral("WX-8")},
+                                      {QStringLiteral("Date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 08:00:00"))},
+                                      {QStringLiteral("ClientID"), customer},
+                                      {QStringLiteral("Draft"), 2}},
+                                     {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), 2},
+                                      {QStringLiteral("OwnNumber"), QStringLiteral("Z8")},
+                                      {QStringLiteral("ServiceType"), QStringLiteral("保养")}});
+    }
+    void TearDown() override
+    {
+        TfrmBillManage_QX::Hooks().openStockBill = {};
+        StockFixture::TearDown();
+    }
+
+    TfrmBill_QP_StockChange* openParts(int billType, int billId = 0, int repairOrder = 0, QChar state = QLatin1Char('B'),
+                                       QChar action = QLatin1Char('E'))
+    {
+        auto* f = OpenStockChangeBill_QP(billType, billId, state, action, {}, repairOrder);
+        keepWindow(f);
+        return f;
+    }
+    QString headText(TfrmBill_QP_StockChange& f, const char* name) { return f.HeadValue(QString::fromLatin1(name))->text(); }
+    QStringList post(TfrmBillStockChange& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        return answers.texts();
+    }
+    // The parts the order holds by its issue and return bills: code and quantity.
+    QStringList issuedToOrder()
+    {
+        TClientDataSet& ds = DataModule1->QueryDataSet;
+        PullPrepared(AttachToServer(ds), QStringLiteral("QueryProvider"), [&] {
+            return ResultCode(CallServer(10199, {GetUserID(), GetCompanyID(), order, QStringLiteral("BXCD"), 0, 0}));
+        });
+        QStringList out;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            out << ds.FieldByName(QStringLiteral("CodeName")).AsString() + QLatin1Char('=') +
+                       QString::number(ds.FieldByName(QStringLiteral("Quantity")).AsFloat());
+        return out;
+    }
+
+    QString employee;
+    qint64 order = 0;
+};
+
+TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndAReturnTakesPartBack)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    // The workshop board's 领料 opens the issue for its order.
+    ASSERT_TRUE(TfrmBillManage_QX::Hooks().openStockBill);
+    TfrmBill_QP_StockChange* f = openParts(141, 0, int(order));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("汽配维修出库单"));
+    EXPECT_EQ(headText(*f, "Bill"), QStringLiteral("WX-8"));
+    EXPECT_EQ(headText(*f, "RegNO"), QStringLiteral("沪A888"));
+    EXPECT_EQ(headText(*f, "VinNO"), QStringLiteral("LVIN8"));
+    EXPECT_EQ(headText(*f, "OwnNO"), QStringLiteral("Z8"));
+    EXPECT_TRUE(f->HeadValue(QStringLiteral("Person"))->isVisibleTo(f));
+    EXPECT_FALSE(f->HeadValue(QStringLiteral("BackType"))->isVisibleTo(f));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("4"));
+    const QString before = books();
+    EXPECT_EQ(post(*f), QStringList{QStringLiteral("请输入业务员！")});
+    EXPECT_EQ(books(), before);
+    pick(f->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+    EXPECT_EQ(f->Record.WorkerID, employee);
+    EXPECT_EQ(post(*f), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 6);
+    const int issue = lastPosted(141);
+    ASSERT_GT(issue, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT QXBillID || '/' || WorkerID FROM PartsBillExtra WHERE BillID = %1").arg(issue)).toString(),
+              QString::number(order) + QLatin1Char('/') + employee);
+    EXPECT_EQ(issuedToOrder(), QStringList{goodsCode(0) + QStringLiteral("=4")});
+
+    TfrmBill_QP_StockChange* back = openParts(142, 0, int(order));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->windowTitle(), QStringLiteral("汽配维修退货单"));
+    EXPECT_TRUE(back->HeadValue(QStringLiteral("BackType"))->isVisibleTo(back));
+    pick(back->stock_edit, QStringLiteral("K01"));
+    stockRow(*back, 1, goodsCode(0), QStringLiteral("1"));
+    pick(back->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+    back->HeaderEditEnter(back->HeadValue(QStringLiteral("BackType")));
+    back->HeadValue(QStringLiteral("BackType"))->setText(QStringLiteral("质量问题"));
+    back->HeaderEditExit(back->HeadValue(QStringLiteral("BackType")));
+    EXPECT_EQ(post(*back), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
+    EXPECT_EQ(issuedToOrder(), QStringList{goodsCode(0) + QStringLiteral("=3")});
+
+    // Opened again, the issue shows its order, car and salesperson.
+    TfrmBill_QP_StockChange* view = openParts(141, issue, 0, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(headText(*view, "Bill"), QStringLiteral("WX-8"));
+    EXPECT_EQ(headText(*view, "RegNO"), QStringLiteral("沪A888"));
+    EXPECT_EQ(headText(*view, "Person"), QStringLiteral("业务员甲"));
+    EXPECT_EQ(view->Record.QXBillID, int(order));
+}
+
+TEST_F(PartsBill, AnIssueWithoutItsOrderIsRefusedAndATypedNumberGivesWayToThePick)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBill_QP_StockChange* f = openParts(141);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(headText(*f, "Bill").isEmpty());
+    pick(f->stock_edit, QStringLiteral("K01"));
+    stockRow(*f, 1, goodsCode(0), QStringLiteral("2"));
+    pick(f->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+    // A number typed without a pick does not stand.
+    TExEdit* bill = f->HeadValue(QStringLiteral("Bill"));
+    f->HeaderEditEnter(bill);
+    bill->setText(QStringLiteral("WX-8"));
+    f->HeaderEditExit(bill);
+    EXPECT_TRUE(bill->text().isEmpty());
+    const QString before = books();
+    EXPECT_EQ(post(*f), QStringList{QStringLiteral("请选择修车单！")});
+    EXPECT_EQ(books(), before);
+    // Picked from the orders in the workshop, the order takes the header.
+    ScopedModalHook picker([](QDialog& d) {
+        auto* p = qobject_cast<TfrmSelectBasic_QX*>(&d);
+        ASSERT_TRUE(p);
+        p->MainGrid->SetRow(1);
+        QTest::keyClick(p->MainGrid, Qt::Key_Return);
+    });
+    f->HeaderEditEnter(bill);
+    f->HeaderEditDblClick(bill);
+    EXPECT_EQ(f->Record.QXBillID, int(order));
+    EXPECT_EQ(bill->text(), QStringLiteral("WX-8"));
+    EXPECT_EQ(headText(*f, "ServiceType"), QStringLiteral("保养"));
+}
+
+TEST_F(PartsBill, OtherTypesTakeTheirAutoPartsCaptionWithoutHeaderFields)
+{
+    const struct {
+        int type;
+        const char* caption;
+    } rows[] = {{145, "其他出库单"}, {164, "汽配借出单"}};
+    for (const auto& r : rows) {
+        TfrmBill_QP_StockChange* f = openParts(r.type);
+        ASSERT_TRUE(f) << r.type;
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(r.caption));
+        for (const char* name : {"Bill", "Person", "RegNO", "BackType"})
+            EXPECT_FALSE(f->HeadValue(QString::fromLatin1(name))->isVisibleTo(f)) << r.type << name;
+        EXPECT_FALSE(f->CheckHeadFields());
+    }
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// Row operations of the repair-order grids: merging rows of the same part, a required part issued
+// into the issued parts (and through the order's save taking stock once, back on reversal),
+// a package's items and parts added below the rows in use, and a repair item's parts offered.
+#include "repair/tests/RepairBillFixture.h"
+#include "repair/tests/RepairOrderSeed.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/util/NumberUtils.h"
+#include "repair/order/RepairGridLayout_QX.h"
+#include "repair/workshop/RepairRowOps_QX.h"
+#include "server/methods/repair_order.h"
+#include "server/store/Db.h"
+
+#include <QAction>
+
+namespace {
+
+using namespace repairtest;
+
+// A grid of one kind with its link grid; cells "c<design>" and link cells "h<n>".
+struct OpsGrid {
+    explicit OpsGrid(int kind)
+    {
+        grid.SetCreateLinkGrid(true);
+        InitBillGridColumns_QX(&grid, 251, kind);
+    }
+    void fill(int row, std::initializer_list<std::pair<const char*, const char*>> cells)
+    {
+        for (const auto& [where, text] : cells)
+            (where[0] == 'h' ? grid.LinkGrid() : &grid)->SetGridCell(QString::fromLatin1(where + 1).toInt(), row,
+                                                                     QString::fromUtf8(text));
+    }
+    QString cell(int col, int row) const { return grid.GetGridCell(col, row); }
+    QString link(int col, int row) const { return grid.LinkGrid()->GetGridCell(col, row); }
+    TStringExGrid grid;
+};
+
+class RepairRowOps : public RepairBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("ops")));
+        installBillWindows();
+    }
+    void TearDown() override
+    {
+        SetSysOption(173, false);
+        SetSysOption(207, false);
+        SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString());
+        RepairBillWindowTest::TearDown();
+    }
+    QVariant value(const QString& sql, const QVariantList& binds = {}) { return store::scalar(db->handle(), sql, binds); }
+};
+
+TEST_F(RepairRowOps, RowsOfTheSamePartPriceAndDiscountMergeIntoTheFirst)
+{
+    const struct {
+        const char* what;
+        bool option173;
+        const char* price2;
+        const char* quantity2;
+        QStringList quantities; // of the merged rows, in order
+    } rows[] = {
+        {"same texts", false, "35", "3", {QStringLiteral("5"), QStringLiteral("1")}},
+        {"price written otherwise", false, "35.00", "3", {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}},
+        {"taken back to nothing", false, "35", "-2", {QStringLiteral("0"), QStringLiteral("1")}},
+        {"nothing removed with 173", true, "35", "-2", {QStringLiteral("1")}},
+    };
+    for (const auto& r : rows) {
+        SetSysOption(173, r.option173);
+        OpsGrid g(rgIssuedParts);
+        g.fill(1, {{"h0", "41"}, {"h6", "P1"}, {"h9", "3"}, {"h13", "K1"}, {"c14", "2"}, {"c15", "35"}, {"c17", "1"}});
+        // A row without a part between them disappears.
+        g.fill(3, {{"h0", "42"}, {"h6", "P1"}, {"h9", "3"}, {"h13", "K1"}, {"c14", r.quantity2}, {"c15", r.price2}, {"c17", "1"}});
+        g.fill(4, {{"h0", "0"}, {"h6", "P2"}, {"h9", "3"}, {"h13", "K1"}, {"c14", "1"}, {"c15", "8"}, {"c17", "1"}});
+        QStringList deleted;
+        ASSERT_TRUE(MergeSameGridRows_QX(&g.grid, rgIssuedParts, &deleted)) << r.what;
+        QStringList quantities;
+        for (int row = 1; row < g.grid.RowCount() && !g.link(6, row).isEmpty(); ++row)
+            quantities << QString::number(ParseFloat(g.cell(14, row)));
+        EXPECT_EQ(quantities, r.quantities) << r.what;
+        if (QString::fromLatin1(r.price2) == QLatin1String("35")) {
+            // The absorbed stored row is deleted with the next save; the first one keeps its id.
+            EXPECT_TRUE(deleted.contains(QStringLiteral("42"))) << r.what;
+            if (!r.option173) {
+                EXPECT_EQ(g.link(0, 1), QStringLiteral("41")) << r.what;
+                EXPECT_DOUBLE_EQ(ParseFloat(g.cell(16, 1)), 35 * (2 + QString::fromLatin1(r.quantity2).toDouble())) << r.what;
+            }
+        } else {
+            EXPECT_TRUE(deleted.isEmpty()) << r.what;
+        }
+    }
+}
+
+TEST_F(RepairRowOps, MergingRequiredPartsKeysOnTheItemAndTheUnit)
+{
+    OpsGrid g(rgRequiredParts);
+    g.fill(1, {{"h0", "0"}, {"h6", "P1"}, {"h9", "3"}, {"h8", "-1"}, {"h11", "U1"}, {"c10", "1"}, {"c11", "10"}, {"c13", "0.9"}});
+    g.fill(2, {{"h0", "0"}, {"h6", "P1"}, {"h9", "3"}, {"h8", "-1"}, {"h11", "U1"}, {"c10", "4"}, {"c11", "10"}, {"c13", "0.9"}});
+    g.fill(3, {{"h0", "0"}, {"h6", "P1"}, {"h9", "3"}, {"h8", "-2"}, {"h11", "U1"}, {"c10", "1"}, {"c11", "10"}, {"c13", "0.9"}});
+    ASSERT_TRUE(MergeSameGridRows_QX(&g.grid, rgRequiredParts));
+    EXPECT_DOUBLE_EQ(ParseFloat(g.cell(10, 1)), 5);
+    EXPECT_DOUBLE_EQ(ParseFloat(g.cell(12, 1)), 50);
+    EXPECT_DOUBLE_EQ(ParseFloat(g.cell(14, 1)), 9);
+    EXPECT_DOUBLE_EQ(ParseFloat(g.cell(15, 1)), 45);
+    EXPECT_EQ(g.link(8, 2), QStringLiteral("-2")) << "another item's part stays apart";
+}
+
+TEST_F(RepairRowOps, TheMergeOnAnotherGridOnlyTellsWhereItWorks)
+{
+    OpsGrid g(rgRepairItems);
+    g.fill(1, {{"h0", "0"}, {"c2", "更换机油"}});
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(MergeSameGridRows_QX(&g.grid, rgRepairItems));
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("此功能，只用用于需求配件表格和领用配件表格的合并！")});
+    EXPECT_EQ(g.cell(2, 1), QStringLiteral("更换机油"));
+}
+
+// The user's way: a stored order in the workshop opened in its window, a required part issued,
+// the order saved twice and then reversed.
+TEST_F(RepairRowOps, AnIssuedRequiredPartTakesStockOnceAndGivesItBackOnReversal)
+{
+    const QString stock = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("刹车片"),
+                                    {{QStringLiteral("PriceRetail"), 50.0}, {QStringLiteral("IntoPrice"), 20.0}});
+    const QString owner = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    repairseed::insertRow(*db, QStringLiteral("AAAAAEY"),
+                          {{QStringLiteral("WareID"), part}, {QStringLiteral("StockID"), stock}, {QStringLiteral("Quantity"), 10.0},
+                           {QStringLiteral("Price"), 20.0}, {QStringLiteral("SumTo"), 200.0}});
+    const qint64 cClass = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                {{QStringLiteral("CodeName"), QStringLiteral("01")},
+                                                 {QStringLiteral("LongName"), QStringLiteral("客户")},
+                                                 {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const QString clerk = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员甲"));
+    const qint64 car = addCar(QStringLiteral("沪A1"));
+    const qint64 order = repairseed::addOrder(*db, 251,
+                                              {{QStringLiteral("Number"), QStringLiteral("WX-1")},
+                                               {QStringLiteral("Date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 09:00:00"))},
+                                               {QStringLiteral("ClientID"), owner},
+                                               {QStringLiteral("PersonID"), clerk},
+                                               {QStringLiteral("Draft"), 2}},
+                                              {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), 2},
+                                               {QStringLiteral("CClientID"), owner}});
+    repairseed::addLine(*db, server::repairorder::kRequiredParts, order,
+                        {{QStringLiteral("WareID"), part}, {QStringLiteral("AccountTypeID"), cClass},
+                         {QStringLiteral("RequestQuantity"), 4.0}, {QStringLiteral("Price"), 35.0},
+                         {QStringLiteral("SumTo"), 140.0}, {QStringLiteral("Discount"), 0.9},
+                         {QStringLiteral("DiscountPrice"), 31.5}, {QStringLiteral("DiscountSumTo"), 126.0}});
+    SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("BillDefStockID"), stock);
+    const auto onHand = [&] {
+        return value(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ?"), {part}).toDouble();
+    };
+
+    auto* w = OpenRepairBill(251, int(order), QLatin1Char('E'));
+    ASSERT_TRUE(w);
+    w->tbEdit->trigger();
+    TStringExGrid* need = w->Grid(rgRequiredParts);
+    TStringExGrid* issued = w->Grid(rgIssuedParts);
+    ASSERT_TRUE(need && issued);
+    ASSERT_TRUE(IssueRequiredPart_QX(need, w->BillID, 251, w->Master, 1));
+    w->SetGridModified(rgIssuedParts, true);
+    // The required row's quantity, price, discount and amounts, not the retail price.
+    EXPECT_EQ(issued->GetGridCell(2, 1), QStringLiteral("刹车片"));
+    EXPECT_DOUBLE_EQ(ParseFloat(issued->GetGridCell(14, 1)), 4);
+    EXPECT_DOUBLE_EQ(ParseFloat(issued->GetGridCell(15, 1)), 35);
+    EXPECT_DOUBLE_EQ(ParseFloat(issued->GetGridCell(17, 1)), 0.9);
+    EXPECT_DOUBLE_EQ(ParseFloat(issued->GetGridCell(19, 1)), 126);
+    EXPECT_EQ(issued->LinkGrid()->GetGridCell(13, 1), stock);
+    {
+        ScopedMessageAnswers answers;
+        w->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(onHand(), 6);
+    // Saved again unchanged, the part does not leave a second time.
+    w->tbEdit->trigger();
+    w->tbSave->trigger();
+    EXPECT_DOUBLE_EQ(onHand(), 6);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        w->tbDel->trigger();
+    }
+    EXPECT_DOUBLE_EQ(onHand(), 10);
+}
+
+TEST_F(RepairRowOps, IssuingWithoutAFreeRowOrAKnownPartWritesNothing)
+{
+    OpsGrid need(rgRequiredParts);
+    OpsGrid issued(rgIssuedParts);
+    TBillMasterRecord master;
+    master.Grids[rgIssuedParts] = &issued.grid;
+    need.fill(1, {{"h0", "0"}, {"h6", "nosuchpart"}, {"c10", "4"}});
+    EXPECT_FALSE(IssueRequiredPart_QX(&need.grid, 0, 251, master, 1));
+    EXPECT_TRUE(issued.link(0, 1).isEmpty());
+    for (int r = 1; r < issued.grid.RowCount(); ++r)
+        issued.fill(r, {{"h0", "7"}});
+    EXPECT_EQ(SelectFirstEmptyRow_QX(&issued.grid), 0);
+    EXPECT_FALSE(IssueRequiredPart_QX(&need.grid, 0, 251, master, 1));
+}
+
+TEST_F(RepairRowOps, APackageFillsTheRowsBelowThoseInUseEachMarkedNew)
+{
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                              {{QStringLiteral("CodeName"), QStringLiteral("J01")},
+                                               {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机滤"));
+    const qint64 package = repairseed::insertRow(*db, QStringLiteral("AAAABZW"), {{QStringLiteral("CodeName"), QStringLiteral("T01")}});
+    for (int n = 0; n < 3; ++n)
+        repairseed::insertRow(*db, QStringLiteral("RepairPackageItem"),
+                              {{QStringLiteral("PackageID"), package}, {QStringLiteral("RepairID"), item},
+                               {QStringLiteral("WorkTypeName"), QStringLiteral("机修")}, {QStringLiteral("Quantity"), 1.0 + n},
+                               {QStringLiteral("Price"), 50.0}, {QStringLiteral("SumTo"), 50.0 * (1 + n)}});
+    repairseed::insertRow(*db, QStringLiteral("RepairPackagePart"),
+                          {{QStringLiteral("PackageID"), package}, {QStringLiteral("PartID"), part},
+                           {QStringLiteral("Quantity"), 2.0}, {QStringLiteral("Price"), 15.0}, {QStringLiteral("SumTo"), 30.0}});
+    OpsGrid items(rgRepairItems);
+    items.fill(1, {{"h0", "11"}, {"c2", "甲"}});
+    items.fill(2, {{"h0", "0"}, {"c2", "乙"}});
+    EXPECT_EQ(AddRowsFromPackage_QX(&items.grid, 251, rgRepairItems, QString::number(package), nullptr), 3);
+    EXPECT_EQ(items.cell(2, 1), QStringLiteral("甲"));
+    EXPECT_EQ(items.cell(2, 2), QStringLiteral("乙"));
+    for (int r = 3; r <= 5; ++r) {
+        EXPECT_EQ(items.link(0, r), QStringLiteral("0")) << r;
+        EXPECT_EQ(items.cell(1, r), QStringLiteral("J01")) << r;
+        EXPECT_EQ(items.link(2, r), QString::number(item)) << r;
+        EXPECT_DOUBLE_EQ(ParseFloat(items.cell(12, r)), 50.0 * (r - 2)) << r;
+    }
+    OpsGrid parts(rgIssuedParts);
+    EXPECT_EQ(AddRowsFromPackage_QX(&parts.grid, 251, rgIssuedParts, QString::number(package), nullptr), 1);
+    EXPECT_EQ(parts.cell(1, 1), QStringLiteral("P01"));
+    EXPECT_EQ(parts.link(6, 1), part);
+    EXPECT_DOUBLE_EQ(ParseFloat(parts.cell(19, 1)), 30);
+    OpsGrid other(rgPlusItems);
+    EXPECT_EQ(AddRowsFromPackage_QX(&other.grid, 251, rgPlusItems, QString::number(package), nullptr), 0);
+}
+
+TEST_F(RepairRowOps, AnItemsPartsAreOfferedOnRepairOrdersOnlyAfterYes)
+{
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机滤"),
+                                    {{QStringLiteral("UnitName0"), QStringLiteral("个")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAAAEY"), {{QStringLiteral("WareID"), part}, {QStringLiteral("Quantity"), 7.0}});
+    repairseed::insertRow(*db, QStringLiteral("AAAACAK"),
+                          {{QStringLiteral("RepairTimeID"), 5}, {QStringLiteral("PartID"), part},
+                           {QStringLiteral("Quantity"), 2.0}, {QStringLiteral("Price"), 15.0}});
+    OpsGrid items(rgRepairItems);
+    OpsGrid need(rgRequiredParts);
+    items.fill(1, {{"h0", "0"}, {"h1", "3"}, {"c2", "更换机油"}, {"c3", "01"}, {"h4", "9"}, {"h5", "C"}});
+    items.grid.SetRow(1);
+    TBillMasterRecord master;
+    master.Grids[rgRepairItems] = &items.grid;
+    master.Grids[rgRequiredParts] = &need.grid;
+    SetSysOption(207, true);
+    const struct {
+        int billType;
+        const char* answer;
+        int filled;
+        int questions;
+    } rows[] = {{255, "myok", 0, 0}, {251, "mycancel", 0, 1}, {251, "myok", 1, 1}};
+    for (const auto& r : rows) {
+        ScopedMessageAnswers answers({QString::fromLatin1(r.answer)});
+        EXPECT_EQ(OfferItemRequiredParts_QX(r.billType, 5, master), r.filled) << r.billType << r.answer;
+        EXPECT_EQ(answers.shown().size(), r.questions) << r.billType << r.answer;
+    }
+    EXPECT_EQ(need.cell(1, 1), QStringLiteral("P01"));
+    EXPECT_EQ(need.cell(5, 1), QStringLiteral("个"));
+    EXPECT_EQ(need.cell(26, 1), QStringLiteral("更换机油"));
+    EXPECT_DOUBLE_EQ(ParseFloat(need.cell(15, 1)), 30);
+    EXPECT_DOUBLE_EQ(ParseFloat(need.cell(18, 1)), 7);
+    EXPECT_EQ(need.link(8, 1), QStringLiteral("-3"));
+    EXPECT_EQ(need.link(9, 1), QStringLiteral("9"));
+}
+
+} // namespace
