@@ -1,5 +1,8 @@
 #include "bills/journal/uQueryFareCourse.h"
 
+#include "bills/entry/drafts/uEditBillWareContrast.h"
+#include "bills/entry/drafts/uQueryAppointBillStat.h"
+
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
@@ -155,6 +158,17 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     connect(tbRetail, &QAction::triggered, this, [this] { tbRetailClick(); });
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbEdit")), tbSummary);
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbBacthPrint);
+    // 单据对比 and 采集 are the base toolbar's items of those names.
+    QAction* tbCompare = ToolItem(QStringLiteral("tbCompare"));
+    QAction* tbAnalyse = ToolItem(QStringLiteral("tbAnalyse"));
+    tbCompare->setText(QStringLiteral("单据对比"));
+    tbCompare->setShortcut(QKeySequence(QStringLiteral("Alt+M")));
+    tbAnalyse->setText(QStringLiteral("采集"));
+    tbAnalyse->setShortcut(QKeySequence(QStringLiteral("Alt+F")));
+    for (QAction* a : {tbCompare, tbAnalyse})
+        a->setVisible(true);
+    connect(tbCompare, &QAction::triggered, this, [this] { CompareMarkedBills(*MainGrid, lBill, lType, QLatin1Char('D')); });
+    connect(tbAnalyse, &QAction::triggered, this, [this] { OpenMarkedBillsStat(*MainGrid, lBill, QStringLiteral("C")); });
 
     connect(ToolItem(QStringLiteral("tbOpen")), &QAction::triggered, this, [this] { tbOpenClick(); });
     connect(ToolItem(QStringLiteral("tbEdit")), &QAction::triggered, this, [this] { tbEditClick(); });

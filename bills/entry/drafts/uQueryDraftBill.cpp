@@ -1,16 +1,23 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 
 #include "bills/entry/drafts/uSelectGetBillType.h"
+#include "bills/entry/drafts/uEditBillWareContrast.h"
+#include "bills/entry/drafts/uQueryAppointBillStat.h"
 #include "bills/entry/drafts/uSelectGetOperator.h"
 
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
+#include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/BillRowChecks.h"
+#include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/PostErrors.h"
 #include "core/login/AppInfo.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -18,12 +25,16 @@
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillTypes.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
+#include <cmath>
+#include <functional>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -31,6 +42,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 
@@ -73,6 +86,150 @@ QString draftPostMessage(int code)
 
 } // namespace
 
+namespace draftcheck {
+
+// The Yes/No/Cancel box through the modal hook; a box left open counts as Cancel.
+QMessageBox::StandardButton askYesNoCancel(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    ExecModal(box);
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+    return b == QMessageBox::NoButton ? QMessageBox::Cancel : b;
+}
+
+// A draft numbered as a posted bill: Yes draws a new number for the row (the copy is posted
+// under it), No keeps the number, Cancel skips the draft (false).
+bool keepOrRenumber(TStringExGrid* grid, int row, int billType, const QString& number)
+{
+    namespace frame = ycb::bills::frame;
+    const QString prefix = frame::BillNumberPrefix();
+    if (frame::SrvBillNumber(prefix, 1, billType, QString(), number).toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
+        return true;
+    const QMessageBox::StandardButton answer =
+        askYesNoCancel(QStringLiteral("系统提示"), QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    const QString next = ycb::FormatBillNumber(frame::LastBillCounter(prefix, billType), frame::BillNumberFormat(billType),
+                                               QDateTime(GetBusinessDate(), QTime()));
+    if (next.trimmed().isEmpty()) {
+        QString ok;
+        ShowMessageForm(QStringLiteral("系统提示"), QStringLiteral("生成单据编号失败"), QStringLiteral("myok"), ok,
+                        QStringLiteral("warning"));
+        return false;
+    }
+    grid->SetGridCell(3, row, next);
+    return true;
+}
+
+// The goods' last purchase price in the unit (its own unit row's, else the goods').
+double lastPurchasePrice(const QString& wareId, const QString& unitId)
+{
+    TClientDataSet rows;
+    const QString sql = QStringLiteral("SELECT CASE WHEN IsNull(U.UnitRowNumber,0) > 0 THEN IsNull(U.IntoPrice,0) ELSE A.IntoPrice END "
+                                       "IntoPrice FROM AAAAAFT A Left Join AAAAAFX U ON A.SelfID = U.WareID And A.SelfID = %1 "
+                                       "AND U.UnitID = %2 Where A.SelfID = %1")
+                            .arg(QuotedSql(wareId), QuotedSql(unitId));
+    if (PrepareSQLInto(AttachToServer(rows), sql) < 0 || !rows.Active() || rows.IsEmpty())
+        return 0;
+    rows.First();
+    return rows.FieldByName(QStringLiteral("IntoPrice")).AsFloat();
+}
+
+// The serial numbers entered on a draft line.
+int draftSerialCount(int billId, int lineId)
+{
+    TClientDataSet rows;
+    const QString sql = QStringLiteral("Select Count(SerialNo) As SNCount from AAAAABN where BillID = %1 and LineNumber = %2 and Tag=0")
+                            .arg(billId)
+                            .arg(lineId);
+    if (PrepareSQLInto(AttachToServer(rows), sql) < 0 || !rows.Active() || rows.IsEmpty())
+        return 0;
+    rows.First();
+    return int(rows.FieldByName(QStringLiteral("SNCount")).AsInteger());
+}
+
+// The checks of one goods line as a bill window makes them before posting; `stop` shows a
+// refusal and answers false. `quiet` skips the serial and price checks.
+bool goodsLineAccepted(const TClientDataSet& line, int billType, const QString& number, int goodsLine, int billId, bool quiet,
+                       const std::function<bool(const QString&)>& stop)
+{
+    const auto field = [&](const char* name) {
+        const TField* f = line.FindField(QString::fromLatin1(name));
+        return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+    };
+    const QString code = field("PCodeName"), name = field("PLongName"), ware = field("WareID"), unit = field("UnitID");
+    const double qty = ParseFloat(field("Quantity")), price = ParseFloat(field("PRICE")), sum = ParseFloat(field("SumTo")),
+                 tax = ParseFloat(field("TAX"));
+    double discount = ParseFloat(field("DISCOUNT"));
+    if (discount < 0.00001)
+        discount = 1;
+    const QString lead = QStringLiteral("编号为:[") + number + QStringLiteral("]的单据，");
+    const QString at = lead + QStringLiteral("第 ") + QString::number(goodsLine);
+    const QString produced = field("ProduceDate");
+    const bool trade = ycb::bills::IsTradeBillType(billType), money = ycb::bills::IsMoneyBillType(billType);
+    const struct {
+        bool refused;
+        QString text;
+    } checks[] = {
+        {trade && qty == 0, lead + QStringLiteral("数量不能为0或小于0")},
+        {money && sum == 0, lead + QStringLiteral("金额不能为0或小于0")},
+        {!ware.isEmpty() && !produced.isEmpty() && IsInvalidDateText(produced.left(10)), at + QStringLiteral(" 行生产日期录入错误!")},
+        {SysOption(156) && ParseFloat(RoundByKindText(4, discount)) > 1, at + QStringLiteral(" 行录入错误,折扣必须小于等于1!")},
+        {ParseInt(RoundByKindText(5, tax * 100)) >= 100, at + QStringLiteral(" 行录入错误,税率必须小于100!")},
+        {tax < -0.00001, at + QStringLiteral(" 行录入错误!")},
+        {!SysOption(6) && !ycb::bills::IsStockBillType(billType) && !(ParseFloat(RoundByKindText(3, std::fabs(sum))) > 0),
+         at + QStringLiteral(" 行单价或金额录入错误!")},
+    };
+    for (const auto& c : checks)
+        if (c.refused)
+            return stop(c.text);
+    if (quiet)
+        return true;
+    if (ParseInt(field("StrictSerial")) == 1 && draftSerialCount(billId, ParseInt(field("BillDetailID"))) != int(std::lround(std::fabs(qty)))) {
+        const QString s = QStringLiteral("序列号");
+        return stop(QStringLiteral("第 ") + QString::number(goodsLine) + QStringLiteral(" 行录入错误,该商品是强制") + s + QStringLiteral("商品,") + s +
+                    QStringLiteral("和数量不等,不能过账!"));
+    }
+    QString answer;
+    const QString goods = lead + QStringLiteral("商品编号：") + code;
+    const auto priceText = [](double p) { return CheckRight(529, 1, false) ? RoundByKindText(2, p) : QStringLiteral("..."); };
+    if (billType == 115 || billType == 121 || billType == 226) {
+        const double last = lastPurchasePrice(ware, unit);
+        if (last > price) {
+            const QString head = goods + QStringLiteral("；商品全名：") + name + QLatin1Char('\r');
+            if (SysOption(16)) {
+                ShowMessageForm(QStringLiteral("提示"), head + QStringLiteral("售价低于进价，不允许过账！"), QStringLiteral("myok"), answer);
+                return false;
+            }
+            if (SysOption(61)) {
+                ShowMessageForm(QStringLiteral("提示"),
+                                head + QStringLiteral("售价低于进价，是否继续过账?\r最近进价：") + priceText(last) +
+                                    QStringLiteral("\r本次售价：") + RoundByKindText(2, price),
+                                QStringLiteral("myyesno"), answer);
+                if (answer != QLatin1String("myok"))
+                    return false;
+            }
+        }
+    } else if (billType == 112 || billType == 122) {
+        const double last = lastPurchasePrice(ware, unit);
+        if (last > 0 && (price > 1.2 * last || price < 0.8 * last)) {
+            ShowMessageForm(QStringLiteral("提示"),
+                            goods + QStringLiteral("；商品：") + name + QStringLiteral("\r进价异常，是否继续过账?\r最近进价：") +
+                                RoundByKindText(2, last) + QStringLiteral("\r本次进价：") + RoundByKindText(2, price),
+                            QStringLiteral("myyesno"), answer);
+            if (answer != QLatin1String("myok"))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace draftcheck
+
 TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
     setObjectName(QStringLiteral("frmQueryDraftBill"));
@@ -114,10 +271,6 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
         a->setText(QString::fromUtf16(it.second));
         a->setVisible(true);
     }
-    // Comparing and collecting need the comparison and the statistics of chosen bills, which this
-    // window does not carry yet.
-    for (const char* name : {"tbCompare", "tbAnalyse"})
-        ToolItem(QLatin1String(name))->setVisible(false);
     // The conditions dialog of the bill lists is not part of this window yet: no 查询.
     for (const char* name : {"tbRefresh", "tbExit"})
         ToolItem(QLatin1String(name))->setVisible(true);
@@ -131,6 +284,10 @@ TfrmQueryDraftBill::TfrmQueryDraftBill(QWidget* parent) : TfrmBaseQueryForm(pare
     connect(ToolItem(QStringLiteral("tbJob")), &QAction::triggered, this, [this] { tbJobClick(); });
     connect(ToolItem(QStringLiteral("tbCommit")), &QAction::triggered, this, [this] { tbCommitClick(); });
     connect(ToolItem(QStringLiteral("tbCopy")), &QAction::triggered, this, [this] { tbCopyClick(); });
+    connect(ToolItem(QStringLiteral("tbCompare")), &QAction::triggered, this,
+            [this] { CompareMarkedBills(*MainGrid, lBill, lType, QLatin1Char('B')); });
+    connect(ToolItem(QStringLiteral("tbAnalyse")), &QAction::triggered, this,
+            [this] { OpenMarkedBillsStat(*MainGrid, lBill, QStringLiteral("D")); });
     connect(cbLevel, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     connect(cbxInvoiceType, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
     for (QCheckBox* b : {cbxAutoRefresh, cbxCloseMessage})
@@ -464,8 +621,16 @@ void TfrmQueryDraftBill::tbCopyClick()
     QString company;
     if (!SelectBillType(QLatin1Char('G'), target, company))
         return;
-    // The copy's number is drawn when it is saved; the method keeps the draft's otherwise.
-    CallServer(1021, {GetUserID(), company, billId, target, QString(), QString(), 0});
+    // With option 13 the copy takes the next number of its type in the target company; without
+    // it the copy has none until it is saved.
+    QString number;
+    if (SysOption(13)) {
+        const QString prefix = ycb::bills::frame::BillNumberPrefix();
+        const QVariantList out = CallServer(1084, {GetUserID(), company, prefix, 2, target, QString(), QString(), QVariant()});
+        number = ycb::FormatBillNumber(out.value(7).toInt(), ycb::bills::frame::BillNumberFormat(target),
+                                       QDateTime(GetBusinessDate(), QTime()));
+    }
+    CallServer(1021, {GetUserID(), company, billId, target, QString(), number, 0});
     LoadData();
 }
 
@@ -540,15 +705,69 @@ void TfrmQueryDraftBill::tbJobClick()
 
 bool TfrmQueryDraftBill::CheckDraftForPosting(int row, int billId)
 {
-    Q_UNUSED(billId);
-    const int type = MainGrid->LinkGrid()->Cells(lType, row).toInt();
-    if (!CheckRight(type, 3, false)) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"),
-                        QStringLiteral("您没有过账此张单据的权限！\r单据编号：") + MainGrid->GetGridCell(3, row), QStringLiteral("myok"),
-                        answer);
+    QString answer;
+    const auto info = [&](const QString& text) {
+        ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
         return false;
+    };
+    TClientDataSet master;
+    if (ycb::bills::frame::LoadBillMaster(billId, master) < 0 || !master.Active() || master.IsEmpty())
+        return info(QStringLiteral("这张单据不存在,可能已经被其他用户删除！"));
+    master.First();
+    const auto field = [](const TClientDataSet& ds, const char* name) {
+        const TField* f = ds.FindField(QString::fromLatin1(name));
+        return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+    };
+    const QString number = field(master, "NUMBER");
+    const int type = ParseInt(field(master, "BillType"));
+    if (!CheckRight(type, 3, false))
+        return info(QStringLiteral("您没有过账此张单据的权限！\r单据编号：") + number);
+    if (!cbxCloseMessage->isChecked() && !number.isEmpty() && !draftcheck::keepOrRenumber(MainGrid, row, type, number))
+        return false;
+    const QString lead = QStringLiteral("编号为:[") + number;
+    const auto stop = [&](const QString& text) {
+        QApplication::beep();
+        ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
+        return false;
+    };
+    const bool trade = ycb::bills::IsTradeBillType(type), money = ycb::bills::IsMoneyBillType(type);
+    const QString stock = field(master, "StockID"), stock2 = field(master, "StockID2");
+    const struct {
+        bool refused;
+        const char* text;
+    } header[] = {
+        {field(master, "ClientID").isEmpty() && (trade || (type >= 161 && type <= 166)) && !(type >= 136 && type <= 138),
+         "]的单据，必须输入往来单位!"},
+        {stock.isEmpty() && !money && type != 154 && type != 158 && type != 166, "]的单据，必须输入仓库!"},
+        {field(master, "PersonID").isEmpty() && SysOption(7), "]的单据，必须输入经手人!"},
+        {stock2.isEmpty() && QList<int>{135, 136, 137, 222, 223}.contains(type), "]的单据，必须输入仓库！"},
+        {!field(master, "ifcheck").isEmpty() && !ycb::IsSelectableAccount(field(master, "ifcheck")),
+         "]的单据，不能选此差额对应科目!"},
+        {field(master, "projectid").isEmpty() && SysOption(89) && trade, "]的单据，必须输入部门!"},
+        {IsInvalidDateText(field(master, "DATE").left(10)), "]的单据，输入日期错误！"},
+        {!stock2.isEmpty() && stock2 == stock && QList<int>{136, 137, 222, 223}.contains(type),
+         "]的单据，出入的仓库相同，请重新选择！"},
+    };
+    for (const auto& h : header)
+        if (h.refused)
+            return stop(lead + QString::fromUtf8(h.text));
+    if (!ycb::bills::CheckBillAuditDone(GetSelectedCompanyID(), type, billId, number))
+        return false;
+
+    TClientDataSet lines;
+    if (ycb::bills::frame::LoadBillLines(ycb::GetBillTableTag(QStringLiteral("B"), type), billId, lines) < 0 || !lines.Active())
+        return stop(lead + QStringLiteral("]的单据，没有有效数据!"));
+    int count = 0, goodsLine = 0;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        ++count;
+        if (ParseInt(field(lines, "Orientation")) != 1001)
+            continue;
+        ++goodsLine;
+        if (!draftcheck::goodsLineAccepted(lines, type, number, goodsLine, billId, cbxCloseMessage->isChecked(), stop))
+            return false;
     }
+    if (count == 0)
+        return stop(QStringLiteral("没有有效数据!"));
     return true;
 }
 

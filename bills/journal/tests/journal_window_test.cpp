@@ -3,18 +3,23 @@
 // second reversal, deletion only of reversed bills, a posted bill copied into a draft; the
 // condition dialog's own rules.
 #include "app/MenuTargets.h"
+#include "bills/entry/drafts/uEditBillWareContrast.h"
+#include "bills/entry/drafts/uQueryAppointBillStat.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/drafts/uSelectGetBillType.h"
 #include "bills/entry/drafts/uSelectGetOperator.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/journal/uQueryFareCourse.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/util/NumberUtils.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/posting/tests/Ledger.h"
 #include "shell/MainWindow.h"
@@ -24,6 +29,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -120,6 +126,28 @@ protected:
     }
 
     double stock() { return posttest::stockOf(*db, md.goods[0], md.warehouse).qty; }
+
+    // The last open window of the class, or null.
+    template <class W>
+    static W* openWindow()
+    {
+        W* found = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<W*>(w))
+                found = f;
+        return found;
+    }
+
+    // 草稿单据 from the menu.
+    TfrmQueryDraftBill* openDraftList()
+    {
+        QAction* item = window->FindItem(QStringLiteral("menu_bz_24"));
+        EXPECT_TRUE(item && item->isEnabled());
+        if (!item)
+            return nullptr;
+        item->trigger();
+        return openWindow<TfrmQueryDraftBill>();
+    }
 
     QByteArray savedHome;
     posttest::MasterData md;
@@ -288,6 +316,105 @@ TEST_F(JournalWindowTest, ConditionDialogKeepsPickedValuesAndItsPeriod)
     EXPECT_EQ(f.EndDate, QDate(2026, 3, 31));
 }
 
+// 采集 of the journal: without a marked row it asks for one; with the sale and the purchase marked
+// the statistics window shows the sale alone and both numbers in its drop-down, the reference
+// quantity hidden without option 24. 单据对比 sets the purchase beside the sale, the differing
+// goods drawn red.
+TEST_F(JournalWindowTest, CollectShowsTheMarkedBillsSalesAndCompareSetsTwoBillsSideBySide)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    const int buy = rowOf(*j, buyId), sale = rowOf(*j, saleId);
+    ASSERT_GT(buy, 0);
+    ASSERT_GT(sale, 0);
+    int empty = 1;
+    while (!j->MainGrid->GetGridCell(0, empty).isEmpty())
+        ++empty;
+    EXPECT_EQ(run(*j, "tbAnalyse", empty, {QStringLiteral("myok")}),
+              QStringList{QStringLiteral("请先选中要统计的单据，按Ctrl或Shift可以多选！")});
+
+    j->MainGrid->SetRowSelected(buy, true);
+    j->MainGrid->SetRowSelected(sale, true);
+    EXPECT_TRUE(run(*j, "tbAnalyse", sale, {}).isEmpty());
+    TfrmQueryAppointBillStat* stat = openWindow<TfrmQueryAppointBillStat>();
+    ASSERT_TRUE(stat);
+    const QPointer<TfrmQueryAppointBillStat> guard(stat);
+    EXPECT_EQ(stat->MainGrid->GetGridCell(2, 1),
+              store::scalar(db->handle(), QStringLiteral("SELECT CodeName FROM AAAAAFT WHERE SelfID = ?"), {md.goods[0]}).toString());
+    EXPECT_DOUBLE_EQ(ParseFloat(stat->MainGrid->GetGridCell(10, 1)), 4);
+    EXPECT_DOUBLE_EQ(ParseFloat(stat->MainGrid->GetGridCell(14, 1)), 40);
+    EXPECT_TRUE(stat->MainGrid->GetGridCell(2, 2).isEmpty()) << "the purchase sells nothing";
+    QStringList numbers;
+    for (int i = 0; i < stat->cbx_NumberList->count(); ++i)
+        numbers << stat->cbx_NumberList->itemText(i);
+    numbers.sort();
+    QStringList expected{j->MainGrid->GetGridCell(3, buy), j->MainGrid->GetGridCell(3, sale)};
+    expected.sort();
+    EXPECT_EQ(numbers, expected);
+    const int reference = stat->MainGrid->GetColByColIndex(12);
+    ASSERT_GE(reference, 0);
+    EXPECT_TRUE(stat->MainGrid->GridCol(reference)->IsSystemID) << "the reference quantity is hidden without option 24";
+    delete guard.data();
+
+    QStringList rows;
+    QList<QColor> colours;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmEditBillWareContrast*>(&d);
+            ASSERT_TRUE(f) << d.metaObject()->className();
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("单据明细对比"));
+            for (int r = 1; r < f->MainGrid->RowCount() && !f->MainGrid->Cells(2, r).isEmpty(); ++r) {
+                rows << QStringLiteral("%1|%2|%3").arg(f->MainGrid->Cells(5, r), f->MainGrid->Cells(6, r), f->MainGrid->Cells(7, r));
+                colours << f->MainGrid->GetRowFontColor(r);
+            }
+            f->btnExit->click();
+        });
+        run(*j, "tbCompare", sale, {});
+    }
+    ASSERT_EQ(rows.size(), 1);
+    QStringList parts = rows.front().split(QLatin1Char('|'));
+    EXPECT_DOUBLE_EQ(ParseFloat(parts[0]), 10);
+    EXPECT_DOUBLE_EQ(ParseFloat(parts[1]), 4);
+    EXPECT_DOUBLE_EQ(ParseFloat(parts[2]), -6);
+    EXPECT_EQ(colours.front(), QColor(Qt::red));
+}
+
+// The draft list's 采集 and 单据对比 work on drafts: one draft compared with itself shows no red line.
+TEST_F(JournalWindowTest, DraftListCollectsAndComparesItsDrafts)
+{
+    const qint64 draft = other->saveMaster(115, 1, md.customer, md.warehouse, 30);
+    ASSERT_EQ(other->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 3, 10, 30}, nullptr, 1), 0);
+    TfrmQueryDraftBill* list = openDraftList();
+    ASSERT_TRUE(list);
+    list->MainGrid->SetRow(1);
+    QAction* analyse = list->ToolItem(QStringLiteral("tbAnalyse"));
+    ASSERT_TRUE(analyse && analyse->isVisible());
+    analyse->trigger();
+    TfrmQueryAppointBillStat* stat = openWindow<TfrmQueryAppointBillStat>();
+    ASSERT_TRUE(stat);
+    EXPECT_DOUBLE_EQ(ParseFloat(stat->MainGrid->GetGridCell(10, 1)), 3);
+    delete stat;
+
+    int lines = 0, red = 0;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<TfrmEditBillWareContrast*>(&d);
+            ASSERT_TRUE(f);
+            for (int r = 1; r < f->MainGrid->RowCount() && !f->MainGrid->Cells(2, r).isEmpty(); ++r) {
+                ++lines;
+                red += f->MainGrid->GetRowFontColor(r) == QColor(Qt::red);
+            }
+            f->reject();
+        });
+        QAction* compare = list->ToolItem(QStringLiteral("tbCompare"));
+        ASSERT_TRUE(compare && compare->isVisible());
+        compare->trigger();
+    }
+    // One draft only: it stands against nothing, and its line differs.
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(red, 1);
+}
+
 // 批量过账 of the draft list from 草稿单据: 100 drafts marked, one of them selling more than the
 // warehouse holds. 99 post and leave the list, the refusal is reported and that draft stays.
 TEST_F(JournalWindowTest, DraftListPostsAHundredDraftsAndReportsTheOneRefused)
@@ -336,6 +463,100 @@ TEST_F(JournalWindowTest, DraftListPostsAHundredDraftsAndReportsTheOneRefused)
     // The list now holds the one draft left.
     EXPECT_EQ(list->MainGrid->GetGridCell(0, 1), QStringLiteral("1"));
     EXPECT_TRUE(list->MainGrid->GetGridCell(0, 2).isEmpty());
+}
+
+// 批量过账 checks each draft as a bill window does before posting: a draft with a defect is told
+// by its number and stays a draft, the run goes on. A sale below the last purchase price is
+// refused with option 16 and asked about with option 61; a draft numbered as a posted bill asks
+// for a new number, keeps it on No and is skipped on Cancel.
+TEST_F(JournalWindowTest, BatchPostChecksEachDraftBeforeItsPost)
+{
+    TfrmQueryDraftBill* list = openDraftList();
+    ASSERT_TRUE(list);
+    // Goods 0 was bought at 5: its last purchase price.
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 5, CodeName = 'G1' WHERE SelfID = '%1'").arg(md.goods[0]));
+    const QString saleNumber = QStringLiteral("XS-0009");
+    db->exec(QStringLiteral("UPDATE AAAAABG SET Number = '%1' WHERE BillID = %2").arg(saleNumber).arg(saleId));
+    struct Restore {
+        ~Restore() { SetSysOption(16, false), SetSysOption(61, false); }
+    } restore;
+    const struct {
+        const char* what;
+        double qty, price;
+        const char* fix; // SQL run on the draft (%1 its ID)
+        bool option16, option61;
+        QStringList answers;
+        QStringList shown; // between the question and the closing message; "%N" the draft's number,
+                           // "%L" and "%P" the last purchase and the sale price as shown
+        QList<QMessageBox::StandardButton> question;
+        bool posted;
+    } cases[] = {
+        {"a sound draft", 1, 10, "", false, false, {}, {}, {}, true},
+        {"no lines", 1, 10, "DELETE FROM AAAAAAR WHERE BillID = %1", false, false, {}, {QStringLiteral("没有有效数据!")}, {}, false},
+        {"no warehouse", 1, 10, "UPDATE AAAAABG SET StockID = '' WHERE BillID = %1", false, false, {},
+         {QStringLiteral("编号为:[%N]的单据，必须输入仓库!")}, {}, false},
+        {"a line of no quantity", 1, 10, "UPDATE AAAAAAR SET Quantity = 0 WHERE BillID = %1", false, false, {},
+         {QStringLiteral("编号为:[%N]的单据，数量不能为0或小于0")}, {}, false},
+        {"a tax of 100 percent", 1, 10, "UPDATE AAAAAAR SET Tax = 1 WHERE BillID = %1", false, false, {},
+         {QStringLiteral("编号为:[%N]的单据，第 1 行录入错误,税率必须小于100!")}, {}, false},
+        {"below the purchase price, option 16", 1, 4, "", true, false, {},
+         {QStringLiteral("编号为:[%N]的单据，商品编号：G1；商品全名：商品1\r售价低于进价，不允许过账！")}, {}, false},
+        {"below the purchase price, option 61, refused", 1, 4, "", false, true, {QStringLiteral("mycancel")},
+         {QStringLiteral("编号为:[%N]的单据，商品编号：G1；商品全名：商品1\r售价低于进价，是否继续过账?\r最近进价：%L\r本次售价：%P")}, {},
+         false},
+        {"below the purchase price, no option", 1, 4, "", false, false, {}, {}, {}, true},
+        {"a posted number kept", 1, 10, "UPDATE AAAAABG SET Number = '#' WHERE BillID = %1", false, false, {}, {},
+         {QMessageBox::No}, true},
+        {"a posted number, skipped", 1, 10, "UPDATE AAAAABG SET Number = '#' WHERE BillID = %1", false, false, {}, {},
+         {QMessageBox::Cancel}, false},
+        {"a posted number renewed", 1, 10, "UPDATE AAAAABG SET Number = '#' WHERE BillID = %1", false, false, {}, {},
+         {QMessageBox::Yes}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(16, c.option16);
+        SetSysOption(61, c.option61);
+        const qint64 draft = other->saveMaster(115, 1, md.customer, md.warehouse, c.qty * c.price);
+        ASSERT_GT(draft, 0);
+        ASSERT_EQ(other->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], c.qty, c.price, c.qty * c.price}, nullptr, 1), 0);
+        if (*c.fix)
+            db->exec(QString::fromUtf8(c.fix).arg(draft).replace(QLatin1Char('#'), saleNumber));
+        const QString number =
+            store::scalar(db->handle(), QStringLiteral("SELECT IFNULL(Number, '') FROM AAAAABG WHERE BillID = ?"), {draft}).toString();
+        list->LoadData();
+        int row = -1;
+        for (int r = 1; r < list->MainGrid->RowCount(); ++r) {
+            list->MainGrid->SetRowSelected(r, false);
+            if (list->MainGrid->LinkGrid()->Cells(2, r).toLongLong() == draft)
+                row = r;
+        }
+        ASSERT_GT(row, 0);
+        list->MainGrid->SetRow(row);
+        QStringList questions;
+        QList<QMessageBox::StandardButton> buttons = c.question;
+        ScopedModalHook boxes([&](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                questions << box->text();
+                if (!buttons.isEmpty())
+                    box->button(buttons.takeFirst())->click();
+            }
+        });
+        ScopedMessageAnswers answers(QStringList{QStringLiteral("myok")} + c.answers + QStringList{QStringLiteral("myok")});
+        const QString numbered = QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2 AND Number = ?");
+        const double numberedBefore = posttest::num(*db, numbered, {saleNumber});
+        list->ToolItem(QStringLiteral("tbJob"))->trigger();
+        QStringList expected{QStringLiteral("是否将选中的草稿全部过账？")};
+        for (const QString& s : c.shown)
+            expected << QString(s)
+                            .replace(QStringLiteral("%N"), number)
+                            .replace(QStringLiteral("%L"), RoundByKindText(2, 5))
+                            .replace(QStringLiteral("%P"), RoundByKindText(2, 4));
+        expected << QStringLiteral("批量过账成功,请再检查一下相关数据！");
+        EXPECT_EQ(answers.texts().join(u'#').toStdString(), expected.join(u'#').toStdString());
+        EXPECT_EQ(questions.size(), c.question.size());
+        EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND Draft = 1"), {draft}), c.posted ? 0 : 1);        if (c.question.value(0) == QMessageBox::Yes)
+            EXPECT_EQ(posttest::num(*db, numbered, {saleNumber}), numberedBefore) << "the copy was posted under a new number";
+    }
 }
 
 // 修改单据 on a posted bill: the header dialog's values go to the server and into the row; 放弃
@@ -471,6 +692,29 @@ TEST_F(JournalWindowTest, DraftCopyIntoAnotherLogisticsType)
         EXPECT_TRUE(IsBillTypeInCategory(QLatin1Char('G'), t.toInt())) << t.toStdString();
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND BillType = 116")), 1);
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND BillType = 115")), 1);
+    // With option 13 the copy takes the next number of its type, not the draft's.
+    SetSysOption(13, true);
+    {
+        ScopedModalHook pick([&](QDialog& d) {
+            auto* dlg = qobject_cast<TfrmSelectGetBillType*>(&d);
+            ASSERT_TRUE(dlg);
+            for (int i = 0; i < dlg->lbBillType->count(); ++i)
+                if (dlg->lbBillType->item(i)->data(Qt::UserRole).toInt() == 116)
+                    dlg->lbBillType->setCurrentRow(i);
+            dlg->btnOK->click();
+        });
+        list->MainGrid->SetRow(1);
+        ScopedMessageAnswers box;
+        list->ToolItem(QStringLiteral("tbCopy"))->trigger();
+    }
+    SetSysOption(13, false);
+    const QString draftNumber =
+        store::scalar(db->handle(), QStringLiteral("SELECT IFNULL(Number, '') FROM AAAAABG WHERE BillID = ?"), {draft}).toString();
+    const QString copyNumber = store::scalar(db->handle(), QStringLiteral("SELECT IFNULL(Number, '') FROM AAAAABG WHERE Draft = 1 AND "
+                                                                          "BillType = 116 ORDER BY BillID DESC LIMIT 1"))
+                                   .toString();
+    EXPECT_FALSE(copyNumber.isEmpty());
+    EXPECT_NE(copyNumber, draftNumber);
     // The category test itself.
     const struct {
         char category;
