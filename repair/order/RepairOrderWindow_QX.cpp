@@ -4,9 +4,12 @@
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/login/Rights.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairGridLayout_QX.h"
+
+#include <QtGui/QAction>
 
 #include <QAction>
 
@@ -95,6 +98,16 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     }
     for (TExComboBox* combo : findChildren<TExComboBox*>())
         combo->OnBeforLoadData = [this, combo](QObject*) { AllBeforLoadData(combo); };
+    // The window begins in browse state: 打开 is there once the step list is.
+    tbOpen->setEnabled(HasStoredOrderCommands());
+    if (RepairOrderQueries().showWorkshopItems) {
+        disconnect(tbQueryInFactoryItem, nullptr, this, nullptr);
+        tbQueryInFactoryItem->setEnabled(true);
+        connect(tbQueryInFactoryItem, &QAction::triggered, this, [this] {
+            if (CheckRight(925, 1, true))
+                RepairOrderQueries().showWorkshopItems(Master.CarID);
+        });
+    }
     connect(tbUniteSameRow, &QAction::triggered, this, [this] {
         const auto& merge = RepairRowCommands().merge;
         if (EditState != 1 || !CurGrid || !merge)
@@ -172,4 +185,22 @@ void InstallRepairOrderWindows()
                                           const ycb::bills::BillChangeCallback& onChange) {
             OpenRepairBill(billType, billId, action, onChange ? std::function<void()>(onChange) : std::function<void()>());
         });
+}
+
+TRepairOrderQueries& RepairOrderQueries()
+{
+    static TRepairOrderQueries queries;
+    return queries;
+}
+
+bool TfrmRepairOrder_QX::HasStoredOrderCommands() const { return bool(RepairOrderQueries().pickStored); }
+
+bool TfrmRepairOrder_QX::OpenCommand()
+{
+    if (!RepairOrderQueries().pickStored)
+        return false;
+    const int billId = RepairOrderQueries().pickStored(BillType, GetBillStatus());
+    if (billId > 0)
+        LoadBill(billId, BillType, OpenMode);
+    return true;
 }

@@ -13,6 +13,9 @@ public:
 
     void AssignGrids() override;
     void LoadCarInfo(int carId) override;
+    bool HasStoredOrderCommands() const override;
+    // 打开: an order of the type at the window's step, chosen in the step list, is loaded.
+    bool OpenCommand() override;
 
 private:
     std::array<TStringExGrid*, kGridSlots> m_grids{};
@@ -33,3 +36,13 @@ TRepairRowCommands& RepairRowCommands();
 TfrmRepairOrder_QX* OpenRepairBill(int billType, int billId, QChar action, const std::function<void()>& onChange = {});
 // Registers OpenRepairBill for the five types with the auto-repair bill opener.
 void InstallRepairOrderWindows();
+
+// What the order windows open of the repair queries, which install it; an unset one leaves its
+// command disabled.
+struct TRepairOrderQueries {
+    // 打开: the orders of the type at a step, one chosen by the user; its bill id, or 0.
+    std::function<int(int billType, int step)> pickStored;
+    // 维修项目查询: the repair-item lines in the workshop of the car.
+    std::function<void(int carId)> showWorkshopItems;
+};
+TRepairOrderQueries& RepairOrderQueries();

@@ -1,0 +1,205 @@
+// The repair queries and workshop statistics opening their first screen on the shared account set,
+// to which the first run adds 10,000 repair orders of 10 repair-item lines each (100,000 lines)
+// over 100 days, at every step, on 100 cars. Each window opens as from its menu item; the period
+// statistics show their first analysis.
+#include "bench/ReportsFixture.h"
+#include "repair/queries/uFnostrum_QX.h"
+#include "repair/queries/uQueryBillStepCar_QX.h"
+#include "repair/queries/uQueryBill_QX.h"
+#include "repair/queries/uQueryInFactoryCar_QX.h"
+#include "repair/queries/uQueryInFactoryItem_QX.h"
+#include "repair/queries/uQueryOutFactoryCar_QX.h"
+#include "repair/queries/uQueryRepairStatSummary_QX.h"
+#include "repair/queries/uQueryRepairStat_QX.h"
+#include "repair/queries/uSimpleSelectForm_QX.h"
+#include "server/store/Db.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+using namespace reportsbench;
+
+namespace {
+
+constexpr int kRepairBenchOrders = 10000;
+constexpr int kRepairBenchLinesPerOrder = 10;
+
+QDate repairBenchDay(int order) { return QDate::currentDate().addDays(-(order % 100)); }
+
+// The orders and their lines, written once straight into the set.
+bool repairOrdersReady()
+{
+    static const bool ready = [] {
+        Fixture& f = fixture();
+        if (!f.ready())
+            return false;
+        QString error;
+        auto db = store::Db::open(f.dbPath(), &error);
+        if (!db || !db->exec(QStringLiteral("BEGIN; INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                                            "VALUES ('B0001', '00000', 'E1', '接车员1', 0, 1);"),
+                             &error))
+            return false;
+        for (int c = 1; c <= 100; ++c) {
+            store::Stmt car(db->handle(), QStringLiteral("INSERT INTO AAAABZI (IndexID, SelfID, LongName, FactoryName, CarTypeName) "
+                                                         "VALUES (?, ?, ?, ?, ?)"));
+            car.bindAll({c, QStringLiteral("car%1").arg(c), QStringLiteral("粤A%1").arg(c, 5, 10, QLatin1Char('0')),
+                         QStringLiteral("厂牌%1").arg(c % 7), QStringLiteral("车型%1").arg(c % 11)});
+            car.step();
+        }
+        static const int steps[] = {1, 2, 3, 5, 7, 9};
+        store::Stmt bill(db->handle(), QStringLiteral("INSERT INTO AAAAABG (BillType, Number, Date, PersonID, SumTo, Draft) "
+                                                      "VALUES (251, ?, ?, 'B0001', ?, 2)"));
+        store::Stmt ext(db->handle(),
+                        QStringLiteral("INSERT INTO AAAABYW (STBillID, BillStep, CarID, InDate, CheckOutDate, OutDate, CRepairSumTo, "
+                                       "CPartSumTo, CSumTo, ServiceType, RepairType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        store::Stmt line(db->handle(), QStringLiteral("INSERT INTO AAAABXQ (BillID, RepairName, Quantity, SumTo, DiscountSumTo, "
+                                                      "WorkTypeName, GroupAName, Work1ANAME) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
+        for (int o = 0; o < kRepairBenchOrders; ++o) {
+            const int step = steps[o % 6];
+            const QString day = repairBenchDay(o).toString(QStringLiteral("yyyy-MM-dd"));
+            bill.reset();
+            bill.bindAll({QStringLiteral("WX%1").arg(o, 6, 10, QLatin1Char('0')), day + QStringLiteral(" 08:00:00"), 150.0});
+            bill.step();
+            const qint64 id = db->lastInsertRowId();
+            ext.reset();
+            ext.bindAll({id, step, QString::number(o % 100 + 1), day + QStringLiteral(" 08:00:00"),
+                         step >= 5 ? day + QStringLiteral(" 17:00:00") : QString(), step == 9 ? day + QStringLiteral(" 18:00:00") : QString(),
+                         100.0, 50.0, 150.0, QStringLiteral("保养"), QStringLiteral("小修")});
+            ext.step();
+            for (int l = 0; l < kRepairBenchLinesPerOrder; ++l) {
+                line.reset();
+                line.bindAll({id, QStringLiteral("项目%1").arg(l), 10.0, 10.0, QStringLiteral("工种%1").arg(l % 3),
+                              QStringLiteral("班组%1").arg(l % 4), QStringLiteral("师傅%1").arg(l % 5)});
+                line.step();
+            }
+        }
+        const bool ok = db->exec(QStringLiteral("COMMIT;"), &error);
+        if (!ok)
+            fprintf(stderr, "repair orders failed: %s\n", qPrintable(error));
+        return ok;
+    }();
+    return ready;
+}
+
+// The condition dialog and the order filter confirmed as they come, the filter over 100 days.
+const bool repairAnswers = addDialogAnswer([](QDialog& d) {
+    if (auto* c = dynamic_cast<TfrmSimpleSelect_QX*>(&d)) {
+        c->btnOk->click();
+        return true;
+    }
+    if (auto* f = dynamic_cast<TFnostrum_QX*>(&d)) {
+        f->dtpFrom->setDate(QDate::currentDate().addDays(-100));
+        f->btnOk->click();
+        return true;
+    }
+    return false;
+});
+
+template <typename Open>
+void runRepairWindow(benchmark::State& state, Open open)
+{
+    if (!repairOrdersReady()) {
+        state.SkipWithError("repair orders not ready");
+        return;
+    }
+    runWindow(state, open);
+}
+
+// A period statistic with its first analysis over the last 100 days (or months, years).
+template <class Form>
+TfrmBaseQueryForm* analysed(Form* w)
+{
+    const QDate from = QDate::currentDate().addDays(-100);
+    w->dtFrom->setText(w->PeriodKind == 3 ? from.toString(QStringLiteral("yyyy"))
+                       : w->PeriodKind == 2 ? from.toString(QStringLiteral("yyyy-MM"))
+                                            : from.toString(QStringLiteral("yyyy-MM-dd")));
+    w->tbAnalyseClick();
+    return w;
+}
+
+} // namespace
+
+static void BM_RepairStepList100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] {
+        ShowRepairBillsByStep(1005, 251, 5, false);
+        return static_cast<TfrmBaseQueryForm*>(LastRepairStepList());
+    });
+}
+BENCHMARK(BM_RepairStepList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairWorkshopItems100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return ShowInFactoryItems(925, 0); });
+}
+BENCHMARK(BM_RepairWorkshopItems100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairOrderQuery100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return ShowRepairBillQuery(901, 251); });
+}
+BENCHMARK(BM_RepairOrderQuery100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairCarsOut100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return ShowOutFactoryCar_QX(906); });
+}
+BENCHMARK(BM_RepairCarsOut100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairCarsOutByDay100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] {
+        TSelectRecord s;
+        s.T[3] = QDate::currentDate().addDays(-100).toString(QStringLiteral("yyyy-MM-dd"));
+        return ShowOutFactoryCarStat_QX(0, s, 906);
+    });
+}
+BENCHMARK(BM_RepairCarsOutByDay100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairVehiclesOverview100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return ShowInFactoryCar_QX(905); });
+}
+BENCHMARK(BM_RepairVehiclesOverview100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairVehiclesByPlate100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return ShowInFactoryCarStat_QX(0, TSelectRecord(), 905); });
+}
+BENCHMARK(BM_RepairVehiclesByPlate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The period statistics, each with its first analysis.
+static void BM_RepairPeriodStat100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
+{
+    runRepairWindow(state, open);
+}
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ManHour, [] { return analysed(ShowRepairStatManHour_QX(957)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, OutFactory, [] { return analysed(ShowRepairStatOutFactory_QX(956)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, InFactory, [] { return analysed(ShowRepairStatInFactory_QX(955)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, Performance, [] { return analysed(ShowRepairStatExploit_QX(954)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, Items, [] { return analysed(ShowStatRepairDetail_QX(969)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitYear, [] { return analysed(ShowRepairStatProfitYear_QX(953)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitMonth, [] { return analysed(ShowRepairStatProfitMonth_QX(950)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitDay, [] { return analysed(ShowRepairStatProfitDay_QX(947)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeYear, [] { return analysed(ShowRepairStatExesYear_QX(952)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeMonth, [] { return analysed(ShowRepairStatExesMonth_QX(949)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeDay, [] { return analysed(ShowRepairStatExesDay_QX(945)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, PaymentDay, [] { return analysed(ShowRepairStatPaymentDay_QX(946)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementMonth, [] { return analysed(ShowRepairStatCheckOutMonth_QX(951)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementDay, [] { return analysed(ShowRepairStatCheckOutDay_QX(948)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,233 @@
+#include "repair/queries/uBaseSimpleQueryForm_QX.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/LoginContext.h"
+#include "core/login/WorkLog.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "repair/order/RepairBillOpener.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+
+namespace simplequery {
+
+struct SimpleQueryCursor {
+    SimpleQueryCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SimpleQueryCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace simplequery
+
+TfrmBaseQueryForm_QX::TfrmBaseQueryForm_QX(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setWindowTitle(QStringLiteral("汽修查询窗口"));
+    pnlTitle->hide();
+}
+
+TfrmBaseSimpleQueryForm_QX::TfrmBaseSimpleQueryForm_QX(QWidget* parent) : TfrmBaseQueryForm_QX(parent)
+{
+    setObjectName(QStringLiteral("frmBaseSimpleQueryForm_QX"));
+    setWindowTitle(QStringLiteral("草稿单据查询"));
+    pnlTitle->show();
+    LoadCompanySelector(QString());
+    QueryOptions = qoAskCondition;
+    if (QAction* q = ToolItem(QStringLiteral("tbQuery"))) {
+        q->setVisible(true);
+        connect(q, &QAction::triggered, this, &TfrmBaseSimpleQueryForm_QX::tbQueryClick);
+    }
+    if (QAction* e = ToolItem(QStringLiteral("tbEdit"))) {
+        e->setText(QStringLiteral("查看单据"));
+        e->setVisible(false);
+        connect(e, &QAction::triggered, this, &TfrmBaseSimpleQueryForm_QX::tbEditClick);
+    }
+    MainGrid->SetCreateLinkGrid(true);
+    MainGrid->OnDblClick = [this](QObject*) { MainGridDblClick(); };
+    connect(cbxCompany, &QComboBox::activated, this, &TfrmBaseSimpleQueryForm_QX::cbxCompanyChange);
+    ColumnControlTypes.fill(ctDefault);
+    ColumnDataTypes.fill(dpString);
+}
+
+void TfrmBaseSimpleQueryForm_QX::SetColumn(int i, const QString& caption, const QString& field, TDataTypePro type,
+                                           TControlType control)
+{
+    ColumnCaptions[size_t(i)] = caption;
+    ColumnFields[size_t(i)] = field;
+    ColumnDataTypes[size_t(i)] = type;
+    ColumnControlTypes[size_t(i)] = control;
+}
+
+void TfrmBaseSimpleQueryForm_QX::SetBillLinks()
+{
+    LinkColumnCount = 3;
+    LinkFields[0].clear();
+    LinkFields[1] = QStringLiteral("BillType");
+    LinkFields[2] = QStringLiteral("BillID");
+}
+
+void TfrmBaseSimpleQueryForm_QX::ShowQuery(int rightNo)
+{
+    RightNo = rightNo;
+    DefineColumns();
+    BuildGrid();
+    MainGrid->LoadColCustom(QString());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        simplequery::SimpleQueryCursor cursor;
+        if (!(SimpleOptions & sqoNoLoad)) {
+            if (!(SimpleOptions & sqoNoDialog) && !AskFilter()) {
+                MainGrid->setFocus();
+                if (!(SimpleOptions & sqoModal))
+                    ShowForm();
+                return;
+            }
+            if (!LoadData()) {
+                if (hasOption(qoCloseOnLoadFail)) {
+                    close();
+                    return;
+                }
+            } else {
+                FillGrid();
+            }
+        }
+    }
+    MainGrid->setFocus();
+    if (SimpleOptions & sqoModal) {
+        FormStyle = fsNormal;
+        setModal(true);
+        ExecModal(*this);
+    } else {
+        ShowForm();
+    }
+}
+
+void TfrmBaseSimpleQueryForm_QX::ResetFilter() { Conditions.ClearConditions(); }
+
+bool TfrmBaseSimpleQueryForm_QX::AskFilter()
+{
+    ResetFilter();
+    return Conditions.Execute();
+}
+
+void TfrmBaseSimpleQueryForm_QX::BuildGrid()
+{
+    setWindowTitle(Title);
+    lblCaption->setText(Title);
+    ColumnCaptions[0] = QStringLiteral("行号");
+    ColumnCount = qBound(1, ColumnCount, kMaxQueryColumns);
+    QStringList captions, names;
+    for (int i = 0; i < ColumnCount; ++i) {
+        captions << ColumnCaptions[size_t(i)];
+        names << (ColumnFields[size_t(i)].isEmpty() ? QStringLiteral("Col%1").arg(i) : ColumnFields[size_t(i)]);
+    }
+    MainGrid->SetupGridCols(ColumnCount, names, captions, {}, {}, {}, {}, {});
+    const int twoLines = 2 * MainGrid->fontMetrics().height();
+    if (!captions.filter(QStringLiteral("|")).isEmpty() && MainGrid->HeaderHeight() < twoLines)
+        MainGrid->SetHeaderHeight(36);
+    for (int i = 0; i < ColumnCount; ++i) {
+        const int pos = MainGrid->GetColByColIndex(i);
+        if (pos < 0)
+            continue;
+        MainGrid->GridCol(pos)->SetDataTypePro(ColumnDataTypes[size_t(i)]);
+        MainGrid->GridCol(pos)->SetControlType(ColumnControlTypes[size_t(i)]);
+    }
+    if (LinkColumnCount != 0)
+        MainGrid->LinkGrid()->SetColCount(LinkColumnCount);
+}
+
+int TfrmBaseSimpleQueryForm_QX::FillGrid()
+{
+    simplequery::SimpleQueryCursor cursor;
+    MainGrid->ClearAllRows();
+    MainGrid->LinkGrid()->ClearAllRows();
+    int r = 1;
+    if (QueryDataSet.Active()) {
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next(), ++r) {
+            if (MainGrid->RowCount() <= r + 1)
+                MainGrid->SetRowCount(r + 2);
+            if (MainGrid->LinkGrid()->RowCount() <= r + 1)
+                MainGrid->LinkGrid()->SetRowCount(r + 2);
+            MainGrid->SetGridCell(0, r, QString::number(r));
+            for (int i = 1; i < ColumnCount; ++i) {
+                const TField* f = QueryDataSet.FindField(ColumnFields[size_t(i)]);
+                const QString value = f && !f->IsNull() ? f->AsString() : QString();
+                bool handled = false;
+                FormatSimpleCell(i, r, value, handled);
+                if (handled)
+                    continue;
+                QString text;
+                switch (ColumnDataTypes[size_t(i)]) {
+                case dpInteger: text = QString::number(ParseInt(value)); break;
+                case dpQuantity: text = RoundByKindText(1, ParseFloat(value)); break;
+                case dpPrice: text = RoundByKindText(2, ParseFloat(value)); break;
+                case dpCurrency: text = RoundByKindText(3, ParseFloat(value)); break;
+                default:
+                    text = ColumnControlTypes[size_t(i)] == ctCurrency ? RoundByKindText(3, ParseFloat(value)) : value;
+                }
+                MainGrid->SetGridCell(i, r, text);
+            }
+            for (int j = 0; j < LinkColumnCount; ++j) {
+                if (IsBlank(LinkFields[size_t(j)]))
+                    continue;
+                const TField* f = QueryDataSet.FindField(LinkFields[size_t(j)]);
+                const QString value = f ? f->AsString() : QString();
+                bool handled = false;
+                FormatSimpleCell(j, r, value, handled);
+                if (!handled)
+                    MainGrid->LinkGrid()->SetGridCell(j, r, value);
+            }
+            AfterFillSimpleRow(r);
+        }
+    }
+    FilledRows = r - 1;
+    MainGrid->SetRowCount(qMax(28, r + 2));
+    MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
+    AfterFillGrid();
+    return 1;
+}
+
+void TfrmBaseSimpleQueryForm_QX::tbQueryClick()
+{
+    simplequery::SimpleQueryCursor cursor;
+    if (!AskFilter())
+        return;
+    if (LoadData())
+        FillGrid();
+    else
+        MainGrid->ClearAllRows();
+}
+
+void TfrmBaseSimpleQueryForm_QX::cbxCompanyChange()
+{
+    simplequery::SimpleQueryCursor cursor;
+    if (LoadData())
+        FillGrid();
+    else
+        MainGrid->ClearAllRows();
+}
+
+void TfrmBaseSimpleQueryForm_QX::tbEditClick()
+{
+    const QString caption = ToolItem(QStringLiteral("tbEdit"))->text();
+    WriteWorkLog(windowTitle(), caption, GetUserName() + caption);
+    const int row = MainGrid->Row();
+    const int billType = ParseInt(MainGrid->LinkGrid()->GetGridCell(1, row));
+    const int billId = ParseInt(MainGrid->LinkGrid()->GetGridCell(2, row));
+    if (billId > 0)
+        OpenBillByType_QX(this, billType, billId, QLatin1Char('B'), QLatin1Char('E'), 0, {});
+}
+
+void TfrmBaseSimpleQueryForm_QX::MainGridDblClick() { tbEditClick(); }
+
+void TfrmBaseSimpleQueryForm_QX::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TfrmBaseQueryForm_QX::keyPressEvent(e);
+}
