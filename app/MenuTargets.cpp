@@ -38,7 +38,6 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
-#include "repair/queries/RepairQueryMenus.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "repair/queries/RepairQueryMenus.h"
@@ -242,10 +241,6 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillManage_QX"), [](TfrmMainWindow&, const QStringList& args) {
         ShowBillManage_QX(args.value(0, QStringLiteral("1003")).toInt(), args.value(1, QStringLiteral("251")).toInt());
     });
-    // The repair queries and statistics, and the step list behind the order windows' 打开.
-    InstallRepairQueries();
-    for (const auto& [name, open] : RepairQueryMenuTargets())
-        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
     // The repair queries and statistics, and the step list behind the order windows' 打开.
     InstallRepairQueries();
     for (const auto& [name, open] : RepairQueryMenuTargets())
