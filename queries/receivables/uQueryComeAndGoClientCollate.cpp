@@ -18,6 +18,7 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/receivables/uEditSetGroupIDDlg.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -227,12 +228,20 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
     int n = 0;
     if (SubDataSet.Active()) {
         g->SetRowCount(qMax(kMinRows, SubDataSet.RecordCount() + 1));
-        const auto text = [this](const char* f) {
-            const TField* fld = SubDataSet.FindField(QLatin1String(f));
+        // Fields are looked up once per load, not once per cell.
+        QHash<const char*, TField*> fields;
+        const auto field = [this, &fields](const char* f) {
+            auto it = fields.find(f);
+            if (it == fields.end())
+                it = fields.insert(f, SubDataSet.FindField(QLatin1String(f)));
+            return *it;
+        };
+        const auto text = [&field](const char* f) {
+            const TField* fld = field(f);
             return fld ? fld->AsString() : QString();
         };
-        const auto real = [this](const char* f) {
-            const TField* fld = SubDataSet.FindField(QLatin1String(f));
+        const auto real = [&field](const char* f) {
+            const TField* fld = field(f);
             return fld ? fld->AsFloat() : 0.0;
         };
         for (SubDataSet.First(); !SubDataSet.Eof(); SubDataSet.Next()) {

@@ -12,6 +12,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -142,12 +143,20 @@ int TfrmQueryNoMakeInvoice::LoadNoMakeInvoice()
     if (SubDataSet.Active()) {
         SubDataSet.SetIndexFieldNames(QStringLiteral("ClientID;date;BillID"));
         g->SetRowCount(qMax(28, SubDataSet.RecordCount() + 1));
-        const auto text = [this](const char* f) {
-            const TField* fld = SubDataSet.FindField(QLatin1String(f));
+        // Fields are looked up once per load, not once per cell.
+        QHash<const char*, TField*> fields;
+        const auto field = [this, &fields](const char* f) {
+            auto it = fields.find(f);
+            if (it == fields.end())
+                it = fields.insert(f, SubDataSet.FindField(QLatin1String(f)));
+            return *it;
+        };
+        const auto text = [&field](const char* f) {
+            const TField* fld = field(f);
             return fld ? fld->AsString() : QString();
         };
-        const auto real = [this](const char* f) {
-            const TField* fld = SubDataSet.FindField(QLatin1String(f));
+        const auto real = [&field](const char* f) {
+            const TField* fld = field(f);
             return fld ? fld->AsFloat() : 0.0;
         };
         const QString receive = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
