@@ -272,6 +272,10 @@ public:
         btnWeiXin = button(payButtons, "btnWeiXin", QStringLiteral("微信"));
         form->addRow(QString(), payButtons);
         expense = edit("edtExpense", QStringLiteral("费用科目"), QString());
+        auto* expenseRow = new QHBoxLayout;
+        btnExpense = button(expenseRow, "btnExpense", QStringLiteral("选择科目"));
+        expenseRow->addStretch();
+        form->addRow(QString(), expenseRow);
         takenNow = edit("edtTakenNow", QStringLiteral("本次收银"), QStringLiteral("0"), false);
         auto* cardRowLayout = new QHBoxLayout;
         btnCard = button(cardRowLayout, "btnStoredValueCard", QStringLiteral("储值卡"));
@@ -293,6 +297,7 @@ public:
         for (QWidget* w : std::initializer_list<QWidget*>{account, amount, btnAccount, btnMultiAccount, btnAliPay, btnWeiXin})
             w->setEnabled(customerOwes);
         expense->setEnabled(!isZero(m.ISumTo));
+        btnExpense->setEnabled(!isZero(m.ISumTo));
         // The customer's amount is preset to cash, as most orders are paid.
         if (customerOwes) {
             const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
@@ -307,6 +312,16 @@ public:
         connect(account, &QLineEdit::editingFinished, this, [this] { takeTypedRow(); });
         connect(amount, &QLineEdit::editingFinished, this, [this] { takeTypedRow(); });
         connect(btnAccount, &QPushButton::clicked, this, [this] { pickAccount(); });
+        connect(btnExpense, &QPushButton::clicked, this, [this] { pickExpense(); });
+        // Enter in an empty account edit opens its picker.
+        connect(account, &QLineEdit::returnPressed, this, [this] {
+            if (account->text().trimmed().isEmpty())
+                pickAccount();
+        });
+        connect(expense, &QLineEdit::returnPressed, this, [this] {
+            if (expense->text().trimmed().isEmpty())
+                pickExpense();
+        });
         connect(btnMultiAccount, &QPushButton::clicked, this, [this] { multiAccount(); });
         connect(btnAliPay, &QPushButton::clicked, this, [this] { aliPay(); });
         connect(btnWeiXin, &QPushButton::clicked, this, [this] { weiXinPay(); });
@@ -399,9 +414,29 @@ private:
     {
         ycb::TBaseArray picks;
         if (SelectBasic(QLatin1Char('A'), QLatin1Char('0'), QString(), ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_BANK_ID")),
-                        QString(), m_billType, 0x0001, picks) &&
+                        QString(), 0, 0x0001, picks) &&
             !picks.isEmpty())
             setRow1(picks.first().SelfID, picks.first().LongName, m.CSumTo);
+    }
+
+    // The internal account's expense subject, below the expense class; shown by name.
+    void pickExpense()
+    {
+        ycb::TBaseArray picks;
+        if (SelectBasic(QLatin1Char('A'), QLatin1Char('0'), QString(), ycb::SystemAccountID(QStringLiteral("ACCOUNT_EXPENSE_SUM_ID")),
+                        QString(), 0, 0x0001, picks) &&
+            !picks.isEmpty()) {
+            expense->setText(picks.first().LongName);
+            expenseId = picks.first().SelfID;
+            expenseName = picks.first().LongName;
+        }
+    }
+
+    // The picked subject while its name stands in the edit, else an account number typed in.
+    QString expenseAccount() const
+    {
+        const QString typed = expense->text().trimmed();
+        return !expenseId.isEmpty() && typed == expenseName ? expenseId : typed;
     }
 
     void multiAccount()
@@ -609,7 +644,7 @@ private:
                     lines.emplace_back(QStringLiteral("C"), acc, sum);
             }
         if (!isZero(m.ISumTo))
-            lines.emplace_back(QStringLiteral("I"), expense->text().trimmed(), m.ISumTo);
+            lines.emplace_back(QStringLiteral("I"), expenseAccount(), m.ISumTo);
         double customer = 0, internal = 0;
         bool first = true;
         for (const auto& [letter, acc, sum] : lines) {
@@ -644,7 +679,8 @@ private:
     TBillMasterRecord& m;
     QComboBox *cbxCurrency, *cbxInvoiceType;
     QLineEdit *edtCurrencySumTo, *cashier, *time, *invoiceNo, *account, *amount, *expense, *takenNow;
-    QPushButton *btnAccount, *btnMultiAccount, *btnAliPay, *btnWeiXin, *btnCard;
+    QPushButton *btnAccount, *btnMultiAccount, *btnAliPay, *btnWeiXin, *btnCard, *btnExpense;
+    QString expenseId, expenseName;
     QLabel* lblCard;
     TStringExGrid* rows;
     int cardRow = 0, cashRow = 0;

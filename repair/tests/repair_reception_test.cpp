@@ -17,6 +17,8 @@
 #include "bills/trade/uBillMultiPayMode.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Settings.h"
+#include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "online/pay/uEditWeiXinPay.h"
 #include "members/cards/MemberCardData.h"
@@ -100,6 +102,30 @@ protected:
     static QString today(const char* time)
     {
         return QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time);
+    }
+
+    // A payer class of the order's lines.
+    qint64 accountClass(const char* code, const char* payer)
+    {
+        return repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                     {{QStringLiteral("CodeName"), QString::fromLatin1(code)},
+                                      {QStringLiteral("AccountCode"), QString::fromLatin1(payer)}});
+    }
+
+    // The stored order opened, completed and settled through its dialogs; null unless it stands
+    // settled.
+    TfrmBill_QX_Repair* settledOrder(qint64 id)
+    {
+        auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+        if (!w)
+            return nullptr;
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("完工资料")));
+        w->tbOver->trigger();
+        scripts.push_back(stepDialog(QStringLiteral("结算操作框")));
+        scripts.push_back(choose(QStringLiteral("(&3)退出")));
+        w->tbSettle->trigger();
+        return w->GetBillStatus() == 5 ? w : nullptr;
     }
 
     double owed(const QString& client)
@@ -492,9 +518,7 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
                           {{QStringLiteral("TableName"), QStringLiteral("ChangeRateInfo")},
                            {QStringLiteral("LongName"), QStringLiteral("美元")},
                            {QStringLiteral("Extra"), QStringLiteral("14.5")}});
-    const qint64 cClass = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
-                                                {{QStringLiteral("CodeName"), QStringLiteral("01")},
-                                                 {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const qint64 cClass = accountClass("01", "C");
     const qint64 id = repairseed::addOrder(*db, 251,
                                            {{QStringLiteral("Date"), today("00:00:01")},
                                             {QStringLiteral("Number"), QStringLiteral("WX-7")},
@@ -521,17 +545,8 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
         SetSysParamEntry(kSysParamCacheSize - 1 - i, params[i].first, params[i].second);
     ASSERT_EQ(CallServer(1214, {QStringLiteral("PAY_WeiXinKeyID"), merchantKey, QString(), 0}).last().toInt(), 0);
 
-    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    TfrmBill_QX_Repair* w = settledOrder(id);
     ASSERT_TRUE(w);
-    {
-        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
-        scripts.push_back(stepDialog(QStringLiteral("完工资料")));
-        w->tbOver->trigger();
-        scripts.push_back(stepDialog(QStringLiteral("结算操作框")));
-        scripts.push_back(choose(QStringLiteral("(&3)退出")));
-        w->tbSettle->trigger();
-    }
-    ASSERT_EQ(w->GetBillStatus(), 5);
     ASSERT_DOUBLE_EQ(owed(client), 100);
 
     const auto lines = [&] {
@@ -680,6 +695,60 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
 
     for (int i = 0; i < params.size(); ++i)
         SetSysParamEntry(kSysParamCacheSize - 1 - i, QString(), QString());
+}
+
+// The internal account's share goes to the expense subject picked by its button, beside the
+// customer's share in cash; both receivables are settled.
+TEST_F(RepairReception, TheCashierBooksTheInternalShareToThePickedExpenseSubject)
+{
+    addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+    const QString client =
+        addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    const QString internal =
+        addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C02"), QStringLiteral("本厂"));
+    const qint64 cClass = accountClass("01", "C");
+    const qint64 iClass = accountClass("02", "I");
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Date"), today("00:00:01")},
+                                            {QStringLiteral("Number"), QStringLiteral("WX-8")},
+                                            {QStringLiteral("ClientID"), client},
+                                            {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 2},
+                                            {QStringLiteral("CClientID"), client},
+                                            {QStringLiteral("IClientID"), internal}});
+    using namespace server::repairorder;
+    repairseed::addLine(*db, kRepairItems, id, {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 100.0}});
+    repairseed::addLine(*db, kPlusItems, id, {{QStringLiteral("AccountTypeID"), iClass}, {QStringLiteral("SumTo"), 30.0}});
+    const QString root = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_EXPENSE_SUM_ID'")).toString();
+    const QString subject = addTreeRow(QStringLiteral("AAAAAAC"), root, QStringLiteral("X01"), QStringLiteral("修理耗用"));
+    ycb::LoadSystemAccountIDs(); // as the login does: the picker opens on the expense class
+    const std::unique_ptr<void, void (*)(void*)> resetAccounts(reinterpret_cast<void*>(1),
+                                                               [](void*) { ycb::ResetSystemAccountIDs(); });
+
+    TfrmBill_QX_Repair* w = settledOrder(id);
+    ASSERT_TRUE(w);
+    ASSERT_DOUBLE_EQ(owed(internal), 30);
+
+    QString shown;
+    scripts.push_back([&](QDialog& d) {
+        scripts.push_front(pick(QStringLiteral("修理耗用")));
+        d.findChild<QPushButton*>(QStringLiteral("btnExpense"))->click();
+        shown = d.findChild<QLineEdit*>(QStringLiteral("edtExpense"))->text();
+        scripts.push_front(pick(QStringLiteral("技师甲")));
+        d.findChild<QToolButton*>()->click();
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        w->tbPay->trigger();
+    }
+    EXPECT_EQ(shown, QStringLiteral("修理耗用"));
+    EXPECT_EQ(w->GetBillStatus(), 7);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAABXI WHERE BillID = %1 AND AccountID = '%2'").arg(id).arg(subject))
+                         .toDouble(),
+                     30);
+    EXPECT_NEAR(owed(client), 0, 1e-9);
+    EXPECT_NEAR(owed(internal), 0, 1e-9);
 }
 
 } // namespace
