@@ -162,6 +162,37 @@ QList<QJsonObject> pullRecords(const std::function<int()>& call)
     return records;
 }
 
+using TMemberFields = std::initializer_list<std::pair<const char*, const char*>>;
+
+// The upload of one record as the platforms take it: token, application id and a list holding
+// the record's texts under the platform's member names (empty for no record).
+QJsonObject recordListJson(const QString& token, const QString& applicationId, const QString& listName,
+                           TMemberFields fields, const QJsonObject& record)
+{
+    QJsonArray list;
+    if (!record.isEmpty()) {
+        QJsonObject o;
+        for (const auto& [member, field] : fields)
+            o.insert(QLatin1String(member), text(record, field));
+        list.append(o);
+    }
+    return {{QStringLiteral("access_token"), token}, {QStringLiteral("applicationid"), applicationId}, {listName, list}};
+}
+
+// The first record that `call` prepares on the basic provider; empty when there is none.
+QJsonObject pullBasicRecord(const std::function<int()>& call)
+{
+    TClientDataSet& ds = DataModule1->BasicDataSet;
+    try {
+        if (PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"), call) >= 0 && ds.Active() && !ds.IsEmpty()) {
+            ds.First();
+            return recordObject(ds);
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
 } // namespace
 
 QString RegionName(int region)
@@ -279,42 +310,25 @@ QJsonObject BuildRepairRecordJson(int region, const QString& token, const QStrin
 
 QJsonObject BuildPartJson(const QString& token, const QString& applicationId, const QJsonObject& g)
 {
-    static const std::pair<const char*, const char*> kFields[] = {
-        {"materialName", "LongName"}, {"partNumber", "CodeName"},    {"specification", "STANDARD"},
-        {"carType", "WareType"},      {"materialType", "Levels"},    {"brandType", "BrandName"},
-        {"supplier", "ClientName"},   {"origin", "ProducingArea"},   {"isorigin", "OCodeName"},
-        {"unit", "UnitName"},         {"amount", "StandStockQty"},   {"stockPrice", "IntoPrice"},
-        {"salePrice", "PrepPrice1"},
-    };
-    QJsonArray list;
-    if (!g.isEmpty()) {
-        QJsonObject o;
-        for (const auto& [member, field] : kFields)
-            o.insert(QLatin1String(member), text(g, field));
-        list.append(o);
-    }
-    return {{QStringLiteral("access_token"), token}, {QStringLiteral("applicationid"), applicationId},
-            {QStringLiteral("stockList"), list}};
+    return recordListJson(token, applicationId, QStringLiteral("stockList"),
+                          {{"materialName", "LongName"}, {"partNumber", "CodeName"}, {"specification", "STANDARD"},
+                           {"carType", "WareType"}, {"materialType", "Levels"}, {"brandType", "BrandName"},
+                           {"supplier", "ClientName"}, {"origin", "ProducingArea"}, {"isorigin", "OCodeName"},
+                           {"unit", "UnitName"}, {"amount", "StandStockQty"}, {"stockPrice", "IntoPrice"},
+                           {"salePrice", "PrepPrice1"}},
+                          g);
 }
 
 QJsonObject BuildVehicleJson(const QString& token, const QString& applicationId, const QJsonObject& car)
 {
-    static const std::pair<const char*, const char*> kFields[] = {
-        {"customerNamee", "cLongName"},          {"birthdaye", "MasterManBirthday"},  {"phoneNume", "MasterManTelePhone"},
-        {"idCarde", "MasterManCertNo"},          {"addresse", "MasterManAddress"},    {"licensee", "LongName"},
-        {"care", "CarTypeName"},                 {"vine", "VINInsureNo"},             {"engineNumbere", "EngineNo"},
-        {"tripDistancee", "LastInMileage"},      {"carColore", "BodyColor"},          {"interiorColore", "CarColorName"},
-        {"safeTimee", "ShouldMaintDate"},
-    };
-    QJsonArray list;
-    if (!car.isEmpty()) {
-        QJsonObject o;
-        for (const auto& [member, field] : kFields)
-            o.insert(QLatin1String(member), text(car, field));
-        list.append(o);
-    }
-    return {{QStringLiteral("access_token"), token}, {QStringLiteral("applicationid"), applicationId},
-            {QStringLiteral("vehicleList"), list}};
+    // The member names end in an extra "e", as the platforms spell them.
+    return recordListJson(token, applicationId, QStringLiteral("vehicleList"),
+                          {{"customerNamee", "cLongName"}, {"birthdaye", "MasterManBirthday"},
+                           {"phoneNume", "MasterManTelePhone"}, {"idCarde", "MasterManCertNo"},
+                           {"addresse", "MasterManAddress"}, {"licensee", "LongName"}, {"care", "CarTypeName"},
+                           {"vine", "VINInsureNo"}, {"engineNumbere", "EngineNo"}, {"tripDistancee", "LastInMileage"},
+                           {"carColore", "BodyColor"}, {"interiorColore", "CarColorName"}, {"safeTimee", "ShouldMaintDate"}},
+                          car);
 }
 
 QString PostCarRecordJson(int region, int kind, const QByteArray& json)
@@ -396,22 +410,9 @@ bool UploadRepairBillToCarRecord(int billId, int billType, const QString& billNu
 
 bool UploadPartToCarRecord(const QString& goodsId)
 {
-    const QList<QJsonObject> goods = [&] {
-        TClientDataSet& ds = DataModule1->BasicDataSet;
-        QList<QJsonObject> rows;
-        try {
-            if (PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"), [&] {
-                    return ResultCode(CallServer(1103, {GetUserID(), GetCompanyID(), QStringLiteral("P"), goodsId, 0}));
-                }) >= 0
-                && ds.Active() && !ds.IsEmpty()) {
-                ds.First();
-                rows << recordObject(ds);
-            }
-        } catch (const std::exception&) {
-        }
-        return rows;
-    }();
-    const QJsonObject g = goods.value(0);
+    const QJsonObject g = pullBasicRecord([&] {
+        return ResultCode(CallServer(1103, {GetUserID(), GetCompanyID(), QStringLiteral("P"), goodsId, 0}));
+    });
     const QJsonObject reply = replyObject(
         PostCarRecordJson(regionCode(), crPart, compact(BuildPartJson(session().token, session().applicationId, g))));
     if (accepted(reply))
@@ -422,23 +423,10 @@ bool UploadPartToCarRecord(const QString& goodsId)
 
 bool UploadVehicleToCarRecord(int carIndexId)
 {
-    const QList<QJsonObject> cars = [&] {
-        TClientDataSet& ds = DataModule1->BasicDataSet;
-        QList<QJsonObject> rows;
-        try {
-            if (PullPrepared(AttachToServer(ds), QStringLiteral("BasicProvider"), [&] {
-                    return ResultCode(CallServer(10000, {GetUserID(), GetCompanyID(), QStringLiteral("Y"), 0, 4,
-                                                         QStringLiteral(" AND A.IndexID = %1 ").arg(carIndexId), 0}));
-                }) >= 0
-                && ds.Active() && !ds.IsEmpty()) {
-                ds.First();
-                rows << recordObject(ds);
-            }
-        } catch (const std::exception&) {
-        }
-        return rows;
-    }();
-    const QJsonObject car = cars.value(0);
+    const QJsonObject car = pullBasicRecord([&] {
+        return ResultCode(CallServer(10000, {GetUserID(), GetCompanyID(), QStringLiteral("Y"), 0, 4,
+                                             QStringLiteral(" AND A.IndexID = %1 ").arg(carIndexId), 0}));
+    });
     const QJsonObject reply = replyObject(
         PostCarRecordJson(regionCode(), crVehicle, compact(BuildVehicleJson(session().token, session().applicationId, car))));
     if (accepted(reply))

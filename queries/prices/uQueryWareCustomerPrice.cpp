@@ -13,6 +13,7 @@
 #include "core/util/XlsxSheet.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/prices/PriceDialogs.h"
+#include "queries/stock/StockReportCommon.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
@@ -89,22 +90,11 @@ TfrmQueryWareCustomerPrice::TfrmQueryWareCustomerPrice(QWidget* parent) : TfrmBa
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
     QueryOptions = qoAskCondition | qoCloseOnLoadFail;
-    const struct {
-        const char* name;
-        const char* caption;
-        void (TfrmQueryWareCustomerPrice::*slot)();
-    } items[] = {{"tbAdd", "增加", &TfrmQueryWareCustomerPrice::tbAddClick},
-                 {"tbEdit", "修改", &TfrmQueryWareCustomerPrice::EditPriceTrackRow},
-                 {"tbClear", "清空标记", &TfrmQueryWareCustomerPrice::tbClearClick},
-                 {"tbCommit", "导入", &TfrmQueryWareCustomerPrice::tbCommitClick},
-                 {"tbRefresh", "刷新", &TfrmQueryWareCustomerPrice::LoadPriceTrack}};
-    for (const auto& it : items) {
-        QAction* a = ToolItem(QLatin1String(it.name));
-        a->setText(QString::fromUtf8(it.caption));
-        a->setVisible(true);
-        disconnect(a, &QAction::triggered, this, nullptr);
-        connect(a, &QAction::triggered, this, it.slot);
-    }
+    UseToolItems(*this, {{"tbAdd", "增加", [this] { tbAddClick(); }},
+                         {"tbEdit", "修改", [this] { EditPriceTrackRow(); }},
+                         {"tbClear", "清空标记", [this] { tbClearClick(); }},
+                         {"tbCommit", "导入", [this] { tbCommitClick(); }},
+                         {"tbRefresh", "刷新", [this] { LoadPriceTrack(); }}});
     pmDelete = new QMenu(this);
     nSelectWare = pmDelete->addAction(QStringLiteral("指定商品"), this, [this] { nSelectWareClick(); });
     nSelectClient = pmDelete->addAction(QStringLiteral("指定客户"), this, [this] { nSelectClientClick(); });
@@ -307,6 +297,29 @@ void TfrmQueryWareCustomerPrice::removeGridRow(int row)
         MainGrid->SetRowCount(2);
 }
 
+// The rows left after a completed deletion are numbered from 1 again.
+void TfrmQueryWareCustomerPrice::renumberRows()
+{
+    for (int r = 1, n = 1; r < MainGrid->RowCount(); ++r)
+        if (!MainGrid->Cells(0, r).isEmpty())
+            MainGrid->SetCells(0, r, QString::number(n++));
+}
+
+// From the last row up: each numbered row `marked` chooses is deleted on the server and from the
+// grid; the first failure ends the run. True when it ran to the end.
+bool TfrmQueryWareCustomerPrice::deleteRowsWhere(const std::function<bool(int row)>& marked)
+{
+    for (int r = MainGrid->RowCount() - 1; r >= 1; --r) {
+        if (MainGrid->Cells(0, r).isEmpty() || !marked(r))
+            continue;
+        if (!deletePriceTrackRow(r))
+            return false;
+        removeGridRow(r);
+    }
+    renumberRows();
+    return true;
+}
+
 void TfrmQueryWareCustomerPrice::DeleteSelectedRows(bool ask)
 {
     if (ask && !trackAsk(QStringLiteral("询问"), QStringLiteral("确信要删除所选择的价格跟踪吗？")))
@@ -317,38 +330,13 @@ void TfrmQueryWareCustomerPrice::DeleteSelectedRows(bool ask)
         const bool marked = MainGrid->GetRowSelected(r) || r == MainGrid->Row() || (r >= selection.top() && r <= selection.bottom());
         link->SetCells(4, r, marked ? QStringLiteral("True") : QStringLiteral("False"));
     }
-    bool completed = true;
-    for (int r = MainGrid->RowCount() - 1; r >= 1 && link; --r) {
-        if (link->Cells(4, r) != QLatin1String("True") || MainGrid->Cells(0, r).isEmpty())
-            continue;
-        if (!deletePriceTrackRow(r)) {
-            completed = false;
-            break;
-        }
-        removeGridRow(r);
-    }
-    if (completed)
-        for (int r = 1, n = 1; r < MainGrid->RowCount(); ++r)
-            if (!MainGrid->Cells(0, r).isEmpty())
-                MainGrid->SetCells(0, r, QString::number(n++));
+    if (link)
+        deleteRowsWhere([link](int r) { return link->Cells(4, r) == QLatin1String("True"); });
 }
 
 void TfrmQueryWareCustomerPrice::DeleteRowsOf(int linkCol, const QString& idPrefix)
 {
-    bool completed = true;
-    for (int r = MainGrid->RowCount() - 1; r >= 1; --r) {
-        if (MainGrid->Cells(0, r).isEmpty() || !linkCell(linkCol, r).startsWith(idPrefix))
-            continue;
-        if (!deletePriceTrackRow(r)) {
-            completed = false;
-            break;
-        }
-        removeGridRow(r);
-    }
-    if (completed)
-        for (int r = 1, n = 1; r < MainGrid->RowCount(); ++r)
-            if (!MainGrid->Cells(0, r).isEmpty())
-                MainGrid->SetCells(0, r, QString::number(n++));
+    deleteRowsWhere([&](int r) { return linkCell(linkCol, r).startsWith(idPrefix); });
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // and partner, edited, marked, deleted and imported.
 #include "core/forms/BaseQueryForm.h"
 
+#include <functional>
+
 class QMenu;
 
 class TfrmQueryWareCustomerPrice : public TfrmBaseQueryForm {
@@ -40,6 +42,8 @@ private:
     QString linkCell(int col, int row) const;
     bool deletePriceTrackRow(int row);
     void removeGridRow(int row);
+    void renumberRows();
+    bool deleteRowsWhere(const std::function<bool(int row)>& marked);
     void writeRow(int row, const TClientDataSet& ds);
 };
 

@@ -18,6 +18,7 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/prices/PriceDialogs.h"
 #include "queries/prices/PriceFormulas.h"
+#include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
 
 #include <QtCore/QPointer>
@@ -103,32 +104,23 @@ TfrmQueryWarePriceManage::TfrmQueryWarePriceManage(QWidget* parent) : TfrmBaseQu
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
     QueryOptions = qoAskCondition | qoCloseOnLoadFail;
-    const struct {
-        const char* name;
-        const char* caption;
-        void (TfrmQueryWarePriceManage::*slot)();
-    } items[] = {{"tbSelect", "商品", &TfrmQueryWarePriceManage::tbSelectClick},
-                 {"tbAdd", "生成物价", &TfrmQueryWarePriceManage::tbAddClick},
-                 {"tbEdit", "修改物价", &TfrmQueryWarePriceManage::tbEditClick},
-                 {"tbCommit", "导入物价", &TfrmQueryWarePriceManage::tbCommitClick},
-                 {"tbJob", "毛利查询", &TfrmQueryWarePriceManage::tbJobClick},
-                 {"tbAnalyse", "单品分析", &TfrmQueryWarePriceManage::tbAnalyseClick},
-                 {"tbQuery", "查询商品", &TfrmQueryWarePriceManage::tbQueryClick},
-                 {"tbCompare", "进价比对", &TfrmQueryWarePriceManage::tbCompareClick},
-                 {"tbDate", "日期段", &TfrmQueryWarePriceManage::tbDateClick}};
-    for (const auto& it : items) {
-        QAction* a = ToolItem(QLatin1String(it.name));
-        if (!a) {
-            a = new QAction(this);
-            a->setObjectName(QLatin1String(it.name));
-            TBToolbar1->insertAction(ToolItem(QStringLiteral("tbRefresh")), a);
-        }
-        a->setText(QString::fromUtf8(it.caption));
-        a->setVisible(qstrcmp(it.name, "tbDate") != 0);
-        disconnect(a, &QAction::triggered, this, nullptr);
-        connect(a, &QAction::triggered, this, it.slot);
-    }
-    ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
+    // 商品 is this window's own item, before 刷新.
+    auto* select = new QAction(this);
+    select->setObjectName(QStringLiteral("tbSelect"));
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbRefresh")), select);
+    UseToolItems(*this, {{"tbAdd", "生成物价", [this] { tbAddClick(); }},
+                         {"tbEdit", "修改物价", [this] { tbEditClick(); }},
+                         {"tbCommit", "导入物价", [this] { tbCommitClick(); }},
+                         {"tbJob", "毛利查询", [this] { tbJobClick(); }},
+                         {"tbAnalyse", "单品分析", [this] { tbAnalyseClick(); }},
+                         {"tbQuery", "查询商品", [this] { tbQueryClick(); }},
+                         {"tbCompare", "进价比对", [this] { tbCompareClick(); }},
+                         {"tbDate", "日期段", [this] { tbDateClick(); }},
+                         {"tbRefresh", nullptr, {}}});
+    select->setText(QStringLiteral("商品"));
+    connect(select, &QAction::triggered, this, [this] { tbSelectClick(); });
+    // 日期段 keeps its handler but stays hidden.
+    ToolItem(QStringLiteral("tbDate"))->setVisible(false);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("过滤条件："), pnlTitle));
     cbxFiltrate = new QComboBox(pnlTitle);
