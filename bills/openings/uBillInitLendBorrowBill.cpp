@@ -2,6 +2,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -55,12 +56,7 @@ TfrmBillInitLendBorrowBill::TfrmBillInitLendBorrowBill(QWidget* parent) : TfrmBa
 {
     setObjectName(QStringLiteral("frmBillInitLendBorrowBill"));
     setWindowTitle(QStringLiteral("录入期初借进借出数据"));
-    for (QAction* a : TBToolbar1->actions())
-        a->setVisible(false);
-    for (QAction* a : {tbAdd, tbDel, tbSave, tbExit}) {
-        TBToolbar1->addAction(a);
-        a->setVisible(true);
-    }
+    ycb::openings::KeepBillFrameOnly(*this, {tbAdd, tbDel, tbSave, tbExit});
     tbSave->setText(QStringLiteral("保存"));
     tbAdd->disconnect(this);
     tbDel->disconnect(this);
@@ -68,19 +64,7 @@ TfrmBillInitLendBorrowBill::TfrmBillInitLendBorrowBill(QWidget* parent) : TfrmBa
         AddGoods(MainGrid->GetCurColIndex(), MainGrid->GetGridCell(MainGrid->GetCurColIndex(), MainGrid->Row()).trimmed());
     });
     connect(tbDel, &QAction::triggered, this, &LendBill::DeleteLine);
-    for (QWidget* w : {static_cast<QWidget*>(lblBillDate), static_cast<QWidget*>(lblBillNumber), static_cast<QWidget*>(edtBillDate),
-                       static_cast<QWidget*>(edtBillDateTime), static_cast<QWidget*>(edtBillNumber),
-                       static_cast<QWidget*>(lblOperatorName), static_cast<QWidget*>(edtOperatorName),
-                       static_cast<QWidget*>(lblSaveTimes), static_cast<QWidget*>(edtSaveTimes), static_cast<QWidget*>(pnlPlusInfo),
-                       static_cast<QWidget*>(pnlBottom)})
-        if (w)
-            w->hide();
-    QGridLayout* header = NewHeaderGrid();
-    const int r = header->rowCount();
-    header->addWidget(NewHeaderLabel(this, "Label1", QStringLiteral("客户名字：")), r, 0);
-    edtClient = NewHeaderEdit(this, "edtClient", -1, {});
-    edtClient->setReadOnly(true);
-    header->addWidget(edtClient, r, 1);
+    edtClient = ycb::openings::AddPartnerHeader(*this);
     mnOrderNo = new QAction(QStringLiteral("商品") + ycb::openings::SerialTerm(), this);
     mnOrderNo->setObjectName(QStringLiteral("mnOrderNo"));
     mnOrderNo->setShortcut(QKeySequence(Qt::Key_F3));
@@ -122,8 +106,7 @@ TfrmBillInitLendBorrowBill::TfrmBillInitLendBorrowBill(QWidget* parent) : TfrmBa
 
 TfrmBillInitLendBorrowBill::~TfrmBillInitLendBorrowBill()
 {
-    if (MainGrid)
-        MainGrid->SetRowCount(GetSysParam(QStringLiteral("BillRowCount"), QStringLiteral("50")).toInt() + 1);
+    ycb::openings::RestoreBillRowCount(MainGrid);
 }
 
 bool TfrmBillInitLendBorrowBill::LoadLines()
@@ -364,24 +347,12 @@ void TfrmBillInitLendBorrowBill::tbSaveClick()
 
 void TfrmBillInitLendBorrowBill::closeEvent(QCloseEvent* event)
 {
-    const bool empty = Lines.empty() || Lines.front().ClientID.isEmpty();
-    if (!empty && !Saved) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("期初"), QStringLiteral("保存 ") + windowTitle() + QStringLiteral(" 的数据吗？"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        ExecModal(box);
-        QAbstractButton* clicked = box.clickedButton();
-        const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
-        if (b == QMessageBox::Cancel || b == QMessageBox::NoButton || (b == QMessageBox::Yes && !SaveLines())) {
-            event->ignore();
-            return;
-        }
-    }
-    if (!m_closing) {
-        m_closing = true;
-        if (OnClosed)
-            OnClosed();
-    }
-    TfrmBaseBillForm::closeEvent(event);
+    const auto mayClose = [this] {
+        const bool empty = Lines.empty() || Lines.front().ClientID.isEmpty();
+        return empty || Saved || ycb::openings::MayCloseUnsaved(this, windowTitle(), [this] { return SaveLines(); });
+    };
+    if (ycb::openings::AllowClose(event, mayClose, m_closing, OnClosed))
+        TfrmBaseBillForm::closeEvent(event);
 }
 
 TfrmBillInitLendBorrowBill* OpenOpeningLendBorrowBill(const QString& clientName, const QString& clientId, const QString& pseudoId,

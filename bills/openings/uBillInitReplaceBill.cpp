@@ -2,6 +2,7 @@
 
 #include "bills/entry/EntryCalls.h"
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -55,12 +56,7 @@ TfrmBillInitReplaceBill::TfrmBillInitReplaceBill(QWidget* parent) : TfrmBaseBill
 {
     setObjectName(QStringLiteral("frmBillInitReplaceBill"));
     setWindowTitle(QStringLiteral("录入期初借进借出数据"));
-    for (QAction* a : TBToolbar1->actions())
-        a->setVisible(false);
-    for (QAction* a : {tbAdd, tbDel, tbSave, tbExit}) {
-        TBToolbar1->addAction(a);
-        a->setVisible(true);
-    }
+    ycb::openings::KeepBillFrameOnly(*this, {tbAdd, tbDel, tbSave, tbExit});
     tbSave->setText(QStringLiteral("保存"));
     tbAdd->disconnect(this);
     tbDel->disconnect(this);
@@ -68,19 +64,7 @@ TfrmBillInitReplaceBill::TfrmBillInitReplaceBill(QWidget* parent) : TfrmBaseBill
     connect(tbDel, &QAction::triggered, this, &ReplaceBill::DeleteLine);
     nMenuDeleteRow->disconnect(this);
     connect(nMenuDeleteRow, &QAction::triggered, this, &ReplaceBill::DeleteLine);
-    for (QWidget* w : {static_cast<QWidget*>(lblBillDate), static_cast<QWidget*>(lblBillNumber), static_cast<QWidget*>(edtBillDate),
-                       static_cast<QWidget*>(edtBillDateTime), static_cast<QWidget*>(edtBillNumber),
-                       static_cast<QWidget*>(lblOperatorName), static_cast<QWidget*>(edtOperatorName),
-                       static_cast<QWidget*>(lblSaveTimes), static_cast<QWidget*>(edtSaveTimes), static_cast<QWidget*>(pnlPlusInfo),
-                       static_cast<QWidget*>(pnlBottom)})
-        if (w)
-            w->hide();
-    QGridLayout* header = NewHeaderGrid();
-    const int r = header->rowCount();
-    header->addWidget(NewHeaderLabel(this, "Label1", QStringLiteral("客户名字：")), r, 0);
-    edtClient = NewHeaderEdit(this, "edtClient", -1, {});
-    edtClient->setReadOnly(true);
-    header->addWidget(edtClient, r, 1);
+    edtClient = ycb::openings::AddPartnerHeader(*this);
 
     const QStringList captions{QStringLiteral("序号"), QStringLiteral("商品名称"), QStringLiteral("商品编号"), QStringLiteral("生产日期"),
                                QStringLiteral("批号"), QStringLiteral("库存类型"), QStringLiteral("参考数量"), QStringLiteral("数量")};
@@ -116,8 +100,7 @@ TfrmBillInitReplaceBill::TfrmBillInitReplaceBill(QWidget* parent) : TfrmBaseBill
 
 TfrmBillInitReplaceBill::~TfrmBillInitReplaceBill()
 {
-    if (MainGrid)
-        MainGrid->SetRowCount(GetSysParam(QStringLiteral("BillRowCount"), QStringLiteral("50")).toInt() + 1);
+    ycb::openings::RestoreBillRowCount(MainGrid);
 }
 
 bool TfrmBillInitReplaceBill::LoadLines()
@@ -319,23 +302,11 @@ void TfrmBillInitReplaceBill::tbSaveClick()
 
 void TfrmBillInitReplaceBill::closeEvent(QCloseEvent* event)
 {
-    if (!Lines.empty() && !Saved) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("期初"), QStringLiteral("保存 ") + windowTitle() + QStringLiteral(" 的数据吗？"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        ExecModal(box);
-        QAbstractButton* clicked = box.clickedButton();
-        const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
-        if (b == QMessageBox::Cancel || b == QMessageBox::NoButton || (b == QMessageBox::Yes && !SaveLines())) {
-            event->ignore();
-            return;
-        }
-    }
-    if (!m_closing) {
-        m_closing = true;
-        if (OnClosed)
-            OnClosed();
-    }
-    TfrmBaseBillForm::closeEvent(event);
+    const auto mayClose = [this] {
+        return Lines.empty() || Saved || ycb::openings::MayCloseUnsaved(this, windowTitle(), [this] { return SaveLines(); });
+    };
+    if (ycb::openings::AllowClose(event, mayClose, m_closing, OnClosed))
+        TfrmBaseBillForm::closeEvent(event);
 }
 
 TfrmBillInitReplaceBill* OpenInitReplaceBill(const QString& clientName, const QString& clientId, const QString& companyId,
@@ -403,16 +374,8 @@ TfrmEditReplaceIniStock::TfrmEditReplaceIniStock(const TReplaceLineEdit& v, QWid
         Label7->hide();
         Edit7->hide();
     }
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确认"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    ycb::openings::AddDialogButtons(this, layout, QStringLiteral("确认"), btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditReplaceIniStock::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmEditReplaceIniStock::PickPartner()

@@ -3,6 +3,7 @@
 #include "bills/entry/checks/uEditCustomerPriceModify.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -48,28 +49,16 @@ TfrmBillInitStockWareBill::TfrmBillInitStockWareBill(QWidget* parent) : TfrmBase
     setObjectName(QStringLiteral("frmBillInitStockWareBill"));
     setWindowTitle(QStringLiteral("库存商品期初数量录入"));
     lblCaption->setText(QStringLiteral("库存商品期初数量录入"));
-    for (QAction* a : TBToolbar1->actions())
-        a->setVisible(false);
     tbWarehouse = AddToolbarItem(tbWarehouse, "tbOpenStock", QStringLiteral("仓库"));
     tbBatch = AddToolbarItem(tbBatch, "tbBatch", QStringLiteral("批次"));
     tbAutoAssign = AddToolbarItem(tbAutoAssign, "tbAutoAssign", QStringLiteral("货位"));
-    TBToolbar1->addAction(tbSave);
-    TBToolbar1->addAction(tbExit);
+    // The header: warehouse and position only; the bill's own fields stay out of sight.
+    ycb::openings::KeepBillFrameOnly(*this, {tbWarehouse, tbBatch, tbAutoAssign, tbSave, tbExit});
     tbSave->setText(QStringLiteral("保存"));
-    for (QAction* a : {tbWarehouse, tbBatch, tbAutoAssign, tbSave, tbExit})
-        a->setVisible(true);
     connect(tbWarehouse, &QAction::triggered, this, &Entry::tbWarehouseClick);
     connect(tbBatch, &QAction::triggered, this, &Entry::tbBatchClick);
     connect(tbAutoAssign, &QAction::triggered, this, &Entry::tbAutoAssignClick);
 
-    // The header: warehouse and position only; the bill's own fields stay out of sight.
-    for (QWidget* w : {static_cast<QWidget*>(lblBillDate), static_cast<QWidget*>(lblBillNumber), static_cast<QWidget*>(edtBillDate),
-                       static_cast<QWidget*>(edtBillDateTime), static_cast<QWidget*>(edtBillNumber),
-                       static_cast<QWidget*>(lblOperatorName), static_cast<QWidget*>(edtOperatorName),
-                       static_cast<QWidget*>(lblSaveTimes), static_cast<QWidget*>(edtSaveTimes), static_cast<QWidget*>(pnlPlusInfo),
-                       static_cast<QWidget*>(pnlBottom)})
-        if (w)
-            w->hide();
     QGridLayout* header = NewHeaderGrid();
     lblStock = NewHeaderLabel(this, "lblStock", QStringLiteral("仓库："));
     edtStock = NewHeaderEdit(this, "edtStock", -1, {});
@@ -96,8 +85,7 @@ TfrmBillInitStockWareBill::TfrmBillInitStockWareBill(QWidget* parent) : TfrmBase
 
 TfrmBillInitStockWareBill::~TfrmBillInitStockWareBill()
 {
-    if (MainGrid)
-        MainGrid->SetRowCount(GetSysParam(QStringLiteral("BillRowCount"), QStringLiteral("50")).toInt() + 1);
+    ycb::openings::RestoreBillRowCount(MainGrid);
 }
 
 void TfrmBillInitStockWareBill::setupGrid()
@@ -375,21 +363,16 @@ void TfrmBillInitStockWareBill::tbAutoAssignClick()
 
 void TfrmBillInitStockWareBill::closeEvent(QCloseEvent* event)
 {
-    if (!Saved) {
+    const auto mayClose = [this] {
+        if (Saved)
+            return true;
         QString answer;
         ShowMessageForm(QStringLiteral("提示"), QStringLiteral("你修改了数据，还未保存，是否保存后退出！"), QStringLiteral("myyesno"), answer,
                         QStringLiteral("information"));
-        if (answer == QLatin1String("myok") && !SaveAll()) {
-            event->ignore();
-            return;
-        }
-    }
-    if (!m_closing) {
-        m_closing = true;
-        if (OnClosed)
-            OnClosed();
-    }
-    TfrmBaseBillForm::closeEvent(event);
+        return answer != QLatin1String("myok") || SaveAll();
+    };
+    if (ycb::openings::AllowClose(event, mayClose, m_closing, OnClosed))
+        TfrmBaseBillForm::closeEvent(event);
 }
 
 TfrmBillInitStockWareBill* OpenOpeningStockEntry(QChar mode, const QString& companyId, std::function<void()> onClosed)

@@ -1,6 +1,7 @@
 #include "bills/openings/uEditStockNumberIni.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "controls/edit/ExEdit.h"
 #include "core/forms/ModalHook.h"
@@ -78,16 +79,8 @@ TfrmEditStockNumberIni::TfrmEditStockNumberIni(int kind, const QString& wareId, 
                            static_cast<QWidget*>(edtCostPrice), static_cast<QWidget*>(edtCostSumTo)})
             w->hide();
     edtQuantity->setReadOnly(strictSerial || ycb::openings::ColourSizeProfile());
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    ycb::openings::AddDialogButtons(this, layout, QStringLiteral("确定"), btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditStockNumberIni::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmEditStockNumberIni::FieldExit(TExEdit* field)

@@ -3,6 +3,7 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "bills/openings/uEditStockNumberIni.h"
 #include "controls/edit/ExEdit.h"
@@ -70,12 +71,7 @@ void TfrmQueryIniStockEntrust::DefineColumns()
     lblCaption->setText(QueryTitle);
     DefColCount = eiColCount;
     auto col = [this](int i, const QString& caption, const QString& field, TDataTypePro type = dpString, TControlType control = ctDefault) {
-        TQueryColumn& c = Columns[size_t(i)];
-        c = TQueryColumn();
-        c.ColCaption = caption;
-        c.ColField = field;
-        c.ColDataType = type;
-        c.ColControlType = control;
+        ycb::openings::SetQueryColumn(Columns[size_t(i)], caption, field, type, control);
     };
     col(eiRowNo, QStringLiteral("行号"), QString());
     col(eiCode, QStringLiteral("商品编号"), QStringLiteral("pCodeName"));

@@ -5,6 +5,7 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "bills/openings/uBillInitStockWareBill.h"
 #include "controls/grid/StringExGrid.h"
@@ -119,13 +120,7 @@ void TfrmQueryStockWareInit::DefineColumns()
     DefColCount = siColCount;
     auto col = [this](int i, const QString& caption, const QString& field, TDataTypePro type = dpString,
                       TControlType control = ctDefault, int unitMode = 0) {
-        TQueryColumn& c = Columns[size_t(i)];
-        c = TQueryColumn();
-        c.ColCaption = caption;
-        c.ColField = field;
-        c.ColDataType = type;
-        c.ColControlType = control;
-        c.ColUnitMode = unitMode;
+        ycb::openings::SetQueryColumn(Columns[size_t(i)], caption, field, type, control, unitMode);
     };
     col(siRowNo, QStringLiteral("行号"), QString());
     col(siCode, QStringLiteral("商品编号"), QStringLiteral("CodeName"));

@@ -2,6 +2,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "bills/openings/uBillInitLendBorrowBill.h"
 #include "controls/edit/ExEdit.h"
@@ -10,6 +11,7 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
+#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"
@@ -94,12 +96,7 @@ void TfrmQueryWareStockBorrow::DefineColumns()
     }
     DefColCount = bcColCount;
     auto col = [this](int i, const QString& caption, TDataTypePro type = dpString, TControlType control = ctDefault) {
-        TQueryColumn& c = Columns[size_t(i)];
-        c = TQueryColumn();
-        c.ColCaption = caption;
-        c.ColField = i == bcRowNo ? QString() : caption;
-        c.ColDataType = type;
-        c.ColControlType = control;
+        ycb::openings::SetQueryColumn(Columns[size_t(i)], caption, i == bcRowNo ? QString() : caption, type, control);
     };
     col(bcRowNo, QStringLiteral("序号"));
     col(bcPartner, QStringLiteral("单位名称"));
@@ -316,16 +313,8 @@ TfrmEditModifyIniStock::TfrmEditModifyIniStock(QWidget* parent) : TfrmBaseForm(p
         Label5->hide();
         Edit5->hide();
     }
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确认"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    ycb::openings::AddDialogButtons(this, layout, QStringLiteral("确认"), btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditModifyIniStock::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmEditModifyIniStock::PickPartner()

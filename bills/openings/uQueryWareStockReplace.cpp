@@ -1,6 +1,7 @@
 #include "bills/openings/uQueryWareStockReplace.h"
 
 #include "bills/openings/OpeningCalls.h"
+#include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "bills/openings/uBillInitReplaceBill.h"
 #include "controls/grid/StringExGrid.h"
@@ -55,11 +56,9 @@ void TfrmQueryWareStockReplace::DefineColumns()
     DefColCount = rcColCount;
     const char* const captions[] = {"序号", "单位名称", "商品名称", "商品规格", "商品型号", "商品编号", "生产日期", "批号", "库存类型", "数量", "参考数量"};
     for (int i = 0; i < rcColCount; ++i) {
-        TQueryColumn& c = Columns[size_t(i)];
-        c = TQueryColumn();
-        c.ColCaption = QString::fromUtf8(captions[i]);
-        c.ColField = i == rcRowNo ? QString() : c.ColCaption;
-        c.ColDataType = i >= rcQuantity ? dpQuantity : dpString;
+        const QString caption = QString::fromUtf8(captions[i]);
+        ycb::openings::SetQueryColumn(Columns[size_t(i)], caption, i == rcRowNo ? QString() : caption,
+                                      i >= rcQuantity ? dpQuantity : dpString);
     }
     Columns[rcReferQty].ColSystem = !SysOption(24);
     Columns[rcReferQty].ColMasked = !SysOption(24);
