@@ -1,6 +1,8 @@
 #include "repair/workshop/Bill_QP_StockChange.h"
 
 #include "bills/framework/BillOpener.h"
+#include "bills/stock/StockChangeBills.h"
+#include "core/lookup/BillTypes.h"
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
 #include "core/forms/MessageForm.h"
@@ -429,6 +431,18 @@ TfrmBill_QP_StockChange* OpenStockChangeBill_QP(int billType, int billId, QChar 
 void InstallPartsBills()
 {
     using namespace ycb::bills;
+    // The stock family's own opener turns auto-parts items into its standard window; installed
+    // first, it runs after the pass-through below, which takes them to the variant.
+    InstallStockChangeBills();
+    static bool wrapped = false;
+    if (!wrapped) {
+        wrapped = true;
+        NewBillProc = [previous = NewBillProc](QObject* client, int billType, int variant) {
+            if (variant == 1 && GetBillFamily(billType) == BillFamily::StockChange)
+                return OpenBillByType_QX(client, billType, 0, QLatin1Char('B'), QLatin1Char('E'), 1, {});
+            return previous(client, billType, variant);
+        };
+    }
     RegisterPartsVariantOpener(BillFamily::StockChange, [](const BillOpenRequest& r) {
         OpenStockChangeBill_QP(r.billType, r.billId, r.state == QLatin1Char('D') ? QLatin1Char('D') : QLatin1Char('B'), r.mode,
                                r.onChange ? std::function<void()>(r.onChange) : std::function<void()>());

@@ -10,9 +10,12 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "repair/RepairPicker_QX.h"
+#include "repair/order/RepairBillOpener.h"
+#include "core/login/Rights.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QTest>
@@ -26,6 +29,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("qpbill")));
+        savedHooks = ycb::bills::OpenerHooks();
+        savedNewBill = ycb::bills::NewBillProc;
         InstallPartsBills();
         employee = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "业务员甲"}});
         const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
@@ -45,6 +50,8 @@ protected:
     void TearDown() override
     {
         TfrmBillManage_QX::Hooks().openStockBill = {};
+        ycb::bills::OpenerHooks() = savedHooks;
+        ycb::bills::NewBillProc = savedNewBill;
         StockFixture::TearDown();
     }
 
@@ -78,6 +85,8 @@ protected:
 
     QString employee;
     qint64 order = 0;
+    ycb::bills::BillOpenerHooks savedHooks;
+    decltype(ycb::bills::NewBillProc) savedNewBill;
 };
 
 TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndAReturnTakesPartBack)
@@ -162,6 +171,23 @@ TEST_F(PartsBill, AnIssueWithoutItsOrderIsRefusedAndATypedNumberGivesWayToThePic
     EXPECT_EQ(f->Record.QXBillID, int(order));
     EXPECT_EQ(bill->text(), QStringLiteral("WX-8"));
     EXPECT_EQ(headText(*f, "ServiceType"), QStringLiteral("保养"));
+}
+
+// The auto-parts menu items (variant 1) open the variant through the auto-repair opener.
+TEST_F(PartsBill, TheAutoPartsMenuItemOpensTheVariant)
+{
+    InstallRepairBillOpener();
+    InstallPartsBills();
+    ycb::bills::OpenerHooks().checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
+    ycb::bills::OpenerHooks().isOwnBill = [](int) { return true; };
+    ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 141, 1));
+    TfrmBill_QP_StockChange* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmBill_QP_StockChange*>(w); f && f->BillType == 141)
+            opened = f;
+    ASSERT_TRUE(opened);
+    keepWindow(opened);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("汽配维修出库单"));
 }
 
 TEST_F(PartsBill, OtherTypesTakeTheirAutoPartsCaptionWithoutHeaderFields)
