@@ -255,14 +255,29 @@ void copyDraft(Call& c)
         QStringList lineCols;
         for (const QString& col : bills::lineColumns())
             lineCols << md::quoteIdent(col);
-        store::Stmt lines(h, QStringLiteral("SELECT %1 FROM AAAAAAR WHERE BillID = ? ORDER BY BillDetailID").arg(lineCols.join(u',')));
+        store::Stmt lines(h, QStringLiteral("SELECT BillDetailID, %1 FROM AAAAAAR WHERE BillID = ? ORDER BY BillDetailID")
+                                 .arg(lineCols.join(u',')));
         lines.bind(1, draftId);
+        // The draft's serial numbers and colour/size cells go with its lines into the stage, so
+        // that the post moves them as a bill window's post does.
+        store::Stmt serials(h, QStringLiteral("SELECT SerialNo, IFNULL(Memo, '') FROM AAAAABN WHERE BillID = ? AND LineNumber = ? "
+                                              "AND IFNULL(Tag, 0) = 0 ORDER BY ID"));
+        store::Stmt cells(h, QStringLiteral("SELECT ColorID, SizeID, Quantity FROM AAAAAAS WHERE BillID = ? AND DetailID = ? ORDER BY IndexID"));
         while (ok && lines.step()) {
             bills::Line line;
             for (int i = 0; i < lineCols.size(); ++i)
-                line.values << lines.value(i);
+                line.values << lines.value(i + 1);
             line.detailId = bills::nextLineId(db);
             ok = line.detailId > 0;
+            const qint64 draftLine = lines.integer(0);
+            serials.reset();
+            serials.bindAll({draftId, draftLine});
+            while (ok && serials.step())
+                stage.serials.push_back({line.detailId, serials.text(0), serials.text(1)});
+            cells.reset();
+            cells.bindAll({draftId, draftLine});
+            while (ok && cells.step())
+                stage.colorSizes.push_back({line.detailId, cells.text(0), cells.text(1), cells.real(2)});
             stage.lines.push_back(line);
         }
         stage.dbPath = db.path();

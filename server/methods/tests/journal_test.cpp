@@ -395,6 +395,32 @@ TEST_F(Journal, BatchPostOfAHundredDraftsPostsNinetyNineAndReportsTheFailure)
     expectInvariants(*db);
 }
 
+// A draft posted by the batch goes through a staged copy that carries the draft's serial numbers:
+// the serials leave the stock with the post as a window's post takes them.
+TEST_F(Journal, BatchPostOfADraftTakesItsSerialNumbersOutOfStock)
+{
+    const QString ware = md.goods[1];
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(ware));
+    const auto line = [&](qint64 id, int type, const QString& partner, double qty, const QString& serials, int state) {
+        QVariantList a = client->goodsLineArgs(id, type, partner, md.warehouse, GoodsLine{ware, qty, 10, qty * 10, 0, 8}, state);
+        a[35] = serials;
+        return client->call(1007, a).value(71).toLongLong();
+    };
+    const qint64 buy = client->saveMaster(112, 3, md.supplier, md.warehouse, 20);
+    ASSERT_EQ(line(buy, 112, md.supplier, 2, QStringLiteral("S1\r\rS2\r\r"), 3), 0);
+    ASSERT_EQ(client->post(buy, 112).code, 0);
+    const qint64 draft = client->saveMaster(115, 1, md.customer, md.warehouse, 10);
+    ASSERT_EQ(line(draft, 115, md.customer, 1, QStringLiteral("S2\r\r"), 1), 0);
+
+    const qint64 copy = client->call(1021, {kAdmin, kCompany, draft, -99, QString(), QString(), 0}).last().toLongLong();
+    ASSERT_GT(copy, 0);
+    ASSERT_EQ(client->post(copy, 115).code, 0);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT GROUP_CONCAT(SerialNo) FROM AAAAAEW WHERE WareID = ?"), {ware}).toString(),
+              QStringLiteral("S1"));
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABN WHERE BillID = ? AND SerialNo = 'S2'"), {copy}), 1);
+    expectInvariants(*db);
+}
+
 TEST_F(Journal, DraftCopiesAndHandOver)
 {
     const qint64 draft = client->saveMaster(115, 1, md.customer, md.warehouse, 10);
