@@ -277,6 +277,7 @@ public:
         expenseRow->addStretch();
         form->addRow(QString(), expenseRow);
         takenNow = edit("edtTakenNow", QStringLiteral("本次收银"), QStringLiteral("0"), false);
+        edit("edtPreReceive", QStringLiteral("预收金额"), advanceBalance(), false);
         auto* cardRowLayout = new QHBoxLayout;
         btnCard = button(cardRowLayout, "btnStoredValueCard", QStringLiteral("储值卡"));
         btnCard->setShortcut(QKeySequence(Qt::Key_F5));
@@ -333,6 +334,20 @@ public:
     bool done = false;
 
 private:
+    // What the client has paid in advance, as the cashier may want to use it.
+    QString advanceBalance() const
+    {
+        if (m.ClientID.isEmpty())
+            return QString();
+        TClientDataSet ds;
+        if (!ycb::members::OpenMemberDataSet(
+                ds, QStringLiteral("select SUM(PreReceiveSumTo - PrePayableSumTo) AS PreReceiveSumTo from AAAAABW where ClientID=") +
+                        ycb::members::CardSqlText(m.ClientID)) ||
+            ds.RecordCount() == 0)
+            return QString();
+        return amountText(ParseFloat(cardText(ds, "PreReceiveSumTo")));
+    }
+
     QPushButton* button(QHBoxLayout* row, const char* name, const QString& caption)
     {
         auto* b = new QPushButton(caption, this);

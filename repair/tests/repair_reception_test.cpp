@@ -575,8 +575,10 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
     // Two accounts through 多账户录入, and the dollar rate of the order's total.
     QString shownAccount, converted;
     bool accountLocked = false;
+    db->exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, PreReceiveSumTo, PrePayableSumTo) VALUES('%1', 70, 20)").arg(client));
     scripts.push_back(cashier([&](QDialog& d) {
         EXPECT_EQ(text(d, "edtAccount"), QStringLiteral("现金"));
+        EXPECT_EQ(text(d, "edtPreReceive"), QStringLiteral("50"));
         scripts.push_front([&](QDialog& multi) {
             auto* f = qobject_cast<TfrmBillMultiPayMode*>(&multi);
             ASSERT_TRUE(f);
