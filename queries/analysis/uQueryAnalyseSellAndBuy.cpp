@@ -342,88 +342,99 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
 {
     const TAnalyseLayout layout = AnalyseLayout(Kind);
     TStringExGrid* link = MainGrid->LinkGrid();
-    int rowCount = qMax(28, QueryDataSet.RecordCount() + 2);
-    MainGrid->SetRowCount(rowCount);
-    std::vector<double> grand(size_t(layout.summed.size()), 0.0);
-    int row = 1, groupFirst = 1;
-    QString lastObject;
-    const auto grow = [&](int by) {
-        rowCount += by;
-        MainGrid->SetRowCount(rowCount);
+    // What each column reads and where it stands, found once: the list may hold a year's lines.
+    struct Cell {
+        int pos;
+        const TField* field;
+        const TAnalyseColumn* column;
+        int slot; // the subtotal it adds to, -1 for none
     };
+    std::vector<Cell> cells;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const TAnalyseColumn& c = layout.columns[i];
+        cells.push_back({MainGrid->GetColByColIndex(i + 1), c.field.isEmpty() ? nullptr : QueryDataSet.FindField(c.field), &c,
+                         int(layout.summed.indexOf(i + 1))});
+    }
+    const TField* group = QueryDataSet.FindField(layout.groupField);
+    const TField* title = QueryDataSet.FindField(layout.titleField);
+    const TField* typeName = QueryDataSet.FindField(QStringLiteral("BillTypeLongName"));
+    const TField* number = QueryDataSet.FindField(QStringLiteral("Number"));
+    const TField* sumTo = QueryDataSet.FindField(QStringLiteral("SumTo"));
+    const TField* discountSumTo = QueryDataSet.FindField(QStringLiteral("DiscountSumTo"));
+    const TField* billId = QueryDataSet.FindField(QStringLiteral("BillID"));
+    const TField* billType = QueryDataSet.FindField(QStringLiteral("BillType"));
+    const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+    const auto value = [](const TField* f) { return f ? f->AsFloat() : 0.0; };
+    // The rows: a title and a subtotal per group, and the total, sized once.
+    int groups = 0;
+    QString previous;
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        const QString id = text(group);
+        if (groups == 0 || id != previous)
+            ++groups;
+        previous = id;
+    }
+    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
+    std::vector<double> subtotal(size_t(layout.summed.size()), 0.0), grand(subtotal.size(), 0.0);
+    const auto closeGroup = [&](int row) {
         MainGrid->SetGridCell(0, row, QString::number(row));
-        const QString object = fieldText(QueryDataSet, layout.groupField);
-        const QString title = fieldText(QueryDataSet, layout.titleField);
+        MainGrid->SetGridCell(2, row, QStringLiteral("小计"));
+        for (int i = 0; i < layout.summed.size(); ++i) {
+            const int col = layout.summed[i];
+            MainGrid->SetGridCell(col, row, RoundByKindText(layout.columns[col - 1].round, subtotal[size_t(i)]));
+            grand[size_t(i)] += subtotal[size_t(i)];
+            subtotal[size_t(i)] = 0;
+        }
+    };
+    int row = 1;
+    QString lastObject;
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        const QString object = text(group);
         if (row == 1) {
-            MainGrid->SetGridCell(2, 1, title);
-            row = groupFirst = 2;
-            MainGrid->SetGridCell(0, row, QString::number(row));
-            grow(1);
+            MainGrid->SetGridCell(0, 1, QStringLiteral("1"));
+            MainGrid->SetGridCell(2, 1, text(title));
+            row = 2;
         } else if (row > 2 && object != lastObject) {
-            closeDetail(row, groupFirst, grand);
-            MainGrid->SetGridCell(2, row + 1, title);
+            closeGroup(row);
+            MainGrid->SetGridCell(2, row + 1, text(title));
             MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
             row += 2;
-            groupFirst = row;
-            grow(2);
-            MainGrid->SetGridCell(0, row, QString::number(row));
         }
         lastObject = object;
+        MainGrid->SetGridCell(0, row, QString::number(row));
         if (link) {
             link->SetCells(0, row, object);
-            link->SetCells(2, row, QString::number(QueryDataSet.FieldByName(QStringLiteral("BillID")).AsInteger()));
-            link->SetCells(3, row, QString::number(QueryDataSet.FieldByName(QStringLiteral("BillType")).AsInteger()));
+            link->SetCells(2, row, QString::number(billId ? billId->AsInteger() : 0));
+            link->SetCells(3, row, QString::number(billType ? billType->AsInteger() : 0));
         }
-        const QString typeName = fieldText(QueryDataSet, QStringLiteral("BillTypeLongName"));
-        const bool consignment = typeName == QStringLiteral("受托结算单");
-        for (int i = 0; i < layout.columns.size(); ++i) {
-            const TAnalyseColumn& c = layout.columns[i];
-            QString text;
-            if (c.field.isEmpty()) {
-                text = typeName == QStringLiteral("销售出库单") && fieldText(QueryDataSet, QStringLiteral("Number")).contains(QStringLiteral("LS"))
-                           ? QStringLiteral("零售")
-                           : typeName;
-            } else if (c.round == 0) {
-                text = fieldText(QueryDataSet, c.field);
+        const QString type = text(typeName);
+        const bool consignment = type == QStringLiteral("受托结算单");
+        for (const Cell& c : cells) {
+            QString shown;
+            if (c.column->field.isEmpty()) {
+                shown = type == QStringLiteral("销售出库单") && text(number).contains(QStringLiteral("LS")) ? QStringLiteral("零售") : type;
+            } else if (c.column->round == 0) {
+                shown = text(c.field);
             } else {
-                double v = c.field == QStringLiteral("SumTo-DiscountSumTo")
-                               ? fieldValue(QueryDataSet, QStringLiteral("SumTo")) - fieldValue(QueryDataSet, QStringLiteral("DiscountSumTo"))
-                               : fieldValue(QueryDataSet, c.field);
-                if (consignment && c.negate)
+                double v = c.column->field == QStringLiteral("SumTo-DiscountSumTo") ? value(sumTo) - value(discountSumTo) : value(c.field);
+                if (consignment && c.column->negate)
                     v = -v;
-                text = RoundByKindText(c.round, v);
+                shown = RoundByKindText(c.column->round, v);
+                // The subtotals add the shown, rounded values.
+                if (c.slot >= 0)
+                    subtotal[size_t(c.slot)] += ParseFloat(shown);
             }
-            MainGrid->SetGridCell(i + 1, row, text);
+            if (c.pos >= 0)
+                MainGrid->SetCells(c.pos, row, shown);
         }
         ++row;
     }
-    if (link && link->Cells(0, row).isEmpty())
-        MainGrid->SetGridCell(0, row, QString());
-    grow(2);
-    closeDetail(row, groupFirst, grand);
+    closeGroup(row);
     MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
     MainGrid->SetGridCell(2, row + 1, QStringLiteral("总计"));
     for (int i = 0; i < layout.summed.size(); ++i) {
         const int col = layout.summed[i];
         MainGrid->SetGridCell(col, row + 1, RoundByKindText(layout.columns[col - 1].round, grand[size_t(i)]));
-    }
-}
-
-// The subtotal row of the group from `groupFirst` to the row above `row`: the shown, rounded
-// values summed.
-void TfrmQueryAnalyseSellAndBuy::closeDetail(int row, int groupFirst, std::vector<double>& grand)
-{
-    const TAnalyseLayout layout = AnalyseLayout(Kind);
-    MainGrid->SetGridCell(0, row, QString::number(row));
-    MainGrid->SetGridCell(2, row, QStringLiteral("小计"));
-    for (int i = 0; i < layout.summed.size(); ++i) {
-        const int col = layout.summed[i];
-        double sum = 0;
-        for (int r = groupFirst; r < row; ++r)
-            sum += ParseFloat(MainGrid->GetGridCell(col, r));
-        MainGrid->SetGridCell(col, row, RoundByKindText(layout.columns[col - 1].round, sum));
-        grand[size_t(i)] += sum;
     }
 }
 

@@ -80,7 +80,6 @@ private:
     void fillStock();
     void fillRows(const QString& idField, bool classes, const std::function<void(int row)>& cells);
     void writeLayoutCells(const TAnalyseLayout& layout, int row);
-    void closeDetail(int row, int groupFirst, std::vector<double>& grand);
     void setDimensionID(const QString& id);
     bool rebuildDistributionUntilBuilt(const QString& oldStock, const QString& oldPartner, const QString& oldPerson);
 };

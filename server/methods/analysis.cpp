@@ -189,29 +189,85 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
             return QStringLiteral("0.0");
         return (sign ? s : QString()) + QStringLiteral("L.") + QLatin1String(col);
     };
-    const QString key = QLatin1String(dimInfo(k.dim).lineKey);
-    const QString sql =
-        QStringLiteral(
-            "SELECT L.WareID AS WareID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.PersonID, '') AS PersonID, "
-            "IFNULL(L.StockID, '') AS StockID, IFNULL(M.VipCardID, 0) AS VipCardID, "
-            "IFNULL(vc.CardNo, '') || CASE WHEN IFNULL(vc.HolderName, '') <> '' THEN ' ' || vc.HolderName ELSE '' END AS CardName, "
-            "M.BillID AS BillID, M.BillType AS BillType, substr(M.Date, 1, 10) AS SellDATE, IFNULL(M.Number, '') AS Number, "
-            "IFNULL(bq.LongName, '') AS BillTypeLongName, IFNULL(p.LongName, '') AS ClientLongName, "
-            "IFNULL(p.CodeName, '') AS ClientCodeName, IFNULL(g.LongName, '') AS WareLongName, IFNULL(g.CodeName, '') AS WareCodeName, "
-            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(e.LongName, '') AS PersonLongName, "
-            "IFNULL(k.LongName, '') AS StockLongName, IFNULL(d.LongName, '') AS BranchLongName, "
-            "COALESCE(NULLIF(L.UnitID, ''), g.UnitName0, '') AS UnitName, %1L.Quantity AS Quantity, %1L.ReferQuantity AS ReferQuantity, "
-            "%2 AS Price, %3 AS SumTo, L.Discount AS Discount, %4 AS DiscountPrice, %5 AS DiscountSumTo, %6 AS TaxPrice, "
-            "%7 AS TaxSumTo, IFNULL(L.FigureCustom1, '') AS FigureCustom1, IFNULL(L.FigureCustom2, '') AS FigureCustom2, "
-            "IFNULL(L.Memo, '') AS Memo "
-            "FROM %8 L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
-            "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID "
-            "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABS d ON d.SelfID = M.BranchID "
-            "LEFT JOIN AAAAABQ bq ON bq.BillType = M.BillType LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID "
-            "WHERE %9 ORDER BY %10, M.Date, M.BillID, L.BillDetailID")
-            .arg(s, money("Price", false), money("SumTo", true), money("DiscountPrice", false), money("DiscountSumTo", true),
-                 money("TaxPrice", false), money("TaxSumTo", true), lineTable(k.sales), where)
-            .arg(key);
+    // Only the fields the kind's layout and grouping read: the list may hold every line of a year.
+    struct Field {
+        const char* name;
+        QString expr;
+        const char* join; // the joined table the field needs, empty for none
+    };
+    const Field fields[] = {
+        {"WareID", QStringLiteral("L.WareID"), ""},
+        {"ClientID", QStringLiteral("IFNULL(M.ClientID, '')"), ""},
+        {"PersonID", QStringLiteral("IFNULL(M.PersonID, '')"), ""},
+        {"StockID", QStringLiteral("IFNULL(L.StockID, '')"), ""},
+        {"VipCardID", QStringLiteral("IFNULL(M.VipCardID, 0)"), ""},
+        {"CardName", QStringLiteral("IFNULL(vc.CardNo, '') || CASE WHEN IFNULL(vc.HolderName, '') <> '' THEN ' ' || vc.HolderName ELSE '' END"), "vc"},
+        {"BillID", QStringLiteral("M.BillID"), ""},
+        {"BillType", QStringLiteral("M.BillType"), ""},
+        {"SellDATE", QStringLiteral("substr(M.Date, 1, 10)"), ""},
+        {"Number", QStringLiteral("IFNULL(M.Number, '')"), ""},
+        {"BillTypeLongName", QStringLiteral("IFNULL(bq.LongName, '')"), "bq"},
+        {"ClientLongName", QStringLiteral("IFNULL(p.LongName, '')"), "p"},
+        {"ClientCodeName", QStringLiteral("IFNULL(p.CodeName, '')"), "p"},
+        {"WareLongName", QStringLiteral("IFNULL(g.LongName, '')"), "g"},
+        {"WareCodeName", QStringLiteral("IFNULL(g.CodeName, '')"), "g"},
+        {"Standard", QStringLiteral("IFNULL(g.Standard, '')"), "g"},
+        {"WareType", QStringLiteral("IFNULL(g.WareType, '')"), "g"},
+        {"PersonLongName", QStringLiteral("IFNULL(e.LongName, '')"), "e"},
+        {"StockLongName", QStringLiteral("IFNULL(k.LongName, '')"), "k"},
+        {"BranchLongName", QStringLiteral("IFNULL(d.LongName, '')"), "d"},
+        {"UnitName", QStringLiteral("COALESCE(NULLIF(L.UnitID, ''), g.UnitName0, '')"), "g"},
+        {"Quantity", s + QStringLiteral("L.Quantity"), ""},
+        {"ReferQuantity", s + QStringLiteral("L.ReferQuantity"), ""},
+        {"Price", money("Price", false), ""},
+        {"SumTo", money("SumTo", true), ""},
+        {"Discount", QStringLiteral("L.Discount"), ""},
+        {"DiscountPrice", money("DiscountPrice", false), ""},
+        {"DiscountSumTo", money("DiscountSumTo", true), ""},
+        {"TaxPrice", money("TaxPrice", false), ""},
+        {"TaxSumTo", money("TaxSumTo", true), ""},
+        {"FigureCustom1", QStringLiteral("IFNULL(L.FigureCustom1, '')"), ""},
+        {"FigureCustom2", QStringLiteral("IFNULL(L.FigureCustom2, '')"), ""},
+        {"Memo", QStringLiteral("IFNULL(L.Memo, '')"), ""},
+    };
+    QStringList needed{QStringLiteral("BillID"), QStringLiteral("BillType"), QStringLiteral("SellDATE"), QStringLiteral("Number"),
+                       QStringLiteral("BillTypeLongName"), QStringLiteral("PersonLongName"), QStringLiteral("StockLongName"),
+                       QStringLiteral("BranchLongName"), QStringLiteral("UnitName"), QStringLiteral("Quantity"), QStringLiteral("ReferQuantity"),
+                       QStringLiteral("Price"), QStringLiteral("SumTo"), QStringLiteral("Discount"), QStringLiteral("DiscountPrice"),
+                       QStringLiteral("DiscountSumTo"), QStringLiteral("TaxPrice"), QStringLiteral("TaxSumTo")};
+    if (k.kind == '0' || k.kind == 'M')
+        needed << QStringLiteral("ClientLongName") << QStringLiteral("ClientCodeName");
+    else
+        needed << QStringLiteral("WareLongName") << QStringLiteral("WareCodeName") << QStringLiteral("Standard") << QStringLiteral("WareType")
+               << QStringLiteral("FigureCustom1") << QStringLiteral("FigureCustom2") << QStringLiteral("Memo");
+    switch (k.dim) {
+    case Dim::Goods: needed << QStringLiteral("WareID") << QStringLiteral("WareLongName"); break;
+    case Dim::Partner: needed << QStringLiteral("ClientID") << QStringLiteral("ClientLongName"); break;
+    case Dim::Employee: needed << QStringLiteral("PersonID") << QStringLiteral("PersonLongName"); break;
+    case Dim::Warehouse: needed << QStringLiteral("StockID") << QStringLiteral("StockLongName"); break;
+    default: needed << QStringLiteral("VipCardID") << QStringLiteral("CardName"); break;
+    }
+    QStringList select, joins;
+    for (const Field& f : fields) {
+        if (!needed.contains(QLatin1String(f.name)))
+            continue;
+        select << f.expr + QStringLiteral(" AS ") + QLatin1String(f.name);
+        if (*f.join && !joins.contains(QLatin1String(f.join)))
+            joins << QLatin1String(f.join);
+    }
+    static const struct {
+        const char* alias;
+        const char* join;
+    } joinTexts[] = {{"g", "LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID"},       {"p", "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID"},
+                     {"e", "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID"},     {"k", "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID"},
+                     {"d", "LEFT JOIN AAAAABS d ON d.SelfID = M.BranchID"},     {"bq", "LEFT JOIN AAAAABQ bq ON bq.BillType = M.BillType"},
+                     {"vc", "LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID"}};
+    QString joinText;
+    for (const auto& j : joinTexts)
+        if (joins.contains(QLatin1String(j.alias)))
+            joinText += QLatin1Char(' ') + QLatin1String(j.join);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID%3 WHERE %4 ORDER BY %5, M.Date, M.BillID, L.BillDetailID")
+                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), joinText, where, QLatin1String(dimInfo(k.dim).lineKey));
     md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, binds);
     c.setResult(0);
 }
