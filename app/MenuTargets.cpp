@@ -32,6 +32,7 @@
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
+#include "queries/receivables/uQueryDeptManageList.h"
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
@@ -205,6 +206,19 @@ void RegisterMenuTargets()
             ShowAccountSubjectReport(args.value(0).toInt(), letter.front());
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMonthCloseInfo"), [](TfrmMainWindow&, const QStringList&) { ShowMonthCloseInfo(); });
+    // The department tables: expenses (right, focus department) and operations (root A, root B,
+    // title, company).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentFareDetail"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(1);
+        focus.remove(QLatin1Char('"'));
+        ShowDepartmentFareDetail(args.value(0).toInt(), focus);
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDeptManageList"), [](TfrmMainWindow&, const QStringList& args) {
+        QStringList a = args;
+        for (QString& t : a)
+            t.remove(QLatin1Char('"'));
+        ShowDeptManageList(a.value(0), a.value(1), a.value(2), a.value(3));
+    });
     // ShowSellAndBuyAnalyse(right, kind letter, focus ID): the sales and purchase analysis.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSellAndBuyAnalyse"), [](TfrmMainWindow&, const QStringList& args) {
         if (args.value(1).size() == 1)

@@ -2,6 +2,7 @@
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
+#include "queries/receivables/uQueryDeptManageList.h"
 
 #include "core/lookup/RecordLookups.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
@@ -17,6 +18,9 @@ void InstallReceivableWindows()
 {
     ReceivableLinks().ShowComeAndGoClientCollate = [](int right, const QString& partner, const QString& company, const QString& filter) {
         ShowComeAndGoClientCollate(right, partner, company, filter);
+    };
+    ReceivableLinks().ShowDeptManageList = [](const QString& a, const QString& b, const QString& title, const QString& company) {
+        ShowDeptManageList(a, b, title, company);
     };
 }
 

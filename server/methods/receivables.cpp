@@ -678,6 +678,74 @@ void accountStatement(Call& c)
     c.setResult(0);
 }
 
+// ---- the department tables
+
+// (user, kind 'E' the expense accounts or 'O' the accounts of two roots, root A, root B, from,
+// to, company, var result): the accounts on QueryProvider2 (SelfID, LongName), the departments
+// the operator may see on BasicProvider (SelfID, LongName), and the money booked per account and
+// department in the period on SubProvider (AccountID, BranchID, LongName of the department,
+// feeSumTo; BranchID empty for money booked without a department). The values are bound, the
+// client no longer sends these statements as text.
+void departmentTable(Call& c)
+{
+    md::requireArgs(c, 8, "SrvDepartmentTable");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const QString kind = c.text(1).trimmed().toUpper();
+    md::requireClientRight(c, kind == QLatin1String("E") ? 452 : 436, 1);
+    QStringList roots;
+    if (kind == QLatin1String("E"))
+        roots << rcvAccount(h, "ACCOUNT_EXPENSE_SUM_ID", "0000400003");
+    else
+        for (int i : {2, 3})
+            if (!c.text(i).trimmed().isEmpty())
+                roots << c.text(i).trimmed();
+    const QString from = c.text(4).trimmed(), to = c.text(5).trimmed();
+    QString company = c.text(6).trimmed();
+    if (roots.isEmpty() || from.isEmpty() || to.isEmpty() || from > to) {
+        for (const QString& p : {md::kQueryProvider2, md::kBasicProvider, kRcvSubProvider})
+            c.clearPrepared(p);
+        return c.setResult(-1);
+    }
+    QString accountCond;
+    QVariantList accountBinds;
+    for (const QString& r : roots) {
+        accountCond += (accountCond.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("substr(%1, 1, length(?)) = ?");
+        accountBinds << r << r;
+    }
+    if (!rcvPrepare(c, md::kQueryProvider2,
+                    QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE IFNULL(deleted, 0) = 0 AND (%1) ORDER BY SelfID")
+                        .arg(QString(accountCond).arg(QStringLiteral("SelfID"))),
+                    accountBinds, "department table accounts"))
+        return c.setResult(-1);
+    QVariantList deptBinds;
+    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABS"), &deptBinds);
+    if (!rcvPrepare(c, md::kBasicProvider,
+                    QStringLiteral("SELECT t.SelfID, t.LongName FROM AAAAABS t WHERE t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0 "
+                                   "AND %1 ORDER BY t.SelfID")
+                        .arg(visible),
+                    deptBinds, "department table departments"))
+        return c.setResult(-1);
+    QVariantList binds = accountBinds;
+    binds << from << to;
+    QString where = QStringLiteral("(%1) AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2 AND %2")
+                        .arg(QString(accountCond).arg(QStringLiteral("L.AccountID")), QLatin1String(kRcvPosted));
+    if (!company.isEmpty() && company != md::kRoot) {
+        where += QStringLiteral(" AND L.CompanyID = ?");
+        binds << company;
+    }
+    if (!rcvPrepare(c, kRcvSubProvider,
+                    QStringLiteral("SELECT L.AccountID, IFNULL(L.BranchID, '') AS BranchID, IFNULL(d.LongName, '') AS LongName, "
+                                   "SUM(L.SumTo) AS feeSumTo FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                   "LEFT JOIN AAAAABS d ON d.SelfID = L.BranchID AND IFNULL(d.deleted, 0) = 0 WHERE %1 "
+                                   "GROUP BY L.AccountID, IFNULL(L.BranchID, '') ORDER BY L.AccountID")
+                        .arg(where),
+                    binds, "department table amounts"))
+        return c.setResult(-1);
+    c.setResult(0);
+}
+
 Handler rcvPrevious(int disp)
 {
     const MethodInfo* m = Registry::instance().byDisp(disp);
@@ -723,6 +791,7 @@ void registerReceivableMethods()
     r.add({1045, QStringLiteral("SrvAccountPeriods"), Access::Operator, Tx::None, accountPeriods});
     r.add({1145, QStringLiteral("SrvMonthCloseList"), Access::Operator, Tx::None, monthCloseList});
     r.add({1115, QStringLiteral("SrvMonthBookInfo"), Access::Operator, Tx::None, monthBookInfo});
+    r.add({0, QStringLiteral("SrvDepartmentTable"), Access::Operator, Tx::None, departmentTable});
 }
 
 } // namespace server

@@ -14,7 +14,9 @@
 #include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
+#include "controls/grid/GridCol.h"
 #include "queries/receivables/uQueryAccountSubject.h"
+#include "queries/receivables/uQueryDeptManageList.h"
 #include "server/posting/tests/BillClient.h"
 
 #include <QtCore/QCoreApplication>
@@ -22,6 +24,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -230,6 +233,84 @@ TEST_F(Statements, MonthChoicePeriodDatesAndMonthlyBooks)
     EXPECT_EQ(books->MainGrid->Cells(4, month), QStringLiteral("3")) << "this month's three posted bills";
     EXPECT_EQ(books->MainGrid->Cells(1, 1), QStringLiteral("%1年1月").arg(year));
     books->close();
+}
+
+} // namespace
+
+namespace {
+
+// The department tables on journal lines booked to departments: a class carries its subtree,
+// each row its total, money without a department goes to 其它部门; a bill's department keeps its
+// column alone; one account twice gives a profit line of zeros.
+TEST_F(Statements, DepartmentTablesRollUpTheAccountTree)
+{
+    md = posttest::seedAccountSet(*db, 1);
+    cacheParams(QStringLiteral("1"));
+    ycb::LoadSystemAccountIDs();
+    QString sales, store;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("销售部")}}, &sales);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("仓储部")}}, &store);
+    const QString freight = QStringLiteral("000040000300005"), discount = QStringLiteral("000040000300006");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // Posting keeps no department on the journal yet, so the lines are booked here.
+    store::Stmt bill(db->handle(), QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, CompanyID) VALUES(174, 2, ?, '00001')"));
+    bill.bindAll({today});
+    bill.step();
+    const qint64 id = db->lastInsertRowId();
+    const struct {
+        QString account, branch;
+        double sum;
+    } lines[] = {{freight, sales, 30}, {freight, store, 20}, {discount, QString(), 5}, {discount, sales, 1.5}};
+    for (const auto& l : lines) {
+        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, CompanyID, AccountID, BranchID, SumTo) "
+                                                   "VALUES(?, 174, ?, '00001', ?, ?, ?)"));
+        s.bindAll({id, today, l.account, l.branch, l.sum});
+        s.step();
+    }
+    ScopedModalHook period([](QDialog& d) {
+        if (auto* p = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+            p->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));
+            p->dtpEndDate->setDate(QDate(QDate::currentDate().year(), 12, 31));
+            return p->btnOK->click();
+        }
+        d.reject();
+    });
+    QPointer<TfrmQueryDepartmentFareDetail> w = ShowDepartmentFareDetail(452, QString());
+    ASSERT_TRUE(w);
+    const auto row = [&](const QString& id) {
+        for (int r = 1; r <= w->Table.size() - 3; ++r)
+            if (w->Table[r].last() == id || w->Table[r].value(w->Table[r].size() - 2) == id)
+                return r;
+        return -1;
+    };
+    ASSERT_EQ(w->MainGrid->Cells(3, 0).isEmpty(), false);
+    EXPECT_EQ(w->MainGrid->GridCol(3)->Caption(), u("销售部"));
+    EXPECT_EQ(w->MainGrid->GridCol(5)->Caption(), u("其它部门"));
+    const int cls = row(QStringLiteral("0000400003"));
+    const int leaf = row(discount);
+    ASSERT_GT(cls, 0);
+    ASSERT_GT(leaf, 0);
+    EXPECT_EQ(w->MainGrid->Cells(3, cls), QStringLiteral("31.50")) << "the class carries its subtree";
+    EXPECT_EQ(w->MainGrid->Cells(4, cls), QStringLiteral("20.00"));
+    EXPECT_EQ(w->MainGrid->Cells(5, cls), QStringLiteral("5.00"));
+    EXPECT_EQ(w->MainGrid->Cells(2, cls), QStringLiteral("56.50"));
+    EXPECT_EQ(w->MainGrid->Cells(2, leaf), QStringLiteral("6.50"));
+    w->close();
+
+    QPointer<TfrmQueryDepartmentFareDetail> one = ShowDepartmentFareDetail(452, store);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->MainGrid->ColCount(), 1 + 4) << "the bill's department, the others and the totals";
+    EXPECT_EQ(one->MainGrid->GridCol(3)->Caption(), u("仓储部"));
+    one->close();
+
+    QPointer<TfrmQueryDeptManageList> ops = ShowDeptManageList(freight, freight, u("部门利润分布表"), QStringLiteral("00001"));
+    ASSERT_TRUE(ops);
+    EXPECT_EQ(ops->windowTitle(), u("部门利润分布表"));
+    EXPECT_EQ(ops->MainGrid->GridCol(3)->Caption(), u("所有部门|销售部"));
+    EXPECT_EQ(ops->MainGrid->Cells(1, 2), u("【利润】"));
+    EXPECT_EQ(ops->MainGrid->Cells(2, 2), QStringLiteral("0.0000"));
+    EXPECT_EQ(ops->MainGrid->Cells(2, 1), QStringLiteral("50.0000"));
+    ops->close();
 }
 
 } // namespace
