@@ -332,8 +332,20 @@ public:
     }
 
     bool done = false;
+    bool showFlag = true; // cleared at opening by a card refused on an order with free items
 
 private:
+    bool freeItemsUsed() const
+    {
+        const TStringExGrid* g = m.Grids[11];
+        if (!g || !g->LinkGrid())
+            return false;
+        for (int r = 1; r < g->LinkGrid()->RowCount(); ++r)
+            if (!g->LinkGrid()->Cells(3, r).trimmed().isEmpty())
+                return true;
+        return false;
+    }
+
     // What the client has paid in advance, as the cashier may want to use it.
     QString advanceBalance() const
     {
@@ -532,8 +544,12 @@ private:
             ShowMessageForm(QStringLiteral("提示信息"),
                             QStringLiteral("储值卡密码输入错误，点确定重新输入密码，点取消以其它方式收款！\r如果使用了免费项目则取消收款！"),
                             QStringLiteral("myokcancel"), answer);
-            if (answer != QLatin1String("myok"))
+            if (answer != QLatin1String("myok")) {
+                // Free items were given for the card: without it the order cannot be paid here.
+                if (freeItemsUsed())
+                    showFlag = false;
                 return false;
+            }
         }
         if (!m.VipSaveFlag) {
             tellSystem(QStringLiteral("请使用储值卡！"));
@@ -707,6 +723,8 @@ private:
 bool ShowBillPay(int billId, int billType, TBillMasterRecord& m)
 {
     repaircashier::CashierDialog d(billId, billType, m);
+    if (!d.showFlag)
+        return false;
     ExecModal(d);
     return d.done;
 }

@@ -796,3 +796,55 @@ TEST_F(RepairReception, AReleasedOrderIsReportedToTheRecordPlatform)
     else
         qputenv("YCB_HOME", savedHome);
 }
+
+namespace {
+
+// An order that carries a stored-value card opens the cashier on that card; when its password
+// is refused and the cashier gives up, an order that used the card's free items is not paid
+// here at all, another one opens without the card.
+TEST_F(RepairReception, ACardRefusedAtOpeningKeepsAnOrderWithFreeItemsFromTheCashier)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemberCardUseIC', '2') ON CONFLICT(SubName) DO UPDATE SET SubValue = '2';"
+        "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(8, '储值卡', 100, 1);")));
+    ASSERT_TRUE(LoadSysParams());
+    repairseed::insertRow(*db, QStringLiteral("AAAAACW"),
+                          {{QStringLiteral("CardNo"), QStringLiteral("S003")}, {QStringLiteral("MemberTypeID"), 8},
+                           {QStringLiteral("CardState"), 0}, {QStringLiteral("PassWord"), QStringLiteral("1")},
+                           {QStringLiteral("BalanceMoney"), 500.0}});
+    TStringExGrid freeItems;
+    freeItems.SetCreateLinkGrid(true);
+    freeItems.SetColCount(5);
+    freeItems.SetRowCount(3);
+    for (const bool usesFreeItems : {true, false}) {
+        SCOPED_TRACE(usesFreeItems);
+        freeItems.LinkGrid()->SetCells(3, 1, usesFreeItems ? QStringLiteral("12") : QString());
+        TBillMasterRecord m;
+        m.Number = QStringLiteral("WX-9");
+        m.ClientID = QStringLiteral("00001");
+        m.CSumTo = 50;
+        m.CardNo = QStringLiteral("S003");
+        m.VipSaveFlag = true;
+        m.Grids[11] = &freeItems;
+        bool cashierShown = false;
+        scripts.push_back([](QDialog& box) {
+            auto* pw = qobject_cast<ycb::members::TfrmEditVIPCardPassWord*>(&box);
+            ASSERT_TRUE(pw) << box.metaObject()->className();
+            pw->edtPassword->setText(QStringLiteral("wrong"));
+            pw->accept();
+        });
+        scripts.push_back([&](QDialog& d) {
+            cashierShown = d.windowTitle() == QStringLiteral("收银操作框I");
+            d.reject();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_FALSE(ShowBillPay(1, 251, m));
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(cashierShown, !usesFreeItems);
+        EXPECT_FALSE(m.VipSaveFlag);
+        EXPECT_EQ(m.VipCardID, 0);
+        scripts.clear();
+    }
+}
+
+} // namespace
