@@ -107,6 +107,13 @@ void RegisterMenuTargets()
                        args.value(3) == QLatin1String("1") || args.value(3).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0,
                        args.value(4));
     });
+    // 打开 of a bill window picks one posted bill of the window's type from the journal.
+    TfrmBaseBillForm::PostedBillPicker() = [](TfrmBaseBillForm*, int billType) {
+        TFilterRecord filter;
+        filter.BillType = billType;
+        int id = 0, type = 0;
+        return SelectFareCourseBill(405, QLatin1Char('O'), filter, false, id, type) ? id : 0;
+    };
     // The snapshot check: its preparation and the stock-taking bill lists (mode 0 open, 1 history).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockCheckPrepare"), [](TfrmMainWindow&, const QStringList&) { ShowStockCheckPrepare(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAutoCheckProfitLoss"), [](TfrmMainWindow&, const QStringList& args) {

@@ -9,9 +9,11 @@
 #include "bills/journal/JournalCalls.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
+#include "bills/trade/uTaxExport.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
@@ -38,6 +40,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 
@@ -158,6 +161,18 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     connect(tbRetail, &QAction::triggered, this, [this] { tbRetailClick(); });
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbEdit")), tbSummary);
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbBacthPrint);
+    // 生成GSP only for the pharmacy profiles.
+    tbGsp = new QAction(QStringLiteral("生成GSP"), this);
+    tbGsp->setObjectName(QStringLiteral("tbGsp"));
+    const QString industry = AppInfo().IndustryCode;
+    tbGsp->setVisible(industry == QLatin1String("YY") || industry == QLatin1String("YX"));
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbGsp);
+    connect(tbGsp, &QAction::triggered, this, [this] { tbGspClick(); });
+    tbTax = new QAction(QStringLiteral("航天金穗"), this);
+    tbTax->setObjectName(QStringLiteral("tbTax"));
+    tbTax->setToolTip(QStringLiteral("航天金穗接口"));
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), tbTax);
+    connect(tbTax, &QAction::triggered, this, [this] { tbTaxClick(); });
     // 单据对比 and 采集 are the base toolbar's items of those names.
     QAction* tbCompare = ToolItem(QStringLiteral("tbCompare"));
     QAction* tbAnalyse = ToolItem(QStringLiteral("tbAnalyse"));
@@ -203,6 +218,10 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
         FillJournalGrid();
     });
     MainGrid->OnDblClick = [this](QObject*) {
+        if (SelectMode) {
+            chooseRow();
+            return;
+        }
         if (IsOrderRow(MainGrid->Row()))
             tbEditClick();
         else
@@ -211,7 +230,10 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             key = 0;
-            tbOpenClick();
+            if (SelectMode)
+                chooseRow();
+            else
+                tbOpenClick();
         }
     };
     MainGrid->OnSelectCell = [this](QObject*, int, int, bool&) { QTimer::singleShot(0, this, [this] { UpdateJournalButtons(); }); };
@@ -284,8 +306,8 @@ bool TfrmQueryFareCourse::LoadJournal(bool fromSelector)
     QApplication::restoreOverrideCursor();
     if (code == 0)
         return true;
-    // The timer's reloads stay silent.
-    if (!cbxAutoRefresh->isChecked()) {
+    // The timer's reloads stay silent, and so does a picker finding nothing: it says so itself.
+    if (!cbxAutoRefresh->isChecked() && !(SelectMode && code == -2)) {
         QString answer;
         ShowMessageForm(QStringLiteral("提示信息"),
                         code == -2 ? QStringLiteral("对不起，找不到符合条件的过账单据！")
@@ -810,19 +832,46 @@ void TfrmQueryFareCourse::tbQueryClick()
 
 void TfrmQueryFareCourse::tbBacthPrintClick()
 {
+    openMarkedRows(QLatin1Char('P'), QStringLiteral("请先选中打印的单据，按Ctrl或Shift可以多选！"));
+}
+
+void TfrmQueryFareCourse::tbGspClick()
+{
+    openMarkedRows(QLatin1Char('G'), QStringLiteral("请先选中要生成GSP的单据，按Ctrl或Shift可以多选！"));
+}
+
+void TfrmQueryFareCourse::openMarkedRows(QChar action, const QString& noneMarked)
+{
     const QList<int> rows = markedRows();
     bool any = false;
     for (int r : rows)
         any = any || !MainGrid->GetGridCell(0, r).isEmpty();
     if (!any) {
         QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("请先选中打印的单据，按Ctrl或Shift可以多选！"), QStringLiteral("myok"), answer);
+        ShowMessageForm(QStringLiteral("提示信息"), noneMarked, QStringLiteral("myok"), answer);
         return;
     }
     for (int r : rows)
         if (const int billId = rowBillId(r))
             ycb::bills::OpenBillProc(this, linkCell(lType, r).toInt(), billId, IsOrderRow(r) ? QLatin1Char('O') : QLatin1Char('D'),
-                                     QLatin1Char('P'), 0, {});
+                                     action, 0, {});
+}
+
+void TfrmQueryFareCourse::tbTaxClick()
+{
+    if (!CheckRight(548, 1, true) || !CompanyGuard())
+        return;
+    const int row = MainGrid->Row();
+    const int billId = rowBillId(row);
+    if (billId <= 0)
+        return;
+    if (linkCell(lType, row).toInt() != 115) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("只有销售出库单才能使用该功能！"),
+                        QMessageBox::Ok, this);
+        ExecModal(box);
+        return;
+    }
+    ExportSpaceTaxBill(billId);
 }
 
 void TfrmQueryFareCourse::closeEvent(QCloseEvent* e)
@@ -857,4 +906,56 @@ TfrmQueryFareCourse* ShowFareCourse(int rightNo, QChar mode, const TFilterRecord
     }
     w->MainGrid->setFocus();
     return w;
+}
+
+void TfrmQueryFareCourse::chooseRow()
+{
+    const int row = MainGrid->Row();
+    if (rowBillId(row) == 0)
+        return;
+    ChosenBillId = rowBillId(row);
+    ChosenBillType = linkCell(lType, row).toInt();
+    accept();
+}
+
+bool SelectFareCourseBill(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst, int& billId, int& billType)
+{
+    Q_UNUSED(mode);
+    QWidget* main = QApplication::activeWindow();
+    if (main)
+        main->setUpdatesEnabled(false);
+    QPointer<TfrmQueryFareCourse> w = new TfrmQueryFareCourse(main);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->FormStyle = TfrmBaseForm::fsNormal;
+    w->SelectMode = true;
+    w->RightNo = rightNo;
+    w->AskFirst = askFirst;
+    w->Filter = filter;
+    if (!askFirst) {
+        w->Filter.BeginDate = GetBusinessDate().addDays(-30);
+        w->Filter.EndDate = GetBusinessDate();
+    }
+    w->HiddenBillTypes = {3, 117, 118};
+    w->SetupQueryGrid();
+    if (filter.BillType == 0)
+        w->LoadClassTree(QStringLiteral("00000"), QLatin1Char('I'), QString());
+    else
+        w->TreeView->hide();
+    if (main)
+        main->setUpdatesEnabled(true);
+    bool chosen = false;
+    if (w->LoadJournal(false) && w->FillJournalGrid()) {
+        w->setModal(true);
+        chosen = ExecModal(*w) == QDialog::Accepted && w && w->ChosenBillId != 0;
+        if (chosen) {
+            billId = w->ChosenBillId;
+            billType = w->ChosenBillType;
+        }
+    } else {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这段时间无单据可选择！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("info"));
+    }
+    delete w.data();
+    return chosen;
 }

@@ -18,10 +18,13 @@ public:
     QComboBox *cbRed = nullptr, *cbxFiltrate = nullptr, *cbxInvoiceType = nullptr;
     QCheckBox* cbxAutoRefresh = nullptr;
     QTimer* TimerAutoRefresh = nullptr;
-    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr, *tbRetail = nullptr;
+    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr, *tbRetail = nullptr, *tbGsp = nullptr, *tbTax = nullptr;
 
     TFilterRecord Filter;
     bool AskFirst = false;
+    // Picking a bill: a double-click or Enter stores the row's bill and closes with OK.
+    bool SelectMode = false;
+    int ChosenBillId = 0, ChosenBillType = 0;
     QString RedKeyword = QStringLiteral("All");
     int NodeNumber = 0, NodeLevel = 0;
 
@@ -56,11 +59,18 @@ public:
     void tbSummaryClick();
     // The retail bill behind a sales bill or a sales return made by the till.
     void tbRetailClick();
+    // 生成GSP: every marked bill opened with the bill window's GSP action.
+    void tbGspClick();
+    // 航天金穗: the current posted sales issue exported for the golden-tax system (right 548).
+    void tbTaxClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void chooseRow();
+    // The marked rows' bills opened with `action`; `noneMarked` when no marked row is filled.
+    void openMarkedRows(QChar action, const QString& noneMarked);
     QList<int> markedRows() const;
     QString linkCell(int col, int row) const;
     int rowBillId(int row) const;
@@ -69,3 +79,6 @@ private:
 // Opens the journal (right number, mode 'O', the caller's conditions, ask first, filter value).
 TfrmQueryFareCourse* ShowFareCourse(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst,
                                     const QString& filterValue = QString());
+// The same list shown modally to pick one posted bill (the tree only for all bill types); true
+// with its ID and type when the user chose one.
+bool SelectFareCourseBill(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst, int& billId, int& billType);

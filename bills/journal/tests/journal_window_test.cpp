@@ -8,6 +8,7 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/drafts/uSelectGetBillType.h"
 #include "bills/entry/drafts/uSelectGetOperator.h"
+#include "bills/framework/BaseBillForm.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/journal/uQueryFareCourse.h"
@@ -559,6 +560,32 @@ TEST_F(JournalWindowTest, BatchPostChecksEachDraftBeforeItsPost)
     }
 }
 
+// A bill window's 打开 picks a posted bill of its type from the journal shown modally: a
+// double-click on a row chooses it; a type with no bill in the period says so.
+TEST_F(JournalWindowTest, BillWindowsPickAPostedBillFromTheJournal)
+{
+    ASSERT_TRUE(TfrmBaseBillForm::PostedBillPicker());
+    int rows = 0;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* j = qobject_cast<TfrmQueryFareCourse*>(&d);
+            ASSERT_TRUE(j) << d.metaObject()->className();
+            for (int r = 1; r < j->MainGrid->RowCount(); ++r)
+                rows += j->MainGrid->GetGridCell(0, r).isEmpty() ? 0 : 1;
+            j->MainGrid->SetRow(1);
+            j->MainGrid->OnDblClick(j->MainGrid);
+        });
+        EXPECT_EQ(TfrmBaseBillForm::PostedBillPicker()(nullptr, 115), saleId);
+    }
+    EXPECT_EQ(rows, 1) << "the sales only";
+    ScopedMessageAnswers box({QStringLiteral("myok")});
+    int id = 0, type = 0;
+    TFilterRecord none;
+    none.BillType = 113;
+    EXPECT_FALSE(SelectFareCourseBill(405, QLatin1Char('O'), none, false, id, type));
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("这段时间无单据可选择！")});
+}
+
 // 修改单据 on a posted bill: the header dialog's values go to the server and into the row; 放弃
 // changes nothing.
 TEST_F(JournalWindowTest, HeaderEditOfAPostedBillSavesAndShowsTheNewValues)
@@ -653,6 +680,20 @@ TEST_F(JournalWindowTest, RowActionsRefuseWhatTheRowCannotDo)
     for (const char* item : {"tbOpen", "tbRed", "tbCopy", "tbEdit", "tbDel"})
         EXPECT_TRUE(j->ToolItem(QLatin1String(item))->isEnabled()) << item;
     EXPECT_FALSE(j->ToolItem(QStringLiteral("tbCommit"))->isEnabled()) << "completion is for orders";
+    // 生成GSP belongs to the pharmacy profiles; 航天金穗 exports sales issues only.
+    EXPECT_FALSE(j->findChild<QAction*>(QStringLiteral("tbGsp"))->isVisible());
+    QStringList boxes;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                boxes << box->text();
+                box->accept();
+            }
+        });
+        j->MainGrid->SetRow(rowOf(*j, buyId));
+        j->findChild<QAction*>(QStringLiteral("tbTax"))->trigger();
+    }
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("只有销售出库单才能使用该功能！")});
 }
 
 // 复制单据 of the draft list: the logistics category only, and the draft copied into the type
