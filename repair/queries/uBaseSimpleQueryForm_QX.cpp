@@ -146,18 +146,32 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
     MainGrid->LinkGrid()->ClearAllRows();
     int r = 1;
     if (QueryDataSet.Active()) {
+        // Each column's field once, not by name for every cell.
+        std::array<const TField*, kMaxQueryColumns> fields{}, links{};
+        std::array<int, kMaxQueryColumns> positions{};
+        for (int i = 0; i < ColumnCount; ++i) {
+            fields[size_t(i)] = i > 0 ? QueryDataSet.FindField(ColumnFields[size_t(i)]) : nullptr;
+            positions[size_t(i)] = MainGrid->GetColByColIndex(i);
+        }
+        for (int j = 0; j < LinkColumnCount; ++j)
+            if (!IsBlank(LinkFields[size_t(j)]))
+                links[size_t(j)] = QueryDataSet.FindField(LinkFields[size_t(j)]);
+        const int records = QueryDataSet.RecordCount();
+        MainGrid->SetRowCount(qMax(MainGrid->RowCount(), records + 3));
+        MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next(), ++r) {
             if (MainGrid->RowCount() <= r + 1)
                 MainGrid->SetRowCount(r + 2);
             if (MainGrid->LinkGrid()->RowCount() <= r + 1)
                 MainGrid->LinkGrid()->SetRowCount(r + 2);
-            MainGrid->SetGridCell(0, r, QString::number(r));
+            if (positions[0] >= 0)
+                MainGrid->SetCells(positions[0], r, QString::number(r));
             for (int i = 1; i < ColumnCount; ++i) {
-                const TField* f = QueryDataSet.FindField(ColumnFields[size_t(i)]);
+                const TField* f = fields[size_t(i)];
                 const QString value = f && !f->IsNull() ? f->AsString() : QString();
                 bool handled = false;
                 FormatSimpleCell(i, r, value, handled);
-                if (handled)
+                if (handled || positions[size_t(i)] < 0)
                     continue;
                 QString text;
                 switch (ColumnDataTypes[size_t(i)]) {
@@ -168,12 +182,12 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
                 default:
                     text = ColumnControlTypes[size_t(i)] == ctCurrency ? RoundByKindText(3, ParseFloat(value)) : value;
                 }
-                MainGrid->SetGridCell(i, r, text);
+                MainGrid->SetCells(positions[size_t(i)], r, text);
             }
             for (int j = 0; j < LinkColumnCount; ++j) {
                 if (IsBlank(LinkFields[size_t(j)]))
                     continue;
-                const TField* f = QueryDataSet.FindField(LinkFields[size_t(j)]);
+                const TField* f = links[size_t(j)];
                 const QString value = f ? f->AsString() : QString();
                 bool handled = false;
                 FormatSimpleCell(j, r, value, handled);

@@ -650,27 +650,29 @@ void settlementStat(Call& c)
     QStringList inner, outer;
     for (int i = 0; i < 10; ++i) {
         const QString key = QLatin1String(charges[i].first);
-        inner << QStringLiteral("SUM(%1) AS All%2, SUM(CASE WHEN Y.Settled THEN %1 ELSE 0 END) AS Part%2").arg(chargeOf(i), key);
+        // The period rows read the orders once as Y, bill columns included.
+        const QString charge = chargeOf(i).replace(QStringLiteral("B."), QStringLiteral("Y."));
+        inner << QStringLiteral("SUM(%1) AS All%2, SUM(CASE WHEN Y.Settled THEN %1 ELSE 0 END) AS Part%2").arg(charge, key);
         outer << QStringLiteral("All%1, Part%1, CASE WHEN All%1 = 0 THEN 0 ELSE ROUND(Part%1 * 100.0 / All%1, 2) END AS %1Rate").arg(key);
     }
     const int len = monthly ? 7 : 10;
+    // O: the orders of the period once; D and I: their settled and taken-in counts per day, from
+    // which each period's busiest day is read.
     const QString sql =
-        QStringLiteral("WITH O AS (SELECT B.*, Y.*, %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '') "
-                       "AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay")
+        QStringLiteral("WITH O AS MATERIALIZED (SELECT B.*, Y.*, %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND "
+                       "IFNULL(Y.CheckOutDate, '') <> '') AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay")
             .arg(kRqInDay) +
         QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
-        QStringLiteral("), P AS (SELECT substr(Y.InDay, 1, %1) AS InDate, COUNT(DISTINCT substr(Y.InDay, 1, 10)) "
-                       "AS DayCount, COUNT(*) AS AllNum, SUM(Y.Settled) AS CheckOutNum, %2 FROM O Y JOIN O B ON B.BillID = Y.BillID "
-                       "GROUP BY 1) "
+        QStringLiteral("), D AS MATERIALIZED (SELECT substr(InDay, 1, %1) AS Per, OutDay, COUNT(*) AS N FROM O WHERE Settled "
+                       "GROUP BY 1, 2), I AS MATERIALIZED (SELECT substr(InDay, 1, %1) AS Per, substr(InDay, 1, 10) AS Day, "
+                       "COUNT(*) AS N FROM O GROUP BY 1, 2), "
+                       "P AS (SELECT substr(Y.InDay, 1, %1) AS InDate, COUNT(DISTINCT substr(Y.InDay, 1, 10)) AS DayCount, "
+                       "COUNT(*) AS AllNum, SUM(Y.Settled) AS CheckOutNum, %2 FROM O Y GROUP BY 1) "
                        "SELECT InDate, DayCount, "
-                       "(SELECT OutDay FROM O WHERE Settled AND substr(InDay, 1, %1) = P.InDate GROUP BY OutDay ORDER BY COUNT(*) "
-                       "DESC, OutDay LIMIT 1) AS MaxCheckOutDate, "
-                       "IFNULL((SELECT COUNT(*) FROM O WHERE Settled AND substr(InDay, 1, %1) = P.InDate GROUP BY OutDay ORDER BY "
-                       "COUNT(*) DESC LIMIT 1), 0) AS MaxCheckOutNum, AllNum, "
-                       "(SELECT substr(InDay, 1, 10) FROM O WHERE substr(InDay, 1, %1) = P.InDate GROUP BY 1 ORDER BY COUNT(*) DESC, "
-                       "1 LIMIT 1) AS MaxInDate, "
-                       "(SELECT COUNT(*) FROM O WHERE substr(InDay, 1, %1) = P.InDate GROUP BY substr(InDay, 1, 10) ORDER BY "
-                       "COUNT(*) DESC LIMIT 1) AS MaxAllNum, "
+                       "(SELECT OutDay FROM D WHERE D.Per = P.InDate ORDER BY N DESC, OutDay LIMIT 1) AS MaxCheckOutDate, "
+                       "IFNULL((SELECT N FROM D WHERE D.Per = P.InDate ORDER BY N DESC LIMIT 1), 0) AS MaxCheckOutNum, AllNum, "
+                       "(SELECT Day FROM I WHERE I.Per = P.InDate ORDER BY N DESC, Day LIMIT 1) AS MaxInDate, "
+                       "(SELECT N FROM I WHERE I.Per = P.InDate ORDER BY N DESC LIMIT 1) AS MaxAllNum, "
                        "ROUND(CheckOutNum * 1.0 / DayCount, 2) AS CheckOutAvg, ROUND(AllNum * 1.0 / DayCount, 2) AS AllNumAvg, "
                        "ROUND(PartAmount / DayCount, 2) AS PartAmountAvg, CheckOutNum, "
                        "ROUND(CheckOutNum * 100.0 / AllNum, 2) AS CheckOutRate, %3 FROM P ORDER BY InDate")
