@@ -100,7 +100,16 @@ TfrmBillInitLendBorrowBill::TfrmBillInitLendBorrowBill(QWidget* parent) : TfrmBa
     };
     MainGrid->OnDblClick = pick;
     MainGrid->OnButtonClick = pick;
-    MainGrid->OnSelectCell = [this](QObject*, int, int, bool&) { LeaveCell(MainGrid->GetCurColIndex(), MainGrid->Row()); };
+    MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) {
+        LeaveCell(MainGrid->GetCurColIndex(), MainGrid->Row());
+        // A strict-serial line's quantity comes from its serial numbers, a colour/size line's
+        // from its cells: no typing there.
+        const int qtyPos = MainGrid->GetColByColIndex(cQuantity);
+        if (col == qtyPos) {
+            const int i = lineOfRow(row);
+            MainGrid->GridCol(qtyPos)->SetReadOnly(ycb::openings::ColourSizeProfile() || (i >= 0 && Lines[size_t(i)].StrictSerial == 1));
+        }
+    };
     InitDone = true;
 }
 

@@ -122,6 +122,21 @@ void TfrmBillInitStockWareBill::setupGrid()
     };
     MainGrid->OnDblClick = pick;
     MainGrid->OnButtonClick = pick;
+    MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) {
+        const int oldRow = MainGrid->Row(), oldCol = MainGrid->GetCurColIndex();
+        if ((oldCol == cCode || oldCol == cName) && oldRow == m_textRow && oldCol == m_textCol)
+            MainGrid->SetGridCell(oldCol, oldRow, m_cellText);
+        for (int c : {int(cCode), int(cName)})
+            if (MainGrid->GetColByColIndex(c) == col)
+                rememberCell(row, c, MainGrid->GetGridCell(c, row));
+    };
+}
+
+void TfrmBillInitStockWareBill::rememberCell(int row, int col, const QString& text)
+{
+    m_textRow = row;
+    m_textCol = col;
+    m_cellText = text;
 }
 
 QString TfrmBillInitStockWareBill::LinkCell(int col, int row) const
@@ -192,6 +207,7 @@ void TfrmBillInitStockWareBill::PickGoods(int row, int col, const QString& text)
             link->SetCells(c, row, QString());
         m_duplicate = true;
         m_lastPickRow = r;
+        rememberCell(row, col, QString());
         MainGrid->SetRow(r);
         MainGrid->SetColByColIndex(cQuantity);
         ReloadRow(r);
@@ -203,6 +219,7 @@ void TfrmBillInitStockWareBill::PickGoods(int row, int col, const QString& text)
     MainGrid->SetGridCell(cArea, row, g.ProducingArea);
     MainGrid->SetGridCell(cCosting, row, GetCostingMethodName(g.CostingMode));
     m_lastPickRow = row;
+    rememberCell(row, col, col == cCode ? g.CodeName : g.LongName);
     MainGrid->SetColByColIndex(cQuantity);
     ReloadRow(row);
 }

@@ -53,6 +53,10 @@ protected:
 private:
     void setupGrid();
     void gridKey(int& key);
+    // The text a code or name cell had when it was entered: leaving it puts the text back.
+    void rememberCell(int row, int col, const QString& text);
+    int m_textRow = 0, m_textCol = 0;
+    QString m_cellText;
     bool m_duplicate = false;
     int m_lastPickRow = 0;
     bool m_closing = false;

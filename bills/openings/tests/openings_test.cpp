@@ -316,6 +316,12 @@ TEST_F(Openings, TheEntryWindowSavesItsLinesAndRefusesAHalfLine)
     entry->PickGoods(1, TfrmBillInitStockWareBill::cCode, QString());
     EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cName, 1), u("机油"));
     EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cCosting, 1), GetCostingMethodName(0));
+    // Typed search text is discarded when the cell is left; the picked code stays.
+    entry->MainGrid->SetRow(1);
+    entry->MainGrid->SetColByColIndex(TfrmBillInitStockWareBill::cCode);
+    entry->MainGrid->SetGridCell(TfrmBillInitStockWareBill::cCode, 1, QStringLiteral("typed"));
+    entry->MainGrid->SetColByColIndex(TfrmBillInitStockWareBill::cQuantity);
+    EXPECT_EQ(entry->MainGrid->GetGridCell(TfrmBillInitStockWareBill::cCode, 1), QStringLiteral("P1"));
     dialogs.values = {{3, 60}};
     entry->EnterValues(1, TfrmBillInitStockWareBill::cQuantity);
     EXPECT_FALSE(entry->Saved);
