@@ -1,6 +1,7 @@
 #include "bills/openings/uBillInitLendBorrowBill.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/openings/OpeningCalls.h"
 #include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
@@ -14,6 +15,7 @@
 #include "core/lookup/WareLookups.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtCore/QCoreApplication>
@@ -249,9 +251,19 @@ void TfrmBillInitLendBorrowBill::LeaveCell(int col, int row)
 void TfrmBillInitLendBorrowBill::EnterQuantity(int row)
 {
     const int i = lineOfRow(row);
-    if (i < 0 || ycb::openings::ColourSizeProfile())
+    if (i < 0)
         return;
     Line& l = Lines[size_t(i)];
+    if (ycb::openings::ColourSizeProfile()) {
+        ycb::bills::LoadStockColorSizes(QLatin1Char('B'), PseudoID, ClientID, l.Cells, l.WareID);
+        double total = 0;
+        if (!InputColorSizeQuantity(QLatin1Char('B'), 1, l.WareID, QString(), ClientID, 1, l.Cells, total))
+            return;
+        MainGrid->SetGridCell(cQuantity, row, RoundByKindText(dkQuantity, total));
+        MainGrid->SetGridCell(cReferQty, row, QStringLiteral("0"));
+        LeaveCell(cQuantity, row);
+        return;
+    }
     double count = ParseFloat(MainGrid->GetGridCell(cQuantity, row));
     if (!InputBillSerialNo(QStringLiteral("StockBorrow"), 0, 0, l.SerialText, count, l.WareID, PseudoID, ClientID, 0, 0, true, 0))
         return;
@@ -333,7 +345,8 @@ bool TfrmBillInitLendBorrowBill::SaveLines()
             ycb::openings::TellError(QStringLiteral("第%1行的商品%2重复！").arg(n).arg(ycb::openings::SerialTerm()));
             return false;
         }
-        if (r < 0) {
+        if (r < 0 || (r > 0 && ycb::openings::ColourSizeProfile() && l.Cells
+                      && ycb::bills::SaveStockColorSizes(QLatin1Char('B'), r, l.Cells.get()) < 0)) {
             tellLendFailure(QStringLiteral("保存数据失败，请检查网络是否正确连接。"));
             return false;
         }

@@ -6,9 +6,13 @@
 #include "bills/framework/BaseBillForm.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TExEdit;
+namespace ycb::bills {
+struct ColorSizeMatrix;
+}
 
 class TfrmBillInitLendBorrowBill : public TfrmBaseBillForm {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
         QString Quantity, ReferQuantity, Standard, WareType, Price, Amount, WareCode;
         int StrictSerial = 0;
         QString SerialText;
+        std::shared_ptr<ycb::bills::ColorSizeMatrix> Cells; // the colour/size profiles' quantities
     };
 
     TExEdit* edtClient = nullptr;

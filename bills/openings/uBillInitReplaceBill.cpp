@@ -1,6 +1,7 @@
 #include "bills/openings/uBillInitReplaceBill.h"
 
 #include "bills/entry/EntryCalls.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/openings/OpeningCalls.h"
 #include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
@@ -14,6 +15,7 @@
 #include "core/lookup/WareUtils.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtCore/QCoreApplication>
@@ -91,7 +93,15 @@ TfrmBillInitReplaceBill::TfrmBillInitReplaceBill(QWidget* parent) : TfrmBaseBill
         const int col = MainGrid->GetCurColIndex();
         if (col == cName || col == cCode || col == cType)
             PickForColumn(col, MainGrid->Row());
+        else if (col == cQuantity)
+            mnOrderNoClick(MainGrid->Row());
     };
+    auto* colorSize = new QAction(QStringLiteral("商品") + ycb::openings::SerialTerm(), this);
+    colorSize->setObjectName(QStringLiteral("mnOrderNo"));
+    colorSize->setShortcut(QKeySequence(Qt::Key_F3));
+    colorSize->setVisible(false);
+    addAction(colorSize);
+    connect(colorSize, &QAction::triggered, this, [this] { mnOrderNoClick(MainGrid->Row()); });
     MainGrid->OnDblClick = pick;
     MainGrid->OnButtonClick = pick;
     MainGrid->OnSelectCell = [this](QObject*, int, int, bool&) { LeaveCell(MainGrid->GetCurColIndex(), MainGrid->Row()); };
@@ -235,6 +245,8 @@ void TfrmBillInitReplaceBill::gridKey(int& key)
             PickForColumn(col, row);
         MainGrid->SetColByColIndex(cReferQty);
     } else {
+        if (col == cQuantity)
+            mnOrderNoClick(row);
         if (row == MainGrid->RowCount() - 1) {
             if (lineOfRow(row) < 0)
                 return;
@@ -243,6 +255,22 @@ void TfrmBillInitReplaceBill::gridKey(int& key)
         MainGrid->SetRow(row + 1);
         MainGrid->SetColByColIndex(cName);
     }
+}
+
+void TfrmBillInitReplaceBill::mnOrderNoClick(int row)
+{
+    const int i = lineOfRow(row);
+    if (i < 0 || !ycb::openings::ColourSizeProfile())
+        return;
+    Line& l = Lines[size_t(i)];
+    ycb::bills::LoadStockColorSizes(QLatin1Char('R'), l.TypeID, ClientID, l.Cells, l.WareID);
+    double total = 0;
+    if (!InputColorSizeQuantity(QLatin1Char('R'), 1, l.WareID, l.TypeID, ClientID, 1, l.Cells, total))
+        return;
+    l.Quantity = RoundByKindText(dkQuantity, total);
+    l.ReferQuantity = QStringLiteral("0");
+    MainGrid->SetGridCell(cQuantity, row, l.Quantity);
+    MainGrid->SetGridCell(cReferQty, row, l.ReferQuantity);
 }
 
 bool TfrmBillInitReplaceBill::CheckLines()
@@ -283,6 +311,8 @@ bool TfrmBillInitReplaceBill::SaveLines()
         }
         if (r < 0)
             return false;
+        if (r > 0 && ycb::openings::ColourSizeProfile() && l.Cells)
+            ycb::bills::SaveStockColorSizes(QLatin1Char('R'), r, l.Cells.get());
     }
     if (ycb::openings::SrvCommitOffBookLines(CompanyID, ClientID, tag) < 0) {
         tellReplaceError(QStringLiteral("保存数据失败，请检查网络是否正确连接。"));
@@ -362,6 +392,7 @@ TfrmEditReplaceIniStock::TfrmEditReplaceIniStock(const TReplaceLineEdit& v, QWid
     Edit1->OnButtonClick = [this](QObject*) { PickPartner(); };
     Edit2->OnButtonClick = [this](QObject*) { PickGoods(); };
     Edit3->OnButtonClick = [this](QObject*) { PickStockType(); };
+    Edit6->OnButtonClick = [this](QObject*) { PickQuantity(); };
     Edit1->setText(v.ClientName);
     Edit2->setText(v.WareName);
     Edit3->setText(v.StockTypeName);
@@ -409,6 +440,15 @@ void TfrmEditReplaceIniStock::PickStockType()
     Edit4->setFocus();
 }
 
+void TfrmEditReplaceIniStock::PickQuantity()
+{
+    if (!ycb::openings::ColourSizeProfile())
+        return;
+    double total = 0;
+    if (InputColorSizeQuantity(QLatin1Char('R'), 1, Values.WareID, Values.StockTypeID, Values.ClientID, 1, Values.Cells, total))
+        Edit6->setText(RoundByKindText(dkQuantity, total));
+}
+
 void TfrmEditReplaceIniStock::btnOKClick()
 {
     const double refer = ParseFloat(Edit7->text()), qty = ParseFloat(Edit6->text());
@@ -435,6 +475,8 @@ bool TfrmEditReplaceIniStock::eventFilter(QObject* watched, QEvent* event)
             PickGoods();
         else if (edit == Edit3)
             PickStockType();
+        else if (edit == Edit6)
+            PickQuantity();
     } else if (edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -7,11 +7,15 @@
 #include "core/forms/BaseForm.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
 class QPushButton;
 class TExEdit;
+namespace ycb::bills {
+struct ColorSizeMatrix;
+}
 
 class TfrmBillInitReplaceBill : public TfrmBaseBillForm {
     Q_OBJECT
@@ -24,6 +28,7 @@ public:
     struct Line {
         QString PartnerName, WareName, WareCode, ProduceDate, BlockNumber, TypeName, ReferQuantity, Quantity;
         QString ClientID, WareID, TypeID, Negative;
+        std::shared_ptr<ycb::bills::ColorSizeMatrix> Cells; // the colour/size profiles' quantities
     };
 
     TExEdit* edtClient = nullptr;
@@ -39,6 +44,8 @@ public:
     void PickForColumn(int col, int row);
     void DeleteLine();
     void LeaveCell(int col, int row);
+    // The colour/size profiles: the line's quantity from its colour × size entry.
+    void mnOrderNoClick(int row);
     bool CheckLines();
     bool SaveLines();
     void tbSaveClick() override;
@@ -62,6 +69,7 @@ struct TReplaceLineEdit {
     QString ClientName, WareName, StockTypeName, ProduceDate, BlockNumber;
     double Quantity = 0, ReferQuantity = 0;
     QString NewClientID, NewWareID, NewStockTypeID;
+    std::shared_ptr<ycb::bills::ColorSizeMatrix> Cells;
 };
 
 class TfrmEditReplaceIniStock : public TfrmBaseForm {
@@ -77,6 +85,7 @@ public:
     void PickPartner();
     void PickGoods();
     void PickStockType();
+    void PickQuantity();
     void btnOKClick();
 
 protected:

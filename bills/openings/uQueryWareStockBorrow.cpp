@@ -1,6 +1,7 @@
 #include "bills/openings/uQueryWareStockBorrow.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/openings/OpeningCalls.h"
 #include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
@@ -18,6 +19,7 @@
 #include "core/lookup/WareLookups.h"
 #include "core/lookup/WareUtils.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 
@@ -77,6 +79,7 @@ TfrmQueryWareStockBorrow::TfrmQueryWareStockBorrow(const QString& pseudoId, bool
     connect(tbDel, &QAction::triggered, this, &TfrmQueryWareStockBorrow::tbDelClick);
     connect(tbDetail, &QAction::triggered, this, &TfrmQueryWareStockBorrow::tbDetailClick);
     connect(tbSerialNo, &QAction::triggered, this, &TfrmQueryWareStockBorrow::tbSerialNoClick);
+    connect(ToolItem(QStringLiteral("tbColorSize")), &QAction::triggered, this, &TfrmQueryWareStockBorrow::tbColorSizeClick);
     LoadCompanySelector(QString());
     connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
 }
@@ -226,8 +229,11 @@ void TfrmQueryWareStockBorrow::tbEditClick()
     const bool strict = ycb::IsStrictSerialWare(goods);
     QString serials;
     ycb::LoadStockSerialNos(QStringLiteral("StockBorrow"), 1, PseudoID, goods, partner, 0, GetSelectedCompanyID(), 0, serials);
+    std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
+    if (ycb::openings::ColourSizeProfile())
+        ycb::bills::LoadStockColorSizes(QLatin1Char('B'), PseudoID, partner, cells, goods);
     if (!EditOpeningLendBorrowLine(partner, goods, MainGrid->GetGridCell(bcPartner, row), MainGrid->GetGridCell(bcName, row), qty, refer,
-                                   amount, strict, serials))
+                                   amount, strict, serials, cells))
         return;
     if (!ownCompany(true))
         return;
@@ -242,7 +248,7 @@ void TfrmQueryWareStockBorrow::tbEditClick()
     l.Place = PseudoID;
     l.SerialText = serials;
     const int r = ycb::openings::SrvSaveLendBorrowLine(l);
-    if (r >= 0)
+    if (r >= 0 && !(ycb::openings::ColourSizeProfile() && cells && ycb::bills::SaveStockColorSizes(QLatin1Char('B'), r, cells.get()) < 0))
         return PostRefresh();
     if (r == -130)
         return ycb::openings::TellError(QStringLiteral("此种商品不可以使用参考数量功能！"));
@@ -272,6 +278,17 @@ void TfrmQueryWareStockBorrow::tbSerialNoClick()
     QString chosen;
     ShowSerialNoSelect(QStringLiteral("StockBorrow"), Opening ? 1 : 0, linkCell(blGoods), PseudoID, linkCell(blPartner), 0, 0, chosen,
                        GetSelectedCompanyID());
+}
+
+void TfrmQueryWareStockBorrow::tbColorSizeClick()
+{
+    const QString goods = linkCell(blGoods), partner = linkCell(blPartner);
+    if (goods.isEmpty())
+        return;
+    std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
+    ycb::bills::LoadStockColorSizes(QLatin1Char('B'), PseudoID, partner, cells, goods);
+    double total = 0;
+    InputColorSizeQuantity(QLatin1Char('B'), 3, goods, QString(), partner, 1, cells, total);
 }
 
 // ---------------------------------------------------------------------------------- the line dialog
@@ -339,8 +356,12 @@ void TfrmEditModifyIniStock::PickGoods()
 
 void TfrmEditModifyIniStock::PickQuantity()
 {
-    if (ycb::openings::ColourSizeProfile())
+    if (ycb::openings::ColourSizeProfile()) {
+        double total = 0;
+        if (InputColorSizeQuantity(QLatin1Char('B'), 1, OriginalWareID, QString(), OriginalClientID, 1, Cells, total))
+            edtQuantity->setText(RoundByKindText(dkQuantity, total));
         return;
+    }
     double count = ParseFloat(edtQuantity->text());
     if (InputBillSerialNo(QStringLiteral("StockBorrow"), 0, 0, SerialText, count, WareID, QString(), ClientID, 0, 0, true, 0))
         edtQuantity->setText(RoundByKindText(dkQuantity, count));
@@ -385,9 +406,11 @@ bool TfrmEditModifyIniStock::eventFilter(QObject* watched, QEvent* event)
 }
 
 bool EditOpeningLendBorrowLine(QString& clientId, QString& wareId, const QString& clientName, const QString& wareName, double& quantity,
-                               double& referQuantity, double& amount, bool strictSerial, QString& serialText)
+                               double& referQuantity, double& amount, bool strictSerial, QString& serialText,
+                               std::shared_ptr<ycb::bills::ColorSizeMatrix>& cells)
 {
     TfrmEditModifyIniStock dlg;
+    dlg.Cells = cells;
     dlg.ClientID = dlg.OriginalClientID = clientId;
     dlg.WareID = dlg.OriginalWareID = wareId;
     dlg.SerialText = serialText;
@@ -405,6 +428,7 @@ bool EditOpeningLendBorrowLine(QString& clientId, QString& wareId, const QString
     referQuantity = dlg.ReferQuantity;
     amount = dlg.Amount;
     serialText = dlg.SerialText;
+    cells = dlg.Cells;
     return true;
 }
 

@@ -13,6 +13,9 @@ class QAction;
 class QLabel;
 class QPushButton;
 class TExEdit;
+namespace ycb::bills {
+struct ColorSizeMatrix;
+}
 
 enum TBorrowCol : int { bcRowNo = 0, bcPartner, bcName, bcStandard, bcWareType, bcCode, bcQuantity, bcReferQty, bcAmount, bcColCount };
 
@@ -38,6 +41,7 @@ public:
     void tbDelClick();
     void tbDetailClick();
     void tbSerialNoClick();
+    void tbColorSizeClick();
 
 private:
     bool ownCompany(bool administratorToo);
@@ -53,6 +57,7 @@ public:
     QLabel* Label5 = nullptr;
     QPushButton *btnOK = nullptr, *btnCancel = nullptr;
     QString ClientID, WareID, SerialText, OriginalClientID, OriginalWareID;
+    std::shared_ptr<ycb::bills::ColorSizeMatrix> Cells;
     double Quantity = 0, ReferQuantity = 0, Amount = 0;
 
     void PickPartner();
@@ -66,7 +71,8 @@ protected:
 
 // The line dialog; on 确定 the IDs, figures and serial text go back.
 bool EditOpeningLendBorrowLine(QString& clientId, QString& wareId, const QString& clientName, const QString& wareName, double& quantity,
-                               double& referQuantity, double& amount, bool strictSerial, QString& serialText);
+                               double& referQuantity, double& amount, bool strictSerial, QString& serialText,
+                               std::shared_ptr<ycb::bills::ColorSizeMatrix>& cells);
 
 // Opens the list (the caller tested the right); null for an unknown pseudo partner ID.
 TfrmQueryWareStockBorrow* ShowLendBorrowStock(int rightNo, const QString& pseudoId, bool opening, const QString& focusGoodsId);

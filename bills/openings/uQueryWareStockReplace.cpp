@@ -1,5 +1,6 @@
 #include "bills/openings/uQueryWareStockReplace.h"
 
+#include "bills/framework/BillColorSize.h"
 #include "bills/openings/OpeningCalls.h"
 #include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
@@ -141,6 +142,8 @@ void TfrmQueryWareStockReplace::tbEditClick()
     e.Quantity = RoundByKind(dkQuantity, ParseFloat(linkCell(rlQuantity)));
     e.ReferQuantity = RoundByKind(dkQuantity, ParseFloat(linkCell(rlReferQty)));
     const ycb::openings::TOffBookKey old{e.ClientID, e.WareID, e.StockTypeID, e.ProduceDate, e.BlockNumber};
+    if (ycb::openings::ColourSizeProfile())
+        ycb::bills::LoadStockColorSizes(QLatin1Char('R'), e.StockTypeID, e.ClientID, e.Cells, e.WareID);
     if (!EditInitReplaceStockLine(e))
         return;
     if (!ownCompany(true))
@@ -153,8 +156,11 @@ void TfrmQueryWareStockReplace::tbEditClick()
                                              e.NewWareID.isEmpty() ? old.WareID : e.NewWareID,
                                              e.NewStockTypeID.isEmpty() ? old.StockTypeID : e.NewStockTypeID, e.ProduceDate, e.BlockNumber};
         const int r = ycb::openings::SrvSaveOffBookLine(company, now, now.ClientID, e.Quantity, e.ReferQuantity);
-        if (r >= 0)
+        if (r >= 0) {
+            if (ycb::openings::ColourSizeProfile() && e.Cells)
+                ycb::bills::SaveStockColorSizes(QLatin1Char('R'), r, e.Cells.get());
             return PostRefresh();
+        }
         if (r == -130)
             return ycb::openings::TellError(QStringLiteral("此种商品不可以使用参考数量功能！"));
         tellReplaceFailure(QStringLiteral("保存数据失败，请检查网络是否正确连接。"));
