@@ -881,20 +881,31 @@ void TfrmQueryFareCourse::closeEvent(QCloseEvent* e)
                    QStringLiteral("ClientConfig"));
 }
 
+namespace farecourse {
+
+// What the journal and its picker set up alike: the right, the conditions (the last 30 days up
+// to the business date unless the dialog asks first) and the grid.
+void prepareJournal(TfrmQueryFareCourse& w, int rightNo, const TFilterRecord& filter, bool askFirst)
+{
+    w.RightNo = rightNo;
+    w.AskFirst = askFirst;
+    w.Filter = filter;
+    if (!askFirst) {
+        w.Filter.BeginDate = GetBusinessDate().addDays(-30);
+        w.Filter.EndDate = GetBusinessDate();
+    }
+    w.HiddenBillTypes = {3, 117, 118};
+    w.SetupQueryGrid();
+}
+
+} // namespace farecourse
+
 TfrmQueryFareCourse* ShowFareCourse(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst, const QString& filterValue)
 {
     Q_UNUSED(mode);
     auto* w = new TfrmQueryFareCourse(QApplication::activeWindow());
-    w->RightNo = rightNo;
     w->FilterValue = filterValue;
-    w->AskFirst = askFirst;
-    w->Filter = filter;
-    if (!askFirst) {
-        w->Filter.BeginDate = GetBusinessDate().addDays(-30);
-        w->Filter.EndDate = GetBusinessDate();
-    }
-    w->HiddenBillTypes = {3, 117, 118};
-    w->SetupQueryGrid();
+    farecourse::prepareJournal(*w, rightNo, filter, askFirst);
     w->LoadClassTree(QStringLiteral("00000"), QLatin1Char('I'), QString());
     w->ShowForm();
     if (w->LoadJournal(false)) {
@@ -928,15 +939,7 @@ bool SelectFareCourseBill(int rightNo, QChar mode, const TFilterRecord& filter, 
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->FormStyle = TfrmBaseForm::fsNormal;
     w->SelectMode = true;
-    w->RightNo = rightNo;
-    w->AskFirst = askFirst;
-    w->Filter = filter;
-    if (!askFirst) {
-        w->Filter.BeginDate = GetBusinessDate().addDays(-30);
-        w->Filter.EndDate = GetBusinessDate();
-    }
-    w->HiddenBillTypes = {3, 117, 118};
-    w->SetupQueryGrid();
+    farecourse::prepareJournal(*w, rightNo, filter, askFirst);
     if (filter.BillType == 0)
         w->LoadClassTree(QStringLiteral("00000"), QLatin1Char('I'), QString());
     else
