@@ -14,6 +14,7 @@
 #include "core/login/Rights.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
+#include "repair/workshop/Bill_QP_Trade.h"
 
 #include <QApplication>
 #include <QDate>
@@ -109,7 +110,7 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
     EXPECT_EQ(post(*f), QStringList{QStringLiteral("请输入业务员！")});
     EXPECT_EQ(books(), before);
     pick(f->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
-    EXPECT_EQ(f->Record.WorkerID, employee);
+    EXPECT_EQ(f->Record().WorkerID, employee);
     EXPECT_EQ(post(*f), QStringList());
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 6);
     const int issue = lastPosted(141);
@@ -138,7 +139,7 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
     EXPECT_EQ(headText(*view, "Bill"), QStringLiteral("WX-8"));
     EXPECT_EQ(headText(*view, "RegNO"), QStringLiteral("沪A888"));
     EXPECT_EQ(headText(*view, "Person"), QStringLiteral("业务员甲"));
-    EXPECT_EQ(view->Record.QXBillID, int(order));
+    EXPECT_EQ(view->Record().QXBillID, int(order));
 }
 
 TEST_F(PartsBill, AnIssueWithoutItsOrderIsRefusedAndATypedNumberGivesWayToThePick)
@@ -168,7 +169,7 @@ TEST_F(PartsBill, AnIssueWithoutItsOrderIsRefusedAndATypedNumberGivesWayToThePic
     });
     f->HeaderEditEnter(bill);
     f->HeaderEditDblClick(bill);
-    EXPECT_EQ(f->Record.QXBillID, int(order));
+    EXPECT_EQ(f->Record().QXBillID, int(order));
     EXPECT_EQ(bill->text(), QStringLiteral("WX-8"));
     EXPECT_EQ(headText(*f, "ServiceType"), QStringLiteral("保养"));
 }
@@ -188,6 +189,41 @@ TEST_F(PartsBill, TheAutoPartsMenuItemOpensTheVariant)
     ASSERT_TRUE(opened);
     keepWindow(opened);
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("汽配维修出库单"));
+}
+
+// A sales return in the auto-parts form: the caption with its prefix, the return type after the
+// warehouse, kept beside the bill and shown again when it opens.
+TEST_F(PartsBill, ASalesReturnKeepsItsReturnType)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBill_QP_SellBuy* sale = OpenSellBuyBill_QP(116, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(sale);
+    windows << QPointer<TfrmBillSellBuy>(sale);
+    EXPECT_TRUE(sale->windowTitle().startsWith(QStringLiteral("汽配")));
+    EXPECT_EQ(sale->PickerOptions, kPartsPickerOptions);
+    TExEdit* back = sale->Head->Value(QStringLiteral("BackType"));
+    ASSERT_TRUE(back->isVisibleTo(sale));
+    header(*sale, QStringLiteral("C01"));
+    goodsRow(*sale, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("20"));
+    sale->HeaderEditEnter(back);
+    back->setText(QStringLiteral("数量问题"));
+    sale->HeaderEditExit(back);
+    {
+        ScopedMessageAnswers answers;
+        sale->tbSave->trigger();
+    }
+    const int id = lastPosted(116);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT BackType FROM PartsBillExtra WHERE BillID = %1").arg(id)).toString(), QStringLiteral("数量问题"));
+    TfrmBill_QP_SellBuy* view = OpenSellBuyBill_QP(116, id, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    windows << QPointer<TfrmBillSellBuy>(view);
+    EXPECT_EQ(view->Head->Value(QStringLiteral("BackType"))->text(), QStringLiteral("数量问题"));
+    // A sale shows no auto-parts field.
+    TfrmBill_QP_SellBuy* plain = OpenSellBuyBill_QP(115, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(plain);
+    windows << QPointer<TfrmBillSellBuy>(plain);
+    EXPECT_FALSE(plain->Head->Value(QStringLiteral("BackType"))->isVisibleTo(plain));
 }
 
 TEST_F(PartsBill, OtherTypesTakeTheirAutoPartsCaptionWithoutHeaderFields)
