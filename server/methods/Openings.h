@@ -17,6 +17,10 @@ namespace server::openings {
 // lines. False when a write failed.
 bool syncStockAccount(sqlite3* h, const QString& company);
 
+// The lines an entry window stored under a save tag that was never bound to its partner: they
+// go before the opening lines become live stock. False when a delete failed.
+bool DropUnboundLines(sqlite3* h);
+
 // "serial CR memo CR" pairs of a line's serial text; a trailing half pair keeps an empty memo.
 QList<QPair<QString, QString>> SerialPairs(const QString& text);
 

@@ -3,6 +3,7 @@
 // and its booking, and the repair of opening stock prices, belong to the same step.
 // Every method here runs in one transaction and needs right 533.
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/Openings.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -176,6 +177,8 @@ int open(Call& c, const QString& company, int year, const QString& date)
         return -2;
     if (const int fault = openingStockFault(h))
         return fault;
+    if (!openings::DropUnboundLines(h))
+        return -1;
     for (const StockTables& t : kStockTables)
         if (!copyStock(h, t, date))
             return -1;

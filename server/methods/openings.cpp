@@ -103,6 +103,15 @@ bool syncStockAccount(sqlite3* h, const QString& company)
     return setAccountOpening(h, company, stockAccount(h), sum);
 }
 
+bool DropUnboundLines(sqlite3* h)
+{
+    return runQuiet(h, QStringLiteral("DELETE FROM AAAAAEG WHERE IndexID IN (SELECT IndexID FROM AAAAAEF WHERE StockID LIKE '#%')"))
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEF WHERE StockID LIKE '#%'"))
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAACDU WHERE StockID LIKE '#%'"))
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEV WHERE IndexID IN (SELECT IndexID FROM AAAAAEU WHERE IFNULL(SaveTag, '') <> '')"))
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEU WHERE IFNULL(SaveTag, '') <> ''"));
+}
+
 QList<QPair<QString, QString>> SerialPairs(const QString& text)
 {
     QList<QPair<QString, QString>> out;

@@ -419,6 +419,20 @@ TEST_F(Openings, OffBookLinesAreKeptByTypeAndBatchAndABillsSaveReplacesThePartne
     EXPECT_EQ(offBookStock(kOther).size(), 1) << "another partner's lines stay";
 }
 
+TEST_F(Openings, LinesOfAWindowsSaveThatWasNeverBoundDoNotBecomeLiveStock)
+{
+    ASSERT_GT(code(lend(kPartner, kOil, 2, 50, kLent)), 0);
+    ASSERT_GT(code(lend(kPartner, kTyre, 1, 30, QStringLiteral("777"), QStringLiteral("L9\r\r"))), 0);
+    ASSERT_GT(code(offBook(kPartner, kOil, 3, kStrictType)), 0);
+    ASSERT_GT(code(offBook(QStringLiteral("778"), kTyre, 4, kStrictType)), 0);
+    ASSERT_NO_FATAL_FAILURE(openBooks());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(WareID || ':' || StockID) FROM AAAAAED")).toString(),
+              QStringLiteral("0001100001:9999999999"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACDT")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(WareID || ':' || ClientID) FROM AAAAAEQ")).toString(),
+              QStringLiteral("0001100001:0007700001"));
+}
+
 TEST_F(Openings, OnceTheBooksAreOpenedThePartnersOpeningsAreRefused)
 {
     ASSERT_NO_FATAL_FAILURE(openBooks());
