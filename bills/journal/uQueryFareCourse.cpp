@@ -173,6 +173,21 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     tbTax->setToolTip(QStringLiteral("航天金穗接口"));
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), tbTax);
     connect(tbTax, &QAction::triggered, this, [this] { tbTaxClick(); });
+    // 上传监管码 (the drug-supervision platform, pharmacy and food profiles) and 转澄鉴账 (the
+    // accounting package) stay disabled until those interfaces exist.
+    tbUpload = new QAction(QStringLiteral("上传监管码"), this);
+    tbUpload->setObjectName(QStringLiteral("tbUpload"));
+    tbUpload->setToolTip(QStringLiteral("上传单据监管码"));
+    tbUpload->setShortcut(QKeySequence(QStringLiteral("Alt+B")));
+    tbUpload->setVisible(QStringList{QStringLiteral("YY"), QStringLiteral("YX"), QStringLiteral("SP"), QStringLiteral("NZ"),
+                                     QStringLiteral("BZ")}
+                             .contains(industry));
+    tbUpload->setEnabled(false);
+    tbAccounting = new QAction(QStringLiteral("转澄鉴账"), this);
+    tbAccounting->setObjectName(QStringLiteral("tbAccounting"));
+    tbAccounting->setEnabled(false);
+    for (QAction* a : {tbUpload, tbAccounting})
+        TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), a);
     // 单据对比 and 采集 are the base toolbar's items of those names.
     QAction* tbCompare = ToolItem(QStringLiteral("tbCompare"));
     QAction* tbAnalyse = ToolItem(QStringLiteral("tbAnalyse"));

@@ -18,7 +18,8 @@ public:
     QComboBox *cbRed = nullptr, *cbxFiltrate = nullptr, *cbxInvoiceType = nullptr;
     QCheckBox* cbxAutoRefresh = nullptr;
     QTimer* TimerAutoRefresh = nullptr;
-    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr, *tbRetail = nullptr, *tbGsp = nullptr, *tbTax = nullptr;
+    QAction *tbBacthPrint = nullptr, *tbSummary = nullptr, *tbRetail = nullptr, *tbGsp = nullptr, *tbTax = nullptr,
+            *tbUpload = nullptr, *tbAccounting = nullptr;
 
     TFilterRecord Filter;
     bool AskFirst = false;

@@ -682,6 +682,8 @@ TEST_F(JournalWindowTest, RowActionsRefuseWhatTheRowCannotDo)
     EXPECT_FALSE(j->ToolItem(QStringLiteral("tbCommit"))->isEnabled()) << "completion is for orders";
     // 生成GSP belongs to the pharmacy profiles; 航天金穗 exports sales issues only.
     EXPECT_FALSE(j->findChild<QAction*>(QStringLiteral("tbGsp"))->isVisible());
+    for (const char* waiting : {"tbUpload", "tbAccounting"})
+        EXPECT_FALSE(j->findChild<QAction*>(QLatin1String(waiting))->isEnabled()) << waiting;
     QStringList boxes;
     {
         ScopedModalHook hook([&](QDialog& d) {
