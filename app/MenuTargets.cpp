@@ -27,6 +27,7 @@
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/alarms/StockAlarmWindows.h"
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/receivables/uQueryAccountSubject.h"
@@ -156,6 +157,20 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareCustomerPrice"), [](TfrmMainWindow&, const QStringList& args) {
         ShowWareCustomerPrice(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')),
                               QString(args.value(2)).remove(QLatin1Char('"')));
+    });
+    // The stock alarms: limits (right, goods), goods beyond them (right, warehouse mode, side,
+    // goods) and shelf life (right, goods, mode); "0" stands for no goods.
+    const auto unquoted = [](const QString& a) { return QString(a).remove(QLatin1Char('"')); };
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareWarnSetup"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowWareWarnSetup(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockWarning"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        const QString mode = unquoted(args.value(1));
+        ShowStockWarning(args.value(0).toInt(), mode.isEmpty() ? QLatin1Char('C') : mode.front(), args.value(2).toInt(),
+                         unquoted(args.value(3)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareShelfLife"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowWareShelfLife(args.value(0).toInt(), unquoted(args.value(1)), args.value(2).toInt());
     });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.

@@ -32,6 +32,7 @@ void registerPaySignMethods();
 void registerSmsMethods();
 void registerCarRecordMethods();
 void registerPriceMethods();
+void registerStockAlarmMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerOpeningMethods();
@@ -76,6 +77,8 @@ void registerAllMethods()
     registerBillFrameMethods();
     registerTradeCheckMethods();
     registerStockQueryMethods();
+    // Before the till, which hands on the calls of 1123 that are no real-name check.
+    registerStockAlarmMethods();
     registerStockReportMethods();
     registerLookupMethods();
     registerBillSourceMethods();

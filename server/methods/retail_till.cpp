@@ -442,7 +442,8 @@ void registerRetailTillMethods()
     // is sold only with the buyer's real-name register, 0 when not, -1 for goods that are gone.
     const Handler shelfLife = tillPreviousHandler(1123);
     r.add({1123, QStringLiteral("SrvCheckRealNameWare"), Access::Operator, Tx::None, [shelfLife](Call& c) {
-               if (c.count() >= 8 && c.integer(2) == 1) {
+               // The shelf-life listing sends mode 1 too, but never a goods.
+               if (c.count() >= 8 && c.integer(2) == 1 && !c.text(4).trimmed().isEmpty()) {
                    c.requireOwnUser(0);
                    const QVariant flag = store::scalar(c.handle(), QStringLiteral("SELECT IFNULL(IsRealName, 0) FROM AAAAAFT WHERE SelfID = ? AND deleted = 0"),
                                                        {c.text(4)});

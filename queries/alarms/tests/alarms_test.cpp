@@ -1,0 +1,281 @@
+// The stock alarms through the in-process server: limits set per goods, class and for all,
+// the goods beyond them and the replenishment draft, the shelf-life listing and its colours.
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/alarms/AlarmDialogs.h"
+#include "queries/alarms/StockAlarmWindows.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Script = std::function<void(QDialog&)>;
+
+// A class of two goods; the first in stock 12 in warehouse 1 and 3 in warehouse 2, the second
+// 1 in warehouse 1; batches with expiry dates around today.
+class AlarmsTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        saved = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0092"), QStringLiteral("报警")));
+        InstallMessageForms();
+        dm->IsOnline = true;
+        const QDate today = GetBusinessDate();
+        const auto day = [&](int d) { return today.addDays(d).toString(Qt::ISODate); };
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "UPDATE AAAAAFT SET NodeSum = 1 WHERE SelfID = '00000';"
+            "INSERT INTO AAAAAFT (SelfID, ParentID, ParentIndexID, CodeName, LongName, NodeSum, NodeIndex) "
+            "VALUES ('00001', '00000', 1, 'C1', '机油类', 2, 1);"
+            "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex, UsefulLifeDay) "
+            "VALUES ('0000100001', '00001', 'P1', '机油', 0, 2, 365), ('0000100002', '00001', 'P2', '滤芯', 0, 2, 0);"
+            "UPDATE AAAAAFT SET ParentIndexID = (SELECT p.IndexID FROM AAAAAFT p WHERE p.SelfID = AAAAAFT.ParentID);"
+            "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName) VALUES ('00001', '00000', 'K1', '一号库'), "
+            "('00002', '00000', 'K2', '二号库');"
+            "INSERT INTO AAAAAEY (WareID, StockID, CompanyID, Quantity, SumTo, Price, BlockNumber, ProduceDate, OverdueDate) VALUES "
+            "('0000100001', '00001', '00001', 10, 100, 10, 'B1', '%1', '%2'), "
+            "('0000100001', '00001', '00001', 2, 20, 10, 'B2', '%1', '%3'), "
+            "('0000100001', '00002', '00001', 3, 30, 10, 'B3', '%1', '%4'), "
+            "('0000100002', '00001', '00001', 1, 5, 5, '', NULL, NULL);")
+                                 .arg(day(-400), day(-1), day(10), day(200))));
+    }
+    void TearDown() override
+    {
+        stopClient();
+        if (saved.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", saved);
+    }
+    int setLimits(const QString& goods, const QString& stock, double up, double down)
+    {
+        return ResultCode(CallServer(1011, {QStringLiteral("00000"), QStringLiteral("00001"), goods, stock, up, down, 0}));
+    }
+    // Runs `open` with the scripts answering its dialogs in order; message boxes are collected.
+    template <typename Open>
+    auto run(Open open)
+    {
+        ScopedModalHook hook([this](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                messages << box->Text();
+                box->OkBtn->click();
+            } else if (!scripts.empty()) {
+                Script s = scripts.front();
+                scripts.pop_front();
+                s(d);
+            } else {
+                d.reject();
+            }
+        });
+        return open();
+    }
+    static Script pick(const QString& id, const QString& name)
+    {
+        return [id, name](QDialog& d) {
+            auto* p = dynamic_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(p) << d.windowTitle().toStdString();
+            ycb::TBaseRecord rec;
+            rec.SelfID = id;
+            rec.LongName = name;
+            p->Picked = {rec};
+            p->Chosen = true;
+            p->accept();
+        };
+    }
+    QTemporaryDir home;
+    QByteArray saved;
+    std::deque<Script> scripts;
+    QStringList messages;
+};
+
+TEST_F(AlarmsTest, LimitsPerGoodsClassWarehouseAndForAll)
+{
+    struct Refusal {
+        const char* name;
+        QString goods;
+        double up, down;
+    } refusals[] = {{"lower not below upper", QStringLiteral("0000100001"), 5, 5},
+                    {"negative", QStringLiteral("0000100001"), -1, 0},
+                    {"unknown goods", QStringLiteral("9999"), 5, 1}};
+    for (const Refusal& r : refusals)
+        EXPECT_LT(setLimits(r.goods, QString(), r.up, r.down), 0) << r.name;
+    ASSERT_EQ(setLimits(QStringLiteral("00001"), QString(), 10, 2), 0);          // the class, all warehouses
+    ASSERT_EQ(setLimits(QStringLiteral("0000100001"), QStringLiteral("00002"), 8, 4), 0); // one warehouse
+    const auto limits = [&](const char* stock) {
+        return scalar(QStringLiteral("SELECT group_concat(WareId || ':' || StockID || ':' || WarningUp || '/' || WarningDown, ' ') "
+                                     "FROM (SELECT * FROM AAAAAFE WHERE StockID = '%1' ORDER BY WareId)").arg(QLatin1String(stock)))
+            .toString();
+    };
+    EXPECT_EQ(limits(""), QStringLiteral("0000100001::10.0/2.0 0000100002::10.0/2.0"));
+    EXPECT_EQ(limits("00002"), QStringLiteral("0000100001:00002:8.0/4.0"));
+    // 统一设置 over every warehouse drops each warehouse's own limits.
+    ASSERT_EQ(setLimits(QStringLiteral("%"), QStringLiteral("%"), 20, 1), 0);
+    EXPECT_TRUE(limits("00002").isEmpty());
+    EXPECT_EQ(limits(""), QStringLiteral("0000100001::20.0/1.0 0000100002::20.0/1.0"));
+}
+
+TEST_F(AlarmsTest, SetupWindowWalksTheTreeAndStoresWhatTheDialogGives)
+{
+    ASSERT_EQ(setLimits(QStringLiteral("0000100001"), QString(), 10, 2), 0);
+    QPointer<TfrmQueryWareNumberWarnSetup> w = run([] { return ShowWareWarnSetup(422, QString()); });
+    ASSERT_TRUE(w) << messages.join('|').toStdString();
+    TStringExGrid* g = w->MainGrid;
+    EXPECT_EQ(g->Cells(0, 1), QStringLiteral("1 ↓"));
+    EXPECT_EQ(w->lblStock->text(), QStringLiteral("全部仓库"));
+    g->SetRow(1);
+    w->tbSelectClick();
+    ASSERT_EQ(g->GetGridCell(1, 1), QStringLiteral("P1"));
+    EXPECT_EQ(g->GetGridCell(3, 1), QStringLiteral("10"));
+    // A goods row: the dialog starts from its limits; a lower limit not below the upper is refused.
+    g->SetRow(2);
+    scripts.push_back([](QDialog& d) {
+        auto* e = qobject_cast<TfrmEditUpperAndLower*>(&d);
+        ASSERT_TRUE(e);
+        e->Edit1->setText(QStringLiteral("6"));
+        e->Edit2->setText(QStringLiteral("6"));
+        e->OkButton->click();
+        e->Edit2->setText(QStringLiteral("3"));
+        e->OkButton->click();
+    });
+    run([&] {
+        w->tbEditClick(true);
+        return 0;
+    });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("库存上限必须大于库存下限!")});
+    EXPECT_EQ(g->GetGridCell(3, 2), QStringLiteral("6"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WarningUp || '/' || WarningDown FROM AAAAAFE WHERE WareId = '0000100002'")).toString(),
+              QStringLiteral("6.0/3.0"));
+    // Up to the root and out.
+    w->GoUp();
+    EXPECT_EQ(g->GetGridCell(2, 1), QStringLiteral("机油类"));
+    w->GoUp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(AlarmsTest, GoodsBelowTheLowerLimitBecomeAPurchaseDraftOfTheShortfalls)
+{
+    ASSERT_EQ(setLimits(QStringLiteral("0000100001"), QString(), 20, 16), 0);
+    ASSERT_EQ(setLimits(QStringLiteral("0000100002"), QString(), 5, 2), 0);
+    scripts.push_back(pick(QStringLiteral("00000"), QStringLiteral("全部仓库")));
+    QPointer<TfrmQueryStockWarning> w = run([] { return ShowStockWarning(422, QLatin1Char('C'), 1, QString()); });
+    ASSERT_TRUE(w) << messages.join('|').toStdString();
+    TStringExGrid* g = w->MainGrid;
+    ASSERT_EQ(g->GetGridCell(1, 1), QStringLiteral("P1"));
+    EXPECT_EQ(g->GetGridCell(3, 1), QStringLiteral("15"));
+    EXPECT_EQ(g->GetGridCell(6, 1), QStringLiteral("5"));  // up to the upper limit: 20 - 15
+    EXPECT_EQ(g->GetGridCell(6, 2), QStringLiteral("4"));  // 5 - 1
+    // One adjustment changed by hand, then the draft.
+    g->SetRow(2);
+    scripts.push_back([](QDialog& d) {
+        auto* q = qobject_cast<TfrmEditModiQuantity*>(&d);
+        ASSERT_TRUE(q);
+        q->Edit1->setText(QStringLiteral("7"));
+        q->BitBtn1->click();
+    });
+    run([&] {
+        w->tbEditClick();
+        return 0;
+    });
+    EXPECT_EQ(g->GetGridCell(6, 2), QStringLiteral("7"));
+    scripts.push_back([](QDialog& d) {
+        auto* k = qobject_cast<TfrmFilterBillType*>(&d);
+        ASSERT_TRUE(k);
+        EXPECT_TRUE(k->RadioButton1->isChecked() && k->RadioButton1->isEnabled());
+        k->BitBtn1->click();
+    });
+    messages.clear();
+    const int billId = run([&] { return w->tbDraftClick(); });
+    ASSERT_GT(billId, 0) << messages.join('|').toStdString();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("草稿单据已生成完毕，您可以到草稿\r中略作修改即可过账!")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillType || '|' || Draft FROM AAAAABG WHERE BillID = %1").arg(billId)).toString(),
+              QStringLiteral("112|1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(WareID || ':' || Quantity, ' ') FROM (SELECT * FROM AAAAAAR "
+                                    "WHERE BillID = %1 ORDER BY WareID)").arg(billId))
+                  .toString(),
+              QStringLiteral("0000100001:5.0 0000100002:7.0"));
+    w->close();
+
+    // Above the upper limit only a transfer out of the warehouse is offered; nothing beyond: refused.
+    ASSERT_EQ(setLimits(QStringLiteral("%"), QStringLiteral("%"), 100, 0), 0);
+    messages.clear();
+    EXPECT_FALSE(run([] { return ShowStockWarning(422, QLatin1Char('A'), 0, QString()); }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("对不起，没有商品到达上下限！")});
+}
+
+TEST_F(AlarmsTest, ShelfLifeListsBatchesByStateWithTheirColours)
+{
+    const auto setDays = [](int days) {
+        return [days](QDialog& d) {
+            auto* e = qobject_cast<TfrmEditWarnDate*>(&d);
+            ASSERT_TRUE(e);
+            e->edtPoliceDay->setText(QString::number(days));
+            e->bbYes->click();
+        };
+    };
+    // Days of 0 are refused first.
+    scripts.push_back([](QDialog& d) {
+        auto* e = qobject_cast<TfrmEditWarnDate*>(&d);
+        ASSERT_TRUE(e);
+        e->edtPoliceDay->setText(QStringLiteral("0"));
+        e->bbYes->click();
+        e->edtPoliceDay->setText(QStringLiteral("30"));
+        e->bbYes->click();
+    });
+    QPointer<TfrmQueryWareGoodMassDate> w = run([] { return ShowWareShelfLife(423, QString(), 1); });
+    ASSERT_TRUE(w);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请输入大于零的整数！")});
+    TStringExGrid* g = w->MainGrid;
+    // Near expiry within 30 days: B2 (in 10 days) only.
+    EXPECT_EQ(g->GetGridCell(10, 1), QStringLiteral("B2"));
+    EXPECT_TRUE(g->GetGridCell(10, 2).isEmpty());
+    EXPECT_EQ(g->GetRowColor(1), QColor(255, 203, 151));
+    w->cbxShowMode->setCurrentIndex(0);
+    EXPECT_EQ(g->GetGridCell(10, 1), QStringLiteral("B1"));
+    EXPECT_EQ(g->GetRowColor(1), QColor(255, 0, 0));
+    EXPECT_EQ(g->GetGridCell(10, 3), QStringLiteral("B3"));
+    EXPECT_EQ(g->GetRowColor(3), QColor(209, 255, 164));
+    EXPECT_EQ(g->GetGridCell(6, 3), QStringLiteral("二号库"));
+    w->cbxShowMode->setCurrentIndex(2);
+    EXPECT_EQ(g->GetGridCell(10, 1), QStringLiteral("B1"));
+    EXPECT_TRUE(g->GetGridCell(10, 2).isEmpty());
+    w->close();
+    // The till's real-name check still answers for a goods.
+    EXPECT_EQ(ResultCode(CallServer(1123, {GetUserID(), GetCompanyID(), 1, QStringLiteral("00001"), QStringLiteral("0000100001"), 0,
+                                           QDate::currentDate().toString(Qt::ISODate), 0})),
+              0);
+}
+
+TEST(AlarmDialogs, DelayDates)
+{
+    TfrmEditSetDelayDate d;
+    d.edtDayNum->setText(QStringLiteral("3"));
+    EXPECT_EQ(d.GetDelayDate(QStringLiteral("2026-12-30")), QStringLiteral("2027-01-02"));
+    EXPECT_TRUE(d.GetDelayDate(QStringLiteral("not a date")).isEmpty());
+    d.edtDayNum->clear();
+    EXPECT_FALSE(d.btnOK->isEnabled());
+    d.rbDelayTo->setChecked(true);
+    d.UpdateControls();
+    EXPECT_TRUE(d.btnOK->isEnabled());
+    d.dtpDelayTo->setDate(QDate(2027, 2, 1));
+    EXPECT_EQ(d.GetDelayDate(QStringLiteral("2026-12-30")), QStringLiteral("2027-02-01"));
+}
+
+} // namespace
