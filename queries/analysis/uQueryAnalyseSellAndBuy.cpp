@@ -647,6 +647,15 @@ void TfrmQueryAnalyseSellAndBuy::TimerTreeFired()
     ClassRows = false;
 }
 
+// Shows the class in the tree without the tree refreshing the grid a second time.
+void TfrmQueryAnalyseSellAndBuy::selectTreeNode(const QString& classId)
+{
+    if (QTreeWidgetItem* n = FindTreeNode(classId, QStringLiteral("SelfID")))
+        TreeView->setCurrentItem(n);
+    TimerTree->stop();
+    TreeReady = true;
+}
+
 void TfrmQueryAnalyseSellAndBuy::MainGridDblClick()
 {
     const TAnalyseKind* k = KindDef();
@@ -663,9 +672,7 @@ void TfrmQueryAnalyseSellAndBuy::MainGridDblClick()
     setDimensionID(ClassID);
     if (ClassID.isEmpty())
         return;
-    if (QTreeWidgetItem* n = FindTreeNode(ClassID, QStringLiteral("SelfID")))
-        TreeView->setCurrentItem(n);
-    TimerTree->stop();
+    selectTreeNode(ClassID);
     ShowQueryData();
 }
 
@@ -715,9 +722,7 @@ void TfrmQueryAnalyseSellAndBuy::UpOneClass()
     setDimensionID(ClassID);
     ClassRows = true;
     ShowQueryData();
-    if (QTreeWidgetItem* n = FindTreeNode(ClassID, QStringLiteral("SelfID")))
-        TreeView->setCurrentItem(n);
-    TimerTree->stop();
+    selectTreeNode(ClassID);
     TreeView->setVisible(true);
     MainGrid->setFocus();
 }

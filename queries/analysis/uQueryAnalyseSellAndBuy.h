@@ -81,6 +81,7 @@ private:
     void fillRows(const QString& idField, bool classes, const std::function<void(int row)>& cells);
     void writeLayoutCells(const TAnalyseLayout& layout, int row);
     void setDimensionID(const QString& id);
+    void selectTreeNode(const QString& classId);
     bool rebuildDistributionUntilBuilt(const QString& oldStock, const QString& oldPartner, const QString& oldPerson);
 };
 

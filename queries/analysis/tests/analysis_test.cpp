@@ -12,6 +12,8 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/analysis/AnalysisKinds.h"
@@ -502,6 +504,109 @@ TEST_F(AnalyseWindow, ReplenishmentPlanOpensThroughItsSetUp)
     EXPECT_DOUBLE_EQ(cell(*w, 8, row).toDouble(), 7);
     EXPECT_DOUBLE_EQ(cell(*w, 11, row).toDouble(), 13);
     EXPECT_DOUBLE_EQ(cell(*w, 12, row).toDouble(), 65);
+}
+
+// Without the cost right, a purchase list shows "..." from its prices on, subtotal and total rows
+// included, and keeps its quantities; a sales list shows everything.
+TEST_F(AnalyseWindow, PurchaseMoneyIsMaskedWithoutTheCostRight)
+{
+    QString rights(8000, QLatin1Char('0'));
+    for (int f : {477, 478})
+        rights[f * 7] = QLatin1Char('1');
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rights;
+    ASSERT_FALSE(CheckRight(529, 1, false));
+    Answers answers;
+    TfrmQueryAnalyseSellAndBuy* w = ShowSellAndBuyAnalyse(477, QLatin1Char('0'), QString());
+    ASSERT_TRUE(w);
+    int total = -1;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        if (cell(*w, 2, r) == u("总计"))
+            total = r;
+    ASSERT_GT(total, 0);
+    for (int r : {2, total}) {
+        for (int c = 12; c <= 18; ++c)
+            EXPECT_EQ(cell(*w, c, r), QStringLiteral("...")) << r << " " << c;
+    }
+    EXPECT_DOUBLE_EQ(cell(*w, 10, total).toDouble(), 36);
+    TfrmQueryAnalyseSellAndBuy* sales = ShowSellAndBuyAnalyse(478, QLatin1Char('M'), QString());
+    ASSERT_TRUE(sales);
+    EXPECT_NE(cell(*sales, 18, 2), QStringLiteral("..."));
+    LoginContext().UserID = QStringLiteral("00000");
+}
+
+// Opened from another window with a goods: the goods list presets its condition and shows 图片,
+// the goods statistics keep the rows of that goods.
+TEST_F(AnalyseWindow, AFocusIDPresetsTheConditionOrFiltersTheRows)
+{
+    Answers answers;
+    QString shownWare;
+    answers.conditions = [&](TfrmQueryAnalyseSellAndBuySelect& d) { shownWare = d.Ware.edit->text(); };
+    TfrmQueryAnalyseSellAndBuy* list = ShowSellAndBuyAnalyse(478, QLatin1Char('M'), md.goods[0]);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(shownWare, u("商品1"));
+    EXPECT_TRUE(list->ToolItem(QStringLiteral("tbPicture"))->isVisible());
+    EXPECT_EQ(cell(*list, 2, 1), u("商品1"));
+    EXPECT_EQ(cell(*list, 2, 4), u("小计"));
+    EXPECT_EQ(cell(*list, 2, 5), u("总计"));
+    answers.conditions = nullptr;
+    TfrmQueryAnalyseSellAndBuy* stat = ShowSellAndBuyAnalyse(474, QLatin1Char('W'), md.goods[0]);
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->FilterField, QStringLiteral("SelfID"));
+    EXPECT_GT(rowOf(*stat, md.goods[0]), 0);
+    EXPECT_EQ(rowOf(*stat, drinks), -1);
+}
+
+// The class tree refreshes 200 ms after a node is chosen; the right mouse button below the header
+// goes up one class like Esc.
+TEST_F(AnalyseWindow, TreeNodesAndTheRightButtonMoveTheClassLevel)
+{
+    Answers answers;
+    QPointer<TfrmQueryAnalyseSellAndBuy> w = openItem("menu_bz_395");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->TreeView->isVisible());
+    const auto nodes = w->TreeView->findItems(u("饮料"), Qt::MatchRecursive | Qt::MatchExactly);
+    ASSERT_EQ(nodes.size(), 1);
+    w->TreeView->setCurrentItem(nodes[0]);
+    EXPECT_TRUE(w->TimerTree->isActive());
+    QTest::qWait(400);
+    EXPECT_EQ(w->ClassID, drinks);
+    EXPECT_EQ(w->WareID, drinks);
+    EXPECT_GT(rowOf(*w, cola), 0);
+    EXPECT_FALSE(w->ClassRows) << "a later refresh lists without class rows until the next navigation";
+    w->MainGrid->OnMouseDown(w->MainGrid, Qt::RightButton, Qt::NoModifier, 5, w->MainGrid->GetRowHeights(0) + 5);
+    EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
+    EXPECT_GT(rowOf(*w, drinks), 0);
+    // The header row is not below the header.
+    w->MainGrid->OnMouseDown(w->MainGrid, Qt::RightButton, Qt::NoModifier, 5, 2);
+    EXPECT_TRUE(w);
+    // Enter with a class in the first row goes into it from the current row's double click.
+    w->MainGrid->SetRow(rowOf(*w, drinks));
+    key(*w, Qt::Key_Return);
+    EXPECT_EQ(w->ClassID, drinks);
+    // The tree still answers a click after the grid moved it.
+    w->TreeView->setCurrentItem(w->TreeView->topLevelItem(0));
+    QTest::qWait(400);
+    EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
+}
+
+// A distribution over more than 200 warehouses asks for a class again; given up, the window stays
+// with the fixed and total columns only.
+TEST_F(AnalyseWindow, DistributionOfTooManyObjectsAsksAgain)
+{
+    for (int i = 0; i < 200; ++i) {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("W%1").arg(i)}}, &id);
+    }
+    Answers answers;
+    answers.conditions = [&answers](TfrmQueryAnalyseSellAndBuySelect&) { answers.cancelConditions = answers.conditionAsks == 2; };
+    ScopedMessageAnswers box({QStringLiteral("myok")});
+    QPointer<TfrmQueryAnalyseSellAndBuy> w = openItem("menu_bz_397");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.conditionAsks, 2);
+    EXPECT_EQ(box.texts(), QStringList({u("你的数据数量超过了最多限制，请选择某个类来查询，谢谢！")}));
+    EXPECT_EQ(w->MainGrid->ColCount(), 9);
 }
 
 } // namespace
