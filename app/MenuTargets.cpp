@@ -43,6 +43,7 @@
 #include "retail/settlement/uQueryRetailAfterStat.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "repair/queries/RepairQueryMenus.h"
+#include "repair/queries/uQueryBill_QX.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
 #include "repair/workshop/RepairRowOps_QX.h"
@@ -279,6 +280,8 @@ void RegisterMenuTargets()
     });
     // The repair queries and statistics, and the step list behind the order windows' 打开.
     InstallRepairQueries();
+    // The order query's 商品进货明细汇总表 is the sales and purchase analysis.
+    SetSellAndBuyAnalyseOpener([](int rightNo, QChar kind, const QString& focus) { ShowSellAndBuyAnalyse(rightNo, kind, focus); });
     for (const auto& [name, open] : RepairQueryMenuTargets())
         TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
     for (const TRepairMenuItem& r : RepairMenuItems())

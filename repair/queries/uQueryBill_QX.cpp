@@ -5,6 +5,8 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
+#include "core/server/Calls.h"
+#include "online/records/CarRecord.h"
 #include "core/util/NumberUtils.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairGridLayout_QX.h"
@@ -21,6 +23,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace querybill {
@@ -128,6 +131,13 @@ TfrmQueryBill_QX::TfrmQueryBill_QX(QWidget* parent)
     connect(item("tbBillMode", "进厂检测"), &QAction::triggered, this, [this] { ShowPage(1); });
     connect(item("tbCompare", "完工检测"), &QAction::triggered, this, [this] { ShowPage(7); });
     connect(item("tbAnalyse", "车辆档案"), &QAction::triggered, this, &TfrmQueryBill_QX::tbAnalyseClick);
+    tbUploadWWW = TBToolbar1->addAction(QStringLiteral("上传电子档"));
+    tbUploadWWW->setObjectName(QStringLiteral("tbUploadWWW"));
+    connect(tbUploadWWW, &QAction::triggered, this, &TfrmQueryBill_QX::tbUploadWWWClick);
+    tbSetNoUpload = TBToolbar1->addAction(QStringLiteral("设置为未传"));
+    tbSetNoUpload->setObjectName(QStringLiteral("tbSetNoUpload"));
+    connect(tbSetNoUpload, &QAction::triggered, this, &TfrmQueryBill_QX::tbSetNoUploadClick);
+    ycb::carrecord::LoginCarRecordServer();
     MainGrid->OnDblClick = [this](QObject*) { OpenCurrentOrder(); };
     MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { MainGridSelectCell(row); };
     auto* menu = new QMenu(this);
@@ -376,6 +386,55 @@ void TfrmQueryBill_QX::mnDetailBuyClick()
 {
     if (CheckRight(477, 1, true))
         OpenSellAndBuyAnalyse_QX(477, QLatin1Char('0'), QString());
+}
+
+namespace querybill {
+// The list rows the user selected, or the current row.
+QList<int> selectedRows(TStringExGrid* grid)
+{
+    QList<int> rows;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->GetRowSelected(r))
+            rows << r;
+    if (rows.isEmpty() && grid->Row() > 0)
+        rows << grid->Row();
+    return rows;
+}
+} // namespace querybill
+
+int TfrmQueryBill_QX::tbUploadWWWClick()
+{
+    int count = 0;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (int r : querybill::selectedRows(MainGrid)) {
+            if (MainGrid->GetGridCell(22, r) == QLatin1String("1"))
+                continue;
+            const int id = ParseInt(MainGrid->LinkGrid()->GetGridCell(5, r));
+            const int type = ParseInt(MainGrid->LinkGrid()->GetGridCell(6, r));
+            if (id != 0 && ycb::carrecord::UploadRepairBillToCarRecord(id, type, MainGrid->GetGridCell(1, r), true)) {
+                MainGrid->SetGridCell(22, r, QStringLiteral("1"));
+                ++count;
+            }
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("共有[%1]张汽修单成功上传汽车电子健康档案系统").arg(count),
+                    QStringLiteral("myok"), answer);
+    return count;
+}
+
+void TfrmQueryBill_QX::tbSetNoUploadClick()
+{
+    for (int r : querybill::selectedRows(MainGrid)) {
+        const int id = ParseInt(MainGrid->LinkGrid()->GetGridCell(5, r));
+        if (MainGrid->GetGridCell(22, r) != QLatin1String("1") || id == 0)
+            continue;
+        // The id is the row's own number, never typed text.
+        if (SrvPrepareSQL(QStringLiteral("UPDATE [AAAABYW] SET IsWWWUpload=0 WHERE [STBillID]= ") + QString::number(id)) >= 0)
+            MainGrid->SetGridCell(22, r, QStringLiteral("0"));
+    }
 }
 
 TfrmQueryBill_QX* ShowRepairBillQuery(int rightNo, int billType)

@@ -43,6 +43,12 @@ public:
     void tbLogClick();
     void tbAnalyseClick();
     void mnDetailBuyClick();
+    // 上传电子档: the selected orders not yet uploaded go to the car-repair record platform; the
+    // number accepted.
+    int tbUploadWWWClick();
+    // 设置为未传: the selected uploaded orders are marked as not uploaded.
+    void tbSetNoUploadClick();
+    QAction *tbUploadWWW, *tbSetNoUpload;
 };
 
 TfrmQueryBill_QX* ShowRepairBillQuery(int rightNo, int billType);

@@ -16,6 +16,7 @@
 #include "repair/queries/uQueryBillSingle_QX.h"
 #include "repair/queries/uQueryBillStepCar_QX.h"
 #include "repair/queries/uQueryBill_QX.h"
+#include "repair/queries/uQueryHisRepair.h"
 #include "repair/queries/uQueryInFactoryItem_QX.h"
 #include "repair/queries/uQueryOutFactoryCar_QX.h"
 #include "repair/queries/uQueryRepairStatSummary_QX.h"
@@ -36,6 +37,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -107,7 +109,7 @@ protected:
         released = order(251, "WX-3", carA,
                          {{"BillStep", 9}, {"InDate", yesterday + QStringLiteral(" 08:00:00")},
                           {"CheckOutDate", yesterday + QStringLiteral(" 10:00:00")}, {"OutDate", yesterday + QStringLiteral(" 11:00:00")},
-                          {"CRepairSumTo", 200.0}, {"CSumTo", 200.0}},
+                          {"CRepairSumTo", 200.0}, {"CSumTo", 200.0}, {"IsWWWUpload", 1}},
                          200);
         item(released, qu("四轮定位"), 200);
         savedHooks = ycb::bills::OpenerHooks();
@@ -420,6 +422,21 @@ TEST_F(RepairQueryWindows, TheOrderQueryShowsAnOrdersChargesByPayerAndTheTotalsO
     w->MainGridSelectCell(empty);
     for (const char* item : {"tbLog", "tbGraph", "tbBillMode", "tbCompare"})
         EXPECT_FALSE(w->ToolItem(QLatin1String(item))->isEnabled()) << item;
+    // 上传电子档 skips the uploaded order; without a platform none is accepted. 设置为未传 marks
+    // the uploaded one as not uploaded, on the server too.
+    const int up = rowOf(w->MainGrid, 1, QStringLiteral("WX-3"));
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        w->MainGrid->SetRowSelected(r, r == up || r == row);
+    EXPECT_EQ(w->MainGrid->GetGridCell(22, up), QStringLiteral("1"));
+    {
+        ScopedMessageAnswers uploads;
+        EXPECT_EQ(w->tbUploadWWWClick(), 0);
+        ASSERT_FALSE(uploads.texts().isEmpty());
+        EXPECT_EQ(uploads.texts().last(), qu("共有[0]张汽修单成功上传汽车电子健康档案系统"));
+    }
+    w->tbSetNoUploadClick();
+    EXPECT_EQ(w->MainGrid->GetGridCell(22, up), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IsWWWUpload FROM AAAABYW WHERE STBillID = %1").arg(released)).toInt(), 0);
     // A filter that finds nothing says so and leaves the list empty.
     ScopedMessageAnswers answers;
     scripts.push_back(repairtest::formScript<TFnostrum_QX>([](TFnostrum_QX& f) {
@@ -446,6 +463,21 @@ TEST_F(RepairQueryWindows, ACarsHistoryListsItsOrdersOrSaysThereIsNone)
     w->MainGrid->SetRow(row);
     w->MainGridDblClick();
     EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 I").arg(released)});
+}
+
+TEST_F(RepairQueryWindows, TheItemHistoryShowsTheCarsEarlierItemsAndReloadsWithTheVisitCount)
+{
+    const qint64 older = order(251, "WX-0", carA, {{"BillStep", 9}, {"InDate", QStringLiteral("2020-01-01 08:00:00")}}, 0);
+    item(older, qu("补胎"), 80);
+    TfrmQueryHisRepair* w = ShowRepairItemHistory(964, int(inShop));
+    EXPECT_EQ(w->windowTitle(), qu("项目历史信息查询"));
+    EXPECT_EQ(columnTexts(w->MainGrid, 1), (QStringList{qu("四轮定位"), qu("补胎")}));
+    EXPECT_EQ(columnTexts(w->MainGrid, 4), (QStringList{QStringLiteral("WX-3"), QStringLiteral("WX-0")}));
+    // The count typed reloads; what is no number reads as one visit.
+    w->Edit_Decimal->setText(QStringLiteral("x"));
+    EXPECT_EQ(columnTexts(w->MainGrid, 1), QStringList{qu("四轮定位")});
+    w->UpDown_Decimal->setValue(2);
+    EXPECT_EQ(columnTexts(w->MainGrid, 1).size(), 2);
 }
 
 // ---- cars out of the workshop and the statistics twin ----------------------------------------
