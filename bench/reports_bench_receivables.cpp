@@ -1,12 +1,19 @@
 // The receivables windows on the 100,000 posted lines: the ten bills of the fixture are given to
 // ten partners of one class (the sale to the first, each warehouse's purchase to one of the
-// others) with their balances, then the receivables query opens its top level, the partner
-// reconciliation statement the 10,000 lines of one purchase partner, and the not-invoiced list
-// the same partner's lines.
+// others) with their balances, and each line gets a journal line of an expense booked to one of
+// ten departments. The receivables query opens its top level, the partner reconciliation
+// statement the 10,000 lines of one purchase partner, the not-invoiced list the same partner's
+// lines; the balance sheet, the monthly books and the department expense table read the
+// 100,000 journal lines.
 #include "bench/ReportsFixture.h"
+#include "core/login/SysParams.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
+#include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
+#include "queries/receivables/uQueryDeptManageList.h"
 #include "server/store/Db.h"
+
+#include <QtCore/QDate>
 
 #include <cstdio>
 
@@ -42,11 +49,18 @@ bool receivablesReady()
                 "UPDATE AAAAABY SET ReceiveSumTo = IFNULL((SELECT SUM(ReceiveSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0), "
                 "PayableSumTo = IFNULL((SELECT SUM(PayableSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0) "
                 "WHERE SelfID LIKE '00077_%';"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+                "INSERT INTO AAAAABS (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                "SELECT printf('%05d', i), '00000', 'D' || i, '部门' || i, 0, 1 FROM n;"
+                "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, BranchID, WareID, SumTo) "
+                "SELECT BillID, BillType, Date, CompanyID, '000040000300005', printf('%05d', rowid % 10 + 1), WareID, abs(SumTo) "
+                "FROM SRV_StockMove;"
                 "COMMIT;"),
             &error);
         if (!ok)
             fprintf(stderr, "receivables partners failed: %s\n", qPrintable(error));
-        return ok;
+        // The system parameters the main window loads after its login (the statements read them).
+        return ok && LoadSysParams();
     }();
     return ready;
 }
@@ -83,3 +97,32 @@ static void BM_NotInvoiced100k(benchmark::State& state)
     runReceivables(state, [] { return ShowNoMakeInvoice(kRcvBenchPartner, QString()); });
 }
 BENCHMARK(BM_NotInvoiced100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 资产负债表(平衡表) over the year: every journal line summed up the account tree.
+static void BM_BalanceSheet100k(benchmark::State& state)
+{
+    runReceivables(state, [] {
+        TfrmQueryAccountSubject* w = ShowAccountSubjectReport(436, QLatin1Char('T'));
+        if (w) {
+            w->RangeMode = 1;
+            w->EndDateText = QDate(QDate::currentDate().year(), 12, 31).toString(Qt::ISODate);
+            w->Reload();
+        }
+        return w;
+    });
+}
+BENCHMARK(BM_BalanceSheet100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 月结存查询: the year's months with their bills and journal lines counted.
+static void BM_MonthBooks100k(benchmark::State& state)
+{
+    runReceivables(state, [] { return ShowMonthCloseInfo(); });
+}
+BENCHMARK(BM_MonthBooks100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 部门费用统计: the expense accounts by the ten departments.
+static void BM_DepartmentExpenses100k(benchmark::State& state)
+{
+    runReceivables(state, [] { return ShowDepartmentFareDetail(452, QString()); });
+}
+BENCHMARK(BM_DepartmentExpenses100k)->Unit(benchmark::kMillisecond)->Iterations(3);

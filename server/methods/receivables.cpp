@@ -630,11 +630,12 @@ void accountStatement(Call& c)
         while (q.step())
             leaf[q.value(0).toString()] += q.value(1).toDouble();
         QHash<QString, double> closing = rcvJournalSums(h, company, QString(), to);
+        // From the start the period's movement is the whole journal up to the end.
+        rcvRollUp(from.isEmpty() ? closing : rcvJournalSums(h, company, from, to), &now);
         rcvRollUp(leaf, &opening);
         for (auto it = leaf.constBegin(); it != leaf.constEnd(); ++it)
             closing[it.key()] += it.value();
         rcvRollUp(closing, &end);
-        rcvRollUp(rcvJournalSums(h, company, from, to), &now);
     }
     const QStringList roots = rcvStatementRoots(h, letter);
     const bool sheet = roots.contains(QStringLiteral("00005")) && roots.contains(QStringLiteral("00001"));
