@@ -371,18 +371,18 @@ bool billIdMarks(const QString& list, QStringList* marks, QVariantList* binds)
 }
 
 // The goods lines of a bill wherever it lives, quantities in base units as entered (posted
-// lines keep the sign of the stock direction, drafts and orders their own): BillID, BillType,
-// WareID, StockID, Quantity, ReferQuantity, SumTo, TaxAtion, TaxSumTo, posted (1 or 0).
-#define YCB_LINE_COLS "BillID, WareID, StockID, Quantity, ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo"
+// lines keep the sign of the stock direction, drafts and orders their own): BillID, BillDetailID,
+// BillType, WareID, StockID, Quantity, ReferQuantity, SumTo, TaxAtion, TaxSumTo, posted (1 or 0).
+#define YCB_LINE_COLS "BillID, BillDetailID, WareID, StockID, Quantity, ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo"
 const QString kBillGoodsLines = QStringLiteral(
-    "SELECT l.BillID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo AS SumTo, "
+    "SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo AS SumTo, "
     "l.TaxAtion, l.TaxSumTo, 1 AS Posted FROM (SELECT " YCB_LINE_COLS " FROM AAAAABB UNION ALL SELECT " YCB_LINE_COLS
     " FROM AAAAAAP UNION ALL SELECT " YCB_LINE_COLS " FROM AAAAAAT) l "
     "JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft = 2 AND g.StageID IS NULL "
-    "UNION ALL SELECT l.BillID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, l.TaxAtion, "
-    "l.TaxSumTo, 0 FROM AAAAAAR l JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft <> 2 AND g.StageID IS NULL "
-    "UNION ALL SELECT l.BillID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, l.TaxAtion, "
-    "l.TaxSumTo, 0 FROM AAAAAAX l JOIN AAAAABJ g ON g.BillID = l.BillID AND g.StageID IS NULL");
+    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, "
+    "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAR l JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft <> 2 AND g.StageID IS NULL "
+    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, "
+    "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAX l JOIN AAAAABJ g ON g.BillID = l.BillID AND g.StageID IS NULL");
 #undef YCB_LINE_COLS
 
 // (30034) user, company, colour/size grid mode, source 'C' posted or 'D' drafts, bill IDs
@@ -439,9 +439,9 @@ void chosenBillsSaleStat(Call& c)
 }
 
 // (3070) user, company, profile, kind letters of the two bills, first bill ID and type, second
-// bill ID and type, var result: per goods the quantity of the first bill, of the second and the
-// difference (second less first), wherever each bill lives (posted, draft or order); a missing
-// bill counts nothing. The letters name the callers' states and are not needed here.
+// bill ID and type, var result: per goods, colour and size the quantity of the first bill, of the
+// second and the difference (second less first), wherever each bill lives (posted, draft or
+// order); a missing bill counts nothing. The letters name the callers' states and are not needed.
 void compareBillLines(Call& c)
 {
     md::requireArgs(c, 10, "SrvCompareBillLines");
@@ -450,13 +450,24 @@ void compareBillLines(Call& c)
     for (int at : {6, 8})
         if (const int type = int(c.integer(at)); type > 0)
             md::requireBillRight(c, type, 1);
+    // A line with colour/size cells counts by its cells, one without by its quantity.
     const QString sql = QStringLiteral(
-        "SELECT IFNULL(w.CodeName, '') AS CodeName, IFNULL(w.LongName, '') AS LongName, '' AS ColorName, '' AS SizeName, "
-        "q.OriginalQty, q.Quantity, q.Quantity - q.OriginalQty AS DifferQty, q.WareID, '' AS ColorID, '' AS SizeID "
-        "FROM (SELECT l.WareID, SUM(CASE WHEN l.BillID = ?1 THEN ABS(l.Quantity) ELSE 0 END) AS OriginalQty, "
-        "SUM(CASE WHEN l.BillID = ?2 THEN ABS(l.Quantity) ELSE 0 END) AS Quantity FROM (%1) l "
-        "WHERE l.BillID IN (?1, ?2) AND l.WareID <> '' GROUP BY l.WareID) q LEFT JOIN AAAAAFT w ON w.SelfID = q.WareID "
-        "ORDER BY w.CodeName, q.WareID")
+        "WITH l AS (SELECT * FROM (%1) WHERE BillID IN (?1, ?2) AND WareID <> ''), "
+        "c AS (SELECT BillID, DetailID, ColorID, SizeID, Quantity FROM AAAAAAS WHERE BillID IN (?1, ?2) UNION ALL "
+        "SELECT BillID, DetailID, ColorID, SizeID, Quantity FROM AAAAAAQ WHERE BillID IN (?1, ?2) UNION ALL "
+        "SELECT BillID, DetailID, ColorID, SizeID, Quantity FROM AAAAABC WHERE BillID IN (?1, ?2) UNION ALL "
+        "SELECT BillID, DetailID, ColorID, SizeID, Quantity FROM AAAAAAU WHERE BillID IN (?1, ?2) UNION ALL "
+        "SELECT BillID, DetailID, ColorID, SizeID, Quantity FROM AAAAAAY WHERE BillID IN (?1, ?2)), "
+        "i AS (SELECT l.BillID, l.WareID, IFNULL(c.ColorID, '') AS ColorID, IFNULL(c.SizeID, '') AS SizeID, ABS(c.Quantity) AS q "
+        "FROM l JOIN c ON c.BillID = l.BillID AND c.DetailID = l.BillDetailID UNION ALL "
+        "SELECT l.BillID, l.WareID, '', '', ABS(l.Quantity) FROM l WHERE NOT EXISTS (SELECT 1 FROM c WHERE c.BillID = l.BillID "
+        "AND c.DetailID = l.BillDetailID)) "
+        "SELECT IFNULL(w.CodeName, '') AS CodeName, IFNULL(w.LongName, '') AS LongName, IFNULL(cc.LongName, '') AS ColorName, "
+        "IFNULL(sz.LongName, '') AS SizeName, q.OriginalQty, q.Quantity, q.Quantity - q.OriginalQty AS DifferQty, q.WareID, "
+        "q.ColorID, q.SizeID FROM (SELECT i.WareID, i.ColorID, i.SizeID, SUM(CASE WHEN i.BillID = ?1 THEN i.q ELSE 0 END) AS "
+        "OriginalQty, SUM(CASE WHEN i.BillID = ?2 THEN i.q ELSE 0 END) AS Quantity FROM i GROUP BY i.WareID, i.ColorID, i.SizeID) q "
+        "LEFT JOIN AAAAAFT w ON w.SelfID = q.WareID LEFT JOIN AAAAACC cc ON cc.SelfID = q.ColorID AND q.ColorID <> '' "
+        "LEFT JOIN AAAAAEC sz ON sz.SelfID = q.SizeID AND q.SizeID <> '' ORDER BY w.CodeName, q.WareID, q.ColorID, q.SizeID")
                             .arg(kBillGoodsLines);
     md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {first, second});
     c.setResult(0);

@@ -261,6 +261,25 @@ TEST_F(Journal, TwoBillsCompareTheirGoodsQuantities)
                             k.secondType, 0});
         EXPECT_EQ(pulledRows(*client, fields), k.rows.toStdString());
     }
+    // A line with colour/size cells compares by its cells.
+    QString red, blue;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("红")}}, &red);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("蓝")}}, &blue);
+    const qint64 lineId = num(*db, QStringLiteral("SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?"), {draft});
+    for (const auto& [colour, qty] : {std::pair{red, 1.0}, {blue, 3.0}})
+        db->exec(QStringLiteral("INSERT INTO AAAAAAS(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(%1, %2, '%3', '', %4)")
+                     .arg(draft)
+                     .arg(lineId)
+                     .arg(colour)
+                     .arg(qty));
+    client->call(3070, {kAdmin, kCompany, QString(), QStringLiteral("B"), QStringLiteral("D"), draft, 115, sale, 115, 0});
+    const QStringList colourFields{QStringLiteral("WareID"), QStringLiteral("ColorName"), QStringLiteral("OriginalQty"),
+                                   QStringLiteral("Quantity"), QStringLiteral("DifferQty")};
+    const QStringList byColour = QString::fromStdString(pulledRows(*client, colourFields)).split(QLatin1Char('\n'));
+    EXPECT_EQ(byColour.size(), 4);
+    for (const QString& row : {g0 + QStringLiteral("||0|4|4"), g0 + QStringLiteral("|红|1|0|-1"), g0 + QStringLiteral("|蓝|3|0|-3"),
+                               g1 + QStringLiteral("||0|2|2")})
+        EXPECT_TRUE(byColour.contains(row)) << row.toStdString();
     // The bills' types decide who may compare them.
     auto c = clerk({{115, 1}});
     EXPECT_THROW(c->call(3070, {kJClerk, kCompany, QString(), QStringLiteral("D"), QStringLiteral("D"), buyId, 112, sale, 115, 0}),
