@@ -7,6 +7,11 @@
 #include "repair/RepairResult_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/workshop/BillManage_QX.h"
+#include "repair/workshop/QueryCommBuyAndSals_QX.h"
+#include "core/login/LoginContext.h"
+
+#include <QAction>
+#include <QLabel>
 #include "repair/workshop/Bill_QP_Trade.h"
 
 
@@ -36,6 +41,16 @@ TfrmBill_QP_StockChange::TfrmBill_QP_StockChange(QWidget* parent) : TPartsBillFo
 void TfrmBill_QP_StockChange::OpenBill(int billType, int billId, QChar state, QChar mode)
 {
     TfrmBillStockChange::OpenBill(billType, billId, state, mode);
+    // The order label of an issue bill lists what the order holds.
+    if (billType == 141)
+        if (QLabel* label = Head->Label(QStringLiteral("Bill")); label && label->actions().isEmpty()) {
+            auto* list = new QAction(QStringLiteral("出库配件列表"), label);
+            list->setObjectName(QStringLiteral("pm_Bill_QX_1"));
+            connect(list, &QAction::triggered, this,
+                    [this] { ShowIssuedPartsList_QX(Record().QXBillID, QStringLiteral("BXCD"), nullptr, GetCompanyID()); });
+            label->addAction(list);
+            label->setContextMenuPolicy(Qt::ActionsContextMenu);
+        }
     const QString caption = PartsStockCaption_QP(billType);
     if (!caption.isEmpty()) {
         setWindowTitle(caption);

@@ -15,6 +15,8 @@
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
 #include "repair/workshop/Bill_QP_Trade.h"
+#include "repair/workshop/QueryCommBuyAndSals_QX.h"
+#include "controls/grid/StringExGrid.h"
 
 #include <QApplication>
 #include <QDate>
@@ -133,6 +135,36 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
     EXPECT_EQ(issuedToOrder(), QStringList{goodsCode(0) + QStringLiteral("=3")});
 
+    // The issue's order label lists what the order holds; browsing ticks nothing.
+    {
+        TfrmQueryCommBuyAndSals_QX list(int(order), QStringLiteral("BXCD"), nullptr, GetCompanyID());
+        ASSERT_TRUE(list.LoadData());
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("出库配件列表"));
+        EXPECT_EQ(list.MainGrid->Cells(2, 1), goodsCode(0));
+        EXPECT_DOUBLE_EQ(list.MainGrid->Cells(6, 1).toDouble(), 3);
+        EXPECT_FALSE(list.tbOpen->isEnabled());
+        list.MainGrid->SetRow(1);
+        list.MainGridDblClick();
+        EXPECT_TRUE(list.MainGrid->Cells(1, 1).isEmpty());
+    }
+    // Chosen for a return: the ticked lines go to the hand-over grid; none ticked is refused.
+    {
+        TStringExGrid target;
+        TfrmQueryCommBuyAndSals_QX list(int(order), QStringLiteral("xcd"), &target, GetCompanyID());
+        ASSERT_TRUE(list.LoadData());
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("选择出库配件列表"));
+        ScopedMessageAnswers answers;
+        list.tbOpenClick();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请你选择一条或多条商品！")});
+        EXPECT_EQ(list.Result, 0);
+        list.tbAllClick();
+        list.tbOpenClick();
+        EXPECT_EQ(list.Result, 1);
+        EXPECT_EQ(target.Cells(1, 1), goods[0]);
+        EXPECT_EQ(target.Cells(2, 1), warehouse);
+        EXPECT_DOUBLE_EQ(target.Cells(3, 1).toDouble(), 3);
+        EXPECT_EQ(target.RowCount(), 2);
+    }
     // Opened again, the issue shows its order, car and salesperson.
     TfrmBill_QP_StockChange* view = openParts(141, issue, 0, QLatin1Char('D'), QLatin1Char('I'));
     ASSERT_TRUE(view);
