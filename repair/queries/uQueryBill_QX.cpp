@@ -8,6 +8,11 @@
 #include "core/server/Calls.h"
 #include "online/records/CarRecord.h"
 #include "core/util/NumberUtils.h"
+#include "core/login/AppInfo.h"
+#include "core/login/ResultCode.h"
+#include "core/login/SysParams.h"
+#include "repair/BasicInfoList_QX.h"
+#include "repair/SysPublic_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridLoad_QX.h"
@@ -37,6 +42,25 @@ TSellAndBuyAnalyseOpener& analyseOpener()
 // The charge kinds of a payer, in the columns 1 to 6 of the charge grid.
 const char* const kFeeKinds[] = {"Repair", "Part", "OutBuy", "Material", "Entrust", "Other"};
 const char* const kPayers[] = {"C", "I", "W", "P"};
+
+// The car's record in its edit form: to change it where the user may, else to look at it.
+bool openCarRecord(int carId)
+{
+    TClientDataSet car;
+    int code = 0;
+    PullPrepared(AttachToServer(car), QStringLiteral("BasicProvider"), [&] {
+        code = SrvRepairRecords(QLatin1Char('Y'), carId, 3, QString());
+        return code;
+    });
+    if (code < 0) {
+        ShowResultCodeMessage(code);
+        return false;
+    }
+    const QChar mode = AppInfo().DeployMode != QLatin1Char('m') && SysOption(140) && CheckRight(809, 3, false)
+                           ? QLatin1Char('M')
+                           : QLatin1Char('R');
+    return OpenBasicInfoEdit_QX(1, 0, QLatin1Char('Y'), mode, &car);
+}
 
 double masterNumber(const TBillMasterRecord& m, const QString& field)
 {
@@ -334,7 +358,7 @@ void TfrmQueryBill_QX::UpdateOrderButtons(int row)
     ToolItem(QStringLiteral("tbGraph"))->setEnabled(step != 0 && step != 3);
     ToolItem(QStringLiteral("tbBillMode"))->setEnabled(step != 0 && type != 255);
     ToolItem(QStringLiteral("tbCompare"))->setEnabled(step != 0 && type != 255);
-    ToolItem(QStringLiteral("tbAnalyse"))->setEnabled(false); // the car record opens from its own list
+    ToolItem(QStringLiteral("tbAnalyse"))->setEnabled(step != 0);
     PartGrid->setProperty("detailMenu", step == 9 && querybill::analyseOpener() != nullptr);
 }
 
@@ -380,7 +404,11 @@ void TfrmQueryBill_QX::tbLogClick()
         ShowCarRepairHistory(904, CurrentMaster->CarID);
 }
 
-void TfrmQueryBill_QX::tbAnalyseClick() {}
+void TfrmQueryBill_QX::tbAnalyseClick()
+{
+    if (CurrentBillID != 0 && CurrentMaster->CarID != 0)
+        querybill::openCarRecord(CurrentMaster->CarID);
+}
 
 void TfrmQueryBill_QX::mnDetailBuyClick()
 {

@@ -411,6 +411,12 @@ TEST_F(RepairQueryWindows, TheOrderQueryShowsAnOrdersChargesByPayerAndTheTotalsO
     for (const auto& c : cells)
         EXPECT_DOUBLE_EQ(w->PayGrid->Cells(c.col, c.row).toDouble(), c.value) << c.col << "," << c.row;
     EXPECT_TRUE(w->PayGrid->Cells(8, 1).endsWith(QLatin1Char('%')));
+    // 车辆档案 shows the order's car in its record form.
+    QString carForm;
+    scripts.push_back([&](QDialog& d) { carForm = QString::fromLatin1(d.metaObject()->className()); });
+    ASSERT_TRUE(w->ToolItem(QStringLiteral("tbAnalyse"))->isEnabled());
+    w->ToolItem(QStringLiteral("tbAnalyse"))->trigger();
+    EXPECT_EQ(carForm, QStringLiteral("TfrmBasicInfoCar_QX"));
     // Steps decide the buttons: a settled order offers its pages; an empty row none.
     EXPECT_TRUE(w->ToolItem(QStringLiteral("tbBillMode"))->isEnabled());
     w->rbTotals->setChecked(true);
@@ -420,7 +426,7 @@ TEST_F(RepairQueryWindows, TheOrderQueryShowsAnOrdersChargesByPayerAndTheTotalsO
     const int empty = w->QueryDataSet.RecordCount() + 1;
     w->MainGrid->SetRow(empty);
     w->MainGridSelectCell(empty);
-    for (const char* item : {"tbLog", "tbGraph", "tbBillMode", "tbCompare"})
+    for (const char* item : {"tbLog", "tbGraph", "tbBillMode", "tbCompare", "tbAnalyse"})
         EXPECT_FALSE(w->ToolItem(QLatin1String(item))->isEnabled()) << item;
     // 上传电子档 skips the uploaded order; without a platform none is accepted. 设置为未传 marks
     // the uploaded one as not uploaded, on the server too.
