@@ -31,6 +31,8 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
 #include "server/schema/Schema.h"
+#include "server/store/Password.h"
+#include "core/login/LoginContext.h"
 
 #include <QtWidgets/QApplication>
 
@@ -679,6 +681,56 @@ TEST_F(Openings, OffBookOpeningsAreEnteredPerPartnerWithTheirStockTypeAndChanged
     EXPECT_FALSE(opened->tbEdit->isEnabled());
     EXPECT_FALSE(opened->tbDel->isEnabled());
     opened->close();
+}
+
+// Operators with the opening right only: without 586 the list asks for a warehouse first, with
+// it the list shows every warehouse; without 529 the costs show as "..." and come as 0.
+TEST_F(Openings, TheListAsksAnOperatorWithoutTheAllWarehousesRightAndHidesCostsWithoutTheCostRight)
+{
+    ASSERT_GE(ResultCode(CallServer(1032, {QStringLiteral("00000"), QStringLiteral("00001"), 0, 0, QStringLiteral("0000100001"), oil,
+                                           QString(), QString(), warehouse, QString(), QStringLiteral("00"), 2.0, 0.0, 20.0, 40.0,
+                                           QString(), QString(), QString(), QString(), QString(), 0, QString(), QString(), 0.0, 0})),
+              0);
+    const auto rights = [](std::initializer_list<int> functions) {
+        QString text(5000, QLatin1Char('0'));
+        for (int f : functions)
+            text[f * 7] = QLatin1Char('1');
+        return text;
+    };
+    const struct {
+        const char* id;
+        QString rights;
+        bool asked;
+    } operators[] = {{"00002", rights({407}), true}, {"00003", rights({407, 586, 529}), false}};
+    for (const auto& o : operators) {
+        const QString id = QLatin1String(o.id);
+        QString err;
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('%1', '%2', '%3')")
+                                 .arg(id, store::hashPassword(QStringLiteral("pw")), o.rights),
+                             &err))
+            << err.toStdString();
+        ASSERT_EQ(LoginOperator(id, QStringLiteral("pw")), 0);
+        LoginContext().UserID = id;
+        LoginContext().RightsText = o.rights;
+        Dialogs dialogs;
+        dialogs.picks = {Dialogs::record(warehouse, u("总仓"))};
+        QPointer<TfrmQueryStockWareInit> list = ShowOpeningStock(407, true, QString());
+        ASSERT_TRUE(list) << o.id;
+        EXPECT_EQ(dialogs.picks.isEmpty(), o.asked) << o.id;
+        EXPECT_EQ(list->LabelCk->text(), o.asked ? u("总仓") : u("全部仓库")) << o.id;
+        list->ClassMode = false;
+        list->ResetListMode();
+        list->tbRefreshClick();
+        settle();
+        const int row = rowOf(list->MainGrid, siName, u("机油"));
+        ASSERT_GT(row, 0) << o.id;
+        EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siQuantity, row)), 2) << o.id;
+        if (o.asked)
+            EXPECT_EQ(list->MainGrid->GetGridCell(siAmount, row), QStringLiteral("...")) << o.id;
+        else
+            EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siAmount, row)), 40) << o.id;
+        list->close();
+    }
 }
 
 } // namespace
