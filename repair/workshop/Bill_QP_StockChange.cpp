@@ -51,6 +51,20 @@ void TfrmBill_QP_StockChange::OpenBill(int billType, int billId, QChar state, QC
             label->addAction(list);
             label->setContextMenuPolicy(Qt::ActionsContextMenu);
         }
+    // A return imports the lines the order holds.
+    QAction* repair = findChild<QAction*>(QStringLiteral("tbInputRepair"));
+    if (billType == 142 && tbInputBillMenu) {
+        if (!repair) {
+            repair = tbInputBillMenu->addAction(QStringLiteral("接　车　单"));
+            repair->setObjectName(QStringLiteral("tbInputRepair"));
+            connect(repair, &QAction::triggered, this, &TfrmBill_QP_StockChange::tbInputRepairClick);
+        }
+        repair->setVisible(true);
+        if (tbInputBill)
+            tbInputBill->setVisible(true);
+    } else if (repair) {
+        repair->setVisible(false);
+    }
     const QString caption = PartsStockCaption_QP(billType);
     if (!caption.isEmpty()) {
         setWindowTitle(caption);
@@ -113,4 +127,19 @@ void InstallPartsBills()
     TfrmBillManage_QX::Hooks().openStockBill = [](int billType, int repairOrderId, std::function<void()> onSaved) {
         OpenStockChangeBill_QP(billType, 0, QLatin1Char('B'), QLatin1Char('E'), onSaved, repairOrderId);
     };
+}
+
+void TfrmBill_QP_StockChange::tbInputRepairClick()
+{
+    // The framework's line import does the rest: the repair-goods item lends it its way in.
+    m_repairImport = true;
+    tbInputBuyInClick(306);
+    m_repairImport = false;
+}
+
+bool TfrmBill_QP_StockChange::SelectSourceRows()
+{
+    if (!m_repairImport)
+        return TPartsBillForm_QP<TfrmBillStockChange>::SelectSourceRows();
+    return ShowIssuedPartsList_QX(Record().QXBillID, QStringLiteral("XCD"), SourceRowsPick.grid, GetCompanyID()) == 1;
 }

@@ -26,6 +26,12 @@ public:
     void ShowBillPostError(int code, const QString& wareId, const QString& partnerId, const QString& stockId,
                            const QString& fifth) override;
     void GetNextHeaderEdit(QWidget* control, QWidget*& previous, int& kind, QWidget*& next) override;
+    // 接　车　单 on a return: the lines the order holds, ticked in the parts-issue list.
+    bool SelectSourceRows() override;
+    void tbInputRepairClick();
+
+private:
+    bool m_repairImport = false;
 };
 
 // Opens the auto-parts stock adjustment window (bill type, bill id 0 new, state 'B' or 'D',

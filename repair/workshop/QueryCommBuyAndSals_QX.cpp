@@ -117,10 +117,13 @@ bool TfrmQueryCommBuyAndSals_QX::LoadData()
                 MainGrid->SetCells(c, row, text(kColumns[c].field));
         MainGrid->SetCells(13, row, GetCostingMethodName(int(ds.FieldByName(QStringLiteral("CostingMode")).AsInteger())));
         MainGrid->SetCells(14, row, RoundByKindText(5, ds.FieldByName(QStringLiteral("Tax")).AsFloat() * 100));
-        if (link)
+        if (link) {
             for (int c = 1; c < int(std::size(kLinks)); ++c)
                 if (kLinks[c])
                     link->SetCells(c, row, text(kLinks[c]));
+            // The costing method's number beside the name the list shows.
+            link->SetCells(3, row, text("CostingMode"));
+        }
     }
     return true;
 }
@@ -166,20 +169,25 @@ void TfrmQueryCommBuyAndSals_QX::tbOpenClick()
     }
     TStringExGrid* link = MainGrid->LinkGrid();
     const auto linkCell = [&](int col, int row) { return link ? link->Cells(col, row) : QString(); };
+    // The rows go in the bill framework's hand-over layout of imported lines; the account class
+    // follows after it.
     m_target->ClearAllRows();
-    m_target->SetColCount(22);
+    m_target->SetColCount(kHandOverColumns);
     m_target->SetRowCount(int(ticked.size()) + 1);
     int to = 0;
     for (int r : ticked) {
         ++to;
-        const QString cells[] = {QString(),          linkCell(1, r),        linkCell(2, r),     MainGrid->Cells(6, r),
-                                 MainGrid->Cells(7, r), MainGrid->Cells(8, r), MainGrid->Cells(9, r), MainGrid->Cells(10, r),
-                                 MainGrid->Cells(11, r), MainGrid->Cells(12, r), MainGrid->Cells(13, r), MainGrid->Cells(14, r),
-                                 MainGrid->Cells(15, r), linkCell(3, r),     linkCell(4, r),     linkCell(5, r),
-                                 linkCell(6, r),        linkCell(7, r),     MainGrid->Cells(4, r), MainGrid->Cells(5, r),
-                                 linkCell(8, r),        linkCell(9, r)};
-        for (int c = 1; c < 22; ++c)
-            m_target->SetCells(c, to, cells[c]);
+        const std::pair<int, QString> cells[] = {
+            {1, linkCell(1, r)},          {2, linkCell(2, r)},          {3, MainGrid->Cells(6, r)},
+            {4, MainGrid->Cells(7, r)},   {5, MainGrid->Cells(8, r)},   {6, MainGrid->Cells(9, r)},
+            {7, MainGrid->Cells(9, r)},   {8, MainGrid->Cells(9, r)},   {9, MainGrid->Cells(10, r)},
+            {10, MainGrid->Cells(11, r)}, {17, MainGrid->Cells(15, r)}, {21, linkCell(4, r)},
+            {22, linkCell(5, r)},         {23, linkCell(6, r)},         {24, linkCell(3, r)},
+            {33, linkCell(7, r)},         {35, linkCell(5, r)},         {kHandOverAccount, MainGrid->Cells(4, r)},
+            {kHandOverAccount + 1, MainGrid->Cells(5, r)}, {kHandOverAccount + 2, linkCell(8, r)},
+            {kHandOverAccount + 3, linkCell(9, r)}};
+        for (const auto& [col, text] : cells)
+            m_target->SetCells(col, to, text);
     }
     Result = 1;
     accept();

@@ -5,6 +5,13 @@
 #include <QDialog>
 #include <QString>
 
+// Columns of the hand-over grid: the bill framework's imported-line layout (1 goods, 2 warehouse,
+// 3 quantity, 4 discount, 5 cost, 6-8 prices, 9 batch, 10 production date, 17 memo, 21 position,
+// 22-23 reference unit and quantity, 24 costing method, 33 unit, 35 unit rate), then the line's
+// account class code, name, id and letter.
+inline constexpr int kHandOverAccount = 44;
+inline constexpr int kHandOverColumns = 48;
+
 class QAction;
 class QCheckBox;
 class TStringExGrid;

@@ -126,7 +126,19 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
     EXPECT_EQ(back->windowTitle(), QStringLiteral("汽配维修退货单"));
     EXPECT_TRUE(back->HeadValue(QStringLiteral("BackType"))->isVisibleTo(back));
     pick(back->stock_edit, QStringLiteral("K01"));
-    stockRow(*back, 1, goodsCode(0), QStringLiteral("1"));
+    // 接　车　单: the lines the order holds, all ticked, come in; one part of the four goes back.
+    {
+        ScopedModalHook list([](QDialog& d) {
+            auto* l = qobject_cast<TfrmQueryCommBuyAndSals_QX*>(&d);
+            ASSERT_TRUE(l) << d.metaObject()->className();
+            l->tbAllClick();
+            l->tbOpenClick();
+        });
+        back->tbInputRepairClick();
+    }
+    EXPECT_EQ(back->Cell(stcol::Code, 1), goodsCode(0));
+    EXPECT_DOUBLE_EQ(back->Cell(stcol::Qty, 1).toDouble(), 4);
+    typeCell(*back, 1, stcol::Qty, QStringLiteral("1"));
     pick(back->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
     back->HeaderEditEnter(back->HeadValue(QStringLiteral("BackType")));
     back->HeadValue(QStringLiteral("BackType"))->setText(QStringLiteral("质量问题"));
