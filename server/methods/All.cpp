@@ -27,12 +27,14 @@ void registerMemoMethods();
 void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerCardBillMethods();
+void registerCardManageMethods();
 void registerColorSizeMethods();
 void registerPaySignMethods();
 void registerSmsMethods();
 void registerCarRecordMethods();
 void registerPriceMethods();
 void registerStockAlarmMethods();
+void registerAlarmBookMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerOpeningMethods();
@@ -79,6 +81,7 @@ void registerAllMethods()
     registerStockQueryMethods();
     // Before the till, which hands on the calls of 1123 that are no real-name check.
     registerStockAlarmMethods();
+    registerAlarmBookMethods();
     registerStockReportMethods();
     registerLookupMethods();
     registerBillSourceMethods();
@@ -87,6 +90,7 @@ void registerAllMethods()
     registerMemoMethods();
     registerMemberCardMethods();
     registerCardBillMethods();
+    registerCardManageMethods();
     registerBillProcessMethods();
     registerColorSizeMethods();
     registerBillPayNumberMethods();

@@ -1,0 +1,256 @@
+// The card management list's methods: the rows of its six views (1196, 1331), deleting a card,
+// card type or discount band (1058), and the card-table writes of its actions (state, spending
+// clear), which the client would otherwise send as SQL. Cards come through the operator's card
+// view, so a card the operator may not see is neither listed nor changed.
+#include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
+
+#include "server/core/Method.h"
+#include "server/schema/Schema.h"
+#include "server/store/Db.h"
+
+#include <QtCore/QDate>
+
+namespace server::cardmanage {
+
+namespace {
+
+QString visibleCards(Call& c)
+{
+    return schema::tableFunctionSql(QStringLiteral("AAAACHV"), c.userId());
+}
+
+// The card layout's fields (views C and B) over the visible cards `A`.
+QString cardRowsSql(Call& c, const QString& extraColumns, const QString& where)
+{
+    return QStringLiteral(
+               "SELECT A.CardID, A.MemberTypeID, A.ClientID, A.CardNo AS CARDNO, IFNULL(A.HandOutDate, '') AS HandOutDate, "
+               "IFNULL(A.ValidDate, '') AS ValidDate, IFNULL(T.MemberTypeName, '') AS MemberTypeName, IFNULL(A.CardState, 0) AS CardState, "
+               "P.LongName AS LongName, IFNULL(A.HolderName, '') AS HolderName, IFNULL(A.BalanceMoney, 0) AS BalanceMoney, "
+               "IFNULL(A.IntegralFirst, 0) AS IntegralFirst, A.HolderID AS HolderID, IFNULL(V.LongName, '') AS CarName, "
+               "IFNULL(V.VINNumber, '') AS VINNumber, IFNULL(A.HolderBirth, '') AS HolderBirth, IFNULL(A.HolderLunar, '') AS HolderLunar, "
+               "IFNULL(A.IsBirthLunar, 0) AS IsBirthLunar, IFNULL(A.HolderTel, '') AS HolderTel, IFNULL(A.HolderSex, 0) AS HolderSex, "
+               "IFNULL(A.HolderRank, '') AS HolderRank, IFNULL(A.HolderAdd, '') AS HolderAdd, IFNULL(A.DirectSell, '') AS DirectSell, "
+               "IFNULL(A.Memo, '') AS Memo%1 FROM %2 A LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
+               "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAABZI V ON V.SelfID = A.CarID %3 ORDER BY A.CardNo, A.CardID")
+        .arg(extraColumns, visibleCards(c), where);
+}
+
+// Cards whose solar birthday falls within the next `days` days (today included), and every
+// card on a lunar birthday, whose window the client works out from the lunar calendar.
+const QString kBirthdayWhere = QStringLiteral(
+    "WHERE IFNULL(A.IsBirthLunar, 0) = 1 OR (IFNULL(A.HolderBirth, '') <> '' AND ("
+    "SELECT MIN(julianday(date(CAST(strftime('%Y', 'now', 'localtime') + y AS TEXT) || substr(date(A.HolderBirth), 5))) "
+    "- julianday(date('now', 'localtime'))) FROM (SELECT 0 AS y UNION ALL SELECT 1) "
+    "WHERE julianday(date(CAST(strftime('%Y', 'now', 'localtime') + y AS TEXT) || substr(date(A.HolderBirth), 5))) "
+    ">= julianday(date('now', 'localtime'))) BETWEEN 0 AND ?)");
+
+const QString kSpendingColumns = QStringLiteral(
+    ", IFNULL(T.Extend, '') AS Extend, IFNULL(T.LimitSumTo, 0) AS LimitSumTo, IFNULL(T.LimitCount, 0) AS LimitCount, "
+    "IFNULL(T.LimitPeriodTime, 0) AS LimitPeriodTime, IFNULL(T.LimitUserBegin, 0) AS LimitUserBegin, "
+    "IFNULL(T.LimitUserEnd, 0) AS LimitUserEnd, IFNULL(A.UsedCount, 0) AS UsedCount, "
+    "MAX(IFNULL(T.LimitCount, 0) - IFNULL(A.UsedCount, 0), 0) AS LastCount, IFNULL(A.LastDate, '') AS LastDate, "
+    "IFNULL(A.LastSumTo, 0) AS LastSumTo, IFNULL(A.LastRate, 0) AS LastRate, IFNULL(A.LastDiscountSumTo, 0) AS LastDiscountSumTo, "
+    "IFNULL(A.NowSumTo, 0) AS NowSumTo, IFNULL(A.NowRate, 0) AS NowRate, IFNULL(A.NowDiscountSumTo, 0) AS NowDiscountSumTo");
+
+// (1196) user, company, view letter, birthday days, var result: the view's rows on BasicProvider.
+// The type and band views serve the editors and pickers too and need no list right.
+void memberCardLists(Call& c)
+{
+    md::requireArgs(c, 5, "SrvMemberCardLists");
+    c.requireOwnUser(0);
+    const QString view = c.text(2).trimmed().toUpper();
+    sqlite3* h = c.handle();
+    QString sql;
+    QVariantList binds;
+    if (view == QLatin1String("T")) {
+        sql = QStringLiteral("SELECT * FROM AAAAACZ ORDER BY MemberTypeID");
+    } else if (view == QLatin1String("R")) {
+        sql = QStringLiteral("SELECT D.AutoID, D.MemberTypeID, IFNULL(T.MemberTypeName, '') AS MemberTypeName, IFNULL(D.DiscountBegin, 0) "
+                             "AS DiscountBegin, IFNULL(D.DiscountEnd, 0) AS DiscountEnd, IFNULL(D.DiscountRate, 0) AS DiscountRate, "
+                             "IFNULL(D.Memo, '') AS Memo FROM AAAAACY D LEFT JOIN AAAAACZ T ON T.MemberTypeID = D.MemberTypeID "
+                             "ORDER BY D.MemberTypeID, D.DiscountBegin, D.AutoID");
+    } else if (view == QLatin1String("C")) {
+        md::requireRight(c, 321, 1);
+        sql = cardRowsSql(c, QString(), QString());
+    } else if (view == QLatin1String("B")) {
+        md::requireRight(c, 321, 1);
+        bool ok = false;
+        const int days = c.arg(3).toInt(&ok);
+        sql = cardRowsSql(c, QString(), kBirthdayWhere);
+        binds << (ok && days > 0 ? days : 0);
+    } else if (view == QLatin1String("S")) {
+        md::requireRight(c, 322, 1);
+        sql = cardRowsSql(c, kSpendingColumns, QString());
+    } else {
+        throw MethodError("malformed arguments: view letter C, B, S, T or R expected");
+    }
+    c.setResult(md::prepareRowsOrThrow(c, md::kBasicProvider, h, sql, binds));
+}
+
+// (1331) user, company, operator mode (0 summed, 1 per operator), start date, end date, var
+// result: per card (and operator) the period's log movements on BasicProvider. Top-ups through
+// the cash account count as cash, every other account as bank.
+void storedValueSummary(Call& c)
+{
+    md::requireArgs(c, 6, "SrvStoredValueSummary");
+    c.requireOwnUser(0);
+    md::requireRight(c, 322, 1);
+    const QDate from = QDate::fromString(c.text(3).left(10), Qt::ISODate), to = QDate::fromString(c.text(4).left(10), Qt::ISODate);
+    if (!from.isValid() || !to.isValid() || to < from)
+        throw MethodError("malformed arguments: a period of two dates, the end not before the start, expected");
+    const bool perOperator = c.integer(2) == 1;
+    sqlite3* h = c.handle();
+    QString cash = bills::systemAccount(h, QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    if (cash.isEmpty())
+        cash = QStringLiteral("0000100003");
+    const QString person = perOperator ? QStringLiteral("IFNULL(E.LongName, L.AuditingMan)") : QStringLiteral("''");
+    const QString sql = QStringLiteral(
+        "SELECT A.CardNo AS MemberCode, IFNULL(T.MemberTypeName, '') AS MemberTypeName, IFNULL(A.HolderName, '') AS HolderName, "
+        "IFNULL(P.LongName, '') AS ClientName, IFNULL(A.HolderTel, '') AS HolderTel, %1 AS PersonName, "
+        "SUM(CASE WHEN L.Type IN (2, 3) AND L.AccountName = ?1 THEN L.SaveSumTo ELSE 0 END) AS MoneySaveXJ, "
+        "SUM(CASE WHEN L.Type IN (2, 3) AND L.AccountName <> ?1 THEN L.SaveSumTo ELSE 0 END) AS MoneySaveYH, "
+        "SUM(CASE WHEN L.Type = 4 THEN -L.SaveSumTo ELSE 0 END) AS MoneyDrowOut, "
+        "SUM(CASE WHEN L.Type = 0 THEN -L.SaveSumTo ELSE 0 END) AS MoneyBuyBill, "
+        "SUM(CASE WHEN L.Type = 1 THEN L.SaveSumTo ELSE 0 END) AS MoneyBackBill, "
+        "IFNULL(A.BalanceMoney, 0) AS BalanceMoney, SUM(IFNULL(L.LargessSumTo, 0)) AS LargessSumTo, "
+        "IFNULL(A.LastSumTo, 0) AS LastSumTo "
+        "FROM AAAAABV L JOIN %2 A ON A.CardID = L.CardID LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
+        "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAAADG E ON E.SelfID = L.AuditingMan "
+        "WHERE L.Type IN (0, 1, 2, 3, 4) AND date(L.DateTimes) BETWEEN ?2 AND ?3 "
+        "GROUP BY A.CardID%3 ORDER BY A.CardNo, PersonName")
+                            .arg(person, visibleCards(c), perOperator ? QStringLiteral(", L.AuditingMan") : QString());
+    c.setResult(md::prepareRowsOrThrow(c, md::kBasicProvider, h, sql,
+                                       {cash, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}));
+}
+
+bool exists(sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    return store::scalar(h, QStringLiteral("SELECT EXISTS(%1)").arg(sql), binds).toBool();
+}
+
+// (1058) user, company, view letter C/R/T, record ID, var result: 0 deleted, -5 the card or
+// type is in use (log, bills, spending, cards of the type), -6 the card holds stored value,
+// -1 no such record.
+void deleteMemberRecord(Call& c)
+{
+    md::requireArgs(c, 5, "SrvDeleteMemberRecord");
+    c.requireOwnUser(0);
+    const QString view = c.text(2).trimmed().toUpper();
+    const qint64 id = c.integer(3);
+    sqlite3* h = c.handle();
+    if (view == QLatin1String("C")) {
+        md::requireRight(c, 321, 3);
+        store::Stmt q(h, QStringLiteral("SELECT IFNULL(BalanceMoney, 0), IFNULL(LargessSumTo, 0) FROM %1 A WHERE CardID = ?").arg(visibleCards(c)));
+        q.bind(1, id);
+        if (!q.step()) {
+            c.setResult(-1);
+            return;
+        }
+        if (qAbs(q.real(0)) > 0.00001 || qAbs(q.real(1)) > 0.00001) {
+            c.setResult(-6);
+            return;
+        }
+        q.reset();
+        if (exists(h, QStringLiteral("SELECT 1 FROM AAAAABV WHERE CardID = ?1 UNION ALL SELECT 1 FROM AAAAABG WHERE VipCardID = ?1 "
+                                     "UNION ALL SELECT 1 FROM AAAAACQ WHERE MemberCardID = ?1"),
+                   {id})) {
+            c.setResult(-5);
+            return;
+        }
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAACW WHERE CardID = ?"), {id}))
+            throw MethodError("the card could not be deleted");
+    } else if (view == QLatin1String("T")) {
+        md::requireRight(c, 323, 3);
+        if (!exists(h, QStringLiteral("SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?"), {id})) {
+            c.setResult(-1);
+            return;
+        }
+        if (exists(h, QStringLiteral("SELECT 1 FROM AAAAACW WHERE MemberTypeID = ?1 UNION ALL SELECT 1 FROM AAAAABV WHERE MemberTypeID = ?1"),
+                   {id})) {
+            c.setResult(-5);
+            return;
+        }
+        // The type's own rows go with it: its bands, counted goods and points rules.
+        for (const char* sql : {"DELETE FROM AAAAACY WHERE MemberTypeID = ?", "DELETE FROM AAAACFF WHERE CardTypeID = ?",
+                                "DELETE FROM AAAAACS WHERE MemberTypeID = ?", "DELETE FROM AAAAACZ WHERE MemberTypeID = ?"})
+            if (!md::runQuiet(h, QString::fromLatin1(sql), {id}))
+                throw MethodError("the card type could not be deleted");
+    } else if (view == QLatin1String("R")) {
+        md::requireRight(c, 324, 3);
+        if (!exists(h, QStringLiteral("SELECT 1 FROM AAAAACY WHERE AutoID = ?"), {id})) {
+            c.setResult(-1);
+            return;
+        }
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAACY WHERE AutoID = ?"), {id}))
+            throw MethodError("the discount band could not be deleted");
+    } else {
+        throw MethodError("malformed arguments: view letter C, R or T expected");
+    }
+    c.setResult(0);
+}
+
+// The visible card of `id`, or 0.
+qint64 visibleCard(Call& c, qint64 id)
+{
+    return store::scalar(c.handle(), QStringLiteral("SELECT CardID FROM %1 A WHERE CardID = ?").arg(visibleCards(c)), {id}).toLongLong();
+}
+
+// User, company, CardID, state (0 in use, 1 stopped, 2 lost), var result: 0 set, -1 no such card.
+void setCardState(Call& c)
+{
+    md::requireArgs(c, 5, "SrvSetMemberCardState");
+    c.requireOwnUser(0);
+    md::requireRight(c, 321, 2);
+    bool ok = false;
+    const int state = c.arg(3).toInt(&ok);
+    if (!ok || state < 0 || state > 2)
+        throw MethodError("malformed arguments: card state 0, 1 or 2 expected");
+    const qint64 card = visibleCard(c, c.integer(2));
+    if (card == 0) {
+        c.setResult(-1);
+        return;
+    }
+    if (!md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAACW SET CardState = ? WHERE CardID = ?"), {state, card}))
+        throw MethodError("the card state could not be stored");
+    c.setResult(0);
+}
+
+// User, company, CardID, var result: the card's spending statistics and details cleared; 0, or
+// -1 no such card. Stored value and points stay.
+void clearCardSpending(Call& c)
+{
+    md::requireArgs(c, 4, "SrvClearCardSpending");
+    c.requireOwnUser(0);
+    md::requireRight(c, 321, 2);
+    const qint64 card = visibleCard(c, c.integer(2));
+    if (card == 0) {
+        c.setResult(-1);
+        return;
+    }
+    if (!md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAACW SET LastDate = '', LastSumTo = 0, LastRate = 0, LastDiscountSumTo = 0, "
+                                                 "NowSumTo = 0, NowRate = 0, NowDiscountSumTo = 0, UsedCount = 0, PeriodSumTo = 0 "
+                                                 "WHERE CardID = ?"),
+                      {card})
+        || !md::runQuiet(c.handle(), QStringLiteral("DELETE FROM AAAAACQ WHERE MemberCardID = ?"), {card}))
+        throw MethodError("the card's spending could not be cleared");
+    c.setResult(0);
+}
+
+} // namespace
+
+} // namespace server::cardmanage
+
+namespace server {
+
+void registerCardManageMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1196, QStringLiteral("SrvMemberCardLists"), Access::Operator, Tx::None, cardmanage::memberCardLists});
+    r.add({1331, QStringLiteral("SrvStoredValueSummary"), Access::Operator, Tx::None, cardmanage::storedValueSummary});
+    r.add({1058, QStringLiteral("SrvDeleteMemberRecord"), Access::Operator, Tx::Write, cardmanage::deleteMemberRecord});
+    r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});
+    r.add({0, QStringLiteral("SrvClearCardSpending"), Access::Operator, Tx::Write, cardmanage::clearCardSpending});
+}
+
+} // namespace server

@@ -1,0 +1,239 @@
+// The card management list's methods: the rows of each view, the birthday window, the
+// stored-value summary of a period, deleting cards, types and bands with their refusals, the
+// state and spending-clear writes, and the list rights decided on the server.
+#include "MethodsFixture.h"
+#include "server/store/Password.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kManageAdmin = QStringLiteral("00000");
+const QString kManageClerk = QStringLiteral("00001"); // may list cards, nothing else
+
+class CardManage : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("cardmanage")));
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({kManageClerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{321, 1}})});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        const QDate today = QDate::currentDate();
+        const auto birth = [&](int inDays) { return today.addDays(inDays).addYears(-30).toString(Qt::ISODate); };
+        QString err;
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'C1', ' 客户甲 ');"
+            "UPDATE AAAAADG SET LongName = '管理员' WHERE SelfID = '00000';"
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, Extend, LimitCount, AutoDiscount) VALUES(1, '金卡', 90, 'T', 10, 1);"
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount) VALUES(2, '空卡', 100);"
+            "INSERT INTO AAAAACY(AutoID, MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(1, 1, 0, 1000, 95);"
+            "INSERT INTO AAAAACY(AutoID, MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(2, 1, 1000, 5000, 90);"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, ClientID, BalanceMoney, UsedCount, NowSumTo, HolderBirth) "
+            "VALUES(1, 1, 'A001', '00001', 100, 3, 250, '%1');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, HolderBirth) VALUES(2, 1, 'A002', 1, '%2');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, HolderBirth) VALUES(3, 1, 'A003', '%3');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, IsBirthLunar, HolderLunar) VALUES(4, 1, 'A004', 1, '1990-正月-初一');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, HolderBirth) VALUES(5, 1, 'A005', '%4');")
+                                 .arg(birth(0), birth(3), birth(10), birth(-1)),
+                             &err))
+            << err.toStdString();
+        admin = login(kManageAdmin, QString());
+    }
+
+    struct Rows {
+        qint64 code = -999;
+        QString error;
+        QList<QVariantMap> rows;
+    };
+    Rows rows(wire::Channel& ch, int disp, const QVariantList& args)
+    {
+        Rows out;
+        const wire::Reply r = call(ch, disp, args);
+        out.error = r.error;
+        out.code = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        if (!r.error.isEmpty())
+            return out;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("BasicProvider");
+        const wire::Reply p = ch.call(pull);
+        if (p.packet)
+            for (const QVariantList& row : p.packet->rows) {
+                QVariantMap m;
+                for (int i = 0; i < p.packet->fields.size(); ++i)
+                    m.insert(p.packet->fields[i].name, row.value(i));
+                out.rows << m;
+            }
+        return out;
+    }
+    Rows list(const char* view, int days = 0) { return rows(*admin, 1196, {kManageAdmin, QString(), QString::fromLatin1(view), days, 0}); }
+    static QStringList column(const Rows& r, const char* field)
+    {
+        QStringList out;
+        for (const QVariantMap& m : r.rows)
+            out << m.value(QString::fromLatin1(field)).toString();
+        return out;
+    }
+    qint64 named(wire::Channel& ch, const char* name, const QVariantList& args)
+    {
+        return code(SessionTest::named(ch, QString::fromLatin1(name), args));
+    }
+    qint64 remove(const char* view, qint64 id) { return code(call(*admin, 1058, {kManageAdmin, QString(), QString::fromLatin1(view), id, 0})); }
+    qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
+};
+
+TEST_F(CardManage, EachViewListsItsRows)
+{
+    const Rows cards = list("C");
+    ASSERT_EQ(cards.code, 5);
+    EXPECT_EQ(column(cards, "CARDNO"), (QStringList{"A001", "A002", "A003", "A004", "A005"}));
+    const QVariantMap& first = cards.rows.front();
+    EXPECT_EQ(first.value("MemberTypeName").toString(), QStringLiteral("金卡"));
+    EXPECT_EQ(first.value("LongName").toString().trimmed(), QStringLiteral("客户甲"));
+    EXPECT_DOUBLE_EQ(first.value("BalanceMoney").toDouble(), 100);
+    EXPECT_EQ(cards.rows[1].value("CardState").toInt(), 1);
+
+    const Rows spending = list("S");
+    ASSERT_EQ(spending.code, 5);
+    EXPECT_EQ(spending.rows.front().value("Extend").toString(), QStringLiteral("T"));
+    EXPECT_EQ(spending.rows.front().value("LastCount").toInt(), 7); // 10 allowed, 3 used
+    EXPECT_DOUBLE_EQ(spending.rows.front().value("NowSumTo").toDouble(), 250);
+
+    EXPECT_EQ(column(list("T"), "MemberTypeName"), (QStringList{"金卡", "空卡"}));
+    const Rows bands = list("R");
+    EXPECT_EQ(column(bands, "AutoID"), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(bands, "MemberTypeName"), (QStringList{"金卡", "金卡"}));
+
+    EXPECT_FALSE(rows(*admin, 1196, {kManageAdmin, QString(), QStringLiteral("X"), 0, 0}).error.isEmpty());
+}
+
+TEST_F(CardManage, BirthdayViewTakesTheComingDaysAndEveryLunarCard)
+{
+    const struct {
+        int days;
+        QStringList cards;
+    } cases[] = {
+        {0, {"A001", "A004"}},          // today only, and the lunar card the client decides on
+        {5, {"A001", "A002", "A004"}},  // today and in three days; yesterday's waits a year
+        {-3, {"A001", "A004"}},         // a negative number counts as none
+        {400, {"A001", "A002", "A003", "A004", "A005"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        EXPECT_EQ(column(list("B", c.days), "CARDNO"), c.cards);
+    }
+}
+
+TEST_F(CardManage, DeletionRefusesCardsAndTypesInUse)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABV(CardID, MemberTypeID, Type, CardNo, SaveSumTo) VALUES(2, 1, 0, 'A002', -5);"
+                                        "INSERT INTO AAAAACQ(MemberCardID) VALUES(3);")));
+    const struct {
+        const char* what;
+        const char* view;
+        qint64 id, result;
+        const char* gone; // a query counting the record: 0 once deleted
+    } cases[] = {
+        {"card with stored value", "C", 1, -6, "SELECT COUNT(*) FROM AAAAACW WHERE CardID = 1"},
+        {"card in the log", "C", 2, -5, "SELECT COUNT(*) FROM AAAAACW WHERE CardID = 2"},
+        {"card with spending details", "C", 3, -5, "SELECT COUNT(*) FROM AAAAACW WHERE CardID = 3"},
+        {"unused card", "C", 4, 0, "SELECT COUNT(*) FROM AAAAACW WHERE CardID = 4"},
+        {"no such card", "C", 99, -1, "SELECT 0"},
+        {"type with cards", "T", 1, -5, "SELECT COUNT(*) FROM AAAAACZ WHERE MemberTypeID = 1"},
+        {"band", "R", 2, 0, "SELECT COUNT(*) FROM AAAAACY WHERE AutoID = 2"},
+        {"no such band", "R", 2, -1, "SELECT 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(remove(c.view, c.id), c.result);
+        EXPECT_EQ(count(QString::fromLatin1(c.gone)), c.result == 0 ? 0 : (c.result == -1 ? 0 : 1));
+    }
+    // A type without cards goes with its bands and rules.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACY(AutoID, MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(7, 2, 0, 9, 99);"
+                                        "INSERT INTO AAAAACS(MemberTypeID, PerMoney, Integral) VALUES(2, 10, 1);")));
+    EXPECT_EQ(remove("T", 2), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAACZ WHERE MemberTypeID = 2) + (SELECT COUNT(*) FROM AAAAACY WHERE MemberTypeID = 2)"
+                                   " + (SELECT COUNT(*) FROM AAAAACS WHERE MemberTypeID = 2)")),
+              0);
+}
+
+TEST_F(CardManage, StateAndSpendingClearWriteOnlyTheirCard)
+{
+    EXPECT_EQ(named(*admin, "SrvSetMemberCardState", {kManageAdmin, QString(), 1, 2, 0}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT CardState FROM AAAAACW WHERE CardID = 1")), 2);
+    EXPECT_EQ(named(*admin, "SrvSetMemberCardState", {kManageAdmin, QString(), 99, 0, 0}), -1);
+    EXPECT_FALSE(SessionTest::named(*admin, QStringLiteral("SrvSetMemberCardState"), {kManageAdmin, QString(), 1, 3, 0}).error.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT CardState FROM AAAAACW WHERE CardID = 1")), 2);
+
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACQ(MemberCardID) VALUES(1); INSERT INTO AAAAACQ(MemberCardID) VALUES(3);"
+                                        "UPDATE AAAAACW SET NowSumTo = 40, UsedCount = 2 WHERE CardID = 3;")));
+    EXPECT_EQ(named(*admin, "SrvClearCardSpending", {kManageAdmin, QString(), 1, 0}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT NowSumTo + UsedCount FROM AAAAACW WHERE CardID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = 1")), 100);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACQ")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT NowSumTo + UsedCount FROM AAAAACW WHERE CardID = 3")), 42);
+}
+
+TEST_F(CardManage, StoredValueSummaryOfAPeriodPerCardAndOperator)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate), old = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAABV(CardID, Type, CardNo, SaveSumTo, AccountName, AuditingMan, DateTimes, LargessSumTo) VALUES"
+        "(1, 3, 'A001', 100, '0000100003', '00000', '%1 10:00:00', 10),"
+        "(1, 3, 'A001', 50, '0000100004', '00001', '%1 11:00:00', 0),"
+        "(1, 4, 'A001', -30, '0000100003', '00000', '%1 12:00:00', 0),"
+        "(1, 0, 'A001', -20, '', '00000', '%1 13:00:00', 0),"
+        "(1, 1, 'A001', 5, '', '00000', '%1 14:00:00', 0),"
+        "(1, 3, 'A001', 999, '0000100003', '00000', '%2 10:00:00', 0);")
+                             .arg(today, old)));
+    const Rows summed = rows(*admin, 1331, {kManageAdmin, QString(), 0, today, today, 0});
+    ASSERT_EQ(summed.rows.size(), 1);
+    const QVariantMap& s = summed.rows.front();
+    EXPECT_EQ(s.value("MemberCode").toString(), QStringLiteral("A001"));
+    EXPECT_DOUBLE_EQ(s.value("MoneySaveXJ").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(s.value("MoneySaveYH").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(s.value("MoneyDrowOut").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(s.value("MoneyBuyBill").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(s.value("MoneyBackBill").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(s.value("LargessSumTo").toDouble(), 10);
+    const Rows split = rows(*admin, 1331, {kManageAdmin, QString(), 1, today, today, 0});
+    ASSERT_EQ(split.rows.size(), 2);
+    for (const QVariantMap& m : split.rows) {
+        const bool admin = m.value("PersonName").toString() == QStringLiteral("管理员");
+        SCOPED_TRACE(m.value("PersonName").toString().toStdString());
+        EXPECT_TRUE(admin || m.value("PersonName").toString() == kManageClerk); // no employee record: the operator ID
+        EXPECT_DOUBLE_EQ(m.value("MoneySaveXJ").toDouble(), admin ? 100 : 0);
+        EXPECT_DOUBLE_EQ(m.value("MoneySaveYH").toDouble(), admin ? 0 : 50);
+    }
+    EXPECT_FALSE(rows(*admin, 1331, {kManageAdmin, QString(), 0, today, old, 0}).error.isEmpty());
+}
+
+TEST_F(CardManage, ListRightsAreDecidedOnTheServer)
+{
+    auto clerk = login(kManageClerk, QStringLiteral("pw"));
+    EXPECT_TRUE(rows(*clerk, 1196, {kManageClerk, QString(), QStringLiteral("C"), 0, 0}).error.isEmpty());
+    EXPECT_TRUE(rows(*clerk, 1196, {kManageClerk, QString(), QStringLiteral("T"), 0, 0}).error.isEmpty());
+    const struct {
+        const char* what;
+        wire::Reply reply;
+    } refused[] = {
+        {"spending view", call(*clerk, 1196, {kManageClerk, QString(), QStringLiteral("S"), 0, 0})},
+        {"summary", call(*clerk, 1331, {kManageClerk, QString(), 0, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), 0})},
+        {"card deletion", call(*clerk, 1058, {kManageClerk, QString(), QStringLiteral("C"), 4, 0})},
+        {"type deletion", call(*clerk, 1058, {kManageClerk, QString(), QStringLiteral("T"), 2, 0})},
+        {"band deletion", call(*clerk, 1058, {kManageClerk, QString(), QStringLiteral("R"), 1, 0})},
+        {"card state", SessionTest::named(*clerk, QStringLiteral("SrvSetMemberCardState"), {kManageClerk, QString(), 1, 1, 0})},
+        {"spending clear", SessionTest::named(*clerk, QStringLiteral("SrvClearCardSpending"), {kManageClerk, QString(), 1, 0})},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FALSE(r.reply.error.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACY")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(CardState) FROM AAAAACW")), 1);
+}
+
+} // namespace
