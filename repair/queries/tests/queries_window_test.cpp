@@ -3,6 +3,7 @@
 // window choosing from one, the workshop items, the order query with its charges by payer and
 // totals, a car's history, the cars-out list with its statistics twin, and the period
 // statistics with their period bar, ways and layouts, whose days add up to their month.
+#include "repair/tests/RepairBillFixture.h"
 #include "repair/tests/RepairClientFixture.h"
 
 #include "bills/framework/BillOpener.h"
@@ -604,6 +605,79 @@ TEST_F(RepairQueryWindows, TheDaysOfAMonthInTheChargeAndProfitWindowsAddUpToTheM
     settle->tbAnalyseClick();
     EXPECT_EQ(settle->AccountLetter, QStringLiteral("C"));
     EXPECT_DOUBLE_EQ(gridSum(settle->MainGrid, 14), 300.0); // 结算工时金额
+}
+
+// ---- end to end: an order typed into its window is found by the queries -------------------
+
+class RepairQueryFlow : public repairtest::RepairBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rqf")));
+        addCar(QStringLiteral("沪C777"));
+        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), qu("接车员乙"));
+        installBillWindows();
+    }
+    void TearDown() override
+    {
+        closeBillWindows();
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmBaseQueryForm*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        RepairBillWindowTest::TearDown();
+    }
+    static QList<TfrmRepairOrder_QX*> orderWindows()
+    {
+        QList<TfrmRepairOrder_QX*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmRepairOrder_QX*>(w); f && f->isVisible())
+                out << f;
+        return out;
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(RepairQueryFlow, AQuoteSavedInItsWindowIsInTheQuoteListAndTheOrderQueryAndOpensFromThem)
+{
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    ASSERT_EQ(orderWindows().size(), 1);
+    TfrmRepairOrder_QX* w = orderWindows().first();
+    ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪C777"), qu("接车员乙")));
+    typeHeaderField(w, 1001, QStringLiteral("WX-Q-1"));
+    scripts.push_back([](QDialog& d) {
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            if (r->text() == qu("预约/报价单(&Q)"))
+                r->setChecked(true);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == qu("确定(&S)"))
+                b->click();
+    });
+    w->tbSave->trigger();
+    const int saved = w->BillID;
+    ASSERT_GT(saved, 0);
+    w->close();
+    // 预约报价 lists it; a double-click opens it in an order window of its own.
+    for (const auto& [name, open] : RepairQueryMenuTargets())
+        if (QByteArray(name) == "ShowRepairBillsByStep")
+            open({QStringLiteral("1002"), QStringLiteral("251"), QStringLiteral("1"), QStringLiteral("0")});
+    TfrmQueryBillStepCar_QX* list = LastRepairStepList();
+    ASSERT_TRUE(list);
+    const int row = rowOf(list->MainGrid, 1, QStringLiteral("WX-Q-1"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->MainGrid->GetGridCell(3, row), QStringLiteral("沪C777"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(8, row), qu("接车员乙"));
+    list->MainGrid->SetRow(row);
+    list->MainGridDblClick();
+    ASSERT_FALSE(orderWindows().isEmpty());
+    EXPECT_EQ(orderWindows().last()->BillID, saved);
+    // The order query of the last 30 days finds it too.
+    scripts.push_back(repairtest::formScript<TFnostrum_QX>([](TFnostrum_QX& f) { f.btnOk->click(); }));
+    TfrmQueryBill_QX* query = ShowRepairBillQuery(901, 251);
+    EXPECT_GT(rowOf(query->MainGrid, 1, QStringLiteral("WX-Q-1")), 0);
 }
 
 } // namespace
