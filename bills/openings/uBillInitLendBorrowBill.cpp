@@ -142,7 +142,7 @@ bool TfrmBillInitLendBorrowBill::LoadLines()
         l.Quantity = text("Quantity"), l.ReferQuantity = text("ReferQuantity"), l.Standard = text("Standard"), l.WareType = text("WareType");
         l.Price = text("Price"), l.Amount = text("SumTo"), l.WareCode = text("WareCode");
         l.StrictSerial = text("StrictSerial").toInt();
-        ycb::LoadStockSerialNos(QStringLiteral("StockBorrow"), 1, PseudoID, l.WareID, l.ClientID, 0, CompanyID, 0, l.SerialText);
+        ycb::LoadStockSerialNos(QStringLiteral("StockBorrow"), 0, PseudoID, l.WareID, l.ClientID, 0, CompanyID, 0, l.SerialText);
         Lines.push_back(l);
     }
     return true;

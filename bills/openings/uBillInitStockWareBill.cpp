@@ -256,7 +256,7 @@ void TfrmBillInitStockWareBill::EnterValues(int row, int col)
     const bool strict = ycb::IsStrictSerialWare(goods);
     QString serials = LinkCell(lSerials, row);
     if (serials.isEmpty())
-        ycb::LoadStockSerialNos(QStringLiteral("StockWare"), 1, WarehouseID, goods, QString(), 0, CompanyID, 0, serials);
+        ycb::LoadStockSerialNos(QStringLiteral("StockWare"), 0, WarehouseID, goods, QString(), 0, CompanyID, 0, serials);
     std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
     if (!EditOpeningBalance(QLatin1Char('P'), goods, WarehouseID, qty, refer, unused, amount, price, strict, serials, cells))
         return;

@@ -170,7 +170,9 @@ void TfrmQueryIniStockEntrust::tbEditClick()
     v.TaxSumTo = ParseFloat(MainGrid->GetGridCell(eiAmount, row));
     v.CostSumTo = ParseFloat(MainGrid->GetGridCell(eiCost, row));
     const bool strict = ycb::IsStrictSerialWare(goods);
-    ycb::LoadStockSerialNos(QStringLiteral("StockEntrust"), 1, QString(), goods, ClientID, Kind, GetSelectedCompanyID(), 0, v.SerialText);
+    // The opening serials (the kind's second table) under the kind's pseudo warehouse.
+    ycb::LoadStockSerialNos(QStringLiteral("StockEntrust"), 0, Kind == 5 ? QStringLiteral("9999900003") : QStringLiteral("9999900002"), goods,
+                            ClientID, Kind, GetSelectedCompanyID(), 0, v.SerialText);
     if (ycb::openings::ColourSizeProfile())
         ycb::bills::LoadStockColorSizes(QLatin1Char('E'), QString(), ClientID, v.Cells, goods);
     if (!EditOpeningConsignmentLine(goods, ClientID, Kind, strict, v))

@@ -322,7 +322,7 @@ void TfrmQueryStockWareInit::saveLine()
     double amount = ParseFloat(MainGrid->GetGridCell(siAmount + CSColCount, row));
     const bool strict = ycb::IsStrictSerialWare(goods);
     QString serials;
-    ycb::LoadStockSerialNos(QStringLiteral("StockWare"), 1, StockID, goods, QString(), 0, GetSelectedCompanyID(), 0, serials);
+    ycb::LoadStockSerialNos(QStringLiteral("StockWare"), 0, StockID, goods, QString(), 0, GetSelectedCompanyID(), 0, serials);
     std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
     if (ycb::openings::ColourSizeProfile())
         ycb::bills::LoadStockColorSizes(QLatin1Char('W'), StockID, QString(), cells, goods);

@@ -228,7 +228,7 @@ void TfrmQueryWareStockBorrow::tbEditClick()
     double amount = qty != 0 ? ParseFloat(MainGrid->GetGridCell(bcAmount, row)) : 0.0;
     const bool strict = ycb::IsStrictSerialWare(goods);
     QString serials;
-    ycb::LoadStockSerialNos(QStringLiteral("StockBorrow"), 1, PseudoID, goods, partner, 0, GetSelectedCompanyID(), 0, serials);
+    ycb::LoadStockSerialNos(QStringLiteral("StockBorrow"), 0, PseudoID, goods, partner, 0, GetSelectedCompanyID(), 0, serials);
     std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
     if (ycb::openings::ColourSizeProfile())
         ycb::bills::LoadStockColorSizes(QLatin1Char('B'), PseudoID, partner, cells, goods);

@@ -67,6 +67,7 @@ public:
               }
               if (auto* value = dynamic_cast<TfrmEditCustomerPriceModify*>(&d)) {
                   ++valueDialogs;
+                  serials << value->SerialText;
                   if (values.isEmpty())
                       return value->reject();
                   const auto [qty, amount] = values.takeFirst();
@@ -147,6 +148,7 @@ public:
     QList<bool> consignDialogs;     // whether each showed the cost fields
     QList<std::pair<double, double>> lines; // a line dialog's quantity and cost price
     QStringList boxes;
+    QStringList serials; // the serial text each opening value dialog was given
     QMessageBox::StandardButton boxAnswer = QMessageBox::No;
     int valueDialogs = 0, batchLists = 0;
 
@@ -731,6 +733,38 @@ TEST_F(Openings, TheListAsksAnOperatorWithoutTheAllWarehousesRightAndHidesCostsW
             EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siAmount, row)), 40) << o.id;
         list->close();
     }
+}
+
+TEST_F(Openings, TheOpeningFormsShowTheSerialNumbersStoredWithTheOpeningLines)
+{
+    const QString serial = QStringLiteral("SN-1\rfirst\r");
+    ASSERT_GE(ResultCode(CallServer(1032, {QStringLiteral("00000"), QStringLiteral("00001"), 0, 0, QStringLiteral("0000100001"), oil,
+                                           QString(), QString(), warehouse, QString(), QStringLiteral("00"), 1.0, 0.0, 5.0, 5.0,
+                                           QString(), QString(), QString(), QString(), QString(), 0, QString(), serial, 0.0, 0})),
+              0);
+    ASSERT_GT(ResultCode(CallServer(1012, {QStringLiteral("00000"), QStringLiteral("00001"), client, oil, 1.0, 0.0, 8.0,
+                                           QStringLiteral("9999999999"), 8.0, QStringLiteral("LN-1\r\r"), 0})),
+              0);
+    Dialogs dialogs;
+    dialogs.picks = {Dialogs::record(warehouse, u("总仓"))};
+    QPointer<TfrmQueryStockWareInit> list = ShowOpeningStock(407, false, QString());
+    ASSERT_TRUE(list);
+    list->ClassMode = false;
+    list->ResetListMode();
+    list->tbRefreshClick();
+    settle();
+    list->MainGrid->SetRow(rowOf(list->MainGrid, siName, u("机油")));
+    list->tbEditClick();
+    EXPECT_EQ(dialogs.serials, QStringList{serial}) << "the line's opening serials go into the value dialog";
+    list->close();
+
+    QPointer<TfrmBillInitLendBorrowBill> bill =
+        OpenOpeningLendBorrowBill(u("客户甲"), client, QStringLiteral("9999999999"), QStringLiteral("00001"), {});
+    ASSERT_TRUE(bill);
+    ASSERT_EQ(bill->Lines.size(), 1u);
+    EXPECT_EQ(bill->Lines[0].SerialText, QStringLiteral("LN-1\r\r")) << "sent again with the line when saved";
+    bill->Saved = true;
+    bill->close();
 }
 
 } // namespace
