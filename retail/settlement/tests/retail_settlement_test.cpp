@@ -6,6 +6,7 @@
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
 
+#include "bills/framework/BillOpener.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
@@ -35,6 +36,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -189,6 +191,19 @@ TEST_F(RetailSettlementTest, TillSalesSettleIntoNumberedSalesBillsThatMoveTheSto
     EXPECT_EQ(w->MainGrid->GetGridCell(5, 1), QStringLiteral("门店仓"));
     EXPECT_TRUE(w->tbCommit->isEnabled());
     {
+        // 查看单据 hands the second sale to the installed bill opener, for viewing.
+        QString opened;
+        const auto saved = ycb::bills::OpenBillProc;
+        ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar state, QChar mode, int, const ycb::bills::BillChangeCallback&) {
+            opened = QStringLiteral("%1|%2|%3%4").arg(type).arg(id).arg(state).arg(mode);
+            return true;
+        };
+        w->MainGrid->SetRow(2);
+        w->tbEdit->trigger();
+        ycb::bills::OpenBillProc = saved;
+        EXPECT_EQ(opened, QStringLiteral("117|%1|DI").arg(count(QStringLiteral("SELECT MAX(BillID) FROM AAAAABK"))));
+    }
+    {
         ScopedModalHook options([](QDialog& d) {
             if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
                 cfg->accept();
@@ -331,6 +346,36 @@ TEST_F(RetailSettlementTest, StatisticsShowTheSalesAndTheShortageBeforeSettlemen
     y->cbxQuantity->setCurrentIndex(0);
     y->cbxScarcity->setCurrentIndex(1);
     EXPECT_EQ(y->MainGrid->GetGridCell(1, 2), QStringLiteral("P002"));
+}
+
+} // namespace
+
+namespace {
+
+// 零售单据查询 is the same list without the settlement commands; an operator without right 558
+// sees his own bills only.
+TEST_F(RetailSettlementTest, TheRetailBillQueryListsWithoutSettling)
+{
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001")}}));
+    auto* q = openWith<TfrmQueryRetailAfterMergeInvoice>([] { return ShowRetailSettlement(QLatin1Char('Q')); });
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->windowTitle(), QStringLiteral("零售单据查询"));
+    EXPECT_FALSE(q->tbCommit->isVisible());
+    EXPECT_FALSE(q->tbQuery->isVisible());
+    EXPECT_EQ(q->MainGrid->GetGridCell(1, 1), QStringLiteral("零售单"));
+
+    // Another operator with the query right but not 558.
+    QString rights(8000, QLatin1Char('0'));
+    rights[414 * 7] = QLatin1Char('1');
+    store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00008', ?, ?)"));
+    op.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+    op.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00008"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00008");
+    LoginContext().RightsText = rights;
+    auto* own = openWith<TfrmQueryRetailAfterMergeInvoice>([] { return ShowRetailSettlement(QLatin1Char('Q')); });
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->MainGrid->GetGridCell(1, 1).isEmpty()) << "the cashier's bill is not his";
 }
 
 } // namespace
