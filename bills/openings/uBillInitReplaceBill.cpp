@@ -20,6 +20,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
@@ -460,7 +461,9 @@ void TfrmEditReplaceIniStock::btnOKClick()
         return tellReplaceError(QStringLiteral("【期初数量】不能为零!"));
     if (Values.Quantity < 0 && Values.Negative == QLatin1String("0"))
         return tellReplaceError(QStringLiteral("本【库存类型】不允许【期初数量】为负数!"));
-    Values.ProduceDate = Edit4->text();
+    // The mask leaves its dashes in an empty date.
+    const QString date = Edit4->text().trimmed();
+    Values.ProduceDate = date.contains(QRegularExpression(QStringLiteral("\\d"))) ? date : QString();
     Values.BlockNumber = Edit5->text().trimmed();
     accept();
 }

@@ -204,7 +204,8 @@ void TfrmQueryIniStockEntrust::tbSerialNoClick()
     if (!CheckRight(kEntrustSerialRight, 1, true))
         return;
     QString chosen;
-    ShowSerialNoSelect(QStringLiteral("StockEntrust"), 1, linkCell(elSelfID).trimmed(), QString(),
+    ShowSerialNoSelect(QStringLiteral("StockEntrust"), 1, linkCell(elSelfID).trimmed(),
+                       Kind == 5 ? QStringLiteral("9999900003") : QStringLiteral("9999900002"),
                        ClientID == QLatin1String("%") ? QString() : ClientID, 0, Kind, chosen, GetSelectedCompanyID());
 }
 

@@ -14,6 +14,7 @@
 #include "server/core/Method.h"
 #include "server/store/Db.h"
 
+#include <QDate>
 #include <QSet>
 #include <QStringList>
 
@@ -700,6 +701,8 @@ void saveOffBookLine(Call& c)
     // A live partner's SelfID binds the line at once; anything else is a save's tag.
     const bool direct = openingLeaf(h, "AAAAABY", place);
     const QString date = c.text(7).trimmed().left(10), batch = c.text(6).trimmed().left(30);
+    if (!date.isEmpty() && !QDate::fromString(date, Qt::ISODate).isValid())
+        throw MethodError("malformed arguments: a production date YYYY-MM-DD expected");
     if (direct) {
         const QVariantList key = offBookKey(company, place, goods, type, batch, date);
         if (!runQuiet(h, QStringLiteral("DELETE FROM AAAAAEV WHERE IndexID IN (SELECT IndexID FROM AAAAAEU WHERE %1)")

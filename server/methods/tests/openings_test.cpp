@@ -406,6 +406,10 @@ TEST_F(Openings, OffBookLinesAreKeptByTypeAndBatchAndABillsSaveReplacesThePartne
     EXPECT_GT(code(offBook(kOther, kOil, -1, kLooseType)), 0);
     EXPECT_EQ(code(offBook(kPartner, QStringLiteral("00011"), 1, kStrictType)), -200);
     EXPECT_EQ(code(offBook(kPartner, kOil, 1, QStringLiteral("00000"))), -202);
+    EXPECT_FALSE(call(*admin, 1507, {kAdmin, kCompany, kOil, kPartner, 1.0, 0.0, QString(), QStringLiteral("2026-13-45"), QString(),
+                                     QString(), QString(), kStrictType, 0})
+                     .error.isEmpty())
+        << "no such production date";
     ASSERT_EQ(code(call(*admin, 1506, {kAdmin, kCompany, kPartner, kOil, kStrictType, QStringLiteral("2026-01-05"), QString(),
                                        QString(), QString(), QStringLiteral("B2"), 0})),
               0);
