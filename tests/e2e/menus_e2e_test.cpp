@@ -280,9 +280,11 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
             if (window->FindItem(name)->isEnabled() && !actsOnTheMainWindow(cmd))
                 enabled.append({name, cmd});
         ASSERT_GT(enabled.size(), 30);
+        // The account statements refuse while the opening of this new account set is pending.
+        const QString openingPending = QStringLiteral("尚在期初，开账前不能查看。");
         for (const auto& [name, cmd] : enabled) {
             const Effect e = click(name);
-            EXPECT_TRUE(e.opened()) << name.toStdString() << " " << cmd.constData();
+            EXPECT_TRUE(e.opened() || e.messages.contains(openingPending)) << name.toStdString() << " " << cmd.constData();
             EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
                 << name.toStdString() << ": " << e.messages.join('|').toStdString();
         }
@@ -361,7 +363,7 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     }
     // A stand-in for a built function too, to see the account root it is given.
     missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList")
-            << QStringLiteral("ShowStockCheckPrepare") << QStringLiteral("ShowFareCourse");
+            << QStringLiteral("ShowStockCheckPrepare") << QStringLiteral("ShowFareCourse") << QStringLiteral("ShowDeptManageList");
 
     QList<QPair<QString, QStringList>> ran;
     for (const QString& target : std::as_const(missing))
