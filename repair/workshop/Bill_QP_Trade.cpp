@@ -1,4 +1,5 @@
 #include "repair/workshop/Bill_QP_Trade.h"
+#include "repair/workshop/Bill_QP_Money.h"
 
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExEdit.h"
@@ -122,6 +123,9 @@ void InstallTradePartsBills()
     });
     RegisterPartsVariantOpener(BillFamily::Order, [=](const BillOpenRequest& r) {
         OpenOrderBill_QP(r.billType, r.billId, r.state, r.mode, changed(r));
+    });
+    RegisterPartsVariantOpener(BillFamily::Money, [=](const BillOpenRequest& r) {
+        OpenMoneyBill_QP(r.billType, r.billId, state(r), r.mode, changed(r));
     });
     RegisterPartsVariantOpener(BillFamily::Production, [=](const BillOpenRequest& r) {
         OpenProduceBill_QP(r.billType, r.billId, state(r), r.mode, changed(r));

@@ -15,6 +15,10 @@
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
 #include "repair/workshop/Bill_QP_Trade.h"
+#include "repair/workshop/Bill_QP_Money.h"
+#include "controls/grid/GridCol.h"
+#include "core/login/AppInfo.h"
+#include "wire/Packet.h"
 #include "repair/workshop/QueryCommBuyAndSals_QX.h"
 #include "controls/grid/StringExGrid.h"
 
@@ -268,6 +272,37 @@ TEST_F(PartsBill, ASalesReturnKeepsItsReturnType)
     ASSERT_TRUE(plain);
     windows << QPointer<TfrmBillSellBuy>(plain);
     EXPECT_FALSE(plain->Head->Value(QStringLiteral("BackType"))->isVisibleTo(plain));
+}
+
+// A receipt settled by bill names each repair order's number, insured person and plate; an
+// expense bill never has the columns.
+TEST_F(PartsBill, AReceiptSettledByBillShowsTheRepairOrderOfEachBill)
+{
+    AppInfo().IndustryCode = QStringLiteral("QX");
+    TfrmBill_QP_MoneyExes* receipt = OpenMoneyBill_QP(171, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(receipt);
+    const std::unique_ptr<TfrmBill_QP_MoneyExes> closing(receipt);
+    TStringExGrid* grid = receipt->JieSuanGrid;
+    receipt->SetupSettleGridColumns(0, 171, grid);
+    ASSERT_EQ(grid->ColCount(), 17);
+    EXPECT_EQ(grid->GridCol(14)->Caption(), QStringLiteral("维修单号"));
+    EXPECT_EQ(grid->GridCol(16)->Caption(), QStringLiteral("车牌号"));
+    EXPECT_TRUE(grid->GridCol(15)->ReadOnly());
+    grid->SetRowCount(3);
+    TClientDataSet open;
+    wire::Packet packet;
+    packet.fields = {{QStringLiteral("BillID"), wire::FieldType::Integer, 0}, {QStringLiteral("BillType"), wire::FieldType::Integer, 0}};
+    packet.rows = {{qlonglong(order), 251}};
+    open.SetData(packet);
+    open.First();
+    receipt->LoadSettleRowExtras(QStringLiteral("AAAAABY"), grid, open, 1);
+    EXPECT_EQ(grid->GetGridCell(14, 1), QStringLiteral("WX-8"));
+    EXPECT_EQ(grid->GetGridCell(16, 1), QStringLiteral("沪A888"));
+    // Another source leaves the cells alone.
+    receipt->LoadSettleRowExtras(QStringLiteral("AAAAAFT"), grid, open, 2);
+    EXPECT_TRUE(grid->GetGridCell(14, 2).isEmpty());
+    receipt->SetupSettleGridColumns(0, 173, grid);
+    EXPECT_EQ(grid->ColCount(), 14);
 }
 
 TEST_F(PartsBill, OtherTypesTakeTheirAutoPartsCaptionWithoutHeaderFields)
