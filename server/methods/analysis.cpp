@@ -322,8 +322,8 @@ bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QStr
             where += QStringLiteral(" AND M.BillType = %1").arg(sales ? 120 : 119);
         const QString sql =
             QStringLiteral("SELECT %1 AS ObjID, M.BillType, CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END, "
-                           "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.TaxSumTo) "
-                           "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 GROUP BY 1, 2, 3, 4")
+                           "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, L.Quantity, L.ReferQuantity, L.TaxSumTo "
+                           "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
                 .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where);
         store::Stmt q(h, sql);
         if (!q.ok()) {
@@ -449,17 +449,28 @@ bool loadDimRecords(sqlite3* h, Call& c, Dim d, const QString& classId, const QS
     return q.done();
 }
 
-// The sums of a record: its own for a leaf, its subtree's for a class.
-ObjectSums recordSums(const DimRecord& rec, const QHash<QString, ObjectSums>& sums)
-{
-    if (rec.nodeSum <= 0)
-        return sums.value(rec.selfId);
-    ObjectSums total;
-    for (auto it = sums.begin(); it != sums.end(); ++it)
-        if (it.key().startsWith(rec.selfId))
-            total.add(it.value());
-    return total;
-}
+// The rows of a level that a leaf object counts in: its own row and the rows of the classes
+// above it (class IDs grow by 5 characters a level).
+class RowIndex {
+public:
+    explicit RowIndex(const std::vector<DimRecord>& records)
+    {
+        for (size_t i = 0; i < records.size(); ++i)
+            m_rows.insert(records[i].selfId, i);
+    }
+    template <class F>
+    void forRows(const QString& key, F f) const
+    {
+        if (const auto it = m_rows.constFind(key); it != m_rows.cend())
+            f(*it);
+        for (int len = 5; len < key.size(); len += 5)
+            if (const auto it = m_rows.constFind(key.left(len)); it != m_rows.cend())
+                f(*it);
+    }
+
+private:
+    QHash<QString, size_t> m_rows;
+};
 
 // The extra text fields each dimension's statistics read, in the order of `loadDimRecords`.
 QStringList extraFieldsOf(Dim d, QStringList* columns)
@@ -500,8 +511,13 @@ void statisticsRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, boo
     const double money = !k.sales && !seesCost ? 0.0 : 1.0;
     wire::Packet packet;
     bool first = true;
-    for (const DimRecord& rec : records) {
-        const ObjectSums o = recordSums(rec, sums);
+    std::vector<ObjectSums> perRow(records.size());
+    const RowIndex index(records);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        index.forRows(it.key(), [&](size_t row) { perRow[row].add(it.value()); });
+    for (size_t n = 0; n < records.size(); ++n) {
+        const DimRecord& rec = records[n];
+        const ObjectSums& o = perRow[n];
         if (!o.any)
             continue;
         RowWriter w(&packet, first);
@@ -616,8 +632,9 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
     {
         QVariantList binds;
         const QString where = lineWhere(r, k.sales, &binds, k.objects);
-        store::Stmt q(h, QStringLiteral("SELECT L.WareID, %1, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.TaxSumTo) "
-                                        "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 GROUP BY 1, 2")
+        // Summed here rather than grouped by the database: the lines are read once either way.
+        store::Stmt q(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity, L.ReferQuantity, L.TaxSumTo "
+                                        "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
                              .arg(objectKey, lineTable(k.sales), where));
         if (!q.ok())
             failRead(q.error());
@@ -643,22 +660,26 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         failRead(error);
     wire::Packet packet;
     bool first = true;
-    const auto oneRow = [&](const DimRecord& rec) {
-        std::vector<Sums> values(size_t(objects.size()));
-        Sums total;
-        bool any = false;
-        for (auto it = totals.begin(); it != totals.end(); ++it) {
-            const bool mine = rec.nodeSum > 0 ? it.key().startsWith(rec.selfId) : it.key() == rec.selfId;
-            if (!mine)
-                continue;
-            any = true;
-            total.add(it.value());
-            if (const auto row = perGoods.constFind(it.key()); row != perGoods.cend())
-                for (size_t i = 0; i < values.size(); ++i)
-                    values[i].add((*row)[i]);
-        }
-        if (!any)
-            return;
+    std::vector<std::vector<Sums>> rowValues(records.size(), std::vector<Sums>(size_t(objects.size())));
+    std::vector<Sums> rowTotals(records.size());
+    std::vector<char> rowAny(records.size(), 0);
+    const RowIndex index(records);
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+        const auto goods = perGoods.constFind(it.key());
+        index.forRows(it.key(), [&](size_t row) {
+            rowAny[row] = 1;
+            rowTotals[row].add(it.value());
+            if (goods != perGoods.cend())
+                for (size_t i = 0; i < goods->size(); ++i)
+                    rowValues[row][i].add((*goods)[i]);
+        });
+    }
+    for (size_t n = 0; n < records.size(); ++n) {
+        if (!rowAny[n])
+            continue;
+        const DimRecord& rec = records[n];
+        const std::vector<Sums>& values = rowValues[n];
+        const Sums& total = rowTotals[n];
         RowWriter w(&packet, first);
         first = false;
         w.text(QStringLiteral("WareID1"), rec.selfId);
@@ -679,9 +700,7 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         w.real(QStringLiteral("TotalReferQuantity"), total.rq);
         w.real(QStringLiteral("TotalSumTo"), total.a);
         packet.rows.append(w.row);
-    };
-    for (const DimRecord& rec : records)
-        oneRow(rec);
+    }
     if (first)
         packet.fields.append({QStringLiteral("WareID1"), wire::FieldType::Text, 200});
     c.prepare(md::kQueryProvider, std::move(packet));
