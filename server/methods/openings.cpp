@@ -494,9 +494,14 @@ QString stagedKey(const QString& tag)
 // -100 an unknown pseudo partner ID or view.
 void prepareLendBorrowStock(Call& c)
 {
-    requireOpeningCaller(c, 6, "SrvPrepareLendBorrowStock");
+    requireArgs(c, 6, "SrvPrepareLendBorrowStock");
+    c.requireOwnUser(0);
     sqlite3* h = requireDb(c).handle();
     const QString kind = c.text(3).trimmed(), view = c.text(4).trimmed().toUpper();
+    // The stock now is the status report's (427 lent and borrowed, 463 repair goods); the
+    // openings are the opening right's.
+    const bool repair = kind == QLatin1String("9999999996") || kind == QLatin1String("9999999997");
+    md::requireClientRight(c, view == QLatin1String("E") ? (repair ? 463 : 427) : kOpeningRight, 1);
     if (!isLendBorrowKind(kind) || (view != QLatin1String("B") && view != QLatin1String("E"))) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-100);

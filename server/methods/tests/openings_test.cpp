@@ -308,6 +308,16 @@ TEST_F(Openings, OnlyTheOpeningRightReadsAndWritesAndOnlyForTheCallersOwnOperato
         EXPECT_FALSE(saveAccount(*ch, kCash, 7, kAdmin).error.isEmpty()) << o.id << ": only for its own operator";
     }
     EXPECT_DOUBLE_EQ(subjectOpening(kCash), 5);
+
+    // The lent goods' stock now is the status report's right, their openings the opening right's.
+    exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00004', ?, ?)"),
+         {store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{427, 1}})});
+    auto status = login(QStringLiteral("00004"), QStringLiteral("pw"));
+    const QString who = QStringLiteral("00004");
+    EXPECT_TRUE(call(*status, 1130, {who, kCompany, 1, kLent, QStringLiteral("E"), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*status, 1130, {who, kCompany, 1, kLent, QStringLiteral("B"), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*status, 1130, {who, kCompany, 1, QStringLiteral("9999999996"), QStringLiteral("E"), 0}).error.isEmpty())
+        << "the repair goods need 463";
 }
 
 TEST_F(Openings, ConsignmentOpeningsReplaceThePartnersLineAndMakeUpTheirSubject)
