@@ -8,6 +8,9 @@
 
 namespace {
 
+// Orders are dated today: the books of a new account set start on the day they are made.
+QString orderDay() { return QDate::currentDate().toString(Qt::ISODate); }
+
 const QString kAdmin = QStringLiteral("00000");
 const QString kClerk = QStringLiteral("00001");
 const QString kPassword = QStringLiteral("pw");
@@ -46,13 +49,13 @@ protected:
     qint64 stageOrder(wire::Channel& ch, const QString& number, int step = 2, const QString& user = kAdmin,
                       qint64 card = 0)
     {
-        QVariantList h = argsOf(21, {{2, QStringLiteral("2026-12-15 09:00:00")}, {3, number}, {4, 251},
+        QVariantList h = argsOf(21, {{2, orderDay() + QStringLiteral(" 09:00:00")}, {3, number}, {4, 251},
                                      {6, QStringLiteral("备注")}, {7, owner}, {8, employee}, {9, 12}, {18, 10.5}});
         h[0] = user;
         if (card != 0)
             h[11] = card;
         const qint64 id = code(call(ch, 10051, h));
-        QVariantList o = argsOf(60, {{2, id}, {3, QStringLiteral("2026-12-15 09:00:00")}, {5, step}, {6, 42},
+        QVariantList o = argsOf(60, {{2, id}, {3, orderDay() + QStringLiteral(" 09:00:00")}, {5, step}, {6, 42},
                                      {7, QStringLiteral("在修")}, {13, owner}, {15, 12345.5},
                                      {19, QStringLiteral("异响")}, {37, owner}});
         o[0] = user;
@@ -69,7 +72,7 @@ protected:
     {
         return argsOf(61, {{2, op}, {3, stage}, {4, detail}, {6, 7}, {7, QStringLiteral("换机油")}, {9, 5},
                            {10, QStringLiteral("机修")}, {17, quantity}, {18, price}, {19, 2 * price}, {20, 1.0},
-                           {23, 1}, {29, QStringLiteral("2026-12-15 09:30:00")}, {35, worker}, {59, QStringLiteral("备")}});
+                           {23, 1}, {29, orderDay() + QStringLiteral(" 09:30:00")}, {35, worker}, {59, QStringLiteral("备")}});
     }
 
     qint64 commit(wire::Channel& ch, qint64 stage, qint64 current, const QString& user = kAdmin)
@@ -120,7 +123,7 @@ TEST_F(RepairSaveMethods, AnOrderSavedWholeReadsBackAsSent)
         const char* field;
         QString value;
     } header[] = {
-        {"Number", QStringLiteral("WX-0001")}, {"Date", QStringLiteral("2026-12-15 09:00:00")},
+        {"Number", QStringLiteral("WX-0001")}, {"Date", orderDay() + QStringLiteral(" 09:00:00")},
         {"Memo", QStringLiteral("备注")},       {"ClientID", owner},
         {"PersonID", employee},                {"Period", QStringLiteral("12")},
         {"InvoiceSumTo", QStringLiteral("10.5")}, {"BillStep", QStringLiteral("2")},
@@ -140,7 +143,7 @@ TEST_F(RepairSaveMethods, AnOrderSavedWholeReadsBackAsSent)
     EXPECT_EQ(cell(items, 0, "WorkTypeName"), QStringLiteral("机修"));
     EXPECT_EQ(cell(items, 0, "Quantity"), QStringLiteral("1.5"));
     EXPECT_EQ(cell(items, 0, "SumTo"), QStringLiteral("160"));
-    EXPECT_EQ(cell(items, 0, "StartDate"), QStringLiteral("2026-12-15 09:30:00"));
+    EXPECT_EQ(cell(items, 0, "StartDate"), orderDay() + QStringLiteral(" 09:30:00"));
     EXPECT_EQ(cell(items, 0, "Memo"), QStringLiteral("备"));
     // The picked worker's name is read from the employee.
     EXPECT_EQ(cell(items, 0, "Work1AID"), employee);
