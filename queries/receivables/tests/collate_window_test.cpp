@@ -307,3 +307,35 @@ TEST(NoMakeInvoiceSummary, PrefixesByTypeAndOrientation)
 }
 
 } // namespace
+
+namespace {
+
+// The group dialog opens with the option chosen last on this workstation.
+TEST(CollateGroupDialog, RemembersTheOptionPerWorkstation)
+{
+    QTemporaryDir home;
+    qputenv("YCB_HOME", home.path().toUtf8());
+    int seen = -1;
+    bool pickBill = true;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* g = dynamic_cast<TfrmEditSetGroupIDDlg*>(&d);
+        if (!g)
+            return d.reject();
+        seen = g->rbBill->isChecked() ? 1 : 0;
+        (pickBill ? g->rbBill : g->rbLine)->setChecked(true);
+        g->edtGroupNo->setText(QStringLiteral("12"));
+        g->OKBtn->click();
+    });
+    int group = 3, option = -1;
+    QString memo = QStringLiteral("m");
+    ASSERT_TRUE(EditSetGroupID(group, memo, option));
+    EXPECT_EQ(seen, 0) << "the line alone at first";
+    EXPECT_EQ(group, 12);
+    EXPECT_EQ(option, 1);
+    pickBill = false;
+    ASSERT_TRUE(EditSetGroupID(group, memo, option));
+    EXPECT_EQ(seen, 1) << "the whole bill, as chosen last";
+    EXPECT_EQ(option, 0);
+}
+
+} // namespace

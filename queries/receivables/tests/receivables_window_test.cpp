@@ -33,6 +33,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -408,6 +409,29 @@ TEST_F(ReceivablesWindow, OpeningsImportFromAWorkbookByCodeOrName)
     EXPECT_EQ(cancelled.questions.size(), 1);
     EXPECT_DOUBLE_EQ(init(first, "InitReceiveSumTo"), 120);
     w->close();
+}
+
+} // namespace
+
+namespace {
+
+// The partner and area dialog hands back what was picked only when confirmed.
+TEST(ReceivablesFilterDialog, ConfirmedHandsBackThePicksCancelledKeepsTheCallers)
+{
+    for (const bool confirm : {true, false}) {
+        ScopedModalHook hook([confirm](QDialog& d) {
+            auto* f = dynamic_cast<TfrmFilterQueryDefine*>(&d);
+            if (!f)
+                return d.reject();
+            EXPECT_EQ(f->windowTitle(), u("查询条件定义"));
+            f->edtPickEdit1->setText(u("手工输入")); // typed text is not a pick
+            (confirm ? f->btnOK : f->btnCancel)->click();
+        });
+        QString partner = QStringLiteral("keep"), area = QStringLiteral("keep");
+        EXPECT_EQ(AskFilterQueryDefine(partner, area), confirm);
+        EXPECT_EQ(partner, confirm ? QString() : QStringLiteral("keep"));
+        EXPECT_EQ(area, confirm ? QString() : QStringLiteral("keep"));
+    }
 }
 
 } // namespace
