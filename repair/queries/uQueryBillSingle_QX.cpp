@@ -1,10 +1,22 @@
 #include "repair/queries/uQueryBillSingle_QX.h"
 
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/WorkLog.h"
+#include "core/server/Calls.h"
+#include "repair/BasicInfoList_QX.h"
+#include "repair/RepairResult_QX.h"
+#include "repair/SysPublic_QX.h"
 #include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairGridHelper_QX.h"
+#include "repair/order/RepairGridPick_QX.h"
+#include "repair/order/RepairOrderSave_QX.h"
+#include "repair/order/RepairRowCalc_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridLoad_QX.h"
 #include "repair/order/RepairMaster_QX.h"
@@ -12,7 +24,10 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 
 namespace billsingle {
 
@@ -50,7 +65,34 @@ TfrmQueryBillSingle_QX::TfrmQueryBillSingle_QX(QWidget* parent)
     pnlTitle->show();
     MainGrid->SetCreateLinkGrid(true);
     MainGrid->OnDblClick = [this](QObject*) { MainGridDblClick(); };
+    MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) { MainGridSelectCell(col, row); };
+    MainGrid->OnExit = [this](QObject*) { takeEdit(); };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) { MainGridKeyDown(key); };
+    const auto item = [this](const char* name, const char* caption) {
+        QAction* a = TBToolbar1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setVisible(false);
+        return a;
+    };
+    tbSave = item("tbSavePage", "保存");
+    tbClass = item("tbClassPage", "提取维修项目");
+    tbConversion = item("tbConversionPage", "维修提醒");
+    connect(tbSave, &QAction::triggered, this, &TfrmQueryBillSingle_QX::tbSaveClick);
+    connect(tbClass, &QAction::triggered, this, &TfrmQueryBillSingle_QX::tbClassClick);
+    connect(tbConversion, &QAction::triggered, this, &TfrmQueryBillSingle_QX::tbConversionClick);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnDetail"));
+    QAction* del = menu->addAction(QStringLiteral("删除当前行"));
+    del->setObjectName(QStringLiteral("mnDetailDel"));
+    connect(del, &QAction::triggered, this, &TfrmQueryBillSingle_QX::mnDetailDelClick);
+    MainGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MainGrid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(MainGrid->mapToGlobal(at)); });
     LoadCompanySelector(QString());
+    connect(cbxCompany, &QComboBox::activated, this, [this] {
+        if (!ListDataSet)
+            LoadPage();
+    });
 }
 
 TfrmQueryBillSingle_QX::~TfrmQueryBillSingle_QX() = default;
@@ -63,12 +105,135 @@ void TfrmQueryBillSingle_QX::SetupPage()
     lblCaption->setText(windowTitle());
     InitBillGridColumns_QX(MainGrid, PageBillType, PageKind);
     MainGrid->SetReadOnly(ViewOnly);
+    tbSave->setVisible(!ViewOnly);
+    tbClass->setVisible(!ViewOnly && PageKind == 7);
+    tbConversion->setVisible(!ViewOnly && PageKind == 7);
+}
+
+void TfrmQueryBillSingle_QX::LoadPage()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    MainGrid->ClearAllRows();
+    LoadBillGridRows_QX(MainGrid, PageBillID, PageBillType, PageKind);
+    QApplication::restoreOverrideCursor();
+    DeletedIDs.clear();
+    Modified = false;
+    EditRow = 0;
+}
+
+void TfrmQueryBillSingle_QX::markRowNew(int row)
+{
+    if (MainGrid->LinkGrid()->GetGridCell(0, row).trimmed().isEmpty())
+        MainGrid->LinkGrid()->SetGridCell(0, row, QStringLiteral("0"));
+}
+
+void TfrmQueryBillSingle_QX::takeEdit()
+{
+    if (ListDataSet || ViewOnly || EditRow <= 0 || EditRow >= MainGrid->RowCount())
+        return;
+    if (MainGrid->GetGridCell(EditCol, EditRow) == EditText)
+        return;
+    Modified = true;
+    markRowNew(EditRow);
+    TRepairRowContext context;
+    context.Master = PageMaster.get();
+    RecalcGridRow_QX(MainGrid, PageBillType, PageKind, EditCol, EditRow, EditText, DeletedIDs, context);
+    EditText = MainGrid->GetGridCell(EditCol, EditRow);
+}
+
+void TfrmQueryBillSingle_QX::MainGridSelectCell(int col, int row)
+{
+    takeEdit();
+    EditRow = row;
+    EditCol = col >= 0 && col < MainGrid->ColCount() ? MainGrid->GridCol(col)->ColIndex : 0;
+    EditText = row > 0 && row < MainGrid->RowCount() ? MainGrid->GetGridCell(EditCol, row) : QString();
+}
+
+void TfrmQueryBillSingle_QX::MainGridKeyDown(int& key)
+{
+    if (ListDataSet || ViewOnly)
+        return;
+    const int row = MainGrid->Row();
+    const bool last = row == MainGrid->RowCount() - 1;
+    if ((key == Qt::Key_Down || key == Qt::Key_Insert) && last && PageKind != 4 &&
+        !MainGrid->LinkGrid()->GetGridCell(0, row).trimmed().isEmpty()) {
+        MainGrid->SetRowCount(MainGrid->RowCount() + 1);
+        MainGrid->SetRow(row + 1);
+        MainGrid->SetColByColIndex(1);
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (EnterGridCell_QX(MainGrid, PageBillID, PageBillType, PageKind, PageMaster.get())) {
+            Modified = true;
+            markRowNew(MainGrid->Row());
+            EditRow = MainGrid->Row();
+            EditCol = MainGrid->GetCurColIndex();
+            EditText = MainGrid->GetGridCell(EditCol, EditRow);
+            MoveToNextGridCell_QX(MainGrid);
+        }
+        key = 0;
+    }
+}
+
+void TfrmQueryBillSingle_QX::mnDetailDelClick()
+{
+    if (PageBillID == 0 || PageMaster->BillStep != 2 || ViewOnly)
+        return;
+    if (DeleteGridRow_QX(MainGrid, PageKind, MainGrid->Row(), DeletedIDs))
+        Modified = true;
+}
+
+bool TfrmQueryBillSingle_QX::tbSaveClick()
+{
+    if (ViewOnly)
+        return false;
+    takeEdit();
+    const int staged = SaveBillMaster_QX(PageBillType, *PageMaster);
+    if (staged == 0)
+        return false;
+    if (!SaveGridRows_QX(MainGrid, staged, PageBillType, PageKind, DeletedIDs, PageMaster.get()))
+        return false;
+    QVariantList out;
+    try {
+        out = CallServer(10018, {GetUserID(), GetCompanyID(), staged, PageBillID, CheckRight(590, 1, false) ? 1 : 0, QString(),
+                                 QString(), QString(), QString(), 0});
+    } catch (const std::exception&) {
+        return false;
+    }
+    const int result = ResultCode(out);
+    if (result < 0) {
+        const auto text = [&](int i) { return out.value(i).toString(); };
+        ShowPostError_QX(result, text(5), text(6), text(8), text(7));
+        return false;
+    }
+    LoadPage();
+    return true;
+}
+
+void TfrmQueryBillSingle_QX::tbClassClick()
+{
+    WriteWorkLog(windowTitle(), tbClass->text(), GetUserName() + tbClass->text());
+    if (!ViewOnly && PageKind == 7 && ExecBillOperation_QX(PageBillID, 6))
+        LoadPage();
+}
+
+void TfrmQueryBillSingle_QX::tbConversionClick()
+{
+    if (CheckRight(812, 1, true))
+        ShowBasicInfoList_QX(812, QLatin1Char('N'), QStringLiteral("00000"), MainMdiArea());
 }
 
 void TfrmQueryBillSingle_QX::MainGridDblClick()
 {
-    if (!ListDataSet)
+    if (!ListDataSet) {
+        if (!ViewOnly && PickGridCell_QX(MainGrid, PageBillID, PageBillType, PageKind, PageMaster.get())) {
+            Modified = true;
+            MoveToNextGridCell_QX(MainGrid);
+            markRowNew(MainGrid->Row());
+        }
         return;
+    }
     const int rec = ParseInt(MainGrid->LinkGrid()->GetGridCell(2, MainGrid->Row()));
     if (rec <= 0 || rec > ListDataSet->RecordCount())
         return;
@@ -90,14 +255,11 @@ TfrmQueryBillSingle_QX* ShowRepairBillPage(int rightNo, int billId, int billType
     w->PageMaster->Grids.fill(nullptr);
     if (pageKind >= 0 && pageKind < 30)
         w->PageMaster->Grids[size_t(pageKind)] = w->MainGrid;
-    // A page is shown read-only: its lines change in the order's own window.
-    (void)viewOnly;
-    w->ViewOnly = true;
+    // Only a quote or a checked-in order changes its pages.
+    w->ViewOnly = viewOnly || (master.BillStep != 1 && master.BillStep != 2);
     w->SetupPage();
     w->MainGrid->LoadColCustom(QString());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    LoadBillGridRows_QX(w->MainGrid, billId, billType, pageKind);
-    QApplication::restoreOverrideCursor();
+    w->LoadPage();
     w->MainGrid->setFocus();
     w->ShowForm();
     return w;

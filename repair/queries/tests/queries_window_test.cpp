@@ -10,6 +10,7 @@
 #include "controls/grid/GridCol.h"
 #include "core/forms/MessageForm.h"
 #include "repair/order/RepairBillOpener.h"
+#include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/queries/RepairQueryMenus.h"
 #include "repair/queries/uFilterStatType_QX.h"
@@ -485,6 +486,45 @@ TEST_F(RepairQueryWindows, TheItemHistoryShowsTheCarsEarlierItemsAndReloadsWithT
     EXPECT_EQ(columnTexts(w->MainGrid, 1), QStringList{qu("四轮定位")});
     w->UpDown_Decimal->setValue(2);
     EXPECT_EQ(columnTexts(w->MainGrid, 1).size(), 2);
+}
+
+TEST_F(RepairQueryWindows, APageOfACheckedInOrderIsEditedAndSavedAndOneOfASettledOrderOnlyShown)
+{
+    TBillMasterRecord master;
+    ASSERT_TRUE(LoadBillMasterRecord_QX(master, int(inShop)));
+    TfrmQueryBillSingle_QX* page = ShowRepairBillPage(0, int(inShop), 251, 2, master, false);
+    EXPECT_EQ(page->windowTitle(), qu("维修项目"));
+    EXPECT_FALSE(page->ViewOnly);
+    EXPECT_TRUE(page->tbSave->isVisible());
+    EXPECT_FALSE(page->tbClass->isVisible()); // only the completion page extracts items
+    ASSERT_EQ(columnTexts(page->MainGrid, 0).size(), 1);
+    page->MainGrid->SetRow(1);
+    page->mnDetailDelClick();
+    EXPECT_TRUE(page->Modified);
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(page->tbSaveClick()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXQ WHERE BillID = %1").arg(inShop)).toInt(), 0);
+    EXPECT_FALSE(page->Modified);
+    // A settled order's page is shown read-only whatever the caller asks; deleting does nothing.
+    TBillMasterRecord done;
+    ASSERT_TRUE(LoadBillMasterRecord_QX(done, int(released)));
+    TfrmQueryBillSingle_QX* view = ShowRepairBillPage(0, int(released), 251, 2, done, false);
+    EXPECT_TRUE(view->ViewOnly);
+    EXPECT_FALSE(view->tbSave->isVisible());
+    view->MainGrid->SetRow(1);
+    view->mnDetailDelClick();
+    EXPECT_FALSE(view->tbSaveClick());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXQ WHERE BillID = %1").arg(released)).toInt(), 1);
+    // Down on the last row of the issued parts never appends a row.
+    TfrmQueryBillSingle_QX* parts = ShowRepairBillPage(0, int(inShop), 251, 4, master, false);
+    const int rows = parts->MainGrid->RowCount();
+    parts->MainGrid->LinkGrid()->SetGridCell(0, rows - 1, QStringLiteral("0"));
+    parts->MainGrid->SetRow(rows - 1);
+    int key = Qt::Key_Down;
+    parts->MainGridKeyDown(key);
+    EXPECT_EQ(parts->MainGrid->RowCount(), rows);
 }
 
 // ---- cars out of the workshop and the statistics twin ----------------------------------------
