@@ -17,6 +17,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QTreeWidget>
 
 namespace retailstat {
 
@@ -139,6 +140,12 @@ void TfrmQueryRetailAfterStat::DefineColumns()
 bool TfrmQueryRetailAfterStat::LoadData()
 {
     TfrmBaseQueryForm::LoadData();
+    // The goods view follows the class the tree or the grid chose; the flat list has none.
+    if (Kind == QLatin1Char('P')) {
+        ClassMode = !FilterIDs[0].isEmpty();
+        if (ClassMode)
+            FilterIDs[0] = CurClassID.isEmpty() ? QStringLiteral("00000") : CurClassID;
+    }
     const int r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [this] {
         try {
             return ResultCode(CallServer(1323, {GetUserID(), GetCompanyID(), QString(Kind), FilterIDs[0], FilterIDs[1], FilterIDs[2],
@@ -159,11 +166,12 @@ void TfrmQueryRetailAfterStat::ApplyGridFilter()
     BaseFilter.clear();
     if (Kind == QLatin1Char('Y') && cbxScarcity->currentIndex() == 1)
         BaseFilter = QStringLiteral(" Scarcity > 0");
-    // The quantity filter takes the place of the shortage filter.
+    // The quantity filter takes the place of the shortage filter; the class filter of the goods
+    // view is added to it.
     if (cbxQuantity->currentIndex() == 1)
-        BaseFilter = QStringLiteral("SellQuantity = 0 And ReturnQuantity = 0");
+        BaseFilter = QStringLiteral("(SellQuantity = 0 And ReturnQuantity = 0)");
     else if (cbxQuantity->currentIndex() == 2)
-        BaseFilter = QStringLiteral("SellQuantity <> 0 Or ReturnQuantity <> 0");
+        BaseFilter = QStringLiteral("(SellQuantity <> 0 Or ReturnQuantity <> 0)");
     TfrmBaseQueryForm::ApplyGridFilter();
 }
 
@@ -213,8 +221,7 @@ void TfrmQueryRetailAfterStat::OpenRowDetail()
 {
     const int row = MainGrid->Row();
     if (Kind == QLatin1Char('P') && IsClassRow(row)) {
-        FilterIDs[0] = RowSelfID(row);
-        Reload();
+        openClass(RowSelfID(row));
         return;
     }
     if (Kind == QLatin1Char('P') || Kind == QLatin1Char('D'))
@@ -232,8 +239,20 @@ void TfrmQueryRetailAfterStat::ClassUp()
         return;
     }
     // The class of the first row's class: its SelfID less one level of 5 characters twice over.
-    FilterIDs[0] = first.size() <= 10 ? QStringLiteral("00000") : first.left(first.size() - 10);
+    openClass(first.size() <= 10 ? QStringLiteral("00000") : first.left(first.size() - 10));
+}
+
+void TfrmQueryRetailAfterStat::openClass(const QString& classId)
+{
+    FilterIDs[0] = classId;
+    CurClassID = classId;
     Reload();
+    if (QTreeWidgetItem* node = FindTreeNode(classId, SelfField)) {
+        const bool ready = TreeReady;
+        TreeReady = false; // selecting the node is no new choice
+        TreeView->setCurrentItem(node);
+        TreeReady = ready;
+    }
 }
 
 void TfrmQueryRetailAfterStat::tbDetailClick()
@@ -260,6 +279,7 @@ void TfrmQueryRetailAfterStat::tbListClick()
         return;
     const bool toList = !FilterIDs[0].isEmpty();
     FilterIDs[0] = toList ? QString() : QStringLiteral("00000");
+    CurClassID = QStringLiteral("00000");
     tbList->setText(toList ? QStringLiteral("标准") : QStringLiteral("列表"));
     Reload();
 }
@@ -276,7 +296,13 @@ void TfrmQueryRetailAfterStat::tbDateClick()
 
 bool TfrmQueryRetailAfterStat::Open()
 {
+    if (Kind == QLatin1Char('P'))
+        QueryOptions = qoClassTree | qoReloadOnClassMove;
     ShowQuery(RightNo, QString(), QString(), QStringLiteral("00000"));
+    if (Kind == QLatin1Char('P'))
+        LoadClassTree(QStringLiteral("00000"), QLatin1Char('P'), QStringLiteral("00000"));
+    else
+        TreeView->hide();
     MainGrid->LoadColCustom(QString());
     if (StartDateText.isEmpty() || EndDateText.isEmpty()) {
         QString start = GetBusinessDateText(), end = GetBusinessDateText();

@@ -37,6 +37,10 @@ public:
     // The current row's SelfID and whether it is a class row.
     QString RowSelfID(int row) const;
     bool IsClassRow(int row) const;
+
+private:
+    // Lists the members of a goods class and selects it in the tree.
+    void openClass(const QString& classId);
 };
 
 // ShowRetailStat(right number, kind letter, start date, filter value, end date): without dates

@@ -306,7 +306,7 @@ void retailStatistics(Call& c)
     QString sql = QLatin1String(kRetailLines);
     const QString sums = QLatin1String(kRetailSums);
     const QString goodsCols = QStringLiteral("w.CodeName, w.LongName AS WareName, w.Standard AS standard, w.WareType, w.ProducingArea, "
-                                             "IFNULL(w.UnitName, '') AS UnitName, w.SelfID, w.NodeSum, ");
+                                             "IFNULL(w.UnitName, '') AS UnitName, w.SelfID, w.ParentID, w.NodeSum, ");
     if (kind == QLatin1String("P")) {
         const QString parent = c.text(3).trimmed();
         if (parent.isEmpty()) {

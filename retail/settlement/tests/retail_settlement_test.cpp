@@ -315,7 +315,37 @@ TEST_F(RetailSettlementTest, PostOptionsRefuseDraftsWhereNotAllowedAndKeepTheCho
 // against the stock, with its filters; settled bills leave only that view.
 TEST_F(RetailSettlementTest, StatisticsShowTheSalesAndTheShortageBeforeSettlement)
 {
-    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001"), QStringLiteral("P001"), QStringLiteral("P002")}}));
+    // A goods class with a goods of its own: the goods view sums it and opens it.
+    QString drinks, error;
+    ASSERT_GT(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{"CodeName", "C9"}, {"LongName", "饮料"}}, &drinks, &error), 0);
+    QString tea;
+    ASSERT_GT(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{"CodeName", "P009"}, {"LongName", "绿茶"}, {"PriceRetail", 4}}, &tea, &error), 0)
+        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001"), QStringLiteral("P001"), QStringLiteral("P002"), QStringLiteral("P009")}}));
+    {
+        auto* p = openWith<TfrmQueryRetailAfterStat>([] { return ShowRetailStat(543, QLatin1Char('P'), QString(), QString(), QString()); });
+        ASSERT_TRUE(p);
+        int classRow = 0;
+        for (int r = 1; r < p->MainGrid->RowCount(); ++r)
+            if (p->MainGrid->GetGridCell(2, r) == QStringLiteral("饮料"))
+                classRow = r;
+        ASSERT_GT(classRow, 0);
+        EXPECT_EQ(p->MainGrid->GetGridCell(0, classRow), QStringLiteral("%1 ↓").arg(classRow));
+        EXPECT_EQ(ParseFloat(p->MainGrid->GetGridCell(7, classRow)), 1);
+        p->MainGrid->SetRow(classRow);
+        p->OpenRowDetail();
+        EXPECT_EQ(p->MainGrid->GetGridCell(2, 1), QStringLiteral("绿茶"));
+        EXPECT_TRUE(p->MainGrid->GetGridCell(2, 2).isEmpty());
+        p->ClassUp();
+        EXPECT_EQ(p->MainGrid->GetGridCell(2, classRow), QStringLiteral("饮料"));
+        // The flat list shows the goods without their classes.
+        p->tbList->trigger();
+        EXPECT_EQ(p->tbList->text(), QStringLiteral("标准"));
+        QStringList names;
+        for (int r = 1; r < p->MainGrid->RowCount() && !p->MainGrid->GetGridCell(2, r).isEmpty(); ++r)
+            names << p->MainGrid->GetGridCell(2, r);
+        EXPECT_EQ(names, (QStringList{QStringLiteral("矿泉水"), QStringLiteral("苹果"), QStringLiteral("绿茶")}));
+    }
     struct Case {
         QChar kind;
         QString caption;
@@ -332,7 +362,7 @@ TEST_F(RetailSettlementTest, StatisticsShowTheSalesAndTheShortageBeforeSettlemen
         double sold = 0;
         for (int r = 1; r < s->MainGrid->RowCount(); ++r)
             sold += ParseFloat(s->MainGrid->GetGridCell(c.quantityCol, r));
-        EXPECT_DOUBLE_EQ(sold, 3) << c.kind.toLatin1();
+        EXPECT_DOUBLE_EQ(sold, 4) << c.kind.toLatin1();
     }
     auto* y = openWith<TfrmQueryRetailAfterStat>([] { return ShowRetailStat(543, QLatin1Char('Y'), GetBusinessDateText(), QString(), GetBusinessDateText()); });
     ASSERT_TRUE(y);
