@@ -767,4 +767,48 @@ TEST_F(Openings, TheOpeningFormsShowTheSerialNumbersStoredWithTheOpeningLines)
     bill->close();
 }
 
+// With another company selected the administrator may open the entry window, but a line's change
+// or deletion is refused before anything is sent.
+TEST_F(Openings, AnotherCompanysLentLinesAreOnlyAddedNeverChangedOrDeleted)
+{
+    QString branch, err;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAACD"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分公司")}},
+                                    &branch, &err),
+              0);
+    ASSERT_GT(ResultCode(CallServer(1012, {QStringLiteral("00000"), branch, client, oil, 1.0, 0.0, 8.0, QStringLiteral("9999999999"), 8.0,
+                                           QString(), 0})),
+              0);
+    Dialogs dialogs;
+    QPointer<TfrmQueryWareStockBorrow> list = ShowLendBorrowStock(407, QStringLiteral("9999999999"), true, QString());
+    ASSERT_TRUE(list);
+    const int index = int(list->CompanyIDs->indexOf(branch));
+    ASSERT_GE(index, 0);
+    list->cbxCompany->setCurrentIndex(index);
+    settle();
+    const int row = rowOf(list->MainGrid, bcName, u("机油"));
+    ASSERT_GT(row, 0) << "the other company's line";
+    list->MainGrid->SetRow(row);
+
+    const QString refusal = u("不可以操作其他公司资料，请选择本公司再试！");
+    dialogs.lines = {{5, 10}};
+    {
+        ScopedMessageAnswers shown;
+        list->tbEditClick();
+        EXPECT_EQ(shown.texts(), QStringList{refusal});
+    }
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        list->tbDelClick();
+        EXPECT_EQ(shown.texts(), (QStringList{u("确定要删除该商品吗？(客户甲)"), refusal}));
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAAAEF")).toDouble(), 1) << "nothing changed";
+    dialogs.picks = {Dialogs::record(client, u("客户甲"))};
+    list->tbAddClick();
+    QPointer<TfrmBillInitLendBorrowBill> bill = openWindow<TfrmBillInitLendBorrowBill>();
+    ASSERT_TRUE(bill) << "adding opens the other company's window";
+    EXPECT_EQ(bill->CompanyID, branch);
+    bill->close();
+    list->close();
+}
+
 } // namespace
