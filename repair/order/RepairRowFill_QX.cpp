@@ -333,6 +333,11 @@ bool FillRowFromSelection_QX(TStringExGrid* g, int billType, int gridKind, int r
         writePartAttributes(g, row, 31, f);
         return true;
     }
+    case rgIssuedParts:
+        // Only the payer: the part itself comes through the parts picker.
+        if (ParseInt(twin(g, 9, row)) == 0)
+            pickRowAccount(g, billType, row, 3, 4, 9, 10);
+        return true;
     case rgPlusItems: {
         setCell(g, 1, row, r.CodeName);
         setCell(g, 2, row, r.LongName);

@@ -1259,6 +1259,20 @@ TEST_F(RepairOrderWindow, IssuedPartsTakeTheirPositionAccountClassAndWarehouse)
     EXPECT_EQ(parts.GetGridCell(4, 1), QStringLiteral("内部账"));
     EXPECT_EQ(parts.LinkGrid()->GetGridCell(10, 1), QStringLiteral("I"));
     EXPECT_NE(ParseInt(parts.LinkGrid()->GetGridCell(9, 1)), 0);
+
+    // The row fill of an issued part asks only for a missing payer.
+    TStringExGrid more;
+    InitBillGridColumns_QX(&more, 251, rgIssuedParts);
+    int shown = 0;
+    scripts.push_back([&](QDialog& d) {
+        ++shown;
+        pick(QStringLiteral("索赔账"))(d);
+    });
+    EXPECT_TRUE(FillRowFromSelection_QX(&more, 251, rgIssuedParts, 1, 1, TBaseRecord_QX(), QString(), nullptr));
+    EXPECT_EQ(more.GetGridCell(4, 1), QStringLiteral("索赔账"));
+    EXPECT_TRUE(FillRowFromSelection_QX(&more, 251, rgIssuedParts, 1, 1, TBaseRecord_QX(), QString(), nullptr));
+    EXPECT_EQ(shown, 1);
+    scripts.clear();
 }
 
 // A part priced by batch chooses its stock batch in a row with a warehouse: the batch number,
