@@ -1,5 +1,6 @@
 // The links between the receivables windows.
 #include "queries/receivables/ReceivableLinks.h"
+#include "queries/receivables/uGraphCompare.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/receivables/uQueryDeptManageList.h"
@@ -19,6 +20,7 @@ void InstallReceivableWindows()
     ReceivableLinks().ShowComeAndGoClientCollate = [](int right, const QString& partner, const QString& company, const QString& filter) {
         ShowComeAndGoClientCollate(right, partner, company, filter);
     };
+    ReceivableLinks().ShowGraphCompare = [](QChar kind, const QString& id, const QString& company) { ShowGraphCompare(kind, id, company); };
     ReceivableLinks().ShowDeptManageList = [](const QString& a, const QString& b, const QString& title, const QString& company) {
         ShowDeptManageList(a, b, title, company);
     };

@@ -15,7 +15,10 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "controls/grid/GridCol.h"
+#include "queries/receivables/ReceivableLinks.h"
+#include "queries/receivables/uGraphCompare.h"
 #include "queries/receivables/uQueryAccountSubject.h"
+#include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryDeptManageList.h"
 #include "server/posting/tests/BillClient.h"
 
@@ -45,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        ReceivableLinks() = TReceivableLinks();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         stopClient();
         ClearSysParamCache();
@@ -149,6 +153,23 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
     t->tbDetailClick(QLatin1Char('A'));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, u("此科目只能和单位的应收应付结合查询！"));
+    // 每月比较 of the cash: this month's movement among the twelve.
+    InstallReceivableWindows();
+    const int cash = rowOfAccount(*t, 1, posttest::kCash);
+    ASSERT_GT(cash, 0);
+    QList<double> months;
+    {
+        ScopedModalHook chart([&](QDialog& d) {
+            if (auto* g = dynamic_cast<TfrmGraphCompare*>(&d))
+                months = g->Months;
+            d.reject();
+        });
+        t->MainGrid->SetRow(cash);
+        t->MainGrid->SetColByColIndex(1);
+        t->tbCompareClick();
+    }
+    ASSERT_EQ(months.size(), 12);
+    EXPECT_DOUBLE_EQ(months[QDate::currentDate().month() - 1], 100 + 120) << "paid on the sale and received";
     t->close();
 
     QPointer<TfrmQueryAccountSubject> s = openYear(QLatin1Char('S'));
