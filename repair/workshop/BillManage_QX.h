@@ -181,5 +181,8 @@ private:
     void syncPlan(bool fromQuantity);
 };
 
+// Puts the repair queries' filter, page views and car history behind the board's commands.
+void InstallWorkshopBoardQueries();
+
 // Creates the board, loads the orders in the workshop and shows it; null without the right.
 TfrmBillManage_QX* ShowBillManage_QX(int rightsNumber, int billType);

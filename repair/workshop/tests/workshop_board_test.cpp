@@ -10,6 +10,7 @@
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "repair/queries/uFnostrum_QX.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "server/methods/repair_order.h"
 #include "server/store/Db.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDate>
 #include <QMenu>
 #include <QPointer>
@@ -92,6 +94,7 @@ protected:
     void TearDown() override
     {
         delete board.data();
+        TfrmBillManage_QX::Hooks() = {};
         SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString());
         SetSysOption(201, false);
         RepairClientTest::TearDown();
@@ -343,6 +346,37 @@ TEST_F(WorkshopBoard, TheSectionsShownAndTheirHeightsAreKeptForTheNextOpening)
     EXPECT_FALSE(board->ShowItems[0]->isChecked());
     EXPECT_TRUE(board->ShowItems[1]->isChecked());
     EXPECT_FALSE(board->Sections[2]->isVisibleTo(board));
+}
+
+// 查询 asks the repair-order filter with the step fixed: cancelled, the list stays; confirmed,
+// its values narrow the workshop list and stay for the next refresh.
+TEST_F(WorkshopBoard, TheFilterOfQueryNarrowsTheWorkshopListAndStays)
+{
+    InstallWorkshopBoardQueries();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(board->tbQuery->isEnabled());
+    bool stepFixed = false;
+    scripts.push_back([&stepFixed](QDialog& d) {
+        auto* f = qobject_cast<TFnostrum_QX*>(&d);
+        ASSERT_TRUE(f) << d.metaObject()->className();
+        stepFixed = !f->cbBillStep->isEnabled();
+        d.reject();
+    });
+    board->tbQuery->trigger();
+    EXPECT_TRUE(stepFixed);
+    EXPECT_EQ(board->MainGrid->GetGridCell(1, 2), QStringLiteral("WX-2"));
+    scripts.push_back([](QDialog& d) {
+        auto* f = qobject_cast<TFnostrum_QX*>(&d);
+        ASSERT_TRUE(f);
+        f->edtBillNumber->setText(QStringLiteral("WX-2"));
+        f->btnOk->click();
+    });
+    board->tbQuery->trigger();
+    EXPECT_EQ(board->MainGrid->GetGridCell(1, 1), QStringLiteral("WX-2"));
+    EXPECT_TRUE(board->MainGrid->GetGridCell(1, 2).isEmpty());
+    EXPECT_EQ(board->Filter.BillStep, 2);
+    board->RefreshBoard();
+    EXPECT_EQ(board->MainGrid->GetGridCell(1, 1), QStringLiteral("WX-2"));
 }
 
 TEST_F(WorkshopBoard, WithOption201TheIssuedPartsTakeEdits)
