@@ -7,6 +7,7 @@
 #include "repair/tests/RepairClientFixture.h"
 
 #include "bills/framework/BillOpener.h"
+#include "controls/edit/ExComboBox.h"
 #include "controls/grid/GridCol.h"
 #include "core/forms/MessageForm.h"
 #include "repair/order/RepairBillOpener.h"
@@ -452,6 +453,26 @@ TEST_F(RepairQueryWindows, TheOrderQueryShowsAnOrdersChargesByPayerAndTheTotalsO
         f.btnOk->click();
     }));
     EXPECT_FALSE(w->QueryRepairBills(true));
+    EXPECT_EQ(answers.texts(), QStringList{qu("对不起，找不到符合条件的过账单据！")});
+    EXPECT_TRUE(w->MainGrid->GetGridCell(1, 1).isEmpty());
+}
+
+TEST_F(RepairQueryWindows, TheInsuranceQueryHasItsCaptionAndItsFilterOffersTheClaimSteps)
+{
+    QStringList steps;
+    ScopedMessageAnswers answers;
+    scripts.push_back(repairtest::formScript<TFnostrum_QX>([&](TFnostrum_QX& f) {
+        TStringExGrid* drop = f.cbBillStep->GetDropGrid();
+        for (int r = 1; r < drop->RowCount(); ++r)
+            steps << drop->Cells(0, r);
+        f.btnOk->click();
+    }));
+    runMenu("ShowRepairBillQuery", {QStringLiteral("975"), QStringLiteral("254")});
+    auto* w = newest<TfrmQueryBill_QX>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), qu("保险单查询"));
+    EXPECT_EQ(steps, (QStringList{qu("未确认"), qu("已确认")}));
+    // No insurance order yet: the message, and the window stays with an empty list.
     EXPECT_EQ(answers.texts(), QStringList{qu("对不起，找不到符合条件的过账单据！")});
     EXPECT_TRUE(w->MainGrid->GetGridCell(1, 1).isEmpty());
 }
