@@ -3,6 +3,7 @@
 // settlement with the stock and shortage of each goods, and filters by shortage and quantity.
 #include "retail/settlement/uQueryRetailAfterStat.h"
 
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/login/LoginContext.h"
@@ -14,6 +15,8 @@
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -32,6 +35,7 @@ const StatColumn kGoods[] = {{"商品编号", "CodeName", dpString},      {"商�
 const StatColumn kSales[] = {{"销售数据|销售数量", "SellQuantity", dpQuantity}, {"销售数据|销售金额", "SellSumTo", dpCurrency},
                              {"销售数据|退货数量", "ReturnQuantity", dpQuantity}, {"销售数据|退货金额", "ReturnSumTo", dpCurrency}};
 constexpr int kStatMinRows = 28;
+const QColor kShortColour(255, 192, 192);
 // Companion columns: record number, SelfID, children.
 enum : int { kLinkRecNo = 0, kLinkSelf = 1, kLinkNodes = 2 };
 
@@ -73,6 +77,19 @@ TfrmQueryRetailAfterStat::TfrmQueryRetailAfterStat(QWidget* parent) : TfrmBaseQu
     }
     for (QComboBox* c : {cbxScarcity, cbxQuantity})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { FillGrid(); });
+    // The legend: its swatch colours the short rows, and a click on it filters.
+    lblShort->setObjectName(QStringLiteral("lblShort"));
+    lblShort->setStyleSheet(QStringLiteral("background-color: %1").arg(kShortColour.name()));
+    lblAll->setObjectName(QStringLiteral("lblAll"));
+    for (QLabel* l : {lblShort, lblAll})
+        l->installEventFilter(this);
+    MainGrid->OnDrawCell = [this](QObject*, QPainter& p, int col, int row, const QRect& rect, TGridDrawState) {
+        if (Kind != QLatin1Char('Y') || row < 1 || !IsShortRow(row))
+            return;
+        p.fillRect(rect, kShortColour);
+        p.setPen(MainGrid->palette().text().color());
+        p.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | (col == 0 ? Qt::AlignLeft : Qt::AlignRight), MainGrid->Cells(col, row));
+    };
     auto item = [this](const char* name, void (TfrmQueryRetailAfterStat::*slot)()) {
         QAction* a = ToolItem(QLatin1String(name));
         disconnect(a, &QAction::triggered, this, nullptr);
@@ -114,6 +131,7 @@ void TfrmQueryRetailAfterStat::DefineColumns()
             add(QString::fromUtf8(c.caption).replace(QStringLiteral("销售数据"), QStringLiteral("商品数据")), c.field, c.type);
         add(QStringLiteral("商品数据|当前库存"), "StockQuantity", dpQuantity);
         add(QStringLiteral("商品数据|库存总额"), "StockSumTo", dpCurrency);
+        m_scarcityCol = i;
         add(QStringLiteral("商品数据|缺货数量"), "Scarcity", dpQuantity);
     } else {
         for (const StatColumn& c : kSales)
@@ -209,6 +227,23 @@ QString TfrmQueryRetailAfterStat::RowSelfID(int row) const
 {
     const TStringExGrid* link = MainGrid->LinkGrid();
     return link && row > 0 ? link->Cells(kLinkSelf, row).trimmed() : QString();
+}
+
+bool TfrmQueryRetailAfterStat::IsShortRow(int row) const
+{
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        if (MainGrid->GridCol(c)->ColIndex == m_scarcityCol)
+            return ParseFloat(MainGrid->Cells(c, row)) > 0;
+    return false;
+}
+
+bool TfrmQueryRetailAfterStat::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == lblShort || watched == lblAll)) {
+        cbxScarcity->setCurrentIndex(watched == lblShort ? 1 : 0);
+        return true;
+    }
+    return TfrmBaseQueryForm::eventFilter(watched, event);
 }
 
 bool TfrmQueryRetailAfterStat::IsClassRow(int row) const

@@ -37,8 +37,14 @@ public:
     // The current row's SelfID and whether it is a class row.
     QString RowSelfID(int row) const;
     bool IsClassRow(int row) const;
+    // A row of the before-settlement view whose goods is short.
+    bool IsShortRow(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int m_scarcityCol = -1;
     // Lists the members of a goods class and selects it in the tree.
     void openClass(const QString& classId);
 };

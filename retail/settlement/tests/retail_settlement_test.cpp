@@ -34,6 +34,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -374,8 +375,13 @@ TEST_F(RetailSettlementTest, StatisticsShowTheSalesAndTheShortageBeforeSettlemen
     y->cbxQuantity->setCurrentIndex(1);
     EXPECT_TRUE(y->MainGrid->GetGridCell(1, 1).isEmpty()) << "every listed goods sold something";
     y->cbxQuantity->setCurrentIndex(0);
-    y->cbxScarcity->setCurrentIndex(1);
+    EXPECT_TRUE(y->IsShortRow(1));
+    // A click on the legend's 库存不足 shows the short goods only, 全部商品 all again.
+    QTest::mouseClick(y->lblShort, Qt::LeftButton);
+    EXPECT_EQ(y->cbxScarcity->currentIndex(), 1);
     EXPECT_EQ(y->MainGrid->GetGridCell(1, 2), QStringLiteral("P002"));
+    QTest::mouseClick(y->lblAll, Qt::LeftButton);
+    EXPECT_EQ(y->cbxScarcity->currentIndex(), 0);
 }
 
 } // namespace
