@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <functional>
 
+class TfrmBaseQueryForm;
+
 struct TReceivableLinks {
     // The partner reconciliation statement: right, partner (empty: ask), company, filter value.
     std::function<void(int right, const QString& partnerId, const QString& companyId, const QString& filterValue)>
@@ -19,3 +21,6 @@ TReceivableLinks& ReceivableLinks();
 // 明细账 of a partner row: asks which of its four ledgers (named after `partnerName`) and opens it
 // for the company; nothing when cancelled.
 void OpenPartnerLedger(int right, const QString& partnerId, const QString& partnerName, const QString& companyId);
+
+// Esc in the grid closes the window; the other keys keep the query window's meaning.
+void CloseOnEscape(TfrmBaseQueryForm* window);

@@ -5,6 +5,7 @@
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/receivables/uQueryDeptManageList.h"
 
+#include "controls/grid/StringExGrid.h"
 #include "core/lookup/RecordLookups.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/ledgers/uSelectAccountType.h"
@@ -42,4 +43,16 @@ void OpenPartnerLedger(int right, const QString& partnerId, const QString& partn
     q.Selector2.clear();
     q.CompanyID = companyId;
     ShowDetailAccountBook(q);
+}
+
+void CloseOnEscape(TfrmBaseQueryForm* window)
+{
+    window->MainGrid->OnKeyDown = [window](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape) {
+            key = 0;
+            window->close();
+            return;
+        }
+        window->MainGridKeyDown(key);
+    };
 }

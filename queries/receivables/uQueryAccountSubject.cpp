@@ -143,6 +143,7 @@ TfrmQueryAccountSubject::TfrmQueryAccountSubject(QWidget* parent) : TfrmBaseQuer
     ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
     ToolItem(QStringLiteral("tbExit"))->setVisible(true);
     LoadCompanySelector(QString());
+    CloseOnEscape(this);
 }
 
 void TfrmQueryAccountSubject::LayOut()
@@ -624,6 +625,7 @@ TfrmQueryMonthAccountBookInfo::TfrmQueryMonthAccountBookInfo(QWidget* parent) : 
     ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
     ToolItem(QStringLiteral("tbExit"))->setVisible(true);
     LoadCompanySelector(QString());
+    CloseOnEscape(this);
 }
 
 bool TfrmQueryMonthAccountBookInfo::LoadData()

@@ -9,6 +9,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "queries/receivables/ReceivableLinks.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
@@ -56,6 +57,7 @@ TfrmQueryDeptTable::TfrmQueryDeptTable(bool operations, QWidget* parent) : TfrmB
     });
     ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
     ToolItem(QStringLiteral("tbExit"))->setVisible(true);
+    CloseOnEscape(this);
 }
 
 bool TfrmQueryDeptTable::AskRange()

@@ -123,6 +123,21 @@ TfrmQueryNoMakeInvoice::TfrmQueryNoMakeInvoice(QWidget* parent) : TfrmBaseQueryF
     edit->setVisible(true);
     connect(edit, &QAction::triggered, this, [this] { OpenRow(); });
     ToolItem(QStringLiteral("tbExit"))->setVisible(true);
+    // Enter moves on to the next column (from the last to the next row's first), Esc closes.
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape) {
+            key = 0;
+            close();
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            if (MainGrid->Col() + 1 < MainGrid->ColCount()) {
+                MainGrid->SetCol(MainGrid->Col() + 1);
+            } else if (MainGrid->Row() + 1 < MainGrid->RowCount()) {
+                MainGrid->SetRow(MainGrid->Row() + 1);
+                MainGrid->SetCol(1);
+            }
+        }
+    };
 }
 
 int TfrmQueryNoMakeInvoice::LoadNoMakeInvoice()

@@ -25,6 +25,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -205,7 +206,9 @@ TEST_F(Statements, OnlyTheOpeningSheetOpensBeforeTheBooksOpen)
     ASSERT_TRUE(b);
     EXPECT_EQ(b->MainGrid->ColCount(), 4);
     EXPECT_FALSE(b->ToolItem(QStringLiteral("tbDetail"))->isVisible());
-    b->close();
+    QTest::keyClick(b->MainGrid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(b && b->isVisible()) << "Esc closes the statement";
 }
 
 // The month choice takes the closed months; one row on the left gives start = end; the period
