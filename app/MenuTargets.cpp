@@ -49,8 +49,11 @@
 #include "repair/workshop/RepairRowOps_QX.h"
 #include "retail/promotions/uQueryTimePromotion.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindow_QX.h"
 
+#include <QApplication>
 #include <QMdiArea>
+#include <QTimer>
 #include <QMdiSubWindow>
 
 namespace {
@@ -281,6 +284,19 @@ void RegisterMenuTargets()
     });
     // The repair queries and statistics, and the step list behind the order windows' 打开.
     InstallRepairQueries();
+    // The auto-repair window's upload timer sends the orders waiting for the car-repair record platform.
+    TfrmMainWindow::SetWindowLifeHandlers(QStringLiteral("RepairRecordUploads"), [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* qx = qobject_cast<TfrmMainWindow_QX*>(w);
+            if (!qx || qx->property("repairUploads").toBool())
+                continue;
+            qx->setProperty("repairUploads", true);
+            QObject::connect(qx->AutoUpQXWWWTime, &QTimer::timeout, qx, [] {
+                static TClientDataSet pending;
+                UploadPendingRepairRecords(pending);
+            });
+        }
+    }, {});
     // The order query's 商品进货明细汇总表 is the sales and purchase analysis.
     SetSellAndBuyAnalyseOpener([](int rightNo, QChar kind, const QString& focus) { ShowSellAndBuyAnalyse(rightNo, kind, focus); });
     for (const auto& [name, open] : RepairQueryMenuTargets())

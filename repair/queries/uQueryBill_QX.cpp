@@ -465,6 +465,22 @@ void TfrmQueryBill_QX::tbSetNoUploadClick()
     }
 }
 
+void UploadPendingRepairRecords(TClientDataSet& dataSet)
+{
+    dataSet.Close();
+    if (PrepareSQLInto(dataSet, QStringLiteral("Select B.BillID, B.BillType FROM AAAABYW A LEFT JOIN AAAAABG B  ON "
+                                               "A.STBillID = B.BillID WHERE A.IsWWWUpload=0 And B.IsUpAppData=1")) < 0 ||
+        !dataSet.Active())
+        return;
+    QList<QPair<int, int>> bills;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+        bills.append({int(dataSet.FieldByName(QStringLiteral("BillID")).AsInteger()),
+                      int(dataSet.FieldByName(QStringLiteral("BillType")).AsInteger())});
+    dataSet.Close();
+    for (const auto& [id, type] : bills)
+        ycb::carrecord::UploadRepairBillToCarRecord(id, type, QString(), false);
+}
+
 TfrmQueryBill_QX* ShowRepairBillQuery(int rightNo, int billType)
 {
     auto* w = new TfrmQueryBill_QX;

@@ -52,6 +52,9 @@ public:
 };
 
 TfrmQueryBill_QX* ShowRepairBillQuery(int rightNo, int billType);
+// The upload timer's round: every order in the mobile-app cloud not yet on the car-repair record
+// platform is uploaded there, without messages.
+void UploadPendingRepairRecords(TClientDataSet& dataSet);
 
 // What the order query opens of other areas once they are built: the sales and purchase analysis
 // of a kind, and a car's record. Without them their items stay disabled.
