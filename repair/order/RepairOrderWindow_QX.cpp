@@ -1,4 +1,5 @@
 #include "repair/order/RepairOrderWindow_QX.h"
+
 #include "repair/order/RepairReception_QX.h"
 
 #include "controls/edit/ExComboBox.h"
@@ -12,6 +13,7 @@
 #include <QtGui/QAction>
 
 #include <QAction>
+#include <QMenu>
 
 namespace repairwindow {
 
@@ -95,6 +97,11 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     for (const TPage& p : pagesOf(billType)) {
         TStringExGrid* g = AddDetailPage(p.kind, QString::fromUtf8(p.caption));
         m_grids[size_t(p.kind)] = g;
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) {
+            if (QMenu* menu = RowCommandMenu(g))
+                menu->popup(g->mapToGlobal(at));
+        });
     }
     for (TExComboBox* combo : findChildren<TExComboBox*>())
         combo->OnBeforLoadData = [this, combo](QObject*) { AllBeforLoadData(combo); };
@@ -117,6 +124,35 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
             SetGridModified(kind, true);
     });
     FormCreate();
+}
+
+QMenu* TfrmRepairOrder_QX::RowCommandMenu(TStringExGrid* grid)
+{
+    if (EditState != 1 || !grid)
+        return nullptr;
+    const int kind = grid->PositionTag;
+    const TRepairRowCommands& commands = RepairRowCommands();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (kind == rgRequiredParts && commands.issue)
+        menu->addAction(QStringLiteral("领用配件"), this, [this, grid] {
+            if (RepairRowCommands().issue(grid, BillID, BillType, Master, grid->Row()))
+                SetGridModified(rgIssuedParts, true);
+        });
+    // The repair order takes packages into its items and required parts, the quick order into its
+    // items and issued parts.
+    const bool packages = kind == rgRepairItems || (BillType == 251 && kind == rgRequiredParts) ||
+                          (BillType == 255 && kind == rgIssuedParts);
+    if (packages && commands.package)
+        menu->addAction(QStringLiteral("从套餐提取"), this, [this, grid, kind] {
+            if (RepairRowCommands().package(grid, BillType, kind, Master) > 0)
+                SetGridModified(kind, true);
+        });
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
 }
 
 TRepairRowCommands& RepairRowCommands()

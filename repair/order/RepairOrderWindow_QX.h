@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QMenu;
+
 class TfrmRepairOrder_QX : public TfrmBaseBillForm_QX {
     Q_OBJECT
 public:
@@ -13,6 +15,8 @@ public:
 
     void AssignGrids() override;
     void LoadCarInfo(int carId) override;
+    // The row commands of a detail grid in edit state (领用配件, 从套餐提取); null when none apply.
+    QMenu* RowCommandMenu(TStringExGrid* grid);
     bool HasStoredOrderCommands() const override;
     // 打开: an order of the type at the window's step, chosen in the step list, is loaded.
     bool OpenCommand() override;
@@ -28,6 +32,10 @@ struct TRepairRowCommands {
     // The source-order button of a claim or reimbursement: the bill extracted from the picked
     // order (0: none), by the header edit's tag and the typed number.
     std::function<int(int editTag, const QString& typedNumber)> extract;
+    // 领用配件: the required-parts row into a new issued-parts row. True when one was added.
+    std::function<bool(TStringExGrid* required, int billId, int billType, const TBillMasterRecord& master, int row)> issue;
+    // 从套餐提取: a package picked and its items or parts added to the grid; the rows added.
+    std::function<int(TStringExGrid* grid, int billType, int gridKind, const TBillMasterRecord& master)> package;
 };
 TRepairRowCommands& RepairRowCommands();
 

@@ -11,6 +11,7 @@
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
@@ -395,4 +396,11 @@ void InstallRepairRowCommands()
         return MergeSameGridRows_QX(grid, kind, &deleted);
     };
     RepairRowCommands().extract = ExtractRepairBill_QX;
+    RepairRowCommands().issue = IssueRequiredPart_QX;
+    RepairRowCommands().package = [](TStringExGrid* grid, int billType, int kind, const TBillMasterRecord& master) {
+        TBaseArray_QX picks;
+        if (!SelectBasic_QX(QLatin1Char('4'), nullptr, 0, picks) || picks.isEmpty())
+            return 0;
+        return AddRowsFromPackage_QX(grid, billType, kind, QString::number(picks.first().IndexID), &master);
+    };
 }

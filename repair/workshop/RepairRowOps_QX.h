@@ -27,6 +27,6 @@ int AddRowsFromPackage_QX(TStringExGrid* grid, int billType, int gridKind, const
 // On a repair order (251) with system option 207: the parts of the item's work-hour price row
 // offered into the order's required-parts grid after a question; the number of rows filled.
 int OfferItemRequiredParts_QX(int billType, int priceRowId, const TBillMasterRecord& master);
-// Puts the merge behind the order windows' 合并相同行 and the extraction behind the source-order
-// button of the claims and reimbursements.
+// Puts the merge behind the order windows' 合并相同行, 领用配件 and 从套餐提取 into their grids'
+// row menus and the extraction behind the source-order button of the claims and reimbursements.
 void InstallRepairRowCommands();

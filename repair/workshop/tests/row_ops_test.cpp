@@ -9,11 +9,13 @@
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/workshop/RepairRowOps_QX.h"
 #include "server/methods/repair_order.h"
 #include "server/store/Db.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -49,6 +51,7 @@ protected:
         SetSysOption(173, false);
         SetSysOption(207, false);
         SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString());
+        RepairRowCommands() = {};
         RepairBillWindowTest::TearDown();
     }
     QVariant value(const QString& sql, const QVariantList& binds = {}) { return store::scalar(db->handle(), sql, binds); }
@@ -159,8 +162,24 @@ TEST_F(RepairRowOps, AnIssuedRequiredPartTakesStockOnceAndGivesItBackOnReversal)
     TStringExGrid* need = w->Grid(rgRequiredParts);
     TStringExGrid* issued = w->Grid(rgIssuedParts);
     ASSERT_TRUE(need && issued);
-    ASSERT_TRUE(IssueRequiredPart_QX(need, w->BillID, 251, w->Master, 1));
-    w->SetGridModified(rgIssuedParts, true);
+    // 领用配件 from the required part's row menu.
+    InstallRepairRowCommands();
+    QMenu* menu = w->RowCommandMenu(need);
+    ASSERT_TRUE(menu);
+    QStringList items;
+    QAction* issue = nullptr;
+    for (QAction* a : menu->actions()) {
+        items << a->text();
+        if (a->text() == QStringLiteral("领用配件"))
+            issue = a;
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("领用配件"), QStringLiteral("从套餐提取")}));
+    ASSERT_TRUE(issue);
+    need->SetRow(1);
+    issue->trigger();
+    delete menu;
+    EXPECT_TRUE(w->GetGridModified(rgIssuedParts));
+    EXPECT_FALSE(w->RowCommandMenu(w->Grid(rgPlusItems))) << "additional items have no row commands";
     // The required row's quantity, price, discount and amounts, not the retail price.
     EXPECT_EQ(issued->GetGridCell(2, 1), QStringLiteral("刹车片"));
     EXPECT_DOUBLE_EQ(ParseFloat(issued->GetGridCell(14, 1)), 4);
