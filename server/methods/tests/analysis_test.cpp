@@ -331,4 +331,38 @@ TEST_F(Analysis, RefusesBadRequestsAndKeepsPurchaseMoneyWithoutTheCostRight)
     EXPECT_FALSE(analyse(*ch, posttest::kAdmin, {QStringLiteral("0")}).error.isEmpty());
 }
 
+// Exchanges: the lines of a sales exchange counted by their stock direction, goods taken back as
+// 销售换入 and goods given out as 销售换出, with the totals of all exchanges.
+TEST_F(Analysis, ExchangeStatisticsCountTheExchangedGoodsByDirection)
+{
+    // The first grid takes goods back from the customer, the second gives others out.
+    const qint64 id = client->saveMaster(120, 3, md.customer, md.warehouse, 0);
+    ASSERT_GT(id, 0);
+    ASSERT_GE(client->saveGoodsLine(id, 120, md.customer, md.warehouse, GoodsLine{g0, 2, 10, 20}), 0);
+    QVariantList in = client->goodsLineArgs(id, 120, md.customer, md.warehouse, GoodsLine{g1, 1, 3, 3});
+    in[30] = 1002;
+    ASSERT_GE(client->call(1007, in).value(71).toLongLong(), 0);
+    ASSERT_EQ(client->post(id, 120).code, 0);
+    Ask a{QStringLiteral("G")};
+    a.classId = QStringLiteral("00000");
+    const Result r = analyse(a);
+    ASSERT_EQ(r.code, 0) << r.error.toStdString();
+    const QVariantMap own = rowOf(r, QStringLiteral("SelfID"), g0), cls = rowOf(r, QStringLiteral("SelfID"), drinks);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("BQuantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("BTaxSumTo")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("CQuantity")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(own.value(QStringLiteral("BDQuantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("CQuantity")).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("CETaxSumTo")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("DQuantity")).toDouble() + cls.value(QStringLiteral("EQuantity")).toDouble(), 0);
+    // The type analysis of sales counts the exchange under 换货销售: goods taken back reduce the sales.
+    Ask t{QStringLiteral("S")};
+    t.classId = QStringLiteral("00000");
+    const QVariantMap types = rowOf(analyse(t), QStringLiteral("SelfID"), g0);
+    EXPECT_DOUBLE_EQ(types.value(QStringLiteral("HQuantity")).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(types.value(QStringLiteral("TOQuantity")).toDouble(),
+                     types.value(QStringLiteral("SQuantity")).toDouble() + types.value(QStringLiteral("XTQuantity")).toDouble() +
+                         types.value(QStringLiteral("HQuantity")).toDouble());
+}
+
 } // namespace
