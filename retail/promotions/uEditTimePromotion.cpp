@@ -549,7 +549,8 @@ void TfrmEditTimePromotion::PickUnit()
     int unitNo = 0;
     QString unitId, unitName, barcode;
     double rate = 1, price = 0, retail = 0, cost = 0;
-    if (!SelectWareUnit(0, Link(LinkWare, row), ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
+    // The sales side's prices of the unit, as the mode letter 's' asks.
+    if (!SelectWareUnit(115, Link(LinkWare, row), ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
         return;
     setCell(Unit, row, unitName);
     setCell(Retail, row, RoundByKindText(dkPrice, retail));

@@ -14,6 +14,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/methods/promotions.h"
 #include "server/schema/Schema.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTimeEdit>
 
 using namespace promocol;
@@ -403,6 +405,44 @@ TEST_F(PromotionWindowsTest, DefaultDiscountImportAndViewing)
     });
     EXPECT_FALSE(saved);
     EXPECT_EQ(one(QStringLiteral("SELECT LongName FROM AAAAAFM")).toString(), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The unit picker gives the line its unit and the unit's prices; a buy quantity of 2 boxes of 12
+// is stored as 24.
+TEST_F(PromotionWindowsTest, TheUnitPickerSetsTheLineUnitAndQuantitiesGoInBaseUnits)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PriceRetail, PrepPrice1) "
+                                        "VALUES ('%1', 'U2', '箱', 1, 12, 560, 500)")
+                             .arg(oil)));
+    ASSERT_NO_FATAL_FAILURE(openList(0));
+    withEditor([&] { list->tbAdd->trigger(); }, [&](TfrmEditTimePromotion& e) {
+        pick(e.HandEdit, QStringLiteral("E01"));
+        goods(e, 1, QStringLiteral("P001"));
+        {
+            ScopedModalHook units([](QDialog& d) {
+                if (auto* f = qobject_cast<TfrmSelectPrePrice*>(&d)) {
+                    f->MainGrid->SetRow(2);
+                    f->Btn_OK->click();
+                }
+            });
+            e.MainGrid->SetColByColIndex(Unit);
+            int key = Qt::Key_Return;
+            e.MainGridKeyDown(key);
+        }
+        EXPECT_EQ(e.MainGrid->GetGridCell(Unit, 1), QStringLiteral("箱"));
+        EXPECT_EQ(ParseFloat(e.MainGrid->GetGridCell(Retail, 1)), 560);
+        EXPECT_EQ(ParseFloat(e.MainGrid->GetGridCell(Sale1, 1)), 500);
+        EXPECT_EQ(e.Link(LinkRate, 1), RoundByKindText(dkQuantity, 12));
+        typeCell(e, 1, Buy, QStringLiteral("2"));
+        typeCell(e, 1, Give, QStringLiteral("0.5"));
+        e.tbSave->trigger();
+    });
+    EXPECT_EQ(one(QStringLiteral("SELECT UnitID || '|' || UnitRate || '|' || BuyQuantity || '|' || GiveQuantity FROM AAAAAFL")).toString(),
+              QStringLiteral("U2|12.0|24.0|6.0"));
 }
 
 } // namespace
