@@ -11,6 +11,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
+#include "queries/receivables/uGraphCompare.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -54,11 +55,10 @@ TfrmQueryIniDataImport::TfrmQueryIniDataImport(QChar kind, QWidget* parent) : Tf
     tbGraph->setText(QStringLiteral("图形比较"));
     for (QAction* a : {tbEdit, tbCheck, tbCompare, tbGraph})
         a->setVisible(true);
-    // The graph comparison window is not built yet.
-    tbGraph->setEnabled(false);
     connect(tbEdit, &QAction::triggered, this, &TfrmQueryIniDataImport::tbEditClick);
     connect(tbCheck, &QAction::triggered, this, &TfrmQueryIniDataImport::tbCheckClick);
     connect(tbCompare, &QAction::triggered, this, &TfrmQueryIniDataImport::tbCompareClick);
+    connect(tbGraph, &QAction::triggered, this, &TfrmQueryIniDataImport::tbGraphClick);
 
     const QStringList captions{QStringLiteral("行号"), QStringLiteral("科目编号"), QStringLiteral("科目全名"), QStringLiteral("期初金额;")};
     const std::vector<int> shown(iaColCount, 1), none(iaColCount, 0), readOnly(iaColCount, 1);
@@ -193,6 +193,16 @@ void TfrmQueryIniDataImport::tbCheckClick()
         return;
     }
     tellOpeningHint(QStringLiteral("提示"), QStringLiteral("检查完成,可以开帐！"));
+}
+
+void TfrmQueryIniDataImport::tbGraphClick()
+{
+    const int recNo = MainGrid->GetGridCell(iaRowNo, MainGrid->Row()).trimmed().toInt();
+    if (recNo <= 0 || recNo > QueryDataSet.RecordCount())
+        return;
+    QueryDataSet.SetRecNo(recNo);
+    ShowGraphCompare(QLatin1Char('A'), QueryDataSet.FieldByName(QStringLiteral("SelfID")).AsString().trimmed(), GetSelectedCompanyID());
+    LoadAndFill();
 }
 
 bool TfrmQueryIniDataImport::CanOpenRow() { return !MainGrid->GetGridCell(iaRowNo, MainGrid->Row()).trimmed().isEmpty(); }

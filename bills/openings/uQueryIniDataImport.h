@@ -24,6 +24,8 @@ public:
     void tbEditClick();
     void tbCheckClick();
     void tbCompareClick();
+    // 图形比较: the subject's twelve months, then the list again.
+    void tbGraphClick();
 
     bool CanOpenRow() override;
     void OpenRowDetail() override;

@@ -30,6 +30,7 @@
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
+#include "queries/receivables/uGraphCompare.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 #include "core/login/LoginContext.h"
@@ -122,6 +123,10 @@ public:
                       b->click();
                   return;
               }
+              if (d.objectName() == QLatin1String("frmGraphCompare") || dynamic_cast<TfrmGraphCompare*>(&d)) {
+                  ++graphs;
+                  return d.reject();
+              }
               if (dynamic_cast<TfrmQueryWareStockBlock*>(&d)) {
                   ++batchLists;
                   return d.reject();
@@ -150,7 +155,7 @@ public:
     QStringList boxes;
     QStringList serials; // the serial text each opening value dialog was given
     QMessageBox::StandardButton boxAnswer = QMessageBox::No;
-    int valueDialogs = 0, batchLists = 0;
+    int valueDialogs = 0, batchLists = 0, graphs = 0;
 
 private:
     ScopedModalHook m_hook;
@@ -413,6 +418,9 @@ TEST_F(Openings, SubjectOpeningsAreEnteredPerLeafAndWeighedBeforeOpening)
     w->tbEditClick();
     EXPECT_EQ(ParseFloat(grid->GetGridCell(3, cash)), 500);
     EXPECT_EQ(ParseFloat(grid->GetGridCell(3, assets)), 500) << "the class shows the sum below it";
+    EXPECT_TRUE(w->tbGraph->isEnabled());
+    w->tbGraphClick();
+    EXPECT_EQ(dialogs.graphs, 1) << "图形比较 shows the subject's months";
     {
         ScopedMessageAnswers shown;
         w->tbCompareClick();
