@@ -542,6 +542,7 @@ void TfrmBillManage_QX::tbMemoClick()
 
 void TfrmBillManage_QX::rememberCell(TStringExGrid* grid, int col, int row)
 {
+    CellGrid = grid;
     CellRow = row;
     CellCol = col >= 0 && col < grid->GridCols().Count() ? grid->GridCol(col)->ColIndex : col;
     CellText = grid->GetGridCell(CellCol, CellRow);
@@ -550,7 +551,8 @@ void TfrmBillManage_QX::rememberCell(TStringExGrid* grid, int col, int row)
 void TfrmBillManage_QX::applyCellChange(TStringExGrid* grid)
 {
     const int kind = grid->PositionTag;
-    if (CellCol <= 0 || CellRow < 1 || CellRow >= grid->RowCount())
+    // A cell remembered in another grid is no edit of this one.
+    if (grid != CellGrid || CellCol <= 0 || CellRow < 1 || CellRow >= grid->RowCount())
         return;
     if (grid->GetGridCell(CellCol, CellRow) != CellText) {
         GridModified[size_t(kind)] = true;
@@ -568,7 +570,7 @@ void TfrmBillManage_QX::DetailSelectCell(TStringExGrid* grid, int col, int row)
     if (!DetailEditable(kind))
         return;
     applyCellChange(grid);
-    if (grid == RepairGrid && row != CellRow && row > 0) {
+    if (grid == RepairGrid && (CellGrid != grid || row != CellRow) && row > 0) {
         ClearItemPanel();
         ShowItemPanel(row);
     }

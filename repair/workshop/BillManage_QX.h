@@ -53,6 +53,8 @@ public:
     TBillMasterRecord Master;
     std::array<bool, kGridSlots> GridModified{};
     std::array<QStringList, kGridSlots> DeletedLines;
+    // The remembered cell: its grid, design column, row and text when it was selected.
+    TStringExGrid* CellGrid = nullptr;
     int CellCol = 0, CellRow = 0;
     QString CellText;
     QString PanelTextAtEnter;

@@ -306,6 +306,8 @@ TEST_F(WorkshopBoard, SectionsWithoutAChangeSaveNothingWhileRepairItemsAlwaysSav
     ASSERT_NO_FATAL_FAILURE(open());
     const auto saveTimes = [&] { return value(QStringLiteral("SELECT IFNULL(SaveTimes, '') FROM AAAAABG WHERE BillID = ?"), {first}).toString(); };
     const QString before = saveTimes();
+    // A cell remembered in the repair items is no edit of the additional items.
+    board->DetailSelectCell(board->RepairGrid, board->RepairGrid->GetColByColIndex(2), 1);
     board->btnPlusSave->click();
     board->btnPartSave->click();
     EXPECT_EQ(saveTimes(), before);
