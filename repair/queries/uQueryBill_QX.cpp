@@ -1,5 +1,6 @@
 #include "repair/queries/uQueryBill_QX.h"
 
+#include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
@@ -162,6 +163,42 @@ TfrmQueryBill_QX::TfrmQueryBill_QX(QWidget* parent)
     tbSetNoUpload->setObjectName(QStringLiteral("tbSetNoUpload"));
     connect(tbSetNoUpload, &QAction::triggered, this, &TfrmQueryBill_QX::tbSetNoUploadClick);
     ycb::carrecord::LoginCarRecordServer();
+    for (TStringExGrid* g : {MainGrid, RepairGrid, PartGrid, PayGrid})
+        g->OnEnter = [this, g](QObject*) { ActiveGrid = g; };
+    const auto retool = [this](QAction* a, std::function<void()> run) {
+        disconnect(a, nullptr, this, nullptr);
+        connect(a, &QAction::triggered, this, std::move(run));
+    };
+    const auto exportTo = [this](const char* caption, const std::function<void(TStringExGrid*)>& write) {
+        if (!CheckRight(RightNo, 6, true))
+            return;
+        const QString c = QString::fromUtf8(caption);
+        WriteWorkLog(windowTitle(), c, GetUserName() + c);
+        write(ToolGrid());
+    };
+    retool(ToolItem(QStringLiteral("tbFind")), [this] { ToolGrid()->ShowFindDialog(); });
+    retool(ToolItem(QStringLiteral("tbFiltrate")), [this] { ToolGrid()->FilterRows(false, QString()); });
+    retool(ToolItem(QStringLiteral("tbSetup")), [this] {
+        if (CheckRight(RightNo, 7, true))
+            ToolGrid()->ShowColCustom();
+    });
+    const auto toExcel = [exportTo] { exportTo("导出到EXCEL", [](TStringExGrid* g) { g->ExportToExcel(QString(), QString()); }); };
+    retool(ToolItem(QStringLiteral("tbExport")), toExcel);
+    for (QAction* a : PopupGridExport->actions()) {
+        if (a->objectName() == QLatin1String("mSaveToExcel"))
+            retool(a, toExcel);
+        else if (a->objectName() == QLatin1String("mSaveToDoc"))
+            retool(a, [exportTo] { exportTo("导出到Word", [](TStringExGrid* g) { g->ExportToWord(QString()); }); });
+        else if (a->objectName() == QLatin1String("mSaveToHTML"))
+            retool(a, [exportTo] {
+                exportTo("导出到HTML", [](TStringExGrid* g) {
+                    const QString file = AskGridSaveName(GetGridExePath() + QStringLiteral("导出表格.Htm"),
+                                                         QStringLiteral("Internet 超文本 (*.Htm,*.Html)|*.Htm;*.Html"));
+                    if (!file.isEmpty())
+                        g->ExportToHtml(file);
+                });
+            });
+    }
     MainGrid->OnDblClick = [this](QObject*) { OpenCurrentOrder(); };
     MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { MainGridSelectCell(row); };
     auto* menu = new QMenu(this);
@@ -177,6 +214,11 @@ TfrmQueryBill_QX::TfrmQueryBill_QX(QWidget* parent)
 }
 
 TfrmQueryBill_QX::~TfrmQueryBill_QX() = default;
+
+TStringExGrid* TfrmQueryBill_QX::ToolGrid() const
+{
+    return ActiveGrid == RepairGrid || ActiveGrid == PartGrid ? ActiveGrid : MainGrid;
+}
 
 void TfrmQueryBill_QX::SetupQueryWindow()
 {

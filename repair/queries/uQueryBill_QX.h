@@ -25,6 +25,10 @@ public:
     int LastRow = 0;
 
     TStringExGrid *RepairGrid, *PartGrid, *PayGrid;
+    // The grid that last had the focus; find, filter, set-up and export act on it when it is the
+    // items or the parts grid, else on the list.
+    TStringExGrid* ActiveGrid = nullptr;
+    TStringExGrid* ToolGrid() const;
     QRadioButton *rbThisBill, *rbTotals;
     QLabel *lblHint, *lblInvoiceKinde, *lblInvoiceNo, *lblBillCount;
 

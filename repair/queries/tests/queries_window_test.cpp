@@ -414,6 +414,11 @@ TEST_F(RepairQueryWindows, TheOrderQueryShowsAnOrdersChargesByPayerAndTheTotalsO
     for (const auto& c : cells)
         EXPECT_DOUBLE_EQ(w->PayGrid->Cells(c.col, c.row).toDouble(), c.value) << c.col << "," << c.row;
     EXPECT_TRUE(w->PayGrid->Cells(8, 1).endsWith(QLatin1Char('%')));
+    // The grid tools act on the items or parts grid that had the focus, else on the list.
+    w->RepairGrid->OnEnter(w->RepairGrid);
+    EXPECT_EQ(w->ToolGrid(), w->RepairGrid);
+    w->PayGrid->OnEnter(w->PayGrid);
+    EXPECT_EQ(w->ToolGrid(), w->MainGrid);
     // 车辆档案 shows the order's car in its record form.
     QString carForm;
     scripts.push_back([&](QDialog& d) { carForm = QString::fromLatin1(d.metaObject()->className()); });
