@@ -795,6 +795,10 @@ bool TfrmQueryDraftBill::PostDraft(int row, int billType, bool deleteAfter)
     }
     if (code < 0)
         return false;
+    // The number the copy was posted under takes effect where numbers count at posting.
+    if (SysOption(13) && ParseInt(GetSysParam(QStringLiteral("BillNumberNewBill"), QString())) != 1 &&
+        ParseInt(GetSysParam(QStringLiteral("BillNumberEffect"), QString())) == 1)
+        ycb::bills::frame::SrvBillNumber(ycb::bills::frame::BillNumberPrefix(), 4, billType, QString(), QString());
     if (deleteAfter && ycb::entry::SrvDeleteDraft(link->Cells(lType, row).toInt(), draftId) != 0)
         ShowMessageForm(QStringLiteral("系统提示"), QStringLiteral("删除原始单据失败"), QStringLiteral("myok"), answer, QStringLiteral("warning"));
     return true;

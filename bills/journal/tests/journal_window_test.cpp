@@ -9,6 +9,7 @@
 #include "bills/entry/drafts/uSelectGetBillType.h"
 #include "bills/entry/drafts/uSelectGetOperator.h"
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/journal/uQueryFareCourse.h"
@@ -18,6 +19,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
@@ -558,6 +560,32 @@ TEST_F(JournalWindowTest, BatchPostChecksEachDraftBeforeItsPost)
         EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND Draft = 1"), {draft}), c.posted ? 0 : 1);        if (c.question.value(0) == QMessageBox::Yes)
             EXPECT_EQ(posttest::num(*db, numbered, {saleNumber}), numberedBefore) << "the copy was posted under a new number";
     }
+}
+
+// Where numbers take effect at posting (option 13, BillNumberEffect 1), the batch confirms the
+// number of each draft it posts, so the type's counter moves on.
+TEST_F(JournalWindowTest, BatchPostConfirmsTheNumberWhereNumbersCountAtPosting)
+{
+    db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = 'BillNumberEffect';"
+                            "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('BillNumberEffect', '1')"));
+    SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("BillNumberEffect"), QStringLiteral("1"));
+    SetSysOption(13, true);
+    struct Restore {
+        ~Restore() { SetSysOption(13, false), SetSysParamEntry(kSysParamCacheSize - 1, QString(), QString()); }
+    } restore;
+    const qint64 draft = other->saveMaster(115, 1, md.customer, md.warehouse, 10);
+    ASSERT_EQ(other->saveGoodsLine(draft, 115, md.customer, md.warehouse, {md.goods[0], 1, 10, 10}, nullptr, 1), 0);
+    TfrmQueryDraftBill* list = openDraftList();
+    ASSERT_TRUE(list);
+    list->MainGrid->SetRow(1);
+    namespace frame = ycb::bills::frame;
+    const int before = frame::LastBillCounter(frame::BillNumberPrefix(), 115);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        list->ToolItem(QStringLiteral("tbJob"))->trigger();
+    }
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND Draft = 1"), {draft}), 0);
+    EXPECT_EQ(frame::LastBillCounter(frame::BillNumberPrefix(), 115), before + 1);
 }
 
 // A bill window's 打开 picks a posted bill of its type from the journal shown modally: a
