@@ -17,8 +17,10 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -27,6 +29,7 @@
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/alarms/AlarmBookWindows.h"
 #include "queries/alarms/StockAlarmWindows.h"
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
@@ -175,6 +178,18 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareShelfLife"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowWareShelfLife(args.value(0).toInt(), unquoted(args.value(1)), args.value(2).toInt());
+    });
+    // The alarm book (right, show the empty message, filter) from its item and, under option 35,
+    // at start-up; the overdue bills (right, side, filter).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAlarmBook"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowAlarmBook(args.value(0).toInt(), args.value(1).toInt() != 0, unquoted(args.value(2)));
+    });
+    TfrmMainWindow::SetWindowLifeHandlers(QStringLiteral("AlarmBookAtStart"), [] {
+        if (AppInfo().DeployMode != QLatin1Char('p') && SysOption(35) && CheckRight(438, 1, false) && CheckRight(541, 1, false))
+            ShowAlarmBook(541, false, QString());
+    }, {});
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOverdueReceivePay"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowOverdueReceivePay(args.value(0).toInt(), unquoted(args.value(1)), unquoted(args.value(2)));
     });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.

@@ -17,6 +17,7 @@
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/alarms/AlarmDialogs.h"
+#include "queries/alarms/AlarmMethods.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
@@ -34,15 +35,7 @@
 
 namespace {
 
-enum : int {
-    kSrvLoadBasicTreeList = 1127,
-    kSrvLoadWarnLimits = 1126,
-    kSrvSetWarnLimits = 1011,
-    kSrvStockLimitAlarm = 1131,
-    kSrvShelfLifeStock = 1123,
-    kSrvSaveBillMaster = 1006,
-    kSrvSaveBillLine = 1007,
-};
+using namespace alarmmethods;
 
 void stockAlarmSay(const QString& caption, const QString& text, const QString& icon = QString())
 {
@@ -54,7 +47,7 @@ bool stockAlarmAsk(const QString& text)
 {
     QString answer;
     ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-    return answer == QLatin1String("myyes");
+    return answer == QLatin1String("myok");
 }
 
 // Prepares with `call` and pulls into `ds`; the result code, -1 when the call failed.

@@ -62,7 +62,7 @@ bool trackAsk(const QString& caption, const QString& text)
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-    return answer == QLatin1String("myyes");
+    return answer == QLatin1String("myok");
 }
 
 // 1064 with the row keys and the four values; the result code (-1 when the call failed).

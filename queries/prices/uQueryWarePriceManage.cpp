@@ -302,6 +302,9 @@ int TfrmQueryWarePriceManage::FillGrid()
 
 void TfrmQueryWarePriceManage::RefreshMessage()
 {
+    // A closed window waiting for its deletion has nothing to refresh.
+    if (!isVisible())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (LoadData()) {
         MainGrid->BeginUpdate();
@@ -494,7 +497,7 @@ void TfrmQueryWarePriceManage::tbCommitClick()
     ShowMessageForm(QStringLiteral("提示"),
                     QStringLiteral("该操作会从Excel文件中导入新的价格数据到对应商品中，\r\n提示选择的Excel文件列头必须和当前表格中的列名相同。\r\n是否确定要执行该操作？"),
                     QStringLiteral("myyesno"), answer, QStringLiteral("question"));
-    if (answer != QLatin1String("myyes"))
+    if (answer != QLatin1String("myok"))
         return;
     const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Microsof Excel 2013(*.xlsx)"));
     if (file.isEmpty())

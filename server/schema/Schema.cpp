@@ -235,6 +235,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {30, QStringLiteral("price_track_marks"), QString::fromUtf8(sqltext::s0030_price_track_marks),
          QString::fromLatin1(kTabVersion)},
+        {32, QStringLiteral("alarm_delays"), QString::fromUtf8(sqltext::s0032_alarm_delays),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -282,9 +282,12 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
         ASSERT_GT(enabled.size(), 30);
         // The account statements refuse while the opening of this new account set is pending.
         const QString openingPending = QStringLiteral("尚在期初，开账前不能查看。");
+        // The alarm book of a new set has no alarms to show.
+        const QString noAlarms = QStringLiteral("没有符合条件的报警数据！");
         for (const auto& [name, cmd] : enabled) {
             const Effect e = click(name);
-            EXPECT_TRUE(e.opened() || e.messages.contains(openingPending)) << name.toStdString() << " " << cmd.constData();
+            EXPECT_TRUE(e.opened() || e.messages.contains(openingPending) || e.messages.contains(noAlarms))
+                << name.toStdString() << " " << cmd.constData();
             EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
                 << name.toStdString() << ": " << e.messages.join('|').toStdString();
         }

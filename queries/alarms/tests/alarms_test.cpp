@@ -7,11 +7,14 @@
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/alarms/AlarmBookWindows.h"
 #include "queries/alarms/AlarmDialogs.h"
 #include "queries/alarms/StockAlarmWindows.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
@@ -276,6 +279,137 @@ TEST(AlarmDialogs, DelayDates)
     EXPECT_TRUE(d.btnOK->isEnabled());
     d.dtpDelayTo->setDate(QDate(2027, 2, 1));
     EXPECT_EQ(d.GetDelayDate(QStringLiteral("2026-12-30")), QStringLiteral("2027-02-01"));
+}
+
+} // namespace
+
+namespace {
+
+// Two purchase orders due (one from yesterday, one in a week) and an overdue posted sale.
+class AlarmBookTest : public AlarmsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AlarmsTest::SetUp());
+        const QDate today = GetBusinessDate();
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName) VALUES ('00031', '00000', 'K1', '福州车行');"
+            "INSERT INTO AAAAABJ (BillID, BillType, Number, Date, ToDate, ClientID, Draft, CompanyID) VALUES "
+            "(901, 111, 'JD-1', '%1', '%2', '00031', 0, '00001'), (902, 111, 'JD-2', '%1', '%3', '00031', 0, '00001');"
+            "INSERT INTO AAAAABG (BillID, BillType, Number, Date, ToDate, ClientID, Draft, SumTo, CompanyID) VALUES "
+            "(951, 115, 'XS-1', '%1', '%2', '00031', 2, 300, '00001');")
+                                 .arg(today.addDays(-20).toString(Qt::ISODate), today.addDays(-1).toString(Qt::ISODate),
+                                      today.addDays(7).toString(Qt::ISODate))));
+    }
+    // The alarm book opened, with the node of `kind` selected.
+    QPointer<TfrmQueryWarningBookList> openBook(int kind)
+    {
+        ShowAlarmBook(541, true, QString());
+        QPointer<TfrmQueryWarningBookList> w;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<TfrmQueryWarningBookList*>(top); b && b->isVisible())
+                w = b;
+        if (!w)
+            return w;
+        for (int i = 0; i < w->TreeView->topLevelItemCount(); ++i)
+            if (w->TreeView->topLevelItem(i)->data(0, Qt::UserRole + 1).toInt() == kind)
+                w->TreeView->setCurrentItem(w->TreeView->topLevelItem(i));
+        return w;
+    }
+    static Script delayDays(int days)
+    {
+        return [days](QDialog& d) {
+            auto* e = qobject_cast<TfrmEditSetDelayDate*>(&d);
+            ASSERT_TRUE(e);
+            e->edtDayNum->setText(QString::number(days));
+            e->btnOK->click();
+        };
+    }
+};
+
+TEST_F(AlarmBookTest, DelayListRestoreRoundTrip)
+{
+    QPointer<TfrmQueryWarningBookList> w = run([&] { return openBook(9); });
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->CurrentKind, 9);
+    TStringExGrid* g = w->MainGrid;
+    ASSERT_EQ(g->Cells(2, 1), QStringLiteral("JD-1"));
+    EXPECT_TRUE(g->Cells(2, 2).isEmpty()) << "the order due in a week is no alarm yet";
+    // Delayed by three days: the row leaves the book.
+    g->SetRowSelected(1, true);
+    scripts = {delayDays(3)};
+    ScopedMessageAnswers yesAnswer({QStringLiteral("myok")});
+    run([&] {
+        w->tbEditClick();
+        return 0;
+    });
+    EXPECT_TRUE(g->Cells(2, 1).isEmpty());
+    // The list of delayed alarms shows it with its reason and date; restored, it is back.
+    QPointer<TfrmQueryUnWarnDetail> list = ShowCancelledAlarms(9, AlarmKindCaption(9), GetCompanyID());
+    ASSERT_TRUE(list);
+    TStringExGrid* lg = list->MainGrid;
+    EXPECT_EQ(lg->Cells(1, 1), QStringLiteral("延期报警"));
+    EXPECT_EQ(lg->Cells(2, 1), GetBusinessDate().addDays(3).toString(Qt::ISODate));
+    EXPECT_EQ(lg->Cells(4, 1), QStringLiteral("JD-1"));
+    lg->SetRowSelected(1, true);
+    ScopedMessageAnswers yesAgain({QStringLiteral("myok")});
+    list->tbAddClick();
+    EXPECT_TRUE(lg->Cells(0, 1).isEmpty());
+    EXPECT_FALSE(list->ToolItem(QStringLiteral("tbAdd"))->isEnabled());
+    list->close();
+    w->ChangeKind(9);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("JD-1"));
+    // Cancelled, the current row goes even unmarked; delayed to yesterday, a row stays.
+    g->SetRowSelected(1, false);
+    g->SetRow(1);
+    ScopedMessageAnswers yesCancel({QStringLiteral("myok")});
+    w->tbDelClick();
+    EXPECT_TRUE(g->Cells(2, 1).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Mode || '|' || DelayMode FROM SRV_AlarmDelay WHERE ObjectID = '901'")).toString(),
+              QStringLiteral("1|取消报警"));
+    w->close();
+}
+
+TEST_F(AlarmBookTest, OverdueBillsFollowOption136AndTheirOwnWindow)
+{
+    // Without option 136 the book's overdue kinds stay empty.
+    EXPECT_EQ(PrepareAlarmKind(5, 0), 0);
+    SetSysOption(136, true);
+    EXPECT_EQ(PrepareAlarmKind(5, 0), 1);
+    SetSysOption(136, false);
+    QPointer<TfrmQuerySelBillOverDateReceive> w = ShowOverdueReceivePay(451, QStringLiteral("S"), QString());
+    ASSERT_TRUE(w);
+    TStringExGrid* g = w->MainGrid;
+    EXPECT_EQ(g->GetGridCell(1, 1), QStringLiteral("XS-1"));
+    EXPECT_EQ(g->GetGridCell(3, 1), QStringLiteral("300"));
+    EXPECT_EQ(g->GetGridCell(4, 1), QStringLiteral("0"));
+    EXPECT_EQ(g->GetGridCell(6, 1), QStringLiteral("300"));
+    // Cancelled at once, without a question; the restore list of kind 5 holds it.
+    g->SetRow(1);
+    w->tbDelClick();
+    EXPECT_TRUE(g->GetGridCell(1, 1).isEmpty());
+    w->RefreshMessage();
+    EXPECT_TRUE(g->GetGridCell(1, 1).isEmpty());
+    SetSysOption(136, true);
+    EXPECT_EQ(PrepareAlarmKind(5, 0, 1), 1);
+    EXPECT_EQ(PrepareAlarmKind(5, 0), 0);
+    SetSysOption(136, false);
+    w->close();
+    QPointer<TfrmQuerySelBillOverDateReceive> buy = ShowOverdueReceivePay(493, QStringLiteral("B"), QString());
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(buy->windowTitle(), QStringLiteral("采购单超期应付款"));
+    EXPECT_EQ(buy->Label2->text(), QStringLiteral("供应商"));
+    buy->close();
+}
+
+TEST_F(AlarmBookTest, NothingToShowSaysSo)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAEY; DELETE FROM AAAAABJ; DELETE FROM AAAAADA;")));
+    EXPECT_EQ(run([] { return ShowAlarmBook(541, true, QString()); }), 0);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("没有符合条件的报警数据！")});
+    messages.clear();
+    EXPECT_EQ(run([] { return ShowAlarmBook(541, false, QString()); }), 0);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 } // namespace
