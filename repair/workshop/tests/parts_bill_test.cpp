@@ -181,6 +181,11 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
         EXPECT_DOUBLE_EQ(target.Cells(3, 1).toDouble(), 3);
         EXPECT_EQ(target.RowCount(), 2);
     }
+    // The issue reversed by its red copy: its four parts come back and the order no longer holds
+    // them (the one returned had come back already).
+    ASSERT_EQ(ResultCode(CallServer(1037, {GetUserID(), GetCompanyID(), issue, QString(), QString(), QString(), QString(), 0})), 0);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 11);
+    EXPECT_EQ(issuedToOrder(), QStringList());
     // Opened again, the issue shows its order, car and salesperson.
     TfrmBill_QP_StockChange* view = openParts(141, issue, 0, QLatin1Char('D'), QLatin1Char('I'));
     ASSERT_TRUE(view);
