@@ -565,9 +565,7 @@ void TfrmEditTimePromotion::LeaveCell(int col, int row)
         return;
     if (col == Code || col == Name) {
         if (cell(Name, row).trimmed().isEmpty()) {
-            MainGrid->ClearRow(row);
-            if (TStringExGrid* link = MainGrid->LinkGrid())
-                link->ClearRow(row);
+            MainGrid->ClearRow(row); // and its companion row
             return;
         }
         // Typed text never replaces a picked goods.

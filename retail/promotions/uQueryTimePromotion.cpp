@@ -325,10 +325,9 @@ void TfrmQueryTimePromotion::tbDelClick()
     if (SrvPrepareSQL(QStringLiteral("Delete AAAAAFM where [Index]=%1").arg(index)) != 0)
         return;
     SrvPrepareSQL(QStringLiteral("Delete AAAAAFL where [Index]=%1").arg(index));
+    // The grid takes its companion row along.
     const int row = MainGrid->Row();
     MainGrid->DeleteRow(row);
-    if (TStringExGrid* link = MainGrid->LinkGrid())
-        link->DeleteRow(row);
     if (row > 1)
         MainGrid->SetRow(row - 1);
 }

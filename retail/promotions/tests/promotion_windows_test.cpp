@@ -335,6 +335,33 @@ TEST_F(PromotionWindowsTest, DeleteAndASchemeMadeFromATemplate)
     EXPECT_TRUE(list->MainGrid->GetGridCell(1, 1).isEmpty());
 }
 
+// Deleting the first of two schemes leaves the second one's row naming the second scheme.
+TEST_F(PromotionWindowsTest, AfterADeleteTheRowsStillNameTheirSchemes)
+{
+    ycb::promotions::TimePromotionScheme s;
+    s.RecordDate = QDate::currentDate().toString(Qt::ISODate);
+    s.HandID = hand;
+    s.BeginDate = s.EndDate = s.RecordDate;
+    s.BeginTime = QStringLiteral("00:00:00");
+    s.EndTime = QStringLiteral("23:59:59");
+    QList<int> indexes;
+    for (const char* name : {"甲", "乙", "丙"}) {
+        s.LongName = QString::fromUtf8(name);
+        indexes << ycb::promotions::SaveTimePromotion(s);
+    }
+    ASSERT_NO_FATAL_FAILURE(openList(0));
+    list->MainGrid->SetRow(1);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        list->tbDel->trigger();
+    }
+    for (int r = 1; r <= 2; ++r) {
+        list->MainGrid->SetRow(r);
+        EXPECT_EQ(list->CurrentIndex(), indexes[r]) << r;
+        EXPECT_EQ(list->MainGrid->GetGridCell(1, r), r == 1 ? QStringLiteral("乙") : QStringLiteral("丙"));
+    }
+}
+
 } // namespace
 
 namespace {
