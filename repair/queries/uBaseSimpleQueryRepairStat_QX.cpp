@@ -3,6 +3,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/util/NumberUtils.h"
 #include "repair/RepairResult_QX.h"
+#include "controls/print/PrintMenu.h"
 #include "repair/queries/RepairQueryCalls.h"
 
 #include <QtCore/QDate>
@@ -43,6 +44,12 @@ TfrmBaseSimpleQueryRepairStat_QX::TfrmBaseSimpleQueryRepairStat_QX(QWidget* pare
     QAction* analyse = ToolItem(QStringLiteral("tbAnalyse"));
     analyse->setVisible(true);
     connect(analyse, &QAction::triggered, this, &TfrmBaseSimpleQueryRepairStat_QX::tbAnalyseClick);
+    // The print's 日期条件 is the period of the last analysis; the bar's texts follow it after.
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
+        PrintPopupMenuBeforePrint(canPrint);
+        StartDateText = dtFrom->text();
+        EndDateText = dtTo->text();
+    };
 }
 
 QDate TfrmBaseSimpleQueryRepairStat_QX::Today() { return QDate::currentDate(); }
@@ -88,6 +95,8 @@ bool TfrmBaseSimpleQueryRepairStat_QX::LoadData()
     PeriodFrom.clear();
     PeriodTo.clear();
     GetPanelConditions(PeriodFrom, PeriodTo);
+    StartDateText = PeriodFrom;
+    EndDateText = PeriodTo;
     return ShowBillResultMessageQX(CallRepairQuery(StatMethod(), StatArguments(), QueryDataSet));
 }
 

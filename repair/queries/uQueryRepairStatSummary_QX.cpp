@@ -177,6 +177,8 @@ bool TfrmQueryRepairStatCheckOut_QX::LoadData()
     PeriodFrom.clear();
     PeriodTo.clear();
     GetPanelConditions(PeriodFrom, PeriodTo);
+    StartDateText = PeriodFrom;
+    EndDateText = PeriodTo;
     static const char* const letters[][2] = {{"全部", "A"}, {"客户账", "C"}, {"内部账", "I"}, {"索赔账", "W"}, {"保险账", "P"}};
     for (const auto& [text, letter] : letters)
         if (cbAccountType->currentText() == QString::fromUtf8(text))

@@ -605,6 +605,9 @@ TEST_F(RepairQueryWindows, APeriodStatisticOpensEmptyAndItsWayChangesMasksAndCap
     EXPECT_EQ(w->CounterType->text(), qu("统计方式:按接车员"));
     w->tbAnalyseClick();
     EXPECT_EQ(columnTexts(w->MainGrid, 1), QStringList{qu("李接车")});
+    // The print's period is the one analysed.
+    EXPECT_EQ(w->StartDateText, w->dtFrom->text());
+    EXPECT_EQ(w->EndDateText, w->dtTo->text());
     EXPECT_EQ(columnTexts(w->MainGrid, 2), QStringList{QStringLiteral("1")});
     QAction* month = w->findChild<QAction*>(QStringLiteral("itMonth"));
     ASSERT_TRUE(month);
