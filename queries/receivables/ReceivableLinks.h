@@ -1,9 +1,12 @@
 #pragma once
 // The receivables windows open one another through these slots, so that each unit includes only
 // the entry it needs; InstallReceivableWindows fills them.
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <functional>
 
+class TClientDataSet;
+class TField;
 class TfrmBaseQueryForm;
 
 struct TReceivableLinks {
@@ -24,3 +27,17 @@ void OpenPartnerLedger(int right, const QString& partnerId, const QString& partn
 
 // Esc in the grid closes the window; the other keys keep the query window's meaning.
 void CloseOnEscape(TfrmBaseQueryForm* window);
+
+// The fields of a dataset looked up by name once per fill rather than once per cell; a field the
+// rows lack reads as empty text or 0.
+class TCachedFields {
+public:
+    explicit TCachedFields(TClientDataSet& dataSet) : m_dataSet(dataSet) {}
+    QString text(const char* name);
+    double real(const char* name);
+
+private:
+    TField* field(const char* name);
+    TClientDataSet& m_dataSet;
+    QHash<const char*, TField*> m_fields;
+};

@@ -7,6 +7,7 @@
 
 #include "controls/grid/StringExGrid.h"
 #include "core/lookup/RecordLookups.h"
+#include "core/server/ClientDataSet.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/ledgers/uSelectAccountType.h"
 
@@ -55,4 +56,24 @@ void CloseOnEscape(TfrmBaseQueryForm* window)
         }
         window->MainGridKeyDown(key);
     };
+}
+
+TField* TCachedFields::field(const char* name)
+{
+    auto it = m_fields.find(name);
+    if (it == m_fields.end())
+        it = m_fields.insert(name, m_dataSet.FindField(QLatin1String(name)));
+    return *it;
+}
+
+QString TCachedFields::text(const char* name)
+{
+    const TField* f = field(name);
+    return f ? f->AsString() : QString();
+}
+
+double TCachedFields::real(const char* name)
+{
+    const TField* f = field(name);
+    return f ? f->AsFloat() : 0.0;
 }

@@ -16,6 +16,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uEditSetGroupIDDlg.h"
 
 #include <QtCore/QHash>
@@ -228,22 +229,9 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
     int n = 0;
     if (SubDataSet.Active()) {
         g->SetRowCount(qMax(kMinRows, SubDataSet.RecordCount() + 1));
-        // Fields are looked up once per load, not once per cell.
-        QHash<const char*, TField*> fields;
-        const auto field = [this, &fields](const char* f) {
-            auto it = fields.find(f);
-            if (it == fields.end())
-                it = fields.insert(f, SubDataSet.FindField(QLatin1String(f)));
-            return *it;
-        };
-        const auto text = [&field](const char* f) {
-            const TField* fld = field(f);
-            return fld ? fld->AsString() : QString();
-        };
-        const auto real = [&field](const char* f) {
-            const TField* fld = field(f);
-            return fld ? fld->AsFloat() : 0.0;
-        };
+        TCachedFields fields(SubDataSet);
+        const auto text = [&fields](const char* f) { return fields.text(f); };
+        const auto real = [&fields](const char* f) { return fields.real(f); };
         for (SubDataSet.First(); !SubDataSet.Eof(); SubDataSet.Next()) {
             const bool red = text("OldAbolish") == QLatin1String("T");
             const QString account = text("AccountID");

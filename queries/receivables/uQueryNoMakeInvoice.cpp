@@ -1,6 +1,8 @@
 // TfrmQueryNoMakeInvoice: the lines of a partner (or of all) not yet fully invoiced.
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 
+#include "queries/receivables/ReceivableLinks.h"
+
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -158,22 +160,9 @@ int TfrmQueryNoMakeInvoice::LoadNoMakeInvoice()
     if (SubDataSet.Active()) {
         SubDataSet.SetIndexFieldNames(QStringLiteral("ClientID;date;BillID"));
         g->SetRowCount(qMax(28, SubDataSet.RecordCount() + 1));
-        // Fields are looked up once per load, not once per cell.
-        QHash<const char*, TField*> fields;
-        const auto field = [this, &fields](const char* f) {
-            auto it = fields.find(f);
-            if (it == fields.end())
-                it = fields.insert(f, SubDataSet.FindField(QLatin1String(f)));
-            return *it;
-        };
-        const auto text = [&field](const char* f) {
-            const TField* fld = field(f);
-            return fld ? fld->AsString() : QString();
-        };
-        const auto real = [&field](const char* f) {
-            const TField* fld = field(f);
-            return fld ? fld->AsFloat() : 0.0;
-        };
+        TCachedFields fields(SubDataSet);
+        const auto text = [&fields](const char* f) { return fields.text(f); };
+        const auto real = [&fields](const char* f) { return fields.real(f); };
         const QString receive = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
         const QString payable = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
         const QString income = ycb::SystemAccountID(QStringLiteral("ACCOUNT_ROOT_INCOME_ID"));
