@@ -365,4 +365,36 @@ TEST_F(Analysis, ExchangeStatisticsCountTheExchangedGoodsByDirection)
                          types.value(QStringLiteral("HQuantity")).toDouble());
 }
 
+// The employee of a bill and its member card group the employee and card kinds.
+TEST_F(Analysis, EmployeeAndMemberCardKindsGroupByTheBillsEmployeeAndCard)
+{
+    QString clerk;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("张三")}}, &clerk);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardNo, HolderName, CardState) VALUES('C001', '%1', 1)").arg(u("李四"))));
+    const qint64 card = scalar(QStringLiteral("SELECT CardID FROM AAAAACW WHERE CardNo = 'C001'")).toLongLong();
+    // A sale of the clerk's on the card; the fixture's master carries neither, so the draft gets
+    // them before it is posted.
+    const qint64 id = client->saveMaster(115, 3, md.customer, md.warehouse, 30);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABG SET PersonID = '%1', VipCardID = %2 WHERE BillID = %3").arg(clerk).arg(card).arg(id)));
+    ASSERT_GE(client->saveGoodsLine(id, 115, md.customer, md.warehouse, GoodsLine{g0, 3, 10, 30}), 0);
+    ASSERT_EQ(client->post(id, 115).code, 0);
+    Ask byClerk{QStringLiteral("6")};
+    byClerk.employee = clerk;
+    Result r = analyse(byClerk);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].value(QStringLiteral("PersonLongName")).toString(), u("张三"));
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("Quantity")).toDouble(), 3);
+    Ask stat{QStringLiteral("Y")};
+    stat.classId = QStringLiteral("00000");
+    r = analyse(stat);
+    EXPECT_DOUBLE_EQ(rowOf(r, QStringLiteral("SelfID"), clerk).value(QStringLiteral("CSumTo")).toDouble(), 30);
+    Ask cards{QStringLiteral("K")};
+    r = analyse(cards);
+    ASSERT_EQ(r.rows.size(), 1) << "only the lines of card sales";
+    EXPECT_EQ(r.rows[0].value(QStringLiteral("CardName")).toString(), u("C001 李四"));
+    cards.cardNo = QStringLiteral("C002");
+    EXPECT_TRUE(analyse(cards).rows.isEmpty());
+}
+
 } // namespace
