@@ -292,8 +292,7 @@ void RegisterMenuTargets()
         ShowOrderInquiry(args.value(0).toInt(), (args.value(1).isEmpty() ? QLatin1Char('Q') : args.value(1).front()), args.value(2).toInt(),
                          args.value(3).toInt(), text(4), args.value(5).toInt(), text(6));
     });
-    // ShowBillManage_QX(right, bill type): the workshop board, with the repair queries behind it.
-    InstallWorkshopBoardQueries();
+    // ShowBillManage_QX(right, bill type): the workshop board.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillManage_QX"), [](TfrmMainWindow&, const QStringList& args) {
         ShowBillManage_QX(args.value(0, QStringLiteral("1003")).toInt(), args.value(1, QStringLiteral("251")).toInt());
     });

@@ -25,6 +25,7 @@
 #include "repair/order/RepairOrderSave_QX.h"
 #include "repair/order/RepairRowCalc_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
+#include "repair/queries/uQueryBillSingle_QX.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,16 +159,16 @@ void TfrmBillManage_QX::buildForm()
     connect(tbTree, &QAction::triggered, this, &TfrmBillManage_QX::tbTreeClick);
     connect(tbMemo, &QAction::triggered, this, &TfrmBillManage_QX::tbMemoClick);
     connect(tbLog, &QAction::triggered, this, [this] {
-        if (BillID != 0 && Master.CarID != 0 && Hooks().showCarHistory)
-            Hooks().showCarHistory(904, Master.CarID);
+        if (BillID != 0 && Master.CarID != 0)
+            ShowCarRepairHistory(904, Master.CarID);
     });
     connect(tbBillMode, &QAction::triggered, this, [this] {
-        if (BillID != 0 && Hooks().showPage)
-            Hooks().showPage(BillID, CurBillType, 1, Master, true);
+        if (BillID != 0)
+            ShowRepairBillPage(0, BillID, CurBillType, 1, Master, true);
     });
     connect(tbCompare, &QAction::triggered, this, [this] {
-        if (BillID != 0 && Hooks().showPage)
-            Hooks().showPage(BillID, CurBillType, 7, Master, Master.BillStep != 1 && Master.BillStep != 2);
+        if (BillID != 0)
+            ShowRepairBillPage(0, BillID, CurBillType, 7, Master, Master.BillStep != 1 && Master.BillStep != 2);
     });
     connect(tbRefresh, &QAction::triggered, this, [this] { postRefresh(); });
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
@@ -314,9 +315,9 @@ bool TfrmBillManage_QX::LoadWorkshopOrders(bool askFilter)
     } restore;
     Filter.BillType = BillType;
     if (askFilter) {
-        TWorkshopFilter asked = Filter;
+        TFilterRecord_QX asked = Filter;
         asked.BillStep = 2;
-        if (!Hooks().askFilter || !Hooks().askFilter(asked))
+        if (!ShowRepairBillFilter(asked, false))
             return false;
         Filter = asked;
     }
@@ -328,13 +329,13 @@ bool TfrmBillManage_QX::LoadWorkshopOrders(bool askFilter)
     ds.SetFilter(QString());
     ds.SetFiltered(false);
     ds.Close();
-    const TWorkshopFilter& f = Filter;
+    const TFilterRecord_QX& f = Filter;
     int result = -1;
     try {
         result = PullPrepared(AttachToServer(ds), QStringLiteral("QueryProvider"), [&] {
             return ResultCode(CallServer(10030, {GetUserID(), GetCompanyID(), f.BillType, f.CarID, f.ClientID, f.PersonID,
-                                                 f.BeginDate, f.EndDate, f.VIN, f.PlateNo, f.BillNumber, f.OwnNumber,
-                                                 f.CarStep, f.BillStep, f.ServiceType, f.RepairType, 0}));
+                                                 f.FromDate, f.ToDate, f.VINNumber, f.RegisterNo, f.BillNumber, f.OwnNumber,
+                                                 f.RepairStep, f.BillStep, f.ServiceType, f.RepairType, 0}));
         });
     } catch (const std::exception&) {
         ds.Close();
@@ -431,10 +432,9 @@ void TfrmBillManage_QX::UpdateCommandStates(int row)
     tbCarStep->setEnabled(open && type != 255);
     tbTree->setEnabled(open && type != 255);
     tbMemo->setEnabled(step != 0);
-    tbLog->setEnabled(step != 0 && bool(Hooks().showCarHistory));
-    tbBillMode->setEnabled(step != 0 && type != 255 && bool(Hooks().showPage));
-    tbCompare->setEnabled(step != 0 && type != 255 && bool(Hooks().showPage));
-    tbQuery->setEnabled(bool(Hooks().askFilter));
+    tbLog->setEnabled(step != 0);
+    tbBillMode->setEnabled(step != 0 && type != 255);
+    tbCompare->setEnabled(step != 0 && type != 255);
     for (QPushButton* b : {btnRepairSave, btnRepairClear, btnReairAdd, brnReairDel, btnPartSave, btnPartClear, btnPlusSave,
                            btnPlusClear, btSave, btStart, btOver})
         b->setEnabled(open);

@@ -7,6 +7,7 @@
 // progress is set from a drop-down.
 #include "core/forms/BaseForm.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "repair/queries/uFnostrum_QX.h"
 
 #include <QStringList>
 #include <array>
@@ -25,16 +26,6 @@ class TExEdit;
 class TExComboBox;
 class TGridHelper;
 class TStringExGrid;
-
-// The values the board lists orders by; the board sets the type and the step, the repair-order
-// filter dialog the rest.
-struct TWorkshopFilter {
-    int BillType = 251;
-    int CarID = 0;
-    QString ClientID, PersonID, BeginDate, EndDate, VIN, PlateNo, BillNumber, OwnNumber, CarStep;
-    int BillStep = 2;
-    QString ServiceType, RepairType;
-};
 
 class TfrmBillManage_QX : public TfrmBaseForm {
     Q_OBJECT
@@ -59,7 +50,8 @@ public:
     QString CellText;
     QString PanelTextAtEnter;
     QWidget* ActiveControl = nullptr;
-    TWorkshopFilter Filter;
+    // The board sets the bill type and the step, the repair-order filter of 查询 the rest.
+    TFilterRecord_QX Filter;
     TStringExGrid* PopupOwner = nullptr;
 
     // ---- controls
@@ -154,11 +146,6 @@ public:
 
     // What the board opens in other areas; an unset entry leaves its command disabled.
     struct THooks {
-        // The repair-order filter dialog with the bill step shown but fixed; false when cancelled.
-        std::function<bool(TWorkshopFilter&)> askFilter;
-        // The order page view (page 1 check-in, 7 completion) and the car's repair history.
-        std::function<void(int billId, int billType, int page, const TBillMasterRecord&, bool readOnly)> showPage;
-        std::function<void(int right, int carId)> showCarHistory;
         // A new material requisition (141) or return (142) of the order; `onClose` when it closes.
         std::function<void(int billType, int repairOrderId, std::function<void()> onClose)> openStockBill;
     };
@@ -182,9 +169,6 @@ private:
     void setLinkCell(int col, int row, const QString& text);
     void syncPlan(bool fromQuantity);
 };
-
-// Puts the repair queries' filter, page views and car history behind the board's commands.
-void InstallWorkshopBoardQueries();
 
 // Creates the board, loads the orders in the workshop and shows it; null without the right.
 TfrmBillManage_QX* ShowBillManage_QX(int rightsNumber, int billType);

@@ -137,11 +137,12 @@ TEST_F(WorkshopBoard, OpensOnTheRepairOrdersInTheWorkshopWithTheFirstOrderLoaded
     EXPECT_EQ(board->BillID, int(first));
     EXPECT_EQ(board->RepairGrid->GetGridCell(2, 1), QStringLiteral("更换机油"));
     EXPECT_EQ(board->PlusGrid->LinkGrid()->GetGridCell(0, 1), QString::number(plusLine));
-    // The commands of an order in the workshop; those of other areas stay off until they come.
+    // The commands of an order in the workshop; the material bills stay off until their form is installed.
     EXPECT_TRUE(board->tbTree->isEnabled());
     EXPECT_TRUE(board->tbCarStep->isEnabled());
     EXPECT_TRUE(board->btnRepairSave->isEnabled());
-    EXPECT_FALSE(board->tbQuery->isEnabled());
+    EXPECT_TRUE(board->tbQuery->isEnabled());
+    EXPECT_TRUE(board->tbLog->isEnabled());
     EXPECT_FALSE(board->btnPartGet->isEnabled());
     // Issued parts take edits only with system option 201.
     EXPECT_TRUE(board->PartGrid->ReadOnly());
@@ -354,7 +355,6 @@ TEST_F(WorkshopBoard, TheSectionsShownAndTheirHeightsAreKeptForTheNextOpening)
 // its values narrow the workshop list and stay for the next refresh.
 TEST_F(WorkshopBoard, TheFilterOfQueryNarrowsTheWorkshopListAndStays)
 {
-    InstallWorkshopBoardQueries();
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(board->tbQuery->isEnabled());
     bool stepFixed = false;
