@@ -415,3 +415,60 @@ TEST_F(RetailSettlementTest, TheRetailBillQueryListsWithoutSettling)
 }
 
 } // namespace
+
+namespace {
+
+// Only the administrator settles for another company than his own; anyone else is told so and
+// nothing is settled.
+TEST_F(RetailSettlementTest, OnlyTheAdministratorSettlesAnotherCompany)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACD(SelfID, ParentID, CodeName, LongName, NodeSum, Deleted) "
+                                        "VALUES('00002', '00000', '02', '分公司', 0, 0)")));
+    // The branch's cashier sells for the branch.
+    LoginContext().CompanyID = QStringLiteral("00002");
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001")}}));
+    LoginContext().CompanyID = QStringLiteral("00001");
+
+    // A back-office clerk of the head company, with the settlement's rights.
+    QString rights = cashierRights();
+    for (int f : {543, 115, 116})
+        for (int k = 1; k <= 5; ++k)
+            rights[f * 7 + k - 1] = QLatin1Char('1');
+    rights[404 * 7] = QLatin1Char('1');
+    store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00009', ?, ?)"));
+    op.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+    op.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00009"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00009");
+    LoginContext().RightsText = rights;
+
+    auto* w = openWith<TfrmQueryRetailAfterMergeInvoice>([] { return ShowRetailSettlement(QLatin1Char('J')); });
+    ASSERT_TRUE(w);
+    const int branch = w->cbxCompany->findText(QStringLiteral("分公司"));
+    ASSERT_GE(branch, 0);
+    w->cbxCompany->setCurrentIndex(branch);
+    ASSERT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("零售单"));
+    {
+        ScopedMessageAnswers answers;
+        w->tbCommit->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("不可以操作其他公司资料，请选择本公司再试！")});
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+
+    // The administrator may.
+    ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+    LoginContext().UserID = QStringLiteral("00000");
+    LoginContext().RightsText.clear();
+    {
+        ScopedModalHook options([](QDialog& d) {
+            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
+                cfg->accept();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->tbCommit->trigger();
+        EXPECT_EQ(answers.texts().value(1), QStringLiteral("结存成功，请到草稿或者经营历程中查看！"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND CompanyID = '00002' AND Draft = 2")), 1);
+}
+
+} // namespace
