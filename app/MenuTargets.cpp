@@ -24,6 +24,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
@@ -135,6 +136,13 @@ void RegisterMenuTargets()
     });
     SetQuerySmsSender([](TfrmBaseQueryForm& w) { ShowSmsSend(nullptr, w.MainGrid, QString()); });
     SetBasicInfoGroupSms([](TStringExGrid* grid) { ShowGroupSmsSend(grid); });
+    // ShowMemberCardList(right, view letter, 0): the member card management list.
+    ycb::members::CardListOpeners().groupSms = [](TStringExGrid* grid) { ShowGroupSmsSend(grid); };
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMemberCardList"), [](TfrmMainWindow&, const QStringList& args) {
+        const QString view = QString(args.value(1)).remove(QLatin1Char('"'));
+        if (view.size() == 1)
+            ycb::members::ShowMemberCardList(args.value(0).toInt(), view.front());
+    });
     SetBasicInfoPartUpload([](const QString& goodsId) { return ycb::carrecord::UploadPartToCarRecord(goodsId); });
     // The opening balances: the opening stock list (right, show all, parent class) and the
     // subjects' openings by kind (right, kind letter, 0).

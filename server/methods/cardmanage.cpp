@@ -237,6 +237,30 @@ void clearCardSpending(Call& c)
     c.setResult(0);
 }
 
+// User, company, MemberTypeID, item discount (1..100), member preference (0 items, 1 work
+// types, 2 fixed), var result: the repair edition's columns of the type; the scheme names are
+// emptied, as every save of the type's base settings does. 0, or -1 no such type.
+void saveCardTypeRepair(Call& c)
+{
+    md::requireArgs(c, 6, "SrvSaveCardTypeRepair");
+    c.requireOwnUser(0);
+    md::requireRight(c, 323, 1);
+    bool okDiscount = false, okKind = false;
+    const int discount = c.arg(3).toInt(&okDiscount), kind = c.arg(4).toInt(&okKind);
+    if (!okDiscount || !okKind || discount < 1 || discount > 100 || kind < 0 || kind > 2)
+        throw MethodError("malformed arguments: an item discount of 1 to 100 and a preference of 0 to 2 expected");
+    const qint64 type = c.integer(2);
+    if (!exists(c.handle(), QStringLiteral("SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?"), {type})) {
+        c.setResult(-1);
+        return;
+    }
+    if (!md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAACZ SET RepairDiscount = ?, MemberPreferentialType = ?, MemberPreferentialName = '', "
+                                                 "WorkTypePreferentialName = '', RepairPreferentialName = '' WHERE MemberTypeID = ?"),
+                      {discount, kind, type}))
+        throw MethodError("the card type could not be stored");
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -251,6 +275,7 @@ void registerCardManageMethods()
     r.add({1058, QStringLiteral("SrvDeleteMemberRecord"), Access::Operator, Tx::Write, cardmanage::deleteMemberRecord});
     r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});
     r.add({0, QStringLiteral("SrvClearCardSpending"), Access::Operator, Tx::Write, cardmanage::clearCardSpending});
+    r.add({0, QStringLiteral("SrvSaveCardTypeRepair"), Access::Operator, Tx::Write, cardmanage::saveCardTypeRepair});
 }
 
 } // namespace server

@@ -176,6 +176,22 @@ TEST_F(CardManage, StateAndSpendingClearWriteOnlyTheirCard)
     EXPECT_EQ(count(QStringLiteral("SELECT NowSumTo + UsedCount FROM AAAAACW WHERE CardID = 3")), 42);
 }
 
+TEST_F(CardManage, RepairColumnsOfATypeAreCheckedAndEmptyTheSchemeNames)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACZ SET MemberPreferentialName = '套餐' WHERE MemberTypeID = 1")));
+    EXPECT_EQ(named(*admin, "SrvSaveCardTypeRepair", {kManageAdmin, QString(), 1, 80, 2, 0}), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RepairDiscount || '/' || MemberPreferentialType || '/' || MemberPreferentialName FROM AAAAACZ "
+                                    "WHERE MemberTypeID = 1")).toString(),
+              QStringLiteral("80.0/2/"));
+    EXPECT_EQ(named(*admin, "SrvSaveCardTypeRepair", {kManageAdmin, QString(), 99, 80, 2, 0}), -1);
+    for (const auto& [discount, kind] : {std::pair{0, 0}, {101, 0}, {80, 3}}) {
+        SCOPED_TRACE(discount * 10 + kind);
+        EXPECT_FALSE(SessionTest::named(*admin, QStringLiteral("SrvSaveCardTypeRepair"), {kManageAdmin, QString(), 1, discount, kind, 0})
+                         .error.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT RepairDiscount FROM AAAAACZ WHERE MemberTypeID = 1")), 80);
+}
+
 TEST_F(CardManage, StoredValueSummaryOfAPeriodPerCardAndOperator)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate), old = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
@@ -226,6 +242,7 @@ TEST_F(CardManage, ListRightsAreDecidedOnTheServer)
         {"band deletion", call(*clerk, 1058, {kManageClerk, QString(), QStringLiteral("R"), 1, 0})},
         {"card state", SessionTest::named(*clerk, QStringLiteral("SrvSetMemberCardState"), {kManageClerk, QString(), 1, 1, 0})},
         {"spending clear", SessionTest::named(*clerk, QStringLiteral("SrvClearCardSpending"), {kManageClerk, QString(), 1, 0})},
+        {"type repair columns", SessionTest::named(*clerk, QStringLiteral("SrvSaveCardTypeRepair"), {kManageClerk, QString(), 1, 80, 2, 0})},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
