@@ -339,6 +339,23 @@ TEST_F(RetailSettlementTest, StatisticsShowTheSalesAndTheShortageBeforeSettlemen
         EXPECT_TRUE(p->MainGrid->GetGridCell(2, 2).isEmpty());
         p->ClassUp();
         EXPECT_EQ(p->MainGrid->GetGridCell(2, classRow), QStringLiteral("饮料"));
+        // 明细账 of a goods row asks the ledger's period (the ledger's own window then follows).
+        int waterRow = 0;
+        for (int r = 1; r < p->MainGrid->RowCount(); ++r)
+            if (p->MainGrid->GetGridCell(2, r) == QStringLiteral("矿泉水"))
+                waterRow = r;
+        ASSERT_GT(waterRow, 0);
+        p->MainGrid->SetRow(waterRow);
+        QStringList asked;
+        {
+            ScopedModalHook period([&](QDialog& d) {
+                asked << d.windowTitle();
+                d.reject();
+            });
+            EXPECT_TRUE(p->tbDetail->isEnabled());
+            p->tbDetail->trigger();
+        }
+        EXPECT_EQ(asked, QStringList{QStringLiteral("请输入统计时间段")});
         // The flat list shows the goods without their classes.
         p->tbList->trigger();
         EXPECT_EQ(p->tbList->text(), QStringLiteral("标准"));
