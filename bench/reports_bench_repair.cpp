@@ -5,7 +5,9 @@
 #include "bench/ReportsFixture.h"
 #include "repair/queries/uFnostrum_QX.h"
 #include "repair/queries/uQueryBillStepCar_QX.h"
+#include "repair/queries/uQueryBillSingle_QX.h"
 #include "repair/queries/uQueryBill_QX.h"
+#include "repair/queries/uQueryHisRepair.h"
 #include "repair/queries/uQueryInFactoryCar_QX.h"
 #include "repair/queries/uQueryInFactoryItem_QX.h"
 #include "repair/queries/uQueryOutFactoryCar_QX.h"
@@ -27,6 +29,9 @@ constexpr int kRepairBenchOrders = 10000;
 constexpr int kRepairBenchLinesPerOrder = 10;
 
 QDate repairBenchDay(int order) { return QDate::currentDate().addDays(-(order % 100)); }
+
+// The last order written: car 100's newest visit of many.
+qint64 repairBenchLastOrder = 0;
 
 // The orders and their lines, written once straight into the set.
 bool repairOrdersReady()
@@ -75,6 +80,8 @@ bool repairOrdersReady()
                 line.step();
             }
         }
+        repairBenchLastOrder =
+            store::scalar(db->handle(), QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 251")).toLongLong();
         const bool ok = db->exec(QStringLiteral("COMMIT;"), &error);
         if (!ok)
             fprintf(stderr, "repair orders failed: %s\n", qPrintable(error));
@@ -141,6 +148,20 @@ static void BM_RepairOrderQuery100k(benchmark::State& state)
     runRepairWindow(state, [] { return ShowRepairBillQuery(901, 251); });
 }
 BENCHMARK(BM_RepairOrderQuery100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The item history of the last order's car: its five visits before.
+static void BM_RepairItemHistory100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairItemHistory(964, int(repairBenchLastOrder))); });
+}
+BENCHMARK(BM_RepairItemHistory100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A car's repair history: its 100 orders.
+static void BM_RepairCarHistory100k(benchmark::State& state)
+{
+    runRepairWindow(state, [] { return static_cast<TfrmBaseQueryForm*>(ShowCarRepairHistory(904, 100)); });
+}
+BENCHMARK(BM_RepairCarHistory100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_RepairCarsOut100k(benchmark::State& state)
 {
