@@ -282,6 +282,10 @@ TEST_F(RetailSettle, ARefusedPostSettlesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT BakBillID FROM AAAAABK WHERE BillID = %1").arg(a)), 0);
     EXPECT_DOUBLE_EQ(buyerAdvance(), 30);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ErrorMess FROM AAAAABK WHERE BillID = ?"), {a}).toString(), QStringLiteral("商品库存不足：矿泉水"));
+    // A set date outside the open period is refused the same way.
+    EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0, 1, QStringLiteral("2000-01-01"))), -12) << "before the current month";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ErrorMess FROM AAAAABK WHERE BillID = ?"), {a}).toString(), QStringLiteral("单据日期不在会计期间内"));
     // Once it can be settled, the reason goes.
     negativeStock(true);
     EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
