@@ -22,6 +22,7 @@
 #include "repair/queries/uQueryHisRepair.h"
 #include "repair/queries/uQueryInFactoryItem_QX.h"
 #include "repair/queries/uQueryOutFactoryCar_QX.h"
+#include "repair/queries/uQueryInFactoryCar_QX.h"
 #include "repair/queries/uQueryRepairStatSummary_QX.h"
 #include "repair/queries/uQueryRepairStat_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
@@ -590,6 +591,34 @@ TEST_F(RepairQueryWindows, TheCarsOutListHandsItsConditionsToItsStatisticsByMont
     scripts.push_back([](QDialog& d) { d.reject(); });
     list->tbGraphClick();
     EXPECT_EQ(newest<TfrmQueryOutFactoryCar_Stat_QX>(), stat);
+}
+
+TEST_F(RepairQueryWindows, TheVehiclesOverviewHasAColumnPerPaymentAccountFilledFromTheServersField)
+{
+    // The cashier took 120 of WX-2 on the first cash account.
+    const QString cash = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE SelfID LIKE '0000100003%' AND IFNULL(NodeSum, 0) = 0 "
+                                               "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID LIMIT 1")).toString();
+    const QString cashName = scalar(QStringLiteral("SELECT LongName FROM AAAAAAC WHERE SelfID = '%1'").arg(cash)).toString();
+    const int accounts = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE (SelfID LIKE '0000100003%' OR SelfID LIKE "
+                                               "'0000100004%' OR SelfID LIKE '0000200007%') AND IFNULL(NodeSum, 0) = 0 AND "
+                                               "IFNULL(deleted, 0) = 0")).toInt();
+    ASSERT_FALSE(cash.isEmpty());
+    repairseed::insertRow(*db, QStringLiteral("AAAABXI"),
+                          {{QStringLiteral("BillID"), settled}, {QStringLiteral("BillType"), 251}, {QStringLiteral("AccountID"), cash},
+                           {QStringLiteral("SumTo"), 120.0}, {QStringLiteral("Orientation"), 9}, {QStringLiteral("LineState"), 1}});
+    scripts.push_back(repairtest::formScript<TfrmSimpleSelect_QX>([](TfrmSimpleSelect_QX& d) { d.btnOk->click(); }));
+    runMenu("ShowInFactoryCar_QX", {QStringLiteral("905")});
+    auto* w = newest<TfrmQueryInFactoryCar_QX>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ColumnCount, 35 + accounts);
+    int col = -1;
+    for (int i = 35; i < w->ColumnCount; ++i)
+        if (w->ColumnCaptions[size_t(i)] == cashName)
+            col = i;
+    ASSERT_GT(col, 0);
+    const int row = rowOf(w->MainGrid, 1, QStringLiteral("WX-2"));
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(col, row).toDouble(), 120.0);
 }
 
 // ---- period statistics ----------------------------------------------------------------------
