@@ -473,3 +473,46 @@ TEST_F(PromotionWindowsTest, TheUnitPickerSetsTheLineUnitAndQuantitiesGoInBaseUn
 }
 
 } // namespace
+
+namespace {
+
+// Cancelling the condition shows the list empty; 查询 asks again, and a goods filter lists only
+// the schemes with a line of that goods.
+TEST_F(PromotionWindowsTest, TheConditionCanBeCancelledAndAskedAgain)
+{
+    ycb::promotions::TimePromotionScheme s;
+    s.RecordDate = QDate::currentDate().toString(Qt::ISODate);
+    s.HandID = hand;
+    s.BeginDate = s.EndDate = s.RecordDate;
+    s.BeginTime = QStringLiteral("00:00:00");
+    s.EndTime = QStringLiteral("23:59:59");
+    s.LongName = QStringLiteral("机油促销");
+    ycb::promotions::TimePromotionLine l;
+    l.WareID = oil;
+    s.Lines << l;
+    ASSERT_GE(ycb::promotions::SaveTimePromotion(s), 1);
+    s.LongName = QStringLiteral("滤芯促销");
+    s.Lines.first().WareID = filter;
+    ASSERT_GE(ycb::promotions::SaveTimePromotion(s), 1);
+    {
+        ScopedModalHook cancel([](QDialog& d) { d.reject(); });
+        list = ShowTimePromotionList(521, 0);
+    }
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->MainGrid->GetGridCell(1, 1).isEmpty());
+    {
+        ScopedModalHook condition([](QDialog& d) {
+            auto* c = qobject_cast<TfrmQueryCondition*>(&d);
+            ASSERT_TRUE(c);
+            c->WareEdit->setText(QStringLiteral("P002"));
+            QTest::keyClick(c->WareEdit, Qt::Key_Return);
+            c->accept();
+        });
+        list->tbQuery->trigger();
+    }
+    EXPECT_EQ(list->MainGrid->GetGridCell(1, 1), QStringLiteral("滤芯促销"));
+    EXPECT_TRUE(list->MainGrid->GetGridCell(1, 2).isEmpty());
+}
+
+} // namespace
