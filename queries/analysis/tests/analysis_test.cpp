@@ -103,13 +103,14 @@ public:
     std::function<void(TfrmQueryAnalyseSellAndBuySelect&)> conditions;
     bool cancelConditions = false, cancelDates = false;
     QString pickId, pickName;
+    QDate from = QDate::currentDate().addDays(-1), to = QDate::currentDate();
     int conditionAsks = 0;
 
     Answers()
         : m_hook([this](QDialog& d) {
               if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
-                  dates->dtpStartDate->setDate(QDate::currentDate().addDays(-1));
-                  dates->dtpEndDate->setDate(QDate::currentDate());
+                  dates->dtpStartDate->setDate(from);
+                  dates->dtpEndDate->setDate(to);
                   return (cancelDates ? dates->bthCancel : dates->btnOK)->click();
               }
               if (auto* c = qobject_cast<TfrmQueryAnalyseSellAndBuySelect*>(&d)) {
@@ -285,6 +286,15 @@ TEST_F(AnalyseWindow, DetailListGroupsTheLinesWithSubtotalsAndATotalAndOpensThei
         w->tbView->trigger();
     }
     EXPECT_TRUE(opened.isEmpty());
+    // 日期: a period without the bills leaves the title and total rows, the caption its dates.
+    answers.from = QDate::currentDate().addDays(-30);
+    answers.to = QDate::currentDate().addDays(-20);
+    w->ToolItem(QStringLiteral("tbDate"))->trigger();
+    EXPECT_EQ(w->windowTitle(), u("商品销售明细汇总表【日期:") + answers.from.toString(Qt::ISODate) + u("至") +
+                                    answers.to.toString(Qt::ISODate) + u("】"));
+    EXPECT_EQ(cell(*w, 2, 1), u("小计"));
+    EXPECT_EQ(cell(*w, 2, 2), u("总计"));
+    EXPECT_DOUBLE_EQ(cell(*w, 18, 2).toDouble(), 0);
 }
 
 // 商品销售退货统计: the root level shows the goods and the class row marked " ↓"; down into the
