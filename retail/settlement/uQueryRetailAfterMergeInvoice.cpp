@@ -116,6 +116,7 @@ void TfrmQueryRetailAfterMergeInvoice::DefineColumns()
         Columns[size_t(i)].ColField = c.field;
         ++i;
     }
+    Columns[2].ColDataType = withTime ? dpDateTime : dpDate;
     DefColCount = i;
     LinkColCount = 4;
     LinkField[kLinkBill] = QStringLiteral("BillID");

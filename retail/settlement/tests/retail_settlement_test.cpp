@@ -188,6 +188,7 @@ TEST_F(RetailSettlementTest, TillSalesSettleIntoNumberedSalesBillsThatMoveTheSto
     EXPECT_EQ(w->MainGrid->RowCount(), 28);
     EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("零售单"));
     EXPECT_EQ(w->MainGrid->GetGridCell(1, 2), QStringLiteral("零售单"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), today);
     EXPECT_EQ(w->MainGrid->GetGridCell(4, 1), QStringLiteral("收银员"));
     EXPECT_EQ(w->MainGrid->GetGridCell(5, 1), QStringLiteral("门店仓"));
     EXPECT_TRUE(w->tbCommit->isEnabled());
