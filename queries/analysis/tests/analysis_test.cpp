@@ -619,4 +619,29 @@ TEST_F(AnalyseWindow, DistributionOfTooManyObjectsAsksAgain)
     EXPECT_EQ(w->MainGrid->ColCount(), 9);
 }
 
+// 商品换货统计 from its menu item: a sales exchange's goods taken back and given out in their
+// groups of three columns and the totals of all exchanges.
+TEST_F(AnalyseWindow, ExchangeStatisticsShowTheGoodsTakenBackAndGivenOut)
+{
+    const qint64 id = other->saveMaster(120, 3, md.customer, md.warehouse, 0);
+    ASSERT_GT(id, 0);
+    ASSERT_GE(other->saveGoodsLine(id, 120, md.customer, md.warehouse, posttest::GoodsLine{md.goods[0], 2, 10, 20}), 0);
+    QVariantList out = other->goodsLineArgs(id, 120, md.customer, md.warehouse, posttest::GoodsLine{cola, 1, 3, 3});
+    out[30] = 1002; // the second grid
+    ASSERT_GE(other->call(1007, out).value(71).toLongLong(), 0);
+    ASSERT_EQ(other->post(id, 120).code, 0);
+    Answers answers;
+    TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_401");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->MainGrid->ColCount(), 26);
+    const int own = rowOf(*w, md.goods[0]), cls = rowOf(*w, drinks);
+    ASSERT_GT(own, 0);
+    ASSERT_GT(cls, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 8, own).toDouble(), 2);   // 销售换入数量
+    EXPECT_DOUBLE_EQ(cell(*w, 10, own).toDouble(), 20); // 销售换入金额
+    EXPECT_DOUBLE_EQ(cell(*w, 20, own).toDouble(), 2);  // 换入数量合计
+    EXPECT_DOUBLE_EQ(cell(*w, 11, cls).toDouble(), 1);  // 销售换出数量
+    EXPECT_DOUBLE_EQ(cell(*w, 25, cls).toDouble(), 3);  // 换出金额合计
+}
+
 } // namespace
