@@ -24,6 +24,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -142,6 +143,12 @@ void RegisterMenuTargets()
         const QString view = QString(args.value(1)).remove(QLatin1Char('"'));
         if (view.size() == 1)
             ycb::members::ShowMemberCardList(args.value(0).toInt(), view.front());
+    });
+    // ShowCardAddMoney(1 top-up, 2 withdrawal), after the right of the mode.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardAddMoney"), [](TfrmMainWindow&, const QStringList& args) {
+        const int mode = args.value(0).toInt() == 2 ? 2 : 1;
+        if (CheckRight(mode == 1 ? 329 : 330, 1, true))
+            ycb::members::ShowCardAddMoney(mode);
     });
     SetBasicInfoPartUpload([](const QString& goodsId) { return ycb::carrecord::UploadPartToCarRecord(goodsId); });
     // The opening balances: the opening stock list (right, show all, parent class) and the
