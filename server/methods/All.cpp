@@ -37,6 +37,7 @@ void registerStockAlarmMethods();
 void registerAlarmBookMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
+void registerPeriodWorkMethods();
 void registerOpeningMethods();
 void registerUserMethods();
 void registerServiceBillMethods();
@@ -102,6 +103,7 @@ void registerAllMethods()
     registerUserMethods();
     registerServiceBillMethods();
     registerOpenBooksMethods();
+    registerPeriodWorkMethods();
     registerOpeningMethods();
     registerRepairMasterMethods();
     registerRepairVehicleMethods();

@@ -237,6 +237,10 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {32, QStringLiteral("alarm_delays"), QString::fromUtf8(sqltext::s0032_alarm_delays),
          QString::fromLatin1(kTabVersion)},
+        {33, QStringLiteral("month_close"), QString::fromUtf8(sqltext::s0033_month_close),
+         QString::fromLatin1(kTabVersion)},
+        {35, QStringLiteral("manage_charges"), QString::fromUtf8(sqltext::s0035_manage_charges),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -28,6 +28,8 @@ extern const char* const s0027_retail_settle_errors;
 extern const char* const s0028_repair_allot_shares;
 extern const char* const s0030_price_track_marks;
 extern const char* const s0032_alarm_delays;
+extern const char* const s0035_manage_charges;
+extern const char* const s0033_month_close;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -1,0 +1,323 @@
+// Period work over an in-process connection: month closes with their refusals and undo, the
+// recalculation rebuilding every cache posting wrote, the year close carrying the year into the
+// openings (and surviving a SIGKILL half-way), the multi-year close and the rebuild.
+#include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/posting/tests/Ledger.h"
+#include "server/store/Password.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <csignal>
+#include <sqlite3.h>
+
+namespace {
+
+using posttest::kAdmin;
+using posttest::kCompany;
+
+class PeriodWork : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 2);
+        admin = login(kAdmin, QString());
+        client = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+    }
+
+    // A purchase of both goods, a partly paid sale and a second purchase: stock, cost, payable,
+    // receivable and cash all move.
+    void postSomeBills()
+    {
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {md.goods[1], 4, 2.5, 10}}).code, 0);
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 7, 10, 70}, {md.goods[1], 1, 4, 4}}, 30).code, 0);
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 5, 8, 40}}, 20).code, 0);
+    }
+
+    qint64 run(int disp, const QVariantList& args) { return code(call(*admin, disp, args)); }
+    QString param(const char* name)
+    {
+        return scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {QLatin1String(name)}).toString();
+    }
+    void exec(const QString& sql) { ASSERT_TRUE(db->exec(sql)) << sql.toStdString(); }
+
+    // Every cache posting keeps, as one text.
+    QString caches()
+    {
+        QStringList parts;
+        for (const char* sql :
+             {"SELECT group_concat(IndexID || ':' || ROUND(Quantity, 4) || ':' || ROUND(SumTo, 2) || ':' || ROUND(Price, 4), ' ') "
+              "FROM (SELECT * FROM AAAAAEY ORDER BY IndexID)",
+              "SELECT group_concat(SelfID || ':' || ROUND(SumTo, 2), ' ') FROM (SELECT * FROM AAAAAAC ORDER BY SelfID)",
+              "SELECT group_concat(CompanyID || AccountID || ':' || ROUND(SumTo, 2), ' ') FROM (SELECT * FROM AAAAAAA "
+              "ORDER BY CompanyID, AccountID)",
+              "SELECT group_concat(SelfID || ':' || ROUND(ReceiveSumTo, 2) || ':' || ROUND(PayableSumTo, 2) || ':' || "
+              "ROUND(PreReceiveSumTo, 2) || ':' || ROUND(PrePayableSumTo, 2), ' ') FROM (SELECT * FROM AAAAABY ORDER BY SelfID)",
+              "SELECT group_concat(ClientID || CompanyID || ':' || ROUND(ReceiveSumTo, 2) || ':' || ROUND(PayableSumTo, 2), ' ') "
+              "FROM (SELECT * FROM AAAAABW ORDER BY ClientID, CompanyID)"})
+            parts << scalar(QString::fromLatin1(sql)).toString();
+        return parts.join(u'|');
+    }
+
+    posttest::MasterData md;
+    std::unique_ptr<posttest::BillClient> client;
+};
+
+// The whole account set as one text: what a killed year close must leave untouched.
+QString setDigest(sqlite3* h)
+{
+    QStringList parts;
+    for (const char* sql :
+         {"SELECT COUNT(*) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAABG",
+          "SELECT COUNT(*) FROM AAAAAAR", "SELECT COUNT(*) || ':' || IFNULL(SUM(Quantity), 0) FROM SRV_StockMove",
+          "SELECT COUNT(*) || ':' || IFNULL(SUM(Quantity), 0) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAFB",
+          "SELECT group_concat(SelfID || '=' || SumTo || '/' || SumTo00, ' ') FROM (SELECT * FROM AAAAAAC ORDER BY SelfID)",
+          "SELECT group_concat(SelfID || '=' || InitReceiveSumTo || '/' || InitPayableSumTo, ' ') FROM (SELECT * FROM AAAAABY "
+          "ORDER BY SelfID)",
+          "SELECT group_concat(SubName || '=' || SubValue, ' ') FROM (SELECT * FROM AAAAAFH WHERE SubName IN "
+          "('FiscalYear', 'StartDate', 'PERIOD', 'INIOVER') ORDER BY SubName)"})
+        parts << store::scalar(h, QString::fromLatin1(sql)).toString();
+    return parts.join(u'|');
+}
+
+TEST_F(PeriodWork, RecalculationReproducesTheCachesPostingWrote)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    posttest::expectInvariants(*db);
+    const QString posted = caches();
+    // Every cache wrong in its own way; the journals stay.
+    exec(QStringLiteral("UPDATE AAAAAEY SET Quantity = Quantity + 3, SumTo = 0, Price = 99"));
+    exec(QStringLiteral("UPDATE AAAAAAC SET SumTo = SumTo * 2 + 1"));
+    exec(QStringLiteral("UPDATE AAAAAAA SET SumTo = -7"));
+    exec(QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 1, PayableSumTo = 2"));
+    exec(QStringLiteral("UPDATE AAAAABW SET ReceiveSumTo = 3, PayableSumTo = 4"));
+    ASSERT_NE(caches(), posted);
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), 0);
+    EXPECT_EQ(caches(), posted);
+    posttest::expectInvariants(*db);
+    // A second recalculation of sound caches changes nothing.
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), 0);
+    EXPECT_EQ(caches(), posted);
+}
+
+TEST_F(PeriodWork, RecalculationIsRefusedForGoodsNotCostedByWeightedAverageAndChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    exec(QStringLiteral("UPDATE AAAAAEY SET SumTo = 0"));
+    const QString broken = caches();
+    exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 1 WHERE SelfID = '%1'").arg(md.goods[1]));
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), -139);
+    EXPECT_EQ(caches(), broken);
+}
+
+TEST_F(PeriodWork, MonthClosesCountToTwelveAndUndoOneAtATime)
+{
+    const QString year = param("FiscalYear");
+    auto monthEnd = [&year](int m) { return QDate(year.toInt(), m, 1).addMonths(1).addDays(-1).toString(Qt::ISODate); };
+    auto close = [&](int m) {
+        const QDate end = QDate::fromString(monthEnd(m), Qt::ISODate);
+        return run(1034, {kAdmin, kCompany, QStringLiteral("%1月").arg(m), end.toString(Qt::ISODate),
+                          end.addDays(1).toString(Qt::ISODate), 0});
+    };
+    QVariantList begin{kAdmin, kCompany, QString(), 0};
+    EXPECT_EQ(call(*admin, 1070, begin).args.value(2).toString(), year + QStringLiteral("-01-01")) << "no close yet: the start";
+    EXPECT_EQ(run(1266, {kAdmin, kCompany, 0}), 0) << "nothing to undo";
+
+    ASSERT_EQ(close(1), 0);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("2"));
+    EXPECT_EQ(call(*admin, 1070, begin).args.value(2).toString(), monthEnd(1));
+    // A bill in the closed month no longer posts; one after it does.
+    posttest::BillClient& c = *client;
+    const qint64 early = c.saveMaster(112, 3, md.supplier, md.warehouse, 10, 0, year + QStringLiteral("-01-20"));
+    ASSERT_GT(early, 0);
+    EXPECT_EQ(c.post(early, 112).code, -12);
+
+    for (int m = 2; m <= 12; ++m)
+        ASSERT_EQ(close(m), 0) << m;
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("13"));
+    EXPECT_EQ(close(12), -21) << "a thirteenth close";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_MonthClose")).toInt(), 12);
+
+    EXPECT_EQ(run(1266, {kAdmin, kCompany, 0}), 1);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("12"));
+    EXPECT_EQ(call(*admin, 1070, begin).args.value(2).toString(), monthEnd(11));
+}
+
+TEST_F(PeriodWork, AMonthCloseBeforeAPostedBillOrOutsideTheOpenBooksIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills()); // dated today
+    const QDate today = QDate::currentDate();
+    const QDate before = today.addDays(-1);
+    EXPECT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("本月"), before.toString(Qt::ISODate), today.toString(Qt::ISODate), 0}), -23);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+    EXPECT_FALSE(call(*admin, 1034, {kAdmin, kCompany, QString(), today.toString(Qt::ISODate), QString(), 0}).error.isEmpty())
+        << "no name, no next day";
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+    EXPECT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("本月"), today.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate), 0}),
+              -11);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_MonthClose")).toInt(), 0);
+}
+
+TEST_F(PeriodWork, YearCloseCarriesTheYearIntoTheOpeningsAndStartsTheNextYear)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const int year = param("FiscalYear").toInt();
+    const posttest::StockState stock0 = posttest::stockOf(*db, md.goods[0], md.warehouse);
+    const double receivable = posttest::receivable(*db, md.customer), payable = posttest::payable(*db, md.supplier);
+    const double cash = posttest::accountBalance(*db, posttest::kCash);
+    ASSERT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE substr(AccountID, 1, 5) NOT IN ('00001', '00002', '00005') "
+                                    "AND SumTo <> 0"))
+                  .toInt(),
+              0)
+        << "the sale made income and cost";
+
+    ASSERT_EQ(run(1215, {kAdmin, kCompany, 1, 1, 0}), 0);
+    EXPECT_EQ(param("FiscalYear").toInt(), year + 1);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+    EXPECT_EQ(param("StartDate"), QStringLiteral("%1-01-01").arg(year + 1));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toInt(), 0);
+    // The live figures stay and are the new openings.
+    EXPECT_DOUBLE_EQ(posttest::stockOf(*db, md.goods[0], md.warehouse).qty, stock0.qty);
+    EXPECT_DOUBLE_EQ(posttest::stockOf(*db, md.goods[0], md.warehouse).sum, stock0.sum);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAFB WHERE WareID = ?"), {md.goods[0]}).toDouble(), stock0.sum);
+    EXPECT_DOUBLE_EQ(posttest::receivable(*db, md.customer), receivable);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT InitPayableSumTo FROM AAAAABY WHERE SelfID = ?"), {md.supplier}).toDouble(), payable);
+    EXPECT_DOUBLE_EQ(posttest::accountBalance(*db, posttest::kCash), cash);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE NodeSum = 0 AND substr(SelfID, 1, 5) NOT IN "
+                                    "('00001', '00002', '00005') AND ROUND(SumTo, 2) <> 0"))
+                  .toInt(),
+              0)
+        << "income and expenses restart at 0";
+    // The openings balance: Σ sign × opening of the leaves is 0, so the profit took the year's result.
+    EXPECT_DOUBLE_EQ(posttest::cents(scalar(QStringLiteral(
+                                                "SELECT SUM(CASE WHEN substr(SelfID, 1, 5) IN ('00001', '00004', '00006') THEN 1 ELSE -1 END "
+                                                "* SumTo00) FROM AAAAAAC WHERE NodeSum = 0 AND length(SelfID) > 5"))
+                                         .toDouble()),
+                     0.0);
+    // Every cache is its opening now: recalculating from the emptied journals changes none.
+    const QString after = caches();
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), 0);
+    EXPECT_EQ(caches(), after);
+}
+
+TEST_F(PeriodWork, MultiYearCloseKeepsTheBillsAndBalancesIncomeAgainstTheProfit)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const int bills = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt();
+    const int year = param("FiscalYear").toInt();
+    ASSERT_EQ(run(1248, {kAdmin, kCompany, 0}), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), bills);
+    EXPECT_EQ(param("FiscalYear").toInt(), year + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE NodeSum = 0 AND substr(SelfID, 1, 5) NOT IN "
+                                    "('00001', '00002', '00005') AND ROUND(SumTo, 2) <> 0"))
+                  .toInt(),
+              0);
+    posttest::expectInvariants(*db);
+}
+
+TEST_F(PeriodWork, RebuildReturnsToTheOpeningPeriodKeepingTheOpenings)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    exec(QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, CompanyID, Quantity, Price, SumTo) VALUES('%1', '%2', '%3', 2, 3, 6)")
+             .arg(md.goods[0], md.warehouse, kCompany));
+    ASSERT_EQ(run(1213, {kAdmin, kCompany, -1, -1, -1, -1, -1, -1, 0}), 0);
+    EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toInt() + scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFB")).toInt(), 1) << "the openings stay";
+    EXPECT_DOUBLE_EQ(posttest::receivable(*db, md.customer), 0);
+    ASSERT_EQ(run(1213, {kAdmin, kCompany, 1, -1, -1, -1, -1, -1, 0}), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFB")).toInt(), 0) << "flag 1 clears them";
+}
+
+TEST_F(PeriodWork, EachPeriodMethodNeedsItsRight)
+{
+    store::Stmt add(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00099', ?, ?)"));
+    add.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{524, 1}})});
+    add.step();
+    ASSERT_TRUE(add.error().isEmpty());
+    auto clerk = login(QStringLiteral("00099"), QStringLiteral("pw"));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_TRUE(call(*clerk, 1070, {QStringLiteral("00099"), kCompany, QString(), 0}).error.isEmpty()) << "524 is held";
+    const struct {
+        int disp;
+        QVariantList args;
+    } refused[] = {
+        {1215, {QStringLiteral("00099"), kCompany, 1, 1, 0}},
+        {1248, {QStringLiteral("00099"), kCompany, 0}},
+        {1330, {QStringLiteral("00099"), kCompany, -1, 1, QString(), 0}},
+        {1213, {QStringLiteral("00099"), kCompany, -1, -1, -1, -1, -1, -1, 0}},
+        {1034, {kAdmin, kCompany, QStringLiteral("本月"), today, today, 0}},
+    };
+    const QString before = setDigest(db->handle());
+    for (const auto& r : refused)
+        EXPECT_FALSE(call(*clerk, r.disp, r.args).error.isEmpty()) << r.disp;
+    EXPECT_EQ(setDigest(db->handle()), before);
+}
+
+// The child's side of the kill test: a year close on the named data folder that kills its own
+// process with SIGKILL when the year close starts its given statement.
+int gKillAfter = 0;
+bool gArmed = false;
+
+int killAtStatement(unsigned, void*, void*, void*)
+{
+    if (gArmed && --gKillAfter <= 0)
+        std::raise(SIGKILL);
+    return 0;
+}
+
+int installKillHandler(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, killAtStatement, nullptr);
+    return SQLITE_OK;
+}
+
+TEST(PeriodWorkKillChild, YearCloseUntilKilled)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString dataDir = env.value(QStringLiteral("YCB_PERIOD_KILL_DATA"));
+    if (dataDir.isEmpty())
+        GTEST_SKIP() << "run by the kill test only";
+    gKillAfter = env.value(QStringLiteral("YCB_PERIOD_KILL_AFTER")).toInt();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(installKillHandler));
+    server::setLogEnabled(false);
+    server::Server s(dataDir);
+    posttest::BillClient c(std::make_unique<wire::InProcessChannel>(s.openInProcessSession()));
+    ASSERT_TRUE(c.login());
+    gArmed = true;
+    const QVariantList r = c.call(1215, {kAdmin, kCompany, 1, 1, 0});
+    gArmed = false;
+    std::fprintf(stderr, "year close finished before the kill: %s\n", qPrintable(r.value(r.size() - 1).toString()));
+}
+
+TEST_F(PeriodWork, AYearCloseKilledHalfWayLeavesTheSetAsBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const QString before = setDigest(db->handle());
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    // Early, middle and late in the year close's statements.
+    for (int killAfter : {14, 20, 26}) {
+        SCOPED_TRACE(killAfter);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("YCB_PERIOD_KILL_DATA"), tmp.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("YCB_PERIOD_KILL_AFTER"), QString::number(killAfter));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, {QStringLiteral("--gtest_filter=PeriodWorkKillChild.YearCloseUntilKilled")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ran to the end instead of being killed";
+        EXPECT_EQ(setDigest(db->handle()), before);
+        posttest::expectInvariants(*db);
+    }
+    // And the year close itself still runs to its end afterwards.
+    EXPECT_EQ(run(1215, {kAdmin, kCompany, 1, 1, 0}), 0);
+    EXPECT_NE(setDigest(db->handle()), before);
+}
+
+} // namespace
