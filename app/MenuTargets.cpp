@@ -25,6 +25,7 @@
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/manage/uEditCardAddMoney.h"
+#include "members/manage/uEditIntegralSet.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -143,6 +144,9 @@ void RegisterMenuTargets()
         const QString view = QString(args.value(1)).remove(QLatin1Char('"'));
         if (view.size() == 1)
             ycb::members::ShowMemberCardList(args.value(0).toInt(), view.front());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsSetup"), [](TfrmMainWindow&, const QStringList&) {
+        ycb::members::ShowPointsSetup();
     });
     // ShowCardAddMoney(1 top-up, 2 withdrawal), after the right of the mode.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardAddMoney"), [](TfrmMainWindow&, const QStringList& args) {

@@ -261,6 +261,72 @@ void saveCardTypeRepair(Call& c)
     c.setResult(0);
 }
 
+// A number of at most `most` characters, 0 for a blank; false when it is none.
+bool pointsNumber(const QString& text, int most, double* out)
+{
+    const QString t = text.trimmed();
+    bool ok = true;
+    *out = t.isEmpty() ? 0 : t.toDouble(&ok);
+    return ok && t.size() <= most && *out >= 0;
+}
+
+// User, company, points mode (0 by goods, 1 by bill amount), promotions earn none (0/1), the
+// rules as "MemberTypeID,PerMoney,Integral,BaseMoney" lines joined by ";", points per rebate,
+// rebate, var result: the rules replaced as a whole, 0; -1 a value out of range. All or nothing;
+// changing the rules takes the modify kind of the points right.
+void savePointsRules(Call& c)
+{
+    md::requireArgs(c, 8, "SrvSavePointsRules");
+    c.requireOwnUser(0);
+    md::requireRight(c, 321, 2);
+    sqlite3* h = c.handle();
+    const int mode = c.arg(2).toInt(), promotion = c.arg(3).toInt();
+    double perIntegral = 0, money = 0;
+    if ((mode != 0 && mode != 1) || (promotion != 0 && promotion != 1) || !pointsNumber(c.text(5), 6, &perIntegral)
+        || !pointsNumber(c.text(6), 6, &money)) {
+        c.setResult(-1);
+        return;
+    }
+    QList<QVariantList> rules;
+    for (const QString& line : c.text(4).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList v = line.split(QLatin1Char(','));
+        double per = 0, points = 0, base = 0;
+        bool typeOk = false;
+        const qint64 type = v.value(0).toLongLong(&typeOk);
+        if (v.size() != 4 || !typeOk || !pointsNumber(v[1], 4, &per) || !pointsNumber(v[2], 4, &points) || !pointsNumber(v[3], 6, &base)
+            || !exists(h, QStringLiteral("SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?"), {type})) {
+            c.setResult(-1);
+            return;
+        }
+        rules << QVariantList{type, per, points, base};
+    }
+    const std::pair<const char*, const char*> params[] = {{"MemberIntegralMode", "会员卡积分模式"}, {"PromotionNoIntegral", "促销商品不积分"}};
+    const int values[] = {mode, promotion};
+    for (int i = 0; i < 2; ++i)
+        if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue, Description) VALUES(?, ?, ?) "
+                                            "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue"),
+                          {QString::fromLatin1(params[i].first), QString::number(values[i]), QString::fromUtf8(params[i].second)}))
+            throw MethodError("the points mode could not be stored");
+    bool stored = md::runQuiet(h, QStringLiteral("DELETE FROM AAAAACS")) && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAACR"));
+    for (const QVariantList& r : rules)
+        stored = stored && md::runQuiet(h, QStringLiteral("INSERT INTO AAAAACS(MemberTypeID, PerMoney, Integral, BaseMoney) VALUES(?, ?, ?, ?)"), r);
+    stored = stored && md::runQuiet(h, QStringLiteral("INSERT INTO AAAAACR(PerIntegral, Money) VALUES(?, ?)"), {perIntegral, money});
+    if (!stored)
+        throw MethodError("the points rules could not be stored");
+    c.setResult(0);
+}
+
+// User, company, var result: every goods earns points by its own setting; 0.
+void setAllGoodsIntegral(Call& c)
+{
+    md::requireArgs(c, 3, "SrvSetAllGoodsIntegral");
+    c.requireOwnUser(0);
+    md::requireRight(c, 321, 2);
+    if (!md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAAFT SET IsWareIntegral = 1 WHERE IFNULL(NodeSum, 0) = 0")))
+        throw MethodError("the goods could not be changed");
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -276,6 +342,8 @@ void registerCardManageMethods()
     r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});
     r.add({0, QStringLiteral("SrvClearCardSpending"), Access::Operator, Tx::Write, cardmanage::clearCardSpending});
     r.add({0, QStringLiteral("SrvSaveCardTypeRepair"), Access::Operator, Tx::Write, cardmanage::saveCardTypeRepair});
+    r.add({0, QStringLiteral("SrvSavePointsRules"), Access::Operator, Tx::Write, cardmanage::savePointsRules});
+    r.add({0, QStringLiteral("SrvSetAllGoodsIntegral"), Access::Operator, Tx::Write, cardmanage::setAllGoodsIntegral});
 }
 
 } // namespace server

@@ -192,6 +192,36 @@ TEST_F(CardManage, RepairColumnsOfATypeAreCheckedAndEmptyTheSchemeNames)
     EXPECT_EQ(count(QStringLiteral("SELECT RepairDiscount FROM AAAAACZ WHERE MemberTypeID = 1")), 80);
 }
 
+TEST_F(CardManage, PointsRulesAreReplacedWholeOrNotAtAll)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACS(MemberTypeID, PerMoney, Integral, BaseMoney) VALUES(1, 10, 1, 0);")));
+    const auto save = [&](int mode, const char* rules, const char* per, const char* money) {
+        return named(*admin, "SrvSavePointsRules", {kManageAdmin, QString(), mode, 0, QString::fromLatin1(rules), QString::fromLatin1(per),
+                                                    QString::fromLatin1(money), 0});
+    };
+    const struct {
+        const char* what;
+        int mode;
+        const char *rules, *per, *money;
+    } refused[] = {
+        {"mode", 2, "1,100,2,50", "1000", "10"},
+        {"unknown type", 0, "1,100,2,50;99,1,1,1", "1000", "10"},
+        {"spending unit of five characters", 0, "1,10000,2,50", "1000", "10"},
+        {"negative points", 0, "1,100,-2,50", "1000", "10"},
+        {"rebate of seven characters", 0, "1,100,2,50", "1000", "1000000"},
+        {"not a number", 0, "1,abc,2,50", "1000", "10"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(save(r.mode, r.rules, r.per, r.money), -1);
+        EXPECT_EQ(count(QStringLiteral("SELECT PerMoney FROM AAAAACS")), 10);
+    }
+    EXPECT_EQ(save(1, "1,100,2,50;2,1000,1,0", "1000", "999999"), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(PerMoney) FROM AAAAACS")), 1100);
+    EXPECT_EQ(count(QStringLiteral("SELECT Money FROM AAAAACR")), 999999);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'MemberIntegralMode'")).toString(), QStringLiteral("1"));
+}
+
 TEST_F(CardManage, StoredValueSummaryOfAPeriodPerCardAndOperator)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate), old = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
@@ -242,6 +272,7 @@ TEST_F(CardManage, ListRightsAreDecidedOnTheServer)
         {"band deletion", call(*clerk, 1058, {kManageClerk, QString(), QStringLiteral("R"), 1, 0})},
         {"card state", SessionTest::named(*clerk, QStringLiteral("SrvSetMemberCardState"), {kManageClerk, QString(), 1, 1, 0})},
         {"spending clear", SessionTest::named(*clerk, QStringLiteral("SrvClearCardSpending"), {kManageClerk, QString(), 1, 0})},
+        {"points rules", SessionTest::named(*clerk, QStringLiteral("SrvSavePointsRules"), {kManageClerk, QString(), 0, 0, QString(), 0, 0, 0})},
         {"type repair columns", SessionTest::named(*clerk, QStringLiteral("SrvSaveCardTypeRepair"), {kManageClerk, QString(), 1, 80, 2, 0})},
     };
     for (const auto& r : refused) {
