@@ -264,7 +264,9 @@ void TfrmBaseBillForm_QX::buildSkeleton()
     cardLabel(edtCardNO, "edtCardNO", QStringLiteral("卡号"), 0);
     cardLabel(edtCardOdd, "edtCardOdd", QStringLiteral("余额"), 1);
     cardLabel(edtCardDis, "edtCardDis", QStringLiteral("折扣"), 2);
-    cardLabel(edtCardType, "edtCardType", QStringLiteral("类型"), 3);
+    cardLabel(edtCardType, "edtCardType", QStringLiteral("模式"), 3);
+    cardLabel(edtCardIntegral, "edtCardIntegral", QStringLiteral("积分"), 4);
+    cardLabel(edtMemberType, "edtMemberType", QStringLiteral("类型"), 5);
     pnlCardInfo->hide();
     layout->addWidget(pnlCardInfo);
     auto* plus = new QHBoxLayout();
@@ -511,7 +513,7 @@ void TfrmBaseBillForm_QX::ClearBill()
             d->setDateTime(QDateTime::currentDateTime());
     }
     pnlCardInfo->hide();
-    for (QLabel* l : {edtCardNO, edtCardType, edtCardDis, edtCardOdd})
+    for (QLabel* l : {edtCardNO, edtCardType, edtCardDis, edtCardOdd, edtCardIntegral, edtMemberType})
         l->setText(QStringLiteral("___"));
     Master.Clear();
     AssignGrids();

@@ -77,6 +77,7 @@ public:
     QGridLayout* HeaderGrid = nullptr;
     QFrame* pnlCardInfo = nullptr;
     QLabel *edtCardNO = nullptr, *edtCardOdd = nullptr, *edtCardDis = nullptr, *edtCardType = nullptr;
+    QLabel *edtCardIntegral = nullptr, *edtMemberType = nullptr;
     QLabel* edtPrintCount = nullptr; // tag 1091
     QFrame* pnlClient = nullptr;
     QTabWidget* PageDetail = nullptr;
@@ -142,7 +143,8 @@ public:
     virtual bool HasStoredOrderCommands() const { return false; }
 
     // ---- toolbar commands
-    void EditClick(QAction* sender);
+    // The commands 修改, 保存, 取消, 删除, 前单, 后单, 打开 and 刷新; a window may guard them.
+    virtual void EditClick(QAction* sender);
     void tbFindClick();
     void tbSetupClick();
     QString mSaveToExcelClick();

@@ -178,4 +178,8 @@ void ShowMemberCardPanel_QX(TfrmBaseBillForm_QX* w)
         w->edtCardDis->setText(QString::number(m.VipDiscount) + QStringLiteral("%"));
     if (w->edtCardOdd)
         w->edtCardOdd->setText(RoundByKindText(3, m.BalanceMoney));
+    if (w->edtMemberType)
+        w->edtMemberType->setText(m.MemberTypeName);
+    if (w->edtCardIntegral)
+        w->edtCardIntegral->setText(RoundByKindText(3, m.IntegralSumValue));
 }

@@ -2,6 +2,8 @@
 
 #include "bills/framework/BillFrameCalls.h"
 #include "core/forms/MessageForm.h"
+#include <QLineEdit>
+#include "core/server/ClientDataSet.h"
 #include "online/records/CarRecord.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -233,6 +235,39 @@ void TfrmBill_QX_Repair::ShowBillStatus(int s)
     if (s >= 2 && s <= 10 && !CheckRight(stepRights[s], 1, false)) {
         tbEdit->setEnabled(false);
         tbDel->setEnabled(false);
+    }
+}
+
+void TfrmBill_QX_Repair::EditClick(QAction* sender)
+{
+    BillNumberText = HeaderText(1001);
+    const auto refuse = [](const QString& caption, const QString& text) {
+        QString answer;
+        ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
+    };
+    const int step = GetBillStatus();
+    const bool changes = sender == tbEdit || sender == tbSave || sender == tbClear || sender == tbDel;
+    if (step > 2 && changes)
+        return refuse(QStringLiteral("提示信息"), QStringLiteral("完工之后的接车单不能进行此操作！"));
+    // The step the server holds now: another workstation may have moved the order on.
+    if (BillID != 0) {
+        TClientDataSet ds;
+        if (PrepareSQLInto(ds, QStringLiteral("SELECT BillStep FROM AAAABYW WHERE STBillID = %1").arg(BillID)) >= 0 && ds.Active()
+            && !ds.IsEmpty() && ds.Fields(0).AsInteger() >= 3)
+            return refuse(QStringLiteral("提示"), QStringLiteral("该张单据已经完工,不能进行此操作！"));
+    }
+    if (EditState == 1 && (sender == tbLast || sender == tbNext || sender == tbOpen))
+        return refuse(QStringLiteral("提示信息"), QStringLiteral("当前为修改状态，请先保存，再进行此操作！"));
+    if (step == 0 && sender == tbEdit)
+        return refuse(QStringLiteral("提示信息"), QStringLiteral("请先接车，再进行此操作！"));
+    QWidget* vin = HeaderControl(1003);
+    if (vin)
+        vin->setFocus();
+    TfrmRepairOrder_QX::EditClick(sender);
+    if (vin && vin->hasFocus()) {
+        if (auto* e = qobject_cast<QLineEdit*>(vin))
+            EditTextAtEnter = e->text();
+        LastEnteredEdit = vin;
     }
 }
 

@@ -21,6 +21,9 @@ public:
     // Car, plate, in-mileage and clerk before the base checks (a failure names the field and
     // moves the focus to it); a new order's number a posted bill already has is offered anew.
     bool CheckAllGrids() override;
+    // The guard in front of the commands: a completed order is not changed, nor walked away from
+    // in edit state; a new order is first checked in.
+    void EditClick(QAction* sender) override;
 
     QAction* tbDiscountCard = nullptr;
     QAction* tbSaveValueCard = nullptr;

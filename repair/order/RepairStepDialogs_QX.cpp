@@ -19,6 +19,7 @@
 #include "repair/SysPublic_QX.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "retail/devices/PosDriver.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -158,6 +159,42 @@ bool ShowBillCheckOver(int billId)
     return done;
 }
 
+namespace repairstepdlg {
+
+std::vector<ManageCharge> loadManageCharges()
+{
+    std::vector<ManageCharge> list;
+    TClientDataSet* ds = LoadBasicInfo_QX(QStringLiteral("ManageChargeInfo"));
+    if (!ds || !ds->Active())
+        return list;
+    const auto cell = [ds](const char* name) -> const TField* { return ds->FindField(QString::fromUtf8(name)); };
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        ManageCharge c;
+        c.name = cell("管理费名称") ? cell("管理费名称")->AsString() : QString();
+        c.parts = cell("计算配件费") && cell("计算配件费")->AsInteger() == 1;
+        c.labour = cell("计算工时费") && cell("计算工时费")->AsInteger() == 1;
+        c.extras = cell("计算附加费") && cell("计算附加费")->AsInteger() == 1;
+        c.hasRate = cell("管理费率") != nullptr;
+        c.rate = c.hasRate ? ParseFloat(cell("管理费率")->AsString()) : 0;
+        list.push_back(c);
+    }
+    return list;
+}
+
+} // namespace repairstepdlg
+
+double ManageChargeOf(const ManageCharge& c, const TBillMasterRecord& m)
+{
+    double base = 0;
+    if (c.parts)
+        base += m.CPartSumTo;
+    if (c.labour)
+        base += m.CRepairSumTo;
+    if (c.extras)
+        base += m.COutBuySumTo + m.CMaterialSumTo + m.CEntrustSumTo + m.COtherSumTo;
+    return RoundByKind(3, c.hasRate ? c.rate * base / 100 : base);
+}
+
 bool ShowBillSettle(int billId, const TBillMasterRecord& m)
 {
     StepDialog d(QStringLiteral("结算操作框"));
@@ -174,6 +211,19 @@ bool ShowBillSettle(int billId, const TBillMasterRecord& m)
     QLineEdit* shareSum = d.edit("edtPShouldSumTo", QStringLiteral("应付保险款"), amountText(m.CPayPSumTo), false);
     QLineEdit* inc = d.edit("edtIncSumTo", QStringLiteral("杂　费"), amountText(m.IncSumTo));
     QLineEdit* manage = d.edit("edtManageSumTo", QStringLiteral("管理费"), amountText(m.ManageSumTo));
+    // The management-charge items: each takes a rate of some of the customer's charges.
+    auto* manageItem = new QComboBox(&d);
+    manageItem->setObjectName(QStringLiteral("edtManage"));
+    d.form->addRow(QString(), manageItem);
+    const std::vector<ManageCharge> charges_ = loadManageCharges();
+    manageItem->addItem(QString());
+    for (const ManageCharge& c : charges_)
+        manageItem->addItem(c.name);
+    QObject::connect(manageItem, &QComboBox::currentIndexChanged, &d, [&, manage](int i) {
+        if (i > 0 && i <= int(charges_.size()))
+            manage->setText(amountText(ManageChargeOf(charges_[size_t(i - 1)], m)));
+    });
+    TLineDisplay display;
     QLineEdit* deduction = d.edit("edtDeductionSumTo", QStringLiteral("折让金额"), amountText(m.DeductionSumTo));
     QLineEdit* should = d.edit("edtShouldSumTo", QStringLiteral("应收金额"), QString(), false);
     QLineEdit* settler = d.employee("edtCheckOuter", QStringLiteral("结算人"), true);
@@ -195,6 +245,7 @@ bool ShowBillSettle(int billId, const TBillMasterRecord& m)
         shareSum->setText(amountText(insured));
         should->setText(amountText(insured + charges + ParseFloat(inc->text()) + ParseFloat(manage->text()) -
                                    ParseFloat(deduction->text())));
+        display.ShowAmount(should->text(), 2);
     };
     recalc();
     for (QLineEdit* e : {share, inc, manage, deduction})
@@ -249,6 +300,8 @@ public:
         edit("edtBillNumber", QStringLiteral("工作单号"), m.Number, false);
         edit("edtRepairStep", QStringLiteral("车辆进程"), m.RepairStep, false);
         edit("edtShouldSumTo", QStringLiteral("本币应收"), amountText(m.CSumTo), false);
+        // The customer display shows what is due until the dialog closes.
+        display.ShowAmount(amountText(m.CSumTo), 2);
         cbxCurrency = new QComboBox(this);
         cbxCurrency->setObjectName(QStringLiteral("cbxCurrency"));
         form->addRow(QStringLiteral("币　　别"), cbxCurrency);
@@ -708,6 +761,7 @@ private:
 
     int m_billId, m_billType;
     TBillMasterRecord& m;
+    TLineDisplay display; // cleared when the dialog goes
     QComboBox *cbxCurrency, *cbxInvoiceType;
     QLineEdit *edtCurrencySumTo, *cashier, *time, *invoiceNo, *account, *amount, *expense, *takenNow;
     QPushButton *btnAccount, *btnMultiAccount, *btnAliPay, *btnWeiXin, *btnCard, *btnExpense;

@@ -2,7 +2,18 @@
 // The step dialogs of a repair order: completion, settlement, the cashier, release and the choice
 // after settlement. Each is modal, built and freed by its Show function, and returns true when
 // the server took the step.
+#include <QtCore/QString>
+
 struct TBillMasterRecord;
+
+// A management-charge item: the customer's charges it is taken on, and its rate in per cent (the
+// whole base without a rate).
+struct ManageCharge {
+    QString name;
+    bool parts = false, labour = false, extras = false, hasRate = false;
+    double rate = 0;
+};
+double ManageChargeOf(const ManageCharge& charge, const TBillMasterRecord& master);
 
 bool ShowBillCheckOver(int billId);
 bool ShowBillSettle(int billId, const TBillMasterRecord& master);

@@ -123,6 +123,8 @@ protected:
     }
 
     QString owner, employee, part, part2, stock;
+    // The order back at check-in: the reception window changes no completed order.
+    void checkInAgain() { ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 2 WHERE STBillID = %1").arg(order))); }
     qint64 car = 0, item = 0, order = 0;
 };
 
@@ -438,6 +440,7 @@ TEST_F(RepairOrderWindow, NewOrderFromTheMenuIsEditedAndTheSaveSaysItStoredNothi
 
 TEST_F(RepairOrderWindow, HeaderFieldsWriteTheRecordAndKeepWhatOnlyAPickerMayFill)
 {
+    checkInAgain();
     TfrmRepairOrder_QX* w = openStored(order);
     ASSERT_TRUE(w);
     w->tbEdit->trigger();
@@ -514,6 +517,7 @@ TEST_F(RepairOrderWindow, ClaimAmountsShowTheirDifferenceAtOnce)
 
 TEST_F(RepairOrderWindow, GridInputKeepsLookupCellsAndAddsRowsOnlyAfterSavedLines)
 {
+    checkInAgain();
     TfrmRepairOrder_QX* w = openStored(order);
     ASSERT_TRUE(w);
     w->tbEdit->trigger();
@@ -1348,6 +1352,7 @@ TEST_F(RepairOrderWindow, IssuedPartsPricedByBatchChooseTheirStockBatch)
 
 TEST_F(RepairOrderWindow, AWindowStillLoadingStaysAndADisplayGridStaysReadOnly)
 {
+    checkInAgain();
     {
         // Before its first load has left, the window does not close.
         QPointer<TfrmRepairOrder_QX> loading = new TfrmRepairOrder_QX(251);

@@ -848,3 +848,104 @@ TEST_F(RepairReception, ACardRefusedAtOpeningKeepsAnOrderWithFreeItemsFromTheCas
 }
 
 } // namespace
+
+namespace {
+
+// The guard in front of the commands: completed orders are not changed, an order moved on by
+// another workstation is refused, edit state keeps the window, a new order is checked in first.
+TEST_F(RepairReception, TheCommandGuardRefusesByStep)
+{
+    const qint64 done = repairseed::addOrder(*db, 251, {{QStringLiteral("Date"), today("00:00:01")}, {QStringLiteral("Draft"), 2}},
+                                             {{QStringLiteral("BillStep"), 3}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(done), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    {
+        ScopedMessageAnswers answers;
+        w->tbEdit->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("完工之后的接车单不能进行此操作！")});
+        EXPECT_EQ(w->EditState, 0);
+    }
+    // Shown at check-in, completed meanwhile elsewhere: the order is not edited.
+    const qint64 moved = repairseed::addOrder(*db, 251, {{QStringLiteral("Date"), today("00:00:02")}, {QStringLiteral("Draft"), 2}},
+                                              {{QStringLiteral("BillStep"), 2}});
+    auto* v = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(moved), QLatin1Char('E')));
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 3 WHERE STBillID = %1").arg(moved)));
+    {
+        ScopedMessageAnswers answers;
+        v->tbEdit->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该张单据已经完工,不能进行此操作！")});
+    }
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 2 WHERE STBillID = %1").arg(moved)));
+    v->tbEdit->trigger();
+    ASSERT_EQ(v->EditState, 1);
+    {
+        // The items are off in edit state; their keys reach the guard all the same.
+        ScopedMessageAnswers answers;
+        v->EditClick(v->tbLast);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前为修改状态，请先保存，再进行此操作！")});
+    }
+    ScopedMessageAnswers leave({QStringLiteral("myok")});
+    v->close();
+    w->close();
+}
+
+// A loaded order with a member card shows the card's type and points.
+TEST_F(RepairReception, ALoadedOrderShowsItsCardsTypeAndPoints)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAACZ (MemberTypeID, MemberTypeName) VALUES (7, '金卡');"
+        "INSERT INTO AAAAACW (CardID, CardNo, MemberTypeID, BalanceMoney, IntegralFirst, IntegralIncSumTo) VALUES (41, 'V41', 7, 88, 100, 20);")));
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Date"), today("00:00:01")}, {QStringLiteral("Draft"), 2},
+                                            {QStringLiteral("VipCardID"), 41}},
+                                           {{QStringLiteral("BillStep"), 2}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->edtCardNO->text(), QStringLiteral("V41"));
+    EXPECT_EQ(w->edtMemberType->text(), QStringLiteral("金卡"));
+    EXPECT_EQ(w->edtCardIntegral->text(), QStringLiteral("120"));
+    EXPECT_EQ(w->edtCardOdd->text(), QStringLiteral("88"));
+    w->close();
+}
+
+// The management charge takes its rate of the customer charges its item names.
+TEST_F(RepairReception, TheSettlementsManagementChargeFollowsTheChosenItem)
+{
+    TBillMasterRecord m;
+    m.CPartSumTo = 200;
+    m.CRepairSumTo = 300;
+    m.COtherSumTo = 100;
+    struct Case {
+        ManageCharge charge;
+        double expected;
+    } cases[] = {
+        {{QStringLiteral("配件工时"), true, true, false, true, 5}, 25},
+        {{QStringLiteral("配件附加"), true, false, true, true, 5}, 15},
+        {{QStringLiteral("无费率"), true, true, false, false, 0}, 500},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ManageChargeOf(c.charge, m), c.expected) << c.charge.name.toStdString();
+
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADX (TableName, LongName, PartFlag, RepairFlag, ExtraFlag, Rate) "
+                                        "VALUES ('ManageChargeInfo', '标准管理费', 1, 1, 0, 5)")));
+    const qint64 id = repairseed::addOrder(*db, 251, {{QStringLiteral("Date"), today("00:00:01")}, {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 3}, {QStringLiteral("CPartSumTo"), 200.0},
+                                            {QStringLiteral("CRepairSumTo"), 300.0}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    QString charge;
+    scripts.push_back([&charge](QDialog& d) {
+        auto* item = d.findChild<QComboBox*>(QStringLiteral("edtManage"));
+        ASSERT_TRUE(item);
+        ASSERT_EQ(item->count(), 2);
+        item->setCurrentIndex(1);
+        charge = d.findChild<QLineEdit*>(QStringLiteral("edtManageSumTo"))->text();
+        d.reject();
+    });
+    w->tbSettle->trigger();
+    EXPECT_EQ(charge, QStringLiteral("25"));
+    w->close();
+}
+
+} // namespace

@@ -187,6 +187,8 @@ const std::vector<LookupList>& lookupLists()
         {"InsureTypeInfo", {{"保险类型", "LongName"}}},
         {"CarStepInfo", {{"进程名称", "LongName"}}},
         {"ChangeRateInfo", {{"外币名称", "LongName"}, {"汇率", "Extra"}}},
+        {"ManageChargeInfo", {{"管理费名称", "LongName"}, {"计算配件费", "PartFlag"}, {"计算工时费", "RepairFlag"},
+                              {"计算附加费", "ExtraFlag"}, {"管理费率", "Rate"}}},
     };
     return lists;
 }

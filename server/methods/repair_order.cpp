@@ -144,9 +144,12 @@ QStringList masterSpec()
         "WTelephone:t={WC.Telephone} irLongName:t={IR.LongName} InsurePersonName:t={IP.LongName} "
         "PrintCount:i=B.PrintCount "
         // The member card's columns are the card's own; an order keeps only its card id.
-        "CardNo:t MemberTypeID:i MemberTypeName:t AutoDiscount:i IntegralLastSumTo:r VipDiscount:i BalanceMoney:r "
-        "IntegralSumValue:r LimitOverDrawMoney:r VipDiscFlag:i VipSaveFlag:i SetPerMoney:r SetIntegral:r "
-        "SetBaseMoney:r");
+        "CardNo:t={VC.CardNo} MemberTypeID:i={VC.MemberTypeID} MemberTypeName:t={VT.MemberTypeName} AutoDiscount:i "
+        "IntegralLastSumTo:r={VC.IntegralLastSumTo} VipDiscount:i BalanceMoney:r={VC.BalanceMoney} "
+        "IntegralSumValue:r=(IFNULL({VC.IntegralFirst},0)~+~IFNULL({VC.IntegralIncSumTo},0)~+~IFNULL({VC.IntegralDecSumTo},0)) "
+        "LimitOverDrawMoney:r VipDiscFlag:i VipSaveFlag:i SetPerMoney:r SetIntegral:r SetBaseMoney:r "
+        // The car record platforms report the plate colour and the fuel.
+        "BodyColor:t={CAR.BodyColor} Fuel:t={CAR.Fuel}");
     return s;
 }
 
@@ -156,7 +159,8 @@ QList<ColumnSource> masterSources()
             {QStringLiteral("CAR"), QStringLiteral("AAAABZI")}, {QStringLiteral("M"), QStringLiteral("AAAAABY")},
             {QStringLiteral("AD"), QStringLiteral("AAAAADG")},  {QStringLiteral("PC"), QStringLiteral("AAAAABY")},
             {QStringLiteral("WC"), QStringLiteral("AAAAABY")},  {QStringLiteral("IR"), QStringLiteral("AAAAADG")},
-            {QStringLiteral("IP"), QStringLiteral("AAAAABY")}};
+            {QStringLiteral("IP"), QStringLiteral("AAAAABY")},  {QStringLiteral("VC"), QStringLiteral("AAAAACW")},
+            {QStringLiteral("VT"), QStringLiteral("AAAAACZ")}};
 }
 
 QString masterSql(store::Db& db)
@@ -175,6 +179,8 @@ QString repairorder::masterViewSql(store::Db& db, const QString& where)
                           "LEFT JOIN AAAAABY M ON M.SelfID = %3 LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
                           "LEFT JOIN AAAAABY PC ON PC.SelfID = %4 LEFT JOIN AAAAABY WC ON WC.SelfID = %5 "
                           "LEFT JOIN AAAAADG IR ON IR.SelfID = %6 LEFT JOIN AAAAABY IP ON IP.SelfID = %7 "
+                          "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID AND B.VipCardID > 0 "
+                          "LEFT JOIN AAAAACZ VT ON VT.MemberTypeID = VC.MemberTypeID "
                           "WHERE %8")
         .arg(selectList(db, src, masterSpec()), on("{Y.CarID}"), on("{CAR.ClientID}"), on("{Y.PClientID}"),
              on("{Y.WClientID}"), on("{Y.InsureReceiverID}"), on("{Y.InsurePersonID}"), where);
