@@ -20,6 +20,7 @@
 #include "repair/RepairResult_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "retail/devices/PosDriver.h"
+#include "controls/print/PrintMenu.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -224,6 +225,11 @@ bool ShowBillSettle(int billId, const TBillMasterRecord& m)
             manage->setText(amountText(ManageChargeOf(charges_[size_t(i - 1)], m)));
     });
     TLineDisplay display;
+    // 打印 prints the dialog through the print menu; it is given no data of its own.
+    auto* print = new QPushButton(QStringLiteral("打印"), &d);
+    print->setObjectName(QStringLiteral("btnPrint"));
+    print->setMenu(new TPrintPopupMenu(&d));
+    d.form->addRow(QString(), print);
     QLineEdit* deduction = d.edit("edtDeductionSumTo", QStringLiteral("折让金额"), amountText(m.DeductionSumTo));
     QLineEdit* should = d.edit("edtShouldSumTo", QStringLiteral("应收金额"), QString(), false);
     QLineEdit* settler = d.employee("edtCheckOuter", QStringLiteral("结算人"), true);
