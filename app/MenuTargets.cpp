@@ -1,5 +1,6 @@
 #include "app/MenuTargets.h"
 
+#include "admin/period/PeriodDialogs.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
 #include "bills/journal/uQueryFareCourse.h"
@@ -25,6 +26,7 @@
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/manage/uEditCardAddMoney.h"
+#include "members/manage/uEditIntegralDispose.h"
 #include "members/manage/uEditIntegralSet.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
@@ -148,6 +150,10 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsSetup"), [](TfrmMainWindow&, const QStringList&) {
         ycb::members::ShowPointsSetup();
     });
+    // ShowPointsAdjust(mode, card number): the points adjustment of one card.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsAdjust"), [](TfrmMainWindow&, const QStringList& args) {
+        ycb::members::ShowPointsAdjust(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
     // ShowCardAddMoney(1 top-up, 2 withdrawal), after the right of the mode.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardAddMoney"), [](TfrmMainWindow&, const QStringList& args) {
         const int mode = args.value(0).toInt() == 2 ? 2 : 1;
@@ -266,6 +272,11 @@ void RegisterMenuTargets()
             ShowAccountSubjectReport(args.value(0).toInt(), letter.front());
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMonthCloseInfo"), [](TfrmMainWindow&, const QStringList&) { ShowMonthCloseInfo(); });
+    // Period work: month and year close, rebuild, recalculation.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMonthClose"), [](TfrmMainWindow&, const QStringList&) { ShowMonthClose(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowYearClose"), [](TfrmMainWindow&, const QStringList&) { ShowYearClose(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRebuild"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRebuild(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRecalc"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRecalc(); });
     // The department tables: expenses (right, focus department) and operations (root A, root B,
     // title, company).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentFareDetail"), [](TfrmMainWindow&, const QStringList& args) {
