@@ -24,6 +24,7 @@ void registerPromotionMethods();
 void registerBillProcessMethods();
 void registerBillEntryMethods();
 void registerMemoMethods();
+void registerCallerIdMethods();
 void registerBillPayNumberMethods();
 void registerMemberCardMethods();
 void registerCardBillMethods();
@@ -89,6 +90,7 @@ void registerAllMethods()
     registerPromotionMethods();
     registerBillEntryMethods();
     registerMemoMethods();
+    registerCallerIdMethods();
     registerMemberCardMethods();
     registerCardBillMethods();
     registerCardManageMethods();

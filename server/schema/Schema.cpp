@@ -239,6 +239,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {33, QStringLiteral("month_close"), QString::fromUtf8(sqltext::s0033_month_close),
          QString::fromLatin1(kTabVersion)},
+        {34, QStringLiteral("caller_id"), QString::fromUtf8(sqltext::s0034_caller_id),
+         QString::fromLatin1(kTabVersion)},
         {35, QStringLiteral("manage_charges"), QString::fromUtf8(sqltext::s0035_manage_charges),
          QString::fromLatin1(kTabVersion)},
     };
