@@ -1,11 +1,9 @@
 // The opening-the-books dialog against a real server: the state it offers, the year check, the
 // capital question, the repair of opening stock prices, and the way back while nothing is posted.
 #include "admin/period/uEditInitOver.h"
+#include "OpeningSetFixture.h"
 #include "core/forms/MessageForm.h"
-#include "core/login/Settings.h"
 #include "core/login/SysParams.h"
-#include "core/login/WorkLog.h"
-#include "tests/support/InProcessLogin.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -13,30 +11,10 @@
 
 namespace {
 
-const QDate kToday(2026, 12, 15);
+using admintest::kToday;
 
-class OpenBooksDialog : public testsupport::InProcessLogin {
+class OpenBooksDialog : public admintest::OpeningSetTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0001"), QStringLiteral("汽修一店")));
-        SetLoginDate(kToday);
-        ASSERT_TRUE(LoadSysParams());
-    }
-    void TearDown() override
-    {
-        ClearSysParamCache();
-        stopClient();
-    }
-    QString param(const char* name)
-    {
-        return scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = '%1'").arg(QLatin1String(name))).toString();
-    }
-    void exec(const QString& sql)
-    {
-        QString error;
-        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
-    }
     // Presses a button of a new dialog with the message boxes answered in turn; their texts.
     QStringList press(QPushButton* TfrmEditInitOver::*button, const QStringList& answers = {}, const QString& year = {})
     {
