@@ -186,6 +186,63 @@ bool recalculateCaches(sqlite3* h, const QString& company)
     return ok;
 }
 
+// Everything dated before `date` moves into the openings: each own-stock lot's journal before it
+// becomes its opening row and one opening journal row on that day, the account and partner
+// journal rows before it go into the opening balances, and the bills before it are deleted.
+// Opening + journal stays what it was, so no cache moves.
+bool carryToDate(sqlite3* h, const QString& date, bool drafts)
+{
+    const bills::Decimals d = bills::Decimals::read(h);
+    bills::Ledger ledger(h, d);
+    const QString s = QString::number(d.sum);
+    const QString before = QStringLiteral("substr(Date, 1, 10) < ?1");
+    const QString billsBefore = QStringLiteral("%1 AND Draft IN %2").arg(before, drafts ? QStringLiteral("(1, 2, 3)") : QStringLiteral("(2, 3)"));
+    bool ok = runQuiet(h, QStringLiteral("DROP TABLE IF EXISTS temp.SRV_CarriedLot"))
+              && runQuiet(h, QStringLiteral("CREATE TEMP TABLE SRV_CarriedLot AS SELECT LotID, SUM(Quantity) q, SUM(SumTo) s FROM "
+                                            "SRV_StockMove WHERE StockKind = 0 AND %1 GROUP BY LotID")
+                                 .arg(before),
+                          {date})
+              && runQuiet(h, QStringLiteral("DELETE FROM AAAAAFB"))
+              && runQuiet(h, QStringLiteral("INSERT INTO AAAAAFB(IndexID, WareID, StockID, WareOrder, CompanyID, PositionID, BlockNumber, "
+                                            "ProduceDate, OverdueDate, Quantity, SumTo, Price) SELECT l.IndexID, l.WareID, l.StockID, "
+                                            "l.WareOrder, l.CompanyID, l.PositionID, l.BlockNumber, l.ProduceDate, l.OverdueDate, c.q, "
+                                            "ROUND(c.s, %1), CASE WHEN c.q <> 0 THEN c.s / c.q ELSE 0 END FROM AAAAAEY l "
+                                            "JOIN temp.SRV_CarriedLot c ON c.LotID = l.IndexID WHERE c.q <> 0 OR c.s <> 0")
+                                 .arg(s))
+              && runQuiet(h, QStringLiteral("DELETE FROM SRV_StockMove WHERE StockKind = 0 AND %1").arg(before), {date})
+              && runQuiet(h, QStringLiteral("INSERT INTO SRV_StockMove(BillID, BillDetailID, BillType, Date, CompanyID, StockID, PositionID, "
+                                            "StockKind, WareID, LotID, Quantity, SumTo) SELECT 0, 0, 0, ?1, l.CompanyID, l.StockID, "
+                                            "l.PositionID, 0, l.WareID, l.IndexID, c.q, c.s FROM AAAAAEY l JOIN temp.SRV_CarriedLot c "
+                                            "ON c.LotID = l.IndexID"),
+                          {date})
+              && runQuiet(h, QStringLiteral("DROP TABLE temp.SRV_CarriedLot"))
+              && runQuiet(h, QStringLiteral("UPDATE AAAAAAC SET SumTo00 = ROUND(IFNULL(SumTo00, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n "
+                                            "WHERE n.AccountID = AAAAAAC.SelfID AND substr(n.Date, 1, 10) < ?1), 0), %1)")
+                                 .arg(s),
+                          {date})
+              && runQuiet(h, QStringLiteral("UPDATE AAAAAAA SET SumTo00 = ROUND(IFNULL(SumTo00, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n "
+                                            "WHERE n.AccountID = AAAAAAA.AccountID AND n.CompanyID = AAAAAAA.CompanyID "
+                                            "AND substr(n.Date, 1, 10) < ?1), 0), %1)")
+                                 .arg(s),
+                          {date});
+    for (const QString& account : {ledger.receive(), ledger.payable(), bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID")),
+                                   bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_PAYOUT_ID"))}) {
+        const QString column = account.isEmpty() ? QString() : ledger.partnerColumn(account);
+        if (column.isEmpty())
+            continue;
+        ok = ok && runQuiet(h, QStringLiteral("UPDATE AAAAABY SET Init%1 = ROUND(IFNULL(Init%1, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n "
+                                              "WHERE n.AccountID = ?2 AND n.ClientID = AAAAABY.SelfID AND substr(n.Date, 1, 10) < ?1), 0), %2)")
+                                   .arg(column, s),
+                            {date, account});
+    }
+    return ok && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN WHERE %1").arg(before), {date})
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(billsBefore), {date})
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAABP WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(billsBefore), {date})
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAABG WHERE %1").arg(billsBefore), {date})
+           && runQuiet(h, QStringLiteral("DELETE FROM SRV_MonthClose WHERE EndDate < ?"), {date})
+           && setParam(h, QStringLiteral("StartDate"), date);
+}
+
 // (1330) user, company, clear-drafts flag, 1, date ("" for the recalculation), var result.
 void closeToDate(Call& c)
 {
@@ -195,9 +252,13 @@ void closeToDate(Call& c)
         return c.setResult(-11);
     if (!allWeightedAverage(h))
         return c.setResult(-139);
-    if (!c.text(4).trimmed().isEmpty())
-        throw MethodError("refused: closing to a date is not supported; use the year close that carries the year forward");
-    c.setResult(recalculateCaches(h, c.text(1)) ? 0 : -1);
+    const QString dateText = c.text(4).trimmed();
+    if (dateText.isEmpty())
+        return c.setResult(recalculateCaches(h, c.text(1)) ? 0 : -1);
+    const QDate date = isoDate(dateText);
+    if (!date.isValid())
+        throw MethodError("malformed arguments: a date YYYY-MM-DD expected");
+    c.setResult(carryToDate(h, date.toString(Qt::ISODate), c.integer(2) == 1) ? 0 : -1);
 }
 
 // Live stock -> opening tables, each kind with its colour/size cells; the opening row keeps the

@@ -204,6 +204,33 @@ TEST_F(PeriodWork, YearCloseCarriesTheYearIntoTheOpeningsAndStartsTheNextYear)
     EXPECT_EQ(caches(), after);
 }
 
+TEST_F(PeriodWork, ClosingToADateCarriesWhatCameBeforeIntoTheOpeningsAndMovesNoCache)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const QDate today = QDate::currentDate();
+    const QString yesterday = today.addDays(-1).toString(Qt::ISODate);
+    // The first purchase and the sale were yesterday's.
+    const qint64 last = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
+    for (const char* table : {"AAAAABG", "AAAAAAN", "SRV_StockMove"})
+        exec(QStringLiteral("UPDATE %1 SET Date = '%2' WHERE BillID < %3 AND BillID <> 0").arg(QLatin1String(table), yesterday).arg(last));
+    const QString posted = caches();
+    const double payableRows = scalar(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAN WHERE AccountID = ? AND ClientID = ? AND Date < ?"),
+                                      {posttest::kPayable, md.supplier, today.toString(Qt::ISODate)})
+                                   .toDouble();
+
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, 1, 1, today.toString(Qt::ISODate), 0}), 0);
+    EXPECT_EQ(caches(), posted) << "opening + journal is what it was";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), 1) << "only today's bill stays";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE Date < ?"), {today.toString(Qt::ISODate)}).toInt(), 0);
+    EXPECT_EQ(param("StartDate"), today.toString(Qt::ISODate));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT InitPayableSumTo FROM AAAAABY WHERE SelfID = ?"), {md.supplier}).toDouble(), payableRows);
+    // The first goods: 10 bought, 7 sold yesterday; 3 at 5 carried.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAFB WHERE WareID = ?"), {md.goods[0]}).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAFB WHERE WareID = ?"), {md.goods[0]}).toDouble(), 15);
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), 0);
+    EXPECT_EQ(caches(), posted) << "a recalculation from the new openings agrees";
+}
+
 TEST_F(PeriodWork, MultiYearCloseKeepsTheBillsAndBalancesIncomeAgainstTheProfit)
 {
     ASSERT_NO_FATAL_FAILURE(postSomeBills());
