@@ -129,7 +129,8 @@ TEST_F(BackupTest, OldBackupsGoByAgeAndOnlyDbFiles)
 TEST_F(BackupTest, TwoBackupsBeforePeriodWorkOnOneDayClash)
 {
     EXPECT_TRUE(BackupBeforePeriodWork());
-    EXPECT_EQ(backups(), QStringList{QStringLiteral("汽修一店") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
+    // Named after the session's login date (the fixture's), not the machine's.
+    EXPECT_EQ(backups(), QStringList{QStringLiteral("汽修一店") + kToday.toString(QStringLiteral("yyyyMMdd"))});
     ScopedMessageAnswers answers;
     EXPECT_FALSE(BackupBeforePeriodWork());
     ASSERT_EQ(answers.shown().size(), 1);
