@@ -28,6 +28,7 @@
 #include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uEditIntegralDispose.h"
 #include "members/manage/uEditIntegralSet.h"
+#include "members/manage/uQueryMemberCardLog.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -149,6 +150,17 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsSetup"), [](TfrmMainWindow&, const QStringList&) {
         ycb::members::ShowPointsSetup();
+    });
+    // ShowStoredValueLog / ShowPointsLog(right, card number): the card log of a period; the card
+    // list's 日志 opens the stored-value log of its card.
+    ycb::members::CardListOpeners().storedValueLog = [](int right, const QString& cardNo) { ycb::members::ShowStoredValueLog(right, cardNo); };
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStoredValueLog"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ycb::members::ShowStoredValueLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsLog"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ycb::members::ShowPointsLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
     });
     // ShowPointsAdjust(mode, card number): the points adjustment of one card.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsAdjust"), [](TfrmMainWindow&, const QStringList& args) {

@@ -327,6 +327,44 @@ void setAllGoodsIntegral(Call& c)
     c.setResult(0);
 }
 
+// (1347) user, company, log letter (C stored value, I points), card number (empty: all), start,
+// end, var result: the log rows of the period on QueryProvider, 0. Any of the card list rights
+// lets the operator read the log of the cards he may see.
+void memberCardLog(Call& c)
+{
+    md::requireArgs(c, 7, "SrvMemberCardLog");
+    c.requireOwnUser(0);
+    if (!md::holdsRight(c, 320, 1) && !md::holdsRight(c, 321, 1) && !md::holdsRight(c, 322, 1))
+        md::requireRight(c, 320, 1);
+    const QString letter = c.text(2).trimmed().toUpper();
+    if (letter != QLatin1String("C") && letter != QLatin1String("I"))
+        throw MethodError("malformed arguments: log letter C or I expected");
+    const QString from = c.text(4).left(10), to = c.text(5).left(10);
+    if (!QDate::fromString(from, Qt::ISODate).isValid() || !QDate::fromString(to, Qt::ISODate).isValid())
+        throw MethodError("malformed arguments: a period of two dates expected");
+    QVariantList binds{from, to};
+    QString where = letter == QLatin1String("C") ? QStringLiteral("L.Type BETWEEN 0 AND 9") : QStringLiteral("L.Type BETWEEN 10 AND 15");
+    if (!c.text(3).trimmed().isEmpty()) {
+        where += QStringLiteral(" AND TRIM(A.CardNo) = ?3");
+        binds << c.text(3).trimmed();
+    }
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(A.CardNo, L.CardNo) AS CardNo, IFNULL(T.MemberTypeName, IFNULL(L.MemberTypeName, '')) AS MemberTypeName, "
+        "IFNULL(L.HolderName, '') AS HolderName, IFNULL(L.ClientName, '') AS ClientName, IFNULL(E.LongName, IFNULL(L.AuditingMan, '')) "
+        "AS AuditingMan, IFNULL(L.Type, 0) AS Type, IFNULL(L.Number, '') AS Number, IFNULL(L.DateTimes, '') AS DateTimes, "
+        "IFNULL(M.LongName, IFNULL(L.AccountName, '')) AS AccountName, IFNULL(L.SaveSumTo, 0) AS SaveSumTo, "
+        "IFNULL(L.LastSaveSumTo, 0) AS LastSaveSumTo, IFNULL(L.NextSaveSumTo, 0) AS NextSaveSumTo, IFNULL(L.LargessSumTo, 0) AS LargessSumTo, "
+        "IFNULL(L.PayerName, '') AS PayerName, IFNULL(L.PayerIdentity, '') AS PayerIdentity, IFNULL(L.PayerMemo, '') AS PayerMemo, "
+        "IFNULL(L.IntegralSumTo, 0) AS IntegralSumTo, IFNULL(L.ModalMemo, '') AS ModalMemo, IFNULL(L.BillID, 0) AS BillID, "
+        "IFNULL(L.BillType, 0) AS BillType, IFNULL(L.CyBillID, 0) AS CyBillID "
+        "FROM AAAAABV L JOIN %1 A ON A.CardID = L.CardID LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
+        "LEFT JOIN AAAAADG E ON E.SelfID = L.AuditingMan LEFT JOIN AAAAAAC M ON M.SelfID = L.AccountName "
+        "WHERE %2 AND date(L.DateTimes) BETWEEN ?1 AND ?2 ORDER BY L.DateTimes, L.IndexID")
+                            .arg(visibleCards(c), where);
+    const int rows = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds);
+    c.setResult(rows >= 0 ? 0 : rows);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -342,6 +380,7 @@ void registerCardManageMethods()
     r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});
     r.add({0, QStringLiteral("SrvClearCardSpending"), Access::Operator, Tx::Write, cardmanage::clearCardSpending});
     r.add({0, QStringLiteral("SrvSaveCardTypeRepair"), Access::Operator, Tx::Write, cardmanage::saveCardTypeRepair});
+    r.add({1347, QStringLiteral("SrvMemberCardLog"), Access::Operator, Tx::None, cardmanage::memberCardLog});
     r.add({0, QStringLiteral("SrvSavePointsRules"), Access::Operator, Tx::Write, cardmanage::savePointsRules});
     r.add({0, QStringLiteral("SrvSetAllGoodsIntegral"), Access::Operator, Tx::Write, cardmanage::setAllGoodsIntegral});
 }
