@@ -28,6 +28,7 @@
 #include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uEditIntegralDispose.h"
 #include "members/manage/uEditIntegralSet.h"
+#include "members/manage/uEditVIPCardNowSumto.h"
 #include "members/manage/uQueryMemberCardLog.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
@@ -154,6 +155,7 @@ void RegisterMenuTargets()
     // ShowStoredValueLog / ShowPointsLog(right, card number): the card log of a period; the card
     // list's 日志 opens the stored-value log of its card.
     ycb::members::CardListOpeners().storedValueLog = [](int right, const QString& cardNo) { ycb::members::ShowStoredValueLog(right, cardNo); };
+    ycb::members::CardListOpeners().spendingInit = [](const QString& cardNo) { ycb::members::ShowSpendingInit(cardNo); };
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStoredValueLog"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
             ycb::members::ShowStoredValueLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
