@@ -39,6 +39,7 @@ void registerAlarmBookMethods();
 void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerPeriodWorkMethods();
+void registerAuditSetupMethods();
 void registerOpeningMethods();
 void registerUserMethods();
 void registerServiceBillMethods();
@@ -106,6 +107,7 @@ void registerAllMethods()
     registerServiceBillMethods();
     registerOpenBooksMethods();
     registerPeriodWorkMethods();
+    registerAuditSetupMethods();
     registerOpeningMethods();
     registerRepairMasterMethods();
     registerRepairVehicleMethods();
