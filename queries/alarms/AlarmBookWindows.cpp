@@ -19,6 +19,7 @@
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtCore/QPointer>
+#include <functional>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -229,6 +230,32 @@ bool openBillRow(const TStringExGrid* link, int row)
     return true;
 }
 
+// The layout's header and one row per record of `ds` (the row number in column 0); `links`
+// writes a row's link cells. The number of rows written.
+int writeAlarmRows(TStringExGrid* grid, const AlarmLayout& l, TClientDataSet& ds, int format,
+                   const std::function<void(int row)>& links)
+{
+    grid->ClearAllRows();
+    grid->SetColCount(int(l.columns.size()) + 1);
+    grid->SetCells(0, 0, QStringLiteral("行号"));
+    for (int i = 0; i < int(l.columns.size()); ++i)
+        grid->SetCells(i + 1, 0, QString::fromUtf8(l.columns[size_t(i)].caption));
+    int n = 0;
+    if (!ds.Active())
+        return 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++n;
+        if (grid->RowCount() <= n + 1)
+            grid->SetRowCount(n + 2);
+        grid->SetCells(0, n, QString::number(n));
+        for (int i = 0; i < int(l.columns.size()); ++i)
+            grid->SetCells(i + 1, n, formatted(ds.FindField(QString::fromUtf8(l.columns[size_t(i)].field)),
+                                               format < 0 ? l.columns[size_t(i)].format : format));
+        links(n);
+    }
+    return n;
+}
+
 } // namespace
 
 QString AlarmKindCaption(int kind)
@@ -409,29 +436,16 @@ void TfrmQueryWarningBookList::FillAlarmGrid()
         return;
     }
     setWindowTitle(l.caption);
-    MainGrid->SetColCount(int(l.columns.size()) + 1);
-    MainGrid->SetCells(0, 0, QStringLiteral("行号"));
-    for (int i = 0; i < int(l.columns.size()); ++i)
-        MainGrid->SetCells(i + 1, 0, QString::fromUtf8(l.columns[size_t(i)].caption));
     TStringExGrid* linkGrid = MainGrid->LinkGrid();
     if (linkGrid)
         linkGrid->SetColCount(qMax(5, int(l.links.size()) + 1));
-    int n = 0;
-    if (QueryDataSet.Active())
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ++n;
-            if (MainGrid->RowCount() <= n + 1)
-                MainGrid->SetRowCount(n + 2);
-            MainGrid->SetCells(0, n, QString::number(n));
-            for (int i = 0; i < int(l.columns.size()); ++i)
-                MainGrid->SetCells(i + 1, n, formatted(QueryDataSet.FindField(QString::fromUtf8(l.columns[size_t(i)].field)),
-                                                       l.columns[size_t(i)].format));
-            for (int i = 0; linkGrid && i < int(l.links.size()); ++i) {
-                const QString f = QString::fromLatin1(l.links[size_t(i)]);
-                linkGrid->SetCells(i + 1, n, f == QLatin1String("RecNo") ? QString::number(n)
-                                                                         : formatted(QueryDataSet.FindField(f), 0).trimmed());
-            }
+    const int n = writeAlarmRows(MainGrid, l, QueryDataSet, -1, [&](int row) {
+        for (int i = 0; linkGrid && i < int(l.links.size()); ++i) {
+            const QString f = QString::fromLatin1(l.links[size_t(i)]);
+            linkGrid->SetCells(i + 1, row, f == QLatin1String("RecNo") ? QString::number(row)
+                                                                       : formatted(QueryDataSet.FindField(f), 0).trimmed());
         }
+    });
     MainGrid->SetRowCount(qMax(28, n + 2));
     if ((CurrentKind == 3 || CurrentKind == 4) && !CheckRight(529, 1, false))
         ycb::MaskGridColumn(*MainGrid, 9, 1);
@@ -626,34 +640,21 @@ void TfrmQueryUnWarnDetail::LoadRows()
     const bool reasons = Kind >= 5 && Kind <= 10;
     if (reasons)
         l.columns.insert(l.columns.begin(), {{"原因", "DelayMode"}, {"延迟到", "DelayDate"}});
-    MainGrid->ClearAllRows();
-    MainGrid->SetColCount(int(l.columns.size()) + 1);
-    MainGrid->SetCells(0, 0, QStringLiteral("行号"));
-    for (int i = 0; i < int(l.columns.size()); ++i)
-        MainGrid->SetCells(i + 1, 0, QString::fromUtf8(l.columns[size_t(i)].caption));
     TStringExGrid* link = MainGrid->LinkGrid();
     if (link)
         link->SetColCount(5);
-    int n = 0;
-    if (QueryDataSet.Active())
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ++n;
-            if (MainGrid->RowCount() <= n + 1)
-                MainGrid->SetRowCount(n + 2);
-            MainGrid->SetCells(0, n, QString::number(n));
-            for (int i = 0; i < int(l.columns.size()); ++i)
-                MainGrid->SetCells(i + 1, n, formatted(QueryDataSet.FindField(QString::fromUtf8(l.columns[size_t(i)].field)), 0));
-            if (!link)
-                continue;
-            const QString delayId = formatted(QueryDataSet.FindField(QStringLiteral("DelayID")), 0);
-            if (Kind == 9 || Kind == 10) {
-                link->SetCells(1, n, formatted(QueryDataSet.FindField(QStringLiteral("BillID")), 0));
-                link->SetCells(2, n, formatted(QueryDataSet.FindField(QStringLiteral("BillType")), 0));
-                link->SetCells(3, n, delayId);
-            } else {
-                link->SetCells(1, n, delayId);
-            }
+    const int n = writeAlarmRows(MainGrid, l, QueryDataSet, 0, [&](int row) {
+        if (!link)
+            return;
+        const QString delayId = formatted(QueryDataSet.FindField(QStringLiteral("DelayID")), 0);
+        if (Kind == 9 || Kind == 10) {
+            link->SetCells(1, row, formatted(QueryDataSet.FindField(QStringLiteral("BillID")), 0));
+            link->SetCells(2, row, formatted(QueryDataSet.FindField(QStringLiteral("BillType")), 0));
+            link->SetCells(3, row, delayId);
+        } else {
+            link->SetCells(1, row, delayId);
         }
+    });
     MainGrid->SetRowCount(qMax(Kind == 7 || Kind == 8 || Kind == 9 || Kind == 10 ? 28 : 18, n + 1));
     UpdateButtons();
 }

@@ -84,6 +84,20 @@ bool pickWarehouse(QString& id, QString& name)
     return true;
 }
 
+// 1011 with the limits; false after the message when the server refused them.
+bool storeWarnLimits(const QString& goods, const QString& stock, double up, double down)
+{
+    int code = -1;
+    try {
+        code = ResultCode(CallServer(kSrvSetWarnLimits, {GetUserID(), GetCompanyID(), goods, stock, up, down, 0}));
+    } catch (const std::exception&) {
+        code = -1;
+    }
+    if (code != 0)
+        stockAlarmSay(QStringLiteral("错误"), QStringLiteral("不能进行数据库操作,请检查一下再试!"));
+    return code == 0;
+}
+
 void setColumns(TfrmBaseQueryForm& w, const QString& title, std::initializer_list<std::pair<const char*, TDataTypePro>> columns,
                 int linkColumns)
 {
@@ -259,16 +273,8 @@ void TfrmQueryWareNumberWarnSetup::tbEditClick(bool fromButton)
     }
     if (!EditUpperAndLower(lblStock->text() + QStringLiteral("报警设置"), up, down))
         return;
-    int code = -1;
-    try {
-        code = ResultCode(CallServer(kSrvSetWarnLimits, {GetUserID(), GetCompanyID(), self, StockID, up, down, 0}));
-    } catch (const std::exception&) {
-        code = -1;
-    }
-    if (code != 0) {
-        stockAlarmSay(QStringLiteral("错误"), QStringLiteral("不能进行数据库操作,请检查一下再试!"));
+    if (!storeWarnLimits(self, StockID, up, down))
         return;
-    }
     MainGrid->SetGridCell(3, row, RoundByKindText(1, up));
     MainGrid->SetGridCell(4, row, RoundByKindText(1, down));
 }
@@ -282,16 +288,8 @@ void TfrmQueryWareNumberWarnSetup::tbAddClick()
     double up = ParseFloat(MainGrid->GetGridCell(3, row)), down = ParseFloat(MainGrid->GetGridCell(4, row));
     if (!EditUpperAndLower(lblStock->text() + QStringLiteral("报警设置"), up, down))
         return;
-    int code = -1;
-    try {
-        code = ResultCode(CallServer(kSrvSetWarnLimits, {GetUserID(), GetCompanyID(), QStringLiteral("%"), QStringLiteral("%"), up, down, 0}));
-    } catch (const std::exception&) {
-        code = -1;
-    }
-    if (code != 0) {
-        stockAlarmSay(QStringLiteral("错误"), QStringLiteral("不能进行数据库操作,请检查一下再试!"));
+    if (!storeWarnLimits(QStringLiteral("%"), QStringLiteral("%"), up, down))
         return;
-    }
     if (LoadWarehouse(StockID.isEmpty() || StockID == QLatin1String("00000") ? QStringLiteral("%%") : StockID))
         ShowClass(CurClass);
 }

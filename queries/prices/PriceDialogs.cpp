@@ -6,11 +6,13 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"
 #include "core/util/NumberUtils.h"
+#include "core/util/XlsxSheet.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -433,4 +435,35 @@ bool EditPriceTrackEntry(QChar mode, QString& unitId, double& buyPrice, double& 
     buyDiscount = ParseFloat(dlg.MaskEdit3->text());
     sellDiscount = ParseFloat(dlg.MaskEdit4->text());
     return true;
+}
+
+QString FindImportGoods(const QString& barcode, const QString& code, const QString& name)
+{
+    QString goods;
+    if ((!barcode.isEmpty() && ycb::FindSelfIDByCode(QStringLiteral("AAAAAFT"), barcode, QLatin1Char('1'), goods))
+        || (!code.isEmpty() && ycb::FindSelfIDByCode(QStringLiteral("AAAAAFT"), code, QLatin1Char('1'), goods)))
+        return goods;
+    return name.isEmpty() ? QString() : ycb::GetIDByLongName(QStringLiteral("AAAAAFT"), name);
+}
+
+bool AskImportWorkbook(QWidget* owner, const QString& question, QList<QStringList>& rows)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), question, QStringLiteral("myyesno"), answer, QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return false;
+    const QString file = QFileDialog::getOpenFileName(owner, QString(), QString(), QStringLiteral("Microsof Excel 2013(*.xlsx)"));
+    if (file.isEmpty())
+        return false;
+    if (!ReadXlsxSheet(file, QStringLiteral("Sheet1"), rows)) {
+        priceDialogSay(QStringLiteral("错误"), QStringLiteral("不能读取该文件，请选择含有Sheet1的Excel 2013(*.xlsx)文件！"), QStringLiteral("error"));
+        return false;
+    }
+    return true;
+}
+
+QString ImportCell(const QStringList& header, const QStringList& row, const char* name)
+{
+    const int at = int(header.indexOf(QString::fromUtf8(name)));
+    return at < 0 ? QString() : row.value(at).trimmed();
 }

@@ -4,7 +4,9 @@
 // (客户价格跟踪录入). Each runs modally for one call.
 #include "core/forms/BaseForm.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <array>
 
 class QLineEdit;
@@ -81,3 +83,11 @@ protected:
 // Mode 'C': the tracking row's unit, last purchase and sale prices and discounts (0-10).
 bool EditPriceTrackEntry(QChar mode, QString& unitId, double& buyPrice, double& sellPrice, double& buyDiscount,
                          double& sellDiscount);
+
+// A workbook row's goods: by barcode, else by code, else by full name; empty when none matches.
+QString FindImportGoods(const QString& barcode, const QString& code, const QString& name);
+// Asks `question` (Yes/No), lets the user pick an .xlsx workbook and reads its Sheet1, the
+// header row first; false when cancelled or unreadable (the latter after its message).
+bool AskImportWorkbook(QWidget* owner, const QString& question, QList<QStringList>& rows);
+// The cell of `row` under the header `name`; empty when the sheet has no such column.
+QString ImportCell(const QStringList& header, const QStringList& row, const char* name);

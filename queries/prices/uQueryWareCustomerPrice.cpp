@@ -417,18 +417,12 @@ int TfrmQueryWareCustomerPrice::ImportTrackRows(const QList<QStringList>& rows)
     if (rows.isEmpty())
         return 0;
     const QStringList header = rows.first();
-    const auto cell = [&header](const QStringList& row, const char* name) {
-        const int at = int(header.indexOf(QString::fromUtf8(name)));
-        return at < 0 ? QString() : row.value(at).trimmed();
-    };
+    const auto cell = [&header](const QStringList& row, const char* name) { return ImportCell(header, row, name); };
     int written = 0;
     for (int i = 1; i < rows.size(); ++i) {
         const QStringList& row = rows[i];
-        QString ware, client;
-        const QString barcode = cell(row, "商品条码"), code = cell(row, "商品编号"), name = cell(row, "商品名称");
-        if ((barcode.isEmpty() || !ycb::FindSelfIDByCode(QStringLiteral("AAAAAFT"), barcode, QLatin1Char('1'), ware))
-            && (code.isEmpty() || !ycb::FindSelfIDByCode(QStringLiteral("AAAAAFT"), code, QLatin1Char('1'), ware)))
-            ware = name.isEmpty() ? QString() : ycb::GetIDByLongName(QStringLiteral("AAAAAFT"), name);
+        const QString ware = FindImportGoods(cell(row, "商品条码"), cell(row, "商品编号"), cell(row, "商品名称"));
+        QString client;
         if (ware.isEmpty())
             continue;
         const QString pcode = cell(row, "单位编号"), pname = cell(row, "单位全名");
@@ -446,17 +440,11 @@ int TfrmQueryWareCustomerPrice::ImportTrackRows(const QList<QStringList>& rows)
 
 void TfrmQueryWareCustomerPrice::tbCommitClick()
 {
-    if (!trackAsk(QStringLiteral("提示"),
-                  QStringLiteral("该操作会从Excel文件中导入新的价格跟踪到对应商品中，\r\n提示选择的Excel文件列头必须和当前表格中的列名相同。\r\n是否确定要执行该操作？")))
-        return;
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Microsof Excel 2013(*.xlsx)"));
-    if (file.isEmpty())
-        return;
     QList<QStringList> rows;
-    if (!ReadXlsxSheet(file, QStringLiteral("Sheet1"), rows)) {
-        trackSay(QStringLiteral("错误"), QStringLiteral("不能读取该文件，请选择含有Sheet1的Excel 2013(*.xlsx)文件！"), QStringLiteral("error"));
+    if (!AskImportWorkbook(this,
+                           QStringLiteral("该操作会从Excel文件中导入新的价格跟踪到对应商品中，\r\n提示选择的Excel文件列头必须和当前表格中的列名相同。\r\n是否确定要执行该操作？"),
+                           rows))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImportTrackRows(rows);
     QApplication::restoreOverrideCursor();

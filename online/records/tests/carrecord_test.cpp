@@ -8,6 +8,7 @@
 #include "online/pay/tests/FakeGateway.h"
 #include "online/records/CarRecord.h"
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/ScopedHome.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
@@ -27,9 +28,7 @@ QJsonObject json(const char* text)
 
 TEST(CarRecordTable, AddressesDialectsAndCostCodes)
 {
-    QTemporaryDir home;
-    const QByteArray saved = qgetenv("YCB_HOME");
-    qputenv("YCB_HOME", home.path().toUtf8());
+    testsupport::ScopedHome home;
     for (const int region : {7, 10, 17, 23, 25, 27})
         WriteClientIni(QStringLiteral("Host%1").arg(region), QStringLiteral("https://r%1.example/").arg(region),
                        QStringLiteral("CarRecord"));
@@ -61,10 +60,6 @@ TEST(CarRecordTable, AddressesDialectsAndCostCodes)
     EXPECT_EQ(RegionName(25), QStringLiteral("吉林"));
     EXPECT_EQ(MakeCarRecordCostCode(QStringLiteral("WX-20190725-0001")), QStringLiteral("WXD19072500010000"));
     EXPECT_EQ(MakeCarRecordCostCode(QStringLiteral("AB")), QStringLiteral("ABD0000"));
-    if (saved.isEmpty())
-        qunsetenv("YCB_HOME");
-    else
-        qputenv("YCB_HOME", saved);
 }
 
 TRepairRecordData sampleOrder()
@@ -141,8 +136,6 @@ class CarRecordUploadTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        saved = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0090"), QStringLiteral("电子档")));
         InstallMessageForms();
         for (const int region : {25, 27})
@@ -167,10 +160,6 @@ protected:
     void TearDown() override
     {
         stopClient();
-        if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", saved);
     }
     void setParam(const QString& name, const QString& value)
     {
@@ -179,8 +168,7 @@ protected:
     }
     QString uploaded() { return scalar(QStringLiteral("SELECT IsWWWUpload || '|' || WWWNumber FROM AAAABYW WHERE STBillID = 501")).toString(); }
 
-    QTemporaryDir home;
-    QByteArray saved;
+    testsupport::ScopedHome home;
     FakeGateway gw;
 };
 

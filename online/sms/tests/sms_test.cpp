@@ -11,6 +11,7 @@
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "controls/grid/StringExGrid.h"
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/ScopedHome.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
@@ -148,8 +149,6 @@ class MemberCardSmsTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        saved = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", dir.path().toUtf8());
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0046"), QStringLiteral("短信")));
         InstallMessageForms();
         db->exec(QStringLiteral("INSERT INTO AAAAACW (CardNo, HolderName, HolderTel, BalanceMoney) VALUES ('V9', '李四', '13812345678', 55)"));
@@ -164,10 +163,6 @@ protected:
         SetSmsSendHook({});
         SetSysOption(159, false);
         stopClient();
-        if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", saved);
     }
 
     // Runs SendMemberCardSms with `act` working the compose window.
@@ -183,7 +178,7 @@ protected:
         return result;
     }
 
-    QByteArray saved;
+    testsupport::ScopedHome home;
     QString cardId;
     QStringList sent, messages;
 };
@@ -399,18 +394,12 @@ class ComposeSmsTest : public SmsGatewayTest {
 protected:
     void SetUp() override
     {
-        saved = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
         SmsGatewayTest::SetUp();
         InstallMessageForms();
     }
     void TearDown() override
     {
         SmsGatewayTest::TearDown();
-        if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", saved);
     }
     // Opens the window through `open`, works it with `act`; true when a send was made.
     template <typename Open>
@@ -427,8 +416,7 @@ protected:
         messages = answers.texts();
         return result;
     }
-    QTemporaryDir home;
-    QByteArray saved;
+    testsupport::ScopedHome home;
     QStringList messages;
 };
 

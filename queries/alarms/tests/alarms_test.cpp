@@ -11,6 +11,7 @@
 #include "queries/alarms/AlarmDialogs.h"
 #include "queries/alarms/StockAlarmWindows.h"
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/ScopedHome.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QApplication>
@@ -36,8 +37,6 @@ class AlarmsTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        saved = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0092"), QStringLiteral("报警")));
         InstallMessageForms();
         dm->IsOnline = true;
@@ -62,10 +61,6 @@ protected:
     void TearDown() override
     {
         stopClient();
-        if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", saved);
     }
     int setLimits(const QString& goods, const QString& stock, double up, double down)
     {
@@ -102,8 +97,7 @@ protected:
             p->accept();
         };
     }
-    QTemporaryDir home;
-    QByteArray saved;
+    testsupport::ScopedHome home;
     std::deque<Script> scripts;
     QStringList messages;
 };

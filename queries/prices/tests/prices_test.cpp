@@ -12,6 +12,7 @@
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/ScopedHome.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
@@ -100,8 +101,6 @@ class PricesTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
     {
-        saved = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
         ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0091"), QStringLiteral("物价")));
         InstallMessageForms();
         dm->IsOnline = true;
@@ -118,10 +117,6 @@ protected:
     void TearDown() override
     {
         stopClient();
-        if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", saved);
     }
     QVariantList warePrices(const QString& mode, const QString& goods, double retail)
     {
@@ -156,8 +151,7 @@ protected:
         messages = answers.texts();
         return w;
     }
-    QTemporaryDir home;
-    QByteArray saved;
+    testsupport::ScopedHome home;
     QStringList messages;
 };
 
