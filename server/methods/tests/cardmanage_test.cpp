@@ -47,7 +47,7 @@ protected:
         QString error;
         QList<QVariantMap> rows;
     };
-    Rows rows(wire::Channel& ch, int disp, const QVariantList& args)
+    Rows rows(wire::Channel& ch, int disp, const QVariantList& args, const QString& provider = QStringLiteral("BasicProvider"))
     {
         Rows out;
         const wire::Reply r = call(ch, disp, args);
@@ -57,7 +57,7 @@ protected:
             return out;
         wire::Request pull;
         pull.kind = wire::Request::Kind::Pull;
-        pull.provider = QStringLiteral("BasicProvider");
+        pull.provider = provider;
         const wire::Reply p = ch.call(pull);
         if (p.packet)
             for (const QVariantList& row : p.packet->rows) {
@@ -220,6 +220,31 @@ TEST_F(CardManage, PointsRulesAreReplacedWholeOrNotAtAll)
     EXPECT_EQ(count(QStringLiteral("SELECT SUM(PerMoney) FROM AAAAACS")), 1100);
     EXPECT_EQ(count(QStringLiteral("SELECT Money FROM AAAAACR")), 999999);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'MemberIntegralMode'")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(CardManage, CardLogOfAPeriodByLetterAndCard)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABV(CardID, Type, CardNo, SaveSumTo, DateTimes) VALUES"
+                                        "(1, 3, 'A001', 10, '%1 09:00:00'), (2, 0, 'A002', -5, '%1 10:00:00'), (1, 13, 'A001', 0, '%1 11:00:00'),"
+                                        "(1, 3, 'A001', 7, '2000-01-01 10:00:00');")
+                             .arg(today)));
+    const auto log = [&](const char* letter, const char* card) {
+        return rows(*admin, 1347, {kManageAdmin, QString(), QString::fromLatin1(letter), QString::fromLatin1(card), today, today, 0},
+                    QStringLiteral("QueryProvider"));
+    };
+    const struct {
+        const char *letter, *card;
+        QStringList types;
+    } cases[] = {{"C", "", {"3", "0"}}, {"C", "A002", {"0"}}, {"I", "", {"13"}}, {"I", "A002", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + c.card);
+        const Rows r = log(c.letter, c.card);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(column(r, "Type"), c.types);
+    }
+    EXPECT_FALSE(log("X", "").error.isEmpty());
+    EXPECT_FALSE(rows(*admin, 1347, {kManageAdmin, QString(), QStringLiteral("C"), QString(), QStringLiteral("soon"), today, 0}).error.isEmpty());
 }
 
 TEST_F(CardManage, StoredValueSummaryOfAPeriodPerCardAndOperator)
