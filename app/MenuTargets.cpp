@@ -30,6 +30,7 @@
 #include "members/manage/uEditIntegralSet.h"
 #include "members/manage/uEditVIPCardNowSumto.h"
 #include "members/manage/uQueryMemberCardLog.h"
+#include "members/manage/uQueryMemberIntegrallStat.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -47,6 +48,10 @@
 #include "queries/stock/StockStatus.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
+#include "retail/devices/uIncomingCall.h"
+#include "bills/entry/drafts/uQueryDraftBill.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
+#include "bills/framework/BillOpener.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
@@ -163,6 +168,10 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsLog"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
             ycb::members::ShowPointsLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsQuery"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ycb::members::ShowPointsQuery(args.value(0).toInt());
     });
     // ShowPointsAdjust(mode, card number): the points adjustment of one card.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsAdjust"), [](TfrmMainWindow&, const QStringList& args) {
@@ -368,6 +377,47 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowScaleSetup"), [](TfrmMainWindow&, const QStringList&) { ShowScaleSetup(); });
     TfrmBaseBillForm::ScaleSetup() = [](QWidget*) { ShowScaleSetup(); };
     TfrmBaseBillForm::ScaleReader() = ReadBillScale;
+    // Caller ID: the incoming-call manager, its picker and the partner's business windows.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowIncomingCallManager"), [](TfrmMainWindow&, const QStringList& args) {
+        const int right = args.value(0).toInt();
+        if (CheckRight(right, 1, true))
+            ShowIncomingCallManager(right);
+    });
+    IncomingCallPicker() = [](QChar kind, QString& id, QString& name) {
+        ycb::TBaseArray picks;
+        if (!SelectBasic(kind, QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 0, picks) || picks.empty())
+            return false;
+        id = picks.front().SelfID;
+        name = picks.front().LongName;
+        return true;
+    };
+    IncomingCallBusiness() = [](const QString& button, const QString& clientId) {
+        TFilterRecord filter;
+        filter.ClientID = clientId;
+        if (button == QLatin1String("ReceivePayBt"))
+            ShowClientReceivePay(438, QLatin1Char('B'), clientId);
+        else if (button == QLatin1String("SellDetailBt"))
+            ShowSellAndBuyAnalyse(478, QLatin1Char('N'), clientId);
+        else if (button == QLatin1String("BuyDetailBt"))
+            ShowSellAndBuyAnalyse(477, QLatin1Char('4'), clientId);
+        else if (button == QLatin1String("FareCourseBt"))
+            ShowFareCourse(405, QLatin1Char('O'), filter, true, QString());
+        else if (button == QLatin1String("BillDraftBt"))
+            ShowDraftBills(401, 1, filter, false, QString());
+        else if (button == QLatin1String("CallServiceBt"))
+            ShowCallServiceRecords(465, QStringLiteral("C"), clientId);
+        else if (button == QLatin1String("RepairRecordBt"))
+            ShowCallServiceRecords(467, QStringLiteral("S"), clientId);
+        else if (button == QLatin1String("CheckClientBt"))
+            ShowComeAndGoClientCollate(437, clientId, QString(), QString());
+        else if (button == QLatin1String("MationBt")) {
+            TMemoReturn memo;
+            SelectBasicInfoMemo(clientId, QString(), QString(), memo);
+        } else if (button == QLatin1String("OutDepositoryBt"))
+            ycb::bills::OpenBillByType(nullptr, 115, 0, QLatin1Char('B'), QLatin1Char('E'), 0, {});
+        else if (button == QLatin1String("InDepositoryBt"))
+            ycb::bills::OpenBillByType(nullptr, 112, 0, QLatin1Char('B'), QLatin1Char('E'), 0, {});
+    };
     // The till's devices belong to the workstation: opened with the window, let go when it closes;
     // the scale too where the workstation opens it at start.
     TfrmMainWindow::SetWindowLifeHandlers(
