@@ -365,6 +365,113 @@ void memberCardLog(Call& c)
     c.setResult(rows >= 0 ? 0 : rows);
 }
 
+// The repair edition's schemes of a card type: the member package (G), work-type discounts (W)
+// and item discounts (M), one table each.
+struct SchemeKind {
+    char letter;
+    const char* table;
+};
+const SchemeKind kSchemeKinds[] = {{'G', "AAAABZS"}, {'W', "AAAACAT"}, {'M', "AAAABZU"}};
+
+QString schemeTable(const QString& letter)
+{
+    for (const SchemeKind& k : kSchemeKinds)
+        if (letter == QLatin1Char(k.letter))
+            return QString::fromLatin1(k.table);
+    throw MethodError("malformed arguments: scheme kind G, W or M expected");
+}
+
+// (10181) user, company, kind, MemberTypeID, var result: the type's rows of the kind on
+// QueryProvider.
+void querySchemeRows(Call& c)
+{
+    md::requireArgs(c, 5, "SrvQuerySchemeRows");
+    c.requireOwnUser(0);
+    const QString kind = c.text(2).trimmed().toUpper();
+    const QString table = schemeTable(kind);
+    QString sql;
+    if (kind == QLatin1String("W"))
+        sql = QStringLiteral("SELECT IndexID, WorkTypeName, Discount FROM AAAACAT WHERE MemberTypeID = ? ORDER BY IndexID");
+    else
+        sql = QStringLiteral("SELECT S.IndexID, S.RepairID, IFNULL(R.LongName, '') AS RepairName, %1 FROM %2 S "
+                             "LEFT JOIN AAAACAI R ON R.IndexID = S.RepairID WHERE S.MemberTypeID = ? ORDER BY S.IndexID")
+                  .arg(kind == QLatin1String("G") ? QStringLiteral("S.FreeType, S.Quantity") : QStringLiteral("S.Discount"), table);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {c.integer(3)});
+    c.setResult(0);
+}
+
+// (10182) user, company, A/M, kind, IndexID, '', item or work-type name, RepairID, '', count or
+// discount, MemberTypeID, free type, package, work-type and item scheme names, var result: 0
+// stored, -1 no such type, row or repair item.
+void saveSchemeRow(Call& c)
+{
+    md::requireArgs(c, 16, "SrvSaveSchemeRow");
+    c.requireOwnUser(0);
+    md::requireRight(c, 323, 1);
+    sqlite3* h = c.handle();
+    const QString mode = c.text(2), kind = c.text(3).trimmed().toUpper();
+    const QString table = schemeTable(kind);
+    if (mode != QLatin1String("A") && mode != QLatin1String("M"))
+        throw MethodError("malformed arguments: mode A or M expected");
+    bool ok = false;
+    const double value = c.text(9).trimmed().toDouble(&ok);
+    const int freeType = c.arg(11).toInt();
+    const QString workType = c.text(6).trimmed();
+    if (!ok || value < 0 || (kind != QLatin1String("G") && value > 100) || (kind == QLatin1String("G") && (freeType < 0 || freeType > 2))
+        || (kind == QLatin1String("W") && (workType.isEmpty() || workType.size() > 50)))
+        throw MethodError("malformed arguments: a count of 0 or more, a discount of 0 to 100 and a free type of 0 to 2 expected");
+    const qint64 type = c.integer(10), index = c.integer(4), repair = c.integer(7);
+    if (!exists(h, QStringLiteral("SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?"), {type})
+        || (kind != QLatin1String("W") && !exists(h, QStringLiteral("SELECT 1 FROM AAAACAI WHERE IndexID = ?"), {repair}))
+        || (mode == QLatin1String("M")
+            && !exists(h, QStringLiteral("SELECT 1 FROM %1 WHERE IndexID = ? AND MemberTypeID = ?").arg(table), {index, type}))) {
+        c.setResult(-1);
+        return;
+    }
+    QString sql;
+    QVariantList binds;
+    if (kind == QLatin1String("G")) {
+        sql = mode == QLatin1String("A") ? QStringLiteral("INSERT INTO AAAABZS(MemberTypeID, RepairID, FreeType, Quantity) VALUES(?, ?, ?, ?)")
+                                         : QStringLiteral("UPDATE AAAABZS SET MemberTypeID = ?, RepairID = ?, FreeType = ?, Quantity = ? WHERE IndexID = ?");
+        binds = {type, repair, freeType, freeType == 1 ? 0.0 : value};
+    } else if (kind == QLatin1String("W")) {
+        sql = mode == QLatin1String("A") ? QStringLiteral("INSERT INTO AAAACAT(MemberTypeID, WorkTypeName, Discount) VALUES(?, ?, ?)")
+                                         : QStringLiteral("UPDATE AAAACAT SET MemberTypeID = ?, WorkTypeName = ?, Discount = ? WHERE IndexID = ?");
+        binds = {type, workType, value};
+    } else {
+        sql = mode == QLatin1String("A") ? QStringLiteral("INSERT INTO AAAABZU(MemberTypeID, RepairID, Discount) VALUES(?, ?, ?)")
+                                         : QStringLiteral("UPDATE AAAABZU SET MemberTypeID = ?, RepairID = ?, Discount = ? WHERE IndexID = ?");
+        binds = {type, repair, value};
+    }
+    if (mode == QLatin1String("M"))
+        binds << index;
+    // The scheme names belong to the type.
+    if (!md::runQuiet(h, sql, binds)
+        || !md::runQuiet(h, QStringLiteral("UPDATE AAAAACZ SET MemberPreferentialName = ?, WorkTypePreferentialName = ?, "
+                                           "RepairPreferentialName = ? WHERE MemberTypeID = ?"),
+                         {c.text(12).trimmed(), c.text(13).trimmed(), c.text(14).trimmed(), type}))
+        throw MethodError("the scheme row could not be stored");
+    c.setResult(0);
+}
+
+// (10183) user, company, kind, IndexID, var result: 0 removed, -1 cards of the row's type use it.
+void deleteSchemeRow(Call& c)
+{
+    md::requireArgs(c, 5, "SrvDeleteSchemeRow");
+    c.requireOwnUser(0);
+    md::requireRight(c, 323, 1);
+    sqlite3* h = c.handle();
+    const QString table = schemeTable(c.text(2).trimmed().toUpper());
+    const qint64 index = c.integer(3);
+    if (exists(h, QStringLiteral("SELECT 1 FROM AAAAACW W JOIN %1 S ON S.MemberTypeID = W.MemberTypeID WHERE S.IndexID = ?").arg(table), {index})) {
+        c.setResult(-1);
+        return;
+    }
+    if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE IndexID = ?").arg(table), {index}))
+        throw MethodError("the scheme row could not be removed");
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -380,6 +487,9 @@ void registerCardManageMethods()
     r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});
     r.add({0, QStringLiteral("SrvClearCardSpending"), Access::Operator, Tx::Write, cardmanage::clearCardSpending});
     r.add({0, QStringLiteral("SrvSaveCardTypeRepair"), Access::Operator, Tx::Write, cardmanage::saveCardTypeRepair});
+    r.add({10181, QStringLiteral("SrvQuerySchemeRows"), Access::Operator, Tx::None, cardmanage::querySchemeRows});
+    r.add({10182, QStringLiteral("SrvSaveSchemeRow"), Access::Operator, Tx::Write, cardmanage::saveSchemeRow});
+    r.add({10183, QStringLiteral("SrvDeleteSchemeRow"), Access::Operator, Tx::Write, cardmanage::deleteSchemeRow});
     r.add({1347, QStringLiteral("SrvMemberCardLog"), Access::Operator, Tx::None, cardmanage::memberCardLog});
     r.add({0, QStringLiteral("SrvSavePointsRules"), Access::Operator, Tx::Write, cardmanage::savePointsRules});
     r.add({0, QStringLiteral("SrvSetAllGoodsIntegral"), Access::Operator, Tx::Write, cardmanage::setAllGoodsIntegral});

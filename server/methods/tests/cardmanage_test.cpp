@@ -247,6 +247,52 @@ TEST_F(CardManage, CardLogOfAPeriodByLetterAndCard)
     EXPECT_FALSE(rows(*admin, 1347, {kManageAdmin, QString(), QStringLiteral("C"), QString(), QStringLiteral("soon"), today, 0}).error.isEmpty());
 }
 
+TEST_F(CardManage, SchemeRowsOfATypeAreStoredListedAndKeptWhileCardsUseThem)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAI(IndexID, CodeName, LongName) VALUES(5, 'R5', '更换机油');")));
+    const auto save = [&](const char* mode, const char* kind, qint64 index, const char* name, qint64 repair, const char* value, qint64 type,
+                          int freeType) {
+        return call(*admin, 10182, {kManageAdmin, QString(), QString::fromLatin1(mode), QString::fromLatin1(kind), index, QString(),
+                                    QString::fromUtf8(name), repair, QString(), QString::fromLatin1(value), type, freeType,
+                                    QStringLiteral("套餐甲"), QString(), QString(), 0});
+    };
+    EXPECT_EQ(code(save("A", "G", 0, "更换机油", 5, "3", 2, 0)), 0);
+    EXPECT_EQ(code(save("A", "W", 0, "机修", 0, "85", 2, 0)), 0);
+    EXPECT_EQ(code(save("A", "M", 0, "更换机油", 5, "90", 1, 0)), 0);
+    const Rows package = rows(*admin, 10181, {kManageAdmin, QString(), QStringLiteral("G"), 2, 0}, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(package.rows.size(), 1);
+    EXPECT_EQ(package.rows.front().value("RepairName").toString(), QStringLiteral("更换机油"));
+    const qint64 row = package.rows.front().value("IndexID").toLongLong();
+    // An unlimited package row keeps no count.
+    EXPECT_EQ(code(save("M", "G", row, "更换机油", 5, "4", 2, 1)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT FreeType * 10 + Quantity FROM AAAABZS")), 10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MemberPreferentialName FROM AAAAACZ WHERE MemberTypeID = 2")).toString(), QStringLiteral("套餐甲"));
+    const struct {
+        const char* what;
+        wire::Reply reply;
+        qint64 result; // -999: refused as malformed
+    } refused[] = {
+        {"unknown repair item", save("A", "M", 0, "x", 99, "90", 1, 0), -1},
+        {"row of another type", save("M", "G", row, "更换机油", 5, "4", 1, 0), -1},
+        {"discount over 100", save("A", "M", 0, "更换机油", 5, "101", 1, 0), -999},
+        {"blank work type", save("A", "W", 0, " ", 0, "90", 1, 0), -999},
+        {"free type 3", save("A", "G", 0, "更换机油", 5, "1", 1, 3), -999},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        if (r.result == -999)
+            EXPECT_FALSE(r.reply.error.isEmpty());
+        else
+            EXPECT_EQ(code(r.reply), r.result);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAABZS) + (SELECT COUNT(*) FROM AAAACAT) + (SELECT COUNT(*) FROM AAAABZU)")), 3);
+    // Type 1 has cards: its item discount stays; type 2 has none.
+    const qint64 item = count(QStringLiteral("SELECT IndexID FROM AAAABZU"));
+    EXPECT_EQ(code(call(*admin, 10183, {kManageAdmin, QString(), QStringLiteral("M"), item, 0})), -1);
+    EXPECT_EQ(code(call(*admin, 10183, {kManageAdmin, QString(), QStringLiteral("G"), row, 0})), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAABZS) + (SELECT COUNT(*) FROM AAAABZU)")), 1);
+}
+
 TEST_F(CardManage, StoredValueSummaryOfAPeriodPerCardAndOperator)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate), old = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
@@ -298,6 +344,7 @@ TEST_F(CardManage, ListRightsAreDecidedOnTheServer)
         {"card state", SessionTest::named(*clerk, QStringLiteral("SrvSetMemberCardState"), {kManageClerk, QString(), 1, 1, 0})},
         {"spending clear", SessionTest::named(*clerk, QStringLiteral("SrvClearCardSpending"), {kManageClerk, QString(), 1, 0})},
         {"points rules", SessionTest::named(*clerk, QStringLiteral("SrvSavePointsRules"), {kManageClerk, QString(), 0, 0, QString(), 0, 0, 0})},
+        {"scheme row", call(*clerk, 10183, {kManageClerk, QString(), QStringLiteral("G"), 1, 0})},
         {"type repair columns", SessionTest::named(*clerk, QStringLiteral("SrvSaveCardTypeRepair"), {kManageClerk, QString(), 1, 80, 2, 0})},
     };
     for (const auto& r : refused) {
