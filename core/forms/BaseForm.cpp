@@ -180,6 +180,23 @@ QString TfrmBaseForm::ShortCutText(const QAction* item)
     return item->shortcut().toString(QKeySequence::PortableText);
 }
 
+void TfrmBaseForm::SetBottomCaption(QAbstractButton* b, QAction* item)
+{
+    QString accel = ShortCutText(item);
+    if (accel.contains(QLatin1String("Alt+")))
+        accel.replace(QLatin1String("Alt+"), QLatin1String("&"));
+    else if (accel.contains(QLatin1String("Ctrl+")))
+        accel.clear();
+    QString caption = item->text().section(QLatin1Char('\t'), 0, 0);
+    if (!accel.trimmed().isEmpty() && !caption.isEmpty())
+        caption += QLatin1Char('(') + accel + QLatin1Char(')');
+    if (!caption.isEmpty() && b->text() == caption)
+        return;
+    b->setText(caption);
+    const QString t = widthText(caption);
+    b->setFixedWidth(textWidth(this, t) + 7 + (t.contains(QLatin1Char('(')) ? 0 : 3) + 16);
+}
+
 void TfrmBaseForm::BuildBottomButtons(QWidget* panel, QToolBar* toolbar)
 {
     if (!panel || !toolbar)
@@ -201,21 +218,11 @@ void TfrmBaseForm::BuildBottomButtons(QWidget* panel, QToolBar* toolbar)
         }
         b->setObjectName(QStringLiteral("bb_") + item->objectName());
         connect(b, &QAbstractButton::clicked, item, &QAction::trigger);
-        QString accel = ShortCutText(item);
-        if (accel.contains(QLatin1String("Alt+")))
-            accel.replace(QLatin1String("Alt+"), QLatin1String("&"));
-        else if (accel.contains(QLatin1String("Ctrl+")))
-            accel.clear();
-        QString caption = item->text().section(QLatin1Char('\t'), 0, 0);
-        if (!accel.trimmed().isEmpty() && !caption.isEmpty())
-            caption += QLatin1Char('(') + accel + QLatin1Char(')');
-        b->setText(caption);
+        SetBottomCaption(b, item);
         b->setToolTip(hintOf(item));
         b->setVisible(item->isVisible());
         b->setEnabled(item->isEnabled());
-        const QString t = widthText(caption);
         b->setFixedHeight(21);
-        b->setFixedWidth(textWidth(this, t) + 7 + (t.contains(QLatin1Char('(')) ? 0 : 3) + 16);
         item->setProperty(kPanelProperty, QVariant::fromValue<QObject*>(panel));
         connect(item, &QAction::changed, this, [this, panel, item] { SyncBottomButton(panel, item); });
         const QString name = item->objectName();
@@ -292,6 +299,8 @@ void TfrmBaseForm::SyncBottomButton(QWidget* panel, QAction* item)
         b->setVisible(item->isVisible());
         b->setEnabled(item->isEnabled());
         b->setToolTip(hintOf(item));
+        // Windows rename their tool items after the bar is built; the button follows.
+        SetBottomCaption(b, item);
         ArrangeBottomButtons(panel ? panel : b->parentWidget());
         return;
     }

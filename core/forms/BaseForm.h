@@ -5,6 +5,7 @@
 // that follow the toolbar items.
 #include <QtWidgets/QDialog>
 
+class QAbstractButton;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -34,6 +35,7 @@ public:
     void BuildBottomButtons(QWidget* panel, QToolBar* toolbar);
     void ArrangeBottomButtons(QWidget* panel);
     void SyncBottomButton(QWidget* panel, QAction* item);
+    void SetBottomCaption(QAbstractButton* b, QAction* item);
     QString GetControlCaption(QObject* component) const;
     QAction* FindToolItem(QObject* component) const;
 

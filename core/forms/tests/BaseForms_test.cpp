@@ -278,6 +278,9 @@ TEST(BottomButtons, CaptionsFollowShortcutsAndItemsStayInStep)
     QObject::connect(neu, &QAction::triggered, [&] { ++clicks; });
     form.findChild<QAbstractButton*>(u("bb_tbNew"))->click();
     EXPECT_EQ(clicks, 1);
+    // A window renaming its item later renames the button too.
+    neu->setText(u("登记"));
+    EXPECT_EQ(form.findChild<QAbstractButton*>(u("bb_tbNew"))->text(), u("登记(F2)"));
     neu->setVisible(false);
     EXPECT_TRUE(form.findChild<QAbstractButton*>(u("bb_tbNew"))->isHidden());
 
