@@ -5,6 +5,8 @@
 // 'A' or 'M' and the list's rows, and answers true when something was saved.
 #include "core/forms/BaseForm.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLayout;
 class QComboBox;
@@ -14,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class TClientDataSet;
 
 namespace ycb::members {
@@ -83,10 +86,23 @@ public:
     void ApplyEnabling();
     void DiscountLeft();
 
+    // The repair edition's scheme pages: member package (G), work-type (W) and item (M) discounts.
+    QTableWidget *MemberGrid, *WorkTypeGrid, *RepairGrid;
+    QLineEdit *edtFree, *edtWorkType, *edtRepair;
+    QPushButton *FOKBt, *WOKBt, *ROKBt;
+    QTableWidget* SchemeGrid(QChar kind) const;
+    bool LoadSchemeGrid(QChar kind);
+    // 保存 of a page: true when its rows were sent (the dialog then closes).
+    bool SaveSchemePage(QChar kind);
+    void DeleteSchemeRow(QChar kind);
+    void AddSchemeRow(QChar kind);
+    void PickRepairItem(QChar kind, int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildSchemePages();
     QChar m_mode;
     int m_recNo;
     int m_typeId = 0;
@@ -96,6 +112,9 @@ private:
 };
 
 bool ShowCardTypeEditor(int recNo, QChar mode, TClientDataSet& rows);
+// The repair item picker of the scheme pages (the repair area installs it): the chosen item's
+// IndexID and name; false when nothing was chosen. Unset, the item cells cannot be filled.
+std::function<bool(int& repairId, QString& name)>& RepairItemPicker();
 // The member-day picker: the checked entries in list order joined by ","; true when confirmed.
 bool SelectListBoxValues(const QString& caption, const QString& entries, QString& result);
 

@@ -229,6 +229,7 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     pic->addRow(chkIsPicture);
     pic->addRow(QStringLiteral("图片地址 (会员卡图片要求：JPG，推荐702X358)"), edtOssPicUrl);
     Pages->addTab(picture, QStringLiteral("卡型图片"));
+    buildSchemePages();
 
     AddEditorButtons(this, Pages, nullptr, btnOK, QStringLiteral("确定(&O)"), btnCancel, QStringLiteral("关闭(&X)"));
 
@@ -395,7 +396,12 @@ bool TfrmEditVIPCardType::LoadCardType()
     dtpUserBegin->setDate(day(typeField(r, "LimitUserBegin")));
     dtpUserEnd->setDate(day(typeField(r, "LimitUserEnd")));
     m_loadedPicUrl = edtOssPicUrl->text();
+    edtFree->setText(typeField(r, "MemberPreferentialName"));
+    edtWorkType->setText(typeField(r, "WorkTypePreferentialName"));
+    edtRepair->setText(typeField(r, "RepairPreferentialName"));
     ApplyEnabling();
+    for (const QChar kind : {QLatin1Char('G'), QLatin1Char('W'), QLatin1Char('M')})
+        LoadSchemeGrid(kind);
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
 
 using namespace ycb::members;
@@ -207,6 +208,57 @@ TEST_F(CardList, TypesAndBandsAreMadeWithTheirEditorsFromTheList)
         click(types, "tbDel");
     }
     EXPECT_EQ(number(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAACZ) + (SELECT COUNT(*) FROM AAAAACY)")), 0);
+}
+
+TEST_F(CardList, SchemePagesStoreThePackageOfAnExistingType)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, PriceFieldName, DiscountFieldName) "
+                                        "VALUES(1, '维修卡', 100, 'MemberPrice1', 'VipMemberDis1');"
+                                        "INSERT INTO AAAACAI(IndexID, CodeName, LongName) VALUES(5, 'R5', '更换机油');")));
+    RepairItemPicker() = [](int& id, QString& name) {
+        id = 5;
+        name = u("更换机油");
+        return true;
+    };
+    TfrmQueryVIPBaseInfo* types = open(323, 'T');
+    ASSERT_TRUE(types);
+    types->MainGrid->SetRow(1);
+    QStringList shown;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            ScopedMessageAnswers answers;
+            e->edtFree->setText(u("保养套餐"));
+            // A row without its item is refused with its number; then the row is completed.
+            e->PickRepairItem(QLatin1Char('G'), 0);
+            e->MemberGrid->setItem(0, 2, new QTableWidgetItem(QStringLiteral("3")));
+            e->MemberGrid->setItem(0, 3, new QTableWidgetItem(u("有限次")));
+            e->MemberGrid->setItem(1, 3, new QTableWidgetItem(u("无限次")));
+            e->FOKBt->click();
+            e->PickRepairItem(QLatin1Char('G'), 1);
+            e->FOKBt->click();
+            shown = answers.texts();
+        });
+        click(types, "tbEdit");
+    }
+    EXPECT_EQ(shown, (QStringList{u("第2行数据录入有误！"), u("数据保存成功。")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(RepairID || '/' || FreeType || '/' || Quantity, ' ') FROM AAAABZS")).toString(),
+              QStringLiteral("5/0/3.0 5/1/0.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MemberPreferentialName FROM AAAAACZ")).toString(), u("保养套餐"));
+    // A new type has no scheme pages to save yet.
+    TClientDataSet rows;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+        ASSERT_TRUE(e);
+        ScopedMessageAnswers answers;
+        e->WOKBt->click();
+        shown = answers.texts();
+        e->btnCancel->click();
+    });
+    EXPECT_FALSE(ShowCardTypeEditor(0, QLatin1Char('A'), rows));
+    EXPECT_EQ(shown, QStringList{u("请先保存会员卡资料，再编辑会员套餐、工种优惠和项目优惠！")});
+    RepairItemPicker() = {};
 }
 
 TEST_F(CardList, CardTypeEditorRefusesBadInputAndStoresNothing)
