@@ -211,34 +211,34 @@ void TfrmEditIntegralDispose::LoadCard()
     }
 }
 
+namespace {
+
+// The first column of the rebate rule's row for `sql` into `target`; unchanged without one.
+void rebateInto(const QString& sql, QLineEdit* target)
+{
+    TClientDataSet ds;
+    if (PrepareSQLInto(ds, sql) >= 0 && ds.Active() && ds.RecordCount() > 0) {
+        ds.First();
+        target->setText(ds.FieldCount() ? ds.Fields(0).AsString() : QString());
+    }
+}
+
+} // namespace
+
 void TfrmEditIntegralDispose::PointsToMoney()
 {
-    if (edtDisposeIntegral->text().trimmed().isEmpty())
-        return;
-    const QString points = cutNumber(edtDisposeIntegral);
-    TClientDataSet ds;
-    if (PrepareSQLInto(ds, QStringLiteral("Select Round(Money*") + points +
-                               QStringLiteral("/case when PerIntegral=0 then 1 when PerIntegral is null then 1 else PerIntegral end ,0,1) from AAAAACR "))
-            >= 0
-        && ds.Active() && ds.RecordCount() > 0) {
-        ds.First();
-        edtDisposeMoney->setText(ds.FieldCount() ? ds.Fields(0).AsString() : QString());
-    }
+    if (!edtDisposeIntegral->text().trimmed().isEmpty())
+        rebateInto(QStringLiteral("Select Round(Money*") + cutNumber(edtDisposeIntegral) +
+                       QStringLiteral("/case when PerIntegral=0 then 1 when PerIntegral is null then 1 else PerIntegral end ,0,1) from AAAAACR "),
+                   edtDisposeMoney);
 }
 
 void TfrmEditIntegralDispose::MoneyToPoints()
 {
-    if (edtDisposeMoney->text().trimmed().isEmpty())
-        return;
-    const QString money = cutNumber(edtDisposeMoney);
-    TClientDataSet ds;
-    if (PrepareSQLInto(ds, QStringLiteral("Select Convert(NUMERIC(28, 8),PerIntegral*") + money +
-                               QStringLiteral("/ (case when Money =0 then 1 when Money is null then 1 else Money end) ) from AAAAACR "))
-            >= 0
-        && ds.Active() && ds.RecordCount() > 0) {
-        ds.First();
-        edtDisposeIntegral->setText(ds.FieldCount() ? ds.Fields(0).AsString() : QString());
-    }
+    if (!edtDisposeMoney->text().trimmed().isEmpty())
+        rebateInto(QStringLiteral("Select Convert(NUMERIC(28, 8),PerIntegral*") + cutNumber(edtDisposeMoney) +
+                       QStringLiteral("/ (case when Money =0 then 1 when Money is null then 1 else Money end) ) from AAAAACR "),
+                   edtDisposeIntegral);
 }
 
 bool TfrmEditIntegralDispose::Save()

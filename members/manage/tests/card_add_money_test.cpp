@@ -15,7 +15,7 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "controls/grid/StringExGrid.h"
 #include "server/schema/Schema.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtCore/QDate>
 #include <QtTest/QTest>
@@ -28,15 +28,11 @@ namespace {
 
 QString money(const char* text) { return QString::fromUtf8(text); }
 
-class CardAddMoney : public testsupport::InProcessLogin {
+class CardAddMoney : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("addmoney"), money("储值")));
-        InstallMessageForms();
-        dm->IsOnline = true;
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("addmoney"), money("储值")));
         schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{"LongName", "会员甲"}}, &customer);
         QString clerk;
         schema::insertTreeRow(*db, QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{"LongName", "张三"}}, &clerk);
@@ -53,11 +49,6 @@ protected:
                                  .arg(customer, year)));
         ASSERT_TRUE(LoadSysParams());
         ycb::LoadSystemAccountIDs();
-    }
-    void TearDown() override
-    {
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
 
     struct Entry {
@@ -102,8 +93,6 @@ protected:
     double logged(int card) { return scalar(QStringLiteral("SELECT IFNULL(SUM(SaveSumTo), 0) FROM AAAAABV WHERE CardID = %1").arg(card)).toDouble(); }
     int bills() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (171, 172)")).toInt(); }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
     QString customer;
 };
 

@@ -9,7 +9,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -22,15 +22,11 @@ using namespace ycb::members;
 
 namespace {
 
-class CardLog : public testsupport::InProcessLogin {
+class CardLog : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("cardlog"), QStringLiteral("日志")));
-        InstallMessageForms();
-        dm->IsOnline = true;
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("cardlog"), QStringLiteral("日志")));
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         const QString old = QDateTime::currentDateTime().addYears(-1).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         ASSERT_TRUE(db->exec(QStringLiteral(
@@ -41,16 +37,6 @@ protected:
             "(2, 3, 'L002', 50, 50, '0000100003', '%1', 8, 171, 0, ''), (1, 3, 'L001', 999, 999, '', '%2', 0, 0, 0, ''),"
             "(1, 13, 'L001', 0, 0, '', '%1', 0, 0, 40, '活动'), (1, 21, 'L001', 1, 0, '', '%1', 0, 0, 0, '');")
                                  .arg(now, old)));
-    }
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmQueryMemberCardLog*>(w) || qobject_cast<TfrmQueryVIPBaseInfo*>(w))
-                w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CardListOpeners() = {};
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
     static QStringList column(TfrmQueryMemberCardLog* w, int col)
     {
@@ -71,8 +57,6 @@ protected:
         });
     }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
 };
 
 TEST_F(CardLog, StoredValueAndPointsLogsOfThePeriod)

@@ -14,7 +14,7 @@
 #include "core/login/SysParams.h"
 #include "core/lookup/Lunar.h"
 #include "server/store/Password.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
@@ -36,16 +36,11 @@ namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-class CardList : public testsupport::InProcessLogin {
+class CardList : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("cardlist"), u("会员卡管理")));
-        InstallMessageForms();
-        dm->IsOnline = true;
-        AppInfo().DeployMode = QLatin1Char('d');
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("cardlist"), u("会员卡管理")));
         // The member price and discount levels are kept by the goods settings.
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACBH(PriceCode, PriceName) VALUES('MemberPrice1', '会员价1');"
                                             "INSERT INTO AAAACBH(PriceCode, PriceName) VALUES('MemberPrice2', '会员价2');"
@@ -53,18 +48,6 @@ protected:
                                             "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('INIOVER', '1') "
                                             "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue;")));
         ASSERT_TRUE(LoadSysParams());
-    }
-    void TearDown() override
-    {
-        CardListOpeners() = {};
-        QList<QPointer<TfrmQueryVIPBaseInfo>> lists;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* l = qobject_cast<TfrmQueryVIPBaseInfo*>(w))
-                lists << l;
-        for (const QPointer<TfrmQueryVIPBaseInfo>& l : lists)
-            delete l.data();
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
 
     // Cards as the card editor leaves them: A001 with stored value, A002 stopped, A003 lost
@@ -121,8 +104,6 @@ protected:
             e.rbAutoDiscount->setChecked(true);
     }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
 };
 
 TEST_F(CardList, TypesAndBandsAreMadeWithTheirEditorsFromTheList)

@@ -9,7 +9,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "server/store/Password.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -20,15 +20,11 @@ using namespace ycb::members;
 
 namespace {
 
-class PointsAdjust : public testsupport::InProcessLogin {
+class PointsAdjust : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("adjust"), QStringLiteral("积分处理")));
-        InstallMessageForms();
-        dm->IsOnline = true;
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("adjust"), QStringLiteral("积分处理")));
         ASSERT_TRUE(db->exec(QStringLiteral(
             "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName) VALUES(1, '金卡');"
             "INSERT INTO AAAAACR(PerIntegral, Money) VALUES(100, 5);"
@@ -36,11 +32,6 @@ protected:
             "(2, 1, 'J002', 1, 50, '');"
             "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('INIOVER', '1') ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue;")));
         ASSERT_TRUE(LoadSysParams());
-    }
-    void TearDown() override
-    {
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
     // Opens the dialog for `card`, runs `act` inside it and closes it; the messages shown.
     QStringList adjust(const char* card, const std::function<void(TfrmEditIntegralDispose&)>& act)
@@ -60,8 +51,6 @@ protected:
     }
     double remaining() { return scalar(QStringLiteral("SELECT IntegralFirst + IntegralIncSumTo - IntegralDecSumTo FROM AAAAACW WHERE CardID = 1")).toDouble(); }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
 };
 
 TEST_F(PointsAdjust, IncreaseAndDecreaseMoveThePointsWithTheirLogRows)

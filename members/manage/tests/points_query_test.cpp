@@ -8,7 +8,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "server/store/Password.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtWidgets/QApplication>
 
@@ -16,37 +16,22 @@ using namespace ycb::members;
 
 namespace {
 
-class PointsQuery : public testsupport::InProcessLogin {
+class PointsQuery : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("pointsquery"), QStringLiteral("积分查询")));
-        InstallMessageForms();
-        dm->IsOnline = true;
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("pointsquery"), QStringLiteral("积分查询")));
         ASSERT_TRUE(db->exec(QStringLiteral(
             "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName) VALUES(1, '金卡');"
             "INSERT INTO AAAAACR(PerIntegral, Money) VALUES(100, 5);"
             "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, IntegralFirst, IntegralIncSumTo, IntegralDecSumTo) VALUES"
             "(1, 1, 'Q001', 0, 100, 50, 30), (2, 1, 'Q002', 1, 10, 0, 0);")));
     }
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmQueryMemberIntegrallStat*>(w))
-                w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
-    }
     double remaining(int card)
     {
         return scalar(QStringLiteral("SELECT IntegralFirst + IntegralIncSumTo - IntegralDecSumTo FROM AAAAACW WHERE CardID = %1").arg(card)).toDouble();
     }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
 };
 
 TEST_F(PointsQuery, ListsThePointsAndClearsThemForTheSuperUser)

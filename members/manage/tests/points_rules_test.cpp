@@ -8,7 +8,7 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLineEdit>
@@ -19,24 +19,15 @@ using namespace ycb::members;
 
 namespace {
 
-class PointsRules : public testsupport::InProcessLogin {
+class PointsRules : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("points"), QStringLiteral("积分")));
-        InstallMessageForms();
-        dm->IsOnline = true;
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("points"), QStringLiteral("积分")));
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName) VALUES(1, '金卡'), (2, '银卡');"
                                             "INSERT INTO AAAAACS(MemberTypeID, PerMoney, Integral, BaseMoney) VALUES(1, 100, 2, 50);"
                                             "INSERT INTO AAAAACR(PerIntegral, Money) VALUES(1000, 10);"
                                             "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo) VALUES(1, 1, 'P001');")));
-    }
-    void TearDown() override
-    {
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
     static QString at(const TfrmEditIntegralSet& d, int row, int col) { return d.MainGrid->item(row, col)->text(); }
     QString rules()
@@ -46,8 +37,6 @@ protected:
             .toString();
     }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
 };
 
 TEST_F(PointsRules, RulesOfEveryTypeAreStoredAsAWhole)

@@ -9,7 +9,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
-#include "tests/support/InProcessLogin.h"
+#include "ManageFixture.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -19,36 +19,19 @@ using namespace ycb::members;
 
 namespace {
 
-class SpendingInit : public testsupport::InProcessLogin {
+class SpendingInit : public managetest::ManageTest {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("spendinit"), QStringLiteral("初始积分")));
-        InstallMessageForms();
-        dm->IsOnline = true;
-        AppInfo().DeployMode = QLatin1Char('d');
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("spendinit"), QStringLiteral("初始积分")));
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName) VALUES(1, '金卡');"
                                             "INSERT INTO AAAAACS(MemberTypeID, PerMoney, Integral, BaseMoney) VALUES(1, 10, 3, 0);"
                                             "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, HolderName, NowSumTo, IntegralFirst) VALUES"
                                             "(1, 1, 'S001', '赵六', 300, 5), (2, 1, 'S002', '', 0, 0);")));
         CardListOpeners().spendingInit = [](const QString& cardNo) { ShowSpendingInit(cardNo); };
     }
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmQueryVIPBaseInfo*>(w))
-                w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CardListOpeners() = {};
-        stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
-    }
     double first(int card) { return scalar(QStringLiteral("SELECT IntegralFirst FROM AAAAACW WHERE CardID = %1").arg(card)).toDouble(); }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
 };
 
 TEST_F(SpendingInit, ThePointsOfTheSelectedCardAreSetFromTheList)

@@ -1,0 +1,46 @@
+#pragma once
+// The card management tests' start: an account set of their own under a temporary workstation
+// folder, the administrator logged in over the in-process server, the message boxes installed,
+// online in the head office; at the end the list windows are closed and the openers reset.
+#include "members/manage/uQueryVIPBaseInfo.h"
+
+#include "core/forms/BaseQueryForm.h"
+#include "core/forms/FormsSetup.h"
+#include "core/login/AppInfo.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+
+namespace managetest {
+
+class ManageTest : public testsupport::InProcessLogin {
+protected:
+    // Call first in SetUp with ASSERT_NO_FATAL_FAILURE.
+    void startManage(const QString& set, const QString& title)
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(set, title));
+        InstallMessageForms();
+        dm->IsOnline = true;
+        AppInfo().DeployMode = QLatin1Char('d');
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmBaseQueryForm*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        ycb::members::CardListOpeners() = {};
+        stopClient();
+        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+};
+
+} // namespace managetest
