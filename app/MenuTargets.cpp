@@ -1,6 +1,7 @@
 #include "app/MenuTargets.h"
 
 #include "admin/period/PeriodDialogs.h"
+#include "admin/period/uQueryBillAuditingSet.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
 #include "bills/journal/uQueryFareCourse.h"
@@ -49,6 +50,7 @@
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
 #include "retail/devices/uIncomingCall.h"
+#include "retail/devices/uIncomingConfig.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillOpener.h"
@@ -300,6 +302,7 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowYearClose"), [](TfrmMainWindow&, const QStringList&) { ShowYearClose(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRebuild"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRebuild(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRecalc"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRecalc(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillAuditingSetup"), [](TfrmMainWindow&, const QStringList&) { ShowBillAuditingSetup(); });
     // The department tables: expenses (right, focus department) and operations (root A, root B,
     // title, company).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentFareDetail"), [](TfrmMainWindow&, const QStringList& args) {
@@ -382,6 +385,18 @@ void RegisterMenuTargets()
         const int right = args.value(0).toInt();
         if (CheckRight(right, 1, true))
             ShowIncomingCallManager(right);
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowIncomingCallQuery"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ShowIncomingCallQuery(args.value(0).toInt());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowIncomingCallSetup"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ShowIncomingCallSetup();
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCallBlackList"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ShowCallBlackList(args.value(0).toInt());
     });
     IncomingCallPicker() = [](QChar kind, QString& id, QString& name) {
         ycb::TBaseArray picks;

@@ -373,14 +373,11 @@ void TfrmIncomingTelegramInfoForm::loadIncomingConfig()
 
 void TfrmIncomingTelegramInfoForm::loadLineMap()
 {
-    const QString key = PcKey();
-    const QString section = QStringLiteral("EquipmentConfig");
-    const int count = ReadClientIni(QStringLiteral("POST_COUNT_") + key, QStringLiteral("0"), section).toInt();
     LineSerials.clear();
     LineTelephones.clear();
-    for (int i = 0; i < count; ++i) {
-        LineSerials << ReadClientIni(QStringLiteral("SerialNo_%1_").arg(i) + key, QString(), section);
-        LineTelephones << ReadClientIni(QStringLiteral("Tel_%1_").arg(i) + key, QString(), section);
+    for (const TCallerLine& l : ReadCallerLines()) {
+        LineSerials << l.serial;
+        LineTelephones << l.telephone;
     }
 }
 

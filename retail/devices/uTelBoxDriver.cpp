@@ -1,5 +1,6 @@
 #include "retail/devices/uTelBoxDriver.h"
 
+#include "core/login/Settings.h"
 #include "retail/devices/DevicePort.h"
 
 #include <QtCore/QLibrary>
@@ -186,3 +187,37 @@ bool TSimulatedTelBox::TV_GetInitState(int channel)
 }
 bool TSimulatedTelBox::TV_ReInit(int channel) { return m_state->reInit[channel]; }
 quint32 TSimulatedTelBox::TV_GetSerial(int channel) { return m_state->serials[channel]; }
+
+namespace telbox {
+const QString kLineSection = QStringLiteral("EquipmentConfig");
+constexpr int kLineNumbers = 8;
+QString lineKey(const char* name, int n) { return QStringLiteral("%1_%2_").arg(QLatin1String(name)).arg(n) + PcKey(); }
+} // namespace telbox
+
+QList<TCallerLine> ReadCallerLines()
+{
+    using namespace telbox;
+    const int count = ReadClientIni(QStringLiteral("POST_COUNT_") + PcKey(), QStringLiteral("0"), kLineSection).toInt();
+    QList<TCallerLine> out;
+    for (int n = 0; n < std::max(count, kLineNumbers); ++n) {
+        TCallerLine l{n, ReadClientIni(lineKey("Line", n), QString(), kLineSection),
+                      ReadClientIni(lineKey("SerialNo", n), QString(), kLineSection),
+                      ReadClientIni(lineKey("Tel", n), QString(), kLineSection)};
+        if (!l.line.trimmed().isEmpty() || !l.serial.isEmpty() || !l.telephone.isEmpty())
+            out << l;
+    }
+    return out;
+}
+
+void WriteCallerLines(const QList<TCallerLine>& lines)
+{
+    using namespace telbox;
+    for (int n = 0; n < kLineNumbers; ++n) {
+        const auto it = std::find_if(lines.begin(), lines.end(), [n](const TCallerLine& l) { return l.n == n; });
+        const TCallerLine l = it == lines.end() ? TCallerLine{n, {}, {}, {}} : *it;
+        WriteClientIni(lineKey("Line", n), l.line, kLineSection);
+        WriteClientIni(lineKey("SerialNo", n), l.serial, kLineSection);
+        WriteClientIni(lineKey("Tel", n), l.telephone, kLineSection);
+    }
+    WriteClientIni(QStringLiteral("POST_COUNT_") + PcKey(), QString::number(lines.size()), kLineSection);
+}

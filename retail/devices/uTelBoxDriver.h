@@ -99,3 +99,14 @@ public:
 private:
     std::shared_ptr<State> m_state;
 };
+
+// This PC's lines (client ini EquipmentConfig, keys ending in the PC key), by line number - 1.
+// Each line is kept under its own number and POST_COUNT_ holds how many were saved; readers look
+// at every one of the eight numbers, so lines other than 线路1 … 线路k are found too, and a save
+// blanks the lines it no longer lists.
+struct TCallerLine {
+    int n = 0;
+    QString line, serial, telephone;
+};
+QList<TCallerLine> ReadCallerLines();
+void WriteCallerLines(const QList<TCallerLine>& lines);

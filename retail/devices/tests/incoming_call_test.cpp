@@ -7,12 +7,19 @@
 #include "controls/grid/StringExGrid.h"
 #include "retail/devices/tests/DeviceTestSupport.h"
 #include "retail/devices/uIncomingCall.h"
+#include "retail/devices/uIncomingConfig.h"
+#include "core/forms/DateRangeDialog.h"
 #include "retail/devices/uTelBoxDriver.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -277,6 +284,147 @@ TEST_F(IncomingCallTest, WithoutTheBoxTheManagerEditsRecordsOnly)
     devicetest::Answerer answers;
     EXPECT_EQ(ShowIncomingCallManager(486), nullptr);
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("设备初始化失败！")});
+}
+
+TEST_F(IncomingCallTest, SettingsDialogStoresTheModeAndThisPcsLines)
+{
+    {
+        // Nothing stored: saving at once stores the pop-up mode without recording or black list.
+        TfrmIncomingConfig dialog;
+        dialog.Load();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("电话盒设置"));
+        EXPECT_TRUE(dialog.rbPopup->isChecked());
+        devicetest::Answerer answers;
+        dialog.btnSave->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("数据保存成功！")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT IncomingConfigID || AutoRecord || AAAAABR FROM SRV_IncomingConfig")).toString(),
+                  QStringLiteral("100"));
+        dialog.rbAutoAnswer->click();
+        dialog.chkBlackList->click();
+        dialog.btnSave->click();
+    }
+    TfrmIncomingConfig dialog;
+    dialog.Load();
+    EXPECT_TRUE(dialog.rbAutoAnswer->isChecked());
+    EXPECT_TRUE(dialog.chkBlackList->isChecked());
+    EXPECT_FALSE(dialog.chkAutoRecord->isChecked());
+
+    // Lines: a repeated line is cleared; the serial comes from the box; faults stop the save.
+    QTableWidget* g = dialog.LineGrid;
+    ASSERT_EQ(g->rowCount(), 1);
+    auto line = [&](int row) { return static_cast<QComboBox*>(g->cellWidget(row, 1)); };
+    dialog.miAddLine->trigger();
+    line(0)->setCurrentText(QStringLiteral("线路3"));
+    line(1)->setCurrentText(QStringLiteral("线路3"));
+    {
+        devicetest::Answerer answers;
+        dialog.LineChosen(1);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("设备线路不允许重复！")});
+    }
+    EXPECT_TRUE(line(1)->currentText().isEmpty());
+    box->serials[2] = 0xABCD;
+    g->setCurrentCell(0, 2);
+    dialog.btnSerial->click();
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("000000ABCD"));
+    {
+        devicetest::Answerer answers;
+        dialog.btnSaveLines->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("电话号不能为空！")});
+    }
+    EXPECT_EQ(ReadCallerLines().size(), 0);
+    g->setItem(0, 3, new QTableWidgetItem(QStringLiteral("010-5550000")));
+    {
+        devicetest::Answerer answers;
+        dialog.btnSaveLines->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("设置保存成功！")});
+    }
+    const QString key = PcKey();
+    EXPECT_EQ(ReadClientIni(QStringLiteral("POST_COUNT_") + key, QString(), QStringLiteral("EquipmentConfig")), QStringLiteral("1"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("Line_2_") + key, QString(), QStringLiteral("EquipmentConfig")), QStringLiteral("线路3"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("SerialNo_2_") + key, QString(), QStringLiteral("EquipmentConfig")), QStringLiteral("000000ABCD"));
+    // The manager finds 线路3 although it is not the first line: its channel's calls carry the line's number.
+    box->channels = 3;
+    settings(1, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(manager->LineLabel(2), QStringLiteral("010-5550000"));
+    EXPECT_EQ(manager->LineLabel(0), QStringLiteral("1"));
+    // A channel that cannot be initialised clears its serial.
+    box->initState[2] = false;
+    devicetest::Answerer answers;
+    dialog.btnSerial->click();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("设备初始化失败,不能取得板卡序列号！")});
+    EXPECT_TRUE(g->item(0, 2)->text().isEmpty());
+}
+
+TEST_F(IncomingCallTest, BlackListWindowAndEntryDialog)
+{
+    for (const auto& [type, id] : {std::pair{1, "00001"}, std::pair{2, "00001"}, std::pair{2, "00002"}})
+        ASSERT_EQ(ResultCode(CallServer(1354, {QStringLiteral("00000"), QStringLiteral("00001"), 0, QStringLiteral("A"), type,
+                                               QLatin1String(id), QString(), 0})),
+                  0);
+    QPointer<TfrmQueryBlackList> list = ShowCallBlackList(489);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->MainGrid->RowCount(), 28);
+    EXPECT_EQ(list->MainGrid->Cells(2, 1), QStringLiteral("华北汽配"));
+    EXPECT_EQ(list->MainGrid->Cells(1, 3), QStringLiteral("分类客户"));
+    EXPECT_TRUE(list->MainGrid->Cells(2, 4).isEmpty());
+
+    // 增加: a blank client is refused; a picked CRM customer is listed (already listed: failure shown).
+    IncomingCallPicker() = [](QChar kind, QString& id, QString& name) {
+        id = kind == QLatin1Char('C') ? QStringLiteral("00002") : QStringLiteral("00001");
+        name = QStringLiteral("picked");
+        return true;
+    };
+    QStringList seen;
+    devicetest::Answerer answers({}, [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmEditBlacklist*>(&d);
+        if (!e)
+            return d.reject();
+        e->btnSave->click();
+        seen << QStringLiteral("blank");
+        e->rbSorted->setChecked(true);
+        e->btnClient->click();
+        e->mmRemark->setPlainText(QStringLiteral("  again  "));
+        e->btnSave->click();
+    });
+    list->tbAddClick();
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("请选择要加入黑名单的往来单位！"), QStringLiteral("数据保存失败！")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABR")).toInt(), 3);
+
+    // 删除 takes the current row off without asking.
+    list->MainGrid->SetRow(1);
+    list->tbDelClick();
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("数据删除成功！"));
+    EXPECT_EQ(list->MainGrid->Cells(1, 1), QStringLiteral("分类客户"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABR WHERE ClientType = 1")).toInt(), 0);
+    IncomingCallPicker() = {};
+    delete list.data();
+}
+
+TEST_F(IncomingCallTest, CallQueryCountsTheChosenDays)
+{
+    for (const char* when : {"2024-03-05 09:00:00", "2024-03-05 18:00:00", "2024-03-06 08:00:00"})
+        ASSERT_GT(ResultCode(CallServer(1348, {QStringLiteral("00000"), QStringLiteral("00001"), QStringLiteral("A"), 0, QLatin1String(when),
+                                               QStringLiteral("010-5550000"), QStringLiteral("1"), QStringLiteral("00001"), QString(),
+                                               QString(), QString(), QString(), 1, 0})),
+                  0);
+    devicetest::Answerer answers({}, [](QDialog& d) {
+        auto* w = qobject_cast<TfrmSelectDateWindow*>(&d);
+        if (!w)
+            return d.reject();
+        w->dtpStartDate->setDate(QDate(2024, 3, 5));
+        w->dtpEndDate->setDate(QDate(2024, 3, 5));
+        w->btnOK->click();
+    });
+    QPointer<TfrmIncomingTelegramStat> q = ShowIncomingCallQuery(487);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->windowTitle(), QStringLiteral("来电查询【日期:2024-03-05至2024-03-05】"));
+    EXPECT_EQ(q->MainGrid->Cells(2, 1), QStringLiteral("华北汽配"));
+    EXPECT_EQ(q->MainGrid->Cells(3, 1), QStringLiteral("2"));
+    EXPECT_EQ(q->MainGrid->RowCount(), 28);
+    EXPECT_EQ(q->DateStatGrid->item(0, 1)->text(), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(q->DateStatGrid->item(1, 1), nullptr);
+    delete q.data();
 }
 
 } // namespace
