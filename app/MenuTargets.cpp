@@ -26,6 +26,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/manage/CardTypeEditors.h"
 #include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uEditIntegralDispose.h"
 #include "members/manage/uEditIntegralSet.h"
@@ -55,6 +56,7 @@
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillOpener.h"
 #include "repair/BasicInfoList_QX.h"
+#include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
@@ -163,6 +165,15 @@ void RegisterMenuTargets()
     // list's 日志 opens the stored-value log of its card.
     ycb::members::CardListOpeners().storedValueLog = [](int right, const QString& cardNo) { ycb::members::ShowStoredValueLog(right, cardNo); };
     ycb::members::CardListOpeners().spendingInit = [](const QString& cardNo) { ycb::members::ShowSpendingInit(cardNo); };
+    // The card type editor's scheme pages pick repair items.
+    ycb::members::RepairItemPicker() = [](int& repairId, QString& name) {
+        TBaseArray_QX picks;
+        if (!SelectBasic_QX(QLatin1Char('J'), nullptr, 1, picks) || picks.isEmpty())
+            return false;
+        repairId = picks.front().IndexID;
+        name = picks.front().LongName;
+        return true;
+    };
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStoredValueLog"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
             ycb::members::ShowStoredValueLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
