@@ -4,6 +4,10 @@
 #include "bills/framework/BaseBillForm.h"
 #include "core/forms/FormsSetup.h"
 #include "retail/devices/uSetupElectronicScale.h"
+#include "retail/devices/uIncomingCall.h"
+#include "retail/devices/uIncomingConfig.h"
+#include "retail/devices/uTelBoxDriver.h"
+#include "controls/grid/StringExGrid.h"
 #include "retail/devices/tests/DeviceTestSupport.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
@@ -15,6 +19,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +101,75 @@ TEST_F(DevicesMenuTest, ScaleSetUpFromTheMenuFeedsTheBillReadings)
     pty.write(QByteArray("\x02+001875\x32" "00\x03"));
     QTRY_VERIFY(TfrmBaseBillForm::ScaleReader()(weight, amount));
     EXPECT_DOUBLE_EQ(weight, 18.75);
+}
+
+// The caller-ID windows from their menu items: the settings switch the black list on, the black
+// list takes a partner, and in the manager that partner's call is stored and dropped while another
+// caller pops up.
+TEST_F(DevicesMenuTest, BlockedCallerNeverPopsUp)
+{
+    QString err;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, Telephone) VALUES "
+                                        "('00001', '00000', 'C1', '骚扰公司', '0755-1111'), ('00002', '00000', 'C2', '老客户', '0755-2222')"),
+                         &err))
+        << err.toStdString();
+    auto state = std::make_shared<TSimulatedTelBox::State>();
+    state->channels = 2;
+    const TTelBoxBinding saved = TelBoxBinding();
+    TelBoxBinding() = {[] { return true; }, [state] { return std::make_unique<TSimulatedTelBox>(state); }};
+    IncomingCallWait() = [](int) {};
+    // The selection dialog's pick: the first partner.
+    IncomingCallPicker() = [](QChar, QString& id, QString& name) {
+        id = QStringLiteral("00001");
+        name = QStringLiteral("骚扰公司");
+        return true;
+    };
+
+    Answerer answers({}, [&](QDialog& d) {
+        if (auto* setup = qobject_cast<TfrmIncomingConfig*>(&d)) {
+            setup->chkBlackList->setFocus();
+            QTest::keyClick(setup->chkBlackList, Qt::Key_Space);
+            QTest::mouseClick(setup->btnSave, Qt::LeftButton);
+            QTest::mouseClick(setup->btnClose, Qt::LeftButton);
+        } else if (auto* entry = qobject_cast<TfrmEditBlacklist*>(&d)) {
+            QTest::mouseClick(entry->btnClient, Qt::LeftButton);
+            QTest::mouseClick(entry->btnSave, Qt::LeftButton);
+        } else {
+            d.reject();
+        }
+    });
+    window->FindItem(QStringLiteral("menu_bz_803"))->trigger();
+    window->FindItem(QStringLiteral("menu_bz_804"))->trigger();
+    auto* list = window->findChild<TfrmQueryBlackList*>();
+    ASSERT_NE(list, nullptr);
+    list->ToolItem(QStringLiteral("tbAdd"))->trigger();
+    EXPECT_EQ(list->MainGrid->Cells(2, 1), QStringLiteral("骚扰公司"));
+    window->FindItem(QStringLiteral("menu_bz_801"))->trigger();
+    auto* manager = window->findChild<TfrmIncomingTelegramInfoForm*>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("数据保存成功！"), QStringLiteral("数据保存成功！")}));
+
+    auto popups = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TfrmClueOnMsg*>(w) && w->isVisible();
+        return n;
+    };
+    state->events[0] << TTelEvent{0, 30, 0, QStringLiteral("0755-1111")};
+    QTest::qWait(450);
+    EXPECT_EQ(popups(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACO WHERE ClientID = '00001'")).toInt(), 1);
+    EXPECT_TRUE(state->log.contains(QStringLiteral("HangUp 0")));
+    state->events[1] << TTelEvent{1, 30, 0, QStringLiteral("0755-2222")};
+    QTRY_COMPARE(popups(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmClueOnMsg*>(w))
+            delete w;
+    delete manager;
+    delete list;
+    IncomingCallPicker() = {};
+    ResetTelBoxDriver();
+    TelBoxBinding() = saved;
 }
 
 } // namespace
