@@ -496,7 +496,7 @@ TEST_F(CardList, StoredValueViewAsksItsPeriodAndClosesWhenCancelled)
     ASSERT_NO_FATAL_FAILURE(seedCards());
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABV(CardID, Type, CardNo, SaveSumTo, AccountName, AuditingMan, DateTimes) VALUES"
-                                        "(1, 3, 'A001', 100, '0000100003', '00000', '%1'), (1, 4, 'A001', -20, '0000100003', '00000', '%1');")
+                                        "(1, 3, 'A001', 100, '0000100003', '00000', '%1'), (1, 4, 'A001', -20, '0000100003', '00021', '%1');")
                              .arg(now)));
     bool answer = false;
     ScopedModalHook hook([&](QDialog& d) {
@@ -516,6 +516,18 @@ TEST_F(CardList, StoredValueViewAsksItsPeriodAndClosesWhenCancelled)
     EXPECT_EQ(cell(w, 7, 1), QStringLiteral("100"));
     EXPECT_EQ(cell(w, 9, 1), QStringLiteral("20"));
     EXPECT_TRUE(w->lblDate->text().contains(u(" 至 ")));
+    // Operators listed apart: the period is asked again and each operator has a row.
+    w->cbxQueryMode->setCurrentIndex(1);
+    EXPECT_EQ(column(w, 1), (QStringList{"A001", "A001"}));
+    QStringList out = column(w, 9);
+    out.sort();
+    EXPECT_EQ(out, (QStringList{"0", "20"}));
+    // A double click opens the stored-value log of the row's card.
+    QString logged;
+    CardListOpeners().storedValueLog = [&](int, const QString& cardNo) { logged = cardNo; };
+    w->MainGrid->SetRow(1);
+    w->MainGrid->OnDblClick(w->MainGrid);
+    EXPECT_EQ(logged, QStringLiteral("A001"));
 }
 
 } // namespace
