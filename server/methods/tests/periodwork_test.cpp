@@ -319,7 +319,7 @@ TEST(PeriodWorkKillChild, YearCloseUntilKilled)
     gArmed = true;
     const QVariantList r = c.call(1215, {kAdmin, kCompany, 1, 1, 0});
     gArmed = false;
-    std::fprintf(stderr, "year close finished before the kill: %s\n", qPrintable(r.value(r.size() - 1).toString()));
+    std::fprintf(stderr, "year close finished before the kill: %s, %d statements to spare\n", qPrintable(r.value(r.size() - 1).toString()), gKillAfter);
 }
 
 TEST_F(PeriodWork, AYearCloseKilledHalfWayLeavesTheSetAsBefore)
@@ -327,8 +327,8 @@ TEST_F(PeriodWork, AYearCloseKilledHalfWayLeavesTheSetAsBefore)
     ASSERT_NO_FATAL_FAILURE(postSomeBills());
     const QString before = setDigest(db->handle());
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    // Early, middle and late in the year close's statements.
-    for (int killAfter : {14, 20, 26}) {
+    // Early, middle and late among the year close's statements (some 90, its commit the last).
+    for (int killAfter : {5, 30, 60, 88}) {
         SCOPED_TRACE(killAfter);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
