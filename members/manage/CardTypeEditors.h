@@ -115,6 +115,8 @@ bool ShowCardTypeEditor(int recNo, QChar mode, TClientDataSet& rows);
 // The repair item picker of the scheme pages (the repair area installs it): the chosen item's
 // IndexID and name; false when nothing was chosen. Unset, the item cells cannot be filled.
 std::function<bool(int& repairId, QString& name)>& RepairItemPicker();
+// The work-type names the work-type page's drop-down offers (the repair area installs it).
+std::function<QStringList()>& WorkTypeNameLister();
 // The member-day picker: the checked entries in list order joined by ","; true when confirmed.
 bool SelectListBoxValues(const QString& caption, const QString& entries, QString& result);
 

@@ -15,6 +15,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -60,7 +61,35 @@ bool schemeRowEmpty(const QTableWidget* g, int row)
     return true;
 }
 
+// The work-type cell: a drop-down of the known work types that also takes typed text.
+class TWorkTypeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        if (WorkTypeNameLister())
+            combo->addItems(WorkTypeNameLister()());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setEditText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
 } // namespace
+
+std::function<QStringList()>& WorkTypeNameLister()
+{
+    static std::function<QStringList()> lister;
+    return lister;
+}
 
 std::function<bool(int& repairId, QString& name)>& RepairItemPicker()
 {
@@ -117,6 +146,7 @@ void TfrmEditVIPCardType::buildSchemePages()
          "工种优惠", "WOKBt", WorkTypeGrid, edtWorkType, WOKBt, QLatin1Char('W'));
     page(QStringLiteral("项目优惠"), "RepairGrid", {QStringLiteral("行号"), QStringLiteral("项目"), QStringLiteral("折扣")}, "edtRepair",
          "项目优惠", "ROKBt", RepairGrid, edtRepair, ROKBt, QLatin1Char('M'));
+    WorkTypeGrid->setItemDelegateForColumn(1, new TWorkTypeDelegate(WorkTypeGrid));
     // An unlimited package row has no count to type.
     connect(MemberGrid, &QTableWidget::currentCellChanged, this, [this](int row, int) {
         if (row < 0)

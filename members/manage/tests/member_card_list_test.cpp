@@ -227,6 +227,22 @@ TEST_F(CardList, SchemePagesStoreThePackageOfAnExistingType)
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(RepairID || '/' || FreeType || '/' || Quantity, ' ') FROM AAAABZS")).toString(),
               QStringLiteral("5/0/3.0 5/1/0.0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MemberPreferentialName FROM AAAAACZ")).toString(), u("保养套餐"));
+    // The work-type cell offers the known work types and takes typed text.
+    WorkTypeNameLister() = [] { return QStringList{u("机修"), u("钣金")}; };
+    {
+        TClientDataSet typeRows;
+        TfrmEditVIPCardType e(QLatin1Char('A'), 0, typeRows);
+        QStyleOptionViewItem option;
+        const QModelIndex cell = e.WorkTypeGrid->model()->index(0, 1);
+        std::unique_ptr<QWidget> editor(e.WorkTypeGrid->itemDelegateForColumn(1)->createEditor(e.WorkTypeGrid->viewport(), option, cell));
+        auto* combo = qobject_cast<QComboBox*>(editor.get());
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->count(), 2);
+        combo->setEditText(u("喷漆"));
+        e.WorkTypeGrid->itemDelegateForColumn(1)->setModelData(combo, e.WorkTypeGrid->model(), cell);
+        EXPECT_EQ(e.WorkTypeGrid->model()->data(cell).toString(), u("喷漆"));
+    }
+    WorkTypeNameLister() = {};
     // A new type has no scheme pages to save yet.
     TClientDataSet rows;
     ScopedModalHook hook([&](QDialog& d) {
