@@ -7,6 +7,9 @@
 #include "retail/devices/uIncomingCall.h"
 #include "retail/devices/uIncomingConfig.h"
 #include "retail/devices/uTelBoxDriver.h"
+#include "retail/devices/uScalePlu.h"
+#include "core/login/AppInfo.h"
+#include "core/server/ClientDataSet.h"
 #include "controls/grid/StringExGrid.h"
 #include "retail/devices/tests/DeviceTestSupport.h"
 #include "shell/MainWindow.h"
@@ -170,6 +173,53 @@ TEST_F(DevicesMenuTest, BlockedCallerNeverPopsUp)
     IncomingCallPicker() = {};
     ResetTelBoxDriver();
     TelBoxBinding() = saved;
+}
+
+// A scale's chosen goods come from the server into the PLU file; the batch upload goes to every
+// scale of the list and says which ones took it.
+TEST_F(DevicesMenuTest, ScaleGoodsFileAndBatchUploadFromTheServer)
+{
+    QString err;
+    ASSERT_TRUE(db->exec(QStringLiteral(
+                             "INSERT INTO AAAACGU(ScaleType, ScaleName, ScaleIP) VALUES ('1', '一号秤', '10.0.0.1'), ('3', '二号秤', '10.0.0.2');"
+                             "INSERT INTO AAAACGV(ScaleID, Choose, PLU_ID, CodeName, LongName, PriceRetail, UsefulLifeDay, NetworkID, TareWeight, Memo) VALUES "
+                             "(1, 1, 7, '123', '苹果', 12.5, 5, '1', 0, ''), (1, 0, 8, '124', '梨', 3, 5, '1', 0, ''),"
+                             "(2, 1, 9, '125', '香蕉', 0.29, 3, '2', 0, '')"),
+                         &err))
+        << err.toStdString();
+    TClientDataSet goods;
+    ASSERT_TRUE(ExportScaleGoodsFile(1, 1, goods));
+    QFile f(ScaleGoodsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "000700012301250000501000000A" + ToDeviceText(QStringLiteral("苹果")) + "B\r\n");
+    f.close();
+
+    struct OneScaleOff : TScalePluSender {
+        int dhSendPluDefault() override
+        {
+            QFile ip(QStringLiteral("dhIP.ini"));
+            ip.open(QIODevice::ReadOnly);
+            return ip.readAll().startsWith("10.0.0.2") ? -1 : 0;
+        }
+    };
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const TScalePluSenderLoader saved = ScalePluSenderLoader();
+    ResetScalePluDriver();
+    ScalePluSenderLoader() = [] { return std::make_unique<OneScaleOff>(); };
+    QList<int> exported;
+    Answerer answers;
+    const QString message = RunBatchScaleUpload([&](const TScaleEntry& s) {
+        exported << s.IndexID;
+        TClientDataSet rows;
+        return ExportScaleGoodsFile(s.ScaleType, s.IndexID, rows);
+    });
+    EXPECT_EQ(message, QStringLiteral("上传成功IP:|10.0.0.1\r上传失败IP:|10.0.0.2"));
+    EXPECT_EQ(answers.texts(), QStringList{message});
+    EXPECT_EQ(exported, (QList<int>{1, 2}));
+    ResetScalePluDriver();
+    ScalePluSenderLoader() = saved;
+    QDir::setCurrent(here);
 }
 
 } // namespace
