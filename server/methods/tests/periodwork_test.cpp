@@ -62,6 +62,8 @@ protected:
         return parts.join(u'|');
     }
 
+    void runKilledChild(const char* work, int killAfter);
+
     posttest::MasterData md;
     std::unique_ptr<posttest::BillClient> client;
 };
@@ -304,47 +306,75 @@ int installKillHandler(sqlite3* db, char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-TEST(PeriodWorkKillChild, YearCloseUntilKilled)
+TEST(PeriodWorkKillChild, RunUntilKilled)
 {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString dataDir = env.value(QStringLiteral("YCB_PERIOD_KILL_DATA"));
     if (dataDir.isEmpty())
-        GTEST_SKIP() << "run by the kill test only";
+        GTEST_SKIP() << "run by the kill tests only";
     gKillAfter = env.value(QStringLiteral("YCB_PERIOD_KILL_AFTER")).toInt();
+    const bool recalc = env.value(QStringLiteral("YCB_PERIOD_KILL_WORK")) == QLatin1String("recalc");
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(installKillHandler));
     server::setLogEnabled(false);
     server::Server s(dataDir);
     posttest::BillClient c(std::make_unique<wire::InProcessChannel>(s.openInProcessSession()));
     ASSERT_TRUE(c.login());
     gArmed = true;
-    const QVariantList r = c.call(1215, {kAdmin, kCompany, 1, 1, 0});
+    const QVariantList r = recalc ? c.call(1330, {kAdmin, kCompany, -1, 1, QString(), 0}) : c.call(1215, {kAdmin, kCompany, 1, 1, 0});
     gArmed = false;
-    std::fprintf(stderr, "year close finished before the kill: %s, %d statements to spare\n", qPrintable(r.value(r.size() - 1).toString()), gKillAfter);
+    std::fprintf(stderr, "the work finished before the kill: %s, %d statements to spare\n", qPrintable(r.value(r.size() - 1).toString()),
+                 gKillAfter);
+}
+
+// Runs the work ("year" or "recalc") in a child process that kills itself with SIGKILL when the
+// work starts its `killAfter`-th statement; the child must really die.
+void PeriodWork::runKilledChild(const char* work, int killAfter)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("YCB_PERIOD_KILL_DATA"), tmp.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("YCB_PERIOD_KILL_AFTER"), QString::number(killAfter));
+    env.insert(QStringLiteral("YCB_PERIOD_KILL_WORK"), QLatin1String(work));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_filter=PeriodWorkKillChild.RunUntilKilled")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ran to the end instead of being killed";
 }
 
 TEST_F(PeriodWork, AYearCloseKilledHalfWayLeavesTheSetAsBefore)
 {
     ASSERT_NO_FATAL_FAILURE(postSomeBills());
     const QString before = setDigest(db->handle());
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     // Early, middle and late among the year close's statements (some 90, its commit the last).
     for (int killAfter : {5, 30, 60, 88}) {
         SCOPED_TRACE(killAfter);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("YCB_PERIOD_KILL_DATA"), tmp.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("YCB_PERIOD_KILL_AFTER"), QString::number(killAfter));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, {QStringLiteral("--gtest_filter=PeriodWorkKillChild.YearCloseUntilKilled")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ran to the end instead of being killed";
+        ASSERT_NO_FATAL_FAILURE(runKilledChild("year", killAfter));
         EXPECT_EQ(setDigest(db->handle()), before);
         posttest::expectInvariants(*db);
     }
     // And the year close itself still runs to its end afterwards.
     EXPECT_EQ(run(1215, {kAdmin, kCompany, 1, 1, 0}), 0);
     EXPECT_NE(setDigest(db->handle()), before);
+}
+
+TEST_F(PeriodWork, ARecalculationKilledHalfWayLeavesTheCachesAsBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const QString posted = caches();
+    exec(QStringLiteral("UPDATE AAAAAEY SET SumTo = 0"));
+    exec(QStringLiteral("UPDATE AAAAAAC SET SumTo = SumTo + 1"));
+    exec(QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 1"));
+    const QString broken = caches();
+    // Some 33 statements, the commit the last.
+    for (int killAfter : {4, 15, 25, 32}) {
+        SCOPED_TRACE(killAfter);
+        ASSERT_NO_FATAL_FAILURE(runKilledChild("recalc", killAfter));
+        EXPECT_EQ(caches(), broken) << "all of it or none";
+    }
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), 0);
+    EXPECT_EQ(caches(), posted);
 }
 
 } // namespace
