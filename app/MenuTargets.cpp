@@ -57,6 +57,7 @@
 #include "bills/framework/BillOpener.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"
+#include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
@@ -345,6 +346,18 @@ void RegisterMenuTargets()
     // The repair orders: their menu items open a new order of the type through the opener.
     InstallRepairOrderWindows();
     InstallRepairRowCommands();
+    // What the repair orders' pop-up menus open of the other areas.
+    RepairMenuLinks().receivePay = [](const QString& id) { ShowClientReceivePay(438, QLatin1Char('B'), id); };
+    RepairMenuLinks().priceManage = [](const QString& id) { ShowWarePriceManage(521, id); };
+    RepairMenuLinks().customerPrice = [](const QString& id) { ShowWareCustomerPrice(522, id, QString()); };
+    RepairMenuLinks().fareCourse = [](const QString& id, int billType) {
+        TFilterRecord filter;
+        if (!id.trimmed().isEmpty()) {
+            filter.WareID = id;
+            filter.BillType = billType;
+        }
+        ShowFareCourse(405, QLatin1Char('O'), filter, id.trimmed().isEmpty(), QString());
+    };
     // The auto-parts stock adjustment bill: the family's variant and the board's requisitions.
     InstallPartsBills();
     for (const auto& [item, type] : {std::pair{"menu_qx_200A", 251}, {"menu_qx_2003", 252}, {"menu_qx_2008", 253},

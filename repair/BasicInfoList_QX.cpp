@@ -4,7 +4,9 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
+#include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "repair/BasicInfoCar_QX.h"
 #include "repair/MaintDialogs_QX.h"
@@ -81,6 +83,43 @@ bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClie
     default:
         return false;
     }
+}
+
+int GetBasicInfoRightNo_QX(QChar kind)
+{
+    switch (kind.unicode()) {
+    case '3': return 811;
+    case '4': return 807;
+    case 'A': return 823;
+    case 'B': return 821;
+    case 'I': return 817;
+    case 'J': return 803;
+    case 'N': return 812;
+    case 'Q': return 804;
+    case 'V': return 806;
+    case 'X': return 805;
+    case 'Y': return 809;
+    default: return 0;
+    }
+}
+
+bool OpenBasicInfoFromBill_QX(QChar kind, qint64 indexId)
+{
+    TClientDataSet record;
+    int code = 0;
+    PullPrepared(AttachToServer(record), QStringLiteral("BasicProvider"), [&] {
+        code = SrvRepairRecords(kind, indexId, 3, QString());
+        return code;
+    });
+    if (code < 0) {
+        ShowBillResultMessageQX(code);
+        return false;
+    }
+    if (!record.Active() || record.RecordCount() == 0)
+        return false;
+    const bool modify = AppInfo().DeployMode != QLatin1Char('m') && SysOption(140) &&
+                        CheckRight(GetBasicInfoRightNo_QX(kind), 3, false);
+    return OpenBasicInfoEdit_QX(1, 0, kind, modify ? QLatin1Char('M') : QLatin1Char('R'), &record);
 }
 
 TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& rootId, QWidget* parent)

@@ -15,6 +15,12 @@ class TStringExGrid;
 bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClientDataSet* dataSet);
 // Whether OpenBasicInfoEdit_QX has a dialog for the kind.
 bool HasBasicInfoEdit_QX(QChar kind);
+// The rights number of the kind's table (0 for a letter without one).
+int GetBasicInfoRightNo_QX(QChar kind);
+// The record of the kind with that IndexID, loaded from the server and opened from a bill: to
+// modify where option 140 and the modify right allow it outside a store, else to view. True when
+// the user saved it.
+bool OpenBasicInfoFromBill_QX(QChar kind, qint64 indexId);
 
 class TfrmBasicInfo_QX : public TfrmBaseForm {
     Q_OBJECT

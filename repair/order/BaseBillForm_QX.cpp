@@ -58,6 +58,15 @@ bool askYesNo(const QString& text, const QString& caption)
     return answer == QLatin1String("myok");
 }
 
+// A header field's label carries the field's tag plus 10000, which its pop-up menu goes by.
+QLabel* headerLabel(const QString& caption, int tag, QWidget* parent)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QStringLiteral("lbl%1").arg(tag));
+    l->setProperty(TfrmBaseBillForm_QX::TagProperty, tag + 10000);
+    return l;
+}
+
 int tagOf(const QObject* o)
 {
     const QVariant v = o ? o->property(TfrmBaseBillForm_QX::TagProperty) : QVariant();
@@ -301,7 +310,7 @@ void TfrmBaseBillForm_QX::watchHeaderControl(QWidget* control, int tag)
 
 TExEdit* TfrmBaseBillForm_QX::AddHeaderEdit(int tag, const QString& caption, int row, int col, bool withButton)
 {
-    HeaderGrid->addWidget(new QLabel(caption, pnlTop), row, col * 2);
+    HeaderGrid->addWidget(headerLabel(caption, tag, pnlTop), row, col * 2);
     auto* e = new TExEdit(pnlTop);
     e->setObjectName(QStringLiteral("edt%1").arg(tag));
     HeaderGrid->addWidget(e, row, col * 2 + 1);
@@ -315,7 +324,7 @@ TExEdit* TfrmBaseBillForm_QX::AddHeaderEdit(int tag, const QString& caption, int
 
 TExComboBox* TfrmBaseBillForm_QX::AddHeaderCombo(int tag, const QString& caption, int row, int col)
 {
-    HeaderGrid->addWidget(new QLabel(caption, pnlTop), row, col * 2);
+    HeaderGrid->addWidget(headerLabel(caption, tag, pnlTop), row, col * 2);
     auto* c = new TExComboBox(pnlTop);
     c->setObjectName(QStringLiteral("cbx%1").arg(tag));
     HeaderGrid->addWidget(c, row, col * 2 + 1);
@@ -325,7 +334,7 @@ TExComboBox* TfrmBaseBillForm_QX::AddHeaderCombo(int tag, const QString& caption
 
 QDateTimeEdit* TfrmBaseBillForm_QX::AddHeaderDate(int tag, const QString& caption, int row, int col)
 {
-    HeaderGrid->addWidget(new QLabel(caption, pnlTop), row, col * 2);
+    HeaderGrid->addWidget(headerLabel(caption, tag, pnlTop), row, col * 2);
     auto* d = new QDateTimeEdit(QDateTime::currentDateTime(), pnlTop);
     d->setObjectName(QStringLiteral("dtp%1").arg(tag));
     d->setDisplayFormat(kDateTimeFormat);

@@ -7,12 +7,14 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairGridLayout_QX.h"
 
 #include <QtGui/QAction>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 namespace repairwindow {
@@ -103,6 +105,7 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
                 menu->popup(g->mapToGlobal(at));
         });
     }
+    BuildPopupMenus();
     for (TExComboBox* combo : findChildren<TExComboBox*>())
         combo->OnBeforLoadData = [this, combo](QObject*) { AllBeforLoadData(combo); };
     // The window begins in browse state: 打开 is there once the step list is.
@@ -126,33 +129,97 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     FormCreate();
 }
 
+void TfrmRepairOrder_QX::BuildPopupMenus()
+{
+    mnHeader = new QMenu(this);
+    mnHeader->setObjectName(QStringLiteral("mnHeader"));
+    BuildHeaderMenu_QX(this, mnHeader, BillType);
+    for (QAction* item : mnHeader->actions())
+        connect(item, &QAction::triggered, this, [this, item] {
+            RunHeaderMenuItem_QX(this, m_menuSender, item, BillType, BillID, Master, EditState);
+        });
+    for (QLabel* label : pnlTop->findChildren<QLabel*>()) {
+        if (label->property(TagProperty).toInt() <= 10000)
+            continue;
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this, [this, label](const QPoint& at) {
+            if (QMenu* menu = HeaderMenu(label))
+                menu->popup(label->mapToGlobal(at));
+        });
+    }
+    mnDetail = new QMenu(this);
+    mnDetail->setObjectName(QStringLiteral("mnDetail"));
+    BuildDetailMenu_QX(this, mnDetail, BillType);
+    for (QAction* item : mnDetail->actions())
+        connect(item, &QAction::triggered, this, [this, item] {
+            TStringExGrid* grid = m_menuGrid;
+            if (!grid)
+                return;
+            const int kind = grid->PositionTag;
+            const bool issue = item->data().toInt() == 2;
+            if (RunDetailMenuItem_QX(this, grid, item, BillType, BillID, Master, EditState, GetGridRowList(kind)))
+                SetGridModified(issue ? int(rgIssuedParts) : kind, true);
+        });
+    // Taking a package in belongs to the order's own row commands, after the menu's items.
+    m_packageSeparator = mnDetail->addSeparator();
+    m_packageSeparator->setObjectName(QStringLiteral("mnDetail_100"));
+    m_packageItem = mnDetail->addAction(QStringLiteral("从套餐提取"), this, [this] {
+        TStringExGrid* grid = m_menuGrid;
+        if (!grid || EditState != 1 || !RepairRowCommands().package)
+            return;
+        const int kind = grid->PositionTag;
+        if (RepairRowCommands().package(grid, BillType, kind, Master) > 0)
+            SetGridModified(kind, true);
+    });
+    m_packageItem->setObjectName(QStringLiteral("mnDetail_101"));
+}
+
+namespace {
+
+bool anyVisible(QMenu* menu)
+{
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            return true;
+    return false;
+}
+
+void hideAll(QMenu* menu)
+{
+    for (QAction* a : menu->actions())
+        a->setVisible(false);
+}
+
+} // namespace
+
+QMenu* TfrmRepairOrder_QX::HeaderMenu(QObject* label)
+{
+    if (!mnHeader)
+        return nullptr;
+    hideAll(mnHeader);
+    m_menuSender = label;
+    ShowHeaderMenuItems_QX(label, mnHeader, BillType, BillID, Master, EditState);
+    return anyVisible(mnHeader) ? mnHeader : nullptr;
+}
+
 QMenu* TfrmRepairOrder_QX::RowCommandMenu(TStringExGrid* grid)
 {
-    if (EditState != 1 || !grid)
+    if (!mnDetail || !grid)
         return nullptr;
-    const int kind = grid->PositionTag;
-    const TRepairRowCommands& commands = RepairRowCommands();
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (kind == rgRequiredParts && commands.issue)
-        menu->addAction(QStringLiteral("领用配件"), this, [this, grid] {
-            if (RepairRowCommands().issue(grid, BillID, BillType, Master, grid->Row()))
-                SetGridModified(rgIssuedParts, true);
-        });
+    hideAll(mnDetail);
+    m_menuGrid = grid;
+    ShowDetailMenuItems_QX(grid, mnDetail, BillType, BillID, Master, EditState);
     // The repair order takes packages into its items and required parts, the quick order into its
     // items and issued parts.
+    const int kind = grid->PositionTag;
     const bool packages = kind == rgRepairItems || (BillType == 251 && kind == rgRequiredParts) ||
                           (BillType == 255 && kind == rgIssuedParts);
-    if (packages && commands.package)
-        menu->addAction(QStringLiteral("从套餐提取"), this, [this, grid, kind] {
-            if (RepairRowCommands().package(grid, BillType, kind, Master) > 0)
-                SetGridModified(kind, true);
-        });
-    if (menu->actions().isEmpty()) {
-        delete menu;
-        return nullptr;
+    if (EditState == 1 && packages && RepairRowCommands().package) {
+        if (anyVisible(mnDetail))
+            m_packageSeparator->setVisible(true);
+        m_packageItem->setVisible(true);
     }
-    return menu;
+    return anyVisible(mnDetail) ? mnDetail : nullptr;
 }
 
 TRepairRowCommands& RepairRowCommands()

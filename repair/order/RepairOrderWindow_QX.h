@@ -15,14 +15,24 @@ public:
 
     void AssignGrids() override;
     void LoadCarInfo(int carId) override;
-    // The row commands of a detail grid in edit state (领用配件, 从套餐提取); null when none apply.
+    // The pop-up menus as they show for a right-click on the header label or the detail grid;
+    // null when no item applies.
+    QMenu* HeaderMenu(QObject* label);
     QMenu* RowCommandMenu(TStringExGrid* grid);
+    QMenu* mnHeader = nullptr;
+    QMenu* mnDetail = nullptr;
     bool HasStoredOrderCommands() const override;
     // 打开: an order of the type at the window's step, chosen in the step list, is loaded.
     bool OpenCommand() override;
 
 private:
+    void BuildPopupMenus();
+
     std::array<TStringExGrid*, kGridSlots> m_grids{};
+    QObject* m_menuSender = nullptr;
+    TStringExGrid* m_menuGrid = nullptr;
+    QAction* m_packageItem = nullptr;
+    QAction* m_packageSeparator = nullptr;
 };
 
 // The row commands another area supplies to the order windows; an unset one does nothing.
@@ -52,5 +62,8 @@ struct TRepairOrderQueries {
     std::function<int(int billType, int step)> pickStored;
     // 维修项目查询: the repair-item lines in the workshop of the car.
     std::function<void(int carId)> showWorkshopItems;
+    // 车辆历史查询: the car's earlier orders; 项目历史信息: the repair-item history of the order.
+    std::function<void(int carId)> carHistory;
+    std::function<void(int billId)> itemHistory;
 };
 TRepairOrderQueries& RepairOrderQueries();

@@ -1,8 +1,10 @@
 #include "repair/queries/RepairQueryMenus.h"
 
 #include "repair/order/RepairOrderWindow_QX.h"
+#include "repair/queries/uQueryBillSingle_QX.h"
 #include "repair/queries/uQueryBillStepCar_QX.h"
 #include "repair/queries/uQueryBill_QX.h"
+#include "repair/queries/uQueryHisRepair.h"
 #include "repair/queries/uQueryInFactoryCar_QX.h"
 #include "repair/queries/uQueryInFactoryItem_QX.h"
 #include "repair/queries/uQueryOutFactoryCar_QX.h"
@@ -54,4 +56,6 @@ void InstallRepairQueries()
     // The order window's bill type is also the list's right number.
     RepairOrderQueries().pickStored = [](int billType, int step) { return ShowRepairBillsByStep(billType, billType, step, true); };
     RepairOrderQueries().showWorkshopItems = [](int carId) { ShowInFactoryItems(925, carId); };
+    RepairOrderQueries().carHistory = [](int carId) { ShowCarRepairHistory(904, carId); };
+    RepairOrderQueries().itemHistory = [](int billId) { ShowRepairItemHistory(964, billId); };
 }

@@ -8,6 +8,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
+#include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/workshop/RepairRowOps_QX.h"
@@ -38,6 +39,26 @@ struct OpsGrid {
     QString link(int col, int row) const { return grid.LinkGrid()->GetGridCell(col, row); }
     TStringExGrid grid;
 };
+
+QStringList visibleItems(QMenu* menu)
+{
+    QStringList texts;
+    if (menu)
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                texts << a->text();
+    return texts;
+}
+
+QAction* item(QMenu* menu, const char* text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == QString::fromUtf8(text))
+            return a;
+    ADD_FAILURE() << text;
+    static QAction none;
+    return &none;
+}
 
 class RepairRowOps : public RepairBillWindowTest {
 protected:
@@ -164,22 +185,19 @@ TEST_F(RepairRowOps, AnIssuedRequiredPartTakesStockOnceAndGivesItBackOnReversal)
     ASSERT_TRUE(need && issued);
     // 领用配件 from the required part's row menu.
     InstallRepairRowCommands();
+    need->SetRow(1);
     QMenu* menu = w->RowCommandMenu(need);
     ASSERT_TRUE(menu);
-    QStringList items;
-    QAction* issue = nullptr;
-    for (QAction* a : menu->actions()) {
-        items << a->text();
-        if (a->text() == QStringLiteral("领用配件"))
-            issue = a;
-    }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("领用配件"), QStringLiteral("从套餐提取")}));
-    ASSERT_TRUE(issue);
-    need->SetRow(1);
-    issue->trigger();
-    delete menu;
+    EXPECT_EQ(visibleItems(menu), (QStringList{QStringLiteral("删除当前行"), QStringLiteral("领用配件"),
+                                               QStringLiteral("查看商品信息"), QStringLiteral("商品库存状况"),
+                                               QStringLiteral("动态库存状况"), QStringLiteral("经营历程查询"),
+                                               QStringLiteral("单据草稿查询"), QStringLiteral("从套餐提取")}));
+    item(menu, "领用配件")->trigger();
     EXPECT_TRUE(w->GetGridModified(rgIssuedParts));
-    EXPECT_FALSE(w->RowCommandMenu(w->Grid(rgPlusItems))) << "additional items have no row commands";
+    EXPECT_EQ(visibleItems(w->RowCommandMenu(w->Grid(rgPlusItems))), QStringList{QStringLiteral("删除当前行")})
+        << "an empty extra-items row offers only its deletion";
+    issued->SetRow(1);
+    EXPECT_TRUE(visibleItems(w->RowCommandMenu(issued)).contains(QStringLiteral("删除当前行"))) << "an unsaved issued part";
     // The required row's quantity, price, discount and amounts, not the retail price.
     EXPECT_EQ(issued->GetGridCell(2, 1), QStringLiteral("刹车片"));
     EXPECT_DOUBLE_EQ(ParseFloat(issued->GetGridCell(14, 1)), 4);
@@ -195,6 +213,9 @@ TEST_F(RepairRowOps, AnIssuedRequiredPartTakesStockOnceAndGivesItBackOnReversal)
     EXPECT_DOUBLE_EQ(onHand(), 6);
     // Saved again unchanged, the part does not leave a second time.
     w->tbEdit->trigger();
+    issued->SetRow(1);
+    EXPECT_FALSE(visibleItems(w->RowCommandMenu(issued)).contains(QStringLiteral("删除当前行"))) << "a saved issued part";
+    EXPECT_TRUE(visibleItems(w->RowCommandMenu(issued)).contains(QStringLiteral("编辑商品序号")));
     w->tbSave->trigger();
     EXPECT_DOUBLE_EQ(onHand(), 6);
     {
@@ -292,3 +313,98 @@ TEST_F(RepairRowOps, AnItemsPartsAreOfferedOnRepairOrdersOnlyAfterYes)
 }
 
 } // namespace
+
+// The header label menus by order type: which label offers the car, owner, insurer or claim-unit
+// items, and the payer the receivables item then opens.
+TEST_F(RepairRowOps, HeaderLabelsOfferTheRecordsOfTheirFieldByOrderType)
+{
+    struct Case {
+        int billType, labelTag;
+        bool withCar;
+        QStringList items;
+    };
+    const QString car = QStringLiteral("车辆信息"), history = QStringLiteral("车辆历史查询");
+    const QString owner = QStringLiteral("车主信息"), ownerRcv = QStringLiteral("车主应收应付");
+    const QString insurer = QStringLiteral("保险公司信息"), insurerRcv = QStringLiteral("保险公司应收应付");
+    const QString claim = QStringLiteral("索赔单位信息"), claimRcv = QStringLiteral("索赔单位应收应付");
+    const Case cases[] = {
+        {251, 1002, true, {car, history}},
+        {251, 1002, false, {}},
+        {251, 1035, true, {owner, ownerRcv}},
+        {251, 1020, true, {insurer, insurerRcv}},
+        {251, 1030, true, {claim, claimRcv}},
+        {252, 1035, true, {}},
+        {253, 1003, true, {car, history}},
+        {253, 1020, true, {}},
+        {253, 1046, true, {claim, claimRcv}},
+        {254, 1047, true, {insurer, insurerRcv}},
+        {254, 1030, true, {}},
+        {255, 1003, true, {}},
+        {171, 1002, true, {}},
+    };
+    QMenu menu;
+    BuildHeaderMenu_QX(nullptr, &menu, 251);
+    TBillMasterRecord master;
+    master.CClientID = QStringLiteral("C1");
+    master.PClientID = QStringLiteral("P1");
+    master.WClientID = QStringLiteral("W1");
+    for (const Case& c : cases) {
+        QObject label;
+        label.setProperty("ycbTag", c.labelTag + 10000);
+        master.CarID = c.withCar ? 7 : 0;
+        for (QAction* a : menu.actions())
+            a->setVisible(false);
+        ShowHeaderMenuItems_QX(&label, &menu, c.billType, 1, master, 0);
+        EXPECT_EQ(visibleItems(&menu), c.items) << c.billType << " label " << c.labelTag;
+    }
+
+    QStringList opened;
+    RepairMenuLinks().receivePay = [&](const QString& id) { opened << id; };
+    QObject label;
+    label.setProperty("ycbTag", 1046 + 10000);
+    master.CarID = 7;
+    ShowHeaderMenuItems_QX(&label, &menu, 253, 1, master, 0);
+    RunHeaderMenuItem_QX(nullptr, &label, FindMenuItemByTag_QX(&menu, 7), 253, 1, master, 0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("W1")}) << "the claim unit's receivables";
+    master.CarID = 0;
+    RunHeaderMenuItem_QX(nullptr, &label, FindMenuItemByTag_QX(&menu, 7), 253, 1, master, 0);
+    EXPECT_EQ(opened.size(), 1) << "nothing on an order without a car";
+    EXPECT_EQ(menu.findChild<QAction*>(QStringLiteral("mnHeader_8")), FindMenuItemByTag_QX(&menu, 8));
+    RepairMenuLinks() = {};
+}
+
+// The detail menu of a stored quick order in browse state: nothing on an empty row, the goods
+// records on a part row, and the price window with the row's goods.
+TEST_F(RepairRowOps, TheDetailMenuOffersTheRowsRecordsAndNothingOnAnEmptyRow)
+{
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("刹车片"));
+    const qint64 car = addCar(QStringLiteral("沪A2"));
+    const qint64 order = repairseed::addOrder(*db, 255,
+                                              {{QStringLiteral("Number"), QStringLiteral("KX-1")},
+                                               {QStringLiteral("Date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 09:00:00"))},
+                                               {QStringLiteral("Draft"), 2}},
+                                              {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), 1}});
+    repairseed::addLine(*db, server::repairorder::kIssuedParts, order,
+                        {{QStringLiteral("WareID"), part}, {QStringLiteral("Quantity"), 1.0}, {QStringLiteral("Price"), 35.0},
+                         {QStringLiteral("SumTo"), 35.0}});
+    QStringList priced;
+    RepairMenuLinks().priceManage = [&](const QString& id) { priced << id; };
+    auto* w = OpenRepairBill(255, int(order), QLatin1Char('E'));
+    ASSERT_TRUE(w);
+    TStringExGrid* items = w->Grid(rgRepairItems);
+    TStringExGrid* issued = w->Grid(rgIssuedParts);
+    ASSERT_TRUE(items && issued);
+    EXPECT_FALSE(w->Grid(rgRequiredParts)) << "a quick order has no required parts to issue";
+    items->SetRow(1);
+    EXPECT_FALSE(w->RowCommandMenu(items)) << "an empty row in browse state";
+    issued->SetRow(1);
+    QMenu* menu = w->RowCommandMenu(issued);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(visibleItems(menu), (QStringList{QStringLiteral("编辑商品序号"), QStringLiteral("查看商品信息"),
+                                               QStringLiteral("商品物价管理"), QStringLiteral("商品库存状况"),
+                                               QStringLiteral("动态库存状况"), QStringLiteral("经营历程查询"),
+                                               QStringLiteral("单据草稿查询")}));
+    item(menu, "商品物价管理")->trigger();
+    EXPECT_EQ(priced, QStringList{part});
+    RepairMenuLinks() = {};
+}
