@@ -40,6 +40,7 @@ void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerPeriodWorkMethods();
 void registerAuditSetupMethods();
+void registerBillNumberingMethods();
 void registerOpeningMethods();
 void registerUserMethods();
 void registerServiceBillMethods();
@@ -108,6 +109,7 @@ void registerAllMethods()
     registerOpenBooksMethods();
     registerPeriodWorkMethods();
     registerAuditSetupMethods();
+    registerBillNumberingMethods();
     registerOpeningMethods();
     registerRepairMasterMethods();
     registerRepairVehicleMethods();
