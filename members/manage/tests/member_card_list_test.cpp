@@ -310,6 +310,16 @@ TEST_F(CardList, BandEditorRefusesBadBandsAndNeedsAnAutomaticType)
 {
     TClientDataSet rows;
     {
+        // Before the books are opened no band is edited.
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
+        ASSERT_TRUE(LoadSysParams());
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(ShowAutoDiscountEditor(0, QLatin1Char('A'), rows));
+        EXPECT_EQ(answers.texts(), QStringList{u("尚在期初，开账前不能操作。")});
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'")));
+        ASSERT_TRUE(LoadSysParams());
+    }
+    {
         ScopedMessageAnswers answers;
         EXPECT_FALSE(ShowAutoDiscountEditor(0, QLatin1Char('A'), rows));
         EXPECT_EQ(answers.texts(), QStringList{u("没有录入会员卡的类型或您的会员卡类型没有使用自动折扣！")});
