@@ -1,6 +1,7 @@
 #include "app/MenuTargets.h"
 
 #include "admin/period/PeriodDialogs.h"
+#include "admin/period/uEditBillNumberMode.h"
 #include "admin/period/uQueryBillAuditingSet.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
@@ -52,11 +53,13 @@
 #include "retail/devices/uSetupElectronicScale.h"
 #include "retail/devices/uIncomingCall.h"
 #include "retail/devices/uIncomingConfig.h"
+#include "bills/trade/uBill_SellBuy.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillOpener.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"
+#include "repair/SysPublic_QX.h"
 #include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
@@ -174,6 +177,14 @@ void RegisterMenuTargets()
         repairId = picks.front().IndexID;
         name = picks.front().LongName;
         return true;
+    };
+    ycb::members::WorkTypeNameLister() = [] {
+        QStringList names;
+        if (TClientDataSet* data = LoadBasicInfo_QX(QStringLiteral("WorkTypeInfo")))
+            if (data->Active() && data->FindField(QStringLiteral("工种名称")))
+                for (data->First(); !data->Eof(); data->Next())
+                    names << data->FieldByName(QStringLiteral("工种名称")).AsString().trimmed();
+        return names;
     };
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStoredValueLog"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
@@ -315,6 +326,7 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRebuild"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRebuild(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRecalc"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRecalc(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillAuditingSetup"), [](TfrmMainWindow&, const QStringList&) { ShowBillAuditingSetup(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillNumberMode"), [](TfrmMainWindow&, const QStringList&) { ShowBillNumberMode(); });
     // The department tables: expenses (right, focus department) and operations (root A, root B,
     // title, company).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentFareDetail"), [](TfrmMainWindow&, const QStringList& args) {
@@ -453,9 +465,9 @@ void RegisterMenuTargets()
             TMemoReturn memo;
             SelectBasicInfoMemo(clientId, QString(), QString(), memo);
         } else if (button == QLatin1String("OutDepositoryBt"))
-            ycb::bills::OpenBillByType(nullptr, 115, 0, QLatin1Char('B'), QLatin1Char('E'), 0, {});
+            OpenSellBuyBill(115, 0, QLatin1Char('B'), QLatin1Char('E'), clientId);
         else if (button == QLatin1String("InDepositoryBt"))
-            ycb::bills::OpenBillByType(nullptr, 112, 0, QLatin1Char('B'), QLatin1Char('E'), 0, {});
+            OpenSellBuyBill(112, 0, QLatin1Char('B'), QLatin1Char('E'), clientId);
     };
     // The till's devices belong to the workstation: opened with the window, let go when it closes;
     // the scale too where the workstation opens it at start.

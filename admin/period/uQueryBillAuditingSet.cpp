@@ -1,5 +1,7 @@
 #include "admin/period/uQueryBillAuditingSet.h"
 
+#include "admin/period/SetupWindow.h"
+
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -60,22 +62,12 @@ TfrmQueryBillAuditingSet::TfrmQueryBillAuditingSet(QWidget* parent) : TfrmBaseQu
 {
     setObjectName(QStringLiteral("frmQueryBillAuditingSet"));
     setWindowTitle(QStringLiteral("单据审核设置"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    QueryOptions = 0;
-    for (const char* name : {"tbFind", "tbFiltrate", "tbSetup", "tbExport", "tbPrint", "tbSmall", "tbHelp"})
-        if (QAction* a = ToolItem(QLatin1String(name)))
-            a->setVisible(false);
-    lblSpeedFind->hide();
-    edtSpeedFind->hide();
+    adminsetup::PrepareSetupWindow(*this, {{"tbEdit", QStringLiteral("审核等级")}, {"tbSave", QStringLiteral("保存")}});
     QAction* edit = ToolItem(QStringLiteral("tbEdit"));
-    edit->setText(QStringLiteral("审核等级"));
-    edit->setVisible(true);
     QAction* save = ToolItem(QStringLiteral("tbSave"));
-    save->setVisible(true);
     connect(edit, &QAction::triggered, this, &TfrmQueryBillAuditingSet::tbEditClick);
     connect(save, &QAction::triggered, this, &TfrmQueryBillAuditingSet::tbSaveClick);
 
-    MainGrid->hide();
     auto* panel = new QWidget(SplitterTree);
     auto* top = new QVBoxLayout(panel);
     lblHint = new QLabel(panel);
