@@ -9,6 +9,7 @@
 #include "queries/stock/uQueryOrderStockRep.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "repair/BasicInfoList_QX.h"
+#include "repair/order/RepairBatchAllot_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
@@ -39,13 +40,9 @@ void show(QMenu* menu, std::initializer_list<int> numbers)
             a->setVisible(true);
 }
 
-QString linkCell(TStringExGrid* grid, int col, int row)
-{
-    TStringExGrid* link = grid ? grid->LinkGrid() : nullptr;
-    return link && row > 0 && row < link->RowCount() ? link->GetGridCell(col, row) : QString();
-}
+QString linkCell(TStringExGrid* grid, int col, int row) { return RepairLinkCell_QX(grid, col, row); }
 
-bool rowHasId(TStringExGrid* grid, int row) { return !linkCell(grid, 0, row).trimmed().isEmpty(); }
+bool rowHasId(TStringExGrid* grid, int row) { return RepairRowHasId_QX(grid, row); }
 
 bool rowUnsaved(TStringExGrid* grid, int row) { return linkCell(grid, 0, row).trimmed().toInt() == 0; }
 
@@ -59,6 +56,14 @@ void fill(QMenu* menu, const char* name, std::initializer_list<const char*> capt
 }
 
 } // namespace
+
+QString RepairLinkCell_QX(TStringExGrid* grid, int col, int row)
+{
+    TStringExGrid* link = grid ? grid->LinkGrid() : nullptr;
+    return link && row > 0 && row < link->RowCount() ? link->GetGridCell(col, row) : QString();
+}
+
+bool RepairRowHasId_QX(TStringExGrid* grid, int row) { return !RepairLinkCell_QX(grid, 0, row).trimmed().isEmpty(); }
 
 QAction* NewMenuItem_QX(QMenu* menu, int number, const QString& caption)
 {
@@ -129,7 +134,6 @@ void ShowDetailMenuItems_QX(TStringExGrid* grid, QMenu* menu, int billType, int,
     const int kind = grid->PositionTag;
     const int row = grid->Row();
     const bool id = rowHasId(grid, row);
-    const bool allot = bool(RepairMenuLinks().batchAllot);
     if (editState == 1) {
         if (billType == 251) {
             if (kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 7 || kind == 11 ||
@@ -137,7 +141,7 @@ void ShowDetailMenuItems_QX(TStringExGrid* grid, QMenu* menu, int billType, int,
                 show(menu, {1});
             if (kind == 3 && id && master.Grid(rgIssuedParts))
                 show(menu, {2});
-            if ((kind == 2 || kind == 11) && id && allot)
+            if ((kind == 2 || kind == 11) && id)
                 show(menu, {3, 4});
         } else if (billType >= 252 && billType <= 254) {
             if (kind == 2 || kind == 4 || kind == 5)
@@ -145,7 +149,7 @@ void ShowDetailMenuItems_QX(TStringExGrid* grid, QMenu* menu, int billType, int,
         } else if (billType == 255) {
             if (kind == 2 || kind == 5 || kind == 11 || (kind == 4 && rowUnsaved(grid, row)))
                 show(menu, {1});
-            if ((kind == 2 || kind == 11) && id && allot)
+            if ((kind == 2 || kind == 11) && id)
                 show(menu, {3, 4});
         }
     }
@@ -212,9 +216,7 @@ bool RunDetailMenuItem_QX(QWidget* form, TStringExGrid* grid, QAction* item, int
     }
     case 3:
     case 4:
-        if (editState == 1 && links.batchAllot)
-            links.batchAllot(grid, item->data().toInt() == 3 ? row : 0, billId, billType, kind, master);
-        return false;
+        return editState == 1 && ShowBatchAllot(grid, item->data().toInt() == 3 ? row : 0, billId, billType, kind, master);
     case 6: OpenBasicInfoFromBill_QX(QLatin1Char('J'), id.toLongLong()); return false;
     case 8: OpenBasicInfoFromBill_QX(QLatin1Char('X'), id.toLongLong()); return false;
     case 7:

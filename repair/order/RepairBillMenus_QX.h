@@ -14,6 +14,10 @@ class QWidget;
 class TStringExGrid;
 struct TBillMasterRecord;
 
+// A cell of the grid's link grid (blank outside it), and whether the row has an id there.
+QString RepairLinkCell_QX(TStringExGrid* grid, int col, int row);
+bool RepairRowHasId_QX(TStringExGrid* grid, int row);
+
 QAction* NewMenuItem_QX(QMenu* menu, int number, const QString& caption);
 QAction* FindMenuItemByTag_QX(QMenu* menu, int tag);
 
@@ -38,9 +42,5 @@ struct TRepairMenuLinks {
     std::function<void(const QString& goodsId)> priceManage, customerPrice;
     // 经营历程查询 of the goods (blank: every goods) in bills of the type.
     std::function<void(const QString& goodsId, int billType)> fareCourse;
-    // 维修派工 / 批量派工: the job allotment of the row (row 0: every row of the grid).
-    std::function<void(TStringExGrid* grid, int row, int billId, int billType, int gridKind,
-                       const TBillMasterRecord& master)>
-        batchAllot;
 };
 TRepairMenuLinks& RepairMenuLinks();

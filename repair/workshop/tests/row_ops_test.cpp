@@ -8,6 +8,9 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
+#include "core/forms/ModalHook.h"
+#include "repair/RepairPicker_QX.h"
+#include "repair/order/RepairBatchAllot_QX.h"
 #include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -407,4 +411,71 @@ TEST_F(RepairRowOps, TheDetailMenuOffersTheRowsRecordsAndNothingOnAnEmptyRow)
     item(menu, "商品物价管理")->trigger();
     EXPECT_EQ(priced, QStringList{part});
     RepairMenuLinks() = {};
+}
+
+// 维修派工 on one row: a work group's dispatch ratio proposes the repairers with commissions on
+// the labour amount or, by the system parameter, on the assessed hours; 批量派工 writes every
+// filled row and proposes nothing.
+TEST_F(RepairRowOps, DispatchProposesCommissionsFromTheGroupsRatioAndWritesTheRows)
+{
+    const QString first = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("主修甲"));
+    const QString second = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E02"), QStringLiteral("辅修乙"));
+    repairseed::insertRow(*db, QStringLiteral("AAAACAG"),
+                          {{QStringLiteral("GroupName"), QStringLiteral("快修'一组")}, {QStringLiteral("Work1ID"), first},
+                           {QStringLiteral("Work2ID"), second}, {QStringLiteral("CheckOut1Per"), 60.0},
+                           {QStringLiteral("CheckOut2Per"), 40.0}, {QStringLiteral("Examine1Per"), 60.0},
+                           {QStringLiteral("Examine2Per"), 40.0}});
+    OpsGrid g(rgRepairItems);
+    g.fill(1, {{"h0", "11"}, {"c8", "150"}, {"c16", "2.5"}, {"c22", "旧人"}});
+    g.fill(2, {{"h0", "12"}, {"c8", "80"}});
+    int pickers = 0;
+    ScopedModalHook picker([&](QDialog& d) {
+        ++pickers;
+        auto* p = qobject_cast<TfrmSelectBasic_QX*>(&d);
+        ASSERT_TRUE(p);
+        p->MainGrid->SetRow(1);
+        QTest::keyClick(p->MainGrid, Qt::Key_Return);
+    });
+    {
+        TfrmBatchAllot_QX d(&g.grid, 1, rgRepairItems);
+        EXPECT_EQ(d.edtWork[0]->text(), QStringLiteral("旧人")) << "preset from the row";
+        // The quote of the group's name reaches the server doubled, so the ratio is found.
+        d.edtGroup->setText(QStringLiteral("快修'一组"));
+        d.GroupChosen();
+        EXPECT_EQ(pickers, 1);
+        EXPECT_EQ(d.edtWork[0]->text(), QStringLiteral("主修甲"));
+        EXPECT_EQ(d.edtWork[1]->text(), QStringLiteral("辅修乙"));
+        EXPECT_DOUBLE_EQ(ParseFloat(d.edtWorkQuantity[0]->text()), 90);
+        EXPECT_DOUBLE_EQ(ParseFloat(d.edtWorkQuantity[1]->text()), 60);
+        SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("Repair_Sum_Allot_Mode"), QStringLiteral("1"));
+        d.GroupChosen();
+        EXPECT_DOUBLE_EQ(ParseFloat(d.edtWorkQuantity[0]->text()), 1.5) << "on the assessed hours";
+        EXPECT_DOUBLE_EQ(ParseFloat(d.edtWorkQuantity[1]->text()), 1);
+        d.Confirm();
+    }
+    EXPECT_EQ(g.cell(21, 1), QStringLiteral("快修'一组"));
+    EXPECT_EQ(g.cell(22, 1), QStringLiteral("主修甲"));
+    EXPECT_DOUBLE_EQ(ParseFloat(g.cell(23, 1)), 1.5);
+    EXPECT_EQ(g.link(11, 1), first);
+    EXPECT_EQ(g.link(12, 1), second);
+    EXPECT_EQ(g.link(23, 1), QStringLiteral("辅修乙"));
+    EXPECT_DOUBLE_EQ(ParseFloat(g.link(34, 1)), 1);
+    EXPECT_TRUE(g.cell(21, 2).isEmpty()) << "one row only";
+
+    {
+        TfrmBatchAllot_QX all(&g.grid, 0, rgRepairItems);
+        all.edtGroup->setText(QStringLiteral("二组"));
+        all.GroupChosen();
+        EXPECT_EQ(pickers, 2) << "no proposal for all rows";
+        all.edtWork[0]->setText(QStringLiteral("主修甲"));
+        all.WorkID[0] = first;
+        all.Confirm();
+    }
+    for (int row : {1, 2}) {
+        EXPECT_EQ(g.cell(21, row), QStringLiteral("二组")) << row;
+        EXPECT_EQ(g.link(11, row), first) << row;
+    }
+    EXPECT_TRUE(g.cell(21, 3).isEmpty()) << "an empty row stays empty";
+    EXPECT_FALSE(ShowBatchAllot(&g.grid, 3, 0, 251, rgRepairItems, TBillMasterRecord{})) << "a row without an id";
+    EXPECT_EQ(pickers, 2);
 }
