@@ -3,6 +3,7 @@
 // a refused post or transaction leaves the card as it was.
 #include "members/manage/uEditCardAddMoney.h"
 
+#include "members/cards/CardComponent.h"
 #include "members/cards/CardMoneyBills.h"
 #include "members/cards/CardSettings.h"
 #include "members/cards/MemberCardData.h"
@@ -156,10 +157,11 @@ TfrmEditCardAddMoney::TfrmEditCardAddMoney(int mode, QWidget* parent)
     AccountID = SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
     Account_edit->setText(GetLongNameByID(QStringLiteral("AAAAAMF()"), AccountID));
     edtOperatorName->setText(GetUserName());
-    // Writing the new balance onto a chip card in the reader is not offered: the card table is the
-    // balance, and the typed card number is the way in.
-    chkIcCard->setChecked(false);
-    chkIcCard->setEnabled(false);
+    // With a chip reader the card is read from it and its balance written back with every booking.
+    chkIcCard->setChecked(IsCardReaderEnabled(true));
+    edtCardNo->setReadOnly(chkIcCard->isChecked());
+    connect(chkIcCard, &QCheckBox::toggled, this, [this](bool on) { edtCardNo->setReadOnly(on); });
+    // The batch top-up needs the card number range dialog, which is not in this program yet.
     bbBatchRecharge->setEnabled(false);
     cbxAutoPrint->setChecked(ReadClientIni(QStringLiteral("WriteCardAutoPrint"), QStringLiteral("True"), QStringLiteral("ClientConfig"))
                                  .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
@@ -168,7 +170,7 @@ TfrmEditCardAddMoney::TfrmEditCardAddMoney(int mode, QWidget* parent)
 
     connect(ReadCardNo, &QPushButton::clicked, this, [this] {
         edtCardNo->setFocus();
-        if (LoadCardByNumber()) {
+        if (chkIcCard->isChecked() && !IsMagCardCheckEnabled() ? ReadCardInReader() : LoadCardByNumber()) {
             for (QLineEdit* e : {edtCurMoney, edtPreferential})
                 e->setEnabled(!SysOption(185));
             edtCurMoney->setFocus();
@@ -291,6 +293,82 @@ bool TfrmEditCardAddMoney::LoadCardByNumber()
     return true;
 }
 
+namespace {
+
+// The dialog's card component: open, with the reader ready and the passwords set; else closed.
+bool openAddMoneyCard(TRestaurantMember& card)
+{
+    if (!card.OpenCard() || !card.CustomCard->Opened || !card.CustomCard->TypeSet || !card.CustomCard->Ready) {
+        card.CloseCard();
+        return false;
+    }
+    card.FactoryPassWord = CardPasswordText();
+    card.WriteCardPassWord = GetSysParam(QStringLiteral("MemberCardPassword"), QString()).trimmed();
+    return true;
+}
+
+} // namespace
+
+bool TfrmEditCardAddMoney::ReadCardInReader()
+{
+    TRestaurantMember card;
+    if (!openAddMoneyCard(card)) {
+        moneySay(QStringLiteral("IC卡设备或者IC卡未就绪！"), QStringLiteral("警告！"));
+        return false;
+    }
+    try {
+        card.ReadCard();
+    } catch (const std::exception&) {
+        card.CloseCard();
+        moneySay(QStringLiteral("读卡错误，请重试，谢谢合作！"));
+        return false;
+    }
+    edtCardNo->setText(card.VIPCardNO.trimmed());
+    if (!LoadCardByNumber()) {
+        card.CloseCard();
+        return false;
+    }
+    // The card's own figures replace the table's.
+    edtHolderName->setText(card.VIPHoldName);
+    edtPhone->setText(card.VIPTele);
+    edtIDNo->setText(card.VIPHoldIDNO);
+    edtSumCount->setText(QString::number(card.UseCounter));
+    edtSumMoney->setText(FloatToStr(card.SumMoney));
+    edtOverdraftLimit->setText(FloatToStr(card.VIPOverdrawMoney));
+    edtBalanceMoney->setText(FloatToStr(card.BalanceMoney));
+    card.CustomCard->Beep();
+    card.CloseCard();
+    return true;
+}
+
+bool TfrmEditCardAddMoney::WriteCardBalance(const QString& cardNo, double balance)
+{
+    if (GetSysParam(QStringLiteral("MemberCardPassword"), QString()).trimmed().isEmpty()) {
+        moneySay(QStringLiteral("IC卡设备密码不能为空，请先初始化！"), QStringLiteral("警告！"));
+        return false;
+    }
+    TRestaurantMember card;
+    if (!openAddMoneyCard(card)) {
+        moneySay(QStringLiteral("IC卡设备或者IC卡未就绪！"), QStringLiteral("警告！"));
+        return false;
+    }
+    if (cardNo.trimmed().isEmpty()) {
+        card.CloseCard();
+        moneySay(QStringLiteral("卡号不能为空！"));
+        return false;
+    }
+    try {
+        card.WriteField(cfBalance, RoundByKindText(3, balance));
+        card.CustomCard->Beep();
+    } catch (const std::exception& e) {
+        card.CloseCard();
+        moneySay(QString::fromUtf8(e.what()));
+        return false;
+    }
+    card.CloseCard();
+    return true;
+}
+
 bool TfrmEditCardAddMoney::checksPass(const QString& cardNo, double newBalance)
 {
     if (EmployeeID.isEmpty()) {
@@ -379,7 +457,16 @@ bool TfrmEditCardAddMoney::SaveOneCard(const QString& cardNo)
     const int cardId = moneyField(card, "CardID").toInt();
     if (cardId == 0)
         return false;
-    return book(cardId, cardNo, rightTrimmed(moneyField(card, "ClientID")));
+    const QString partner = rightTrimmed(moneyField(card, "ClientID"));
+    if (!chkIcCard->isChecked())
+        return book(cardId, cardNo, partner);
+    // The card carries the new balance first; a refused booking puts the old one back.
+    if (!WriteCardBalance(cardNo, newBalance))
+        return false;
+    if (book(cardId, cardNo, partner))
+        return true;
+    WriteCardBalance(cardNo, shown);
+    return false;
 }
 
 void TfrmEditCardAddMoney::SaveClick()

@@ -33,6 +33,10 @@ public:
 
     // Loads the typed card; false with its message when it cannot take money.
     bool LoadCardByNumber();
+    // Reads the card in the reader and loads it by its number.
+    bool ReadCardInReader();
+    // Writes `balance` onto the card in the reader; false with its message.
+    bool WriteCardBalance(const QString& cardNo, double balance);
     // One top-up or withdrawal of `cardNo` with the dialog's amounts.
     bool SaveOneCard(const QString& cardNo);
     // The save button: the booking, the SMS, the message, the amount list, the cleared input.
