@@ -293,10 +293,7 @@ bool TfrmEditCardAddMoney::LoadCardByNumber()
     return true;
 }
 
-namespace {
-
-// The dialog's card component: open, with the reader ready and the passwords set; else closed.
-bool openAddMoneyCard(TRestaurantMember& card)
+bool OpenMemberDialogCard(TRestaurantMember& card)
 {
     if (!card.OpenCard() || !card.CustomCard->Opened || !card.CustomCard->TypeSet || !card.CustomCard->Ready) {
         card.CloseCard();
@@ -307,12 +304,10 @@ bool openAddMoneyCard(TRestaurantMember& card)
     return true;
 }
 
-} // namespace
-
 bool TfrmEditCardAddMoney::ReadCardInReader()
 {
     TRestaurantMember card;
-    if (!openAddMoneyCard(card)) {
+    if (!OpenMemberDialogCard(card)) {
         moneySay(QStringLiteral("IC卡设备或者IC卡未就绪！"), QStringLiteral("警告！"));
         return false;
     }
@@ -348,7 +343,7 @@ bool TfrmEditCardAddMoney::WriteCardBalance(const QString& cardNo, double balanc
         return false;
     }
     TRestaurantMember card;
-    if (!openAddMoneyCard(card)) {
+    if (!OpenMemberDialogCard(card)) {
         moneySay(QStringLiteral("IC卡设备或者IC卡未就绪！"), QStringLiteral("警告！"));
         return false;
     }

@@ -12,6 +12,12 @@ class TClientDataSet;
 
 namespace ycb::members {
 
+class TRestaurantMember;
+
+// A card dialog's own card component: opened with the reader ready and the card and issue
+// passwords set; closed again and false otherwise.
+bool OpenMemberDialogCard(TRestaurantMember& card);
+
 class TfrmEditCardAddMoney : public TfrmBaseForm {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 // 积分处理. The card's points move only through the card transaction, which writes the log row;
 // the memo then goes onto that row.
 #include "members/manage/uEditIntegralDispose.h"
+#include "members/manage/uEditCardAddMoney.h"
 
+#include "members/cards/CardComponent.h"
 #include "members/cards/CardMoneyBills.h"
 #include "members/cards/CardSettings.h"
 #include "members/cards/MemberCardData.h"
@@ -152,8 +154,23 @@ TfrmEditIntegralDispose::TfrmEditIntegralDispose(int mode, QWidget* parent) : Tf
     connect(tbnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(tbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbSmsVerify, &QPushButton::clicked, this, [this] { SmsVerify(); });
-    // Reading the card in a chip reader is not offered here; the card number is typed.
-    ReadCardNo->setEnabled(false);
+    connect(ReadCardNo, &QPushButton::clicked, this, [this] {
+        edtCardNO->setFocus();
+        TRestaurantMember card;
+        if (!OpenMemberDialogCard(card)) {
+            disposeWarn(QStringLiteral("IC卡设备或者IC卡未就绪！"), QStringLiteral("警告！"));
+            return;
+        }
+        try {
+            card.ReadCard();
+            edtCardNO->setText(card.VIPCardNO.trimmed());
+            LoadCard();
+            card.CustomCard->Beep();
+        } catch (const std::exception&) {
+            disposeWarn(QStringLiteral("读卡错误，请重试，谢谢合作！"), QStringLiteral("警告！"));
+        }
+        card.CloseCard();
+    });
     connect(edtDisposeIntegral, &QLineEdit::editingFinished, this, [this] { PointsToMoney(); });
     edtCardNO->installEventFilter(this);
     edtDisposeMoney->installEventFilter(this);

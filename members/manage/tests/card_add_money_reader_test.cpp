@@ -3,6 +3,7 @@
 #include "members/cards/tests/MemberCardsFixture.h"
 
 #include "members/manage/uEditCardAddMoney.h"
+#include "members/manage/uEditIntegralDispose.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -94,6 +95,24 @@ TEST_F(ReaderTopUp, AReaderThatIsNotReadyTakesNoCard)
     members::ShowCardAddMoney(1);
     EXPECT_EQ(shown, QStringList{QStringLiteral("IC卡设备或者IC卡未就绪！")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), 0);
+}
+
+TEST_F(ReaderTopUp, ThePointsAdjustmentReadsTheCardInTheReader)
+{
+    ASSERT_TRUE(openReader(members::ReadICTypeSet::DC_4442));
+    issueCard({{members::cfCardNo, "V001"}});
+    QString loaded, points;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* w = dynamic_cast<members::TfrmEditIntegralDispose*>(&d);
+        ASSERT_TRUE(w);
+        w->ReadCardNo->click();
+        loaded = w->edtCardNO->text();
+        points = w->edtIntegalFrirst->text();
+        w->tbnCancel->click();
+    });
+    members::ShowPointsAdjust(1, QString());
+    EXPECT_EQ(loaded, QStringLiteral("V001"));
+    EXPECT_EQ(points.toDouble(), 100); // the card row's initial points
 }
 
 } // namespace
