@@ -8,6 +8,7 @@
 #include "retail/devices/uIncomingConfig.h"
 #include "retail/devices/uTelBoxDriver.h"
 #include "retail/devices/uScalePlu.h"
+#include "bills/trade/uBill_SellBuy.h"
 #include "core/login/AppInfo.h"
 #include "core/server/ClientDataSet.h"
 #include "controls/grid/StringExGrid.h"
@@ -165,6 +166,16 @@ TEST_F(DevicesMenuTest, BlockedCallerNeverPopsUp)
     EXPECT_TRUE(state->log.contains(QStringLiteral("HangUp 0")));
     state->events[1] << TTelEvent{1, 30, 0, QStringLiteral("0755-2222")};
     QTRY_COMPARE(popups(), 1);
+    // The caller's business: 销售出库 opens a new sales-out bill for that partner.
+    EXPECT_EQ(manager->ClientID, QStringLiteral("00002"));
+    QTest::mouseClick(manager->BusinessButton(QStringLiteral("OutDepositoryBt")), Qt::LeftButton);
+    TfrmBillSellBuy* bill = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<TfrmBillSellBuy*>(w))
+            bill = b;
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->ClientID, QStringLiteral("00002"));
+    delete bill;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmClueOnMsg*>(w))
             delete w;
