@@ -1,6 +1,7 @@
 #include "repair/order/RepairReception_QX.h"
 
 #include "bills/framework/BillFrameCalls.h"
+#include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include <QLineEdit>
 #include "core/server/ClientDataSet.h"
@@ -13,11 +14,14 @@
 #include "members/cards/CardReader.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMemberCard_QX.h"
+#include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
 #include <cmath>
@@ -52,6 +56,45 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmRepairOrder_QX(251
         TBToolbar1->insertAction(tbEdit, a);
         connect(a, &QAction::triggered, this, [this, a] { MemberCardClick_QX(this, a == tbSaveValueCard); });
     }
+    auto* remind = new QMenu(this);
+    tbMaintainExtract = remind->addAction(QStringLiteral("提取提醒项目"));
+    tbMaintainExtract->setObjectName(QStringLiteral("tbMaintainExtract"));
+    connect(tbMaintainExtract, &QAction::triggered, this, [this] { MaintainExtract(false); });
+    tbRemind = new QAction(QStringLiteral("提醒"), this);
+    tbRemind->setObjectName(QStringLiteral("tbRemind"));
+    tbRemind->setMenu(remind);
+    TBToolbar1->insertAction(tbEdit, tbRemind);
+}
+
+void TfrmBill_QX_Repair::LoadCarInfo(int carId)
+{
+    TfrmRepairOrder_QX::LoadCarInfo(carId);
+    if (Master.CarID != 0 && Master.CarID == carId)
+        MaintainExtract(true);
+}
+
+void TfrmBill_QX_Repair::MaintainExtract(bool automatic)
+{
+    if (Master.CarID == 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("请选择车辆！"), QStringLiteral("myok"), answer);
+        if (QWidget* plate = HeaderControl(1002))
+            plate->setFocus();
+        return;
+    }
+    if (EditState != 1) {
+        tbEdit->trigger();
+        if (EditState != 1)
+            return;
+    }
+    TStringExGrid* grid = Grid(rgRepairItems);
+    if (!ShowMainPlanSelect(grid, BillID, BillType, Master, automatic))
+        return;
+    SetGridModified(rgRepairItems, true);
+    if (grid && grid->hasFocus())
+        CellTextAtEnter = grid->GetGridCell(grid->Col(), grid->Row());
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("提取成功！"), QStringLiteral("myok"), answer);
 }
 
 bool TfrmBill_QX_Repair::confirm(const QString& question)

@@ -25,8 +25,15 @@ public:
     // in edit state; a new order is first checked in.
     void EditClick(QAction* sender) override;
 
+    // 提取提醒项目: the car's due maintenance-plan lines into the repair items; automatic after a
+    // car was picked, when it shows only what is due and says nothing without it.
+    void MaintainExtract(bool automatic);
+    void LoadCarInfo(int carId) override;
+
     QAction* tbDiscountCard = nullptr;
     QAction* tbSaveValueCard = nullptr;
+    QAction* tbRemind = nullptr;
+    QAction* tbMaintainExtract = nullptr;
 
 private:
     void reload();

@@ -12,6 +12,8 @@
 #include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairBatchAllot_QX.h"
 #include "repair/order/RepairBillMenus_QX.h"
+#include "repair/order/RepairPlanSelect_QX.h"
+#include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/workshop/RepairRowOps_QX.h"
@@ -19,7 +21,9 @@
 #include "server/store/Db.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -478,4 +482,82 @@ TEST_F(RepairRowOps, DispatchProposesCommissionsFromTheGroupsRatioAndWritesTheRo
     EXPECT_TRUE(g.cell(21, 3).isEmpty()) << "an empty row stays empty";
     EXPECT_FALSE(ShowBatchAllot(&g.grid, 3, 0, 251, rgRepairItems, TBillMasterRecord{})) << "a row without an id";
     EXPECT_EQ(pickers, 2);
+}
+
+// 提取提醒项目 on a stored reception order: the car's due plan lines by the remind days, the taken
+// ones listed under 已提取 but not taken again, the picked lines as new repair-item rows; after a
+// car without due lines is picked nothing opens and nothing is said.
+TEST_F(RepairRowOps, DuePlanLinesOfTheCarBecomeNewRepairItems)
+{
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                              {{QStringLiteral("CodeName"), QStringLiteral("J01")},
+                                               {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                          {{QStringLiteral("CodeName"), QStringLiteral("01")}, {QStringLiteral("LongName"), QStringLiteral("客户")},
+                           {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const qint64 car = addCar(QStringLiteral("沪A3"));
+    const auto plan = [&](int type, int daysAhead, qint64 takenBy) {
+        return repairseed::insertRow(
+            *db, QStringLiteral("AAAABZQ"),
+            {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("RepairID"), item},
+             {QStringLiteral("PlanType"), type}, {QStringLiteral("Quantity"), 1.5}, {QStringLiteral("ApplyBillID"), takenBy},
+             {QStringLiteral("rLongName"), QStringLiteral("更换机油")},
+             {QStringLiteral("PlanDate"), QDateTime::currentDateTime().addDays(daysAhead).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    };
+    const qint64 soon = plan(0, 5, 0);
+    plan(0, 10, 0);                          // beyond the 7 remind days
+    const qint64 inspection = plan(3, 300, 0); // no remind days for its type: always due
+    plan(0, 1, 99);                          // taken by another order
+    SetSysParamEntry(kSysParamCacheSize - 1, QStringLiteral("PlanMaintain_RemindDay"), QStringLiteral("7"));
+    const qint64 order = repairseed::addOrder(*db, 251,
+                                              {{QStringLiteral("Number"), QStringLiteral("WX-P")},
+                                               {QStringLiteral("Date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 09:00:00"))},
+                                               {QStringLiteral("Draft"), 2}},
+                                              {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), 2}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(order), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    QStringList listed, taken, messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+            return;
+        }
+        auto* p = qobject_cast<TfrmMainPlanSelect_QX*>(&d);
+        ASSERT_TRUE(p);
+        for (int r = 1; !p->MainGrid->LinkGrid()->GetGridCell(0, r).isEmpty(); ++r)
+            listed << p->MainGrid->GetGridCell(8, r);
+        p->cbxFiltrate->setCurrentIndex(1);
+        taken << p->MainGrid->LinkGrid()->GetGridCell(3, 1);
+        p->MainGrid->SetRowSelected(1, true);
+        p->tbSelectClick();
+        EXPECT_TRUE(p->Result);
+        p->cbxFiltrate->setCurrentIndex(0);
+        p->MainGrid->SetRowSelected(1, true);
+        p->MainGrid->SetRowSelected(2, true);
+        p->tbSelectClick();
+    });
+    w->tbMaintainExtract->trigger();
+    EXPECT_EQ(w->EditState, 1) << "the order went into edit state first";
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("保养"), QStringLiteral("年审")}));
+    EXPECT_EQ(taken, QStringList{QStringLiteral("99")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("提取成功！")});
+    TStringExGrid* items = w->Grid(rgRepairItems);
+    QStringList plans;
+    for (int r = 1; r < items->RowCount() && !items->LinkGrid()->GetGridCell(0, r).isEmpty(); ++r) {
+        EXPECT_EQ(items->GetGridCell(2, r), QStringLiteral("更换机油")) << r;
+        EXPECT_EQ(items->GetGridCell(4, r), QStringLiteral("客户")) << r;
+        EXPECT_EQ(items->LinkGrid()->GetGridCell(0, r), QStringLiteral("0")) << r;
+        plans << items->LinkGrid()->GetGridCell(8, r);
+    }
+    EXPECT_EQ(plans, (QStringList{QString::number(soon), QString::number(inspection)})) << "the taken line is not taken again";
+    EXPECT_TRUE(w->GetGridModified(rgRepairItems));
+
+    // A car without due lines: nothing opens.
+    const qint64 other = addCar(QStringLiteral("沪A4"));
+    listed.clear();
+    messages.clear();
+    w->LoadCarInfo(int(other));
+    EXPECT_TRUE(listed.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
