@@ -280,14 +280,17 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
             if (window->FindItem(name)->isEnabled() && !actsOnTheMainWindow(cmd))
                 enabled.append({name, cmd});
         ASSERT_GT(enabled.size(), 30);
-        // The account statements refuse while the opening of this new account set is pending.
-        const QString openingPending = QStringLiteral("尚在期初，开账前不能查看。");
+        // The account statements, the card money and the period closes refuse while the opening of
+        // this new account set is pending.
+        const auto openingPending = [](const QStringList& messages) {
+            return !messages.isEmpty() && messages.front().startsWith(QStringLiteral("尚在期初，"));
+        };
         // The alarm book of a new set has no alarms to show.
         const QString noAlarms = QStringLiteral("没有符合条件的报警数据！");
         for (const auto& [name, cmd] : enabled) {
             const Effect e = click(name);
-            EXPECT_TRUE(e.opened() || e.messages.contains(openingPending) || e.messages.contains(noAlarms))
-                << name.toStdString() << " " << cmd.constData();
+            EXPECT_TRUE(e.opened() || openingPending(e.messages) || e.messages.contains(noAlarms))
+                << name.toStdString() << " " << cmd.constData() << ": " << e.messages.join('|').toStdString();
             EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
                 << name.toStdString() << ": " << e.messages.join('|').toStdString();
         }
