@@ -108,6 +108,10 @@ void changePoints(Call& c, qint64 kind, qint64 card)
     }
     double first = q.real(6), inc = q.real(7), dec = q.real(8);
     const double before = first + inc - dec;
+    if (kind == 14 && -points > before + kCardEps) {
+        c.setResult(-5); // more points taken than the card has
+        return;
+    }
     if (kind == 10)
         first = points;
     else if (kind == 13)
@@ -134,7 +138,8 @@ void changePoints(Call& c, qint64 kind, qint64 card)
 
 // (1346) the 22 values of a card transaction and var result: the new log row's IndexID, -1 no
 // such card in the operator's view or a kind the server writes itself, -3 no posted money bill
-// of the card behind a stored-value change, -4 a change other than the bill's.
+// of the card behind a stored-value change, -4 a change other than the bill's, -5 more points
+// taken than the card has.
 void cardTransaction(Call& c)
 {
     if (c.count() < aCount)

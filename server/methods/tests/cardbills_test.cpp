@@ -280,6 +280,18 @@ TEST_F(CardBills, PointsKindsSetAddTakeAndClearThePoints)
     EXPECT_EQ(reply(1346, wrong), -900);
     EXPECT_DOUBLE_EQ(card("BalanceMoney"), 0);
     EXPECT_EQ(logRows(), 4);
+    // The card keeps no negative points: taking more than it has stores nothing.
+    QVariantList add = transaction(13, 0, 0, 0, 0);
+    add[14] = 10.0;
+    ASSERT_GT(transact(add), 0);
+    QVariantList take = transaction(14, 0, 0, 0, 0);
+    take[14] = -10.5;
+    EXPECT_EQ(reply(1346, take), -5);
+    EXPECT_DOUBLE_EQ(card("IntegralSumTo"), 10);
+    EXPECT_EQ(logRows(), 5);
+    take[14] = -10.0;
+    EXPECT_GT(transact(take), 0) << "all of them may go";
+    EXPECT_DOUBLE_EQ(card("IntegralSumTo"), 0);
 }
 
 TEST_F(CardBills, EachCardCallNeedsItsCardRightOnTheServer)
