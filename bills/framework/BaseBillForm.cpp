@@ -322,6 +322,14 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     tbPrint = makeItem(this, "tbPrint", QStringLiteral("打印"), 100000, QKeySequence(Qt::Key_F12));
     tbPrint->setMenu(PrintPopupMenu);
     tbBarCode = makeItem(this, "tbBarCode", QStringLiteral("标签"));
+    auto* barMenu = new QMenu(this);
+    barMenu->setObjectName(QStringLiteral("pmBarCode"));
+    for (const auto& [tag, caption] : {std::pair{1, "TSC打印一行"}, {2, "TSC打印全部"}, {10, "TSC打印设置"}}) {
+        QAction* item = barMenu->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QStringLiteral("mBarTSCPrint%1").arg(tag));
+        connect(item, &QAction::triggered, this, [this, tag = tag] { mBarTSCPrint1Click(tag); });
+    }
+    tbBarCode->setMenu(barMenu);
     tbExit = makeItem(this, "tbExit", QStringLiteral("退出"), 100000);
     TBToolbar1->addActions({tbOpenBill, tbAdd, tbEdit, tbDel, tbClear, tbMemberCard, tbVoucher,
                             tbInputBarCode, tbInputBill, tbDraft, tbSave, tbAnnexFile,

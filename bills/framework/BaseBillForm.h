@@ -611,6 +611,9 @@ public:
     // 设置直连电子称: the connected scale's set-up window, once the device drivers install one.
     void tbSetElectronicScaleClick();
     static std::function<void(QWidget* owner)>& ScaleSetup();
+    // 标签 › TSC打印一行 (tag 1), TSC打印全部 (2), TSC打印设置 (10): the bill's goods labels on
+    // the TSC printer.
+    void mBarTSCPrint1Click(int tag);
     QAction *tbUniteSameRow = nullptr, *tbScaleGross = nullptr, *tbScaleTare = nullptr, *tbScaleNet = nullptr,
             *nMoreUnitQtyInput = nullptr, *tbSetElectronicScale = nullptr;
 

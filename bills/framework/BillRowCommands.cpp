@@ -8,6 +8,7 @@
 #include "bills/framework/BillRowMerge.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/entry/lines/uMoreUnitQtyInput.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
@@ -20,6 +21,7 @@
 #include "core/server/Calls.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
+#include "retail/devices/uTSCPrintSetup.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QApplication>
@@ -169,6 +171,51 @@ std::function<void(QWidget* owner)>& TfrmBaseBillForm::ScaleSetup()
 {
     static std::function<void(QWidget*)> setup;
     return setup;
+}
+
+void TfrmBaseBillForm::mBarTSCPrint1Click(int tag)
+{
+    TTscBillHeader header;
+    header.LabelName = windowTitle().section(QStringLiteral("【"), 0, 0);
+    header.BillID = BillID;
+    header.BillType = BillType;
+    header.BillNumber = edtBillNumber ? edtBillNumber->text() : QString();
+    header.BillDate = edtBillDate ? edtBillDate->text() : QString();
+    header.PartnerID = ClientID;
+    header.WarehouseID = StockID;
+    header.HandlerID = PersonID;
+    const auto editText = [this](const char* name) {
+        const auto* e = findChild<QLineEdit*>(QLatin1String(name));
+        return e ? e->text() : QString();
+    };
+    header.PartnerName = editText("Client_Edit");
+    // A typed name without a master record only.
+    if (StockID.isEmpty())
+        header.WarehouseName = editText("stock_edit");
+    if (PersonID.isEmpty())
+        header.HandlerName = editText("person_edit");
+    header.Summary = editText("comment_edit");
+    TTscBillGrid grid;
+    const int cols = ycb::bills::BillColumnCount();
+    for (int c = 0; c < cols; ++c) {
+        const int pos = MainGrid->GetColByColIndex(c);
+        const TGridCol* col = pos >= 0 ? MainGrid->GridCol(pos) : nullptr;
+        grid.captions << (col && !col->Caption().isEmpty() ? col->Caption() : pos >= 0 ? MainGrid->GetCells(pos, 0) : QString());
+    }
+    for (int r = 0; r < MainGrid->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < cols; ++c)
+            cells << (r == 0 ? QString() : MainGrid->GetGridCell(c, r));
+        grid.cells << cells;
+        grid.serials << (r < int(BillRows.size()) ? BillRows[size_t(r)].SerialText : QString());
+    }
+    grid.goodsNameCol = ycb::bills::BillColumn(2);
+    grid.quantityCol = ycb::bills::BillColumn(17);
+    const int row = MainGrid->Row();
+    if (tag == 10)
+        ShowTSCPrintSetup(header, grid, row);
+    else
+        PrintTSCLabels(header, grid, tag == 1 ? row : 0, false);
 }
 
 void TfrmBaseBillForm::tbSetElectronicScaleClick()

@@ -20,10 +20,13 @@
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/util/NumberUtils.h"
+#include "retail/devices/uTSCPrintSetup.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtCore/QMap>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -939,3 +942,42 @@ TEST_F(ColorSizeRowsTest, ImportedOrderLinesFillTheColumnsOfTheColourSizeLayout)
 }
 
 } // namespace
+
+// 标签 › TSC打印全部 prints a label per unit of every line with the bill's header; 一行 only the
+// current line.
+TEST_F(BillRowCommandsTest, TscLabelItemsPrintTheBillsLines)
+{
+    auto f = open(117);
+    f->setWindowTitle(QStringLiteral("零售单【新增】"));
+    ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, ware(117, QStringLiteral("6901")), 1, false, false, false, 0,
+                                 QString(), false));
+    ASSERT_TRUE(f->AddWareToBill(f->MainGrid, f->BillRows, ware(117, QStringLiteral("6902")), 1, false, false, false, 0,
+                                 QString(), false));
+    f->MainGrid->SetGridCell(BillColumn(17), 1, QStringLiteral("2"));
+    f->MainGrid->SetGridCell(BillColumn(17), 2, QStringLiteral("1"));
+    const QString printer = dir.filePath(QStringLiteral("label-printer"));
+    QFile(printer).open(QIODevice::WriteOnly);
+    WriteClientIni(QStringLiteral("USB"), printer, QStringLiteral("DevicePorts"));
+    QDir().mkpath(QFileInfo(TscTemplateFile(QStringLiteral("零售单"), QStringLiteral("一"))).absolutePath());
+    QFile t(TscTemplateFile(QStringLiteral("零售单"), QStringLiteral("一")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("[商品名称]\r\n");
+    t.close();
+    QSettings(TscSettingsFile(QStringLiteral("零售单"), QStringLiteral("一")), QSettings::IniFormat)
+        .setValue(QStringLiteral("TextParam/MultiColumn"), QStringLiteral("0")); // one label a sheet
+    const auto labels = [&] {
+        QFile p(printer);
+        p.open(QIODevice::ReadOnly);
+        const QByteArray job = p.readAll();
+        p.close();
+        QFile(printer).open(QIODevice::WriteOnly | QIODevice::Truncate);
+        return int(job.count("PRINT "));
+    };
+    QMenu* menu = f->tbBarCode->menu();
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction*>(QStringLiteral("mBarTSCPrint2"))->trigger();
+    EXPECT_EQ(labels(), 3) << "two of the first line, one of the second";
+    f->MainGrid->SetRow(1);
+    menu->findChild<QAction*>(QStringLiteral("mBarTSCPrint1"))->trigger();
+    EXPECT_EQ(labels(), 2);
+}
