@@ -1,0 +1,131 @@
+// The card editor's save: issue, modify and reissue, the refusals that store nothing, the rights
+// decided on the server, and a reissued card's old number no longer accepted for payment.
+#include "MethodsFixture.h"
+#include "server/store/Password.h"
+
+namespace {
+
+const QString kEditorAdmin = QStringLiteral("00000");
+const QString kEditorClerk = QStringLiteral("00001"); // may modify cards, not issue them
+
+class CardEditorSave : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("cardeditor")));
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({kEditorClerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{323, 1}})});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        QString err;
+        ASSERT_TRUE(db->exec(QStringLiteral(
+                                 "INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'C1', '客户甲');"
+                                 "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '储值卡', 100, 1);"),
+                             &err))
+            << err.toStdString();
+        admin = login(kEditorAdmin, QString());
+    }
+
+    // The editor's 28 values for `mode`, with `change` applied to the value of a position.
+    static QVariantList values(const QString& user, const char* mode, qint64 cardId, const QString& cardNo,
+                               const std::function<void(QVariantList&)>& change = {})
+    {
+        QVariantList v = {user, QString(), QString::fromLatin1(mode), cardId, cardNo, QStringLiteral("2026-01-01"),
+                          QStringLiteral("2029-01-01"), QStringLiteral("1"), 0, QStringLiteral("张三"), QStringLiteral("110"),
+                          QStringLiteral("13800000000"), QStringLiteral("1990-05-01"), QStringLiteral("1990-五月-初一"), 0,
+                          QStringLiteral("女"), QStringLiteral("一级"), QStringLiteral("路一号"), QStringLiteral("备注"),
+                          QStringLiteral("00001"), 0, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("123"), QString(),
+                          QStringLiteral("00000"), 20.0, QVariant(), 0};
+        if (change)
+            change(v);
+        return v;
+    }
+    wire::Reply save(wire::Channel& ch, const QVariantList& v) { return call(ch, 1027, v); }
+    qint64 saved(const QVariantList& v) { return code(save(*admin, v)); }
+    qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
+};
+
+TEST_F(CardEditorSave, IssueThenModifyStoresTheFormAndHashesThePassword)
+{
+    const qint64 id = saved(values(kEditorAdmin, "A", 0, QStringLiteral(" C100 ")));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CardNo || '|' || HolderName || '|' || HolderSex || '|' || ClientID || '|' || CardFareSumTo "
+                                    "|| '|' || DirectSell || '|' || BalanceMoney FROM AAAAACW WHERE CardID = %1").arg(id)).toString(),
+              QStringLiteral("C100|张三|1|00001|20.0|1|0.0"));
+    const QString hash = scalar(QStringLiteral("SELECT PassWord FROM AAAAACW WHERE CardID = %1").arg(id)).toString();
+    EXPECT_TRUE(store::verifyPassword(QStringLiteral("123"), hash));
+
+    // Modify: the password sent back unchanged stays as stored; the name changes.
+    EXPECT_EQ(saved(values(kEditorAdmin, "M", id, QStringLiteral("C100"), [&](QVariantList& v) {
+                  v[9] = QStringLiteral("李四");
+                  v[23] = hash;
+              })),
+              id);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HolderName FROM AAAAACW WHERE CardID = %1").arg(id)).toString(), QStringLiteral("李四"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PassWord FROM AAAAACW WHERE CardID = %1").arg(id)).toString(), hash);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+}
+
+TEST_F(CardEditorSave, RefusalsStoreNothing)
+{
+    ASSERT_GT(saved(values(kEditorAdmin, "A", 0, QStringLiteral("C100"))), 0);
+    struct Case {
+        const char* what;
+        std::function<void(QVariantList&)> change;
+        qint64 result; // 1: a malformed call answered with an error
+    };
+    const Case cases[] = {
+        {"number taken", [](QVariantList& v) { v[4] = QStringLiteral("C100"); }, -2},
+        {"same dates", [](QVariantList& v) { v[6] = v[5]; }, -3},
+        {"no such type", [](QVariantList& v) { v[7] = QStringLiteral("9"); }, -4},
+        {"no partner", [](QVariantList& v) { v[19] = QString(); }, -5},
+        {"unknown partner", [](QVariantList& v) { v[19] = QStringLiteral("07777"); }, -5},
+        {"empty number", [](QVariantList& v) { v[4] = QStringLiteral("  "); }, 1},
+        {"number of 19", [](QVariantList& v) { v[4] = QString(19, QLatin1Char('9')); }, 1},
+        {"name of 67", [](QVariantList& v) { v[9] = QString(67, QLatin1Char('n')); }, 1},
+        {"memo of 256", [](QVariantList& v) { v[18] = QString(256, QLatin1Char('m')); }, 1},
+        {"bad date", [](QVariantList& v) { v[5] = QStringLiteral("2026-13-01"); }, 1},
+        {"fee not a number", [](QVariantList& v) { v[26] = QStringLiteral("x"); }, 1},
+        {"stored value", [](QVariantList& v) { v[20] = 50; }, 1},
+        {"mode", [](QVariantList& v) { v[2] = QStringLiteral("F"); }, 1},
+        {"modify an unknown card", [](QVariantList& v) { v[2] = QStringLiteral("M"); v[3] = 99; }, -1},
+    };
+    for (const Case& k : cases) {
+        const wire::Reply r = save(*admin, values(kEditorAdmin, "A", 0, QStringLiteral("C200"), k.change));
+        if (k.result == 1)
+            EXPECT_FALSE(r.error.isEmpty()) << k.what;
+        else
+            EXPECT_EQ(code(r), k.result) << k.what << r.error.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+}
+
+TEST_F(CardEditorSave, RightsAreDecidedOnTheServer)
+{
+    const qint64 id = saved(values(kEditorAdmin, "A", 0, QStringLiteral("C100")));
+    auto clerk = login(kEditorClerk, QStringLiteral("pw"));
+    EXPECT_FALSE(save(*clerk, values(kEditorClerk, "A", 0, QStringLiteral("C300"))).error.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+    EXPECT_EQ(code(save(*clerk, values(kEditorClerk, "M", id, QStringLiteral("C100")))), id);
+    // Another operator's name in the first value is refused.
+    EXPECT_FALSE(save(*clerk, values(kEditorAdmin, "M", id, QStringLiteral("C100"))).error.isEmpty());
+}
+
+TEST_F(CardEditorSave, ReissueMovesTheCardToItsNewNumberAndTheOldOneCannotPay)
+{
+    const qint64 id = saved(values(kEditorAdmin, "A", 0, QStringLiteral("OLD1")));
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET CardState = 2, BalanceMoney = 80 WHERE CardID = %1").arg(id)));
+    ASSERT_GT(saved(values(kEditorAdmin, "A", 0, QStringLiteral("OTHER"))), 0);
+    // A new number that another card holds is refused.
+    EXPECT_EQ(saved(values(kEditorAdmin, "B", id, QStringLiteral("OTHER"), [](QVariantList& v) { v[8] = 2; })), -2);
+    EXPECT_EQ(saved(values(kEditorAdmin, "B", id, QStringLiteral("NEW1"), [](QVariantList& v) { v[8] = 2; })), id);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CardNo || '|' || CardState || '|' || BalanceMoney FROM AAAAACW WHERE CardID = %1").arg(id)).toString(),
+              QStringLiteral("NEW1|0|80.0"));
+    EXPECT_EQ(code(SessionTest::named(*admin, QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("OLD1"), QStringLiteral("123"), 0})), -2);
+    EXPECT_EQ(code(SessionTest::named(*admin, QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("NEW1"), QStringLiteral("123"), 0})), 0);
+    // The old number is free again only as a new card's number, never as the reissued card's.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = 'OLD1'")), 0);
+}
+
+} // namespace
