@@ -16,6 +16,7 @@
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMemberCard_QX.h"
+#include "repair/order/RepairModifyDialogs_QX.h"
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 
@@ -64,6 +65,26 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmRepairOrder_QX(251
     tbRemind->setObjectName(QStringLiteral("tbRemind"));
     tbRemind->setMenu(remind);
     TBToolbar1->insertAction(tbEdit, tbRemind);
+    // 主车信息 and 修改备注 change the stored order; what is typed is saved first, the order
+    // reloaded after.
+    auto* functions = new QMenu(this);
+    tbMaster = functions->addAction(QStringLiteral("主车信息"));
+    tbMaster->setObjectName(QStringLiteral("tbMaster"));
+    tbModify = functions->addAction(QStringLiteral("修改备注"));
+    tbModify->setObjectName(QStringLiteral("tbModify"));
+    for (QAction* a : {tbMaster, tbModify})
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (!ConfirmSaveBeforeLeave())
+                return;
+            const bool changed = a == tbMaster ? ShowBillMaster(BillID, BillType, Master)
+                                               : ShowBillModification(BillID, BillType, Master);
+            if (changed)
+                reload();
+        });
+    tbFunction = new QAction(QStringLiteral("功能"), this);
+    tbFunction->setObjectName(QStringLiteral("tbFunction"));
+    tbFunction->setMenu(functions);
+    TBToolbar1->insertAction(tbEdit, tbFunction);
 }
 
 void TfrmBill_QX_Repair::LoadCarInfo(int carId)

@@ -34,6 +34,9 @@ public:
     QAction* tbSaveValueCard = nullptr;
     QAction* tbRemind = nullptr;
     QAction* tbMaintainExtract = nullptr;
+    QAction* tbFunction = nullptr;
+    QAction* tbMaster = nullptr;
+    QAction* tbModify = nullptr;
 
 private:
     void reload();

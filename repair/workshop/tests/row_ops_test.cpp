@@ -8,10 +8,13 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
 #include "core/forms/ModalHook.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairBatchAllot_QX.h"
 #include "repair/order/RepairBillMenus_QX.h"
+#include "repair/order/RepairModifyDialogs_QX.h"
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
@@ -22,6 +25,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -560,4 +564,80 @@ TEST_F(RepairRowOps, DuePlanLinesOfTheCarBecomeNewRepairItems)
     w->LoadCarInfo(int(other));
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// 功能 › 修改备注 on a stored reception order writes the remarks as typed, quotes and all; 主车信息
+// links an insurance order to a master order or car, its insurer following the master order, else
+// the car's record, else staying; past check-in the link is shown read-only and refused.
+TEST_F(RepairRowOps, RemarksAndTheMasterCarChangeTheStoredOrder)
+{
+    const qint64 car = addCar(QStringLiteral("沪A5"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 09:00:00"));
+    const auto order = [&](int type, int step, const QString& insurer) {
+        return repairseed::addOrder(*db, type, {{QStringLiteral("Number"), QStringLiteral("N%1-%2").arg(type).arg(step)},
+                                                {QStringLiteral("Date"), today}, {QStringLiteral("Draft"), 2}},
+                                    {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), step},
+                                     {QStringLiteral("PClientID"), insurer}});
+    };
+    const qint64 reception = order(251, 2, QString());
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(reception), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    const QString remark = QStringLiteral("客户说'左前轮'异响");
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            ASSERT_EQ(d.objectName(), QStringLiteral("TfrmBillModification_QX"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("接车单修改框"));
+            d.findChild<QLineEdit*>(QStringLiteral("edtContent"))->setText(remark);
+            d.findChild<QLineEdit*>(QStringLiteral("edtMemo"))->setText(QStringLiteral("备注一"));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        w->tbModify->trigger();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT GuestMemo FROM AAAABYW WHERE STBillID = ?"), {reception}).toString(), remark);
+    EXPECT_EQ(value(QStringLiteral("SELECT Memo FROM AAAAABG WHERE BillID = ?"), {reception}).toString(), QStringLiteral("备注一"));
+    EXPECT_EQ(w->Master.GuestMemo, remark) << "the order was reloaded";
+    EXPECT_FALSE(ShowBillModification(0, 251, w->Master)) << "no dialog for an order without id";
+
+    const QString masterInsurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("I1"), QStringLiteral("甲保险"));
+    const QString carInsurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("I2"), QStringLiteral("乙保险"));
+    const QString ownInsurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("I3"), QStringLiteral("丙保险"));
+    const qint64 masterOrder = order(251, 5, masterInsurer);
+    const qint64 insuredCar = addCar(QStringLiteral("沪A6"));
+    db->exec(QStringLiteral("UPDATE AAAABZI SET InsureID = '%1' WHERE IndexID = %2").arg(carInsurer).arg(insuredCar));
+    struct Case {
+        const char* what;
+        qint64 masterBill, masterCar;
+        QString insurer;
+    };
+    const Case cases[] = {{"the master order's insurer", masterOrder, insuredCar, masterInsurer},
+                          {"the master car's insurer", 0, insuredCar, carInsurer},
+                          {"its own", 0, 0, ownInsurer}};
+    for (const Case& c : cases) {
+        const qint64 claim = order(254, 1, ownInsurer);
+        TfrmBillMaster_QX d(int(claim), 254);
+        ASSERT_TRUE(d.Load());
+        EXPECT_FALSE(d.ReadOnly);
+        d.MasterBillID = int(c.masterBill);
+        d.edtBillNumber->setText(c.masterBill ? QStringLiteral("N251-5") : QString());
+        d.MasterCarID = int(c.masterCar);
+        d.edtCarRegisterNo->setText(c.masterCar ? QStringLiteral("沪A6") : QString());
+        ASSERT_TRUE(d.Save()) << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT PClientID FROM AAAABYW WHERE STBillID = ?"), {claim}).toString(), c.insurer) << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT MasterBillID FROM AAAABYW WHERE STBillID = ?"), {claim}).toLongLong(), c.masterBill);
+        TfrmBillMaster_QX again(int(claim), 254);
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.edtBillNumber->text(), c.masterBill ? QStringLiteral("N251-5") : QString()) << c.what;
+        EXPECT_EQ(again.CaptionMenu(1) != nullptr, c.masterCar != 0) << c.what;
+        EXPECT_FALSE(again.CaptionMenu(3));
+    }
+
+    // Past check-in: read-only, and the server refuses too.
+    const qint64 completed = order(251, 3, QString());
+    TfrmBillMaster_QX done(int(completed), 251);
+    ASSERT_TRUE(done.Load());
+    EXPECT_TRUE(done.ReadOnly);
+    EXPECT_FALSE(done.btnOK->isEnabled());
+    const QVariantList r = CallServerByName(QStringLiteral("SrvSaveRepairMasterLink"),
+                                            {GetUserID(), GetCompanyID(), completed, car, 0, QString(), 0});
+    EXPECT_EQ(r.last().toInt(), -102);
 }
