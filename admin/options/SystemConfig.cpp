@@ -1,0 +1,536 @@
+#include "admin/options/SystemConfig.h"
+
+#include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
+#include "core/login/CoreCalls.h"
+#include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
+#include "core/server/WindowMessage.h"
+#include "core/forms/BaseForm.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace sysconfigui {
+
+constexpr int kSystemConfigRight = 576;
+constexpr int kMinOptionRows = 16; // 17 with the heading row
+
+struct CompanyKey {
+    const char* key;
+    const char* label;
+    const char* description;
+};
+const CompanyKey kCompanyKeys[] = {
+    {"CO_LongName", "公司全名", "公司全名"},       {"CO_Telephone", "公司电话", "电话号码"},
+    {"CO_Address", "公司地址", "公司地址"},        {"CO_ShortName", "公司简名", "公司简名"},
+    {"CO_Faxes", "传真号码", "传真号码"},          {"CO_TaxNumber", "税务登记号", "公司税号"},
+    {"CO_OpenBank", "开户银行账号", "开户银行账号"}, {"CO_CorpType", "企业类型", "公司类型"},
+    {"CO_SaleScope", "经营范围", "经营范围"},      {"CO_BusinessNo", "工商注册号", "工商注册号"},
+    {"CO_WWWAddress", "主页地址", "主页地址"},     {"CO_EMail", "电子邮件", "电子邮件"},
+    {"CO_LicenseNo", "许可证号", "许可证号"},      {"CO_LegalMan", "法人代表", "法人代表"},
+    {"CO_QualifyType", "资质证书类型", "资质证书类型"}, {"CO_QualifyNum", "资质证书编号", "资质证书编号"},
+    {"CO_QualifyBegin", "资质证书效期", "资质证书效期"}, {"CO_QualifyEnd", "证书效期止", "证书效期止"},
+    {"CO_QualifyAttach", "证书附件名称", "证书附件名称"},
+};
+const char* const kCorpTypes[] = {"1、药品生产企业",     "2、医疗器械生产企业", "3、医疗机构、制剂室", "4、保健品食品生产企业",
+                                  "5、药品零售企业（含连锁门店）", "6、药品批发企业（含连锁总部）", "7、医疗器械专营企业",
+                                  "8、保化批发企业",     "9、保化零售企业",     "10、其他"};
+
+struct DecimalKey {
+    const char* key;
+    const char* label;
+    const char* description;
+    const char* message;
+};
+const DecimalKey kDecimalKeys[] = {
+    {"Qty_CustomDecimal", "数量小数位数(1…8)", "数量自定义小数位数", "数量自定义小数位数0-8之间"},
+    {"Pri_CustomDecimal", "单价小数位数(1…8)", "单价自定义小数位数", "单价自定义小数位数0-8之间"},
+    {"Sum_CustomDecimal", "金额小数位数(1…8)", "金额自定义小数位数", "金额自定义小数位数0-8之间"},
+    {"Dis_CustomDecimal", "折扣小数位数(1…8)", "折扣自定义小数位数", "折扣自定义小数位数0-8之间"},
+    {"Tax_CustomDecimal", "税率小数位数(1…8)", "税率自定义小数位数", "税率自定义小数位数0-8之间"},
+};
+const DecimalKey kFixKeys[] = {
+    {"Fix_Qty_Decimal", "数量小数位数不足用零补齐", "数量小数位数不足用零补足", nullptr},
+    {"Fix_Pri_Decimal", "单价小数位数不足用零补齐", "单价小数位数不足用零补足", nullptr},
+    {"Fix_Sum_Decimal", "金额小数位数不足用零补齐", "金额小数位数不足用零补足", nullptr},
+};
+
+// Costing box items and the codes 1009 takes for them.
+const char* const kCostItems[] = {"不使用同一成本算法", "加权平均法", "先进先出法", "后进先出法", "手工指定法"};
+constexpr int kCostCodes[] = {255, 0, 1, 2, 3};
+
+// The option blocks the dialog writes: name and first option; a block sends 30 values.
+struct SaveBlock {
+    const char* name;
+    int first;
+    int count;
+};
+constexpr SaveBlock kSaveBlocks[] = {{"AAAAAFQ", 1, 30},       {"USEROPTION2", 31, 30},   {"USEROPTION3", 61, 30},
+                                     {"USEROPTION4", 91, 10},  {"USEROPTION11", 131, 30}, {"USEROPTION12", 161, 30},
+                                     {"USEROPTION20", 201, 30}};
+
+QString rowText(TClientDataSet& ds, const char* name)
+{
+    TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsString() : QString();
+}
+
+int wholeNumber(const QString& text, bool* ok)
+{
+    return text.trimmed().toInt(ok);
+}
+
+void warn(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("警告"), text, QStringLiteral("myok"), answer);
+}
+
+QTableWidget* newOptionGrid(QWidget* page, const char* name)
+{
+    auto* grid = new QTableWidget(0, 3, page);
+    grid->setObjectName(QLatin1String(name));
+    grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("配置类名"), QStringLiteral("允许")});
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid->verticalHeader()->hide();
+    auto* lay = new QVBoxLayout(page);
+    lay->addWidget(grid);
+    return grid;
+}
+
+QString cell(const QTableWidget* grid, int row, int col)
+{
+    const QTableWidgetItem* it = grid->item(row, col);
+    return it ? it->text() : QString();
+}
+
+void setCell(QTableWidget* grid, int row, int col, const QString& text)
+{
+    if (QTableWidgetItem* it = grid->item(row, col))
+        it->setText(text);
+    else
+        grid->setItem(row, col, new QTableWidgetItem(text));
+}
+
+} // namespace sysconfigui
+
+using namespace sysconfigui;
+
+TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_options(new TClientDataSet)
+{
+    setObjectName(QStringLiteral("frmSystemConfig"));
+    setWindowTitle(QStringLiteral("用户配置"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormStyle = fsMDIChild;
+    m_options->RemoteServer = DataModule1 ? &DataModule1->ComConnect : nullptr;
+
+    auto* root = new QVBoxLayout(this);
+    ConBook = new QTabWidget(this);
+    ConBook->setObjectName(QStringLiteral("ConBook"));
+    root->addWidget(ConBook);
+
+    tsCompany = new QWidget;
+    auto* company = new QFormLayout(tsCompany);
+    for (const CompanyKey& k : kCompanyKeys) {
+        if (QLatin1String(k.key) == QLatin1String("CO_CorpType")) {
+            CorpType_Box = new QComboBox;
+            for (const char* t : kCorpTypes)
+                CorpType_Box->addItem(QString::fromUtf8(t));
+            company->addRow(QString::fromUtf8(k.label), CorpType_Box);
+            continue;
+        }
+        auto* e = new QLineEdit;
+        e->setObjectName(QLatin1String(k.key));
+        CompanyEdits << e;
+        company->addRow(QString::fromUtf8(k.label), e);
+    }
+    ConBook->addTab(tsCompany, QStringLiteral("公司信息"));
+
+    tsSystem = new QWidget;
+    auto* sys = new QFormLayout(tsSystem);
+    edtNetworkID = new QLineEdit;
+    edtBarCutRight = new QLineEdit(QStringLiteral("0"));
+    edtBillRowCount = new QLineEdit(QStringLiteral("20"));
+    cbxMemoGridRowCount = new QComboBox;
+    cbxMemoGridRowCount->setEditable(true);
+    cbxMemoGridRowCount->addItems({QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6")});
+    CostMode_Box = new QComboBox;
+    for (const char* t : kCostItems)
+        CostMode_Box->addItem(QString::fromUtf8(t));
+    CostMode_Box->setCurrentIndex(-1);
+    sys->addRow(QStringLiteral("门店网点ID号（1…999）"), edtNetworkID);
+    sys->addRow(QStringLiteral("条码扫描去尾数（0…10）"), edtBarCutRight);
+    sys->addRow(QStringLiteral("单据录入行数（2…999）"), edtBillRowCount);
+    sys->addRow(QStringLiteral("销售单显示表格型备注（0为不显示）"), cbxMemoGridRowCount);
+    sys->addRow(QStringLiteral("是否使用同一成本算法"), CostMode_Box);
+    ConBook->addTab(tsSystem, QStringLiteral("系统配置"));
+
+    tsDecimal = new QWidget;
+    auto* dec = new QFormLayout(tsDecimal);
+    for (size_t i = 0; i < DecimalEdits.size(); ++i) {
+        DecimalEdits[i] = new QLineEdit;
+        DecimalEdits[i]->setObjectName(QLatin1String(kDecimalKeys[i].key));
+        dec->addRow(QString::fromUtf8(kDecimalKeys[i].label), DecimalEdits[i]);
+    }
+    for (size_t i = 0; i < FixDecimalBoxes.size(); ++i) {
+        FixDecimalBoxes[i] = new QCheckBox(QString::fromUtf8(kFixKeys[i].label));
+        dec->addRow(FixDecimalBoxes[i]);
+    }
+    auto radioGroup = [&](const QString& title, QButtonGroup*& group) {
+        auto* box = new QGroupBox(title);
+        auto* lay = new QHBoxLayout(box);
+        group = new QButtonGroup(box);
+        int id = 0;
+        for (const QString& t : {QStringLiteral("四舍五入"), QStringLiteral("末尾截断")}) {
+            auto* r = new QRadioButton(t);
+            group->addButton(r, id++);
+            lay->addWidget(r);
+        }
+        group->button(0)->setChecked(true);
+        dec->addRow(box);
+    };
+    radioGroup(QStringLiteral("单据金额进位模式"), rgpBillRasureMode);
+    radioGroup(QStringLiteral("单据扣重进位模式"), rgpTareRasureMode);
+    ConBook->addTab(tsDecimal, QStringLiteral("小数位数"));
+
+    const char* gridNames[] = {"Input_Grid", "Query_Grid", "Other_Grid"};
+    const char* pageNames[] = {"录单配置", "查账配置", "其它配置"};
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QWidget;
+        page->setProperty("Tag", i + 1);
+        OptionGrids[size_t(i)] = newOptionGrid(page, gridNames[i]);
+        QTableWidget* grid = OptionGrids[size_t(i)];
+        grid->installEventFilter(this);
+        connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid](int row, int) { ToggleOption(grid, row); });
+        ConBook->addTab(page, QString::fromUtf8(pageNames[i]));
+    }
+    SetupIDGrid = new QTableWidget(0, 4, this);
+    SetupIDGrid->setObjectName(QStringLiteral("SetupIDGrid"));
+    SetupIDGrid->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    OK_Button = new QPushButton(QStringLiteral("确定(&Y)"));
+    Close_Button = new QPushButton(QStringLiteral("取消(&C)"));
+    buttons->addWidget(OK_Button);
+    buttons->addWidget(Close_Button);
+    root->addLayout(buttons);
+    connect(OK_Button, &QPushButton::clicked, this, &TfrmSystemConfig::OK_ButtonClick);
+    connect(Close_Button, &QPushButton::clicked, this, &TfrmSystemConfig::Close_ButtonClick);
+    FormCreate();
+}
+
+TfrmSystemConfig::~TfrmSystemConfig() { delete m_options; }
+
+void TfrmSystemConfig::SetupGrids()
+{
+    SetupIDGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("对应ORDER号"), QStringLiteral("对应的页号"), QStringLiteral("对应的行号"), QStringLiteral("对应状态")});
+    for (QLineEdit* e : CompanyEdits)
+        e->setEnabled(true);
+}
+
+bool TfrmSystemConfig::LoadSettings()
+{
+    TClientDataSet rows;
+    rows.RemoteServer = m_options->RemoteServer;
+    SrvQueryBasicTable(GetUserID(), GetCompanyID(), QStringLiteral("AAAACHN"), rows);
+    for (rows.Active() ? rows.First() : void(); rows.Active() && !rows.Eof(); rows.Next()) {
+        const QString name = rowText(rows, "SUBNAME");
+        const QString value = rowText(rows, "SUBVALUE");
+        if (name == QLatin1String("CO_CorpType")) {
+            CorpType_Box->setCurrentIndex(value.toInt());
+            continue;
+        }
+        for (QLineEdit* e : CompanyEdits)
+            if (e->objectName() == name)
+                e->setText(value);
+    }
+    rows.Close();
+
+    if (!ShowResultCodeMessage(SrvQueryBasicTable(GetUserID(), GetCompanyID(), QStringLiteral("AAAAAFH"), rows)))
+        return false;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const QString name = rowText(rows, "SUBNAME");
+        const QString value = rowText(rows, "SUBVALUE");
+        if (name == QLatin1String("NetworkID"))
+            edtNetworkID->setText(value);
+        else if (name == QLatin1String("BarCutRight"))
+            edtBarCutRight->setText(value);
+        else if (name == QLatin1String("BillRowCount"))
+            edtBillRowCount->setText(value);
+        else if (name == QLatin1String("MemoGridRowCount"))
+            cbxMemoGridRowCount->setEditText(value);
+        else if (name == QLatin1String("BillRasureMode") || name == QLatin1String("TareRasureMode")) {
+            QButtonGroup* g = name.startsWith(u'B') ? rgpBillRasureMode : rgpTareRasureMode;
+            if (QAbstractButton* b = g->button(value.toInt()))
+                b->setChecked(true);
+        }
+        for (size_t i = 0; i < DecimalEdits.size(); ++i)
+            if (name == QLatin1String(kDecimalKeys[i].key))
+                DecimalEdits[i]->setText(value);
+        for (size_t i = 0; i < FixDecimalBoxes.size(); ++i)
+            if (name == QLatin1String(kFixKeys[i].key))
+                FixDecimalBoxes[i]->setChecked(value.toLower() == QLatin1String("true"));
+    }
+    rows.Close();
+
+    // A missing or malformed method counts as none; any other stored code leaves no selection.
+    bool ok = false;
+    const int costing = GetSysParam(QStringLiteral("SameCostingMode"), QString()).trimmed().toInt(&ok);
+    const int item = !ok || costing == -1 ? 0 : (costing >= 0 && costing <= 3 ? costing + 1 : -1);
+    CostMode_Box->setCurrentIndex(item);
+    if (AppInfo().IndustryCode == QLatin1String("FZ")) {
+        CostMode_Box->setCurrentIndex(1);
+        CostMode_Box->setEnabled(false);
+    } else if (AppInfo().IndustryCode == QLatin1String("MY")) {
+        CostMode_Box->setCurrentIndex(0);
+        CostMode_Box->setEnabled(false);
+    }
+    if (GetSysParam(QStringLiteral("INIOVER"), QString()).trimmed() == QLatin1String("1"))
+        CostMode_Box->setEnabled(false);
+
+    return ShowResultCodeMessage(
+        SrvQueryBasicTable(GetUserID(), GetCompanyID(), QStringLiteral("AAAAAFQ Order By [Order]"), *m_options));
+}
+
+void TfrmSystemConfig::LoadOptionGrids()
+{
+    for (QTableWidget* g : OptionGrids)
+        g->setRowCount(0);
+    SetupIDGrid->setRowCount(0);
+    std::array<int, 3> used{};
+    if (!m_options->Active())
+        return;
+    for (m_options->First(); !m_options->Eof(); m_options->Next()) {
+        const int page = rowText(*m_options, "NUMBER").toInt();
+        const QString status = rowText(*m_options, "STATS").toInt() == 1 ? QStringLiteral("True") : QString();
+        int pageRow = 0;
+        if (page >= 1 && page <= 3) {
+            QTableWidget* g = OptionGrids[size_t(page - 1)];
+            pageRow = ++used[size_t(page - 1)];
+            g->setRowCount(pageRow);
+            setCell(g, pageRow - 1, 0, QString::number(pageRow));
+            setCell(g, pageRow - 1, 1, rowText(*m_options, "ShortName"));
+            setCell(g, pageRow - 1, 2, status);
+        }
+        const int r = SetupIDGrid->rowCount();
+        SetupIDGrid->setRowCount(r + 1);
+        setCell(SetupIDGrid, r, 0, rowText(*m_options, "ORDER"));
+        setCell(SetupIDGrid, r, 1, QString::number(page));
+        setCell(SetupIDGrid, r, 2, QString::number(pageRow));
+        setCell(SetupIDGrid, r, 3, status);
+    }
+    for (QTableWidget* g : OptionGrids)
+        if (g->rowCount() < kMinOptionRows)
+            g->setRowCount(kMinOptionRows);
+}
+
+void TfrmSystemConfig::ToggleOption(QTableWidget* grid, int row)
+{
+    if (cell(grid, row, 0).trimmed().isEmpty())
+        return;
+    const QString status = cell(grid, row, 2).isEmpty() ? QStringLiteral("True") : QString();
+    setCell(grid, row, 2, status);
+    const int page = grid->parentWidget()->property("Tag").toInt();
+    for (int r = 0; r < SetupIDGrid->rowCount(); ++r)
+        if (cell(SetupIDGrid, r, 1).toInt() == page && cell(SetupIDGrid, r, 2).toInt() == row + 1)
+            setCell(SetupIDGrid, r, 3, status);
+}
+
+std::array<int, 301> TfrmSystemConfig::OptionValues() const
+{
+    std::array<int, 301> v{};
+    for (int n = 1; n <= kSysOptionCount; ++n)
+        v[size_t(n)] = SysOption(n) ? 1 : 0;
+    for (int r = 0; r < SetupIDGrid->rowCount(); ++r) {
+        bool ok = false;
+        const int n = cell(SetupIDGrid, r, 0).toInt(&ok);
+        if (ok && n >= 1 && n <= kSysOptionCount)
+            v[size_t(n)] = cell(SetupIDGrid, r, 3).trimmed().isEmpty() ? 0 : 1;
+    }
+    if (v[100] == 1)
+        v[9] = v[26] = 0;
+    return v;
+}
+
+bool TfrmSystemConfig::checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message)
+{
+    if (blankPasses && edit->text().trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const int n = wholeNumber(edit->text(), &ok);
+    if (ok && n >= low && n <= high)
+        return true;
+    for (QWidget* p = edit->parentWidget(); p; p = p->parentWidget())
+        if (ConBook->indexOf(p) >= 0)
+            ConBook->setCurrentWidget(p);
+    warn(message);
+    edit->setFocus();
+    return false;
+}
+
+void TfrmSystemConfig::writeCompany()
+{
+    int edit = 0;
+    for (const CompanyKey& k : kCompanyKeys) {
+        const QString value = QLatin1String(k.key) == QLatin1String("CO_CorpType") ? QString::number(CorpType_Box->currentIndex())
+                                                                                    : CompanyEdits[edit++]->text();
+        SrvSetCompanyParam(QLatin1String(k.key), value, QString::fromUtf8(k.description));
+    }
+}
+
+void TfrmSystemConfig::writeParams()
+{
+    SrvSetSysParam(QStringLiteral("NetworkID"), edtNetworkID->text(), QStringLiteral("门店网点ID"));
+    SrvSetSysParam(QStringLiteral("BarCutRight"), edtBarCutRight->text(), QStringLiteral("条码截右"));
+    SrvSetSysParam(QStringLiteral("BillRowCount"), edtBillRowCount->text().trimmed(), QStringLiteral("单据行数"));
+    SrvSetSysParam(QStringLiteral("MemoGridRowCount"), cbxMemoGridRowCount->currentText().trimmed(), QStringLiteral("单据备注表格行数"));
+    for (size_t i = 0; i < DecimalEdits.size(); ++i)
+        SrvSetSysParam(QLatin1String(kDecimalKeys[i].key), DecimalEdits[i]->text().trimmed(),
+                       QString::fromUtf8(kDecimalKeys[i].description));
+    for (size_t i = 0; i < FixDecimalBoxes.size(); ++i)
+        SrvSetSysParam(QLatin1String(kFixKeys[i].key), FixDecimalBoxes[i]->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
+                       QString::fromUtf8(kFixKeys[i].description));
+    SrvSetSysParam(QStringLiteral("BillRasureMode"), QString::number(rgpBillRasureMode->checkedId()), QStringLiteral("单据金额进位模式"));
+    SrvSetSysParam(QStringLiteral("TareRasureMode"), QString::number(rgpTareRasureMode->checkedId()), QStringLiteral("单据扣重进位模式"));
+    // The date of the last backup is set once, on the first save.
+    if (GetSysParam(QStringLiteral("LastBakupDate"), QString()).trimmed().isEmpty())
+        SrvSetSysParam(QStringLiteral("LastBakupDate"), GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("上次备份时间"));
+}
+
+bool TfrmSystemConfig::SaveSettings()
+{
+    if (!checkField(edtBillRowCount, 2, 999, false, QStringLiteral("主表格录入行数必须在2-999之间")))
+        return false;
+    bool memoOk = false;
+    const int memo = wholeNumber(cbxMemoGridRowCount->currentText(), &memoOk);
+    if (!memoOk || memo < 0 || memo > 20) {
+        ConBook->setCurrentWidget(tsSystem);
+        warn(QStringLiteral("备注表格行数必须在0-20之间"));
+        cbxMemoGridRowCount->setFocus();
+        return false;
+    }
+    for (size_t i = 0; i < DecimalEdits.size(); ++i)
+        if (!checkField(DecimalEdits[i], 0, 8, false, QString::fromUtf8(kDecimalKeys[i].message)))
+            return false;
+    if (!checkField(edtNetworkID, 1, 999, true, QStringLiteral("网点ID数必须是在1-999之间")))
+        return false;
+    if (!edtNetworkID->text().trimmed().isEmpty())
+        edtNetworkID->setText(QString::number(edtNetworkID->text().trimmed().toInt()));
+    if (!checkField(edtBarCutRight, 0, 10, false, QStringLiteral("条码扫描去尾数必须在0-10之间")))
+        return false;
+    edtBarCutRight->setText(QString::number(edtBarCutRight->text().trimmed().toInt()));
+
+    writeCompany();
+    writeParams();
+
+    const int item = CostMode_Box->currentIndex();
+    if (item >= 0) {
+        const QVariantList r = CallServer(1009, {GetUserID(), GetCompanyID(), kCostCodes[item], 0});
+        if (!ShowResultCodeMessage(ResultCode(r)))
+            return false;
+    }
+
+    const std::array<int, 301> values = OptionValues();
+    for (const SaveBlock& b : kSaveBlocks) {
+        QVariantList args{GetUserID(), GetCompanyID(), QString(), QLatin1String(b.name)};
+        for (int i = 0; i < 30; ++i)
+            args << (i < b.count ? values[size_t(b.first + i)] : 0);
+        args << 0;
+        if (ResultCode(CallServer(1008, args)) == -1) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据库中无记录！"), QStringLiteral("myok"), answer);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmSystemConfig::Execute()
+{
+    if (DataModule1 && !DataModule1->IsOnline)
+        OK_Button->setEnabled(false);
+    SetupGrids();
+    QCoreApplication::processEvents();
+    if (LoadSettings()) {
+        LoadOptionGrids();
+        ConBook->setCurrentWidget(tsSystem);
+    }
+}
+
+void TfrmSystemConfig::OK_ButtonClick()
+{
+    if (!SaveSettings())
+        return;
+    LoadSysOptions();
+    LoadSysParams();
+    ApplySysParams();
+    if (QMdiArea* area = MainMdiArea())
+        PostWindowMessage(area->window(), 1130, 0);
+    close();
+}
+
+void TfrmSystemConfig::Close_ButtonClick() { close(); }
+
+void TfrmSystemConfig::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        Close_ButtonClick();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    TfrmBaseForm::keyPressEvent(e);
+}
+
+bool TfrmSystemConfig::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* grid = qobject_cast<QTableWidget*>(watched);
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            ToggleOption(grid, grid->currentRow());
+            return true;
+        }
+        if (grid && key == Qt::Key_Escape) {
+            Close_ButtonClick();
+            return true;
+        }
+    }
+    return TfrmBaseForm::eventFilter(watched, e);
+}
+
+void ShowSystemConfig()
+{
+    auto* w = new TfrmSystemConfig;
+    w->ShowForm();
+    w->Execute();
+}

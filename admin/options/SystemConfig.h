@@ -1,0 +1,70 @@
+#pragma once
+// 用户配置: company information, the system parameters, the costing method and the numbered
+// options of the account set, written on 确定(&Y) and read back into the client caches.
+#include "core/forms/BaseForm.h"
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class TClientDataSet;
+
+class TfrmSystemConfig : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmSystemConfig(QWidget* parent = nullptr);
+    ~TfrmSystemConfig() override;
+
+    QTabWidget* ConBook;
+    QWidget* tsCompany;
+    QWidget* tsSystem;
+    QWidget* tsDecimal;
+    std::array<QTableWidget*, 3> OptionGrids{}; // Input_Grid, Query_Grid, Other_Grid (Tag 1..3)
+    QTableWidget* SetupIDGrid;
+    QPushButton* OK_Button;
+    QPushButton* Close_Button;
+    // Company page: one edit per company key (CO_CorpType is the combo).
+    QList<QLineEdit*> CompanyEdits;
+    QComboBox* CorpType_Box;
+    // System page.
+    QLineEdit* edtNetworkID;
+    QLineEdit* edtBarCutRight;
+    QLineEdit* edtBillRowCount;
+    QComboBox* cbxMemoGridRowCount;
+    QComboBox* CostMode_Box;
+    // Decimals page: quantity, price, amount, discount, tax.
+    std::array<QLineEdit*, 5> DecimalEdits{};
+    std::array<QCheckBox*, 3> FixDecimalBoxes{};
+    QButtonGroup* rgpBillRasureMode;
+    QButtonGroup* rgpTareRasureMode;
+
+    virtual void SetupGrids();
+    virtual void LoadOptionGrids();
+    virtual bool LoadSettings();
+    virtual bool SaveSettings();
+    virtual void Execute();
+
+    void OK_ButtonClick();
+    void Close_ButtonClick();
+    // Double click or Enter on a row of an option grid.
+    void ToggleOption(QTableWidget* grid, int row);
+    // The options as the save would send them (1..300, index 0 unused).
+    std::array<int, 301> OptionValues() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TClientDataSet* m_options; // the option rows LoadSettings prepared
+    bool checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message);
+    void writeCompany();
+    void writeParams();
+};
+
+void ShowSystemConfig();

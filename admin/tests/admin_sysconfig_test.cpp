@@ -1,0 +1,186 @@
+// The options dialog against a real server: ticked options reach the option table and the
+// client's flags and survive a new login, option 100 turns 9 and 26 off, options the dialog does
+// not write keep their stored state, bad fields stop the saving before anything is written, and
+// the costing method goes through the server.
+#include "OpeningSetFixture.h"
+#include "admin/options/SystemConfig.h"
+#include "core/forms/MessageForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+class SystemConfigDialog : public admintest::OpeningSetTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(admintest::OpeningSetTest::SetUp());
+        ASSERT_TRUE(LoadSysOptions());
+    }
+    void TearDown() override
+    {
+        if (window)
+            delete window.data();
+        ClearSysOptions();
+        admintest::OpeningSetTest::TearDown();
+    }
+    void open()
+    {
+        window = new TfrmSystemConfig;
+        window->ShowForm();
+        window->Execute();
+    }
+    // The grid and row that list option n.
+    std::pair<QTableWidget*, int> rowOf(int n)
+    {
+        for (int r = 0; r < window->SetupIDGrid->rowCount(); ++r)
+            if (window->SetupIDGrid->item(r, 0)->text().toInt() == n) {
+                const int page = window->SetupIDGrid->item(r, 1)->text().toInt();
+                const int row = window->SetupIDGrid->item(r, 2)->text().toInt() - 1;
+                return {page >= 1 && page <= 3 ? window->OptionGrids[size_t(page - 1)] : nullptr, row};
+            }
+        return {nullptr, -1};
+    }
+    void tick(int n)
+    {
+        auto [grid, row] = rowOf(n);
+        ASSERT_TRUE(grid) << "option " << n << " is on no page";
+        window->ToggleOption(grid, row);
+    }
+    int stored(int n) { return scalar(QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = %1").arg(n)).toInt(); }
+    QPointer<TfrmSystemConfig> window;
+};
+
+TEST_F(SystemConfigDialog, TickedOptionsAreStoredReadBackAndSurviveANewLogin)
+{
+    exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0; UPDATE AAAAAFQ SET NUMBER = 1 WHERE \"Order\" IN (7, 9, 26, 100, 125); "
+                        "UPDATE AAAAAFQ SET NUMBER = 2 WHERE \"Order\" = 161; "
+                        "UPDATE AAAAAFQ SET NUMBER = 4, STATS = 1 WHERE \"Order\" = 95; UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 250"));
+    ASSERT_TRUE(LoadSysOptions());
+    open();
+    EXPECT_EQ(window->ConBook->currentWidget(), window->tsSystem);
+    EXPECT_TRUE(window->OK_Button->isEnabled());
+    EXPECT_FALSE(rowOf(95).first) << "a row of page 4 is listed nowhere";
+    for (int n : {7, 9, 26, 100, 125, 161})
+        ASSERT_NO_FATAL_FAILURE(tick(n));
+    {
+        auto [grid, row] = rowOf(7);
+        EXPECT_EQ(grid->item(row, 2)->text(), QStringLiteral("True"));
+        window->ToggleOption(grid, grid->rowCount() - 1); // a blank row changes nothing
+    }
+    ScopedMessageAnswers shown;
+    window->OK_Button->click();
+    EXPECT_TRUE(shown.texts().isEmpty()) << shown.texts().join(u'|').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "a saved dialog closes";
+
+    struct Case {
+        int option;
+        int on;
+        const char* why;
+    };
+    const Case cases[] = {{7, 1, "ticked"},           {161, 1, "ticked on another page"}, {100, 1, "ticked"},
+                          {9, 0, "off with option 100"}, {26, 0, "off with option 100"},   {125, 0, "not written by the dialog"},
+                          {95, 1, "kept as loaded"},   {250, 1, "not written by the dialog"}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(stored(k.option), k.on) << "option " << k.option << ": " << k.why;
+        EXPECT_EQ(SysOption(k.option), k.on == 1) << "option " << k.option << " in the client";
+    }
+
+    // A new login starts from cleared flags and loads them again.
+    ClearSysOptions();
+    stopClient();
+    dm = std::make_unique<TDataModule1>();
+    dm->ServerHost = QStringLiteral("本地计算机");
+    dm->AccountDBName = QStringLiteral("TovraQX0001");
+    dm->ComConnect.Port = testsupport::freePort();
+    SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+    srv = std::make_unique<server::Server>(dir.path());
+    ASSERT_TRUE(dm->Reconnect(false));
+    ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+    LoginContext().UserID = QStringLiteral("00000");
+    LoginContext().CompanyID = QStringLiteral("00001");
+    EXPECT_FALSE(SysOption(7));
+    ASSERT_TRUE(LoadSysOptions());
+    EXPECT_TRUE(SysOption(7));
+    EXPECT_TRUE(SysOption(161));
+    EXPECT_FALSE(SysOption(9));
+}
+
+TEST_F(SystemConfigDialog, BadFieldsStopTheSavingWithTheirMessageAndWriteNothing)
+{
+    exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0, NUMBER = 1 WHERE \"Order\" = 7"));
+    ASSERT_TRUE(LoadSysOptions());
+    struct Case {
+        QLineEdit* TfrmSystemConfig::*edit;
+        size_t decimal; // index into DecimalEdits when edit is null
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&TfrmSystemConfig::edtBillRowCount, 0, "1000", "主表格录入行数必须在2-999之间"},
+        {&TfrmSystemConfig::edtBillRowCount, 0, "", "主表格录入行数必须在2-999之间"},
+        {nullptr, 2, "9", "金额自定义小数位数0-8之间"},
+        {nullptr, 4, "x", "税率自定义小数位数0-8之间"},
+        {&TfrmSystemConfig::edtNetworkID, 0, "1000", "网点ID数必须是在1-999之间"},
+        {&TfrmSystemConfig::edtBarCutRight, 0, "11", "条码扫描去尾数必须在0-10之间"},
+    };
+    for (const Case& k : cases) {
+        open();
+        for (QLineEdit* e : window->DecimalEdits)
+            e->setText(QStringLiteral("2"));
+        window->edtBillRowCount->setText(QStringLiteral("20"));
+        window->edtNetworkID->setText(QString());
+        window->edtBarCutRight->setText(QStringLiteral("0"));
+        window->CompanyEdits.first()->setText(QStringLiteral("不该写入"));
+        ASSERT_NO_FATAL_FAILURE(tick(7));
+        (k.edit ? window->*k.edit : window->DecimalEdits[k.decimal])->setText(QLatin1String(k.text));
+        ScopedMessageAnswers shown;
+        window->OK_Button->click();
+        EXPECT_EQ(shown.texts(), QStringList{QString::fromUtf8(k.message)}) << k.text;
+        ASSERT_TRUE(window) << "the dialog stays open";
+        EXPECT_EQ(stored(7), 0) << k.message;
+        EXPECT_NE(scalar(QStringLiteral("SELECT SubValue FROM AAAACHN WHERE SubName = 'CO_LongName'")).toString(), QStringLiteral("不该写入"));
+        delete window.data();
+    }
+    const QString rows = param("BillRowCount");
+    EXPECT_NE(rows, QStringLiteral("1000"));
+}
+
+TEST_F(SystemConfigDialog, FieldsAndTheCostingMethodAreWrittenAndReadBack)
+{
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '' WHERE SubName = 'LastBakupDate'"));
+    open();
+    window->edtNetworkID->setText(QStringLiteral("007"));
+    window->DecimalEdits[0]->setText(QStringLiteral("3"));
+    window->DecimalEdits[1]->setText(QStringLiteral("5"));
+    window->DecimalEdits[2]->setText(QStringLiteral("2"));
+    window->CompanyEdits.first()->setText(QStringLiteral("汽修一店有限公司"));
+    window->CostMode_Box->setCurrentIndex(2);
+    ScopedMessageAnswers shown;
+    window->OK_Button->click();
+    EXPECT_TRUE(shown.texts().isEmpty()) << shown.texts().join(u'|').toStdString();
+    EXPECT_EQ(param("NetworkID"), QStringLiteral("7"));
+    EXPECT_EQ(param("SameCostingMode"), QStringLiteral("1"));
+    EXPECT_EQ(param("LastBakupDate"), QStringLiteral("2026-12-15"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAACHN WHERE SubName = 'CO_LongName'")).toString(), QStringLiteral("汽修一店有限公司"));
+    EXPECT_DOUBLE_EQ(SessionSettings().ZeroTolerance, 0.000001) << "the new decimals are applied at once";
+
+    open();
+    EXPECT_EQ(window->CostMode_Box->currentIndex(), 2);
+    EXPECT_EQ(window->DecimalEdits[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->CompanyEdits.first()->text(), QStringLiteral("汽修一店有限公司"));
+    delete window.data();
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '255' WHERE SubName = 'SameCostingMode'"));
+    ASSERT_TRUE(LoadSysParams());
+    open();
+    EXPECT_EQ(window->CostMode_Box->currentIndex(), -1) << "an unknown stored method selects nothing";
+}
+
+} // namespace
