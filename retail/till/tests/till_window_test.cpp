@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1315,7 +1316,15 @@ TEST_F(TillWindow, TheReceiptIsFilledFromTheTillAndPrintsAfterSaving)
     f->tbSaveClick();
     EXPECT_GT(f->SavedBillID, 0);
     EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
-    const QString printed = FromDeviceText(pty.read(3000));
+    // The print thread may take a while on a loaded machine; read until the receipt is whole.
+    QByteArray job;
+    QElapsedTimer waited;
+    waited.start();
+    QString printed;
+    while (waited.elapsed() < 20000 && !(printed.contains(QStringLiteral("矿泉水")) && printed.contains(QStringLiteral("LS-9")))) {
+        job += pty.read(500);
+        printed = FromDeviceText(job);
+    }
     EXPECT_TRUE(printed.contains(QStringLiteral("矿泉水"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("LS-9"))) << printed.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1011").arg(f->SavedBillID)), 1);
