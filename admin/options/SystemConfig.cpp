@@ -13,6 +13,8 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/server/WindowMessage.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
 #include "core/forms/BaseForm.h"
 
 #include <QtCore/QCoreApplication>
@@ -91,6 +93,113 @@ struct SaveBlock {
 constexpr SaveBlock kSaveBlocks[] = {{"AAAAAFQ", 1, 30},       {"USEROPTION2", 31, 30},   {"USEROPTION3", 61, 30},
                                      {"USEROPTION4", 91, 10},  {"USEROPTION11", 131, 30}, {"USEROPTION12", 161, 30},
                                      {"USEROPTION20", 201, 30}};
+
+// The further parameters of the pages, in the order they are written. Combos store the item
+// index; check boxes "True" or "False"; numbers are written as the number they parse to.
+enum class ParamKind { Text, Float, Int, Index, Check };
+struct ParamField {
+    const char* key;
+    int page; // 0 系统配置, 1 报警设置, 2 支付接口, 3 微信端
+    ParamKind kind;
+    const char* label;
+    const char* defaultValue;
+    const char* description;
+    std::initializer_list<const char*> items;
+};
+const ParamField kParamFields[] = {
+    {"ServeRate", 0, ParamKind::Float, "免费上门服务金额比率 (%)", "20", "免费上门服务金额比率", {}},
+    {"ServeTerm", 0, ParamKind::Float, "免费上门服务期限 (年)", "1", "免费上门服务期限", {}},
+    {"OrderAddDate", 0, ParamKind::Float, "订货日期自动加 (天)", "1", "订货日期自动增加的天数", {}},
+    {"BusinessLicenseWarn", 1, ParamKind::Int, "许可证报警天数", "", "许可证报警报警天数", {}},
+    {"ApprobateLicenseWarn", 1, ParamKind::Int, "营业执照报警天数", "", "营业执照报警天数", {}},
+    {"DeliveryManMode", 0, ParamKind::Index, "送货员使用模式", "", "销售单送货员使用模式", {"送货员", "备　注"}},
+    {"BillFigureMode", 0, ParamKind::Index, "单据长宽高模式", "", "单据长宽高使用模式",
+     {"", "长x宽x高=数量", "毛重-皮重-扣重=数量", "材料数量+损耗I+损耗II=数量", "长x宽x高x份数=数量", "(长X宽X高)/1000000=数量",
+      "(长X宽X高X份数)/1000000000=数量"}},
+    {"BillReferQtyMode", 0, ParamKind::Index, "参考数量计算模式", "", "参考数量计算模式",
+     {"数量*参考关系=参考数量", "参考数量*参考关系=数量", "参考数量/数量=参考关系", "数量/参考数量=参考关系", "参考数量/参考关系=数量"}},
+    {"BillMasterInvoice", 0, ParamKind::Index, "单据整单开票模式", "", "单据整单开票模式", {"整单开票模式", "发货信息模式"}},
+    {"BuyDefaultTaxRate", 0, ParamKind::Float, "进货默认税率 (%)", "0", "进货默认税率", {}},
+    {"SaleDefaultTaxRate", 0, ParamKind::Float, "销售默认税率 (%)", "0", "销售默认税率", {}},
+    {"UsePos", 0, ParamKind::Check, "是否使用货位", "", "是否使用货位", {}},
+    {"PosSimpleMode", 0, ParamKind::Index, "货位模式", "", "简易货位模式", {"简易货位", "标准货位", "强制货位"}},
+    {"PosMode", 0, ParamKind::Index, "货位使用模式", "", "货位使用模式", {"货位", "供应商"}},
+    {"PosName", 0, ParamKind::Text, "货位定制名称", "", "货位定制名称", {}},
+    {"PrintSumField", 0, ParamKind::Text, "单据打印时使用合并列产生数据集", "", "单据时打印使用合并列产生数据集", {}},
+    {"ClientReceivableUp", 0, ParamKind::Float, "客户默认应收上限", "0", "客户应收上限", {}},
+    {"PAY_AliBaAppID", 2, ParamKind::Text, "支付宝企业ID(AppID)", "", "支付宝企业ID(AppID)", {}},
+    {"PAY_AliBaKeyFile", 2, ParamKind::Text, "支付宝RSA私钥(Key)", "rsa_private_key.pem", "支付宝企业密匙(Key)", {}},
+    {"PAY_WeiXinAppID", 2, ParamKind::Text, "微信企业ID(AppID)", "", "微信支付企业ID(AppID)", {}},
+    {"PAY_WeiXinKeyID", 2, ParamKind::Text, "微信API密钥(key)", "", "微信支付企业密码(Key)", {}},
+    {"PAY_WeiXinMchID", 2, ParamKind::Text, "微信商户号(MCHID)", "", "微信支付商户号(MCHID)", {}},
+    {"BuyOrderWarnDay", 1, ParamKind::Int, "采购订单提前报警天数", "", "采购订单提前报警天数", {}},
+    {"SaleOrderWarnDay", 1, ParamKind::Int, "销售订单提前报警天数", "", "销售订单提前报警天数", {}},
+    {"PictureCompress", 0, ParamKind::Check, "不压缩", "", "是否压缩图片", {}},
+    {"PictureQuality", 0, ParamKind::Int, "清晰度", "100", "商品图片清晰度", {"200", "150", "100", "75", "50", "30"}},
+    {"PictureWidth", 0, ParamKind::Int, "宽", "600", "商品图片宽", {}},
+    {"PictureHeight", 0, ParamKind::Int, "高", "400", "商品图片高", {}},
+    {"WeiXinOrderTimeLimit", 3, ParamKind::Float, "订单取消时限 (小时)", "24", "微信订单取消时限", {"1", "6", "12", "24", "36"}},
+    {"WeiXinSetupKey", 3, ParamKind::Text, "授权KEY", "", "微信授权KEY", {}},
+    {"WeiXinSetupCustomer", 3, ParamKind::Text, "Customer", "", "微信授权Customer", {}},
+    {"WeiXinSetupSecret", 3, ParamKind::Text, "Secret", "", "微信授权Secret", {}},
+    {"WeiXinSetupUserID", 3, ParamKind::Text, "UserID", "", "微信授权UserID", {}},
+    {"WeiXinSetupDecide", 3, ParamKind::Text, "智能判断", "", "微信授权Decide", {}},
+    {"WeiXinCompanyID", 3, ParamKind::Text, "微信推送企业ID", "", "微信推送企业ID", {}},
+    {"IsWeiXinPublicMsg", 3, ParamKind::Check, "启动微信公众号消息(销售单,零售单)", "", "启动微信公众号消息", {}},
+};
+
+QString paramValue(QWidget* w, const ParamField& f)
+{
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+    auto* box = qobject_cast<QComboBox*>(w);
+    const QString text = box ? box->currentText() : static_cast<QLineEdit*>(w)->text();
+    switch (f.kind) {
+    case ParamKind::Index:
+        return QString::number(box->currentIndex());
+    case ParamKind::Float:
+        return QString::number(ParseFloat(text));
+    case ParamKind::Int:
+        return QString::number(ParseInt(text));
+    default:
+        return text;
+    }
+}
+
+void showParamValue(QWidget* w, const ParamField& f, const QString& value)
+{
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        c->setChecked(TextToBool(value));
+    else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (f.kind == ParamKind::Index)
+            box->setCurrentIndex(ParseInt(value));
+        else
+            box->setEditText(value);
+    } else
+        static_cast<QLineEdit*>(w)->setText(f.kind == ParamKind::Text ? value : QString::number(f.kind == ParamKind::Int ? ParseInt(value) : ParseFloat(value)));
+}
+
+QWidget* newParamControl(const ParamField& f)
+{
+    QWidget* w = nullptr;
+    if (f.kind == ParamKind::Check) {
+        w = new QCheckBox(QString::fromUtf8(f.label));
+    } else if (f.items.size() > 0) {
+        auto* box = new QComboBox;
+        box->setEditable(f.kind != ParamKind::Index);
+        for (const char* t : f.items)
+            box->addItem(QString::fromUtf8(t));
+        if (f.kind == ParamKind::Index)
+            box->setCurrentIndex(0);
+        else
+            box->setEditText(QString::fromUtf8(f.defaultValue));
+        w = box;
+    } else {
+        w = new QLineEdit(QString::fromUtf8(f.defaultValue));
+    }
+    w->setObjectName(QLatin1String(f.key));
+    return w;
+}
 
 QString rowText(TClientDataSet& ds, const char* name)
 {
@@ -218,6 +327,22 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
     radioGroup(QStringLiteral("单据扣重进位模式"), rgpTareRasureMode);
     ConBook->addTab(tsDecimal, QStringLiteral("小数位数"));
 
+    QFormLayout* fieldPages[] = {sys, nullptr, nullptr, nullptr};
+    const char* extraPages[] = {nullptr, "报警设置", "支付接口", "微信端"};
+    std::array<QWidget*, 4> pageWidgets{tsSystem, nullptr, nullptr, nullptr};
+    for (int i = 1; i < 4; ++i) {
+        pageWidgets[size_t(i)] = new QWidget;
+        fieldPages[i] = new QFormLayout(pageWidgets[size_t(i)]);
+    }
+    for (const ParamField& f : kParamFields) {
+        QWidget* w = newParamControl(f);
+        if (f.kind == ParamKind::Check)
+            fieldPages[f.page]->addRow(w);
+        else
+            fieldPages[f.page]->addRow(QString::fromUtf8(f.label), w);
+    }
+    ConBook->insertTab(ConBook->indexOf(tsDecimal) + 1, pageWidgets[1], QString::fromUtf8(extraPages[1]));
+
     const char* gridNames[] = {"Input_Grid", "Query_Grid", "Other_Grid"};
     const char* pageNames[] = {"录单配置", "查账配置", "其它配置"};
     for (int i = 0; i < 3; ++i) {
@@ -229,6 +354,22 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid](int row, int) { ToggleOption(grid, row); });
         ConBook->addTab(page, QString::fromUtf8(pageNames[i]));
     }
+    ConBook->addTab(pageWidgets[2], QString::fromUtf8(extraPages[2]));
+    ConBook->addTab(pageWidgets[3], QString::fromUtf8(extraPages[3]));
+    // Positions are set up only while they are in use.
+    if (auto* usePos = findChild<QCheckBox*>(QStringLiteral("UsePos")))
+        connect(usePos, &QCheckBox::toggled, this, [this](bool on) {
+            if (m_booksOpen)
+                return;
+            for (const char* key : {"PosSimpleMode", "PosMode", "PosName"})
+                if (auto* w = findChild<QWidget*>(QLatin1String(key)))
+                    w->setEnabled(on);
+        });
+    if (auto* posMode = findChild<QComboBox*>(QStringLiteral("PosMode")))
+        connect(posMode, &QComboBox::activated, this, [this, posMode](int) {
+            if (auto* name = findChild<QLineEdit*>(QStringLiteral("PosName")))
+                name->setText(posMode->currentText());
+        });
     SetupIDGrid = new QTableWidget(0, 4, this);
     SetupIDGrid->setObjectName(QStringLiteral("SetupIDGrid"));
     SetupIDGrid->hide();
@@ -291,6 +432,10 @@ bool TfrmSystemConfig::LoadSettings()
             if (QAbstractButton* b = g->button(value.toInt()))
                 b->setChecked(true);
         }
+        for (const ParamField& f : kParamFields)
+            if (name == QLatin1String(f.key))
+                if (auto* w = findChild<QWidget*>(name))
+                    showParamValue(w, f, value);
         for (size_t i = 0; i < DecimalEdits.size(); ++i)
             if (name == QLatin1String(kDecimalKeys[i].key))
                 DecimalEdits[i]->setText(value);
@@ -312,8 +457,12 @@ bool TfrmSystemConfig::LoadSettings()
         CostMode_Box->setCurrentIndex(0);
         CostMode_Box->setEnabled(false);
     }
-    if (GetSysParam(QStringLiteral("INIOVER"), QString()).trimmed() == QLatin1String("1"))
+    m_booksOpen = GetSysParam(QStringLiteral("INIOVER"), QString()).trimmed() == QLatin1String("1");
+    const bool usePos = findChild<QCheckBox*>(QStringLiteral("UsePos"))->isChecked();
+    if (m_booksOpen)
         CostMode_Box->setEnabled(false);
+    for (const char* key : {"UsePos", "PosSimpleMode", "PosMode", "PosName"})
+        findChild<QWidget*>(QLatin1String(key))->setEnabled(!m_booksOpen && (usePos || QLatin1String(key) == QLatin1String("UsePos")));
 
     return ShowResultCodeMessage(
         SrvQueryBasicTable(GetUserID(), GetCompanyID(), QStringLiteral("AAAAAFQ Order By [Order]"), *m_options));
@@ -419,6 +568,9 @@ void TfrmSystemConfig::writeParams()
                        QString::fromUtf8(kFixKeys[i].description));
     SrvSetSysParam(QStringLiteral("BillRasureMode"), QString::number(rgpBillRasureMode->checkedId()), QStringLiteral("单据金额进位模式"));
     SrvSetSysParam(QStringLiteral("TareRasureMode"), QString::number(rgpTareRasureMode->checkedId()), QStringLiteral("单据扣重进位模式"));
+    for (const ParamField& f : kParamFields)
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(f.key)))
+            SrvSetSysParam(QLatin1String(f.key), paramValue(w, f), QString::fromUtf8(f.description));
     // The date of the last backup is set once, on the first save.
     if (GetSysParam(QStringLiteral("LastBakupDate"), QString()).trimmed().isEmpty())
         SrvSetSysParam(QStringLiteral("LastBakupDate"), GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("上次备份时间"));

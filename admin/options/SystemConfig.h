@@ -62,6 +62,7 @@ protected:
 
 private:
     TClientDataSet* m_options; // the option rows LoadSettings prepared
+    bool m_booksOpen = false;  // the costing and position set-up is fixed once the books are open
     bool checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message);
     void writeCompany();
     void writeParams();

@@ -6,6 +6,7 @@
 #include "admin/options/SystemConfig.h"
 #include "core/forms/MessageForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -181,6 +182,50 @@ TEST_F(SystemConfigDialog, FieldsAndTheCostingMethodAreWrittenAndReadBack)
     ASSERT_TRUE(LoadSysParams());
     open();
     EXPECT_EQ(window->CostMode_Box->currentIndex(), -1) << "an unknown stored method selects nothing";
+}
+
+TEST_F(SystemConfigDialog, PageParametersAreWrittenInTheirFormAndPositionsFollowTheirSwitch)
+{
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = 'False' WHERE SubName = 'UsePos'"));
+    ASSERT_TRUE(LoadSysParams());
+    open();
+    auto* usePos = window->findChild<QCheckBox*>(QStringLiteral("UsePos"));
+    auto* posName = window->findChild<QLineEdit*>(QStringLiteral("PosName"));
+    auto* posMode = window->findChild<QComboBox*>(QStringLiteral("PosMode"));
+    ASSERT_TRUE(usePos && posName && posMode);
+    EXPECT_FALSE(posName->isEnabled()) << "positions not in use";
+    usePos->setChecked(true);
+    EXPECT_TRUE(posName->isEnabled());
+    EXPECT_TRUE(posMode->isEnabled());
+    posMode->setCurrentIndex(1);
+    emit posMode->activated(1);
+    EXPECT_EQ(posName->text(), QStringLiteral("供应商")) << "the mode names the positions";
+
+    window->findChild<QLineEdit*>(QStringLiteral("ServeRate"))->setText(QStringLiteral("12.50"));
+    window->findChild<QLineEdit*>(QStringLiteral("BuyOrderWarnDay"))->setText(QStringLiteral("x"));
+    window->findChild<QLineEdit*>(QStringLiteral("PAY_WeiXinMchID"))->setText(QStringLiteral("1900000109"));
+    window->findChild<QComboBox*>(QStringLiteral("BillFigureMode"))->setCurrentIndex(2);
+    window->findChild<QComboBox*>(QStringLiteral("WeiXinOrderTimeLimit"))->setEditText(QStringLiteral("6"));
+    ScopedMessageAnswers shown;
+    window->OK_Button->click();
+    EXPECT_TRUE(shown.texts().isEmpty()) << shown.texts().join(u'|').toStdString();
+    const std::pair<const char*, const char*> want[] = {{"UsePos", "True"},       {"PosMode", "1"},          {"PosName", "供应商"},
+                                                        {"ServeRate", "12.5"},    {"BuyOrderWarnDay", "0"},  {"PAY_WeiXinMchID", "1900000109"},
+                                                        {"BillFigureMode", "2"},  {"WeiXinOrderTimeLimit", "6"},
+                                                        {"PAY_AliBaKeyFile", "rsa_private_key.pem"}};
+    for (const auto& [key, value] : want)
+        EXPECT_EQ(param(key), QString::fromUtf8(value)) << key;
+    EXPECT_EQ(SessionSettings().PosName, QStringLiteral("供应商")) << "the session takes the new term";
+    EXPECT_EQ(SessionSettings().BillFigureMode, 2);
+
+    // Once the books are open the positions and the costing are fixed.
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+    ASSERT_TRUE(LoadSysParams());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("UsePos"))->isEnabled());
+    EXPECT_FALSE(window->findChild<QLineEdit*>(QStringLiteral("PosName"))->isEnabled());
+    EXPECT_FALSE(window->CostMode_Box->isEnabled());
 }
 
 } // namespace
