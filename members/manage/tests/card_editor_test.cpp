@@ -1,0 +1,186 @@
+// The member card editor as a user drives it against the in-process server: a card issued with
+// its deposit and fee bills and the issue transaction, modified, and reissued under a new
+// number after which the old number no longer pays; refused input stores nothing.
+#include "members/manage/uEditBasicVIPCard.h"
+#include "members/manage/uEditCardAddMoney.h"
+
+#include "members/cards/MemberInputBox.h"
+
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/BillLookups.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "controls/grid/StringExGrid.h"
+#include "server/schema/Schema.h"
+#include "ManageFixture.h"
+
+#include <QtCore/QDate>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+using namespace ycb::members;
+
+namespace {
+
+QString ed(const char* text) { return QString::fromUtf8(text); }
+
+class CardEditor : public managetest::ManageTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startManage(QStringLiteral("cardeditor"), ed("发卡")));
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{"LongName", "会员甲"}}, &customer);
+        QString clerk;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{"LongName", "张三"}}, &clerk);
+        const QString year = QString::number(QDate::currentDate().year());
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '储值卡', 100, 1);"
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(2, '普卡', 100, 0);"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, HolderTel) VALUES(1, 2, 'E001', 0, '%1', '139');"
+            "INSERT INTO AAAAAFH(SubName, SubValue) VALUES('INIOVER', '1'), ('FiscalYear', '%2'), ('StartDate', '%2-01-01'), "
+            "('MemberCardUseIC', '2'), ('MemberCardCompanyID', 'YCB') ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue;")
+                                 .arg(customer, year)));
+        ASSERT_TRUE(LoadSysParams());
+        ycb::LoadSystemAccountIDs();
+    }
+
+    // Opens the editor in `mode`, lets `fill` type into it, picks the partner and the handler
+    // when asked, presses OK; the messages shown on the way. `newNumber` answers the reissue box.
+    QStringList run(QChar mode, const QString& cardNo, const std::function<void(TfrmEditBasicVIPCard&)>& fill, bool* saved = nullptr,
+                    const QString& newNumber = QString())
+    {
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                s->MainGrid->SetRow(1);
+                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                return;
+            }
+            if (auto* box = dynamic_cast<TfrmEditInputBox_Member*>(&d)) {
+                box->Edit1->setText(newNumber);
+                return box->ok_button->click();
+            }
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            if (fill)
+                fill(*w);
+            w->btnOK->click();
+            shown = answers.texts();
+        });
+        const bool r = ShowMemberCardEditor(cardNo, 1, mode, nullptr);
+        if (saved)
+            *saved = r;
+        return shown;
+    }
+    static void issueForm(TfrmEditBasicVIPCard& w, const char* number, const char* initial, const char* fee)
+    {
+        w.edtCardNO->setText(QLatin1String(number));
+        w.cbxCardType->setCurrentIndex(0); // 储值卡
+        w.edtHolderName->setText(ed("王五"));
+        w.VIPTel_Edit->setText(QStringLiteral("138"));
+        w.edtInitMoney->setText(QLatin1String(initial));
+        w.edtLargessSumTo->setText(QStringLiteral("10"));
+        w.edtCardFareSumTo->setText(QLatin1String(fee));
+        w.edtUserPassword->setText(QStringLiteral("123"));
+        w.edtPassWordAgin->setText(QStringLiteral("123"));
+        w.PickPartner();
+        w.PickPerson();
+    }
+    qint64 number(const QString& sql) { return scalar(sql).toLongLong(); }
+
+    QString customer;
+};
+
+TEST_F(CardEditor, IssueWithMoneyAndFeePostsBothBillsAndTheTransaction)
+{
+    bool saved = false;
+    EXPECT_EQ(run(QLatin1Char('A'), QString(), [](TfrmEditBasicVIPCard& w) { issueForm(w, "N100", "100", "20"); }, &saved),
+              QStringList{ed("恭喜你，发卡成功！")});
+    EXPECT_TRUE(saved);
+    const qint64 id = number(QStringLiteral("SELECT CardID FROM AAAAACW WHERE CardNo = 'N100'"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HolderName || '|' || ClientID || '|' || BalanceMoney FROM AAAAACW WHERE CardID = %1").arg(id)).toString(),
+              ed("王五|") + customer + QStringLiteral("|110.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillType) FROM (SELECT BillType FROM AAAAABG WHERE Draft = 2 ORDER BY BillID)")).toString(),
+              QStringLiteral("171,175"));
+    // The transaction names the receipt that carries the stored value.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Type || '/' || BillType || '/' || SaveSumTo FROM AAAAABV WHERE CardID = %1").arg(id)).toString(),
+              QStringLiteral("2/171/110.0"));
+}
+
+TEST_F(CardEditor, RefusedIssuesStoreNothing)
+{
+    const struct {
+        const char* what;
+        std::function<void(TfrmEditBasicVIPCard&)> change;
+        const char* message;
+    } cases[] = {
+        {"number taken", [](TfrmEditBasicVIPCard& w) { w.edtCardNO->setText(QStringLiteral("E001")); }, "此卡号已经存在,请选择其他的卡号！"},
+        {"phone taken", [](TfrmEditBasicVIPCard& w) { w.VIPTel_Edit->setText(QStringLiteral("139")); }, "会员电话重复,请重新输入！"},
+        {"empty number", [](TfrmEditBasicVIPCard& w) { w.edtCardNO->clear(); }, "卡号不能为空！"},
+        {"passwords differ", [](TfrmEditBasicVIPCard& w) { w.edtPassWordAgin->setText(QStringLiteral("124")); },
+         "【密码】和【确认新密码】不一致，请重新输入"},
+        {"no type", [](TfrmEditBasicVIPCard& w) { w.cbxCardType->setCurrentIndex(-1); }, "请选择会员卡类型！"},
+        {"same dates", [](TfrmEditBasicVIPCard& w) { w.dtCardEnd->setDate(w.dtCardBegin->date()); }, "有效止期必须大于签发日期!"},
+    };
+    for (const auto& k : cases) {
+        bool saved = true;
+        const QStringList shown = run(QLatin1Char('A'), QString(), [&](TfrmEditBasicVIPCard& w) {
+            issueForm(w, "N200", "50", "0");
+            k.change(w);
+        }, &saved);
+        EXPECT_FALSE(saved) << k.what;
+        EXPECT_EQ(shown.value(0), ed(k.message)) << k.what;
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABV")), 0);
+}
+
+TEST_F(CardEditor, ModifyAndReissueKeepTheCardAndRetireTheOldNumber)
+{
+    bool saved = false;
+    run(QLatin1Char('M'), QStringLiteral("E001"), [](TfrmEditBasicVIPCard& w) {
+        EXPECT_EQ(w.btnOK->text(), ed("保存"));
+        EXPECT_TRUE(w.edtCardNO->isReadOnly());
+        w.edtHolderName->setText(ed("赵六"));
+        w.PickPerson();
+    }, &saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HolderName FROM AAAAACW WHERE CardID = 1")).toString(), ed("赵六"));
+
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET CardState = 2 WHERE CardID = 1")));
+    EXPECT_EQ(run(QLatin1Char('B'), QStringLiteral("E001"), [](TfrmEditBasicVIPCard& w) { w.PickPerson(); }, &saved,
+                  QStringLiteral("E001")),
+              QStringList{ed("卡号已经存在,请选择其他的卡号！")});
+    EXPECT_FALSE(saved);
+    run(QLatin1Char('B'), QStringLiteral("E001"), [](TfrmEditBasicVIPCard& w) { w.PickPerson(); }, &saved, QStringLiteral("E009"));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CardNo || '|' || CardState FROM AAAAACW WHERE CardID = 1")).toString(), QStringLiteral("E009|0"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+
+    // The old number cannot take a top-up any more: the top-up finds no card under it.
+    QStringList topUp;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* w = dynamic_cast<TfrmEditCardAddMoney*>(&d);
+            ASSERT_TRUE(w);
+            ScopedMessageAnswers answers;
+            w->edtCardNo->setText(QStringLiteral("E001"));
+            w->ReadCardNo->click();
+            topUp = answers.texts();
+            w->Cance_Botton->click();
+        });
+        ShowCardAddMoney(1);
+    }
+    EXPECT_FALSE(topUp.isEmpty());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABV")), 0);
+}
+
+} // namespace

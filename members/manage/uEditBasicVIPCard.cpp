@@ -1,0 +1,738 @@
+// 编辑会员卡资料. Every check that guards the books is repeated by the server's card save; the
+// client's checks give the user the message first and store nothing.
+#include "members/manage/uEditBasicVIPCard.h"
+
+#include "members/cards/CardMoneyBills.h"
+#include "members/cards/MemberCardData.h"
+#include "members/cards/MemberInputBox.h"
+#include "members/cards/MemberPrices.h"
+
+#include "bills/framework/BillFrameCalls.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
+#include "core/login/Rights.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/BaseRecord.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "online/sms/uEditSMSSendSmall.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ycb::members {
+
+namespace cardeditor {
+
+enum : int { kSrvMemberCardLists = 1196, kSrvSaveMemberCard = 1027 };
+
+void warn(const QString& caption, const QString& text)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myok"), answer, QStringLiteral("Warning"));
+}
+
+bool ask(const QString& caption, const QString& text)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myokcancel"), answer, QStringLiteral("Question"));
+    return answer == QLatin1String("myok");
+}
+
+QString field(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+qint64 count(const QString& sql)
+{
+    TClientDataSet ds;
+    if (!OpenMemberDataSet(ds, sql) || ds.RecordCount() == 0)
+        return 0;
+    ds.First();
+    return field(ds, "c").toLongLong();
+}
+
+bool cardNumberExists(const QString& cardNo)
+{
+    return count(QStringLiteral("SELECT count(*) as c FROM AAAAACW WHERE CardNo=%1").arg(CardSqlText(cardNo))) > 0;
+}
+
+bool holderPhoneExists(int cardId, const QString& tel)
+{
+    if (SysOption(165) || tel.isEmpty())
+        return false;
+    return count(QStringLiteral("SELECT count(*) as c FROM AAAAACW WHERE CardID<>%1 And HolderTel<>'' And HolderTel=%2")
+                     .arg(cardId)
+                     .arg(CardSqlText(tel)))
+           > 0;
+}
+
+const char* const kLunarMonths[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "冬月", "腊月"};
+const char* const kLunarDayTens[] = {"初", "十", "廿", "三"};
+const char* const kLunarDigits[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+
+QStringList lunarDays()
+{
+    QStringList days;
+    for (int d = 1; d <= 30; ++d) {
+        if (d == 10)
+            days << QStringLiteral("初十");
+        else if (d == 20)
+            days << QStringLiteral("二十");
+        else if (d == 30)
+            days << QStringLiteral("三十");
+        else
+            days << QString::fromUtf8(kLunarDayTens[d / 10]) + QString::fromUtf8(kLunarDigits[d % 10 - 1]);
+    }
+    return days;
+}
+
+} // namespace cardeditor
+
+using namespace cardeditor;
+
+TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(parent), m_types(new TClientDataSet)
+{
+    setObjectName(QStringLiteral("frmEditBasicVIPCard"));
+    setWindowTitle(QStringLiteral("编辑会员卡资料"));
+    Main_GroupBox = new QGroupBox(QStringLiteral("基本信息"), this);
+    Main_GroupBox2 = new QGroupBox(QStringLiteral("相关信息"), this);
+    auto* basic = new QFormLayout(Main_GroupBox);
+    auto* more = new QFormLayout(Main_GroupBox2);
+    const auto edit = [this](QFormLayout* form, const char* name, const char* label, int most) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        if (most > 0)
+            e->setMaxLength(most);
+        form->addRow(QString::fromUtf8(label), e);
+        return e;
+    };
+    const auto combo = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->addItems(items);
+        return c;
+    };
+    const auto date = [this](QFormLayout* form, const char* name, const char* label) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(QLatin1String(name));
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+        form->addRow(QString::fromUtf8(label), d);
+        return d;
+    };
+    edtCardNO = edit(basic, "edtCardNO", "会员卡号", 18);
+    cbxCardType = combo("cbxCardType", {});
+    basic->addRow(QStringLiteral("会员类型"), cbxCardType);
+    edtHolderName = edit(basic, "edtHolderName", "会员姓名", 66);
+    VIPTel_Edit = edit(basic, "VIPTel_Edit", "会员电话", 66);
+    edtHolderID = edit(basic, "edtHolderID", "证件号码", 18);
+    cbxHolderSex = combo("cbxHolderSex", {QStringLiteral("男"), QStringLiteral("女")});
+    basic->addRow(QStringLiteral("会员性别"), cbxHolderSex);
+    cbxHolderRank = combo("cbxHolderRank", {QStringLiteral("一级"), QStringLiteral("二级"), QStringLiteral("三级")});
+    cbxHolderRank->setEditable(true);
+    basic->addRow(QStringLiteral("会员等级"), cbxHolderRank);
+    dtpBirthday = date(basic, "dtpBirthday", "会员生日");
+    QStringList years;
+    for (int y = 1920; y <= 2017; ++y)
+        years << QString::number(y);
+    QStringList months;
+    for (const char* m : kLunarMonths)
+        months << QString::fromUtf8(m);
+    cbxNLYear = combo("cbxNLYear", years);
+    cbxNLMonth = combo("cbxNLMonth", months);
+    cbxNLDay = combo("cbxNLDay", lunarDays());
+    cbxIsBirthLunar = new QCheckBox(QStringLiteral("按农历生日提醒"), this);
+    auto* lunar = new QHBoxLayout;
+    lunar->addWidget(cbxNLYear);
+    lunar->addWidget(cbxNLMonth);
+    lunar->addWidget(cbxNLDay);
+    lunar->addWidget(cbxIsBirthLunar);
+    basic->addRow(QStringLiteral("农历生日"), lunar);
+    VIPAddress_Edit = edit(basic, "VIPAddress_Edit", "会员地址", 66);
+
+    dtCardBegin = date(more, "dtCardBegin", "发卡日期");
+    dtCardEnd = date(more, "dtCardEnd", "有效止期");
+    // A read-only text filled by its picker button.
+    const auto picked = [this, more](const char* name, const char* label, QLineEdit*& text, QToolButton*& button) {
+        text = new QLineEdit(this);
+        text->setObjectName(QLatin1String(name));
+        text->setReadOnly(true);
+        button = new QToolButton(this);
+        button->setText(QStringLiteral("..."));
+        auto* row = new QHBoxLayout;
+        row->addWidget(text);
+        row->addWidget(button);
+        more->addRow(QString::fromUtf8(label), row);
+    };
+    picked("edtAddress", "往来单位", edtAddress, btnPartner);
+    picked("edtPersonName", "经手人", edtPersonName, btnPerson);
+    edtCardFareSumTo = edit(more, "edtCardFareSumTo", "会　费", 0);
+    edtCardFareSumTo->setText(QStringLiteral("0"));
+    mmSammary = new QPlainTextEdit(this);
+    mmSammary->setObjectName(QStringLiteral("mmSammary"));
+    more->addRow(QStringLiteral("备　注"), mmSammary);
+    cbxCardStatus = combo("cbxCardStatus", {QStringLiteral("使用"), QStringLiteral("停用"), QStringLiteral("挂失")});
+    more->addRow(QStringLiteral("卡状态"), cbxCardStatus);
+    edtCardDiscount = edit(more, "edtCardDiscount", "卡折扣", 0);
+    edtCardDiscount->setEnabled(false);
+    cbxAutoDiscount = combo("cbxAutoDiscount", {QStringLiteral("否"), QStringLiteral("是")});
+    cbxAutoDiscount->setEnabled(false);
+    more->addRow(QStringLiteral("自动折扣"), cbxAutoDiscount);
+    edtInitMoney = new QLineEdit(QStringLiteral("0"), this);
+    edtInitMoney->setObjectName(QStringLiteral("edtInitMoney"));
+    lblInitMoney = new QLabel(QStringLiteral("初次充值金额"), this);
+    more->addRow(lblInitMoney, edtInitMoney);
+    edtLargessSumTo = edit(more, "edtLargessSumTo", "赠送", 0);
+    edtLargessSumTo->setText(QStringLiteral("0"));
+    edtLimitOverdrawMoney = edit(more, "edtLimitOverdrawMoney", "透支额度", 0);
+    edtLimitOverdrawMoney->setText(QStringLiteral("0"));
+    edtUserPassword = edit(more, "edtUserPassword", "密码", 30);
+    edtPassWordAgin = edit(more, "edtPassWordAgin", "确认密码", 30);
+    edtUserPassword->setEchoMode(QLineEdit::Password);
+    edtPassWordAgin->setEchoMode(QLineEdit::Password);
+    edtOperatorName = edit(more, "edtOperatorName", "　操作员", 0);
+    edtOperatorName->setReadOnly(true);
+    chkPreSale = new QCheckBox(QStringLiteral("预售"), this);
+    chkIcCard = new QCheckBox(QStringLiteral("读写"), this);
+    // Writing the card medium is not offered by this editor yet.
+    chkIcCard->setEnabled(false);
+
+    btnOK = new QPushButton(QStringLiteral("发卡"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnLots = new QPushButton(QStringLiteral("批量发卡"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkPreSale);
+    buttons->addWidget(chkIcCard);
+    buttons->addStretch();
+    buttons->addWidget(btnLots);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(Main_GroupBox);
+    groups->addWidget(Main_GroupBox2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(groups);
+    v->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (OkAction())
+            accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnLots, &QPushButton::clicked, this, [this] {
+        if (btnLots->text() != QLatin1String("读卡"))
+            return;
+        if (!LoadCardByNumber(edtCardNO->text().trimmed().isEmpty() ? CardNoToSave : edtCardNO->text().trimmed())) {
+            warn(QStringLiteral("错误！"), QStringLiteral("找不到该卡号或无权限，请检查卡号是否正确！"));
+            return;
+        }
+        if (LoadCardTypes()) {
+            SelectCardTypeByName(CardTypeName);
+            ApplyCardTypeKind();
+        }
+    });
+    connect(btnPartner, &QToolButton::clicked, this, [this] { PickPartner(); });
+    connect(btnPerson, &QToolButton::clicked, this, [this] { PickPerson(); });
+    connect(cbxCardType, &QComboBox::currentIndexChanged, this, [this] {
+        if (Mode != QLatin1Char('M') && Mode != QLatin1Char('R'))
+            ApplyCardTypeKind();
+        ShowCardTypeDiscount();
+    });
+
+    if (GetUserID() != QLatin1String("00000")) {
+        PersonID = GetUserID();
+        edtPersonName->setText(GetUserName());
+    }
+    edtOperatorName->setText(GetUserName());
+    const QDate today = QDate::currentDate();
+    dtpBirthday->setDate(today);
+    dtCardBegin->setDate(today);
+    dtCardEnd->setDate(today.addDays(1096));
+    FormCreate();
+}
+
+TfrmEditBasicVIPCard::~TfrmEditBasicVIPCard()
+{
+    delete m_types;
+}
+
+bool TfrmEditBasicVIPCard::SetupEditorMode()
+{
+    CompanyMark = GetSysParam(QStringLiteral("MemberCardCompanyID"), QString());
+    if (CompanyMark.trimmed().isEmpty())
+        return false;
+    if (Mode == QLatin1Char('B') || Mode == QLatin1Char('M'))
+        btnPartner->setEnabled(false);
+    if (Mode == QLatin1Char('A')) {
+        if (LoadCardTypes())
+            ApplyCardTypeKind();
+        return true;
+    }
+    if (Mode == QLatin1Char('M') || Mode == QLatin1Char('B')) {
+        btnOK->setText(Mode == QLatin1Char('M') ? QStringLiteral("保存") : QStringLiteral("补卡"));
+        btnLots->setText(QStringLiteral("读卡"));
+    }
+    if (LoadCardTypes() && LoadCardByNumber(CardNoToSave.trimmed())) {
+        SelectCardTypeByName(CardTypeName);
+        if (Mode == QLatin1Char('B')) {
+            cbxCardType->setEnabled(false);
+            Main_GroupBox2->setEnabled(true);
+            edtLargessSumTo->setEnabled(false);
+            edtInitMoney->setEnabled(false);
+            edtLimitOverdrawMoney->setEnabled(false);
+        }
+        ApplyCardTypeKind();
+    }
+    if (Mode != QLatin1Char('M') && Mode != QLatin1Char('B'))
+        setViewOnly();
+    return true;
+}
+
+void TfrmEditBasicVIPCard::setViewOnly()
+{
+    Main_GroupBox->setEnabled(false);
+    Main_GroupBox2->setEnabled(false);
+    btnLots->setEnabled(false);
+    btnOK->setEnabled(false);
+}
+
+bool TfrmEditBasicVIPCard::LoadCardTypes()
+{
+    m_types->Close();
+    try {
+        PullPrepared(AttachToServer(*m_types), QStringLiteral("BasicProvider"), [] {
+            return ResultCode(CallServer(kSrvMemberCardLists, {GetUserID(), GetCompanyID(), QStringLiteral("T"), 0, 0}));
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!m_types->Active() || m_types->RecordCount() == 0) {
+        warn(QStringLiteral("警告！"), QStringLiteral("没有录入会员卡的类型！"));
+        return false;
+    }
+    const QSignalBlocker block(cbxCardType);
+    cbxCardType->clear();
+    CardTypeIDs.clear();
+    for (m_types->First(); !m_types->Eof(); m_types->Next()) {
+        cbxCardType->addItem(field(*m_types, "MemberTypeName").trimmed());
+        CardTypeIDs << field(*m_types, "MemberTypeID").trimmed();
+    }
+    cbxCardType->setCurrentIndex(-1);
+    ShowCardTypeDiscount();
+    return true;
+}
+
+void TfrmEditBasicVIPCard::SelectCardTypeByName(const QString& name)
+{
+    const int i = cbxCardType->findText(name.trimmed());
+    if (i >= 0) {
+        const QSignalBlocker block(cbxCardType);
+        cbxCardType->setCurrentIndex(i);
+    }
+    ShowCardTypeDiscount();
+}
+
+void TfrmEditBasicVIPCard::ShowCardTypeDiscount()
+{
+    const int i = cbxCardType->currentIndex();
+    if (i < 0 || !m_types->Active() || i >= m_types->RecordCount()) {
+        edtCardDiscount->clear();
+        cbxAutoDiscount->setCurrentIndex(-1);
+        return;
+    }
+    m_types->SetRecNo(i + 1);
+    edtCardDiscount->setText(field(*m_types, "Discount").trimmed());
+    cbxAutoDiscount->setCurrentIndex(field(*m_types, "AutoDiscount").toInt() == 1 ? 1 : 0);
+}
+
+void TfrmEditBasicVIPCard::ApplyCardTypeKind()
+{
+    const int i = cbxCardType->currentIndex();
+    if (i < 0 || i >= CardTypeIDs.size())
+        return;
+    TClientDataSet ds;
+    if (!OpenMemberDataSet(ds, QStringLiteral("Select IsNull(IsSaveCard,0) As IsSaveCard,IsNull(MemberTypeName,'') As MemberTypeName "
+                                              "From AAAAACZ  Where MemberTypeID=%1 ")
+                                   .arg(CardSqlText(CardTypeIDs.at(i).trimmed()))))
+        return;
+    ds.First();
+    StoredValueType = ds.RecordCount() > 0 && field(ds, "IsSaveCard").toInt() == 1;
+    Main_GroupBox2->setTitle(StoredValueType ? QStringLiteral("储值卡充值") : QStringLiteral("相关信息"));
+    for (QWidget* w : {static_cast<QWidget*>(edtLargessSumTo), static_cast<QWidget*>(edtInitMoney),
+                       static_cast<QWidget*>(edtLimitOverdrawMoney), static_cast<QWidget*>(edtUserPassword),
+                       static_cast<QWidget*>(edtPassWordAgin)}) {
+        w->setVisible(StoredValueType);
+        if (auto* label = qobject_cast<QFormLayout*>(Main_GroupBox2->layout())->labelForField(w))
+            label->setVisible(StoredValueType);
+    }
+    if (!StoredValueType) {
+        edtLargessSumTo->setText(QStringLiteral("0"));
+        edtInitMoney->setText(QStringLiteral("0"));
+        edtLimitOverdrawMoney->setText(QStringLiteral("0"));
+        edtUserPassword->clear();
+        edtPassWordAgin->clear();
+    }
+    if (Mode != QLatin1Char('R')) {
+        btnOK->setEnabled(true);
+        btnLots->setEnabled(true);
+    }
+}
+
+bool TfrmEditBasicVIPCard::LoadCardByNumber(const QString& cardNo)
+{
+    if (cardNo.isEmpty())
+        return false;
+    TClientDataSet ds;
+    if (!OpenMemberDataSet(ds, QStringLiteral(" SELECT M.CardID, M.CardNo, M.MemberTypeID, M.CardState, M.HandOutDATE, M.ValidDATE, "
+                                              "M.HolderName, M.HolderID, M.HolderTEL, M.HolderADD, M.HolderBirth, M.HolderLunar, "
+                                              "M.IsBirthLunar, M.HolderSex, M.HolderRank, M.ClientID, M.Memo, M.LimitOverdrawMoney, "
+                                              "M.BalanceMoney, M.LargessSumTo, M.DirectSell, M.Password, M.CheckCode, "
+                                              "ISNULL(M.PersonID,'') AS PersonID, ISNULL(M.CardFareSumTo,0) AS CardFareSumTo, "
+                                              "T.MemberTypeName, ISNULL(c.LongName,'') AS LongName, ISNULL(P.LongName,'') AS PersonName "
+                                              "FROM AAAACHV(%1) M INNER JOIN  AAAAACZ T ON  M.MemberTypeID = T.MemberTypeID "
+                                              "LEFT OUTER JOIN  AAAAABY c ON M.ClientID = c.SelfID  LEFT JOIN AAAAADG P ON M.PersonID = P.SelfID "
+                                              " Where m.CardNO=%2")
+                                   .arg(CardSqlText(GetUserID()), CardSqlText(cardNo)))
+        || ds.RecordCount() == 0)
+        return false;
+    ds.First();
+    LoadedCardID = SavedCardID = field(ds, "CardID").toInt();
+    QString no = field(ds, "CardNo");
+    while (no.endsWith(QLatin1Char(' ')))
+        no.chop(1);
+    CardNoToSave = no;
+    edtCardNO->setText(no);
+    edtHolderName->setText(field(ds, "HolderName"));
+    VIPTel_Edit->setText(field(ds, "HolderTEL"));
+    edtHolderID->setText(field(ds, "HolderID"));
+    cbxHolderSex->setCurrentIndex(field(ds, "HolderSex").toInt() == 1 ? 1 : 0);
+    cbxHolderRank->setCurrentText(field(ds, "HolderRank"));
+    const auto setDate = [](QDateEdit* e, const QString& text) {
+        const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+        if (d.isValid())
+            e->setDate(d);
+    };
+    setDate(dtpBirthday, field(ds, "HolderBirth"));
+    setDate(dtCardBegin, field(ds, "HandOutDATE"));
+    setDate(dtCardEnd, field(ds, "ValidDATE"));
+    const QStringList lunar = field(ds, "HolderLunar").split(QLatin1Char('-'));
+    if (lunar.size() == 3) {
+        cbxNLYear->setCurrentText(lunar[0]);
+        cbxNLMonth->setCurrentText(lunar[1]);
+        cbxNLDay->setCurrentText(lunar[2]);
+    }
+    cbxIsBirthLunar->setChecked(field(ds, "IsBirthLunar").toInt() == 1);
+    VIPAddress_Edit->setText(field(ds, "HolderADD"));
+    ClientID = field(ds, "ClientID");
+    edtAddress->setText(field(ds, "LongName").trimmed());
+    PersonID = field(ds, "PersonID");
+    edtPersonName->setText(field(ds, "PersonName").trimmed());
+    edtCardFareSumTo->setText(RoundByKindText(4, field(ds, "CardFareSumTo").toDouble()));
+    mmSammary->setPlainText(field(ds, "Memo"));
+    cbxCardStatus->setCurrentIndex(qBound(0, field(ds, "CardState").toInt(), 2));
+    edtInitMoney->setText(RoundByKindText(3, field(ds, "BalanceMoney").toDouble()));
+    edtLargessSumTo->setText(field(ds, "LargessSumTo"));
+    edtLimitOverdrawMoney->setText(field(ds, "LimitOverdrawMoney"));
+    edtUserPassword->setText(field(ds, "Password").trimmed());
+    edtPassWordAgin->setText(field(ds, "Password").trimmed());
+    CheckCode = field(ds, "CheckCode");
+    CardTypeName = field(ds, "MemberTypeName");
+    lblInitMoney->setText(QStringLiteral("会员卡余额"));
+    for (QLineEdit* e : {edtLargessSumTo, edtCardFareSumTo, edtInitMoney, edtLimitOverdrawMoney})
+        e->setEnabled(false);
+    edtCardNO->setReadOnly(true);
+    chkPreSale->setChecked(field(ds, "DirectSell").trimmed() == QLatin1String("2"));
+    return true;
+}
+
+bool TfrmEditBasicVIPCard::ValidateCard(bool checkNumber, bool checkPhone)
+{
+    const QString caption = QStringLiteral("警告！");
+    const QString number = edtCardNO->text().trimmed();
+    if (Mode == QLatin1Char('A') && checkNumber && !number.isEmpty() && cardNumberExists(number)) {
+        warn(caption, QStringLiteral("此卡号已经存在,请选择其他的卡号！"));
+        return false;
+    }
+    if ((Mode == QLatin1Char('A') || Mode == QLatin1Char('M')) && checkPhone
+        && holderPhoneExists(LoadedCardID, VIPTel_Edit->text().trimmed())) {
+        warn(caption, QStringLiteral("会员电话重复,请重新输入！"));
+        return false;
+    }
+    if (checkNumber && number.isEmpty()) {
+        warn(caption, QStringLiteral("卡号不能为空！"));
+        return false;
+    }
+    if (edtAddress->text().trimmed().isEmpty()) {
+        warn(caption, QStringLiteral("所有人不能为空"));
+        return false;
+    }
+    if (edtPassWordAgin->isVisibleTo(this) && edtPassWordAgin->text().trimmed() != edtUserPassword->text().trimmed()) {
+        warn(caption, QStringLiteral("【密码】和【确认新密码】不一致，请重新输入"));
+        edtPassWordAgin->selectAll();
+        return false;
+    }
+    if (cbxCardType->currentIndex() < 0) {
+        warn(caption, QStringLiteral("请选择会员卡类型！"));
+        return false;
+    }
+    if (edtPersonName->text().trimmed().isEmpty()) {
+        warn(caption, QStringLiteral("经手人不能为空！"));
+        return false;
+    }
+    return true;
+}
+
+int TfrmEditBasicVIPCard::SaveCardRecord()
+{
+    const QString begin = dtCardBegin->date().toString(Qt::ISODate);
+    const QString end = dtCardEnd->date().toString(Qt::ISODate);
+    if (begin >= end) {
+        warn(QStringLiteral("提示"), QStringLiteral("有效止期必须大于签发日期!"));
+        return -1;
+    }
+    if (ParseFloat(edtInitMoney->text()) + ParseFloat(edtLargessSumTo->text()) < 0) {
+        warn(QStringLiteral("提示"), QStringLiteral("充值金额不能为负数!"));
+        return -1;
+    }
+    const int type = cbxCardType->currentIndex();
+    const QVariantList values = {GetUserID(), GetCompanyID(), QString(Mode), LoadedCardID, CardNoToSave, begin, end,
+                                 type >= 0 && type < CardTypeIDs.size() ? CardTypeIDs.at(type).trimmed() : QString(),
+                                 cbxCardStatus->currentIndex(), edtHolderName->text().trimmed(), edtHolderID->text().trimmed(),
+                                 VIPTel_Edit->text().trimmed(), dtpBirthday->date().toString(Qt::ISODate),
+                                 cbxNLYear->currentText() + QLatin1Char('-') + cbxNLMonth->currentText() + QLatin1Char('-') +
+                                     cbxNLDay->currentText(),
+                                 cbxIsBirthLunar->isChecked() ? 1 : 0, cbxHolderSex->currentText(), cbxHolderRank->currentText(),
+                                 VIPAddress_Edit->text().trimmed(), mmSammary->toPlainText().trimmed(), ClientID, 0,
+                                 QString::number(ParseFloat(edtLimitOverdrawMoney->text().trimmed())),
+                                 chkPreSale->isChecked() ? QStringLiteral("2") : QStringLiteral("1"), edtPassWordAgin->text(),
+                                 CheckCode, PersonID, ParseFloat(edtCardFareSumTo->text()), QVariant(), 0};
+    int result = -1;
+    try {
+        result = ResultCode(CallServer(kSrvSaveMemberCard, values));
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    if (result > 0) {
+        SavedCardID = result;
+        return result;
+    }
+    warn(QStringLiteral("警告！"), QStringLiteral("写入数据会员信息失败！！"));
+    return -1;
+}
+
+// The workstation counter of a posted bill's type moves on, so that the next bill of that type
+// takes the next number.
+void TfrmEditBasicVIPCard::stampCounter(int billType)
+{
+    SrvPrepareSQL(QStringLiteral("Update AAAACEH set CountMax=CountMax+1 where MachineNum = %1 And BillType=%2")
+                      .arg(CardSqlText(bills::frame::BillNumberPrefix()))
+                      .arg(billType));
+}
+
+bool TfrmEditBasicVIPCard::SaveCardBills(int& billType, int& billId)
+{
+    billType = 0;
+    billId = 0;
+    if (dtCardBegin->date() >= dtCardEnd->date()) {
+        warn(QStringLiteral("提示"), QStringLiteral("有效止期必须大于签发日期!"));
+        return false;
+    }
+    const double initial = ParseFloat(edtInitMoney->text());
+    const double gift = ParseFloat(edtLargessSumTo->text());
+    if (initial + gift < 0) {
+        warn(QStringLiteral("提示"), QStringLiteral("金额不能为负数!"));
+        return false;
+    }
+    if (Mode != QLatin1Char('A'))
+        return true;
+    CardIssueBill card;
+    card.cardId = SavedCardID;
+    card.cardNo = edtCardNO->text().trimmed();
+    card.partnerId = ClientID;
+    card.employeeId = PersonID;
+    card.departmentId = BranchID;
+    card.storedValueType = StoredValueType;
+    try {
+        if (StoredValueType && initial + gift > 0.00001) {
+            TClientDataSet accounts;
+            if (!CheckCardMoneyAccounts(accounts)) {
+                warn(QStringLiteral("提示信息"), QStringLiteral("零售单据必须先配置\"现金,银行,预收款\" 为 \"零售可用\"！"));
+                return false;
+            }
+            if (!SaveCardDepositBill(card, SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID")), QStringLiteral("【储值卡发卡收款】"),
+                                     171, initial, gift, 1, 2))
+                return false;
+            billType = 171;
+            billId = card.billId;
+            stampCounter(171);
+        }
+        const double fee = ParseFloat(edtCardFareSumTo->text());
+        if (fee > 0) {
+            if (!SaveCardFeeBill(card, SystemAccountID(QStringLiteral("ACCOUNT_SERVER_INCOME_ID")),
+                                 QStringLiteral("【购卡费用】 卡号：") + card.cardNo, 175, fee, 0, 0, 2))
+                return false;
+            // The issue transaction names the receipt that carries the stored value; the fee
+            // bill is named only when it is the one bill.
+            if (billId == 0) {
+                billType = 175;
+                billId = card.billId;
+            }
+            stampCounter(175);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool TfrmEditBasicVIPCard::OkAction()
+{
+    Result = false;
+    TClientDataSet branch;
+    GetEmployeeBranchID(branch, PersonID, BranchID);
+    if (Mode == QLatin1Char('B')) {
+        cbxCardStatus->setCurrentIndex(0);
+        QString number = CardNoToSave;
+        if (!ShowMemberInputBox(2, 0, QStringLiteral("新卡号录入"), QStringLiteral("请输入新的卡号："), number) || number.trimmed().isEmpty())
+            return false;
+        number = number.trimmed();
+        if (cardNumberExists(number)) {
+            warn(QStringLiteral("警告！"), QStringLiteral("卡号已经存在,请选择其他的卡号！"));
+            return false;
+        }
+        if (holderPhoneExists(LoadedCardID, VIPTel_Edit->text().trimmed())) {
+            warn(QStringLiteral("警告！"), QStringLiteral("会员电话重复,请重新输入！"));
+            return false;
+        }
+        edtCardNO->setText(number);
+        CardNoToSave = number;
+        if (SaveCardRecord() > 0)
+            return Result = true;
+        warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
+        return false;
+    }
+    if (Mode == QLatin1Char('M')) {
+        if (!ValidateCard(true, true))
+            return false;
+        int billType = 0, billId = 0;
+        if (SaveCardRecord() > 0 && SaveCardBills(billType, billId))
+            return Result = true;
+        warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
+        return false;
+    }
+    if (Mode != QLatin1Char('A'))
+        return Result = true;
+
+    const QString discount = edtCardDiscount->text().trimmed();
+    if (!SysOption(11) && !discount.isEmpty() && ParseFloat(discount) != 100
+        && !ask(QStringLiteral("提示信息"), QStringLiteral("此卡含有折扣，请启用系统配置中显示折扣功能才能生效！\r是否强制发卡？")))
+        return false;
+    CardNoToSave = edtCardNO->text().trimmed();
+    if (!ValidateCard(true, true))
+        return false;
+    int billType = 0, billId = 0;
+    TClientDataSet rows;
+    if (SaveCardRecord() <= 0) {
+        warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
+        return false;
+    }
+    if (!SaveCardBills(billType, billId)) {
+        // The bill steps have taken the card back where a bill failed to post.
+        try {
+            DeleteMemberCard(rows, CardNoToSave);
+        } catch (const std::exception&) {
+        }
+        warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
+        return false;
+    }
+    const double initial = ParseFloat(edtInitMoney->text());
+    const double gift = ParseFloat(edtLargessSumTo->text());
+    if (initial + gift > 0) {
+        CardTransaction t;
+        t.kind = 2;
+        t.billType = billType;
+        t.billId = billId;
+        t.cardId = SavedCardID;
+        t.partnerId = ClientID;
+        t.accountId = SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+        t.employeeId = PersonID;
+        t.gift = gift;
+        t.change = initial + gift;
+        const qint64 r = SrvMemberCardTransaction(t);
+        if (r < 0) {
+            ShowResultCodeMessage(int(r));
+            return false;
+        }
+    }
+    warn(QStringLiteral("提示"), QStringLiteral("恭喜你，发卡成功！"));
+    SendMemberCardSms(2, QString::number(SavedCardID), 4, 0, initial, gift);
+    return Result = true;
+}
+
+void TfrmEditBasicVIPCard::PickPartner()
+{
+    TBaseArray picks;
+    if (SelectBasic(QLatin1Char('B'), QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 0, picks) && !picks.isEmpty()) {
+        ClientID = picks.first().SelfID;
+        edtAddress->setText(picks.first().LongName);
+    }
+}
+
+void TfrmEditBasicVIPCard::PickPerson()
+{
+    TBaseArray picks;
+    if (SelectBasic(QLatin1Char('E'), QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 0, picks) && !picks.isEmpty()) {
+        PersonID = picks.first().SelfID;
+        edtPersonName->setText(picks.first().LongName);
+    }
+}
+
+void TfrmEditBasicVIPCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_S && event->modifiers() & Qt::ControlModifier) {
+        if (OkAction())
+            accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && Mode == QLatin1Char('R')) {
+        reject();
+        return;
+    }
+    TfrmBaseForm::keyPressEvent(event);
+}
+
+bool ShowMemberCardEditor(const QString& cardNo, int /*rowNumber*/, QChar mode, TClientDataSet* /*rows*/)
+{
+    if (!CanUseMemberCard(true))
+        return false;
+    TfrmEditBasicVIPCard editor;
+    editor.Mode = mode;
+    editor.CardNoToSave = cardNo;
+    if (!editor.SetupEditorMode())
+        return false;
+    ExecModal(editor);
+    return editor.Result;
+}
+
+} // namespace ycb::members

@@ -1,0 +1,74 @@
+#pragma once
+// TfrmEditBasicVIPCard (编辑会员卡资料): one member card issued (A), modified (M), reissued under
+// a new number after a loss (B) or viewed (R). The card row is written only by the server's
+// card save; the issue money moves through the issue bills and the card transaction.
+#include "core/forms/BaseForm.h"
+
+#include <QtCore/QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TClientDataSet;
+
+namespace ycb::members {
+
+class TfrmEditBasicVIPCard : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmEditBasicVIPCard(QWidget* parent = nullptr);
+    ~TfrmEditBasicVIPCard() override;
+
+    QLineEdit *edtCardNO, *edtHolderName, *VIPTel_Edit, *edtHolderID, *VIPAddress_Edit, *edtAddress, *edtPersonName,
+        *edtCardFareSumTo, *edtCardDiscount, *edtInitMoney, *edtLargessSumTo, *edtLimitOverdrawMoney, *edtUserPassword,
+        *edtPassWordAgin, *edtOperatorName;
+    QComboBox *cbxCardType, *cbxHolderSex, *cbxHolderRank, *cbxNLYear, *cbxNLMonth, *cbxNLDay, *cbxCardStatus, *cbxAutoDiscount;
+    QCheckBox *cbxIsBirthLunar, *chkPreSale, *chkIcCard;
+    QDateEdit *dtpBirthday, *dtCardBegin, *dtCardEnd;
+    QPlainTextEdit* mmSammary;
+    QGroupBox *Main_GroupBox, *Main_GroupBox2;
+    QLabel *lblInitMoney;
+    QToolButton *btnPartner, *btnPerson;
+    QPushButton *btnOK, *btnCancel, *btnLots;
+
+    bool Result = false;
+    QChar Mode = QLatin1Char('A');
+    QString CardNoToSave, CheckCode, ClientID, PersonID, BranchID, CompanyMark, CardTypeName;
+    int LoadedCardID = 0, SavedCardID = 0;
+    bool StoredValueType = false;
+    QStringList CardTypeIDs;
+
+    // The mode's loading chain; false when the editor must not open.
+    bool SetupEditorMode();
+    bool LoadCardTypes();
+    void SelectCardTypeByName(const QString& name);
+    void ShowCardTypeDiscount();
+    void ApplyCardTypeKind();
+    bool LoadCardByNumber(const QString& cardNo);
+    bool ValidateCard(bool checkNumber, bool checkPhone);
+    int SaveCardRecord();
+    bool SaveCardBills(int& billType, int& billId);
+    // The OK action of the mode; true when the dialog saved (and closes).
+    bool OkAction();
+    void PickPartner();
+    void PickPerson();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TClientDataSet* m_types;
+    void setViewOnly();
+    void stampCounter(int billType);
+};
+
+// Opens the editor modally; true when it saved. `rows` (may be null) is the caller's list.
+bool ShowMemberCardEditor(const QString& cardNo, int rowNumber, QChar mode, TClientDataSet* rows);
+
+} // namespace ycb::members
