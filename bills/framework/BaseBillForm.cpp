@@ -418,6 +418,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     MainGrid->setToolTip(QStringLiteral("明细数据"));
     MainGrid->BusinessMode = bmBillGrid;
     MainGrid->SetCreateLinkGrid(true);
+    MainGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MainGrid, &QWidget::customContextMenuRequested, this, &TfrmBaseBillForm::MainGridContextMenu);
     // A sort swaps two grid rows at a time: their row records swap with them.
     MainGrid->OnCustomSort = [this](QObject*, int, int row, int next) {
         if (row > 0 && next > 0 && size_t(std::max(row, next)) < BillRows.size())
@@ -1445,6 +1447,11 @@ TExEdit* TfrmBaseBillForm::NewHeaderEdit(QWidget* parent, const char* name, int 
         e->OnButtonClick = [onPick, e](QObject*) { onPick(e); };
     }
     e->installEventFilter(this);
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& pos) {
+        if (QMenu* m = HeaderReportMenu(e->property(TagProperty).toInt()); m && !m->isEmpty())
+            m->popup(e->mapToGlobal(pos));
+    });
     return e;
 }
 

@@ -243,6 +243,15 @@ public:
     int FindAdvanceReceiptRow() const;
     QString GetCaptionBase() const;
     static void CopyMenuItems(QMenu* target, QMenu* source);
+    // The related-report menus: for the goods cell of grid row `row`, or for the header edit of
+    // tag 2 (partner), 3 (warehouse), 4 (handler) or 7 (department); null for other tags.
+    // Rebuilt on each call into RelatedReportMenu.
+    QMenu* WareReportMenu(int row);
+    QMenu* HeaderReportMenu(int headerTag);
+    QMenu* RelatedReportMenu = nullptr;
+    // A right click on the detail grid: the goods report menu on the code and name cells, the
+    // grid's row menu elsewhere.
+    void MainGridContextMenu(const QPoint& pos);
     // Lays out the detail grid's columns for the bill type and grid mode.
     void InitBillGridColumns(int billType);
     // The detail grid as the row operations see it.

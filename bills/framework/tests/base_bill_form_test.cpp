@@ -3,10 +3,12 @@
 // the hooks, printing rights and the delete-row command.
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillRelatedReports.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/server/Prompt.h"
 #include "core/forms/ModalHook.h"
@@ -19,6 +21,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
@@ -917,3 +920,260 @@ TEST_F(BaseBillFormTest, HtmlExportWritesTheLinesWhereTheDialogSays)
 }
 
 } // namespace
+
+// ---- related-report menus of the goods cells and the header things
+
+namespace {
+
+// Records every opener call of the named reports while installed.
+class RecordedReportOpeners {
+public:
+    explicit RecordedReportOpeners(QStringList names) : m_names(std::move(names))
+    {
+        for (const QString& n : m_names)
+            ycb::bills::SetRelatedReportOpener(n, [this](const ycb::bills::RelatedReportCall& c) { calls.push_back(c); });
+    }
+    ~RecordedReportOpeners()
+    {
+        for (const QString& n : m_names)
+            ycb::bills::SetRelatedReportOpener(n, {});
+    }
+    std::vector<ycb::bills::RelatedReportCall> calls;
+
+private:
+    QStringList m_names;
+};
+
+const QStringList kEveryRelatedOpener = {
+    "ShowWareShelfLife", "ShowStockStatus", "ShowStockWareDistribute", "ShowLendBorrowStock", "ShowWarePriceManage",
+    "ShowStockCheckSheet", "ShowWareCustomerPrice", "ShowWareMultiNumber", "ShowStockWarning", "ShowWareSerialNo",
+    "ShowWareSaleStatList", "ShowSellAndBuyAnalyse", "ShowGoodsSaleStat", "ShowWareChangeList", "ShowSaleRanking",
+    "ShowWareWorkingDayReport", "ShowBillStatistics", "ShowConsignmentSettleStat", "ShowVirtualStock",
+    "ShowConsignmentStock", "ShowSerialNoStatus", "ShowWarePriceWave", "ShowSellWasteBook", "ShowSaleDistributeStat",
+    "ShowStockColorSizeDistribute", "ShowFareCourse", "ShowDraftBills", "ShowClientProfitStat",
+    "ShowSalePreferentialStat", "ShowAccountAging", "ShowClientReceiveAnalyse", "ShowClientReceivePay",
+    "ShowComeAndGoAnalyse", "ShowPersonnelReceivePay", "ShowPersonnelChargeStat", "ShowDepartmentSaleStat",
+    "ShowDepartmentFareDetail"};
+
+QStringList menuCaptions(const QMenu* m)
+{
+    QStringList out;
+    for (const QAction* a : m->actions())
+        if (!a->isSeparator())
+            out << a->text();
+    return out;
+}
+
+QAction* menuItem(const QMenu* m, const QString& caption)
+{
+    for (QAction* a : m->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(BaseBillFormTest, RelatedReportTagsCallTheirOpenerWithTheTablesArguments)
+{
+    using ycb::bills::RelatedMenu;
+    RecordedReportOpeners rec(kEveryRelatedOpener);
+    ycb::bills::RelatedReportTarget ware;
+    ware.billType = 115;
+    ware.id = QStringLiteral("00008");
+    ware.wareName = QStringLiteral("螺丝");
+    ware.wareCode = QStringLiteral("W8");
+    ware.clientId = QStringLiteral("C1");
+    auto thing = [](int billType, const QString& id) {
+        ycb::bills::RelatedReportTarget t;
+        t.billType = billType;
+        t.id = id;
+        return t;
+    };
+    auto wareOfType = [ware](int billType) {
+        ycb::bills::RelatedReportTarget t = ware;
+        t.billType = billType;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        RelatedMenu menu;
+        int tag;
+        ycb::bills::RelatedReportTarget target;
+        QString opener;
+        int right;
+        QStringList args;
+    };
+    const std::vector<Case> cases = {
+        {"stock status", RelatedMenu::Ware, 2, ware, "ShowStockStatus", 421, {"1", "K", "螺丝", "W8", "00008"}},
+        {"lent goods", RelatedMenu::Ware, 4, ware, "ShowLendBorrowStock", 427, {"9999999999", "0", "00008"}},
+        {"waiting repair", RelatedMenu::Ware, 36, ware, "ShowLendBorrowStock", 463, {"9999999997", "0", "00008"}},
+        {"price tracking names the partner", RelatedMenu::Ware, 8, ware, "ShowWareCustomerPrice", 522, {"00008", "C1"}},
+        {"lower alarm", RelatedMenu::Ware, 13, ware, "ShowStockWarning", 422, {"C", "1", "00008"}},
+        {"goods summary under 421", RelatedMenu::Ware, 29, ware, "ShowWareSaleStatList", 421, {"A", "00008"}},
+        {"bill statistics of a sale", RelatedMenu::Ware, 30, ware, "ShowBillStatistics", 434, {"115"}},
+        {"bill statistics of type 106", RelatedMenu::Ware, 30, wareOfType(106), "ShowBillStatistics", 459, {"106"}},
+        {"consignment settlement 152", RelatedMenu::Ware, 30, wareOfType(152), "ShowConsignmentSettleStat", 449, {"1"}},
+        {"consignment settlement 156", RelatedMenu::Ware, 30, wareOfType(156), "ShowConsignmentSettleStat", 450, {"2"}},
+        {"daily stat without an item", RelatedMenu::Ware, 19, ware, "ShowGoodsSaleStat", 445, {"M", "00008"}},
+        {"partner profit", RelatedMenu::Client, 5, thing(115, "C1"), "ShowClientProfitStat", 433, {"B", "C1", "0", "00000"}},
+        {"partner receivables", RelatedMenu::Client, 15, thing(115, "C1"), "ShowClientReceivePay", 438, {"B", "C1"}},
+        {"aging", RelatedMenu::Client, 13, thing(115, "C1"), "ShowAccountAging", 447, {"101", "C1"}},
+        {"handler sales", RelatedMenu::Employee, 3, thing(115, "E1"), "ShowClientProfitStat", 433, {"E", "E1", "0", "00000"}},
+        {"warehouse ranking", RelatedMenu::Stock, 5, thing(115, "00009"), "ShowSaleRanking", 494, {"K", "00009"}},
+        {"department expenses", RelatedMenu::Department, 3, thing(115, "D1"), "ShowDepartmentFareDetail", 452, {"D1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.calls.clear();
+        ASSERT_TRUE(ycb::bills::RunRelatedReport(c.menu, c.tag, c.target));
+        ASSERT_EQ(rec.calls.size(), 1u);
+        EXPECT_EQ(rec.calls[0].opener, c.opener);
+        EXPECT_EQ(rec.calls[0].rightNo, c.right);
+        EXPECT_EQ(rec.calls[0].args, c.args);
+    }
+    rec.calls.clear();
+    EXPECT_FALSE(ycb::bills::RunRelatedReport(RelatedMenu::Ware, 10, ware)) << "a tag outside the table does nothing";
+    EXPECT_FALSE(ycb::bills::RunRelatedReport(RelatedMenu::Department, 4, thing(115, "D1")));
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+TEST_F(BaseBillFormTest, RelatedJournalAndDraftsFilterByTheThingUnlessItIsBlank)
+{
+    using ycb::bills::RelatedMenu;
+    RecordedReportOpeners rec({"ShowFareCourse", "ShowDraftBills"});
+    struct Case {
+        const char* name;
+        RelatedMenu menu;
+        int tag;
+        QString id;
+        QString opener;
+        int right;
+        QString mode;
+        bool blank;
+        QString ware, client, person, stock, branch;
+        int filterType;
+    };
+    const std::vector<Case> cases = {
+        {"journal of a goods", RelatedMenu::Ware, 101, "00008", "ShowFareCourse", 405, "O", false, "00008", "", "", "", "", 115},
+        {"journal of an empty goods cell", RelatedMenu::Ware, 101, "", "ShowFareCourse", 405, "O", true, "", "", "", "", "", 0},
+        {"drafts of a partner", RelatedMenu::Client, 102, "C1", "ShowDraftBills", 401, "1", false, "", "C1", "", "", "", 115},
+        {"journal of a handler", RelatedMenu::Employee, 101, "E1", "ShowFareCourse", 405, "O", false, "", "", "E1", "", "", 115},
+        {"drafts of a warehouse", RelatedMenu::Stock, 102, "00009", "ShowDraftBills", 401, "1", false, "", "", "", "00009", "", 115},
+        {"journal of a department", RelatedMenu::Department, 101, "D1", "ShowFareCourse", 405, "O", false, "", "", "", "", "D1", 115},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.calls.clear();
+        ycb::bills::RelatedReportTarget t;
+        t.billType = 115;
+        t.id = c.id;
+        ASSERT_TRUE(ycb::bills::RunRelatedReport(c.menu, c.tag, t));
+        ASSERT_EQ(rec.calls.size(), 1u);
+        const auto& call = rec.calls[0];
+        EXPECT_EQ(call.opener, c.opener);
+        EXPECT_EQ(call.rightNo, c.right);
+        EXPECT_EQ(call.args, QStringList{c.mode});
+        EXPECT_EQ(call.blankId, c.blank);
+        EXPECT_EQ(call.filter.BillType, c.filterType);
+        EXPECT_EQ(call.filter.WareID, c.ware);
+        EXPECT_EQ(call.filter.ClientID, c.client);
+        EXPECT_EQ(call.filter.PersonID, c.person);
+        EXPECT_EQ(call.filter.StockID, c.stock);
+        EXPECT_EQ(call.filter.BranchID, c.branch);
+    }
+}
+
+TEST_F(BaseBillFormTest, RelatedReportRefusedWithoutItsRightsOpensNothing)
+{
+    using ycb::bills::RelatedMenu;
+    RecordedReportOpeners rec(kEveryRelatedOpener);
+    ycb::bills::RelatedReportTarget ware;
+    ware.billType = 115;
+    ware.id = QStringLiteral("00008");
+    struct Case {
+        const char* name;
+        int tag;
+        QString rights;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"lent goods without 427", 4, rightsText({{421, 1}}), false},
+        {"lent goods with 427", 4, rightsText({{427, 1}}), true},
+        {"summary without 431", 29, rightsText({{421, 1}, {432, 1}}), false},
+        {"summary without 421", 29, rightsText({{432, 1}, {431, 1}}), false},
+        {"summary with all three", 29, rightsText({{421, 1}, {432, 1}, {431, 1}}), true},
+        {"bill statistics without 434", 30, rightsText({{459, 1}}), false},
+    };
+    InstallMessageForms();
+    LoginContext().UserID = QStringLiteral("00001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginContext().RightsText = c.rights;
+        rec.calls.clear();
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(ycb::bills::RunRelatedReport(RelatedMenu::Ware, c.tag, ware), c.opens);
+        EXPECT_EQ(rec.calls.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(answers.texts().isEmpty(), c.opens) << "a refusal says why";
+    }
+    LoginContext().UserID = QStringLiteral("00000");
+}
+
+TEST_F(BaseBillFormTest, RightClickMenusByCellKindListTheInstalledReports)
+{
+    const int posted = addBill(2, QStringLiteral("XS-9"));
+    RecordedReportOpeners rec({"ShowStockStatus", "ShowLendBorrowStock", "ShowClientReceivePay", "ShowSaleRanking",
+                               "ShowFareCourse", "ShowDraftBills", "ShowDepartmentFareDetail"});
+    std::unique_ptr<TestBillForm> f(open(115, posted, QLatin1Char('D'), QLatin1Char('E')));
+    f->show();
+    ASSERT_EQ(f->ClientID, QStringLiteral("C1"));
+    f->PersonID = QStringLiteral("E1");
+    f->projectid = QStringLiteral("D1");
+
+    // The code cell of the goods row, clicked as the user does.
+    const QRect r = f->MainGrid->CellRect(1, 1);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, r.center(), f->MainGrid->viewport()->mapToGlobal(r.center()));
+    QApplication::sendEvent(f->MainGrid->viewport(), &click);
+    QMenu* ware = f->RelatedReportMenu;
+    ASSERT_NE(ware, nullptr);
+    EXPECT_TRUE(ware->isVisible());
+    EXPECT_EQ(menuCaptions(ware), (QStringList{"商品库存状况", "借出商品状况", "借进商品状况", "商品销售排行榜", "维修商品库存",
+                                               "待修商品库存", "经营历程查询", "草稿单据查询"}));
+    menuItem(ware, QStringLiteral("商品库存状况"))->trigger();
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0].args, (QStringList{"1", "K", "螺丝", "W8", "00008"}));
+    ware->hide();
+
+    // A right click elsewhere in the grid keeps the row menu.
+    QMenu* before = f->RelatedReportMenu;
+    const QRect qty = f->MainGrid->CellRect(f->MainGrid->GetColByColIndex(BillColumn(17)), 1);
+    QContextMenuEvent other(QContextMenuEvent::Mouse, qty.center(), f->MainGrid->viewport()->mapToGlobal(qty.center()));
+    QApplication::sendEvent(f->MainGrid->viewport(), &other);
+    EXPECT_EQ(f->RelatedReportMenu, before);
+    EXPECT_TRUE(f->GridPopupMenu->isVisible());
+    f->GridPopupMenu->hide();
+
+    struct Case {
+        int headerTag;
+        QStringList captions;
+        QString clicked;
+        QStringList args;
+    };
+    const std::vector<Case> cases = {
+        {2, {"客户销售排行榜", "单位应收应付", "经营历程查询", "草稿单据查询"}, "单位应收应付", {"B", "C1"}},
+        {4, {"职员销售排行榜", "经营历程查询", "草稿单据查询"}, "职员销售排行榜", {"E", "E1"}},
+        {3, {"仓库销售排行榜"}, "仓库销售排行榜", {"K", "00009"}},
+        {7, {"部门费用统计"}, "部门费用统计", {"D1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headerTag);
+        rec.calls.clear();
+        QMenu* m = f->HeaderReportMenu(c.headerTag);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(menuCaptions(m), c.captions);
+        menuItem(m, c.clicked)->trigger();
+        ASSERT_EQ(rec.calls.size(), 1u);
+        EXPECT_EQ(rec.calls[0].args, c.args);
+    }
+    EXPECT_EQ(f->HeaderReportMenu(6), nullptr) << "the account field has no report menu";
+}
