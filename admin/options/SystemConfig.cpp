@@ -18,6 +18,7 @@
 #include "core/forms/BaseForm.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTime>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -126,6 +127,10 @@ const ParamField kParamFields[] = {
     {"PosMode", 0, ParamKind::Index, "货位使用模式", "", "货位使用模式", {"货位", "供应商"}},
     {"PosName", 0, ParamKind::Text, "货位定制名称", "", "货位定制名称", {}},
     {"PrintSumField", 0, ParamKind::Text, "单据打印时使用合并列产生数据集", "", "单据时打印使用合并列产生数据集", {}},
+    {"AutoBackupDay", 0, ParamKind::Text, "是否使用系统自动备份", "", "自动备份",
+     {"不使用系统自动备份", "每次退出提示备份", "每天自动备份一次", "一周自动备份一次", "一月自动备份一次"}},
+    {"AutoBackupTime", 0, ParamKind::Text, "自动备份时间", "", "自动备份时间", {}},
+    {"AutoDelBackupDay", 0, ParamKind::Text, "是否使用自动删除备份", "", "自动删除备份", {"不使用自动删除备份", "自动删除一周前的备份", "自动删除一月前的备份"}},
     {"ClientReceivableUp", 0, ParamKind::Float, "客户默认应收上限", "0", "客户应收上限", {}},
     {"PAY_AliBaAppID", 2, ParamKind::Text, "支付宝企业ID(AppID)", "", "支付宝企业ID(AppID)", {}},
     {"PAY_AliBaKeyFile", 2, ParamKind::Text, "支付宝RSA私钥(Key)", "rsa_private_key.pem", "支付宝企业密匙(Key)", {}},
@@ -200,6 +205,20 @@ QWidget* newParamControl(const ParamField& f)
     w->setObjectName(QLatin1String(f.key));
     return w;
 }
+
+// A backup combo shows the number its chosen text stands for, as the closing backup reads it.
+QString backupNumber(const QString& text)
+{
+    static const std::pair<const char*, const char*> kNumbers[] = {
+        {"不使用系统自动备份", "-1"}, {"每次退出提示备份", "0"},   {"每天自动备份一次", "1"},      {"一周自动备份一次", "7"},
+        {"一月自动备份一次", "30"},   {"不使用自动删除备份", "0"}, {"自动删除一周前的备份", "7"}, {"自动删除一月前的备份", "30"}};
+    for (const auto& [item, number] : kNumbers)
+        if (text == QString::fromUtf8(item))
+            return QLatin1String(number);
+    return QString::number(ParseInt(text));
+}
+
+const char* const kVocations[] = {"通用行业", "科技行业", "钢材行业"};
 
 QString rowText(TClientDataSet& ds, const char* name)
 {
@@ -370,6 +389,47 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
             if (auto* name = findChild<QLineEdit*>(QStringLiteral("PosName")))
                 name->setText(posMode->currentText());
         });
+    tsVocation = new QWidget;
+    auto* vocation = new QVBoxLayout(tsVocation);
+    auto* vocationBox = new QGroupBox(QStringLiteral("软件行业性质"));
+    auto* vocationLay = new QVBoxLayout(vocationBox);
+    rgpVocation = new QButtonGroup(vocationBox);
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(kVocations[i]));
+        rgpVocation->addButton(r, i);
+        vocationLay->addWidget(r);
+    }
+    rgpVocation->button(0)->setChecked(true);
+    vocation->addWidget(vocationBox);
+    vocation->addStretch();
+    ConBook->insertTab(ConBook->indexOf(OptionGrids[2]->parentWidget()) + 1, tsVocation, QStringLiteral("行业配置"));
+    for (const char* key : {"AutoBackupDay", "AutoDelBackupDay"}) {
+        auto* box = findChild<QComboBox*>(QLatin1String(key));
+        connect(box, &QComboBox::activated, this, [box](int) { box->setEditText(backupNumber(box->currentText())); });
+    }
+    auto* backupTime = findChild<QLineEdit*>(QStringLiteral("AutoBackupTime"));
+    backupTime->setToolTip(QStringLiteral("此时间之后退出才备份"));
+    connect(backupTime, &QLineEdit::editingFinished, this, [backupTime] {
+        const QString t = backupTime->text().trimmed();
+        if (t.isEmpty() || QTime::fromString(t, QStringLiteral("H:mm")).isValid() || QTime::fromString(t, QStringLiteral("H:mm:ss")).isValid())
+            return;
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("你所输入的时间格式不正确，请重新输入，正确的格式如[17:00]！"),
+                        QStringLiteral("myok"), answer);
+        backupTime->setFocus();
+    });
+    connect(findChild<QCheckBox*>(QStringLiteral("PictureCompress")), &QCheckBox::clicked, this, [](bool on) {
+        if (on)
+            warn(QStringLiteral("不压缩图片，图片过大会使商品资料和报表。过慢或卡死，请谨慎选择！"));
+    });
+    connect(CostMode_Box, &QComboBox::activated, this, [](int item) {
+        if (item != 1)
+            return;
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"),
+                        QStringLiteral("如果您选择了加权平均算法，我们将在保存数据时为您自动的合并\r库存商品，如果您不想合并，请不要统一的使用加权平均算法！"),
+                        QStringLiteral("myok"), answer);
+    });
     SetupIDGrid = new QTableWidget(0, 4, this);
     SetupIDGrid->setObjectName(QStringLiteral("SetupIDGrid"));
     SetupIDGrid->hide();
@@ -431,6 +491,13 @@ bool TfrmSystemConfig::LoadSettings()
             QButtonGroup* g = name.startsWith(u'B') ? rgpBillRasureMode : rgpTareRasureMode;
             if (QAbstractButton* b = g->button(value.toInt()))
                 b->setChecked(true);
+        }
+        if (name == QLatin1String("UseVocation")) {
+            bool isNumber = false;
+            const int kind = value.trimmed().toInt(&isNumber);
+            if (QAbstractButton* b = rgpVocation->button(isNumber ? kind : 0))
+                b->setChecked(true);
+            m_loadedVocation = rgpVocation->checkedId();
         }
         for (const ParamField& f : kParamFields)
             if (name == QLatin1String(f.key))
@@ -525,6 +592,14 @@ std::array<int, 301> TfrmSystemConfig::OptionValues() const
     }
     if (v[100] == 1)
         v[9] = v[26] = 0;
+    // A changed trade kind resets the door-to-door service (17) and the reference quantities (24);
+    // the technology trade has the service.
+    const QString profile = AppInfo().IndustryCode;
+    if ((profile == QLatin1String("BZ") || profile == QLatin1String("CM")) && rgpVocation->checkedId() != m_loadedVocation) {
+        v[17] = v[24] = 0;
+        if (rgpVocation->checkedId() == 1)
+            v[17] = 1;
+    }
     return v;
 }
 
@@ -568,6 +643,9 @@ void TfrmSystemConfig::writeParams()
                        QString::fromUtf8(kFixKeys[i].description));
     SrvSetSysParam(QStringLiteral("BillRasureMode"), QString::number(rgpBillRasureMode->checkedId()), QStringLiteral("单据金额进位模式"));
     SrvSetSysParam(QStringLiteral("TareRasureMode"), QString::number(rgpTareRasureMode->checkedId()), QStringLiteral("单据扣重进位模式"));
+    const QString profile = AppInfo().IndustryCode;
+    const bool fixedTrade = profile == QLatin1String("FZ") || profile == QLatin1String("MY");
+    SrvSetSysParam(QStringLiteral("UseVocation"), QString::number(fixedTrade ? 2 : rgpVocation->checkedId()), QStringLiteral("软件行业性质"));
     for (const ParamField& f : kParamFields)
         if (QWidget* w = findChild<QWidget*>(QLatin1String(f.key)))
             SrvSetSysParam(QLatin1String(f.key), paramValue(w, f), QString::fromUtf8(f.description));
@@ -628,6 +706,9 @@ void TfrmSystemConfig::Execute()
 {
     if (DataModule1 && !DataModule1->IsOnline)
         OK_Button->setEnabled(false);
+    const QString profile = AppInfo().IndustryCode;
+    const bool tradePage = profile == QLatin1String("BZ") || profile == QLatin1String("CM");
+    ConBook->setTabVisible(ConBook->indexOf(tsVocation), tradePage);
     SetupGrids();
     QCoreApplication::processEvents();
     if (LoadSettings()) {

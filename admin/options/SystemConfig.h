@@ -42,6 +42,9 @@ public:
     std::array<QCheckBox*, 3> FixDecimalBoxes{};
     QButtonGroup* rgpBillRasureMode;
     QButtonGroup* rgpTareRasureMode;
+    // Trade page: 通用行业, 科技行业, 钢材行业.
+    QWidget* tsVocation;
+    QButtonGroup* rgpVocation;
 
     virtual void SetupGrids();
     virtual void LoadOptionGrids();
@@ -62,6 +65,7 @@ protected:
 
 private:
     TClientDataSet* m_options; // the option rows LoadSettings prepared
+    int m_loadedVocation = 0;
     bool m_booksOpen = false;  // the costing and position set-up is fixed once the books are open
     bool checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message);
     void writeCompany();

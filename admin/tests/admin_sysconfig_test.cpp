@@ -5,7 +5,10 @@
 #include "OpeningSetFixture.h"
 #include "admin/options/SystemConfig.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/AppInfo.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -226,6 +229,52 @@ TEST_F(SystemConfigDialog, PageParametersAreWrittenInTheirFormAndPositionsFollow
     EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("UsePos"))->isEnabled());
     EXPECT_FALSE(window->findChild<QLineEdit*>(QStringLiteral("PosName"))->isEnabled());
     EXPECT_FALSE(window->CostMode_Box->isEnabled());
+}
+
+TEST_F(SystemConfigDialog, AChangedTradeKindResetsItsOptionsAndBackupChoicesBecomeNumbers)
+{
+    exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" IN (17, 24)"));
+    ASSERT_TRUE(LoadSysOptions());
+    open();
+    EXPECT_FALSE(window->ConBook->isTabVisible(window->ConBook->indexOf(window->tsVocation))) << "the repair profile has no trade page";
+    auto* backup = window->findChild<QComboBox*>(QStringLiteral("AutoBackupDay"));
+    backup->setCurrentIndex(3);
+    emit backup->activated(3);
+    EXPECT_EQ(backup->currentText(), QStringLiteral("7"));
+    auto* time = window->findChild<QLineEdit*>(QStringLiteral("AutoBackupTime"));
+    {
+        ScopedMessageAnswers shown;
+        time->setText(QStringLiteral("25:70"));
+        emit time->editingFinished();
+        time->setText(QStringLiteral("17:00"));
+        emit time->editingFinished();
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("你所输入的时间格式不正确，请重新输入，正确的格式如[17:00]！")});
+    }
+    window->rgpVocation->button(2)->setChecked(true);
+    {
+        ScopedMessageAnswers shown;
+        window->OK_Button->click();
+    }
+    EXPECT_EQ(param("AutoBackupDay"), QStringLiteral("7"));
+    EXPECT_EQ(param("AutoBackupTime"), QStringLiteral("17:00"));
+    EXPECT_EQ(stored(17) + stored(24), 2) << "the trade kind does not reset options outside its profiles";
+
+    const QString profile = AppInfo().IndustryCode;
+    AppInfo().IndustryCode = QStringLiteral("BZ");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    EXPECT_TRUE(window->ConBook->isTabVisible(window->ConBook->indexOf(window->tsVocation)));
+    window->rgpVocation->button(1)->setChecked(true);
+    {
+        ScopedMessageAnswers shown;
+        window->OK_Button->click();
+    }
+    AppInfo().IndustryCode = profile;
+    EXPECT_EQ(param("UseVocation"), QStringLiteral("1"));
+    EXPECT_EQ(stored(17), 1) << "the technology trade has the door-to-door service";
+    EXPECT_EQ(stored(24), 0);
+    EXPECT_TRUE(SysOption(17));
+    EXPECT_FALSE(SysOption(24));
 }
 
 } // namespace
