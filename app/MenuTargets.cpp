@@ -7,7 +7,6 @@
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillRelatedReports.h"
-#include "bills/framework/BillRelatedReports.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/openings/uQueryIniDataImport.h"
@@ -53,11 +52,6 @@
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/receivables/uQueryDeptManageList.h"
 #include "queries/stock/StockStatus.h"
-#include "queries/stock/uQueryOrderStockRep.h"
-#include "queries/stock/uQueryStockColorSizeDistribute.h"
-#include "queries/stock/uQueryStockWare.h"
-#include "queries/stock/uQueryStockWareDistribute.h"
-#include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "queries/stock/uQueryOrderStockRep.h"
 #include "queries/stock/uQueryStockColorSizeDistribute.h"
 #include "queries/stock/uQueryStockWare.h"
@@ -166,53 +160,10 @@ void installBillRelatedReportOpeners()
     add("ShowDraftBills", [num, filterOf](const RelatedReportCall& c) { ShowDraftBills(c.rightNo, num(c, 0), filterOf(c), c.blankId); });
 }
 
-// The related-report menus of the bill windows call these openers by name with the right number
-// and the further arguments as text; an opener missing here leaves its item hidden.
-void installBillRelatedReportOpeners()
-{
-    using ycb::bills::RelatedReportCall;
-    auto add = [](const char* name, std::function<void(const RelatedReportCall&)> f) {
-        ycb::bills::SetRelatedReportOpener(QString::fromLatin1(name), std::move(f));
-    };
-    auto ch = [](const RelatedReportCall& c, int i) { return c.args.value(i).isEmpty() ? QChar() : c.args.value(i).at(0); };
-    auto num = [](const RelatedReportCall& c, int i) { return c.args.value(i).toInt(); };
-    auto filterOf = [](const RelatedReportCall& c) {
-        TFilterRecord f;
-        f.BillType = c.filter.BillType;
-        f.WareID = c.filter.WareID;
-        f.ClientID = c.filter.ClientID;
-        f.PersonID = c.filter.PersonID;
-        f.StockID = c.filter.StockID;
-        f.BranchID = c.filter.BranchID;
-        return f;
-    };
-    add("ShowWareShelfLife", [num](const RelatedReportCall& c) { ShowWareShelfLife(c.rightNo, c.args.value(0), num(c, 1)); });
-    add("ShowStockStatus", [num, ch](const RelatedReportCall& c) {
-        ShowStockStatus(c.rightNo, num(c, 0) != 0, ch(c, 1), c.args.value(4), c.args.value(3), c.args.value(2));
-    });
-    add("ShowStockWareDistribute", [ch](const RelatedReportCall& c) { ShowStockWareDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
-    add("ShowLendBorrowStock", [num](const RelatedReportCall& c) {
-        ShowLendBorrowStock(c.rightNo, c.args.value(0), num(c, 1) != 0, c.args.value(2));
-    });
-    add("ShowWarePriceManage", [](const RelatedReportCall& c) { ShowWarePriceManage(c.rightNo, c.args.value(0)); });
-    add("ShowStockCheckSheet", [num](const RelatedReportCall& c) { ShowStockCheckSheet(c.rightNo, num(c, 0), c.args.value(1)); });
-    add("ShowWareCustomerPrice", [](const RelatedReportCall& c) { ShowWareCustomerPrice(c.rightNo, c.args.value(0), c.args.value(1)); });
-    add("ShowStockWarning", [ch, num](const RelatedReportCall& c) { ShowStockWarning(c.rightNo, ch(c, 0), num(c, 1), c.args.value(2)); });
-    add("ShowSellAndBuyAnalyse", [ch](const RelatedReportCall& c) { ShowSellAndBuyAnalyse(c.rightNo, ch(c, 0), c.args.value(1)); });
-    add("ShowWareChangeList", [](const RelatedReportCall& c) { ShowWareChangeList(c.rightNo, c.args.value(0)); });
-    add("ShowVirtualStock", [](const RelatedReportCall& c) { ShowVirtualStock(c.rightNo, c.args.value(0)); });
-    add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
-    add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
-    add("ShowDepartmentFareDetail", [](const RelatedReportCall& c) { ShowDepartmentFareDetail(c.rightNo, c.args.value(0)); });
-    add("ShowFareCourse", [ch, filterOf](const RelatedReportCall& c) { ShowFareCourse(c.rightNo, ch(c, 0), filterOf(c), c.blankId); });
-    add("ShowDraftBills", [num, filterOf](const RelatedReportCall& c) { ShowDraftBills(c.rightNo, num(c, 0), filterOf(c), c.blankId); });
-}
-
 } // namespace
 
 void RegisterMenuTargets()
 {
-    installBillRelatedReportOpeners();
     installBillRelatedReportOpeners();
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoList"), showBasicInfoList);
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoSimpleList"), showBasicInfoSimpleList);
