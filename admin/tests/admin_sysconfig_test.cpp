@@ -277,4 +277,26 @@ TEST_F(SystemConfigDialog, AChangedTradeKindResetsItsOptionsAndBackupChoicesBeco
     EXPECT_FALSE(SysOption(24));
 }
 
+TEST_F(SystemConfigDialog, OfflineTheDialogCannotSaveAndAMissingBlockStopsTheSaving)
+{
+    dm->IsOnline = false;
+    open();
+    EXPECT_FALSE(window->OK_Button->isEnabled()) << "offline";
+    dm->IsOnline = true;
+    delete window.data();
+
+    // The blocks before the missing one are written; the dialog stays open.
+    exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0, NUMBER = 1 WHERE \"Order\" IN (7, 70); DELETE FROM AAAAAFQ WHERE \"Order\" BETWEEN 31 AND 60"));
+    ASSERT_TRUE(LoadSysOptions());
+    open();
+    ASSERT_NO_FATAL_FAILURE(tick(7));
+    ASSERT_NO_FATAL_FAILURE(tick(70));
+    ScopedMessageAnswers shown;
+    window->OK_Button->click();
+    EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("数据库中无记录！")});
+    EXPECT_TRUE(window && window->isVisible());
+    EXPECT_EQ(stored(7), 1);
+    EXPECT_EQ(stored(70), 0);
+}
+
 } // namespace
