@@ -69,18 +69,13 @@ bool isoDate(const QString& t)
     return t.size() == 10 && QDate::fromString(t, Qt::ISODate).isValid();
 }
 
-void saveMemberCard(Call& c)
+// The card of the editor's values under `typedNo`: the new CardID, the saved one, or a refusal.
+qint64 storeMemberCard(Call& c, const QString& typedNo)
 {
-    md::requireExactArgs(c, vResult + 1, "SrvSaveMemberCard");
-    c.requireOwnUser(vUser);
     const QString mode = c.text(vMode);
-    if (mode != QLatin1String("A") && mode != QLatin1String("M") && mode != QLatin1String("B"))
-        throw MethodError("malformed arguments: mode A, M or B expected");
-    md::requireRight(c, mode == QLatin1String("A") ? 320 : 323, 1);
-
-    const QString cardNo = editorText(c, vCardNo, 18, "the card number");
-    if (cardNo.isEmpty())
-        throw MethodError("malformed arguments: the card number is empty");
+    const QString cardNo = typedNo.trimmed();
+    if (cardNo.isEmpty() || cardNo.size() > 18)
+        throw MethodError("malformed arguments: a card number of 1 to 18 characters expected");
     const QString handOut = c.text(vHandOut).trimmed();
     const QString valid = c.text(vValid).trimmed();
     const QString birth = c.text(vBirth).trimmed();
@@ -110,18 +105,15 @@ void saveMemberCard(Call& c)
 
     sqlite3* h = c.handle();
     if (handOut >= valid) {
-        c.setResult(kBadDates);
-        return;
+        return kBadDates;
     }
     const qint64 type = c.arg(vType).toLongLong();
     if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAACZ WHERE MemberTypeID = ?"), {type}).toLongLong() == 0) {
-        c.setResult(kNoSuchType);
-        return;
+        return kNoSuchType;
     }
     if (partner.isEmpty()
         || store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID = ?"), {partner}).toLongLong() == 0) {
-        c.setResult(kNoSuchPartner);
-        return;
+        return kNoSuchPartner;
     }
     qint64 card = 0;
     if (mode != QLatin1String("A")) {
@@ -130,14 +122,12 @@ void saveMemberCard(Call& c)
                              {c.integer(vCardId)})
                    .toLongLong();
         if (card == 0) {
-            c.setResult(kNoSuchCard);
-            return;
+            return kNoSuchCard;
         }
     }
     // A number is never shared, whatever state its card is in: a reissue retires the old one.
     if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = ? AND CardID <> ?"), {cardNo, card}).toLongLong() > 0) {
-        c.setResult(kNumberTaken);
-        return;
+        return kNumberTaken;
     }
 
     const QVariant picture = c.arg(vPicture).isNull() ? QVariant(QString()) : QVariant(c.arg(vPicture).toByteArray());
@@ -171,7 +161,40 @@ void saveMemberCard(Call& c)
         if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAACW SET %1, PassWord = ? WHERE CardID = ?").arg(sets.join(QStringLiteral(", "))), binds))
             throw MethodError("the card could not be stored");
     }
-    c.setResult(card);
+    return card;
+}
+
+void saveMemberCard(Call& c)
+{
+    md::requireExactArgs(c, vResult + 1, "SrvSaveMemberCard");
+    c.requireOwnUser(vUser);
+    const QString mode = c.text(vMode);
+    if (mode != QLatin1String("A") && mode != QLatin1String("M") && mode != QLatin1String("B"))
+        throw MethodError("malformed arguments: mode A, M or B expected");
+    md::requireRight(c, mode == QLatin1String("A") ? 320 : 323, 1);
+    c.setResult(storeMemberCard(c, c.text(vCardNo)));
+}
+
+// The editor's 28 values (mode A; the fifth is not read), the card numbers one a line, var
+// result: the number of cards issued, or the first refusal, in which case no card is issued.
+void batchIssueMemberCards(Call& c)
+{
+    md::requireExactArgs(c, vResult + 2, "SrvBatchIssueMemberCards");
+    c.requireOwnUser(vUser);
+    if (c.text(vMode) != QLatin1String("A"))
+        throw MethodError("malformed arguments: a batch issues new cards (mode A)");
+    md::requireRight(c, 320, 1);
+    const QStringList numbers = c.text(vResult).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (numbers.isEmpty() || numbers.size() > 10000)
+        throw MethodError("malformed arguments: 1 to 10000 card numbers expected");
+    for (const QString& no : numbers) {
+        const qint64 r = storeMemberCard(c, no);
+        if (r <= 0) {
+            c.setResult(r); // a negative result takes back the cards issued before
+            return;
+        }
+    }
+    c.setResult(numbers.size());
 }
 
 } // namespace
@@ -183,6 +206,7 @@ namespace server {
 void registerCardEditorMethods()
 {
     Registry::instance().add({1027, QStringLiteral("SrvSaveMemberCard"), Access::Operator, Tx::Write, cardeditor::saveMemberCard});
+    Registry::instance().add({0, QStringLiteral("SrvBatchIssueMemberCards"), Access::Operator, Tx::Write, cardeditor::batchIssueMemberCards});
 }
 
 } // namespace server

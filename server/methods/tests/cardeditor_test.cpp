@@ -128,4 +128,30 @@ TEST_F(CardEditorSave, ReissueMovesTheCardToItsNewNumberAndTheOldOneCannotPay)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = 'OLD1'")), 0);
 }
 
+TEST_F(CardEditorSave, BatchIssueCreatesAllOrNone)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 500; ++i)
+        numbers << QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
+    const auto batch = [&](wire::Channel& ch, const QString& user, const QStringList& list) {
+        QVariantList v = values(user, "A", 0, QString());
+        v.insert(28, list.join(QLatin1Char('\n')));
+        return SessionTest::named(ch, QStringLiteral("SrvBatchIssueMemberCards"), v);
+    };
+    // One number of the list already issued: none of the 500 is.
+    ASSERT_GT(saved(values(kEditorAdmin, "A", 0, QStringLiteral("B0250"))), 0);
+    EXPECT_EQ(code(batch(*admin, kEditorAdmin, numbers)), -2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+    // A number twice in the list refuses the batch too.
+    EXPECT_EQ(code(batch(*admin, kEditorAdmin, {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D1")})), -2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+    // A clerk without the issue right issues nothing.
+    auto clerk = login(kEditorClerk, QStringLiteral("pw"));
+    EXPECT_FALSE(batch(*clerk, kEditorClerk, {QStringLiteral("D1")}).error.isEmpty());
+
+    numbers.removeAll(QStringLiteral("B0250"));
+    EXPECT_EQ(code(batch(*admin, kEditorAdmin, numbers)), 499);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo LIKE 'B%' AND HolderName = '张三' AND ClientID = '00001'")), 500);
+}
+
 } // namespace
