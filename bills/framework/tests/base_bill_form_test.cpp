@@ -11,6 +11,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/server/Prompt.h"
+#include "queries/receivables/uQueryClientReceivePay.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -1176,4 +1177,40 @@ TEST_F(BaseBillFormTest, RightClickMenusByCellKindListTheInstalledReports)
         EXPECT_EQ(rec.calls[0].args, c.args);
     }
     EXPECT_EQ(f->HeaderReportMenu(6), nullptr) << "the account field has no report menu";
+}
+
+TEST_F(BaseBillFormTest, PartnerMenuOpensTheReceivablesOfTheBillsPartner)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('C1', '00000', 'KH1', '东方五金')"));
+    const int posted = addBill(2, QStringLiteral("XS-7"));
+    // The opener as the application installs it.
+    ycb::bills::SetRelatedReportOpener(QStringLiteral("ShowClientReceivePay"), [](const ycb::bills::RelatedReportCall& c) {
+        ShowClientReceivePay(c.rightNo, c.args.value(0).at(0), c.args.value(1));
+    });
+    std::unique_ptr<TestBillForm> f(open(115, posted, QLatin1Char('D'), QLatin1Char('E')));
+    TExEdit* partner = f->NewHeaderEdit(f.get(), "Client_Edit", 2, [](TExEdit*) {});
+    f->show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), partner->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(partner, &click);
+    QMenu* menu = f->RelatedReportMenu;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QAction* item = menuItem(menu, QStringLiteral("单位应收应付"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ycb::bills::SetRelatedReportOpener(QStringLiteral("ShowClientReceivePay"), {});
+    QPointer<TfrmQueryClientReceivePay> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* q = qobject_cast<TfrmQueryClientReceivePay*>(w))
+            shown = q;
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown->RightNo, 438);
+    EXPECT_EQ(shown->Mode, QLatin1Char('B'));
+    EXPECT_EQ(shown->FilterValue, QStringLiteral("C1"));
+    bool listed = false;
+    for (int r = 1; r < shown->MainGrid->RowCount(); ++r)
+        for (int c = 0; c < shown->MainGrid->ColCount(); ++c)
+            listed = listed || shown->MainGrid->Cells(c, r) == QStringLiteral("东方五金");
+    EXPECT_TRUE(listed) << "the window lists the bill's partner";
+    delete shown.data();
 }
