@@ -2,6 +2,9 @@
 
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
+#include "core/lookup/BaseRecord.h"
+#include "core/lookup/RecordLookups.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "core/login/CoreCalls.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
@@ -316,6 +319,29 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
     sys->addRow(QStringLiteral("单据录入行数（2…999）"), edtBillRowCount);
     sys->addRow(QStringLiteral("销售单显示表格型备注（0为不显示）"), cbxMemoGridRowCount);
     sys->addRow(QStringLiteral("是否使用同一成本算法"), CostMode_Box);
+    auto pickerRow = [&](const QString& label, QLineEdit*& edit, void (TfrmSystemConfig::*click)(), QString TfrmSystemConfig::*id,
+                         QString TfrmSystemConfig::*shown) {
+        edit = new QLineEdit;
+        auto* button = new QPushButton(QStringLiteral("…"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit);
+        row->addWidget(button);
+        sys->addRow(label, row);
+        connect(button, &QPushButton::clicked, this, click);
+        QLineEdit* e = edit;
+        // Typing does not choose: leaving the edit shows the chosen name again, or clears the choice.
+        connect(edit, &QLineEdit::editingFinished, this, [this, e, id, shown] {
+            if (e->text().trimmed().isEmpty()) {
+                this->*id = QString();
+                this->*shown = QString();
+            }
+            e->setText(this->*shown);
+        });
+    };
+    pickerRow(QStringLiteral("门店对应的仓库"), MenKtypeEdit, &TfrmSystemConfig::MenKtypeEditButtonClick, &TfrmSystemConfig::MenStockID,
+              &TfrmSystemConfig::m_menStockName);
+    pickerRow(QStringLiteral("总部单位"), edtCenter, &TfrmSystemConfig::edtCenterButtonClick, &TfrmSystemConfig::CenterID,
+              &TfrmSystemConfig::m_centerName);
     ConBook->addTab(tsSystem, QStringLiteral("系统配置"));
 
     tsDecimal = new QWidget;
@@ -492,6 +518,10 @@ bool TfrmSystemConfig::LoadSettings()
             if (QAbstractButton* b = g->button(value.toInt()))
                 b->setChecked(true);
         }
+        if (name == QLatin1String("MenStockID"))
+            MenStockID = value;
+        else if (name == QLatin1String("CenterID"))
+            CenterID = value;
         if (name == QLatin1String("UseVocation")) {
             bool isNumber = false;
             const int kind = value.trimmed().toInt(&isNumber);
@@ -511,6 +541,14 @@ bool TfrmSystemConfig::LoadSettings()
                 FixDecimalBoxes[i]->setChecked(value.toLower() == QLatin1String("true"));
     }
     rows.Close();
+
+    m_menStockName = MenStockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), MenStockID);
+    m_centerName = CenterID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), CenterID);
+    MenKtypeEdit->setText(m_menStockName);
+    edtCenter->setText(m_centerName);
+    const QChar deploy = AppInfo().DeployMode;
+    MenKtypeEdit->setEnabled(deploy == QLatin1Char('m'));
+    edtCenter->setVisible(deploy != QLatin1Char('m') && deploy != QLatin1Char('j'));
 
     // A missing or malformed method counts as none; any other stored code leaves no selection.
     bool ok = false;
@@ -646,6 +684,12 @@ void TfrmSystemConfig::writeParams()
     const QString profile = AppInfo().IndustryCode;
     const bool fixedTrade = profile == QLatin1String("FZ") || profile == QLatin1String("MY");
     SrvSetSysParam(QStringLiteral("UseVocation"), QString::number(fixedTrade ? 2 : rgpVocation->checkedId()), QStringLiteral("软件行业性质"));
+    SrvSetSysParam(QStringLiteral("MenStockID"), MenStockID, QStringLiteral("门店仓库ID"));
+    const QChar deploy = AppInfo().DeployMode;
+    if (deploy != QLatin1Char('m') && deploy != QLatin1Char('j')) {
+        SrvSetSysParam(QStringLiteral("CenterID"), CenterID, QStringLiteral("总部单位ID"));
+        SrvSetSysParam(QStringLiteral("ShopID"), CenterID, QString());
+    }
     for (const ParamField& f : kParamFields)
         if (QWidget* w = findChild<QWidget*>(QLatin1String(f.key)))
             SrvSetSysParam(QLatin1String(f.key), paramValue(w, f), QString::fromUtf8(f.description));
@@ -730,6 +774,34 @@ void TfrmSystemConfig::OK_ButtonClick()
 }
 
 void TfrmSystemConfig::Close_ButtonClick() { close(); }
+
+void TfrmSystemConfig::MenKtypeEditButtonClick()
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('K'), QLatin1Char(' '), QString(), QString(), QString(), 0, 0, picks) || picks.isEmpty())
+        return;
+    MenStockID = picks.first().SelfID;
+    m_menStockName = picks.first().LongName;
+    MenKtypeEdit->setText(m_menStockName);
+}
+
+void TfrmSystemConfig::edtCenterButtonClick()
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('B'), QLatin1Char(' '), QString(), QString(), QString(), 0, 0, picks) || picks.isEmpty())
+        return;
+    // The head office supplies the shops from its warehouse.
+    if (ycb::GetFieldByID(QStringLiteral("AAAAABY"), picks.first().SelfID, QStringLiteral("StockID")).trimmed().isEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"),
+                        QStringLiteral("往来单位[") + picks.first().LongName + QStringLiteral("]没有选择对应仓库，不能设置为总部仓库！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    CenterID = picks.first().SelfID;
+    m_centerName = picks.first().LongName;
+    edtCenter->setText(m_centerName);
+}
 
 void TfrmSystemConfig::keyPressEvent(QKeyEvent* e)
 {

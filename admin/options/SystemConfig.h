@@ -37,6 +37,13 @@ public:
     QLineEdit* edtBillRowCount;
     QComboBox* cbxMemoGridRowCount;
     QComboBox* CostMode_Box;
+    // Pickers: the shown name in the edit, the chosen ID kept apart.
+    QLineEdit* MenKtypeEdit;
+    QLineEdit* edtCenter;
+    QString MenStockID;
+    QString CenterID;
+    void MenKtypeEditButtonClick();
+    void edtCenterButtonClick();
     // Decimals page: quantity, price, amount, discount, tax.
     std::array<QLineEdit*, 5> DecimalEdits{};
     std::array<QCheckBox*, 3> FixDecimalBoxes{};
@@ -65,6 +72,7 @@ protected:
 
 private:
     TClientDataSet* m_options; // the option rows LoadSettings prepared
+    QString m_menStockName, m_centerName; // what the picker edits show for their IDs
     int m_loadedVocation = 0;
     bool m_booksOpen = false;  // the costing and position set-up is fixed once the books are open
     bool checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message);

@@ -4,7 +4,10 @@
 // the costing method goes through the server.
 #include "OpeningSetFixture.h"
 #include "admin/options/SystemConfig.h"
+#include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "core/login/AppInfo.h"
 
 #include <QAbstractButton>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -297,6 +301,64 @@ TEST_F(SystemConfigDialog, OfflineTheDialogCannotSaveAndAMissingBlockStopsTheSav
     EXPECT_TRUE(window && window->isVisible());
     EXPECT_EQ(stored(7), 1);
     EXPECT_EQ(stored(70), 0);
+}
+
+TEST_F(SystemConfigDialog, AHeadOfficeWithoutWarehouseIsRefusedAndOneWithItIsStoredForCentreAndShop)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum, StockID) VALUES "
+                        "('0000100001', '00000', 'HQ1', '无仓总部', 0, ''), ('0000100002', '00000', 'HQ2', '有仓总部', 0, '00001')"));
+    open();
+    ASSERT_TRUE(window->edtCenter->isVisibleTo(window));
+    // Picks the partner of that name; the messages shown go to `texts`.
+    QStringList texts;
+    const auto pick = [&texts](const QString& name) {
+        return ScopedModalHook([name, &texts](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                texts << m->Lines().join(QString());
+                m->OkBtn->click();
+                return;
+            }
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s) << d.metaObject()->className();
+            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                for (int c = 0; c < s->MainGrid->ColCount(); ++c)
+                    if (s->MainGrid->GetGridCell(c, r) == name) {
+                        s->MainGrid->SetRow(r);
+                        QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                        return;
+                    }
+            ADD_FAILURE() << "no row " << name.toStdString();
+            d.reject();
+        });
+    };
+    {
+        auto hook = pick(QStringLiteral("无仓总部"));
+        window->edtCenterButtonClick();
+        EXPECT_EQ(texts, QStringList{QStringLiteral("往来单位[无仓总部]没有选择对应仓库，不能设置为总部仓库！")});
+        EXPECT_TRUE(window->CenterID.isEmpty());
+    }
+    texts.clear();
+    {
+        auto hook = pick(QStringLiteral("有仓总部"));
+        window->edtCenterButtonClick();
+    }
+    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_EQ(window->CenterID, QStringLiteral("0000100002"));
+    window->edtCenter->setText(QStringLiteral("随便"));
+    emit window->edtCenter->editingFinished();
+    EXPECT_EQ(window->edtCenter->text(), QStringLiteral("有仓总部")) << "typing does not choose";
+    ScopedMessageAnswers shown;
+    window->OK_Button->click();
+    EXPECT_EQ(param("CenterID"), QStringLiteral("0000100002"));
+    EXPECT_EQ(param("ShopID"), QStringLiteral("0000100002"));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(LoadSysParams());
+    open();
+    EXPECT_EQ(window->edtCenter->text(), QStringLiteral("有仓总部"));
+    window->edtCenter->clear();
+    emit window->edtCenter->editingFinished();
+    EXPECT_TRUE(window->CenterID.isEmpty()) << "an emptied edit clears the choice";
 }
 
 } // namespace
