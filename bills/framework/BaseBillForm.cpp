@@ -1447,11 +1447,19 @@ TExEdit* TfrmBaseBillForm::NewHeaderEdit(QWidget* parent, const char* name, int 
         e->OnButtonClick = [onPick, e](QObject*) { onPick(e); };
     }
     e->installEventFilter(this);
-    e->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& pos) {
-        if (QMenu* m = HeaderReportMenu(e->property(TagProperty).toInt()); m && !m->isEmpty())
+    // The partner, warehouse, handler and department fields offer their reports on a right
+    // click; with none installed the edit keeps its own menu.
+    if (tag == 2 || tag == 3 || tag == 4 || tag == 7) {
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& pos) {
+            QMenu* m = HeaderReportMenu(e->property(TagProperty).toInt());
+            if (!m || m->isEmpty()) {
+                m = e->createStandardContextMenu();
+                m->setAttribute(Qt::WA_DeleteOnClose);
+            }
             m->popup(e->mapToGlobal(pos));
-    });
+        });
+    }
     return e;
 }
 

@@ -1189,6 +1189,8 @@ TEST_F(BaseBillFormTest, PartnerMenuOpensTheReceivablesOfTheBillsPartner)
     });
     std::unique_ptr<TestBillForm> f(open(115, posted, QLatin1Char('D'), QLatin1Char('E')));
     TExEdit* partner = f->NewHeaderEdit(f.get(), "Client_Edit", 2, [](TExEdit*) {});
+    ASSERT_NE(f->edtBillNumber, nullptr);
+    EXPECT_EQ(f->edtBillNumber->contextMenuPolicy(), Qt::DefaultContextMenu) << "other fields keep the edit's own menu";
     f->show();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), partner->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(partner, &click);
