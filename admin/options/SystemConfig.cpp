@@ -319,14 +319,14 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
     sys->addRow(QStringLiteral("单据录入行数（2…999）"), edtBillRowCount);
     sys->addRow(QStringLiteral("销售单显示表格型备注（0为不显示）"), cbxMemoGridRowCount);
     sys->addRow(QStringLiteral("是否使用同一成本算法"), CostMode_Box);
-    auto pickerRow = [&](const QString& label, QLineEdit*& edit, void (TfrmSystemConfig::*click)(), QString TfrmSystemConfig::*id,
+    auto pickerRow = [this](QFormLayout* form, const QString& label, QLineEdit*& edit, void (TfrmSystemConfig::*click)(), QString TfrmSystemConfig::*id,
                          QString TfrmSystemConfig::*shown) {
         edit = new QLineEdit;
         auto* button = new QPushButton(QStringLiteral("…"));
         auto* row = new QHBoxLayout;
         row->addWidget(edit);
         row->addWidget(button);
-        sys->addRow(label, row);
+        form->addRow(label, row);
         connect(button, &QPushButton::clicked, this, click);
         QLineEdit* e = edit;
         // Typing does not choose: leaving the edit shows the chosen name again, or clears the choice.
@@ -338,10 +338,12 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
             e->setText(this->*shown);
         });
     };
-    pickerRow(QStringLiteral("门店对应的仓库"), MenKtypeEdit, &TfrmSystemConfig::MenKtypeEditButtonClick, &TfrmSystemConfig::MenStockID,
+    pickerRow(sys, QStringLiteral("门店对应的仓库"), MenKtypeEdit, &TfrmSystemConfig::MenKtypeEditButtonClick, &TfrmSystemConfig::MenStockID,
               &TfrmSystemConfig::m_menStockName);
-    pickerRow(QStringLiteral("总部单位"), edtCenter, &TfrmSystemConfig::edtCenterButtonClick, &TfrmSystemConfig::CenterID,
+    pickerRow(sys, QStringLiteral("总部单位"), edtCenter, &TfrmSystemConfig::edtCenterButtonClick, &TfrmSystemConfig::CenterID,
               &TfrmSystemConfig::m_centerName);
+    pickerRow(sys, QStringLiteral("开单快速建客户默认分类"), edtPhoneClientClass, &TfrmSystemConfig::edtPhoneClientClassButtonClick,
+              &TfrmSystemConfig::PhoneCreateClientID, &TfrmSystemConfig::m_phoneClassName);
     ConBook->addTab(tsSystem, QStringLiteral("系统配置"));
 
     tsDecimal = new QWidget;
@@ -399,6 +401,10 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid](int row, int) { ToggleOption(grid, row); });
         ConBook->addTab(page, QString::fromUtf8(pageNames[i]));
     }
+    pickerRow(fieldPages[2], QStringLiteral("支付宝科目"), edtAliBaAccount, &TfrmSystemConfig::edtAliBaAccountButtonClick,
+              &TfrmSystemConfig::AliBaAccountID, &TfrmSystemConfig::m_aliBaAccountName);
+    pickerRow(fieldPages[2], QStringLiteral("微信支付科目"), edtWeiXinAccount, &TfrmSystemConfig::edtWeiXinAccountButtonClick,
+              &TfrmSystemConfig::WeiXinAccountID, &TfrmSystemConfig::m_weiXinAccountName);
     ConBook->addTab(pageWidgets[2], QString::fromUtf8(extraPages[2]));
     ConBook->addTab(pageWidgets[3], QString::fromUtf8(extraPages[3]));
     // Positions are set up only while they are in use.
@@ -522,6 +528,12 @@ bool TfrmSystemConfig::LoadSettings()
             MenStockID = value;
         else if (name == QLatin1String("CenterID"))
             CenterID = value;
+        else if (name == QLatin1String("PhoneCreateClientID"))
+            PhoneCreateClientID = value;
+        else if (name == QLatin1String("PAY_AliBaAccountID"))
+            AliBaAccountID = value;
+        else if (name == QLatin1String("PAY_WeiXinAccountID"))
+            WeiXinAccountID = value;
         if (name == QLatin1String("UseVocation")) {
             bool isNumber = false;
             const int kind = value.trimmed().toInt(&isNumber);
@@ -544,8 +556,19 @@ bool TfrmSystemConfig::LoadSettings()
 
     m_menStockName = MenStockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), MenStockID);
     m_centerName = CenterID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), CenterID);
+    m_phoneClassName = PhoneCreateClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), PhoneCreateClientID);
+    // The payment accounts default to the bank accounts kept for them.
+    if (AliBaAccountID.isEmpty())
+        AliBaAccountID = QStringLiteral("000010000400501");
+    if (WeiXinAccountID.isEmpty())
+        WeiXinAccountID = QStringLiteral("000010000400502");
+    m_aliBaAccountName = ycb::GetLongNameByID(QStringLiteral("AAAAAMF()"), AliBaAccountID);
+    m_weiXinAccountName = ycb::GetLongNameByID(QStringLiteral("AAAAAMF()"), WeiXinAccountID);
     MenKtypeEdit->setText(m_menStockName);
     edtCenter->setText(m_centerName);
+    edtPhoneClientClass->setText(m_phoneClassName);
+    edtAliBaAccount->setText(m_aliBaAccountName);
+    edtWeiXinAccount->setText(m_weiXinAccountName);
     const QChar deploy = AppInfo().DeployMode;
     MenKtypeEdit->setEnabled(deploy == QLatin1Char('m'));
     edtCenter->setVisible(deploy != QLatin1Char('m') && deploy != QLatin1Char('j'));
@@ -685,6 +708,9 @@ void TfrmSystemConfig::writeParams()
     const bool fixedTrade = profile == QLatin1String("FZ") || profile == QLatin1String("MY");
     SrvSetSysParam(QStringLiteral("UseVocation"), QString::number(fixedTrade ? 2 : rgpVocation->checkedId()), QStringLiteral("软件行业性质"));
     SrvSetSysParam(QStringLiteral("MenStockID"), MenStockID, QStringLiteral("门店仓库ID"));
+    SrvSetSysParam(QStringLiteral("PAY_AliBaAccountID"), AliBaAccountID, QStringLiteral("支付宝对应科目："));
+    SrvSetSysParam(QStringLiteral("PAY_WeiXinAccountID"), WeiXinAccountID, QStringLiteral("微信支付对应科目"));
+    SrvSetSysParam(QStringLiteral("PhoneCreateClientID"), PhoneCreateClientID, QStringLiteral("开单快速建客户默认分类ID"));
     const QChar deploy = AppInfo().DeployMode;
     if (deploy != QLatin1Char('m') && deploy != QLatin1Char('j')) {
         SrvSetSysParam(QStringLiteral("CenterID"), CenterID, QStringLiteral("总部单位ID"));
@@ -784,6 +810,34 @@ void TfrmSystemConfig::MenKtypeEditButtonClick()
     m_menStockName = picks.first().LongName;
     MenKtypeEdit->setText(m_menStockName);
 }
+
+void TfrmSystemConfig::edtPhoneClientClassButtonClick()
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('B'), QLatin1Char(' '), QString(), QString(), QString(), 0, quint16(0x0008), picks) || picks.isEmpty())
+        return;
+    if (!ycb::IsClassRecord(QStringLiteral("AAAAABY"), picks.first().SelfID)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("只能选择分类!"), QStringLiteral("myok"), answer);
+        return;
+    }
+    PhoneCreateClientID = picks.first().SelfID;
+    m_phoneClassName = picks.first().LongName;
+    edtPhoneClientClass->setText(m_phoneClassName);
+}
+
+void TfrmSystemConfig::pickPayAccount(QString& id, QString& shown, QLineEdit* edit)
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('A'), QLatin1Char(' '), QString(), QStringLiteral("0000100004"), QString(), 0, 0, picks) || picks.isEmpty())
+        return;
+    id = picks.first().SelfID;
+    shown = picks.first().LongName;
+    edit->setText(shown);
+}
+
+void TfrmSystemConfig::edtAliBaAccountButtonClick() { pickPayAccount(AliBaAccountID, m_aliBaAccountName, edtAliBaAccount); }
+void TfrmSystemConfig::edtWeiXinAccountButtonClick() { pickPayAccount(WeiXinAccountID, m_weiXinAccountName, edtWeiXinAccount); }
 
 void TfrmSystemConfig::edtCenterButtonClick()
 {

@@ -44,6 +44,16 @@ public:
     QString CenterID;
     void MenKtypeEditButtonClick();
     void edtCenterButtonClick();
+    QLineEdit* edtPhoneClientClass;
+    QString PhoneCreateClientID;
+    void edtPhoneClientClassButtonClick();
+    // Payment page: the accounts the two payments post to.
+    QLineEdit* edtAliBaAccount;
+    QLineEdit* edtWeiXinAccount;
+    QString AliBaAccountID;
+    QString WeiXinAccountID;
+    void edtAliBaAccountButtonClick();
+    void edtWeiXinAccountButtonClick();
     // Decimals page: quantity, price, amount, discount, tax.
     std::array<QLineEdit*, 5> DecimalEdits{};
     std::array<QCheckBox*, 3> FixDecimalBoxes{};
@@ -72,7 +82,9 @@ protected:
 
 private:
     TClientDataSet* m_options; // the option rows LoadSettings prepared
-    QString m_menStockName, m_centerName; // what the picker edits show for their IDs
+    // What the picker edits show for their IDs.
+    QString m_menStockName, m_centerName, m_phoneClassName, m_aliBaAccountName, m_weiXinAccountName;
+    void pickPayAccount(QString& id, QString& shown, QLineEdit* edit);
     int m_loadedVocation = 0;
     bool m_booksOpen = false;  // the costing and position set-up is fixed once the books are open
     bool checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message);

@@ -344,6 +344,14 @@ TEST_F(SystemConfigDialog, AHeadOfficeWithoutWarehouseIsRefusedAndOneWithItIsSto
     }
     EXPECT_TRUE(texts.isEmpty());
     EXPECT_EQ(window->CenterID, QStringLiteral("0000100002"));
+    {
+        auto hook = pick(QStringLiteral("有仓总部"));
+        window->edtPhoneClientClassButtonClick();
+        EXPECT_EQ(texts, QStringList{QStringLiteral("只能选择分类!")}) << "the quick-create default is a class";
+        EXPECT_TRUE(window->PhoneCreateClientID.isEmpty());
+    }
+    EXPECT_EQ(window->AliBaAccountID, QStringLiteral("000010000400501")) << "the payment accounts' defaults";
+    EXPECT_EQ(window->WeiXinAccountID, QStringLiteral("000010000400502"));
     window->edtCenter->setText(QStringLiteral("随便"));
     emit window->edtCenter->editingFinished();
     EXPECT_EQ(window->edtCenter->text(), QStringLiteral("有仓总部")) << "typing does not choose";
@@ -351,6 +359,7 @@ TEST_F(SystemConfigDialog, AHeadOfficeWithoutWarehouseIsRefusedAndOneWithItIsSto
     window->OK_Button->click();
     EXPECT_EQ(param("CenterID"), QStringLiteral("0000100002"));
     EXPECT_EQ(param("ShopID"), QStringLiteral("0000100002"));
+    EXPECT_EQ(param("PAY_WeiXinAccountID"), QStringLiteral("000010000400502"));
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(LoadSysParams());
