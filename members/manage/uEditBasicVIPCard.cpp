@@ -241,8 +241,11 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnLots, &QPushButton::clicked, this, [this] {
-        if (btnLots->text() != QLatin1String("读卡"))
+        if (btnLots->text() != QLatin1String("读卡")) {
+            if (Mode == QLatin1Char('A') && BatchIssue())
+                accept();
             return;
+        }
         if (!LoadCardByNumber(edtCardNO->text().trimmed().isEmpty() ? CardNoToSave : edtCardNO->text().trimmed())) {
             warn(QStringLiteral("错误！"), QStringLiteral("找不到该卡号或无权限，请检查卡号是否正确！"));
             return;
@@ -515,18 +518,7 @@ int TfrmEditBasicVIPCard::SaveCardRecord()
         warn(QStringLiteral("提示"), QStringLiteral("充值金额不能为负数!"));
         return -1;
     }
-    const int type = cbxCardType->currentIndex();
-    const QVariantList values = {GetUserID(), GetCompanyID(), QString(Mode), LoadedCardID, CardNoToSave, begin, end,
-                                 type >= 0 && type < CardTypeIDs.size() ? CardTypeIDs.at(type).trimmed() : QString(),
-                                 cbxCardStatus->currentIndex(), edtHolderName->text().trimmed(), edtHolderID->text().trimmed(),
-                                 VIPTel_Edit->text().trimmed(), dtpBirthday->date().toString(Qt::ISODate),
-                                 cbxNLYear->currentText() + QLatin1Char('-') + cbxNLMonth->currentText() + QLatin1Char('-') +
-                                     cbxNLDay->currentText(),
-                                 cbxIsBirthLunar->isChecked() ? 1 : 0, cbxHolderSex->currentText(), cbxHolderRank->currentText(),
-                                 VIPAddress_Edit->text().trimmed(), mmSammary->toPlainText().trimmed(), ClientID, 0,
-                                 QString::number(ParseFloat(edtLimitOverdrawMoney->text().trimmed())),
-                                 chkPreSale->isChecked() ? QStringLiteral("2") : QStringLiteral("1"), edtPassWordAgin->text(),
-                                 CheckCode, PersonID, ParseFloat(edtCardFareSumTo->text()), QVariant(), 0};
+    const QVariantList values = cardValues(begin, end);
     int result = -1;
     try {
         result = ResultCode(CallServer(kSrvSaveMemberCard, values));
@@ -539,6 +531,65 @@ int TfrmEditBasicVIPCard::SaveCardRecord()
     }
     warn(QStringLiteral("警告！"), QStringLiteral("写入数据会员信息失败！！"));
     return -1;
+}
+
+QVariantList TfrmEditBasicVIPCard::cardValues(const QString& begin, const QString& end) const
+{
+    const int type = cbxCardType->currentIndex();
+    return {GetUserID(), GetCompanyID(), QString(Mode), LoadedCardID, CardNoToSave, begin, end,
+                                 type >= 0 && type < CardTypeIDs.size() ? CardTypeIDs.at(type).trimmed() : QString(),
+                                 cbxCardStatus->currentIndex(), edtHolderName->text().trimmed(), edtHolderID->text().trimmed(),
+                                 VIPTel_Edit->text().trimmed(), dtpBirthday->date().toString(Qt::ISODate),
+                                 cbxNLYear->currentText() + QLatin1Char('-') + cbxNLMonth->currentText() + QLatin1Char('-') +
+                                     cbxNLDay->currentText(),
+                                 cbxIsBirthLunar->isChecked() ? 1 : 0, cbxHolderSex->currentText(), cbxHolderRank->currentText(),
+                                 VIPAddress_Edit->text().trimmed(), mmSammary->toPlainText().trimmed(), ClientID, 0,
+                                 QString::number(ParseFloat(edtLimitOverdrawMoney->text().trimmed())),
+                                 chkPreSale->isChecked() ? QStringLiteral("2") : QStringLiteral("1"), edtPassWordAgin->text(),
+                                 CheckCode, PersonID, ParseFloat(edtCardFareSumTo->text()), QVariant(), 0};
+}
+
+bool TfrmEditBasicVIPCard::BatchIssue()
+{
+    if (!ValidateCard(false, false))
+        return false;
+    QStringList numbers;
+    if (!InputCardNumberRange(numbers))
+        return false;
+    // The batch is one server call, so that it issues every card or none; bills per card would
+    // break that, so a batch carries no money.
+    if (ParseFloat(edtInitMoney->text()) + ParseFloat(edtLargessSumTo->text()) > 0 || ParseFloat(edtCardFareSumTo->text()) > 0) {
+        warn(QStringLiteral("警告！"), QStringLiteral("批量发卡不能带充值金额和会费！"));
+        return false;
+    }
+    const QString begin = dtCardBegin->date().toString(Qt::ISODate);
+    const QString end = dtCardEnd->date().toString(Qt::ISODate);
+    if (begin >= end) {
+        warn(QStringLiteral("提示"), QStringLiteral("有效止期必须大于签发日期!"));
+        return false;
+    }
+    QVariantList values = cardValues(begin, end);
+    values.insert(values.size() - 1, numbers.join(QLatin1Char('\n')));
+    int result = -1;
+    try {
+        result = ResultCode(CallServerByName(QStringLiteral("SrvBatchIssueMemberCards"), values));
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    if (result == -2) {
+        warn(QStringLiteral("警告！"), QStringLiteral("此卡号已经存在,请选择其他的卡号！"));
+        return false;
+    }
+    if (result <= 0) {
+        warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
+        return false;
+    }
+    QString text = QStringLiteral("发卡成功，卡号为：\r\n");
+    for (const QString& n : numbers)
+        text += n + QStringLiteral("\r\n");
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("Question"));
+    return Result = true;
 }
 
 // The workstation counter of a posted bill's type moves on, so that the next bill of that type
@@ -720,6 +771,76 @@ void TfrmEditBasicVIPCard::keyPressEvent(QKeyEvent* event)
         return;
     }
     TfrmBaseForm::keyPressEvent(event);
+}
+
+TfrmEditLotsMember::TfrmEditLotsMember(QWidget* parent) : TfrmBaseForm(parent)
+{
+    setObjectName(QStringLiteral("frmEditLotsMember"));
+    setWindowTitle(QStringLiteral("批量销售会员卡"));
+    auto* form = new QFormLayout;
+    edtNoBegin = new QLineEdit(this);
+    edtNoEnd = new QLineEdit(this);
+    form->addRow(QStringLiteral("起始号码"), edtNoBegin);
+    form->addRow(QStringLiteral("结束号码"), edtNoEnd);
+    btnLots = new QPushButton(QStringLiteral("确定"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("提示:卡号长度必须相同"), this));
+    buttons->addStretch();
+    buttons->addWidget(btnLots);
+    buttons->addWidget(btnCancel);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(buttons);
+    connect(btnLots, &QPushButton::clicked, this, [this] {
+        if (edtNoBegin->text().isEmpty() || edtNoEnd->text().isEmpty())
+            return;
+        Confirmed = true;
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtNoEnd, &QLineEdit::returnPressed, btnLots, &QPushButton::click);
+    FormCreate();
+}
+
+QStringList ExpandCardNumberRange(const QString& first, const QString& last)
+{
+    int common = 0;
+    while (common < first.size() && common < last.size() && first.at(common) == last.at(common))
+        ++common;
+    const QString prefix = last.left(common);
+    const int width = int(last.size()) - common;
+    if (width <= 0)
+        return {last};
+    const auto rest = [](const QString& t) {
+        bool ok = false;
+        const qint64 v = t.toLongLong(&ok);
+        return ok && v >= 0 ? v : -1;
+    };
+    const qint64 from = rest(first.mid(common).isEmpty() ? QStringLiteral("1") : first.mid(common));
+    if (from < 0) {
+        warn(QStringLiteral("提示"), QStringLiteral("输入的起始号后部分不是数字或不匹配！"));
+        return {};
+    }
+    const qint64 to = rest(last.mid(common));
+    if (to < 0) {
+        warn(QStringLiteral("提示"), QStringLiteral("输入的结束号后部分不是数字或不匹配！"));
+        return {};
+    }
+    QStringList numbers;
+    for (qint64 n = std::min(from, to); n <= std::max(from, to); ++n)
+        numbers << prefix + (QStringLiteral("0000000") + QString::number(n)).right(width);
+    return numbers;
+}
+
+bool InputCardNumberRange(QStringList& numbers)
+{
+    TfrmEditLotsMember dialog;
+    ExecModal(dialog);
+    if (!dialog.Confirmed)
+        return false;
+    numbers = ExpandCardNumberRange(dialog.edtNoBegin->text(), dialog.edtNoEnd->text());
+    return !numbers.isEmpty();
 }
 
 bool ShowMemberCardEditor(const QString& cardNo, int /*rowNumber*/, QChar mode, TClientDataSet* /*rows*/)

@@ -5,6 +5,7 @@
 #include "core/forms/BaseForm.h"
 
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,8 @@ public:
     bool SaveCardBills(int& billType, int& billId);
     // The OK action of the mode; true when the dialog saved (and closes).
     bool OkAction();
+    // 批量发卡: every card of a typed number range issued at once, or none.
+    bool BatchIssue();
     void PickPartner();
     void PickPerson();
 
@@ -65,8 +68,25 @@ protected:
 private:
     TClientDataSet* m_types;
     void setViewOnly();
+    QVariantList cardValues(const QString& begin, const QString& end) const;
     void stampCounter(int billType);
 };
+
+// 批量销售会员卡: the first and last number of a card range.
+class TfrmEditLotsMember : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmEditLotsMember(QWidget* parent = nullptr);
+    QLineEdit *edtNoBegin, *edtNoEnd;
+    QPushButton *btnLots, *btnCancel;
+    bool Confirmed = false;
+};
+
+// The numbers from `first` to `last` (either order) sharing their common prefix, the rest
+// zero-padded to the width of `last`'s; empty after a message when a rest is not a number.
+QStringList ExpandCardNumberRange(const QString& first, const QString& last);
+// Shows the range dialog; true with the numbers when it was confirmed and gave a list.
+bool InputCardNumberRange(QStringList& numbers);
 
 // Opens the editor modally; true when it saved. `rows` (may be null) is the caller's list.
 bool ShowMemberCardEditor(const QString& cardNo, int rowNumber, QChar mode, TClientDataSet* rows);

@@ -56,11 +56,8 @@ protected:
     {
         QStringList shown;
         ScopedModalHook hook([&](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                s->MainGrid->SetRow(1);
-                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            if (answerPicker(d))
                 return;
-            }
             if (auto* box = dynamic_cast<TfrmEditInputBox_Member*>(&d)) {
                 box->Edit1->setText(newNumber);
                 return box->ok_button->click();
@@ -91,6 +88,16 @@ protected:
         w.edtPassWordAgin->setText(QStringLiteral("123"));
         w.PickPartner();
         w.PickPerson();
+    }
+    // The partner and handler pickers take their first row.
+    static bool answerPicker(QDialog& d)
+    {
+        auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+        if (!s)
+            return false;
+        s->MainGrid->SetRow(1);
+        QTest::keyClick(s->MainGrid, Qt::Key_Return);
+        return true;
     }
     qint64 number(const QString& sql) { return scalar(sql).toLongLong(); }
 
@@ -181,6 +188,67 @@ TEST_F(CardEditor, ModifyAndReissueKeepTheCardAndRetireTheOldNumber)
     }
     EXPECT_FALSE(topUp.isEmpty());
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABV")), 0);
+}
+
+TEST_F(CardEditor, NumberRangesExpandByTheirCommonPrefix)
+{
+    const struct {
+        const char *first, *last, *expected, *message;
+    } cases[] = {
+        {"A0010", "A0025", "A0010,A0011,A0024,A0025", ""},
+        {"A0025", "A0010", "A0010,A0011,A0024,A0025", ""},
+        {"A0099", "A0100", "A0099,A0100", ""},
+        {"A5", "A100", "A005,A006,A099,A100", ""},
+        {"123", "123", "123", ""},
+        {"A1X", "A20", "", "输入的起始号后部分不是数字或不匹配！"},
+        {"A10", "A2Y", "", "输入的结束号后部分不是数字或不匹配！"},
+    };
+    for (const auto& k : cases) {
+        ScopedMessageAnswers answers;
+        QStringList got = ExpandCardNumberRange(QLatin1String(k.first), QLatin1String(k.last));
+        if (got.size() > 4)
+            got = QStringList{got[0], got[1], got[got.size() - 2], got.back()};
+        EXPECT_EQ(got.join(QLatin1Char(',')), QLatin1String(k.expected)) << k.first << " " << k.last;
+        EXPECT_EQ(answers.texts().join(QString()), ed(k.message)) << k.first;
+    }
+}
+
+TEST_F(CardEditor, BatchIssueOfFiveHundredCardsIssuesAllOrNone)
+{
+    const auto batch = [&](const char* first, const char* last, bool* saved) {
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (answerPicker(d))
+                return;
+            if (auto* r = dynamic_cast<TfrmEditLotsMember*>(&d)) {
+                r->edtNoBegin->setText(QLatin1String(first));
+                r->edtNoEnd->setText(QLatin1String(last));
+                return r->btnLots->click();
+            }
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            issueForm(*w, "", "0", "0");
+            w->edtLargessSumTo->setText(QStringLiteral("0"));
+            EXPECT_EQ(w->btnLots->text(), ed("批量发卡"));
+            w->btnLots->click();
+            shown = answers.texts();
+        });
+        *saved = ShowMemberCardEditor(QString(), 1, QLatin1Char('A'), nullptr);
+        return shown;
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(MemberTypeID, CardNo, ClientID) VALUES(1, 'L0300', '%1')").arg(customer)));
+    bool saved = true;
+    EXPECT_EQ(batch("L0001", "L0500", &saved), QStringList{ed("此卡号已经存在,请选择其他的卡号！")});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 2);
+
+    const QStringList shown = batch("M0001", "M0500", &saved);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(ed("发卡成功，卡号为：\r\nM0001\r\nM0002\r\n")));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo BETWEEN 'M0001' AND 'M0500' AND HolderName = '王五'")), 500);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
 }
 
 } // namespace
