@@ -13,6 +13,7 @@
 #include "repair/RepairResult_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairBillMenus_QX.h"
+#include "repair/order/RepairEditDialog_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 
@@ -33,35 +34,17 @@ namespace {
 constexpr int kTextLimit = 2600;
 const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// OK and Cancel under a form; Enter moves on, Esc cancels.
-class TEditDialog : public QDialog {
+// Enter moves on; Esc cancels.
+class TEditDialog : public TRepairEditDialog {
 public:
-    explicit TEditDialog(const QString& caption)
+    explicit TEditDialog(const QString& caption) : TRepairEditDialog(caption)
     {
-        setWindowTitle(caption);
-        auto* box = new QVBoxLayout(this);
-        form = new QFormLayout;
-        box->addLayout(form);
-        auto* buttons = new QHBoxLayout;
-        ok = new QPushButton(QStringLiteral("确定(&S)"), this);
-        ok->setObjectName(QStringLiteral("btnOK"));
-        auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-        cancel->setObjectName(QStringLiteral("btnCancel"));
         for (QPushButton* b : {ok, cancel})
             b->setAutoDefault(false);
-        buttons->addStretch();
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
-        box->addLayout(buttons);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
     QLineEdit* edit(const char* name, const QString& label, const QString& text)
     {
-        auto* e = new QLineEdit(text, this);
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(kTextLimit);
-        form->addRow(label, e);
-        return e;
+        return TRepairEditDialog::edit(name, label, text, true, kTextLimit);
     }
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -71,9 +54,6 @@ public:
         }
         QDialog::keyPressEvent(event);
     }
-
-    QFormLayout* form = nullptr;
-    QPushButton* ok = nullptr;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "repair/order/RepairStepDialogs_QX.h"
+#include "repair/order/RepairEditDialog_QX.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -41,7 +42,6 @@
 
 namespace repairstepdlg {
 
-constexpr int kTextLimit = 40;
 
 QString nowText()
 {
@@ -54,36 +54,10 @@ void tell(const QString& text)
     ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
 }
 
-// A dialog of captioned edits with OK and cancel; the edits are found by their object names.
-class StepDialog : public QDialog {
+// A repair dialog with employee fields beside its edits.
+class StepDialog : public TRepairEditDialog {
 public:
-    explicit StepDialog(const QString& caption)
-    {
-        setWindowTitle(caption);
-        auto* box = new QVBoxLayout(this);
-        form = new QFormLayout;
-        box->addLayout(form);
-        auto* buttons = new QHBoxLayout;
-        ok = new QPushButton(QStringLiteral("确定(&S)"), this);
-        ok->setObjectName(QStringLiteral("btnOK"));
-        auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-        cancel->setObjectName(QStringLiteral("btnCancel"));
-        buttons->addStretch();
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
-        box->addLayout(buttons);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    }
-
-    QLineEdit* edit(const char* name, const QString& label, const QString& text, bool editable = true)
-    {
-        auto* e = new QLineEdit(text, this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(kTextLimit);
-        e->setReadOnly(!editable);
-        form->addRow(label, e);
-        return e;
-    }
+    using TRepairEditDialog::TRepairEditDialog;
 
     // An employee field: the id kept beside the shown name, filled by the employee picker.
     QLineEdit* employee(const char* name, const QString& label, bool operatorFirst)

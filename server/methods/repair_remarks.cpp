@@ -35,22 +35,32 @@ OrderRow orderOf(sqlite3* h, qint64 billId)
     return r;
 }
 
+// The call's order, after its argument count, the caller's own user id and the order type's
+// right; false (result -1) when there is no such order.
+bool openOrder(Call& c, int args, const char* method, OrderRow* order)
+{
+    md::requireArgs(c, args, method);
+    c.requireOwnUser(0);
+    *order = orderOf(c.handle(), c.integer(2));
+    if (!order->found) {
+        c.setResult(kNoOrder);
+        return false;
+    }
+    md::requireBillRight(c, order->billType, 1);
+    return true;
+}
+
 // SrvSaveRepairRemarks: user, company, bill id, PlanOverDate, SenderName, SenderMovePhone,
 // GuestMemo, DriverName, DriverMovephone, InsureAdventAddress, BreakSite, InsureOddsReason, Memo,
 // var result: 0, -1 no such order, -103 a text over the limit or a planned date that is none.
 // A reception order takes the first four, an insurance order the next five; both the memo.
 void saveRemarks(Call& c)
 {
-    md::requireArgs(c, 14, "SrvSaveRepairRemarks");
-    c.requireOwnUser(0);
+    OrderRow order;
+    if (!openOrder(c, 14, "SrvSaveRepairRemarks", &order))
+        return;
     sqlite3* h = c.handle();
     const qint64 billId = c.integer(2);
-    const OrderRow order = orderOf(h, billId);
-    if (!order.found) {
-        c.setResult(kNoOrder);
-        return;
-    }
-    md::requireBillRight(c, order.billType, 1);
     for (int i = 3; i <= 12; ++i)
         if (c.text(i).size() > kTextLimit) {
             c.setResult(kBadInput);
@@ -82,16 +92,11 @@ void saveRemarks(Call& c)
 // (0, or -1 without such an order).
 void masterLink(Call& c)
 {
-    md::requireArgs(c, 12, "SrvRepairMasterLink");
-    c.requireOwnUser(0);
+    OrderRow order;
+    if (!openOrder(c, 12, "SrvRepairMasterLink", &order))
+        return;
     sqlite3* h = c.handle();
     const qint64 billId = c.integer(2);
-    const OrderRow order = orderOf(h, billId);
-    if (!order.found) {
-        c.setResult(kNoOrder);
-        return;
-    }
-    md::requireBillRight(c, order.billType, 1);
     store::Stmt q(h, QStringLiteral(
         "SELECT IFNULL(Y.BillStep, 0), IFNULL(Y.MasterCarID, 0), IFNULL(C.LongName, ''), IFNULL(C.VINNumber, ''), "
         "IFNULL(Y.MasterBillID, 0), IFNULL(B.Number, ''), IFNULL(Y.MasterInsureID, ''), IFNULL(D.LongName, '') "
@@ -113,16 +118,11 @@ void masterLink(Call& c)
 // else from the master car's record, else keeps its own.
 void saveMasterLink(Call& c)
 {
-    md::requireArgs(c, 7, "SrvSaveRepairMasterLink");
-    c.requireOwnUser(0);
+    OrderRow order;
+    if (!openOrder(c, 7, "SrvSaveRepairMasterLink", &order))
+        return;
     sqlite3* h = c.handle();
     const qint64 billId = c.integer(2);
-    const OrderRow order = orderOf(h, billId);
-    if (!order.found) {
-        c.setResult(kNoOrder);
-        return;
-    }
-    md::requireBillRight(c, order.billType, 1);
     if (order.step > 2) {
         c.setResult(kWrongStep);
         return;
