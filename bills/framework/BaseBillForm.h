@@ -250,7 +250,7 @@ public:
     QMenu* HeaderReportMenu(int headerTag);
     QMenu* RelatedReportMenu = nullptr;
     // A right click on the detail grid: the goods report menu on the code and name cells, the
-    // grid's row menu elsewhere.
+    // grid's row menu elsewhere (and there while no report is installed).
     void MainGridContextMenu(const QPoint& pos);
     // Lays out the detail grid's columns for the bill type and grid mode.
     void InitBillGridColumns(int billType);

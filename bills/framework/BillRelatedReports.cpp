@@ -359,9 +359,11 @@ void TfrmBaseBillForm::MainGridContextMenu(const QPoint& pos)
     if (cell.y() < MainGrid->FixedRows())
         return;
     if (cell.x() == 1 || cell.x() == 2) {
-        if (QMenu* m = WareReportMenu(cell.y()); m && !m->isEmpty())
+        if (QMenu* m = WareReportMenu(cell.y()); m && !m->isEmpty()) {
             m->popup(global);
-    } else if (GridPopupMenu) {
-        GridPopupMenu->popup(global);
+            return;
+        }
     }
+    if (GridPopupMenu)
+        GridPopupMenu->popup(global);
 }
