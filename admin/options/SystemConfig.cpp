@@ -344,6 +344,18 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
               &TfrmSystemConfig::m_centerName);
     pickerRow(sys, QStringLiteral("开单快速建客户默认分类"), edtPhoneClientClass, &TfrmSystemConfig::edtPhoneClientClassButtonClick,
               &TfrmSystemConfig::PhoneCreateClientID, &TfrmSystemConfig::m_phoneClassName);
+    // The garment profiles enter sizes and colours in their own grid forms.
+    gbxGridInputMode = new QGroupBox(QStringLiteral("单据录入模式"));
+    auto* entry = new QFormLayout(gbxGridInputMode);
+    cbxGridInputMode = new QComboBox;
+    cbxGridInputMode->addItems({QStringLiteral("合计数量"), QStringLiteral("尺码多列"), QStringLiteral("颜色多列"), QStringLiteral("明细格式")});
+    cbxGridInputMode->setCurrentIndex(1);
+    cbxSizeHeaderMode = new QComboBox;
+    cbxSizeHeaderMode->addItems({QStringLiteral("多层尺码模式"), QStringLiteral("单行尺码模式")});
+    cbxSizeHeaderMode->setCurrentIndex(0);
+    entry->addRow(QStringLiteral("单据数量录入方式"), cbxGridInputMode);
+    entry->addRow(QStringLiteral("表格尺码显示模式"), cbxSizeHeaderMode);
+    sys->addRow(gbxGridInputMode);
     ConBook->addTab(tsSystem, QStringLiteral("系统配置"));
 
     tsDecimal = new QWidget;
@@ -528,6 +540,10 @@ bool TfrmSystemConfig::LoadSettings()
             MenStockID = value;
         else if (name == QLatin1String("CenterID"))
             CenterID = value;
+        else if (name == QLatin1String("GridInputMode"))
+            cbxGridInputMode->setCurrentIndex(ParseInt(value) - 1);
+        else if (name == QLatin1String("SizeHeaderMode"))
+            cbxSizeHeaderMode->setCurrentIndex(ParseInt(value) - 1);
         else if (name == QLatin1String("PhoneCreateClientID"))
             PhoneCreateClientID = value;
         else if (name == QLatin1String("PAY_AliBaAccountID"))
@@ -722,6 +738,10 @@ void TfrmSystemConfig::writeParams()
     // The date of the last backup is set once, on the first save.
     if (GetSysParam(QStringLiteral("LastBakupDate"), QString()).trimmed().isEmpty())
         SrvSetSysParam(QStringLiteral("LastBakupDate"), GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("上次备份时间"));
+    if (fixedTrade) {
+        SrvSetSysParam(QStringLiteral("GridInputMode"), QString::number(cbxGridInputMode->currentIndex() + 1), QStringLiteral("单据尺码录入方式"));
+        SrvSetSysParam(QStringLiteral("SizeHeaderMode"), QString::number(cbxSizeHeaderMode->currentIndex() + 1), QStringLiteral("表格尺码显示模式"));
+    }
 }
 
 bool TfrmSystemConfig::SaveSettings()
@@ -779,6 +799,7 @@ void TfrmSystemConfig::Execute()
     const QString profile = AppInfo().IndustryCode;
     const bool tradePage = profile == QLatin1String("BZ") || profile == QLatin1String("CM");
     ConBook->setTabVisible(ConBook->indexOf(tsVocation), tradePage);
+    gbxGridInputMode->setVisible(profile == QLatin1String("FZ") || profile == QLatin1String("MY"));
     SetupGrids();
     QCoreApplication::processEvents();
     if (LoadSettings()) {

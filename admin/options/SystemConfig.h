@@ -8,6 +8,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -37,6 +38,9 @@ public:
     QLineEdit* edtBillRowCount;
     QComboBox* cbxMemoGridRowCount;
     QComboBox* CostMode_Box;
+    QGroupBox* gbxGridInputMode;
+    QComboBox* cbxGridInputMode;
+    QComboBox* cbxSizeHeaderMode;
     // Pickers: the shown name in the edit, the chosen ID kept apart.
     QLineEdit* MenKtypeEdit;
     QLineEdit* edtCenter;

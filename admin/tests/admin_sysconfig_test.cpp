@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -273,8 +274,22 @@ TEST_F(SystemConfigDialog, AChangedTradeKindResetsItsOptionsAndBackupChoicesBeco
         ScopedMessageAnswers shown;
         window->OK_Button->click();
     }
-    AppInfo().IndustryCode = profile;
     EXPECT_EQ(param("UseVocation"), QStringLiteral("1"));
+
+    // The garment profile keeps its own trade whatever the group shows.
+    AppInfo().IndustryCode = QStringLiteral("FZ");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    EXPECT_TRUE(window->gbxGridInputMode->isVisibleTo(window));
+    EXPECT_EQ(window->cbxGridInputMode->currentText(), QStringLiteral("尺码多列"));
+    window->rgpVocation->button(1)->setChecked(true);
+    {
+        ScopedMessageAnswers shown;
+        window->OK_Button->click();
+    }
+    AppInfo().IndustryCode = profile;
+    EXPECT_EQ(param("UseVocation"), QStringLiteral("2"));
+    EXPECT_EQ(param("GridInputMode"), QStringLiteral("2"));
     EXPECT_EQ(stored(17), 1) << "the technology trade has the door-to-door service";
     EXPECT_EQ(stored(24), 0);
     EXPECT_TRUE(SysOption(17));
