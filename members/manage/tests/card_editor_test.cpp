@@ -3,6 +3,7 @@
 // number after which the old number no longer pays; refused input stores nothing.
 #include "members/manage/uEditBasicVIPCard.h"
 #include "members/manage/uEditCardAddMoney.h"
+#include "members/manage/uQueryVIPBaseInfo.h"
 
 #include "members/cards/MemberInputBox.h"
 
@@ -249,6 +250,54 @@ TEST_F(CardEditor, BatchIssueOfFiveHundredCardsIssuesAllOrNone)
     EXPECT_TRUE(shown[0].startsWith(ed("发卡成功，卡号为：\r\nM0001\r\nM0002\r\n")));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo BETWEEN 'M0001' AND 'M0500' AND HolderName = '王五'")), 500);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+}
+
+TEST_F(CardEditor, CardListAddsAndModifiesThroughTheEditor)
+{
+    // The program's opener, as the main window installs it.
+    CardListOpeners().cardEditor = [](const QString& cardNo, int recNo, QChar mode, TClientDataSet& rows) {
+        return ShowMemberCardEditor(cardNo, recNo, mode, &rows);
+    };
+    TfrmQueryVIPBaseInfo* list = ShowMemberCardList(321, QLatin1Char('C'));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->item(QStringLiteral("tbAdd"))->isEnabled());
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (answerPicker(d))
+                return;
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            EXPECT_EQ(w->Mode, QLatin1Char('A'));
+            issueForm(*w, "N300", "0", "0");
+            w->edtLargessSumTo->setText(QStringLiteral("0"));
+            w->btnOK->click();
+        });
+        list->item(QStringLiteral("tbAdd"))->trigger();
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = 'N300'")), 1);
+    int row = 0;
+    for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+        if (list->MainGrid->GetGridCell(1, r) == QLatin1String("N300"))
+            row = r;
+    ASSERT_GT(row, 0) << "the list shows the new card";
+    list->MainGrid->SetRow(row);
+    QString loaded;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (answerPicker(d))
+                return;
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w);
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            loaded = w->edtCardNO->text() + QLatin1Char('/') + w->edtHolderName->text() + QLatin1Char('/') + w->cbxCardType->currentText();
+            w->edtHolderName->setText(ed("钱七"));
+            w->btnOK->click();
+        });
+        list->item(QStringLiteral("tbEdit"))->trigger();
+    }
+    EXPECT_EQ(loaded, ed("N300/王五/储值卡"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HolderName FROM AAAAACW WHERE CardNo = 'N300'")).toString(), ed("钱七"));
 }
 
 } // namespace
