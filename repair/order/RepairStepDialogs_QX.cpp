@@ -88,9 +88,6 @@ public:
     }
 
     static QString idOf(const QLineEdit* e) { return e->property("employeeId").toString(); }
-
-    QFormLayout* form = nullptr;
-    QPushButton* ok = nullptr;
 };
 
 QString amountText(double v)
