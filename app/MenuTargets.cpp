@@ -220,14 +220,16 @@ void RegisterMenuTargets()
     // list's 日志 opens the stored-value log of its card.
     ycb::members::CardListOpeners().storedValueLog = [](int right, const QString& cardNo) { ycb::members::ShowStoredValueLog(right, cardNo); };
     ycb::members::CardListOpeners().spendingInit = [](const QString& cardNo) { ycb::members::ShowSpendingInit(cardNo); };
-    // ShowMemberCardEditor(card number, row, mode letter, 0): issue (A, right 320) or modify (M, 323);
+    // ShowMemberCardEditor(card number, row, mode letter, 0): issue (A, right 320), modify (M, 323)
+    // or recycle (F, 331);
     // the card list opens it for 增加, 修改 and 补卡 with its selected card.
     ycb::members::CardListOpeners().cardEditor = [](const QString& cardNo, int recNo, QChar mode, TClientDataSet& rows) {
         return ycb::members::ShowMemberCardEditor(cardNo, recNo, mode, &rows);
     };
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMemberCardEditor"), [](TfrmMainWindow&, const QStringList& args) {
         const QString mode = QString(args.value(2)).remove(QLatin1Char('"'));
-        if ((mode == QLatin1String("A") && CheckRight(320, 1, true)) || (mode == QLatin1String("M") && CheckRight(323, 1, true)))
+        if ((mode == QLatin1String("A") && CheckRight(320, 1, true)) || (mode == QLatin1String("M") && CheckRight(323, 1, true))
+            || (mode == QLatin1String("F") && CheckRight(331, 1, true)))
             ycb::members::ShowMemberCardEditor(QString(args.value(0)).remove(QLatin1Char('"')), 1, mode.front(), nullptr);
     });
     // The card type editor's scheme pages pick repair items.

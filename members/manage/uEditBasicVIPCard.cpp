@@ -292,12 +292,19 @@ bool TfrmEditBasicVIPCard::SetupEditorMode()
             ApplyCardTypeKind();
         return true;
     }
+    if (Mode == QLatin1Char('F')) {
+        setWindowTitle(QStringLiteral("会员卡回收"));
+        btnOK->setText(QStringLiteral("回收"));
+        btnLots->setText(QStringLiteral("读卡"));
+    }
     if (Mode == QLatin1Char('M') || Mode == QLatin1Char('B')) {
         btnOK->setText(Mode == QLatin1Char('M') ? QStringLiteral("保存") : QStringLiteral("补卡"));
         btnLots->setText(QStringLiteral("读卡"));
     }
     if (LoadCardTypes() && LoadCardByNumber(CardNoToSave.trimmed())) {
         SelectCardTypeByName(CardTypeName);
+        if (Mode == QLatin1Char('F'))
+            cbxCardType->setEnabled(false);
         if (Mode == QLatin1Char('B')) {
             cbxCardType->setEnabled(false);
             Main_GroupBox2->setEnabled(true);
@@ -307,7 +314,7 @@ bool TfrmEditBasicVIPCard::SetupEditorMode()
         }
         ApplyCardTypeKind();
     }
-    if (Mode != QLatin1Char('M') && Mode != QLatin1Char('B'))
+    if (Mode != QLatin1Char('M') && Mode != QLatin1Char('B') && Mode != QLatin1Char('F'))
         setViewOnly();
     return true;
 }
@@ -692,6 +699,8 @@ bool TfrmEditBasicVIPCard::OkAction()
         warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
         return false;
     }
+    if (Mode == QLatin1Char('F'))
+        return recycle();
     if (Mode != QLatin1Char('A'))
         return Result = true;
 
@@ -738,6 +747,47 @@ bool TfrmEditBasicVIPCard::OkAction()
     }
     warn(QStringLiteral("提示"), QStringLiteral("恭喜你，发卡成功！"));
     SendMemberCardSms(2, QString::number(SavedCardID), 4, 0, initial, gift);
+    return Result = true;
+}
+
+// The card's value must be gone before it is stopped; the server tests state and balance again.
+bool TfrmEditBasicVIPCard::recycle()
+{
+    const QString number = edtCardNO->text().trimmed();
+    const QString caption = QStringLiteral("提示信息");
+    if (number.isEmpty() || cbxCardType->currentText().isEmpty()) {
+        warn(caption, QStringLiteral("请先读出卡信息,再回收！"));
+        return false;
+    }
+    TClientDataSet ds;
+    if (!OpenMemberDataSet(ds, QStringLiteral(" SELECT * FROM AAAACHV(%1) Where  CardState=0 and CardNO= %2")
+                                   .arg(CardSqlText(GetUserID()), CardSqlText(number)))
+        || ds.RecordCount() == 0) {
+        warn(caption, QStringLiteral("无此会员或者会员卡已停用,不能回收！"));
+        return false;
+    }
+    ds.First();
+    if (ParseFloat(field(ds, "BalanceMoney")) != 0) {
+        warn(caption, QStringLiteral("卡内余额不为零,不能回收！"));
+        return false;
+    }
+    if (!ask(QStringLiteral("提示"), QStringLiteral("会员信息将被冻结，卡内资料将被清除！")))
+        return false;
+    int result = -1;
+    try {
+        result = ResultCode(CallServerByName(QStringLiteral("SrvRecycleMemberCard"), {GetUserID(), GetCompanyID(), number, 0}));
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    if (result == -2) {
+        warn(caption, QStringLiteral("卡内余额不为零,不能回收！"));
+        return false;
+    }
+    if (result < 0) {
+        warn(caption, QStringLiteral("无此会员或者会员卡已停用,不能回收！"));
+        return false;
+    }
+    SendMemberCardSms(2, QString::number(SavedCardID), 5, 0, ParseFloat(edtInitMoney->text()), ParseFloat(edtLargessSumTo->text()));
     return Result = true;
 }
 

@@ -68,6 +68,7 @@ protected:
 private:
     TClientDataSet* m_types;
     void setViewOnly();
+    bool recycle();
     QVariantList cardValues(const QString& begin, const QString& end) const;
     void stampCounter(int billType);
 };

@@ -197,6 +197,31 @@ void batchIssueMemberCards(Call& c)
     c.setResult(numbers.size());
 }
 
+// User, company, card number, var result: the card recycled (stopped); -1 no card of this
+// number in use in the operator's view, -2 the card still holds stored value.
+void recycleMemberCard(Call& c)
+{
+    md::requireExactArgs(c, 4, "SrvRecycleMemberCard");
+    c.requireOwnUser(0);
+    md::requireRight(c, 331, 1);
+    store::Stmt q(c.handle(), QStringLiteral("SELECT CardID, IFNULL(BalanceMoney, 0) FROM %1 A WHERE CardNo = ? AND IFNULL(CardState, 0) = 0")
+                                  .arg(schema::tableFunctionSql(QStringLiteral("AAAACHV"), c.userId())));
+    q.bind(1, c.text(2).trimmed());
+    if (!q.step()) {
+        c.setResult(-1);
+        return;
+    }
+    const qint64 card = q.integer(0);
+    if (std::abs(q.real(1)) > 1e-9) {
+        c.setResult(-2);
+        return;
+    }
+    q.reset();
+    if (!md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAACW SET CardState = 1 WHERE CardID = ?"), {card}))
+        throw MethodError("the card could not be recycled");
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace server::cardeditor
@@ -206,6 +231,7 @@ namespace server {
 void registerCardEditorMethods()
 {
     Registry::instance().add({1027, QStringLiteral("SrvSaveMemberCard"), Access::Operator, Tx::Write, cardeditor::saveMemberCard});
+    Registry::instance().add({0, QStringLiteral("SrvRecycleMemberCard"), Access::Operator, Tx::Write, cardeditor::recycleMemberCard});
     Registry::instance().add({0, QStringLiteral("SrvBatchIssueMemberCards"), Access::Operator, Tx::Write, cardeditor::batchIssueMemberCards});
 }
 

@@ -300,4 +300,25 @@ TEST_F(CardEditor, CardListAddsAndModifiesThroughTheEditor)
     EXPECT_EQ(scalar(QStringLiteral("SELECT HolderName FROM AAAAACW WHERE CardNo = 'N300'")).toString(), ed("钱七"));
 }
 
+TEST_F(CardEditor, RecycleStopsOnlyACardInUseWithoutValue)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 0.01 WHERE CardID = 1")));
+    const auto recycle = [&](bool* saved) {
+        return run(QLatin1Char('F'), QStringLiteral("E001"), [](TfrmEditBasicVIPCard& w) {
+            EXPECT_EQ(w.windowTitle(), ed("会员卡回收"));
+            EXPECT_EQ(w.btnOK->text(), ed("回收"));
+        }, saved);
+    };
+    bool saved = true;
+    EXPECT_EQ(recycle(&saved), QStringList{ed("卡内余额不为零,不能回收！")});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT CardState FROM AAAAACW WHERE CardID = 1")), 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 0 WHERE CardID = 1")));
+    EXPECT_EQ(recycle(&saved), QStringList{ed("会员信息将被冻结，卡内资料将被清除！")});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT CardState FROM AAAAACW WHERE CardID = 1")), 1);
+    EXPECT_EQ(recycle(&saved), QStringList{ed("无此会员或者会员卡已停用,不能回收！")});
+    EXPECT_FALSE(saved);
+}
+
 } // namespace

@@ -109,6 +109,18 @@ TEST_F(CardEditorSave, RightsAreDecidedOnTheServer)
     EXPECT_EQ(code(save(*clerk, values(kEditorClerk, "M", id, QStringLiteral("C100")))), id);
     // Another operator's name in the first value is refused.
     EXPECT_FALSE(save(*clerk, values(kEditorAdmin, "M", id, QStringLiteral("C100"))).error.isEmpty());
+
+    // Recycling needs its own right; a card with value or already stopped is refused.
+    const auto recycle = [&](wire::Channel& ch, const QString& user) {
+        return SessionTest::named(ch, QStringLiteral("SrvRecycleMemberCard"), {user, QString(), QStringLiteral("C100"), 0});
+    };
+    EXPECT_FALSE(recycle(*clerk, kEditorClerk).error.isEmpty());
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 0.01 WHERE CardID = %1").arg(id)));
+    EXPECT_EQ(code(recycle(*admin, kEditorAdmin)), -2);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 0 WHERE CardID = %1").arg(id)));
+    EXPECT_EQ(code(recycle(*admin, kEditorAdmin)), 0);
+    EXPECT_EQ(code(recycle(*admin, kEditorAdmin)), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT CardState FROM AAAAACW WHERE CardID = %1").arg(id)), 1);
 }
 
 TEST_F(CardEditorSave, ReissueMovesTheCardToItsNewNumberAndTheOldOneCannotPay)
