@@ -3,6 +3,7 @@
 #include "members/manage/uEditBasicVIPCard.h"
 
 #include "members/cards/CardMoneyBills.h"
+#include "members/cards/CardSettings.h"
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberInputBox.h"
 #include "members/cards/MemberPrices.h"
@@ -895,7 +896,7 @@ bool InputCardNumberRange(QStringList& numbers)
 
 bool ShowMemberCardEditor(const QString& cardNo, int /*rowNumber*/, QChar mode, TClientDataSet* /*rows*/)
 {
-    if (!CanUseMemberCard(true))
+    if (!CheckOpeningClosed() || !CanUseMemberCard(true))
         return false;
     TfrmEditBasicVIPCard editor;
     editor.Mode = mode;
