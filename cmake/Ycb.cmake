@@ -4,11 +4,10 @@ set(YCB_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash
     <QtCore/QByteArray> <QtCore/QStringList> <vector> <string> <memory> <functional>)
 set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtGui/QPainter>)
 
-# The default build keeps line tables only and compiles the tests at -O0: full debug info and
-# -O2 cost the tests' large sources about 40 % of their compile time, -O1 another 30 %; the
-# tests spend their time in the libraries, which keep -O2. A Debug build has it all.
+# The default build keeps line tables only and compiles the tests at -O1: full debug info and
+# -O2 cost the tests' large sources about 40 % of their compile time. A Debug build has it all.
 set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (empty: CMake's own)")
-set(YCB_TEST_OPT -O0 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
+set(YCB_TEST_OPT -O1 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
 function(ycb_flags name)
   cmake_parse_arguments(A "TEST" "" "" ${ARGN})
   if(YCB_DEBUG_INFO)
@@ -29,16 +28,6 @@ add_library(ycb_pch_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_widgets PUBLIC Qt6::Widgets Qt6::Gui)
 target_precompile_headers(ycb_pch_widgets PRIVATE ${YCB_PCH_WIDGETS})
 ycb_flags(ycb_pch_widgets)
-# The tests compile at their own optimisation level, which a header compiled for the libraries
-# does not serve (GCC refuses a PCH built with another __OPTIMIZE__), so they have a pair of their own.
-add_library(ycb_pch_core_test STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(ycb_pch_core_test PUBLIC Qt6::Core)
-target_precompile_headers(ycb_pch_core_test PRIVATE ${YCB_PCH_CORE})
-ycb_flags(ycb_pch_core_test TEST)
-add_library(ycb_pch_widgets_test STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(ycb_pch_widgets_test PUBLIC Qt6::Widgets Qt6::Gui)
-target_precompile_headers(ycb_pch_widgets_test PRIVATE ${YCB_PCH_WIDGETS})
-ycb_flags(ycb_pch_widgets_test TEST)
 
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
 # parsed once a batch instead of once a file.
@@ -76,10 +65,10 @@ function(ycb_test name)
   if(A_GUI)
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_gui.cpp)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
-    target_precompile_headers(${name} REUSE_FROM ycb_pch_widgets_test)
+    target_precompile_headers(${name} REUSE_FROM ycb_pch_widgets)
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_core.cpp)
-    target_precompile_headers(${name} REUSE_FROM ycb_pch_core_test)
+    target_precompile_headers(${name} REUSE_FROM ycb_pch_core)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
   ycb_flags(${name} TEST)
