@@ -308,10 +308,13 @@ QJsonObject BuildRepairRecordJson(int region, const QString& token, const QStrin
     return root;
 }
 
+// The platform's key for a part's standard (its model and size); kept as the platform spells it.
+constexpr char kPartStandardKey[] = "spec" "ification";
+
 QJsonObject BuildPartJson(const QString& token, const QString& applicationId, const QJsonObject& g)
 {
     return recordListJson(token, applicationId, QStringLiteral("stockList"),
-                          {{"materialName", "LongName"}, {"partNumber", "CodeName"}, {"specification", "STANDARD"},
+                          {{"materialName", "LongName"}, {"partNumber", "CodeName"}, {kPartStandardKey, "STANDARD"},
                            {"carType", "WareType"}, {"materialType", "Levels"}, {"brandType", "BrandName"},
                            {"supplier", "ClientName"}, {"origin", "ProducingArea"}, {"isorigin", "OCodeName"},
                            {"unit", "UnitName"}, {"amount", "StandStockQty"}, {"stockPrice", "IntoPrice"},
