@@ -1,5 +1,7 @@
 #include "core/forms/BaseForm.h"
 
+#include <QtGui/QActionEvent>
+
 #include "core/forms/LookSettings.h"
 
 #include <QtGui/QScreen>
@@ -101,6 +103,33 @@ private:
     TfrmBaseForm* m_form;
 };
 
+class TBottomBarItemWatcher : public QObject {
+public:
+    TBottomBarItemWatcher(TfrmBaseForm* form, QWidget* panel) : QObject(panel), m_form(form), m_panel(panel) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ActionAdded)
+            return false;
+        const auto* e = static_cast<QActionEvent*>(event);
+        QAction* item = e->action();
+        if (!item || item->isSeparator() || item->objectName().isEmpty() ||
+            m_form->findChild<QAbstractButton*>(QStringLiteral("bb_") + item->objectName()))
+            return false;
+        QAbstractButton* b = m_form->AddBottomButton(m_panel, item);
+        if (QAction* before = e->before())
+            if (auto* next = m_form->findChild<QAbstractButton*>(QStringLiteral("bb_") + before->objectName()))
+                b->stackUnder(next);
+        m_form->ArrangeBottomButtons(m_panel);
+        return false;
+    }
+
+private:
+    TfrmBaseForm* m_form;
+    QWidget* m_panel;
+};
+
 } // namespace
 
 void SetMainMdiArea(QMdiArea* area) { mdiArea() = area; }
@@ -180,6 +209,32 @@ QString TfrmBaseForm::ShortCutText(const QAction* item)
     return item->shortcut().toString(QKeySequence::PortableText);
 }
 
+QAbstractButton* TfrmBaseForm::AddBottomButton(QWidget* panel, QAction* item)
+{
+    QAbstractButton* b = nullptr;
+    if (item->menu()) {
+        auto* tb = new QToolButton(panel);
+        tb->setMenu(item->menu());
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+        b = tb;
+    } else {
+        b = new QPushButton(panel);
+    }
+    b->setObjectName(QStringLiteral("bb_") + item->objectName());
+    connect(b, &QAbstractButton::clicked, item, &QAction::trigger);
+    SetBottomCaption(b, item);
+    b->setToolTip(hintOf(item));
+    b->setVisible(item->isVisible());
+    b->setEnabled(item->isEnabled());
+    b->setFixedHeight(21);
+    item->setProperty(kPanelProperty, QVariant::fromValue<QObject*>(panel));
+    connect(item, &QAction::changed, this, [this, panel, item] { SyncBottomButton(panel, item); });
+    const QString name = item->objectName();
+    if (name == QLatin1String("tbFind") || name == QLatin1String("tbFiltrate") || name == QLatin1String("tbSetup"))
+        b->setVisible(false);
+    return b;
+}
+
 void TfrmBaseForm::SetBottomCaption(QAbstractButton* b, QAction* item)
 {
     QString accel = ShortCutText(item);
@@ -207,30 +262,10 @@ void TfrmBaseForm::BuildBottomButtons(QWidget* panel, QToolBar* toolbar)
         QAction* item = items[i];
         if (item->isSeparator() || item->objectName().isEmpty())
             continue;
-        QAbstractButton* b = nullptr;
-        if (item->menu()) {
-            auto* tb = new QToolButton(panel);
-            tb->setMenu(item->menu());
-            tb->setPopupMode(QToolButton::MenuButtonPopup);
-            b = tb;
-        } else {
-            b = new QPushButton(panel);
-        }
-        b->setObjectName(QStringLiteral("bb_") + item->objectName());
-        connect(b, &QAbstractButton::clicked, item, &QAction::trigger);
-        SetBottomCaption(b, item);
-        b->setToolTip(hintOf(item));
-        b->setVisible(item->isVisible());
-        b->setEnabled(item->isEnabled());
-        b->setFixedHeight(21);
-        item->setProperty(kPanelProperty, QVariant::fromValue<QObject*>(panel));
-        connect(item, &QAction::changed, this, [this, panel, item] { SyncBottomButton(panel, item); });
-        const QString name = item->objectName();
-        if (name == QLatin1String("tbFind") || name == QLatin1String("tbFiltrate")
-            || name == QLatin1String("tbSetup"))
-            b->setVisible(false);
-        made.prepend(b);
+        made.prepend(AddBottomButton(panel, item));
     }
+    // Items a window adds to the bar later get their button too, in the bar's order.
+    toolbar->installEventFilter(new TBottomBarItemWatcher(this, panel));
     toolbar->hide();
     panel->show();
     if (panel->objectName() == QLatin1String("pnlBottom")) {

@@ -36,6 +36,8 @@ public:
     void ArrangeBottomButtons(QWidget* panel);
     void SyncBottomButton(QWidget* panel, QAction* item);
     void SetBottomCaption(QAbstractButton* b, QAction* item);
+    // The bottom-bar button of a tool item, on the panel.
+    QAbstractButton* AddBottomButton(QWidget* panel, QAction* item);
     QString GetControlCaption(QObject* component) const;
     QAction* FindToolItem(QObject* component) const;
 

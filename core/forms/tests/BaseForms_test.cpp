@@ -278,6 +278,12 @@ TEST(BottomButtons, CaptionsFollowShortcutsAndItemsStayInStep)
     QObject::connect(neu, &QAction::triggered, [&] { ++clicks; });
     form.findChild<QAbstractButton*>(u("bb_tbNew"))->click();
     EXPECT_EQ(clicks, 1);
+    // An item added to the bar later gets its button, before the item it was inserted ahead of.
+    auto* later = new QAction(u("提醒"), toolbar);
+    later->setObjectName(u("tbRemind"));
+    toolbar->insertAction(form.findChild<QAction*>(u("tbExit")), later);
+    ASSERT_TRUE(form.findChild<QAbstractButton*>(u("bb_tbRemind")));
+    EXPECT_EQ(form.findChild<QAbstractButton*>(u("bb_tbRemind"))->text(), u("提醒"));
     // A window renaming its item later renames the button too.
     neu->setText(u("登记"));
     EXPECT_EQ(form.findChild<QAbstractButton*>(u("bb_tbNew"))->text(), u("登记(F2)"));
