@@ -167,6 +167,85 @@ TEST_F(SourcePickerTest, LineListGivesTheOpenQuantityOfEachLine)
     EXPECT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("JHD"), QStringLiteral("00001"), QStringLiteral("1) OR (1=1"), true, ds), -2);
 }
 
+// Every kind the picker serves, on one bill of its own with an open line and one taken over in
+// full (closed by hand for the order kinds): the bill list, open or all and by goods name, and
+// the line list each run on their own tables and give the open quantity whatever the sign.
+TEST_F(SourcePickerTest, EveryKindListsItsBillsAndOpenLines)
+{
+    const QString clerk = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "张三"}});
+    const struct {
+        const char* kind;
+        int type;
+        const char* lineTable; // nullptr: bills without lines
+        double sign;           // sales-side lines are stored negative
+        bool openNarrows;      // "未完成单据" leaves out the bill taken over in full
+    } kinds[] = {
+        {"JHX", 105, "AAAAAAX", 1, true},        {"JHJ", 106, "AAAAAAX", 1, true},
+        {"JHD", 111, "AAAAAAX", 1, true},        {"SHB", 107, "AAAAAAX", 1, true},
+        {"SHD", 114, "AAAAAAX", 1, true},        {"PSJH", 220, "AAAAAAX", 1, true},
+        {"SELL", 115, "AAAAABB", -1, true},      {"SELL", 121, "AAAAABB", -1, true},
+        {"STOCK", 112, "AAAAAAP", 1, true},      {"STOCK", 122, "AAAAAAP", 1, true},
+        {"PSRK", 224, "AAAAAAP", 1, true},       {"PSCK", 226, "AAAAABB", -1, true},
+        {"CON", 151, "AAAAAAT", -1, true},       {"SON", 155, "AAAAAAT", 1, true},
+        {"BORROW", 161, "AAAAAAT", 1, true},     {"LEND", 164, "AAAAAAT", -1, true},
+        {"WEIXIUIN", 167, "AAAAAAT", 1, false},  {"WEIXIUOUT", 168, "AAAAAAT", -1, false},
+        {"SMFW", 179, nullptr, 1, false},
+    };
+    for (const auto& k : kinds) {
+        const QString kind = QString::fromLatin1(k.kind);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kind).arg(k.type).toStdString());
+        const bool isOrder = QLatin1String(k.lineTable) == QLatin1String("AAAAAAX");
+        const QString masterTable = isOrder ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG");
+        const QString prefix = QStringLiteral("%1-%2-").arg(kind).arg(k.type);
+        qint64 ids[2] = {};
+        for (int i = 0; i < 2; ++i)
+            ids[i] = master(masterTable, {{"BillType", k.type}, {"Draft", isOrder ? 0 : 2}, {"Number", prefix + QString::number(i + 1)},
+                                          {"ClientID", partnerA}, {"PayeeID", partnerA}, {"PersonID", clerk}, {"StockID", stock},
+                                          {"CompanyID", "00001"}});
+        if (k.lineTable) {
+            const QString lines = QString::fromLatin1(k.lineTable);
+            line(lines, ids[0], oil, 6 * k.sign, 2 * k.sign);
+            line(lines, ids[1], pads, 3 * k.sign, 3 * k.sign);
+            if (isOrder)
+                db->exec(QStringLiteral("UPDATE AAAAABJ SET UserOver = 1 WHERE BillID = %1").arg(ids[1]));
+        }
+        // A repair-goods bill without lines is never listed.
+        if (kind.startsWith(QLatin1String("WEIXIU")))
+            master(masterTable, {{"BillType", k.type}, {"Draft", 2}, {"Number", prefix + QStringLiteral("0")}, {"ClientID", partnerA},
+                                 {"PayeeID", partnerA}, {"PersonID", clerk}, {"StockID", stock}, {"CompanyID", "00001"}});
+        const QStringList both{prefix + QStringLiteral("1"), prefix + QStringLiteral("2")};
+        const QStringList open = k.openNarrows ? QStringList{both.first()} : both;
+        // Kinds of two bill types list both types; only this type's bills are compared.
+        auto ofThisType = [&](const QStringList& listed) {
+            QStringList mine;
+            for (const QString& n : listed)
+                if (n.startsWith(prefix))
+                    mine << n;
+            return mine;
+        };
+        EXPECT_EQ(ofThisType(numbers({kind, "00001", true, partnerA})), open);
+        EXPECT_EQ(ofThisType(numbers({kind, "00001", false, partnerA})), both);
+        EXPECT_EQ(ofThisType(numbers({kind, "00001", false, "", clerk})), both);
+        EXPECT_TRUE(numbers({kind, "00001", false, partnerB}).isEmpty());
+        if (!k.lineTable)
+            continue;
+        EXPECT_EQ(ofThisType(numbers({kind, "00001", false, "", "", "", "", "", "刹车"})), QStringList{both.last()});
+
+        TClientDataSet ds;
+        ASSERT_EQ(ycb::source::SrvSourceBillLines(kind, QStringLiteral("00001"), QStringLiteral("%1,%2").arg(ids[0]).arg(ids[1]),
+                                                  false, ds),
+                  0);
+        QStringList got;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            got << ds.FieldByName(QStringLiteral("SelfID")).AsString() + QLatin1Char(':')
+                       + QString::number(ds.FieldByName(QStringLiteral("Quantity")).AsFloat()) + QLatin1Char(':')
+                       + ds.FieldByName(QStringLiteral("BillType")).AsString();
+        EXPECT_EQ(got, QStringList{QStringLiteral("%1:4:%2").arg(oil).arg(k.type)});
+    }
+    TClientDataSet none;
+    EXPECT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("SMFW"), QStringLiteral("00001"), QStringLiteral("1"), true, none), -1);
+}
+
 TEST_F(SourcePickerTest, PickerRefusesBillsOfTwoPartnersAndAnEmptyLineChoice)
 {
     line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A1"), partnerA), oil, 10, 0);
