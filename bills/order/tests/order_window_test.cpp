@@ -3,6 +3,7 @@
 // with their messages, templates and copies, and an order whose goods a purchase receipt
 // delivered, which is no longer stored again.
 #include "bills/order/OrderBills.h"
+#include "bills/order/tests/OrderSteps.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
@@ -33,13 +34,7 @@ protected:
 
     void TearDown() override
     {
-        for (QPointer<TfrmBillOrderForm>& w : orderWindows)
-            if (w) {
-                w->KeepOpen = false;
-                w->setAttribute(Qt::WA_DeleteOnClose, false);
-                delete w.data();
-            }
-        orderWindows.clear();
+        ordersteps::closeOrders(orderWindows);
         // The session's parameter cache outlives the account set: the next test starts without them.
         if (!params.isEmpty()) {
             for (const QString& name : params)
@@ -52,42 +47,14 @@ protected:
     // Through the bill opener, as the menu items and the lists open a bill.
     TfrmBillOrderForm* openOrder(int type, int id = 0, QChar state = QLatin1Char('B'), QChar mode = QLatin1Char('E'))
     {
-        QSet<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            before.insert(w);
-        EXPECT_TRUE(ycb::bills::OpenBillByType(nullptr, type, id, state, mode, 0, {}));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TfrmBillOrderForm*>(w); f && !before.contains(w) && f->isVisible()) {
-                orderWindows << QPointer<TfrmBillOrderForm>(f);
-                return f;
-            }
-        return nullptr;
+        return ordersteps::openOrder(orderWindows, type, id, state, mode);
     }
 
-    static void typeCell(TfrmBillOrderForm& f, int row, int col, const QString& text)
-    {
-        TStringExGrid* g = f.MainGrid;
-        g->SetRow(row);
-        g->SetColByColIndex(col);
-        f.MainGridSelectCell(col, row);
-        g->SetGridCell(col, row, text);
-        const int away = col == ordcol::Memo ? ordcol::Name : ordcol::Memo;
-        g->SetColByColIndex(away);
-        f.MainGridSelectCell(away, row);
-    }
+    static void typeCell(TfrmBillOrderForm& f, int row, int col, const QString& text) { ordersteps::typeCell(f, row, col, text); }
 
-    // The goods code typed and Enter (the picker takes the one goods of that code), then the
-    // quantity and the price.
     static void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const QString& qty, const QString& price)
     {
-        TStringExGrid* g = f.MainGrid;
-        g->SetRow(row);
-        g->SetColByColIndex(ordcol::Code);
-        g->SetGridCell(ordcol::Code, row, code);
-        int key = Qt::Key_Return;
-        f.MainGridKeyDown(key, Qt::NoModifier);
-        typeCell(f, row, ordcol::Qty, qty);
-        typeCell(f, row, ordcol::Price, price);
+        ordersteps::orderRow(f, row, code, qty, price);
     }
 
     // 保存 or 存模版; the texts of the messages shown.

@@ -1,0 +1,70 @@
+#pragma once
+// The steps a user takes in the order window, shared by the order tests: opening an order type
+// through the bill opener as the menus do, typing a goods code with Enter, then quantity and price.
+#include "bills/framework/BillOpener.h"
+#include "bills/order/uBill_OrderForm.h"
+#include "controls/grid/StringExGrid.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+namespace ordersteps {
+
+// The order window the opener showed for `type` (and `id`), kept in `windows` for tear-down.
+inline TfrmBillOrderForm* openOrder(QList<QPointer<TfrmBillOrderForm>>& windows, int type, int id = 0,
+                                    QChar state = QLatin1Char('B'), QChar mode = QLatin1Char('E'))
+{
+    QSet<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        before.insert(w);
+    EXPECT_TRUE(ycb::bills::OpenBillByType(nullptr, type, id, state, mode, 0, {}));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmBillOrderForm*>(w); f && !before.contains(w) && f->isVisible()) {
+            windows << QPointer<TfrmBillOrderForm>(f);
+            return f;
+        }
+    return nullptr;
+}
+
+// Enters a cell, types its text and leaves it for another column.
+inline void typeCell(TfrmBillOrderForm& f, int row, int col, const QString& text)
+{
+    TStringExGrid* g = f.MainGrid;
+    g->SetRow(row);
+    g->SetColByColIndex(col);
+    f.MainGridSelectCell(col, row);
+    g->SetGridCell(col, row, text);
+    const int away = col == ordcol::Memo ? ordcol::Name : ordcol::Memo;
+    g->SetColByColIndex(away);
+    f.MainGridSelectCell(away, row);
+}
+
+// The goods code typed and Enter (the picker takes the one goods of that code), then the
+// quantity and the price.
+inline void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const QString& qty, const QString& price)
+{
+    TStringExGrid* g = f.MainGrid;
+    g->SetRow(row);
+    g->SetColByColIndex(ordcol::Code);
+    g->SetGridCell(ordcol::Code, row, code);
+    int key = Qt::Key_Return;
+    f.MainGridKeyDown(key, Qt::NoModifier);
+    typeCell(f, row, ordcol::Qty, qty);
+    typeCell(f, row, ordcol::Price, price);
+}
+
+// Closes the order windows a test opened, without the close question.
+inline void closeOrders(QList<QPointer<TfrmBillOrderForm>>& windows)
+{
+    for (QPointer<TfrmBillOrderForm>& w : windows)
+        if (w) {
+            w->KeepOpen = false;
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete w.data();
+        }
+    windows.clear();
+}
+
+} // namespace ordersteps
