@@ -26,7 +26,7 @@ const QString kMonthConfirm = QStringLiteral(
 const QString kNotJanuary =
     QStringLiteral("你这是第一次做月结存，但是本月结束日期不是一月底。\r这样将造成实际月与会计月不相同，请确定是否强制结存！");
 const QString kMonthDone = QStringLiteral("月结存已正确完成, 请确认退出!");
-const QString kBackupQuestion = QStringLiteral("    在做%1之前，系统提醒你做好数据备份工作!\r选择“确定”系统将自动备份数据，“取消”将忽略此步。");
+const QString kPeriodBackupQuestion = QStringLiteral("    在做%1之前，系统提醒你做好数据备份工作!\r选择“确定”系统将自动备份数据，“取消”将忽略此步。");
 
 class PeriodDialogs : public admintest::OpeningSetTest {
 protected:
@@ -172,7 +172,7 @@ TEST_F(PeriodDialogs, YearCloseRunsAfterTheOfferedBackupAndStopsWhenTheBackupFai
         // The backup taken, then the year closed.
         ScopedMessageAnswers shown({QStringLiteral("myok"), QStringLiteral("myok")});
         dialog.Ok_Button->click();
-        EXPECT_EQ(shown.texts(), (QStringList{QStringLiteral("请再次确认<<年结存>>!"), kBackupQuestion.arg(QStringLiteral("年结存")),
+        EXPECT_EQ(shown.texts(), (QStringList{QStringLiteral("请再次确认<<年结存>>!"), kPeriodBackupQuestion.arg(QStringLiteral("年结存")),
                                               QStringLiteral("年结存已正确完成, 确认退出!")}));
     }
     EXPECT_EQ(param("FiscalYear"), QStringLiteral("2027"));
@@ -189,7 +189,7 @@ TEST_F(PeriodDialogs, YearCloseRunsAfterTheOfferedBackupAndStopsWhenTheBackupFai
 TEST_F(PeriodDialogs, RecalculationRefusesGoodsNotCostedByWeightedAverage)
 {
     ASSERT_NO_FATAL_FAILURE(openBooks());
-    const QStringList asked{QStringLiteral("请再次确认<<系统重算>>!"), kBackupQuestion.arg(QStringLiteral("系统重算"))};
+    const QStringList asked{QStringLiteral("请再次确认<<系统重算>>!"), kPeriodBackupQuestion.arg(QStringLiteral("系统重算"))};
     {
         TfrmEditSystemAverageRebuild dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("系统重算"));

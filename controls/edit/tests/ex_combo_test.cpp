@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 // Key presses with their characters, any script (QTest knows only ASCII keys).
-inline void typeText(QWidget* w, const QString& text)
+inline void typeComboText(QWidget* w, const QString& text)
 {
     for (QChar ch : text) {
         if (ch.unicode() < 128) {
@@ -149,7 +149,7 @@ TEST_F(ExCombo, ListStyleLocatesAndTakesTheItem)
 {
     combo->SetExStyle(ecsList);
     combo->SetItems({QStringLiteral("现金"), QStringLiteral("银行卡"), QStringLiteral("支付宝")});
-    typeText(combo, QStringLiteral("卡"));
+    typeComboText(combo, QStringLiteral("卡"));
     ASSERT_TRUE(combo->Dropped());
     EXPECT_EQ(combo->GetDropListBox()->currentRow(), 1);
     EXPECT_EQ(combo->DropWindow()->width(), combo->width());

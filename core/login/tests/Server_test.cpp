@@ -15,7 +15,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString srvText(const char* s) { return QString::fromUtf8(s); }
 
 wire::Packet packet(const QStringList& names, const QList<QVariantList>& rows)
 {
@@ -71,14 +71,14 @@ protected:
                 } else if (table.startsWith(QLatin1String("AAAAAFQ"))) {
                     prepared = packet({"ORDER", "STATS"}, optionRows);
                 } else if (table.contains(QLatin1String("IsHeadQuarter"))) {
-                    prepared = packet({"SelfID", "LongName"}, {{u("00001"), u("总公司")}});
+                    prepared = packet({"SelfID", "LongName"}, {{srvText("00001"), srvText("总公司")}});
                 } else if (table.contains(QLatin1String("AAAAADG"))) {
                     if (hasEmployeeCompany)
-                        prepared = packet({"SelfID", "LongName"}, {{u("00002"), u("分公司")}});
+                        prepared = packet({"SelfID", "LongName"}, {{srvText("00002"), srvText("分公司")}});
                     else
                         code = -2;
                 } else if (table.contains(QLatin1String("AAAAAMR"))) {
-                    prepared = packet({"SelfID", "LongName"}, {{u("S1"), u("一号店")}});
+                    prepared = packet({"SelfID", "LongName"}, {{srvText("S1"), srvText("一号店")}});
                 }
             }
             reply.args.last() = code;
@@ -125,7 +125,7 @@ protected:
         ClearSysOptions();
         ResetKindDecimals();
         LoginContext() = TLoginContext();
-        LoginContext().UserID = u("00003");
+        LoginContext().UserID = srvText("00003");
         WorkLogState() = TWorkLogState();
     }
     void TearDown() override
@@ -144,25 +144,25 @@ protected:
 
 TEST_F(LoginServer, ParameterCacheIsCaseBlindCutAndStale)
 {
-    EXPECT_EQ(GetSysParam(u("ShopID"), u("def")), u("def")) << "before the first load";
-    params[u("BillRowCount")] = u("12");
-    params[u("EmptyOne")] = QString();
-    params[u("A234567890123456789012345678901234")] = u("long name");
-    params[u("LongValue")] = QString(150, 'v');
+    EXPECT_EQ(GetSysParam(srvText("ShopID"), srvText("def")), srvText("def")) << "before the first load";
+    params[srvText("BillRowCount")] = srvText("12");
+    params[srvText("EmptyOne")] = QString();
+    params[srvText("A234567890123456789012345678901234")] = srvText("long name");
+    params[srvText("LongValue")] = QString(150, 'v');
     ASSERT_TRUE(LoadSysParams());
-    EXPECT_EQ(GetSysParam(u("billrowcount"), u("0")), u("12"));
-    EXPECT_EQ(GetSysParam(u("EmptyOne"), u("def")), QString()) << "an empty value is not the default";
-    EXPECT_EQ(GetSysParam(u("A23456789012345678901234567890"), u("x")), u("long name"));
-    EXPECT_EQ(GetSysParam(u("A234567890123456789012345678901234"), u("x")), u("x"));
-    EXPECT_EQ(GetSysParam(u("LongValue"), QString()).size(), 100);
+    EXPECT_EQ(GetSysParam(srvText("billrowcount"), srvText("0")), srvText("12"));
+    EXPECT_EQ(GetSysParam(srvText("EmptyOne"), srvText("def")), QString()) << "an empty value is not the default";
+    EXPECT_EQ(GetSysParam(srvText("A23456789012345678901234567890"), srvText("x")), srvText("long name"));
+    EXPECT_EQ(GetSysParam(srvText("A234567890123456789012345678901234"), srvText("x")), srvText("x"));
+    EXPECT_EQ(GetSysParam(srvText("LongValue"), QString()).size(), 100);
 
-    EXPECT_EQ(SetSysParam(u("BillRowCount"), u("20"), u("行数")), 0);
-    EXPECT_EQ(GetSysParam(u("BillRowCount"), QString()), u("12")) << "the cache is not updated";
-    EXPECT_EQ(FetchSysParam(u("BillRowCount")).toString(), u("20"));
+    EXPECT_EQ(SetSysParam(srvText("BillRowCount"), srvText("20"), srvText("行数")), 0);
+    EXPECT_EQ(GetSysParam(srvText("BillRowCount"), QString()), srvText("12")) << "the cache is not updated";
+    EXPECT_EQ(FetchSysParam(srvText("BillRowCount")).toString(), srvText("20"));
     ASSERT_EQ(setParams.size(), 1);
-    EXPECT_EQ(setParams[0], (QVariantList{u("BillRowCount"), u("20"), u("行数"), 0}));
+    EXPECT_EQ(setParams[0], (QVariantList{srvText("BillRowCount"), srvText("20"), srvText("行数"), 0}));
     ASSERT_TRUE(LoadSysParams());
-    EXPECT_EQ(GetSysParam(u("BillRowCount"), QString()), u("20"));
+    EXPECT_EQ(GetSysParam(srvText("BillRowCount"), QString()), srvText("20"));
 }
 
 TEST_F(LoginServer, CacheHoldsAtMostTwoHundredRows)
@@ -170,21 +170,21 @@ TEST_F(LoginServer, CacheHoldsAtMostTwoHundredRows)
     for (int i = 0; i < 250; ++i)
         params[QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))] = QString::number(i);
     ASSERT_TRUE(LoadSysParams());
-    EXPECT_EQ(GetSysParam(u("P199"), u("-")), u("199"));
-    EXPECT_EQ(GetSysParam(u("P200"), u("-")), u("-"));
+    EXPECT_EQ(GetSysParam(srvText("P199"), srvText("-")), srvText("199"));
+    EXPECT_EQ(GetSysParam(srvText("P200"), srvText("-")), srvText("-"));
 }
 
 TEST_F(LoginServer, FailedLoadsShowTheMessageAndKeepTheOldContents)
 {
-    params[u("ShopID")] = u("S1");
+    params[srvText("ShopID")] = srvText("S1");
     optionRows = {{95, 1}};
     ASSERT_TRUE(LoadSysParams());
     ASSERT_TRUE(LoadSysOptions());
     basicResult = -2;
     EXPECT_FALSE(LoadSysParams());
     EXPECT_FALSE(LoadSysOptions());
-    EXPECT_EQ(prompts, (QList<QString>{u("数据库查询数据失败，请再试一次！"), u("数据库查询数据失败，请再试一次！")}));
-    EXPECT_EQ(GetSysParam(u("ShopID"), QString()), u("S1"));
+    EXPECT_EQ(prompts, (QList<QString>{srvText("数据库查询数据失败，请再试一次！"), srvText("数据库查询数据失败，请再试一次！")}));
+    EXPECT_EQ(GetSysParam(srvText("ShopID"), QString()), srvText("S1"));
     EXPECT_TRUE(SysOption(95));
 }
 
@@ -192,7 +192,7 @@ TEST_F(LoginServer, OptionsFollowTheirStatsAndKeepUnlistedFlags)
 {
     optionRows = {{95, 1}, {98, 1}, {151, 2}, {180, 1}};
     ASSERT_TRUE(LoadSysOptions());
-    EXPECT_EQ(basicTables.last(), u("AAAAAFQ Order By [Order]"));
+    EXPECT_EQ(basicTables.last(), srvText("AAAAAFQ Order By [Order]"));
     EXPECT_TRUE(SysOption(95));
     EXPECT_FALSE(SysOption(151)) << "STATS 2 is off";
     optionRows = {{95, 0}, {151, 1}};
@@ -206,49 +206,49 @@ TEST_F(LoginServer, OptionsFollowTheirStatsAndKeepUnlistedFlags)
 
 TEST_F(LoginServer, ApplySysParamsSetsDecimalsToleranceAndFirstUse)
 {
-    params[u("Qty_CustomDecimal")] = u("3");
-    params[u("Pri_CustomDecimal")] = u("5");
-    params[u("Sum_CustomDecimal")] = u("9");
-    params[u("Dis_CustomDecimal")] = u("x");
-    params[u("Fix_Qty_Decimal")] = u("True");
-    params[u("Fix_Pri_Decimal")] = u("true");
-    params[u("PosName")] = QString();
-    params[u("PosMode")] = u("1");
+    params[srvText("Qty_CustomDecimal")] = srvText("3");
+    params[srvText("Pri_CustomDecimal")] = srvText("5");
+    params[srvText("Sum_CustomDecimal")] = srvText("9");
+    params[srvText("Dis_CustomDecimal")] = srvText("x");
+    params[srvText("Fix_Qty_Decimal")] = srvText("True");
+    params[srvText("Fix_Pri_Decimal")] = srvText("true");
+    params[srvText("PosName")] = QString();
+    params[srvText("PosMode")] = srvText("1");
     optionRows = {{95, 1}};
     ASSERT_TRUE(LoadSysOptions());
     ASSERT_TRUE(LoadSysParams());
     ApplySysParams();
-    EXPECT_EQ(GetKindPattern(1), u("0.000"));
-    EXPECT_EQ(GetKindPattern(2), u("0.00000"));
+    EXPECT_EQ(GetKindPattern(1), srvText("0.000"));
+    EXPECT_EQ(GetKindPattern(2), srvText("0.00000"));
     EXPECT_EQ(GetKindDecimals(3), 2) << "9 is out of range: the previous count stays";
-    EXPECT_EQ(GetKindPattern(4), u("0.")) << "not a number counts as 0";
-    EXPECT_EQ(GetKindPattern(5), u("0.")) << "missing counts as 0";
+    EXPECT_EQ(GetKindPattern(4), srvText("0.")) << "not a number counts as 0";
+    EXPECT_EQ(GetKindPattern(5), srvText("0.")) << "missing counts as 0";
     EXPECT_EQ(GetKindDecimals(6), 3);
     EXPECT_EQ(SessionSettings().ZeroTolerance, 0.000001);
     EXPECT_TRUE(SessionSettings().FixQtyDecimal);
     EXPECT_FALSE(SessionSettings().FixPriDecimal);
-    EXPECT_EQ(SessionSettings().PosName, u("货位"));
+    EXPECT_EQ(SessionSettings().PosName, srvText("货位"));
     EXPECT_EQ(SessionSettings().PosMode, 1);
     EXPECT_TRUE(WorkLogState().Enabled);
     // First use and the account set's identity were written to the server.
-    EXPECT_EQ(params.value(u("FirstTimeUse")), u("1"));
+    EXPECT_EQ(params.value(srvText("FirstTimeUse")), srvText("1"));
     EXPECT_FALSE(SessionSettings().DatabaseGuid.isEmpty());
-    EXPECT_EQ(params.value(u("DATABASE_GUID")), SessionSettings().DatabaseGuid);
+    EXPECT_EQ(params.value(srvText("DATABASE_GUID")), SessionSettings().DatabaseGuid);
     EXPECT_TRUE(SessionSettings().DatabaseGuid.startsWith('{'));
     // The company part of the login context came along.
-    EXPECT_EQ(GetCompanyID(), u("00002"));
-    EXPECT_EQ(GetHQCompanyID(), u("00001"));
+    EXPECT_EQ(GetCompanyID(), srvText("00002"));
+    EXPECT_EQ(GetHQCompanyID(), srvText("00001"));
 }
 
 TEST_F(LoginServer, ZeroToleranceWithoutDecimals)
 {
-    params[u("Qty_CustomDecimal")] = u("0");
-    params[u("FirstTimeUse")] = u("1");
-    params[u("DATABASE_GUID")] = u("{KEEP}");
+    params[srvText("Qty_CustomDecimal")] = srvText("0");
+    params[srvText("FirstTimeUse")] = srvText("1");
+    params[srvText("DATABASE_GUID")] = srvText("{KEEP}");
     ASSERT_TRUE(LoadSysParams());
     ApplySysParams();
     EXPECT_EQ(SessionSettings().ZeroTolerance, 0.1);
-    EXPECT_EQ(SessionSettings().DatabaseGuid, u("{KEEP}"));
+    EXPECT_EQ(SessionSettings().DatabaseGuid, srvText("{KEEP}"));
     EXPECT_TRUE(setParams.isEmpty()) << "nothing to write on a set that is in use";
 }
 
@@ -260,53 +260,53 @@ TEST_F(LoginServer, CompanyFallsBackToTheHeadOffice)
     EXPECT_EQ(GetShopID(), QString());
     EXPECT_EQ(LoginContext().ShopName, QString());
     for (const QString& t : basicTables)
-        EXPECT_FALSE(t.contains(u("AAAAAMR"))) << "no shop query without a shop";
-    EXPECT_EQ(GetCompanyID(), u("00001"));
-    EXPECT_EQ(GetCompanyName(), u("总公司"));
+        EXPECT_FALSE(t.contains(srvText("AAAAAMR"))) << "no shop query without a shop";
+    EXPECT_EQ(GetCompanyID(), srvText("00001"));
+    EXPECT_EQ(GetCompanyName(), srvText("总公司"));
 
-    params[u("ShopID")] = u("S1");
+    params[srvText("ShopID")] = srvText("S1");
     ASSERT_TRUE(LoadSysParams());
-    LoginContext().UserID = u("O'Brien");
+    LoginContext().UserID = srvText("O'Brien");
     basicTables.clear();
     LoadUserCompany();
-    EXPECT_EQ(LoginContext().ShopName, u("一号店"));
-    EXPECT_EQ(basicTables.first(), u(" AAAAAMR('O''Brien') Where SelfID = 'S1'"));
+    EXPECT_EQ(LoginContext().ShopName, srvText("一号店"));
+    EXPECT_EQ(basicTables.first(), srvText(" AAAAAMR('O''Brien') Where SelfID = 'S1'"));
     AppInfo().DeployMode = 'd';
 }
 
 TEST_F(LoginServer, WorkLogLinesOnlyWhenSwitchedOn)
 {
-    LoginContext().CompanyID = u("00001");
+    LoginContext().CompanyID = srvText("00001");
     SetLoginDate(QDate(2024, 2, 3));
-    EXPECT_TRUE(WriteWorkLog(u("单据"), u("红冲单据"), u("XS-0001")));
+    EXPECT_TRUE(WriteWorkLog(srvText("单据"), srvText("红冲单据"), srvText("XS-0001")));
     EXPECT_TRUE(workLog.isEmpty()) << "switch off: nothing is sent";
 
     WorkLogState().Enabled = true;
-    EXPECT_TRUE(WriteWorkLog(u("单据"), u("红冲单据"), u("XS-0001")));
+    EXPECT_TRUE(WriteWorkLog(srvText("单据"), srvText("红冲单据"), srvText("XS-0001")));
     ASSERT_EQ(workLog.size(), 1);
     const QVariantList& a = workLog[0];
     ASSERT_EQ(a.size(), 12);
-    EXPECT_EQ(a[0], u("00003"));
-    EXPECT_EQ(a[1], u("00001"));
-    EXPECT_EQ(a[2], u("I"));
-    EXPECT_EQ(a[5], u("2024-02-03"));
-    EXPECT_EQ(a[6], u("单据"));
-    EXPECT_EQ(a[7], u("红冲单据"));
-    EXPECT_EQ(a[8], u("XS-0001"));
+    EXPECT_EQ(a[0], srvText("00003"));
+    EXPECT_EQ(a[1], srvText("00001"));
+    EXPECT_EQ(a[2], srvText("I"));
+    EXPECT_EQ(a[5], srvText("2024-02-03"));
+    EXPECT_EQ(a[6], srvText("单据"));
+    EXPECT_EQ(a[7], srvText("红冲单据"));
+    EXPECT_EQ(a[8], srvText("XS-0001"));
     EXPECT_EQ(a[9], QString());
     EXPECT_EQ(a[10], QString());
     logOk = false;
-    EXPECT_FALSE(WriteWorkLog(u("m"), u("a"), u("d")));
+    EXPECT_FALSE(WriteWorkLog(srvText("m"), srvText("a"), srvText("d")));
 }
 
 TEST_F(LoginServer, BusinessDateFromLoginOrServer)
 {
     SetLoginDate(QDate(2024, 2, 3));
-    EXPECT_EQ(GetBusinessDateText(), u("2024-02-03"));
-    EXPECT_EQ(GetBusinessDateDigits(), u("20240203"));
+    EXPECT_EQ(GetBusinessDateText(), srvText("2024-02-03"));
+    EXPECT_EQ(GetBusinessDateDigits(), srvText("20240203"));
     WorkLogState().ServerDating = true;
     EXPECT_EQ(GetBusinessDate(), QDate(2024, 3, 9));
-    EXPECT_EQ(GetBusinessDateText(), u("2024-03-09"));
+    EXPECT_EQ(GetBusinessDateText(), srvText("2024-03-09"));
     EXPECT_EQ(GetServerTime(), serverNow);
 
     // A failed call: the local time, and the connection left closed for the next reconnect.
@@ -317,7 +317,7 @@ TEST_F(LoginServer, BusinessDateFromLoginOrServer)
     EXPECT_LE(t, QDateTime::currentDateTime().addSecs(1));
     EXPECT_FALSE(dm->ComConnect.Connected());
     EXPECT_EQ(GetBusinessDate(), QDate::currentDate());
-    EXPECT_EQ(GetBusinessDateText(), QDate::currentDate().toString(u("yyyy-MM-dd")));
+    EXPECT_EQ(GetBusinessDateText(), QDate::currentDate().toString(srvText("yyyy-MM-dd")));
 }
 
 } // namespace

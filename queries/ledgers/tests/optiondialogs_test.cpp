@@ -22,7 +22,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString optText(const char* s) { return QString::fromUtf8(s); }
 
 // Runs `act` on the option dialog when it is shown and records what it showed.
 struct OptionSeen {
@@ -68,8 +68,8 @@ TEST(OptionDialog, TheChosenOptionOrZeroWhenCancelled)
         int result = -1;
         const OptionSeen seen = answerOptions(k.act, [] { return SelectQueryOptionByKind(1, QString()); }, &result);
         EXPECT_EQ(result, k.expected);
-        EXPECT_EQ(seen.title, u("请选择明细账本: "));
-        EXPECT_EQ(seen.shown, (QStringList{u("应收款明细账"), u("应付款明细账"), u("预收款明细账"), u("预付款明细账")}));
+        EXPECT_EQ(seen.title, optText("请选择明细账本: "));
+        EXPECT_EQ(seen.shown, (QStringList{optText("应收款明细账"), optText("应付款明细账"), optText("预收款明细账"), optText("预付款明细账")}));
         EXPECT_EQ(seen.height, 161);
     }
 }
@@ -78,24 +78,24 @@ TEST(OptionDialog, CallerTextsAndPresetKinds)
 {
     const auto confirm = [](TfrmSelectAccountType& w) { w.BitBtn1->click(); };
     int result = 0;
-    OptionSeen seen = answerOptions(confirm, [] { return SelectQueryOptionByKind(5, u("客户甲")); }, &result);
-    EXPECT_EQ(seen.shown, (QStringList{u("全部列表"), u("部分列表（客户甲）")}));
+    OptionSeen seen = answerOptions(confirm, [] { return SelectQueryOptionByKind(5, optText("客户甲")); }, &result);
+    EXPECT_EQ(seen.shown, (QStringList{optText("全部列表"), optText("部分列表（客户甲）")}));
     // Three options grow the dialog; two leave the third hidden even with its text given.
     const OptionSeen three =
-        answerOptions(confirm, [] { return SelectQueryOption(3, u("请选择列表方式"), u("全部列表"), u("本单位"), u("本类")); }, &result);
-    EXPECT_EQ(three.title, u("请选择列表方式"));
-    EXPECT_EQ(three.shown, (QStringList{u("全部列表"), u("本单位"), u("本类")}));
+        answerOptions(confirm, [] { return SelectQueryOption(3, optText("请选择列表方式"), optText("全部列表"), optText("本单位"), optText("本类")); }, &result);
+    EXPECT_EQ(three.title, optText("请选择列表方式"));
+    EXPECT_EQ(three.shown, (QStringList{optText("全部列表"), optText("本单位"), optText("本类")}));
     EXPECT_EQ(three.height, 133 * 183 / 153);
     const OptionSeen two =
-        answerOptions(confirm, [] { return SelectQueryOption(2, u("请选择列表方式"), u("全部列表"), u("本单位"), u("本类")); }, &result);
-    EXPECT_EQ(two.shown, (QStringList{u("全部列表"), u("本单位")}));
+        answerOptions(confirm, [] { return SelectQueryOption(2, optText("请选择列表方式"), optText("全部列表"), optText("本单位"), optText("本类")); }, &result);
+    EXPECT_EQ(two.shown, (QStringList{optText("全部列表"), optText("本单位")}));
     EXPECT_EQ(two.height, 133);
     // The option 3 of the caller's texts returns 3.
     answerOptions([](TfrmSelectAccountType& w) { w.RadioButton[2]->click(); w.BitBtn1->click(); },
-                  [] { return SelectQueryOption(3, u("t"), u("a"), u("b"), u("c")); }, &result);
+                  [] { return SelectQueryOption(3, optText("t"), optText("a"), optText("b"), optText("c")); }, &result);
     EXPECT_EQ(result, 3);
-    seen = answerOptions(confirm, [] { return SelectQueryOptionByKind(20, u("5")); }, &result);
-    EXPECT_EQ(seen.shown.value(1), u("部分删除第\"5\"记录"));
+    seen = answerOptions(confirm, [] { return SelectQueryOptionByKind(20, optText("5")); }, &result);
+    EXPECT_EQ(seen.shown.value(1), optText("部分删除第\"5\"记录"));
 }
 
 TEST(OptionDialog, LevelKindsOpenAtLevelFiveAndKeepTheLevelInRange)
@@ -119,7 +119,7 @@ TEST(OptionDialog, LevelKindsOpenAtLevelFiveAndKeepTheLevelInRange)
                 w.SpinEdit1->setValue(k.typed);
                 w.BitBtn1->click();
             },
-            [] { return SelectQueryOptionByKind(9, u("配件")); }, &result);
+            [] { return SelectQueryOptionByKind(9, optText("配件")); }, &result);
         EXPECT_EQ(result, k.expected);
     }
 }
@@ -167,9 +167,9 @@ TEST(OpeningAmount, ConfirmedNumbersAreRoundedAndBadInputIsHandled)
         EXPECT_EQ(InputOpeningValue(k.kind, value), k.ok);
         EXPECT_DOUBLE_EQ(value, k.value);
         EXPECT_EQ(seen.shownFirst, RoundByKindText(1, 2));
-        EXPECT_EQ(seen.prompt, k.kind == QLatin1Char('T') ? u("请输入配套数量：") : u("请输入期初金额："));
+        EXPECT_EQ(seen.prompt, k.kind == QLatin1Char('T') ? optText("请输入配套数量：") : optText("请输入期初金额："));
         EXPECT_EQ(seen.stayedOpen, k.message);
-        EXPECT_EQ(messages.texts(), k.message ? QStringList{u("输入的数据太大, 超出系统允许范围!")} : QStringList{});
+        EXPECT_EQ(messages.texts(), k.message ? QStringList{optText("输入的数据太大, 超出系统允许范围!")} : QStringList{});
     }
 }
 

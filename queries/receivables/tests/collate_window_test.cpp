@@ -35,7 +35,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString collateText(const char* s) { return QString::fromUtf8(s); }
 
 enum : int { cIncrease = 30, cDecrease = 31, cBalance = 33, cGroup = 34, cGroupSum = 35, cMark = 36, cInvoiced = 37, cRest = 38, cMemo = 39 };
 
@@ -87,7 +87,7 @@ protected:
     {
         qputenv("YCB_HOME", home.path().toUtf8());
         InstallMessageForms();
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, collateText("测试")));
         md = posttest::seedAccountSet(*db, 2);
         ycb::LoadSystemAccountIDs();
         bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
@@ -147,8 +147,8 @@ TEST_F(CollateWindow, LinesTakeTheirSignsAndTheBalancesWalkBackFromTheClosingOne
     CollateAnswers answers;
     QPointer<TfrmQueryComeAndGoClientCollate> w = open(answers);
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->windowTitle().startsWith(u("往来对账【日期:")));
-    EXPECT_EQ(w->edtClientName->text(), u("客户甲"));
+    EXPECT_TRUE(w->windowTitle().startsWith(collateText("往来对账【日期:")));
+    EXPECT_EQ(w->edtClientName->text(), collateText("客户甲"));
     ASSERT_EQ(w->LineCount, 5) << "two goods lines and the payment of the sale, the purchase, the receipt";
     EXPECT_EQ(w->MainGrid->RowCount(), 28);
     double up = 0, down = 0;
@@ -195,7 +195,7 @@ TEST_F(CollateWindow, MarksInvoicesAndGroupsAreSavedAndReadBack)
     w->MainGrid->SetRow(goods[1]);
     w->MainGrid->SetColByColIndex(cMark);
     QTest::keyClick(w->MainGrid, Qt::Key_Space);
-    EXPECT_EQ(w->MainGrid->Cells(cMark, goods[1]), u("√"));
+    EXPECT_EQ(w->MainGrid->Cells(cMark, goods[1]), collateText("√"));
     EXPECT_TRUE(w->Modified);
     w->tbSaveClick();
     EXPECT_FALSE(w->Modified);
@@ -203,7 +203,7 @@ TEST_F(CollateWindow, MarksInvoicesAndGroupsAreSavedAndReadBack)
     w->LoadCollateStatement(w->PartnerID, true, true);
     const QList<int> again = rowsOfBill(*w, sale, true);
     ASSERT_EQ(again.size(), 2);
-    EXPECT_EQ(w->MainGrid->Cells(cMark, again[1]), u("√")) << "the server kept the mark";
+    EXPECT_EQ(w->MainGrid->Cells(cMark, again[1]), collateText("√")) << "the server kept the mark";
     EXPECT_EQ(w->MainGrid->Cells(cInvoiced, again[1]), RoundByKindText(3, 150));
     EXPECT_EQ(w->MainGrid->Cells(cRest, again[1]), RoundByKindText(3, 50));
     EXPECT_EQ(w->MainGrid->Cells(cInvoiced, again[0]), RoundByKindText(3, 100));
@@ -211,7 +211,7 @@ TEST_F(CollateWindow, MarksInvoicesAndGroupsAreSavedAndReadBack)
     // Clearing the mark: No keeps everything, Yes gives the invoiced amount back to the rest.
     answers.replies = {QMessageBox::No};
     w->ToggleCollateMark(cMark, again[1]);
-    EXPECT_EQ(w->MainGrid->Cells(cMark, again[1]), u("√"));
+    EXPECT_EQ(w->MainGrid->Cells(cMark, again[1]), collateText("√"));
     answers.replies = {QMessageBox::Yes};
     w->ToggleCollateMark(cMark, again[1]);
     EXPECT_TRUE(w->MainGrid->Cells(cMark, again[1]).isEmpty());
@@ -274,16 +274,16 @@ TEST_F(CollateWindow, TheNotInvoicedListShowsWhatIsLeftToInvoice)
 
     QPointer<TfrmQueryNoMakeInvoice> list = ShowNoMakeInvoice(md.customer, QString());
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->lblEName->text(), u("客户甲"));
+    EXPECT_EQ(list->lblEName->text(), collateText("客户甲"));
     int n = 0;
     while (!list->MainGrid->Cells(0, n + 1).isEmpty())
         ++n;
     QStringList summaries;
     for (int r = 1; r <= n; ++r)
         summaries << list->MainGrid->Cells(4, r);
-    EXPECT_FALSE(summaries.contains(BuildNoMakeInvoiceSummary(115, 1001, u("商品1"), -1, 100, QString())))
+    EXPECT_FALSE(summaries.contains(BuildNoMakeInvoiceSummary(115, 1001, collateText("商品1"), -1, 100, QString())))
         << "the fully invoiced sale is not listed";
-    EXPECT_TRUE(summaries.contains(u("进货: 商品1  1*50"))) << summaries.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(summaries.contains(collateText("进货: 商品1  1*50"))) << summaries.join(QLatin1Char('|')).toStdString();
     list->close();
     answers.replies = {QMessageBox::No};
     w->close();
@@ -303,7 +303,7 @@ TEST(NoMakeInvoiceSummary, PrefixesByTypeAndOrientation)
         {999, 1001, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BuildNoMakeInvoiceSummary(c.type, c.orientation, u("甲"), -2, 5, u("现金")), u(c.expected)) << c.type;
+        EXPECT_EQ(BuildNoMakeInvoiceSummary(c.type, c.orientation, collateText("甲"), -2, 5, collateText("现金")), collateText(c.expected)) << c.type;
 }
 
 } // namespace

@@ -35,7 +35,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString stmtText(const char* s) { return QString::fromUtf8(s); }
 
 class Statements : public testsupport::InProcessLogin {
 protected:
@@ -43,7 +43,7 @@ protected:
     {
         qputenv("YCB_HOME", home.path().toUtf8());
         InstallMessageForms();
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, stmtText("测试")));
         ResetPeriodTable();
         year = QDate::currentDate().year();
     }
@@ -136,11 +136,11 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
     ycb::LoadSystemAccountIDs();
     QPointer<TfrmQueryAccountSubject> t = openYear(QLatin1Char('T'));
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->lblCaption->text(), u("资产负债表（平衡表）"));
+    EXPECT_EQ(t->lblCaption->text(), stmtText("资产负债表（平衡表）"));
     EXPECT_FALSE(t->ToolItem(QStringLiteral("tbDate"))->isVisible());
-    const int total = rowOfText(*t, 1, u("资产总计："));
+    const int total = rowOfText(*t, 1, stmtText("资产总计："));
     ASSERT_GT(total, 0);
-    EXPECT_EQ(t->MainGrid->Cells(4, total), u("负债及权益总计："));
+    EXPECT_EQ(t->MainGrid->Cells(4, total), stmtText("负债及权益总计："));
     EXPECT_EQ(t->MainGrid->Cells(2, total), t->MainGrid->Cells(5, total)) << "the openings balance";
     EXPECT_EQ(t->MainGrid->Cells(3, total), t->MainGrid->Cells(6, total)) << "the year's end balances";
     EXPECT_EQ(t->MainGrid->Cells(2, total), RoundByKindText(3, 400));
@@ -153,7 +153,7 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
     t->MainGrid->SetColByColIndex(4);
     t->tbDetailClick(QLatin1Char('A'));
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].text, u("此科目只能和单位的应收应付结合查询！"));
+    EXPECT_EQ(messages.shown()[0].text, stmtText("此科目只能和单位的应收应付结合查询！"));
     // 每月比较 of the cash: this month's movement among the twelve.
     InstallReceivableWindows();
     const int cash = rowOfAccount(*t, 1, posttest::kCash);
@@ -175,7 +175,7 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
 
     QPointer<TfrmQueryAccountSubject> s = openYear(QLatin1Char('S'));
     ASSERT_TRUE(s);
-    const int profit = rowOfText(*s, 2, u("【利润】"));
+    const int profit = rowOfText(*s, 2, stmtText("【利润】"));
     ASSERT_GT(profit, 0);
     const int income = rowOfAccount(*s, 1, QStringLiteral("00003"));
     const int outlay = rowOfAccount(*s, 1, QStringLiteral("00004"));
@@ -187,7 +187,7 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
     s->MainGrid->SetRow(profit);
     s->tbDetailClick(QLatin1Char('A'));
     ASSERT_EQ(messages.shown().size(), 2);
-    EXPECT_EQ(messages.shown()[1].text, u("【利润】科目没有明细账！"));
+    EXPECT_EQ(messages.shown()[1].text, stmtText("【利润】科目没有明细账！"));
     EXPECT_TRUE(s->ToolItem(QStringLiteral("tbDistribution"))->isVisible());
     s->close();
 }
@@ -201,7 +201,7 @@ TEST_F(Statements, OnlyTheOpeningSheetOpensBeforeTheBooksOpen)
     ScopedMessageAnswers messages({QStringLiteral("myok")});
     EXPECT_FALSE(ShowAccountSubjectReport(436, QLatin1Char('T')));
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].text, u("尚在期初，开账前不能查看。"));
+    EXPECT_EQ(messages.shown()[0].text, stmtText("尚在期初，开账前不能查看。"));
     QPointer<TfrmQueryAccountSubject> b = ShowAccountSubjectReport(407, QLatin1Char('B'));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->MainGrid->ColCount(), 4);
@@ -272,8 +272,8 @@ TEST_F(Statements, DepartmentTablesRollUpTheAccountTree)
     cacheParams(QStringLiteral("1"));
     ycb::LoadSystemAccountIDs();
     QString sales, store;
-    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("销售部")}}, &sales);
-    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("仓储部")}}, &store);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), stmtText("销售部")}}, &sales);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), stmtText("仓储部")}}, &store);
     const QString freight = QStringLiteral("000040000300005"), discount = QStringLiteral("000040000300006");
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     // Posting keeps no department on the journal yet, so the lines are booked here.
@@ -308,8 +308,8 @@ TEST_F(Statements, DepartmentTablesRollUpTheAccountTree)
         return -1;
     };
     ASSERT_EQ(w->MainGrid->Cells(3, 0).isEmpty(), false);
-    EXPECT_EQ(w->MainGrid->GridCol(3)->Caption(), u("销售部"));
-    EXPECT_EQ(w->MainGrid->GridCol(5)->Caption(), u("其它部门"));
+    EXPECT_EQ(w->MainGrid->GridCol(3)->Caption(), stmtText("销售部"));
+    EXPECT_EQ(w->MainGrid->GridCol(5)->Caption(), stmtText("其它部门"));
     const int cls = row(QStringLiteral("0000400003"));
     const int leaf = row(discount);
     ASSERT_GT(cls, 0);
@@ -324,14 +324,14 @@ TEST_F(Statements, DepartmentTablesRollUpTheAccountTree)
     QPointer<TfrmQueryDepartmentFareDetail> one = ShowDepartmentFareDetail(452, store);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->MainGrid->ColCount(), 1 + 4) << "the bill's department, the others and the totals";
-    EXPECT_EQ(one->MainGrid->GridCol(3)->Caption(), u("仓储部"));
+    EXPECT_EQ(one->MainGrid->GridCol(3)->Caption(), stmtText("仓储部"));
     one->close();
 
-    QPointer<TfrmQueryDeptManageList> ops = ShowDeptManageList(freight, freight, u("部门利润分布表"), QStringLiteral("00001"));
+    QPointer<TfrmQueryDeptManageList> ops = ShowDeptManageList(freight, freight, stmtText("部门利润分布表"), QStringLiteral("00001"));
     ASSERT_TRUE(ops);
-    EXPECT_EQ(ops->windowTitle(), u("部门利润分布表"));
-    EXPECT_EQ(ops->MainGrid->GridCol(3)->Caption(), u("所有部门|销售部"));
-    EXPECT_EQ(ops->MainGrid->Cells(1, 2), u("【利润】"));
+    EXPECT_EQ(ops->windowTitle(), stmtText("部门利润分布表"));
+    EXPECT_EQ(ops->MainGrid->GridCol(3)->Caption(), stmtText("所有部门|销售部"));
+    EXPECT_EQ(ops->MainGrid->Cells(1, 2), stmtText("【利润】"));
     EXPECT_EQ(ops->MainGrid->Cells(2, 2), QStringLiteral("0.0000"));
     EXPECT_EQ(ops->MainGrid->Cells(2, 1), QStringLiteral("50.0000"));
     ops->close();

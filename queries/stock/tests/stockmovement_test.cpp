@@ -45,7 +45,7 @@ namespace {
 using posttest::GoodsLine;
 using Movement = TfrmQueryWareSelAndBuyChangeList;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString moveText(const char* s) { return QString::fromUtf8(s); }
 
 QString day(int month, int d) { return QDate(QDate::currentDate().year(), month, d).toString(Qt::ISODate); }
 
@@ -105,16 +105,16 @@ protected:
     {
         qputenv("YCB_HOME", home.path().toUtf8());
         InstallMessageForms();
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, moveText("测试")));
         md = posttest::seedAccountSet(*db, 2);
         QString err;
-        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}},
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), moveText("分仓")}},
                                         &second, &err),
                   0);
-        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("配件")}},
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), moveText("配件")}},
                                         &partsClass, &err),
                   0);
-        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), u("机油")}}, &oil, &err),
+        ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), moveText("机油")}}, &oil, &err),
                   0);
         bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
         ASSERT_TRUE(bills->login());
@@ -189,7 +189,7 @@ protected:
         const TStringExGrid* g = w->MainGrid;
         for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r) {
             MoveRow row;
-            row.isClass = g->GetGridCell(0, r).contains(u("↓"));
+            row.isClass = g->GetGridCell(0, r).contains(moveText("↓"));
             for (int c = 10; c < Movement::kColCount; ++c)
                 row.cells.insert(c, ParseFloat(g->GetGridCell(c, r)));
             out.insert(g->LinkGrid()->Cells(1, r), row);
@@ -392,7 +392,7 @@ TEST_F(StockMovement, TheClassSummaryAgreesWithTheMovementTable)
         // 存货分类1 names the oil's class.
         bool classNamed = false;
         for (int r = 1; r < g->RowCount(); ++r)
-            classNamed = classNamed || (g->LinkGrid()->Cells(2, r) == oil && g->GetGridCell(2, r) == u("配件"));
+            classNamed = classNamed || (g->LinkGrid()->Cells(2, r) == oil && g->GetGridCell(2, r) == moveText("配件"));
         EXPECT_TRUE(classNamed);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -404,7 +404,7 @@ TEST_F(StockMovement, TheClassSummaryAgreesWithTheMovementTable)
     w->StartDateText = day(3, 2);
     w->EndDateText = day(3, 1);
     EXPECT_FALSE(w->LoadData());
-    EXPECT_EQ(answers.messages, QStringList{u("查询报表出错。请更新服务器或账套升级！")});
+    EXPECT_EQ(answers.messages, QStringList{moveText("查询报表出错。请更新服务器或账套升级！")});
     w->close();
 }
 
@@ -415,8 +415,8 @@ TEST_F(StockMovement, TheDistributionSplitsTheStockByWarehouseAndSumsTheClasses)
     QPointer<TfrmQueryStockWareDistribute> w = ShowStockWareDistribute(435, QLatin1Char('P'), QString());
     ASSERT_TRUE(w);
     const TStringExGrid* g = w->MainGrid;
-    const int mainCol = ColumnOfCaption(*g, u("分仓库数据|总仓")), secondCol = ColumnOfCaption(*g, u("分仓库数据|分仓"));
-    const int totalCol = ColumnOfCaption(*g, u("合计数量")), amountCol = ColumnOfCaption(*g, u("合计金额"));
+    const int mainCol = ColumnOfCaption(*g, moveText("分仓库数据|总仓")), secondCol = ColumnOfCaption(*g, moveText("分仓库数据|分仓"));
+    const int totalCol = ColumnOfCaption(*g, moveText("合计数量")), amountCol = ColumnOfCaption(*g, moveText("合计金额"));
     ASSERT_GT(mainCol, 0);
     ASSERT_GT(secondCol, 0);
     ASSERT_GT(totalCol, 0);
@@ -439,7 +439,7 @@ TEST_F(StockMovement, TheDistributionSplitsTheStockByWarehouseAndSumsTheClasses)
         EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(secondCol, r)), c.second);
         EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(totalCol, r)), c.total);
     }
-    EXPECT_TRUE(g->GetGridCell(0, rowOf(partsClass)).endsWith(u(" ↓")));
+    EXPECT_TRUE(g->GetGridCell(0, rowOf(partsClass)).endsWith(moveText(" ↓")));
     // The class's amount is its oil's: 5 at 3 in the main warehouse and 1 at 3 in the second.
     EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(amountCol, rowOf(partsClass))), 18);
     // Enter on the class goes down to its goods, Esc back up.
@@ -541,7 +541,7 @@ TEST_F(StockMovement, MenuItemsOpenTheirWindows)
             if (auto* w = qobject_cast<TfrmBaseQueryForm*>(top); w && w->isVisible())
                 shown << w;
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0]->windowTitle().section(u("【"), 0, 0), u(c.title));
+        EXPECT_EQ(shown[0]->windowTitle().section(moveText("【"), 0, 0), moveText(c.title));
         int rows = 0;
         while (rows + 1 < shown[0]->MainGrid->RowCount() && !shown[0]->MainGrid->GetGridCell(0, rows + 1).isEmpty())
             ++rows;
@@ -583,7 +583,7 @@ TEST_F(StockMovement, TheFilterDialogPagesAndTheDepartmentRule)
         QString department;
         bool accepted;
     };
-    for (const RuleCase& c : QList<RuleCase>{{true, {}, true}, {false, {}, false}, {false, u("销售部"), true}}) {
+    for (const RuleCase& c : QList<RuleCase>{{true, {}, true}, {false, {}, false}, {false, moveText("销售部"), true}}) {
         SCOPED_TRACE(c.right591);
         LoginContext().UserID = QStringLiteral("00001");
         LoginContext().RightsText = QString(8000, QLatin1Char('0'));

@@ -6,13 +6,13 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("br");
+const QString kRowsSet = QStringLiteral("br");
 
 class BillRows : public methodtest::SessionTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
+        ASSERT_NO_FATAL_FAILURE(startServer(kRowsSet));
         admin = login(QStringLiteral("00000"), QString());
         for (const char* sql : {
                  "INSERT INTO AAAAAFN(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'P', '瓶'), "

@@ -8,7 +8,7 @@ namespace {
 
 const QString kCallSet = QStringLiteral("callerid");
 const QString kCo = QStringLiteral("00001");
-const QString kClerk = QStringLiteral("00003"); // the call manager and the query only
+const QString kCallerClerk = QStringLiteral("00003"); // the call manager and the query only
 const QString kClerkPassword = QStringLiteral("pw");
 
 class CallerIdMethods : public methodtest::SessionTest {
@@ -17,7 +17,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startServer(kCallSet));
         store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({kClerk, store::hashPassword(kClerkPassword), methodtest::rightsText({{486, 1}, {487, 1}})});
+        ins.bindAll({kCallerClerk, store::hashPassword(kClerkPassword), methodtest::rightsText({{486, 1}, {487, 1}})});
         ins.step();
         ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
         QString err;
@@ -143,13 +143,13 @@ TEST_F(CallerIdMethods, BadCallValuesAndMissingRightsStoreNothing)
     EXPECT_EQ(count("AAAAACO"), 0);
 
     // The clerk may store calls but not change the black list or the settings.
-    auto clerk = login(kClerk, kClerkPassword);
-    EXPECT_GT(code(call(*clerk, 1348, {kClerk, kCo, QStringLiteral("A"), 0, QStringLiteral("2026-03-05 10:00:00"),
+    auto clerk = login(kCallerClerk, kClerkPassword);
+    EXPECT_GT(code(call(*clerk, 1348, {kCallerClerk, kCo, QStringLiteral("A"), 0, QStringLiteral("2026-03-05 10:00:00"),
                                        QStringLiteral("12"), QString(), QString(), QString(), QString(), QString(), QString(), 0, 0})),
               0);
     for (const auto& [disp, args] :
-         {std::pair{1354, QVariantList{kClerk, kCo, 0, QStringLiteral("A"), 1, QStringLiteral("00001"), QString(), 0}},
-          std::pair{1351, QVariantList{kClerk, kCo, 0, 0, 1, 1, QString(), 0}}}) {
+         {std::pair{1354, QVariantList{kCallerClerk, kCo, 0, QStringLiteral("A"), 1, QStringLiteral("00001"), QString(), 0}},
+          std::pair{1351, QVariantList{kCallerClerk, kCo, 0, 0, 1, 1, QString(), 0}}}) {
         const wire::Reply r = call(*clerk, disp, args);
         EXPECT_FALSE(r.error.isEmpty()) << disp;
     }

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("g2");
-const QString kAdmin = QStringLiteral("00000");
-const QString kClerk = QStringLiteral("00001");
+const QString kGoods2Set = QStringLiteral("g2");
+const QString kGoods2Admin = QStringLiteral("00000");
+const QString kGoods2Clerk = QStringLiteral("00001");
 
 using methodtest::rightsText;
 
@@ -22,8 +22,8 @@ class Goods2 : public methodtest::SessionTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
-        admin = login(kAdmin, QString());
+        ASSERT_NO_FATAL_FAILURE(startServer(kGoods2Set));
+        admin = login(kGoods2Admin, QString());
         // 00001 a class with goods and a sub-class with goods; 00002 and 00003 goods beside it;
         // 00004 a deleted record.
         exec(QStringLiteral(
@@ -45,10 +45,10 @@ protected:
     std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& grants)
     {
         store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({kClerk, store::hashPassword(QStringLiteral("pw")), rightsText(grants)});
+        ins.bindAll({kGoods2Clerk, store::hashPassword(QStringLiteral("pw")), rightsText(grants)});
         ins.step();
         EXPECT_TRUE(ins.error().isEmpty());
-        return login(kClerk, QStringLiteral("pw"));
+        return login(kGoods2Clerk, QStringLiteral("pw"));
     }
 
     QString indexOf(const QString& selfId)
@@ -181,7 +181,7 @@ TEST_F(Goods2, BatchChangeRights)
     // Viewing goods is not enough.
     ch.reset();
     exec(QStringLiteral("UPDATE AAAAACV SET \"Limit\" = '%1' WHERE PersonID = '00001'").arg(rightsText({{308, 1}})));
-    const auto reader = login(kClerk, QStringLiteral("pw"));
+    const auto reader = login(kGoods2Clerk, QStringLiteral("pw"));
     EXPECT_FALSE(batch(*reader, QStringLiteral("00003"), QString(), {QStringLiteral("BuyDiscount"), 0.6}).error.isEmpty());
 }
 
@@ -189,17 +189,17 @@ TEST_F(Goods2, PictureListsSaveLoadMoveAndDelete)
 {
     const QString goods = QStringLiteral("0000100001");
     auto save = [&](const QString& banner, const QString& detail) {
-        return code(call(*admin, 30564, {kAdmin, QString(), goods, banner, detail, 0}));
+        return code(call(*admin, 30564, {kGoods2Admin, QString(), goods, banner, detail, 0}));
     };
     auto load = [&](int mode) {
-        const qint64 r = code(call(*admin, 30562, {kAdmin, QString(), goods, mode, 0}));
+        const qint64 r = code(call(*admin, 30562, {kGoods2Admin, QString(), goods, mode, 0}));
         QStringList urls;
         for (const QString& row : pulled(*admin))
             urls << row.section(QLatin1Char('|'), 2);
         return r == -2 ? QStringList({QStringLiteral("-2")}) : urls;
     };
     auto change = [&](const char* op, int mode, const QString& index) {
-        return code(call(*admin, 30563, {kAdmin, QString(), QLatin1String(op), goods, mode, index, 0}));
+        return code(call(*admin, 30563, {kGoods2Admin, QString(), QLatin1String(op), goods, mode, index, 0}));
     };
     ASSERT_EQ(save(QStringLiteral("http://o/b1.jpg\nhttp://o/b2.jpg\n"), QStringLiteral("http://o/d1.jpg")), 0);
     EXPECT_EQ(load(0), QStringList({QStringLiteral("http://o/b1.jpg"), QStringLiteral("http://o/b2.jpg")}));
@@ -231,7 +231,7 @@ TEST_F(Goods2, PictureListsSaveLoadMoveAndDelete)
     EXPECT_EQ(change("M", 0, b), -1);
     EXPECT_EQ(change("A", 0, QStringLiteral("0")), -1);
     EXPECT_EQ(load(0), QStringList({QStringLiteral("http://o/b.jpg")}));
-    EXPECT_FALSE(call(*admin, 30563, {kAdmin, QString(), QStringLiteral("Z"), goods, 0, b, 0}).error.isEmpty());
+    EXPECT_FALSE(call(*admin, 30563, {kGoods2Admin, QString(), QStringLiteral("Z"), goods, 0, b, 0}).error.isEmpty());
     EXPECT_EQ(change("M", 2, b), -1);
 
     // Without the goods right nothing changes.
@@ -243,7 +243,7 @@ TEST_F(Goods2, PictureListsSaveLoadMoveAndDelete)
 TEST_F(Goods2, BarcodeLibraryLookupAndUpload)
 {
     auto lookup = [&](const QString& barcode) {
-        const qint64 r = code(call(*admin, 30565, {kAdmin, QString(), barcode, 0}));
+        const qint64 r = code(call(*admin, 30565, {kGoods2Admin, QString(), barcode, 0}));
         return r == 0 ? pulled(*admin) : QStringList({QString::number(r)});
     };
     auto upload = [&](wire::Channel& ch, const QString& barcode, const QString& name) {
@@ -313,7 +313,7 @@ TEST_F(Goods2, BarcodeLibraryServiceOverHttp)
         .setValue(QStringLiteral("Token"), QStringLiteral("t0ken"));
 
     auto lookup = [&](const QString& barcode) {
-        const qint64 r = code(call(*admin, 30565, {kAdmin, QString(), barcode, 0}));
+        const qint64 r = code(call(*admin, 30565, {kGoods2Admin, QString(), barcode, 0}));
         return r == 0 ? pulled(*admin) : QStringList({QString::number(r)});
     };
     auto upload = [&](const QString& barcode) {

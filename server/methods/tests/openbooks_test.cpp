@@ -8,17 +8,17 @@
 
 namespace {
 
-const QString kSet = posttest::kSet;
-const QString kAdmin = QStringLiteral("00000");
-const QString kCompany = QStringLiteral("00001");
+const QString kBooksSet = posttest::kSet;
+const QString kBooksAdmin = QStringLiteral("00000");
+const QString kBooksCompany = QStringLiteral("00001");
 const QString kDate = QStringLiteral("2026-03-01");
 
 class OpenBooks : public methodtest::SessionTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startServer(kSet));
-        admin = login(kAdmin, QString());
+        ASSERT_NO_FATAL_FAILURE(startServer(kBooksSet));
+        admin = login(kBooksAdmin, QString());
     }
 
     void exec(const QString& sql, const QVariantList& binds = {})
@@ -32,12 +32,12 @@ protected:
     qint64 openingRow(const QString& ware, const QString& stock, double qty, double price, double sum)
     {
         exec(QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, CompanyID, Quantity, Price, SumTo) VALUES(?, ?, ?, ?, ?, ?)"),
-             {ware, stock, kCompany, qty, price, sum});
+             {ware, stock, kBooksCompany, qty, price, sum});
         return db->lastInsertRowId();
     }
     qint64 openBooks(wire::Channel& ch, int mode, int year = 2026)
     {
-        return code(call(ch, 1035, {kAdmin, kCompany, year, kDate, mode, 0}));
+        return code(call(ch, 1035, {kBooksAdmin, kBooksCompany, year, kDate, mode, 0}));
     }
     QString param(const char* name)
     {
@@ -51,11 +51,11 @@ TEST_F(OpenBooks, OpeningMakesTheOpeningsLiveAndReopeningTakesThemBack)
     const qint64 row = openingRow(QStringLiteral("W1"), QStringLiteral("S1"), 10, 2.5, 25);
     openingRow(QStringLiteral("W2"), QStringLiteral("S1"), 4, 3, 12);
     exec(QStringLiteral("INSERT INTO AAAAAFC(IndexID, ColorID, SizeID, Quantity) VALUES(?, 'red', 'L', 10)"), {row});
-    exec(QStringLiteral("INSERT INTO AAAAAEX(SerialNo, WareID, StockID, CompanyID) VALUES('SN1', 'W1', 'S1', ?)"), {kCompany});
+    exec(QStringLiteral("INSERT INTO AAAAAEX(SerialNo, WareID, StockID, CompanyID) VALUES('SN1', 'W1', 'S1', ?)"), {kBooksCompany});
     exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 37 WHERE SelfID = '0000100001'"));
     exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum, InitReceiveSumTo, InitPayableSumTo) "
                         "VALUES('0000100099', '00001', 'C9', '客户', 0, 80, 5)"));
-    exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, ReceiveLimit) VALUES('0000100099', ?, 500)"), {kCompany});
+    exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, CompanyID, ReceiveLimit) VALUES('0000100099', ?, 500)"), {kBooksCompany});
     EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
 
     ASSERT_EQ(openBooks(*admin, 1), 0);
@@ -65,7 +65,7 @@ TEST_F(OpenBooks, OpeningMakesTheOpeningsLiveAndReopeningTakesThemBack)
     EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = 'W1' AND StockID = 'S1'")), 10);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAEY")), 37);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE InBillType = 0 AND CompanyID = ?"), {kCompany}).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE InBillType = 0 AND CompanyID = ?"), {kBooksCompany}).toInt(), 2);
     // Each lot has its opening journal row, dated the opening date: the journal explains the stock.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove M JOIN AAAAAEY L ON L.IndexID = M.LotID "
                                     "WHERE M.BillType = 0 AND M.Quantity = L.Quantity AND M.SumTo = L.SumTo "
@@ -154,23 +154,23 @@ TEST_F(OpenBooks, FaultyOpeningStockIsRefusedUntilRepaired)
     openingRow(QStringLiteral("W1"), QStringLiteral("S1"), 4, 2, 10);
     openingRow(QStringLiteral("W2"), QStringLiteral("S1"), 0, 3, 6);
     ASSERT_EQ(openBooks(*admin, 1), -10);
-    ASSERT_EQ(code(named(*admin, QStringLiteral("SrvRepairOpeningStockPrices"), {kAdmin, kCompany, 0})), 0);
+    ASSERT_EQ(code(named(*admin, QStringLiteral("SrvRepairOpeningStockPrices"), {kBooksAdmin, kBooksCompany, 0})), 0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT Price FROM AAAAAFB WHERE WareID = 'W1'")), 2.5);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT Price FROM AAAAAFB WHERE WareID = 'W2'")), 0);
     EXPECT_EQ(param("INIOVER"), QStringLiteral("0")) << "the repair does not open the books";
     ASSERT_EQ(openBooks(*admin, 1), 0);
-    EXPECT_EQ(code(named(*admin, QStringLiteral("SrvRepairOpeningStockPrices"), {kAdmin, kCompany, 0})), -100)
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SrvRepairOpeningStockPrices"), {kBooksAdmin, kBooksCompany, 0})), -100)
         << "opened books keep their openings";
 }
 
 TEST_F(OpenBooks, UnbalancedOpeningsAreBookedToThePaidInCapital)
 {
-    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), 0) << "a new set balances";
+    EXPECT_EQ(code(call(*admin, 3064, {kBooksAdmin, kBooksCompany, 0})), 0) << "a new set balances";
     exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 100 WHERE SelfID = '0000100001'"));
     exec(QStringLiteral("UPDATE AAAAAAC SET SumTo00 = 30 WHERE SelfID = '0000200001'"));
-    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), -1);
-    ASSERT_EQ(code(call(*admin, 3065, {kAdmin, kCompany, 0})), 0);
-    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), 0);
+    EXPECT_EQ(code(call(*admin, 3064, {kBooksAdmin, kBooksCompany, 0})), -1);
+    ASSERT_EQ(code(call(*admin, 3065, {kBooksAdmin, kBooksCompany, 0})), 0);
+    EXPECT_EQ(code(call(*admin, 3064, {kBooksAdmin, kBooksCompany, 0})), 0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE LongName = '实收资本'")), 70);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SumTo00 FROM AAAAAAA WHERE AccountID = "
                                         "(SELECT SelfID FROM AAAAAAC WHERE LongName = '实收资本') AND CompanyID = '00001'")),
@@ -190,16 +190,16 @@ TEST_F(OpenBooks, OnlyAnOperatorWithTheRightOpensOrReopens)
              {id, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(o.grants)});
         auto ch = login(id, QStringLiteral("pw"));
         for (int mode : {1, 0}) {
-            const wire::Reply r = call(*ch, 1035, {id, kCompany, 2026, kDate, mode, 0});
+            const wire::Reply r = call(*ch, 1035, {id, kBooksCompany, 2026, kDate, mode, 0});
             EXPECT_EQ(r.error.isEmpty(), o.allowed) << o.id << " mode " << mode;
             if (o.allowed)
                 EXPECT_EQ(r.args.last().toInt(), 0) << o.id << " mode " << mode;
         }
         EXPECT_EQ(param("INIOVER"), QStringLiteral("0")) << o.id;
-        const wire::Reply other = call(*ch, 1035, {kAdmin, kCompany, 2026, kDate, 1, 0});
+        const wire::Reply other = call(*ch, 1035, {kBooksAdmin, kBooksCompany, 2026, kDate, 1, 0});
         EXPECT_FALSE(other.error.isEmpty()) << o.id << ": only for its own operator";
     }
-    EXPECT_FALSE(call(*admin, 1035, {kAdmin, kCompany, 1899, kDate, 1, 0}).error.isEmpty()) << "a year out of range";
+    EXPECT_FALSE(call(*admin, 1035, {kBooksAdmin, kBooksCompany, 1899, kDate, 1, 0}).error.isEmpty()) << "a year out of range";
     EXPECT_EQ(param("INIOVER"), QStringLiteral("0"));
 }
 

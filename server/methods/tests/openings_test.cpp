@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString kAdmin = QStringLiteral("00000");
-const QString kCompany = QStringLiteral("00001");
+const QString kOpeningsAdmin = QStringLiteral("00000");
+const QString kOpeningsCompany = QStringLiteral("00001");
 const QString kOil = QStringLiteral("0001100001");
 const QString kTyre = QStringLiteral("0001100002");
 const QString kMain = QStringLiteral("00009");
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
-        admin = login(kAdmin, QString());
+        admin = login(kOpeningsAdmin, QString());
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', 'K9', '总仓')"), {kMain});
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', 'K7', '分仓')"), {kBranch});
         exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00011', '00000', 'C1', '油品', 1)"));
@@ -56,24 +56,24 @@ protected:
     }
 
     wire::Reply saveStock(wire::Channel& ch, const QString& goods, const QString& stock, double qty, double refer, double amount,
-                          const QString& user = kAdmin)
+                          const QString& user = kOpeningsAdmin)
     {
         return call(ch, 1032,
-                    {user, kCompany, 0, 0, QStringLiteral("0000100001"), goods, QString(), QString(), stock, QString(),
+                    {user, kOpeningsCompany, 0, 0, QStringLiteral("0000100001"), goods, QString(), QString(), stock, QString(),
                      QStringLiteral("00"), qty, refer, qty != 0 ? amount / qty : 0.0, amount, QString(), QString(), QString(),
                      QString(), QString(), 0, QString(), QString(), 0.0, 0});
     }
-    wire::Reply saveAccount(wire::Channel& ch, const QString& account, double amount, const QString& user = kAdmin)
+    wire::Reply saveAccount(wire::Channel& ch, const QString& account, double amount, const QString& user = kOpeningsAdmin)
     {
         return call(ch, 1032,
-                    {user, kCompany, 0, 0, account, QString(), QString(), QString(), QString(), QString(), QStringLiteral("00"), 0,
+                    {user, kOpeningsCompany, 0, 0, account, QString(), QString(), QString(), QString(), QString(), QStringLiteral("00"), 0,
                      0, 0, amount, QString(), QString(), QString(), QString(), QString(), 0, QString(), QString(), 0.0, 0});
     }
     // quantity, reference quantity, amount as 1089 answers them.
     QList<double> readBack(wire::Channel& ch, const QString& account, const QString& goods, const QString& stock,
-                           const QString& user = kAdmin)
+                           const QString& user = kOpeningsAdmin)
     {
-        const wire::Reply r = call(ch, 1089, {user, kCompany, account, goods, QString(), QString(), stock, QString(),
+        const wire::Reply r = call(ch, 1089, {user, kOpeningsCompany, account, goods, QString(), QString(), stock, QString(),
                                               QStringLiteral("00"), QString(), 0.0, 0.0, 0.0});
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         if (r.args.size() < 13)
@@ -91,7 +91,7 @@ protected:
     // "SelfID NodeSum Quantity ReferQuantity Price SumTo" of each row of the opening stock list.
     QStringList stockList(const QString& stock, const QString& classId, int listFlag, const QString& name = QString())
     {
-        EXPECT_EQ(code(call(*admin, 1183, {kAdmin, kCompany, 1, classId, stock, QStringLiteral("%"), listFlag, QString(), QString(),
+        EXPECT_EQ(code(call(*admin, 1183, {kOpeningsAdmin, kOpeningsCompany, 1, classId, stock, QStringLiteral("%"), listFlag, QString(), QString(),
                                            name, QString(), QString(), QString(), QString(), QString(), 0})),
                   0);
         const wire::Packet p = pulled(*admin);
@@ -107,7 +107,7 @@ protected:
     // "SelfID NodeIndex NodeSum>0 SumTo00" of the subjects of a kind.
     QStringList subjects(const QString& kind)
     {
-        EXPECT_EQ(code(call(*admin, 1104, {kAdmin, kCompany, kind, 10, QStringLiteral("00000"), QStringLiteral("2026"), 0, 0, 0,
+        EXPECT_EQ(code(call(*admin, 1104, {kOpeningsAdmin, kOpeningsCompany, kind, 10, QStringLiteral("00000"), QStringLiteral("2026"), 0, 0, 0,
                                            QString(), QString(), 0})),
                   0);
         const wire::Packet p = pulled(*admin);
@@ -129,7 +129,7 @@ protected:
     };
     wire::Reply consign(const Consigned& l)
     {
-        return call(*admin, 1048, {kAdmin, kCompany, l.goods, l.partner, l.qty, l.refer, l.net, QString(), QString(), QString(), QString(),
+        return call(*admin, 1048, {kOpeningsAdmin, kOpeningsCompany, l.goods, l.partner, l.qty, l.refer, l.net, QString(), QString(), QString(), QString(),
                                    QString(), l.cost, l.kind, l.rate, l.gross, l.serials, 0});
     }
     // Rows of a prepared packet as the given fields joined by spaces.
@@ -147,36 +147,36 @@ protected:
     }
     QStringList consignment(int kind, const QString& partner, const QString& classId)
     {
-        EXPECT_EQ(code(call(*admin, 1188, {kAdmin, kCompany, partner, kind, classId, 0})), 0);
+        EXPECT_EQ(code(call(*admin, 1188, {kOpeningsAdmin, kOpeningsCompany, partner, kind, classId, 0})), 0);
         return rowsOf({"SelfID", "NodeSum", "Quantity", "TaxAtion", "CostSumTo"});
     }
     wire::Reply lend(const QString& partner, const QString& goods, double qty, double amount, const QString& place,
                      const QString& serials = QString())
     {
-        return call(*admin, 1012, {kAdmin, kCompany, partner, goods, qty, 0.0, amount, place, qty != 0 ? amount / qty : 0.0, serials, 0});
+        return call(*admin, 1012, {kOpeningsAdmin, kOpeningsCompany, partner, goods, qty, 0.0, amount, place, qty != 0 ? amount / qty : 0.0, serials, 0});
     }
     QStringList lentStock(const QString& view, qint64 expected)
     {
-        EXPECT_EQ(code(call(*admin, 1130, {kAdmin, kCompany, 1, kLent, view, 0})), expected);
+        EXPECT_EQ(code(call(*admin, 1130, {kOpeningsAdmin, kOpeningsCompany, 1, kLent, view, 0})), expected);
         return rowsOf({"B_ID", "P_ID", "数量", "金额"});
     }
     wire::Reply offBook(const QString& place, const QString& goods, double qty, const QString& type, const QString& batch = QString())
     {
-        return call(*admin, 1507, {kAdmin, kCompany, goods, place, qty, 0.0, batch, QStringLiteral("2026-01-05"), QString(), QString(),
+        return call(*admin, 1507, {kOpeningsAdmin, kOpeningsCompany, goods, place, qty, 0.0, batch, QStringLiteral("2026-01-05"), QString(), QString(),
                                    QString(), type, 0});
     }
     QStringList offBookStock(const QString& partner = QString())
     {
-        EXPECT_EQ(code(call(*admin, 1505, {kAdmin, kCompany, partner, 0})), 0);
+        EXPECT_EQ(code(call(*admin, 1505, {kOpeningsAdmin, kOpeningsCompany, partner, 0})), 0);
         return rowsOf({"B_ID", "P_ID", "R_ID", "批号", "数量", "negative"});
     }
 
-    qint64 trialBalance() { return code(call(*admin, 1142, {kAdmin, kCompany, QStringLiteral("B"), 0, 0})); }
+    qint64 trialBalance() { return code(call(*admin, 1142, {kOpeningsAdmin, kOpeningsCompany, QStringLiteral("B"), 0, 0})); }
     double subjectOpening(const QString& account)
     {
         return scalar(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = ?"), {account}).toDouble();
     }
-    void openBooks() { ASSERT_EQ(code(call(*admin, 1035, {kAdmin, kCompany, 2026, QStringLiteral("2026-03-01"), 1, 0})), 0); }
+    void openBooks() { ASSERT_EQ(code(call(*admin, 1035, {kOpeningsAdmin, kOpeningsCompany, 2026, QStringLiteral("2026-03-01"), 1, 0})), 0); }
 };
 
 TEST_F(Openings, AStockLineReadsBackOneByOneAndInTheListByWarehouseAndClass)
@@ -271,10 +271,10 @@ TEST_F(Openings, TheTrialBalanceWeighsAssetsAgainstLiabilitiesAndEquityWithTheSt
     EXPECT_EQ(trialBalance(), -138);
     ASSERT_EQ(code(saveAccount(*admin, kCash, 200)), 0);
     EXPECT_EQ(trialBalance(), 0);
-    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), 0) << "the capital check agrees";
+    EXPECT_EQ(code(call(*admin, 3064, {kOpeningsAdmin, kOpeningsCompany, 0})), 0) << "the capital check agrees";
     ASSERT_EQ(code(saveAccount(*admin, kCash, 260)), 0);
-    EXPECT_EQ(code(call(*admin, 3064, {kAdmin, kCompany, 0})), -1);
-    EXPECT_EQ(code(call(*admin, 3065, {kAdmin, kCompany, 0})), 0);
+    EXPECT_EQ(code(call(*admin, 3064, {kOpeningsAdmin, kOpeningsCompany, 0})), -1);
+    EXPECT_EQ(code(call(*admin, 3065, {kOpeningsAdmin, kOpeningsCompany, 0})), 0);
     EXPECT_EQ(trialBalance(), 0) << "the difference booked to the capital balances the company";
 }
 
@@ -292,20 +292,20 @@ TEST_F(Openings, OnlyTheOpeningRightReadsAndWritesAndOnlyForTheCallersOwnOperato
         auto ch = login(id, QStringLiteral("pw"));
         const QList<wire::Reply> replies{
             saveAccount(*ch, kCash, 5, id),
-            call(*ch, 1089, {id, kCompany, kCash, QString(), QString(), QString(), QString(), QString(), QStringLiteral("00"),
+            call(*ch, 1089, {id, kOpeningsCompany, kCash, QString(), QString(), QString(), QString(), QString(), QStringLiteral("00"),
                              QString(), 0.0, 0.0, 0.0}),
-            call(*ch, 1183, {id, kCompany, 1, QStringLiteral("ALL_LIST"), kMain, QStringLiteral("%"), 1, QString(), QString(),
+            call(*ch, 1183, {id, kOpeningsCompany, 1, QStringLiteral("ALL_LIST"), kMain, QStringLiteral("%"), 1, QString(), QString(),
                              QString(), QString(), QString(), QString(), QString(), QString(), 0}),
-            call(*ch, 1104, {id, kCompany, QStringLiteral("Z"), 10, QStringLiteral("00000"), QStringLiteral("2026"), 0, 0, 0,
+            call(*ch, 1104, {id, kOpeningsCompany, QStringLiteral("Z"), 10, QStringLiteral("00000"), QStringLiteral("2026"), 0, 0, 0,
                              QString(), QString(), 0}),
-            call(*ch, 1142, {id, kCompany, QStringLiteral("B"), 0, 0}),
-            call(*ch, 1188, {id, kCompany, QStringLiteral("%"), 1, QStringLiteral("00000"), 0}),
-            call(*ch, 1130, {id, kCompany, 1, kLent, QStringLiteral("B"), 0}),
-            call(*ch, 1505, {id, kCompany, QString(), 0}),
+            call(*ch, 1142, {id, kOpeningsCompany, QStringLiteral("B"), 0, 0}),
+            call(*ch, 1188, {id, kOpeningsCompany, QStringLiteral("%"), 1, QStringLiteral("00000"), 0}),
+            call(*ch, 1130, {id, kOpeningsCompany, 1, kLent, QStringLiteral("B"), 0}),
+            call(*ch, 1505, {id, kOpeningsCompany, QString(), 0}),
         };
         for (int i = 0; i < replies.size(); ++i)
             EXPECT_EQ(replies[i].error.isEmpty(), o.allowed) << o.id << " call " << i << ' ' << replies[i].error.toStdString();
-        EXPECT_FALSE(saveAccount(*ch, kCash, 7, kAdmin).error.isEmpty()) << o.id << ": only for its own operator";
+        EXPECT_FALSE(saveAccount(*ch, kCash, 7, kOpeningsAdmin).error.isEmpty()) << o.id << ": only for its own operator";
     }
     EXPECT_DOUBLE_EQ(subjectOpening(kCash), 5);
 
@@ -314,9 +314,9 @@ TEST_F(Openings, OnlyTheOpeningRightReadsAndWritesAndOnlyForTheCallersOwnOperato
          {store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{427, 1}})});
     auto status = login(QStringLiteral("00004"), QStringLiteral("pw"));
     const QString who = QStringLiteral("00004");
-    EXPECT_TRUE(call(*status, 1130, {who, kCompany, 1, kLent, QStringLiteral("E"), 0}).error.isEmpty());
-    EXPECT_FALSE(call(*status, 1130, {who, kCompany, 1, kLent, QStringLiteral("B"), 0}).error.isEmpty());
-    EXPECT_FALSE(call(*status, 1130, {who, kCompany, 1, QStringLiteral("9999999996"), QStringLiteral("E"), 0}).error.isEmpty())
+    EXPECT_TRUE(call(*status, 1130, {who, kOpeningsCompany, 1, kLent, QStringLiteral("E"), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*status, 1130, {who, kOpeningsCompany, 1, kLent, QStringLiteral("B"), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*status, 1130, {who, kOpeningsCompany, 1, QStringLiteral("9999999996"), QStringLiteral("E"), 0}).error.isEmpty())
         << "the repair goods need 463";
 }
 
@@ -378,26 +378,26 @@ TEST_F(Openings, LentGoodsAreReplacedPerPartnerAndAWindowsSaveWaitsForItsFinish)
     EXPECT_EQ(lentStock(QStringLiteral("B"), 2),
               (QStringList{QStringLiteral("0007700001 0001100001 2 50"), QStringLiteral("0007700001 0001100002 1 30")}));
     lentStock(QStringLiteral("E"), -1);
-    EXPECT_EQ(code(call(*admin, 1130, {kAdmin, kCompany, 1, QStringLiteral("9999999990"), QStringLiteral("B"), 0})), -100);
+    EXPECT_EQ(code(call(*admin, 1130, {kOpeningsAdmin, kOpeningsCompany, 1, QStringLiteral("9999999990"), QStringLiteral("B"), 0})), -100);
     EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000100006")), 80) << "the lent goods subject";
     ASSERT_GT(code(lend(kPartner, kOil, 4, 100, kLent)), 0);
     EXPECT_EQ(lentStock(QStringLiteral("B"), 2).first(), QStringLiteral("0007700001 0001100001 4 100")) << "replaced";
 
     // The entry window: the partner's lines sent again under one tag, the tyre left out.
-    ASSERT_EQ(code(call(*admin, 1132, {kAdmin, kCompany, kPartner, kLent, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 1132, {kOpeningsAdmin, kOpeningsCompany, kPartner, kLent, 0})), 0);
     EXPECT_EQ(rowsOf({"WareID", "Quantity", "Price", "WareCode"}).size(), 2);
     const QString tag = QStringLiteral("123456789");
     ASSERT_GT(code(lend(kPartner, kOil, 5, 125, tag)), 0);
     EXPECT_EQ(lentStock(QStringLiteral("B"), 2).size(), 2) << "nothing changes before the finish";
     ASSERT_GT(code(lend(kPartner, kTyre, 1, 30, tag, QStringLiteral("L1\r\r"))), 0) << "its loaded serials are its own";
-    ASSERT_EQ(code(call(*admin, 1038, {kAdmin, kCompany, kPartner, kLent, tag, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 1038, {kOpeningsAdmin, kOpeningsCompany, kPartner, kLent, tag, 0})), 0);
     EXPECT_EQ(lentStock(QStringLiteral("B"), 2),
               (QStringList{QStringLiteral("0007700001 0001100001 5 125"), QStringLiteral("0007700001 0001100002 1 30")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACDU WHERE StockID = '9999999999'")).toInt(), 1);
     EXPECT_DOUBLE_EQ(subjectOpening(QStringLiteral("0000100006")), 155);
 
     EXPECT_EQ(code(lend(kOther, kTyre, 1, 30, kLent, QStringLiteral("L1\r\r"))), -52) << "another partner's serial";
-    ASSERT_EQ(code(call(*admin, 1061, {kAdmin, kCompany, kPartner, kTyre, kLent, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 1061, {kOpeningsAdmin, kOpeningsCompany, kPartner, kTyre, kLent, 0})), 0);
     EXPECT_EQ(lentStock(QStringLiteral("B"), 1), QStringList{QStringLiteral("0007700001 0001100001 5 125")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACDU")).toInt(), 0) << "its serials go with it";
 }
@@ -416,11 +416,11 @@ TEST_F(Openings, OffBookLinesAreKeptByTypeAndBatchAndABillsSaveReplacesThePartne
     EXPECT_GT(code(offBook(kOther, kOil, -1, kLooseType)), 0);
     EXPECT_EQ(code(offBook(kPartner, QStringLiteral("00011"), 1, kStrictType)), -200);
     EXPECT_EQ(code(offBook(kPartner, kOil, 1, QStringLiteral("00000"))), -202);
-    EXPECT_FALSE(call(*admin, 1507, {kAdmin, kCompany, kOil, kPartner, 1.0, 0.0, QString(), QStringLiteral("2026-13-45"), QString(),
+    EXPECT_FALSE(call(*admin, 1507, {kOpeningsAdmin, kOpeningsCompany, kOil, kPartner, 1.0, 0.0, QString(), QStringLiteral("2026-13-45"), QString(),
                                      QString(), QString(), kStrictType, 0})
                      .error.isEmpty())
         << "no such production date";
-    ASSERT_EQ(code(call(*admin, 1506, {kAdmin, kCompany, kPartner, kOil, kStrictType, QStringLiteral("2026-01-05"), QString(),
+    ASSERT_EQ(code(call(*admin, 1506, {kOpeningsAdmin, kOpeningsCompany, kPartner, kOil, kStrictType, QStringLiteral("2026-01-05"), QString(),
                                        QString(), QString(), QStringLiteral("B2"), 0})),
               0);
     EXPECT_EQ(offBookStock(kPartner), QStringList{QStringLiteral("0007700001 0001100001 0008800001 B1 6 0")});
@@ -428,7 +428,7 @@ TEST_F(Openings, OffBookLinesAreKeptByTypeAndBatchAndABillsSaveReplacesThePartne
     const QString tag = QStringLiteral("987654321");
     ASSERT_GT(code(offBook(tag, kTyre, 2, kLooseType)), 0);
     EXPECT_EQ(offBookStock(kPartner).size(), 1) << "a bill's lines wait for the commit";
-    ASSERT_EQ(code(call(*admin, 1508, {kAdmin, kCompany, kPartner, tag, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 1508, {kOpeningsAdmin, kOpeningsCompany, kPartner, tag, 0})), 0);
     EXPECT_EQ(offBookStock(kPartner), QStringList{QStringLiteral("0007700001 0001100002 0008800002  2 1")});
     EXPECT_EQ(offBookStock(kOther).size(), 1) << "another partner's lines stay";
 }
@@ -458,11 +458,11 @@ TEST_F(Openings, OnceTheBooksAreOpenedThePartnersOpeningsAreRefused)
         {"consignment", consign({})},
         {"lent goods", lend(kPartner, kOil, 1, 1, kLent)},
         {"a window's lent line", lend(kPartner, kOil, 1, 1, tag)},
-        {"the window's finish", call(*admin, 1038, {kAdmin, kCompany, kPartner, kLent, tag, 0})},
-        {"a lent line's delete", call(*admin, 1061, {kAdmin, kCompany, kPartner, kOil, kLent, 0})},
+        {"the window's finish", call(*admin, 1038, {kOpeningsAdmin, kOpeningsCompany, kPartner, kLent, tag, 0})},
+        {"a lent line's delete", call(*admin, 1061, {kOpeningsAdmin, kOpeningsCompany, kPartner, kOil, kLent, 0})},
         {"off-book", offBook(kPartner, kOil, 1, kStrictType)},
-        {"off-book commit", call(*admin, 1508, {kAdmin, kCompany, kPartner, tag, 0})},
-        {"off-book delete", call(*admin, 1506, {kAdmin, kCompany, kPartner, kOil, kStrictType, QString(), QString(), QString(), QString(),
+        {"off-book commit", call(*admin, 1508, {kOpeningsAdmin, kOpeningsCompany, kPartner, tag, 0})},
+        {"off-book delete", call(*admin, 1506, {kOpeningsAdmin, kOpeningsCompany, kPartner, kOil, kStrictType, QString(), QString(), QString(), QString(),
                                                 QString(), 0})},
     };
     for (const auto& w : writes)

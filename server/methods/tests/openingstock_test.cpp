@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString kAdmin = QStringLiteral("00000");
-const QString kCompany = QStringLiteral("00001");
+const QString kOpenStockAdmin = QStringLiteral("00000");
+const QString kOpenStockCompany = QStringLiteral("00001");
 const QString kGoods = QStringLiteral("0000900001");
 const QString kWarehouse = QStringLiteral("00009");
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
-        admin = login(kAdmin, QString());
+        admin = login(kOpenStockAdmin, QString());
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', 'K9', '总仓')"), {kWarehouse});
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00008', '00000', 'K8', '仓库类', 1)"));
         exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00007', '00000', 'K7', '分仓')"));
@@ -43,17 +43,17 @@ protected:
         ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString() << " in " << sql.toStdString();
     }
 
-    wire::Reply save(wire::Channel& ch, const OpeningLine& l, const QString& user = kAdmin)
+    wire::Reply save(wire::Channel& ch, const OpeningLine& l, const QString& user = kOpenStockAdmin)
     {
         return call(ch, 1032,
-                    {user, kCompany, 0, l.costing, l.account, l.goods, QString(), QString(), l.stock, l.position,
+                    {user, kOpenStockCompany, 0, l.costing, l.account, l.goods, QString(), QString(), l.stock, l.position,
                      QStringLiteral("00"), l.qty, l.referQty, l.price, l.amount, l.block, l.produced, l.expires,
                      QString(), QString(), 0, QString(), l.serials, 0.0, 0});
     }
     qint64 saved(const OpeningLine& l) { return code(save(*admin, l)); }
-    qint64 clearBatches(wire::Channel& ch, const QString& user = kAdmin)
+    qint64 clearBatches(wire::Channel& ch, const QString& user = kOpenStockAdmin)
     {
-        return code(call(ch, 1094, {user, kCompany, QStringLiteral("W"), QStringLiteral("AAAAAFB"), kGoods, QString(),
+        return code(call(ch, 1094, {user, kOpenStockCompany, QStringLiteral("W"), QStringLiteral("AAAAAFB"), kGoods, QString(),
                                     kWarehouse, QString(), QString(), 0}));
     }
     // The opening rows of the goods as "order:block:qty:amount", and its opening serials.
@@ -119,7 +119,7 @@ TEST_F(OpeningStock, BatchLinesAddLotsThatTheOpenedBooksTakeOver)
     EXPECT_EQ(rows(), QStringList{QStringLiteral("1:B-1:6:48")});
     EXPECT_EQ(serials(), (QStringList{QStringLiteral("S1/"), QStringLiteral("S2/")}));
 
-    ASSERT_EQ(code(call(*admin, 1035, {kAdmin, kCompany, 2026, QStringLiteral("2026-03-01"), 1, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 1035, {kOpenStockAdmin, kOpenStockCompany, 2026, QStringLiteral("2026-03-01"), 1, 0})), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT BlockNumber || ':' || Quantity || ':' || SumTo FROM AAAAAEY WHERE WareID = ?"), {kGoods})
                   .toString(),
               QStringLiteral("B-1:6.0:48.0"));
@@ -183,16 +183,16 @@ TEST_F(OpeningStock, OnlyTheOpeningStockRightWritesAndOnlyForTheCallersOwnOperat
         auto ch = login(id, QStringLiteral("pw"));
         const wire::Reply r = save(*ch, l, id);
         EXPECT_EQ(r.error.isEmpty(), o.allowed) << o.id << ' ' << r.error.toStdString();
-        const wire::Reply w = call(*ch, 1094, {id, kCompany, QStringLiteral("W"), QStringLiteral("AAAAAFB"), kGoods, QString(),
+        const wire::Reply w = call(*ch, 1094, {id, kOpenStockCompany, QStringLiteral("W"), QStringLiteral("AAAAAFB"), kGoods, QString(),
                                               kWarehouse, QString(), QString(), 0});
         EXPECT_EQ(w.error.isEmpty(), o.allowed) << o.id << ' ' << w.error.toStdString();
-        EXPECT_FALSE(save(*ch, l, kAdmin).error.isEmpty()) << o.id << ": only for its own operator";
+        EXPECT_FALSE(save(*ch, l, kOpenStockAdmin).error.isEmpty()) << o.id << ": only for its own operator";
     }
     EXPECT_EQ(rows(), QStringList()) << "the allowed operator's line was cleared by its own 'W'";
     OpeningLine account = l;
     account.account = QStringLiteral("0000100005");
     EXPECT_FALSE(save(*admin, account).error.isEmpty()) << "a partner or account balance is not a stock line";
-    EXPECT_FALSE(call(*admin, 1094, {kAdmin, kCompany, QStringLiteral("W"), QStringLiteral("AAAAAEY"), kGoods, QString(),
+    EXPECT_FALSE(call(*admin, 1094, {kOpenStockAdmin, kOpenStockCompany, QStringLiteral("W"), QStringLiteral("AAAAAEY"), kGoods, QString(),
                                      kWarehouse, QString(), QString(), 0})
                      .error.isEmpty())
         << "the live lots are never cleared";

@@ -6,8 +6,8 @@
 
 namespace {
 
-const QString kClerk = QStringLiteral("00001");
-const QString kPassword = QStringLiteral("pw");
+const QString kOrdersClerk = QStringLiteral("00001");
+const QString kOrdersPassword = QStringLiteral("pw");
 const QString kWare = QStringLiteral("W0001");
 
 using methodtest::rightsText;
@@ -33,10 +33,10 @@ protected:
     std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& grants)
     {
         exec(QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
-             {kClerk, store::hashPassword(kPassword), rightsText(grants)});
+             {kOrdersClerk, store::hashPassword(kOrdersPassword), rightsText(grants)});
         exec(QStringLiteral("INSERT OR IGNORE INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES(?, '00000', ?, '文员')"),
-             {kClerk, kClerk});
-        return login(kClerk, kPassword);
+             {kOrdersClerk, kOrdersClerk});
+        return login(kOrdersClerk, kOrdersPassword);
     }
 
     // The 60 master values as the order form sends them.

@@ -7,10 +7,10 @@
 
 namespace {
 
-const QString kAdmin = QStringLiteral("00000");
-const QString kClerk = QStringLiteral("00001");
-const QString kPassword = QStringLiteral("pw");
-const QString kCompany = QStringLiteral("00001");
+const QString kRoAdmin = QStringLiteral("00000");
+const QString kRoClerk = QStringLiteral("00001");
+const QString kRoPassword = QStringLiteral("pw");
+const QString kRoCompany = QStringLiteral("00001");
 
 class RepairOrderMethods : public repairmethodtest::RepairMethodsTest {
 protected:
@@ -18,7 +18,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("ro")));
         // The clerk may open quick-service orders (255) only.
-        addOperator(kClerk, kPassword, {{255, 1}});
+        addOperator(kRoClerk, kRoPassword, {{255, 1}});
         owner = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
         insurer = tree(QStringLiteral("AAAAABY"), QStringLiteral("I01"), QStringLiteral("平安保险"),
                        {{QStringLiteral("Telephone"), QStringLiteral("95511")}});
@@ -53,7 +53,7 @@ protected:
                                       {QStringLiteral("PClientID"), insurer},
                                       {QStringLiteral("CRepairSumTo"), 120.0},
                                       {QStringLiteral("GuestMemo"), QStringLiteral("异响")}});
-        admin = login(kAdmin, QString());
+        admin = login(kRoAdmin, QString());
     }
 
     QString owner, insurer, employee, part, stock;
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(RepairOrderMethods, MasterRowCarriesTheOrderItsCarAndTheNamesOfItsPeople)
 {
-    ASSERT_EQ(code(call(*admin, 10008, {kAdmin, kCompany, order, 251, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 10008, {kRoAdmin, kRoCompany, order, 251, 0})), 0);
     const wire::Packet p = pulled(*admin);
     ASSERT_EQ(p.rows.size(), 1u);
     const struct {
@@ -84,7 +84,7 @@ TEST_F(RepairOrderMethods, MasterRowCarriesTheOrderItsCarAndTheNamesOfItsPeople)
         EXPECT_EQ(cell(p, 0, e.field), e.value) << e.field;
 
     // The type 0 of the master-record loader finds the order of any repair type.
-    ASSERT_EQ(code(call(*admin, 10008, {kAdmin, kCompany, order, 0, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 10008, {kRoAdmin, kRoCompany, order, 0, 0})), 0);
     EXPECT_EQ(pulled(*admin).rows.size(), 1u);
 }
 
@@ -102,26 +102,26 @@ TEST_F(RepairOrderMethods, MissingOrdersAndOtherTypesGiveNoRow)
         {"bill id 0", 0, 251},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(code(call(*admin, 10008, {kAdmin, kCompany, c.billId, c.billType, 0})), -1) << c.what;
+        EXPECT_EQ(code(call(*admin, 10008, {kRoAdmin, kRoCompany, c.billId, c.billType, 0})), -1) << c.what;
         EXPECT_EQ(pulled(*admin).rows.size(), 0u) << c.what;
-        EXPECT_EQ(code(call(*admin, 10009, {kAdmin, kCompany, c.billId, c.billType, 2, 0})), -1) << c.what;
+        EXPECT_EQ(code(call(*admin, 10009, {kRoAdmin, kRoCompany, c.billId, c.billType, 2, 0})), -1) << c.what;
         EXPECT_EQ(pulled(*admin).rows.size(), 0u) << c.what;
     }
 }
 
 TEST_F(RepairOrderMethods, TheTypesRightDecidesOnTheServer)
 {
-    auto clerk = login(kClerk, kPassword);
-    EXPECT_FALSE(call(*clerk, 10008, {kClerk, kCompany, order, 251, 0}).error.isEmpty());
-    EXPECT_FALSE(call(*clerk, 10009, {kClerk, kCompany, order, 251, 2, 0}).error.isEmpty());
+    auto clerk = login(kRoClerk, kRoPassword);
+    EXPECT_FALSE(call(*clerk, 10008, {kRoClerk, kRoCompany, order, 251, 0}).error.isEmpty());
+    EXPECT_FALSE(call(*clerk, 10009, {kRoClerk, kRoCompany, order, 251, 2, 0}).error.isEmpty());
     // Asking as 255 does not pass the right of 255 on to an order of 251.
-    EXPECT_EQ(code(call(*clerk, 10008, {kClerk, kCompany, order, 255, 0})), -1);
+    EXPECT_EQ(code(call(*clerk, 10008, {kRoClerk, kRoCompany, order, 255, 0})), -1);
     EXPECT_EQ(pulled(*clerk).rows.size(), 0u);
     // Another operator's id in the first argument is refused.
-    EXPECT_FALSE(call(*clerk, 10008, {kAdmin, kCompany, order, 255, 0}).error.isEmpty());
+    EXPECT_FALSE(call(*clerk, 10008, {kRoAdmin, kRoCompany, order, 255, 0}).error.isEmpty());
 
     const qint64 quick = repairseed::addOrder(*db, 255, {{QStringLiteral("Number"), QStringLiteral("KX-1")}}, {});
-    EXPECT_EQ(code(call(*clerk, 10008, {kClerk, kCompany, quick, 255, 0})), 0);
+    EXPECT_EQ(code(call(*clerk, 10008, {kRoClerk, kRoCompany, quick, 255, 0})), 0);
     EXPECT_EQ(cell(pulled(*clerk), 0, "Number"), QStringLiteral("KX-1"));
 }
 
@@ -144,7 +144,7 @@ TEST_F(RepairOrderMethods, GridLinesComeWithTheNamesOfTheirRecordsInSavedOrder)
     const qint64 other = repairseed::addOrder(*db, 251, {}, {});
     repairseed::addLine(*db, kRepairItems, other, {{QStringLiteral("Quantity"), 9.0}});
 
-    ASSERT_EQ(code(call(*admin, 10009, {kAdmin, kCompany, order, 251, kRepairItems, 0})), 2);
+    ASSERT_EQ(code(call(*admin, 10009, {kRoAdmin, kRoCompany, order, 251, kRepairItems, 0})), 2);
     wire::Packet p = pulled(*admin);
     ASSERT_EQ(p.rows.size(), 2u);
     EXPECT_EQ(cell(p, 0, "rCodeName"), QStringLiteral("J01"));
@@ -159,7 +159,7 @@ TEST_F(RepairOrderMethods, GridLinesComeWithTheNamesOfTheirRecordsInSavedOrder)
     EXPECT_EQ(cell(p, 1, "rLongName"), QString());
     EXPECT_LT(cell(p, 0, "BillDetailID").toLongLong(), cell(p, 1, "BillDetailID").toLongLong());
 
-    ASSERT_EQ(code(call(*admin, 10009, {kAdmin, kCompany, order, 251, kIssuedParts, 0})), 1);
+    ASSERT_EQ(code(call(*admin, 10009, {kRoAdmin, kRoCompany, order, 251, kIssuedParts, 0})), 1);
     p = pulled(*admin);
     EXPECT_EQ(cell(p, 0, "pCodeName"), QStringLiteral("P01"));
     EXPECT_EQ(cell(p, 0, "Standard"), QStringLiteral("W712"));
@@ -174,10 +174,10 @@ TEST_F(RepairOrderMethods, GridLinesComeWithTheNamesOfTheirRecordsInSavedOrder)
     } kinds[] = {{kCheckIn, "CheckInName"},      {kRequiredParts, "RequestQuantity"}, {kPlusItems, "PlusCode"},
                  {kAccessories, "AdjunctName"}, {kCompletion, "AdviseMileage"},    {kFreeItems, "FreeQuantity"}};
     for (const auto& k : kinds) {
-        EXPECT_EQ(code(call(*admin, 10009, {kAdmin, kCompany, order, 251, k.kind, 0})), 0) << k.kind;
+        EXPECT_EQ(code(call(*admin, 10009, {kRoAdmin, kRoCompany, order, 251, k.kind, 0})), 0) << k.kind;
         EXPECT_GE(pulled(*admin).fieldIndex(QString::fromLatin1(k.column)), 0) << k.kind;
     }
-    EXPECT_EQ(code(call(*admin, 10009, {kAdmin, kCompany, order, 251, 8, 0})), -1);
+    EXPECT_EQ(code(call(*admin, 10009, {kRoAdmin, kRoCompany, order, 251, 8, 0})), -1);
 }
 
 TEST_F(RepairOrderMethods, RecordKindsOfOrdersTheirItemsAndAllotments)
@@ -195,7 +195,7 @@ TEST_F(RepairOrderMethods, RecordKindsOfOrdersTheirItemsAndAllotments)
                           {{QStringLiteral("RepairID"), item}, {QStringLiteral("GroupName"), QStringLiteral("一组")},
                            {QStringLiteral("Work1ID"), employee}});
     const auto records = [&](const char* kind, const QString& filter) {
-        EXPECT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QString::fromLatin1(kind), 0, 4, filter, 0})), 0) << kind;
+        EXPECT_EQ(code(call(*admin, 10000, {kRoAdmin, kRoCompany, QString::fromLatin1(kind), 0, 4, filter, 0})), 0) << kind;
         return pulled(*admin, QStringLiteral("BasicProvider"));
     };
 
@@ -246,7 +246,7 @@ TEST_F(RepairOrderMethods, RecordKindsOfOrdersTheirItemsAndAllotments)
     EXPECT_EQ(cell(p, 0, "RepairID"), QString::number(item));
 
     // A filter on a column the kind does not have is refused.
-    EXPECT_FALSE(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("D"), 0, 4, QStringLiteral(" AND A.NoSuch = 1"), 0})
+    EXPECT_FALSE(call(*admin, 10000, {kRoAdmin, kRoCompany, QStringLiteral("D"), 0, 4, QStringLiteral(" AND A.NoSuch = 1"), 0})
                      .error.isEmpty());
 }
 

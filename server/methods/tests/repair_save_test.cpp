@@ -11,10 +11,10 @@ namespace {
 // Orders are dated today: the books of a new account set start on the day they are made.
 QString orderDay() { return QDate::currentDate().toString(Qt::ISODate); }
 
-const QString kAdmin = QStringLiteral("00000");
-const QString kClerk = QStringLiteral("00001");
-const QString kPassword = QStringLiteral("pw");
-const QString kCompany = QStringLiteral("00001");
+const QString kRsAdmin = QStringLiteral("00000");
+const QString kRsClerk = QStringLiteral("00001");
+const QString kRsPassword = QStringLiteral("pw");
+const QString kRsCompany = QStringLiteral("00001");
 
 // Argument lists of the saving calls: every position blank, then the given ones.
 QVariantList argsOf(int count, std::initializer_list<std::pair<int, QVariant>> set)
@@ -24,8 +24,8 @@ QVariantList argsOf(int count, std::initializer_list<std::pair<int, QVariant>> s
         a << QString();
     for (const auto& s : set)
         a[s.first] = s.second;
-    a[0] = kAdmin;
-    a[1] = kCompany;
+    a[0] = kRsAdmin;
+    a[1] = kRsCompany;
     a[count - 1] = 0;
     return a;
 }
@@ -36,17 +36,17 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("rs")));
         // The clerk sees and keeps repair orders (251) but may not check cars in (1001) nor delete.
-        addOperator(kClerk, kPassword, {{251, 1}, {251, 2}});
+        addOperator(kRsClerk, kRsPassword, {{251, 1}, {251, 2}});
         employee = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("技师甲"));
         owner = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
         item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
                                      {{QStringLiteral("CodeName"), QStringLiteral("J01")},
                                       {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
-        admin = login(kAdmin, QString());
+        admin = login(kRsAdmin, QString());
     }
 
     // Opens a stage with the header and the order's data; its id.
-    qint64 stageOrder(wire::Channel& ch, const QString& number, int step = 2, const QString& user = kAdmin,
+    qint64 stageOrder(wire::Channel& ch, const QString& number, int step = 2, const QString& user = kRsAdmin,
                       qint64 card = 0)
     {
         QVariantList h = argsOf(21, {{2, orderDay() + QStringLiteral(" 09:00:00")}, {3, number}, {4, 251},
@@ -75,7 +75,7 @@ protected:
                            {23, 1}, {29, orderDay() + QStringLiteral(" 09:30:00")}, {35, worker}, {59, QStringLiteral("备")}});
     }
 
-    qint64 commit(wire::Channel& ch, qint64 stage, qint64 current, const QString& user = kAdmin)
+    qint64 commit(wire::Channel& ch, qint64 stage, qint64 current, const QString& user = kRsAdmin)
     {
         QVariantList a = argsOf(10, {{2, stage}, {3, current}, {4, 1}});
         a[0] = user;
@@ -86,13 +86,13 @@ protected:
 
     wire::Packet lines(qint64 billId, int kind)
     {
-        code(call(*admin, 10009, {kAdmin, kCompany, billId, 251, kind, 0}));
+        code(call(*admin, 10009, {kRsAdmin, kRsCompany, billId, 251, kind, 0}));
         return pulled();
     }
 
     wire::Packet master(qint64 billId)
     {
-        code(call(*admin, 10008, {kAdmin, kCompany, billId, 251, 0}));
+        code(call(*admin, 10008, {kRsAdmin, kRsCompany, billId, 251, 0}));
         return pulled();
     }
 
@@ -131,7 +131,7 @@ TEST_F(RepairSaveMethods, AnOrderSavedWholeReadsBackAsSent)
         {"CClientID", owner},                  {"InMileage", QStringLiteral("12345.5")},
         {"GuestMemo", QStringLiteral("异响")},  {"PClientID", owner},
         {"ShouldSumTo", QStringLiteral("388.5")}, {"RepairState", QStringLiteral("正常")},
-        {"AuditingMan", kAdmin},
+        {"AuditingMan", kRsAdmin},
     };
     for (const auto& h : header)
         EXPECT_EQ(cell(m, 0, h.field), h.value) << h.field;
@@ -167,7 +167,7 @@ TEST_F(RepairSaveMethods, LinesReadBackTheirNumberSerialsAndFreeItemCounts)
     const QString part = tree(QStringLiteral("AAAAAFT"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
     const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K01"), QStringLiteral("配件库"));
     db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 10, 50)")
-                 .arg(part, stock, kCompany));
+                 .arg(part, stock, kRsCompany));
     const qint64 free = repairseed::insertRow(*db, QStringLiteral("AAAABZS"),
                                               {{QStringLiteral("MemberTypeID"), 7}, {QStringLiteral("RepairID"), item},
                                                {QStringLiteral("FreeType"), 2}, {QStringLiteral("Quantity"), 6.0}});
@@ -182,7 +182,7 @@ TEST_F(RepairSaveMethods, LinesReadBackTheirNumberSerialsAndFreeItemCounts)
                              {QStringLiteral("Quantity"), 1.0}});
     }
 
-    const qint64 stage = stageOrder(*admin, QStringLiteral("WX-K"), 2, kAdmin, 501);
+    const qint64 stage = stageOrder(*admin, QStringLiteral("WX-K"), 2, kRsAdmin, 501);
     QVariantList first = itemLine(0, stage, 0, 1.0, 50);
     first[5] = 3;
     EXPECT_EQ(code(call(*admin, 10012, first)), 0);
@@ -285,7 +285,7 @@ TEST_F(RepairSaveMethods, ARefusedCallOrADroppedConnectionLeavesTheStoredOrderAs
 
     // A connection that drops after its lines: the stage goes with it.
     {
-        auto gone = login(kAdmin, QString());
+        auto gone = login(kRsAdmin, QString());
         stage = stageOrder(*gone, QStringLiteral("CHANGED"));
         call(*gone, 10012, itemLine(line, stage, line, 9.0, 99));
     }
@@ -301,10 +301,10 @@ TEST_F(RepairSaveMethods, ARefusedCallOrADroppedConnectionLeavesTheStoredOrderAs
 
 TEST_F(RepairSaveMethods, RightsAndPeriodDecideOnTheServer)
 {
-    auto clerk = login(kClerk, kPassword);
+    auto clerk = login(kRsClerk, kRsPassword);
     // Without right 1001 a new order is refused at the commit and nothing is stored.
-    qint64 stage = stageOrder(*clerk, QStringLiteral("WX-9"), 2, kClerk);
-    EXPECT_FALSE(call(*clerk, 10018, {kClerk, kCompany, stage, 0, 1, QString(), QString(), QString(), QString(), 0})
+    qint64 stage = stageOrder(*clerk, QStringLiteral("WX-9"), 2, kRsClerk);
+    EXPECT_FALSE(call(*clerk, 10018, {kRsClerk, kRsCompany, stage, 0, 1, QString(), QString(), QString(), QString(), 0})
                      .error.isEmpty());
     EXPECT_EQ(storedOrders(), 0);
     // Another operator's id in the first argument is refused.
@@ -314,9 +314,9 @@ TEST_F(RepairSaveMethods, RightsAndPeriodDecideOnTheServer)
     stage = stageOrder(*admin, QStringLiteral("WX-10"));
     const qint64 id = commit(*admin, stage, 0);
     ASSERT_GT(id, 0);
-    stage = stageOrder(*clerk, QStringLiteral("WX-10B"), 2, kClerk);
-    EXPECT_EQ(commit(*clerk, stage, id, kClerk), id);
-    EXPECT_EQ(cell(master(id), 0, "AuditingMan"), kClerk);
+    stage = stageOrder(*clerk, QStringLiteral("WX-10B"), 2, kRsClerk);
+    EXPECT_EQ(commit(*clerk, stage, id, kRsClerk), id);
+    EXPECT_EQ(cell(master(id), 0, "AuditingMan"), kRsClerk);
 
     // Bad headers: no date, a date that is none; a date before the month's start stores nothing.
     for (const QVariant& date : {QVariant(QString()), QVariant(QStringLiteral("gestern"))})
@@ -340,7 +340,7 @@ TEST_F(RepairSaveMethods, AReversalStoresARedCopyAndTheWalkSkipsBoth)
         ids << commit(*admin, stage, 0);
     }
     const auto walk = [&](qint64 from, int direction) {
-        const wire::Reply r = call(*admin, 10025, {kAdmin, kCompany, from, 251, direction, QString(), 0, 0});
+        const wire::Reply r = call(*admin, 10025, {kRsAdmin, kRsCompany, from, 251, direction, QString(), 0, 0});
         EXPECT_EQ(code(r), 0);
         return r.args.value(6).toLongLong();
     };
@@ -355,9 +355,9 @@ TEST_F(RepairSaveMethods, AReversalStoresARedCopyAndTheWalkSkipsBoth)
     for (const auto& s : steps)
         EXPECT_EQ(walk(s.from, s.direction), s.expected) << s.from << " " << s.direction;
 
-    auto clerk = login(kClerk, kPassword);
-    EXPECT_FALSE(call(*clerk, 10024, {kClerk, kCompany, QString(), ids[1], 251, QString(), 0}).error.isEmpty());
-    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), ids[1], 251, QString(), 0})), 0);
+    auto clerk = login(kRsClerk, kRsPassword);
+    EXPECT_FALSE(call(*clerk, 10024, {kRsClerk, kRsCompany, QString(), ids[1], 251, QString(), 0}).error.isEmpty());
+    EXPECT_EQ(code(call(*admin, 10024, {kRsAdmin, kRsCompany, QString(), ids[1], 251, QString(), 0})), 0);
     // The original stays, marked, beside a red copy of negated lines.
     EXPECT_EQ(scalar(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {ids[1]}).toString(), QStringLiteral("T"));
     const qint64 red = scalar(QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ?"), {ids[1]}).toLongLong();
@@ -380,19 +380,19 @@ TEST_F(RepairSaveMethods, AReversalStoresARedCopyAndTheWalkSkipsBoth)
         {"no such order", 987654, 251, -1},
     };
     for (const auto& r : refused)
-        EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), r.billId, r.type, QString(), 0})),
+        EXPECT_EQ(code(call(*admin, 10024, {kRsAdmin, kRsCompany, QString(), r.billId, r.type, QString(), 0})),
                   r.code)
             << r.what;
     // A settled order is not reversed here.
     db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 5 WHERE STBillID = %1").arg(ids[0]));
-    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), ids[0], 251, QString(), 0})), -101);
+    EXPECT_EQ(code(call(*admin, 10024, {kRsAdmin, kRsCompany, QString(), ids[0], 251, QString(), 0})), -101);
     EXPECT_EQ(scalar(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {ids[0]}).toString(), QStringLiteral("F"));
     // A re-save of a reversed order is refused.
     const qint64 stage = stageOrder(*admin, QStringLiteral("B2"));
     EXPECT_EQ(commit(*admin, stage, ids[1]), -116);
     // An order dated before the month's start is not reversed.
     db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue) VALUES('StartDate', '2999-01-01')"));
-    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), ids[2], 251, QString(), 0})), -114);
+    EXPECT_EQ(code(call(*admin, 10024, {kRsAdmin, kRsCompany, QString(), ids[2], 251, QString(), 0})), -114);
     EXPECT_EQ(scalar(QStringLiteral("SELECT OldAbolish FROM AAAAABG WHERE BillID = ?"), {ids[2]}).toString(), QStringLiteral("F"));
 }
 
@@ -404,7 +404,7 @@ TEST_F(RepairSaveMethods, TheLastPriceOfAnItemIsTheClientsOnTheirLatestOrder)
         ASSERT_GT(commit(*admin, stage, 0), 0);
     }
     const auto track = [&](qint64 itemId, const QString& client) {
-        const wire::Reply r = call(*admin, 10202, {kAdmin, kCompany, itemId, client, 0.0, 0.0, 0.0, 0.0});
+        const wire::Reply r = call(*admin, 10202, {kRsAdmin, kRsCompany, itemId, client, 0.0, 0.0, 0.0, 0.0});
         EXPECT_TRUE(r.error.isEmpty());
         return std::make_pair(r.args.value(5).toDouble(), r.args.value(7).toDouble());
     };
@@ -419,7 +419,7 @@ TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
     const QString part = tree(QStringLiteral("AAAAAFT"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
     const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K01"), QStringLiteral("配件库"));
     db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 10, 50)")
-                 .arg(part, stock, kCompany));
+                 .arg(part, stock, kRsCompany));
     db->exec(QStringLiteral("UPDATE AAAAAFT SET FactoryName = '博世', PartTypeID = 2 WHERE SelfID = '%1'").arg(part));
     // Stock may not go below zero.
     db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
@@ -468,7 +468,7 @@ TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAABYC WHERE BillDetailID = ?"), {line}).toDouble(), 2);
 
     // The reversal gives the issued parts back.
-    EXPECT_EQ(code(call(*admin, 10024, {kAdmin, kCompany, QString(), id, 251, QString(), 0})), 0);
+    EXPECT_EQ(code(call(*admin, 10024, {kRsAdmin, kRsCompany, QString(), id, 251, QString(), 0})), 0);
     EXPECT_DOUBLE_EQ(onHand(), 10);
     EXPECT_NEAR(salesCost(), 0, 1e-9);
 }
