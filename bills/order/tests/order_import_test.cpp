@@ -59,6 +59,17 @@ protected:
             .toLongLong();
     }
 
+    // The 调单据 item of `tag`, which shows no message.
+    static void runItem(TfrmBillSellBuy& f, int tag)
+    {
+        ScopedMessageAnswers answers;
+        QAction* item = f.SourceBillItem(tag);
+        EXPECT_TRUE(item && item->isVisible());
+        if (item)
+            item->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+
     // The line import of `tag`: the picker's first bill, then every listed line. What it listed:
     // the bill numbers, and "code:open quantity" of each line.
     QStringList importLines(TfrmBillSellBuy& f, int tag, QStringList* bills)
@@ -82,12 +93,7 @@ protected:
                 p->tbOpenClick();
             }
         });
-        ScopedMessageAnswers answers;
-        QAction* item = f.SourceBillItem(tag);
-        EXPECT_TRUE(item && item->isVisible());
-        if (item)
-            item->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        runItem(f, tag);
         return lines;
     }
 
@@ -110,12 +116,7 @@ protected:
             }
             p->tbExit->trigger();
         });
-        ScopedMessageAnswers answers;
-        QAction* item = f.SourceBillItem(tag);
-        EXPECT_TRUE(item && item->isVisible());
-        if (item)
-            item->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        runItem(f, tag);
         return listed;
     }
 
