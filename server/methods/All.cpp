@@ -54,6 +54,7 @@ void registerRepairStepMethods();
 void registerRepairQueryMethods();
 void registerRepairRemarkMethods();
 void registerRepairWorkshopMethods();
+void registerRepairQuickMethods();
 void registerBillRowMethods();
 void registerEntryCheckMethods();
 void registerProductionMethods();
@@ -124,6 +125,7 @@ void registerAllMethods()
     registerRepairQueryMethods();
     registerRepairRemarkMethods();
     registerRepairWorkshopMethods();
+    registerRepairQuickMethods();
     registerBillRowMethods();
     registerEntryCheckMethods();
     registerProductionMethods();

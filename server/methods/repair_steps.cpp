@@ -7,6 +7,7 @@
 // reversals leave receivables, money accounts and card balances as they were.
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/repair_steps.h"
 #include "server/posting/Ledger.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
@@ -16,43 +17,7 @@
 
 namespace server::repairsteps {
 
-// Rights of the steps (kind 1).
-constexpr int kRightCheckIn = 1001;
-constexpr int kRightComplete = 1004;
-constexpr int kRightSettle = 1005;
-constexpr int kRightCashier = 1006;
-constexpr int kRightRelease = 1007;
-constexpr int kRightUndoComplete = 1008;
-constexpr int kRightUndoSettle = 1009;
-constexpr int kRightUndoCashier = 1010;
-constexpr int kRightUndoRelease = 1011;
-
-// Result codes: -1 no such order (or a database failure), -102 the order is not in the step the
-// operation starts from, -14 a reversal in a closed month, -1001 a stored-value card that cannot
-// pay, -103 a field too long or a number that is none.
-constexpr qint64 kNoOrder = -1;
-constexpr qint64 kWrongStep = -102;
-constexpr qint64 kClosedMonth = -14;
-constexpr qint64 kCardShort = -1001;
-constexpr qint64 kBadInput = -103;
-
-// Journal rows of an order are told apart by their orientation: the issued parts' stock moves keep
-// 0, the settlement's charges 5, the cashier's payments 7.
-constexpr int kSettleRows = 5;
-constexpr int kCashierRows = 7;
-// Payment lines of the cashier in AAAABXI; LineState 0 while waiting, 1 once booked.
-constexpr int kPayLineOrientation = 9;
-
 constexpr int kLongestText = 40;
-
-struct StepOrder {
-    bool found = false;
-    int billType = 0;
-    int step = 0;
-    QString date, client, cClient, iClient, wClient, pClient;
-    qint64 card = 0;
-    double cardPaid = 0;
-};
 
 StepOrder loadStepOrder(sqlite3* h, qint64 billId)
 {
@@ -123,12 +88,6 @@ QChar payerOfClass(sqlite3* h, qint64 accountType)
     const QString letter = q.step() ? q.text(0) : QString();
     return letter.size() == 1 && QStringLiteral("CIWP").contains(letter.at(0)) ? letter.at(0) : QLatin1Char('C');
 }
-
-// The charges of the order per payer letter, from its lines: labour from the repair items, parts
-// from the issued parts, additional items as other charges.
-struct Charges {
-    double repair[4] = {}, part[4] = {}, other[4] = {};
-};
 
 int payerIndex(QChar letter)
 {
@@ -202,6 +161,38 @@ bool monthClosedFor(sqlite3* h, const StepOrder& o)
 {
     const QString start = bills::monthStart(h);
     return !start.isEmpty() && o.date.left(10) < start;
+}
+
+// Takes the amount off a stored-value card that can pay it; 0, or the refusal's code.
+qint64 takeFromCard(sqlite3* h, qint64 card, double amount)
+{
+    store::Stmt q(h, QStringLiteral("SELECT W.BalanceMoney + IFNULL(W.LimitOverdrawMoney, 0), IFNULL(Z.IsSaveCard, 0) "
+                                    "FROM AAAAACW W LEFT JOIN AAAAACZ Z ON Z.MemberTypeID = W.MemberTypeID "
+                                    "WHERE W.CardID = ?"));
+    q.bind(1, card);
+    if (!q.step() || q.integer(1) != 1 || q.real(0) + 0.00001 < amount)
+        return kCardShort;
+    return md::runQuiet(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = BalanceMoney - ? WHERE CardID = ?"), {amount, card})
+        ? 0
+        : kNoOrder;
+}
+
+void bookWaitingPayLines(sqlite3* h, const StepOrder& o, qint64 billId, const QString& company, const QString& receive,
+                         const QString& advance, std::vector<bills::Ledger::Row>& rows, double* paidC, double* paidI)
+{
+    store::Stmt q(h, QStringLiteral("SELECT AccountID, IFNULL(ClientID, ''), SumTo, Memo FROM AAAABXI WHERE BillID = ? "
+                                    "AND Orientation = ? AND LineState = 0 AND IFNULL(OldAbolish, 'F') = 'F'"));
+    q.bindAll({billId, kPayLineOrientation});
+    while (q.step()) {
+        const bool customer = q.text(3) == QLatin1String("C");
+        const double sum = q.real(2);
+        *(customer ? paidC : paidI) += sum;
+        const bool fromAdvance = customer && !advance.isEmpty() && q.text(0) == advance;
+        rows.push_back(journalRow(o, billId, company, q.text(0), customer ? o.cClient : QString(), fromAdvance ? -sum : sum,
+                                  kCashierRows));
+        // The internal account's expense takes the amount off its own receivable.
+        rows.push_back(journalRow(o, billId, company, receive, customer ? o.cClient : o.iClient, -sum, kCashierRows));
+    }
 }
 
 // The opening of every step call: the argument count, the caller's own user, the step's right,
@@ -356,16 +347,19 @@ void repairPayLine(Call& c)
         c.setResult(kNoOrder);
         return;
     }
-    if (c.integer(13) == kPayLineOrientation && o.step != 5) {
+    // A quick order is paid in the same call that settles it, from check-in on.
+    const bool settlesToo = o.billType == 255 && o.step >= 1 && o.step <= 3;
+    if (c.integer(13) == kPayLineOrientation && o.step != 5 && !settlesToo) {
         c.setResult(kWrongStep);
         return;
     }
     // The first line of a cashier run (flag 1) replaces the lines an earlier run left waiting
     // when its record was refused, so that a second attempt does not book them twice.
-    if (c.integer(4) == 1 && c.integer(13) == kPayLineOrientation &&
+    // The deposit's lines (orientation 0) are replaced the same way.
+    if (c.integer(4) == 1 && (c.integer(13) == kPayLineOrientation || c.integer(13) == 0) &&
         !md::runQuiet(h, QStringLiteral("DELETE FROM AAAABXI WHERE BillID = ? AND Orientation = ? AND LineState = 0 "
                                         "AND IFNULL(OldAbolish, 'F') = 'F'"),
-                      {billId, kPayLineOrientation})) {
+                      {billId, c.integer(13)})) {
         c.setResult(kNoOrder);
         return;
     }
@@ -405,35 +399,13 @@ void repairCashier(Call& c)
     bills::Ledger ledger(h, dec);
     std::vector<bills::Ledger::Row> rows;
     double paidC = 0, paidI = 0;
-    {
-        store::Stmt q(h, QStringLiteral("SELECT AccountID, IFNULL(ClientID, ''), SumTo, Memo FROM AAAABXI WHERE BillID = ? "
-                                        "AND Orientation = ? AND LineState = 0 AND IFNULL(OldAbolish, 'F') = 'F'"));
-        q.bindAll({billId, kPayLineOrientation});
-        while (q.step()) {
-            const bool customer = q.text(3) == QLatin1String("C");
-            const double sum = q.real(2);
-            (customer ? paidC : paidI) += sum;
-            rows.push_back(journalRow(o, billId, c.text(1), q.text(0), customer ? o.cClient : QString(), sum, kCashierRows));
-            // The internal account's expense takes the amount off its own receivable.
-            rows.push_back(journalRow(o, billId, c.text(1), ledger.receive(), customer ? o.cClient : o.iClient, -sum,
-                                      kCashierRows));
-        }
-    }
+    bookWaitingPayLines(h, o, billId, c.text(1), ledger.receive(), QString(), rows, &paidC, &paidI);
     const double cardAmount = bills::roundTo(c.real(17), dec.sum);
     const qint64 card = c.integer(20);
     const bool storedValue = c.integer(22) != 0 && card > 0 && std::abs(cardAmount) > 0.00001;
     if (storedValue) {
-        store::Stmt q(h, QStringLiteral("SELECT W.BalanceMoney + IFNULL(W.LimitOverdrawMoney, 0), IFNULL(Z.IsSaveCard, 0) "
-                                        "FROM AAAAACW W LEFT JOIN AAAAACZ Z ON Z.MemberTypeID = W.MemberTypeID "
-                                        "WHERE W.CardID = ?"));
-        q.bind(1, card);
-        if (!q.step() || q.integer(1) != 1 || q.real(0) + 0.00001 < cardAmount) {
-            c.setResult(kCardShort);
-            return;
-        }
-        if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = BalanceMoney - ? WHERE CardID = ?"),
-                          {cardAmount, card})) {
-            c.setResult(kNoOrder);
+        if (const qint64 refused = takeFromCard(h, card, cardAmount)) {
+            c.setResult(refused);
             return;
         }
     }
@@ -542,6 +514,8 @@ qint64 undoRelease(sqlite3* h, const StepOrder& o, qint64 billId)
 {
     if (o.step != 9)
         return kWrongStep;
+    if (o.billType == 255 && repairquick::settledAndCashed(h, billId))
+        return repairquick::undoSettleCash(h, o, billId);
     // Back to the step before release: paid when the cashier booked the order, else settled.
     store::Stmt q(h, QStringLiteral("SELECT IFNULL(AccounterID, '') <> '' FROM AAAABYW WHERE STBillID = ?"));
     q.bind(1, billId);

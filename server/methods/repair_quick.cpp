@@ -1,0 +1,273 @@
+// The quick order's settle-and-cash (10186): completion, settlement, the waiting payment lines and
+// release in one call, with its reversal as a whole; and the customer's deposit on an order
+// (10028), booked as an advance receipt and taken off the customer's due at settlement. Money
+// moves here as in the step methods: each payer's due on its receivable, the payment lines into
+// their accounts, the stored-value part off the card, and every reversal by a red copy.
+#include "server/core/Method.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/repair_steps.h"
+#include "server/store/Db.h"
+
+#include <cmath>
+
+namespace server::repairquick {
+
+using namespace repairsteps;
+
+constexpr int kQuickType = 255;
+// The deposit's journal rows and its lines in AAAABXI (LineState 0 waiting, 1 booked).
+constexpr int kDepositRows = 3;
+constexpr int kDepositLines = 0;
+// CheckOutFlag of an order settled and paid in one call.
+constexpr int kSettledAndCashed = 2;
+
+bool quickZero(double v)
+{
+    return std::abs(v) < 0.00001;
+}
+
+bool settledAndCashed(sqlite3* h, qint64 billId)
+{
+    store::Stmt q(h, QStringLiteral("SELECT IFNULL(CheckOutFlag, 0) FROM AAAABYW WHERE STBillID = ?"));
+    q.bind(1, billId);
+    return q.step() && q.integer(0) == kSettledAndCashed;
+}
+
+double storedDeposit(sqlite3* h, qint64 billId)
+{
+    store::Stmt q(h, QStringLiteral("SELECT IFNULL(BookSumTo, 0) FROM AAAABYW WHERE STBillID = ?"));
+    q.bind(1, billId);
+    return q.step() ? q.real(0) : 0.0;
+}
+
+// (10186) user, company, bill id, bill type, customer amount of the insurance account, customer
+// share %, sundry, management, deduction, '', currency, converted amount, cashier, time, '',
+// client, '', '', '', customer total, 0, 0, internal total, card amount, invoice type, invoice
+// number, card id, discount flag, stored-value flag, card discount, in-mileage, var result: the
+// checked-in quick order is completed, settled, paid by its waiting payment lines and released.
+// The customer's due takes his share of the insurance account, the sundry and management charges
+// and the deduction, and the deposit he paid comes off it from his advance receipt.
+void repairSettleCash(Call& c)
+{
+    StepOrder o;
+    sqlite3* h = repairsteps::openStepCall(c, 32, "SrvRepairSettleCash", kRightRelease, 2, &o);
+    if (!h)
+        return;
+    const qint64 billId = c.integer(2);
+    if (o.billType != c.integer(3) || o.billType != kQuickType) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    for (int p : {4, 5, 6, 7, 8, 11, 19, 22, 23, 29, 30})
+        if (!repairsteps::isNumber(c, p)) {
+            c.setResult(kBadInput);
+            return;
+        }
+    if (!repairsteps::textsFit(c, {9, 10, 12, 13, 14, 15, 16, 17, 18, 24, 25}) || c.text(12).trimmed().isEmpty()) {
+        c.setResult(kBadInput);
+        return;
+    }
+    if (o.step < 1 || o.step > 3) {
+        c.setResult(kWrongStep);
+        return;
+    }
+    const double share = c.real(5);
+    if (share < 0 || share > 100) {
+        c.setResult(kBadInput);
+        return;
+    }
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const repairsteps::Charges ch = repairsteps::chargesOf(h, billId, dec.sum);
+    double base[4], due[4];
+    for (int i = 0; i < 4; ++i)
+        due[i] = base[i] = bills::roundTo(ch.repair[i] + ch.part[i] + ch.other[i], dec.sum);
+    const double customerOfInsurance = bills::roundTo(share * base[3] / 100, dec.sum);
+    const double inc = c.real(6), manage = c.real(7), deduction = c.real(8);
+    due[0] = bills::roundTo(base[0] + customerOfInsurance + inc + manage - deduction, dec.sum);
+    due[3] = bills::roundTo(base[3] - customerOfInsurance, dec.sum);
+    const double deposit = bills::roundTo(storedDeposit(h, billId), dec.sum);
+    const double customerDue = bills::roundTo(due[0] - deposit, dec.sum);
+
+    bills::Ledger ledger(h, dec);
+    const QString company = c.text(1);
+    const QString income = bills::systemAccount(h, QStringLiteral("ACCOUNT_MAINTAIN_INCOME_ID"));
+    const QString advance = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    const QString clients[4] = {o.cClient, o.iClient, o.wClient, o.pClient};
+    std::vector<bills::Ledger::Row> rows;
+    for (int i = 0; i < 4; ++i) {
+        if (quickZero(due[i]))
+            continue;
+        if (clients[i].isEmpty()) {
+            c.setResult(i == 3 ? -302 : i == 2 ? -303 : kBadInput);
+            return;
+        }
+        rows.push_back(repairsteps::journalRow(o, billId, company, ledger.receive(), clients[i], due[i], kSettleRows));
+        rows.push_back(repairsteps::journalRow(o, billId, company, income, QString(), -due[i], kSettleRows));
+    }
+    // The deposit held as the customer's advance settles that much of his receivable.
+    if (!quickZero(deposit)) {
+        if (o.cClient.isEmpty()) {
+            c.setResult(kBadInput);
+            return;
+        }
+        rows.push_back(repairsteps::journalRow(o, billId, company, ledger.receive(), o.cClient, -deposit, kSettleRows));
+        rows.push_back(repairsteps::journalRow(o, billId, company, advance, o.cClient, -deposit, kSettleRows));
+    }
+    double paidC = 0, paidI = 0;
+    bookWaitingPayLines(h, o, billId, company, ledger.receive(), advance, rows, &paidC, &paidI);
+    paidC = bills::roundTo(paidC, dec.sum);
+    paidI = bills::roundTo(paidI, dec.sum);
+    // The totals the dialog names are the lines it sent: a line lost on the way books nothing.
+    if (std::abs(paidC - c.real(19)) > 0.005 || std::abs(paidI - c.real(22)) > 0.005) {
+        c.setResult(kBadInput);
+        return;
+    }
+    const double cardAmount = bills::roundTo(c.real(23), dec.sum);
+    const qint64 card = c.integer(26);
+    const bool storedValue = c.integer(28) != 0 && card > 0 && !quickZero(cardAmount);
+    if (storedValue) {
+        if (const qint64 refused = takeFromCard(h, card, cardAmount)) {
+            c.setResult(refused);
+            return;
+        }
+    }
+    QStringList sets;
+    QVariantList binds;
+    const QString letters = QStringLiteral("CIWP");
+    for (int i = 0; i < 4; ++i) {
+        const QString l = letters.at(i);
+        sets << l + QStringLiteral("RepairSumTo = ?") << l + QStringLiteral("PartSumTo = ?")
+             << l + QStringLiteral("OtherSumTo = ?") << l + QStringLiteral("SumTo = ?");
+        binds << ch.repair[i] << ch.part[i] << ch.other[i] << (i == 0 ? customerDue : base[i]);
+    }
+    const QString time = c.text(13).trimmed().isEmpty() ? repairsteps::nowText() : c.text(13);
+    sets << QStringLiteral("BillStep = 9") << QStringLiteral("RepairStep = '已出厂'")
+         << QStringLiteral("CheckOverDate = CASE WHEN IFNULL(CheckOverDate, '') = '' THEN ? ELSE CheckOverDate END")
+         << QStringLiteral("OverDate = CASE WHEN IFNULL(OverDate, '') = '' THEN ? ELSE OverDate END")
+         << QStringLiteral("CPayPPer = ?") << QStringLiteral("CPayPSumTo = ?") << QStringLiteral("IncSumTo = ?")
+         << QStringLiteral("ManageSumTo = ?") << QStringLiteral("DeductionSumTo = ?") << QStringLiteral("ShouldSumTo = ?")
+         << QStringLiteral("CheckOuterID = ?") << QStringLiteral("CheckOutDate = ?") << QStringLiteral("CheckOutFlag = ?")
+         << QStringLiteral("CurrencyName = ?") << QStringLiteral("CurrencySumTo = ?") << QStringLiteral("AccounterID = ?")
+         << QStringLiteral("AccountDate = ?") << QStringLiteral("CPaySumTo = ?") << QStringLiteral("IPaySumTo = ?")
+         << QStringLiteral("CVipPaySumTo = ?") << QStringLiteral("OutDate = ?") << QStringLiteral("OuterID = ?")
+         << QStringLiteral("OutMileage = ?");
+    binds << time << time << share << customerOfInsurance << inc << manage << deduction << due[0] << c.text(12) << time
+          << kSettledAndCashed << c.text(10) << c.real(11) << c.text(12) << time << paidC << paidI
+          << (storedValue ? cardAmount : 0.0) << time << c.text(12) << c.real(30);
+    QString err;
+    if (!ledger.writeAll(rows, &err) ||
+        !md::runQuiet(h, QStringLiteral("UPDATE AAAABXI SET LineState = 1 WHERE BillID = ? AND Orientation = ? AND "
+                                        "LineState = 0 AND IFNULL(OldAbolish, 'F') = 'F'"),
+                      {billId, kPayLineOrientation}) ||
+        !repairsteps::setOrder(h, billId, sets.join(QStringLiteral(", ")), binds) ||
+        !md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET InvoiceType = ?, InvoiceNo = ?, VipCardID = ?, VipSaveFlag = ? "
+                                        "WHERE BillID = ?"),
+                      {c.text(24), c.text(25), storedValue ? card : o.card, storedValue ? 1 : 0, billId})) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    c.setResult(0);
+}
+
+qint64 undoSettleCash(sqlite3* h, const StepOrder& o, qint64 billId)
+{
+    if (repairsteps::monthClosedFor(h, o))
+        return kClosedMonth;
+    if (o.card > 0 && !quickZero(o.cardPaid) &&
+        !md::runQuiet(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = BalanceMoney + ? WHERE CardID = ?"),
+                      {o.cardPaid, o.card}))
+        return kNoOrder;
+    QStringList sets = {QStringLiteral("BillStep = 2"), QStringLiteral("RepairStep = '接车'"),
+                        QStringLiteral("CheckOverDate = ''"), QStringLiteral("OverDate = ''"),
+                        QStringLiteral("CPayPPer = 0"), QStringLiteral("CPayPSumTo = 0"), QStringLiteral("IncSumTo = 0"),
+                        QStringLiteral("ManageSumTo = 0"), QStringLiteral("DeductionSumTo = 0"),
+                        QStringLiteral("ShouldSumTo = 0"), QStringLiteral("CheckOuterID = ''"),
+                        QStringLiteral("CheckOutDate = ''"), QStringLiteral("CheckOutFlag = 0"),
+                        QStringLiteral("UnCheckOutDate = ?"), QStringLiteral("AccounterID = ''"),
+                        QStringLiteral("AccountDate = ''"), QStringLiteral("CPaySumTo = 0"), QStringLiteral("IPaySumTo = 0"),
+                        QStringLiteral("CVipPaySumTo = 0"), QStringLiteral("OutDate = ''"), QStringLiteral("OuterID = ''")};
+    for (const QChar l : QStringLiteral("CIWP"))
+        sets << QString(l) + QStringLiteral("RepairSumTo = 0") << QString(l) + QStringLiteral("PartSumTo = 0")
+             << QString(l) + QStringLiteral("OtherSumTo = 0") << QString(l) + QStringLiteral("SumTo = 0");
+    return repairsteps::redCopyRows(h, o, billId, kSettleRows) && repairsteps::redCopyRows(h, o, billId, kCashierRows) &&
+                   md::runQuiet(h, QStringLiteral("UPDATE AAAABXI SET OldAbolish = 'T' WHERE BillID = ? AND Orientation = ? "
+                                                  "AND IFNULL(OldAbolish, 'F') = 'F'"),
+                                {billId, kPayLineOrientation}) &&
+                   repairsteps::setOrder(h, billId, sets.join(QStringLiteral(", ")), {repairsteps::nowText()})
+               ? 0
+               : kNoOrder;
+}
+
+// (10028) user, company, bill id, bill type, var result: the deposit lines just sent (10027 with
+// orientation 0) become the order's whole deposit. The deposit booked before is reversed by a red
+// copy, the new lines go into their accounts and onto the customer's advance receipt, and the
+// order's BookSumTo is their total. Only before settlement; not in a closed month.
+void finishRepairDeposit(Call& c)
+{
+    StepOrder o;
+    sqlite3* h = repairsteps::openStepCall(c, 5, "SrvFinishRepairDeposit", kRightCashier, 2, &o);
+    if (!h)
+        return;
+    const qint64 billId = c.integer(2);
+    if (o.billType != c.integer(3)) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    if (o.step < 1 || o.step > 3) {
+        c.setResult(kWrongStep);
+        return;
+    }
+    if (repairsteps::monthClosedFor(h, o)) {
+        c.setResult(kClosedMonth);
+        return;
+    }
+    if (o.cClient.isEmpty()) {
+        c.setResult(kBadInput);
+        return;
+    }
+    const bills::Decimals dec = bills::Decimals::read(h);
+    bills::Ledger ledger(h, dec);
+    const QString advance = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    std::vector<bills::Ledger::Row> rows;
+    double total = 0;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT AccountID, SumTo FROM AAAABXI WHERE BillID = ? AND Orientation = ? AND "
+                                        "LineState = 0 AND IFNULL(OldAbolish, 'F') = 'F'"));
+        q.bindAll({billId, kDepositLines});
+        while (q.step()) {
+            const double sum = q.real(1);
+            total += sum;
+            rows.push_back(repairsteps::journalRow(o, billId, c.text(1), q.text(0), o.cClient, sum, kDepositRows));
+            rows.push_back(repairsteps::journalRow(o, billId, c.text(1), advance, o.cClient, sum, kDepositRows));
+        }
+    }
+    total = bills::roundTo(total, dec.sum);
+    QString err;
+    if (!repairsteps::redCopyRows(h, o, billId, kDepositRows) ||
+        !md::runQuiet(h, QStringLiteral("UPDATE AAAABXI SET OldAbolish = 'T' WHERE BillID = ? AND Orientation = ? AND "
+                                        "LineState = 1 AND IFNULL(OldAbolish, 'F') = 'F'"),
+                      {billId, kDepositLines}) ||
+        !ledger.writeAll(rows, &err) ||
+        !md::runQuiet(h, QStringLiteral("UPDATE AAAABXI SET LineState = 1 WHERE BillID = ? AND Orientation = ? AND "
+                                        "LineState = 0 AND IFNULL(OldAbolish, 'F') = 'F'"),
+                      {billId, kDepositLines}) ||
+        !repairsteps::setOrder(h, billId, QStringLiteral("BookSumTo = ?"), {total})) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    c.setResult(0);
+}
+
+} // namespace server::repairquick
+
+namespace server {
+
+void registerRepairQuickMethods()
+{
+    using namespace repairquick;
+    Registry& r = Registry::instance();
+    r.add({10186, QStringLiteral("SrvRepairSettleCash"), Access::Operator, Tx::Write, repairSettleCash});
+    r.add({10028, QStringLiteral("SrvFinishRepairDeposit"), Access::Operator, Tx::Write, finishRepairDeposit});
+}
+
+} // namespace server

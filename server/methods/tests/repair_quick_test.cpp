@@ -1,0 +1,244 @@
+// The quick order's settle-and-cash and the order deposit over in-process connections: the money
+// one call books (each payer's receivable, the pay accounts, the advance the deposit sits on, the
+// member card), that undoing the release gives all of it back, and the refusals that store nothing.
+#include "RepairMethodsFixture.h"
+#include "server/methods/repair_order.h"
+#include <QDate>
+
+namespace repairquicktest {
+
+const QString kQuickAdmin = QStringLiteral("00000");
+const QString kQuickClerk = QStringLiteral("00001");
+const QString kQuickCompany = QStringLiteral("00001");
+const QString kQuickCash = QStringLiteral("0000100003");
+const QString kQuickAdvance = QStringLiteral("0000200007");
+
+class RepairQuickMethods : public repairmethodtest::RepairMethodsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("quick")));
+        // The clerk takes payments but may not settle a quick order.
+        addOperator(kQuickClerk, QStringLiteral("pw"), {{1006, 1}, {255, 1}});
+        employee = tree(QStringLiteral("AAAAADG"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+        customer = tree(QStringLiteral("AAAAABY"), QStringLiteral("C01"), QStringLiteral("王五"));
+        internal = tree(QStringLiteral("AAAAABY"), QStringLiteral("C02"), QStringLiteral("本厂"));
+        insurer = tree(QStringLiteral("AAAAABY"), QStringLiteral("C03"), QStringLiteral("平安保险"));
+        const auto accountClass = [&](const char* code, const char* letter) {
+            return repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                         {{QStringLiteral("CodeName"), QString::fromLatin1(code)},
+                                          {QStringLiteral("AccountCode"), QString::fromLatin1(letter)}});
+        };
+        const qint64 cClass = accountClass("01", "C"), iClass = accountClass("02", "I"), pClass = accountClass("04", "P");
+        const qint64 type = repairseed::insertRow(*db, QStringLiteral("AAAAACZ"), {{QStringLiteral("IsSaveCard"), 1}});
+        card = repairseed::insertRow(*db, QStringLiteral("AAAAACW"),
+                                     {{QStringLiteral("CardNo"), QStringLiteral("K001")},
+                                      {QStringLiteral("MemberTypeID"), type},
+                                      {QStringLiteral("BalanceMoney"), 500.0}});
+        order = repairseed::addOrder(*db, 255,
+                                     {{QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:01")},
+                                      {QStringLiteral("Number"), QStringLiteral("KX-1")},
+                                      {QStringLiteral("ClientID"), customer},
+                                      {QStringLiteral("Draft"), 2}},
+                                     {{QStringLiteral("BillStep"), 2},
+                                      {QStringLiteral("CClientID"), customer},
+                                      {QStringLiteral("IClientID"), internal},
+                                      {QStringLiteral("PClientID"), insurer}});
+        using namespace server::repairorder;
+        // Customer: labour 100 and parts 50; internal: an additional item of 30; insurer: labour 200.
+        repairseed::addLine(*db, kRepairItems, order, {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 100.0}});
+        repairseed::addLine(*db, kIssuedParts, order, {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 50.0}});
+        repairseed::addLine(*db, kPlusItems, order, {{QStringLiteral("AccountTypeID"), iClass}, {QStringLiteral("SumTo"), 30.0}});
+        repairseed::addLine(*db, kRepairItems, order, {{QStringLiteral("AccountTypeID"), pClass}, {QStringLiteral("DiscountSumTo"), 200.0}});
+        expense = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE SelfID LIKE (SELECT AccountID FROM AAAAAAF WHERE "
+                                        "LongName = 'ACCOUNT_EXPENSE_SUM_ID') || '_%' AND NodeSum = 0 AND deleted = 0 "
+                                        "ORDER BY SelfID LIMIT 1"))
+                      .toString();
+        ASSERT_FALSE(expense.isEmpty());
+        admin = login(kQuickAdmin, QString());
+    }
+
+    qint64 payLine(const QString& letter, const QString& account, double amount, int first = 0, int orientation = 9)
+    {
+        return code(call(*admin, 10027,
+                         {kQuickAdmin, kQuickCompany, 0, order, first, 0, letter, QStringLiteral("2026-12-15 14:00:00"), account,
+                          letter == QLatin1String("C") ? customer : QString(), employee, amount, 255, orientation, 0}));
+    }
+    qint64 deposit(const QList<QPair<QString, double>>& lines, wire::Channel* ch = nullptr)
+    {
+        bool first = true;
+        for (const auto& [account, sum] : lines) {
+            if (payLine(QStringLiteral("C"), account, sum, first ? 1 : 0, 0) != 0)
+                return -999;
+            first = false;
+        }
+        return code(call(ch ? *ch : *admin, 10028, {kQuickAdmin, kQuickCompany, order, 255, 0}));
+    }
+    struct Settle {
+        double share = 30, inc = 10, manage = 5, deduction = 5;
+        double customerTotal = 0, internalTotal = 30, cardAmount = 0;
+        QVariant cashier;
+        int billType = 255;
+    };
+    QVariantList settleArgs(const Settle& s, const QString& user = kQuickAdmin)
+    {
+        return {user, kQuickCompany, order, s.billType, 0.0, s.share, s.inc, s.manage, s.deduction, QString(),
+                QStringLiteral("人民币"), 0.0, s.cashier.isValid() ? s.cashier : QVariant(employee),
+                QStringLiteral("2026-12-15 14:00:00"), QString(), customer, QString(), QString(), QString(), s.customerTotal, 0,
+                0, s.internalTotal, s.cardAmount, QStringLiteral("+"), QStringLiteral("FP-9"), s.cardAmount > 0 ? card : 0, 0,
+                s.cardAmount > 0 ? 1 : 0, 100, 12345.0, 0};
+    }
+    qint64 settleCash(const Settle& s) { return code(call(*admin, 10186, settleArgs(s))); }
+    qint64 undoRelease() { return code(call(*admin, 10020, {kQuickAdmin, kQuickCompany, order, 4, 0})); }
+
+    double orderValue(const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM AAAABYW WHERE STBillID = ?").arg(QString::fromLatin1(column)), {order}).toDouble();
+    }
+    double owed(const QString& client)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {client}).toDouble();
+    }
+    double advanceOf(const QString& client)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(PreReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {client}).toDouble();
+    }
+    double booked(const QString& account)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = ?"), {account}).toDouble();
+    }
+    double cardBalance() { return scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = ?"), {card}).toDouble(); }
+
+    QString employee, customer, internal, insurer, expense;
+    qint64 card = 0, order = 0;
+};
+
+// Customer charges 150, his 30 % of the insurer's 200 (60), sundry 10, management 5, deduction 5:
+// he owes 220, of which his deposit of 40 is already paid. The internal account owes 30 and the
+// insurer the remaining 140.
+TEST_F(RepairQuickMethods, SettleAndCashBooksEveryPayerAndTheDepositAndTheUndoGivesItAllBack)
+{
+    ASSERT_EQ(deposit({{kQuickCash, 40}}), 0);
+    EXPECT_DOUBLE_EQ(orderValue("BookSumTo"), 40);
+    EXPECT_DOUBLE_EQ(advanceOf(customer), 40);
+    EXPECT_DOUBLE_EQ(booked(kQuickCash), 40);
+
+    // 80 in cash and 100 from the stored-value card, the internal 30 to an expense subject.
+    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickCash, 80, 1), 0);
+    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickAdvance, 100), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    Settle s;
+    s.customerTotal = 180;
+    s.cardAmount = 100;
+    ASSERT_EQ(settleCash(s), 0);
+    EXPECT_EQ(int(orderValue("BillStep")), 9);
+    EXPECT_DOUBLE_EQ(orderValue("CSumTo"), 180);
+    EXPECT_DOUBLE_EQ(orderValue("ShouldSumTo"), 220);
+    EXPECT_DOUBLE_EQ(orderValue("CPayPSumTo"), 60);
+    EXPECT_DOUBLE_EQ(orderValue("PSumTo"), 200);
+    EXPECT_DOUBLE_EQ(orderValue("CPaySumTo"), 180);
+    EXPECT_DOUBLE_EQ(orderValue("OutMileage"), 12345);
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+    EXPECT_NEAR(owed(internal), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(owed(insurer), 140);
+    // The deposit's 40 and the card's 100 leave his advance receipt.
+    EXPECT_DOUBLE_EQ(advanceOf(customer), -100);
+    EXPECT_DOUBLE_EQ(booked(kQuickCash), 120);
+    EXPECT_DOUBLE_EQ(cardBalance(), 400);
+
+    // Undoing the release undoes the whole settle-and-cash: back to check-in, the deposit kept.
+    ASSERT_EQ(undoRelease(), 0);
+    EXPECT_EQ(int(orderValue("BillStep")), 2);
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+    EXPECT_NEAR(owed(insurer), 0, 1e-9);
+    EXPECT_NEAR(owed(internal), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(advanceOf(customer), 40);
+    EXPECT_DOUBLE_EQ(booked(kQuickCash), 40);
+    EXPECT_NEAR(booked(expense), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(cardBalance(), 500);
+    EXPECT_DOUBLE_EQ(orderValue("CSumTo"), 0);
+    EXPECT_DOUBLE_EQ(orderValue("BookSumTo"), 40);
+
+    // And the order settles again, this time all in cash.
+    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickCash, 180, 1), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    s.cardAmount = 0;
+    EXPECT_EQ(settleCash(s), 0);
+    EXPECT_DOUBLE_EQ(booked(kQuickCash), 220);
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+}
+
+TEST_F(RepairQuickMethods, ADepositEnteredAgainReplacesTheOneBefore)
+{
+    ASSERT_EQ(deposit({{kQuickCash, 100}}), 0);
+    // Entered again over two accounts: the deposit is now 60 in all.
+    const QString bank = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE SelfID LIKE '00001000040%' AND NodeSum = 0 "
+                                               "AND deleted = 0 ORDER BY SelfID LIMIT 1"))
+                             .toString();
+    ASSERT_FALSE(bank.isEmpty());
+    ASSERT_EQ(deposit({{kQuickCash, 20}, {bank, 40}}), 0);
+    EXPECT_DOUBLE_EQ(orderValue("BookSumTo"), 60);
+    EXPECT_DOUBLE_EQ(advanceOf(customer), 60);
+    EXPECT_DOUBLE_EQ(booked(kQuickCash), 20);
+    EXPECT_DOUBLE_EQ(booked(bank), 40);
+
+    // A refused attempt leaves its lines waiting; the next one replaces them.
+    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickCash, 500, 1, 0), 0);
+    ASSERT_EQ(deposit({{kQuickCash, 30}}), 0);
+    EXPECT_DOUBLE_EQ(orderValue("BookSumTo"), 30);
+    EXPECT_DOUBLE_EQ(booked(kQuickCash) + booked(bank), 30);
+
+    // Nothing once the order is settled.
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 5 WHERE STBillID = %1").arg(order));
+    EXPECT_EQ(deposit({{kQuickCash, 10}}), -102);
+    EXPECT_DOUBLE_EQ(orderValue("BookSumTo"), 30);
+}
+
+TEST_F(RepairQuickMethods, RefusalsStoreNothing)
+{
+    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickCash, 220, 1), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    const auto untouched = [&](const std::string& what) {
+        EXPECT_EQ(int(orderValue("BillStep")), 2) << what;
+        EXPECT_NEAR(owed(customer), 0, 1e-9) << what;
+        EXPECT_NEAR(owed(insurer), 0, 1e-9) << what;
+        EXPECT_NEAR(booked(kQuickCash), 0, 1e-9) << what;
+        EXPECT_DOUBLE_EQ(cardBalance(), 500) << what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXI WHERE BillID = ? AND LineState = 0"), {order}).toInt(), 2)
+            << what;
+    };
+    Settle good;
+    good.customerTotal = 220;
+    const struct {
+        const char* what;
+        Settle s;
+        qint64 expected;
+    } bad[] = {
+        {"share beyond 100", [&] { Settle s = good; s.share = 150; return s; }(), -103},
+        {"no cashier", [&] { Settle s = good; s.cashier = QString(); return s; }(), -103},
+        {"cashier too long", [&] { Settle s = good; s.cashier = QString(41, QLatin1Char('x')); return s; }(), -103},
+        {"customer total not the lines sent", [&] { Settle s = good; s.customerTotal = 200; return s; }(), -103},
+        {"another bill type", [&] { Settle s = good; s.billType = 251; return s; }(), -1},
+        {"card that cannot pay", [&] { Settle s = good; s.cardAmount = 600; return s; }(), -1001},
+    };
+    for (const auto& b : bad) {
+        EXPECT_EQ(settleCash(b.s), b.expected) << b.what;
+        untouched(b.what);
+    }
+    // Rights are the server's: the clerk may take payments but not settle the quick order.
+    auto clerk = login(kQuickClerk, QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 10186, settleArgs(good, kQuickClerk)).error.isEmpty());
+    untouched("no right");
+    // A settled order is not settled again, and a reception order is not one to settle so.
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 5 WHERE STBillID = %1").arg(order));
+    EXPECT_EQ(settleCash(good), -102);
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 2 WHERE STBillID = %1").arg(order));
+    // Undo in a month since closed is refused.
+    ASSERT_EQ(settleCash(good), 0);
+    db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = 'StartDate'"));
+    db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('StartDate', '2027-01-01')"));
+    EXPECT_EQ(undoRelease(), -14);
+    EXPECT_EQ(int(orderValue("BillStep")), 9);
+}
+
+} // namespace repairquicktest
