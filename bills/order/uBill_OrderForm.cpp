@@ -13,11 +13,13 @@
 #include "core/forms/BaseForm.h"
 #include "core/forms/MessageForm.h"
 #include "core/gridutil/GridFunctions.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/lookup/BillLookups.h"
 #include "core/lookup/BillTypes.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareLookups.h"
@@ -840,6 +842,60 @@ void TfrmBillOrderForm::applyHeaderPick(QWidget* sender, const ycb::TBaseRecord&
         FillHandlerDepartment(project_edit, false);
 }
 
+namespace orderform {
+
+bool isPhysicianEmployee(const QString& employeeId)
+{
+    TClientDataSet ds;
+    if (PrepareTradeSQL(ds, QStringLiteral("Select IsImpleDoctor From AAAAADG where [SelfID]= %1").arg(QuotedSql(employeeId))) < 0
+        || !ds.Active() || ds.IsEmpty())
+        return false;
+    ds.First();
+    return ds.Fields(0).AsInteger() != 0;
+}
+
+void tellRefusal(const QString& caption, const QString& text)
+{
+    QString answer;
+    ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
+}
+
+} // namespace orderform
+
+// A partner picked by double click must hold a valid licence, certificates and (purchase
+// orders) quality agreement; a prescription's handler and auditor must be licensed physicians,
+// by double click only with option 201, by Enter always.
+bool TfrmBillOrderForm::headerPickRefused(QWidget* edit, const ycb::TBaseRecord& rec, bool byEnter)
+{
+    const QString industry = AppInfo().IndustryCode;
+    if (industry != QLatin1String("YY") && industry != QLatin1String("YX"))
+        return false;
+    if (edit == Client_Edit) {
+        const bool buying = BillType == 105 || BillType == 106 || BillType == 111;
+        if (byEnter || !(buying || BillType == 107 || BillType == 114))
+            return false;
+        if (ycb::IsClientLicenceExpired(rec.SelfID)) {
+            orderform::tellRefusal(QStringLiteral("提示"), buying ? QStringLiteral("供应商的营业执照已过期，不能对他进行采购，请及时更改营业执照！")
+                                                                  : QStringLiteral("客户的营业执照已过期，不能对他进行销售，请及时更改营业执照！"));
+            return true;
+        }
+        if (ycb::CheckClientCertificates(rec.SelfID))
+            return true;
+        if (BillType == 111 && ycb::IsClientProtocolExpired(rec.SelfID)) {
+            orderform::tellRefusal(QStringLiteral("提示"), QStringLiteral("供应商的质量保证协议已过期，不能进行采购，请及时更新质量保证协议！"));
+            return true;
+        }
+        return false;
+    }
+    if ((edit != person_edit && edit != edtAuditorMan) || BillType != 107 || (!byEnter && !SysOption(201)))
+        return false;
+    if (orderform::isPhysicianEmployee(rec.SelfID))
+        return false;
+    orderform::tellRefusal(QStringLiteral("提示信息"), edit == person_edit ? QStringLiteral("处方单经手人必须为执业医师，请重新选择！")
+                                                                           : QStringLiteral("处方单审核人必须为执业医师，请重新选择！"));
+    return true;
+}
+
 // A new whole-bill discount re-prices every row; 0 counts as none.
 void TfrmBillOrderForm::applyBillDiscount(double discount)
 {
@@ -880,6 +936,8 @@ void TfrmBillOrderForm::edtBillDateDblClick(QWidget* sender)
     if (!chosen || picks.isEmpty())
         return;
     SelectedRecords = picks;
+    if (headerPickRefused(sender, picks.first(), false))
+        return;
     if (sender == base_edit) {
         e->setText(picks.first().LongName);
         m_enterText[sender] = e->text();
@@ -920,6 +978,8 @@ bool TfrmBillOrderForm::edtBillDateKeyDown(QWidget* sender, int key)
                     GetBillSelectFilter(kind, BillType, 0))
         && !picks.isEmpty()) {
         SelectedRecords = picks;
+        if (headerPickRefused(sender, picks.first(), true))
+            return true;
         applyHeaderPick(sender, picks.first());
         if (next)
             next->setFocus();

@@ -141,6 +141,8 @@ private:
     QChar pickerKind(QWidget* edit) const;
     QString* headerId(QWidget* edit);
     void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec);
+    // The pharmacy profiles' refusals of a picked partner, handler or auditor, with their message.
+    bool headerPickRefused(QWidget* edit, const ycb::TBaseRecord& rec, bool byEnter);
     QWidget* nextHeaderEdit(QWidget* edit) const;
     bool storeLines(qint64 billId, bool asTemplate);
     bool storeMoneyLines(qint64 billId, bool asTemplate);

@@ -12,6 +12,9 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/BillMessageBox.h"
+#include "core/login/AppInfo.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
 #include "core/util/DateUtils.h"
 
 #include <QtWidgets/QApplication>
@@ -786,6 +789,112 @@ TEST_F(OrderWindowTest, WholeBillDiscountRepricesTheRowsAndNewRowsTakeIt)
     orderRow(*f, 3, goodsCode(2), QStringLiteral("1"), QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Discount, 3)), 0.9);
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::DiscAmount, 3)), 9);
+}
+
+} // namespace
+
+namespace {
+
+// The pharmacy profiles refuse, with their messages, a partner whose licence, certificate or
+// (purchase orders) quality agreement has run out when it is picked by double click, and a
+// prescription's handler or auditor who is no licensed physician: by double click with option
+// 201, by Enter always. A refused pick keeps the edit's earlier value.
+TEST_F(OrderWindowTest, PharmacyRefusesExpiredPartnersAndHandlersWhoAreNoPhysicians)
+{
+    const QString savedIndustry = AppInfo().IndustryCode;
+    struct Restore {
+        QString industry;
+        ~Restore() { AppInfo().IndustryCode = industry; }
+    } restore{savedIndustry};
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const QString licence = insert(QStringLiteral("AAAAABY"), {{"CodeName", "X01"}, {"LongName", "执照过期"}});
+    db->exec(QStringLiteral("INSERT INTO AAAAACK(ClientID, ValidDate) VALUES('%1', '%2')").arg(licence, yesterday));
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "X02"}, {"LongName", "协议过期"}, {"ProtocolDate", yesterday}});
+    insert(QStringLiteral("AAAAABY"),
+           {{"CodeName", "X03"}, {"LongName", "证书过期"}, {"GSPBookNumber", "GSP-7"}, {"GSPBookDate", yesterday}});
+    insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "李医师"}, {"IsImpleDoctor", 1}});
+    insert(QStringLiteral("AAAAADG"), {{"CodeName", "E02"}, {"LongName", "王店员"}, {"IsImpleDoctor", 0}});
+    options << 201;
+    // The administrator keeps few rights in the pharmacy profiles: an operator holding them all.
+    const QString clerk = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E09"}, {"LongName", "录单员"}});
+    {
+        store::Stmt op(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        op.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), QString(8000, QLatin1Char('1'))});
+        op.step();
+        ASSERT_TRUE(op.error().isEmpty()) << op.error().toStdString();
+        ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
+        LoginContext().UserID = clerk;
+        LoginContext().RightsText = QString(8000, QLatin1Char('1'));
+    }
+
+    const char* kLicenceBuy = "供应商的营业执照已过期，不能对他进行采购，请及时更改营业执照！";
+    const char* kLicenceSell = "客户的营业执照已过期，不能对他进行销售，请及时更改营业执照！";
+    const char* kProtocol = "供应商的质量保证协议已过期，不能进行采购，请及时更新质量保证协议！";
+    const char* kCertificate = "证书过期的编号为[GSP证书:GSP-7]的证书已过期，请进单位基本资料中检查!";
+    const char* kHandler = "处方单经手人必须为执业医师，请重新选择！";
+    const char* kAuditor = "处方单审核人必须为执业医师，请重新选择！";
+    enum Edit { Partner, Handler, Auditor };
+    const struct {
+        const char* industry;
+        int type;
+        Edit edit;
+        const char* code;
+        bool byEnter;
+        bool option201;
+        const char* message; // empty: the pick is taken
+    } cases[] = {
+        {"YY", 111, Partner, "X01", false, false, kLicenceBuy},
+        {"YX", 105, Partner, "X01", false, false, kLicenceBuy},
+        {"YY", 114, Partner, "X01", false, false, kLicenceSell},
+        {"YY", 107, Partner, "X01", false, false, kLicenceSell},
+        {"YY", 111, Partner, "X02", false, false, kProtocol},
+        {"YY", 114, Partner, "X02", false, false, ""},
+        {"YY", 107, Partner, "X03", false, false, kCertificate},
+        {"YY", 111, Partner, "X01", true, false, ""},
+        {"QX", 111, Partner, "X01", false, false, ""},
+        {"YY", 107, Handler, "E02", false, false, ""},
+        {"YY", 107, Handler, "E02", false, true, kHandler},
+        {"YY", 107, Handler, "E01", false, true, ""},
+        {"YY", 107, Handler, "E02", true, false, kHandler},
+        {"YY", 107, Auditor, "E02", true, false, kAuditor},
+        {"YY", 107, Auditor, "E01", true, false, ""},
+        {"YY", 114, Handler, "E02", true, true, ""},
+        {"QX", 107, Handler, "E02", true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.industry << ' ' << c.type << ' ' << c.code << (c.byEnter ? " Enter" : " double click"));
+        AppInfo().IndustryCode = QString::fromLatin1(c.industry);
+        SetSysOption(201, c.option201);
+        TfrmBillOrderForm* f = openOrder(c.type);
+        ASSERT_TRUE(f);
+        TExEdit* edit = c.edit == Partner ? f->Client_Edit : c.edit == Handler ? f->person_edit : f->edtAuditorMan;
+        const QString* id = c.edit == Partner ? &f->ClientID : c.edit == Handler ? &f->PersonID : &f->AuditingMan1;
+        const QString before = *id;
+        QStringList shown;
+        {
+            ScopedModalHook picker([](QDialog& d) {
+                if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                    s->MainGrid->SetRow(1);
+                    QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                }
+            });
+            ScopedMessageAnswers answers;
+            edit->setText(QString::fromLatin1(c.code));
+            if (c.byEnter)
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                f->edtBillDateDblClick(edit);
+            shown = answers.texts();
+        }
+        if (*c.message) {
+            EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(*id, before);
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+            EXPECT_FALSE(id->isEmpty());
+            EXPECT_NE(*id, before);
+        }
+    }
 }
 
 } // namespace
