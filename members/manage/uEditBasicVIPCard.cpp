@@ -1,6 +1,7 @@
 // 编辑会员卡资料. Every check that guards the books is repeated by the server's card save; the
 // client's checks give the user the message first and store nothing.
 #include "members/manage/uEditBasicVIPCard.h"
+#include "members/manage/uEditBasicVIPCard_QX.h"
 
 #include "members/cards/CardMoneyBills.h"
 #include "members/cards/CardSettings.h"
@@ -291,6 +292,7 @@ bool TfrmEditBasicVIPCard::SetupEditorMode()
     if (Mode == QLatin1Char('A')) {
         if (LoadCardTypes())
             ApplyCardTypeKind();
+        SetupModeControls();
         return true;
     }
     if (Mode == QLatin1Char('F')) {
@@ -317,6 +319,7 @@ bool TfrmEditBasicVIPCard::SetupEditorMode()
     }
     if (Mode != QLatin1Char('M') && Mode != QLatin1Char('B') && Mode != QLatin1Char('F'))
         setViewOnly();
+    SetupModeControls();
     return true;
 }
 
@@ -898,7 +901,7 @@ bool ShowMemberCardEditor(const QString& cardNo, int /*rowNumber*/, QChar mode, 
 {
     if (!CheckOpeningClosed() || !CanUseMemberCard(true))
         return false;
-    TfrmEditBasicVIPCard editor;
+    TfrmEditBasicVIPCard_QX editor;
     editor.Mode = mode;
     editor.CardNoToSave = cardNo;
     if (!editor.SetupEditorMode())

@@ -51,10 +51,12 @@ public:
     void SelectCardTypeByName(const QString& name);
     void ShowCardTypeDiscount();
     void ApplyCardTypeKind();
-    bool LoadCardByNumber(const QString& cardNo);
+    virtual bool LoadCardByNumber(const QString& cardNo);
     bool ValidateCard(bool checkNumber, bool checkPhone);
     int SaveCardRecord();
-    bool SaveCardBills(int& billType, int& billId);
+    virtual bool SaveCardBills(int& billType, int& billId);
+    // The mode's enabled controls once the card is loaded.
+    virtual void SetupModeControls() {}
     // The OK action of the mode; true when the dialog saved (and closes).
     bool OkAction();
     // 批量发卡: every card of a typed number range issued at once, or none.

@@ -32,7 +32,7 @@ QString cardRowsSql(Call& c, const QString& extraColumns, const QString& where)
                "IFNULL(A.IsBirthLunar, 0) AS IsBirthLunar, IFNULL(A.HolderTel, '') AS HolderTel, IFNULL(A.HolderSex, 0) AS HolderSex, "
                "IFNULL(A.HolderRank, '') AS HolderRank, IFNULL(A.HolderAdd, '') AS HolderAdd, IFNULL(A.DirectSell, '') AS DirectSell, "
                "IFNULL(A.Memo, '') AS Memo%1 FROM %2 A LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
-               "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAABZI V ON V.SelfID = A.CarID %3 ORDER BY A.CardNo, A.CardID")
+               "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAABZI V ON V.IndexID = A.CarID %3 ORDER BY A.CardNo, A.CardID")
         .arg(extraColumns, visibleCards(c), where);
 }
 
@@ -234,6 +234,39 @@ void clearCardSpending(Call& c)
                       {card})
         || !md::runQuiet(c.handle(), QStringLiteral("DELETE FROM AAAAACQ WHERE MemberCardID = ?"), {card}))
         throw MethodError("the card's spending could not be cleared");
+    c.setResult(0);
+}
+
+// User, company, mode letter (A issue, M modify), CardID, car IndexID as text ("0" none),
+// introducer partner ID, var result: the repair edition's car and introducer of a card, and the
+// car's own card link. 0, -1 no such card, -2 no such car, -3 no such partner.
+void linkMemberCardCar(Call& c)
+{
+    md::requireExactArgs(c, 7, "SrvLinkMemberCardCar");
+    c.requireOwnUser(0);
+    md::requireRight(c, c.text(2) == QLatin1String("A") ? 320 : 323, 1);
+    const qint64 card = visibleCard(c, c.integer(3));
+    if (card == 0) {
+        c.setResult(-1);
+        return;
+    }
+    sqlite3* h = c.handle();
+    const QString carText = c.text(4).trimmed();
+    bool numeric = false;
+    const qint64 car = carText.isEmpty() ? 0 : carText.toLongLong(&numeric);
+    if ((!carText.isEmpty() && !numeric) || car < 0 || (car > 0 && !exists(h, QStringLiteral("SELECT 1 FROM AAAABZI WHERE IndexID = ?"), {car}))) {
+        c.setResult(-2);
+        return;
+    }
+    const QString introducer = c.text(5).trimmed();
+    if (!introducer.isEmpty() && !exists(h, QStringLiteral("SELECT 1 FROM AAAAABY WHERE SelfID = ?"), {introducer})) {
+        c.setResult(-3);
+        return;
+    }
+    if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAACW SET CarID = ?, IntroducerID = ? WHERE CardID = ?"),
+                      {QString::number(car), introducer, card})
+        || (car > 0 && !md::runQuiet(h, QStringLiteral("UPDATE AAAABZI SET VipCardID = ? WHERE IndexID = ?"), {card, car})))
+        throw MethodError("the card's car could not be stored");
     c.setResult(0);
 }
 
@@ -486,6 +519,7 @@ void registerCardManageMethods()
     r.add({1058, QStringLiteral("SrvDeleteMemberRecord"), Access::Operator, Tx::Write, cardmanage::deleteMemberRecord});
     r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});
     r.add({0, QStringLiteral("SrvClearCardSpending"), Access::Operator, Tx::Write, cardmanage::clearCardSpending});
+    r.add({0, QStringLiteral("SrvLinkMemberCardCar"), Access::Operator, Tx::Write, cardmanage::linkMemberCardCar});
     r.add({0, QStringLiteral("SrvSaveCardTypeRepair"), Access::Operator, Tx::Write, cardmanage::saveCardTypeRepair});
     r.add({10181, QStringLiteral("SrvQuerySchemeRows"), Access::Operator, Tx::None, cardmanage::querySchemeRows});
     r.add({10182, QStringLiteral("SrvSaveSchemeRow"), Access::Operator, Tx::Write, cardmanage::saveSchemeRow});

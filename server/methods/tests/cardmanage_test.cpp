@@ -176,6 +176,39 @@ TEST_F(CardManage, StateAndSpendingClearWriteOnlyTheirCard)
     EXPECT_EQ(count(QStringLiteral("SELECT NowSumTo + UsedCount FROM AAAAACW WHERE CardID = 3")), 42);
 }
 
+TEST_F(CardManage, CarLinkNamesTheCardOnBothSidesAndRefusesUnknownRecords)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABZI(IndexID, SelfID, LongName) VALUES(7, '00001', 'P7'), (8, '00002', 'P8')")));
+    const auto link = [&](qint64 card, const QString& car, const QString& introducer) {
+        return named(*admin, "SrvLinkMemberCardCar", {kManageAdmin, QString(), QStringLiteral("M"), card, car, introducer, 0});
+    };
+    EXPECT_EQ(link(1, QStringLiteral("7"), QStringLiteral("00001")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarID || '|' || IntroducerID FROM AAAAACW WHERE CardID = 1")).toString(), QStringLiteral("7|00001"));
+    EXPECT_EQ(count(QStringLiteral("SELECT VipCardID FROM AAAABZI WHERE IndexID = 7")), 1);
+    // No car: the card keeps "0" and no car record changes.
+    EXPECT_EQ(link(3, QStringLiteral("0"), QString()), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarID FROM AAAAACW WHERE CardID = 3")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(VipCardID) FROM AAAABZI")), 1);
+    const struct {
+        const char* what;
+        qint64 card;
+        const char* car;
+        const char* introducer;
+        qint64 code;
+    } refused[] = {
+        {"no such card", 99, "7", "", -1},
+        {"no such car", 3, "9", "", -2},
+        {"car not a number", 3, "7; DELETE", "", -2},
+        {"no such introducer", 3, "8", "00099", -3},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(link(r.card, QLatin1String(r.car), QLatin1String(r.introducer)), r.code);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarID || '|' || IFNULL(IntroducerID, '') FROM AAAAACW WHERE CardID = 3")).toString(), QStringLiteral("0|"));
+    EXPECT_EQ(count(QStringLiteral("SELECT VipCardID FROM AAAABZI WHERE IndexID = 8")), 0);
+}
+
 TEST_F(CardManage, RepairColumnsOfATypeAreCheckedAndEmptyTheSchemeNames)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACZ SET MemberPreferentialName = '套餐' WHERE MemberTypeID = 1")));
@@ -346,6 +379,8 @@ TEST_F(CardManage, ListRightsAreDecidedOnTheServer)
         {"points rules", SessionTest::named(*clerk, QStringLiteral("SrvSavePointsRules"), {kManageClerk, QString(), 0, 0, QString(), 0, 0, 0})},
         {"scheme row", call(*clerk, 10183, {kManageClerk, QString(), QStringLiteral("G"), 1, 0})},
         {"type repair columns", SessionTest::named(*clerk, QStringLiteral("SrvSaveCardTypeRepair"), {kManageClerk, QString(), 1, 80, 2, 0})},
+        {"card car link", SessionTest::named(*clerk, QStringLiteral("SrvLinkMemberCardCar"),
+                                             {kManageClerk, QString(), QStringLiteral("M"), 1, QStringLiteral("0"), QString(), 0})},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
