@@ -72,6 +72,7 @@
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
+#include "retail/till/RetailTill.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "repair/queries/RepairQueryMenus.h"
 #include "repair/queries/uQueryBill_QX.h"

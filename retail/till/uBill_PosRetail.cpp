@@ -22,6 +22,8 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
+#include "members/cards/CardReader.h"
+#include "members/cards/MemberCardData.h"
 #include "retail/devices/PosDriver.h"
 #include "core/forms/EditInputBox.h"
 #include "retail/till/TillCalls.h"
@@ -131,6 +133,7 @@ void TfrmBillPosRetail::buildForm()
     tbWebPay->setMenu(webPay);
     for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill, sbMultiPay, tbCashBox, tbWebPay})
         tools->addWidget(b);
+    buildCardPanel(tools, root);
     tools->addStretch();
     lblAuditingPic = tillLabel(this, QStringLiteral("lblAuditingPic"), QStringLiteral("已过账"));
     pnlPrintState = tillLabel(this, QStringLiteral("pnlPrintState"), QStringLiteral("手工"));
@@ -433,8 +436,11 @@ void TfrmBillPosRetail::InitBill(int billType, int billId, QChar, bool asReturnS
     BillType = billType;
     BillID = billId;
     SourceAwareBillID = billId;
+    ClearMemberCardOnTill();
     VIPCardID = VIPDiscount = 0;
+    MemberCard = StoredValueCard = false;
     CurrentDiscount = 100;
+    CardBalanceLock = GetSysParam(QStringLiteral("MemberBalanceErrLockCard"), QStringLiteral("0")).trimmed() == QLatin1String("1");
     EditDiscount->setText(QStringLiteral("100"));
     edt_DefDiscount->setText(QStringLiteral("1"));
     SaveKind = CheckRight(billType, 1, true) ? 0 : 3;
@@ -579,6 +585,11 @@ bool TfrmBillPosRetail::loadStoredBill(int billId, bool asReturnSource)
             w->setStyleSheet(QStringLiteral("color: red;"));
     VIPCardID = f("VIPCardID").toInt();
     VIPDiscount = f("VIPDiscount").toInt();
+    // The card a stored bill was sold on shows with it; its prices stay as they were stored.
+    if (VIPCardID > 0 && !f("VIPCardNo").isEmpty()) {
+        edtCardNO->setText(f("VIPCardNo"));
+        pnlCardInfo->setVisible(!asReturnSource);
+    }
     for (TExEdit* e : {Client_Edit, stock_edit, person_edit, Branch_Edit})
         m_pickedId[e] = e == Client_Edit ? ClientID : e == stock_edit ? StockID : e == person_edit ? PersonID : BranchID;
 
@@ -771,6 +782,21 @@ int TfrmBillPosRetail::SaveRetailBill()
 {
     if (PosLineDisplay)
         PosLineDisplay->ShowAmount(lblChange->text(), 4);
+    // Option 72: every sale is paid by a stored-value card.
+    if (SysOption(72) && !StoredValueCard) {
+        tbDiscountCardClick(true);
+        TClientDataSet card;
+        if (!ycb::members::LoadMemberCard(card, edtCardNO->text().trimmed()) || card.RecordCount() == 0)
+            return -1;
+        const double covers = card.FieldByName(QStringLiteral("BalanceMoney")).AsFloat() + card.FieldByName(QStringLiteral("LimitOverdrawMoney")).AsFloat();
+        if (ParseFloat(lblFactSumTo->text()) > covers + 0.00001) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("超过储值卡的余额和透支额度！"), QStringLiteral("myok"), answer);
+            ClearMemberCardOnTill();
+            sbMultiPayClickClick();
+            return -1;
+        }
+    }
     SaveKind = SaveOption == 2 ? 2 : 1;
     if (ValidateRetailBill(SaveKind == 2 ? QLatin1Char('P') : QLatin1Char('A'))) {
         if (SaveKind == 1)
@@ -784,6 +810,8 @@ int TfrmBillPosRetail::SaveRetailBill()
             EditMode = QLatin1Char('E');
         return -1;
     }
+    if (HasCardOnBill() && MemberCard && !CheckMemberCardLimits())
+        return -1;
     qint64 id = 0;
     if (!PostRetailBill(id)) {
         EditMode = QLatin1Char('E');
@@ -1015,6 +1043,8 @@ bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
     billId = id;
     if (!sendLines(id, BillType, 3, QLatin1Char('R')))
         return false;
+    if (!writeStoredValueToCard(id, false))
+        return false;
     // The completion books the money; a refusal there must not read as a saved bill.
     const int completed = ycb::retail::SrvCompleteRetailBill(BillType, id);
     if (completed < 0) {
@@ -1072,10 +1102,14 @@ bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
     if (!sendLines(id, salesType, state, QLatin1Char('B')))
         return false;
     if (post) {
+        if (!writeStoredValueToCard(id, false))
+            return false;
         QStringList values;
         const int code = SrvPostBill(id, salesType, CheckRight(590, 1, false), IsMobileBill, values);
         while (values.size() < 4)
             values << QString();
+        if (code != 0)
+            writeStoredValueToCard(id, true);
         if (code == -5)
             return askCostAndSaveAgain(values[0], billId);
         if (code != 0) {
@@ -1099,6 +1133,27 @@ bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
     if (OpenedBillID == 0)
         SrvBillNumber(BillNumberPrefix, 4, BillType);
     return true;
+}
+
+// The stored value paid goes onto the card in the reader (sale -1, return +1); `reverse` takes
+// it back after a posting that failed. A write that fails removes the bill being stored.
+bool TfrmBillPosRetail::writeStoredValueToCard(qint64 billId, bool reverse)
+{
+    if (!StoredValueCard || StoredValuePayRow <= 0)
+        return true;
+    const double paid = RoundByKind(3, ParseFloat(MultiPayGrid->Cells(1, StoredValuePayRow)));
+    if (std::abs(paid) < 0.00001)
+        return true;
+    const double sign = BillType == 117 ? -1 : 1;
+    bool written = false;
+    try {
+        written = ycb::members::ApplyIcCardPayment(edtCardNO->text().trimmed(), reverse ? -sign * paid : sign * paid);
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written && !reverse)
+        ShowSaveRowError(QLatin1Char('R'), BillType, int(billId), QString(), -1);
+    return written;
 }
 
 void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange)

@@ -12,6 +12,8 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -102,6 +104,32 @@ public:
     int SaveRetailBill();
     bool PostRetailBill(qint64& billId);
 
+    // Member cards: read by number or from the reader, the card's discount, amount bands and
+    // free items, the stored value that pays through the pay grid, and the card tools.
+    void tbDiscountCardClick(bool storedValue);
+    bool LoadMemberCardOnTill(const QString& cardNo, bool storedValue, bool askPassword);
+    void ClearMemberCardOnTill();
+    void ApplyCardAmountBandDiscount();
+    // Member prices and discounts over every goods row (card discount and the second discount
+    // as fractions).
+    void ApplyTillMemberPrices(double cardDiscount, double secondDiscount);
+    void AddMemberFreeItems();
+    // A row from a goods record that was not scanned: a card's free item or a promotion gift.
+    // A member gift carries its free count; false when the grid has no empty row.
+    bool AddWareRow(const ycb::TBaseRecord& ware, bool noMerge, const QString& serialText, int freeCount, bool memberGift,
+                    bool zeroPrice, double quantity);
+    void edtCardNOClick();
+    void tbVipIntegralDisposeClick();
+    void tbiAlterMemberPasswordClick();
+    // The card password and whether balance and overdraft cover the card row; false refuses.
+    bool CheckStoredValuePayment();
+    // The spending and discount limits of the card; false stops the save.
+    bool CheckMemberCardLimits();
+    // The stored-value card read again before saving; its holder may become the buyer. True
+    // when the save must stop.
+    bool CheckStoredValueHolder();
+    bool HasCardOnBill() const { return VIPCardID > 0 && (MemberCard || StoredValueCard); }
+
     int CountParkedBills(int billType);
     bool DeleteParkedBill(qint64 billId);
     int LoadRowMemoFields(int row, const TClientDataSet& lines);
@@ -126,6 +154,12 @@ public:
     QToolButton *sbMultiPay = nullptr, *tbCashBox = nullptr, *tbWebPay = nullptr;
     QAction *tbBstPay = nullptr, *tbBstRefund = nullptr, *tbALiBaPay = nullptr, *tbWeiXinPay = nullptr,
             *tbKanLinPay = nullptr, *tbQingKaPay = nullptr;
+    QToolButton *tbDiscountCard = nullptr, *tbSaveValueCard = nullptr, *tbVipIntegralDispose = nullptr,
+                *tbiAlterMemberPassword = nullptr;
+    QFrame* pnlCardInfo = nullptr;
+    QLabel *edtCardNO = nullptr, *edtCardOdd = nullptr, *edtCardDis = nullptr, *edtCardType = nullptr, *edtCardIntegral = nullptr,
+           *edtHolderName = nullptr, *edtHolderTel = nullptr, *edtMemberTypeName = nullptr, *edtValidDATE = nullptr,
+           *edtLastCount = nullptr, *edtPeriodDiscSum = nullptr;
     TStringExGrid* MultiPayGrid = nullptr;
     std::vector<QString> PayAccounts; // account ID by pay-grid row (row 0 the captions)
     int DefaultPayRow = -1, StoredValuePayRow = -1;
@@ -146,6 +180,9 @@ public:
     int VIPCardID = 0, VIPDiscount = 0, CurrentDiscount = 100;
     bool MemberCard = false, StoredValueCard = false;
     double AvailableStoredValue = 0, CardBalance = 0, CardOverdraft = 0;
+    bool CardAutoDiscount = false, CardBalanceLock = false;
+    double CardPoints = 0, CardMaxDiscountSum = 0, CardNowSumTo = 0;
+    double CardPerMoney = 0, CardPerPoints = 0, CardBaseMoney = 0; // the points rule, shown only
     QString BillNumberFormat, BillNumberPrefix;
     int BillNumberEffect = 0, BillNumberNewBill = 0;
     int SaveKind = 0;
@@ -189,6 +226,10 @@ private:
     void setOnlineRow(int row, double amount);
     void setPayCellReadOnly(int row);
     bool askCostAndSaveAgain(const QString& wareId, qint64& billId);
+    void buildCardPanel(QBoxLayout* tools, QBoxLayout* root);
+    bool writeStoredValueToCard(qint64 billId, bool reverse);
+    void showCardDiscount(double discount);
+    bool m_banding = false;
     qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);
     bool sendLines(qint64 id, int storedType, int state, QChar removeAs);
     QString m_billNumberMax;

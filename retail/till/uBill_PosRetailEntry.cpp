@@ -21,6 +21,7 @@
 #include <QDate>
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/cards/MemberPrices.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/promotions/TimePromotions.h"
 
@@ -53,6 +54,10 @@ void tillStandardBox(const QString& text, const QString& icon)
 
 bool TfrmBillPosRetail::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("tillCardValue").toBool()) {
+        edtCardNOClick();
+        return true;
+    }
     auto* box = qobject_cast<TExEdit*>(watched);
     if (!box)
         return QDialog::eventFilter(watched, event);
@@ -92,6 +97,14 @@ void TfrmBillPosRetail::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_F10: tbSave->click(); return;
+    case Qt::Key_F4: tbDiscountCardClick(false); return;
+    case Qt::Key_F5: tbDiscountCardClick(true); return;
+    case Qt::Key_S:
+        if (event->modifiers() & Qt::AltModifier) {
+            tbiAlterMemberPasswordClick();
+            return;
+        }
+        break;
     case Qt::Key_F2: EditName->setFocus(); return;
     case Qt::Key_F9: money_edit->setFocus(); return;
     case Qt::Key_F11: tbCashBoxClick(); return;
@@ -482,6 +495,14 @@ void TfrmBillPosRetail::FillRowFromWare(int row, const ycb::TBaseRecord& w)
             }
         }
     }
+    // A card on the bill: the member price, and the member discount where it is lower.
+    if (HasCardOnBill()) {
+        setCell(20, row, RoundByKindText(2, ycb::members::GetMemberWarePrice(VIPCardID, w.SelfID, b.UnitID, 0, num(20, row))));
+        const double member = ycb::members::GetMemberWarePrice(VIPCardID, w.SelfID, b.UnitID, 1, num(22, row) * 100) / 100;
+        const double d = MinNonZero(member, CurrentDiscount / 100.0);
+        if (b.SpecialPrice != 1 && std::abs(d - 1) > 0.00001 && hasColumn(22))
+            setCell(22, row, RoundByKindText(4, SysOption(39) ? num(22, row) * d : MinNonZero(num(22, row), d)));
+    }
     EditPrice->setText(cell(20, row));
     b.Discount = hasColumn(22) ? num(22, row) : 1;
 }
@@ -668,6 +689,7 @@ void TfrmBillPosRetail::EditBoxEnter(TExEdit* box)
 
 void TfrmBillPosRetail::RecalcRetailTotals()
 {
+    ApplyCardAmountBandDiscount();
     QList<ycb::retail::TillTotalsRow> rows;
     const bool tax = hasColumn(28) && hasColumn(25);
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
@@ -767,18 +789,6 @@ void TfrmBillPosRetail::WholeBillDiscountEnter()
     const double second = RoundByKind(4, ParseFloat(edt_DefDiscount->text()));
     edt_DefDiscount->setText(RoundByKindText(4, second));
     // The whole-bill discount only lowers a row's discount; special-price rows keep theirs.
-    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r) {
-        BillRow& b = Rows[size_t(r)];
-        if (b.SelfID.isEmpty() || b.SpecialPrice == 1 || !hasColumn(22))
-            continue;
-        const double base = b.WareDiscount > 0 ? b.WareDiscount : 1;
-        const double d = MinNonZero(CurrentDiscount / 100.0, MinNonZero(base, second));
-        setCell(22, r, RoundByKindText(4, d));
-        const bool promotion = PromotionRunning;
-        PromotionRunning = false;
-        RecalcRetailRow(r, false);
-        PromotionRunning = promotion;
-    }
-    RecalcRetailTotals();
+    ApplyTillMemberPrices(CurrentDiscount / 100.0, second);
     edtRasureChiao->setFocus();
 }

@@ -24,6 +24,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "core/lookup/OutsideLibraries.h"
+#include "members/cards/MemberCardData.h"
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
@@ -63,6 +64,21 @@ void refuse(const QString& text, bool beep)
         QApplication::beep();
     QString answer;
     ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
+}
+
+// The free items a card has left of a goods: its own count once used, else its type's.
+double cardFreeCount(int cardId, const QString& wareId)
+{
+    TClientDataSet ds;
+    if (cardId <= 0
+        || !ycb::members::OpenMemberDataSet(ds, QStringLiteral("SELECT (CASE WHEN D.FreeCount IS NULL THEN A.FreeCount ELSE D.FreeCount END) AS FreeCount "
+                                                               "FROM AAAAACW C INNER JOIN AAAACFF A ON C.CardID = %1 AND C.MemberTypeID = A.CardTypeID "
+                                                               "LEFT JOIN AAAACFG D ON C.CardID = D.VipCardID AND A.WareID = D.WareID WHERE A.WareID = %2")
+                                                    .arg(cardId)
+                                                    .arg(ycb::members::CardSqlText(wareId)))
+        || ds.RecordCount() == 0)
+        return 0;
+    return ds.FieldByName(QStringLiteral("FreeCount")).AsFloat();
 }
 
 QString rowText(const QString& pattern, int row) { return QString(pattern).replace(QStringLiteral("%d"), QString::number(row)); }
@@ -297,6 +313,8 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
         tell(QStringLiteral("收款不足,请收款!"));
         return true;
     }
+    if (kind == QLatin1Char('A') && BillType == 117 && (SysOption(72) || StoredValueCard) && CheckStoredValueHolder())
+        return true;
     if (IsInvalidDateText(edtBillDate->text())) {
         refuse(QStringLiteral("输入日期错误！"), true);
         return true;
@@ -322,6 +340,18 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
     if (SysOption(119) && std::abs(RoundByKind(3, paid) - RoundByKind(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()))) > 0.00001) {
         refuse(QStringLiteral("收款金额必须等于零售金额!"), true);
         return true;
+    }
+    if (kind == QLatin1Char('A') && BillType == 117 && HasCardOnBill() && ParseFloat(lblPreferential->text()) > 0.00001) {
+        const QVariantList r = CallServer(1072, {GetUserID(), GetCompanyID(), VIPCardID, NetTotal, ParseFloat(lblPreferential->text()),
+                                                 VIPDiscount, 0.0, 0});
+        const int code = ResultCode(r);
+        if (r.size() > 5 && r.value(5).toInt() > 0)
+            VIPDiscount = r.value(5).toInt();
+        if (code < -40) {
+            QApplication::beep();
+            ycb::members::ShowMemberCardCheckError(code, QStringLiteral(",请手工修改折扣或点击重算优惠!"), r.value(6).toDouble());
+            return true;
+        }
     }
     const auto ended = [this](int row) { return std::abs(num(17, row)) < 0.00001 && cell(1, row).isEmpty(); };
     if (kind == QLatin1Char('P')) {
@@ -354,7 +384,7 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
             refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误!"), row), true);
             return true;
         }
-        if (goods && !SysOption(6) && num(20, row) <= 0) {
+        if (goods && !SysOption(6) && num(20, row) <= 0 && Rows[size_t(row)].GiftFlag != 1) {
             refuse(tillpay::rowText(QStringLiteral("第 %d 行单价录入错误,系统配置为不允许零单价!"), row), true);
             return true;
         }
@@ -386,6 +416,10 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
             continue;
         if (!goods || num(17, row) <= 0) {
             refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误!"), row), true);
+            return true;
+        }
+        if (Rows[size_t(row)].Extra.IsCardFreeWare > 0 && tillpay::cardFreeCount(VIPCardID, Rows[size_t(row)].SelfID) < num(17, row) - 0.00001) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,该商品为会员卡计次商品并超过计次设置数量!"), row), true);
             return true;
         }
         if (Rows[size_t(row)].CostingMode == 3 && Rows[size_t(row)].WareNumber == -1) {
@@ -565,6 +599,8 @@ void TfrmBillPosRetail::OnlinePayClick(const QString& accountId)
         return tbKanLinPayClick();
     if (accountId == tillpay::kQingKaPay)
         return tbQingKaPayClick();
+    if (accountId == tillpay::kAdvanceReceipt)
+        return tbDiscountCardClick(true);
     if (!onlinePayOpen())
         return;
     const int row = FindPayRowByAccount(accountId);

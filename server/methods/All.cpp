@@ -69,6 +69,7 @@ void registerReceivableMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
+namespace tillcards { void registerTillCardMethods(); }
 
 void registerAllMethods()
 {
@@ -140,6 +141,7 @@ void registerAllMethods()
     // The till's masters wrap the save of the other bills.
     retailtill::registerRetailTillMethods();
     retailsettle::registerRetailSettleMethods();
+    tillcards::registerTillCardMethods();
     // After the order methods: 1047 on a stock-taking bill.
     registerStocktakeStateMethod();
     // After the bill-entry methods: the posted state of 1114 beside their drafts.

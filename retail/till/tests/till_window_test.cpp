@@ -19,13 +19,17 @@
 #include "core/lookup/OutsideLibraries.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/cards/MemberCardData.h"
+#include "members/cards/MemberInputBox.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
 #include "retail/devices/DevicePort.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uPosPrinter.h"
+#include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "retail/till/RetailTill.h"
+#include "retail/till/uAlterMemberCardPassword.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "retail/till/uBill_RetailMoneyBox.h"
 #include "server/schema/Schema.h"
@@ -1816,3 +1820,369 @@ TEST_F(TillWindow, AnUnconfiguredKanLinOrQingKaSaysSo)
 }
 
 } // namespace
+
+// ---- member cards at the till ----------------------------------------------------------------
+
+namespace tillcardtest {
+
+// A discount card (90), a stored-value card (30 with 10 overdraft, password "pw1"), an
+// amount-band card, a card with free items of water, an expired card and one that runs out
+// today; each held by its own customer.
+class TillCards : public TillWindow {
+protected:
+    void SetUp() override
+    {
+        TillWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        holder = insert(QStringLiteral("AAAAABY"), {{"CodeName", "M01"}, {"LongName", "会员张三"}});
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '金卡', 90, 0);"
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(2, '储值卡', 100, 1);"
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, AutoDiscount) VALUES(3, '阶梯卡', 0, 1);"
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount) VALUES(4, '次卡', 0);"
+            "INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(3, 0, 9.99, 100);"
+            "INSERT INTO AAAAACY(MemberTypeID, DiscountBegin, DiscountEnd, DiscountRate) VALUES(3, 10, 100000, 80);"
+            "INSERT INTO AAAACFF(CardTypeID, WareID, FreeCount) VALUES(4, '%1', 2);"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, HolderName, HolderTel, ValidDate) "
+            "VALUES(1, 1, 'D001', 0, '%2', '张三', '13800000000', '2099-12-31');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney, LimitOverdrawMoney, PassWord) "
+            "VALUES(2, 2, 'S001', 0, '%2', 30, 10, 'pw1');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) VALUES(3, 3, 'B001', 0, '%2');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID) VALUES(4, 4, 'F001', 0, '%2');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, ValidDate) VALUES(5, 1, 'E001', 0, '%2', '%3');"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, ValidDate) VALUES(6, 1, 'T001', 0, '%2', '%4');")
+                                 .arg(water, holder, yesterday, today)));
+        setParam("MemberCardUseIC", QStringLiteral("2"));
+        option(11); // the discount column
+    }
+
+    void setParam(const char* name, const QString& value)
+    {
+        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES(?, ?) "
+                                                   "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue"));
+        s.bindAll({QString::fromLatin1(name), value});
+        s.step();
+        ASSERT_TRUE(LoadSysParams());
+    }
+
+    // Answers the card dialogs the till opens: the card number box types `cardNo`, the password
+    // box `password`; anything else goes to the fixture's hook.
+    std::unique_ptr<ScopedModalHook> cardDialogs(const QString& cardNo, const QString& password = QString())
+    {
+        const TModalHook previous = CurrentModalHook();
+        return std::make_unique<ScopedModalHook>([this, cardNo, password, previous](QDialog& d) {
+            if (auto* box = qobject_cast<ycb::members::TfrmEditInputBox_Member*>(&d)) {
+                asked << d.windowTitle();
+                box->Edit1->setText(cardNo);
+                box->ok_button->click();
+                if (box->isVisible())
+                    box->reject();
+                return;
+            }
+            if (auto* pw = qobject_cast<ycb::members::TfrmEditVIPCardPassWord*>(&d)) {
+                asked << d.windowTitle();
+                pw->edtPassword->setText(password);
+                d.accept();
+                return;
+            }
+            if (previous)
+                previous(d);
+        });
+    }
+
+    double balance(const char* cardNo)
+    {
+        return scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardNo = '%1'").arg(QString::fromLatin1(cardNo))).toDouble();
+    }
+
+    QString holder;
+    QStringList asked;
+};
+
+TEST_F(TillCards, ACardIsRefusedUnknownOrExpiredAndTakenUntilItsLastDay)
+{
+    TfrmBillPosRetail* f = open(117);
+    struct Case {
+        const char* card;
+        bool taken;
+        const char* message;
+    };
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const Case cases[] = {
+        {"X999", false, "无此会员卡,请核实！"},
+        {"E001", false, "会员已经过期,请核实！过期时间:%1..."},
+        {"T001", true, ""},
+        {"D001", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        const bool taken = f->LoadMemberCardOnTill(QString::fromLatin1(c.card), false, true);
+        if (!taken)
+            f->ClearMemberCardOnTill();
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(answers.texts().join(QLatin1Char('|')), QString::fromUtf8(c.message).replace(QStringLiteral("%1"), yesterday));
+        EXPECT_EQ(f->VIPCardID > 0, c.taken);
+        EXPECT_EQ(f->pnlCardInfo->isVisibleTo(f), c.taken);
+        EXPECT_EQ(f->ClientID, c.taken ? holder : buyer);
+        EXPECT_EQ(f->Client_Edit->isEnabled(), !c.taken && SysOption(102));
+    }
+}
+
+TEST_F(TillCards, ADiscountCardByF4SetsTheBuyerAndDiscountsEveryRow)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001")); // 2.5 before the card
+    {
+        auto dialogs = cardDialogs(QStringLiteral("D001"));
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("会员卡号录入")});
+    EXPECT_EQ(f->edtCardNO->text(), QStringLiteral("D001"));
+    EXPECT_EQ(f->edtCardDis->text(), QStringLiteral("90%"));
+    EXPECT_EQ(f->edtCardType->text(), QStringLiteral("折扣卡"));
+    EXPECT_EQ(f->edtHolderName->text(), QStringLiteral("张三"));
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("会员张三"));
+    EXPECT_FALSE(f->Client_Edit->isEnabled());
+    EXPECT_TRUE(f->MemberCard);
+    EXPECT_FALSE(f->StoredValueCard);
+    EXPECT_DOUBLE_EQ(f->num(22, 1), 0.9);
+    scan(*f, QStringLiteral("01234")); // 7 after it
+    EXPECT_DOUBLE_EQ(f->num(22, 2), 0.9);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 8.55);
+    // The stored-value row stays empty: a discount card pays nothing.
+    EXPECT_TRUE(f->MultiPayGrid->Cells(1, f->StoredValuePayRow).isEmpty());
+
+    // The sale goes to the holder with the card on it; the next bill is without the card.
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 id = f->SavedBillID;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID || '|' || VipCardID FROM AAAAABK WHERE BillID = %1").arg(id)).toString(),
+              holder + QStringLiteral("|1"));
+    EXPECT_EQ(f->VIPCardID, 0);
+    EXPECT_FALSE(f->pnlCardInfo->isVisibleTo(f));
+    EXPECT_EQ(f->ClientID, buyer);
+}
+
+TEST_F(TillCards, AStoredValueCardByF5PaysWithItsPasswordAndTheCardIsCharged)
+{
+    TfrmBillPosRetail* f = open(117);
+    for (int i = 0; i < 8; ++i)
+        scan(*f, QStringLiteral("P001")); // 20 due
+    struct Case {
+        const char* what;
+        const char* password;
+        bool onBill;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a wrong password leaves the bill without the card", "nope", false, "储值卡刷卡失败,请输入正确的密码！"},
+        {"the right one puts it on the bill", "pw1", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        auto dialogs = cardDialogs(QStringLiteral("S001"), QString::fromLatin1(c.password));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        QTest::keyClick(f, Qt::Key_F5);
+        EXPECT_EQ(answers.texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("储值卡号录入"), QStringLiteral("会员卡密码")}));
+        EXPECT_EQ(f->StoredValueCard, c.onBill);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000200007")), c.onBill ? 20 : 0);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), c.onBill ? 0 : 20);
+        EXPECT_EQ(f->MainGrid->ReadOnly(), c.onBill); // the goods are fixed once the card pays
+    }
+    EXPECT_EQ(f->edtCardType->text(), QStringLiteral("储值卡"));
+    EXPECT_EQ(f->edtCardOdd->text(), RoundByKindText(3, 30));
+
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(f->SavedBillID, 0);
+    EXPECT_DOUBLE_EQ(balance("S001"), 10);
+    EXPECT_DOUBLE_EQ(cash(), 0);
+}
+
+TEST_F(TillCards, CardKindAndCommandDecideWhatTheCardDoes)
+{
+    struct Case {
+        const char* what;
+        const char* card;
+        Qt::Key key;
+        bool readBefore; // the number is on the till already, as F5 takes it
+        const char* mode;
+        double cardRow;
+        double discount;
+    };
+    const Case cases[] = {
+        {"a stored-value card read by F4 only discounts", "S001", Qt::Key_F4, false, "折扣卡", 0, 1},
+        {"a discount card read by F5 discounts and pays nothing", "D001", Qt::Key_F5, true, "折扣卡", 0, 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        auto dialogs = cardDialogs(QString::fromLatin1(c.card), QStringLiteral("pw1"));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        if (c.readBefore)
+            QTest::keyClick(f, Qt::Key_F4);
+        QTest::keyClick(f, c.key);
+        EXPECT_TRUE(answers.shown().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(f->VIPCardID, 0);
+        EXPECT_EQ(f->edtCardType->text(), QString::fromUtf8(c.mode));
+        EXPECT_FALSE(f->StoredValueCard);
+        EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000200007")), c.cardRow);
+        EXPECT_DOUBLE_EQ(f->num(22, 1), c.discount);
+    }
+}
+
+TEST_F(TillCards, AnAmountBandCardFollowsTheBillAsGoodsAreAdded)
+{
+    TfrmBillPosRetail* f = open(117);
+    ScopedMessageAnswers none;
+    ASSERT_TRUE(f->LoadMemberCardOnTill(QStringLiteral("B001"), false, true));
+    EXPECT_EQ(f->edtCardDis->text(), QStringLiteral("100%")); // a discount of 0 shows as 100
+    scan(*f, QStringLiteral("P001"));                          // 2.5: the first band
+    EXPECT_DOUBLE_EQ(f->num(22, 1), 1);
+    scan(*f, QStringLiteral("01234")); // 9.5 still
+    EXPECT_DOUBLE_EQ(f->num(22, 2), 1);
+    scan(*f, QStringLiteral("P001")); // 12: the second band re-prices every row
+    EXPECT_EQ(f->edtCardDis->text(), QStringLiteral("80%"));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_DOUBLE_EQ(f->num(22, row), 0.8) << row;
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 9.6);
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TillCards, FreeItemsOfTheCardComeFreeAndAreCountedDown)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("01234"));
+    for (int read = 0; read < 2; ++read) {
+        auto dialogs = cardDialogs(QStringLiteral("F001"));
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    // Each read adds the free item once, never merged into an earlier row.
+    for (int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(f->Rows[size_t(row)].SelfID, water);
+        EXPECT_DOUBLE_EQ(f->num(17, row), 1);
+        EXPECT_DOUBLE_EQ(f->num(21, row), 0);
+        EXPECT_EQ(f->Rows[size_t(row)].Extra.IsCardFreeWare, 10000002);
+        if (f->hasColumn(45))
+            EXPECT_EQ(f->cell(45, row), QStringLiteral("会员赠送"));
+    }
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 7);
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(f->SavedBillID, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FreeCount FROM AAAACFG WHERE VipCardID = 4 AND WareID = '%1'").arg(water)).toInt(), 0);
+
+    // The card has none left: a new read adds nothing.
+    scan(*f, QStringLiteral("01234"));
+    ASSERT_TRUE(f->LoadMemberCardOnTill(QStringLiteral("F001"), false, true));
+    f->AddMemberFreeItems();
+    EXPECT_TRUE(f->Rows[2].SelfID.isEmpty());
+}
+
+TEST_F(TillCards, TheCardsSpendingLimitAsksBeforeSaving)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACZ SET Discount = 100, Extend = 'T', LimitSumTo = 10, LimitPeriodTime = 4 "
+                                        "WHERE MemberTypeID = 1")));
+    struct Case {
+        const char* answer;
+        bool saved;
+    };
+    const Case cases[] = {{"mycancel", false}, {"myok", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TfrmBillPosRetail* f = open(117);
+        ASSERT_TRUE(f->LoadMemberCardOnTill(QStringLiteral("D001"), false, true));
+        scan(*f, QStringLiteral("01234"));
+        scan(*f, QStringLiteral("01234")); // 14 over a limit of 10
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        f->tbSaveClick();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown()[0].text.startsWith(QStringLiteral("该会员卡已经超出其最高消费限额,确定继续！\r  最高限额：") + RoundByKindText(3, 10) + QLatin1Char('\r')))
+            << answers.shown()[0].text.toStdString();
+        EXPECT_EQ(f->SavedBillID > 0, c.saved);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE VipCardID = 1 AND StageID IS NULL")), c.saved ? 1 : 0);
+    }
+}
+
+TEST_F(TillCards, ADiscountOverTheCardsAllowanceIsRefused)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACZ SET Extend = 'T', MaxDiscountSum = 0.5, LimitPeriodTime = 0 WHERE MemberTypeID = 1")));
+    TfrmBillPosRetail* f = open(117);
+    ASSERT_TRUE(f->LoadMemberCardOnTill(QStringLiteral("D001"), false, true));
+    scan(*f, QStringLiteral("01234")); // 0.70 off, over 0.50
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    f->tbSaveClick();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_TRUE(answers.shown()[0].text.endsWith(QStringLiteral(",请手工修改折扣或点击重算优惠!"))) << answers.shown()[0].text.toStdString();
+    EXPECT_EQ(f->SavedBillID, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE StageID IS NULL")), 0);
+    EXPECT_EQ(f->VIPCardID, 1); // the card stays on the bill
+}
+
+TEST_F(TillCards, TheCardPanelOpensTheCardOnlyWithItsRight)
+{
+    TfrmBillPosRetail* f = open(117);
+    ASSERT_TRUE(f->LoadMemberCardOnTill(QStringLiteral("D001"), false, true));
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    QTest::mouseClick(f->edtHolderName, Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("你没有查看会员卡资料的权限,请与管理员联系！")});
+}
+
+TEST_F(TillCards, AltSChangesTheCardPasswordOnTheServer)
+{
+    TfrmBillPosRetail* f = open(117);
+    struct Case {
+        const char* what;
+        const char *card, *old, *fresh, *again;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown card", "X999", "pw1", "n1", "n1", "没有此会员卡,请重新输入！"},
+        {"wrong old password", "S001", "bad", "n1", "n1", "会员卡密码不正确,请核实！"},
+        {"repetition differs", "S001", "pw1", "n1", "n2", "两次输入新密码不相同,请核实！"},
+        {"changed", "S001", "pw1", "n1", "n1", "恭喜您,修改密码成功！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool closed = false;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmAlterMemberCardPassword*>(&d);
+            ASSERT_TRUE(p);
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("会员卡密码修改"));
+            p->edtCardNO->setText(QString::fromLatin1(c.card));
+            p->edtOldPassword->setText(QString::fromLatin1(c.old));
+            p->edtPassword->setText(QString::fromLatin1(c.fresh));
+            p->edtAginPassword->setText(QString::fromLatin1(c.again));
+            p->btYes->click();
+            closed = d.result() == QDialog::Accepted;
+            if (!closed)
+                d.reject();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    // The new password is kept hashed and opens the card; the old one no longer does.
+    const QString stored = scalar(QStringLiteral("SELECT PassWord FROM AAAAACW WHERE CardNo = 'S001'")).toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_EQ(ResultCode(CallServerByName(QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("S001"), QStringLiteral("n1"), 0})), 0);
+    EXPECT_EQ(ResultCode(CallServerByName(QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("S001"), QStringLiteral("pw1"), 0})), -1);
+}
+
+} // namespace tillcardtest

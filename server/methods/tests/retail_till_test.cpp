@@ -375,3 +375,41 @@ TEST_F(RetailTill, ARefundClearsThePayNumberOfOwnParkedBillsOnly)
     EXPECT_EQ(code(named(*ch, QStringLiteral("ClearTillPayNumber"), {kTillClerk, id, 117, QString(251, u'x'), QVariant()})), -3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NetPayNumber FROM AAAAABK WHERE BillID = ?"), {id}).toString(), QStringLiteral("W0001"));
 }
+
+// The holder's password changes only with the old one, on an active card, and is kept hashed; an
+// empty new password is allowed, an over-long one is not.
+TEST_F(RetailTill, ACardPasswordChangesOnlyWithTheOldOne)
+{
+    exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, PassWord) VALUES(8, 1, 'V008', 0, ?, 'old')"),
+         {kTillBuyer});
+    exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, PassWord) VALUES(9, 1, 'V009', 1, ?, 'old')"),
+         {kTillBuyer});
+    const auto change = [&](const char* card, const char* old, const QString& fresh) {
+        return code(SessionTest::named(*ch, QStringLiteral("SrvChangeMemberCardPassword"),
+                                       {QString::fromLatin1(card), QString::fromLatin1(old), fresh, 0}));
+    };
+    const auto stored = [&](int id) { return scalar(QStringLiteral("SELECT PassWord FROM AAAAACW WHERE CardID = %1").arg(id)).toString(); };
+    struct Case {
+        const char* what;
+        const char *card, *old;
+        QString fresh;
+        int result;
+    };
+    const Case cases[] = {
+        {"a stopped card", "V009", "old", QStringLiteral("new"), -2},
+        {"no such card", "V999", "old", QStringLiteral("new"), -2},
+        {"a wrong old password", "V008", "bad", QStringLiteral("new"), -1},
+        {"over 20 characters", "V008", "old", QString(21, QLatin1Char('x')), -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(change(c.card, c.old, c.fresh), c.result);
+        EXPECT_EQ(stored(8), QStringLiteral("old"));
+        EXPECT_EQ(stored(9), QStringLiteral("old"));
+    }
+    ASSERT_EQ(change("V008", "old", QStringLiteral("new")), 0);
+    EXPECT_TRUE(stored(8).startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_EQ(code(SessionTest::named(*ch, QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("V008"), QStringLiteral("new"), 0})), 0);
+    ASSERT_EQ(change("V008", "new", QString()), 0);
+    EXPECT_EQ(code(SessionTest::named(*ch, QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("V008"), QString(), 0})), 0);
+}
