@@ -19,6 +19,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -97,11 +98,11 @@ private:
 // The backward walk: each row's balance cell gets the current value, which then steps back
 // over the row's increase and decrease (and `extra`); returns the balance before the first row.
 double walkBack(TStringExGrid* grid, int rows, double closing, int incCol, int decCol, int balCol,
-                const std::function<double(int row)>& extra = {})
+                const std::function<double(int row)>& extra = {}, int roundKind = 3)
 {
     double current = closing;
     for (int r = rows; r >= 1; --r) {
-        grid->SetCells(balCol, r, amountText(current));
+        grid->SetCells(balCol, r, RoundByKindText(roundKind, current));
         current = current - grid->Cells(incCol, r).toDouble() + grid->Cells(decCol, r).toDouble() + (extra ? extra(r) : 0.0);
     }
     return current;
@@ -146,6 +147,8 @@ TfrmQueryDetailAccountBook::TfrmQueryDetailAccountBook(QWidget* parent) : TfrmBa
     Kname_Label = label("Kname_Label");
     SumTo_Label = label("SumTo_Label");
     Tname_Label = label("Tname_Label");
+    Otype_Label = label("Otype_Label");
+    Otype_Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lay->addStretch();
     lblFiltrate = label("lblFiltrate");
     lblFiltrate->setText(QStringLiteral("预收类型"));
@@ -203,10 +206,12 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     return MemoDataSet.Active();
 }
 
-TfrmQueryDetailAccountBook::Closing TfrmQueryDetailAccountBook::ClosingBalance(const QString& word, const QString& account) const
+TfrmQueryDetailAccountBook::Closing TfrmQueryDetailAccountBook::ClosingBalance(const QString& word, const QString& account,
+                                                                              bool withPartner) const
 {
     const TLedgerRequest& q = Request;
-    const QVariantList out = CallServer(kSrvLedgerQuery, {GetUserID(), q.CompanyID, word, account, q.GoodsID, q.PartnerID, q.EmployeeID,
+    const QVariantList out = CallServer(kSrvLedgerQuery, {GetUserID(), q.CompanyID, word, account, q.GoodsID,
+                                                          withPartner ? q.PartnerID : QString(), q.EmployeeID,
                                                           q.StockID, q.PositionID, PeriodTo, 0.0, 0.0, 0.0});
     return {out.value(10).toDouble(), out.value(11).toDouble(), out.value(12).toDouble()};
 }
@@ -234,7 +239,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* f = fields.field(name);
         return f ? f->AsFloat() : 0.0;
     };
-    for (QLabel* l : {ClientInfo_Label, Bname_Label, Ktype_Label, Kname_Label, SumTo_Label, Tname_Label})
+    for (QLabel* l : {ClientInfo_Label, Bname_Label, Ktype_Label, Kname_Label, SumTo_Label, Tname_Label, Otype_Label})
         l->setVisible(false);
     const auto showMain = [this](const QString& caption, const QString& name) {
         ClientInfo_Label->setText(caption);
@@ -247,6 +252,13 @@ void TfrmQueryDetailAccountBook::FillLines()
         Tname_Label->setText(amountText(value));
         SumTo_Label->setVisible(true);
         Tname_Label->setVisible(true);
+    };
+    // The goods movement and order layouts: the partner when one is given, else the goods.
+    const auto showGoodsOrPartner = [&] {
+        if (!Request.PartnerID.isEmpty())
+            showMain(QStringLiteral("单位名称："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+        else
+            showMain(QStringLiteral("商品名称："), GetLongNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
     };
     const bool partnerClass = !Request.PartnerID.isEmpty() && IsClassRecord(QStringLiteral("AAAAABY"), Request.PartnerID);
     const auto classNotice = [this] {
@@ -456,6 +468,89 @@ void TfrmQueryDetailAccountBook::FillLines()
         showBefore(QStringLiteral("此前余额:"), before);
         break;
     }
+    case 'C':
+    case 'W':
+    case 'R': {
+        // Consignment: C and W lower the balance with a positive amount, R raises it.
+        const bool byGoods = kind != QLatin1Char('C'), in = kind == QLatin1Char('R');
+        const int off = byGoods ? 1 : 0;
+        std::vector<Col> cols{{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}};
+        if (byGoods)
+            cols.push_back({"商品名称"});
+        for (Col c : std::initializer_list<Col>{{"金额|增加金额", 'c'}, {"金额|减少金额", 'c'}, {"金额|余额", 'c', false}})
+            cols.push_back(c);
+        setColumns(g, cols);
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            if (byGoods)
+                g->SetCells(4, row, GetLongNameByID(QStringLiteral("AAAAAFT"), fieldText(MemoDataSet, "WareID")));
+            const double v = fieldReal(MemoDataSet, "SumTo");
+            g->SetCells((positive(v) == in ? 4 : 5) + off, row, amountText(positive(v) ? v : -v));
+            return true;
+        });
+        const QString word = kind == QLatin1Char('C') ? QStringLiteral("Send") : in ? QStringLiteral("ShouTuo") : QStringLiteral("WeiTuo");
+        const double before = walkBack(g, rows, ClosingBalance(word, Request.AccountID).d1, 4 + off, 5 + off, 6 + off);
+        showMain(QStringLiteral("单位名称："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+        showBefore(QStringLiteral("此前余额："), before);
+        break;
+    }
+    case 'N': {
+        title = QStringLiteral("受托结算关系");
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"金额|结算金额", 'c'}, {"金额|原单对应金额", 'c'}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            const double v = fieldReal(MemoDataSet, "SumTo");
+            if (positive(v))
+                g->SetCells(5, row, amountText(v));
+            else
+                g->SetCells(4, row, amountText(-v));
+            const int type = fieldText(MemoDataSet, "BillType").toInt();
+            if (type == 156)
+                g->SetRowColor(row, QColor(0xE8, 0xFF, 0xEC));
+            else if (type == 157)
+                g->SetRowColor(row, QColor(0xFF, 0xFF, 0xE1));
+            return true;
+        });
+        showMain(QStringLiteral("单位名称："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
+        Otype_Label->setText(QStringLiteral("浅绿色：代表结算单据  浅黄色：代表退货单据  白色：代表原单据"));
+        Otype_Label->setVisible(true);
+        break;
+    }
+    case 'F':
+    case 'H':
+    case 'J':
+    case 'M': {
+        const char k = kind.toLatin1();
+        title = QString::fromUtf8(k == 'F' ? "单位优惠明细账本" : k == 'H' ? "仓库优惠明细账本" : k == 'J' ? "部门优惠明细账本" : "职员优惠明细账本");
+        const char* nameField = k == 'F' ? "ClientNAME" : k == 'H' ? "KTYPENAME" : k == 'J' ? "DEPTNAME" : "ETYPENAME";
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"全名"}, {"金额|含税金额", 'c'}, {"金额|优惠金额", 'c'}, {"金额|应收金额", 'c'}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "SUMMARY"));
+            g->SetCells(4, row, fieldText(MemoDataSet, nameField));
+            g->SetCells(5, row, amountText(fieldReal(MemoDataSet, "TaxAtion")));
+            g->SetCells(6, row, amountText(fieldReal(MemoDataSet, "SPSumTo")));
+            g->SetCells(7, row, amountText(fieldReal(MemoDataSet, "RECEIVESumTo")));
+            return true;
+        });
+        break;
+    }
+    case 'g': {
+        if (!Request.EmployeeID.isEmpty() && IsClassRecord(QStringLiteral("AAAAADG"), Request.EmployeeID))
+            classNotice();
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"费用名称"}, {"职员名称"}, {"费用数据|金额", 'c'}, {"费用数据|合计金额", 'c', false}});
+        double total = 0;
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            g->SetCells(4, row, fieldText(MemoDataSet, "ALongName"));
+            g->SetCells(5, row, fieldText(MemoDataSet, "ELongName"));
+            const double v = fieldReal(MemoDataSet, "SumTo");
+            total += v;
+            g->SetCells(6, row, amountText(v));
+            g->SetCells(7, row, amountText(total));
+            return true;
+        });
+        break;
+    }
     case 'P': {
         title = QStringLiteral("库存商品明细账");
         setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"往来单位"}, {"说明"}, {"摘要"}, {"商品编号"}, {"商品名称"}, {"规格"}, {"型号"},
@@ -501,20 +596,28 @@ void TfrmQueryDetailAccountBook::FillLines()
         showBefore(QStringLiteral("此前余额："), before);
         break;
     }
+    case '0':
+    case '2':
+    case 'I':
+    case 'Q':
     case 'S':
-    case 'I': {
-        const bool purchases = kind == QLatin1Char('I');
-        title = purchases ? QStringLiteral("商品进货明细账") : QStringLiteral("商品销售明细账");
+    case 'Y': {
+        const char k = kind.toLatin1();
+        const bool purchases = k == 'I';
+        title = QString::fromUtf8(k == '0' ? "销售亏损明细账" : k == '2' ? "商品库存变动明细账" : k == 'I' ? "商品进货明细账"
+                                  : k == 'Q' ? "商品零售明细账" : k == 'S' ? "商品销售明细账" : "代收货款明细账");
         if (!Request.GoodsID.isEmpty() && IsClassRecord(QStringLiteral("AAAAAFT"), Request.GoodsID))
             classNotice();
         cbxManyUnits->setVisible(true);
         const bool many = cbxManyUnits->isChecked();
-        const char* group = purchases ? "进货数据|" : "销售数据|";
-        const char* words[7] = {"退货入库", "退货入库（参考）", "销售出库", "销售出库（参考）", "销售单价", "退货金额", "销售金额"};
-        const char* purchaseWords[7] = {"退货出库", "退货出库（参考）", "进货入库", "进货入库（参考）", "进货单价", "退货金额", "进货金额"};
+        const char* group = k == '2' ? "变动数据|" : k == 'I' ? "进货数据|" : k == 'Q' ? "零售数据|" : "销售数据|";
+        static const char* const salesWords[7] = {"退货入库", "退货入库（参考）", "销售出库", "销售出库（参考）", "销售单价", "退货金额", "销售金额"};
+        static const char* const purchaseWords[7] = {"退货出库", "退货出库（参考）", "进货入库", "进货入库（参考）", "进货单价", "退货金额", "进货金额"};
+        static const char* const changeWords[7] = {"入库数量", "入库数量（参考）", "出库数量", "出库数量（参考）", "成本单价", "入库金额", "出库金额"};
+        const char* const* words = purchases ? purchaseWords : k == '2' ? changeWords : salesWords;
         std::vector<QByteArray> captions;
         for (int i = 0; i < 7; ++i)
-            captions.push_back(QByteArray(group) + (purchases ? purchaseWords[i] : words[i]));
+            captions.push_back(QByteArray(group) + words[i]);
         const char types[7] = {'q', 'q', 'q', 'q', 'p', 'c', 'c'};
         std::vector<Col> cols{{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"商品编号"}, {"商品名称"}, {"规格"}, {"型号"},
                               {many ? "多单位" : "基本单位"}, {"仓库"}, {"客户名称"}, {"批号"}, {"有效期"}};
@@ -533,22 +636,98 @@ void TfrmQueryDetailAccountBook::FillLines()
             g->SetCells(12, row, fieldText(MemoDataSet, "OverdueDate"));
             const double q = fieldReal(MemoDataSet, many ? "UnitQuantity" : "Quantity"), r = fieldReal(MemoDataSet, "ReferQuantity");
             const double a = fieldReal(MemoDataSet, "SumTo");
-            // A purchase line counts in with a positive quantity; a sale line out with a negative one.
-            const int qIn = purchases ? 15 : 13, qOut = purchases ? 13 : 15;
-            const int aIn = purchases ? 19 : 18, aOut = purchases ? 18 : 19;
-            g->SetCells(positive(q) ? qIn : qOut, row, qtyText(positive(q) ? q : -q));
-            g->SetCells(positive(r) ? qIn + 1 : qOut + 1, row, qtyText(positive(r) ? r : -r));
-            g->SetCells(positive(q) ? aIn : aOut, row, qtyText(positive(q) ? a : -a));
+            if (k == 'Q') {
+                // Retail lines keep their signs; a return line goes under 退货 as it is.
+                const bool back = fieldText(MemoDataSet, "BillType").toInt() == 118;
+                g->SetCells(back ? 13 : 15, row, qtyText(q));
+                g->SetCells(back ? 14 : 16, row, qtyText(r));
+                g->SetCells(back ? 18 : 19, row, qtyText(a));
+            } else {
+                // A purchase line counts in with a positive quantity; a sale line out with a negative one.
+                const int qIn = purchases ? 15 : 13, qOut = purchases ? 13 : 15;
+                const int aIn = purchases ? 19 : 18, aOut = purchases ? 18 : 19;
+                g->SetCells(positive(q) ? qIn : qOut, row, qtyText(positive(q) ? q : -q));
+                g->SetCells(positive(r) ? qIn + 1 : qOut + 1, row, qtyText(positive(r) ? r : -r));
+                g->SetCells(positive(q) ? aIn : aOut, row, qtyText(positive(q) ? a : -a));
+            }
             g->SetCells(17, row, priceText(std::abs(q) > kEps ? std::abs(a / q) : std::abs(a)));
             return true;
         });
         if (purchases && !CheckRight(kCostRight, 1, false))
             MaskGridColumn(*g, 17, 1);
-        if (!Request.PartnerID.isEmpty()) {
-            showMain(QStringLiteral("单位名称："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
-        } else {
-            showMain(QStringLiteral("商品名称："), GetLongNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
-        }
+        showGoodsOrPartner();
+        break;
+    }
+    case 'Z': {
+        // The order family by the bill type in the value: group word and the first three words.
+        struct OrderWords {
+            int type;
+            const char *title, *group, *price, *qty, *refer, *amount;
+        };
+        static const OrderWords orderWords[] = {
+            {105, "进货询价明细账", "询价数据", "询价进价", "询价数量", "参考询价数量", "询价金额"},
+            {106, "进货计划明细账", "计划数据", "计划进价", "计划数量", "参考计划数量", "计划金额"},
+            {107, "销售报价明细账", "报价数据", "报价进价", "报价数量", "参考报价数量", "报价金额"},
+            {111, "进货订货明细账", "订货数据", "订货进价", "订货数量", "参考订货数量", "订货金额"},
+            {114, "销售订货明细账", "订货数据", "订货进价", "订货数量", "参考订货数量", "订货金额"},
+            {220, "配送计划明细账", "计划数据", "计划进价", "计划数量", "参考计划数量", "计划金额"},
+            {221, "门店请货明细账", "请货数据", "请货进价", "请货数量", "参考请货数量", "请货金额"},
+        };
+        const OrderWords* words = nullptr;
+        for (const OrderWords& o : orderWords)
+            if (o.type == Request.Value)
+                words = &o;
+        if (words)
+            title = QString::fromUtf8(words->title);
+        if (!Request.GoodsID.isEmpty() && IsClassRecord(QStringLiteral("AAAAAFT"), Request.GoodsID))
+            classNotice();
+        std::vector<QByteArray> captions;
+        for (const char* w : {words ? words->price : "", words ? words->qty : "", words ? words->refer : "", "发货数量", "参考发货数量",
+                              "未发货数量", "参考未发货数量", words ? words->amount : "", "发货金额", "未发货金额"})
+            captions.push_back(words ? QByteArray(words->group) + '|' + w : QByteArray());
+        std::vector<Col> cols{{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"商品编号"}, {"商品名称"}, {"规格"}, {"型号"}, {"仓库"}, {"客户名称"}};
+        for (int i = 0; i < 10; ++i)
+            cols.push_back({captions[size_t(i)].constData(), i == 0 ? 'p' : i <= 6 ? 'q' : 'c', i != 0});
+        setColumns(g, cols);
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            int col = 4;
+            for (const char* f : {"PCodeName", "PLongName", "Standard", "WareType", "KLongName", "BLongName"})
+                g->SetCells(col++, row, fieldText(MemoDataSet, f));
+            g->SetCells(10, row, priceText(fieldReal(MemoDataSet, "Price")));
+            col = 11;
+            for (const char* f : {"Quantity1", "ReferQuantity1", "Quantity2", "ReferQuantity2", "Quantity3", "ReferQuantity3"})
+                g->SetCells(col++, row, qtyText(fieldReal(MemoDataSet, f)));
+            for (const char* f : {"SumTo1", "SumTo2", "SumTo3"})
+                g->SetCells(col++, row, amountText(fieldReal(MemoDataSet, f)));
+            return true;
+        });
+        if (!CheckRight(kCostRight, 1, false))
+            MaskGridColumn(*g, 10, 1);
+        showGoodsOrPartner();
+        break;
+    }
+    case 'L':
+    case 'X': {
+        const bool lend = kind == QLatin1Char('L');
+        title = lend ? QStringLiteral("借进借出商品明细账") : QStringLiteral("维修商品明细账");
+        setColumns(g, {{"行号"}, {"日期"}, {"单据编号"}, {"摘要"}, {"往来单位"}, {"商品编号"}, {"商品名称"}, {"数量|增加数量", 'q'},
+                       {"数量|增加数量（参考）", 'q'}, {"数量|减少数量", 'q'}, {"数量|减少数量（参考）", 'q'}, {"数量|库存余量", 'q', false},
+                       {"数量|库存余量（参考）", 'q', false}});
+        eachLine([&](int row) {
+            g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
+            g->SetCells(4, row, fieldText(MemoDataSet, "BLongName"));
+            g->SetCells(5, row, fieldText(MemoDataSet, "PCodeName"));
+            g->SetCells(6, row, fieldText(MemoDataSet, "PLongName"));
+            const double q = fieldReal(MemoDataSet, "Quantity"), r = fieldReal(MemoDataSet, "ReferQuantity");
+            g->SetCells(positive(q) ? 7 : 9, row, qtyText(std::abs(q)));
+            g->SetCells(positive(r) ? 8 : 10, row, qtyText(std::abs(r)));
+            return true;
+        });
+        const Closing c = ClosingBalance(lend ? QStringLiteral("BorrowLend") : QStringLiteral("Maintain"), Request.AccountID, lend);
+        const double before = walkBack(g, rows, c.d1, 7, 9, 11, {}, 1);
+        walkBack(g, rows, c.d2, 8, 10, 12, {}, 1);
+        showBefore(QStringLiteral("此前库存："), before);
         break;
     }
     case 'D':
@@ -569,12 +748,18 @@ void TfrmQueryDetailAccountBook::FillLines()
     if (g->RowCount() < kMinRows)
         g->SetRowCount(kMinRows);
     g->SetRowCount(qMax(kMinRows, rows + 2));
-    if (!title.isEmpty() && windowTitle() == QStringLiteral("明细账本"))
+    // The discount and settlement-relation kinds keep the window's caption and title only the label.
+    const bool labelOnly = QStringLiteral("FHJMN").contains(kind);
+    if (!title.isEmpty() && !labelOnly && windowTitle() == QStringLiteral("明细账本"))
         setWindowTitle(title);
     const QString caption = windowTitle();
-    lblCaption->setText(caption.contains(QStringLiteral("【")) ? caption.section(QStringLiteral("【"), 0, 0) : caption);
+    if (labelOnly && !title.isEmpty())
+        lblCaption->setText(title);
+    else
+        lblCaption->setText(caption.contains(QStringLiteral("【")) ? caption.section(QStringLiteral("【"), 0, 0) : caption);
     if (m_referenceRule && !SysOption(24)) {
-        for (int col = 0; col < g->ColCount(); ++col)
+        // From the right: a hidden column moves to the end, which would skip its neighbour.
+        for (int col = g->ColCount() - 1; col >= 0; --col)
             if (g->GridCol(col)->Caption().contains(QStringLiteral("参考"))) {
                 g->GridCol(col)->IsSystemID = true;
                 g->HideCol(col);
@@ -674,6 +859,8 @@ TfrmQueryDetailAccountBook* ShowDetailAccountBook(const TLedgerRequest& request)
         return nullptr;
     }
     w->StartDateText = w->PeriodFrom;
+    if (request.Kind == QLatin1Char('N'))
+        w->MainGrid->ZebraColor = QColor(0xF9, 0xF9, 0xF9);
     w->EndDateText = w->PeriodTo;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool loaded = w->LoadLines();

@@ -36,6 +36,7 @@ public:
     QLabel* Kname_Label;
     QLabel* SumTo_Label;
     QLabel* Tname_Label;
+    QLabel* Otype_Label;       // the colour legend of the settlement relations
     QLabel* lblFiltrate;
     QComboBox* ComboBoxSet;   // 全部单据 / 过滤红冲
     QComboBox* cbxFiltrate;   // 预收类型
@@ -58,7 +59,7 @@ public:
     struct Closing {
         double d1 = 0, d2 = 0, d3 = 0;
     };
-    Closing ClosingBalance(const QString& word, const QString& account) const;
+    Closing ClosingBalance(const QString& word, const QString& account, bool withPartner = true) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -87,6 +87,41 @@ void ledgerStockObject(LedgerWhere* w, const QString& company, const QString& go
         w->add(QStringLiteral("s.PositionID = ?"), {position.trimmed()});
 }
 
+// The partner-stock moves of the lent and borrowed goods (L) or of the repair goods (X): the
+// warehouse argument names the pseudo warehouse; without one the account tells which, else both
+// of the kind. False when the warehouse is not one of the kind's.
+bool ledgerPartnerStock(LedgerWhere* w, sqlite3* h, QChar kind, const QString& company, const QString& account, const QString& goods,
+                        const QString& partner, const QString& stock)
+{
+    const bool lend = kind == QLatin1Char('L');
+    const QStringList pseudo = lend ? QStringList{QStringLiteral("9999999999"), QStringLiteral("9999999998")}
+                                    : QStringList{QStringLiteral("9999999996"), QStringLiteral("9999999997")};
+    const QStringList keys = lend ? QStringList{QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID"), QStringLiteral("ACCOUNT_BORROWIN_GOODS_ID")}
+                                  : QStringList{QStringLiteral("ACCOUNT_CLIENT_MAINTAIN_ID"), QStringLiteral("ACCOUNT_BACK_MAINTAIN_ID")};
+    QStringList stocks;
+    if (!ledgerIsAll(stock)) {
+        if (!pseudo.contains(stock.trimmed()))
+            return false;
+        stocks << stock.trimmed();
+    } else {
+        for (int i = 0; i < 2; ++i)
+            if (!account.trimmed().isEmpty() && bills::systemAccount(h, keys[i]) == account.trimmed())
+                stocks << pseudo[i];
+        if (stocks.isEmpty())
+            stocks = pseudo;
+    }
+    w->add(QStringLiteral("s.StockKind = 1"), {});
+    w->add(stocks.size() == 1 ? QStringLiteral("s.StockID = ?") : QStringLiteral("s.StockID IN (?, ?)"),
+           stocks.size() == 1 ? QVariantList{stocks[0]} : QVariantList{stocks[0], stocks[1]});
+    if (!company.trimmed().isEmpty())
+        w->add(QStringLiteral("s.CompanyID = ?"), {company.trimmed()});
+    if (!ledgerIsAll(goods))
+        w->add(QStringLiteral("substr(s.WareID, 1, length(?)) = ?"), {goods.trimmed(), goods.trimmed()});
+    if (!ledgerIsAll(partner))
+        w->add(QStringLiteral("substr(s.ClientID, 1, length(?)) = ?"), {partner.trimmed(), partner.trimmed()});
+    return true;
+}
+
 bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
 {
     wire::Packet packet;
@@ -130,8 +165,8 @@ void detailLedger(Call& c)
     const QString account = c.text(4).trimmed();
     const QString partner = c.text(6).trimmed();
     const QString employee = c.text(7).trimmed();
-    const QString from = c.text(13).trimmed(), to = c.text(14).trimmed();
-    if (kind.size() != 1 || from.isEmpty() || to.isEmpty() || from > to) {
+    const QString dayFrom = c.text(13).trimmed(), to = c.text(14).trimmed();
+    if (kind.size() != 1 || dayFrom.isEmpty() || to.isEmpty() || dayFrom > to) {
         c.clearPrepared(kLedgerMemoProvider);
         return c.setResult(-1);
     }
@@ -139,11 +174,11 @@ void detailLedger(Call& c)
     const LedgerAccounts acc(h);
     LedgerWhere bill;
     bill.sql = QString::fromLatin1(kLedgerPosted);
-    bill.add(QStringLiteral("substr(M.Date, 1, 10) BETWEEN ? AND ?"), {from, to});
+    bill.add(QStringLiteral("substr(M.Date, 1, 10) BETWEEN ? AND ?"), {dayFrom, to});
     LedgerWhere w = bill;
     w.company(c.text(1));
     QString sql;
-    const QString order = QStringLiteral(" ORDER BY DATE, M.BillID");
+    QString order = QStringLiteral(" ORDER BY DATE, M.BillID");
     switch (kind.at(0).toLatin1()) {
     case 'A':
     case '5': {
@@ -227,33 +262,199 @@ void detailLedger(Call& c)
     }
     case 'S':
     case 'I':
-    case 'D': {
-        // Sales (and returns) or purchases of a goods or a partner, or a department's sales.
-        const bool purchases = kind == QLatin1String("I");
+    case 'D':
+    case '0':
+    case 'Y':
+    case '2':
+    case 'Q': {
+        // Sales (and returns), purchases, sales below cost or paid on delivery of a goods or a
+        // partner, a department's sales, the stock moves of one bill type, or the retail lines.
+        const QChar k = kind.at(0);
         const QString goods = c.text(5).trimmed(), department = c.text(10).trimmed();
-        if (kind == QLatin1String("D") ? department.isEmpty() : (goods.isEmpty() && partner.isEmpty()))
+        if (k == QLatin1Char('D') ? department.isEmpty() : (goods.isEmpty() && partner.isEmpty()))
             break;
+        const qint64 type = c.text(3).trimmed().toLongLong();
         LedgerWhere lines;
-        lines.add(QStringLiteral("L.Orientation = 1001 AND IFNULL(L.WareID, '') <> ''"), {});
+        const char* table = k == QLatin1Char('I') ? "AAAAAAP" : k == QLatin1Char('Q') ? "AAAAAAZ" : "AAAAABB";
+        QString head = bill.sql, source = QStringLiteral("%1 L JOIN AAAAABG M ON M.BillID = L.BillID").arg(QLatin1String(table));
+        QVariantList headBinds = bill.binds;
+        if (k == QLatin1Char('2')) {
+            // The own stock journal: its quantity and cost move as the stock ledger's.
+            source = QStringLiteral("SRV_StockMove L JOIN AAAAABG M ON M.BillID = L.BillID");
+            lines.add(QStringLiteral("L.StockKind = 0"), {});
+        } else if (k == QLatin1Char('Q')) {
+            // The completed till bills, kept apart from the posted ones.
+            source = QStringLiteral("AAAAAAZ L JOIN AAAAABK M ON M.BillID = L.BillID");
+            head = QStringLiteral("M.Draft = 3 AND M.StageID IS NULL AND M.BillType IN (117, 118) AND substr(M.Date, 1, 10) BETWEEN ? AND ?");
+            headBinds = {dayFrom, to};
+        } else {
+            lines.add(QStringLiteral("L.Orientation = 1001"), {});
+        }
+        lines.add(QStringLiteral("IFNULL(L.WareID, '') <> ''"), {});
         lines.company(c.text(1));
         ledgerObject(&lines, "WareID", goods);
         ledgerObject(&lines, "BranchID", department);
         if (!partner.isEmpty())
             lines.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
-        if (const qint64 type = c.text(3).trimmed().toLongLong(); type > 0)
+        if (type > 0 && k != QLatin1Char('Q'))
             lines.add(QStringLiteral("M.BillType = ?"), {type});
+        if (k == QLatin1Char('0'))
+            lines.add(QStringLiteral("L.Quantity < 0 AND ABS(L.DiscountSumTo) < ABS(L.CostSumTo) - 0.00001"), {});
+        if (k == QLatin1Char('Y'))
+            lines.add(QStringLiteral("EXISTS (SELECT 1 FROM AAAAADD y JOIN AAAAABG yg ON yg.BillID = y.GatheringBillID "
+                                     "WHERE y.BillID = M.BillID AND yg.BillType = 180 AND yg.Draft = 2 AND yg.StageID IS NULL)"),
+                      {});
+        const bool journal = k == QLatin1Char('2');
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
-                             "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, IFNULL(L.UnitID, '') AS UnitName, "
-                             "L.UnitQuantity AS UnitQuantity, IFNULL(k.LongName, '') AS KLongName, IFNULL(p.LongName, '') AS BLongName, "
-                             "IFNULL(d.LongName, '') AS LongName, IFNULL(L.BlockNumber, '') AS BlockNumber, "
-                             "IFNULL(substr(L.OverdueDate, 1, 10), '') AS OverdueDate, L.Quantity AS Quantity, "
+                             "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, %1 AS UnitName, "
+                             "%2 AS UnitQuantity, IFNULL(k.LongName, '') AS KLongName, IFNULL(p.LongName, '') AS BLongName, "
+                             "IFNULL(d.LongName, '') AS LongName, %3 AS BlockNumber, %4 AS OverdueDate, L.Quantity AS Quantity, "
                              "L.ReferQuantity AS ReferQuantity, L.SumTo AS SumTo "
-                             "FROM %1 L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
+                             "FROM %5 LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
                              "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
-                             "LEFT JOIN AAAAABS d ON d.SelfID = L.BranchID WHERE %2%3")
-                  .arg(purchases ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"), bill.sql, lines.sql);
-        w.binds = bill.binds + lines.binds;
+                             "LEFT JOIN AAAAABS d ON d.SelfID = %6 WHERE %7%8")
+                  .arg(journal ? QStringLiteral("IFNULL(g.UnitName0, '')") : QStringLiteral("IFNULL(L.UnitID, '')"),
+                       journal ? QStringLiteral("L.Quantity") : QStringLiteral("L.UnitQuantity"),
+                       journal ? QStringLiteral("''") : QStringLiteral("IFNULL(L.BlockNumber, '')"),
+                       journal ? QStringLiteral("''") : QStringLiteral("IFNULL(substr(L.OverdueDate, 1, 10), '')"), source,
+                       journal ? QStringLiteral("''") : QStringLiteral("L.BranchID"), head, lines.sql);
+        w.binds = headBinds + lines.binds;
+        break;
+    }
+    case 'C':
+    case 'W':
+    case 'R': {
+        // Consignment out (C by bill, W by goods) and in (R by goods): the partner's journal lines
+        // on the entrust account, signed as the layouts read them (C and W lower the balance
+        // with a positive amount, R raises it).
+        if (partner.isEmpty())
+            break;
+        const bool in = kind == QLatin1String("R");
+        ledgerObject(&w, "ClientID", partner);
+        w.add(QStringLiteral("L.AccountID = ?"), {bills::systemAccount(h, in ? QStringLiteral("ACCOUNT_ENTRUST_IN_ID")
+                                                                           : QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"))});
+        sql = QString::fromLatin1(kLedgerHead) +
+              QStringLiteral(", IFNULL(L.WareID, '') AS WareID, SUM(%1L.SumTo) AS SumTo FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
+                             "WHERE %2 GROUP BY M.BillID%3")
+                  .arg(in ? QString() : QStringLiteral("-"), w.sql, kind == QLatin1String("C") ? QString() : QStringLiteral(", L.WareID"));
+        break;
+    }
+    case 'N': {
+        // The consigned-in bills of a partner: the receipts carry their amount, settlements and
+        // returns take it back.
+        if (partner.isEmpty())
+            break;
+        LedgerWhere m = bill;
+        if (!c.text(1).trimmed().isEmpty())
+            m.add(QStringLiteral("M.CompanyID = ?"), {c.text(1).trimmed()});
+        m.add(QStringLiteral("M.BillType IN (155, 156, 157) AND substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
+        sql = QString::fromLatin1(kLedgerHead) +
+              QStringLiteral(", CASE M.BillType WHEN 155 THEN IFNULL(M.SumTo, 0) ELSE -IFNULL(M.SumTo, 0) END AS SumTo FROM AAAAABG M WHERE %1")
+                  .arg(m.sql);
+        w.binds = m.binds;
+        break;
+    }
+    case 'F':
+    case 'H':
+    case 'J':
+    case 'M': {
+        // The sales-side bills that granted a discount, by partner, warehouse, line department or
+        // handler: the bill's amount with tax, the discount and what was left to receive.
+        const char* column = kind == QLatin1String("F")   ? "M.ClientID"
+                             : kind == QLatin1String("H") ? "M.StockID"
+                             : kind == QLatin1String("J") ? "L.BranchID"
+                                                          : "M.PersonID";
+        const QString object = kind == QLatin1String("F")   ? partner
+                               : kind == QLatin1String("H") ? c.text(8).trimmed()
+                               : kind == QLatin1String("J") ? c.text(10).trimmed()
+                                                            : employee;
+        if (object.isEmpty())
+            break;
+        LedgerWhere lines;
+        lines.add(QStringLiteral("L.BillType IN (115, 116, 121, 226, 227) AND IFNULL(L.WareID, '') <> ''"), {});
+        lines.company(c.text(1));
+        if (!ledgerIsAll(object))
+            lines.add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(QLatin1String(column)), {object, object});
+        const QString pref = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
+        sql = QStringLiteral(
+                  "SELECT * FROM (SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(M.summary, '') AS SUMMARY, "
+                  "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
+                  "M.BillType AS BILLTYPE, M.BillType AS BillType, IFNULL(p.LongName, '') AS ClientNAME, IFNULL(k.LongName, '') AS KTYPENAME, "
+                  "IFNULL(d.LongName, '') AS DEPTNAME, IFNULL(e.LongName, '') AS ETYPENAME, -SUM(L.TaxSumTo) AS TaxAtion, "
+                  "(SELECT IFNULL(SUM(j.SumTo), 0) FROM AAAAAAN j WHERE j.BillID = M.BillID AND j.AccountID = ?) AS SPSumTo "
+                  "FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
+                  "LEFT JOIN AAAAAEO k ON k.SelfID = M.StockID LEFT JOIN AAAAABS d ON d.SelfID = L.BranchID "
+                  "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID WHERE %1%2 GROUP BY M.BillID%3) x WHERE ABS(x.SPSumTo) > 0.00001")
+                  .arg(bill.sql, lines.sql, kind == QLatin1String("J") ? QStringLiteral(", L.BranchID") : QString());
+        // RECEIVESumTo needs the two sums: wrap once more rather than repeat them.
+        sql = QStringLiteral("SELECT y.*, y.TaxAtion - y.SPSumTo AS RECEIVESumTo FROM (%1) y").arg(sql);
+        order = QStringLiteral(" ORDER BY DATE, BillID");
+        w.binds = QVariantList{pref} + bill.binds + lines.binds;
+        break;
+    }
+    case 'g': {
+        // The expense lines of the expense bills an employee (or class) handled, under an expense
+        // account or class when one is given.
+        if (employee.isEmpty())
+            break;
+        w.add(QStringLiteral("L.Orientation = 1001 AND M.BillType IN (173, 174, 182)"), {});
+        w.add(QStringLiteral("substr(M.PersonID, 1, length(?)) = ?"), {employee, employee});
+        ledgerObject(&w, "AccountID", account);
+        sql = QString::fromLatin1(kLedgerHead) +
+              QStringLiteral(", IFNULL(a.LongName, '') AS ALongName, IFNULL(e.LongName, '') AS ELongName, L.SumTo AS SumTo "
+                             "FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID "
+                             "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID WHERE %1")
+                  .arg(w.sql);
+        break;
+    }
+    case 'L':
+    case 'X': {
+        // Goods lent out or borrowed in (L) and repair goods (X): the partner-stock moves of the
+        // pseudo warehouses.
+        LedgerWhere moves;
+        if (!ledgerPartnerStock(&moves, h, kind.at(0), c.text(1), account, c.text(5), kind == QLatin1String("L") ? partner : QString(),
+                                c.text(8)))
+            break;
+        sql = QString::fromLatin1(kLedgerHead) +
+              QStringLiteral(", IFNULL(p.LongName, '') AS BLongName, IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, "
+                             "s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, s.SumTo AS SumTo "
+                             "FROM SRV_StockMove s JOIN AAAAABG M ON M.BillID = s.BillID LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID "
+                             "LEFT JOIN AAAAABY p ON p.SelfID = s.ClientID WHERE %1%2")
+                  .arg(bill.sql, moves.sql);
+        w.binds = bill.binds + moves.binds;
+        break;
+    }
+    case 'Z': {
+        // The stored orders of the type given as value: ordered, shipped and still open.
+        const QString goods = c.text(5).trimmed();
+        const qint64 type = c.text(3).trimmed().toLongLong();
+        if ((goods.isEmpty() && partner.isEmpty()) || type <= 0)
+            break;
+        LedgerWhere m;
+        m.sql = QStringLiteral("M.Draft = 0 AND M.StageID IS NULL AND M.BillType = ? AND substr(M.Date, 1, 10) BETWEEN ? AND ?");
+        m.binds = {type, dayFrom, to};
+        if (!c.text(1).trimmed().isEmpty())
+            m.add(QStringLiteral("M.CompanyID = ?"), {c.text(1).trimmed()});
+        m.add(QStringLiteral("IFNULL(L.WareID, '') <> ''"), {});
+        ledgerObject(&m, "WareID", goods);
+        if (!partner.isEmpty())
+            m.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
+        sql = QString::fromLatin1(kLedgerHead) +
+              QStringLiteral(", IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+                             "IFNULL(g.WareType, '') AS WareType, IFNULL(k.LongName, '') AS KLongName, IFNULL(p.LongName, '') AS BLongName, "
+                             "L.Price AS Price, L.Quantity AS Quantity1, L.ReferQuantity AS ReferQuantity1, IFNULL(L.ToQuantity, 0) AS Quantity2, "
+                             "CASE WHEN ABS(L.Quantity) > 0.00001 THEN L.ReferQuantity * IFNULL(L.ToQuantity, 0) / L.Quantity ELSE 0 END "
+                             "AS ReferQuantity2, L.Quantity - IFNULL(L.ToQuantity, 0) AS Quantity3, "
+                             "CASE WHEN ABS(L.Quantity) > 0.00001 THEN L.ReferQuantity * (L.Quantity - IFNULL(L.ToQuantity, 0)) / L.Quantity "
+                             "ELSE L.ReferQuantity END AS ReferQuantity3, L.SumTo AS SumTo1, "
+                             "CASE WHEN ABS(L.Quantity) > 0.00001 THEN L.SumTo * IFNULL(L.ToQuantity, 0) / L.Quantity ELSE 0 END AS SumTo2, "
+                             "CASE WHEN ABS(L.Quantity) > 0.00001 THEN L.SumTo * (L.Quantity - IFNULL(L.ToQuantity, 0)) / L.Quantity "
+                             "ELSE L.SumTo END AS SumTo3 "
+                             "FROM AAAAAAX L JOIN AAAAABJ M ON M.BillID = L.BillID LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
+                             "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %1")
+                  .arg(m.sql);
+        w.binds = m.binds;
         break;
     }
     default:
@@ -332,6 +533,38 @@ void ledgerBalance(Call& c)
     } else if (word.compare(QLatin1String("Person"), Qt::CaseInsensitive) == 0 && !employee.isEmpty()) {
         // No cache per employee: the journal up to the date is the balance.
         d[2] = ledgerPairSum(h, company, partner, employee, acc.receive, acc.payable, date, false);
+    } else if (const bool lend = word.compare(QLatin1String("BorrowLend"), Qt::CaseInsensitive) == 0;
+               lend || word.compare(QLatin1String("Maintain"), Qt::CaseInsensitive) == 0) {
+        // The partner stock holds its openings as moves without a bill too.
+        LedgerWhere moves;
+        if (ledgerPartnerStock(&moves, h, lend ? QLatin1Char('L') : QLatin1Char('X'), company, account, c.text(4), lend ? partner : QString(),
+                               c.text(7))) {
+            store::Stmt q(h, QStringLiteral("SELECT IFNULL(SUM(s.Quantity), 0), IFNULL(SUM(s.ReferQuantity), 0) "
+                                            "FROM SRV_StockMove s LEFT JOIN AAAAABG M ON M.BillID = s.BillID "
+                                            "WHERE (s.BillID = 0 OR (%1)) AND substr(s.Date, 1, 10) <= ?%2")
+                                 .arg(QLatin1String(kLedgerPosted), moves.sql));
+            q.bindAll(QVariantList{date} + moves.binds);
+            if (q.step())
+                for (int i = 0; i < 2; ++i)
+                    d[i] = q.real(i);
+        }
+    } else if (const bool in = word.compare(QLatin1String("ShouTuo"), Qt::CaseInsensitive) == 0;
+               (in || word.compare(QLatin1String("Send"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("WeiTuo"), Qt::CaseInsensitive) == 0) &&
+               !partner.isEmpty()) {
+        // The partner's consignment balance on the entrust account up to the date, in every
+        // output, in the ledger's own sign (what the partner holds of ours, or we of theirs).
+        LedgerWhere lines;
+        lines.company(company);
+        ledgerObject(&lines, "ClientID", partner);
+        const double v = ledgerScalar(h,
+                                      QStringLiteral("SELECT IFNULL(SUM(L.SumTo), 0) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                                     "WHERE %1 AND L.AccountID = ? AND substr(M.Date, 1, 10) <= ?%2")
+                                          .arg(QLatin1String(kLedgerPosted), lines.sql),
+                                      QVariantList{bills::systemAccount(h, in ? QStringLiteral("ACCOUNT_ENTRUST_IN_ID")
+                                                                              : QStringLiteral("ACCOUNT_ENTRUST_OUT_ID")),
+                                                   date} +
+                                          lines.binds);
+        d[0] = d[1] = d[2] = v;
     } else if (word.compare(QLatin1String("Ware"), Qt::CaseInsensitive) == 0 && !c.text(4).trimmed().isEmpty()) {
         // The stock journal holds the opening moves too (no bill), so it sums to the stock.
         LedgerWhere moves;

@@ -18,10 +18,13 @@
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/stock/StockLinks.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/store/Password.h"
+#include "core/server/Calls.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -353,6 +356,278 @@ TEST_F(LedgerWindow, RefusedOrCancelledOpensNoWindow)
         EXPECT_FALSE(ShowDetailAccountBook(partnerLedger(receive)));
         EXPECT_EQ(period.asked, 0);
     }
+}
+
+// The remaining kinds, opened as their callers open them: goods held by partners and consignment
+// walk back from their closing balance, the listing kinds show their own columns and titles.
+class LedgerWindowKinds : public LedgerWindow {
+protected:
+    // A master with its handler, as the bill windows send it; its ID.
+    qint64 masterOf(int type, int draft, const QString& partner, const QString& person, QDate date)
+    {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = posttest::kAdmin;
+        m[1] = posttest::kCompany;
+        m[2] = 0;
+        m[3] = date.toString(Qt::ISODate);
+        m[5] = 0;
+        m[6] = type;
+        m[9] = partner;
+        m[10] = partner;
+        m[11] = person;
+        m[12] = md.warehouse;
+        m[18] = posttest::kAdmin;
+        m[19] = draft;
+        m[20] = QStringLiteral("F");
+        m[26] = 0;
+        m[27] = false;
+        m[28] = false;
+        m[59] = 0;
+        return bills->call(1006, m).last().toLongLong();
+    }
+
+    void stockBill(int type, QDate date, const QString& partner, double qty)
+    {
+        const qint64 id = bills->saveMaster(type, 3, partner, md.warehouse, 0, 0, date.toString(Qt::ISODate));
+        ASSERT_GT(id, 0);
+        ASSERT_GE(bills->saveGoodsLine(id, type, partner, md.warehouse, GoodsLine{md.goods[0], qty, 10, 10 * qty}), 0);
+        ASSERT_EQ(bills->post(id, type).code, 0) << type;
+    }
+
+    QString clerk()
+    {
+        if (m_clerk.isEmpty())
+            schema::insertTreeRow(*db, QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("张三")}}, &m_clerk);
+        return m_clerk;
+    }
+
+    // Consignment bills do not post on this server yet: their bill and the partner's journal
+    // line on the entrust account, as posting would keep them.
+    void consignment(int type, QDate date, const char* entrustKey, double amount)
+    {
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date, CompanyID, ClientID, SumTo) "
+                                                   "VALUES(?, 2, ?, ?, ?, ?, ?)"));
+        m.bindAll({type, QStringLiteral("WT-%1").arg(date.toString(Qt::ISODate)), date.toString(Qt::ISODate), posttest::kCompany, md.customer,
+                   std::abs(amount)});
+        m.step();
+        const qint64 id = db->lastInsertRowId();
+        store::Stmt j(db->handle(), QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, CompanyID, AccountID, ClientID, WareID, SumTo) "
+                                                   "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+        j.bindAll({id, type, date.toString(Qt::ISODate), posttest::kCompany, SystemAccountID(QLatin1String(entrustKey)), md.customer,
+                   md.goods[0], amount});
+        j.step();
+    }
+
+    static TLedgerRequest request(char kind, const QString& partner = QString(), const QString& goods = QString())
+    {
+        TLedgerRequest q;
+        q.RightNo = 300;
+        q.Kind = QLatin1Char(kind);
+        q.PartnerID = partner;
+        q.GoodsID = goods;
+        return q;
+    }
+
+private:
+    QString m_clerk;
+};
+
+// Each kind with a balance: the last row shows the closing balance, every row the balance
+// after its line, and 此前余额 / 此前库存 the balance before the first.
+TEST_F(LedgerWindowKinds, HeldAndConsignedGoodsWalkBackFromTheirClosingBalance)
+{
+    postBills();
+    // Lent 4 in February and 3 back in March; repair goods 2 in and 2 out.
+    ASSERT_NO_FATAL_FAILURE(stockBill(164, day(2, 12), md.customer, 4));
+    ASSERT_NO_FATAL_FAILURE(stockBill(165, day(3, 2), md.customer, 3));
+    ASSERT_NO_FATAL_FAILURE(stockBill(167, day(2, 14), md.customer, 2));
+    ASSERT_NO_FATAL_FAILURE(stockBill(168, day(3, 20), md.customer, 2));
+    // Consignment out: 50 sent in February, 20 settled in March; 30 consigned in, 10 returned.
+    consignment(151, day(2, 3), "ACCOUNT_ENTRUST_OUT_ID", 50);
+    consignment(152, day(3, 8), "ACCOUNT_ENTRUST_OUT_ID", -20);
+    consignment(155, day(2, 9), "ACCOUNT_ENTRUST_IN_ID", 30);
+    consignment(157, day(3, 9), "ACCOUNT_ENTRUST_IN_ID", -10);
+    TLedgerRequest lent = request('L', md.customer, md.goods[0]);
+    lent.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID"));
+    lent.StockID = QStringLiteral("9999999999");
+    TLedgerRequest repair = request('X', QString(), md.goods[0]);
+    repair.StockID = QStringLiteral("9999999996");
+    struct Case {
+        const char* name;
+        TLedgerRequest request;
+        QString title, beforeCaption;
+        int incCol, decCol, balCol;
+        QStringList inc, dec, balance;
+        double before;
+        int round; // the balance column's rounding kind
+    };
+    const auto q = [](double v) { return RoundByKindText(1, v); };
+    const auto a = [](double v) { return RoundByKindText(3, v); };
+    const QList<Case> cases{
+        {"lent goods", lent, u("借进借出商品明细账"), u("此前库存："), 7, 9, 11, {q(4), QString()}, {QString(), q(3)}, {q(4), q(1)}, 0, 1},
+        {"repair goods", repair, u("维修商品明细账"), u("此前库存："), 7, 9, 11, {q(2), QString()}, {QString(), q(2)}, {q(2), q(0)}, 0, 1},
+        {"consignment out", request('C', md.customer), u("明细账本"), u("此前余额："), 4, 5, 6, {a(50), QString()}, {QString(), a(20)},
+         {a(50), a(30)}, 0, 3},
+        {"consignment out by goods", request('W', md.customer), u("明细账本"), u("此前余额："), 5, 6, 7, {a(50), QString()}, {QString(), a(20)},
+         {a(50), a(30)}, 0, 3},
+        {"consigned in", request('R', md.customer), u("明细账本"), u("此前余额："), 5, 6, 7, {a(30), QString()}, {QString(), a(10)},
+         {a(30), a(20)}, 0, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AnswerPeriod period(day(1, 1), day(12, 31));
+        QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(k.request);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), k.title);
+        EXPECT_EQ(w->lblCaption->text(), k.title);
+        ASSERT_EQ(lineCount(*w), 2);
+        EXPECT_EQ(column(*w, k.incCol, 2), k.inc);
+        EXPECT_EQ(column(*w, k.decCol, 2), k.dec);
+        EXPECT_EQ(column(*w, k.balCol, 2), k.balance);
+        EXPECT_EQ(w->SumTo_Label->text(), k.beforeCaption);
+        EXPECT_EQ(w->Tname_Label->text(), a(k.before));
+        w->close();
+    }
+    // A period after the first line: its balance is where the earlier lines left it.
+    AnswerPeriod march(day(3, 1), day(3, 31));
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(request('W', md.customer));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(lineCount(*w), 1);
+    EXPECT_EQ(w->MainGrid->Cells(4, 1), u("商品1"));
+    EXPECT_EQ(w->MainGrid->Cells(7, 1), RoundByKindText(3, 30));
+    EXPECT_EQ(w->Tname_Label->text(), RoundByKindText(3, 50));
+    EXPECT_EQ(w->Bname_Label->text(), u("客户甲"));
+    w->close();
+}
+
+// The consigned-in settlement relations colour their rows by bill type and keep the window's
+// caption; the legend says what the colours mean.
+TEST_F(LedgerWindowKinds, SettlementRelationsColourTheirRowsByBillType)
+{
+    consignment(155, day(2, 9), "ACCOUNT_ENTRUST_IN_ID", 30);
+    consignment(156, day(3, 1), "ACCOUNT_ENTRUST_IN_ID", -20);
+    consignment(157, day(3, 9), "ACCOUNT_ENTRUST_IN_ID", -10);
+    AnswerPeriod period(day(1, 1), day(12, 31));
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(request('N', md.customer));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("明细账本"));
+    EXPECT_EQ(w->lblCaption->text(), u("受托结算关系"));
+    EXPECT_EQ(w->MainGrid->ZebraColor, QColor(0xF9, 0xF9, 0xF9));
+    ASSERT_EQ(lineCount(*w), 3);
+    EXPECT_EQ(column(*w, 5, 3), (QStringList{RoundByKindText(3, 30), QString(), QString()}));
+    EXPECT_EQ(column(*w, 4, 3), (QStringList{QString(), RoundByKindText(3, 20), RoundByKindText(3, 10)}));
+    EXPECT_FALSE(w->MainGrid->HasRowColor(1));
+    EXPECT_EQ(w->MainGrid->GetRowColor(2), QColor(0xE8, 0xFF, 0xEC));
+    EXPECT_EQ(w->MainGrid->GetRowColor(3), QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_TRUE(w->Otype_Label->isVisibleTo(w));
+    EXPECT_EQ(w->Otype_Label->text(), u("浅绿色：代表结算单据  浅黄色：代表退货单据  白色：代表原单据"));
+    w->close();
+}
+
+// The discounts, the employee's expenses, the orders and the stock changes of a bill type, each
+// with its own columns, from bills the windows would post.
+TEST_F(LedgerWindowKinds, ListingKindsShowTheirBillsInTheirOwnColumns)
+{
+    postBills();
+    const QString person = clerk();
+    const qint64 sale = masterOf(115, 3, md.customer, person, day(4, 2));
+    ASSERT_GE(bills->saveGoodsLine(sale, 115, md.customer, md.warehouse, GoodsLine{md.goods[0], 1, 100, 100}), 0);
+    ASSERT_GE(bills->saveMoneyLine(sale, 115, 1011, SystemAccountID(QStringLiteral("ACCOUNT_PREFERENTIAL_ID")), md.customer, 10), 0);
+    ASSERT_EQ(bills->post(sale, 115).code, 0);
+    for (double amount : {12.0, 8.0}) {
+        const qint64 expense = masterOf(173, 3, QString(), person, day(4, 5));
+        ASSERT_GE(bills->saveMoneyLine(expense, 173, 1001, QStringLiteral("000040000300005"), QString(), amount), 0);
+        ASSERT_GE(bills->saveMoneyLine(expense, 173, 1010, posttest::kCash, QString(), amount), 0);
+        ASSERT_EQ(bills->post(expense, 173).code, 0);
+    }
+    const qint64 order = masterOf(114, 0, md.customer, person, day(4, 6));
+    qint64 orderLine = 0;
+    ASSERT_GE(bills->saveGoodsLine(order, 114, md.customer, md.warehouse, GoodsLine{md.goods[0], 3, 10, 30}, &orderLine, 7), 0);
+    const qint64 delivery = bills->saveMaster(115, 3, md.customer, md.warehouse, 10, 0, day(4, 7).toString(Qt::ISODate));
+    QVariantList line = bills->goodsLineArgs(delivery, 115, md.customer, md.warehouse, GoodsLine{md.goods[0], 1, 10, 10});
+    line[42] = 114;
+    line[43] = order;
+    line[44] = orderLine;
+    ASSERT_GE(bills->call(1007, line).value(71).toLongLong(), 0);
+    ASSERT_EQ(bills->post(delivery, 115).code, 0);
+
+    TLedgerRequest byClerk = request('M');
+    byClerk.EmployeeID = person;
+    TLedgerRequest expenses = request('g');
+    expenses.EmployeeID = person;
+    TLedgerRequest orders = request('Z', QString(), md.goods[0]);
+    orders.Value = 114;
+    TLedgerRequest purchases = request('2', QString(), md.goods[0]);
+    purchases.Value = 112;
+    struct Case {
+        const char* name;
+        TLedgerRequest request;
+        QString caption, label;
+        int lines;
+        QList<std::pair<int, QString>> headers;         // column, caption
+        QList<std::pair<int, QStringList>> cells;       // column, rows from the first
+    };
+    const auto a = [](double v) { return RoundByKindText(3, v); };
+    const auto q = [](double v) { return RoundByKindText(1, v); };
+    const QList<Case> cases{
+        {"discounts by partner", request('F', md.customer), u("明细账本"), u("单位优惠明细账本"), 1,
+         {{4, u("全名")}, {5, u("金额|含税金额")}, {6, u("金额|优惠金额")}, {7, u("金额|应收金额")}},
+         {{4, {u("客户甲")}}, {5, {a(100)}}, {6, {a(10)}}, {7, {a(90)}}}},
+        {"discounts by handler", byClerk, u("明细账本"), u("职员优惠明细账本"), 1, {}, {{4, {u("张三")}}, {6, {a(10)}}}},
+        {"expenses", expenses, u("明细账本"), u("明细账本"), 2, {{4, u("费用名称")}, {7, u("费用数据|合计金额")}},
+         {{5, {u("张三"), u("张三")}}, {6, {a(12), a(8)}}, {7, {a(12), a(20)}}}},
+        {"sales orders", orders, u("销售订货明细账"), u("销售订货明细账"), 1,
+         {{10, u("订货数据|订货进价")}, {11, u("订货数据|订货数量")}, {16, u("订货数据|参考未发货数量")}, {17, u("订货数据|订货金额")}},
+         {{9, {u("客户甲")}}, {11, {q(3)}}, {13, {q(1)}}, {15, {q(2)}}, {17, {a(30)}}, {18, {a(10)}}, {19, {a(20)}}}},
+        {"stock changes of purchases", purchases, u("商品库存变动明细账"), u("商品库存变动明细账"), 1,
+         {{13, u("变动数据|入库数量")}, {17, u("变动数据|成本单价")}, {18, u("变动数据|入库金额")}},
+         {{13, {q(1)}}, {18, {q(300)}}, {17, {RoundByKindText(2, 300)}}, {10, {u("客户甲")}}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AnswerPeriod period(day(1, 1), day(12, 31));
+        QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(k.request);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), k.caption);
+        EXPECT_EQ(w->lblCaption->text(), k.label);
+        ASSERT_EQ(lineCount(*w), k.lines);
+        for (const auto& [col, caption] : k.headers)
+            EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(col))->Caption(), caption) << col;
+        for (const auto& [col, cells] : k.cells)
+            EXPECT_EQ(column(*w, col, int(cells.size())), cells) << col;
+        w->close();
+    }
+}
+
+// Without the cost right the order ledger's price shows "..." on every row, the empty ones too.
+TEST_F(LedgerWindowKinds, OrderPricesAreMaskedWithoutTheCostRight)
+{
+    const qint64 order = masterOf(111, 0, md.supplier, QString(), day(4, 6));
+    ASSERT_GE(bills->saveGoodsLine(order, 111, md.supplier, md.warehouse, GoodsLine{md.goods[0], 2, 7, 14}, nullptr, 7), 0);
+    TLedgerRequest q = request('Z', md.supplier);
+    q.Value = 111;
+    AnswerPeriod period(day(1, 1), day(12, 31));
+    // A clerk who may open ledgers but not see costs.
+    QString rights(8000, QLatin1Char('0'));
+    rights[496 * 7] = QLatin1Char('1');
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00001"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rights;
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("进货订货明细账"));
+    EXPECT_EQ(w->Bname_Label->text(), u("供应商乙"));
+    ASSERT_EQ(lineCount(*w), 1);
+    const int rows = w->MainGrid->RowCount() - 1;
+    EXPECT_EQ(rows, 27);
+    EXPECT_EQ(column(*w, 10, rows), QStringList(rows, QStringLiteral("...")));
+    EXPECT_EQ(w->MainGrid->Cells(11, 1), RoundByKindText(1, 2));
+    w->close();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <array>
+
 namespace {
 
 using posttest::BillClient;
@@ -247,6 +249,269 @@ TEST_F(Ledgers, BadRequestsAreRefusedWithoutLines)
                                               md.customer, QString(), QString(), QString(), QString(), QString(), QString(), day(1, 1),
                                               day(12, 31), 0});
     EXPECT_FALSE(r.error.isEmpty());
+}
+
+// The ledgers of goods held by partners, consignment, discounts, expenses, orders and the goods
+// movement kinds, on bills the numbered methods posted (consignment bills do not post on this
+// server yet, so their journal lines are a small fixture).
+class LedgerKinds : public Ledgers {
+protected:
+    // (kind, value, account, goods, partner, employee, warehouse, department) of a 1107 request.
+    struct Ask {
+        QString kind, value = QStringLiteral("0"), account, goods, partner, employee, stock, department;
+    };
+
+    Lines lines(wire::Channel& ch, const Ask& a, const QString& from, const QString& to)
+    {
+        Lines out;
+        out.code = code(call(ch, 1107, {posttest::kAdmin, QString(), a.kind, a.value, a.account, a.goods, a.partner, a.employee, a.stock,
+                                        QString(), a.department, QStringLiteral("00000"), QStringLiteral("00000"), from, to, 0}));
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("MemoProvider");
+        const wire::Reply p = ch.call(pull);
+        if (p.packet)
+            for (const QVariantList& row : p.packet->rows) {
+                QVariantMap m;
+                for (int i = 0; i < p.packet->fields.size(); ++i)
+                    m.insert(p.packet->fields[i].name, row.value(i));
+                out.rows << m;
+            }
+        return out;
+    }
+
+    std::array<double, 3> closing(wire::Channel& ch, const QString& word, const Ask& a, const QString& date)
+    {
+        const wire::Reply r = call(ch, 1066, {posttest::kAdmin, QString(), word, a.account, a.goods, a.partner, a.employee, a.stock, QString(),
+                                              date, 0.0, 0.0, 0.0});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return {r.args.value(10).toDouble(), r.args.value(11).toDouble(), r.args.value(12).toDouble()};
+    }
+
+    // A master as the bill windows send it, with the handler; its ID.
+    qint64 master(int type, int draft, const QString& partner, const QString& person, const QString& date)
+    {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = posttest::kAdmin;
+        m[1] = posttest::kCompany;
+        m[2] = 0;
+        m[3] = date;
+        m[5] = 0;
+        m[6] = type;
+        m[9] = partner;
+        m[10] = partner;
+        m[11] = person;
+        m[12] = md.warehouse;
+        m[18] = posttest::kAdmin;
+        m[19] = draft;
+        m[20] = QStringLiteral("F");
+        m[26] = 0;
+        m[27] = false;
+        m[28] = false;
+        m[59] = 0;
+        return client->call(1006, m).last().toLongLong();
+    }
+
+    // A stock bill of one goods line moving `qty` for `partner`, posted.
+    void stockBill(int type, const QString& date, const QString& partner, double qty)
+    {
+        const qint64 id = client->saveMaster(type, 3, partner, md.warehouse, 0, 0, date);
+        ASSERT_GT(id, 0);
+        ASSERT_GE(client->saveGoodsLine(id, type, partner, md.warehouse, GoodsLine{md.goods[0], qty, 10, 10 * qty}), 0);
+        ASSERT_EQ(client->post(id, type).code, 0) << type;
+    }
+
+    QString employee()
+    {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("张三")}}, &id);
+        return id;
+    }
+
+    // Journal lines of a consignment bill as posting would keep them: the entrust account with
+    // the partner, the stock on the other side.
+    void consignment(int type, const QString& date, const QString& entrustKey, double amount)
+    {
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date, CompanyID, ClientID, SumTo) "
+                                                   "VALUES(?, 2, ?, ?, ?, ?, ?)"));
+        m.bindAll({type, QStringLiteral("WT-%1").arg(date), date, posttest::kCompany, md.customer, std::abs(amount)});
+        m.step();
+        const qint64 id = db->lastInsertRowId();
+        const QString entrust = server::bills::systemAccount(db->handle(), entrustKey);
+        ASSERT_FALSE(entrust.isEmpty());
+        store::Stmt j(db->handle(), QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, CompanyID, AccountID, ClientID, WareID, SumTo, "
+                                                   "Orientation) VALUES(?, ?, ?, ?, ?, ?, ?, ?, 0), (?, ?, ?, ?, ?, '', ?, ?, 0)"));
+        j.bindAll({id, type, date, posttest::kCompany, entrust, md.customer, md.goods[0], amount, id, type, date, posttest::kCompany,
+                   posttest::kStockAccount, md.goods[0], -amount});
+        j.step();
+    }
+};
+
+// What the backward walk needs of every kind with a balance: closing − Σ the period's lines =
+// the balance of the day before, in quantity for the goods held by partners, in amount for
+// consignment.
+TEST_F(LedgerKinds, HeldAndConsignedGoodsStepBackToTheDayBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    // Lent 4 in February, 3 back in March; repair goods 2 in, 2 out in March; borrowed 5 in March.
+    ASSERT_NO_FATAL_FAILURE(stockBill(164, day(2, 12), md.customer, 4));
+    ASSERT_NO_FATAL_FAILURE(stockBill(165, day(3, 2), md.customer, 3));
+    ASSERT_NO_FATAL_FAILURE(stockBill(167, day(2, 14), md.customer, 2));
+    ASSERT_NO_FATAL_FAILURE(stockBill(168, day(3, 20), md.customer, 2));
+    ASSERT_NO_FATAL_FAILURE(stockBill(161, day(3, 5), md.supplier, 5));
+    // Goods for 50 sent on consignment in February, 20 of them settled in March; 30 taken in.
+    ASSERT_NO_FATAL_FAILURE(consignment(151, day(2, 3), QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"), 50));
+    ASSERT_NO_FATAL_FAILURE(consignment(152, day(3, 8), QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"), -20));
+    ASSERT_NO_FATAL_FAILURE(consignment(155, day(2, 9), QStringLiteral("ACCOUNT_ENTRUST_IN_ID"), 30));
+    auto admin = login(posttest::kAdmin, QString());
+    const QString lent = QStringLiteral("9999999999");
+    struct Case {
+        const char* name;
+        Ask ask;
+        QString word;
+        double sign; // the lines' view of the balance: C and W lines lower it with a positive amount
+        const char* field;
+        QString from, to;
+        int lines;
+        double closing;
+    };
+    const QList<Case> cases{
+        {"lent, February", {"L", "0", QString(), md.goods[0], md.customer, QString(), lent}, "BorrowLend", 1, "Quantity", day(2, 1), day(2, 28), 1, 4},
+        {"lent, the year", {"L", "0", QString(), md.goods[0], md.customer, QString(), lent}, "BorrowLend", 1, "Quantity", day(1, 1), day(12, 31), 2, 1},
+        {"lent by the account", {"L", "0", server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID")), md.goods[0], md.customer},
+         "BorrowLend", 1, "Quantity", day(3, 1), day(3, 31), 1, 1},
+        {"borrowed from the supplier", {"L", "0", QString(), md.goods[0], md.supplier, QString(), QStringLiteral("9999999998")}, "BorrowLend", 1,
+         "Quantity", day(3, 1), day(3, 31), 1, 5},
+        {"lent, an empty month", {"L", "0", QString(), md.goods[0], md.customer, QString(), lent}, "BorrowLend", 1, "Quantity", day(5, 1), day(5, 31), 0, 1},
+        {"repair goods, March", {"X", "0", QString(), md.goods[0], QString(), QString(), QStringLiteral("9999999996")}, "Maintain", 1, "Quantity",
+         day(3, 1), day(3, 31), 1, 0},
+        {"consignment out, March", {"C", "0", QString(), QString(), md.customer}, "Send", -1, "SumTo", day(3, 1), day(3, 31), 1, 30},
+        {"consignment out by goods", {"W", "0", QString(), QString(), md.customer}, "WeiTuo", -1, "SumTo", day(1, 1), day(12, 31), 2, 30},
+        {"consigned in", {"R", "0", QString(), QString(), md.customer}, "ShouTuo", 1, "SumTo", day(2, 1), day(2, 28), 1, 30},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Lines l = lines(*admin, k.ask, k.from, k.to);
+        ASSERT_EQ(l.code, 0);
+        ASSERT_EQ(l.rows.size(), k.lines);
+        double sum = 0;
+        for (const QVariantMap& r : l.rows)
+            sum += k.sign * r.value(QLatin1String(k.field)).toDouble();
+        const double end = closing(*admin, k.word, k.ask, k.to)[0];
+        EXPECT_NEAR(end, k.closing, 1e-6);
+        const QString before = QDate::fromString(k.from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+        EXPECT_NEAR(end - sum, closing(*admin, k.word, k.ask, before)[0], 1e-6);
+    }
+    // The goods of each consignment line are named for the layouts that show them by goods.
+    const Lines w = lines(*admin, {"W", "0", QString(), QString(), md.customer}, day(1, 1), day(12, 31));
+    ASSERT_EQ(w.rows.size(), 2);
+    EXPECT_EQ(w.rows[0].value(QStringLiteral("WareID")).toString(), md.goods[0]);
+    EXPECT_DOUBLE_EQ(w.rows[0].value(QStringLiteral("SumTo")).toDouble(), -50);
+    // The consigned-in settlement relations: the receipt carries its amount.
+    const Lines n = lines(*admin, {"N", "0", QString(), QString(), md.customer}, day(1, 1), day(12, 31));
+    ASSERT_EQ(n.rows.size(), 1);
+    EXPECT_EQ(n.rows[0].value(QStringLiteral("BillType")).toInt(), 155);
+    EXPECT_DOUBLE_EQ(n.rows[0].value(QStringLiteral("SumTo")).toDouble(), 30);
+}
+
+// The listing kinds: each finds its own bills with the amounts its layout reads, and no others.
+TEST_F(LedgerKinds, ListingKindsFindTheirBillsWithTheirAmounts)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    const QString clerk = employee();
+    auto admin = login(posttest::kAdmin, QString());
+    // A sale of 100 handled by the clerk with a discount of 10, and one at a profit (no discount).
+    const qint64 sale = master(115, 3, md.customer, clerk, day(4, 2));
+    ASSERT_GT(sale, 0);
+    ASSERT_GE(client->saveGoodsLine(sale, 115, md.customer, md.warehouse, GoodsLine{md.goods[0], 1, 100, 100}), 0);
+    ASSERT_GE(client->saveMoneyLine(sale, 115, 1011, server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_PREFERENTIAL_ID")),
+                                    md.customer, 10),
+              0);
+    ASSERT_EQ(client->post(sale, 115).code, 0);
+    ASSERT_NO_FATAL_FAILURE(postOn(day(4, 3), 115, md.customer, 1000));
+    // An expense of 12 the clerk paid in cash.
+    const qint64 expense = master(173, 3, QString(), clerk, day(4, 5));
+    ASSERT_GE(client->saveMoneyLine(expense, 173, 1001, QStringLiteral("000040000300005"), QString(), 12), 0);
+    ASSERT_GE(client->saveMoneyLine(expense, 173, 1010, posttest::kCash, QString(), 12), 0);
+    ASSERT_EQ(client->post(expense, 173).code, 0);
+    // A sales order of 3 at 10, one of them delivered.
+    const qint64 order = master(114, 0, md.customer, clerk, day(4, 6));
+    qint64 orderLine = 0;
+    ASSERT_GE(client->saveGoodsLine(order, 114, md.customer, md.warehouse, GoodsLine{md.goods[0], 3, 10, 30}, &orderLine, 7), 0);
+    ASSERT_GT(orderLine, 0);
+    const qint64 delivery = client->saveMaster(115, 3, md.customer, md.warehouse, 10, 0, day(4, 7));
+    QVariantList a = client->goodsLineArgs(delivery, 115, md.customer, md.warehouse, GoodsLine{md.goods[0], 1, 10, 10});
+    a[42] = 114;
+    a[43] = order;
+    a[44] = orderLine;
+    ASSERT_GE(client->call(1007, a).value(71).toLongLong(), 0);
+    ASSERT_EQ(client->post(delivery, 115).code, 0);
+
+    const QString year1 = day(1, 1), year2 = day(12, 31);
+    struct Case {
+        const char* name;
+        Ask ask;
+        int lines;
+        QVariantMap first; // fields of the first line
+    };
+    const QList<Case> cases{
+        {"discounts by partner", {"F", "0", QString(), QString(), md.customer}, 1,
+         {{"BillID", sale}, {"ClientNAME", QStringLiteral("客户甲")}, {"TaxAtion", 100.0}, {"SPSumTo", 10.0}, {"RECEIVESumTo", 90.0}}},
+        {"discounts by handler", {"M", "0", QString(), QString(), QString(), clerk}, 1, {{"BillID", sale}, {"ETYPENAME", QStringLiteral("张三")}}},
+        {"discounts by warehouse", {"H", "0", QString(), QString(), QString(), QString(), md.warehouse}, 1, {{"KTYPENAME", QStringLiteral("总仓")}}},
+        {"discounts of another partner", {"F", "0", QString(), QString(), md.supplier}, 0, {}},
+        {"expenses of the clerk", {"g", "0", QString(), QString(), QString(), clerk}, 1,
+         {{"BillID", expense}, {"SumTo", 12.0}, {"ELongName", QStringLiteral("张三")}}},
+        {"expenses under the expense account", {"g", "0", QStringLiteral("000040000300005"), QString(), QString(), clerk}, 1, {{"SumTo", 12.0}}},
+        {"expenses under another account", {"g", "0", posttest::kCash, QString(), QString(), clerk}, 0, {}},
+        {"sales orders", {"Z", "114", QString(), md.goods[0]}, 1,
+         {{"BillID", order}, {"Price", 10.0}, {"Quantity1", 3.0}, {"Quantity2", 1.0}, {"Quantity3", 2.0}, {"SumTo1", 30.0}, {"SumTo2", 10.0},
+          {"SumTo3", 20.0}}},
+        {"purchase orders", {"Z", "111", QString(), md.goods[0]}, 0, {}},
+        // The purchases of the goods from both partners: in at their cost.
+        {"stock moves of purchases", {"2", "112", QString(), md.goods[0]}, 2, {{"Quantity", 1.0}, {"SumTo", 300.0}, {"BILLTYPE", 112}}},
+        // The sales below their cost (300, then 55 after the supplier's purchase): the four of
+        // the first quarter and the delivery at 10, not the April sales at 100 and 1000.
+        {"sales below cost", {"0", "0", QString(), md.goods[0]}, 5, {{"Quantity", -1.0}, {"SumTo", -100.0}}},
+        {"paid on delivery", {"Y", "0", QString(), md.goods[0]}, 0, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Lines l = lines(*admin, k.ask, year1, year2);
+        ASSERT_EQ(l.code, 0);
+        ASSERT_EQ(l.rows.size(), k.lines);
+        for (auto it = k.first.begin(); it != k.first.end(); ++it) {
+            const QVariant v = l.rows[0].value(it.key());
+            if (it.value().typeId() == QMetaType::Double)
+                EXPECT_NEAR(v.toDouble(), it.value().toDouble(), 1e-6) << it.key().toStdString();
+            else
+                EXPECT_EQ(v.toString(), it.value().toString()) << it.key().toStdString();
+        }
+    }
+}
+
+TEST_F(LedgerKinds, RequestsTheKindsCannotAnswerAreRefused)
+{
+    auto admin = login(posttest::kAdmin, QString());
+    const QList<std::pair<const char*, Ask>> cases{
+        {"lent goods of an own warehouse", {"L", "0", QString(), QString(), QString(), QString(), md.warehouse}},
+        {"repair goods of the lent stock", {"X", "0", QString(), QString(), QString(), QString(), QStringLiteral("9999999999")}},
+        {"orders without a bill type", {"Z", "0", QString(), md.goods[0]}},
+        {"orders of nothing", {"Z", "114"}},
+        {"discounts of no partner", {"F"}},
+        {"expenses of no employee", {"g"}},
+        {"consignment of no partner", {"C"}},
+        {"consigned-in settlements of no partner", {"N"}},
+        {"stock moves of nothing", {"2", "112"}},
+    };
+    for (const auto& [name, ask] : cases) {
+        SCOPED_TRACE(name);
+        const Lines l = lines(*admin, ask, day(1, 1), day(12, 31));
+        EXPECT_EQ(l.code, -1);
+        EXPECT_TRUE(l.rows.isEmpty());
+    }
 }
 
 } // namespace
