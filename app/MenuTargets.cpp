@@ -266,6 +266,9 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsAdjust"), [](TfrmMainWindow&, const QStringList& args) {
         ycb::members::ShowPointsAdjust(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
     });
+    // The till's card panel and points tool open the same windows.
+    InstallTillCardWindows([](const QString& cardNo, QChar mode) { ycb::members::ShowMemberCardEditor(cardNo, 1, mode, nullptr); },
+                           [](int mode, const QString& cardNo) { ycb::members::ShowPointsAdjust(mode, cardNo); });
     // ShowCardAddMoney(1 top-up, 2 withdrawal), after the right of the mode.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardAddMoney"), [](TfrmMainWindow&, const QStringList& args) {
         const int mode = args.value(0).toInt() == 2 ? 2 : 1;
