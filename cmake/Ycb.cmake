@@ -39,6 +39,10 @@ function(ycb_unity name)
   endif()
 endfunction()
 
+# Tests too: a binary's test sources share gtest's and Qt Test's headers. 0 puts all in one batch,
+# which shows every name two of them both define.
+set(YCB_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+
 # ycb_library(<name> [WIDGETS] [NO_UNITY] SOURCES ... [DEPS ...])
 function(ycb_library name)
   cmake_parse_arguments(A "WIDGETS;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
@@ -72,6 +76,9 @@ function(ycb_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
   ycb_flags(${name} TEST)
+  if(YCB_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YCB_TEST_UNITY_BATCH})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
