@@ -1,6 +1,7 @@
 #include "repair/order/RepairOrderWindow_QX.h"
 
 #include "repair/order/RepairReception_QX.h"
+#include "repair/order/RepairFast_QX.h"
 
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
@@ -265,7 +266,9 @@ void TfrmRepairOrder_QX::LoadCarInfo(int carId)
 TfrmRepairOrder_QX* OpenRepairBill(int billType, int billId, QChar action, const std::function<void()>& onChange)
 {
     // The reception order keeps the step workflow of its own window.
-    auto* form = billType == 251 ? CreateReceptionWindow() : new TfrmRepairOrder_QX(billType);
+    auto* form = billType == 251 ? CreateReceptionWindow()
+        : billType == 255        ? CreateFastRepairWindow()
+                                 : new TfrmRepairOrder_QX(billType);
     if (onChange)
         form->CloseCallback = [onChange](TfrmBaseBillForm_QX*, int, int, int) { onChange(); };
     if (!form->LoadBill(billId, billType, action)) {

@@ -36,7 +36,9 @@ struct StepItemCaption {
 
 } // namespace receptionui
 
-TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmRepairOrder_QX(251, parent)
+TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmBill_QX_Repair(251, parent) {}
+
+TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepairOrder_QX(billType, parent)
 {
     tbAdd->setText(QStringLiteral("接车"));
     int key = Qt::Key_1;
@@ -131,6 +133,11 @@ void TfrmBill_QX_Repair::logStep(const QString& action)
                  GetUserName() + QStringLiteral(" 单号：") + Master.Number);
 }
 
+QString TfrmBill_QX_Repair::logWord(const QString& step) const
+{
+    return OrderWord() + QLatin1Char('-') + step;
+}
+
 void TfrmBill_QX_Repair::reload()
 {
     LoadBill(BillID, BillType, OpenMode);
@@ -142,7 +149,8 @@ void TfrmBill_QX_Repair::BillStepClick(QAction* item)
         return;
     const int s = GetBillStatus();
     // Another workstation may have moved the order on since it was loaded here.
-    if (TBillMasterRecord stored; BillID != 0 && LoadBillMasterRecord_QX(stored, BillID) && stored.BillStep > s) {
+    if (TBillMasterRecord stored; ComparesStoredStep() && BillID != 0 && LoadBillMasterRecord_QX(stored, BillID) &&
+                                  stored.BillStep > s) {
         QString answer;
         ShowMessageForm(QStringLiteral("提示"),
                         QStringLiteral("该张单据已经") + GetBillStepName_QX(BillType, s) + QStringLiteral(",请关闭后重新打开查看！"),
@@ -190,12 +198,12 @@ void TfrmBill_QX_Repair::RunBillStep(int v)
     case 3:
         if (!CheckRight(1004, 1, true) || !ShowBillCheckOver(BillID))
             break;
-        logStep(QStringLiteral("汽修单-完工"));
+        logStep(logWord(QStringLiteral("完工")));
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("工单完工成功！"), QStringLiteral("myok"), answer);
         reload();
         break;
     case 4:
-        undo(1008, QStringLiteral("是否确认取消完工？"), 1, QStringLiteral("汽修单-反完工"));
+        undo(1008, QStringLiteral("是否确认取消完工？"), 1, logWord(QStringLiteral("反完工")));
         break;
     case 5: {
         if (!CheckRight(1005, 1, true) || !ShowBillSettle(BillID, Master))
@@ -212,7 +220,7 @@ void TfrmBill_QX_Repair::RunBillStep(int v)
         break;
     }
     case 6:
-        undo(1009, QStringLiteral("是否确认反结算？"), 2, QStringLiteral("汽修单-反结算"));
+        undo(1009, QStringLiteral("是否确认反结算？"), 2, logWord(QStringLiteral("反结算")));
         break;
     case 7:
         if (!CheckRight(1006, 1, true) || !ShowBillPay(BillID, BillType, Master))
@@ -222,7 +230,7 @@ void TfrmBill_QX_Repair::RunBillStep(int v)
             RunBillStep(9);
         break;
     case 8:
-        undo(1010, QStringLiteral("是否确认反收银？"), 3, QStringLiteral("汽修单-反收银"));
+        undo(1010, QStringLiteral("是否确认反收银？"), 3, logWord(QStringLiteral("反收银")));
         break;
     case 9: {
         if (!CheckRight(1007, 1, true))
@@ -233,7 +241,7 @@ void TfrmBill_QX_Repair::RunBillStep(int v)
             break;
         // The regional record platform takes the released order when the set says so (1).
         ycb::carrecord::AutoUploadRepairBill(1, BillID, BillType, BillNumberText);
-        logStep(QStringLiteral("汽修单-出厂"));
+        logStep(logWord(QStringLiteral("出厂")));
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("结算操作完成！"), QStringLiteral("myok"), answer);
         break;
     }
@@ -249,7 +257,7 @@ void TfrmBill_QX_Repair::RunBillStep(int v)
                 ycb::members::ApplyIcCardPayment(before.CardNo, -before.CVipPaySumTo);
             break;
         }
-        logStep(QStringLiteral("汽修单-反出厂"));
+        logStep(logWord(QStringLiteral("反出厂")));
         reload();
         break;
     }
@@ -324,7 +332,7 @@ void TfrmBill_QX_Repair::EditClick(QAction* sender)
         return refuse(QStringLiteral("提示信息"), QStringLiteral("当前为修改状态，请先保存，再进行此操作！"));
     if (step == 0 && sender == tbEdit)
         return refuse(QStringLiteral("提示信息"), QStringLiteral("请先接车，再进行此操作！"));
-    QWidget* vin = HeaderControl(1003);
+    QWidget* vin = HeaderControl(EntryTag());
     if (vin)
         vin->setFocus();
     TfrmRepairOrder_QX::EditClick(sender);
@@ -345,9 +353,9 @@ bool TfrmBill_QX_Repair::CheckAllGrids()
         return false;
     };
     if (Master.CarID == 0)
-        return refuse(QStringLiteral("请选择车辆！"), 1003);
+        return refuse(QStringLiteral("请选择车辆！"), EntryTag());
     if (HeaderText(1002).trimmed().isEmpty())
-        return refuse(QStringLiteral("车牌号不能为空！"), 1003);
+        return refuse(QStringLiteral("车牌号不能为空！"), EntryTag());
     if (HeaderText(1013).trimmed().isEmpty())
         return refuse(QStringLiteral("进厂里程不能为空！"), 1013);
     if (Master.PersonID.trimmed().isEmpty())

@@ -9,11 +9,13 @@ class TfrmBill_QX_Repair : public TfrmRepairOrder_QX {
     Q_OBJECT
 public:
     explicit TfrmBill_QX_Repair(QWidget* parent = nullptr);
+    // A window of this workflow for another order type (the quick-service order).
+    TfrmBill_QX_Repair(int billType, QWidget* parent);
 
     // The step of value 0-10: 0 and 1 are stored as they are, 2 checks in, 3, 5, 7 and 9 run the
     // forward step by its dialog, 4, 6, 8 and 10 the reversal of completion, settlement, cashier
     // and release. SetBillStatus keeps the base's meaning (it only shows a step).
-    void RunBillStep(int step);
+    virtual void RunBillStep(int step);
     void ShowBillStatus(int step) override;
     void ShowMemberCardInfo(int billId, int billType, QChar mode) override;
     // The handler of the five step items.
@@ -38,7 +40,13 @@ public:
     QAction* tbMaster = nullptr;
     QAction* tbModify = nullptr;
 
-private:
+protected:
+    // The order's word in the work log ("汽修单-完工"), the header edit that takes the focus
+    // before a command, and whether a step first checks that no other workstation moved it on.
+    virtual QString OrderWord() const { return QStringLiteral("汽修单"); }
+    virtual int EntryTag() const { return 1003; }
+    virtual bool ComparesStoredStep() const { return true; }
+    QString logWord(const QString& step) const;
     void reload();
     bool confirm(const QString& question);
     void logStep(const QString& action);

@@ -22,6 +22,7 @@
 #include "repair/order/RepairMaster_QX.h"
 #include "retail/devices/PosDriver.h"
 #include "controls/print/PrintMenu.h"
+#include "online/sms/uEditSMSSendSmall.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -36,6 +37,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -270,10 +272,11 @@ bool isZero(double v)
 // keeps them: from row 1, column 1 the account, 2 the amount, 3 its name.
 class CashierDialog : public StepDialog {
 public:
-    CashierDialog(int billId, int billType, TBillMasterRecord& m)
-        : StepDialog(QStringLiteral("收银操作框I")), m_billId(billId), m_billType(billType), m(m)
+    CashierDialog(int billId, int billType, TBillMasterRecord& m, const QString& caption = QStringLiteral("收银操作框I"),
+                  const char* formName = "TfrmBillPay_QX")
+        : StepDialog(caption), m_billId(billId), m_billType(billType), m(m)
     {
-        setObjectName(QStringLiteral("TfrmBillPay_QX"));
+        setObjectName(QString::fromLatin1(formName));
         edit("edtBillNumber", QStringLiteral("工作单号"), m.Number, false);
         edit("edtRepairStep", QStringLiteral("车辆进程"), m.RepairStep, false);
         edit("edtShouldSumTo", QStringLiteral("本币应收"), amountText(m.CSumTo), false);
@@ -364,7 +367,33 @@ public:
     bool done = false;
     bool showFlag = true; // cleared at opening by a card refused on an order with free items
 
-private:
+protected:
+    // After every recalculation of the customer rows.
+    virtual void afterRecalc() {}
+    // The record of the payment once its lines are sent: true when the server took it.
+    virtual bool finish(double customer, double internal, double cardSum)
+    {
+        const int code = ResultCode(CallServer(
+            10022, {GetUserID(), GetCompanyID(), m_billId, QString(), cbxCurrency->currentText(),
+                    ParseFloat(edtCurrencySumTo->text()), StepDialog::idOf(cashier), time->text(), QString(), m.ClientID,
+                    QString(), QString(), QString(), customer, 0, 0, internal, cardSum,
+                    cbxInvoiceType->currentText(), invoiceNo->text(), m.VipCardID, m.VipDiscFlag ? 1 : 0,
+                    m.VipSaveFlag ? 1 : 0, m.VipDiscount, 0}));
+        if (!ShowBillResultMessageQX(code))
+            return false;
+        WriteWorkLog(QStringLiteral("收银操作框I"), QStringLiteral("汽修单-收银"),
+                     GetUserName() + QStringLiteral(" 单号：") + m.Number);
+        return true;
+    }
+    virtual void currencyChosen(int index)
+    {
+        // The rate is per hundred of the order's total.
+        const double rate = cbxCurrency->itemData(index).toDouble();
+        edtCurrencySumTo->setText(amountText(isZero(rate) ? m.CSumTo : RoundByKind(3, rate * m.SumTo / 100)));
+    }
+    // Rows of amount 0 leave the grid (the rows below move up) rather than stay as blanks.
+    bool deleteZeroRows = false;
+
     bool freeItemsUsed() const
     {
         const TStringExGrid* g = m.Grids[11];
@@ -433,6 +462,11 @@ private:
     {
         for (int r = rows->RowCount() - 1; r >= 1; --r)
             if (isZero(ParseFloat(rows->Cells(2, r)))) {
+                if (deleteZeroRows && rows->RowCount() > 2) {
+                    rows->DeleteRow(r);
+                    rows->LinkGrid()->DeleteRow(r);
+                    continue;
+                }
                 rows->ClearRow(r);
                 rows->LinkGrid()->ClearRow(r);
             }
@@ -465,6 +499,7 @@ private:
             account->setText(rows->Cells(3, 1));
         amount->setText(amountText(sum));
         takenNow->setText(amount->text());
+        afterRecalc();
     }
 
     void pickAccount()
@@ -663,13 +698,6 @@ private:
             cbxCurrency->addItem(name->AsString(), ParseFloat(rate->AsString()));
     }
 
-    // The rate is per hundred of the order's total.
-    void currencyChosen(int index)
-    {
-        const double rate = cbxCurrency->itemData(index).toDouble();
-        edtCurrencySumTo->setText(amountText(isZero(rate) ? m.CSumTo : RoundByKind(3, rate * m.SumTo / 100)));
-    }
-
     void saveGuarded()
     {
         // A lost connection is a failure like any other: the dialog stays open and says so.
@@ -722,16 +750,8 @@ private:
         }
         // The card pays what stands in its row at OK.
         const double cardSum = m.VipSaveFlag && cardRow ? RoundByKind(3, ParseFloat(rows->Cells(2, cardRow))) : 0.0;
-        const int code = ResultCode(CallServer(
-            10022, {GetUserID(), GetCompanyID(), m_billId, QString(), cbxCurrency->currentText(),
-                    ParseFloat(edtCurrencySumTo->text()), StepDialog::idOf(cashier), time->text(), QString(), m.ClientID,
-                    QString(), QString(), QString(), customer, 0, 0, internal, cardSum,
-                    cbxInvoiceType->currentText(), invoiceNo->text(), m.VipCardID, m.VipDiscFlag ? 1 : 0,
-                    m.VipSaveFlag ? 1 : 0, m.VipDiscount, 0}));
-        if (!ShowBillResultMessageQX(code))
+        if (!finish(customer, internal, cardSum))
             return;
-        WriteWorkLog(QStringLiteral("收银操作框I"), QStringLiteral("汽修单-收银"),
-                     GetUserName() + QStringLiteral(" 单号：") + m.Number);
         done = true;
         accept();
     }
@@ -749,7 +769,180 @@ private:
     QString onlineName;
 };
 
+// 收银操作框II: the customer account's settlement charges above the cashier of dialog I, the
+// customer's due recomputed from them, and one server call that settles, takes the payment and
+// releases the order.
+class FreeBillOutDialog : public CashierDialog {
+public:
+    FreeBillOutDialog(int billId, int billType, TBillMasterRecord& master)
+        : CashierDialog(billId, billType, master, QStringLiteral("收银操作框II"), "TfrmFreeBillOut_QX")
+    {
+        deleteZeroRows = true;
+        const double openingTotal = m.CSumTo;
+        edit("edtPartSumTo", QStringLiteral("零 件 费"), amountText(m.CPartSumTo), false);
+        edit("edtRepairSumTo", QStringLiteral("工时金额"), amountText(m.CRepairSumTo), false);
+        edit("edtMaterialSumTo", QStringLiteral("物 料 费"), amountText(m.CMaterialSumTo), false);
+        edit("edtEntrustSumTo", QStringLiteral("外加工费"), amountText(m.CEntrustSumTo), false);
+        edit("edtOutBuySumTo", QStringLiteral("外进货费"), amountText(m.COutBuySumTo), false);
+        edit("edtOtherSumTo", QStringLiteral("其 他 费"), amountText(m.COtherSumTo), false);
+        edit("edtSumTo", QStringLiteral("合计金额"), amountText(openingTotal), false);
+        edit("edtPSumTo", QStringLiteral("保险账金额"), amountText(m.PSumTo), false);
+        share = edit("edtPPercent", QStringLiteral("客户付 %"), RoundByKindText(4, m.CPayPPer));
+        shareSum = edit("edtPShouldSumTo", QStringLiteral("应付保险款"), amountText(m.CPayPSumTo), false);
+        inc = edit("edtIncSumTo", QStringLiteral("杂　　费"), amountText(m.IncSumTo));
+        manageItem = new QComboBox(this);
+        manageItem->setObjectName(QStringLiteral("edtManage"));
+        manageItem->addItem(QString());
+        for (const ManageCharge& c : manageCharges)
+            manageItem->addItem(c.name);
+        form->addRow(QStringLiteral("管 理 费"), manageItem);
+        manage = edit("edtManageSumTo", QString(), amountText(m.ManageSumTo));
+        deduction = edit("edtDeductionSumTo", QStringLiteral("折让金额"), amountText(m.DeductionSumTo));
+        grandTotal = edit("edtTotalSumTo", QStringLiteral("总计金额"), QString(), false);
+        edit("edtBookSumTo", QStringLiteral("减 定 金"), amountText(m.BookSumTo), false);
+        // 打印 prints the dialog through the print menu; it is given no data of its own.
+        auto* print = new QPushButton(QStringLiteral("打印"), this);
+        print->setObjectName(QStringLiteral("btnPrint"));
+        print->setMenu(new TPrintPopupMenu(this));
+        form->addRow(QString(), print);
+        edtCurrencySumTo->setText(amountText(0));
+        for (QLineEdit* e : {share, inc, manage, deduction})
+            connect(e, &QLineEdit::editingFinished, this, [this] { recalcSettlement(); });
+        // A management-charge item proposes its amount; the totals follow when an edit is left.
+        connect(manageItem, &QComboBox::currentIndexChanged, this, [this](int i) {
+            if (i > 0 && i <= int(manageCharges.size()))
+                manage->setText(amountText(ManageChargeOf(manageCharges[size_t(i - 1)], m)));
+        });
+        ready = true;
+        recalcSettlement();
+    }
+
+    void recalcSettlement()
+    {
+        if (!ready)
+            return;
+        double p = ParseFloat(share->text());
+        if (p < 0 || p > 100) {
+            share->setText(QStringLiteral("0"));
+            p = 0;
+        }
+        const double insured = RoundByKind(3, m.PSumTo * p / 100);
+        shareSum->setText(amountText(insured));
+        m.CPayPPer = p;
+        m.CPayPSumTo = insured;
+        m.IncSumTo = ParseFloat(inc->text());
+        m.ManageSumTo = ParseFloat(manage->text());
+        m.DeductionSumTo = ParseFloat(deduction->text());
+        const double total = m.CPartSumTo + m.CRepairSumTo + m.CMaterialSumTo + m.CEntrustSumTo + m.COutBuySumTo +
+                             m.COtherSumTo + m.CPayPSumTo + m.IncSumTo + m.ManageSumTo - m.DeductionSumTo;
+        m.CSumTo = RoundByKind(3, total - m.BookSumTo);
+        m.SumTo = m.CSumTo;
+        grandTotal->setText(amountText(total));
+        edtShould()->setText(amountText(m.CSumTo));
+        edtCurrencySumTo->setText(amountText(RoundByKind(3, m.CSumTo * rate / 100)));
+        takenNow->setText(amount->text());
+        btnCard->setEnabled(!isZero(m.CSumTo));
+        display.ShowAmount(amountText(m.CSumTo), 2);
+    }
+
+protected:
+    void afterRecalc() override { recalcSettlement(); }
+
+    // The chosen currency's rate, also 0; the totals follow only for a rate.
+    void currencyChosen(int index) override
+    {
+        rate = cbxCurrency->itemData(index).toDouble();
+        if (!isZero(rate))
+            recalcSettlement();
+    }
+
+    // The card is debited before the server call and credited back when the call fails.
+    bool finish(double customer, double internal, double cardSum) override
+    {
+        m.CVipPaySumTo = m.VipSaveFlag && cardRow ? cardSum : 0.0;
+        if (m.VipSaveFlag)
+            ycb::members::ApplyIcCardPayment(m.CardNo, -m.CVipPaySumTo);
+        int code = -1;
+        try {
+            code = ResultCode(CallServer(
+                10186, {GetUserID(), GetCompanyID(), m_billId, m_billType, m.CPayPSumTo, m.CPayPPer, m.IncSumTo,
+                        m.ManageSumTo, m.DeductionSumTo, QString(), cbxCurrency->currentText(),
+                        ParseFloat(edtCurrencySumTo->text()), StepDialog::idOf(cashier), time->text(), QString(), m.ClientID,
+                        QString(), QString(), QString(), customer, 0, 0, internal, m.CVipPaySumTo,
+                        cbxInvoiceType->currentText(), invoiceNo->text(), m.VipCardID, m.VipDiscFlag ? 1 : 0,
+                        m.VipSaveFlag ? 1 : 0, m.VipDiscount, m.InMileage, 0}));
+        } catch (...) {
+            if (m.VipSaveFlag)
+                ycb::members::ApplyIcCardPayment(m.CardNo, m.CVipPaySumTo);
+            throw;
+        }
+        if (!ShowBillResultMessageQX(code)) {
+            if (m.VipSaveFlag)
+                ycb::members::ApplyIcCardPayment(m.CardNo, m.CVipPaySumTo);
+            return false;
+        }
+        if (m.VipSaveFlag)
+            SendMemberCardSms(2, QString::number(m.VipCardID), 1, 0, m.CVipPaySumTo, 0);
+        return true;
+    }
+
+private:
+    QLineEdit* edtShould() { return findChild<QLineEdit*>(QStringLiteral("edtShouldSumTo")); }
+
+    const std::vector<ManageCharge> manageCharges = repairstepdlg::loadManageCharges();
+    QLineEdit *share, *shareSum, *inc, *manage, *deduction, *grandTotal;
+    QComboBox* manageItem;
+    double rate = 0;
+    bool ready = false;
+};
+
 } // namespace repaircashier
+
+void LoadPayerCharges_QX(int billId, TBillMasterRecord& m)
+{
+    double* repair[] = {&m.CRepairSumTo, &m.IRepairSumTo, &m.WRepairSumTo, &m.PRepairSumTo};
+    double* part[] = {&m.CPartSumTo, &m.IPartSumTo, &m.WPartSumTo, &m.PPartSumTo};
+    double* other[] = {&m.COtherSumTo, &m.IOtherSumTo, &m.WOtherSumTo, &m.POtherSumTo};
+    double* total[] = {&m.CSumTo, &m.ISumTo, &m.WSumTo, &m.PSumTo};
+    for (int i = 0; i < 4; ++i)
+        *repair[i] = *part[i] = *other[i] = 0;
+    const struct {
+        const char* table;
+        const char* amount;
+        double** bucket;
+    } sources[] = {{"AAAABXQ", "ISNULL(L.DiscountSumTo, L.SumTo)", repair},
+                   {"AAAABYC", "ISNULL(L.DiscountSumTo, L.SumTo)", part},
+                   {"AAAABYG", "ISNULL(L.SumTo, 0)", other}};
+    for (const auto& src : sources) {
+        TClientDataSet ds;
+        if (PrepareSQLInto(ds, QStringLiteral("SELECT ISNULL(D.AccountCode, '') AS AccountCode, SUM(%1) AS Amount FROM %2 L "
+                                              "LEFT JOIN AAAABXD D ON D.IndexID = L.AccountTypeID WHERE L.BillID = %3 "
+                                              "GROUP BY ISNULL(D.AccountCode, '')")
+                                   .arg(QString::fromLatin1(src.amount), QString::fromLatin1(src.table))
+                                   .arg(billId)) < 0 ||
+            !ds.Active())
+            continue;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            // A class without a payer letter is the customer's.
+            const int payer = std::max<int>(0, int(QStringLiteral("CIWP").indexOf(ds.Fields(0).AsString().left(1).toUpper())));
+            *src.bucket[payer] += ParseFloat(ds.Fields(1).AsString());
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        *total[i] = RoundByKind(3, *repair[i] + *part[i] + *other[i]);
+    m.CSumTo = RoundByKind(3, m.CSumTo + m.CPayPSumTo + m.IncSumTo + m.ManageSumTo - m.DeductionSumTo - m.BookSumTo);
+    m.SumTo = m.CSumTo;
+}
+
+bool ShowFreeBillOut(int billId, int billType, TBillMasterRecord& m)
+{
+    // Before completion the order has no charges by payer yet: they are read from its lines.
+    if (m.BillStep < 3)
+        LoadPayerCharges_QX(billId, m);
+    repaircashier::FreeBillOutDialog d(billId, billType, m);
+    ExecModal(d);
+    return d.done;
+}
 
 bool ShowBillPay(int billId, int billType, TBillMasterRecord& m)
 {

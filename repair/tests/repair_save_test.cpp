@@ -433,11 +433,17 @@ TEST_F(RepairOrderSave, AQuotesFreeItemsShowTheirRecordsCountsAgainAfterASave)
                                                 {{QStringLiteral("VipCardID"), 501},
                                                  {QStringLiteral("Date"), QStringLiteral("2026-12-01 10:00:00")}},
                                                 {{QStringLiteral("BillStep"), 2}});
+    // The quick order is saved only with its car, in-mileage and reception clerk.
+    const QString clerk = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+    const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("LongName"), QStringLiteral("沪A12345")}});
     const qint64 order = repairseed::addOrder(*db, 255,
                                               {{QStringLiteral("Number"), QStringLiteral("BJ-0001")},
                                                {QStringLiteral("Date"), day + QStringLiteral(" 08:30:00")},
-                                               {QStringLiteral("VipCardID"), 501}},
-                                              {{QStringLiteral("BillStep"), 1}});
+                                               {QStringLiteral("VipCardID"), 501},
+                                               {QStringLiteral("PersonID"), clerk}},
+                                              {{QStringLiteral("BillStep"), 1},
+                                               {QStringLiteral("CarID"), QString::number(car)},
+                                               {QStringLiteral("InMileage"), 100.0}});
     for (qint64 bill : {earlier, order})
         repairseed::addLine(*db, kFreeItems, bill,
                             {{QStringLiteral("RepairID"), item}, {QStringLiteral("FreeID"), free},

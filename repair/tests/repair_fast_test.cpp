@@ -1,0 +1,305 @@
+// The quick-service order the user's way through the in-process server: its two-item toolbar by
+// step, the deposit, 结算 with cashier dialog II settling, paying and releasing the order in one
+// and 反结算 giving it all back, the dialog's recalculation of the customer's due, 洗车 and the
+// stacked item panel kept in the client ini.
+#include "RepairBillFixture.h"
+#include "RepairOrderSeed.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "repair/order/RepairFast_QX.h"
+#include "repair/order/RepairMaster_QX.h"
+#include "repair/order/RepairStepDialogs_QX.h"
+#include "server/methods/repair_order.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace repairfasttest {
+
+using namespace repairtest;
+
+class RepairFast : public RepairBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("fast")));
+        installBillWindows();
+    }
+
+    static QString today(const char* time)
+    {
+        return QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time);
+    }
+
+    qint64 accountClass(const char* code, const char* payer)
+    {
+        return repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                     {{QStringLiteral("CodeName"), QString::fromLatin1(code)},
+                                      {QStringLiteral("AccountCode"), QString::fromLatin1(payer)}});
+    }
+
+    double owed(const QString& client)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = '%1'").arg(client)).toDouble();
+    }
+    double orderValue(qint64 id, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM AAAABYW WHERE STBillID = %2").arg(QLatin1String(column)).arg(id)).toDouble();
+    }
+
+    // A checked-in quick order of the customer: labour 100 his, labour 200 the insurer's.
+    qint64 checkedInOrder()
+    {
+        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
+        customer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+        insurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C03"), QStringLiteral("平安保险"));
+        const qint64 cClass = accountClass("01", "C"), pClass = accountClass("04", "P");
+        const qint64 id = repairseed::addOrder(*db, 255,
+                                               {{QStringLiteral("Date"), today("00:00:01")},
+                                                {QStringLiteral("Number"), QStringLiteral("KX-1")},
+                                                {QStringLiteral("ClientID"), customer},
+                                                {QStringLiteral("Draft"), 2}},
+                                               {{QStringLiteral("BillStep"), 2},
+                                                {QStringLiteral("CClientID"), customer},
+                                                {QStringLiteral("PClientID"), insurer}});
+        using namespace server::repairorder;
+        repairseed::addLine(*db, kRepairItems, id, {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 100.0}});
+        repairseed::addLine(*db, kRepairItems, id, {{QStringLiteral("AccountTypeID"), pClass}, {QStringLiteral("DiscountSumTo"), 200.0}});
+        return id;
+    }
+
+    // Cashier dialog II: the edits typed and left, the cashier picked, then OK.
+    Script cashierII(std::vector<std::pair<const char*, QString>> typed, std::function<void(QDialog&)> check = {})
+    {
+        return [this, typed, check](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("收银操作框II"));
+            for (const auto& [name, text] : typed) {
+                auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+                ASSERT_TRUE(e) << name;
+                e->setText(text);
+                emit e->editingFinished();
+            }
+            if (check)
+                check(d);
+            for (QToolButton* b : d.findChildren<QToolButton*>()) {
+                scripts.push_front(pick(QStringLiteral("技师甲")));
+                b->click();
+            }
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    }
+
+    static QString text(QDialog& d, const char* name)
+    {
+        auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+        return e ? e->text() : QStringLiteral("<missing>");
+    }
+    static double amount(QDialog& d, const char* name) { return text(d, name).toDouble(); }
+
+    QString customer, insurer;
+};
+
+TEST_F(RepairFast, OnlyCheckInAndSettleAreOfferedAndTheReleaseItemReadsSettle)
+{
+    TfrmBill_QX_Fast w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("美容快修"));
+    EXPECT_TRUE(w.tbAdd->isVisible());
+    EXPECT_TRUE(w.tbOut->isVisible());
+    EXPECT_TRUE(w.tbWash->isVisible());
+    for (QAction* hidden : {w.tbOver, w.tbSettle, w.tbPay, w.tbBook, w.tbMaster, w.tbPartsOfItems})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
+    const struct {
+        int step;
+        const char* caption;
+        bool on;
+    } rows[] = {{0, "结算", false}, {1, "结算", true}, {2, "结算", true}, {3, "结算", false},
+                {5, "结算", false}, {7, "结算", true}, {9, "反结算", true}};
+    for (const auto& r : rows) {
+        w.ShowBillStatus(r.step);
+        EXPECT_EQ(w.tbOut->text(), QString::fromUtf8(r.caption)) << r.step;
+        EXPECT_EQ(w.tbOut->isEnabled(), r.on) << r.step;
+    }
+    EXPECT_EQ(w.tbOut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_5));
+    EXPECT_EQ(w.tbWash->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_6));
+}
+
+// Customer labour 100, his 30 % of the insurer's 200 (60), a deposit of 40 paid before: 120 is
+// due at 结算 and paid in cash; the insurer owes 140. 反结算 puts everything back but the deposit.
+TEST_F(RepairFast, SettleTakesTheDepositAndTheInsuranceShareAndTheUndoGivesItBack)
+{
+    const qint64 id = checkedInOrder();
+    auto* w = qobject_cast<TfrmBill_QX_Fast*>(OpenRepairBill(255, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->GetBillStatus(), 2);
+    const QString cash = QStringLiteral("0000100003");
+
+    // 定金录入 (hidden on the toolbar, still triggered): 40 into cash.
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("订金录入"));
+        auto* account = d.findChild<QLineEdit*>(QStringLiteral("edtBook"));
+        EXPECT_TRUE(account->text().isEmpty());
+        scripts.push_front(pick(QStringLiteral("现金")));
+        d.findChild<QToolButton*>(QStringLiteral("btnPickBook"))->click();
+        auto* sum = d.findChild<QLineEdit*>(QStringLiteral("edtBookSumTo"));
+        sum->setText(QStringLiteral("40"));
+        emit sum->editingFinished();
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    {
+        ScopedMessageAnswers answers;
+        w->tbBook->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(w->Master.BookSumTo, 40);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PreReceiveSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(customer)).toDouble(), 40);
+
+    // Opened again, the dialog shows the recorded deposit.
+    scripts.push_back([](QDialog& d) {
+        EXPECT_DOUBLE_EQ(amount(d, "edtBookSumTo"), 40);
+        EXPECT_FALSE(d.findChild<QLineEdit*>(QStringLiteral("edtBook"))->text().isEmpty());
+        d.reject();
+    });
+    w->tbBook->trigger();
+
+    // The amount preset at opening stays until the cashier types the new due.
+    scripts.push_back(cashierII({{"edtPPercent", QStringLiteral("30")}, {"edtAccount", cash}, {"edtPaySumTo", QStringLiteral("120")}},
+                                [](QDialog& d) {
+        EXPECT_DOUBLE_EQ(amount(d, "edtRepairSumTo"), 100.00);
+        EXPECT_DOUBLE_EQ(amount(d, "edtPSumTo"), 200.00);
+        EXPECT_DOUBLE_EQ(amount(d, "edtPShouldSumTo"), 60.00);
+        EXPECT_DOUBLE_EQ(amount(d, "edtBookSumTo"), 40.00);
+        // The deposit lowers what is due, not the total.
+        EXPECT_DOUBLE_EQ(amount(d, "edtTotalSumTo"), 160.00);
+        EXPECT_DOUBLE_EQ(amount(d, "edtShouldSumTo"), 120.00);
+        EXPECT_DOUBLE_EQ(amount(d, "edtPaySumTo"), 120.00);
+    }));
+    {
+        ScopedMessageAnswers answers;
+        w->tbOut->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("结算操作完成！")});
+    }
+    EXPECT_EQ(w->GetBillStatus(), 9);
+    EXPECT_EQ(w->tbOut->text(), QStringLiteral("反结算"));
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(owed(insurer), 140);
+    EXPECT_DOUBLE_EQ(orderValue(id, "CPaySumTo"), 120);
+
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->tbOut->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("是否确认反结算？")});
+    }
+    EXPECT_EQ(w->GetBillStatus(), 2);
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+    EXPECT_NEAR(owed(insurer), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(orderValue(id, "BookSumTo"), 40);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '%1'").arg(cash)).toDouble(), 40);
+}
+
+TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
+{
+    const qint64 id = checkedInOrder();
+    TBillMasterRecord m;
+    ASSERT_TRUE(LoadBillMasterRecord_QX(m, int(id)));
+    // What each edit gives: the share is kept within 0 and 100, sundry and management add, the
+    // deduction takes off; with no currency chosen the converted amount is 0.
+    const struct {
+        const char* what;
+        const char* share;
+        const char* inc;
+        const char* deduction;
+        double shareShown;
+        double due;
+    } cases[] = {
+        {"share 30", "30", "0", "0", 30, 160},
+        {"share beyond 100", "150", "0", "0", 0, 100},
+        {"share below 0", "-5", "0", "0", 0, 100},
+        {"sundry and deduction", "0", "15", "5", 0, 110},
+    };
+    for (const auto& c : cases) {
+        TBillMasterRecord copy = m;
+        scripts.push_back([&](QDialog& d) {
+            for (const auto& [name, value] : {std::pair{"edtPPercent", c.share}, std::pair{"edtIncSumTo", c.inc},
+                                              std::pair{"edtDeductionSumTo", c.deduction}}) {
+                auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+                e->setText(QString::fromLatin1(value));
+                emit e->editingFinished();
+            }
+            EXPECT_DOUBLE_EQ(amount(d, "edtPPercent"), c.shareShown) << c.what;
+            EXPECT_DOUBLE_EQ(amount(d, "edtShouldSumTo"), c.due) << c.what;
+            EXPECT_DOUBLE_EQ(amount(d, "edtCurrencySumTo"), 0.00) << c.what;
+            d.reject();
+        });
+        EXPECT_FALSE(ShowFreeBillOut(int(id), 255, copy)) << c.what;
+        // The master keeps what the dialog recomputed, also when it was cancelled.
+        EXPECT_DOUBLE_EQ(copy.CSumTo, c.due) << c.what;
+    }
+    EXPECT_EQ(int(orderValue(id, "BillStep")), 2);
+}
+
+TEST_F(RepairFast, WashNeedsACarAnEditStateAndTheConfiguredItem)
+{
+    const qint64 id = checkedInOrder();
+    auto* w = qobject_cast<TfrmBill_QX_Fast*>(OpenRepairBill(255, int(id), QLatin1Char('I')));
+    ASSERT_TRUE(w);
+    {
+        ScopedMessageAnswers answers;
+        w->WashClick();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请先选车，再进行此操作！")});
+    }
+    w->Master.CarID = 1;
+    {
+        ScopedMessageAnswers answers;
+        w->WashClick();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前为查看状态，请先进入修改，再进行此操作！")});
+    }
+    w->SetEditState(1);
+    {
+        ScopedMessageAnswers answers;
+        w->WashClick();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请在系统配置里选择默认洗车项目,再试！")});
+    }
+    w->SetEditState(0);
+}
+
+TEST_F(RepairFast, TheItemPanelKeepsItsBoxesInTheClientIni)
+{
+    // The workstation's ini turns the repair items off and the additional items on.
+    const QString section = QStringLiteral("QX_ClientConfig");
+    for (const auto& [key, value] : {std::pair{"QX_Fast_Repair_Visible", "False"}, std::pair{"QX_Fast_Part_Visible", "True"},
+                                     std::pair{"QX_Fast_Plus_Visible", "True"}, std::pair{"QX_Fast_Free_Visible", "False"}})
+        WriteClientIni(QString::fromLatin1(key), QString::fromLatin1(value), section);
+    const qint64 id = checkedInOrder();
+    auto* w = qobject_cast<TfrmBill_QX_Fast*>(OpenRepairBill(255, int(id), QLatin1Char('I')));
+    ASSERT_TRUE(w);
+    w->resize(900, 700);
+    const bool expected[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w->ShowItems[size_t(i)]->isChecked(), expected[i]) << i;
+        EXPECT_EQ(w->ItemBoxes[size_t(i)]->isVisible(), expected[i]) << i;
+    }
+    // Nothing ticked: no box shows; one ticked again takes the whole panel.
+    for (QAction* a : w->ShowItems)
+        if (a->isChecked())
+            a->trigger();
+    EXPECT_FALSE(w->ItemPanel->isVisible());
+    w->ShowItems[3]->trigger();
+    EXPECT_TRUE(w->ItemPanel->isVisible());
+    EXPECT_TRUE(w->ItemBoxes[3]->isVisible());
+    EXPECT_GE(w->ItemBoxes[3]->height(), w->ItemPanel->height() - 10);
+    w->close();
+    EXPECT_EQ(ReadClientIni(QStringLiteral("QX_Fast_Free_Visible"), QString(), QStringLiteral("QX_ClientConfig")), QStringLiteral("True"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("QX_Fast_Part_Visible"), QString(), QStringLiteral("QX_ClientConfig")), QStringLiteral("False"));
+}
+
+} // namespace repairfasttest
