@@ -2,7 +2,9 @@
 // release in one call, with its reversal as a whole; and the customer's deposit on an order
 // (10028), booked as an advance receipt and taken off the customer's due at settlement. Money
 // moves here as in the step methods: each payer's due on its receivable, the payment lines into
-// their accounts, the stored-value part off the card, and every reversal by a red copy.
+// their accounts, the stored-value part off the card, and every reversal by a red copy. Also the
+// confirmation of a warranty or insurance claim (10042) with its reversal, and the settlement data
+// a reimbursement order restates (10040).
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair_steps.h"
@@ -258,6 +260,152 @@ void finishRepairDeposit(Call& c)
     c.setResult(0);
 }
 
+// ---- claims and reimbursements ----------------------------------------------------------------
+
+// The payer letter a claim order collects for: W the warranty claim, P the insurance claim.
+QChar claimLetter(int billType)
+{
+    return billType == 253 ? QLatin1Char('W') : QLatin1Char('P');
+}
+
+struct ClaimRow {
+    qint64 source = 0;
+    double confirmed = 0, onSource = 0;
+    QString wClient, pClient;
+};
+
+ClaimRow loadClaimRow(sqlite3* h, qint64 billId, QChar letter)
+{
+    ClaimRow r;
+    store::Stmt q(h, QStringLiteral("SELECT IFNULL(RepairBillID, 0), IFNULL(ConfirmSumTo, 0), IFNULL(%1PaySumTo, 0), "
+                                    "IFNULL(WClientID, ''), IFNULL(PClientID, '') FROM AAAABYW WHERE STBillID = ?")
+                         .arg(letter));
+    q.bind(1, billId);
+    if (q.step()) {
+        r.source = q.integer(0);
+        r.confirmed = q.real(1);
+        r.onSource = q.real(2);
+        r.wClient = q.text(3);
+        r.pClient = q.text(4);
+    }
+    return r;
+}
+
+// (10042) user, company, bill id, bill type, confirmation time, operator, mode (0 confirm, 1
+// reject, the latter for insurance claims only), var result. A confirmation acknowledges the
+// claim's ConfirmSumTo as what the payer takes of the source order: it goes into the source's
+// paid amount of that payer (and into the claim's own, which the reversal takes back). A
+// rejection confirms nothing. Either leaves the claim at step 9.
+void confirmClaim(Call& c)
+{
+    md::requireArgs(c, 8, "SrvConfirmClaim");
+    c.requireOwnUser(0);
+    const int billType = int(c.integer(3));
+    if (billType != 253 && billType != 254) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    md::requireBillRight(c, billType, 1);
+    sqlite3* h = md::requireDb(c).handle();
+    const qint64 billId = c.integer(2);
+    const StepOrder o = loadStepOrder(h, billId);
+    const int mode = int(c.integer(6));
+    if (!o.found || o.billType != billType || (mode != 0 && mode != 1) || (mode == 1 && billType != 254)) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    if (!textsFit(c, {4, 5}) || c.text(5).trimmed().isEmpty()) {
+        c.setResult(kBadInput);
+        return;
+    }
+    if (o.step == 9) {
+        c.setResult(kWrongStep);
+        return;
+    }
+    const QChar letter = claimLetter(billType);
+    const ClaimRow claim = loadClaimRow(h, billId, letter);
+    if ((billType == 253 ? claim.wClient : claim.pClient).isEmpty()) {
+        c.setResult(billType == 253 ? -303 : -302);
+        return;
+    }
+    const double amount = mode == 0 ? claim.confirmed : 0.0;
+    if (mode == 0 && quickZero(amount)) {
+        c.setResult(kBadInput);
+        return;
+    }
+    const StepOrder source = loadStepOrder(h, claim.source);
+    if (!source.found) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    const QString time = c.text(4).trimmed().isEmpty() ? nowText() : c.text(4);
+    const QString paid = QString(letter) + QStringLiteral("PaySumTo");
+    if (!setOrder(h, claim.source, QStringLiteral("%1 = IFNULL(%1, 0) + ?").arg(paid), {amount}) ||
+        !setOrder(h, billId,
+                  QStringLiteral("BillStep = 9, RepairStep = '已确认', ConfirmDate = ?, ConfirmerID = ?, %1 = ?, InsureState = ?")
+                      .arg(paid),
+                  {time, c.text(5), amount, mode == 1 ? QStringLiteral("拒赔") : QString()})) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    c.setResult(0);
+}
+
+qint64 undoClaimConfirm(sqlite3* h, const StepOrder& o, qint64 billId)
+{
+    if (o.step != 9)
+        return kWrongStep;
+    if (monthClosedFor(h, o))
+        return kClosedMonth;
+    const QChar letter = claimLetter(o.billType);
+    const ClaimRow claim = loadClaimRow(h, billId, letter);
+    const QString paid = QString(letter) + QStringLiteral("PaySumTo");
+    return (claim.source == 0 || setOrder(h, claim.source, QStringLiteral("%1 = IFNULL(%1, 0) - ?").arg(paid), {claim.onSource})) &&
+                   setOrder(h, billId,
+                            QStringLiteral("BillStep = 2, RepairStep = '未确认', ConfirmDate = '', ConfirmerID = '', %1 = 0, "
+                                           "InsureState = ''")
+                                .arg(paid),
+                            {})
+               ? 0
+               : kNoOrder;
+}
+
+// (10040) user, company, bill id, settlement time, sundry, management, deduction, deposit, paid
+// (floats), cashier time, invoice number, invoice type, var result: the client-account
+// settlement data a reimbursement order restates; it books nothing.
+void saveRepayCharges(Call& c)
+{
+    md::requireArgs(c, 13, "SrvSaveRepayCharges");
+    c.requireOwnUser(0);
+    md::requireBillRight(c, 252, 1);
+    sqlite3* h = md::requireDb(c).handle();
+    const qint64 billId = c.integer(2);
+    const StepOrder o = loadStepOrder(h, billId);
+    if (!o.found || o.billType != 252) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    for (int p = 4; p <= 8; ++p)
+        if (!isNumber(c, p)) {
+            c.setResult(kBadInput);
+            return;
+        }
+    if (!textsFit(c, {3, 9, 10, 11})) {
+        c.setResult(kBadInput);
+        return;
+    }
+    if (!setOrder(h, billId,
+                  QStringLiteral("CheckOutDate = ?, IncSumTo = ?, ManageSumTo = ?, DeductionSumTo = ?, BookSumTo = ?, "
+                                 "CPaySumTo = ?, AccountDate = ?"),
+                  {c.text(3), c.real(4), c.real(5), c.real(6), c.real(7), c.real(8), c.text(9)}) ||
+        !md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET InvoiceNo = ?, InvoiceType = ? WHERE BillID = ?"),
+                      {c.text(10), c.text(11), billId})) {
+        c.setResult(kNoOrder);
+        return;
+    }
+    c.setResult(0);
+}
+
 } // namespace server::repairquick
 
 namespace server {
@@ -268,6 +416,8 @@ void registerRepairQuickMethods()
     Registry& r = Registry::instance();
     r.add({10186, QStringLiteral("SrvRepairSettleCash"), Access::Operator, Tx::Write, repairSettleCash});
     r.add({10028, QStringLiteral("SrvFinishRepairDeposit"), Access::Operator, Tx::Write, finishRepairDeposit});
+    r.add({10042, QStringLiteral("SrvConfirmClaim"), Access::Operator, Tx::Write, confirmClaim});
+    r.add({10040, QStringLiteral("SrvSaveRepayCharges"), Access::Operator, Tx::Write, saveRepayCharges});
 }
 
 } // namespace server

@@ -514,6 +514,8 @@ qint64 undoRelease(sqlite3* h, const StepOrder& o, qint64 billId)
 {
     if (o.step != 9)
         return kWrongStep;
+    if (o.billType == 253 || o.billType == 254)
+        return repairquick::undoClaimConfirm(h, o, billId);
     if (o.billType == 255 && repairquick::settledAndCashed(h, billId))
         return repairquick::undoSettleCash(h, o, billId);
     // Back to the step before release: paid when the cashier booked the order, else settled.

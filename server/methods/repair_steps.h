@@ -83,6 +83,9 @@ namespace server::repairquick {
 // The reversal of a quick order settled and paid in one: everything the settle-and-cash booked
 // goes back by red copies, the card is credited, and the order returns to check-in.
 qint64 undoSettleCash(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId);
+// The reversal of a confirmed (or rejected) claim: back to not confirmed, the amount it put on the
+// source order's payer taken off again.
+qint64 undoClaimConfirm(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId);
 // Whether the order was settled and paid in one (its release is then undone as a whole).
 bool settledAndCashed(sqlite3* h, qint64 billId);
 } // namespace server::repairquick

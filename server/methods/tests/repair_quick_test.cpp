@@ -3,6 +3,7 @@
 // member card), that undoing the release gives all of it back, and the refusals that store nothing.
 #include "RepairMethodsFixture.h"
 #include "server/methods/repair_order.h"
+#include "server/methods/MasterDataCommon.h"
 #include <QDate>
 
 namespace repairquicktest {
@@ -239,6 +240,124 @@ TEST_F(RepairQuickMethods, RefusalsStoreNothing)
     db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('StartDate', '2027-01-01')"));
     EXPECT_EQ(undoRelease(), -14);
     EXPECT_EQ(int(orderValue("BillStep")), 9);
+}
+
+} // namespace repairquicktest
+
+namespace repairquicktest {
+
+// A released reception order whose insurer pays 200 of labour, and the insurance claim extracted
+// from it; the claim is confirmed at 180 and un-confirmed again.
+class RepairClaimMethods : public RepairQuickMethods {
+protected:
+    qint64 extractClaim(const char* letter, const char* number)
+    {
+        return code(call(*admin, 10041, {kQuickAdmin, kQuickCompany, order, QString::fromLatin1(letter), QString::fromLatin1(number), 0}));
+    }
+    qint64 confirm(qint64 claim, int type, int mode, const QVariant& operatorId = QVariant())
+    {
+        return code(call(*admin, 10042, {kQuickAdmin, kQuickCompany, claim, type, QStringLiteral("2026-12-15 16:00:00"),
+                                         operatorId.isValid() ? operatorId : QVariant(employee), mode, 0}));
+    }
+    qint64 undo(qint64 claim) { return code(call(*admin, 10020, {kQuickAdmin, kQuickCompany, claim, 4, 0})); }
+    QVariantList sourceRow()
+    {
+        QVariantList row;
+        const QStringList cols = server::md::columnsOf(*db, QStringLiteral("AAAABYW"));
+        for (const QString& col : cols)
+            row << scalar(QStringLiteral("SELECT \"%1\" FROM AAAABYW WHERE STBillID = ?").arg(col), {order});
+        return row;
+    }
+    double claimValue(qint64 claim, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM AAAABYW WHERE STBillID = ?").arg(QString::fromLatin1(column)), {claim}).toDouble();
+    }
+};
+
+TEST_F(RepairClaimMethods, ConfirmThenUnconfirmRestoresTheSourceOrder)
+{
+    Settle s;
+    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickCash, 210, 1), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    s.share = 0;
+    s.customerTotal = 210;
+    ASSERT_EQ(settleCash(s), 0);
+    const qint64 claim = extractClaim("P", "BX-1");
+    ASSERT_GT(claim, 0);
+    db->exec(QStringLiteral("UPDATE AAAABYW SET ConfirmSumTo = 180 WHERE STBillID = %1").arg(claim));
+    const QVariantList before = sourceRow();
+
+    ASSERT_EQ(confirm(claim, 254, 0), 0);
+    EXPECT_EQ(int(claimValue(claim, "BillStep")), 9);
+    EXPECT_DOUBLE_EQ(orderValue("PPaySumTo"), 180);
+    // Confirmed once only.
+    EXPECT_EQ(confirm(claim, 254, 0), -102);
+    EXPECT_DOUBLE_EQ(orderValue("PPaySumTo"), 180);
+
+    ASSERT_EQ(undo(claim), 0);
+    EXPECT_EQ(int(claimValue(claim, "BillStep")), 2);
+    EXPECT_EQ(sourceRow(), before);
+
+    // A rejection puts nothing on the source, and its reversal too leaves the source as it was.
+    ASSERT_EQ(confirm(claim, 254, 1), 0);
+    EXPECT_EQ(int(claimValue(claim, "BillStep")), 9);
+    EXPECT_EQ(sourceRow(), before);
+    ASSERT_EQ(undo(claim), 0);
+    EXPECT_EQ(sourceRow(), before);
+}
+
+TEST_F(RepairClaimMethods, AConfirmationNeedsItsPayerAmountAndOperator)
+{
+    const qint64 claim = extractClaim("P", "BX-2");
+    ASSERT_GT(claim, 0);
+    const auto set = [&](const char* assignments) {
+        db->exec(QStringLiteral("UPDATE AAAABYW SET %1 WHERE STBillID = %2").arg(QString::fromLatin1(assignments)).arg(claim));
+    };
+    const struct {
+        const char* what;
+        const char* assignments;
+        int type, mode;
+        QVariant operatorId;
+        qint64 expected;
+    } cases[] = {
+        {"no amount confirmed", "ConfirmSumTo = 0", 254, 0, QVariant(), -103},
+        {"no insurer", "ConfirmSumTo = 50, PClientID = ''", 254, 0, QVariant(), -302},
+        {"no operator", "PClientID = '" "x" "'", 254, 0, QString(), -103},
+        {"the wrong type", "ConfirmSumTo = 50", 253, 0, QVariant(), -1},
+        {"a warranty claim rejected", "ConfirmSumTo = 50", 253, 1, QVariant(), -1},
+        {"an unknown mode", "ConfirmSumTo = 50", 254, 2, QVariant(), -1},
+    };
+    for (const auto& k : cases) {
+        set(k.assignments);
+        EXPECT_EQ(confirm(claim, k.type, k.mode, k.operatorId), k.expected) << k.what;
+        EXPECT_EQ(int(claimValue(claim, "BillStep")), 2) << k.what;
+        EXPECT_DOUBLE_EQ(orderValue("PPaySumTo"), 0) << k.what;
+    }
+    // Un-confirming what is not confirmed is refused.
+    EXPECT_EQ(undo(claim), -102);
+}
+
+TEST_F(RepairClaimMethods, AReimbursementKeepsTheSettlementDataItIsGiven)
+{
+    const qint64 repay = extractClaim("", "BX-3");
+    ASSERT_GT(repay, 0);
+    const auto save = [&](qint64 bill, const QVariant& inc, const QString& invoice) {
+        return code(call(*admin, 10040, {kQuickAdmin, kQuickCompany, bill, QStringLiteral("2026-12-15 12:00:00"), inc, 5.0, 8.0,
+                                         20.0, 200.0, QStringLiteral("2026-12-15 13:00:00"), invoice, QStringLiteral("+"), 0}));
+    };
+    ASSERT_EQ(save(repay, 10.0, QStringLiteral("FP-1")), 0);
+    EXPECT_DOUBLE_EQ(claimValue(repay, "IncSumTo"), 10);
+    EXPECT_DOUBLE_EQ(claimValue(repay, "BookSumTo"), 20);
+    EXPECT_DOUBLE_EQ(claimValue(repay, "CPaySumTo"), 200);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvoiceNo FROM AAAAABG WHERE BillID = ?"), {repay}).toString(), QStringLiteral("FP-1"));
+    // Bad input and another type's order store nothing.
+    EXPECT_EQ(save(repay, QStringLiteral("zehn"), QStringLiteral("FP-2")), -103);
+    EXPECT_EQ(save(repay, 11.0, QString(41, QLatin1Char('x'))), -103);
+    EXPECT_EQ(save(order, 11.0, QStringLiteral("FP-2")), -1);
+    EXPECT_DOUBLE_EQ(claimValue(repay, "IncSumTo"), 10);
+    EXPECT_DOUBLE_EQ(orderValue("IncSumTo"), 0);
+    // No money moves with it.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE BillID = ?"), {repay}).toInt(), 0);
 }
 
 } // namespace repairquicktest
