@@ -5,6 +5,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/StoredFields.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -658,6 +659,16 @@ void TfrmBillOrderForm::loadStoredBill(int billId)
         ++row;
     }
     lines.Close();
+    // The apparel profiles keep each line's colour x size quantities beside it.
+    if (ycb::bills::IsColorSizeProfile()) {
+        for (int r = 1; r < row; ++r) {
+            BillRow& br = BillRows[size_t(r)];
+            br.MaxColorCount = ycb::GetWareColorCount(br.SelfID, true);
+            br.MaxSizeCount = ycb::GetWareSizeCount(br.SelfID);
+        }
+        ycb::bills::LoadBillColorSizes(GridMode, billId, ycb::GetBillTableTag(QStringLiteral("D"), BillType), 0, 1001, 1, BillRows,
+                                       MainGrid);
+    }
     KeepOpen = true;
 }
 

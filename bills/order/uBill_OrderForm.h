@@ -148,6 +148,9 @@ private:
     bool storeMoneyLines(qint64 billId, bool asTemplate);
     void trackPrice(int row, ycb::bills::BillRow& r);
     void pickRowUnit(int row);
+    // The apparel profiles' merged rows: the quantity entered as a colour x size matrix; false
+    // when the row is not such a row (nothing shown).
+    bool colorSizeQuantity(int row, bool* confirmed = nullptr);
     void saveAndBeginNew(int mode);
     ycb::bills::LineContext orderLineContext(qint64 billId) const;
 

@@ -4,6 +4,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillGridColumns.h"
@@ -26,6 +27,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
@@ -321,6 +323,12 @@ void TfrmBillOrderForm::MainGridDblClick()
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
+    if (col == ordcol::AuxQty) {
+        nMoreUnitQtyInputClick();
+        return;
+    }
+    if (col == ordcol::Qty && colorSizeQuantity(row))
+        return;
     if (col == ordcol::Serial || (col == ordcol::Qty && RowCountsBySerial(row))) {
         mnOrderNoClick();
         CellText = Cell(col, row);
@@ -365,6 +373,31 @@ void TfrmBillOrderForm::MainGridDblClick()
     default:
         break;
     }
+}
+
+bool TfrmBillOrderForm::colorSizeQuantity(int row, bool* confirmed)
+{
+    if (!ycb::bills::IsColorSizeProfile() || GridMode != 1 || !RowHasWare(row))
+        return false;
+    BillRow& r = BillRows[size_t(row)];
+    const QString stock = r.StockID.isEmpty() ? StockID : r.StockID;
+    double total = 0;
+    if (!InputColorSizeQuantity(QLatin1Char('W'), OpenMode == QLatin1Char('I') ? 2 : 1, r.SelfID, stock, QString(), r.UnitRate,
+                                r.SizeColorCells, total)
+        || OpenMode == QLatin1Char('I'))
+        return true;
+    const QString text = RoundByKindText(dkQuantity, total);
+    if (Cell(ordcol::Qty, row) != text)
+        BillChanged = true;
+    SetCell(ordcol::Qty, row, text);
+    r.Quantity = ParseFloat(text);
+    CurRow = row;
+    CellText = QString();
+    RecalcBillRow(MainGrid, BillRows, ordcol::Qty, false);
+    CellText = text;
+    if (confirmed)
+        *confirmed = true;
+    return true;
 }
 
 // 单位 (option 29): another unit of the row's goods, with its price.
@@ -428,6 +461,10 @@ void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     } else if (col == ordcol::Name) {
         PickWares(QLatin1Char('S'), QLatin1Char('2'), ordcol::Name);
         key = 0;
+    } else if (bool confirmed = false; col == ordcol::Qty && colorSizeQuantity(row, &confirmed)) {
+        if (confirmed)
+            MoveToNextCell();
+        key = 0;
     } else if (col == ordcol::Qty && RowCountsBySerial(row)) {
         mnOrderNoClick();
         MoveToNextCell();
@@ -442,10 +479,11 @@ void TfrmBillOrderForm::MainGridSelectCell(int col, int row)
     // A bad production date is refused and cleared.
     if (LeaveEnteredCell(false, true) && CurCol == ordcol::ProduceDate)
         CheckGridDateCell(RowGrid(), CurRow, BillColumn(ordcol::ProduceDate));
-    // Typing a quantity is allowed again once the cell is entered.
+    // Typing a quantity is allowed again once the cell is entered; merged colour/size rows take
+    // theirs from the matrix only.
     const int qtyPos = MainGrid->GetColByColIndex(ordcol::Qty);
     if (qtyPos >= 0)
-        MainGrid->GridCol(qtyPos)->EditReadOnly = false;
+        MainGrid->GridCol(qtyPos)->EditReadOnly = ycb::bills::IsColorSizeProfile() && GridMode == 1;
     EnterCell(col, row);
 }
 

@@ -240,7 +240,9 @@ void loadSourceBill(Call& c)
         "p.CodeName, p.LongName, p.BarCode, p.Standard AS STANDARD, p.WareType, p.BrandName, p.ProducingArea, d.Memo, "
         "d.ProduceDate, d.BlockNumber, p.UsefulLifeDay, d.OverdueDate, d.GermNumber, d.InspectNO, d.TicketQuantity, "
         "d.TicketPrice, d.TicketSumTo, ABS(d.TaxSumTo) AS TaxSumTo, d.RetailPrice, d.WareNumber, d.CostingMode, "
-        "%1 AS CostPrice, p.StrictSerial, 0 AS MaxColorCount, 0 AS MaxSizeCount, d.StockID, d.PositionID, "
+        "%1 AS CostPrice, p.StrictSerial, (SELECT CASE WHEN COUNT(*) > 0 THEN COUNT(*) ELSE IFNULL((SELECT MAX(IndexID) FROM AAAAACC WHERE SelfID <> '00000' "
+        "AND NodeSum = 0), 0) END FROM AAAACIA WHERE WareID = d.WareID) AS MaxColorCount, "
+        "(SELECT COUNT(*) FROM AAAACHZ WHERE WareID = d.WareID) AS MaxSizeCount, d.StockID, d.PositionID, "
         "m.ClientID AS MasterClientID, IFNULL(c.LongName, '') AS BLongName, m.StockID AS MasterStockID, "
         "IFNULL(k.LongName, '') AS MasterStockName, m.PersonID, IFNULL(e.LongName, '') AS ELongName, m.summary AS Summary, "
         "m.Memo AS MasterMemo")

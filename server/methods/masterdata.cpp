@@ -956,7 +956,7 @@ void classPath(Call& c)
     c.setResult(0);
 }
 
-void prepareOneRecord(Call& c, const QString& table, const QString& selfId)
+void prepareOneRecord(Call& c, const QString& table, const QString& selfId, const QString& extraColumns = QString())
 {
     store::Db& db = requireDb(c);
     QVariantList binds{selfId};
@@ -964,8 +964,8 @@ void prepareOneRecord(Call& c, const QString& table, const QString& selfId)
     wire::Packet packet;
     QString error;
     if (!store::queryPacket(db.handle(),
-                            QStringLiteral("SELECT %1 FROM %2 t WHERE t.SelfID = ? AND IFNULL(t.deleted, 0) = 0 AND %3")
-                                .arg(selectList(db, table, true), table, cond),
+                            QStringLiteral("SELECT %1%4 FROM %2 t WHERE t.SelfID = ? AND IFNULL(t.deleted, 0) = 0 AND %3")
+                                .arg(selectList(db, table, true), table, cond, extraColumns),
                             binds, &packet, &error)
         || packet.rows.isEmpty()) {
         c.clearPrepared(kBasicProvider);
@@ -988,7 +988,16 @@ void queryRecord(Call& c)
 {
     requireArgs(c, 5, "SrvQueryBasicRecord");
     c.requireOwnUser(0);
-    prepareOneRecord(c, requireKindTable(c.text(2)), c.text(3).trimmed());
+    const QString table = requireKindTable(c.text(2));
+    // A goods line taken into a bill sizes its colour x size matrix by these counts (a goods
+    // without its own colours has every leaf colour).
+    const QString counts = table == QLatin1String("AAAAAFT")
+                               ? QStringLiteral(", (SELECT CASE WHEN COUNT(*) > 0 THEN COUNT(*) ELSE IFNULL((SELECT MAX(IndexID) FROM "
+                                                "AAAAACC WHERE SelfID <> '00000' AND NodeSum = 0), 0) END FROM AAAACIA WHERE WareID = "
+                                                "t.SelfID) AS MaxColorCount, (SELECT COUNT(*) FROM AAAACHZ WHERE WareID = t.SelfID) "
+                                                "AS MaxSizeCount")
+                               : QString();
+    prepareOneRecord(c, table, c.text(3).trimmed(), counts);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/server/ClientDataSet.h"
+#include "core/login/LoginContext.h"
+#include "core/lookup/LookupCalls.h"
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
 
@@ -244,6 +246,45 @@ TEST_F(SourcePickerTest, EveryKindListsItsBillsAndOpenLines)
     }
     TClientDataSet none;
     EXPECT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("SMFW"), QStringLiteral("00001"), QStringLiteral("1"), true, none), -1);
+}
+
+// The goods of a line taken into a bill, by either import, come with the counts that size its
+// colour x size matrix: its own colours and sizes, every leaf colour for goods without their own.
+TEST_F(SourcePickerTest, ImportedGoodsCarryTheirColourAndSizeCounts)
+{
+    QStringList colors;
+    for (const char* n : {"红", "蓝", "白"})
+        colors << insert(QStringLiteral("AAAAACC"), {{"CodeName", n}, {"LongName", QString::fromUtf8(n)}});
+    const QString size = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "S"}, {"LongName", "S"}});
+    for (int i = 0; i < 2; ++i)
+        db->exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', %3)").arg(oil, colors[i]).arg(i + 1));
+    db->exec(QStringLiteral("INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('%1', '%2', 1)").arg(oil, size));
+    const int leafColours =
+        scalar(QStringLiteral("SELECT MAX(IndexID) FROM AAAAACC WHERE SelfID <> '00000' AND NodeSum = 0")).toInt();
+    ASSERT_GE(leafColours, 3);
+    const qint64 a1 = order(111, QStringLiteral("JHD-A1"), partnerA);
+    line(QStringLiteral("AAAAAAX"), a1, oil, 4, 0);
+    line(QStringLiteral("AAAAAAX"), a1, pads, 2, 0);
+
+    const struct {
+        QString ware;
+        int colours, sizes;
+    } expected[] = {{oil, 2, 1}, {pads, leafColours, 0}};
+    TClientDataSet whole;
+    ASSERT_EQ(ycb::source::SrvLoadSourceBill(a1, whole), 0);
+    QStringList got, want;
+    for (whole.First(); !whole.Eof(); whole.Next())
+        got << whole.FieldByName(QStringLiteral("SelfID")).AsString() + QLatin1Char(':')
+                   + whole.FieldByName(QStringLiteral("MaxColorCount")).AsString() + QLatin1Char('x')
+                   + whole.FieldByName(QStringLiteral("MaxSizeCount")).AsString();
+    for (const auto& e : expected) {
+        want << QStringLiteral("%1:%2x%3").arg(e.ware).arg(e.colours).arg(e.sizes);
+        TClientDataSet record;
+        ASSERT_EQ(ycb::SrvLoadBasicRow(GetUserID(), GetCompanyID(), QLatin1Char('P'), e.ware, record), 0);
+        EXPECT_EQ(record.FieldByName(QStringLiteral("MaxColorCount")).AsInteger(), e.colours);
+        EXPECT_EQ(record.FieldByName(QStringLiteral("MaxSizeCount")).AsInteger(), e.sizes);
+    }
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(SourcePickerTest, PickerRefusesBillsOfTwoPartnersAndAnEmptyLineChoice)
