@@ -84,7 +84,7 @@ function(ycb_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR};YCB_PASSWORD_ITERATIONS=1000")
 endfunction()
 
 # ycb_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark binary, run on demand.

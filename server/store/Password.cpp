@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QtGlobal>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -10,7 +11,7 @@ namespace store {
 
 namespace {
 
-constexpr int kIterations = 100000;
+constexpr int kDefaultIterations = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 // Refuses stored texts that would make one login cost minutes.
@@ -27,6 +28,18 @@ bool derive(const QString& password, const QByteArray& salt, int iterations, QBy
         == 1;
 }
 
+// The work factor of new hashes. YCB_PASSWORD_ITERATIONS lowers or raises it (the test suite
+// lowers it: thousands of logins would otherwise cost minutes of CPU); stored hashes keep theirs.
+int iterationsForNewHashes()
+{
+    static const int n = [] {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue("YCB_PASSWORD_ITERATIONS", &ok);
+        return ok && v >= 1 && v <= kMaxIterations ? v : kDefaultIterations;
+    }();
+    return n;
+}
+
 } // namespace
 
 QString hashPassword(const QString& password)
@@ -35,10 +48,11 @@ QString hashPassword(const QString& password)
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         return {};
     QByteArray hash;
-    if (!derive(password, salt, kIterations, &hash))
+    const int iterations = iterationsForNewHashes();
+    if (!derive(password, salt, iterations, &hash))
         return {};
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(kIterations)
+        .arg(iterations)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
 }
 

@@ -220,6 +220,16 @@ TEST(Password, HashesAreSaltedAndOnlyTheRightPasswordMatches)
         EXPECT_FALSE(store::verifyPassword(r.password, r.stored)) << r.stored.toStdString();
 }
 
+TEST(Password, NewHashesTakeTheConfiguredWorkFactorAndStoredOnesKeepTheirs)
+{
+    const QString a = store::hashPassword(QStringLiteral("secret"));
+    EXPECT_EQ(a.section(QLatin1Char('$'), 1, 1), qEnvironmentVariable("YCB_PASSWORD_ITERATIONS", QStringLiteral("100000")));
+    // Made with the default work factor elsewhere: still matches whatever new hashes use.
+    const QString stored = QStringLiteral("pbkdf2-sha256$100000$00112233445566778899aabbccddeeff$f92d0c0b7758f48a976587412c2bf21b7f1dae21875133fda2983fa4cbf1ea9d");
+    EXPECT_TRUE(store::verifyPassword(QStringLiteral("secret"), stored));
+    EXPECT_FALSE(store::verifyPassword(QStringLiteral("secreT"), stored));
+}
+
 TEST(Store, AccountSetNamesWithPathCharactersAreRefused)
 {
     const QString ok[] = {QStringLiteral("demo"), QStringLiteral("QX_2026"), QStringLiteral("汽配账套"),
