@@ -3,6 +3,9 @@
 // through the bill opener as the menus do, typing a goods code with Enter, then quantity and price.
 #include "bills/framework/BillOpener.h"
 #include "bills/order/uBill_OrderForm.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "controls/grid/StringExGrid.h"
 
 #include <QPointer>
@@ -53,6 +56,28 @@ inline void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const Q
     f.MainGridKeyDown(key, Qt::NoModifier);
     typeCell(f, row, ordcol::Qty, qty);
     typeCell(f, row, ordcol::Price, price);
+}
+
+// Runs a 调单据 item of the line import: the picker's current bill is chosen, then every line of
+// it. The texts of the messages shown.
+inline QStringList takeAllOpenLines(QAction* item)
+{
+    ScopedModalHook picker([](QDialog& d) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+        if (!p)
+            return;
+        if (p->Mode == QLatin1String("SELECT_BILL")) {
+            p->tbSelectClick();
+        } else {
+            p->tbAllClick();
+            p->tbOpenClick();
+        }
+    });
+    ScopedMessageAnswers answers;
+    EXPECT_TRUE(item);
+    if (item)
+        item->trigger();
+    return answers.texts();
 }
 
 // Closes the order windows a test opened, without the close question.

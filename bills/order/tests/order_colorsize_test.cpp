@@ -139,20 +139,8 @@ TEST_F(OrderColorSizeTest, QuantityIsEnteredAsAMatrixStoredAndCarriedIntoTheIssu
     ASSERT_TRUE(issue);
     header(*issue, QStringLiteral("C01"));
     {
-        ScopedModalHook picker([&](QDialog& d) {
-            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
-            if (!p)
-                return;
-            if (p->Mode == QLatin1String("SELECT_BILL")) {
-                p->tbSelectClick();
-            } else {
-                p->tbAllClick();
-                p->tbOpenClick();
-            }
-        });
-        ScopedMessageAnswers answers;
-        issue->SourceBillItem(105)->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        const QStringList shown = ordersteps::takeAllOpenLines(issue->SourceBillItem(105));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
     }
     ASSERT_EQ(issue->BillRows[1].SelfID, shirt);
     EXPECT_DOUBLE_EQ(ParseFloat(issue->Cell(sbcol::Qty, 1)), 5);

@@ -226,20 +226,8 @@ TEST_F(OrderWindowTest, AnOrderDeliveredByAReceiptIsNotStoredAgain)
     ASSERT_TRUE(in);
     header(*in, QStringLiteral("S01"));
     {
-        ScopedModalHook picker([&](QDialog& d) {
-            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
-            if (!p)
-                return;
-            if (p->Mode == QLatin1String("SELECT_BILL")) {
-                p->tbSelectClick();
-            } else {
-                p->tbAllClick();
-                p->tbOpenClick();
-            }
-        });
-        ScopedMessageAnswers answers;
-        in->SourceBillItem(103)->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        const QStringList shown = ordersteps::takeAllOpenLines(in->SourceBillItem(103));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
     }
     ASSERT_EQ(in->BillRows[1].SourceMasterID, order);
     type(*in, 1, sbcol::Qty, QStringLiteral("6"));
@@ -410,20 +398,8 @@ TEST_F(OrderWindowTest, AnOrderMadeFromAPlanCompletesThePlan)
     ASSERT_TRUE(item && item->isVisible());
     EXPECT_FALSE(f->SourceBillItem(104)->isVisible());
     {
-        ScopedModalHook picker([&](QDialog& d) {
-            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
-            if (!p)
-                return;
-            if (p->Mode == QLatin1String("SELECT_BILL")) {
-                p->tbSelectClick();
-            } else {
-                p->tbAllClick();
-                p->tbOpenClick();
-            }
-        });
-        ScopedMessageAnswers answers;
-        item->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        const QStringList shown = ordersteps::takeAllOpenLines(item);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
     }
     ASSERT_EQ(f->BillRows[1].SelfID, goods[1]);
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Qty, 1)), 7);
