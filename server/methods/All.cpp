@@ -66,6 +66,7 @@ void registerAttachmentMethods();
 void registerJournalMethods();
 void registerAnalysisMethods();
 void registerReceivableMethods();
+void registerCloudSyncMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -149,6 +150,7 @@ void registerAllMethods()
     registerAnalysisMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
+    registerCloudSyncMethods();
 }
 
 } // namespace server

@@ -243,6 +243,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {35, QStringLiteral("manage_charges"), QString::fromUtf8(sqltext::s0035_manage_charges),
          QString::fromLatin1(kTabVersion)},
+        {37, QStringLiteral("cloud_taken"), QString::fromUtf8(sqltext::s0037_cloud_taken), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
