@@ -2,6 +2,7 @@
 
 #include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairFast_QX.h"
+#include "repair/order/RepairClaim_QX.h"
 
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
@@ -268,7 +269,7 @@ TfrmRepairOrder_QX* OpenRepairBill(int billType, int billId, QChar action, const
     // The reception order keeps the step workflow of its own window.
     auto* form = billType == 251 ? CreateReceptionWindow()
         : billType == 255        ? CreateFastRepairWindow()
-                                 : new TfrmRepairOrder_QX(billType);
+                                 : CreateClaimWindow(billType);
     if (onChange)
         form->CloseCallback = [onChange](TfrmBaseBillForm_QX*, int, int, int) { onChange(); };
     if (!form->LoadBill(billId, billType, action)) {
