@@ -8,8 +8,11 @@
 #include "members/cards/CardSettings.h"
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberInputBox.h"
+#include "members/manage/uEditBasicVIPCard.h"
 
 #include "bills/framework/PostErrors.h"
+#include "controls/print/PrintMenu.h"
+#include "core/login/Rights.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -56,6 +59,17 @@ QString moneyField(const TClientDataSet& ds, const char* name)
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
+// Whether cards of the type hold stored value, with the type's minimum top-up.
+bool storedValueCardType(int memberTypeId, double& minRecharge)
+{
+    TClientDataSet type;
+    if (PrepareSQLInto(type, QStringLiteral("select isSaveCard, MinRecharge from AAAAACZ where MemberTypeID = %1").arg(memberTypeId)) < 0
+        || !type.Active() || type.RecordCount() == 0 || moneyField(type, "isSaveCard").toInt() == 0)
+        return false;
+    minRecharge = moneyField(type, "MinRecharge").toDouble();
+    return true;
+}
+
 QString rightTrimmed(QString s)
 {
     while (!s.isEmpty() && s.back().isSpace())
@@ -75,6 +89,9 @@ TfrmEditCardAddMoney::TfrmEditCardAddMoney(int mode, QWidget* parent)
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* cardGrid = new QGridLayout(group);
     auto* moneyGrid = new QGridLayout;
+    // The receipt names each box by the caption just left of it.
+    for (QGridLayout* grid : {cardGrid, moneyGrid})
+        grid->setHorizontalSpacing(3);
     const auto edit = [this](QGridLayout* grid, const char* name, const QString& label, int row, int col, bool display) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
@@ -124,11 +141,25 @@ TfrmEditCardAddMoney::TfrmEditCardAddMoney(int mode, QWidget* parent)
     BitSave->setObjectName(QStringLiteral("BitSave"));
     Cance_Botton = new QPushButton(QStringLiteral("取消(&E)"), this);
     Cance_Botton->setObjectName(QStringLiteral("Cance_Botton"));
+    PrintButton1 = new QPushButton(QStringLiteral("打印"), this);
+    PrintButton1->setObjectName(QStringLiteral("PrintButton1"));
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    PrintPopupMenu->SetFormMode(fmInfo);
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
+        canPrint = CheckRight(329, 5, true);
+        TPrintIDInfo info;
+        info.EmployeeID = EmployeeID;
+        info.BillType = Mode == 1 ? 171 : 172;
+        info.BillID = LastBillID;
+        info.OperatorName = GetUserName();
+        PrintPopupMenu->SetPrintIDInfo(info);
+    };
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{chkIcCard, cbxAutoPrint})
         buttons->addWidget(w);
     buttons->addStretch();
-    for (QWidget* w : std::initializer_list<QWidget*>{bbBatchRecharge, BitSave, Cance_Botton})
+    for (QWidget* w : std::initializer_list<QWidget*>{PrintButton1, bbBatchRecharge, BitSave, Cance_Botton})
         buttons->addWidget(w);
     auto* v = new QVBoxLayout(this);
     v->addWidget(group);
@@ -159,10 +190,17 @@ TfrmEditCardAddMoney::TfrmEditCardAddMoney(int mode, QWidget* parent)
     edtOperatorName->setText(GetUserName());
     // With a chip reader the card is read from it and its balance written back with every booking.
     chkIcCard->setChecked(IsCardReaderEnabled(true));
-    edtCardNo->setReadOnly(chkIcCard->isChecked());
-    connect(chkIcCard, &QCheckBox::toggled, this, [this](bool on) { edtCardNo->setReadOnly(on); });
-    // The batch top-up needs the card number range dialog, which is not in this program yet.
-    bbBatchRecharge->setEnabled(false);
+    // The workstation's choice overrides: 0 typed numbers, 1 the reader.
+    const int writeToCard = GetSysParam(QStringLiteral("WriteData2Card"), QString()).trimmed().toInt();
+    if (writeToCard == 0 || writeToCard == 1)
+        chkIcCard->setChecked(writeToCard == 1);
+    // A batch has no card in the reader to write, so it runs only on typed numbers.
+    const auto applyReaderChoice = [this](bool on) {
+        edtCardNo->setReadOnly(on);
+        bbBatchRecharge->setEnabled(!on);
+    };
+    applyReaderChoice(chkIcCard->isChecked());
+    connect(chkIcCard, &QCheckBox::toggled, this, applyReaderChoice);
     cbxAutoPrint->setChecked(ReadClientIni(QStringLiteral("WriteCardAutoPrint"), QStringLiteral("True"), QStringLiteral("ClientConfig"))
                                  .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
     for (QLineEdit* e : {edtCurMoney, edtPreferential})
@@ -177,6 +215,8 @@ TfrmEditCardAddMoney::TfrmEditCardAddMoney(int mode, QWidget* parent)
         }
     });
     connect(BitSave, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(bbBatchRecharge, &QPushButton::clicked, this, [this] { BatchRecharge(); });
+    connect(PrintButton1, &QPushButton::pressed, this, [this] { PrintPopupMenu->DropBelow(*PrintButton1, 0); });
     connect(Cance_Botton, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbxCurMoney, &QComboBox::activated, this, [this] {
         const QStringList pair = cbxCurMoney->currentText().split(QLatin1Char(','));
@@ -273,10 +313,8 @@ bool TfrmEditCardAddMoney::LoadCardByNumber()
         return false;
     }
     m_card->First();
-    TClientDataSet type;
-    if (PrepareSQLInto(type, QStringLiteral("select isSaveCard, MinRecharge from AAAAACZ where MemberTypeID = %1")
-                                 .arg(moneyField(*m_card, "MemberTypeID").toInt())) < 0
-        || !type.Active() || type.RecordCount() == 0 || moneyField(type, "isSaveCard").toInt() == 0) {
+    double minimum = 0;
+    if (!storedValueCardType(moneyField(*m_card, "MemberTypeID").toInt(), minimum)) {
         moneySay(QStringLiteral("不是储值卡不能充值！"));
         return false;
     }
@@ -289,7 +327,7 @@ bool TfrmEditCardAddMoney::LoadCardByNumber()
     edtSumMoney->setText(RoundByKindText(3, moneyField(*m_card, "NowSumto").toDouble()));
     edtOverdraftLimit->setText(RoundByKindText(3, moneyField(*m_card, "LimitOverdrawMoney").toDouble()));
     edtBalanceMoney->setText(RoundByKindText(3, moneyField(*m_card, "BalanceMoney").toDouble()));
-    MinRecharge = moneyField(type, "MinRecharge").toDouble();
+    MinRecharge = minimum;
     return true;
 }
 
@@ -469,6 +507,8 @@ void TfrmEditCardAddMoney::SaveClick()
     const QString amount = edtCurMoney->text().trimmed(), gift = edtPreferential->text().trimmed();
     if (!SaveOneCard(edtCardNo->text().trimmed()))
         return;
+    if (cbxAutoPrint->isChecked())
+        PrintPopupMenu->PrintMenuClick(nullptr);
     SendMemberCardSms(2, QString::number(LoadedCardID), Mode == 1 ? 2 : 3, 0, ParseFloat(amount), ParseFloat(gift));
     moneySay(Mode == 1 ? QStringLiteral("恭喜你，充值成功！") : QStringLiteral("恭喜你，取款成功！"));
     const QString pair = amount + QLatin1Char(',') + gift;
@@ -480,6 +520,49 @@ void TfrmEditCardAddMoney::SaveClick()
         SetCompanyParam(kPayRecordList, lines.join(QLatin1Char('\n')), QStringLiteral("会员卡充值金额记录"));
     }
     ClearEdits();
+}
+
+void TfrmEditCardAddMoney::BatchRecharge()
+{
+    QStringList numbers;
+    if (Mode != 1 || chkIcCard->isChecked() || !InputCardNumberRange(numbers))
+        return;
+    QString succeeded, failed;
+    const double dialogMinimum = MinRecharge;
+    for (const QString& n : numbers) {
+        const QString number = n.trimmed();
+        // Each card of the range is held to its own type: no money onto a card without stored
+        // value, and the type's minimum top-up.
+        TClientDataSet card;
+        bool saved = false;
+        if (LoadMemberCard(card, number) && card.Active() && card.RecordCount() > 0) {
+            card.First();
+            double minimum = 0;
+            if (storedValueCardType(moneyField(card, "MemberTypeID").toInt(), minimum)) {
+                MinRecharge = minimum;
+                saved = SaveOneCard(number);
+            } else {
+                moneySay(QStringLiteral("不是储值卡不能充值！"));
+            }
+        } else {
+            saved = SaveOneCard(number); // tells that there is no such card
+        }
+        MinRecharge = dialogMinimum;
+        if (saved) {
+            succeeded += QLatin1Char(',') + number;
+            continue;
+        }
+        failed += QLatin1Char(',') + number;
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("充值出错,是否继续！ \r是：继续充值其他号码\r否：取消充值"), QStringLiteral("myyesno"),
+                        answer, QStringLiteral("Question"));
+        if (answer != QLatin1String("myok"))
+            break;
+    }
+    QString answer;
+    ShowMessageForm(QStringLiteral("系统消息"),
+                    QStringLiteral("充值完成\r\n成功卡号") + succeeded + QStringLiteral("\r\n失败卡号") + failed, QStringLiteral("myok"), answer,
+                    QStringLiteral("Information"));
 }
 
 void TfrmEditCardAddMoney::ClearEdits()

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TClientDataSet;
+class TPrintPopupMenu;
 
 namespace ycb::members {
 
@@ -30,7 +31,9 @@ public:
         *Account_edit, *edtPersonName;
     QComboBox* cbxCurMoney;
     QCheckBox *chkIcCard, *cbxAutoPrint;
-    QPushButton *ReadCardNo, *BitBtn1, *bbBatchRecharge, *BitSave, *Cance_Botton;
+    QPushButton *ReadCardNo, *BitBtn1, *bbBatchRecharge, *BitSave, *Cance_Botton, *PrintButton1;
+    // The receipt: the dialog printed in information-form mode.
+    TPrintPopupMenu* PrintPopupMenu;
 
     QString AccountID, EmployeeID;
     int LoadedCardID = 0;
@@ -45,8 +48,11 @@ public:
     bool WriteCardBalance(const QString& cardNo, double balance);
     // One top-up or withdrawal of `cardNo` with the dialog's amounts.
     bool SaveOneCard(const QString& cardNo);
-    // The save button: the booking, the SMS, the message, the amount list, the cleared input.
+    // The save button: the booking, the receipt, the SMS, the message, the amount list, the
+    // cleared input.
     void SaveClick();
+    // 批量充值: every number of a range topped up with the dialog's amounts, one after another.
+    void BatchRecharge();
     void ChooseAccount();
     void ChooseHandler();
     void ClearEdits();

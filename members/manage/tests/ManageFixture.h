@@ -4,6 +4,8 @@
 // online in the head office; at the end the list windows are closed and the openers reset.
 #include "members/manage/uQueryVIPBaseInfo.h"
 
+#include "controls/print/Report.h"
+#include "controls/print/ReportRender.h"
 #include "core/forms/BaseQueryForm.h"
 #include "core/forms/FormsSetup.h"
 #include "core/login/AppInfo.h"
@@ -25,6 +27,14 @@ protected:
         InstallMessageForms();
         dm->IsOnline = true;
         AppInfo().DeployMode = QLatin1Char('d');
+        // Receipts go here instead of to a printer; each keeps its form's main values.
+        previousOutput = SetReportOutputHook([this](TReportOutput, TReport& report) {
+            QVariantMap values;
+            if (const TPrintTable* main = report.DataSet(QStringLiteral("主项数据")))
+                for (int f = 0; main->RecordCount() > 0 && f < main->FieldCount(); ++f)
+                    values.insert(main->Field(f).Name, main->Value(0, f));
+            printed << values;
+        });
     }
     void TearDown() override
     {
@@ -35,11 +45,14 @@ protected:
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
         ycb::members::CardListOpeners() = {};
+        SetReportOutputHook(previousOutput);
         stopClient();
         savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
 
     QTemporaryDir home;
+    TReportOutputHook previousOutput;
+    QList<QVariantMap> printed;
     QByteArray savedHome;
 };
 

@@ -3,6 +3,8 @@
 #include "members/cards/tests/MemberCardsFixture.h"
 
 #include "members/manage/uEditCardAddMoney.h"
+
+#include "controls/print/ReportRender.h"
 #include "members/manage/uEditIntegralDispose.h"
 
 #include "controls/grid/StringExGrid.h"
@@ -36,12 +38,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(setParam("MemberCardUseIC", QStringLiteral("0")));
         ASSERT_NO_FATAL_FAILURE(setParam("MemberCardPassword", QStringLiteral("123456")));
         ASSERT_NO_FATAL_FAILURE(setParam("FactoryCardPassword", QStringLiteral("FFFFFFFFFFFF")));
+        // The workstation writes the card (读写); unset, the dialog starts on typed numbers.
+        ASSERT_NO_FATAL_FAILURE(setParam("WriteData2Card", QStringLiteral("1")));
         dm->IsOnline = true;
         ycb::LoadSystemAccountIDs();
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET CardNo = 'V001' WHERE CardID = 1")));
         QString clerk;
         schema::insertTreeRow(*db, QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{"LongName", "张三"}}, &clerk);
+        previousReaderOutput = SetReportOutputHook([this](TReportOutput, TReport&) { ++readerReceipts; });
     }
+    void TearDown() override
+    {
+        SetReportOutputHook(previousReaderOutput);
+        MemberCards::TearDown();
+    }
+    TReportOutputHook previousReaderOutput;
+    int readerReceipts = 0;
 };
 
 TEST_F(ReaderTopUp, TheNewBalanceGoesOntoTheCardAndIntoTheTable)
@@ -76,6 +88,7 @@ TEST_F(ReaderTopUp, TheNewBalanceGoesOntoTheCardAndIntoTheTable)
     EXPECT_EQ(shown, QStringList{QStringLiteral("恭喜你，充值成功！")});
     EXPECT_DOUBLE_EQ(cardNumber(members::cfBalance), 150);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = 1")).toDouble(), 150);
+    EXPECT_EQ(readerReceipts, 1);
 }
 
 TEST_F(ReaderTopUp, AReaderThatIsNotReadyTakesNoCard)

@@ -3,6 +3,7 @@
 // its issue balance plus the logged changes; refused input posts nothing, and a lost card
 // cannot be paid out.
 #include "members/manage/uEditCardAddMoney.h"
+#include "members/manage/uEditBasicVIPCard.h"
 
 #include "members/cards/MemberCardData.h"
 
@@ -19,6 +20,7 @@
 
 #include <QtCore/QDate>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -140,6 +142,121 @@ TEST_F(CardAddMoney, RefusedInputPostsNothing)
     }
     // A card that holds no stored value cannot be read for money.
     EXPECT_EQ(run(1, {"V003", "10", "0"}).value(0), money("不是储值卡不能充值！"));
+}
+
+// Opens the top-up dialog with the handler named; `body` works in it, the range dialog takes
+// `first` to `last`, and the messages are answered in turn by `answers` (then OK).
+QStringList moneyBatchRun(const QString& first, const QString& last, const QStringList& answers,
+                          const std::function<void(TfrmEditCardAddMoney&)>& body)
+{
+    QStringList shown;
+    ScopedModalHook pickers([&](QDialog& d) {
+        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+            s->MainGrid->SetRow(1);
+            QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            return;
+        }
+        if (auto* range = qobject_cast<TfrmEditLotsMember*>(&d)) {
+            range->edtNoBegin->setText(first);
+            range->edtNoEnd->setText(last);
+            return range->btnLots->click();
+        }
+        auto* w = dynamic_cast<TfrmEditCardAddMoney*>(&d);
+        ASSERT_TRUE(w) << d.metaObject()->className();
+        ScopedMessageAnswers replies(answers);
+        w->ChooseHandler();
+        body(*w);
+        shown = replies.texts();
+        w->Cance_Botton->click();
+    });
+    ShowCardAddMoney(1);
+    return shown;
+}
+
+TEST_F(CardAddMoney, BatchTopUpGoesThroughTheRangeAndAsksAfterAFailure)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney) VALUES"
+                                        "(5, 1, 'X001', 0, '%1', 0), (6, 1, 'X003', 0, '%1', 5)")
+                             .arg(customer)));
+    const auto batch = [](TfrmEditCardAddMoney& w) {
+        EXPECT_FALSE(w.chkIcCard->isChecked());
+        EXPECT_TRUE(w.bbBatchRecharge->isEnabled());
+        w.edtCurMoney->setText(QStringLiteral("100"));
+        w.edtPreferential->setText(QStringLiteral("20"));
+        w.bbBatchRecharge->click();
+    };
+    // X002 has no card: the question comes once, Yes goes on to X003.
+    EXPECT_EQ(moneyBatchRun(QStringLiteral("X001"), QStringLiteral("X003"), {}, batch),
+              (QStringList{money("没有此会员,卡号[X002],请核实！"), money("充值出错,是否继续！ \r是：继续充值其他号码\r否：取消充值"),
+                           money("充值完成\r\n成功卡号,X001,X003\r\n失败卡号,X002")}));
+    EXPECT_DOUBLE_EQ(balance(5), 120);
+    EXPECT_DOUBLE_EQ(balance(6), 125);
+    EXPECT_DOUBLE_EQ(balance(5), logged(5));
+    EXPECT_DOUBLE_EQ(balance(6), 5 + logged(6));
+    EXPECT_EQ(bills(), 2);
+    // No stops the batch; it prints nothing and leaves the amount list alone.
+    EXPECT_EQ(moneyBatchRun(QStringLiteral("X002"), QStringLiteral("X003"), {QStringLiteral("myok"), QStringLiteral("mycancel")}, batch)
+                  .value(2),
+              money("充值完成\r\n成功卡号\r\n失败卡号,X002"));
+    EXPECT_DOUBLE_EQ(balance(6), 125);
+    EXPECT_TRUE(printed.isEmpty());
+    // V002's type takes no less than 100, V003 holds no stored value: neither takes money.
+    const QStringList refused = moneyBatchRun(QStringLiteral("V002"), QStringLiteral("V003"), {}, [](TfrmEditCardAddMoney& w) {
+        w.edtCurMoney->setText(QStringLiteral("50"));
+        w.bbBatchRecharge->click();
+    });
+    EXPECT_EQ(refused.value(0), money("该卡最低充值额100,未达到每次最低充值额，不能充值。"));
+    EXPECT_EQ(refused.value(2), money("不是储值卡不能充值！"));
+    EXPECT_EQ(refused.value(4), money("充值完成\r\n成功卡号\r\n失败卡号,V002,V003"));
+    EXPECT_EQ(bills(), 2);
+    EXPECT_TRUE(GetCompanyParam(QStringLiteral("VIP_PAY_RECORD_LIST")).toString().isEmpty());
+}
+
+TEST_F(CardAddMoney, WorkstationSettingChoosesTheReaderAndTheBatchFollowsIt)
+{
+    const struct {
+        const char* setting;
+        bool reader;
+    } cases[] = {{"1", true}, {"0", false}, {"7", false}, {"", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.setting);
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('WriteData2Card', '%1') "
+                                            "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue")
+                                 .arg(QLatin1String(k.setting))));
+        ASSERT_TRUE(LoadSysParams());
+        moneyBatchRun(QString(), QString(), {}, [&](TfrmEditCardAddMoney& w) {
+            EXPECT_EQ(w.chkIcCard->isChecked(), k.reader);
+            EXPECT_EQ(w.bbBatchRecharge->isEnabled(), !k.reader);
+            EXPECT_EQ(w.edtCardNo->isReadOnly(), k.reader);
+            w.chkIcCard->setChecked(!k.reader);
+            EXPECT_EQ(w.bbBatchRecharge->isEnabled(), k.reader);
+        });
+    }
+}
+
+TEST_F(CardAddMoney, ReceiptPrintsAfterASaveWhenAutoPrintIsTicked)
+{
+    run(1, {"V001", "100", "20"});
+    ASSERT_EQ(printed.size(), 1);
+    const QStringList values = [&] {
+        QStringList out;
+        for (const QVariant& v : printed.front())
+            out << v.toString();
+        return out;
+    }();
+    EXPECT_TRUE(values.contains(QStringLiteral("V001"))) << values.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("100")));
+    moneyBatchRun(QString(), QString(), {}, [](TfrmEditCardAddMoney& w) {
+        w.cbxAutoPrint->setChecked(false);
+        w.edtCardNo->setText(QStringLiteral("V001"));
+        w.ReadCardNo->click();
+        w.edtCurMoney->setText(QStringLiteral("10"));
+        w.BitSave->click();
+    });
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_DOUBLE_EQ(balance(1), 160);
+    // The choice stays with the workstation.
+    moneyBatchRun(QString(), QString(), {}, [](TfrmEditCardAddMoney& w) { EXPECT_FALSE(w.cbxAutoPrint->isChecked()); });
 }
 
 } // namespace
