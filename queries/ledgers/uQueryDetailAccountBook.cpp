@@ -273,17 +273,20 @@ void TfrmQueryDetailAccountBook::FillLines()
         g->SetRowCount(qMax(kMinRows, MemoDataSet.RecordCount() + 2));
         if (link)
             link->SetRowCount(g->RowCount());
+        const TField* date = fields.field("DATE");
+        const TField* number = fields.field("NUMBER");
+        const TField* abolished = fields.field("OldAbolish");
         for (MemoDataSet.First(); !MemoDataSet.Eof(); MemoDataSet.Next()) {
             const int row = rows + 1;
-            g->SetCells(1, row, fieldText(MemoDataSet, "DATE"));
-            g->SetCells(2, row, fieldText(MemoDataSet, "NUMBER"));
+            g->SetCells(1, row, date ? date->AsString() : QString());
+            g->SetCells(2, row, number ? number->AsString() : QString());
             if (!write(row)) {
                 g->ClearRow(row);
                 continue;
             }
             ++rows;
             g->SetCells(0, row, QString::number(row));
-            if (fieldText(MemoDataSet, "OldAbolish") == QLatin1String("T"))
+            if (abolished && abolished->AsString() == QLatin1String("T"))
                 g->SetRowFont(row, g->font(), Qt::red);
             if (link)
                 link->SetCells(1, row, QString::number(MemoDataSet.RecNo()));
@@ -557,20 +560,33 @@ void TfrmQueryDetailAccountBook::FillLines()
                        {"基本单位"}, {"仓库"}, {"经手人"}, {"库存数量|入库量", 'q'}, {"库存数量|入库量（参考）", 'q'}, {"库存数量|出库量", 'q'},
                        {"库存数量|出库量（参考）", 'q'}, {"库存数量|库存余量", 'p', false}, {"库存数量|库存余量（参考）", 'q', false}, {"商品单价", 'p', false},
                        {"成本均价", 'p', false}, {"库存金额", 'c', false}, {"批号"}, {"生产日期"}, {"保质期"}, {"明细备注"}});
-        std::vector<double> sums;
+        // A ledger of all goods fills a row per stock move: the fields are found once, empty
+        // texts are not written, and the walk steps back over the moves, not over their texts.
+        std::vector<const TField*> texts;
+        for (const char* f : {"ClientName", "BillMemo", "Summary", "PCodeName", "PLongName", "Standard", "WareType", "UnitName0", "StockName",
+                              "PersonName", "BlockNumber", "ProduceDate", "OverdueDate", "DetailMemo"})
+            texts.push_back(fields.field(f));
+        const TField* fq = fields.field("Quantity");
+        const TField* fr = fields.field("ReferQuantity");
+        const TField* fp = fields.field("PRICE");
+        const TField* fs = fields.field("SumTo");
+        struct Move {
+            double q, r, sum;
+        };
+        std::vector<Move> moves;
+        moves.reserve(size_t(MemoDataSet.RecordCount()));
         eachLine([&](int row) {
-            int col = 3;
-            for (const char* f : {"ClientName", "BillMemo", "Summary", "PCodeName", "PLongName", "Standard", "WareType", "UnitName0", "StockName",
-                                  "PersonName"})
-                g->SetCells(col++, row, fieldText(MemoDataSet, f));
-            const double q = fieldReal(MemoDataSet, "Quantity"), r = fieldReal(MemoDataSet, "ReferQuantity");
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (texts[i])
+                    if (const QString t = texts[i]->AsString(); !t.isEmpty())
+                        g->SetCells(int(i < 10 ? 3 + i : 12 + i), row, t);
+            const double q = fq ? fq->AsFloat() : 0.0, r = fr ? fr->AsFloat() : 0.0;
             g->SetCells(positive(q) ? 13 : 15, row, qtyText(std::abs(q)));
             g->SetCells(positive(r) ? 14 : 16, row, qtyText(std::abs(r)));
-            g->SetCells(19, row, priceText(fieldReal(MemoDataSet, "PRICE")));
-            sums.push_back(fieldReal(MemoDataSet, "SumTo"));
-            col = 22;
-            for (const char* f : {"BlockNumber", "ProduceDate", "OverdueDate", "DetailMemo"})
-                g->SetCells(col++, row, fieldText(MemoDataSet, f));
+            const double sum = fs ? fs->AsFloat() : 0.0;
+            // The unit price of the move when the server leaves it out.
+            g->SetCells(19, row, priceText(fp ? fp->AsFloat() : std::abs(q) > kEps ? std::abs(sum / q) : 0.0));
+            moves.push_back({q, r, sum});
             return true;
         });
         const Closing c = ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
@@ -580,9 +596,10 @@ void TfrmQueryDetailAccountBook::FillLines()
             g->SetCells(18, r, qtyText(ref));
             g->SetCells(21, r, amountText(amount));
             g->SetCells(20, r, std::abs(qty) > 0 ? priceText(amount / qty) : QStringLiteral("0"));
-            qty = qty - g->Cells(13, r).toDouble() + g->Cells(15, r).toDouble();
-            ref = ref - g->Cells(14, r).toDouble() + g->Cells(16, r).toDouble();
-            amount -= sums[size_t(r - 1)];
+            const Move& m = moves[size_t(r - 1)];
+            qty -= m.q;
+            ref -= m.r;
+            amount -= m.sum;
         }
         if (!CheckRight(kCostRight, 1, false))
             for (int col : {19, 20, 21})

@@ -239,7 +239,8 @@ void detailLedger(Call& c)
         break;
     }
     case 'P': {
-        // The root class stands for all goods.
+        // The root class stands for all goods. A ledger of all goods sends a row per stock move:
+        // no column the window can work out itself (the unit price) or that would be empty.
         if (c.text(5).trimmed().isEmpty())
             break;
         LedgerWhere moves;
@@ -247,12 +248,10 @@ void detailLedger(Call& c)
         sql = QStringLiteral(
                   "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
                   "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
-                  "M.BillType AS BILLTYPE, M.BillType AS BillType, 0 AS IsSaveCard, IFNULL(p.LongName, '') AS ClientName, "
+                  "M.BillType AS BILLTYPE, IFNULL(p.LongName, '') AS ClientName, "
                   "IFNULL(M.Memo, '') AS BillMemo, IFNULL(M.summary, '') AS Summary, g.CodeName AS PCodeName, g.LongName AS PLongName, "
                   "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, "
-                  "IFNULL(k.LongName, '') AS StockName, '' AS PersonName, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
-                  "CASE WHEN ABS(s.Quantity) > 0.00001 THEN ABS(s.SumTo / s.Quantity) ELSE 0 END AS PRICE, s.SumTo AS SumTo, "
-                  "'' AS BlockNumber, '' AS ProduceDate, '' AS OverdueDate, '' AS DetailMemo "
+                  "IFNULL(k.LongName, '') AS StockName, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, s.SumTo AS SumTo "
                   "FROM SRV_StockMove s JOIN AAAAABG M ON M.BillID = s.BillID LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID "
                   "LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
                   "WHERE %1%2")
