@@ -9,6 +9,7 @@
 #include "core/util/IniFile.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "online/cloud/DataSynchroServer.h"
 #include "retail/till/RetailTill.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     InstallProduceBills();
     InstallRetailTill();
     InstallBillEntryLinks();
+    ycb::cloud::InstallCloudSync();
     const int rc = RunProgram(app);
     SetEmbeddedServerFactory({});
     return rc;

@@ -1213,7 +1213,25 @@ TDataSynchroServer& DataSynchroServer()
 
 void InstallCloudSync()
 {
-    DataSynchroServer().AppSynchroTimer();
+    DataSynchroServer().AppSynchroTimer()->start();
+}
+
+void UploadPostedBill(qint64 billId, int billType, int isMobileBill)
+{
+    TDataSynchroServer& m = DataSynchroServer();
+    m.RunInBackground([&m, billId, billType, isMobileBill] { m.UploadBill(true, isMobileBill, billId, billType); });
+}
+
+void UploadAddedRecord(const QString& cloudTable, const QString& selfId)
+{
+    TDataSynchroServer& m = DataSynchroServer();
+    m.RunInBackground([&m, cloudTable, selfId] {
+        if (m.AppPublicCID().isEmpty() || !m.AutoSynchro() || m.SynchroMode() != 1)
+            return;
+        m.UploadMasterRows(cloudTable, selfId, m.AppSyncErrorText);
+        QString error;
+        m.NotifyAppRefresh(error);
+    });
 }
 
 } // namespace ycb::cloud

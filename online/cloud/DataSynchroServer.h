@@ -156,8 +156,15 @@ private:
 
 // The program's one module (created by InstallCloudSync before the main window).
 TDataSynchroServer& DataSynchroServer();
-// Creates the module and its timer; each tick runs the automatic cycle in the background.
+// Creates the module and starts its timer (AppDownInterval, 10 minutes until the first login
+// says otherwise); each tick runs the automatic cycle in the background.
 void InstallCloudSync();
+// For the bill windows and the till after a bill was posted: its upload, queued in the background.
+void UploadPostedBill(qint64 billId, int billType, int isMobileBill);
+// For the master-data dialogs after a record was added (cloud table "tb_customer_info",
+// "tb_supplier_info", "tb_storehouse_info", "tb_account_info" or "tb_goods_info"): the record's
+// upload and the refresh notice, in the background, when automatic synchronisation is on.
+void UploadAddedRecord(const QString& cloudTable, const QString& selfId);
 
 // Runs `f` on the main thread and returns when it ran (at once when called there).
 void OnMainThread(const std::function<void()>& f);

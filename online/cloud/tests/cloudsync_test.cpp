@@ -13,6 +13,8 @@
 #include "tests/support/ScopedHome.h"
 #include "wire/Packet.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -514,6 +516,39 @@ TEST_F(CloudSyncClient, SecondWorkstationWaitsOnTheLock)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFN WHERE LongName = '盒'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'AllowAutoSynchro'")).toString(), QStringLiteral("False"))
         << "given back after the cycle";
+
+    // The timer's tick runs the same cycle on the worker while the window stays responsive.
+    cloud.tables[QStringLiteral("tb_unit_info")].append(cloudRow(R"J({"id":2,"name":"袋"})J"));
+    module.AppSynchroTimer()->setInterval(10);
+    module.AppSynchroTimer()->start();
+    QElapsedTimer waited;
+    waited.start();
+    while (scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFN WHERE LongName = '袋'")).toInt() == 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    module.AppSynchroTimer()->stop();
+    module.RunAndWait([] {});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFN WHERE LongName = '袋'")).toInt(), 1);
+}
+
+TEST_F(CloudSyncClient, EntryPointsForPostedBillsAndAddedRecords)
+{
+    ASSERT_EQ(module.SetCompanyKey(QStringLiteral("KEY-1")), 0);
+    const posttest::MasterData md = posttest::seedAccountSet(*db, 1);
+    auto bills = billClient();
+    const qint64 bought = bills->saveMaster(112, 3, md.supplier, md.warehouse, 100);
+    ASSERT_GE(bills->saveGoodsLine(bought, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 10, 10, 100}), 0);
+    ASSERT_EQ(bills->post(bought, 112).code, 0);
+    ycb::cloud::UploadPostedBill(bought, 112, 0);
+    ycb::cloud::UploadAddedRecord(QStringLiteral("tb_supplier_info"), md.supplier);
+    ycb::cloud::DataSynchroServer().RunAndWait([] {});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IsUpAppData FROM AAAAABG WHERE BillID = %1").arg(bought)).toInt(), 1);
+    ASSERT_EQ(cloud.postsTo(270).size(), 1);
+    EXPECT_EQ(cloud.postsTo(270).first().fields.value(QStringLiteral("Table")), QStringLiteral("B"));
+    const QList<QJsonObject> suppliers = cloud.tables.value(QStringLiteral("tb_supplier_info"));
+    ASSERT_EQ(suppliers.size(), 1);
+    EXPECT_EQ(suppliers.first().value(QStringLiteral("SelfID")).toString(), md.supplier);
+    EXPECT_DOUBLE_EQ(suppliers.first().value(QStringLiteral("balance")).toDouble(), 100) << "payables less receivables";
+    EXPECT_EQ(cloud.postsTo(264).size(), 1) << "the refresh notice";
 }
 
 TEST_F(CloudSyncClient, JobsRunOneAtATimeOffTheMainThread)
