@@ -391,7 +391,11 @@ TEST_F(CloudSyncClient, DownloadTwiceDuplicatesNothing)
     cloud.tables[QStringLiteral("tb_unit_info")] = {cloudRow(R"J({"id":1,"name":"箱"})J")};
     cloud.tables[QStringLiteral("tb_customer_info")] = {
         cloudRow(R"J({"id":5,"client_name":"手机客户一二三四五六七八九十","cellphone":"13900000000","remark":"r"})J")};
+    // Byte 26 would begin a double-byte character: the code keeps 25 bytes.
+    cloud.tables[QStringLiteral("tb_customer_info")].append(cloudRow(R"J({"id":7,"client_name":"A手机一二三四五六七八九十壹贰"})J"));
     cloud.tables[QStringLiteral("tb_supplier_info")] = {cloudRow(R"J({"id":6,"supplier_name":"手机供应商","Handler":"王"})J")};
+    cloud.tables[QStringLiteral("tb_color_group")] = {cloudRow(R"J({"id":11,"name":"春色"})J")};
+    cloud.tables[QStringLiteral("tb_color_info")] = {cloudRow(R"J({"id":12,"name":"桃红","WareID":"","color_group_id":11})J")};
     cloud.tables[QStringLiteral("tb_storehouse_info")] = {cloudRow(R"J({"id":8,"storehouse_name":"手机仓"})J")};
     cloud.tables[QStringLiteral("tb_goods_info")] = {
         cloudRow(R"J({"id":9,"name":"手机商品","goods_sn":"M9","bar_code":"690001","unit":"箱","retail_price_area":12.5,"trade_price":10})J")};
@@ -435,7 +439,17 @@ TEST_F(CloudSyncClient, DownloadTwiceDuplicatesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT CodeName FROM AAAAABY WHERE LongName LIKE '手机客户%'")).toString(),
               QStringLiteral("手机客户一二三四五六七八九十").left(13))
         << "a code of the first 26 bytes";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CodeName FROM AAAAABY WHERE LongName LIKE 'A手机%'")).toString(),
+              QStringLiteral("A手机一二三四五六七八九十"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT isClient FROM AAAAABY WHERE LongName = '手机供应商'")).toInt(), 2);
+    // A group taken in the same run: the cloud colours point at the local group; the colour
+    // itself sits under the root, linked to its (here empty) goods.
+    const QString group = scalar(QStringLiteral("SELECT SelfID FROM AAAAACB WHERE LongName = '春色'")).toString();
+    ASSERT_FALSE(group.isEmpty());
+    EXPECT_EQ(cloud.tables.value(QStringLiteral("tb_color_info")).first().value(QStringLiteral("GroupID")).toString(), group);
+    const QString colour = scalar(QStringLiteral("SELECT SelfID FROM AAAAACC WHERE LongName = '桃红'")).toString();
+    ASSERT_FALSE(colour.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACIA WHERE WareID = '' AND ColorID = '%1'").arg(colour)).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT U.LongName || '|' || W.BarCode FROM AAAAAFT W JOIN AAAAAFN U ON U.SelfID = W.UnitID "
                              "WHERE W.LongName = '手机商品'")).toString(),
               QStringLiteral("箱|690001"));
@@ -454,6 +468,20 @@ TEST_F(CloudSyncClient, DownloadTwiceDuplicatesNothing)
         cloud.tables.value(QStringLiteral("tb_pay_records")).first().value(QStringLiteral("BillID")).toString().toLongLong();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Draft || '|' || BillType FROM AAAAABG WHERE BillID = %1").arg(receiptId)).toString(),
               QStringLiteral("2|171"));
+}
+
+TEST_F(CloudSyncClient, RowThatCannotBeReadEndsTheDownloadQuietly)
+{
+    // Without a key the whole run sends nothing and ends well.
+    EXPECT_TRUE(inBackground([this] { return module.DownloadBills(); }));
+    EXPECT_TRUE(cloud.posts.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(loggedIn());
+    cloud.tables[QStringLiteral("tb_unit_info")] = {cloudRow(R"J({"id":"x1","name":"坏"})J")};
+    cloud.tables[QStringLiteral("tb_pay_records")] = {cloudRow(R"J({"id":51,"business_sn":"SK-M-9","BillType":171})J")};
+    EXPECT_FALSE(inBackground([this] { return module.DownloadBills(); }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFN WHERE LongName = '坏'")).toInt(), 0);
+    EXPECT_TRUE(cloud.postsTo(267).isEmpty()) << "no bills after the master data failed";
 }
 
 TEST_F(CloudSyncClient, BillWithFailingLinesStaysOpenAndLeavesNoDraft)
