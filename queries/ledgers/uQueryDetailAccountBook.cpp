@@ -26,6 +26,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 
 #include <cmath>
@@ -112,6 +113,7 @@ double walkBack(TStringExGrid* grid, int rows, double closing, int incCol, int d
 } // namespace ledgerbook
 
 using namespace ledgerbook;
+using ycb::GetCodeNameByID;
 using ycb::GetLongNameByID;
 using ycb::IsClassRecord;
 using ycb::MaskGridColumn;
@@ -147,6 +149,12 @@ TfrmQueryDetailAccountBook::TfrmQueryDetailAccountBook(QWidget* parent) : TfrmBa
     Kname_Label = label("Kname_Label");
     SumTo_Label = label("SumTo_Label");
     Tname_Label = label("Tname_Label");
+    WareCode_Label = label("WareCode_Label");
+    WareCode_Label->setText(QStringLiteral("商品编号："));
+    WareCode_Edit = new QLineEdit(row);
+    WareCode_Edit->setObjectName(QStringLiteral("WareCode_Edit"));
+    WareCode_Edit->setReadOnly(true);
+    lay->addWidget(WareCode_Edit);
     Otype_Label = label("Otype_Label");
     Otype_Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lay->addStretch();
@@ -239,8 +247,9 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* f = fields.field(name);
         return f ? f->AsFloat() : 0.0;
     };
-    for (QLabel* l : {ClientInfo_Label, Bname_Label, Ktype_Label, Kname_Label, SumTo_Label, Tname_Label, Otype_Label})
+    for (QLabel* l : {ClientInfo_Label, Bname_Label, Ktype_Label, Kname_Label, SumTo_Label, Tname_Label, Otype_Label, WareCode_Label})
         l->setVisible(false);
+    WareCode_Edit->setVisible(false);
     const auto showMain = [this](const QString& caption, const QString& name) {
         ClientInfo_Label->setText(caption);
         Bname_Label->setText(name);
@@ -254,11 +263,18 @@ void TfrmQueryDetailAccountBook::FillLines()
         Tname_Label->setVisible(true);
     };
     // The goods movement and order layouts: the partner when one is given, else the goods.
+    const auto showGoodsCode = [this] {
+        WareCode_Edit->setText(GetCodeNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
+        WareCode_Label->setVisible(true);
+        WareCode_Edit->setVisible(true);
+    };
     const auto showGoodsOrPartner = [&] {
-        if (!Request.PartnerID.isEmpty())
+        if (!Request.PartnerID.isEmpty()) {
             showMain(QStringLiteral("单位名称："), GetLongNameByID(QStringLiteral("AAAAABY"), Request.PartnerID));
-        else
+        } else {
             showMain(QStringLiteral("商品名称："), GetLongNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
+            showGoodsCode();
+        }
     };
     const bool partnerClass = !Request.PartnerID.isEmpty() && IsClassRecord(QStringLiteral("AAAAABY"), Request.PartnerID);
     const auto classNotice = [this] {
@@ -605,6 +621,7 @@ void TfrmQueryDetailAccountBook::FillLines()
             for (int col : {19, 20, 21})
                 MaskGridColumn(*g, col, 1);
         showMain(QStringLiteral("商品名称："), GetLongNameByID(QStringLiteral("AAAAAFT"), Request.GoodsID));
+        showGoodsCode();
         Ktype_Label->setText(QStringLiteral("仓库名称："));
         Kname_Label->setText(GetLongNameByID(QStringLiteral("AAAAAEO"), Request.StockID));
         Ktype_Label->setVisible(true);

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 
 // What a caller hands the ledger: the kind, the selector value and the object IDs.
 struct TLedgerRequest {
@@ -37,6 +38,8 @@ public:
     QLabel* SumTo_Label;
     QLabel* Tname_Label;
     QLabel* Otype_Label;       // the colour legend of the settlement relations
+    QLabel* WareCode_Label;    // the goods code of the goods ledgers
+    QLineEdit* WareCode_Edit;
     QLabel* lblFiltrate;
     QComboBox* ComboBoxSet;   // 全部单据 / 过滤红冲
     QComboBox* cbxFiltrate;   // 预收类型

@@ -30,12 +30,14 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 using posttest::GoodsLine;
+using ycb::GetCodeNameByID;
 using ycb::LoadSystemAccountIDs;
 using ycb::SystemAccountID;
 
@@ -627,6 +629,58 @@ TEST_F(LedgerWindowKinds, OrderPricesAreMaskedWithoutTheCostRight)
     EXPECT_EQ(rows, 27);
     EXPECT_EQ(column(*w, 10, rows), QStringList(rows, QStringLiteral("...")));
     EXPECT_EQ(w->MainGrid->Cells(11, 1), RoundByKindText(1, 2));
+    w->close();
+}
+
+// A retail return keeps its negative quantity under 退货入库; the store-request order ledger has
+// its ten captioned columns, its reference ones hidden with option 24 off; both name the goods
+// with its code.
+TEST_F(LedgerWindowKinds, RetailReturnsAndStoreRequestsKeepTheirOwnColumns)
+{
+    // Till bills are kept by the till's own completion, which this window does not drive.
+    const auto till = [&](int type, QDate date, double qty, double amount) {
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, Number, Date, CompanyID, ClientID) VALUES(?, 3, ?, ?, ?, ?)"));
+        m.bindAll({type, QStringLiteral("LS-%1").arg(type), date.toString(Qt::ISODate), posttest::kCompany, md.customer});
+        m.step();
+        store::Stmt l(db->handle(), QStringLiteral("INSERT INTO AAAAAAZ(BillID, BillType, Date, CompanyID, WareID, StockID, Quantity, SumTo, "
+                                                   "Orientation) VALUES(?, ?, ?, ?, ?, ?, ?, ?, 1001)"));
+        l.bindAll({db->lastInsertRowId(), type, date.toString(Qt::ISODate), posttest::kCompany, md.goods[0], md.warehouse, qty, amount});
+        l.step();
+    };
+    till(117, day(5, 2), 2, 20);
+    till(118, day(5, 3), -1, -10);
+    {
+        AnswerPeriod period(day(1, 1), day(12, 31));
+        QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(request('Q', QString(), md.goods[0]));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), u("商品零售明细账"));
+        EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(13))->Caption(), u("零售数据|退货入库"));
+        ASSERT_EQ(lineCount(*w), 2);
+        EXPECT_EQ(column(*w, 15, 2), (QStringList{RoundByKindText(1, 2), QString()}));
+        EXPECT_EQ(column(*w, 13, 2), (QStringList{QString(), RoundByKindText(1, -1)}));
+        EXPECT_EQ(column(*w, 18, 2), (QStringList{QString(), RoundByKindText(1, -10)}));
+        EXPECT_EQ(column(*w, 17, 2), (QStringList{RoundByKindText(2, 10), RoundByKindText(2, 10)}));
+        EXPECT_TRUE(w->WareCode_Edit->isVisibleTo(w));
+        EXPECT_EQ(w->WareCode_Edit->text(), GetCodeNameByID(QStringLiteral("AAAAAFT"), md.goods[0]));
+        w->close();
+    }
+    TLedgerRequest requests = request('Z', QString(), md.goods[0]);
+    requests.Value = 221;
+    AnswerPeriod period(day(1, 1), day(12, 31));
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(requests);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("门店请货明细账"));
+    QStringList captions, hidden;
+    for (int col = 10; col < 20; ++col) {
+        const TGridCol* c = w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(col));
+        captions << c->Caption();
+        if (c->IsSystemID)
+            hidden << c->Caption();
+    }
+    EXPECT_EQ(captions, (QStringList{u("请货数据|请货进价"), u("请货数据|请货数量"), u("请货数据|参考请货数量"), u("请货数据|发货数量"),
+                                     u("请货数据|参考发货数量"), u("请货数据|未发货数量"), u("请货数据|参考未发货数量"), u("请货数据|请货金额"),
+                                     u("请货数据|发货金额"), u("请货数据|未发货金额")}));
+    EXPECT_EQ(hidden, (QStringList{u("请货数据|参考请货数量"), u("请货数据|参考发货数量"), u("请货数据|参考未发货数量")}));
     w->close();
 }
 

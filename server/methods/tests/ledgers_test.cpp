@@ -514,4 +514,49 @@ TEST_F(LedgerKinds, RequestsTheKindsCannotAnswerAreRefused)
     }
 }
 
+// The retail ledger reads the completed till bills (not drafts), with the signs the till kept;
+// the cash-on-delivery ledger the sales that a posted 代收货款单 collects.
+TEST_F(LedgerKinds, TillAndCashOnDeliveryLinesComeFromTheirOwnBills)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    const auto till = [&](int type, int draft, const QString& date, double qty, double amount) {
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, Number, Date, CompanyID, ClientID) VALUES(?, ?, ?, ?, ?, ?)"));
+        m.bindAll({type, draft, QStringLiteral("LS-%1").arg(date), date, posttest::kCompany, md.customer});
+        m.step();
+        const qint64 id = db->lastInsertRowId();
+        store::Stmt l(db->handle(), QStringLiteral("INSERT INTO AAAAAAZ(BillID, BillType, Date, CompanyID, WareID, StockID, Quantity, SumTo, "
+                                                   "Orientation) VALUES(?, ?, ?, ?, ?, ?, ?, ?, 1001)"));
+        l.bindAll({id, type, date, posttest::kCompany, md.goods[0], md.warehouse, qty, amount});
+        l.step();
+        return id;
+    };
+    const qint64 sold = till(117, 3, day(5, 2), 2, 20);
+    const qint64 back = till(118, 3, day(5, 3), -1, -10);
+    till(117, 1, day(5, 4), 5, 50); // a parked till bill
+    // The sale of 40 on 10 February, collected by a cash-on-delivery bill.
+    const qint64 sale = scalar(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 115 AND substr(Date, 1, 10) = ?"), {day(2, 10)}).toLongLong();
+    ASSERT_GT(sale, 0);
+    const qint64 cod = master(180, 3, md.customer, QString(), day(2, 11));
+    ASSERT_GE(client->saveMoneyLine(cod, 180, 1001, posttest::kCash, md.customer, 25), 0);
+    ASSERT_EQ(client->post(cod, 180).code, 0);
+    store::Stmt link(db->handle(), QStringLiteral("INSERT INTO AAAAADD(BillID, BillType, GatheringBillID, SumTo) VALUES(?, 115, ?, 25)"));
+    link.bindAll({sale, cod});
+    link.step();
+
+    auto admin = login(posttest::kAdmin, QString());
+    const Lines retail = lines(*admin, {"Q", "0", QString(), md.goods[0]}, day(1, 1), day(12, 31));
+    ASSERT_EQ(retail.code, 0);
+    ASSERT_EQ(retail.rows.size(), 2);
+    EXPECT_EQ(retail.rows[0].value(QStringLiteral("BillID")).toLongLong(), sold);
+    EXPECT_DOUBLE_EQ(retail.rows[0].value(QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_EQ(retail.rows[1].value(QStringLiteral("BillID")).toLongLong(), back);
+    EXPECT_EQ(retail.rows[1].value(QStringLiteral("BillType")).toInt(), 118);
+    EXPECT_DOUBLE_EQ(retail.rows[1].value(QStringLiteral("SumTo")).toDouble(), -10);
+    const Lines paidOnDelivery = lines(*admin, {"Y", "0", QString(), QString(), md.customer}, day(1, 1), day(12, 31));
+    ASSERT_EQ(paidOnDelivery.code, 0);
+    ASSERT_EQ(paidOnDelivery.rows.size(), 1);
+    EXPECT_EQ(paidOnDelivery.rows[0].value(QStringLiteral("BillID")).toLongLong(), sale);
+    EXPECT_DOUBLE_EQ(paidOnDelivery.rows[0].value(QStringLiteral("SumTo")).toDouble(), -40);
+}
+
 } // namespace
