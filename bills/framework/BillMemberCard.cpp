@@ -16,6 +16,7 @@
 #include "core/util/NumberUtils.h"
 #include "members/cards/CardReader.h"
 #include "members/cards/MemberCardData.h"
+#include "members/cards/MemberInputBox.h"
 #include "members/cards/MemberPrices.h"
 
 #include <QtGui/QAction>
@@ -108,12 +109,12 @@ void TfrmBaseBillForm::tbDiscountCardClick(int tag)
                 return;
             }
         }
-        if (InputTextBox(4, QStringLiteral("会员卡号录入"), QStringLiteral("请输入会员卡号："), cardNo) != 1)
+        if (!members::ShowMemberInputBox(4, 0, QStringLiteral("会员卡号录入"), QStringLiteral("请输入会员卡号："), cardNo))
             return;
     } else {
         cardNo = edtCardNO->text();
-        if (InputTextBox(4, QStringLiteral("储值卡号录入"),
-                         QStringLiteral("使用储值卡后，不能再编辑商品数据，请输入储值卡号："), cardNo) != 1)
+        if (!members::ShowMemberInputBox(4, 1, QStringLiteral("储值卡号录入"),
+                                         QStringLiteral("使用储值卡后，不能再编辑商品数据，请输入储值卡号："), cardNo))
             return;
     }
     cardNo = cardNo.trimmed();

@@ -216,7 +216,8 @@ TEST_F(SellBuyCardsTest, AWrongPasswordOrAnUnknownCardLeavesNoCardOnTheBill)
     auto dialogs = cardDialogs();
     ScopedMessageAnswers answers;
     f->tbSaveValueCard->trigger();
-    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("无此会员卡,请核实！")});
+    // The member input box refuses the unknown number before the bill looks for it.
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("此会员不存在或者已挂失，请重试!")});
     EXPECT_TRUE(f->VIPCardID.isEmpty());
 }
 
