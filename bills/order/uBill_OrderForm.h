@@ -105,6 +105,12 @@ public:
     void GridPopupMenuPopup();
     // True when the user declines to go on after a stock warning.
     bool CheckOrderStockAlarm(const QString& wareId, const QString& wareName);
+    // The stock lot of a batch-costed row leaving stock (any batch-costed row of a stock-taking
+    // list), else the row's unit cost.
+    void PickRowBatch(int row);
+    // 货位 of a row with goods: a position of the row's warehouse; by Enter the cell's text
+    // searches.
+    void PickRowPosition(int row, bool byEnter);
 
     // ---- saving: mode 0 post, 1 template, 2 ask; true when the window may be left
     bool SaveOrderBill(int mode);

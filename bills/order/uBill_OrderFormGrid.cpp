@@ -3,12 +3,14 @@
 #include "bills/order/uBill_OrderForm.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillRowRecalc.h"
+#include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -20,6 +22,7 @@
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/lookup/BillLookups.h"
 #include "core/lookup/BillTypes.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareLookups.h"
@@ -52,17 +55,141 @@ void TfrmBillOrderForm::PickWares(QChar multi, QChar searchField, int searchColu
         || picks.isEmpty())
         return;
     SelectedRecords = picks;
-    int k = 0;
-    for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
-        if (r != row && RowHasWare(r))
-            continue;
-        const ycb::TBaseRecord& w = picks[k++];
+    const bool pharmacyScope = (AppInfo().IndustryCode == QLatin1String("YY") || AppInfo().IndustryCode == QLatin1String("YX"))
+                               && SysOption(202);
+    // A goods outside the firm's or the partner's drug business scope is refused.
+    auto outOfScope = [&](const ycb::TBaseRecord& w) {
+        if (!pharmacyScope)
+            return false;
+        const int scope = ycb::CheckDrugBusinessScope(ClientID, w.SelfID, BillType);
+        if (scope >= 0)
+            return false;
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"),
+                        scope == -1 ? QStringLiteral("所选择商品超出了本公司经营范围，请重新选择！")
+                                    : QStringLiteral("所选择商品超出了供应商或客户的经营范围，请重新选择！"),
+                        QStringLiteral("myok"), answer);
+        return true;
+    };
+    if (picks.size() == 1) {
+        const ycb::TBaseRecord& w = picks.first();
         if (SysOption(34) && CheckOrderStockAlarm(w.SelfID, w.LongName))
-            continue;
-        MainGrid->SetRow(r);
-        FillRowFromWare(MainGrid, r, w);
+            return;
+        if (SysOption(161)) {
+            const int existing = FindBillWareRow(RowGrid(), BillRows, w.SelfID);
+            if (existing > 0 && existing != row) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("录入的商品已经存在，是否转到该商品行！"),
+                                QStringLiteral("myyesnoignore"), answer);
+                if (answer == QLatin1String("myok")) {
+                    MainGrid->SetRow(existing);
+                    MainGrid->SetColByColIndex(ordcol::Qty);
+                    return;
+                }
+                if (answer == QLatin1String("myignore"))
+                    return;
+            }
+        }
+        if (outOfScope(w))
+            return;
+        MainGrid->SetRow(row);
+        FillRowFromWare(MainGrid, row, w);
+        PickRowBatch(row);
+    } else {
+        // Rows already holding goods are passed; a refused goods leaves its row for the next.
+        int k = 0;
+        for (int r = row; r < MainGrid->RowCount() && k < picks.size(); ++r) {
+            if (RowHasWare(r))
+                continue;
+            const ycb::TBaseRecord& w = picks[k++];
+            if ((SysOption(34) && CheckOrderStockAlarm(w.SelfID, w.LongName)) || outOfScope(w)) {
+                --r;
+                continue;
+            }
+            MainGrid->SetRow(r);
+            CurRow = r;
+            FillRowFromWare(MainGrid, r, w);
+            PickRowBatch(r);
+        }
     }
     SumBillTotals(MainGrid, BillRows);
+    MoveToNextCell();
+}
+
+void TfrmBillOrderForm::PickRowBatch(int row)
+{
+    if (!RowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    const QString stock = r.StockID.isEmpty() ? StockID : r.StockID;
+    const bool sees529 = CheckRight(529, 1, false);
+    const bool lots = (IsBillTypeInGroup(BillType, 1) && r.CostingMode == 3)
+                      || (BillType == 300 && r.CostingMode >= 1 && r.CostingMode <= 3);
+    if (!lots) {
+        double cost = 0;
+        const int pos = MainGrid->GetColByColIndex(ordcol::CostPrice);
+        if (pos >= 0 && MainGrid->GetColWidths(pos) > 0
+            && SrvCalcOutCost(r.SelfID, stock, r.PositionID, 1, r.WareNumber, QString(), r.CostingMode, cost) >= 0)
+            SetCell(ordcol::CostPrice, row, sees529 ? RoundByKindText(dkPrice, cost) : QStringLiteral("..."));
+        return;
+    }
+    TStockBlockRecord b;
+    if (!SelectWareStockBlock(r.SelfID, stock, r.PositionID, QString(), r.CostingMode, QLatin1Char('S'), QLatin1Char('G'),
+                              GetCompanyID(), b))
+        return;
+    r.WareNumber = b.WareOrder;
+    r.ProduceDate = b.ProduceDate;
+    r.OverdueDate = b.OverdueDate;
+    r.GermNumber = b.GermNumber;
+    r.InspectNO = b.InspectNO;
+    r.BlockNumber = b.BlockNumber;
+    r.CostPrice = b.Price;
+    SetCell(ordcol::ProduceDate, row, b.ProduceDate);
+    SetCell(ordcol::Block, row, b.BlockNumber);
+    SetCell(ordcol::CostPrice, row, sees529 ? RoundByKindText(dkPrice, b.Price) : QStringLiteral("..."));
+    if (SysOption(10) && r.StockID.isEmpty() && !b.StockID.isEmpty()) {
+        r.StockID = b.StockID;
+        SetCell(ordcol::Stock, row, ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), b.StockID));
+    }
+    SetCell(ordcol::ValidDate, row, b.OverdueDate);
+    SetCell(ordcol::Germ, row, b.GermNumber);
+    SetCell(ordcol::Inspect, row, b.InspectNO);
+    const double figures[3] = {b.FigureLength, b.FigureWidth, b.FigureHeight};
+    for (int k = 0; k < 3; ++k)
+        SetCell(ordcol::FigureLength + k, row, RoundByKindText(dkQuantity, figures[k]));
+    SetCell(ordcol::FigureColor, row, b.FigureColor);
+    if (SysOption(164)) {
+        SetCell(ordcol::Qty, row, RoundByKindText(dkQuantity, b.Quantity));
+        CurRow = row;
+        CellText = QString();
+        RecalcBillRow(MainGrid, BillRows, ordcol::Price, false);
+    }
+    double inStock = 0, available = 0;
+    ycb::bills::GetWareStockQuantities(r.SelfID, r.StockID.isEmpty() ? stock : r.StockID, r.PositionID, r.WareNumber, BillID, 0,
+                                       r.UnitRate, inStock, available);
+    SetCell(ordcol::StockQty, row, RoundByKindText(dkQuantity, inStock));
+    SetCell(ordcol::VirtualQty, row, RoundByKindText(dkQuantity, available));
+    BillChanged = true;
+}
+
+void TfrmBillOrderForm::PickRowPosition(int row, bool byEnter)
+{
+    if (!RowHasWare(row))
+        return;
+    BillRow& r = BillRows[size_t(row)];
+    // Serial mode 2 keeps serials per position: only positions holding the goods are offered.
+    const int stockFlag = ycb::GetSerialNoMode(BillType) == 2 && (byEnter || BillType != 300) ? 1 : 0;
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('O'), byEnter ? QLatin1Char('2') : QLatin1Char('0'), byEnter ? Cell(ordcol::Pos, row) : QString(),
+                     QString(), r.StockID.isEmpty() ? StockID : r.StockID, BillType, quint16(PickerOptions | 0x0005), picks,
+                     stockFlag, r.SelfID, QString::number(r.WareNumber))
+        || picks.isEmpty())
+        return;
+    SelectedRecords = picks;
+    SetCell(ordcol::Pos, row, picks.first().LongName);
+    r.PositionID = picks.first().SelfID;
+    CellText = picks.first().LongName;
+    BillChanged = true;
     MoveToNextCell();
 }
 
@@ -335,9 +462,21 @@ void TfrmBillOrderForm::MainGridDblClick()
         return;
     }
     const int pos = MainGrid->GetColByColIndex(col);
-    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I') || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly()))
+    // A read-only batch column still takes its pick.
+    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I')
+        || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != ordcol::Block))
         return;
     switch (col) {
+    case ordcol::Block:
+        PickRowBatch(row);
+        CellText = Cell(col, row);
+        break;
+    case ordcol::ProduceDate:
+        PickRowBatch(row);
+        break;
+    case ordcol::Pos:
+        PickRowPosition(row, false);
+        break;
     case ordcol::Code:
     case ordcol::Name:
         PickWares(QLatin1Char('S'), QLatin1Char('0'), 0);
@@ -450,8 +589,14 @@ void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     const int row = MainGrid->Row();
     if (MainGrid->EditorMode())
         MainGrid->UpdateText();
-    if (Cell(col, row).trimmed().isEmpty() && (col == ordcol::Code || col == ordcol::Name || col == ordcol::Stock)) {
+    if (Cell(col, row).trimmed().isEmpty()
+        && (col == ordcol::Code || col == ordcol::Name || col == ordcol::Stock || col == ordcol::Pos)) {
         MainGridDblClick();
+        key = 0;
+        return;
+    }
+    if (col == ordcol::Pos) {
+        PickRowPosition(row, true);
         key = 0;
         return;
     }

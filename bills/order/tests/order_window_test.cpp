@@ -5,6 +5,8 @@
 #include "bills/order/OrderBills.h"
 #include "bills/order/tests/OrderSteps.h"
 #include "bills/order/uBill_OrderForm.h"
+#include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "controls/grid/GridCol.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/print/PrintTypes.h"
@@ -871,6 +873,110 @@ TEST_F(OrderWindowTest, PharmacyRefusesExpiredPartnersAndHandlersWhoAreNoPhysici
             EXPECT_NE(*id, before);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A batch-costed goods picked on an order that leaves stock takes a stock lot from the lot list
+// (on a stock-taking list every batch-costed goods does); on a purchase order, and for goods
+// costed otherwise, no list opens.
+TEST_F(OrderWindowTest, BatchCostedGoodsTakeTheirLotWhereTheOrderLeavesStock)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[0]));
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 1 WHERE SelfID = '%1'").arg(goods[1]));
+    // Lot B-7 of both goods, received and posted.
+    TfrmBillSellBuy* r = open(112);
+    ASSERT_TRUE(r);
+    header(*r, QStringLiteral("S01"));
+    for (int row : {1, 2}) {
+        goodsRow(*r, row, goodsCode(row - 1), QStringLiteral("8"), QStringLiteral("4"));
+        type(*r, row, sbcol::Block, QStringLiteral("B-7"));
+    }
+    {
+        ScopedMessageAnswers answers;
+        r->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    const struct {
+        int type;
+        int goodsIndex;
+        bool lotList;
+    } cases[] = {{114, 0, true}, {107, 0, true}, {111, 0, false}, {114, 1, false}, {300, 1, true}, {106, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " goods " << c.goodsIndex);
+        TfrmBillOrderForm* f = openOrder(c.type);
+        ASSERT_TRUE(f);
+        if (!f->Client_Edit->isHidden())
+            pick(f->Client_Edit, c.type == 111 || c.type == 106 ? QStringLiteral("S01") : QStringLiteral("C01"));
+        pick(f->stock_edit, QStringLiteral("K01"));
+        int lists = 0;
+        {
+            ScopedModalHook lot([&](QDialog& d) {
+                auto* b = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+                if (!b)
+                    return;
+                ++lists;
+                b->MainGrid->SetRow(1);
+                b->tbSelect->trigger();
+            });
+            ordersteps::orderRow(*f, 1, goodsCode(c.goodsIndex), QStringLiteral("2"), QStringLiteral("6"));
+        }
+        EXPECT_EQ(lists, c.lotList ? 1 : 0);
+        const ycb::bills::BillRow& row = f->BillRows[1];
+        ASSERT_EQ(row.SelfID, goods[c.goodsIndex]);
+        EXPECT_EQ(row.BlockNumber, c.lotList ? QStringLiteral("B-7") : QString());
+        EXPECT_EQ(f->Cell(ordcol::Block, 1), c.lotList ? QStringLiteral("B-7") : QString());
+        if (c.lotList)
+            EXPECT_GT(row.WareNumber, 0);
+    }
+}
+
+// 货位 is picked among the positions of the row's warehouse and stored with the line; the
+// auxiliary quantity cell opens the entry in the goods' units.
+TEST_F(OrderWindowTest, PositionAndAuxiliaryQuantityCellsOpenTheirPickers)
+{
+    const QString shelf = insert(QStringLiteral("AAAAADI"), {{"CodeName", "H01"}, {"LongName", "A区1架"}, {"StockID", warehouse}});
+    // Positions are kept (UsePos) and picked per line (simple position mode 1).
+    setParam(QStringLiteral("UsePos"), QStringLiteral("True"));
+    struct KeepPosMode {
+        int mode = SessionSettings().PosSimpleMode;
+        ~KeepPosMode() { SessionSettings().PosSimpleMode = mode; }
+    } keepPosMode;
+    SessionSettings().PosSimpleMode = 1;
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    ordersteps::orderRow(*f, 1, goodsCode(2), QStringLiteral("3"), QStringLiteral("5"));
+    QStringList opened;
+    ScopedModalHook dialogs([&](QDialog& d) {
+        opened << QString::fromLatin1(d.metaObject()->className());
+        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+            s->MainGrid->SetRow(1);
+            QTest::keyClick(s->MainGrid, Qt::Key_Return);
+        } else {
+            d.reject();
+        }
+    });
+    f->MainGrid->SetRow(1);
+    f->MainGrid->SetColByColIndex(ordcol::Pos);
+    f->MainGridDblClick();
+    EXPECT_EQ(f->BillRows[1].PositionID, shelf);
+    EXPECT_EQ(f->Cell(ordcol::Pos, 1), QStringLiteral("A区1架"));
+    // The user shows the hidden 辅助数量 column.
+    f->MainGrid->SetColWidths(f->MainGrid->GetColByColIndex(ordcol::AuxQty), 80);
+    f->MainGrid->SetColByColIndex(ordcol::AuxQty);
+    f->MainGridDblClick();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfrmSelectBasic"), QStringLiteral("TfrmMoreUnitQtyInput")}));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Qty, 1)), 3) << "a cancelled entry keeps the quantity";
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT PositionID FROM AAAAAAX WHERE BillID = %1").arg(lastOrder(114))).toString(), shelf);
 }
 
 } // namespace
