@@ -53,11 +53,14 @@ struct LedgerWhere {
 bool ledgerIsAll(const QString& id) { return id.trimmed().isEmpty() || id.trimmed() == QLatin1String("00000"); }
 
 // An object ID that is a class takes in its members (tree IDs extend their class's ID).
+// `column` names the table too when it has a dot ("M.ClientID"), else it is the line's.
 void ledgerObject(LedgerWhere* w, const char* column, const QString& id)
 {
     if (ledgerIsAll(id))
         return;
-    w->add(QStringLiteral("substr(L.%1, 1, length(?)) = ?").arg(QLatin1String(column)), {id.trimmed(), id.trimmed()});
+    const QString name = QLatin1String(column);
+    w->add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(name.contains(u'.') ? name : QStringLiteral("L.") + name),
+           {id.trimmed(), id.trimmed()});
 }
 
 // The journal lines of the object on a pair of accounts as (BillID, Amt): the first account
@@ -294,7 +297,7 @@ void detailLedger(Call& c)
         ledgerObject(&lines, "WareID", goods);
         ledgerObject(&lines, "BranchID", department);
         if (!partner.isEmpty())
-            lines.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
+            ledgerObject(&lines, "M.ClientID", partner);
         if (type > 0 && k != QLatin1Char('Q'))
             lines.add(QStringLiteral("M.BillType = ?"), {type});
         if (k == QLatin1Char('0'))
@@ -347,7 +350,8 @@ void detailLedger(Call& c)
         LedgerWhere m = bill;
         if (!c.text(1).trimmed().isEmpty())
             m.add(QStringLiteral("M.CompanyID = ?"), {c.text(1).trimmed()});
-        m.add(QStringLiteral("M.BillType IN (155, 156, 157) AND substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
+        m.add(QStringLiteral("M.BillType IN (155, 156, 157)"), {});
+        ledgerObject(&m, "M.ClientID", partner);
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", CASE M.BillType WHEN 155 THEN IFNULL(M.SumTo, 0) ELSE -IFNULL(M.SumTo, 0) END AS SumTo FROM AAAAABG M WHERE %1")
                   .arg(m.sql);
@@ -373,8 +377,7 @@ void detailLedger(Call& c)
         LedgerWhere lines;
         lines.add(QStringLiteral("L.BillType IN (115, 116, 121, 226, 227) AND IFNULL(L.WareID, '') <> ''"), {});
         lines.company(c.text(1));
-        if (!ledgerIsAll(object))
-            lines.add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(QLatin1String(column)), {object, object});
+        ledgerObject(&lines, column, object);
         const QString pref = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
         sql = QStringLiteral(
                   "SELECT * FROM (SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(M.summary, '') AS SUMMARY, "
@@ -398,7 +401,7 @@ void detailLedger(Call& c)
         if (employee.isEmpty())
             break;
         w.add(QStringLiteral("L.Orientation = 1001 AND M.BillType IN (173, 174, 182)"), {});
-        w.add(QStringLiteral("substr(M.PersonID, 1, length(?)) = ?"), {employee, employee});
+        ledgerObject(&w, "M.PersonID", employee);
         ledgerObject(&w, "AccountID", account);
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", IFNULL(a.LongName, '') AS ALongName, IFNULL(e.LongName, '') AS ELongName, L.SumTo AS SumTo "
@@ -438,7 +441,7 @@ void detailLedger(Call& c)
         m.add(QStringLiteral("IFNULL(L.WareID, '') <> ''"), {});
         ledgerObject(&m, "WareID", goods);
         if (!partner.isEmpty())
-            m.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), {partner, partner});
+            ledgerObject(&m, "M.ClientID", partner);
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, IFNULL(g.Standard, '') AS Standard, "
                              "IFNULL(g.WareType, '') AS WareType, IFNULL(k.LongName, '') AS KLongName, IFNULL(p.LongName, '') AS BLongName, "

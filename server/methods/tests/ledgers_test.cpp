@@ -470,6 +470,9 @@ TEST_F(LedgerKinds, ListingKindsFindTheirBillsWithTheirAmounts)
          {{"BillID", order}, {"Price", 10.0}, {"Quantity1", 3.0}, {"Quantity2", 1.0}, {"Quantity3", 2.0}, {"SumTo1", 30.0}, {"SumTo2", 10.0},
           {"SumTo3", 20.0}}},
         {"purchase orders", {"Z", "111", QString(), md.goods[0]}, 0, {}},
+        // The callers' root class stands for every partner.
+        {"sales orders of every partner", {"Z", "114", QString(), md.goods[0], QStringLiteral("00000")}, 1, {{"BillID", order}}},
+        {"expenses of every employee", {"g", "0", QString(), QString(), QString(), QStringLiteral("00000")}, 1, {{"BillID", expense}}},
         // The purchases of the goods from both partners: in at their cost.
         {"stock moves of purchases", {"2", "112", QString(), md.goods[0]}, 2, {{"Quantity", 1.0}, {"SumTo", 300.0}, {"BILLTYPE", 112}}},
         // The sales below their cost (300, then 55 after the supplier's purchase): the four of
