@@ -980,3 +980,39 @@ TEST_F(OrderWindowTest, PositionAndAuxiliaryQuantityCellsOpenTheirPickers)
 }
 
 } // namespace
+
+namespace {
+
+// With option 161 a goods already on the order asks first: 是 goes to its row, 忽略 drops the
+// pick, 否 enters it again.
+TEST_F(OrderWindowTest, GoodsAlreadyOnTheOrderAsksWhereToGo)
+{
+    option(161);
+    const struct {
+        const char* answer;
+        bool enteredAgain;
+        int rowAfter;
+    } cases[] = {{"myok", false, 1}, {"myignore", false, 2}, {"myno", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TfrmBillOrderForm* f = openOrder(114);
+        ASSERT_TRUE(f);
+        ordersteps::orderRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("5"));
+        TStringExGrid* g = f->MainGrid;
+        g->SetRow(2);
+        g->SetColByColIndex(ordcol::Code);
+        g->SetGridCell(ordcol::Code, 2, goodsCode(0));
+        QStringList shown;
+        {
+            ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+            int key = Qt::Key_Return;
+            f->MainGridKeyDown(key, Qt::NoModifier);
+            shown = answers.texts();
+        }
+        EXPECT_EQ(shown, QStringList{QStringLiteral("录入的商品已经存在，是否转到该商品行！")});
+        EXPECT_EQ(f->BillRows[2].SelfID, c.enteredAgain ? goods[0] : QString());
+        EXPECT_EQ(g->Row(), c.rowAfter);
+    }
+}
+
+} // namespace
