@@ -97,6 +97,9 @@ public:
     void DeleteSchemeRow(QChar kind);
     void AddSchemeRow(QChar kind);
     void PickRepairItem(QChar kind, int row);
+    // The keys of a scheme grid: Esc closes, Down on the last row appends one, Enter picks the
+    // item where a double click would and walks the columns, then the rows, then leaves the grid.
+    bool SchemeGridKey(QChar kind, int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

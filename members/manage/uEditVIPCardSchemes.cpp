@@ -134,6 +134,8 @@ void TfrmEditVIPCardType::buildSchemePages()
                 accept();
             }
         });
+        g->installEventFilter(this);
+        g->setProperty("schemeKind", QString(kind));
         connect(g, &QTableWidget::cellDoubleClicked, this, [this, kind](int row, int col) {
             if (kind == QLatin1Char('M') || (kind == QLatin1Char('G') && col == 1))
                 PickRepairItem(kind, row);
@@ -173,6 +175,32 @@ void TfrmEditVIPCardType::PickRepairItem(QChar kind, int row)
     QTableWidgetItem* it = schemeItem(SchemeGrid(kind), row, 1);
     it->setText(name);
     it->setData(Qt::UserRole, id);
+}
+
+bool TfrmEditVIPCardType::SchemeGridKey(QChar kind, int key)
+{
+    QTableWidget* g = SchemeGrid(kind);
+    const int row = g->currentRow(), col = g->currentColumn();
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (key == Qt::Key_Down && row == g->rowCount() - 1) {
+        AddSchemeRow(kind);
+        g->setCurrentCell(row + 1, qMax(col, 1));
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (row >= 0 && (kind == QLatin1Char('M') || (kind == QLatin1Char('G') && col == 1)))
+        PickRepairItem(kind, row);
+    if (col < g->columnCount() - 1)
+        g->setCurrentCell(qMax(row, 0), col + 1);
+    else if (row < g->rowCount() - 1)
+        g->setCurrentCell(row + 1, 1);
+    else
+        g->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void TfrmEditVIPCardType::AddSchemeRow(QChar kind)

@@ -299,6 +299,11 @@ bool TfrmEditVIPCardType::eventFilter(QObject* watched, QEvent* event)
             static_cast<QLineEdit*>(watched)->setText(picked);
         return true;
     }
+    if (event->type() == QEvent::KeyPress && watched->property("schemeKind").isValid()) {
+        const QString kind = watched->property("schemeKind").toString();
+        if (!kind.isEmpty() && SchemeGridKey(kind.front(), static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
     return TfrmBaseForm::eventFilter(watched, event);
 }
 

@@ -27,6 +27,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtTest/QTest>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
 
@@ -255,6 +256,49 @@ TEST_F(CardList, SchemePagesStoreThePackageOfAnExistingType)
     });
     EXPECT_FALSE(ShowCardTypeEditor(0, QLatin1Char('A'), rows));
     EXPECT_EQ(shown, QStringList{u("请先保存会员卡资料，再编辑会员套餐、工种优惠和项目优惠！")});
+    RepairItemPicker() = {};
+}
+
+TEST_F(CardList, SchemeGridKeysPickWalkAppendAndClose)
+{
+    int picks = 0;
+    RepairItemPicker() = [&picks](int& id, QString& name) {
+        id = 5;
+        name = u("更换机油");
+        ++picks;
+        return true;
+    };
+    TClientDataSet typeRows;
+    TfrmEditVIPCardType e(QLatin1Char('A'), 0, typeRows);
+    const auto at = [](QTableWidget* g) { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    // Items: Enter anywhere opens the picker, then walks to the next column, from the last one
+    // to the next row's item.
+    e.RepairGrid->setCurrentCell(0, 1);
+    QTest::keyClick(e.RepairGrid, Qt::Key_Return);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(e.RepairGrid->item(0, 1)->text(), u("更换机油"));
+    EXPECT_EQ(at(e.RepairGrid), QStringLiteral("0,2"));
+    QTest::keyClick(e.RepairGrid, Qt::Key_Return);
+    EXPECT_EQ(at(e.RepairGrid), QStringLiteral("1,1"));
+    EXPECT_EQ(picks, 2);
+    // Packages pick only in the item column.
+    e.MemberGrid->setCurrentCell(0, 2);
+    QTest::keyClick(e.MemberGrid, Qt::Key_Return);
+    EXPECT_EQ(picks, 2);
+    EXPECT_EQ(at(e.MemberGrid), QStringLiteral("0,3"));
+    // Down on the last row appends one; elsewhere it only moves.
+    const int rows = e.WorkTypeGrid->rowCount();
+    e.WorkTypeGrid->setCurrentCell(rows - 1, 2);
+    QTest::keyClick(e.WorkTypeGrid, Qt::Key_Down);
+    EXPECT_EQ(e.WorkTypeGrid->rowCount(), rows + 1);
+    EXPECT_EQ(at(e.WorkTypeGrid), QStringLiteral("%1,2").arg(rows));
+    e.WorkTypeGrid->setCurrentCell(0, 1);
+    QTest::keyClick(e.WorkTypeGrid, Qt::Key_Down);
+    EXPECT_EQ(e.WorkTypeGrid->rowCount(), rows + 1);
+    e.show();
+    QTest::keyClick(e.WorkTypeGrid, Qt::Key_Escape);
+    EXPECT_EQ(e.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(e.isVisible());
     RepairItemPicker() = {};
 }
 
