@@ -86,7 +86,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == m_field && !m_field->isReadOnly()) {
+        // The type first: a field being destroyed still sends events, and then is no line edit.
+        const bool handled = e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::KeyPress;
+        if (handled && watched == m_field && !m_field->isReadOnly()) {
             if (e->type() == QEvent::MouseButtonDblClick) {
                 Pick(QString());
                 return true;

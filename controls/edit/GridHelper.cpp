@@ -200,7 +200,8 @@ void TGridHelper::SetGrid(TStringExGrid* grid)
 
 bool TGridHelper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != grid_ || event->type() != QEvent::KeyPress || !combo_ || combo_->isHidden())
+    // The type first: a grid being destroyed still sends events, and then is no grid.
+    if (event->type() != QEvent::KeyPress || watched != grid_ || !combo_ || combo_->isHidden())
         return QObject::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     const QString text = k->text();
