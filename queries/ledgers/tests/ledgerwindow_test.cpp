@@ -5,6 +5,7 @@
 #include "tests/support/InProcessLogin.h"
 
 #include "bills/framework/BillOpener.h"
+#include "bills/openings/uQueryWareStockBorrow.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
@@ -682,6 +683,33 @@ TEST_F(LedgerWindowKinds, RetailReturnsAndStoreRequestsKeepTheirOwnColumns)
                                      u("请货数据|发货金额"), u("请货数据|未发货金额")}));
     EXPECT_EQ(hidden, (QStringList{u("请货数据|参考请货数量"), u("请货数据|参考发货数量"), u("请货数据|参考未发货数量")}));
     w->close();
+}
+
+// The lent goods status list opens the ledger of its row: the partner's goods lent out, the
+// balance worked back from what the partner holds now.
+TEST_F(LedgerWindowKinds, TheLentGoodsStatusOpensTheLedgerOfItsRow)
+{
+    postBills();
+    ASSERT_NO_FATAL_FAILURE(stockBill(164, day(2, 12), md.customer, 4));
+    ASSERT_NO_FATAL_FAILURE(stockBill(165, day(3, 2), md.customer, 3));
+    QPointer<TfrmQueryWareStockBorrow> status = ShowLendBorrowStock(427, QStringLiteral("9999999999"), false, QString());
+    ASSERT_TRUE(status);
+    status->MainGrid->SetRow(1);
+    AnswerPeriod period(day(1, 1), day(12, 31));
+    status->tbDetail->trigger();
+    EXPECT_EQ(period.asked, 1);
+    TfrmQueryDetailAccountBook* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<TfrmQueryDetailAccountBook*>(top); l && l->isVisible())
+            w = l;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("借进借出商品明细账"));
+    ASSERT_EQ(lineCount(*w), 2);
+    EXPECT_EQ(column(*w, 4, 2), QStringList(2, u("客户甲")));
+    EXPECT_EQ(column(*w, 11, 2), (QStringList{RoundByKindText(1, 4), RoundByKindText(1, 1)}));
+    EXPECT_FALSE(w->Bname_Label->isVisibleTo(w));
+    w->close();
+    status->close();
 }
 
 } // namespace
