@@ -8,6 +8,7 @@
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
+#include "core/util/TextUtils.h"
 #include "wire/Packet.h"
 
 #include <QtCore/QCoreApplication>
@@ -754,6 +755,11 @@ void TDataSynchroServer::UploadAllData(bool updateUsers, const QString& end, con
     step();
     SyncAppUserPassword(AppLoginSelfID(), error);
     step();
+    // The account set leaves the master database's upload queue; every bill counts as uploaded.
+    OnMainThread([this] {
+        SrvPrepareSQL(QStringLiteral("DELETE FROM Master.dbo.UploadAppServer WHERE [DataBase] = %1 AND Vocation = %2")
+                          .arg(QuotedSql(GetAccountDBName()), QuotedSql(EditionCode)));
+    });
     byName(QStringLiteral("SrvCloudMarkUploaded"), {GetUserID(), GetCompanyID(), 0, 0, 0});
 }
 

@@ -369,12 +369,19 @@ TEST_F(CloudSyncClient, PostedBillsGoUpAndAreMarked)
     module.RunAndWait([this] { module.UploadPendingBills(); });
     EXPECT_TRUE(cloud.postsTo(260).isEmpty()) << "a marked bill is not sent again";
 
-    // The full upload sends the range and marks every bill; clearing empties the 34 tables.
+    // The full upload sends the range, marks every bill and takes the set off the upload queue;
+    // clearing empties the 34 tables.
+    QString openError;
+    const auto master = store::Db::open(dir.filePath(QStringLiteral("master.db")), &openError);
+    ASSERT_TRUE(master) << openError.toStdString();
+    ASSERT_TRUE(master->exec(QStringLiteral("INSERT INTO UploadAppServer(DataBase, Vocation) VALUES('demo', 'QX'), ('other', 'QX')")));
     cloud.posts.clear();
     module.RunAndWait([this] {
         module.UploadAllData(false, QStringLiteral("2999-12-31"), QStringLiteral("2000-01-01"));
     });
     EXPECT_EQ(marked(bought), 1);
+    EXPECT_EQ(store::scalar(master->handle(), QStringLiteral("SELECT GROUP_CONCAT(DataBase) FROM UploadAppServer")).toString(),
+              QStringLiteral("other"));
     EXPECT_EQ(cloud.postsTo(272).value(0).fields.value(QStringLiteral("SelfID")), QStringLiteral("00001"));
     EXPECT_EQ(cloud.postsTo(270).value(0).fields.value(QStringLiteral("Table")), QStringLiteral("All"));
     EXPECT_TRUE(cloud.postsTo(271).isEmpty()) << "users stay when not asked for";
