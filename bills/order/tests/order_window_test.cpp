@@ -93,6 +93,19 @@ protected:
             .join(QLatin1Char('|'));
     }
 
+    // The administrator keeps few rights in the pharmacy profiles: an operator holding them all.
+    void loginClerkWithEveryRight()
+    {
+        const QString clerk = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E09"}, {"LongName", "录单员"}});
+        store::Stmt op(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        op.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), QString(8000, QLatin1Char('1'))});
+        op.step();
+        ASSERT_TRUE(op.error().isEmpty()) << op.error().toStdString();
+        ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
+        LoginContext().UserID = clerk;
+        LoginContext().RightsText = QString(8000, QLatin1Char('1'));
+    }
+
     QList<QPointer<TfrmBillOrderForm>> orderWindows;
     QStringList params;
 };
@@ -793,17 +806,7 @@ TEST_F(OrderWindowTest, PharmacyRefusesExpiredPartnersAndHandlersWhoAreNoPhysici
     insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "李医师"}, {"IsImpleDoctor", 1}});
     insert(QStringLiteral("AAAAADG"), {{"CodeName", "E02"}, {"LongName", "王店员"}, {"IsImpleDoctor", 0}});
     options << 201;
-    // The administrator keeps few rights in the pharmacy profiles: an operator holding them all.
-    const QString clerk = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E09"}, {"LongName", "录单员"}});
-    {
-        store::Stmt op(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        op.bindAll({clerk, store::hashPassword(QStringLiteral("pw")), QString(8000, QLatin1Char('1'))});
-        op.step();
-        ASSERT_TRUE(op.error().isEmpty()) << op.error().toStdString();
-        ASSERT_EQ(LoginOperator(clerk, QStringLiteral("pw")), 0);
-        LoginContext().UserID = clerk;
-        LoginContext().RightsText = QString(8000, QLatin1Char('1'));
-    }
+    ASSERT_NO_FATAL_FAILURE(loginClerkWithEveryRight());
 
     const char* kLicenceBuy = "供应商的营业执照已过期，不能对他进行采购，请及时更改营业执照！";
     const char* kLicenceSell = "客户的营业执照已过期，不能对他进行销售，请及时更改营业执照！";
@@ -1012,6 +1015,63 @@ TEST_F(OrderWindowTest, GoodsAlreadyOnTheOrderAsksWhereToGo)
         EXPECT_EQ(shown, QStringList{QStringLiteral("录入的商品已经存在，是否转到该商品行！")});
         EXPECT_EQ(f->BillRows[2].SelfID, c.enteredAgain ? goods[0] : QString());
         EXPECT_EQ(g->Row(), c.rowAfter);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The pharmacy profiles: a purchase-side order is refused when its supplier lacks the
+// first-operation approval for a drug (any GSP attribute but 00006; option 203) or the goods
+// lacks its own (option 204); a refused order stores nothing, sales orders are not asked.
+TEST_F(OrderWindowTest, PharmacyPurchaseOrdersNeedTheFirstOperationApprovals)
+{
+    const QString savedIndustry = AppInfo().IndustryCode;
+    struct Restore {
+        QString industry;
+        ~Restore() { AppInfo().IndustryCode = industry; }
+    } restore{savedIndustry};
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    ASSERT_NO_FATAL_FAILURE(loginClerkWithEveryRight());
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "S02"}, {"LongName", "已审供应商"}, {"FirstCheck", 1}});
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET GspAttribID = '00001', FirstCheck = 1 WHERE SelfID = '%1'").arg(goods[0]));
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET GspAttribID = '00001', FirstCheck = 0 WHERE SelfID = '%1'").arg(goods[1]));
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET GspAttribID = '00006', FirstCheck = 0 WHERE SelfID = '%1'").arg(goods[2]));
+    options << 203 << 204;
+
+    const char* kSupplier = "该供应商没有通过首营审批, 不能采购第 1 行GSP属性为药品的商品!";
+    const char* kWare = "该商品没有通过首营审批, 不能采购第 1 行GSP属性为药品的商品!";
+    const struct {
+        int type;
+        const char* partner;
+        int goodsIndex;
+        bool option203, option204;
+        const char* message; // empty: stored
+    } cases[] = {
+        {111, "S01", 0, true, true, kSupplier},   {105, "S01", 0, true, false, kSupplier},
+        {111, "S01", 2, true, false, ""},         {111, "S02", 0, true, true, ""},
+        {106, "S02", 1, true, true, kWare},       {111, "S02", 1, false, false, ""},
+        {111, "S01", 0, false, true, ""},         {114, "C01", 1, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << ' ' << c.partner << " goods " << c.goodsIndex);
+        SetSysOption(203, c.option203);
+        SetSysOption(204, c.option204);
+        TfrmBillOrderForm* f = openOrder(c.type);
+        ASSERT_TRUE(f);
+        pick(f->Client_Edit, QString::fromLatin1(c.partner));
+        pick(f->stock_edit, QStringLiteral("K01"));
+        ordersteps::orderRow(*f, 1, goodsCode(c.goodsIndex), QStringLiteral("2"), QStringLiteral("6"));
+        const qint64 before = lastOrder(c.type);
+        const QStringList shown = press(f->tbSave);
+        if (*c.message) {
+            EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(lastOrder(c.type), before);
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+            EXPECT_GT(lastOrder(c.type), before);
+        }
     }
 }
 
