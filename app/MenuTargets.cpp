@@ -42,6 +42,9 @@
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
+#include "queries/statistics/uQueryBillStatisticsList.h"
+#include "queries/statistics/uQuerySalsOrderList.h"
+#include "queries/statistics/uQueryWareSaleStatList.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/alarms/AlarmBookWindows.h"
 #include "queries/alarms/StockAlarmWindows.h"
@@ -153,6 +156,9 @@ void installBillRelatedReportOpeners()
     add("ShowStockWarning", [ch, num](const RelatedReportCall& c) { ShowStockWarning(c.rightNo, ch(c, 0), num(c, 1), c.args.value(2)); });
     add("ShowSellAndBuyAnalyse", [ch](const RelatedReportCall& c) { ShowSellAndBuyAnalyse(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowWareChangeList", [](const RelatedReportCall& c) { ShowWareChangeList(c.rightNo, c.args.value(0)); });
+    add("ShowBillStatistics", [num](const RelatedReportCall& c) { ShowBillStatistics(c.rightNo, num(c, 0), QString()); });
+    add("ShowWareSaleStatList", [ch](const RelatedReportCall& c) { ShowWareSaleStatList(c.rightNo, ch(c, 0), c.args.value(1)); });
+    add("ShowSaleRanking", [ch](const RelatedReportCall& c) { ShowSaleRanking(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowVirtualStock", [](const RelatedReportCall& c) { ShowVirtualStock(c.rightNo, c.args.value(0)); });
     add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
@@ -415,6 +421,20 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSellAndBuyAnalyse"), [](TfrmMainWindow&, const QStringList& args) {
         if (args.value(1).size() == 1)
             ShowSellAndBuyAnalyse(args.value(0).toInt(), args.value(1).front(), args.value(2));
+    });
+    // ShowBillStatistics(right, bill type, focus ID): the bill statistics of one bill type.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillStatistics"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowBillStatistics(args.value(0).toInt(), args.value(1).toInt(), args.value(2));
+    });
+    // ShowWareSaleStatList(right, mode letter, focus ID): the goods and partner statistics.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSaleStatList"), [](TfrmMainWindow&, const QStringList& args) {
+        if (args.value(1).size() == 1)
+            ShowWareSaleStatList(args.value(0).toInt(), args.value(1).front(), args.value(2));
+    });
+    // ShowSaleRanking(right, ranking basis, focus ID): the sales ranking; the menu tests 494.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleRanking"), [](TfrmMainWindow&, const QStringList& args) {
+        if (args.value(1).size() == 1 && CheckRight(494, 1, true))
+            ShowSaleRanking(args.value(0).toInt(), args.value(1).front(), args.value(2));
     });
     // The stock reports' 明细账 buttons open the detail ledger.
     InstallDetailLedgers();

@@ -65,6 +65,7 @@ void registerLedgerMethods();
 void registerAttachmentMethods();
 void registerJournalMethods();
 void registerAnalysisMethods();
+void registerStatisticsMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 namespace orders { void registerOrderMethods(); }
@@ -148,6 +149,7 @@ void registerAllMethods()
     // After the bill-entry methods: the posted state of 1114 beside their drafts.
     registerJournalMethods();
     registerAnalysisMethods();
+    registerStatisticsMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();

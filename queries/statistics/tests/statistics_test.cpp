@@ -1,0 +1,444 @@
+// The sales and purchase statistics as a user drives them: opened from their menu items against
+// an in-process server whose bills real postings wrote, the condition and date dialogs answered
+// through the modal hook. The bill statistics' 49 layouts and masks are checked as a table.
+#include "app/MenuTargets.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/BaseQueryForm.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/SysParams.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/statistics/BillStatKinds.h"
+#include "queries/statistics/uQueryBillStatisticsList.h"
+#include "queries/stock/uFilterSelectType.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "shell/MainWindow.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+
+namespace statstest {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// ---------------------------------------------------------------------------- bill-type table
+
+struct BillStatCase {
+    int type;
+    int cols;
+    const char* col8;       // caption of column 8
+    const char* amount;     // caption of the amount column (11; 15 in layout O)
+    std::vector<int> masked; // without the cost right
+    std::vector<int> hidden; // without reference quantities
+    char ledger;
+    int page;
+};
+
+// Every served type: its column count, two captions, the masked and hidden columns, its ledger
+// and the condition page.
+const BillStatCase kBillStatCases[] = {
+    {112, 15, "进货数据|进货数量", "进货数据|进货金额", {11, 13, 14}, {10}, 'I', 1},
+    {113, 15, "进货退货数据|退货数量", "进货退货数据|退货金额", {11, 13, 14}, {10}, 'I', 1},
+    {115, 15, "销售数据|销售数量", "销售数据|销售金额", {}, {10}, 'S', 1},
+    {116, 15, "销售退货数据|退货数量", "销售退货数据|退货金额", {}, {10}, 'S', 1},
+    {119, 15, "进货换货数据|换货数量", "进货换货数据|换货金额", {11, 13, 14}, {10}, 'I', 1},
+    {120, 15, "销售换货数据|换货数量", "销售换货数据|换货金额", {}, {10}, 'S', 1},
+    {121, 15, "销售数据|销售数量", "销售数据|销售金额", {}, {10}, 'S', 1},
+    {122, 15, "估价入库数据|估价入库数量", "估价入库数据|估价入库金额", {11, 13, 14}, {10}, 'I', 1},
+    {131, 14, "获赠数据|获赠数量", "获赠数据|获赠金额", {11}, {10}, '2', 1},
+    {132, 14, "赠送数据|赠送数量", "赠送数据|赠送金额", {11}, {10}, '2', 1},
+    {133, 12, "报损数据|报损数量", "报损数据|报损金额", {11}, {10}, '2', 1},
+    {134, 12, "报溢数据|报溢数量", "报溢数据|报溢金额", {11}, {10}, '2', 1},
+    {138, 14, "调价数据|调价数量", "调价数据|调价前金额", {11, 12, 13}, {10}, 0, 1},
+    {141, 14, "领料数据|领料数量", "领料数据|领料金额", {11}, {10}, 0, 1},
+    {142, 14, "退料数据|退料数量", "退料数据|退料金额", {11}, {10}, 0, 1},
+    {144, 12, "其它入库数据|其它入库数量", "其它入库数据|其它入库金额", {11}, {10}, '2', 1},
+    {145, 12, "其它出库数据|其它出库数量", "其它出库数据|其它出库金额", {11}, {10}, '2', 1},
+    {146, 12, "领用数据|领用数量", "领用数据|领用金额", {}, {10}, 0, 1},
+    {147, 12, "退还数据|退还数量", "退还数据|退还金额", {11}, {10}, 0, 1},
+    {148, 12, "赔偿数据|赔偿数量", "赔偿数据|赔偿金额", {11}, {10}, 0, 1},
+    {149, 12, "报损数据|报损数量", "报损数据|报损金额", {11}, {10}, 0, 1},
+    {150, 15, "分摊数据|分摊数量", "分摊数据|分摊金额", {11, 13, 14}, {10}, 'I', 1},
+    {161, 12, "借进数据|借进数量", "借进数据|借进金额", {11}, {10}, 0, 1},
+    {162, 12, "借进还出数据|还出数量", "借进还出数据|还出金额", {11}, {10}, 0, 1},
+    {163, 12, "借进转进货数据|进货数量", "借进转进货数据|进货金额", {11}, {10}, 0, 3},
+    {164, 12, "借出数据|借出数量", "借出数据|借出金额", {11}, {10}, 0, 1},
+    {165, 12, "借出还回数据|还回数量", "借出还回数据|还回金额", {11}, {10}, 0, 1},
+    {166, 12, "借出转销售数据|销售数量", "借出转销售数据|销售金额", {11}, {10}, 0, 3},
+    {167, 12, "维修数据|入库数量", "维修数据|入库金额", {}, {10}, 0, 0},
+    {168, 12, "维修数据|出库数量", "维修数据|出库金额", {}, {10}, 0, 0},
+    {169, 12, "待修数据|待修数量", "待修数据|待修金额", {}, {10}, 0, 0},
+    {170, 12, "待修返回数据|待修返回数量", "待修返回数据|待修返回金额", {}, {10}, 0, 0},
+    {224, 15, "配送入库数据|配送入库数量", "配送入库数据|配送入库金额", {11, 13, 14}, {10}, 'I', 1},
+    {225, 15, "配送入库退货数据|退货数量", "配送入库退货数据|退货金额", {11, 13, 14}, {10}, 'I', 1},
+    {226, 15, "配送出库数据|配送出库数量", "配送出库数据|配送出库金额", {}, {10}, 'S', 1},
+    {227, 15, "配送出库退货数据|退货数量", "配送出库退货数据|退货金额", {}, {10}, 'S', 1},
+    {105, 18, "询价数据|询价进价", "询价数据|询价金额", {8, 15, 16, 17}, {10, 12, 14}, 'Z', 1},
+    {106, 18, "计划数据|计划进价", "计划数据|计划金额", {8, 15, 16, 17}, {10, 12, 14}, 'Z', 1},
+    {107, 18, "报价数据|报价进价", "报价数据|报价金额", {}, {10, 12, 14}, 'Z', 1},
+    {111, 18, "订货数据|订货进价", "订货数据|订货金额", {}, {10, 12, 14}, 'Z', 1},
+    {114, 18, "订货数据|订货售价", "订货数据|订货金额", {}, {10, 12, 14}, 'Z', 1},
+    {220, 18, "计划数据|计划进价", "计划数据|计划金额", {}, {10, 12, 14}, 'Z', 1},
+    {221, 18, "请货数据|请货进价", "请货数据|请货金额", {}, {10, 12, 14}, 'Z', 1},
+    {135, 20, "入库数据|入库数量", "入库数据|入库金额", {11, 16, 18}, {10, 15}, '2', 2},
+    {136, 20, "入库数据|入库数量", "入库数据|入库金额", {11, 16, 18}, {10, 15}, 0, 2},
+    {137, 20, "入库数据|入库数量", "入库数据|入库金额", {11, 16, 18}, {10, 15}, 0, 2},
+    {143, 20, "入库数据|入库数量", "入库数据|入库金额", {11, 16, 18}, {10, 15}, 0, 4},
+    {222, 20, "入库数据|入库数量", "入库数据|入库金额", {}, {10, 15}, 0, 2},
+    {223, 20, "入库数据|入库数量", "入库数据|入库金额", {}, {10, 15}, 0, 2},
+};
+
+TEST(BillStatTypes, EachTypeHasItsLayoutCaptionsMasksAndLedger)
+{
+    EXPECT_EQ(BillStatTypes().size(), 49);
+    EXPECT_EQ(std::size(kBillStatCases), size_t(49));
+    for (const BillStatCase& c : kBillStatCases) {
+        SCOPED_TRACE(c.type);
+        const TBillStatType* t = FindBillStatType(c.type);
+        ASSERT_TRUE(t);
+        std::array<TQueryColumn, kMaxQueryColumns> cols;
+        const int n = DefineBillStatColumns(*t, false, false, 1, cols.data());
+        EXPECT_EQ(n, c.cols);
+        EXPECT_EQ(cols[8].ColCaption, u(c.col8));
+        const int amountCol = t->layout == TBillStatLayout::Order ? 15 : 11;
+        EXPECT_EQ(cols[size_t(amountCol)].ColCaption, u(c.amount));
+        EXPECT_EQ(cols[size_t(amountCol)].ColControlType, ctCurrency);
+        std::vector<int> masked, hidden;
+        for (int i = 0; i < n; ++i) {
+            if (cols[size_t(i)].ColMasked)
+                masked.push_back(i);
+            if (cols[size_t(i)].ColSystem)
+                hidden.push_back(i);
+        }
+        EXPECT_EQ(masked, c.masked);
+        EXPECT_EQ(hidden, c.hidden);
+        EXPECT_EQ(t->ledger, c.ledger);
+        EXPECT_EQ(t->page, c.page);
+        // With the cost right and reference quantities nothing is masked or hidden.
+        DefineBillStatColumns(*t, true, true, 1, cols.data());
+        for (int i = 0; i < n; ++i)
+            EXPECT_FALSE(cols[size_t(i)].ColMasked || cols[size_t(i)].ColSystem) << i;
+    }
+    EXPECT_EQ(FindBillStatType(117), nullptr);
+}
+
+TEST(BillStatTypes, TitlesRightsAndQuantityFilters)
+{
+    EXPECT_EQ(BillStatTitle(*FindBillStatType(115), u("QX"), u("货位")), u("单据统计表-销售出库单统计"));
+    EXPECT_EQ(BillStatTitle(*FindBillStatType(107), u("YY"), u("货位")), u("单据统计表-处方单统计"));
+    EXPECT_EQ(BillStatTitle(*FindBillStatType(107), u("QX"), u("货位")), u("单据统计表-销售报价单统计"));
+    EXPECT_EQ(BillStatTitle(*FindBillStatType(135), u("QX"), u("货位")), u("单据统计表-生产组装单统计"));
+    EXPECT_EQ(BillStatTitle(*FindBillStatType(143), u("QX"), u("库位")), u("单据统计表-库位调拨单统计"));
+    const std::map<int, int> rights{{105, 459}, {106, 459}, {111, 459}, {107, 460}, {114, 460}, {221, 481}, {115, 434}, {220, 434}};
+    for (const auto& [type, right] : rights)
+        EXPECT_EQ(BillStatMenuRight(type), right) << type;
+    EXPECT_EQ(FindBillStatType(111)->startFilter, 2);
+    EXPECT_EQ(FindBillStatType(114)->startFilter, 2);
+    EXPECT_EQ(FindBillStatType(105)->startFilter, 0);
+    const struct {
+        int type, item;
+        const char* filter;
+    } filters[] = {{136, 1, "QUANTITYIN = 0 AND QUANTITYOUT = 0"}, {116, 2, "QUANTITYIN <> 0"},
+                   {114, 2, "Quantity1 <> 0 OR Quantity2 <> 0 OR Quantity3 <> 0"}, {164, 1, "QUANTITYOUT = 0"},
+                   {115, 2, "QuantityIn <> 0"}, {115, 0, ""}};
+    for (const auto& f : filters)
+        EXPECT_EQ(BillStatQuantityFilter(f.type, f.item), u(f.filter)) << f.type << " " << f.item;
+    // 138 compares the amounts before and after; the order layout hides the delivered columns
+    // in the colour/size grid modes.
+    std::array<TQueryColumn, kMaxQueryColumns> cols;
+    DefineBillStatColumns(*FindBillStatType(138), true, true, 1, cols.data());
+    EXPECT_EQ(cols[11].ColField, u("SumToOut"));
+    EXPECT_EQ(cols[12].ColCaption, u("调价数据|调价后金额"));
+    EXPECT_EQ(cols[13].ColCaption, u("调价数据|调价差额"));
+    DefineBillStatColumns(*FindBillStatType(114), true, true, 2, cols.data());
+    for (int c : {11, 13, 16, 17})
+        EXPECT_TRUE(cols[size_t(c)].ColSystem) << c;
+}
+
+// ---------------------------------------------------------------------------- the windows
+
+// Answers the date dialog with yesterday to today and the condition dialog as it comes (or with
+// a partner), records the messages; `cancel` refuses the named dialog kind.
+class StatAnswers {
+public:
+    QDate from = QDate::currentDate().addDays(-1), to = QDate::currentDate();
+    QString partnerId;
+    bool cancelFilter = false, cancelDates = false;
+    int filterAsks = 0;
+    QStringList messages;
+    std::function<bool(QDialog&)> other;
+
+    StatAnswers()
+        : m_hook([this](QDialog& d) {
+              if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                  dates->dtpStartDate->setDate(from);
+                  dates->dtpEndDate->setDate(to);
+                  return (cancelDates ? dates->bthCancel : dates->btnOK)->click();
+              }
+              if (auto* f = dynamic_cast<TfrmFilterSelectType*>(&d)) {
+                  ++filterAsks;
+                  if (cancelFilter)
+                      return f->Cancel_Button->click();
+                  if (!partnerId.isEmpty()) {
+                      f->EditB->setText(u("客户"));
+                      f->Slots[TfrmFilterSelectType::sPartner] = partnerId;
+                  }
+                  return f->Ok_Button->click();
+              }
+              if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
+                  messages << msg->Text();
+                  return msg->OkBtn->click();
+              }
+              if (other && other(d))
+                  return;
+              if (m_hook.previous())
+                  return m_hook.previous()(d);
+              d.reject();
+          })
+    {
+    }
+
+private:
+    ScopedModalHook m_hook;
+};
+
+class StatWindows : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("统计")));
+        InstallMessageForms();
+        md = posttest::seedAccountSet(*db, 1);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("饮料")}}, &drinks);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("可乐")}}, &cola);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("雪碧")}}, &soda);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("二号客户")}}, &customer2);
+        other = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(other->login());
+        // Another workstation posts: purchases, sales to two customers (one taxed) and a return.
+        ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {cola, 20, 2, 40}, {soda, 5, 4, 20}}).code, 0);
+        ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40, 6.8}, {cola, 8, 3, 24}}).code, 0);
+        ASSERT_EQ(other->sendBill(115, customer2, md.warehouse, {{cola, 2, 3, 6}}).code, 0);
+        ASSERT_EQ(other->sendBill(116, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}).code, 0);
+        RegisterMenuTargets();
+        window = std::make_unique<TfrmMainWindow>();
+        window->FormCreate();
+        window->show();
+        window->Timer1->stop();
+    }
+
+    void TearDown() override
+    {
+        LoginContext().UserID = QStringLiteral("00000");
+        closeAll<TfrmQueryDetailAccountBook>();
+        closeAll<TfrmBaseQueryForm>();
+        window.reset();
+        other.reset();
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    template <class W>
+    static QList<QPointer<W>> windows()
+    {
+        QList<QPointer<W>> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* x = qobject_cast<W*>(w))
+                out << x;
+        return out;
+    }
+    template <class W>
+    static void closeAll()
+    {
+        for (const auto& w : windows<W>())
+            delete w.data();
+    }
+
+    // The menu item triggered; the window of class W it opened.
+    template <class W>
+    W* openItem(const char* item)
+    {
+        const auto before = windows<W>();
+        QAction* a = window->FindItem(QLatin1String(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QCoreApplication::processEvents();
+        for (const auto& w : windows<W>())
+            if (!before.contains(w) && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    static QString cell(TfrmBaseQueryForm& w, int col, int row) { return w.MainGrid->GetGridCell(col, row); }
+    static int rowOf(TfrmBaseQueryForm& w, const QString& selfId, int linkCol = 1)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (w.MainGrid->LinkGrid()->Cells(linkCol, r) == selfId)
+                return r;
+        return -1;
+    }
+    static int filledRows(TfrmBaseQueryForm& w)
+    {
+        int n = 0;
+        while (n + 1 < w.MainGrid->RowCount() && !cell(w, 0, n + 1).isEmpty())
+            ++n;
+        return n;
+    }
+    static QString period()
+    {
+        return u("【日期:") + QDate::currentDate().addDays(-1).toString(Qt::ISODate) + u("至") + QDate::currentDate().toString(Qt::ISODate) +
+               u("】");
+    }
+    // The client's rights text with only `rights` granted (the cost right 529 not among them).
+    static void restrictRights(std::initializer_list<int> rights)
+    {
+        QString text(8000, QLatin1Char('0'));
+        for (int f : rights)
+            text[f * 7] = QLatin1Char('1');
+        LoginContext().UserID = QStringLiteral("00001");
+        LoginContext().RightsText = text;
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    posttest::MasterData md;
+    QString drinks, cola, soda, customer2;
+    std::unique_ptr<posttest::BillClient> other;
+    std::unique_ptr<TfrmMainWindow> window;
+};
+
+// 销售出库单统计: the root level lists the goods and the class " ↓" with the sales of the period;
+// the tax-inclusive price is the total over the quantity; down into the class and back; the
+// quantity filter works without the server.
+TEST_F(StatWindows, BillStatisticsSumTheBillTypePerGoodsAndClass)
+{
+    StatAnswers answers;
+    QPointer<TfrmQueryBillStatisticsList> w = openItem<TfrmQueryBillStatisticsList>("menu_bz_102");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.filterAsks, 1);
+    EXPECT_EQ(w->windowTitle(), u("单据统计表-销售出库单统计") + period());
+    EXPECT_EQ(w->lab_dw->text(), u("所有单位"));
+    EXPECT_TRUE(w->lab_dw->isVisible());
+    EXPECT_FALSE(w->lab_rkck->isVisible());
+    const int own = rowOf(*w, md.goods[0]), cls = rowOf(*w, drinks);
+    ASSERT_GT(own, 0);
+    ASSERT_GT(cls, 0);
+    EXPECT_EQ(cell(*w, 0, cls), QString::number(cls) + u(" ↓"));
+    EXPECT_DOUBLE_EQ(cell(*w, 8, own).toDouble(), 4);  // the return is another bill type
+    EXPECT_DOUBLE_EQ(cell(*w, 11, own).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(cell(*w, 12, own).toDouble(), 6.8);
+    EXPECT_DOUBLE_EQ(cell(*w, 14, own).toDouble(), 46.8);
+    EXPECT_DOUBLE_EQ(cell(*w, 13, own).toDouble(), 11.7); // 46.8 / 4
+    EXPECT_DOUBLE_EQ(cell(*w, 8, cls).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(cell(*w, 11, cls).toDouble(), 30);
+    // Down into the class: its goods; Esc goes back up.
+    w->MainGrid->SetRow(cls);
+    w->MainGrid->OnDblClick(w->MainGrid);
+    EXPECT_EQ(w->CurClassID, drinks);
+    EXPECT_EQ(filledRows(*w), 1); // soda sold nothing
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(1, 1), cola);
+    int esc = Qt::Key_Escape;
+    w->MainGrid->OnKeyDown(w->MainGrid, esc, Qt::NoModifier);
+    EXPECT_EQ(w->CurClassID, u("00000"));
+    // "数量为0" keeps nothing here, "数量不为0" both rows again.
+    w->cbxFilter->setCurrentIndex(1);
+    emit w->cbxFilter->activated(1);
+    EXPECT_EQ(filledRows(*w), 0);
+    w->cbxFilter->setCurrentIndex(2);
+    emit w->cbxFilter->activated(2);
+    EXPECT_EQ(filledRows(*w), 2);
+    // 统计条件 with a partner: only that customer's sale.
+    answers.partnerId = customer2;
+    w->ToolItem(QStringLiteral("tbQuery"))->trigger();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lab_dw->text(), u("二号客户"));
+    EXPECT_EQ(filledRows(*w), 1);
+    EXPECT_DOUBLE_EQ(cell(*w, 8, rowOf(*w, drinks)).toDouble(), 2);
+}
+
+// A goods row opens the sales ledger of that goods; a type without a ledger hides 明细账 and a
+// double click opens nothing; the refused conditions close the window.
+TEST_F(StatWindows, BillStatisticsDrillDownAndRefusals)
+{
+    StatAnswers answers;
+    QPointer<TfrmQueryBillStatisticsList> w = openItem<TfrmQueryBillStatisticsList>("menu_bz_102");
+    ASSERT_TRUE(w);
+    w->MainGrid->SetRow(rowOf(*w, md.goods[0]));
+    const auto ledgers = windows<TfrmQueryDetailAccountBook>().size();
+    w->MainGrid->OnDblClick(w->MainGrid);
+    const auto opened = windows<TfrmQueryDetailAccountBook>();
+    ASSERT_EQ(opened.size(), ledgers + 1);
+    EXPECT_EQ(opened.last()->Request.Kind, QLatin1Char('S'));
+    EXPECT_EQ(opened.last()->Request.GoodsID, md.goods[0]);
+    EXPECT_EQ(opened.last()->Request.Value, 115);
+    // 领料单统计 has no ledger.
+    QPointer<TfrmQueryBillStatisticsList> issue = openItem<TfrmQueryBillStatisticsList>("menu_bz_386");
+    ASSERT_TRUE(issue);
+    EXPECT_FALSE(issue->ToolItem(QStringLiteral("tbDetail"))->isVisible());
+    EXPECT_EQ(issue->windowTitle(), u("单据统计表-领料单统计") + period());
+    // Refused conditions or dates: the window closes, at opening and from 统计条件.
+    answers.cancelFilter = true;
+    QAction* a = window->FindItem(QStringLiteral("menu_bz_102"));
+    const auto before = windows<TfrmQueryBillStatisticsList>().size();
+    a->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows<TfrmQueryBillStatisticsList>().size(), before);
+    answers.cancelFilter = false;
+    answers.cancelDates = true;
+    w->ToolItem(QStringLiteral("tbQuery"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+// Without the cost right the purchase statistics show "..." in the amount, the tax-inclusive
+// price and the total of every row; the sales statistics show all. Reference quantities stay
+// hidden without option 24.
+TEST_F(StatWindows, BillStatisticsMaskPurchaseMoneyAndHideReferenceQuantities)
+{
+    restrictRights({434, 591});
+    ASSERT_FALSE(CheckRight(529, 1, false));
+    SetSysOption(24, false);
+    StatAnswers answers;
+    TfrmQueryBillStatisticsList* buy = ShowBillStatistics(434, 112, QString());
+    ASSERT_TRUE(buy);
+    const int row = rowOf(*buy, md.goods[0]);
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(cell(*buy, 8, row).toDouble(), 10);
+    for (int c : {11, 13, 14})
+        for (int r : {row, rowOf(*buy, drinks), 27})
+            EXPECT_EQ(cell(*buy, c, r), u("...")) << c << " " << r;
+    EXPECT_NE(cell(*buy, 12, row), u("..."));
+    const int refPos = buy->MainGrid->GetColByColIndex(10);
+    EXPECT_TRUE(buy->MainGrid->GridCol(refPos)->IsSystemID);
+    EXPECT_LT(buy->MainGrid->GetColWidths(refPos), 1);
+    TfrmQueryBillStatisticsList* sale = ShowBillStatistics(434, 115, QString());
+    ASSERT_TRUE(sale);
+    EXPECT_DOUBLE_EQ(cell(*sale, 11, rowOf(*sale, md.goods[0])).toDouble(), 40);
+}
+
+} // namespace statstest

@@ -1,0 +1,182 @@
+#include "queries/statistics/uQueryProvideClientSell.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/util/NumberUtils.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/statistics/StatisticsCommon.h"
+#include "queries/stock/StockReportCommon.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+
+namespace {
+constexpr int kSrvSupplierWareSale = 1321;
+}
+
+TfrmQueryProvideClientSell::TfrmQueryProvideClientSell(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryProvideClientSell"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QueryOptions = 0;
+    UseToolItems(*this, {{"tbExit", "退出", [this] { close(); }}});
+    for (const char* name : {"tbRefresh", "tbSmall"})
+        ToolItem(QLatin1String(name))->setVisible(false);
+    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
+    Label1 = new QLabel(QStringLiteral("过滤"), pnlTitle);
+    cbxFilter = new QComboBox(pnlTitle);
+    cbxFilter->setObjectName(QStringLiteral("cbxFilter"));
+    cbxFilter->addItems({QStringLiteral("全部显示"), QStringLiteral("数量为0"), QStringLiteral("数量不为0")});
+    cbxFilter->setCurrentIndex(2);
+    if (title) {
+        title->insertWidget(1, Label1);
+        title->insertWidget(2, cbxFilter);
+    }
+    connect(cbxFilter, &QComboBox::activated, this, [this](int i) {
+        FilterMode = i;
+        FillRows();
+    });
+    MainGrid->OnDblClick = [this](QObject*) { MainGridDblClick(); };
+    LoadCompanySelector(QString());
+}
+
+void TfrmQueryProvideClientSell::SetupQueryGrid()
+{
+    TfrmBaseQueryForm::SetupQueryGrid();
+    setWindowTitle(QStringLiteral("供应商商品销售统计表【日期:") + BeginDate + QStringLiteral("至") + EndDate + QStringLiteral("】"));
+    lblCaption->setText(QStringLiteral("供应商商品销售统计表"));
+    const char* const captions[] = {"行号", "商品编号", "商品名称", "商品规格", "商品型号", "商品产地", "商品单位", "辅助单位", "单位关系",
+                                    "倒扣率(%)", "销售数据|销售数量", "销售数据|参考销售数量", "销售数据|销售均价", "销售数据|销售金额",
+                                    "销售数据|税额", "销售数据|含税单价", "销售数据|价税合计", "销售数据|销售利润"};
+    QStringList names, caps;
+    for (int i = 0; i < 18; ++i) {
+        names << QStringLiteral("C%1").arg(i);
+        caps << QString::fromUtf8(captions[i]);
+    }
+    MainGrid->SetupGridCols(18, names, caps, {}, {}, {}, {}, {});
+    MainGrid->SetHeaderHeight(36);
+    for (int c : {12, 15})
+        MainGrid->GridCol(c)->SetDataTypePro(dpPrice);
+    for (int c : {13, 14, 16, 17})
+        MainGrid->GridCol(c)->SetControlType(ctCurrency);
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        link->SetColCount(3);
+    MainGrid->LoadColCustom(QString());
+    // Reference quantities stay hidden without their option, whatever layout was saved.
+    if (!SysOption(24)) {
+        MainGrid->GridCol(11)->IsSystemID = true;
+        MainGrid->HideCol(11);
+    }
+}
+
+bool TfrmQueryProvideClientSell::LoadData()
+{
+    TfrmBaseQueryForm::LoadData();
+    return PullStatRows(kSrvSupplierWareSale, {GetUserID(), GetSelectedCompanyID(), CSGridMode, SupplierID, BeginDate, EndDate, 0},
+                        QueryDataSet);
+}
+
+void TfrmQueryProvideClientSell::FillRows()
+{
+    MainGrid->ClearAllRows();
+    TStringExGrid* link = MainGrid->LinkGrid();
+    int n = 0;
+    if (QueryDataSet.Active()) {
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            const auto f = [this](const char* name) -> TField& { return QueryDataSet.FieldByName(QLatin1String(name)); };
+            const double q = f("Quantity").AsFloat();
+            if ((FilterMode == 1 && q != 0) || (FilterMode == 2 && q == 0))
+                continue;
+            const int row = ++n;
+            if (row + 1 >= MainGrid->RowCount())
+                MainGrid->SetRowCount(row + 2);
+            const bool cls = f("NodeSum").AsInteger() >= 1;
+            const double sum = f("SumTo").AsFloat(), taxSum = f("TaxSumTo").AsFloat(), rate = f("DeductRate").AsFloat();
+            const QString unit1 = f("UNIT1").AsString(), unit2 = f("UNIT2").AsString();
+            const QString cells[18] = {
+                QString::number(row) + (cls ? QStringLiteral(" ↓") : QString()),
+                f("CodeName").AsString(), f("LongName").AsString(), f("STANDARD").AsString(), f("WareTYPE").AsString(),
+                f("ProducingArea").AsString(), unit1, unit2,
+                !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + f("UNITRATE1").AsString() + unit1 : QString(),
+                RoundByKindText(dkQuantity, rate), RoundByKindText(dkQuantity, q), RoundByKindText(dkQuantity, f("ReferQuantity").AsFloat()),
+                RoundByKindText(dkPrice, q != 0 ? sum / q : sum), RoundByKindText(dkAmount, sum),
+                RoundByKindText(dkAmount, f("TaxAtion").AsFloat()), RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum),
+                RoundByKindText(dkAmount, taxSum), RoundByKindText(dkAmount, sum * rate / 100.0)};
+            for (int c = 0; c < 18; ++c)
+                MainGrid->SetGridCell(c, row, cells[c]);
+            if (link) {
+                link->SetCells(0, row, QString::number(QueryDataSet.RecNo()));
+                link->SetCells(1, row, f("SelfID").AsString());
+                link->SetCells(2, row, f("NodeSum").AsString());
+            }
+        }
+    }
+    MainGrid->SetRowCount(MaxInteger(28, n + 2));
+    if (!CheckRight(529, 1, false))
+        for (int c : {12, 13, 14, 15, 16})
+            ycb::MaskGridColumn(*MainGrid, c, 1);
+}
+
+void TfrmQueryProvideClientSell::RefreshMessage()
+{
+    TStockWaitCursor wait;
+    if (!LoadData()) {
+        close();
+        return;
+    }
+    SetupQueryGrid();
+    FillRows();
+}
+
+void TfrmQueryProvideClientSell::MainGridDblClick()
+{
+    const int row = MainGrid->Row();
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (!link || MainGrid->GetGridCell(0, row).trimmed().isEmpty())
+        return;
+    TLedgerRequest req;
+    req.RightNo = RightNo;
+    req.Kind = QLatin1Char('S');
+    req.AccountID = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SELL_INCOME_ID"));
+    req.GoodsID = link->Cells(1, row);
+    req.PositionID = QStringLiteral("00000");
+    req.DepartmentID = QStringLiteral("00000");
+    req.CompanyID = GetSelectedCompanyID();
+    ShowDetailAccountBook(req);
+}
+
+TfrmQueryProvideClientSell* ShowSupplierWareSaleStat(int rightNo, const QString& supplierId, const QString& focusId)
+{
+    QPointer<TfrmQueryProvideClientSell> w = new TfrmQueryProvideClientSell;
+    w->RightNo = rightNo;
+    w->FilterValue = focusId;
+    w->FilterField = QStringLiteral("SelfID");
+    w->SupplierID = supplierId;
+    if (!SelectDateRange(QStringLiteral("请输入统计时间段"), w->StartDateText, w->EndDateText, false)) {
+        w->close();
+        return nullptr;
+    }
+    w->BeginDate = w->StartDateText;
+    w->EndDate = w->EndDateText;
+    w->SetupQueryGrid();
+    TStockWaitCursor wait;
+    if (!w->LoadData()) {
+        if (w)
+            w->close();
+        return nullptr;
+    }
+    w->FilterMode = w->cbxFilter->currentIndex();
+    w->FillRows();
+    w->ShowForm();
+    return w;
+}
