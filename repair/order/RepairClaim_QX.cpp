@@ -315,12 +315,7 @@ TfrmBill_QX_Repay::TfrmBill_QX_Repay(QWidget* parent) : TfrmRepairOrder_QX(252, 
     ChargeGrid = new TStringExGrid(page);
     ChargeGrid->setObjectName(QStringLiteral("ChargeGrid"));
     ChargeGrid->PositionTag = 10;
-    ChargeGrid->SetColCount(8);
-    ChargeGrid->SetRowCount(6);
-    for (int c = 0; c < 7; ++c)
-        ChargeGrid->SetCells(c + 1, 0, QString::fromUtf8(kGridKinds[c]));
-    for (int r = 0; r < 5; ++r)
-        ChargeGrid->SetCells(0, r + 1, QString::fromUtf8(kGridPayers[r]));
+    PrepareChargeGrid_QX(ChargeGrid);
     l->addWidget(ChargeGrid);
     pnCharge1 = new QFrame(page);
     pnCharge1->setObjectName(QStringLiteral("pnCharge1"));
@@ -393,6 +388,13 @@ bool TfrmBill_QX_Repay::LoadBill(int billId, int billType, QChar mode)
     return true;
 }
 
+void TfrmBill_QX_Repay::LoadGrid(int kind)
+{
+    // The charge grid comes from the master record (ShowRepayCharges).
+    if (kind != 10)
+        TfrmRepairOrder_QX::LoadGrid(kind);
+}
+
 void TfrmBill_QX_Repay::ClearGrid(int kind)
 {
     if (kind != 10)
@@ -409,28 +411,33 @@ void TfrmBill_QX_Repay::ClearGrid(int kind)
     GetGridRowList(kind).clear();
 }
 
-void TfrmBill_QX_Repay::ShowRepayCharges()
+TRepairChargeSums FillChargeGrid_QX(TStringExGrid* grid, const TBillMasterRecord& m)
 {
-    const TBillMasterRecord& m = Master;
-    double columns[6] = {}, all = 0, rowSums[4] = {};
+    TRepairChargeSums sums;
     for (int p = 0; p < 4; ++p) {
         for (int k = 0; k < 6; ++k) {
             const double v = m.*kPayers[p].kinds[k];
-            ChargeGrid->SetCells(k + 1, p + 1, chargeText(v));
-            rowSums[p] += v;
-            columns[k] += v;
+            grid->SetCells(k + 1, p + 1, chargeText(v));
+            sums.payers[p] += v;
+            sums.kinds[k] += v;
         }
-        ChargeGrid->SetCells(7, p + 1, chargeText(rowSums[p]));
-        all += rowSums[p];
+        grid->SetCells(7, p + 1, chargeText(sums.payers[p]));
+        sums.all += sums.payers[p];
     }
     for (int k = 0; k < 6; ++k)
-        ChargeGrid->SetCells(k + 1, 5, chargeText(columns[k]));
-    ChargeGrid->SetCells(7, 5, chargeText(all));
-    const auto put = [this](const char* name, const QString& text) {
-        if (QLabel* l = label(name))
+        grid->SetCells(k + 1, 5, chargeText(sums.kinds[k]));
+    grid->SetCells(7, 5, chargeText(sums.all));
+    return sums;
+}
+
+void ShowChargeLabels_QX(QObject* owner, const TBillMasterRecord& m, bool insuranceShareInSum)
+{
+    const auto put = [owner](const char* name, const QString& text) {
+        if (auto* l = owner->findChild<QLabel*>(QString::fromLatin1(name)))
             l->setText(text);
     };
-    put("lblSumTo", chargeText(m.CSumTo - (m.IncSumTo + m.ManageSumTo - m.DeductionSumTo - m.BookSumTo)));
+    const double extras = (insuranceShareInSum ? m.CPayPSumTo : 0.0) + m.IncSumTo + m.ManageSumTo - m.DeductionSumTo - m.BookSumTo;
+    put("lblSumTo", chargeText(m.CSumTo - extras));
     put("lblIncSumTo", chargeText(m.IncSumTo));
     put("lblManageSumTo", chargeText(m.ManageSumTo));
     put("lblDeductionSumTo", chargeText(m.DeductionSumTo));
@@ -442,6 +449,26 @@ void TfrmBill_QX_Repay::ShowRepayCharges()
     put("lblInvoiceNo", m.InvoiceNo);
     put("lblAccountDate", m.AccountDate.trimmed().isEmpty() ? QString() : reformatTime(m.AccountDate));
     put("lblOutDate", m.OutDate);
+}
+
+void PrepareChargeGrid_QX(TStringExGrid* grid)
+{
+    grid->SetColCount(8);
+    grid->SetRowCount(6);
+    for (int c = 0; c < 7; ++c)
+        grid->SetCells(c + 1, 0, QString::fromUtf8(kGridKinds[c]));
+    for (int r = 0; r < 5; ++r)
+        grid->SetCells(0, r + 1, QString::fromUtf8(kGridPayers[r]));
+}
+
+void TfrmBill_QX_Repay::ShowRepayCharges()
+{
+    const TBillMasterRecord& m = Master;
+    const TRepairChargeSums sums = FillChargeGrid_QX(ChargeGrid, m);
+    const double* columns = sums.kinds;
+    const double* rowSums = sums.payers;
+    const double all = sums.all;
+    ShowChargeLabels_QX(this, m, false);
     int row = 1;
     for (int p : kListOrder)
         for (int k = 0; k < 6; ++k)

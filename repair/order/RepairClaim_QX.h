@@ -37,6 +37,7 @@ public:
     bool SaveBill() override;
     bool CheckAllGrids() override;
     void ClearGrid(int kind) override;
+    void LoadGrid(int kind) override;
     // The charges page from the master record: the charge grid by payer and kind with its totals,
     // the summary labels and the two lists of the detail view.
     void ShowRepayCharges();
@@ -53,6 +54,17 @@ public:
     QLabel* label(const char* name) const;
     int ChargeEditRow = 0;
 };
+
+// The charge grid of the orders (kind 10): rows C, I, W, P and the totals, columns labour, parts,
+// outside purchase, material, outside processing, other and the row total.
+struct TRepairChargeSums {
+    double payers[4] = {}, kinds[6] = {}, all = 0;
+};
+void PrepareChargeGrid_QX(TStringExGrid* grid);
+// The settlement labels of a charges page (lblSumTo, lblTotal, ...) among `owner`'s children;
+// the quick order's 合计金额 also leaves out the customer's share of the insurance account.
+void ShowChargeLabels_QX(QObject* owner, const TBillMasterRecord& master, bool insuranceShareInSum);
+TRepairChargeSums FillChargeGrid_QX(TStringExGrid* grid, const TBillMasterRecord& master);
 
 // `ConfirmClaimBill`: the confirmation dialog of a claim (mode 0 confirm, 1 reject); true when the
 // server took it.

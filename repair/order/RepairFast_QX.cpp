@@ -10,6 +10,7 @@
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/order/RepairClaim_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairModifyDialogs_QX.h"
@@ -19,7 +20,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSplitter>
@@ -94,10 +97,11 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
     // (the reception's items are the menu's own: taken out and put back, not cleared)
     functions->removeAction(tbMaster);
     functions->removeAction(tbModify);
+    functions->removeAction(tbBook);
     tbQuoteToOrder = functions->addAction(QStringLiteral("报价转工单"));
     functions->addAction(tbMaster);
     tbPackage = functions->addAction(QStringLiteral("从套餐提取"));
-    tbBook = functions->addAction(QStringLiteral("定金录入"));
+    functions->addAction(tbBook);
     tbCarRecord = functions->addAction(QStringLiteral("车辆档案"));
     tbPartsOfItems = functions->addAction(QStringLiteral("配件与项目对应"));
     functions->addAction(tbModify);
@@ -118,12 +122,6 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
         for (int kind : {int(rgRepairItems), int(rgIssuedParts)})
             if (TStringExGrid* g = Grid(kind); g && package(g, BillType, kind, Master) > 0)
                 SetGridModified(kind, true);
-    });
-    connect(tbBook, &QAction::triggered, this, [this] {
-        if (BillID == 0 || GetBillStatus() != 2)
-            return tell(QStringLiteral("当前状态无法进行此操作！"));
-        if (ConfirmSaveBeforeLeave() && ShowBillBook(BillID, BillType, Master))
-            reload();
     });
     connect(tbCarRecord, &QAction::triggered, this, [this] {
         if (Master.CarID != 0)
@@ -171,12 +169,139 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
         ShowItems[i]->setChecked(b.shown);
         connect(ShowItems[i], &QAction::triggered, this, [this] { ArrangeItemPanels(true); });
     }
+    // 收银信息 and 费用信息 stay in the hidden page control.
+    auto* payPage = new QWidget(PageDetail);
+    auto* payLayout = new QVBoxLayout(payPage);
+    PayGrid = new TStringExGrid(payPage);
+    PayGrid->setObjectName(QStringLiteral("PayGrid"));
+    PayGrid->PositionTag = 9;
+    PayGrid->SetColCount(5);
+    PayGrid->SetRowCount(6);
+    const char* payCols[] = {"应收", "已收", "未收", "状态"};
+    for (int c = 0; c < 4; ++c)
+        PayGrid->SetCells(c + 1, 0, QString::fromUtf8(payCols[c]));
+    const char* payRows[] = {"客  账[C]", "内部账[I]", "索赔账[W]", "保险账[P]", "合  计"};
+    for (int r = 0; r < 5; ++r)
+        PayGrid->SetCells(0, r + 1, QString::fromUtf8(payRows[r]));
+    WriteOffLabel = new QLabel(QStringLiteral("未核销"), payPage);
+    WriteOffLabel->setObjectName(QStringLiteral("lblWriteOff"));
+    payLayout->addWidget(PayGrid);
+    payLayout->addWidget(WriteOffLabel);
+    PageDetail->addTab(payPage, QStringLiteral("收银信息"));
+    auto* chargePage = new QWidget(PageDetail);
+    auto* chargeLayout = new QVBoxLayout(chargePage);
+    ChargeGrid = new TStringExGrid(chargePage);
+    ChargeGrid->setObjectName(QStringLiteral("ChargeGrid"));
+    ChargeGrid->PositionTag = 10;
+    PrepareChargeGrid_QX(ChargeGrid);
+    chargeLayout->addWidget(ChargeGrid);
+    auto* labels = new QGridLayout;
+    const char* const chargeLabels[][2] = {
+        {"lblSumTo", "合计金额"}, {"lblPSumTo", "保险金额"}, {"lblIncSumTo", "杂费"}, {"lblManageSumTo", "管理费"},
+        {"lblDeductionSumTo", "折让金额"}, {"lblTotal", "总计金额"}, {"lblBookSumTo", "减定金"}, {"lblShouldSumTo", "应收"},
+        {"lblInvoiceType", "发票类型"}, {"lblCheckOutDate", "结算时间"}, {"lblAccountDate", "收银时间"},
+        {"lblInvoiceNo", "发票号码"}, {"lblCPayPPer", "保险客付比例"}, {"lblOutDate", "出厂时间"}};
+    int n = 0;
+    for (const auto& l : chargeLabels) {
+        labels->addWidget(new QLabel(QString::fromUtf8(l[1]), chargePage), n / 2, (n % 2) * 2);
+        auto* value = new QLabel(chargePage);
+        value->setObjectName(QString::fromLatin1(l[0]));
+        labels->addWidget(value, n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+    chargeLayout->addLayout(labels);
+    PageDetail->addTab(chargePage, QStringLiteral("费用信息"));
+    RegisterGrid(9, PayGrid);
+    RegisterGrid(10, ChargeGrid);
+    // Under the issued parts: what is due, paid and open on this order.
+    if (QLayout* partsBox = ItemBoxes[1]->layout()) {
+        auto* row = new QHBoxLayout;
+        for (const auto& l : {std::pair{"lblPartShould", "应收合计"}, std::pair{"lblPartPaid", "本单已收"},
+                              std::pair{"lblPartOpen", "本单未收"}}) {
+            row->addWidget(new QLabel(QString::fromUtf8(l.second), ItemBoxes[1]));
+            auto* value = new QLabel(ItemBoxes[1]);
+            value->setObjectName(QString::fromLatin1(l.first));
+            row->addWidget(value);
+        }
+        static_cast<QVBoxLayout*>(partsBox)->addLayout(row);
+    }
     PageDetail->hide();
     tbShow = new QAction(QStringLiteral("显示"), this);
     tbShow->setObjectName(QStringLiteral("tbShow"));
     tbShow->setMenu(show);
     TBToolbar1->insertAction(tbEdit, tbShow);
     readPanelLayout();
+}
+
+QLabel* TfrmBill_QX_Fast::fastLabel(const char* name) const
+{
+    return findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+bool TfrmBill_QX_Fast::LoadBill(int billId, int billType, QChar mode)
+{
+    if (!TfrmBill_QX_Repair::LoadBill(billId, billType, mode))
+        return false;
+    ShowPayAndCharges();
+    return true;
+}
+
+void TfrmBill_QX_Fast::LoadGrid(int kind)
+{
+    if (kind != 9 && kind != 10)
+        TfrmBill_QX_Repair::LoadGrid(kind);
+}
+
+void TfrmBill_QX_Fast::ClearGrid(int kind)
+{
+    if (kind != 9 && kind != 10)
+        return TfrmBill_QX_Repair::ClearGrid(kind);
+    TStringExGrid* g = kind == 9 ? PayGrid : ChargeGrid;
+    for (int r = 1; r < g->RowCount(); ++r)
+        for (int c = 1; c < g->ColCount(); ++c)
+            g->SetCells(c, r, QString());
+    SetGridModified(kind, false);
+    GetGridRowList(kind).clear();
+}
+
+void TfrmBill_QX_Fast::ShowPayAndCharges()
+{
+    const TBillMasterRecord& m = Master;
+    const auto amount = [](double v) { return RoundByKindText(3, v); };
+    const double due[4] = {m.CSumTo, m.ISumTo, m.WSumTo, m.PSumTo};
+    const double paid[4] = {m.CPaySumTo + m.CBillPaySumTo, m.IPaySumTo, m.WPaySumTo, m.PPaySumTo};
+    double sums[3] = {};
+    int evened = 0;
+    for (int p = 0; p < 4; ++p) {
+        const double d = RoundByKind(3, due[p]), pd = RoundByKind(3, paid[p]);
+        PayGrid->SetCells(1, p + 1, amount(d));
+        PayGrid->SetCells(2, p + 1, amount(pd));
+        PayGrid->SetCells(3, p + 1, amount(d - pd));
+        PayGrid->SetCells(4, p + 1, pd >= d && d != 0 ? QStringLiteral("完成") : QString());
+        sums[0] += d;
+        sums[1] += pd;
+        sums[2] += d - pd;
+        // A payer with nothing due counts as evened.
+        if (pd >= d)
+            ++evened;
+    }
+    for (int c = 0; c < 3; ++c)
+        PayGrid->SetCells(c + 1, 5, amount(sums[c]));
+    const int s = GetBillStatus();
+    WriteOffLabel->setText(evened == 0 || s <= 6 ? QStringLiteral("未核销")
+                           : evened == 4         ? QStringLiteral("已核销")
+                                                 : QStringLiteral("部分核销"));
+    FillChargeGrid_QX(ChargeGrid, m);
+    const auto put = [this](const char* name, const QString& text) {
+        if (QLabel* l = fastLabel(name))
+            l->setText(text);
+    };
+    ShowChargeLabels_QX(this, m, true);
+    put("lblPSumTo", amount(m.CPayPSumTo));
+    put("lblCPayPPer", RoundByKindText(4, m.CPayPPer) + QLatin1Char('%'));
+    put("lblPartShould", amount(m.SumTo));
+    put("lblPartPaid", amount(m.CPaySumTo + m.CBillPaySumTo));
+    put("lblPartOpen", amount(m.CSumTo - m.CPaySumTo - m.CBillPaySumTo));
 }
 
 void TfrmBill_QX_Fast::tell(const QString& text)
@@ -287,7 +412,6 @@ void TfrmBill_QX_Fast::ShowBillStatus(int s)
     if (!CheckRight(1007, 1, false))
         tbOut->setEnabled(false);
     tbRecast->setEnabled(BillID != 0);
-    tbBook->setEnabled(BillID != 0);
 }
 
 void TfrmBill_QX_Fast::LoadCarInfo(int carId)

@@ -83,6 +83,17 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
             if (changed)
                 reload();
         });
+    tbBook = functions->addAction(QStringLiteral("定金录入"));
+    tbBook->setObjectName(QStringLiteral("tbBook"));
+    connect(tbBook, &QAction::triggered, this, [this] {
+        if (BillID == 0 || GetBillStatus() != 2) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("当前状态无法进行此操作！"), QStringLiteral("myok"), answer);
+            return;
+        }
+        if (ConfirmSaveBeforeLeave() && ShowBillBook(BillID, BillType, Master))
+            reload();
+    });
     tbFunction = new QAction(QStringLiteral("功能"), this);
     tbFunction->setObjectName(QStringLiteral("tbFunction"));
     tbFunction->setMenu(functions);
@@ -303,6 +314,7 @@ void TfrmBill_QX_Repair::ShowBillStatus(int s)
     for (const auto& g : guarded)
         if (!CheckRight(g.right, 1, false))
             g.item->setEnabled(false);
+    tbBook->setEnabled(BillID != 0);
     // The browse and edit states decide the rest.
     if (s >= 2 && s <= 10 && !CheckRight(stepRights[s], 1, false)) {
         tbEdit->setEnabled(false);

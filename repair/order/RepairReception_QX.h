@@ -39,6 +39,7 @@ public:
     QAction* tbFunction = nullptr;
     QAction* tbMaster = nullptr;
     QAction* tbModify = nullptr;
+    QAction* tbBook = nullptr; // 定金录入: only on a stored order at check-in
 
 protected:
     // The order's word in the work log ("汽修单-完工"), the header edit that takes the focus

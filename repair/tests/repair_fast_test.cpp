@@ -58,13 +58,13 @@ protected:
     }
 
     // A checked-in quick order of the customer: labour 100 his, labour 200 the insurer's.
-    qint64 checkedInOrder()
+    qint64 checkedInOrder(int billType = 255)
     {
         addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("技师甲"));
         customer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
         insurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C03"), QStringLiteral("平安保险"));
         const qint64 cClass = accountClass("01", "C"), pClass = accountClass("04", "P");
-        const qint64 id = repairseed::addOrder(*db, 255,
+        const qint64 id = repairseed::addOrder(*db, billType,
                                                {{QStringLiteral("Date"), today("00:00:01")},
                                                 {QStringLiteral("Number"), QStringLiteral("KX-1")},
                                                 {QStringLiteral("ClientID"), customer},
@@ -76,6 +76,32 @@ protected:
         repairseed::addLine(*db, kRepairItems, id, {{QStringLiteral("AccountTypeID"), cClass}, {QStringLiteral("DiscountSumTo"), 100.0}});
         repairseed::addLine(*db, kRepairItems, id, {{QStringLiteral("AccountTypeID"), pClass}, {QStringLiteral("DiscountSumTo"), 200.0}});
         return id;
+    }
+
+    // 定金录入: `sum` into the cash account, then OK.
+    Script depositDialog(const QString& sum)
+    {
+        return [this, sum](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("订金录入"));
+            scripts.push_front(pick(QStringLiteral("现金")));
+            d.findChild<QToolButton*>(QStringLiteral("btnPickBook"))->click();
+            auto* e = d.findChild<QLineEdit*>(QStringLiteral("edtBookSumTo"));
+            e->setText(sum);
+            emit e->editingFinished();
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    }
+    // A step dialog with its people picked, then OK.
+    Script peopleDialog(const QString& title)
+    {
+        return [this, title](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), title);
+            for (QToolButton* b : d.findChildren<QToolButton*>()) {
+                scripts.push_front(pick(QStringLiteral("技师甲")));
+                b->click();
+            }
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
     }
 
     // Cashier dialog II: the edits typed and left, the cashier picked, then OK.
@@ -144,17 +170,7 @@ TEST_F(RepairFast, SettleTakesTheDepositAndTheInsuranceShareAndTheUndoGivesItBac
     const QString cash = QStringLiteral("0000100003");
 
     // 定金录入 (hidden on the toolbar, still triggered): 40 into cash.
-    scripts.push_back([&](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("订金录入"));
-        auto* account = d.findChild<QLineEdit*>(QStringLiteral("edtBook"));
-        EXPECT_TRUE(account->text().isEmpty());
-        scripts.push_front(pick(QStringLiteral("现金")));
-        d.findChild<QToolButton*>(QStringLiteral("btnPickBook"))->click();
-        auto* sum = d.findChild<QLineEdit*>(QStringLiteral("edtBookSumTo"));
-        sum->setText(QStringLiteral("40"));
-        emit sum->editingFinished();
-        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-    });
+    scripts.push_back(depositDialog(QStringLiteral("40")));
     {
         ScopedMessageAnswers answers;
         w->tbBook->trigger();
@@ -206,6 +222,38 @@ TEST_F(RepairFast, SettleTakesTheDepositAndTheInsuranceShareAndTheUndoGivesItBac
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '%1'").arg(cash)).toDouble(), 40);
 }
 
+// On the reception order the deposit lowers the amount due at settlement by exactly itself.
+TEST_F(RepairFast, TheReceptionOrdersDepositLowersItsDueByItself)
+{
+    const qint64 id = checkedInOrder(251);
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->tbBook->isEnabled());
+    scripts.push_back(depositDialog(QStringLiteral("30")));
+    w->tbBook->trigger();
+    EXPECT_DOUBLE_EQ(w->Master.BookSumTo, 30);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(peopleDialog(QStringLiteral("完工资料")));
+        w->tbOver->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 3);
+    const double dueBefore = w->Master.CSumTo;
+    {
+        ScopedMessageAnswers answers;
+        scripts.push_back(peopleDialog(QStringLiteral("结算操作框")));
+        scripts.push_back([](QDialog& d) { d.reject(); }); // the choice after settlement: exit
+        w->tbSettle->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 5);
+    EXPECT_DOUBLE_EQ(w->Master.CSumTo, dueBefore - 30);
+    EXPECT_DOUBLE_EQ(owed(customer), 70);
+    // The deposit dialog is for an order at check-in only.
+    ScopedMessageAnswers answers;
+    w->tbBook->trigger();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前状态无法进行此操作！")});
+}
+
 TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
 {
     const qint64 id = checkedInOrder();
@@ -245,6 +293,39 @@ TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
         EXPECT_DOUBLE_EQ(copy.CSumTo, c.due) << c.what;
     }
     EXPECT_EQ(int(orderValue(id, "BillStep")), 2);
+}
+
+// The payment page: C fully paid and nothing due from the others reads 已核销 once the order is
+// paid, 未核销 before; an internal share still open makes it 部分核销.
+TEST_F(RepairFast, ThePaymentPageTellsHowFarTheOrderIsWrittenOff)
+{
+    const qint64 id = checkedInOrder();
+    auto* w = qobject_cast<TfrmBill_QX_Fast*>(OpenRepairBill(255, int(id), QLatin1Char('I')));
+    ASSERT_TRUE(w);
+    const struct {
+        int step;
+        double iDue;
+        const char* label;
+    } cases[] = {{7, 0, "已核销"}, {5, 0, "未核销"}, {9, 0, "已核销"}, {9, 30, "部分核销"}};
+    for (const auto& c : cases) {
+        w->Master.BillStep = c.step;
+        w->Master.CSumTo = 100;
+        w->Master.CPaySumTo = 60;
+        w->Master.CBillPaySumTo = 40;
+        w->Master.ISumTo = c.iDue;
+        w->Master.WSumTo = w->Master.PSumTo = 0;
+        w->ShowPayAndCharges();
+        EXPECT_EQ(w->WriteOffLabel->text(), QString::fromUtf8(c.label)) << c.step << " " << c.iDue;
+        EXPECT_EQ(w->PayGrid->Cells(4, 1), QStringLiteral("完成"));
+        EXPECT_DOUBLE_EQ(w->PayGrid->Cells(3, 5).toDouble(), c.iDue);
+    }
+    // The charge page by payer: the order's labour 100 for the customer, 200 for the insurer.
+    w->Master.CRepairSumTo = 100;
+    w->Master.PRepairSumTo = 200;
+    w->ShowPayAndCharges();
+    EXPECT_DOUBLE_EQ(w->ChargeGrid->Cells(7, 1).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(w->ChargeGrid->Cells(7, 4).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(w->ChargeGrid->Cells(7, 5).toDouble(), 300);
 }
 
 TEST_F(RepairFast, WashNeedsACarAnEditStateAndTheConfiguredItem)

@@ -42,6 +42,20 @@ double storedDeposit(sqlite3* h, qint64 billId)
     return q.step() ? q.real(0) : 0.0;
 }
 
+double applyDeposit(sqlite3* h, const StepOrder& o, qint64 billId, const QString& company, const bills::Ledger& ledger,
+                    std::vector<bills::Ledger::Row>& rows)
+{
+    const double deposit = bills::roundTo(storedDeposit(h, billId), bills::Decimals::read(h).sum);
+    if (quickZero(deposit))
+        return 0;
+    if (o.cClient.isEmpty())
+        return -1;
+    const QString advance = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    rows.push_back(journalRow(o, billId, company, ledger.receive(), o.cClient, -deposit, kSettleRows));
+    rows.push_back(journalRow(o, billId, company, advance, o.cClient, -deposit, kSettleRows));
+    return deposit;
+}
+
 // (10186) user, company, bill id, bill type, customer amount of the insurance account, customer
 // share %, sundry, management, deduction, '', currency, converted amount, cashier, time, '',
 // client, '', '', '', customer total, 0, 0, internal total, card amount, invoice type, invoice
@@ -87,8 +101,6 @@ void repairSettleCash(Call& c)
     const double inc = c.real(6), manage = c.real(7), deduction = c.real(8);
     due[0] = bills::roundTo(base[0] + customerOfInsurance + inc + manage - deduction, dec.sum);
     due[3] = bills::roundTo(base[3] - customerOfInsurance, dec.sum);
-    const double deposit = bills::roundTo(storedDeposit(h, billId), dec.sum);
-    const double customerDue = bills::roundTo(due[0] - deposit, dec.sum);
 
     bills::Ledger ledger(h, dec);
     const QString company = c.text(1);
@@ -107,14 +119,12 @@ void repairSettleCash(Call& c)
         rows.push_back(repairsteps::journalRow(o, billId, company, income, QString(), -due[i], kSettleRows));
     }
     // The deposit held as the customer's advance settles that much of his receivable.
-    if (!quickZero(deposit)) {
-        if (o.cClient.isEmpty()) {
-            c.setResult(kBadInput);
-            return;
-        }
-        rows.push_back(repairsteps::journalRow(o, billId, company, ledger.receive(), o.cClient, -deposit, kSettleRows));
-        rows.push_back(repairsteps::journalRow(o, billId, company, advance, o.cClient, -deposit, kSettleRows));
+    const double deposit = applyDeposit(h, o, billId, company, ledger, rows);
+    if (deposit < 0) {
+        c.setResult(kBadInput);
+        return;
     }
+    const double customerDue = bills::roundTo(due[0] - deposit, dec.sum);
     double paidC = 0, paidI = 0;
     bookWaitingPayLines(h, o, billId, company, ledger.receive(), advance, rows, &paidC, &paidI);
     paidC = bills::roundTo(paidC, dec.sum);

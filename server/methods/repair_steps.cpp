@@ -305,8 +305,15 @@ void repairSettle(Call& c)
         rows.push_back(journalRow(o, billId, c.text(1), ledger.receive(), clients[i], due[i], kSettleRows));
         rows.push_back(journalRow(o, billId, c.text(1), income, QString(), -due[i], kSettleRows));
     }
+    // The customer's deposit settles that much of what he owes.
+    const double deposit = repairquick::applyDeposit(h, o, billId, c.text(1), ledger, rows);
+    if (deposit < 0) {
+        c.setResult(kBadInput);
+        return;
+    }
     QString err;
     if (!ledger.writeAll(rows, &err) ||
+        !setOrder(h, billId, QStringLiteral("CSumTo = ROUND(IFNULL(CSumTo, 0) - ?, %1)").arg(dec.sum), {deposit}) ||
         !setOrder(h, billId,
                   QStringLiteral("BillStep = 5, RepairStep = '已结算', CPayPPer = ?, CPayPSumTo = ?, IncSumTo = ?, "
                                  "ManageSumTo = ?, DeductionSumTo = ?, ShouldSumTo = ?, CheckOuterID = ?, CheckOutDate = ?, "
@@ -480,6 +487,7 @@ qint64 undoSettlement(sqlite3* h, const StepOrder& o, qint64 billId)
     if (monthClosedFor(h, o))
         return kClosedMonth;
     return redCopyRows(h, o, billId, kSettleRows) &&
+                   setOrder(h, billId, QStringLiteral("CSumTo = IFNULL(CSumTo, 0) + IFNULL(BookSumTo, 0)"), {}) &&
                    setOrder(h, billId,
                             QStringLiteral("BillStep = 3, RepairStep = '完工', ShouldSumTo = 0, CheckOuterID = '', "
                                            "CheckOutDate = '', CheckOutFlag = 0, UnCheckOutDate = ?"),

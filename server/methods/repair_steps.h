@@ -86,6 +86,11 @@ qint64 undoSettleCash(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId
 // The reversal of a confirmed (or rejected) claim: back to not confirmed, the amount it put on the
 // source order's payer taken off again.
 qint64 undoClaimConfirm(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId);
+// The order's deposit, held on the customer's advance receipt, set against his receivable: the
+// rows go into `rows` (orientation 5, reversed with the settlement). The deposit, or -1 when
+// there is one but no customer to take it from.
+double applyDeposit(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId, const QString& company,
+                    const bills::Ledger& ledger, std::vector<bills::Ledger::Row>& rows);
 // Whether the order was settled and paid in one (its release is then undone as a whole).
 bool settledAndCashed(sqlite3* h, qint64 billId);
 } // namespace server::repairquick

@@ -361,3 +361,39 @@ TEST_F(RepairClaimMethods, AReimbursementKeepsTheSettlementDataItIsGiven)
 }
 
 } // namespace repairquicktest
+
+namespace repairquicktest {
+
+// The reception order's settlement takes the deposit off the customer's due by exactly itself,
+// and its reversal puts the deposit back on his advance.
+TEST_F(RepairQuickMethods, TheReceptionSettlementTakesTheDepositOffTheDue)
+{
+    db->exec(QStringLiteral("UPDATE AAAAABG SET BillType = 251 WHERE BillID = %1").arg(order));
+    ASSERT_EQ(code(call(*admin, 10027, {kQuickAdmin, kQuickCompany, 0, order, 1, 0, QStringLiteral("C"),
+                                        QStringLiteral("2026-12-15 09:00:00"), kQuickCash, customer, employee, 40.0, 251, 0, 0})),
+              0);
+    ASSERT_EQ(code(call(*admin, 10028, {kQuickAdmin, kQuickCompany, order, 251, 0})), 0);
+    ASSERT_EQ(code(call(*admin, 10019, {kQuickAdmin, kQuickCompany, order, QStringLiteral("2026-12-15 12:00:00"), employee,
+                                        employee, 1, 0})),
+              0);
+    const double charges = orderValue("CSumTo");
+    ASSERT_DOUBLE_EQ(charges, 150);
+    const auto settle = [&](double deduction) {
+        return code(call(*admin, 10021, {kQuickAdmin, kQuickCompany, order, 0, QString(), 0, QString(), 0.0, 0.0, 0.0, 0.0,
+                                          deduction, employee, QStringLiteral("2026-12-15 13:00:00"), QStringLiteral("+"),
+                                          QString(), QString(), 0}));
+    };
+    ASSERT_EQ(settle(0), 0);
+    EXPECT_DOUBLE_EQ(owed(customer), 110);
+    EXPECT_DOUBLE_EQ(orderValue("CSumTo"), 110);
+    EXPECT_NEAR(advanceOf(customer), 0, 1e-9);
+    ASSERT_EQ(code(call(*admin, 10020, {kQuickAdmin, kQuickCompany, order, 2, 0})), 0);
+    EXPECT_NEAR(owed(customer), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(orderValue("CSumTo"), 150);
+    EXPECT_DOUBLE_EQ(advanceOf(customer), 40);
+    // Settled again with a deduction of 10: due 140, less the deposit 100.
+    ASSERT_EQ(settle(10), 0);
+    EXPECT_DOUBLE_EQ(owed(customer), 100);
+}
+
+} // namespace repairquicktest
