@@ -474,8 +474,9 @@ QString cloudRowsSql(const QString& table, const RowsFilter& f)
 
 // SrvCloudRows: user, company, cloud table (pay records as "tb_pay_records:B", ":S" or ":PAY"),
 // record SelfID or empty, BillID or 0, start date, end date, colour-size flag, full-synchronisation
-// flag, var result. Prepares the rows on QueryProvider2 (0 rows, -2 none); -103 for a value that
-// is no SelfID or date, -104 for a table it does not know.
+// flag, var result. Prepares the rows on QueryProvider2 (0 rows, -2 none); -103 for a SelfID of
+// other characters than letters and digits, -104 for a table it does not know. The operators'
+// table needs right 596.
 void cloudRows(Call& c)
 {
     md::requireExactArgs(c, 10, "SrvCloudRows");
@@ -498,6 +499,9 @@ void cloudRows(Call& c)
     const QString sql = cloudRowsSql(c.text(2).trimmed(), f);
     if (sql.isEmpty())
         return c.setResult(-104);
+    // The operators' rows carry their rights: only for the synchronisation right.
+    if (c.text(2).trimmed().compare(QLatin1String("tb_user_info"), Qt::CaseInsensitive) == 0)
+        md::requireClientRight(c, kRightAppSynchro, 1);
     tsql::Context ctx;
     ctx.userId = c.userId();
     tsql::ExecResult r = tsql::execute(db, sql, ctx);
@@ -510,13 +514,15 @@ void cloudRows(Call& c)
 }
 
 // SrvCloudMarkUploaded: user, company, BillID, bill type, var result. BillID 0 marks every bill
-// (the end of a full upload).
+// (the end of a full upload, right 596).
 void markUploaded(Call& c)
 {
     md::requireExactArgs(c, 5, "SrvCloudMarkUploaded");
     c.requireOwnUser(0);
     store::Db& db = requireDb(c);
     const qint64 id = c.integer(2);
+    if (id <= 0)
+        md::requireClientRight(c, kRightAppSynchro, 1);
     const bool ok = id > 0 ? md::run("cloud", db, QStringLiteral("UPDATE AAAAABG SET IsUpAppData = 1 WHERE BillID = ? AND BillType = ?"),
                                      {id, c.integer(3)})
                            : md::run("cloud", db, QStringLiteral("UPDATE AAAAABG SET IsUpAppData = 1"));

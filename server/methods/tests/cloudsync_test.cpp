@@ -6,6 +6,8 @@
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
 
+#include <QTimeZone>
+
 namespace cloudsynctest {
 
 using posttest::BillClient;
@@ -125,7 +127,7 @@ TEST_F(CloudSyncServer, EveryCloudTableBuildsOnTheSchema)
           "tb_goods_customer_price", "tb_goods_sku", "tb_goods_store_detail", "tb_purchase_info", "tb_purchase_detail",
           "tb_sale_info", "tb_sale_detail", "tb_pay_records:B", "tb_pay_records:S", "tb_pay_records:PAY", "tb_transfer_order",
           "tb_transfer_order_detail", "tb_store_order", "tb_store_order_detail"}) {
-        const wire::Reply r = named(*clerk, QStringLiteral("SrvCloudRows"),
+        const wire::Reply r = named(*admin, QStringLiteral("SrvCloudRows"),
                                     {QString(), QString(), QString::fromLatin1(table), QString(), 0, QString(), QString(), false, false, 0});
         EXPECT_TRUE(r.error.isEmpty()) << table << ": " << r.error.toStdString();
         EXPECT_TRUE(r.args.last().toLongLong() == 0 || r.args.last().toLongLong() == -2) << table;
@@ -167,6 +169,11 @@ TEST_F(CloudSyncServer, EveryCloudTableBuildsOnTheSchema)
     EXPECT_DOUBLE_EQ(cloudPulled(*clerk).value(0).value(QStringLiteral("Cost_Price")).toDouble(), 0) << "no stock: cost 0";
 
     // Refusals.
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudRows"), {QString(), QString(), QStringLiteral("tb_user_info"), QString(), 0,
+                                                               QString(), QString(), false, false, 0})
+                     .error.isEmpty())
+        << "the operators' rights go up only with right 596";
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 0, 0, 0}).error.isEmpty());
     EXPECT_EQ(rows(*clerk, QStringLiteral("tb_customer_info"), QStringLiteral("1' OR '1'='1")), -103);
     EXPECT_EQ(rows(*clerk, QStringLiteral("tb_nothing")), -104);
     EXPECT_EQ(rows(*clerk, QStringLiteral("tb_customer_info"), QStringLiteral("99999")), -2);
@@ -179,8 +186,34 @@ TEST_F(CloudSyncServer, EveryCloudTableBuildsOnTheSchema)
     ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), sold, 115, 0})), 0);
     ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudPendingBills"), {0})), 1);
     EXPECT_EQ(cloudPulled(*clerk).value(0).value(QStringLiteral("BillID")).toLongLong(), bought);
-    ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 0, 0, 0})), 0);
+    ASSERT_EQ(code(named(*admin, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 0, 0, 0})), 0);
     EXPECT_EQ(code(named(*clerk, QStringLiteral("SrvCloudPendingBills"), {0})), 0);
+}
+
+TEST_F(CloudSyncServer, GoodsRowsByTheirSettings)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET isStop = 1, BarCode = '6901' WHERE SelfID = '%1';"
+                            "UPDATE AAAAAFT SET BarCode = '' WHERE SelfID = '%2';"
+                            "INSERT INTO AAAACGY(WareID, Type, ImgName, ImgUrl, State, UpdateTimes) "
+                            "VALUES('%1', 1, 'front', 'http://img/1.png', 1, '2026-12-01 08:00:00')")
+                 .arg(md.goods[0], md.goods[1]));
+    ASSERT_EQ(rows(*clerk, QStringLiteral("tb_goods_info"), md.goods[0]), 0);
+    EXPECT_EQ(cloudPulled(*clerk).value(0).value(QStringLiteral("is_on_sale")).toInt(), 2) << "a stopped goods";
+    ASSERT_EQ(rows(*clerk, QStringLiteral("tb_goods_info"), md.goods[1]), 0);
+    EXPECT_EQ(cloudPulled(*clerk).value(0).value(QStringLiteral("is_on_sale")).toInt(), 1);
+
+    // Standard edition: one SKU per goods with a barcode, without colour and size.
+    ASSERT_EQ(rows(*clerk, QStringLiteral("tb_goods_sku")), 0);
+    const QList<QVariantMap> sku = cloudPulled(*clerk);
+    ASSERT_EQ(sku.size(), 1);
+    EXPECT_EQ(sku[0].value(QStringLiteral("WareID")).toString(), md.goods[0]);
+    EXPECT_EQ(sku[0].value(QStringLiteral("sku_bar_code")).toString(), QStringLiteral("6901"));
+    EXPECT_EQ(sku[0].value(QStringLiteral("ColorID")).toString(), QString());
+
+    // A picture of 08:00 local time is midnight UTC of that day.
+    ASSERT_EQ(rows(*clerk, QStringLiteral("tb_goods_img")), 0);
+    EXPECT_EQ(cloudPulled(*clerk).value(0).value(QStringLiteral("update_time")).toLongLong(),
+              QDateTime(QDate(2026, 12, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch());
 }
 
 TEST_F(CloudSyncServer, DownloadLinksPicturesAndTakenRows)
