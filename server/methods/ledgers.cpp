@@ -303,8 +303,11 @@ void detailLedger(Call& c)
         if (k == QLatin1Char('0'))
             lines.add(QStringLiteral("L.Quantity < 0 AND ABS(L.DiscountSumTo) < ABS(L.CostSumTo) - 0.00001"), {});
         if (k == QLatin1Char('Y'))
-            lines.add(QStringLiteral("EXISTS (SELECT 1 FROM AAAAADD y JOIN AAAAABG yg ON yg.BillID = y.GatheringBillID "
-                                     "WHERE y.BillID = M.BillID AND yg.BillType = 180 AND yg.Draft = 2 AND yg.StageID IS NULL)"),
+            // Settled by bill or by goods.
+            lines.add(QStringLiteral("EXISTS (SELECT 1 FROM (SELECT BillID, GatheringBillID FROM AAAAADD WHERE BillID = M.BillID UNION ALL "
+                                     "SELECT BillID, GatheringBillID FROM AAAACDH WHERE BillID = M.BillID) y "
+                                     "JOIN AAAAABG yg ON yg.BillID = y.GatheringBillID "
+                                     "WHERE yg.BillType = 180 AND yg.Draft = 2 AND yg.StageID IS NULL)"),
                       {});
         const bool journal = k == QLatin1Char('2');
         sql = QString::fromLatin1(kLedgerHead) +
