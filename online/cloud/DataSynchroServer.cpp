@@ -508,7 +508,7 @@ QJsonValue TDataSynchroServer::UploadAppRows(const QString& cloudTable, const QS
     if (cid.isEmpty())
         return {};
     wire::Packet rows;
-    const qint64 code = rowsOf(QStringLiteral("SrvCloudRows"), {GetUserID(), GetCompanyID(), rowsCode, selfId, billId, start, end,
+    const qint64 code = rowsOf(QStringLiteral("SrvCloudRows"), {QString(), QString(), rowsCode, selfId, billId, start, end,
                                                                 colorSize(), FullSynchro, 0},
                                rows);
     if (code < 0 && code != -2)
@@ -674,7 +674,7 @@ void TDataSynchroServer::UploadBill(bool background, int isMobileBill, qint64 bi
             NotifyAppBill(u.notice, billId, background ? noticeError : AppSyncErrorText);
         }
         if (AppSyncErrorText.trimmed().isEmpty() && billId > 0)
-            byName(QStringLiteral("SrvCloudMarkUploaded"), {GetUserID(), GetCompanyID(), billId, billType, 0});
+            byName(QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), billId, billType, 0});
     } catch (...) {
     }
 }
@@ -760,7 +760,7 @@ void TDataSynchroServer::UploadAllData(bool updateUsers, const QString& end, con
         SrvPrepareSQL(QStringLiteral("DELETE FROM Master.dbo.UploadAppServer WHERE [DataBase] = %1 AND Vocation = %2")
                           .arg(QuotedSql(GetAccountDBName()), QuotedSql(EditionCode)));
     });
-    byName(QStringLiteral("SrvCloudMarkUploaded"), {GetUserID(), GetCompanyID(), 0, 0, 0});
+    byName(QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 0, 0, 0});
 }
 
 void TDataSynchroServer::ClearAllData(QString& error)
@@ -810,6 +810,8 @@ bool TDataSynchroServer::DownloadBills()
 bool TDataSynchroServer::DownloadMasterData()
 {
     const QString company = AppLoginSelfID();
+    QPair<QString, QString> login;
+    OnMainThread([&login] { login = {GetUserID(), GetCompanyID()}; });
     const QString edition = EditionCode;
     QString error;
 
@@ -949,7 +951,7 @@ bool TDataSynchroServer::DownloadMasterData()
                                    QString(), error))) {
         take(QStringLiteral("tb_goods_unit_price"), row, [&] {
             Args a(32, 0);
-            a.at(1, GetUserID()).at(2, GetCompanyID()).at(3, QStringLiteral("I")).at(4, jText(row, "WareID")).at(5, jText(row, "UnitID"));
+            a.at(1, login.first).at(2, login.second).at(3, QStringLiteral("I")).at(4, jText(row, "WareID")).at(5, jText(row, "UnitID"));
             a.at(6, jInt(row, "UnitRowNumber")).at(8, jFloat(row, "UnitRate")).at(9, jFloat(row, "PriceRetail")).at(10, jFloat(row, "prepPrice1"));
             const char* prep[] = {"PrepPrice2", "PrepPrice3", "PrepPrice4", "PrepPrice5", "PrepPrice6"};
             for (int i = 0; i < 5; ++i)
