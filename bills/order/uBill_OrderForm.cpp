@@ -31,11 +31,15 @@
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -92,6 +96,16 @@ void TfrmBillOrderForm::buildControls()
     Freight_Edit = edit(top, "Freight_Edit", 8);
     Label7 = label(top, "Label7", QStringLiteral("交货日期"));
     Edit_ToDate = edit(top, "Edit_ToDate");
+    Edit_ToDate->Button().SetVisible(true);
+    Edit_ToDate->OnButtonClick = [this](QObject*) { Edit_ToDateButtonClick(); };
+    DateTodate = new QDateEdit(top);
+    DateTodate->setObjectName(QStringLiteral("DateTodate"));
+    DateTodate->setProperty(kOrderTag, 99);
+    DateTodate->setCalendarPopup(true);
+    DateTodate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTodate->hide();
+    DateTodate->installEventFilter(this);
+    connect(DateTodate, &QDateEdit::dateChanged, this, [this] { DateTodateChange(); });
     Label_Summary = label(top, "Label_Summary", QStringLiteral("摘要"));
     base_edit = edit(top, "base_edit", 0);
     Label_Memo = label(top, "Label_Memo", QStringLiteral("说明"));
@@ -1043,8 +1057,43 @@ void TfrmBillOrderForm::cbx_DefTaxRateChange()
     edt_DefTaxRate->setText(text);
 }
 
+void TfrmBillOrderForm::Edit_ToDateButtonClick()
+{
+    if (!Edit_ToDate->isEnabled() || Edit_ToDate->isReadOnly())
+        return;
+    const QDate shown = ParseDateText(Edit_ToDate->text().trimmed().left(10));
+    {
+        const QSignalBlocker quiet(DateTodate);
+        DateTodate->setDate(shown.isValid() ? shown : QDate::currentDate());
+    }
+    // The calendar sits behind the edit and opens as a click on its drop-down arrow opens it.
+    DateTodate->setGeometry(Edit_ToDate->geometry());
+    DateTodate->stackUnder(Edit_ToDate);
+    DateTodate->show();
+    const QPointF at(DateTodate->width() - 12, DateTodate->height() / 2.0);
+    const QPointF global = DateTodate->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(DateTodate, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(DateTodate, &release);
+}
+
+void TfrmBillOrderForm::DateTodateChange()
+{
+    const QString text = DateTodate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (text == Edit_ToDate->text())
+        return;
+    Edit_ToDate->setText(text);
+    BillChanged = true;
+}
+
 bool TfrmBillOrderForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The calendar never keeps the focus: the date is worked in its edit.
+    if (watched == DateTodate && event->type() == QEvent::FocusIn) {
+        Edit_ToDate->setFocus();
+        return false;
+    }
     if (watched == Label_PayAccount && event->type() == QEvent::MouseButtonDblClick) {
         Label_PayAccountDblClick();
         return true;

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QEvent;
 class QToolButton;
 class TPrintTable;
@@ -61,6 +62,8 @@ public:
             *money_edit = nullptr, *Preferential_Edit = nullptr, *edtPreferentialRate = nullptr,
             *edtCarriage = nullptr, *edtCardOdd = nullptr;
     QComboBox* cbx_DefTaxRate = nullptr;
+    // The delivery date's drop-down calendar (Tag 99), kept behind Edit_ToDate.
+    QDateEdit* DateTodate = nullptr;
     QCheckBox *cbxCheckOver = nullptr, *cbxPricePursue = nullptr;
     QToolButton* sbShowMemo = nullptr;
     QAction *tbMemo = nullptr, *mnOrderNo = nullptr;
@@ -87,6 +90,9 @@ public:
     void edtPreferentialRateExit();
     void Preferential_EditExit();
     void cbx_DefTaxRateChange();
+    // The button of 交货日期 drops the calendar down; a day picked there becomes the date.
+    void Edit_ToDateButtonClick();
+    void DateTodateChange();
     // 备忘: a memo of the memo book into the bill (partner, goods row, summary).
     void tbMemoClick();
     // Printing: the print data sets; with options 46 and 48 the order is stored first.

@@ -20,10 +20,13 @@
 #include "core/util/DateUtils.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using namespace tradetest;
 
@@ -1073,6 +1076,39 @@ TEST_F(OrderWindowTest, PharmacyPurchaseOrdersNeedTheFirstOperationApprovals)
             EXPECT_GT(lastOrder(c.type), before);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The button of 交货日期 drops down a calendar on the date shown; the day picked there is the
+// new delivery date, and a bill opened for viewing drops nothing.
+TEST_F(OrderWindowTest, DeliveryDateIsPickedFromTheDropDownCalendar)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    f->Edit_ToDate->setText(QStringLiteral("2030-03-15"));
+    f->BillChanged = false;
+    f->Edit_ToDate->Button().Button()->click();
+    QCalendarWidget* calendar = f->DateTodate->calendarWidget();
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2030, 3, 15));
+    calendar->setSelectedDate(QDate(2030, 4, 2));
+    emit calendar->activated(QDate(2030, 4, 2));
+    EXPECT_EQ(f->Edit_ToDate->text(), QStringLiteral("2030-04-02"));
+    EXPECT_TRUE(f->BillChanged);
+    EXPECT_FALSE(calendar->isVisible());
+    // The calendar hands the focus back to the edit.
+    f->DateTodate->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->DateTodate->hasFocus());
+
+    TfrmBillOrderForm* view = openOrder(114, 0, QLatin1Char('B'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    view->Edit_ToDate->Button().Button()->click();
+    EXPECT_FALSE(view->DateTodate->calendarWidget()->isVisible());
 }
 
 } // namespace
