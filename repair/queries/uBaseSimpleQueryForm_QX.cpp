@@ -21,6 +21,27 @@ struct SimpleQueryCursor {
     ~SimpleQueryCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// A cell's text by its column's kind. Numbers stored as numbers are rounded from the value
+// itself: the trip through their text and back gives the same digits and costs the fill most
+// of its time.
+QString cellText(const TField* f, TDataTypePro type, TControlType control)
+{
+    const int kind = type == dpQuantity ? 1
+                     : type == dpPrice  ? 2
+                     : type == dpCurrency || (type != dpInteger && control == ctCurrency) ? 3
+                                                                                          : 0;
+    if (!f || f->IsNull())
+        return type == dpInteger ? QStringLiteral("0") : kind > 0 ? RoundByKindText(kind, 0) : QString();
+    if (type == dpInteger)
+        return QString::number(ParseInt(f->AsString()));
+    if (kind == 0)
+        return f->AsString();
+    const int id = f->Value().typeId();
+    if (id == QMetaType::Double || id == QMetaType::LongLong || id == QMetaType::Int)
+        return RoundByKindText(kind, f->Value().toDouble());
+    return RoundByKindText(kind, ParseFloat(f->AsString()));
+}
+
 } // namespace simplequery
 
 TfrmBaseQueryForm_QX::TfrmBaseQueryForm_QX(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -168,31 +189,17 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
                 MainGrid->SetCells(positions[0], r, QString::number(r));
             for (int i = 1; i < ColumnCount; ++i) {
                 const TField* f = fields[size_t(i)];
-                const QString value = f && !f->IsNull() ? f->AsString() : QString();
-                bool handled = false;
-                FormatSimpleCell(i, r, value, handled);
-                if (handled || positions[size_t(i)] < 0)
+                if (FormatSimpleCell(i, r, f) || positions[size_t(i)] < 0)
                     continue;
-                QString text;
-                switch (ColumnDataTypes[size_t(i)]) {
-                case dpInteger: text = QString::number(ParseInt(value)); break;
-                case dpQuantity: text = RoundByKindText(1, ParseFloat(value)); break;
-                case dpPrice: text = RoundByKindText(2, ParseFloat(value)); break;
-                case dpCurrency: text = RoundByKindText(3, ParseFloat(value)); break;
-                default:
-                    text = ColumnControlTypes[size_t(i)] == ctCurrency ? RoundByKindText(3, ParseFloat(value)) : value;
-                }
-                MainGrid->SetCells(positions[size_t(i)], r, text);
+                MainGrid->SetCells(positions[size_t(i)], r,
+                                   simplequery::cellText(f, ColumnDataTypes[size_t(i)], ColumnControlTypes[size_t(i)]));
             }
             for (int j = 0; j < LinkColumnCount; ++j) {
                 if (IsBlank(LinkFields[size_t(j)]))
                     continue;
                 const TField* f = links[size_t(j)];
-                const QString value = f ? f->AsString() : QString();
-                bool handled = false;
-                FormatSimpleCell(j, r, value, handled);
-                if (!handled)
-                    MainGrid->LinkGrid()->SetGridCell(j, r, value);
+                if (!FormatSimpleCell(j, r, f))
+                    MainGrid->LinkGrid()->SetGridCell(j, r, f ? f->AsString() : QString());
             }
             AfterFillSimpleRow(r);
         }

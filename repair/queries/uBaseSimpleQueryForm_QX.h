@@ -53,8 +53,9 @@ public:
     void AfterFillGrid() override {}
     // After each row, while the dataset stands on its record.
     virtual void AfterFillSimpleRow(int) {}
-    // May write the cell itself and set `handled`; link columns come with their own index.
-    virtual void FormatSimpleCell(int, int, const QString&, bool&) {}
+    // May write the cell itself from the record's field (null when the dataset lacks it) and
+    // answer true; link columns come with their own index.
+    virtual bool FormatSimpleCell(int, int, const TField*) { return false; }
 
     // A column in one call: caption, field, data type, control type.
     void SetColumn(int i, const QString& caption, const QString& field, TDataTypePro type = dpString,

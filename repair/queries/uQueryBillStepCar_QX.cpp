@@ -75,12 +75,12 @@ bool TfrmQueryBillStepCar_QX::LoadData()
     return true;
 }
 
-void TfrmQueryBillStepCar_QX::FormatSimpleCell(int col, int row, const QString& text, bool& handled)
+bool TfrmQueryBillStepCar_QX::FormatSimpleCell(int col, int row, const TField* field)
 {
     if (col != 2)
-        return;
-    MainGrid->SetGridCell(2, row, GetBillStepName_QX(ListBillType, ParseInt(text)));
-    handled = true;
+        return false;
+    MainGrid->SetGridCell(2, row, GetBillStepName_QX(ListBillType, ParseInt(field ? field->AsString() : QString())));
+    return true;
 }
 
 void TfrmQueryBillStepCar_QX::AfterFillSimpleRow(int row)

@@ -14,7 +14,7 @@ public:
 
     void DefineColumns() override;
     bool LoadData() override;
-    void FormatSimpleCell(int col, int row, const QString& text, bool& handled) override;
+    bool FormatSimpleCell(int col, int row, const TField* field) override;
     void AfterFillSimpleRow(int row) override;
     void MainGridDblClick();
     void tbRefreshClick();

@@ -41,6 +41,11 @@ const char* const kRqOrderFrom =
     "LEFT JOIN AAAAADG QC ON QC.SelfID = Y.CheckOverID ";
 const char* const kRqLive = "B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
                             "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
+// The same orders for the lists read in date order: the stage index matches every posted bill
+// and narrows nothing, so the plan walks the date index instead and gives the lists' order
+// without sorting their wide rows.
+const char* const kRqLiveByDate = "+B.BillType BETWEEN 251 AND 255 AND +B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+                                  "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
 
 struct RqWhere {
     QString sql;
@@ -233,7 +238,7 @@ void queryRepairItems(Call& c)
             "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID "
             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID "
             "WHERE %3%4 ORDER BY B.Date, B.BillID, L.BillDetailID")
-            .arg(kRqInDay, QLatin1String(kRqOrderFrom), QLatin1String(kRqLive), w.sql);
+            .arg(kRqInDay, QLatin1String(kRqOrderFrom), QLatin1String(kRqLiveByDate), w.sql);
     rqPrepare(c, sql, w.binds);
 }
 
@@ -370,7 +375,7 @@ void inFactoryCarList(Call& c)
         }
     }
     rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + accounts + QLatin1String(kRqOrderFrom) +
-                     QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
+                     QStringLiteral("WHERE ") + QLatin1String(kRqLiveByDate) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
               accountBinds + w.binds);
 }
 
