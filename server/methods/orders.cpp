@@ -41,9 +41,10 @@ struct OrderColumn {
 };
 
 // Master columns of AAAAABJ by the master call's positions; 15 is the completion flag of the
-// order form ("1" ticked), kept as UserOver.
+// order form ("1" ticked), kept as UserOver; 32 carries the order's auditor.
 const OrderColumn kOrderMasterMap[] = {
     {2, "CompanyID"},  {4, "Date"},       {5, "Number"},      {7, "BillType"},    {8, "summary"},
+    {32, "AuditingMan1"}, {47, "DefDiscount"}, {48, "DefTaxRate"},
     {9, "Memo"},       {10, "ClientID"},  {11, "PayeeID"},    {12, "PersonID"},   {13, "StockID"},
     {14, "StockID2"},  {24, "ToDate"},    {26, "projectid"},  {27, "VipCardID"},  {29, "VipSaveFlag"},
     {36, "SumTo"},     {37, "FreightID"}, {44, "IsMobileBill"}, {49, "MemoOne"},  {50, "MemoTwo"},

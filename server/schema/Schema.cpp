@@ -244,6 +244,8 @@ const QList<Migration>& migrations()
         {35, QStringLiteral("manage_charges"), QString::fromUtf8(sqltext::s0035_manage_charges),
          QString::fromLatin1(kTabVersion)},
         {37, QStringLiteral("cloud_taken"), QString::fromUtf8(sqltext::s0037_cloud_taken), QString::fromLatin1(kTabVersion)},
+        {42, QStringLiteral("order_defaults"), QString::fromUtf8(sqltext::s0042_order_defaults),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

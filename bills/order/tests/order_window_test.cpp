@@ -1112,3 +1112,39 @@ TEST_F(OrderWindowTest, DeliveryDateIsPickedFromTheDropDownCalendar)
 }
 
 } // namespace
+
+namespace {
+
+// The order's auditor, whole-bill discount and default tax rate are stored with it and come back
+// when it is opened.
+TEST_F(OrderWindowTest, AuditorDiscountAndTaxRateAreStoredWithTheOrder)
+{
+    const QString auditor = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E05"}, {"LongName", "赵审核"}});
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->edtAuditorMan, QStringLiteral("E05"));
+    ASSERT_EQ(f->AuditingMan1, auditor);
+    for (const auto& [edit, text] : {std::pair{f->edt_DefDiscount, QStringLiteral("0.9")}, std::pair{f->edt_DefTaxRate, QStringLiteral("13")}}) {
+        f->edtBillDateEnter(edit);
+        edit->setText(text);
+        f->edtBillDateExit(edit);
+    }
+    ordersteps::orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("10"));
+    ASSERT_EQ(press(f->tbSave), QStringList());
+    const qint64 id = lastOrder(114);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan1 || '|' || DefDiscount || '|' || DefTaxRate FROM AAAAABJ WHERE BillID = %1").arg(id))
+                  .toString(),
+              QStringLiteral("%1|0.9|13.0").arg(auditor));
+
+    TfrmBillOrderForm* again = openOrder(114, int(id));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->AuditingMan1, auditor);
+    EXPECT_EQ(again->edtAuditorMan->text(), QStringLiteral("赵审核"));
+    EXPECT_DOUBLE_EQ(ParseFloat(again->edt_DefDiscount->text()), 0.9);
+    EXPECT_DOUBLE_EQ(ParseFloat(again->edt_DefTaxRate->text()), 13);
+}
+
+} // namespace
