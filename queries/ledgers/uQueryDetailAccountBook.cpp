@@ -758,7 +758,8 @@ void TfrmQueryDetailAccountBook::FillLines()
             g->SetCells(positive(r) ? 8 : 10, row, qtyText(std::abs(r)));
             return true;
         });
-        const Closing c = ClosingBalance(lend ? QStringLiteral("BorrowLend") : QStringLiteral("Maintain"), Request.AccountID, lend);
+        const Closing c = ClosingBalance(lend ? QStringLiteral("BorrowLend") : QStringLiteral("Maintain"),
+                                         SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID")), lend);
         const double before = walkBack(g, rows, c.d1, 7, 9, 11, {}, 1);
         walkBack(g, rows, c.d2, 8, 10, 12, {}, 1);
         showBefore(QStringLiteral("此前库存："), before);

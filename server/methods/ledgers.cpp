@@ -91,31 +91,22 @@ void ledgerStockObject(LedgerWhere* w, const QString& company, const QString& go
 }
 
 // The partner-stock moves of the lent and borrowed goods (L) or of the repair goods (X): the
-// warehouse argument names the pseudo warehouse; without one the account tells which, else both
-// of the kind. False when the warehouse is not one of the kind's.
-bool ledgerPartnerStock(LedgerWhere* w, sqlite3* h, QChar kind, const QString& company, const QString& account, const QString& goods,
-                        const QString& partner, const QString& stock)
+// warehouse argument names the pseudo warehouse, else both of the kind count. The ledger's
+// lines and its balance (which comes with the stock account) use the same rule, so the walk
+// adds up. False when the warehouse is not one of the kind's.
+bool ledgerPartnerStock(LedgerWhere* w, QChar kind, const QString& company, const QString& goods, const QString& partner,
+                        const QString& stock)
 {
     const bool lend = kind == QLatin1Char('L');
     const QStringList pseudo = lend ? QStringList{QStringLiteral("9999999999"), QStringLiteral("9999999998")}
                                     : QStringList{QStringLiteral("9999999996"), QStringLiteral("9999999997")};
-    const QStringList keys = lend ? QStringList{QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID"), QStringLiteral("ACCOUNT_BORROWIN_GOODS_ID")}
-                                  : QStringList{QStringLiteral("ACCOUNT_CLIENT_MAINTAIN_ID"), QStringLiteral("ACCOUNT_BACK_MAINTAIN_ID")};
-    QStringList stocks;
-    if (!ledgerIsAll(stock)) {
-        if (!pseudo.contains(stock.trimmed()))
-            return false;
-        stocks << stock.trimmed();
-    } else {
-        for (int i = 0; i < 2; ++i)
-            if (!account.trimmed().isEmpty() && bills::systemAccount(h, keys[i]) == account.trimmed())
-                stocks << pseudo[i];
-        if (stocks.isEmpty())
-            stocks = pseudo;
-    }
+    if (!ledgerIsAll(stock) && !pseudo.contains(stock.trimmed()))
+        return false;
     w->add(QStringLiteral("s.StockKind = 1"), {});
-    w->add(stocks.size() == 1 ? QStringLiteral("s.StockID = ?") : QStringLiteral("s.StockID IN (?, ?)"),
-           stocks.size() == 1 ? QVariantList{stocks[0]} : QVariantList{stocks[0], stocks[1]});
+    if (ledgerIsAll(stock))
+        w->add(QStringLiteral("s.StockID IN (?, ?)"), {pseudo[0], pseudo[1]});
+    else
+        w->add(QStringLiteral("s.StockID = ?"), {stock.trimmed()});
     if (!company.trimmed().isEmpty())
         w->add(QStringLiteral("s.CompanyID = ?"), {company.trimmed()});
     if (!ledgerIsAll(goods))
@@ -418,7 +409,7 @@ void detailLedger(Call& c)
         // Goods lent out or borrowed in (L) and repair goods (X): the partner-stock moves of the
         // pseudo warehouses.
         LedgerWhere moves;
-        if (!ledgerPartnerStock(&moves, h, kind.at(0), c.text(1), account, c.text(5), kind == QLatin1String("L") ? partner : QString(),
+        if (!ledgerPartnerStock(&moves, kind.at(0), c.text(1), c.text(5), kind == QLatin1String("L") ? partner : QString(),
                                 c.text(8)))
             break;
         sql = QString::fromLatin1(kLedgerHead) +
@@ -542,7 +533,7 @@ void ledgerBalance(Call& c)
                lend || word.compare(QLatin1String("Maintain"), Qt::CaseInsensitive) == 0) {
         // The partner stock holds its openings as moves without a bill too.
         LedgerWhere moves;
-        if (ledgerPartnerStock(&moves, h, lend ? QLatin1Char('L') : QLatin1Char('X'), company, account, c.text(4), lend ? partner : QString(),
+        if (ledgerPartnerStock(&moves, lend ? QLatin1Char('L') : QLatin1Char('X'), company, c.text(4), lend ? partner : QString(),
                                c.text(7))) {
             store::Stmt q(h, QStringLiteral("SELECT IFNULL(SUM(s.Quantity), 0), IFNULL(SUM(s.ReferQuantity), 0) "
                                             "FROM SRV_StockMove s LEFT JOIN AAAAABG M ON M.BillID = s.BillID "

@@ -380,8 +380,11 @@ TEST_F(LedgerKinds, HeldAndConsignedGoodsStepBackToTheDayBefore)
     const QList<Case> cases{
         {"lent, February", {"L", "0", QString(), md.goods[0], md.customer, QString(), lent}, "BorrowLend", 1, "Quantity", day(2, 1), day(2, 28), 1, 4},
         {"lent, the year", {"L", "0", QString(), md.goods[0], md.customer, QString(), lent}, "BorrowLend", 1, "Quantity", day(1, 1), day(12, 31), 2, 1},
-        {"lent by the account", {"L", "0", server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID")), md.goods[0], md.customer},
-         "BorrowLend", 1, "Quantity", day(3, 1), day(3, 31), 1, 1},
+        // No warehouse: the lent and the borrowed goods of the partner; the balance comes with the
+        // stock account, as the window asks it.
+        {"lent and borrowed, no warehouse", {"L", "0", server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_STOCK_GOODS_ID")),
+                                              md.goods[0]},
+         "BorrowLend", 1, "Quantity", day(3, 1), day(3, 31), 2, 6},
         {"borrowed from the supplier", {"L", "0", QString(), md.goods[0], md.supplier, QString(), QStringLiteral("9999999998")}, "BorrowLend", 1,
          "Quantity", day(3, 1), day(3, 31), 1, 5},
         {"lent, an empty month", {"L", "0", QString(), md.goods[0], md.customer, QString(), lent}, "BorrowLend", 1, "Quantity", day(5, 1), day(5, 31), 0, 1},
