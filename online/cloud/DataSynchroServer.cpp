@@ -1119,31 +1119,43 @@ bool TDataSynchroServer::downloadBillLines(const QString& lineTable, qint64 bill
     const bool transfer = lineTable == QLatin1String("tb_transfer_order_detail");
     const bool count = lineTable == QLatin1String("tb_store_order_detail");
     const QString letter = billType == 117 || billType == 118 ? QStringLiteral("R") : billType == 300 ? QStringLiteral("O") : QStringLiteral("D");
-    QString lastWare;
-    qint64 lastLine = 0;
+    const auto quantityOf = [&](const QJsonObject& row) { return jFloat(row, transfer ? "transfer_number" : count ? "number" : "quantity"); };
+    // In the colour-size profiles the cloud holds one row per colour and size: consecutive rows
+    // of one goods make one line whose quantity is their sum, with one cell per row. The line is
+    // saved with that sum at once, so a bill staged for posting needs no recount afterwards.
+    const QList<QJsonObject> rows = rowsIn(lines);
     qint64 lastResult = 0;
-    for (const QJsonObject& row : rowsIn(lines)) {
-        const QString ware = jText(row, "WareID");
-        const double quantity = jFloat(row, transfer ? "transfer_number" : count ? "number" : "quantity");
-        if (!colorSize() || ware != lastWare) {
-            Args l(72, 0);
-            l.at(1, QString()).at(2, company).at(3, billId).at(4, kGoodsAccount).at(5, partner).at(6, handler).at(7, stock);
-            l.at(8, QString()).at(9, ware).range(10, 11, QString()).at(12, quantity).at(15, jFloat(row, "discount") / 100.0);
-            l.at(16, jFloat(row, "true_price")).at(19, QString()).at(20, -9999).at(21, jFloat(row, "price")).at(22, jFloat(row, "amount"));
-            l.range(23, 26, QString()).at(27, jFloat(row, "price")).at(29, QString()).at(30, date).at(31, 1001);
-            l.at(33, jFloat(row, "true_amount")).at(35, jFloat(row, "true_amount")).at(36, QString());
-            l.at(37, lineMode).at(38, billType).at(39, jInt(row, "costing_mode")).at(40, jInt(row, "UnitNo"));
-            l.at(41, jText(row, "UnitID")).at(42, jFloat(row, "UnitRate")).range(56, 58, QString()).at(59, branch);
-            l.at(60, jFloat(row, "retail_price_area")).at(61, jText(row, "SizeID") == QLatin1String("00002") ? 1 : 0).at(66, 1);
-            l.at(67, QString()).range(69, 70, QString()).at(71, 0);
-            const QVariantList r = byDisp(1007, l.v);
-            lastResult = resultOf(r);
-            lastLine = r.value(70).toLongLong();
-            lastWare = ware;
+    for (int first = 0; first < rows.size();) {
+        int past = first + 1;
+        if (colorSize())
+            while (past < rows.size() && jText(rows[past], "WareID") == jText(rows[first], "WareID"))
+                ++past;
+        const QJsonObject& row = rows[first];
+        double quantity = 0;
+        for (int i = first; i < past; ++i)
+            quantity += quantityOf(rows[i]);
+        const bool summed = past - first > 1;
+        const double amount = summed ? quantity * jFloat(row, "price") : jFloat(row, "amount");
+        const double trueAmount = summed ? quantity * jFloat(row, "true_price") : jFloat(row, "true_amount");
+        Args l(72, 0);
+        l.at(1, QString()).at(2, company).at(3, billId).at(4, kGoodsAccount).at(5, partner).at(6, handler).at(7, stock);
+        l.at(8, QString()).at(9, jText(row, "WareID")).range(10, 11, QString()).at(12, quantity).at(15, jFloat(row, "discount") / 100.0);
+        l.at(16, jFloat(row, "true_price")).at(19, QString()).at(20, -9999).at(21, jFloat(row, "price")).at(22, amount);
+        l.range(23, 26, QString()).at(27, jFloat(row, "price")).at(29, QString()).at(30, date).at(31, 1001);
+        l.at(33, trueAmount).at(35, trueAmount).at(36, QString());
+        l.at(37, lineMode).at(38, billType).at(39, jInt(row, "costing_mode")).at(40, jInt(row, "UnitNo"));
+        l.at(41, jText(row, "UnitID")).at(42, jFloat(row, "UnitRate")).range(56, 58, QString()).at(59, branch);
+        l.at(60, jFloat(row, "retail_price_area")).at(61, jText(row, "SizeID") == QLatin1String("00002") ? 1 : 0).at(66, 1);
+        l.at(67, QString()).range(69, 70, QString()).at(71, 0);
+        const QVariantList r = byDisp(1007, l.v);
+        lastResult = resultOf(r);
+        const qint64 lineId = r.value(70).toLongLong();
+        for (int i = first; colorSize() && lineId > 0 && i < past; ++i) {
+            const QString colour = jText(rows[i], "ColorID"), size = jText(rows[i], "SizeID");
+            if (!colour.isEmpty() && !size.isEmpty())
+                lastResult = resultOf(byDisp(1504, {QString(), company, billId, lineId, colour, size, quantityOf(rows[i]), letter, 0}));
         }
-        if (colorSize() && lastLine > 0 && !jText(row, "ColorID").isEmpty() && !jText(row, "SizeID").isEmpty())
-            lastResult = resultOf(byDisp(1504, {QString(), company, billId, lastLine, jText(row, "ColorID"), jText(row, "SizeID"), quantity,
-                                                letter, 0}));
+        first = past;
     }
     return lastResult >= 0;
 }

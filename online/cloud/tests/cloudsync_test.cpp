@@ -477,6 +477,58 @@ TEST_F(CloudSyncClient, DownloadTwiceDuplicatesNothing)
               QStringLiteral("2|171"));
 }
 
+TEST_F(CloudSyncClient, ColourSizeRowsOfOneGoodsMakeOneLine)
+{
+    ASSERT_NO_FATAL_FAILURE(loggedIn());
+    module.EditionCode = QStringLiteral("FZ");
+    const posttest::MasterData md = posttest::seedAccountSet(*db, 2);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACC(SelfID, ParentID, LongName) VALUES('C1', '00000', '红'), ('C2', '00000', '蓝');"
+                                        "INSERT INTO AAAAAEC(SelfID, ParentID, LongName) VALUES('S1', '00000', 'M'), ('S2', '00000', 'L');")));
+    auto bills = billClient();
+    for (const QString& goods : md.goods) {
+        const qint64 bought = bills->saveMaster(112, 3, md.supplier, md.warehouse, 100);
+        ASSERT_GE(bills->saveGoodsLine(bought, 112, md.supplier, md.warehouse, posttest::GoodsLine{goods, 10, 10, 100}), 0);
+        ASSERT_EQ(bills->post(bought, 112).code, 0);
+    }
+    cloud.tables[QStringLiteral("tb_sale_info")] = {cloudRow(QStringLiteral(R"J({"id":1,"orders_sn":"XS-CS-1","item_type":1,
+        "ClientID":"%1","StockID":"%2","PersonID":"00000","AuditingManID":"00000","total_amount":70,"discount":100,"state":2,
+        "business_time":%3,"AccountID":"%4","already_paid":0})J")
+                                                            .arg(md.customer, md.warehouse)
+                                                            .arg(QDateTime::currentMSecsSinceEpoch())
+                                                            .arg(posttest::kCash)
+                                                            .toUtf8()
+                                                            .constData())};
+    // Three rows of the first goods, one of the second, one more of the first.
+    const struct {
+        int goods;
+        const char *colour, *size;
+        int quantity;
+    } cells[] = {{0, "C1", "S1", 1}, {0, "C1", "S2", 2}, {0, "C2", "S1", 3}, {1, "C2", "S2", 4}, {0, "C2", "S2", 5}};
+    int id = 10;
+    for (const auto& c : cells)
+        cloud.tables[QStringLiteral("tb_sale_detail")].append(cloudRow(
+            QStringLiteral(R"J({"id":%1,"orders_sn":"XS-CS-1","WareID":"%2","ColorID":"%3","SizeID":"%4","quantity":%5,"price":5,
+                "amount":%6,"true_price":5,"true_amount":%6,"discount":100,"UnitRate":1})J")
+                .arg(id++)
+                .arg(md.goods[c.goods], QString::fromLatin1(c.colour), QString::fromLatin1(c.size))
+                .arg(c.quantity)
+                .arg(c.quantity * 5)
+                .toUtf8()
+                .constData()));
+    EXPECT_TRUE(inBackground([this] { return module.DownloadBills(); }));
+    const qint64 bill = cloud.tables.value(QStringLiteral("tb_sale_info")).first().value(QStringLiteral("BillID")).toString().toLongLong();
+    ASSERT_GT(bill, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1").arg(bill)).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(q, ',') FROM (SELECT Quantity || '/' || SumTo AS q FROM AAAAABB "
+                                    "WHERE BillID = %1 AND Orientation = 1001 ORDER BY BillDetailID)")
+                         .arg(bill))
+                  .toString(),
+              QStringLiteral("-6.0/-30.0,-4.0/-20.0,-5.0/-25.0"))
+        << "a run of one goods is one line of the summed quantity (issued: negative); a goods met again starts a new line";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(Quantity) FROM AAAAABC WHERE BillID = %1").arg(bill)).toString(),
+              QStringLiteral("5/15.0"));
+}
+
 TEST_F(CloudSyncClient, RowThatCannotBeReadEndsTheDownloadQuietly)
 {
     // Without a key the whole run sends nothing and ends well.
