@@ -18,7 +18,10 @@
 #include "repair/order/RepairMemberCard_QX.h"
 #include "repair/order/RepairModifyDialogs_QX.h"
 #include "repair/order/RepairPlanSelect_QX.h"
+#include "repair/order/RepairPrint_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -94,6 +97,12 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
         if (ConfirmSaveBeforeLeave() && ShowBillBook(BillID, BillType, Master))
             reload();
     });
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintBeforeRun(); };
+    PrintPopupMenu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
+    disconnect(tbPrint, nullptr, this, nullptr);
+    tbPrint->setEnabled(true);
+    connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
     tbFunction = new QAction(QStringLiteral("功能"), this);
     tbFunction->setObjectName(QStringLiteral("tbFunction"));
     tbFunction->setMenu(functions);
@@ -142,6 +151,21 @@ void TfrmBill_QX_Repair::logStep(const QString& action)
 {
     WriteWorkLog(windowTitle().section(QStringLiteral("【"), 0, 0), action,
                  GetUserName() + QStringLiteral(" 单号：") + Master.Number);
+}
+
+TfrmBill_QX_Repair::~TfrmBill_QX_Repair() = default;
+
+bool TfrmBill_QX_Repair::PrintBeforeRun()
+{
+    if (!PrintPopupMenuBeforePrint())
+        return false;
+    TPrintIDInfo info;
+    info.BillType = BillType;
+    info.BillID = BillID;
+    info.PartnerID = Master.ClientID;
+    PrintPopupMenu->SetPrintIDInfo(info);
+    BuildRepairPrintSets_QX(BillID, Master, Grid(rgRepairItems), Grid(rgIssuedParts), PrintTables, PrintPopupMenu->PrintDataSets);
+    return true;
 }
 
 QString TfrmBill_QX_Repair::logWord(const QString& step) const

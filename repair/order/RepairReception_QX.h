@@ -5,12 +5,19 @@
 // is always the one the server stored.
 #include "repair/order/RepairOrderWindow_QX.h"
 
+#include <memory>
+#include <vector>
+
+class TPrintPopupMenu;
+class TPrintTable;
+
 class TfrmBill_QX_Repair : public TfrmRepairOrder_QX {
     Q_OBJECT
 public:
     explicit TfrmBill_QX_Repair(QWidget* parent = nullptr);
     // A window of this workflow for another order type (the quick-service order).
     TfrmBill_QX_Repair(int billType, QWidget* parent);
+    ~TfrmBill_QX_Repair() override;
 
     // The step of value 0-10: 0 and 1 are stored as they are, 2 checks in, 3, 5, 7 and 9 run the
     // forward step by its dialog, 4, 6, 8 and 10 the reversal of completion, settlement, cashier
@@ -40,8 +47,12 @@ public:
     QAction* tbMaster = nullptr;
     QAction* tbModify = nullptr;
     QAction* tbBook = nullptr; // 定金录入: only on a stored order at check-in
+    // 打印: the print menu with the order's print data built before each run.
+    TPrintPopupMenu* PrintPopupMenu = nullptr;
+    bool PrintBeforeRun();
 
 protected:
+    std::vector<std::unique_ptr<TPrintTable>> PrintTables;
     // The order's word in the work log ("汽修单-完工"), the header edit that takes the focus
     // before a command, and whether a step first checks that no other workstation moved it on.
     virtual QString OrderWord() const { return QStringLiteral("汽修单"); }

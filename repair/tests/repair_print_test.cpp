@@ -1,0 +1,177 @@
+// The reception order's print data: the labour of linked repair items folded into the parts list,
+// and the order printed the user's way (打印) through a small template into a PDF that holds
+// every payment line, a stored-value one with its sign turned.
+#include "RepairBillFixture.h"
+#include "RepairOrderSeed.h"
+#include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintFiles.h"
+#include "controls/print/PrintTypes.h"
+#include "controls/print/ReportRender.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairPrint_QX.h"
+#include "repair/order/RepairReception_QX.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace repairprinttest {
+
+using namespace repairtest;
+
+const char kPrintTemplate[] = R"({"format": "ycb-report", "version": 1,
+ "page": {"width": 210, "height": 297, "landscape": false,
+          "marginLeft": 10, "marginTop": 10, "marginRight": 10, "marginBottom": 10},
+ "style": {"kind": "list", "pageHead": 0, "detail": 1, "reportFoot": -1, "pageFoot": -1, "detailTable": "客账信息"},
+ "lines": [
+  {"height": 20, "cells": [{"text": "=\"单号 \" & 费用信息.应收", "size": 9}]},
+  {"height": 20, "cells": [{"text": "=客账信息.账户名称 & \" \" & 客账信息.账户金额", "size": 9}]}
+ ]})";
+
+QString printPdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class RepairPrint : public RepairBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("print")));
+        installBillWindows();
+    }
+};
+
+TEST_F(RepairPrint, LinkedLabourIsFoldedIntoTheFirstLinkedPart)
+{
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, 0, QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    TStringExGrid* items = w->Grid(rgRepairItems);
+    TStringExGrid* parts = w->Grid(rgIssuedParts);
+    ASSERT_TRUE(items && parts && items->LinkGrid() && parts->LinkGrid());
+    // Items: 11 (labour 50, discounted 45) linked to part row 1; 12 (labour 30) linked to part
+    // row 2 of quantity 0; 13 (labour 20) linked to nothing.
+    const struct {
+        const char* id;
+        const char* labour;
+        const char* after;
+    } itemRows[] = {{"11", "50", "45"}, {"12", "30", "30"}, {"13", "20", "20"}};
+    for (int r = 0; r < 3; ++r) {
+        items->LinkGrid()->SetGridCell(0, r + 1, QString::fromLatin1(itemRows[r].id));
+        items->SetGridCell(2, r + 1, QStringLiteral("项目%1").arg(r + 1));
+        items->SetGridCell(8, r + 1, QString::fromLatin1(itemRows[r].labour));
+        items->SetGridCell(12, r + 1, QString::fromLatin1(itemRows[r].after));
+    }
+    const struct {
+        const char* link;
+        const char* quantity;
+        const char* price;
+        const char* sum;
+    } partRows[] = {{"11", "2", "50", "100"}, {"12", "0", "8", "0"}, {"11", "1", "10", "10"}};
+    for (int r = 0; r < 3; ++r) {
+        parts->LinkGrid()->SetGridCell(0, r + 1, QString::number(21 + r));
+        parts->LinkGrid()->SetGridCell(8, r + 1, QString::fromLatin1(partRows[r].link));
+        parts->SetGridCell(14, r + 1, QString::fromLatin1(partRows[r].quantity));
+        for (int col : {15, 18})
+            parts->SetGridCell(col, r + 1, QString::fromLatin1(partRows[r].price));
+        for (int col : {16, 19})
+            parts->SetGridCell(col, r + 1, QString::fromLatin1(partRows[r].sum));
+    }
+    std::vector<std::unique_ptr<TPrintTable>> tables;
+    std::vector<TPrintDataSet> sets;
+    BuildRepairPrintSets_QX(0, w->Master, items, parts, tables, sets);
+    ASSERT_EQ(sets.size(), 8u);
+    QStringList names;
+    for (const TPrintDataSet& s : sets)
+        names << s.Name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("其它信息"), QStringLiteral("收银信息"), QStringLiteral("费用信息"),
+                                  QStringLiteral("客账信息"), QStringLiteral("内部信息"), QStringLiteral("明细数据_配件整合信息"),
+                                  QStringLiteral("明细数据_维修项目整合信息"), QStringLiteral("车辆信息")}));
+    EXPECT_TRUE(sets[2].DataSet->Value(0, QStringLiteral("支付方式")).toString().isEmpty());
+    const TPrintTable& p = *sets[5].DataSet;
+    ASSERT_EQ(p.RecordCount(), 3);
+    const auto num = [&](int row, const char* field) { return p.Value(row, QString::fromUtf8(field)).toString().toDouble(); };
+    // 100 + 50 over 2 units; the discounted amount takes the discounted labour.
+    EXPECT_DOUBLE_EQ(num(0, "金额"), 150);
+    EXPECT_DOUBLE_EQ(num(0, "单价"), 75);
+    EXPECT_DOUBLE_EQ(num(0, "折后金额"), 145);
+    EXPECT_DOUBLE_EQ(num(0, "折后单价"), 72.5);
+    // Quantity 0: the labour is added, the unit prices stay.
+    EXPECT_DOUBLE_EQ(num(1, "金额"), 30);
+    EXPECT_DOUBLE_EQ(num(1, "单价"), 8);
+    // Only the first part linked to an item takes its labour.
+    EXPECT_DOUBLE_EQ(num(2, "金额"), 10);
+    const TPrintTable& r = *sets[6].DataSet;
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.Value(0, QStringLiteral("工时金额")).toString(), QStringLiteral("20"));
+    w->SetEditState(0);
+}
+
+TEST_F(RepairPrint, ThePrintedOrderHoldsEveryPaymentLine)
+{
+    const QString client = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Number"), QStringLiteral("WX-7")},
+                                            {QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:00:00")},
+                                            {QStringLiteral("ClientID"), client},
+                                            {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 5}, {QStringLiteral("CClientID"), client},
+                                            {QStringLiteral("CSumTo"), 180.0}});
+    const QString expense = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE SelfID LIKE (SELECT AccountID FROM AAAAAAF "
+                                                  "WHERE LongName = 'ACCOUNT_EXPENSE_SUM_ID') || '_%' AND NodeSum = 0 AND "
+                                                  "deleted = 0 ORDER BY SelfID LIMIT 1"))
+                                .toString();
+    const struct {
+        const char* letter;
+        QString account;
+        double sum;
+    } lines[] = {{"C", QStringLiteral("0000100003"), 80}, {"C", QStringLiteral("0000200007"), 100}, {"I", expense, 30}};
+    for (const auto& l : lines)
+        ASSERT_EQ(ResultCode(CallServer(10027, {GetUserID(), GetCompanyID(), 0, int(id), 0, 0, QString::fromLatin1(l.letter),
+                                                QStringLiteral("2026-12-15 10:00:00"), l.account,
+                                                QString::fromLatin1(l.letter) == QLatin1String("C") ? client : QString(),
+                                                GetUserID(), l.sum, 251, 9, 0})),
+                  0);
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('I')));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->tbPrint->isEnabled());
+    QDir().mkpath(GetPrintExePath() + QStringLiteral("Report"));
+    QFile style(GetPrintExePath() + QStringLiteral("Report/") + PrintBaseCaption(w->windowTitle()) + QStringLiteral("(1).APT"));
+    ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+    style.write(kPrintTemplate);
+    style.close();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("order.pdf"));
+    int printed = 0;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+        ++printed;
+        QString error;
+        EXPECT_TRUE(RenderReportToPdf(r, pdf, &error)) << error.toStdString();
+    });
+    {
+        ScopedMessageAnswers answers;
+        w->tbPrint->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    SetReportOutputHook(previous);
+    ASSERT_EQ(printed, 1);
+    const QString text = printPdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("单号 180"))) << text.toStdString();
+    const QString cash = scalar(QStringLiteral("SELECT LongName FROM AAAAAAC WHERE SelfID = '0000100003'")).toString();
+    const QString advance = scalar(QStringLiteral("SELECT LongName FROM AAAAAAC WHERE SelfID = '0000200007'")).toString();
+    EXPECT_TRUE(text.contains(cash + QStringLiteral(" 80"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(advance + QStringLiteral(" -100"))) << text.toStdString();
+    // The internal line is not the customer's.
+    EXPECT_FALSE(text.contains(QStringLiteral(" 30"))) << text.toStdString();
+}
+
+} // namespace repairprinttest
