@@ -571,22 +571,30 @@ TEST_F(LedgerWindowKinds, ListingKindsShowTheirBillsInTheirOwnColumns)
         int lines;
         QList<std::pair<int, QString>> headers;         // column, caption
         QList<std::pair<int, QStringList>> cells;       // column, rows from the first
+        QVariantList opens;                             // type and ID of the first line's bill
     };
+    QList<QVariantList> opened;
+    ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar, QChar mode, int, const ycb::bills::BillChangeCallback&) {
+        opened << QVariantList{type, id, QString(mode)};
+        return true;
+    };
+    const qint64 firstExpense = scalar(QStringLiteral("SELECT MIN(BillID) FROM AAAAABG WHERE BillType = 173")).toLongLong();
+    const qint64 purchase = scalar(QStringLiteral("SELECT MIN(BillID) FROM AAAAABG WHERE BillType = 112")).toLongLong();
     const auto a = [](double v) { return RoundByKindText(3, v); };
     const auto q = [](double v) { return RoundByKindText(1, v); };
     const QList<Case> cases{
         {"discounts by partner", request('F', md.customer), u("明细账本"), u("单位优惠明细账本"), 1,
          {{4, u("全名")}, {5, u("金额|含税金额")}, {6, u("金额|优惠金额")}, {7, u("金额|应收金额")}},
-         {{4, {u("客户甲")}}, {5, {a(100)}}, {6, {a(10)}}, {7, {a(90)}}}},
-        {"discounts by handler", byClerk, u("明细账本"), u("职员优惠明细账本"), 1, {}, {{4, {u("张三")}}, {6, {a(10)}}}},
+         {{4, {u("客户甲")}}, {5, {a(100)}}, {6, {a(10)}}, {7, {a(90)}}}, {115, int(sale)}},
+        {"discounts by handler", byClerk, u("明细账本"), u("职员优惠明细账本"), 1, {}, {{4, {u("张三")}}, {6, {a(10)}}}, {115, int(sale)}},
         {"expenses", expenses, u("明细账本"), u("明细账本"), 2, {{4, u("费用名称")}, {7, u("费用数据|合计金额")}},
-         {{5, {u("张三"), u("张三")}}, {6, {a(12), a(8)}}, {7, {a(12), a(20)}}}},
+         {{5, {u("张三"), u("张三")}}, {6, {a(12), a(8)}}, {7, {a(12), a(20)}}}, {173, int(firstExpense)}},
         {"sales orders", orders, u("销售订货明细账"), u("销售订货明细账"), 1,
          {{10, u("订货数据|订货进价")}, {11, u("订货数据|订货数量")}, {16, u("订货数据|参考未发货数量")}, {17, u("订货数据|订货金额")}},
-         {{9, {u("客户甲")}}, {11, {q(3)}}, {13, {q(1)}}, {15, {q(2)}}, {17, {a(30)}}, {18, {a(10)}}, {19, {a(20)}}}},
+         {{9, {u("客户甲")}}, {11, {q(3)}}, {13, {q(1)}}, {15, {q(2)}}, {17, {a(30)}}, {18, {a(10)}}, {19, {a(20)}}}, {114, int(order)}},
         {"stock changes of purchases", purchases, u("商品库存变动明细账"), u("商品库存变动明细账"), 1,
          {{13, u("变动数据|入库数量")}, {17, u("变动数据|成本单价")}, {18, u("变动数据|入库金额")}},
-         {{13, {q(1)}}, {18, {q(300)}}, {17, {RoundByKindText(2, 300)}}, {10, {u("客户甲")}}}},
+         {{13, {q(1)}}, {18, {q(300)}}, {17, {RoundByKindText(2, 300)}}, {10, {u("客户甲")}}}, {112, int(purchase)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -600,6 +608,11 @@ TEST_F(LedgerWindowKinds, ListingKindsShowTheirBillsInTheirOwnColumns)
             EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(col))->Caption(), caption) << col;
         for (const auto& [col, cells] : k.cells)
             EXPECT_EQ(column(*w, col, int(cells.size())), cells) << col;
+        // The first line opens its own bill, read-only.
+        opened.clear();
+        w->MainGrid->SetRow(1);
+        w->OpenRow();
+        EXPECT_EQ(opened, (QList<QVariantList>{k.opens + QVariantList{QStringLiteral("I")}}));
         w->close();
     }
 }
