@@ -118,6 +118,9 @@ QString TField::AsString() const
     if (isNullValue(v))
         return {};
     switch (v.typeId()) {
+    case QMetaType::QString:
+        // Shared, not converted: fills read every text cell through here.
+        return *static_cast<const QString*>(v.constData());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:

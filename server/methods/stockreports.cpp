@@ -714,26 +714,28 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
 {
     static const QString kRate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
     QVariantList binds;
-    const QString cs = companyWhere(QStringLiteral("CompanyID"), company, &binds);
     const QString cm = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
     const QString co = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
+    const QString cs = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+    // Without `all` only goods with drafts or orders are listed, so only theirs are summed.
     const QString sql = QStringLiteral(
-        "WITH s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove WHERE StockKind = 0 AND %1 GROUP BY WareID), "
-        "d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
+        "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
         "SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.ReferQuantity)) AS R "
         "FROM AAAAAAR l JOIN AAAAABG m ON m.BillID = l.BillID WHERE m.Draft = 1 "
         "AND l.BillType IN (112, 113, 115, 116, 121, 122, 224, 225, 226, 227) AND %2 GROUP BY l.WareID), "
         "o AS (SELECT l.WareID, SUM(CASE WHEN m.BillType = 111 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %3 ELSE 0 END) AS JQ, "
         "SUM(CASE WHEN m.BillType = 114 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %3 ELSE 0 END) AS XQ "
         "FROM AAAAAAX l JOIN AAAAABJ m ON m.BillID = l.BillID WHERE m.BillType IN (111, 114) AND m.Draft = 0 "
-        "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND %4 GROUP BY l.WareID) "
+        "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND %4 GROUP BY l.WareID), "
+        "s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove WHERE StockKind = 0 AND %1%6 GROUP BY WareID) "
         "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, IFNULL(s.Q, 0), IFNULL(s.R, 0), IFNULL(d.Q, 0), "
         "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g "
         "LEFT JOIN s ON s.WareID = g.SelfID LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
         "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 %5 "
         "ORDER BY g.SelfID")
                             .arg(cs, cm, kRate, co,
-                                 all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"));
+                                 all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"),
+                                 all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)"));
     wire::Packet packet;
     packet.fields = {{"CodeName", T::Text, 50},        {"LongName", T::Text, 250},         {"Standard", T::Text, 120},
                      {"WareType", T::Text, 120},       {"BarCode", T::Text, 120},          {"Quantity", T::Float, 0},

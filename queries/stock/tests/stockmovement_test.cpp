@@ -13,8 +13,10 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Rights.h"
+#include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/StockCalls.h"
 #include "queries/stock/StockLinks.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/StockStatus.h"
@@ -508,6 +510,36 @@ TEST_F(StockMovement, TheMethodsRefuseAnOperatorWithoutTheirRights)
         }
         EXPECT_EQ(refused, c.refused);
     }
+}
+
+// The virtual stock per goods: the stock, what an unposted sale would take, and, without the
+// "all goods" choice, only the goods a draft or an order moves.
+TEST_F(StockMovement, TheVirtualStockListsStockAndDraftsOfTheGoodsADraftMoves)
+{
+    const QString g0 = md.goods[0], g1 = md.goods[1];
+    send(112, md.supplier, md.warehouse, {}, {{g0, 10, 5, 50}, {g1, 4, 2.5, 10}, {oil, 6, 3, 18}}, day(1, 2));
+    const qint64 draft = bills->saveMaster(115, 1, md.customer, md.warehouse, 20); // kept as a draft
+    ASSERT_GT(draft, 0);
+    ASSERT_GE(bills->saveGoodsLine(draft, 115, md.customer, md.warehouse, {g1, 2, 10, 20}, nullptr, 1), 0);
+    const auto read = [](bool all) {
+        TClientDataSet ds;
+        TNamedReportArgs a;
+        a.ReportName = QStringLiteral("VirtualInventory");
+        a.ShowIndex = all ? 1 : 0;
+        EXPECT_GE(SrvNamedReport(posttest::kAdmin, QString(), 1, a, AttachToServer(ds)), 0);
+        QMap<QString, QPair<double, double>> rows; // goods -> stock, draft
+        for (ds.First(); ds.Active() && !ds.Eof(); ds.Next())
+            rows.insert(ds.FieldByName(QStringLiteral("SelfID")).AsString(),
+                        {ds.FieldByName(QStringLiteral("Quantity")).AsFloat(), ds.FieldByName(QStringLiteral("DraftQuantity")).AsFloat()});
+        return rows;
+    };
+    const QMap<QString, QPair<double, double>> moved = read(false);
+    EXPECT_EQ(moved.keys(), QStringList{g1});
+    EXPECT_EQ(moved.value(g1), qMakePair(4.0, -2.0));
+    const QMap<QString, QPair<double, double>> every = read(true);
+    EXPECT_EQ(every.value(g0), qMakePair(10.0, 0.0));
+    EXPECT_EQ(every.value(g1), qMakePair(4.0, -2.0));
+    EXPECT_EQ(every.value(oil), qMakePair(6.0, 0.0));
 }
 
 } // namespace
