@@ -11,6 +11,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "server/schema/Schema.h"
 #include "core/server/WindowMessage.h"
 #include "server/core/Server.h"
 #include "server/store/Password.h"
@@ -201,9 +202,14 @@ TEST_F(UpgradeTest, OlderSetsAreUpgradedByModeAndAnswer)
 
 TEST_F(UpgradeTest, AFailingScriptLeavesTheOldVersionAndSkipsTheProcedures)
 {
-    // The set lacks its last step, whose columns are there already: running it again fails.
+    // The set lacks its steps from the last one that adds a column, which is there already:
+    // running that step again fails.
     ASSERT_NO_FATAL_FAILURE(setVersions(QStringLiteral("QX9.53"), QStringLiteral("QX9.53")));
-    const int level = int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+    int level = 0;
+    for (const schema::Migration& m : schema::migrations())
+        if (m.sql.contains(QLatin1String("ADD COLUMN")))
+            level = m.number;
+    ASSERT_GT(level, 0);
     ASSERT_TRUE(db->exec(QStringLiteral("PRAGMA user_version = %1").arg(level - 1)));
     UpgradeDriver d;
     d.answers = {"mycancel"};
