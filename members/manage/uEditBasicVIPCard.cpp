@@ -243,10 +243,18 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnLots, &QPushButton::clicked, this, [this] {
-        if (btnLots->text() != QLatin1String("读卡")) {
+        if (btnLots->text() != QStringLiteral("读卡")) {
             if (Mode == QLatin1Char('A') && BatchIssue())
                 accept();
             return;
+        }
+        // A magnetic card with check code is swiped into the member input box; cancelling it
+        // leaves the editor as it was.
+        if (IsMagCardCheckEnabled()) {
+            QString swiped = edtCardNO->text();
+            if (!ShowMemberInputBox(4, 1, QStringLiteral("储值卡号录入"), QStringLiteral("请输入储值卡号："), swiped))
+                return;
+            edtCardNO->setText(swiped);
         }
         if (!LoadCardByNumber(edtCardNO->text().trimmed().isEmpty() ? CardNoToSave : edtCardNO->text().trimmed())) {
             warn(QStringLiteral("错误！"), QStringLiteral("找不到该卡号或无权限，请检查卡号是否正确！"));
@@ -290,6 +298,8 @@ bool TfrmEditBasicVIPCard::SetupEditorMode()
     if (Mode == QLatin1Char('B') || Mode == QLatin1Char('M'))
         btnPartner->setEnabled(false);
     if (Mode == QLatin1Char('A')) {
+        // Option 184: new numbers come only from a reader.
+        edtCardNO->setReadOnly(SysOption(184));
         if (LoadCardTypes())
             ApplyCardTypeKind();
         SetupModeControls();
@@ -820,8 +830,30 @@ void TfrmEditBasicVIPCard::keyPressEvent(QKeyEvent* event)
             accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && Mode == QLatin1Char('R')) {
-        reject();
+    if (event->key() == Qt::Key_Escape) {
+        if (Mode == QLatin1Char('R')) {
+            reject();
+            return;
+        }
+        QString answer;
+        ShowMessageForm(QStringLiteral("是否保存才编辑的信息？"), QStringLiteral("是：保存信息，继续录入。\r否：不保存信息，并退出。"),
+                        QStringLiteral("myyesno"), answer, QStringLiteral("Question"));
+        if (answer != QLatin1String("myok"))
+            reject();
+        else if (OkAction())
+            accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* at = focusWidget();
+        if (at == edtCardNO && Mode == QLatin1Char('B'))
+            btnLots->click();
+        else if (at == edtPassWordAgin)
+            btnOK->setFocus();
+        else if (!qobject_cast<QPushButton*>(at) && !qobject_cast<QPlainTextEdit*>(at))
+            focusNextChild();
+        else
+            TfrmBaseForm::keyPressEvent(event);
         return;
     }
     TfrmBaseForm::keyPressEvent(event);

@@ -321,4 +321,87 @@ TEST_F(CardEditor, RecycleStopsOnlyACardInUseWithoutValue)
     EXPECT_FALSE(saved);
 }
 
+// Esc asks outside view mode: No leaves without saving, Yes runs the mode's OK action; in view
+// mode it closes at once. Enter walks the boxes and from 确认密码 goes to OK.
+TEST_F(CardEditor, EscAsksWhetherToSaveAndEnterWalksTheBoxes)
+{
+    const auto escape = [&](QChar mode, const QString& cardNo, const QStringList& answers, bool* saved) {
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (answerPicker(d))
+                return;
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w);
+            ScopedMessageAnswers replies(answers);
+            if (mode == QLatin1Char('A')) {
+                issueForm(*w, "N400", "0", "0");
+                w->edtPassWordAgin->setFocus();
+                QTest::keyClick(w->edtPassWordAgin, Qt::Key_Return);
+                EXPECT_EQ(w->focusWidget(), w->btnOK);
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+            shown = replies.texts();
+        });
+        *saved = ShowMemberCardEditor(cardNo, 1, mode, nullptr);
+        return shown;
+    };
+    const QString question = ed("是：保存信息，继续录入。\r否：不保存信息，并退出。");
+    bool saved = true;
+    EXPECT_EQ(escape(QLatin1Char('A'), QString(), {QStringLiteral("mycancel")}, &saved), QStringList{question});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = 'N400'")), 0);
+    EXPECT_EQ(escape(QLatin1Char('A'), QString(), {QStringLiteral("myok"), QStringLiteral("myok")}, &saved),
+              (QStringList{question, ed("恭喜你，发卡成功！")}));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = 'N400'")), 1);
+    EXPECT_TRUE(escape(QLatin1Char('R'), QStringLiteral("E001"), {}, &saved).isEmpty());
+    EXPECT_FALSE(saved);
+}
+
+TEST_F(CardEditor, OptionAndMagneticStripeDecideWhereTheNumberComesFrom)
+{
+    // Option 184: a new card's number comes only from a reader.
+    SetSysOption(184, true);
+    run(QLatin1Char('A'), QString(), [](TfrmEditBasicVIPCard& w) {
+        EXPECT_TRUE(w.edtCardNO->isReadOnly());
+        w.btnCancel->click();
+    });
+    SetSysOption(184, false);
+    run(QLatin1Char('A'), QString(), [](TfrmEditBasicVIPCard& w) {
+        EXPECT_FALSE(w.edtCardNO->isReadOnly());
+        w.btnCancel->click();
+    });
+    // With the stripe's check code the read button takes the swiped track through the member
+    // input box: a track of another card fails its check there and the editor keeps its card.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemberCardUseIC', '3'), ('MemberMAGCardUseCheck', '1'), "
+                                        "('MemberCardPassword', '654321') ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue;"
+                                        "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, HolderName, CheckCode) "
+                                        "VALUES(9, 1, 'M0000001', 0, '%1', '甲', '123');")
+                             .arg(customer)));
+    ASSERT_TRUE(LoadSysParams());
+    const auto swipe = [&](const QString& track) {
+        QStringList shown;
+        QString loaded;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = dynamic_cast<TfrmEditInputBox_Member*>(&d)) {
+                box->Edit1->setText(track);
+                box->ok_button->click();
+                return;
+            }
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w);
+            ScopedMessageAnswers answers;
+            w->edtHolderName->clear();
+            w->btnLots->click(); // 读卡
+            loaded = w->edtHolderName->text() + QLatin1Char('|') + w->edtCardNO->text();
+            shown = answers.texts();
+            w->btnCancel->click();
+        });
+        ShowMemberCardEditor(QStringLiteral("M0000001"), 1, QLatin1Char('M'), nullptr);
+        return shown.join(QLatin1Char('|')) + QLatin1Char('#') + loaded;
+    };
+    EXPECT_EQ(swipe(QStringLiteral(";M0000001123654321?")), ed("#甲|M0000001"));
+    EXPECT_EQ(swipe(QStringLiteral(";M0000001999654321?")), ed("不是有效的卡号，请重试!#|M0000001"));
+}
+
 } // namespace
