@@ -320,17 +320,28 @@ void statRetailFallback(sqlite3* h, StatSumMap* sums, int retailIndex, int qtyIn
 // Per goods, its supplier: the partner of its latest posted receipt (one pass over the receipts).
 QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
 {
-    store::Stmt q(h, QStringLiteral("SELECT L.WareID, M.ClientID, MAX(M.Date || printf('%012d', M.BillID)) FROM AAAAAAP L CROSS JOIN AAAAABG M "
-                                    "ON M.BillID = L.BillID WHERE %1 AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' "
-                                    "AND IFNULL(M.ClientID, '') <> '' GROUP BY L.WareID")
+    store::Stmt q(h, QStringLiteral("SELECT L.WareID, M.ClientID, M.Date, M.BillID FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                    "WHERE %1 AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> ''")
                          .arg(QLatin1String(kStatPosted), QLatin1String(kStatSupplyTypes)));
     if (!q.ok())
         statFail(method, q.error());
-    QHash<QString, QString> out;
-    while (q.step())
-        out.insert(q.text(0), q.text(1));
+    struct Latest {
+        QString supplier, date;
+        qint64 bill = 0;
+    };
+    QHash<QString, Latest> latest;
+    while (q.step()) {
+        Latest& l = latest[q.text(0)];
+        const QString date = q.text(2);
+        const qint64 bill = q.integer(3);
+        if (date > l.date || (date == l.date && bill > l.bill))
+            l = {q.text(1), date, bill};
+    }
     if (!q.done())
         statFail(method, q.error());
+    QHash<QString, QString> out;
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        out.insert(it.key(), it.value().supplier);
     return out;
 }
 
@@ -443,15 +454,35 @@ StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<i
 {
     QVariantList b;
     const QString w = statSideWhere(a, types, b);
-    const QString sql = QStringLiteral("SELECT %1, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%2), "
-                                       "SUM(CASE WHEN L.SumTo = 0 THEN L.Quantity ELSE 0 END), SUM(CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END), "
-                                       "SUM(CASE WHEN L.SumTo = 0 THEN %2 ELSE 0 END), COUNT(DISTINCT M.BillID) * %5, SUM(L.CostSumTo), SUM(%6), "
-                                       "SUM(CASE WHEN L.SumTo = 0 THEN %6 ELSE 0 END) "
-                                       "FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1")
-                            .arg(key, QLatin1String(kStatRetail), sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"), w,
-                                 sales ? QStringLiteral("-1") : QStringLiteral("1"), QLatin1String(kStatNoRetailQty));
+    // One pass over the lines, summed here: no sort of the lines by key.
+    store::Stmt q(h, QStringLiteral("SELECT %1, L.Quantity, L.ReferQuantity, L.SumTo, L.TaxAtion, L.TaxSumTo, %2, "
+                                    "CASE WHEN L.SumTo = 0 THEN L.Quantity ELSE 0 END, CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END, "
+                                    "CASE WHEN L.SumTo = 0 THEN %2 ELSE 0 END, M.BillID, L.CostSumTo, %5, CASE WHEN L.SumTo = 0 THEN %5 ELSE 0 END "
+                                    "FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4")
+                         .arg(key, QLatin1String(kStatRetail), sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"), w,
+                              QLatin1String(kStatNoRetailQty)));
+    if (!q.ok())
+        statFail("SrvWareTradeStat", q.error());
+    q.bindAll(b);
+    const double sign = sales ? -1 : 1;
+    const bool countBills = key == QLatin1String("M.ClientID");
     StatSumMap sums;
-    statGather(h, sql, b, kSCount, &sums, "SrvWareTradeStat", sales ? -1 : 1);
+    QSet<QPair<QString, qint64>> bills;
+    while (q.step()) {
+        const QString k = q.text(0);
+        StatSums& v = sums[k];
+        v.resize(size_t(kSCount), 0.0);
+        for (int i = 0; i < kSCount; ++i)
+            if (i != kSBills)
+                v[size_t(i)] += sign * q.real(1 + i);
+        // The number of bills only counts for partner rows.
+        if (countBills && !bills.contains({k, q.integer(1 + kSBills)})) {
+            bills.insert({k, q.integer(1 + kSBills)});
+            v[size_t(kSBills)] += 1;
+        }
+    }
+    if (!q.done())
+        statFail("SrvWareTradeStat", q.error());
     if (key == QLatin1String("L.WareID")) {
         statRetailFallback(h, &sums, kSRetail, kSNoRetail);
         statRetailFallback(h, &sums, kSGiftRetail, kSGiftNoRetail);

@@ -15,7 +15,16 @@
 #include "core/login/SysParams.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/statistics/BillStatKinds.h"
+#include "queries/statistics/uEditInputComboBox.h"
 #include "queries/statistics/uQueryBillStatisticsList.h"
+#include "queries/statistics/uQueryDrawBarCompare.h"
+#include "queries/statistics/uQueryProvideClientSell.h"
+#include "queries/statistics/uQuerySalsOrderList.h"
+#include "queries/statistics/uQueryWareSaleStatList.h"
+#include "queries/statistics/uQueryYearChart.h"
+#include "queries/statistics/uSelectBuySaleVch.h"
+#include "queries/statistics/uSelectLeastPriceList.h"
+#include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uFilterSelectType.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
@@ -24,6 +33,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -31,6 +42,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -181,13 +193,18 @@ public:
     QDate from = QDate::currentDate().addDays(-1), to = QDate::currentDate();
     QString partnerId;
     bool cancelFilter = false, cancelDates = false;
-    int filterAsks = 0;
+    int filterAsks = 0, dateAsks = 0;
     QStringList messages;
+    // The bill-type picker: the captions of the boxes to uncheck before 确定; null keeps them.
+    QStringList uncheckTypes;
+    bool cancelTypes = false;
+    int typeAsks = 0;
     std::function<bool(QDialog&)> other;
 
     StatAnswers()
         : m_hook([this](QDialog& d) {
               if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                  ++dateAsks;
                   dates->dtpStartDate->setDate(from);
                   dates->dtpEndDate->setDate(to);
                   return (cancelDates ? dates->bthCancel : dates->btnOK)->click();
@@ -201,6 +218,13 @@ public:
                       f->Slots[TfrmFilterSelectType::sPartner] = partnerId;
                   }
                   return f->Ok_Button->click();
+              }
+              if (auto* v = dynamic_cast<TfrmSelectBuySaleVch*>(&d)) {
+                  ++typeAsks;
+                  for (QCheckBox* box : v->VchSelect_Box)
+                      if (uncheckTypes.contains(box->text()))
+                          box->setChecked(false);
+                  return (cancelTypes ? v->Cancel_Button : v->Ok_Button)->click();
               }
               if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
                   messages << msg->Text();
@@ -439,6 +463,281 @@ TEST_F(StatWindows, BillStatisticsMaskPurchaseMoneyAndHideReferenceQuantities)
     TfrmQueryBillStatisticsList* sale = ShowBillStatistics(434, 115, QString());
     ASSERT_TRUE(sale);
     EXPECT_DOUBLE_EQ(cell(*sale, 11, rowOf(*sale, md.goods[0])).toDouble(), 40);
+}
+
+// 商品销售统计: asks the filter, the period and the bill types; sales net of returns per goods
+// and class; the types left out are remembered for the next window of the mode.
+TEST_F(StatWindows, GoodsSalesStatisticsCountTheChosenBillTypes)
+{
+    StatAnswers answers;
+    TfrmQueryWareSaleStatList* w = openItem<TfrmQueryWareSaleStatList>("menu_bz_55");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.typeAsks, 1);
+    EXPECT_EQ(w->windowTitle(), u("商品销售统计表") + period());
+    EXPECT_EQ(w->ToolItem(QStringLiteral("tbPrice"))->text(), u("售价分析"));
+    const int own = rowOf(*w, md.goods[0]), cls = rowOf(*w, drinks);
+    ASSERT_GT(own, 0);
+    ASSERT_GT(cls, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 12, own).toDouble(), 3); // 4 sold, 1 returned
+    EXPECT_DOUBLE_EQ(cell(*w, 16, own).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cell(*w, 19, own).toDouble(), 36.8);
+    EXPECT_DOUBLE_EQ(cell(*w, 12, cls).toDouble(), 10);
+    EXPECT_EQ(cell(*w, 0, cls), QString::number(cls) + u(" ↓"));
+    // Without 销售退货单 the return no longer counts, in this window and the next one.
+    answers.uncheckTypes = {u("销售退货单")};
+    w->ToolItem(QStringLiteral("tbQuery"))->trigger();
+    EXPECT_DOUBLE_EQ(cell(*w, 12, rowOf(*w, md.goods[0])).toDouble(), 4);
+    EXPECT_EQ(w->BillTypes[1], 0);
+    answers.uncheckTypes.clear();
+    TfrmQueryWareSaleStatList* again = openItem<TfrmQueryWareSaleStatList>("menu_bz_55");
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(cell(*again, 12, rowOf(*again, md.goods[0])).toDouble(), 4);
+    // A cancelled picker keeps the window open and empty.
+    answers.cancelTypes = true;
+    TfrmQueryWareSaleStatList* empty = openItem<TfrmQueryWareSaleStatList>("menu_bz_55");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(filledRows(*empty), 0);
+}
+
+// 单位销售统计: the partners with their sales and the number of bills; 商品销售月分析 asks no
+// period and puts the sales into the month of the bills.
+TEST_F(StatWindows, PartnerSalesAndMonthAnalysis)
+{
+    StatAnswers answers;
+    TfrmQueryWareSaleStatList* w = openItem<TfrmQueryWareSaleStatList>("menu_bz_250");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("单位销售统计表") + period());
+    const int first = rowOf(*w, md.customer, 3), second = rowOf(*w, customer2, 3);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 8, first).toDouble(), 11); // 12 sold, 1 returned
+    EXPECT_DOUBLE_EQ(cell(*w, 11, first).toDouble(), 54);
+    EXPECT_DOUBLE_EQ(cell(*w, 16, first).toDouble(), 2); // two bills
+    EXPECT_DOUBLE_EQ(cell(*w, 8, second).toDouble(), 2);
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbGraph"))->isVisible());
+    answers.dateAsks = 0;
+    TfrmQueryWareSaleStatList* months = openItem<TfrmQueryWareSaleStatList>("menu_bz_176");
+    ASSERT_TRUE(months);
+    EXPECT_EQ(answers.dateAsks, 0);
+    EXPECT_TRUE(months->cbxPriceMode->isVisible());
+    const int own = rowOf(*months, md.goods[0]);
+    ASSERT_GT(own, 0);
+    const int m = QDate::currentDate().month();
+    EXPECT_DOUBLE_EQ(cell(*months, 7 + 2 * m, own).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cell(*months, 8 + 2 * m, own).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cell(*months, 7, own).toDouble(), 3);
+    // 税后金额: the amounts with tax.
+    months->cbxPriceMode->setCurrentIndex(1);
+    emit months->cbxPriceMode->activated(1);
+    EXPECT_DOUBLE_EQ(cell(*months, 8 + 2 * m, rowOf(*months, md.goods[0])).toDouble(), 36.8);
+}
+
+// From the purchase statistics: the lowest prices of a goods (five at most, equal prices once)
+// and the monthly comparison of the current goods with its year chart.
+TEST_F(StatWindows, LowestPricesAndTheMonthlyComparison)
+{
+    ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 2, 4, 8}}).code, 0);
+    ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 3, 4, 12}}).code, 0);
+    StatAnswers answers;
+    QStringList prices;
+    QList<double> chart;
+    QString chartTitle;
+    answers.other = [&](QDialog& d) {
+        if (auto* l = dynamic_cast<TfrmSelectLeastPriceList*>(&d)) {
+            for (int r = 1; r < l->MainGrid->RowCount() && !l->MainGrid->Cells(0, r).isEmpty(); ++r)
+                prices << l->MainGrid->Cells(3, r);
+            prices << l->windowTitle();
+            d.accept();
+            return true;
+        }
+        if (auto* o = dynamic_cast<TfrmSelectQueryOption*>(&d)) {
+            o->Options.value(1)->setChecked(true);
+            d.accept();
+            return true;
+        }
+        if (auto* c = dynamic_cast<TfrmQueryYearChart*>(&d)) {
+            chart = c->Values;
+            chartTitle = c->ChartTitle;
+            d.accept();
+            return true;
+        }
+        return false;
+    };
+    TfrmQueryWareSaleStatList* w = openItem<TfrmQueryWareSaleStatList>("menu_bz_479");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbJob"))->isVisible());
+    const int own = rowOf(*w, md.goods[0]);
+    ASSERT_GT(own, 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 12, own).toDouble(), 15);
+    w->MainGrid->SetRow(own);
+    w->ToolItem(QStringLiteral("tbPrice"))->trigger();
+    ASSERT_EQ(prices.size(), 3);
+    EXPECT_DOUBLE_EQ(prices[0].toDouble(), 4);
+    EXPECT_DOUBLE_EQ(prices[1].toDouble(), 5);
+    EXPECT_EQ(prices[2], u("最低进价列表"));
+    // 图形: the current goods over the months, then its chart.
+    const auto before = windows<TfrmQueryDrawBarCompare>();
+    w->ToolItem(QStringLiteral("tbGraph"))->trigger();
+    TfrmQueryDrawBarCompare* graph = nullptr;
+    for (const auto& g : windows<TfrmQueryDrawBarCompare>())
+        if (!before.contains(g))
+            graph = g;
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->Kind, QLatin1Char('B'));
+    EXPECT_EQ(graph->lblCaption->text(), u("图形比较-进货图形"));
+    EXPECT_EQ(graph->WareInfo_Label->text(), u("商 品 : 商品1"));
+    EXPECT_EQ(cell(*graph, 1, 1), u("进货数量"));
+    const int m = QDate::currentDate().month();
+    EXPECT_DOUBLE_EQ(graph->MainGrid->Cells(1 + m, 1).toDouble(), 15);
+    EXPECT_DOUBLE_EQ(graph->MainGrid->Cells(1 + m, 2).toDouble(), 70);
+    graph->GridTemp->SetRow(2);
+    graph->ToolItem(QStringLiteral("tbGraph"))->trigger();
+    ASSERT_EQ(chart.size(), 12);
+    EXPECT_DOUBLE_EQ(chart[m - 1], 70);
+    EXPECT_EQ(chartTitle, u("月进货比较"));
+}
+
+// The account comparison of the statements: one row "发生金额"; a year without bills is empty.
+TEST_F(StatWindows, MonthlyComparisonOfAnAccount)
+{
+    StatAnswers answers;
+    TfrmQueryDrawBarCompare* w = ShowGraphCompare(QLatin1Char('A'), QString(), u("00000"), u("00000"), u("00000"), u("00000"), QString());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(cell(*w, 1, 1), u("发生金额"));
+    EXPECT_TRUE(cell(*w, 1, 2).isEmpty());
+    EXPECT_EQ(w->WareInfo_Label->text(), u("会计科目 : 全部科目"));
+    EXPECT_EQ(w->ChartTitle(), u("会计科目比较"));
+    // Sales to a partner: the title goes to the window caption.
+    TfrmQueryDrawBarCompare* o = ShowGraphCompare(QLatin1Char('O'), u("00000"), u("00000"), customer2, u("00000"), u("00000"), QString());
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->windowTitle(), u("图形比较-销售图形"));
+    EXPECT_EQ(o->WareInfo_Label->text(), u("单 位 : 二号客户"));
+    EXPECT_DOUBLE_EQ(o->MainGrid->Cells(1 + QDate::currentDate().month(), 1).toDouble(), 2);
+}
+
+TEST(SaleRankingShares, ZeroAmountsZeroTotalsAndPercentages)
+{
+    const struct {
+        double amount, total;
+        const char* text;
+    } cases[] = {{0, 100, "0.00%"}, {0.000001, 100, "0.00%"}, {25, 100, "25.00%"}, {1, 3, "33.33%"}, {-10, 40, "-25.00%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SaleRankingShare(c.amount, c.total), QString::fromUtf8(c.text)) << c.amount << " " << c.total;
+    // A total of exactly 0: the amount itself, no percentage.
+    EXPECT_FALSE(SaleRankingShare(12.5, 0).contains(QLatin1Char('%')));
+    EXPECT_DOUBLE_EQ(SaleRankingShare(12.5, 0).toDouble(), 12.5);
+}
+
+// 商品销售排行榜: rows by amount, shares that add up to 100 %, profit with its share; down into
+// the class and up again; without the cost right cost, profit and its share are masked.
+TEST_F(StatWindows, SalesRankingOrdersByAmountWithSharesOfTheWhole)
+{
+    ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{soda, 1, 7, 7}}).code, 0);
+    StatAnswers answers;
+    QPointer<TfrmQuerySalsOrderList> w = openItem<TfrmQuerySalsOrderList>("menu_bz_157");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("商品销售排行榜") + period());
+    ASSERT_EQ(filledRows(*w), 2);
+    // 商品1 30 before the class with 30 + 7 = 37.
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(1, 1), drinks);
+    EXPECT_EQ(cell(*w, 0, 1), u("1 ↓"));
+    EXPECT_DOUBLE_EQ(cell(*w, w->ColSum, 1).toDouble(), 37);
+    EXPECT_DOUBLE_EQ(cell(*w, w->ColSum, 2).toDouble(), 30);
+    double shares = 0, profitShares = 0;
+    for (int r = 1; r <= 2; ++r) {
+        shares += cell(*w, w->ColSaleShare, r).chopped(1).toDouble();
+        profitShares += cell(*w, w->ColProfitShare, r).chopped(1).toDouble();
+        EXPECT_DOUBLE_EQ(cell(*w, w->ColProfit, r).toDouble(), cell(*w, w->ColSum, r).toDouble() - cell(*w, w->ColCost, r).toDouble());
+    }
+    EXPECT_NEAR(shares, 100, 0.01);
+    EXPECT_NEAR(profitShares, 100, 0.01);
+    EXPECT_EQ(cell(*w, w->ColSaleShare, 1), u("55.22%"));
+    EXPECT_EQ(w->MainGrid->RowCount(), 28);
+    // Down into the class, then Esc back to the root; Esc at the root does nothing.
+    w->MainGrid->SetRow(1);
+    w->MainGrid->OnDblClick(w->MainGrid);
+    EXPECT_EQ(w->WareID, drinks);
+    EXPECT_EQ(filledRows(*w), 2);
+    EXPECT_NEAR(cell(*w, w->ColSaleShare, 1).chopped(1).toDouble() + cell(*w, w->ColSaleShare, 2).chopped(1).toDouble(), 100, 0.01);
+    int esc = Qt::Key_Escape;
+    w->MainGrid->OnKeyDown(w->MainGrid, esc, Qt::NoModifier);
+    EXPECT_EQ(w->WareID, u("00000"));
+    EXPECT_EQ(filledRows(*w), 2);
+    esc = Qt::Key_Escape;
+    w->MainGrid->OnKeyDown(w->MainGrid, esc, Qt::NoModifier);
+    EXPECT_TRUE(w);
+    EXPECT_EQ(filledRows(*w), 2);
+    // The quantity filter "显示  =  0" keeps nothing, without the server.
+    w->cbx_gl->setCurrentIndex(4);
+    emit w->cbx_gl->activated(4);
+    EXPECT_EQ(filledRows(*w), 0);
+    // Without the cost right.
+    restrictRights({494, 591});
+    TfrmQuerySalsOrderList* masked = ShowSaleRanking(494, QLatin1Char('B'), QString());
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->windowTitle(), u("客户销售排行榜") + period());
+    for (int c : {masked->ColCost, masked->ColProfit, masked->ColProfitShare})
+        EXPECT_EQ(cell(*masked, c, 1), u("...")) << c;
+    EXPECT_TRUE(cell(*masked, masked->ColSaleShare, 1).endsWith(u("%")));
+}
+
+// The joint-sales supplier settlement: the supplier of the goods with the sales of its goods;
+// opening a row shows the supplier's goods sales (rows with a quantity first, then all).
+TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)
+{
+    StatAnswers answers;
+    QPointer<TfrmQuerySalsOrderList> w = openItem<TfrmQuerySalsOrderList>("menu_bz_544");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->TreeView->isHidden());
+    EXPECT_EQ(w->Label_Client->text(), u("供应商："));
+    ASSERT_EQ(filledRows(*w), 1);
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(1, 1), md.supplier);
+    EXPECT_DOUBLE_EQ(cell(*w, w->ColSum, 1).toDouble(), 60); // 40 + 24 + 6 - 10
+    EXPECT_DOUBLE_EQ(cell(*w, w->ColPayable, 1).toDouble(), 60);
+    const auto before = windows<TfrmQueryProvideClientSell>();
+    w->MainGrid->SetRow(1);
+    w->MainGrid->OnDblClick(w->MainGrid);
+    TfrmQueryProvideClientSell* goods = nullptr;
+    for (const auto& g : windows<TfrmQueryProvideClientSell>())
+        if (!before.contains(g))
+            goods = g;
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->windowTitle(), u("供应商商品销售统计表") + period());
+    EXPECT_EQ(goods->cbxFilter->currentIndex(), 2);
+    EXPECT_EQ(filledRows(*goods), 2);
+    const auto rowOfGoods = [&](const QString& id) { return rowOf(*goods, id); };
+    const int own = rowOfGoods(md.goods[0]);
+    ASSERT_GT(own, 0);
+    EXPECT_DOUBLE_EQ(cell(*goods, 10, own).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cell(*goods, 12, own).toDouble(), 10);   // 30 / 3
+    EXPECT_NEAR(cell(*goods, 15, own).toDouble(), 36.8 / 3, 0.0001);
+    // 数量为0: soda sold nothing; 全部显示 would list the sold goods only as well.
+    goods->cbxFilter->setCurrentIndex(1);
+    emit goods->cbxFilter->activated(1);
+    EXPECT_EQ(filledRows(*goods), 0);
+}
+
+// The ratio box: a pick and Enter confirm it, Esc gives 0 with the value read all the same.
+TEST_F(StatWindows, InputComboBoxReturnsThePickedRatio)
+{
+    StatAnswers answers;
+    bool escape = false;
+    answers.other = [&](QDialog& d) {
+        auto* box = dynamic_cast<TfrmEditInputCoomboBox*>(&d);
+        if (!box)
+            return false;
+        EXPECT_EQ(box->cancel_button->isHidden(), box->Mode == 1);
+        box->ComboBoxText->setCurrentIndex(box->ComboBoxText->findText(u("1.21")));
+        QTest::keyClick(box->ComboBoxText, escape ? Qt::Key_Escape : Qt::Key_Return);
+        return true;
+    };
+    double value = 0;
+    EXPECT_EQ(InputComboValue(2, u("修改所有单位应收上限"), u("请输入计算比率"), {u("0.81"), u("1.21")}, value), 1);
+    EXPECT_DOUBLE_EQ(value, 1.21);
+    escape = true;
+    value = 0;
+    EXPECT_EQ(InputComboValue(1, u("比率"), u("比率"), {u("1.21")}, value), 0);
+    EXPECT_DOUBLE_EQ(value, 1.21);
 }
 
 } // namespace statstest

@@ -1,0 +1,219 @@
+// The statistics methods over an in-process connection, on bills that real postings wrote: the
+// bill-type sums of stock-side bills, the supplier of a goods, the ranking's level and order,
+// the store receivable limits, the refused requests and the money kept back without the cost
+// right.
+#include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "server/store/Password.h"
+
+#include <QDate>
+
+namespace statmethodstest {
+
+using posttest::BillClient;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class StatMethods : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 2);
+        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+        admin = login(posttest::kAdmin, QString());
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {md.goods[1], 8, 3, 24}}).code, 0);
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}, {md.goods[1], 1, 6, 6}}).code, 0);
+        ASSERT_EQ(client->sendBill(133, QString(), md.warehouse, {{md.goods[0], 2, 5, 10}}).code, 0);
+    }
+
+    struct Result {
+        qint64 code = -999;
+        QString error;
+        QList<QVariantMap> rows;
+    };
+
+    Result run(wire::Channel& ch, int disp, const QVariantList& args, const QString& provider = QStringLiteral("QueryProvider"))
+    {
+        Result out;
+        const wire::Reply r = call(ch, disp, args);
+        out.error = r.error;
+        out.code = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        if (!r.error.isEmpty() || out.code < 0)
+            return out;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = provider;
+        const wire::Reply p = ch.call(pull);
+        if (!p.packet)
+            return out;
+        for (const QVariantList& row : p.packet->rows) {
+            QVariantMap m;
+            for (int i = 0; i < p.packet->fields.size(); ++i)
+                m.insert(p.packet->fields[i].name, row.value(i));
+            out.rows << m;
+        }
+        return out;
+    }
+
+    static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+
+    // 1109 with the code, the nine types and the goods class, for today.
+    QVariantList trade(const QString& user, const QString& code, QList<int> types, const QString& begin = today(), int flat = 1)
+    {
+        while (types.size() < 9)
+            types << 0;
+        QVariantList a{user, QString(), 1, code};
+        for (int t : types)
+            a << t;
+        a << QString() << u("00000") << QString() << QString() << QString() << QString() << QString() << u("00000") << QString() << begin
+          << today() << -1 << flat << 0;
+        return a;
+    }
+    QVariantList ranking(const QString& user, const QString& basis, int taxMode = 0) const
+    {
+        return {user, QString(), 1, basis, u("00000"), u("00000"), u("00000"), u("00000"), u("00000"), today(), today(), taxMode, 1, 0, 0};
+    }
+
+    static QVariantMap rowOf(const Result& r, const QString& id)
+    {
+        for (const QVariantMap& m : r.rows)
+            if (m.value(QStringLiteral("SelfID")).toString() == id)
+                return m;
+        return {};
+    }
+
+    // The operator 00001 with only `rights` (set again on each call).
+    std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& rights)
+    {
+        store::Stmt del(db->handle(), QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = '00001'"));
+        del.step();
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(rights)});
+        ins.step();
+        return login(QStringLiteral("00001"), QStringLiteral("pw"));
+    }
+
+    posttest::MasterData md;
+    std::unique_ptr<BillClient> client;
+};
+
+// Per bill type: a stock-out bill shows its quantity positive, the purchases their amount and
+// tax-inclusive figures, the sales negated back to positive.
+TEST_F(StatMethods, BillTypeStatisticsShowEachTypeInItsOwnDirection)
+{
+    const struct {
+        int type;
+        double qty, amount;
+    } cases[] = {{133, 2, 10}, {112, 10, 50}, {115, 4, 40}, {116, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Result r = run(*admin, 1109, trade(posttest::kAdmin, u("A"), {c.type}));
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const QVariantMap g = rowOf(r, md.goods[0]);
+        EXPECT_DOUBLE_EQ(g.value(QStringLiteral("QuantityIn")).toDouble(), c.qty);
+        EXPECT_DOUBLE_EQ(g.value(QStringLiteral("SumToIn")).toDouble(), c.amount);
+        EXPECT_DOUBLE_EQ(g.value(QStringLiteral("QuantityOut")).toDouble(), c.qty);
+    }
+    // The sales statistics of the goods: quantity, amount and the number of bills per partner.
+    Result partners = run(*admin, 1109, trade(posttest::kAdmin, u("O"), {115, 116}));
+    ASSERT_EQ(partners.code, 1);
+    EXPECT_EQ(partners.rows[0].value(QStringLiteral("SelfID")).toString(), md.customer);
+    EXPECT_DOUBLE_EQ(partners.rows[0].value(QStringLiteral("Quantity")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(partners.rows[0].value(QStringLiteral("NCOUNT")).toDouble(), 1);
+    // The summary: bought, sold, and the stock now (10 in, 4 sold, 2 written off).
+    const Result all = run(*admin, 1109, trade(posttest::kAdmin, u("ALL"), {}));
+    const QVariantMap g = rowOf(all, md.goods[0]);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("BuyQuantity")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("SaleQuantity")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("StockQuantity")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("SaleProfit")).toDouble(), 40 - g.value(QStringLiteral("SaleCostSumTo")).toDouble());
+}
+
+// Bad requests give -1 and prepare nothing; a missing right is refused by the server.
+TEST_F(StatMethods, RefusesBadRequestsAndMissingRights)
+{
+    const QString a = posttest::kAdmin;
+    const struct {
+        const char* name;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"unknown statistics code", 1109, trade(a, u("X"), {115})},
+        {"a bill type the statistics do not serve", 1109, trade(a, u("A"), {117})},
+        {"two bill types per bill type", 1109, trade(a, u("A"), {115, 116})},
+        {"a period that is no date", 1109, trade(a, u("S"), {115}, u("2026-13-45"))},
+        {"unknown comparison kind", 1140, {a, QString(), u("Z"), u("00000"), u("00000"), u("00000"), u("00000"), u("00000"), 2026, 0}},
+        {"a year out of range", 1140, {a, QString(), u("S"), u("00000"), u("00000"), u("00000"), u("00000"), u("00000"), 99999, 0}},
+        {"month analysis of another mode", 30046, {a, QString(), 1, u("S"), 0, 115, 0, 0, 0, 0, 0, 0, 0, 0, u("00000"), u("00000"), QString(), QString(), QString(), 0, 0}},
+        {"lowest prices without a goods", 1147, {a, QString(), u("B"), QString(), today(), today(), 0}},
+        {"supplier goods without a supplier", 1321, {a, QString(), 1, u("00000"), today(), today(), 0}},
+        {"unknown ranking basis", 1097, ranking(a, u("Q"))},
+        {"a tax mode out of range", 1097, ranking(a, u("P"), 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(*admin, c.disp, c.args, c.disp == 1147 ? QStringLiteral("SubProvider") : QStringLiteral("QueryProvider"));
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.code, -1);
+    }
+    const wire::Reply limit = named(*admin, QStringLiteral("SrvStoreReceiveLimit"), {a, QString(), md.warehouse, u("abc"), 0});
+    EXPECT_EQ(limit.args.value(4).toLongLong(), -1);
+    // A clerk with the sales statistics only: purchases, bill statistics and the ranking refused;
+    // the sales seen; another operator's ID is not the clerk's to send.
+    auto ch = clerk({{431, 1}});
+    EXPECT_FALSE(run(*ch, 1109, trade(u("00001"), u("B"), {112})).error.isEmpty());
+    EXPECT_FALSE(run(*ch, 1109, trade(u("00001"), u("A"), {115})).error.isEmpty());
+    EXPECT_FALSE(run(*ch, 1097, ranking(u("00001"), u("P"))).error.isEmpty());
+    EXPECT_FALSE(run(*ch, 1109, trade(a, u("S"), {115})).error.isEmpty());
+    EXPECT_DOUBLE_EQ(rowOf(run(*ch, 1109, trade(u("00001"), u("S"), {115})), md.goods[0]).value(QStringLiteral("SumTo")).toDouble(), 40);
+    // The purchases without the cost right: quantities, no money.
+    auto buyer = clerk({{432, 1}, {434, 1}});
+    const QVariantMap bought = rowOf(run(*buyer, 1109, trade(u("00001"), u("B"), {112})), md.goods[0]);
+    EXPECT_DOUBLE_EQ(bought.value(QStringLiteral("Quantity")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(bought.value(QStringLiteral("SumTo")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rowOf(run(*buyer, 1109, trade(u("00001"), u("A"), {112})), md.goods[0]).value(QStringLiteral("SumToIn")).toDouble(), 0);
+}
+
+// The ranking by goods comes by amount; the suppliers' ranking carries each goods' sales to the
+// partner it was bought from; the lowest prices come lowest first.
+TEST_F(StatMethods, RankingOrdersByAmountAndFindsTheSupplierOfTheGoods)
+{
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[1], 5, 20, 100}}).code, 0);
+    const Result goods = run(*admin, 1097, ranking(posttest::kAdmin, u("P")));
+    ASSERT_EQ(goods.code, 2);
+    EXPECT_EQ(goods.rows[0].value(QStringLiteral("SelfID")).toString(), md.goods[1]);
+    EXPECT_DOUBLE_EQ(goods.rows[0].value(QStringLiteral("SumTo")).toDouble(), 106);
+    EXPECT_DOUBLE_EQ(goods.rows[1].value(QStringLiteral("SumTo")).toDouble(), 40);
+    const Result suppliers = run(*admin, 1097, ranking(posttest::kAdmin, u("G")));
+    ASSERT_EQ(suppliers.code, 1);
+    EXPECT_EQ(suppliers.rows[0].value(QStringLiteral("SelfID")).toString(), md.supplier);
+    EXPECT_DOUBLE_EQ(suppliers.rows[0].value(QStringLiteral("SumTo")).toDouble(), 146);
+    // Commissioned suppliers deliver on consignment: none here.
+    EXPECT_EQ(run(*admin, 1097, ranking(posttest::kAdmin, u("S"))).code, 0);
+    const Result sold = run(*admin, 1321, {posttest::kAdmin, QString(), 1, md.supplier, today(), today(), 0});
+    ASSERT_EQ(sold.code, 2);
+    EXPECT_DOUBLE_EQ(rowOf(sold, md.goods[1]).value(QStringLiteral("Quantity")).toDouble(), 6);
+    const Result prices = run(*admin, 1147, {posttest::kAdmin, QString(), u("S"), md.goods[1], today(), today(), 0}, QStringLiteral("SubProvider"));
+    ASSERT_EQ(prices.code, 2);
+    EXPECT_DOUBLE_EQ(prices.rows[0].value(QStringLiteral("PRICE")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(prices.rows[1].value(QStringLiteral("PRICE")).toDouble(), 20);
+}
+
+// The store limits: the partners bound to the warehouse get the limit, others keep theirs.
+TEST_F(StatMethods, StoreReceiveLimitsGoToThePartnersOfTheWarehouse)
+{
+    QString error;
+    // The postings left a balance row for both partners; the customer is bound to the warehouse.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABY SET StockID = '%1' WHERE SelfID = '%2';").arg(md.warehouse, md.customer), &error))
+        << error.toStdString();
+    const wire::Reply r = named(*admin, QStringLiteral("SrvStoreReceiveLimit"), {posttest::kAdmin, QString(), md.warehouse, 121.5, 0});
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_GE(r.args.value(4).toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1'").arg(md.customer)).toDouble(), 121.5);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1'").arg(md.supplier)).toDouble(), 0);
+}
+
+} // namespace statmethodstest
