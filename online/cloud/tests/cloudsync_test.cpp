@@ -284,23 +284,31 @@ TEST_F(CloudSyncClient, TimerFollowsTheSyncPersonAndTheInterval)
 {
     struct Case {
         const char* name;
-        QString person, interval;
+        bool autoSynchro;
+        QString mode, person, interval;
         bool active;
         int minutes;
     } cases[] = {
-        {"another user syncs", QStringLiteral("00009"), QStringLiteral("30"), false, 30},
-        {"this user syncs", QStringLiteral("00000"), QStringLiteral("abc"), true, 5},
-        {"anyone", QString(), QStringLiteral("2"), true, 5},
+        {"another user syncs", true, QStringLiteral("1"), QStringLiteral("00009"), QStringLiteral("30"), false, 30},
+        {"this user syncs", true, QStringLiteral("1"), QStringLiteral("00000"), QStringLiteral("abc"), true, 5},
+        {"anyone", true, QStringLiteral("1"), QString(), QStringLiteral("2"), true, 5},
+        {"automatic off, anyone", false, QStringLiteral("1"), QString(), QStringLiteral("60"), true, 60},
+        {"automatic off, this user", false, QStringLiteral("1"), QStringLiteral("00000"), QStringLiteral("10"), false, 10},
+        {"server mode, this user", true, QStringLiteral("2"), QStringLiteral("00000"), QStringLiteral("10"), false, 10},
     };
     ASSERT_EQ(module.SetCompanyKey(QStringLiteral("KEY-1")), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(module.SetAccountSetCloud(QString(), c.autoSynchro), 0);
+        setParam(QStringLiteral("AppSynchroMode"), c.mode);
         setParam(QStringLiteral("AppSynchroPersonID"), c.person);
         setParam(QStringLiteral("AppDownInterval"), c.interval);
         TDataSynchroServer m;
         ASSERT_FALSE(inBackground([&] { return m.AppPublicCID().isEmpty(); }));
         EXPECT_EQ(m.AppSynchroTimer()->isActive(), c.active);
         EXPECT_EQ(m.AppSynchroTimer()->interval(), c.minutes * 60000);
+        EXPECT_EQ(m.AutoSynchro(), c.autoSynchro);
+        EXPECT_EQ(m.SynchroMode(), c.mode.toInt());
     }
 }
 
@@ -527,6 +535,44 @@ TEST_F(CloudSyncClient, ColourSizeRowsOfOneGoodsMakeOneLine)
         << "a run of one goods is one line of the summed quantity (issued: negative); a goods met again starts a new line";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(Quantity) FROM AAAAABC WHERE BillID = %1").arg(bill)).toString(),
               QStringLiteral("5/15.0"));
+}
+
+TEST_F(CloudSyncClient, TransferOrderFindsItsLinesByStoreOrderNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(loggedIn());
+    const posttest::MasterData md = posttest::seedAccountSet(*db, 1);
+    QString branch;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("分仓")}},
+                          &branch);
+    auto bills = billClient();
+    const qint64 bought = bills->saveMaster(112, 3, md.supplier, md.warehouse, 100);
+    ASSERT_GE(bills->saveGoodsLine(bought, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 10, 10, 100}), 0);
+    ASSERT_EQ(bills->post(bought, 112).code, 0);
+    // The transfer heads filter on status: without a state member the summary says draft.
+    cloud.tables[QStringLiteral("tb_transfer_order")] = {cloudRow(QStringLiteral(R"J({"id":61,"order_no":"DB-M-1","InStockID":"%1",
+        "OutStockID":"%2","AuditingManID":"00000","total_amount":40,"status":2,"business_time":%3,"AccountID":"%4"})J")
+                                                                 .arg(branch, md.warehouse)
+                                                                 .arg(QDateTime::currentMSecsSinceEpoch())
+                                                                 .arg(posttest::kCash)
+                                                                 .toUtf8()
+                                                                 .constData())};
+    cloud.tables[QStringLiteral("tb_transfer_order_detail")] = {
+        cloudRow(QStringLiteral(R"J({"id":62,"store_order_no":"DB-M-1","WareID":"%1","transfer_number":4,"quantity":99,"price":10,
+            "amount":40,"true_price":10,"true_amount":40,"discount":100,"UnitRate":1})J").arg(md.goods[0]).toUtf8().constData())};
+    EXPECT_TRUE(inBackground([this] { return module.DownloadBills(); }));
+    const qint64 bill =
+        cloud.tables.value(QStringLiteral("tb_transfer_order")).first().value(QStringLiteral("BillID")).toString().toLongLong();
+    ASSERT_GT(bill, 0);
+    EXPECT_EQ(cloud.tables.value(QStringLiteral("tb_transfer_order_detail")).first().value(QStringLiteral("BillID")).toString().toLongLong(),
+              bill);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillType || '|' || Summary || '|' || StockID || '|' || StockID2 FROM AAAAABG WHERE BillID = %1")
+                         .arg(bill))
+                  .toString(),
+              QStringLiteral("136|手机草稿|%1|%2").arg(branch, md.warehouse));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1").arg(bill)).toInt(), 2);
+    const QString stockOf = QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1' AND StockID = '%2'");
+    EXPECT_DOUBLE_EQ(scalar(stockOf.arg(md.goods[0], branch)).toDouble(), 4) << "the transfer_number moved, not the quantity";
+    EXPECT_DOUBLE_EQ(scalar(stockOf.arg(md.goods[0], md.warehouse)).toDouble(), 6);
 }
 
 TEST_F(CloudSyncClient, RowThatCannotBeReadEndsTheDownloadQuietly)
