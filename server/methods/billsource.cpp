@@ -76,8 +76,10 @@ QString companyCondition(const QString& column, const QString& company, QVariant
 }
 
 
-// Open quantity of a line in its own unit: what later bills have not yet taken over.
-const char* kOpenQuantity = "(ABS(d.Quantity) - ABS(IFNULL(d.ToQuantity, 0)))";
+// Open quantity of a line in its own unit: what later bills have not yet taken over. A line
+// delivered beyond itself (allowed without option 57) has nothing open, never a negative rest
+// that a bill taking it would turn into a return.
+const char* kOpenQuantity = "MAX(0, ABS(d.Quantity) - ABS(IFNULL(d.ToQuantity, 0)))";
 
 // The prescription fields of orders (pharmacy profiles) and the service fields of service bills;
 // each master has only its own, the other's are empty.
@@ -223,8 +225,9 @@ void sourceBillLines(Call& c)
 
 // 1085 SrvLoadSourceBill: user, company, bill id, 0, var result. One stored order (else posted
 // bill) whole: its goods lines (Orientation 1001) with the open quantity known from Quantity and
-// TOQuantity, and its payment (1010), preferential (1011) and carriage (1014) lines, the master's
-// partner, warehouse, handler, summary and memo repeated on every record; on QueryProvider.
+// TOQuantity (at most Quantity), and its payment (1010), preferential (1011) and carriage (1014)
+// lines, the master's partner, warehouse, handler, summary and memo repeated on every record; on
+// QueryProvider.
 void loadSourceBill(Call& c)
 {
     md::requireArgs(c, 5, "SrvLoadSourceBill", md::ArgsText::Name);
@@ -235,7 +238,8 @@ void loadSourceBill(Call& c)
     const bool costs = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
     const QString goodsCols = QStringLiteral(
         "d.Orientation, d.AccountID, d.SumTo, d.WareID AS SelfID, p.ParentID, p.IndexID, d.BillDetailID, d.UnitNo, d.UnitID, "
-        "d.UnitRate, IFNULL(u.LongName, '') AS uLongName, ABS(d.Quantity) AS Quantity, ABS(IFNULL(d.ToQuantity, 0)) AS TOQuantity, "
+        "d.UnitRate, IFNULL(u.LongName, '') AS uLongName, ABS(d.Quantity) AS Quantity, "
+        "MIN(ABS(IFNULL(d.ToQuantity, 0)), ABS(d.Quantity)) AS TOQuantity, "
         "d.ReferUnitRate, ABS(d.ReferQuantity) AS ReferQuantity, d.Price AS PRICE, d.Tax AS TAX, d.Discount AS DISCOUNT, "
         "p.CodeName, p.LongName, p.BarCode, p.Standard AS STANDARD, p.WareType, p.BrandName, p.ProducingArea, d.Memo, "
         "d.ProduceDate, d.BlockNumber, p.UsefulLifeDay, d.OverdueDate, d.GermNumber, d.InspectNO, d.TicketQuantity, "

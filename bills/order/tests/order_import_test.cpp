@@ -246,4 +246,29 @@ TEST_F(OrderImportTest, ShopRequestTypedInTheWindowIsIssuedByTwoWholeImports)
     EXPECT_TRUE(f->BillRows[1].SelfID.isEmpty());
 }
 
+// Without option 57 a bill may deliver beyond an order line; the next bill taking the order
+// whole then gets nothing of that line rather than a negative quantity that would return goods.
+TEST_F(OrderImportTest, LineDeliveredBeyondItsOrderIsNotTakenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveStock());
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "M05"}, {"LongName", "门店M05"}, {"isClient", 5}});
+    const qint64 request = typeOrder(221, QStringLiteral("M05"));
+    ASSERT_GT(request, 0);
+    const QString number = one(QStringLiteral("SELECT Number FROM AAAAABJ WHERE BillID = %1").arg(request)).toString();
+
+    TfrmBillSellBuy* f = open(226);
+    ASSERT_TRUE(f);
+    header(*f, QString());
+    importWhole(*f, 106, number);
+    type(*f, 1, sbcol::Qty, QStringLiteral("12"));
+    type(*f, 2, sbcol::Qty, QStringLiteral("1"));
+    post(*f);
+    EXPECT_EQ(delivered(request), QStringLiteral("12,1|0"));
+
+    header(*f, QString());
+    EXPECT_EQ(importWhole(*f, 106, number), QStringList{number});
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Qty, 1)), 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Qty, 2)), 3);
+}
+
 } // namespace orderimporttest

@@ -149,10 +149,13 @@ TEST_F(SourcePickerTest, LineListGivesTheOpenQuantityOfEachLine)
     const qint64 a1 = order(111, QStringLiteral("JHD-A1"), partnerA);
     line(QStringLiteral("AAAAAAX"), a1, oil, 10, 4);
     line(QStringLiteral("AAAAAAX"), a1, pads, 3, 3);
+    // Delivered beyond the line (no option 57): nothing open, not a negative rest.
+    const QString plugs = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P003"}, {"LongName", "火花塞"}});
+    line(QStringLiteral("AAAAAAX"), a1, plugs, 2, 5);
     const struct {
         bool showAll;
         QStringList expected; // ware:open quantity
-    } cases[] = {{false, {oil + ":6"}}, {true, {oil + ":6", pads + ":0"}}};
+    } cases[] = {{false, {oil + ":6"}}, {true, {oil + ":6", pads + ":0", plugs + ":0"}}};
     for (const auto& c : cases) {
         TClientDataSet ds;
         ASSERT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("JHD"), QStringLiteral("00001"), QString::number(a1),
@@ -164,6 +167,14 @@ TEST_F(SourcePickerTest, LineListGivesTheOpenQuantityOfEachLine)
                        + QString::number(ds.FieldByName(QStringLiteral("Quantity")).AsFloat());
         EXPECT_EQ(got, c.expected) << c.showAll;
     }
+    // The whole-bill packet never says more was delivered than ordered.
+    TClientDataSet whole;
+    ASSERT_EQ(ycb::source::SrvLoadSourceBill(a1, whole), 0);
+    QStringList open;
+    for (whole.First(); !whole.Eof(); whole.Next())
+        open << QString::number(whole.FieldByName(QStringLiteral("Quantity")).AsFloat()
+                                - whole.FieldByName(QStringLiteral("TOQuantity")).AsFloat());
+    EXPECT_EQ(open, (QStringList{QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0")}));
     // Bill IDs that are not numbers select nothing.
     TClientDataSet ds;
     EXPECT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("JHD"), QStringLiteral("00001"), QStringLiteral("1) OR (1=1"), true, ds), -2);
