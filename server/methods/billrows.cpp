@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace server::billrows {
@@ -254,18 +255,22 @@ struct AuditedBill {
     int draft = 0;
     bool staged = false;
     QString maker, company;
+    QString higher[4]; // who signed levels 2 to 5
 };
 
 bool findAuditedBill(sqlite3* h, qint64 id, AuditedBill* out)
 {
     for (const char* table : {"AAAAABG", "AAAAABJ"}) {
-        store::Stmt s(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, IFNULL(AuditingMan, ''), IFNULL(CompanyID, '') "
-                                        "FROM %1 WHERE BillID = ?")
+        store::Stmt s(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, IFNULL(AuditingMan, ''), IFNULL(CompanyID, ''), "
+                                        "IFNULL(AuditingMan2, ''), IFNULL(AuditingMan3, ''), IFNULL(AuditingMan4, ''), "
+                                        "IFNULL(AuditingMan5, '') FROM %1 WHERE BillID = ?")
                              .arg(QLatin1String(table)));
         s.bindAll({id});
         if (!s.step())
             continue;
-        *out = {QLatin1String(table), id, int(s.integer(0)), int(s.integer(1)), s.integer(2) != 0, s.text(3).trimmed(), s.text(4)};
+        *out = {QLatin1String(table), id, int(s.integer(0)), int(s.integer(1)), s.integer(2) != 0, s.text(3).trimmed(), s.text(4), {}};
+        for (int i = 0; i < 4; ++i)
+            out->higher[i] = s.text(5 + i).trimmed();
         return true;
     }
     return false;
@@ -274,12 +279,70 @@ bool findAuditedBill(sqlite3* h, qint64 id, AuditedBill* out)
 constexpr int kAuditNotAllowed = -102;
 constexpr int kPostedDraftState = 2;
 constexpr int kDraftState = 1;
+constexpr int kAuditNotTheSigner = -101;
+constexpr int kAuditLevelBelowUnsigned = -103;
 
-// Operation 4: the operator in value 2 signs level `value 1` of the bill. Level 1 is the maker's
-// and is recorded by saving the bill; it is confirmed for the maker (or recorded for a bill that
-// has none, with the draft right of its type) and refused for anyone else. The auditors of
-// levels 2 to 5 are not kept by this server, so nobody may sign them.
-int signAuditLevel(Call& c, store::Db& db, int type, qint64 billId)
+// The level count and level names of a bill type: its audit set-up where one is stored, else the
+// levels the bill windows know (AAAAAAL) under the plain names.
+int auditLevels(sqlite3* h, int type, QString names[5])
+{
+    static const char16_t* const kLevelCaptions[] = {u"一级审核", u"二级审核", u"三级审核", u"四级审核", u"五级审核"};
+    for (int i = 0; i < 5; ++i)
+        names[i] = QString::fromUtf16(kLevelCaptions[i]);
+    store::Stmt q(h, QStringLiteral("SELECT LevelCount, Name1, Name2, Name3, Name4, Name5 FROM SRV_AuditSetup WHERE BillType = ?"));
+    q.bind(1, qint64(type));
+    if (q.step()) {
+        for (int i = 0; i < 5; ++i)
+            if (!q.text(1 + i).trimmed().isEmpty())
+                names[i] = q.text(1 + i).trimmed();
+        return std::clamp(int(q.integer(0)), 0, 5);
+    }
+    return std::clamp(store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(Auditing), 0) FROM AAAAAAL WHERE BillType = ?"), {type}).toInt(), 0, 5);
+}
+
+bool isLevelAuditor(sqlite3* h, int type, int level, const QString& person)
+{
+    return store::scalar(h, QStringLiteral("SELECT 1 FROM SRV_Auditor WHERE BillType = ? AND Level = ? AND PersonID = ?"),
+                         {type, level, person})
+        .isValid();
+}
+
+// Operations 3 and 4 on levels 2 to 5: only the auditors the set-up names for the level sign it,
+// and only once the level below is signed; only who signed a level takes the signature back. A
+// posted bill takes neither.
+int changeHigherLevel(store::Db& db, const AuditedBill& b, int level, const QString& who, bool sign)
+{
+    if (b.draft == kPostedDraftState)
+        return kAuditNotAllowed;
+    QString names[5];
+    if (level > auditLevels(db.handle(), b.type, names))
+        return kAuditNotAllowed;
+    const QString& current = b.higher[level - 2];
+    if (!sign) {
+        if (current.isEmpty())
+            return 0;
+        if (current != who)
+            return kAuditNotTheSigner;
+    } else {
+        if (!current.isEmpty())
+            return current == who ? 0 : kAuditNotTheSigner;
+        const QString& below = level == 2 ? b.maker : b.higher[level - 3];
+        if (below.isEmpty())
+            return kAuditLevelBelowUnsigned;
+        if (!isLevelAuditor(db.handle(), b.type, level, who))
+            return kAuditNotAllowed;
+    }
+    return md::runQuiet(db.handle(), QStringLiteral("UPDATE %1 SET AuditingMan%2 = ? WHERE BillID = ?").arg(b.table).arg(level),
+                        {sign ? who : QString(), b.id})
+               ? 0
+               : -1;
+}
+
+// Operations 3 (withdraw) and 4 (sign): the operator in value 2 on level `value 1` of the bill.
+// Level 1 is the maker's and is recorded by saving the bill; it is confirmed for the maker (or
+// recorded for a bill that has none, with the draft right of its type) and refused for anyone
+// else, and never withdrawn. Levels 2 to 5 follow the audit set-up (changeHigherLevel).
+int signAuditLevel(Call& c, store::Db& db, int type, qint64 billId, bool sign)
 {
     const int level = int(c.integer(5));
     const QString signer = c.requireOwnUser(6);
@@ -288,7 +351,9 @@ int signAuditLevel(Call& c, store::Db& db, int type, qint64 billId)
         return -1;
     if (!findAuditedBill(db.handle(), billId, &b) || b.type != type || (b.staged && b.maker != c.userId()))
         return -2;
-    if (b.draft == kPostedDraftState || level > 1)
+    if (level > 1)
+        return changeHigherLevel(db, b, level, signer, sign);
+    if (b.draft == kPostedDraftState || !sign)
         return kAuditNotAllowed;
     if (b.maker == signer)
         return 0;
@@ -327,7 +392,7 @@ int carryAuditLevels(Call& c, store::Db& db, qint64 fromId, qint64 toId)
 // 1067: user, company, operation, bill type, bill id, var value 1, var values 2-6, var result.
 // Operation 1: value 1 the number of audit levels of the type, values 2-6 the level captions;
 // operation 2: values 2-6 the names of the operators who signed levels 1-5 of the bill;
-// operation 4: sign a level (see signAuditLevel); operation 5 (previous bill ID in place of the
+// operations 3 and 4: withdraw or sign a level (see signAuditLevel); operation 5 (previous bill ID in place of the
 // type, the new bill's ID): carry the signatures over (see carryAuditLevels).
 void billAudit(Call& c)
 {
@@ -337,21 +402,19 @@ void billAudit(Call& c)
     const int op = int(c.integer(2));
     const int type = int(c.integer(3));
     const qint64 billId = std::abs(c.integer(4));
-    static const char16_t* const kLevelCaptions[] = {u"一级审核", u"二级审核", u"三级审核", u"四级审核", u"五级审核"};
     if (op == 1) {
-        c.set(5, store::scalar(db.handle(), QStringLiteral("SELECT IFNULL(MAX(Auditing), 0) FROM AAAAAAL WHERE BillType = ?"),
-                               {type})
-                     .toInt());
+        QString names[5];
+        c.set(5, auditLevels(db.handle(), type, names));
         for (int i = 0; i < 5; ++i)
-            c.set(6 + i, QString::fromUtf16(kLevelCaptions[i]));
+            c.set(6 + i, names[i]);
         return c.setResult(0);
     }
-    if (op == 4)
-        return c.setResult(signAuditLevel(c, db, type, billId));
+    if (op == 3 || op == 4)
+        return c.setResult(signAuditLevel(c, db, type, billId, op == 4));
     if (op == 5)
         return c.setResult(carryAuditLevels(c, db, std::abs(c.integer(3)), billId));
     if (op != 2)
-        throw MethodError("SrvBillAudit: only operations 1, 2, 4 and 5 are served");
+        throw MethodError("SrvBillAudit: only operations 1 to 5 are served");
     md::requireBillRight(c, type, 1);
     for (const char* table : {"AAAAABG", "AAAAABJ"}) {
         store::Stmt s(db.handle(),

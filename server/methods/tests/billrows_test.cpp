@@ -185,7 +185,13 @@ TEST_F(BillRows, AuditLevelsAndSignersOfABill)
     EXPECT_EQ(r.args[7].toString(), QStringLiteral("x")); // no such employee: the id itself
     EXPECT_EQ(r.args[8].toString(), QString());
     EXPECT_EQ(code(audit(2, 112, bill + 100)), -2);
-    EXPECT_FALSE(audit(3, 112, bill).error.isEmpty()); // signing is not served here
+    EXPECT_FALSE(audit(6, 112, bill).error.isEmpty());
+    // A stored set-up gives the count and the names; a blank name keeps the plain one.
+    exec(QStringLiteral("INSERT INTO SRV_AuditSetup(BillType, LevelCount, Name1, Name2) VALUES(112, 2, '制单', '')"));
+    r = audit(1, 112, 0);
+    EXPECT_EQ(r.args[5].toInt(), 2);
+    EXPECT_EQ(r.args[6].toString(), QStringLiteral("制单"));
+    EXPECT_EQ(r.args[7].toString(), QStringLiteral("二级审核"));
 }
 
 TEST_F(BillRows, PrintCountAndSummaryWriteTheStoredBillOnly)
@@ -310,6 +316,67 @@ TEST_F(BillRows, AuditOperationsFourAndFiveSignLevelOneAndCarryTheSignatures)
     EXPECT_EQ(scalar(signers, {others}).toString(), QStringLiteral("00077/00007/"));
     EXPECT_EQ(audit(5, own, target, 0, QString()), 0);
     EXPECT_EQ(scalar(signers, {target}).toString(), clerk + QStringLiteral("/00005/00006"));
+}
+
+
+// Levels 2 to 5 follow the audit set-up: its auditors sign a level once the one below is signed,
+// and only who signed a level takes it back; a posted bill and level 1 take no withdrawal.
+TEST_F(BillRows, HigherAuditLevelsAreSignedInTurnByTheirAuditorsAndWithdrawnBySigner)
+{
+    const QString clerk = QStringLiteral("00032");
+    exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+         {clerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{135, 4}})});
+    exec(QStringLiteral("INSERT INTO SRV_AuditSetup(BillType, LevelCount) VALUES(135, 3)"));
+    exec(QStringLiteral("INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(135, 2, ?), (135, 3, ?), (135, 3, '00009')"),
+         {clerk, clerk});
+    auto ch = login(clerk, QStringLiteral("pw"));
+    auto bill = [&](int draft, const QString& signers) {
+        const QStringList s = signers.split(QLatin1Char('/'));
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, AuditingMan, AuditingMan2, AuditingMan3, CompanyID) "
+                            "VALUES(135, ?, ?, ?, ?, '')"),
+             {draft, s.value(0), s.value(1), s.value(2)});
+        return db->lastInsertRowId();
+    };
+    const qint64 fresh = bill(1, QStringLiteral("00077//"));
+    const qint64 byOther = bill(1, QStringLiteral("00077/00009/"));
+    const qint64 twoSigned = bill(1, QStringLiteral("00077/") + clerk + QLatin1Char('/'));
+    const qint64 unmade = bill(1, QStringLiteral("//"));
+    const qint64 posted = bill(2, QStringLiteral("00077//"));
+    const struct {
+        const char* name;
+        int op;
+        qint64 id;
+        int level;
+        int result;
+        const char* after; // the bill's levels 1/2/3 afterwards
+    } cases[] = {
+        {"level 2 by its auditor", 4, fresh, 2, 0, "00077/00032/"},
+        {"level 3 once level 2 is signed", 4, fresh, 3, 0, "00077/00032/00032"},
+        {"level 4 beyond the set-up's three", 4, fresh, 4, -102, "00077/00032/00032"},
+        {"level 3 after another auditor's level 2", 4, byOther, 3, 0, "00077/00009/00032"},
+        {"level 2 signed by another auditor is not withdrawn", 3, byOther, 2, -101, "00077/00009/00032"},
+        {"signing one's own level again changes nothing", 4, twoSigned, 2, 0, "00077/00032/"},
+        {"withdrawn by who signed it", 3, twoSigned, 2, 0, "00077//"},
+        {"level 3 while level 2 is blank", 4, twoSigned, 3, -103, "00077//"},
+        {"level 2 while level 1 is blank", 4, unmade, 2, -103, "//"},
+        {"a posted bill", 4, posted, 2, -102, "00077//"},
+        {"level 1 is never withdrawn", 3, fresh, 1, -102, "00077/00032/00032"},
+    };
+    const QString levels = QStringLiteral("SELECT AuditingMan || '/' || AuditingMan2 || '/' || AuditingMan3 FROM AAAAABG WHERE BillID = ?");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wire::Reply r = call(*ch, 1067, {QString(), QString(), c.op, 135, c.id, c.level, clerk, QString(), QString(),
+                                               QString(), QString(), 0});
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(code(r), c.result);
+        EXPECT_EQ(scalar(levels, {c.id}).toString(), QString::fromLatin1(c.after));
+    }
+    // Someone who is no auditor of level 2 does not sign it.
+    exec(QStringLiteral("DELETE FROM SRV_Auditor WHERE Level = 2"));
+    const wire::Reply r = call(*ch, 1067, {QString(), QString(), 4, 135, twoSigned, 2, clerk, QString(), QString(), QString(),
+                                           QString(), 0});
+    EXPECT_EQ(code(r), -102);
+    EXPECT_EQ(scalar(levels, {twoSigned}).toString(), QStringLiteral("00077//"));
 }
 
 } // namespace
