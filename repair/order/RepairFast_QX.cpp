@@ -92,60 +92,24 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
     AddHeaderEdit(1020, QStringLiteral("保险公司"), 6, 1);
     AddHeaderEdit(1030, QStringLiteral("索赔单位"), 6, 2);
 
-    // 功能 in the quick order's order; 主车信息, 定金录入 and 配件与项目对应 stay hidden.
+    // 功能 in the quick order's order, with 车辆档案; 主车信息, 定金录入 and 配件与项目对应 stay hidden.
     QMenu* functions = tbFunction->menu();
     // (the reception's items are the menu's own: taken out and put back, not cleared)
-    functions->removeAction(tbMaster);
-    functions->removeAction(tbModify);
-    functions->removeAction(tbBook);
-    tbQuoteToOrder = functions->addAction(QStringLiteral("报价转工单"));
-    functions->addAction(tbMaster);
-    tbPackage = functions->addAction(QStringLiteral("从套餐提取"));
-    functions->addAction(tbBook);
-    tbCarRecord = functions->addAction(QStringLiteral("车辆档案"));
-    tbPartsOfItems = functions->addAction(QStringLiteral("配件与项目对应"));
-    functions->addAction(tbModify);
-    for (QAction* a : {tbMaster, tbBook, tbPartsOfItems})
-        a->setVisible(false);
-    connect(tbQuoteToOrder, &QAction::triggered, this, [this] {
-        if (GetBillStatus() != 1)
-            return tell(QStringLiteral("当前状态无需进行此操作！"));
-        if (ConfirmSaveBeforeLeave() && ExecBillOperation_QX(BillID, 0))
-            reload();
-    });
-    connect(tbPackage, &QAction::triggered, this, [this] {
-        if (GetBillStatus() != 2)
-            return tell(QStringLiteral("当前状态无法进行此操作！"));
-        const auto& package = RepairRowCommands().package;
-        if (!package)
-            return;
-        for (int kind : {int(rgRepairItems), int(rgIssuedParts)})
-            if (TStringExGrid* g = Grid(kind); g && package(g, BillType, kind, Master) > 0)
-                SetGridModified(kind, true);
-    });
+    tbCarRecord = new QAction(QStringLiteral("车辆档案"), this);
+    functions->insertAction(tbPartsOfItems, tbCarRecord);
+    tbMaster->setVisible(false);
     connect(tbCarRecord, &QAction::triggered, this, [this] {
         if (Master.CarID != 0)
             OpenBasicInfoFromBill_QX(QLatin1Char('Y'), Master.CarID);
     });
 
-    // 提醒: the reception's single item gives way to the quick order's three.
+    // 提醒: the reception's 提取提醒项目 gives way to the quick order's two extractions.
     QMenu* remind = tbRemind->menu();
     remind->removeAction(tbMaintainExtract);
-    tbAddRemind = remind->addAction(QStringLiteral("增加下次维修提醒"));
     tbRemindRepair = remind->addAction(QStringLiteral("提取提醒维修项目"));
     tbRemindFree = remind->addAction(QStringLiteral("提取提醒免费项目"));
-    connect(tbAddRemind, &QAction::triggered, this,
-            [] { ShowBasicInfoList_QX(812, QLatin1Char('N'), QStringLiteral("00000"), nullptr); });
     connect(tbRemindRepair, &QAction::triggered, this, [this] { PlanExtract(false, false); });
     connect(tbRemindFree, &QAction::triggered, this, [this] { PlanExtract(true, false); });
-
-    tbRecast = new QAction(QStringLiteral("历史"), this);
-    tbRecast->setObjectName(QStringLiteral("tbRecast"));
-    TBToolbar1->insertAction(tbEdit, tbRecast);
-    connect(tbRecast, &QAction::triggered, this, [this] {
-        if (BillID != 0 && Master.CarID != 0 && RepairOrderQueries().carHistory && CheckRight(904, 1, true))
-            RepairOrderQueries().carHistory(Master.CarID);
-    });
 
     // The item panel: the grids of the detail pages stacked in boxes; the page control stays
     // hidden (its other pages are loaded and printed all the same).
@@ -169,50 +133,6 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
         ShowItems[i]->setChecked(b.shown);
         connect(ShowItems[i], &QAction::triggered, this, [this] { ArrangeItemPanels(true); });
     }
-    // 收银信息 and 费用信息 stay in the hidden page control.
-    auto* payPage = new QWidget(PageDetail);
-    auto* payLayout = new QVBoxLayout(payPage);
-    PayGrid = new TStringExGrid(payPage);
-    PayGrid->setObjectName(QStringLiteral("PayGrid"));
-    PayGrid->PositionTag = 9;
-    PayGrid->SetColCount(5);
-    PayGrid->SetRowCount(6);
-    const char* payCols[] = {"应收", "已收", "未收", "状态"};
-    for (int c = 0; c < 4; ++c)
-        PayGrid->SetCells(c + 1, 0, QString::fromUtf8(payCols[c]));
-    const char* payRows[] = {"客  账[C]", "内部账[I]", "索赔账[W]", "保险账[P]", "合  计"};
-    for (int r = 0; r < 5; ++r)
-        PayGrid->SetCells(0, r + 1, QString::fromUtf8(payRows[r]));
-    WriteOffLabel = new QLabel(QStringLiteral("未核销"), payPage);
-    WriteOffLabel->setObjectName(QStringLiteral("lblWriteOff"));
-    payLayout->addWidget(PayGrid);
-    payLayout->addWidget(WriteOffLabel);
-    PageDetail->addTab(payPage, QStringLiteral("收银信息"));
-    auto* chargePage = new QWidget(PageDetail);
-    auto* chargeLayout = new QVBoxLayout(chargePage);
-    ChargeGrid = new TStringExGrid(chargePage);
-    ChargeGrid->setObjectName(QStringLiteral("ChargeGrid"));
-    ChargeGrid->PositionTag = 10;
-    PrepareChargeGrid_QX(ChargeGrid);
-    chargeLayout->addWidget(ChargeGrid);
-    auto* labels = new QGridLayout;
-    const char* const chargeLabels[][2] = {
-        {"lblSumTo", "合计金额"}, {"lblPSumTo", "保险金额"}, {"lblIncSumTo", "杂费"}, {"lblManageSumTo", "管理费"},
-        {"lblDeductionSumTo", "折让金额"}, {"lblTotal", "总计金额"}, {"lblBookSumTo", "减定金"}, {"lblShouldSumTo", "应收"},
-        {"lblInvoiceType", "发票类型"}, {"lblCheckOutDate", "结算时间"}, {"lblAccountDate", "收银时间"},
-        {"lblInvoiceNo", "发票号码"}, {"lblCPayPPer", "保险客付比例"}, {"lblOutDate", "出厂时间"}};
-    int n = 0;
-    for (const auto& l : chargeLabels) {
-        labels->addWidget(new QLabel(QString::fromUtf8(l[1]), chargePage), n / 2, (n % 2) * 2);
-        auto* value = new QLabel(chargePage);
-        value->setObjectName(QString::fromLatin1(l[0]));
-        labels->addWidget(value, n / 2, (n % 2) * 2 + 1);
-        ++n;
-    }
-    chargeLayout->addLayout(labels);
-    PageDetail->addTab(chargePage, QStringLiteral("费用信息"));
-    RegisterGrid(9, PayGrid);
-    RegisterGrid(10, ChargeGrid);
     // Under the issued parts: what is due, paid and open on this order.
     if (QLayout* partsBox = ItemBoxes[1]->layout()) {
         auto* row = new QHBoxLayout;
@@ -233,75 +153,17 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
     readPanelLayout();
 }
 
-QLabel* TfrmBill_QX_Fast::fastLabel(const char* name) const
-{
-    return findChild<QLabel*>(QString::fromLatin1(name));
-}
-
-bool TfrmBill_QX_Fast::LoadBill(int billId, int billType, QChar mode)
-{
-    if (!TfrmBill_QX_Repair::LoadBill(billId, billType, mode))
-        return false;
-    ShowPayAndCharges();
-    return true;
-}
-
-void TfrmBill_QX_Fast::LoadGrid(int kind)
-{
-    if (kind != 9 && kind != 10)
-        TfrmBill_QX_Repair::LoadGrid(kind);
-}
-
-void TfrmBill_QX_Fast::ClearGrid(int kind)
-{
-    if (kind != 9 && kind != 10)
-        return TfrmBill_QX_Repair::ClearGrid(kind);
-    TStringExGrid* g = kind == 9 ? PayGrid : ChargeGrid;
-    for (int r = 1; r < g->RowCount(); ++r)
-        for (int c = 1; c < g->ColCount(); ++c)
-            g->SetCells(c, r, QString());
-    SetGridModified(kind, false);
-    GetGridRowList(kind).clear();
-}
-
 void TfrmBill_QX_Fast::ShowPayAndCharges()
 {
+    TfrmBill_QX_Repair::ShowPayAndCharges();
     const TBillMasterRecord& m = Master;
-    const auto amount = [](double v) { return RoundByKindText(3, v); };
-    const double due[4] = {m.CSumTo, m.ISumTo, m.WSumTo, m.PSumTo};
-    const double paid[4] = {m.CPaySumTo + m.CBillPaySumTo, m.IPaySumTo, m.WPaySumTo, m.PPaySumTo};
-    double sums[3] = {};
-    int evened = 0;
-    for (int p = 0; p < 4; ++p) {
-        const double d = RoundByKind(3, due[p]), pd = RoundByKind(3, paid[p]);
-        PayGrid->SetCells(1, p + 1, amount(d));
-        PayGrid->SetCells(2, p + 1, amount(pd));
-        PayGrid->SetCells(3, p + 1, amount(d - pd));
-        PayGrid->SetCells(4, p + 1, pd >= d && d != 0 ? QStringLiteral("完成") : QString());
-        sums[0] += d;
-        sums[1] += pd;
-        sums[2] += d - pd;
-        // A payer with nothing due counts as evened.
-        if (pd >= d)
-            ++evened;
-    }
-    for (int c = 0; c < 3; ++c)
-        PayGrid->SetCells(c + 1, 5, amount(sums[c]));
-    const int s = GetBillStatus();
-    WriteOffLabel->setText(evened == 0 || s <= 6 ? QStringLiteral("未核销")
-                           : evened == 4         ? QStringLiteral("已核销")
-                                                 : QStringLiteral("部分核销"));
-    FillChargeGrid_QX(ChargeGrid, m);
     const auto put = [this](const char* name, const QString& text) {
-        if (QLabel* l = fastLabel(name))
+        if (QLabel* l = repairLabel(name))
             l->setText(text);
     };
-    ShowChargeLabels_QX(this, m, true);
-    put("lblPSumTo", amount(m.CPayPSumTo));
-    put("lblCPayPPer", RoundByKindText(4, m.CPayPPer) + QLatin1Char('%'));
-    put("lblPartShould", amount(m.SumTo));
-    put("lblPartPaid", amount(m.CPaySumTo + m.CBillPaySumTo));
-    put("lblPartOpen", amount(m.CSumTo - m.CPaySumTo - m.CBillPaySumTo));
+    put("lblPartShould", RoundByKindText(3, m.SumTo));
+    put("lblPartPaid", RoundByKindText(3, m.CPaySumTo + m.CBillPaySumTo));
+    put("lblPartOpen", RoundByKindText(3, m.CSumTo - m.CPaySumTo - m.CBillPaySumTo));
 }
 
 void TfrmBill_QX_Fast::tell(const QString& text)

@@ -21,13 +21,9 @@ public:
     void LoadCarInfo(int carId) override;
     void SetBillReadOnly(bool readOnly) override;
     void ClearBill() override;
-    bool LoadBill(int billId, int billType, QChar mode) override;
-    // The payment and charge pages come from the master record, not from grid rows.
-    void LoadGrid(int kind) override;
-    void ClearGrid(int kind) override;
-    // The payment and charge pages (hidden, loaded and printed all the same) and the labels under
-    // the parts grid, from the master record.
-    void ShowPayAndCharges();
+    // The payment and charge pages (hidden here, loaded and printed all the same) and the labels
+    // under the parts grid.
+    void ShowPayAndCharges() override;
 
     // 洗车: the car-wash item (system parameter REPAIR_WASH_ID) into the first empty row of the
     // repair items, or of the member free items on an order with a member card.
@@ -39,12 +35,7 @@ public:
     void PlanExtract(bool freeItems, bool automatic);
 
     QAction* tbWash = nullptr;
-    QAction* tbRecast = nullptr;   // 历史
-    QAction* tbQuoteToOrder = nullptr; // 报价转工单
-    QAction* tbPackage = nullptr;      // 从套餐提取
     QAction* tbCarRecord = nullptr;    // 车辆档案
-    QAction* tbPartsOfItems = nullptr; // 配件与项目对应 (hidden, no action)
-    QAction* tbAddRemind = nullptr;    // 增加下次维修提醒
     QAction* tbRemindRepair = nullptr; // 提取提醒维修项目
     QAction* tbRemindFree = nullptr;   // 提取提醒免费项目
     QAction* tbShow = nullptr;         // 显示
@@ -52,10 +43,6 @@ public:
     std::array<QGroupBox*, 4> ItemBoxes{};
     std::array<QAction*, 4> ShowItems{};
     QSplitter* ItemPanel = nullptr;
-    TStringExGrid* PayGrid = nullptr;    // kind 9: due, paid, open and done by payer
-    TStringExGrid* ChargeGrid = nullptr; // kind 10
-    QLabel* WriteOffLabel = nullptr;
-    QLabel* fastLabel(const char* name) const;
 
 protected:
     QString OrderWord() const override { return QStringLiteral("快修单"); }

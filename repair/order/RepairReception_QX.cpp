@@ -19,6 +19,13 @@
 #include "repair/order/RepairModifyDialogs_QX.h"
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairPrint_QX.h"
+#include <QVBoxLayout>
+#include <QTabWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include "core/util/NumberUtils.h"
+#include "repair/order/RepairClaim_QX.h"
+#include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
@@ -103,6 +110,91 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
     disconnect(tbPrint, nullptr, this, nullptr);
     tbPrint->setEnabled(true);
     connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
+    // 报价转工单, 从套餐提取 and the hidden 配件与项目对应 around them.
+    tbQuoteToOrder = new QAction(QStringLiteral("报价转工单"), this);
+    functions->insertAction(tbMaster, tbQuoteToOrder);
+    tbPackage = new QAction(QStringLiteral("从套餐提取"), this);
+    functions->insertAction(tbModify, tbPackage);
+    functions->removeAction(tbBook);
+    functions->insertAction(tbModify, tbBook);
+    tbBook->setVisible(false);
+    tbPartsOfItems = new QAction(QStringLiteral("配件与项目对应"), this);
+    tbPartsOfItems->setVisible(false);
+    functions->insertAction(tbModify, tbPartsOfItems);
+    connect(tbQuoteToOrder, &QAction::triggered, this, [this] {
+        if (GetBillStatus() != 1)
+            return tellInfo(QStringLiteral("当前状态无需进行此操作！"));
+        if (ConfirmSaveBeforeLeave() && ExecBillOperation_QX(BillID, 0))
+            reload();
+    });
+    // The reception order takes a package into its items and required parts, the quick order
+    // into its items and issued parts.
+    connect(tbPackage, &QAction::triggered, this, [this] {
+        if (GetBillStatus() != 2)
+            return tellInfo(QStringLiteral("当前状态无法进行此操作！"));
+        const auto& package = RepairRowCommands().package;
+        if (!package)
+            return;
+        const int parts = BillType == 255 ? rgIssuedParts : rgRequiredParts;
+        for (int kind : {int(rgRepairItems), parts})
+            if (TStringExGrid* g = Grid(kind); g && package(g, BillType, kind, Master) > 0)
+                SetGridModified(kind, true);
+    });
+    tbAddRemind = new QAction(QStringLiteral("增加下次维修提醒"), this);
+    remind->insertAction(tbMaintainExtract, tbAddRemind);
+    connect(tbAddRemind, &QAction::triggered, this,
+            [] { ShowBasicInfoList_QX(812, QLatin1Char('N'), QStringLiteral("00000"), nullptr); });
+    tbRecast = new QAction(QStringLiteral("历史"), this);
+    tbRecast->setObjectName(QStringLiteral("tbRecast"));
+    TBToolbar1->insertAction(tbEdit, tbRecast);
+    connect(tbRecast, &QAction::triggered, this, [this] {
+        if (BillID != 0 && Master.CarID != 0 && RepairOrderQueries().carHistory && CheckRight(904, 1, true))
+            RepairOrderQueries().carHistory(Master.CarID);
+    });
+    // 收银信息 and 费用信息, filled from the master record.
+    auto* payPage = new QWidget(PageDetail);
+    auto* payLayout = new QVBoxLayout(payPage);
+    PayGrid = new TStringExGrid(payPage);
+    PayGrid->setObjectName(QStringLiteral("PayGrid"));
+    PayGrid->PositionTag = 9;
+    PayGrid->SetColCount(5);
+    PayGrid->SetRowCount(6);
+    const char* payCols[] = {"应收", "已收", "未收", "状态"};
+    for (int c = 0; c < 4; ++c)
+        PayGrid->SetCells(c + 1, 0, QString::fromUtf8(payCols[c]));
+    const char* payRows[] = {"客  账[C]", "内部账[I]", "索赔账[W]", "保险账[P]", "合  计"};
+    for (int r = 0; r < 5; ++r)
+        PayGrid->SetCells(0, r + 1, QString::fromUtf8(payRows[r]));
+    SettleLabel = new QLabel(QStringLiteral("未核销"), payPage);
+    SettleLabel->setObjectName(QStringLiteral("lblSettle"));
+    payLayout->addWidget(PayGrid);
+    payLayout->addWidget(SettleLabel);
+    PageDetail->addTab(payPage, QStringLiteral("收银信息"));
+    auto* chargePage = new QWidget(PageDetail);
+    auto* chargeLayout = new QVBoxLayout(chargePage);
+    ChargeGrid = new TStringExGrid(chargePage);
+    ChargeGrid->setObjectName(QStringLiteral("ChargeGrid"));
+    ChargeGrid->PositionTag = 10;
+    PrepareChargeGrid_QX(ChargeGrid);
+    chargeLayout->addWidget(ChargeGrid);
+    auto* labels = new QGridLayout;
+    const char* const chargeLabels[][2] = {
+        {"lblSumTo", "合计金额"}, {"lblCPayPSumTo", "保险金额"}, {"lblIncSumTo", "杂费"}, {"lblManageSumTo", "管理费"},
+        {"lblDeductionSumTo", "折让金额"}, {"lblTotal", "总计金额"}, {"lblBookSumTo", "减定金"}, {"lblShouldSumTo", "应收"},
+        {"lblInvoiceType", "发票类型"}, {"lblCheckOutDate", "结算时间"}, {"lblAccountDate", "收银时间"},
+        {"lblInvoiceNo", "发票号码"}, {"lblPPercent", "保险客付比例"}, {"lblOutDate", "出厂时间"}};
+    int n = 0;
+    for (const auto& l : chargeLabels) {
+        labels->addWidget(new QLabel(QString::fromUtf8(l[1]), chargePage), n / 2, (n % 2) * 2);
+        auto* value = new QLabel(chargePage);
+        value->setObjectName(QString::fromLatin1(l[0]));
+        labels->addWidget(value, n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+    chargeLayout->addLayout(labels);
+    PageDetail->addTab(chargePage, QStringLiteral("费用信息"));
+    RegisterGrid(9, PayGrid);
+    RegisterGrid(10, ChargeGrid);
     tbFunction = new QAction(QStringLiteral("功能"), this);
     tbFunction->setObjectName(QStringLiteral("tbFunction"));
     tbFunction->setMenu(functions);
@@ -140,6 +232,12 @@ void TfrmBill_QX_Repair::MaintainExtract(bool automatic)
     ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("提取成功！"), QStringLiteral("myok"), answer);
 }
 
+void TfrmBill_QX_Repair::tellInfo(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
+}
+
 bool TfrmBill_QX_Repair::confirm(const QString& question)
 {
     QString answer;
@@ -154,6 +252,75 @@ void TfrmBill_QX_Repair::logStep(const QString& action)
 }
 
 TfrmBill_QX_Repair::~TfrmBill_QX_Repair() = default;
+
+QLabel* TfrmBill_QX_Repair::repairLabel(const char* name) const
+{
+    return findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+bool TfrmBill_QX_Repair::LoadBill(int billId, int billType, QChar mode)
+{
+    if (!TfrmRepairOrder_QX::LoadBill(billId, billType, mode))
+        return false;
+    ShowPayAndCharges();
+    return true;
+}
+
+void TfrmBill_QX_Repair::LoadGrid(int kind)
+{
+    if (kind != 9 && kind != 10)
+        TfrmRepairOrder_QX::LoadGrid(kind);
+}
+
+void TfrmBill_QX_Repair::ClearGrid(int kind)
+{
+    if (kind != 9 && kind != 10)
+        return TfrmRepairOrder_QX::ClearGrid(kind);
+    TStringExGrid* g = kind == 9 ? PayGrid : ChargeGrid;
+    for (int r = 1; r < g->RowCount(); ++r)
+        for (int c = 1; c < g->ColCount(); ++c)
+            g->SetCells(c, r, QString());
+    SetGridModified(kind, false);
+    GetGridRowList(kind).clear();
+}
+
+void TfrmBill_QX_Repair::ShowPayAndCharges()
+{
+    const TBillMasterRecord& m = Master;
+    const auto amount = [](double v) { return RoundByKindText(3, v); };
+    const double due[4] = {m.CSumTo, m.ISumTo, m.WSumTo, m.PSumTo};
+    const double paid[4] = {m.CPaySumTo + m.CBillPaySumTo, m.IPaySumTo, m.WPaySumTo, m.PPaySumTo};
+    double sums[3] = {};
+    int evened = 0;
+    for (int p = 0; p < 4; ++p) {
+        const double d = RoundByKind(3, due[p]), pd = RoundByKind(3, paid[p]);
+        PayGrid->SetCells(1, p + 1, amount(d));
+        PayGrid->SetCells(2, p + 1, amount(pd));
+        PayGrid->SetCells(3, p + 1, amount(d - pd));
+        PayGrid->SetCells(4, p + 1, pd >= d && d != 0 ? QStringLiteral("完成") : QString());
+        sums[0] += d;
+        sums[1] += pd;
+        sums[2] += d - pd;
+        // A payer with nothing due counts as evened.
+        if (pd >= d)
+            ++evened;
+    }
+    for (int c = 0; c < 3; ++c)
+        PayGrid->SetCells(c + 1, 5, amount(sums[c]));
+    const int s = GetBillStatus();
+    SettleLabel->setText(evened == 0 || s <= 6 ? QStringLiteral("未核销")
+                           : evened == 4         ? QStringLiteral("已核销")
+                                                 : QStringLiteral("部分核销"));
+    FillChargeGrid_QX(ChargeGrid, m);
+    const auto put = [this](const char* name, const QString& text) {
+        if (QLabel* l = repairLabel(name))
+            l->setText(text);
+    };
+    ShowChargeLabels_QX(this, m, true);
+    put("lblCPayPSumTo", amount(m.CPayPSumTo));
+    put("lblPPercent", RoundByKindText(4, m.CPayPPer) + QLatin1Char('%'));
+}
+
 
 bool TfrmBill_QX_Repair::PrintBeforeRun()
 {
@@ -339,6 +506,7 @@ void TfrmBill_QX_Repair::ShowBillStatus(int s)
         if (!CheckRight(g.right, 1, false))
             g.item->setEnabled(false);
     tbBook->setEnabled(BillID != 0);
+    tbRecast->setEnabled(BillID != 0);
     // The browse and edit states decide the rest.
     if (s >= 2 && s <= 10 && !CheckRight(stepRights[s], 1, false)) {
         tbEdit->setEnabled(false);

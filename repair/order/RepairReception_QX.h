@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class TPrintPopupMenu;
 class TPrintTable;
 
@@ -47,6 +48,21 @@ public:
     QAction* tbMaster = nullptr;
     QAction* tbModify = nullptr;
     QAction* tbBook = nullptr; // 定金录入: only on a stored order at check-in
+    QAction* tbQuoteToOrder = nullptr; // 报价转工单
+    QAction* tbPackage = nullptr;      // 从套餐提取
+    QAction* tbPartsOfItems = nullptr; // 配件与项目对应 (hidden, no action)
+    QAction* tbAddRemind = nullptr;    // 增加下次维修提醒
+    QAction* tbRecast = nullptr;       // 历史
+    // 收银信息 (kind 9: due, paid, open and done by payer, and the write-off state) and 费用信息
+    // (kind 10: the charges by payer and kind with the settlement labels), from the master record.
+    TStringExGrid* PayGrid = nullptr;
+    TStringExGrid* ChargeGrid = nullptr;
+    QLabel* SettleLabel = nullptr;
+    QLabel* repairLabel(const char* name) const;
+    bool LoadBill(int billId, int billType, QChar mode) override;
+    void LoadGrid(int kind) override;
+    void ClearGrid(int kind) override;
+    virtual void ShowPayAndCharges();
     // 打印: the print menu with the order's print data built before each run.
     TPrintPopupMenu* PrintPopupMenu = nullptr;
     bool PrintBeforeRun();
@@ -61,6 +77,7 @@ protected:
     QString logWord(const QString& step) const;
     void reload();
     bool confirm(const QString& question);
+    void tellInfo(const QString& text);
     void logStep(const QString& action);
 };
 

@@ -228,7 +228,8 @@ TEST_F(RepairFast, TheReceptionOrdersDepositLowersItsDueByItself)
     const qint64 id = checkedInOrder(251);
     auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->tbBook->isEnabled());
+    // Not shown on the reception order, the item still runs.
+    EXPECT_FALSE(w->tbBook->isVisible());
     scripts.push_back(depositDialog(QStringLiteral("30")));
     w->tbBook->trigger();
     EXPECT_DOUBLE_EQ(w->Master.BookSumTo, 30);
@@ -315,7 +316,7 @@ TEST_F(RepairFast, ThePaymentPageTellsHowFarTheOrderIsWrittenOff)
         w->Master.ISumTo = c.iDue;
         w->Master.WSumTo = w->Master.PSumTo = 0;
         w->ShowPayAndCharges();
-        EXPECT_EQ(w->WriteOffLabel->text(), QString::fromUtf8(c.label)) << c.step << " " << c.iDue;
+        EXPECT_EQ(w->SettleLabel->text(), QString::fromUtf8(c.label)) << c.step << " " << c.iDue;
         EXPECT_EQ(w->PayGrid->Cells(4, 1), QStringLiteral("完成"));
         EXPECT_DOUBLE_EQ(w->PayGrid->Cells(3, 5).toDouble(), c.iDue);
     }
