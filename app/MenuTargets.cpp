@@ -76,6 +76,7 @@
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
 #include "retail/till/RetailTill.h"
+#include "shell/uCheckLoginUser.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "repair/queries/RepairQueryMenus.h"
 #include "repair/queries/uQueryBill_QX.h"
@@ -275,6 +276,7 @@ void RegisterMenuTargets()
     // The till's card panel and points tool open the same windows.
     InstallTillCardWindows([](const QString& cardNo, QChar mode) { ycb::members::ShowMemberCardEditor(cardNo, 1, mode, nullptr); },
                            [](int mode, const QString& cardNo) { ycb::members::ShowPointsAdjust(mode, cardNo); });
+    InstallTillScreenLock([] { return ConfirmUserPassword(); });
     // ShowCardAddMoney(1 top-up, 2 withdrawal), after the right of the mode.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardAddMoney"), [](TfrmMainWindow&, const QStringList& args) {
         const int mode = args.value(0).toInt() == 2 ? 2 : 1;

@@ -12,3 +12,6 @@ void InstallRetailTill();
 using TillCardEditorWindow = std::function<void(const QString& cardNo, QChar mode)>;
 using TillPointsWindow = std::function<void(int mode, const QString& cardNo)>;
 void InstallTillCardWindows(TillCardEditorWindow editor, TillPointsWindow points);
+
+// The screen lock of the till: asks the operator's password until it is confirmed.
+void InstallTillScreenLock(std::function<bool()> confirmPassword);

@@ -11,6 +11,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -134,6 +135,7 @@ void TfrmBillPosRetail::buildForm()
     for (QToolButton* b : {tbNewBill, tbSave, tbPrint, tbExitBill, sbMultiPay, tbCashBox, tbWebPay})
         tools->addWidget(b);
     buildCardPanel(tools, root);
+    buildCommands(tools, root);
     tools->addStretch();
     lblAuditingPic = tillLabel(this, QStringLiteral("lblAuditingPic"), QStringLiteral("已过账"));
     pnlPrintState = tillLabel(this, QStringLiteral("pnlPrintState"), QStringLiteral("手工"));
@@ -240,7 +242,10 @@ void TfrmBillPosRetail::buildForm()
                        EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo, edt_DefDiscount, edtRasureChiao, money_edit})
         e->installEventFilter(this);
     connect(tbSave, &QToolButton::clicked, this, [this] { tbSaveClick(); });
-    connect(tbNewBill, &QToolButton::clicked, this, [this] { InitBill(BillType, 0, QLatin1Char('B'), false); });
+    connect(tbNewBill, &QToolButton::clicked, this, [this] { ClearBillOrDeleteRow(true); });
+    for (QWidget* w : std::initializer_list<QWidget*>{MainGrid, MultiPayGrid})
+        w->installEventFilter(this);
+    buildRowMenu(root);
     MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) {
         if (m_gridLink)
             LoadRowIntoEntryBoxes(row);
@@ -347,7 +352,7 @@ bool TfrmBillPosRetail::OpenBill(int billType, int billId, QChar state, QChar ac
         QTimer::singleShot(100, this, [this] { close(); });
     if (modal) {
         EditName->setFocus();
-        exec();
+        ExecModal(*this);
     } else {
         show();
         EditName->setFocus();

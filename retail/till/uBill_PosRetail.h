@@ -13,6 +13,8 @@
 
 class QAction;
 class QBoxLayout;
+class QComboBox;
+class QMenu;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -130,6 +132,33 @@ public:
     bool CheckStoredValueHolder();
     bool HasCardOnBill() const { return VIPCardID > 0 && (MemberCard || StoredValueCard); }
 
+    // Row commands, the promotion gifts and the letter commands.
+    void ClearBillOrDeleteRow(bool newBill);
+    void mDeleteRowClick();
+    void GridPopupMenuPopup();
+    void mEditRowMemoClick();
+    void nSetGiveWareClick();
+    void mnOrderNoClick();
+    void nMenuWareInfoClick();
+    void tbBillQtyDoubleClick();
+    void ClassGroupSortClick();
+    void ApplyTimePromotionGifts();
+    void SelectRowUnit();
+    // Letters 'A' to 'Z' with the Ctrl state: a pay row by its pinyin letter, then the command
+    // of the letter; every such key is consumed (true).
+    bool HandleLetterShortcut(int key, bool ctrl);
+
+    // The form's keys, seen before the focused box; true when the key was consumed.
+    bool HandleTillKey(const QKeyEvent& event);
+    // The price box, or the price permission password; true when the key is taken.
+    bool PricePermission();
+    void tbExitBillClick();
+    void tbLockWorkStationClick();
+    void tbiShotDownClick();
+    void ShowPosShortcutKeys();
+    // The shortcut list, one line a command.
+    static QStringList PosShortcutLines();
+
     int CountParkedBills(int billType);
     bool DeleteParkedBill(qint64 billId);
     int LoadRowMemoFields(int row, const TClientDataSet& lines);
@@ -157,6 +186,17 @@ public:
     QToolButton *tbDiscountCard = nullptr, *tbSaveValueCard = nullptr, *tbVipIntegralDispose = nullptr,
                 *tbiAlterMemberPassword = nullptr;
     QFrame* pnlCardInfo = nullptr;
+    QMenu *GridPopupMenu = nullptr, *OtherMenu = nullptr;
+    QAction *mDeleteRow = nullptr, *mEditRowData = nullptr, *nSetGiveWare = nullptr, *mnOrderNo = nullptr, *nMenuWareInfo = nullptr,
+            *mEditRowMemo = nullptr, *nBillMemoField = nullptr;
+    QAction *tbDel = nullptr, *tbiCancelRightCardPassword = nullptr, *tbInputOrderBill = nullptr, *tbInputBill = nullptr,
+            *tbBillQtyDouble = nullptr, *tbChangeAutoPrint = nullptr, *ClassGroupSort = nullptr, *tbCreateElecBarFile = nullptr,
+            *tbSetElectronicScale = nullptr, *tbElectronicScale = nullptr, *tbShortCutView = nullptr, *tbSetup = nullptr,
+            *tbiShotDown = nullptr, *tbHelp = nullptr;
+    QToolButton *tbOpen = nullptr, *tbHangUp = nullptr, *tbGiveLargess = nullptr, *tbRetailSetup = nullptr, *TBSubmenuItem1 = nullptr,
+                *tbLockWorkStation = nullptr, *tbExit = nullptr;
+    QComboBox* cbxIsShortLetter = nullptr;
+    QLabel* lblShortPlus = nullptr;
     QLabel *edtCardNO = nullptr, *edtCardOdd = nullptr, *edtCardDis = nullptr, *edtCardType = nullptr, *edtCardIntegral = nullptr,
            *edtHolderName = nullptr, *edtHolderTel = nullptr, *edtMemberTypeName = nullptr, *edtValidDATE = nullptr,
            *edtLastCount = nullptr, *edtPeriodDiscSum = nullptr;
@@ -227,6 +267,10 @@ private:
     void setPayCellReadOnly(int row);
     bool askCostAndSaveAgain(const QString& wareId, qint64& billId);
     void buildCardPanel(QBoxLayout* tools, QBoxLayout* root);
+    void buildCommands(QBoxLayout* tools, QBoxLayout* root);
+    void buildRowMenu(QBoxLayout* root);
+    void afterRowChange();
+    void deleteGoodsRow(int row);
     bool writeStoredValueToCard(qint64 billId, bool reverse);
     void showCardDiscount(double discount);
     bool m_banding = false;

@@ -58,6 +58,14 @@ bool TfrmBillPosRetail::eventFilter(QObject* watched, QEvent* event)
         edtCardNOClick();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("tillShortcutList").toBool()) {
+        ShowPosShortcutKeys();
+        return true;
+    }
+    // The form sees every key before the box that has the focus.
+    if (event->type() == QEvent::KeyPress && (qobject_cast<TExEdit*>(watched) || watched == MainGrid || watched == MultiPayGrid)
+        && HandleTillKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     auto* box = qobject_cast<TExEdit*>(watched);
     if (!box)
         return QDialog::eventFilter(watched, event);
@@ -95,34 +103,8 @@ bool TfrmBillPosRetail::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmBillPosRetail::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_F10: tbSave->click(); return;
-    case Qt::Key_F4: tbDiscountCardClick(false); return;
-    case Qt::Key_F5: tbDiscountCardClick(true); return;
-    case Qt::Key_S:
-        if (event->modifiers() & Qt::AltModifier) {
-            tbiAlterMemberPasswordClick();
-            return;
-        }
-        break;
-    case Qt::Key_F2: EditName->setFocus(); return;
-    case Qt::Key_F9: money_edit->setFocus(); return;
-    case Qt::Key_F11: tbCashBoxClick(); return;
-    case Qt::Key_F12: nPostPrintClick(); return;
-    case Qt::Key_Q:
-        if (event->modifiers() & Qt::AltModifier) {
-            tbChangeAutoPrintClick();
-            return;
-        }
-        break;
-    case Qt::Key_W:
-        if (event->modifiers() & Qt::AltModifier) {
-            tbiCancelRightCardPasswordClick();
-            return;
-        }
-        break;
-    default: break;
-    }
+    if (HandleTillKey(*event))
+        return;
     QDialog::keyPressEvent(event);
 }
 

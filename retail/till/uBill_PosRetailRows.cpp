@@ -2,7 +2,15 @@
 // command, added from a goods record.
 #include "retail/till/uBill_PosRetail.h"
 
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/framework/BillWareLookup.h"
+#include "core/forms/EditInputBox.h"
+#include "core/forms/MessageForm.h"
+#include "core/login/Rights.h"
+#include "masterdata/RecordEdit.h"
+#include "retail/promotions/TimePromotions.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/SysParams.h"
@@ -73,4 +81,256 @@ bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, cons
         PickRowBatch(row);
     RecalcRetailRow(row, false);
     return true;
+}
+
+namespace tillrows {
+
+bool ask(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myokcancel"), answer);
+    return answer == QLatin1String("myok");
+}
+
+} // namespace tillrows
+
+// The totals, the received amount and the default pay row after rows changed.
+void TfrmBillPosRetail::afterRowChange()
+{
+    RecalcRetailTotals();
+    UpdateReceivedAndChange();
+    FillDefaultPayRow(true);
+}
+
+void TfrmBillPosRetail::ClearBillOrDeleteRow(bool newBill)
+{
+    if (EditMode != QLatin1Char('E'))
+        return;
+    if (newBill) {
+        if (!tillrows::ask(QStringLiteral("新建一单,本单数据将被删除，请确认删除！")))
+            return;
+        InitBill(BillType, 0, QLatin1Char('B'), false);
+        Live = true;
+        afterRowChange();
+        return;
+    }
+    if (!CheckRight(585, 1, true))
+        return;
+    const int row = MainGrid->Row();
+    const QString quantity = row > 0 ? cell(17, row).trimmed() : QString();
+    if (quantity.isEmpty() || quantity == QLatin1String("0"))
+        return;
+    if (MainGrid->ReadOnly()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("已经使用手机支付，不能再删除商品，可退款后再修改！"), QStringLiteral("myok"), answer);
+        return;
+    }
+    if (!tillrows::ask(QStringLiteral("本条商品将被删除，请确认删除！")))
+        return;
+    deleteGoodsRow(row);
+    money_edit->setText(RoundByKindText(3, RoundToDigits(1, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()))));
+    afterRowChange();
+}
+
+void TfrmBillPosRetail::mDeleteRowClick()
+{
+    if (EditMode != QLatin1Char('E') || MainGrid->ReadOnly() || !CheckRight(585, 1, true))
+        return;
+    const int row = MainGrid->Row();
+    if (row <= 0 || size_t(row) >= Rows.size() || (Rows[size_t(row)].SelfID.isEmpty() && cell(2, row).isEmpty()))
+        return;
+    deleteGoodsRow(row);
+    afterRowChange();
+}
+
+// The rows below move up one; the row above becomes current when the last one went.
+void TfrmBillPosRetail::deleteGoodsRow(int row)
+{
+    const int last = std::min(MainGrid->RowCount(), int(Rows.size())) - 1;
+    for (int r = row; r < last; ++r) {
+        MainGrid->SetRows(r, MainGrid->GetRows(r + 1));
+        Rows[size_t(r)] = Rows[size_t(r + 1)];
+        if (!Rows[size_t(r)].SelfID.isEmpty() || !cell(2, r).isEmpty())
+            setCell(0, r, QString::number(r));
+    }
+    MainGrid->ClearRow(last);
+    Rows[size_t(last)].clear();
+    int current = row;
+    if (current > 1 && Rows[size_t(current)].SelfID.isEmpty())
+        --current;
+    MainGrid->SetRow(current);
+    LoadRowIntoEntryBoxes(current);
+}
+
+void TfrmBillPosRetail::GridPopupMenuPopup()
+{
+    const int row = MainGrid->Row();
+    mEditRowData->setVisible(BillType == 118 && row > 0 && size_t(row) < Rows.size() && Rows[size_t(row)].CostingMode == 3);
+}
+
+void TfrmBillPosRetail::mEditRowMemoClick()
+{
+    const int row = MainGrid->Row();
+    if (EditMode != QLatin1Char('E') || row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
+        return;
+    QString text = cell(45, row);
+    if (InputTextBox(2, QStringLiteral("提示"), QStringLiteral("请输入新的备注内容："), text) == 1)
+        setCell(45, row, text);
+}
+
+void TfrmBillPosRetail::nSetGiveWareClick()
+{
+    const int row = MainGrid->Row();
+    if (EditMode != QLatin1Char('E') || MainGrid->ReadOnly() || row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
+        return;
+    setCell(20, row, QStringLiteral("0"));
+    Rows[size_t(row)].GiftFlag = 1;
+    RecalcRetailRow(row, false);
+    UpdateReceivedAndChange();
+    FillDefaultPayRow(true);
+}
+
+void TfrmBillPosRetail::mnOrderNoClick()
+{
+    if (SaveOption == 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("使用强制序列号商品必须设置零售配置为过帐或草稿模式！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("stop"));
+        return;
+    }
+    const int row = MainGrid->Row();
+    if (row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
+        return;
+    ycb::bills::BillRow& b = Rows[size_t(row)];
+    const bool edit = EditMode == QLatin1Char('E');
+    const int serialMode = GetSysParam(QStringLiteral("SerialNoMode"), QStringLiteral("0")).toInt();
+    QString serial = b.SerialText;
+    double count = 0;
+    if (!InputBillSerialNo(QStringLiteral("StockWare"), BillType, BillID, serial, count, b.SelfID, b.StockID.isEmpty() ? StockID : b.StockID,
+                           ClientID, 0, 0, serialMode == 2 || serialMode == 3, edit ? 0 : 3)
+        || !edit)
+        return;
+    b.SerialText = serial;
+    if (b.StrictSerial == 1) {
+        setCell(17, row, RoundByKindText(1, count));
+        EditQuantity->setText(RoundByKindText(1, count));
+    }
+    RecalcRetailRow(row, false);
+}
+
+void TfrmBillPosRetail::nMenuWareInfoClick()
+{
+    const int row = MainGrid->Row();
+    if (row > 0 && size_t(row) < Rows.size() && !Rows[size_t(row)].SelfID.isEmpty())
+        OpenBasicInfoFromBill(this, QLatin1Char('P'), Rows[size_t(row)].SelfID);
+}
+
+void TfrmBillPosRetail::tbBillQtyDoubleClick()
+{
+    if (EditMode != QLatin1Char('E') || MainGrid->ReadOnly())
+        return;
+    QString text = QStringLiteral("2");
+    if (InputNumberBox(2, QStringLiteral("提示"), QStringLiteral("请输入增加倍数(负数为减少倍数)："), text) != 1)
+        return;
+    const int factor = int(ParseFloat(text));
+    if (factor == 0)
+        return;
+    const bool promotion = PromotionRunning;
+    PromotionRunning = false;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r) {
+        if (Rows[size_t(r)].SelfID.isEmpty())
+            continue;
+        const double q = num(17, r);
+        setCell(17, r, RoundByKindText(1, factor > 0 ? q * factor : q / -factor));
+        RecalcRetailRow(r, false);
+    }
+    PromotionRunning = promotion;
+    RecalcRetailTotals();
+}
+
+// Neighbouring goods rows in goods order, so that a class stands together; empty rows stay.
+void TfrmBillPosRetail::ClassGroupSortClick()
+{
+    const int last = std::min(MainGrid->RowCount(), int(Rows.size())) - 1;
+    for (int pass = 1; pass < last; ++pass)
+        for (int a = 1; a < last; ++a) {
+            if (Rows[size_t(a)].SelfID.isEmpty() || Rows[size_t(a + 1)].SelfID.isEmpty() || Rows[size_t(a)].SelfID <= Rows[size_t(a + 1)].SelfID)
+                continue;
+            const QStringList upper = MainGrid->GetRows(a);
+            MainGrid->SetRows(a, MainGrid->GetRows(a + 1));
+            MainGrid->SetRows(a + 1, upper);
+            std::swap(Rows[size_t(a)], Rows[size_t(a + 1)]);
+            setCell(0, a, QString::number(a));
+            setCell(0, a + 1, QString::number(a + 1));
+        }
+}
+
+void TfrmBillPosRetail::ApplyTimePromotionGifts()
+{
+    if (EditMode != QLatin1Char('E') || MainGrid->ReadOnly())
+        return;
+    PromotionRunning = true;
+    QList<ycb::promotions::PromotionBillRow> promoted;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+        if (!Rows[size_t(r)].SelfID.isEmpty())
+            promoted.append({Rows[size_t(r)].SelfID, Rows[size_t(r)].TaxSumTo});
+    double off = 0;
+    if (ycb::promotions::GetTimePromotionAmountOff(StockID, ClientID, promoted, off)) {
+        edtRasureChiao->setText(RoundByKindText(3, off));
+        money_edit->setText(RoundByKindText(3, ParseFloat(lblRealSumTo->text()) - off));
+        UpdateReceivedAndChange();
+        FillDefaultPayRow(true);
+    }
+    // The last run's gifts go before new ones come.
+    for (int r = std::min(MainGrid->RowCount(), int(Rows.size())) - 1; r >= 1; --r) {
+        const ycb::bills::BillRow& b = Rows[size_t(r)];
+        if (!b.SelfID.isEmpty() && b.GiftFlag == 1 && b.GiftFlag2 == 1 && b.Extra.IsCardFreeWare == 0)
+            deleteGoodsRow(r);
+    }
+    const int last = std::min(MainGrid->RowCount(), int(Rows.size()));
+    for (int r = 1; r < last; ++r) {
+        const ycb::bills::BillRow b = Rows[size_t(r)];
+        if (b.SelfID.isEmpty() || b.GiftFlag == 1 || b.SpecialPrice == 1)
+            continue;
+        double gift = 0;
+        if (!ycb::promotions::GetTimePromotionGift(StockID, b.SelfID, ClientID, b.UnitRate, num(17, r), gift) || gift <= 0)
+            continue;
+        QList<ycb::TBaseRecord> found;
+        if (!ycb::bills::LoadWareIntoRow(BillType, b.SelfID, QString(), StockID, ycb::bills::kWareById, found) || found.isEmpty())
+            continue;
+        ycb::TBaseRecord w = found.front();
+        w.UnitID = b.UnitID;
+        w.UnitRate = b.UnitRate;
+        w.UnitName = cell(11, r);
+        w.UnitRowNumber = b.UnitNo;
+        if (!AddWareRow(w, true, QString(), 0, false, true, gift))
+            break;
+    }
+    PromotionRunning = false;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+        if (Rows[size_t(r)].GiftFlag2 == 1 && Rows[size_t(r)].Extra.IsCardFreeWare == 0)
+            RecalcRetailRow(r, false);
+    afterRowChange();
+}
+
+void TfrmBillPosRetail::SelectRowUnit()
+{
+    const int row = MainGrid->Row();
+    if (!SysOption(29) || EditMode != QLatin1Char('E') || row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
+        return;
+    ycb::bills::BillRow& b = Rows[size_t(row)];
+    int unitNo = b.UnitNo;
+    QString unitId = b.UnitID, unitName, barcode;
+    double rate = b.UnitRate, price = num(20, row), retail = 0, cost = 0;
+    if (!SelectWareUnit(BillType, b.SelfID, ClientID, unitNo, unitId, unitName, rate, price, retail, cost, barcode))
+        return;
+    b.UnitID = unitId;
+    b.UnitRate = rate == 0 ? 1 : rate;
+    b.UnitNo = unitNo;
+    b.BarCode = barcode;
+    setCell(11, row, unitName);
+    setCell(6, row, barcode);
+    setCell(20, row, RoundByKindText(2, price));
+    setCell(35, row, RoundByKindText(2, retail));
+    RecalcRetailRow(row, false);
 }

@@ -37,6 +37,7 @@
 #include "tests/support/InProcessLogin.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -1010,21 +1011,19 @@ TEST_F(TillWindow, TheMenuOpensTheTillAndASaleGoesThrough)
     InstallRetailTill();
     EXPECT_TRUE(ycb::bills::HasFamilyOpener(ycb::bills::BillFamily::Retail));
     bool driven = false;
-    std::function<void()> drive = [&] {
-        TfrmBillPosRetail* f = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<TfrmBillPosRetail*>(w); t && t->isVisible())
-                f = t;
+    // The till runs as a modal dialog: the cashier drives it while it is shown.
+    const TModalHook previous = CurrentModalHook();
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmBillPosRetail*>(&d);
         if (!f) {
-            QTimer::singleShot(10, drive);
+            previous(d);
             return;
         }
         driven = true;
         scan(*f, QStringLiteral("P001"));
         QTest::keyClick(f, Qt::Key_F10);
         f->close();
-    };
-    QTimer::singleShot(0, drive);
+    });
     EXPECT_TRUE(ycb::bills::NewBillProc(nullptr, 117, 1)); // the auto-parts menu item 零售单(POS)
     EXPECT_TRUE(driven);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL")), 1);
@@ -2186,3 +2185,257 @@ TEST_F(TillCards, AltSChangesTheCardPasswordOnTheServer)
 }
 
 } // namespace tillcardtest
+
+// ---- the till by keyboard ----------------------------------------------------------------------
+
+namespace tillkeystest {
+
+class TillKeys : public TillWindow {
+protected:
+    void SetUp() override
+    {
+        TillWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Deleting rows needs right 585.
+        QString rights = tillRights();
+        rights[585 * 7] = QLatin1Char('1');
+        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
+        up.bindAll({rights, kCashier});
+        up.step();
+        ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+        LoginContext().RightsText = rights;
+    }
+
+    // Every dialog the key opens, as "class:title", closed unanswered; message boxes by text.
+    QStringList press(TfrmBillPosRetail& f, int key, Qt::KeyboardModifiers mods, const QString& text = QString(),
+                      const QString& answer = QStringLiteral("mycancel"))
+    {
+        QStringList seen;
+        const TModalHook previous = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            if (qobject_cast<TfrmBillRetailMoneyBox*>(&d)) {
+                previous(d);
+                return;
+            }
+            seen << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
+            d.reject();
+        });
+        ScopedMessageAnswers answers({answer, answer});
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(&f, &press);
+        for (const TShownMessage& m : answers.shown())
+            seen << m.text;
+        return seen;
+    }
+
+    // The box the till's focus went to (the window need not be active).
+    static QString focused(TfrmBillPosRetail& f)
+    {
+        QWidget* w = f.focusWidget();
+        return w ? w->objectName() : QString();
+    }
+};
+
+TEST_F(TillKeys, EveryKeyOfTheFormRunsItsCommand)
+{
+    for (int n : {102, 103, 105, 106, 11, 114, 115})
+        option(n);
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* dialog; // what opened, or "" for none
+        const char* focus;  // the box that has the focus after, or "" not checked
+    };
+    const Case cases[] = {
+        {"F1 the shortcut list", Qt::Key_F1, Qt::NoModifier, "TfrmMemoMessageDlg:零售快捷键一览", ""},
+        {"Ctrl+F1 a return over the till", Qt::Key_F1, Qt::ControlModifier, "TfrmBillPosRetail:零售退货单", ""},
+        {"F2 the goods box", Qt::Key_F2, Qt::NoModifier, "", "EditName"},
+        {"F4 the member card", Qt::Key_F4, Qt::NoModifier, "请先进行会员卡初始化配置或者重新配置！", ""},
+        {"F5 the stored-value card", Qt::Key_F5, Qt::NoModifier, "请先进行会员卡初始化配置或者重新配置！", ""},
+        {"F9 a new bill asks first", Qt::Key_F9, Qt::NoModifier, "新建一单,本单数据将被删除，请确认删除！", ""},
+        {"F11 the drawer", Qt::Key_F11, Qt::NoModifier, "QMessageBox:系统提示", ""},
+        {"Ctrl+Delete deletes the row after asking", Qt::Key_Delete, Qt::ControlModifier, "本条商品将被删除，请确认删除！", ""},
+        {"Alt+Z the salesperson", Qt::Key_Z, Qt::AltModifier, "", "person_edit"},
+        {"Alt+A the buyer", Qt::Key_A, Qt::AltModifier, "", "Client_Edit"},
+        {"Alt+K the warehouse", Qt::Key_K, Qt::AltModifier, "", "stock_edit"},
+        {"Alt+S the card password", Qt::Key_S, Qt::AltModifier, "TfrmAlterMemberCardPassword:会员卡密码修改", ""},
+        {"Alt+X asks before shutting down", Qt::Key_X, Qt::AltModifier, "是否真的关闭本计算机,请确认！", ""},
+        {"Ctrl+Left the quantity", Qt::Key_Left, Qt::ControlModifier, "", "EditQuantity"},
+        {"Ctrl+Right the price", Qt::Key_Right, Qt::ControlModifier, "", "EditPrice"},
+        {"Ctrl+B doubles the quantities", Qt::Key_B, Qt::ControlModifier, "TfrmEditInputBox:提示", ""},
+        {"Ctrl+D deletes the row", Qt::Key_D, Qt::ControlModifier, "本条商品将被删除，请确认删除！", ""},
+        {"Ctrl+H the row memo", Qt::Key_H, Qt::ControlModifier, "TfrmEditInputBox:提示", ""},
+        {"Ctrl+I the summary", Qt::Key_I, Qt::ControlModifier, "", "comment_edit"},
+        {"Ctrl+K the whole-bill discount", Qt::Key_K, Qt::ControlModifier, "", "edt_DefDiscount"},
+        {"Ctrl+M the rounding", Qt::Key_M, Qt::ControlModifier, "", "edtRasureChiao"},
+        {"Ctrl+T a return", Qt::Key_T, Qt::ControlModifier, "TfrmBillPosRetail:零售退货单", ""},
+        {"Ctrl+Y the discount password", Qt::Key_Y, Qt::ControlModifier, "TfrmEditInputBox:折扣权限密码", ""},
+        {"Ctrl+X the cash row by its letter", Qt::Key_X, Qt::ControlModifier, "", "MultiPayGrid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        f->money_edit->setFocus();
+        const QStringList seen = press(*f, c.key, c.mods);
+        EXPECT_EQ(seen.join(QLatin1Char('|')), QString::fromUtf8(c.dialog));
+        if (*c.focus)
+            EXPECT_EQ(focused(*f), QString::fromLatin1(c.focus));
+        EXPECT_DOUBLE_EQ(f->num(17, 1), 1); // nothing confirmed, nothing changed
+    }
+}
+
+TEST_F(TillKeys, RowAndQuantityKeysMoveAndCountAsTheySay)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("01234"));
+    f->MainGrid->SetRow(2);
+    // Up stops at row 1 and still loads the row into the entry boxes.
+    for (int i = 0; i < 2; ++i)
+        press(*f, Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(f->MainGrid->Row(), 1);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->EditPrice->text()), 2.5);
+    press(*f, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(f->MainGrid->Row(), 2);
+    struct Case {
+        const char* what;
+        int key;
+        double before, after;
+    };
+    const Case cases[] = {
+        {"Ctrl and keypad plus adds one", Qt::Key_Plus, 1, 2},
+        {"Ctrl and keypad minus takes one", Qt::Key_Minus, 3, 2},
+        {"but never below one", Qt::Key_Minus, 1, 1},
+        {"1.5 stays 1.5", Qt::Key_Minus, 1.5, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->setCell(17, 2, QString::number(c.before));
+        f->RecalcRetailRow(2, false);
+        press(*f, c.key, Qt::ControlModifier | Qt::KeypadModifier);
+        EXPECT_DOUBLE_EQ(f->num(17, 2), c.after);
+        EXPECT_DOUBLE_EQ(f->num(21, 2), 7 * c.after);
+    }
+    // F3 switches the letter style; with capitals a typed B is the command, not text.
+    ASSERT_EQ(f->cbxIsShortLetter->currentIndex(), 1);
+    press(*f, Qt::Key_F3, Qt::NoModifier);
+    EXPECT_EQ(f->cbxIsShortLetter->currentIndex(), 0);
+    EXPECT_EQ(press(*f, Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B")), QStringList{QStringLiteral("TfrmEditInputBox:提示")});
+    EXPECT_TRUE(press(*f, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")).isEmpty());
+    EXPECT_TRUE(press(*f, Qt::Key_B, Qt::ControlModifier).isEmpty()); // Ctrl letters belong to the other style
+}
+
+TEST_F(TillKeys, TheLockAsksUntilThePasswordIsRight)
+{
+    int asked = 0;
+    InstallTillScreenLock([&asked] { return ++asked % 3 == 0; });
+    TfrmBillPosRetail* f = open(117);
+    press(*f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, 3);
+    f->tbLockWorkStation->click();
+    EXPECT_EQ(asked, 6);
+    InstallTillScreenLock({});
+}
+
+TEST_F(TillKeys, NewBillDeleteGiftAndQuantityCommands)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("01234"));
+    scan(*f, QStringLiteral("P001"));
+    // 删除当前行 asks nothing; 删除行 asks and a cancel keeps the row.
+    f->MainGrid->SetRow(2);
+    press(*f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(f->Rows[2].SelfID, apple);
+    f->mDeleteRow->trigger();
+    EXPECT_EQ(f->Rows[2].SelfID, water);
+    EXPECT_TRUE(f->Rows[3].SelfID.isEmpty());
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 5);
+    // N gives the current row away.
+    press(*f, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(f->num(20, 2), 0);
+    EXPECT_EQ(f->Rows[2].GiftFlag, 1);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 2.5);
+    // B with -2 halves every quantity, with 3 triples them.
+    struct Case {
+        const char* factor;
+        double quantity;
+    };
+    for (const Case& c : {Case{"3", 3}, Case{"-2", 1.5}}) {
+        SCOPED_TRACE(c.factor);
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+            ASSERT_TRUE(box);
+            box->Edit1->setText(QString::fromLatin1(c.factor));
+            box->ok_button->click();
+        });
+        f->tbBillQtyDouble->trigger();
+        EXPECT_DOUBLE_EQ(f->num(17, 1), c.quantity);
+    }
+    // On a bill locked by a payment 删除行 refuses.
+    f->NetPayNumber = QStringLiteral("P1");
+    f->LockGoodsAfterPayment();
+    EXPECT_EQ(press(*f, Qt::Key_Delete, Qt::ControlModifier), QStringList{QStringLiteral("已经使用手机支付，不能再删除商品，可退款后再修改！")});
+    f->NetPayNumber.clear();
+    f->LockGoodsAfterPayment();
+    // F9 with myok begins a new empty bill.
+    press(*f, Qt::Key_F9, Qt::NoModifier, QString(), QStringLiteral("myok"));
+    EXPECT_TRUE(f->Rows[1].SelfID.isEmpty());
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 0);
+}
+
+TEST_F(TillKeys, TheRowMenuAndItsRefusals)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    f->MainGrid->SetRow(1);
+    f->GridPopupMenuPopup();
+    EXPECT_FALSE(f->mEditRowData->isVisible()); // only on a return with a batch-costed row
+    EXPECT_EQ(press(*f, Qt::Key_S, Qt::NoModifier).size(), 0);
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    f->mnOrderNo->trigger();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("使用强制序列号商品必须设置零售配置为过帐或草稿模式！")});
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+            ASSERT_TRUE(box);
+            box->Edit1->setText(QStringLiteral("送货上门"));
+            box->ok_button->click();
+        });
+        f->mEditRowMemo->trigger();
+    }
+    if (f->hasColumn(45))
+        EXPECT_EQ(f->cell(45, 1), QStringLiteral("送货上门"));
+}
+
+TEST_F(TillKeys, ThePromotionRunTwiceLeavesOneSetOfGifts)
+{
+    const int scheme = promotion(water, 0, 0);
+    ASSERT_GE(SrvPrepareSQL(QStringLiteral("Update AAAAAFL Set BuyQuantity = 2, GiveQuantity = 1 Where [Index] = %1").arg(scheme)), 0);
+    TfrmBillPosRetail* f = open(117);
+    f->Live = true;
+    scan(*f, QStringLiteral("01234"));
+    scan(*f, QStringLiteral("P001"));
+    f->setCell(17, 2, QStringLiteral("4"));
+    f->RecalcRetailRow(2, false);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F6);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+        int gifts = 0;
+        for (size_t r = 1; r < f->Rows.size(); ++r)
+            if (f->Rows[r].GiftFlag2 == 1) {
+                ++gifts;
+                EXPECT_EQ(f->Rows[r].SelfID, water);
+                EXPECT_DOUBLE_EQ(f->num(17, int(r)), 2);
+                EXPECT_DOUBLE_EQ(f->num(21, int(r)), 0);
+            }
+        EXPECT_EQ(gifts, 1);
+    }
+}
+
+} // namespace tillkeystest

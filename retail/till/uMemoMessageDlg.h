@@ -1,0 +1,18 @@
+#pragma once
+// "零售快捷键一览": the till's shortcut list, read-only; Esc closes it, F12 prints it.
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TfrmMemoMessageDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMemoMessageDlg(const QStringList& lines, QWidget* parent = nullptr);
+
+    QPlainTextEdit* mMemo = nullptr;
+    QPushButton *PrintButton1 = nullptr, *bbExit = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
