@@ -921,23 +921,31 @@ bool TDataSynchroServer::DownloadMasterData()
     step();
     for (const QJsonObject& row : rowsIn(QueryAppRows(QStringLiteral("tb_goods_info"), error))) {
         take(QStringLiteral("tb_goods_info"), row, [&] {
-            const QString name = jText(row, "name");
-            const QString unitName = jText(row, "unit");
-            QString unit;
-            if (!unitName.isEmpty()) {
-                wire::Packet units;
-                if (rowsOf(QStringLiteral("SrvCloudUnitByName"), {unitName, 0}, units) >= 0 && !units.rows.isEmpty())
-                    unit = units.rows.first().value(0).toString();
+            // The goods is recorded as soon as it is saved: when its prices fail, the next run
+            // saves the prices alone instead of creating the goods again.
+            const QString id = QString::number(jInt(row, "id"));
+            const QVariantList known = byName(QStringLiteral("SrvCloudTaken"), {QStringLiteral("tb_goods_info/ware"), id, QString(), 0});
+            QString local = resultOf(known) >= 0 ? known.value(2).toString() : QString();
+            if (local.isEmpty()) {
+                const QString name = jText(row, "name");
+                const QString unitName = jText(row, "unit");
+                QString unit;
+                if (!unitName.isEmpty()) {
+                    wire::Packet units;
+                    if (rowsOf(QStringLiteral("SrvCloudUnitByName"), {unitName, 0}, units) >= 0 && !units.rows.isEmpty())
+                        unit = units.rows.first().value(0).toString();
+                }
+                Args a(44, 0);
+                a.at(1, QString()).at(2, company).at(3, edition).at(4, 0).at(5, kRoot).at(6, QStringLiteral("AAAAAFT")).at(7, name);
+                a.at(8, name).at(9, jText(row, "goods_sn")).at(10, jText(row, "Standard")).at(11, jText(row, "WareType"));
+                a.range(12, 15, QString()).at(16, unit).at(17, 1).at(18, QStringLiteral("0")).at(24, QString());
+                a.at(25, GetPinYinCode(name)).at(26, jText(row, "bar_code")).at(32, QVariant()).range(37, 38, QString());
+                a.at(40, QString()).at(43, QString());
+                local = saved(byDisp(1002, a.v), 42);
+                if (local.isEmpty())
+                    return QString();
+                byName(QStringLiteral("SrvCloudNoteTaken"), {QStringLiteral("tb_goods_info/ware"), id, local, 0});
             }
-            Args a(44, 0);
-            a.at(1, QString()).at(2, company).at(3, edition).at(4, 0).at(5, kRoot).at(6, QStringLiteral("AAAAAFT")).at(7, name).at(8, name);
-            a.at(9, jText(row, "goods_sn")).at(10, jText(row, "Standard")).at(11, jText(row, "WareType")).range(12, 15, QString());
-            a.at(16, unit).at(17, 1).at(18, QStringLiteral("0")).at(24, QString()).at(25, GetPinYinCode(name)).at(26, jText(row, "bar_code"));
-            a.at(32, QVariant()).range(37, 38, QString()).at(40, QString()).at(43, QString());
-            const QVariantList r = byDisp(1002, a.v);
-            const QString local = saved(r, 42);
-            if (local.isEmpty())
-                return QString();
             Args p(64, 0);
             p.at(1, QString()).at(2, company).at(3, local).at(4, 0).at(5, jFloat(row, "retail_price_area")).at(6, jFloat(row, "trade_price"));
             p.at(16, jFloat(row, "factory_price")).at(63, jText(row, "imagine"));

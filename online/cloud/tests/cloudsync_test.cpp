@@ -8,7 +8,9 @@
 #include "core/login/SysParams.h"
 #include "online/cloud/DataSynchroServer.h"
 #include "online/pay/tests/FakeGateway.h"
+#include "server/methods/tests/MethodsFixture.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/store/Password.h"
 #include "tests/support/InProcessLogin.h"
 #include "tests/support/ScopedHome.h"
 #include "wire/Packet.h"
@@ -573,6 +575,24 @@ TEST_F(CloudSyncClient, TransferOrderFindsItsLinesByStoreOrderNumber)
     const QString stockOf = QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1' AND StockID = '%2'");
     EXPECT_DOUBLE_EQ(scalar(stockOf.arg(md.goods[0], branch)).toDouble(), 4) << "the transfer_number moved, not the quantity";
     EXPECT_DOUBLE_EQ(scalar(stockOf.arg(md.goods[0], md.warehouse)).toDouble(), 6);
+}
+
+TEST_F(CloudSyncClient, GoodsWhosePricesFailIsNotCreatedTwice)
+{
+    ASSERT_NO_FATAL_FAILURE(loggedIn());
+    // A clerk who may add goods but not change prices runs the download.
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00031', ?, ?)"));
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{308, 2}})});
+    ASSERT_TRUE(ins.step() || ins.error().isEmpty());
+    ASSERT_EQ(LoginOperator(QStringLiteral("00031"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00031");
+    cloud.tables[QStringLiteral("tb_goods_info")] = {cloudRow(R"J({"id":9,"name":"云商品","goods_sn":"Y9","retail_price_area":3})J")};
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_FALSE(inBackground([this] { return module.DownloadBills(); })) << run;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE LongName = '云商品'")).toInt(), 1) << run;
+    }
+    EXPECT_TRUE(cloud.tables.value(QStringLiteral("tb_goods_info")).first().value(QStringLiteral("SelfID")).toString().isEmpty())
+        << "not stamped while its prices are missing";
 }
 
 TEST_F(CloudSyncClient, RowThatCannotBeReadEndsTheDownloadQuietly)
