@@ -13,6 +13,7 @@
 #include "queries/statistics/StatisticsCommon.h"
 #include "queries/stock/StockReportCommon.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -91,15 +92,21 @@ void TfrmQueryProvideClientSell::FillRows()
     MainGrid->ClearAllRows();
     TStringExGrid* link = MainGrid->LinkGrid();
     int n = 0;
+    // Sized once for every record: a grid grown row by row repaints and relayouts each time.
+    MainGrid->BeginUpdate();
+    MainGrid->SetRowCount(MaxInteger(28, (QueryDataSet.Active() ? QueryDataSet.RecordCount() : 0) + 2));
     if (QueryDataSet.Active()) {
+        // The fields looked up once, not once per cell.
+        QHash<QByteArray, TField*> fields;
+        for (const char* name : {"Quantity", "NodeSum", "SumTo", "TaxSumTo", "DeductRate", "UNIT1", "UNIT2", "CodeName", "LongName", "STANDARD",
+                                 "WareTYPE", "ProducingArea", "UNITRATE1", "ReferQuantity", "TaxAtion", "SelfID"})
+            fields.insert(name, &QueryDataSet.FieldByName(QLatin1String(name)));
+        const auto f = [&fields](const char* name) -> TField& { return *fields.value(name); };
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            const auto f = [this](const char* name) -> TField& { return QueryDataSet.FieldByName(QLatin1String(name)); };
             const double q = f("Quantity").AsFloat();
             if ((FilterMode == 1 && q != 0) || (FilterMode == 2 && q == 0))
                 continue;
             const int row = ++n;
-            if (row + 1 >= MainGrid->RowCount())
-                MainGrid->SetRowCount(row + 2);
             const bool cls = f("NodeSum").AsInteger() >= 1;
             const double sum = f("SumTo").AsFloat(), taxSum = f("TaxSumTo").AsFloat(), rate = f("DeductRate").AsFloat();
             const QString unit1 = f("UNIT1").AsString(), unit2 = f("UNIT2").AsString();
@@ -125,6 +132,7 @@ void TfrmQueryProvideClientSell::FillRows()
     if (!CheckRight(529, 1, false))
         for (int c : {12, 13, 14, 15, 16})
             ycb::MaskGridColumn(*MainGrid, c, 1);
+    MainGrid->EndUpdate();
 }
 
 void TfrmQueryProvideClientSell::RefreshMessage()

@@ -325,6 +325,9 @@ bool TfrmQuerySalsOrderList::ShowQueryData()
     TStringExGrid* link = MainGrid->LinkGrid();
     const char b = char(Basis.toLatin1());
     int n = 0;
+    // Sized once for every record: a grid grown row by row repaints and relayouts each time.
+    MainGrid->BeginUpdate();
+    MainGrid->SetRowCount(MaxInteger(28, (QueryDataSet.Active() ? QueryDataSet.RecordCount() : 0) + 2));
     if (QueryDataSet.Active()) {
         const auto text = [this](const char* name) {
             const TField* f = QueryDataSet.FindField(QLatin1String(name));
@@ -336,8 +339,6 @@ bool TfrmQuerySalsOrderList::ShowQueryData()
         };
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const int row = ++n;
-            if (row + 1 >= MainGrid->RowCount())
-                MainGrid->SetRowCount(row + 2);
             const bool cls = b != 'C' && num("NodeSum") >= 1;
             if (link) {
                 link->SetCells(0, row, QString::number(QueryDataSet.RecNo()));
@@ -402,6 +403,7 @@ bool TfrmQuerySalsOrderList::ShowQueryData()
     if (!CheckRight(529, 1, false))
         for (int c : {ColCost, ColProfit, ColProfitShare})
             ycb::MaskGridColumn(*MainGrid, c, 1);
+    MainGrid->EndUpdate();
     return ok;
 }
 

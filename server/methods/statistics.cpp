@@ -320,28 +320,18 @@ void statRetailFallback(sqlite3* h, StatSumMap* sums, int retailIndex, int qtyIn
 // Per goods, its supplier: the partner of its latest posted receipt (one pass over the receipts).
 QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
 {
-    store::Stmt q(h, QStringLiteral("SELECT L.WareID, M.ClientID, M.Date, M.BillID FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
-                                    "WHERE %1 AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> ''")
+    // With max() SQLite takes the bare column from the row of the maximum: the latest receipt.
+    store::Stmt q(h, QStringLiteral("SELECT L.WareID, M.ClientID, MAX(M.Date) FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                    "WHERE %1 AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> '' "
+                                    "GROUP BY L.WareID")
                          .arg(QLatin1String(kStatPosted), QLatin1String(kStatSupplyTypes)));
     if (!q.ok())
         statFail(method, q.error());
-    struct Latest {
-        QString supplier, date;
-        qint64 bill = 0;
-    };
-    QHash<QString, Latest> latest;
-    while (q.step()) {
-        Latest& l = latest[q.text(0)];
-        const QString date = q.text(2);
-        const qint64 bill = q.integer(3);
-        if (date > l.date || (date == l.date && bill > l.bill))
-            l = {q.text(1), date, bill};
-    }
+    QHash<QString, QString> out;
+    while (q.step())
+        out.insert(q.text(0), q.text(1));
     if (!q.done())
         statFail(method, q.error());
-    QHash<QString, QString> out;
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
-        out.insert(it.key(), it.value().supplier);
     return out;
 }
 
@@ -939,8 +929,10 @@ void supplierWareSale(Call& c)
             continue;
         StatRow row(&packet, first);
         first = false;
-        statGoodsFields(row, r);
-        row.text("STANDARD", r.extra.value(0)).text("WareTYPE", r.extra.value(1));
+        // Only the fields the window reads: the list may hold every goods.
+        row.text("SelfID", r.selfId).integer("NodeSum", r.nodeSum).text("CodeName", r.code).text("LongName", r.name);
+        row.text("STANDARD", r.extra.value(0)).text("WareTYPE", r.extra.value(1)).text("ProducingArea", r.extra.value(2));
+        row.text("UNIT1", r.extra.value(3)).text("UNIT2", r.extra.value(4)).real("UNITRATE1", r.extra.value(5).toDouble());
         row.real("DeductRate", r.extra.value(9).toDouble());
         row.real("Quantity", it.value()[0]).real("ReferQuantity", it.value()[1]).real("SumTo", it.value()[2]);
         row.real("TaxAtion", it.value()[3]).real("TaxSumTo", it.value()[4]);
