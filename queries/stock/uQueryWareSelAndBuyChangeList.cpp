@@ -19,6 +19,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -213,65 +214,67 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
         return false;
     m_rows.reserve(size_t(goods.RecordCount()));
     std::vector<int> lastAtLevel(32, -1);
-    QHash<QString, int> rowOfId;
+    // Each field is found once per list, not by name for every record.
+    const auto field = [](const TClientDataSet& ds, const char* name) { return ds.FindField(QString::fromLatin1(name)); };
+    const auto textOf = [](const TField* f) { return f ? f->AsString() : QString(); };
+    static const char* const cols[] = {nullptr, "CodeName", "LongName", "ProducingArea", "UNITNAME", "STANDARD", "WareTYPE", "BarCode",
+                                       "BrandName", "Memo"};
+    std::array<const TField*, 10> cellFields{};
+    for (int i = 1; i < 10; ++i)
+        cellFields[size_t(i)] = field(goods, cols[i]);
+    const TField* selfId = field(goods, "SelfID");
+    const TField* parentId = field(goods, "ParentID");
+    const TField* nodeSum = field(goods, "NodeSum");
+    const TField* indexId = field(goods, "IndexID");
+    const TField* nodeIndex = field(goods, "NodeIndex");
     for (goods.First(); !goods.Eof(); goods.Next()) {
         TRow r;
-        const char* cols[] = {nullptr, "CodeName", "LongName", "ProducingArea", "UNITNAME", "STANDARD", "WareTYPE", "BarCode",
-                              "BrandName", "Memo"};
         for (int i = 1; i < 10; ++i)
-            r.Cells[i] = FieldText(goods, cols[i]);
-        r.SelfID = FieldText(goods, "SelfID");
-        r.ParentID = FieldText(goods, "ParentID");
-        r.NodeSum = int(ParseInt(FieldText(goods, "NodeSum")));
-        r.IndexID = ParseInt(FieldText(goods, "IndexID"));
-        const int level = qBound(0, int(ParseInt(FieldText(goods, "NodeIndex"))), 31);
+            r.Cells[i] = textOf(cellFields[size_t(i)]);
+        r.SelfID = textOf(selfId);
+        r.ParentID = textOf(parentId);
+        r.NodeSum = int(ParseInt(textOf(nodeSum)));
+        r.IndexID = ParseInt(textOf(indexId));
+        const int level = qBound(0, int(ParseInt(textOf(nodeIndex))), 31);
         r.ParentRow = level > 1 ? lastAtLevel[size_t(level - 1)] : -1;
         const int at = int(m_rows.size());
         if (level > 0)
             lastAtLevel[size_t(level)] = at;
-        rowOfId.insert(r.SelfID, at);
         m_rows.push_back(r);
     }
-    // The movement and stock rows come in goods order, so each is found by a forward search.
-    auto walk = [&](TClientDataSet& ds, const char* idField, const std::function<void(int row)>& apply) {
+    // The movement rows come in goods order, so each is found by a forward search.
+    struct Figures {
+        double q = 0, r = 0, s = 0;
+        int billType = 0;
+    };
+    TClientDataSet& moves = QueryDataSet;
+    auto walk = [&](const std::function<void(int row, const Figures& f)>& apply) {
+        const TField* id = field(moves, "WareID");
+        const TField* q = field(moves, "Quantity");
+        const TField* refer = field(moves, "ReferQuantity");
+        const TField* sum = field(moves, "SumTo");
+        const TField* type = field(moves, "BILLTYPE");
         size_t pos = 0;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            const QString id = FieldText(ds, idField);
+        for (moves.First(); !moves.Eof(); moves.Next()) {
+            const QString goodsId = textOf(id);
             size_t p = pos;
-            while (p < m_rows.size() && m_rows[p].SelfID != id)
+            while (p < m_rows.size() && m_rows[p].SelfID != goodsId)
                 ++p;
             if (p == m_rows.size())
                 continue;
             pos = p;
-            apply(int(p));
+            apply(int(p), {ParseFloat(textOf(q)), ParseFloat(textOf(refer)), ParseFloat(textOf(sum)), int(ParseInt(textOf(type)))});
         }
     };
-    TClientDataSet& moves = QueryDataSet;
-    auto figures = [&](double& q, double& r, double& s) {
-        q = ParseFloat(FieldText(moves, "Quantity"));
-        r = ParseFloat(FieldText(moves, "ReferQuantity"));
-        s = ParseFloat(FieldText(moves, "SumTo"));
-    };
     if (SrvLoadWareMovements(GetUserID(), company, 1, StartDate, EndDate, StockID, moves) >= 0 && moves.Active())
-        walk(moves, "WareID", [&](int row) {
-            double q, r, s;
-            figures(q, r, s);
-            const int block = blockOf(int(ParseInt(FieldText(moves, "BILLTYPE"))), q);
+        walk([&](int row, const Figures& f) {
+            const int block = blockOf(f.billType, f.q);
             if (block >= 0)
-                addToTree(row, 10 + 3 * block, q, r, s, 1);
+                addToTree(row, 10 + 3 * block, f.q, f.r, f.s, 1);
         });
-    if (SrvLoadWareMovements(GetUserID(), company, 1, QStringLiteral("9999999999"), EndDate, StockID, moves) >= 0 && moves.Active())
-        walk(moves, "WareID", [&](int row) {
-            double q, r, s;
-            figures(q, r, s);
-            addToTree(row, kClosing, q, r, s, -1);
-        });
-    if (SrvLoadWareStockNow(GetUserID(), company, 1, StockID, moves) >= 0 && moves.Active())
-        walk(moves, "SelfID", [&](int row) {
-            double q, r, s;
-            figures(q, r, s);
-            addToTree(row, kClosing, q, r, s, 1);
-        });
+    // The closing stock: every move up to the end day, in one pass over the journal.
+    if (SrvLoadWareMovements(GetUserID(), company, 1, QString(), EndDate, StockID, moves) >= 0 && moves.Active())
+        walk([&](int row, const Figures& f) { addToTree(row, kClosing, f.q, f.r, f.s, 1); });
     moves.Close();
     for (TRow& r : m_rows) {
         for (int k = 0; k < 3; ++k) {

@@ -641,9 +641,9 @@ void outInClassSummary(Call& c)
 
 // ---- 1122, 1128
 
-// user, company, grid mode, start date (or "9999999999": after the end date), end date,
-// warehouse, flag. The journal summed per goods, bill type and direction, in goods order;
-// into the warehouse positive, out of it negative.
+// user, company, grid mode, start date (or "9999999999": after the end date; empty: up to the
+// end date, undated opening rows included), end date, warehouse, flag. The journal summed per
+// goods, bill type and direction, in goods order; into the warehouse positive, out of it negative.
 void loadWareMovements(Call& c)
 {
     md::requireArgs(c, 7, "SrvLoadWareMovements");
@@ -658,6 +658,10 @@ void loadWareMovements(Call& c)
     where += QStringLiteral(" AND ") + prefixWhere(QStringLiteral("m.StockID"), stockFilter(c.text(5)), &binds);
     if (after) {
         where += QStringLiteral(" AND substr(m.Date, 1, 10) > ?");
+        binds << end;
+    } else if (start.isEmpty()) {
+        // Everything but what comes after the end: the stock at the end day.
+        where += QStringLiteral(" AND IFNULL(substr(m.Date, 1, 10) <= ?, 1)");
         binds << end;
     } else {
         where += QStringLiteral(" AND substr(m.Date, 1, 10) BETWEEN ? AND ?");
