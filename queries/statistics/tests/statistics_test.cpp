@@ -439,6 +439,26 @@ TEST_F(StatWindows, BillStatisticsDrillDownAndRefusals)
     EXPECT_FALSE(w);
 }
 
+// The position transfers name their filters with the position word; the same-price transfers
+// show the in-warehouse beside the out-warehouse.
+TEST_F(StatWindows, TransferStatisticsLabelTheirTwoSides)
+{
+    StatAnswers answers;
+    TfrmQueryBillStatisticsList* pos = ShowBillStatistics(434, 143, QString());
+    ASSERT_TRUE(pos);
+    EXPECT_EQ(pos->windowTitle(), u("单据统计表-货位调拨单统计") + period());
+    EXPECT_EQ(pos->Label_ck->text(), u("出货货位"));
+    EXPECT_EQ(pos->lab_ck->text(), u("所有货位"));
+    EXPECT_EQ(pos->Label_rkck->text(), u("收货货位"));
+    EXPECT_TRUE(pos->lab_rkck->isVisible());
+    EXPECT_EQ(pos->MainGrid->GetGridCell(0, 1), QString());
+    TfrmQueryBillStatisticsList* same = ShowBillStatistics(434, 136, QString());
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->Label_ck->text(), u("出库仓库"));
+    EXPECT_EQ(same->lab_rkck->text(), u("所有仓库"));
+    EXPECT_EQ(same->FilterPage, 2);
+}
+
 // Without the cost right the purchase statistics show "..." in the amount, the tax-inclusive
 // price and the total of every row; the sales statistics show all. Reference quantities stay
 // hidden without option 24.
