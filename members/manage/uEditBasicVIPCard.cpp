@@ -3,11 +3,13 @@
 #include "members/manage/uEditBasicVIPCard.h"
 #include "members/manage/uEditBasicVIPCard_QX.h"
 
+#include "members/cards/CardComponent.h"
 #include "members/cards/CardMoneyBills.h"
 #include "members/cards/CardSettings.h"
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberInputBox.h"
 #include "members/cards/MemberPrices.h"
+#include "members/manage/uEditCardAddMoney.h"
 
 #include "bills/framework/BillFrameCalls.h"
 #include "core/forms/MessageForm.h"
@@ -217,8 +219,7 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     edtOperatorName->setReadOnly(true);
     chkPreSale = new QCheckBox(QStringLiteral("预售"), this);
     chkIcCard = new QCheckBox(QStringLiteral("读写"), this);
-    // Writing the card medium is not offered by this editor yet.
-    chkIcCard->setEnabled(false);
+    chkIcCard->setObjectName(QStringLiteral("chkIcCard"));
 
     btnOK = new QPushButton(QStringLiteral("发卡"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
@@ -410,6 +411,13 @@ void TfrmEditBasicVIPCard::ApplyCardTypeKind()
         if (auto* label = qobject_cast<QFormLayout*>(Main_GroupBox2->layout())->labelForField(w))
             label->setVisible(StoredValueType);
     }
+    if (StoredValueType) {
+        if (IsCardReaderEnabled(false)) {
+            chkIcCard->setChecked(true);
+        } else {
+            chkIcCard->setChecked(GetSysParam(QStringLiteral("WriteData2Card"), QString()).trimmed() == QLatin1String("1"));
+        }
+    }
     if (!StoredValueType) {
         edtLargessSumTo->setText(QStringLiteral("0"));
         edtInitMoney->setText(QStringLiteral("0"));
@@ -419,7 +427,7 @@ void TfrmEditBasicVIPCard::ApplyCardTypeKind()
     }
     if (Mode != QLatin1Char('R')) {
         btnOK->setEnabled(true);
-        btnLots->setEnabled(true);
+        btnLots->setEnabled(!(StoredValueType && Mode == QLatin1Char('A') && IsCardReaderEnabled(false)));
     }
 }
 
@@ -570,6 +578,157 @@ QVariantList TfrmEditBasicVIPCard::cardValues(const QString& begin, const QStrin
                                  CheckCode, PersonID, ParseFloat(edtCardFareSumTo->text()), QVariant(), 0};
 }
 
+bool TfrmEditBasicVIPCard::PrepareCardNumber()
+{
+    MagPassword.clear();
+    if (chkIcCard->isChecked() && IsMagCardCheckEnabled())
+        return MakeMagCardTrackParts(edtCardNO->text().trimmed(), CardNoToSave, CheckCode, MagPassword);
+    CardNoToSave = edtCardNO->text().trimmed();
+    CheckCode.clear();
+    return true;
+}
+
+bool TfrmEditBasicVIPCard::WriteCardMedium()
+{
+    return IsCardReaderEnabled(true) ? WriteIcCard() : WriteMagCard();
+}
+
+namespace cardeditor {
+
+// The company mark on the card in the reader, as far as it is compared (20 characters); empty
+// when the card cannot be read.
+QString cardCompanyMark(TRestaurantMember& card)
+{
+    try {
+        return card.ReadText(cfCompanyMark).trimmed().left(20);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+// A blank card holds only bytes 0 or 255.
+bool cardIsIssued(const QString& mark)
+{
+    for (const QChar ch : mark)
+        if (ch.unicode() != 0 && ch.unicode() != 255 && ch != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
+// Runs a writing step on the open card, beeps and closes it; an error raised on the way is told
+// and gives false.
+bool runCardStep(TRestaurantMember& card, const std::function<void()>& step)
+{
+    try {
+        step();
+        card.CustomCard->Beep();
+    } catch (const std::exception& e) {
+        card.CloseCard();
+        warn(QStringLiteral("提示"), QString::fromUtf8(e.what()));
+        return false;
+    }
+    card.CloseCard();
+    return true;
+}
+
+} // namespace cardeditor
+
+bool TfrmEditBasicVIPCard::WriteIcCard()
+{
+    const QString caption = QStringLiteral("警告！");
+    TRestaurantMember card;
+    if (!OpenMemberDialogCard(card)) {
+        warn(caption, QStringLiteral("IC卡设备或者IC卡未就绪！"));
+        return false;
+    }
+    const QString issuePassword = GetSysParam(QStringLiteral("MemberCardPassword"), QString()).trimmed();
+    if (issuePassword.isEmpty()) {
+        card.CloseCard();
+        warn(caption, QStringLiteral("IC卡设备密码不能为空，请先初始化！"));
+        return false;
+    }
+    const QString mark = cardCompanyMark(card);
+    if (Mode == QLatin1Char('A') && cardIsIssued(mark)) {
+        card.CloseCard();
+        warn(caption, QStringLiteral("请插入一张空卡，此卡已经发出！"));
+        return false;
+    }
+    if (Mode == QLatin1Char('M') && (mark.isEmpty() || !CompanyMark.contains(mark))) {
+        card.CloseCard();
+        warn(caption, QStringLiteral("不是本单位会员，请核实！"));
+        return false;
+    }
+    return runCardStep(card, [&] {
+        card.ReadCard();
+        if (Mode == QLatin1Char('A'))
+            card.ChangeCardPassword(true);
+        const bool money = Mode != QLatin1Char('M');
+        const QString value = RoundByKindText(3, ParseFloat(edtInitMoney->text()) + ParseFloat(edtLargessSumTo->text()));
+        const QString idNo = edtHolderID->text().trimmed();
+        const int type = cbxCardType->currentIndex();
+        card.SetField(cfTele, VIPTel_Edit->text().trimmed());
+        card.SetField(cfCardNo, edtCardNO->text().trimmed());
+        if (money) {
+            card.SetField(cfStartMoney, value);
+            card.SetField(cfBalance, value);
+            card.SetField(cfUsedCount, QStringLiteral("0"));
+            card.SetField(cfSpendTotal, QStringLiteral("0"));
+            const QString overdraft = edtLimitOverdrawMoney->text().trimmed();
+            card.SetField(cfOverdraft, overdraft.isEmpty() ? QStringLiteral("0") : overdraft);
+        }
+        card.SetField(cfBeginDate, dtCardBegin->date().toString(Qt::ISODate));
+        card.SetField(cfEndDate, dtCardEnd->date().toString(Qt::ISODate));
+        card.SetField(cfClass, type >= 0 && type < CardTypeIDs.size() ? CardTypeIDs.at(type).trimmed() : QString());
+        card.SetField(cfUseState, QString::number(cbxCardStatus->currentIndex()));
+        card.SetField(cfHoldName, edtHolderName->text().trimmed());
+        card.SetField(cfHoldIdNo, idNo.left(16));
+        card.SetField(cfHoldIdNoTail, idNo.size() > 16 ? idNo.mid(16, 2) : QString());
+        card.SetField(cfAddress, VIPAddress_Edit->text().trimmed());
+        card.SetField(cfPre, chkPreSale->isChecked() ? QStringLiteral("2") : QStringLiteral("1"));
+        card.SetField(cfPassword, edtPassWordAgin->text().trimmed());
+        card.SetField(cfCompanyMark, CompanyMark.trimmed());
+        card.WriteCard(issuePassword);
+    });
+}
+
+bool TfrmEditBasicVIPCard::WriteMagCard()
+{
+    TRestaurantMember card;
+    if (!OpenMemberDialogCard(card)) {
+        warn(QStringLiteral("警告！"), QStringLiteral("发卡设备或者卡未就绪！"));
+        return false;
+    }
+    bool written = false;
+    try {
+        written = card.WriteMagTrack(CardNoToSave + CheckCode + MagPassword);
+    } catch (const std::exception& e) {
+        // A stripe that was not written must not leave with an issued card.
+        warn(QStringLiteral("提示"), QString::fromUtf8(e.what()));
+    }
+    card.CloseCard();
+    return written;
+}
+
+bool TfrmEditBasicVIPCard::ClearIcCard()
+{
+    TRestaurantMember card;
+    if (!OpenMemberDialogCard(card)) {
+        warn(QStringLiteral("警告！"), QStringLiteral("IC卡设备或者IC卡未就绪！"));
+        return false;
+    }
+    return runCardStep(card, [&card] {
+        card.ReadCard();
+        for (int f : {cfTele, cfCardNo, cfStartMoney, cfOverdraft, cfBeginDate, cfEndDate, cfClass, cfUseState, cfHoldName, cfHoldIdNo,
+                      cfAddress, cfPre, cfPassword, cfBalance, cfCompanyMark})
+            card.SetField(f, QString());
+        card.SetField(cfUsedCount, QStringLiteral("0"));
+        card.SetField(cfSpendTotal, QStringLiteral("0"));
+        // Written under the issue password, then the card goes back to its factory password.
+        card.WriteCard(GetSysParam(QStringLiteral("MemberCardPassword"), QString()).trimmed());
+        card.ChangeCardPassword(false);
+    });
+}
+
 bool TfrmEditBasicVIPCard::BatchIssue()
 {
     if (!ValidateCard(false, false))
@@ -699,6 +858,12 @@ bool TfrmEditBasicVIPCard::OkAction()
         }
         edtCardNO->setText(number);
         CardNoToSave = number;
+        if (!PrepareCardNumber())
+            return false;
+        if (chkIcCard->isChecked() && !WriteCardMedium()) {
+            warn(QStringLiteral("警告！"), QStringLiteral("请察看设备和卡是否就绪！"));
+            return false;
+        }
         if (SaveCardRecord() > 0)
             return Result = true;
         warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
@@ -707,6 +872,10 @@ bool TfrmEditBasicVIPCard::OkAction()
     if (Mode == QLatin1Char('M')) {
         if (!ValidateCard(true, true))
             return false;
+        if (chkIcCard->isChecked() && (!PrepareCardNumber() || !WriteCardMedium())) {
+            warn(QStringLiteral("警告！"), QStringLiteral("请察看设备和卡是否就绪！"));
+            return false;
+        }
         int billType = 0, billId = 0;
         if (SaveCardRecord() > 0 && SaveCardBills(billType, billId))
             return Result = true;
@@ -722,8 +891,10 @@ bool TfrmEditBasicVIPCard::OkAction()
     if (!SysOption(11) && !discount.isEmpty() && ParseFloat(discount) != 100
         && !ask(QStringLiteral("提示信息"), QStringLiteral("此卡含有折扣，请启用系统配置中显示折扣功能才能生效！\r是否强制发卡？")))
         return false;
-    CardNoToSave = edtCardNO->text().trimmed();
-    if (!ValidateCard(true, true))
+    if (!PrepareCardNumber() || !ValidateCard(true, true))
+        return false;
+    // The card carries its data before the row is stored; the write step has told its fault.
+    if (chkIcCard->isChecked() && !WriteCardMedium())
         return false;
     int billType = 0, billId = 0;
     TClientDataSet rows;
@@ -787,6 +958,10 @@ bool TfrmEditBasicVIPCard::recycle()
     }
     if (!ask(QStringLiteral("提示"), QStringLiteral("会员信息将被冻结，卡内资料将被清除！")))
         return false;
+    if (chkIcCard->isChecked() && IsCardReaderEnabled(true) && !ClearIcCard()) {
+        warn(QStringLiteral("警告！"), QStringLiteral("请察看设备和卡是否就绪！"));
+        return false;
+    }
     int result = -1;
     try {
         result = ResultCode(CallServerByName(QStringLiteral("SrvRecycleMemberCard"), {GetUserID(), GetCompanyID(), number, 0}));

@@ -59,6 +59,14 @@ public:
     virtual void SetupModeControls() {}
     // The OK action of the mode; true when the dialog saved (and closes).
     bool OkAction();
+    // The card medium (读写): the number to save with the stripe's check code; the whole card
+    // written (IC) or its track (magnetic); a recycled IC card blanked. False after the message.
+    bool PrepareCardNumber();
+    bool WriteCardMedium();
+    bool WriteIcCard();
+    bool WriteMagCard();
+    bool ClearIcCard();
+    QString MagPassword;
     // 批量发卡: every card of a typed number range issued at once, or none.
     bool BatchIssue();
     void PickPartner();
