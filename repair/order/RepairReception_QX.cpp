@@ -51,6 +51,8 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(QWidget* parent) : TfrmBill_QX_Repair(251
 TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepairOrder_QX(billType, parent)
 {
     tbAdd->setText(QStringLiteral("接车"));
+    if (billType == 251)
+        addReceptionHeader();
     int key = Qt::Key_1;
     for (QAction* a : {tbAdd, tbOver, tbSettle, tbPay, tbOut}) {
         a->setVisible(true);
@@ -204,8 +206,35 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
 void TfrmBill_QX_Repair::LoadCarInfo(int carId)
 {
     TfrmRepairOrder_QX::LoadCarInfo(carId);
-    if (Master.CarID != 0 && Master.CarID == carId)
-        MaintainExtract(true);
+    TCarInfoRecord car;
+    if (Master.CarID == 0 || Master.CarID != carId || !LoadCarInfoRecord(carId, car))
+        return;
+    Master.CClientID = car.ClientID;
+    Master.SenderName = car.LinkMan;
+    Master.SenderSex = car.LinkManSex;
+    Master.SenderTelePhone = car.LinkManTelephone;
+    Master.SenderMovePhone = car.LinkManMovephone;
+    Master.SenderAddress = car.LinkManAddress;
+    Master.PClientID = car.InsureID;
+    Master.InsureNo = car.InsureNo;
+    Master.InsurePersonID = car.InsurePersonID;
+    if (!car.ReceiveManID.isEmpty()) {
+        Master.PersonID = car.ReceiveManID;
+        SetHeaderText(1018, car.ReceiveManName);
+    }
+    const std::pair<int, QString> texts[] = {
+        {1005, car.BrandName},        {1006, car.CarClassName},   {1007, car.CarColorName},
+        {1008, car.LastInDate},       {1009, car.ShouldMaintDate}, {1010, RoundByKindText(1, car.ShouldMaintMileage)},
+        {1027, car.SaleCompany},      {1028, car.SaleDate},       {1029, RoundByKindText(1, car.MileageOnSale)},
+        {1039, car.LinkMan},          {1040, car.LinkManSex},     {1041, car.LinkManTelephone},
+        {1042, car.LinkManMovephone}, {1020, car.iLongName},      {1019, car.InsureNo},
+        {1037, RoundByKindText(3, car.PreReceiveSumTo)},          {1038, RoundByKindText(3, car.ReceiveSumTo)},
+        {1044, car.EconomyMan},       {1061, car.InsurePersonName}, {1070, car.EngineNo},
+        {1090, car.CarcaseCode}};
+    for (const auto& [tag, text] : texts)
+        if (HeaderControl(tag))
+            SetHeaderText(tag, text);
+    MaintainExtract(true);
 }
 
 void TfrmBill_QX_Repair::MaintainExtract(bool automatic)
@@ -252,6 +281,59 @@ void TfrmBill_QX_Repair::logStep(const QString& action)
 }
 
 TfrmBill_QX_Repair::~TfrmBill_QX_Repair() = default;
+
+namespace receptionui {
+
+struct HeaderField {
+    int tag;
+    const char* caption;
+    bool picker;
+};
+
+// The reception order's header beyond the fields every order has, row by row.
+constexpr HeaderField kReceptionHeader[] = {
+    {1005, "品　　牌", false}, {1006, "车　　系", false},   {1007, "颜　　色", false},  {1008, "上次进厂", false},
+    {1009, "应保养日", false}, {1010, "保养里程", false},   {1014, "出厂里程", false},  {1015, "油　　量", false},
+    {1019, "保险单号", false}, {1020, "保险公司", true},    {1021, "联系方式", false},  {1030, "索赔单位", true},
+    {1031, "联系方式", false}, {1032, "估价金额", false},   {1033, "修理定额", false},  {1037, "预收款", false},
+    {1038, "欠款金额", false}, {1039, "送修人", false},     {1040, "性　　别", false},  {1041, "联系电话", false},
+    {1042, "手    机", false}, {1044, "经纪人", false},     {1045, "出厂时间", false},  {1061, "被保险人", true},
+    {1027, "售车公司", false}, {1028, "购车日期", false},   {1029, "购车里程", false},  {1070, "发动机号", false},
+    {1090, "车架号", false},
+};
+
+// Always disabled: what the car record or a later step fills.
+constexpr int kFixedHeaderTags[] = {1004, 1005, 1006, 1007, 1008, 1009, 1010, 1014, 1021, 1027, 1028, 1029,
+                                    1031, 1035, 1036, 1037, 1038, 1044, 1045, 1070, 1090};
+
+} // namespace receptionui
+
+void TfrmBill_QX_Repair::addReceptionHeader()
+{
+    int i = 0;
+    for (const receptionui::HeaderField& f : receptionui::kReceptionHeader) {
+        AddHeaderEdit(f.tag, QString::fromUtf8(f.caption), 4 + i / 4, i % 4, f.picker);
+        ++i;
+    }
+}
+
+void TfrmBill_QX_Repair::SetBillReadOnly(bool readOnly)
+{
+    TfrmRepairOrder_QX::SetBillReadOnly(readOnly);
+    // A member card fixes the car: plate and VIN are then not picked again.
+    for (int tag : {1002, 1003})
+        if (QWidget* w = HeaderControl(tag))
+            w->setEnabled(Master.VipCardID == 0);
+    for (int tag : receptionui::kFixedHeaderTags)
+        if (QWidget* w = HeaderControl(tag))
+            w->setEnabled(false);
+}
+
+void TfrmBill_QX_Repair::ClearBill()
+{
+    TfrmRepairOrder_QX::ClearBill();
+    SetHeaderText(1013, QStringLiteral("0"));
+}
 
 QLabel* TfrmBill_QX_Repair::repairLabel(const char* name) const
 {

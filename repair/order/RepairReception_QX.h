@@ -39,6 +39,9 @@ public:
     // car was picked, when it shows only what is due and says nothing without it.
     void MaintainExtract(bool automatic);
     void LoadCarInfo(int carId) override;
+    // Plate and VIN only without a member card; the fields the car record fills always disabled.
+    void SetBillReadOnly(bool readOnly) override;
+    void ClearBill() override;
 
     QAction* tbDiscountCard = nullptr;
     QAction* tbSaveValueCard = nullptr;
@@ -68,6 +71,7 @@ public:
     bool PrintBeforeRun();
 
 protected:
+    void addReceptionHeader();
     std::vector<std::unique_ptr<TPrintTable>> PrintTables;
     // The order's word in the work log ("汽修单-完工"), the header edit that takes the focus
     // before a command, and whether a step first checks that no other workstation moved it on.

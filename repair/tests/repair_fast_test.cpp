@@ -255,6 +255,40 @@ TEST_F(RepairFast, TheReceptionOrdersDepositLowersItsDueByItself)
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前状态无法进行此操作！")});
 }
 
+// The reception order's header: a car picked by its plate brings its record in; a member card on
+// the order keeps plate and VIN from being picked again, and the car record's fields stay fixed.
+TEST_F(RepairFast, TheReceptionHeaderTakesTheCarRecordAndKeepsTheCarOfAMemberCard)
+{
+    const QString owner = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), QStringLiteral("王五"));
+    repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                          {{QStringLiteral("LongName"), QStringLiteral("沪B66666")}, {QStringLiteral("ClientID"), owner},
+                           {QStringLiteral("BrandName"), QStringLiteral("大众")}, {QStringLiteral("EngineNo"), QStringLiteral("EN-1")},
+                           {QStringLiteral("LinkMan"), QStringLiteral("李四")},
+                           {QStringLiteral("LinkManTelephone"), QStringLiteral("021-555")}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, 0, QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->EditState, 1);
+    ASSERT_NO_FATAL_FAILURE(typeHeaderField(w, 1002, QStringLiteral("沪B66666"), true));
+    const struct {
+        int tag;
+        const char* text;
+    } shown[] = {{1005, "大众"}, {1070, "EN-1"}, {1039, "李四"}, {1041, "021-555"}};
+    for (const auto& s : shown)
+        EXPECT_EQ(w->HeaderText(s.tag), QString::fromUtf8(s.text)) << s.tag;
+    EXPECT_EQ(w->Master.SenderName, QStringLiteral("李四"));
+    EXPECT_EQ(w->Master.CClientID, owner);
+    for (int fixed : {1004, 1005, 1035, 1038, 1070, 1090})
+        EXPECT_FALSE(w->HeaderControl(fixed)->isEnabled()) << fixed;
+    EXPECT_TRUE(w->HeaderControl(1002)->isEnabled());
+    EXPECT_TRUE(w->HeaderControl(1003)->isEnabled());
+    w->Master.VipCardID = 7;
+    w->SetBillReadOnly(false);
+    EXPECT_FALSE(w->HeaderControl(1002)->isEnabled());
+    EXPECT_FALSE(w->HeaderControl(1003)->isEnabled());
+    w->Master.VipCardID = 0;
+    w->SetEditState(0);
+}
+
 TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
 {
     const qint64 id = checkedInOrder();
