@@ -276,25 +276,8 @@ void TfrmBill_QX_Fast::ShowBillStatus(int s)
     tbRecast->setEnabled(BillID != 0);
 }
 
-void TfrmBill_QX_Fast::LoadCarInfo(int carId)
+void TfrmBill_QX_Fast::AfterCarPicked()
 {
-    TfrmRepairOrder_QX::LoadCarInfo(carId);
-    TCarInfoRecord car;
-    if (Master.CarID == 0 || Master.CarID != carId || !LoadCarInfoRecord(carId, car))
-        return;
-    Master.CClientID = car.ClientID;
-    Master.SenderName = car.LinkMan;
-    Master.SenderSex = car.LinkManSex;
-    Master.SenderTelePhone = car.LinkManTelephone;
-    Master.SenderMovePhone = car.LinkManMovephone;
-    Master.SenderAddress = car.LinkManAddress;
-    Master.PClientID = car.InsureID;
-    Master.InsureNo = car.InsureNo;
-    SetHeaderText(1039, car.LinkMan);
-    SetHeaderText(1041, car.LinkManTelephone);
-    SetHeaderText(1042, car.LinkManMovephone);
-    SetHeaderText(1020, car.iLongName);
-    SetHeaderText(1038, RoundByKindText(3, car.ReceiveSumTo));
     PlanExtract(false, true);
 }
 

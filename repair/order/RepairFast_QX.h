@@ -18,7 +18,7 @@ public:
 
     void RunBillStep(int step) override;
     void ShowBillStatus(int step) override;
-    void LoadCarInfo(int carId) override;
+    void AfterCarPicked() override;
     void SetBillReadOnly(bool readOnly) override;
     void ClearBill() override;
     // The payment and charge pages (hidden here, loaded and printed all the same) and the labels

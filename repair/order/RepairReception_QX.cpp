@@ -234,6 +234,11 @@ void TfrmBill_QX_Repair::LoadCarInfo(int carId)
     for (const auto& [tag, text] : texts)
         if (HeaderControl(tag))
             SetHeaderText(tag, text);
+    AfterCarPicked();
+}
+
+void TfrmBill_QX_Repair::AfterCarPicked()
+{
     MaintainExtract(true);
 }
 

@@ -39,6 +39,8 @@ public:
     // car was picked, when it shows only what is due and says nothing without it.
     void MaintainExtract(bool automatic);
     void LoadCarInfo(int carId) override;
+    // After a car was picked: the due plan items, shown only when something is due.
+    virtual void AfterCarPicked();
     // Plate and VIN only without a member card; the fields the car record fills always disabled.
     void SetBillReadOnly(bool readOnly) override;
     void ClearBill() override;
