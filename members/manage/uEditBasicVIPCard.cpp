@@ -6,6 +6,7 @@
 #include "members/cards/CardComponent.h"
 #include "members/cards/CardMoneyBills.h"
 #include "members/cards/CardSettings.h"
+#include "members/cards/IdentityCard.h"
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberInputBox.h"
 #include "members/cards/MemberPrices.h"
@@ -151,6 +152,9 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     edtHolderName = edit(basic, "edtHolderName", "会员姓名", 66);
     VIPTel_Edit = edit(basic, "VIPTel_Edit", "会员电话", 66);
     edtHolderID = edit(basic, "edtHolderID", "证件号码", 18);
+    sbGetIdentityCard = new QPushButton(QStringLiteral("身\r\n份\r\n证"), this);
+    sbGetIdentityCard->setObjectName(QStringLiteral("sbGetIdentityCard"));
+    basic->addRow(QString(), sbGetIdentityCard);
     cbxHolderSex = combo("cbxHolderSex", {QStringLiteral("男"), QStringLiteral("女")});
     basic->addRow(QStringLiteral("会员性别"), cbxHolderSex);
     cbxHolderRank = combo("cbxHolderRank", {QStringLiteral("一级"), QStringLiteral("二级"), QStringLiteral("三级")});
@@ -266,6 +270,7 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
             ApplyCardTypeKind();
         }
     });
+    connect(sbGetIdentityCard, &QPushButton::clicked, this, [this] { ReadHolderIdentity(); });
     connect(btnPartner, &QToolButton::clicked, this, [this] { PickPartner(); });
     connect(btnPerson, &QToolButton::clicked, this, [this] { PickPerson(); });
     connect(cbxCardType, &QComboBox::currentIndexChanged, this, [this] {
@@ -996,6 +1001,21 @@ void TfrmEditBasicVIPCard::PickPerson()
         PersonID = picks.first().SelfID;
         edtPersonName->setText(picks.first().LongName);
     }
+}
+
+void TfrmEditBasicVIPCard::ReadHolderIdentity()
+{
+    TIdentityRecord person;
+    if (!ReadIdentityCard(1001, person))
+        return;
+    // The identity number becomes the card number; 证件号码 stays as typed.
+    edtCardNO->setText(person.identityNumber);
+    edtCardNO->setReadOnly(true);
+    edtHolderName->setText(person.name);
+    cbxHolderSex->setCurrentIndex(cbxHolderSex->findText(person.sex));
+    const QDate birth = QDate::fromString(person.birthDate, Qt::ISODate);
+    if (birth.isValid())
+        dtpBirthday->setDate(birth);
 }
 
 void TfrmEditBasicVIPCard::keyPressEvent(QKeyEvent* event)

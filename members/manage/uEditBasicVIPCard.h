@@ -36,7 +36,7 @@ public:
     QGroupBox *Main_GroupBox, *Main_GroupBox2;
     QLabel *lblInitMoney;
     QToolButton *btnPartner, *btnPerson;
-    QPushButton *btnOK, *btnCancel, *btnLots;
+    QPushButton *btnOK, *btnCancel, *btnLots, *sbGetIdentityCard;
 
     bool Result = false;
     QChar Mode = QLatin1Char('A');
@@ -71,6 +71,8 @@ public:
     bool BatchIssue();
     void PickPartner();
     void PickPerson();
+    // 身份证: the resident identity card on the reader gives the card number, name, sex and birthday.
+    void ReadHolderIdentity();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,7 @@
 #include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 
+#include "members/cards/IdentityCard.h"
 #include "members/cards/MemberInputBox.h"
 
 #include "core/forms/MessageForm.h"
@@ -402,6 +403,43 @@ TEST_F(CardEditor, OptionAndMagneticStripeDecideWhereTheNumberComesFrom)
     };
     EXPECT_EQ(swipe(QStringLiteral(";M0000001123654321?")), ed("#甲|M0000001"));
     EXPECT_EQ(swipe(QStringLiteral(";M0000001999654321?")), ed("不是有效的卡号，请重试!#|M0000001"));
+}
+
+TEST_F(CardEditor, IdentityCardGivesNumberNameSexAndBirthday)
+{
+    WriteClientIni(QStringLiteral("sdtapi"), QStringLiteral("simulated"), QStringLiteral("Library"));
+    SimulatedIdentityReader() = {};
+    SimulatedIdentityReader().text =
+        IdentityCardText(ed("李四"), QStringLiteral("2"), QStringLiteral("19850607"), QStringLiteral("11010119850607222X"), false);
+    bool saved = false;
+    const QStringList shown = run(QLatin1Char('A'), QString(), [](TfrmEditBasicVIPCard& w) {
+        w.edtHolderID->setText(QStringLiteral("ID-OLD"));
+        w.sbGetIdentityCard->click();
+        EXPECT_EQ(w.edtCardNO->text(), QStringLiteral("11010119850607222X"));
+        EXPECT_TRUE(w.edtCardNO->isReadOnly());
+        EXPECT_EQ(w.edtHolderName->text(), ed("李四"));
+        EXPECT_EQ(w.cbxHolderSex->currentText(), ed("女"));
+        EXPECT_EQ(w.dtpBirthday->date(), QDate(1985, 6, 7));
+        EXPECT_EQ(w.edtHolderID->text(), QStringLiteral("ID-OLD"));
+        w.cbxCardType->setCurrentIndex(1); // 普卡
+        w.VIPTel_Edit->setText(QStringLiteral("137"));
+        w.PickPartner();
+        w.PickPerson();
+    }, &saved);
+    EXPECT_TRUE(saved) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HolderName || '|' || HolderSex FROM AAAAACW WHERE CardNo = '11010119850607222X'")).toString(),
+              ed("李四|1")); // 女
+    // No card on the reader: its message, and the editor keeps what it has.
+    SimulatedIdentityReader().cardPresent = false;
+    run(QLatin1Char('A'), QString(), [](TfrmEditBasicVIPCard& w) {
+        ScopedMessageAnswers answers;
+        w.edtHolderName->setText(ed("王五"));
+        w.sbGetIdentityCard->click();
+        EXPECT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(w.edtHolderName->text(), ed("王五"));
+        EXPECT_FALSE(w.edtCardNO->isReadOnly());
+        w.btnCancel->click();
+    });
 }
 
 } // namespace
