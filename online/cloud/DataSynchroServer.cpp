@@ -53,32 +53,14 @@ QString path(int key)
 QVariantList byName(const QString& name, const QVariantList& args)
 {
     QVariantList out;
-    std::exception_ptr failure;
-    OnMainThread([&] {
-        try {
-            out = CallServerByName(name, args);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
+    OnMainThread([&] { out = CallServerByName(name, args); });
     return out;
 }
 
 QVariantList byDisp(int disp, const QVariantList& args)
 {
     QVariantList out;
-    std::exception_ptr failure;
-    OnMainThread([&] {
-        try {
-            out = CallServer(disp, args);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
+    OnMainThread([&] { out = CallServer(disp, args); });
     return out;
 }
 
@@ -87,22 +69,15 @@ QVariantList byDisp(int disp, const QVariantList& args)
 qint64 rowsOf(const QString& name, const QVariantList& args, wire::Packet& rows)
 {
     qint64 code = -1;
-    std::exception_ptr failure;
     OnMainThread([&] {
-        try {
-            const QVariantList r = CallServerByName(name, args);
-            code = r.isEmpty() ? -1 : r.last().toLongLong();
-            rows = wire::Packet();
-            if (code >= 0) {
-                if (std::optional<wire::Packet> p = GetAppServer().connection()->Pull(QStringLiteral("QueryProvider2")))
-                    rows = std::move(*p);
-            }
-        } catch (...) {
-            failure = std::current_exception();
+        const QVariantList r = CallServerByName(name, args);
+        code = r.isEmpty() ? -1 : r.last().toLongLong();
+        rows = wire::Packet();
+        if (code >= 0) {
+            if (std::optional<wire::Packet> p = GetAppServer().connection()->Pull(QStringLiteral("QueryProvider2")))
+                rows = std::move(*p);
         }
     });
-    if (failure)
-        std::rethrow_exception(failure);
     return code;
 }
 
@@ -259,7 +234,21 @@ void OnMainThread(const std::function<void()>& f)
         f();
         return;
     }
-    QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
+    // An error raised on the main thread goes back to the caller's thread, never into the
+    // main thread's event loop.
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        app,
+        [&f, &failure] {
+            try {
+                f();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QByteArray CloudFormBody(const TFormFields& fields)

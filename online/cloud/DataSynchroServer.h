@@ -166,7 +166,8 @@ void UploadPostedBill(qint64 billId, int billType, int isMobileBill);
 // upload and the refresh notice, in the background, when automatic synchronisation is on.
 void UploadAddedRecord(const QString& cloudTable, const QString& selfId);
 
-// Runs `f` on the main thread and returns when it ran (at once when called there).
+// Runs `f` on the main thread and returns when it ran (at once when called there); an error it
+// raises is raised again in the calling thread.
 void OnMainThread(const std::function<void()>& f);
 
 } // namespace ycb::cloud

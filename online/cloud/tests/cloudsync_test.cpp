@@ -720,6 +720,17 @@ TEST_F(CloudSyncClient, JobsRunOneAtATimeOffTheMainThread)
     EXPECT_EQ(order, (QList<int>{0, 1, 2, 99}));
     EXPECT_EQ(offMain, (QList<bool>{true, true, true}));
     EXPECT_FALSE(module.Busy());
+
+    // An error raised by a call handed to the main thread comes back to the worker.
+    QString raised;
+    module.RunAndWait([&] {
+        try {
+            ycb::cloud::OnMainThread([] { throw std::runtime_error("the server went away"); });
+        } catch (const std::exception& e) {
+            raised = QString::fromLatin1(e.what());
+        }
+    });
+    EXPECT_EQ(raised, QStringLiteral("the server went away"));
 }
 
 } // namespace cloudsynctest
