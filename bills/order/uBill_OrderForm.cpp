@@ -38,6 +38,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFrame>
@@ -1070,6 +1071,10 @@ void TfrmBillOrderForm::Edit_ToDateButtonClick()
     DateTodate->setGeometry(Edit_ToDate->geometry());
     DateTodate->stackUnder(Edit_ToDate);
     DateTodate->show();
+    // Closed, the calendar goes back out of sight, whatever the header's layout does later.
+    if (QWidget* popup = DateTodate->calendarWidget() ? DateTodate->calendarWidget()->window() : nullptr;
+        popup && popup != window())
+        popup->installEventFilter(this);
     const QPointF at(DateTodate->width() - 12, DateTodate->height() / 2.0);
     const QPointF global = DateTodate->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -1092,6 +1097,11 @@ bool TfrmBillOrderForm::eventFilter(QObject* watched, QEvent* event)
     // The calendar never keeps the focus: the date is worked in its edit.
     if (watched == DateTodate && event->type() == QEvent::FocusIn) {
         Edit_ToDate->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::Hide && DateTodate && DateTodate->calendarWidget()
+        && watched == DateTodate->calendarWidget()->window() && watched != window()) {
+        DateTodate->hide();
         return false;
     }
     if (watched == Label_PayAccount && event->type() == QEvent::MouseButtonDblClick) {

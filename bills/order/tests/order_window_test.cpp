@@ -1100,7 +1100,9 @@ TEST_F(OrderWindowTest, DeliveryDateIsPickedFromTheDropDownCalendar)
     EXPECT_EQ(f->Edit_ToDate->text(), QStringLiteral("2030-04-02"));
     EXPECT_TRUE(f->BillChanged);
     EXPECT_FALSE(calendar->isVisible());
+    EXPECT_FALSE(f->DateTodate->isVisible());
     // The calendar hands the focus back to the edit.
+    f->DateTodate->show();
     f->DateTodate->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(f->DateTodate->hasFocus());
