@@ -625,9 +625,13 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         column.insert(objects[i], i);
     const double sign = k.sales ? -1 : 1;
     const double money = !k.sales && !seesCost ? 0.0 : 1.0;
-    // Per goods: the sums per object and over all objects.
-    QHash<QString, std::vector<Sums>> perGoods;
-    QHash<QString, Sums> totals;
+    // Per goods: the sums over all objects and per object (empty while none of its lines fell
+    // on a listed object).
+    struct GoodsSums {
+        Sums total;
+        std::vector<Sums> per;
+    };
+    QHash<QString, GoodsSums> perGoods;
     const QString objectKey = QLatin1String(dimInfo(k.objects).lineKey);
     {
         QVariantList binds;
@@ -639,15 +643,34 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         if (!q.ok())
             failRead(q.error());
         q.bindAll(binds);
+        // Lines of one bill share their object and often follow their goods: a key the line
+        // before had is not decoded and looked up again.
+        const auto raw = [&q](int i) {
+            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), i)), sqlite3_column_bytes(q.handle(), i));
+        };
+        QByteArray lastGoods, lastObject;
+        bool haveGoods = false, haveObject = false;
+        GoodsSums* goods = nullptr;
+        int col = -1;
         while (q.step()) {
             const Sums v{sign * q.real(2), sign * q.real(3), sign * q.real(4) * money};
-            totals[q.text(0)].add(v);
-            const int col = column.value(q.text(1), -1);
+            const QByteArrayView goodsKey = raw(0);
+            if (!haveGoods || goodsKey != lastGoods || q.isNull(0) != lastGoods.isNull()) {
+                goods = &perGoods[q.text(0)];
+                lastGoods = q.isNull(0) ? QByteArray() : goodsKey.toByteArray();
+                haveGoods = true;
+            }
+            const QByteArrayView objectRaw = raw(1);
+            if (!haveObject || objectRaw != lastObject || q.isNull(1) != lastObject.isNull()) {
+                col = column.value(q.text(1), -1);
+                lastObject = q.isNull(1) ? QByteArray() : objectRaw.toByteArray();
+                haveObject = true;
+            }
+            goods->total.add(v);
             if (col < 0)
                 continue;
-            std::vector<Sums>& row = perGoods[q.text(0)];
-            row.resize(size_t(objects.size()));
-            row[size_t(col)].add(v);
+            goods->per.resize(size_t(objects.size()));
+            goods->per[size_t(col)].add(v);
         }
         if (!q.done())
             failRead(q.error());
@@ -664,14 +687,13 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
     std::vector<Sums> rowTotals(records.size());
     std::vector<char> rowAny(records.size(), 0);
     const RowIndex index(records);
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
-        const auto goods = perGoods.constFind(it.key());
+    for (auto it = perGoods.cbegin(); it != perGoods.cend(); ++it) {
+        const GoodsSums& goods = it.value();
         index.forRows(it.key(), [&](size_t row) {
             rowAny[row] = 1;
-            rowTotals[row].add(it.value());
-            if (goods != perGoods.cend())
-                for (size_t i = 0; i < goods->size(); ++i)
-                    rowValues[row][i].add((*goods)[i]);
+            rowTotals[row].add(goods.total);
+            for (size_t i = 0; i < goods.per.size(); ++i)
+                rowValues[row][i].add(goods.per[i]);
         });
     }
     for (size_t n = 0; n < records.size(); ++n) {
