@@ -197,6 +197,37 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
     PageDetail->addTab(chargePage, QStringLiteral("费用信息"));
     RegisterGrid(9, PayGrid);
     RegisterGrid(10, ChargeGrid);
+    // 其它信息: the people and times of the later steps, shown from the master record.
+    if (billType == 251) {
+        auto* otherPage = new QWidget(PageDetail);
+        auto* otherLayout = new QVBoxLayout(otherPage);
+        OtherGrid = new TStringExGrid(otherPage);
+        OtherGrid->setObjectName(QStringLiteral("OtherGrid"));
+        OtherGrid->PositionTag = rgOtherInfo;
+        OtherGrid->SetColCount(2);
+        OtherGrid->SetRowCount(10);
+        const char* captions[] = {"结算人", "收银员", "试车员", "总检完工时间", "总检完工人",
+                                  "出厂日期", "出厂里程", "出厂操作员", "保险公司", "保险单号"};
+        for (int r = 0; r < 10; ++r)
+            OtherGrid->SetCells(0, r, QString::fromUtf8(captions[r]));
+        otherLayout->addWidget(OtherGrid);
+        PageDetail->insertTab(PageDetail->count() - 2, otherPage, QStringLiteral("其它信息"));
+        RegisterGrid(rgOtherInfo, OtherGrid);
+    }
+    // 全选 and 全清 on the accessories: every listed accessory taken along, or none.
+    if (TStringExGrid* accessories = Grid(rgAccessories); accessories && accessories->parentWidget()) {
+        auto* row = new QHBoxLayout;
+        for (const auto& [name, caption, value] : {std::tuple{"btnAdjunctAll", "全选", "1"}, std::tuple{"btnAdjunctNone", "全清", "0"}}) {
+            auto* b = new QPushButton(QString::fromUtf8(caption), accessories->parentWidget());
+            b->setObjectName(QString::fromLatin1(name));
+            row->addWidget(b);
+            const QString v = QString::fromLatin1(value);
+            connect(b, &QPushButton::clicked, this, [this, v] { AdjunctButtonClick(v); });
+        }
+        row->addStretch();
+        if (auto* box = qobject_cast<QVBoxLayout*>(accessories->parentWidget()->layout()))
+            box->addLayout(row);
+    }
     tbFunction = new QAction(QStringLiteral("功能"), this);
     tbFunction->setObjectName(QStringLiteral("tbFunction"));
     tbFunction->setMenu(functions);
@@ -235,6 +266,36 @@ void TfrmBill_QX_Repair::LoadCarInfo(int carId)
         if (HeaderControl(tag))
             SetHeaderText(tag, text);
     AfterCarPicked();
+}
+
+void TfrmBill_QX_Repair::AdjunctButtonClick(const QString& value)
+{
+    if (EditState != 1)
+        return tellInfo(QStringLiteral("当前为查看状态，请先进入修改，再进行此操作！"));
+    TStringExGrid* g = Grid(rgAccessories);
+    if (!g || !g->LinkGrid())
+        return;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (!g->LinkGrid()->GetGridCell(0, r).trimmed().isEmpty())
+            g->SetGridCell(3, r, value);
+    SetGridModified(rgAccessories, true);
+}
+
+void TfrmBill_QX_Repair::ShowOtherInfo()
+{
+    if (!OtherGrid)
+        return;
+    const TBillMasterRecord& m = Master;
+    const auto person = [](const QString& id) {
+        return id.trimmed().isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAADG"), id);
+    };
+    const QString values[] = {person(m.CheckOuterID), person(m.AccounterID), person(m.TesterID), m.CheckOverDate,
+                              person(m.CheckOverID), m.OutDate, m.OutDate.isEmpty() ? QString() : RoundByKindText(1, m.OutMileage),
+                              person(m.OuterID),
+                              m.PClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), m.PClientID),
+                              m.InsureNo};
+    for (int r = 0; r < 10; ++r)
+        OtherGrid->SetCells(1, r, values[r]);
 }
 
 void TfrmBill_QX_Repair::AfterCarPicked()
@@ -349,18 +410,26 @@ bool TfrmBill_QX_Repair::LoadBill(int billId, int billType, QChar mode)
 {
     if (!TfrmRepairOrder_QX::LoadBill(billId, billType, mode))
         return false;
+    ShowOtherInfo();
     ShowPayAndCharges();
     return true;
 }
 
 void TfrmBill_QX_Repair::LoadGrid(int kind)
 {
-    if (kind != 9 && kind != 10)
+    if (kind != 9 && kind != 10 && kind != rgOtherInfo)
         TfrmRepairOrder_QX::LoadGrid(kind);
 }
 
 void TfrmBill_QX_Repair::ClearGrid(int kind)
 {
+    if (kind == rgOtherInfo && OtherGrid) {
+        for (int r = 0; r < OtherGrid->RowCount(); ++r)
+            OtherGrid->SetCells(1, r, QString());
+        SetGridModified(kind, false);
+        GetGridRowList(kind).clear();
+        return;
+    }
     if (kind != 9 && kind != 10)
         return TfrmRepairOrder_QX::ClearGrid(kind);
     TStringExGrid* g = kind == 9 ? PayGrid : ChargeGrid;

@@ -68,6 +68,11 @@ public:
     void LoadGrid(int kind) override;
     void ClearGrid(int kind) override;
     virtual void ShowPayAndCharges();
+    // 其它信息 (kind 8): settler, cashier, tester, completion, release and insurer of the order.
+    TStringExGrid* OtherGrid = nullptr;
+    void ShowOtherInfo();
+    // 全选 ("1") / 全清 ("0") of the accessories, in edit state only.
+    void AdjunctButtonClick(const QString& value);
     // 打印: the print menu with the order's print data built before each run.
     TPrintPopupMenu* PrintPopupMenu = nullptr;
     bool PrintBeforeRun();

@@ -10,6 +10,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "repair/order/RepairFast_QX.h"
+#include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
 #include "server/methods/repair_order.h"
@@ -286,6 +287,42 @@ TEST_F(RepairFast, TheReceptionHeaderTakesTheCarRecordAndKeepsTheCarOfAMemberCar
     EXPECT_FALSE(w->HeaderControl(1002)->isEnabled());
     EXPECT_FALSE(w->HeaderControl(1003)->isEnabled());
     w->Master.VipCardID = 0;
+    w->SetEditState(0);
+}
+
+// 全选 and 全清 on the reception order's accessories: only in edit state, only listed rows; and
+// the other-information page shows the settler of a settled order.
+TEST_F(RepairFast, TheReceptionPagesTakeAccessoriesAndShowTheLaterSteps)
+{
+    const qint64 id = checkedInOrder(251);
+    db->exec(QStringLiteral("UPDATE AAAABYW SET CheckOuterID = (SELECT SelfID FROM AAAAADG WHERE CodeName = 'E01'), "
+                            "InsureNo = 'BD-1' WHERE STBillID = %1").arg(id));
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->OtherGrid);
+    EXPECT_EQ(w->OtherGrid->Cells(1, 0), QStringLiteral("技师甲"));
+    EXPECT_EQ(w->OtherGrid->Cells(1, 9), QStringLiteral("BD-1"));
+    EXPECT_EQ(w->OtherGrid->Cells(1, 8), QStringLiteral("平安保险"));
+    TStringExGrid* g = w->Grid(rgAccessories);
+    ASSERT_TRUE(g && g->LinkGrid());
+    g->LinkGrid()->SetGridCell(0, 1, QStringLiteral("0"));
+    g->LinkGrid()->SetGridCell(0, 2, QStringLiteral("5"));
+    auto* all = w->findChild<QPushButton*>(QStringLiteral("btnAdjunctAll"));
+    auto* none = w->findChild<QPushButton*>(QStringLiteral("btnAdjunctNone"));
+    ASSERT_TRUE(all && none);
+    {
+        ScopedMessageAnswers answers;
+        all->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前为查看状态，请先进入修改，再进行此操作！")});
+        EXPECT_TRUE(g->GetGridCell(3, 1).isEmpty());
+    }
+    w->SetEditState(1);
+    all->click();
+    EXPECT_EQ(g->GetGridCell(3, 1), QStringLiteral("1"));
+    EXPECT_EQ(g->GetGridCell(3, 2), QStringLiteral("1"));
+    EXPECT_TRUE(g->GetGridCell(3, 3).isEmpty());
+    none->click();
+    EXPECT_EQ(g->GetGridCell(3, 2), QStringLiteral("0"));
     w->SetEditState(0);
 }
 

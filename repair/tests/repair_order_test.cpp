@@ -559,8 +559,8 @@ TEST_F(RepairOrderWindow, PagesKeysAndPrintRefusals)
     TfrmRepairOrder_QX* w = openStored(order, QLatin1Char('I'));
     ASSERT_TRUE(w);
     const int pages = w->PageDetail->count();
-    // The seven grid pages and the reception order's 收银信息 and 费用信息.
-    ASSERT_EQ(pages, 9);
+    // The seven grid pages and the reception order's 其它信息, 收银信息 and 费用信息.
+    ASSERT_EQ(pages, 10);
     w->PageDetail->setCurrentIndex(pages - 1);
     QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(w->PageDetail->currentIndex(), 0);
