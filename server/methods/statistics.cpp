@@ -517,6 +517,15 @@ void tradeBySide(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
                  : statLevel(c, h, QStringLiteral("AAAAAFT"), a.goods, a.flat != 0, statGoodsExtra(), "SrvWareTradeStat");
     const std::vector<StatSums> per = statRollUp(recs, sums, kSCount);
     const double money = !sales && !seesCost ? 0.0 : 1.0;
+    // The supplier columns of goods rows; a level of classes only needs none.
+    QHash<QString, QString> supplierOf;
+    QHash<QString, QPair<QString, QString>> supplierNames;
+    if (!partners && std::any_of(recs.begin(), recs.end(), [](const StatRecord& r) { return r.nodeSum == 0; })) {
+        supplierOf = statSuppliers(h, "SrvWareTradeStat");
+        store::Stmt q(h, QStringLiteral("SELECT SelfID, IFNULL(CodeName, ''), IFNULL(LongName, '') FROM AAAAABY WHERE IFNULL(NodeSum, 0) = 0"));
+        while (q.step())
+            supplierNames.insert(q.text(0), {q.text(1), q.text(2)});
+    }
     wire::Packet packet;
     bool first = true;
     for (size_t i = 0; i < recs.size(); ++i) {
@@ -525,10 +534,13 @@ void tradeBySide(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
         const StatSums& s = per[i];
         StatRow w(&packet, first);
         first = false;
-        if (partners)
+        if (partners) {
             statPartnerFields(w, recs[i]);
-        else
+        } else {
             statGoodsFields(w, recs[i]);
+            const QPair<QString, QString> supplier = supplierNames.value(supplierOf.value(recs[i].selfId));
+            w.text("SupplyCode", supplier.first).text("SupplyName", supplier.second);
+        }
         w.text("STANDARD", recs[i].extra.value(0));
         statSideFields(w, s, "", money);
         w.real("PriceRetail", statDiv(s[kSRetail], s[kSQ])).real("RetailSumTo", s[kSRetail]);

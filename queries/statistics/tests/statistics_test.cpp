@@ -501,6 +501,8 @@ TEST_F(StatWindows, GoodsSalesStatisticsCountTheChosenBillTypes)
     EXPECT_DOUBLE_EQ(cell(*w, 12, own).toDouble(), 3); // 4 sold, 1 returned
     EXPECT_DOUBLE_EQ(cell(*w, 16, own).toDouble(), 30);
     EXPECT_DOUBLE_EQ(cell(*w, 19, own).toDouble(), 36.8);
+    EXPECT_EQ(cell(*w, 8, own), u("供应商乙")); // the partner it was bought from
+    EXPECT_TRUE(cell(*w, 8, cls).isEmpty());
     EXPECT_DOUBLE_EQ(cell(*w, 12, cls).toDouble(), 10);
     EXPECT_EQ(cell(*w, 0, cls), QString::number(cls) + u(" ↓"));
     // Without 销售退货单 the return no longer counts, in this window and the next one.
