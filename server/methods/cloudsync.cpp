@@ -261,9 +261,9 @@ QString payRecords(int kind, const RowsFilter& f)
                                              .arg(open);
     return QStringLiteral("SELECT M.BillID, A.SelfID AS AccountID, A.LongName AS account_name, M.BillType, M.Number AS business_sn, "
                           "M.ClientID, C.LongName AS Client_Name, C.LongName AS Supplier_Name, M.AuditingMan AS AuditingManID, "
-                          "P.LongName AS Handler_Name, %1 AS need_amount, %2 AS real_amount, %3 AS opposite_side_balance, "
+                          "IsNull(P.LongName,'') AS Handler_Name, %1 AS need_amount, %2 AS real_amount, %3 AS opposite_side_balance, "
                           "%4 AS update_time, %4 AS create_time, 0 AS optimistic_lock_version FROM AAAAABG M "
-                          "INNER JOIN AAAAABY C ON C.SelfID = M.ClientID INNER JOIN AAAAADG P ON P.SelfID = M.AuditingMan "
+                          "INNER JOIN AAAAABY C ON C.SelfID = M.ClientID LEFT JOIN AAAAADG P ON P.SelfID = M.AuditingMan "
                           "%5 JOIN AAAAAAN DA ON DA.BillID = M.BillID AND %6 INNER JOIN AAAAAAC A ON A.SelfID = DA.AccountID "
                           "LEFT JOIN (SELECT GatheringBillID, SUM(SumTo) AS SumTo FROM AAAAADD GROUP BY GatheringBillID) d ON "
                           "d.GatheringBillID = M.BillID WHERE M.Draft = 2 AND M.BillType IN (%7)")

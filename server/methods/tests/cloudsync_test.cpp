@@ -146,6 +146,17 @@ TEST_F(CloudSyncServer, EveryCloudTableBuildsOnTheSchema)
     EXPECT_GT(created, 0);
     EXPECT_EQ(created % 1000, 0) << "whole seconds as milliseconds";
 
+    // The administrator who posted them is no employee: the bills still go up.
+    ASSERT_EQ(rows(*clerk, QStringLiteral("tb_purchase_info")), 0);
+    const QList<QVariantMap> purchases = cloudPulled(*clerk);
+    ASSERT_EQ(purchases.size(), 1);
+    EXPECT_EQ(purchases[0].value(QStringLiteral("item_type")).toInt(), 1);
+    EXPECT_EQ(purchases[0].value(QStringLiteral("supplier_name")).toString(), QStringLiteral("供应商乙"));
+    ASSERT_EQ(rows(*clerk, QStringLiteral("tb_pay_records:S"), QString(), sold), 0);
+    const QList<QVariantMap> pays = cloudPulled(*clerk);
+    ASSERT_FALSE(pays.isEmpty());
+    EXPECT_EQ(pays[0].value(QStringLiteral("business_sn")), heads[0].value(QStringLiteral("orders_sn")));
+
     ASSERT_EQ(rows(*clerk, QStringLiteral("tb_sale_detail"), QString(), sold), 0);
     const QList<QVariantMap> lines = cloudPulled(*clerk);
     ASSERT_EQ(lines.size(), 1);
