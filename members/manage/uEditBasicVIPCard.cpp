@@ -21,6 +21,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"
+#include "core/lookup/Lunar.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
@@ -162,7 +163,8 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     basic->addRow(QStringLiteral("会员等级"), cbxHolderRank);
     dtpBirthday = date(basic, "dtpBirthday", "会员生日");
     QStringList years;
-    for (int y = 1920; y <= 2017; ++y)
+    // The calendar table reaches 2050; birthdays after 2017 need their years too.
+    for (int y = 1920; y <= 2050; ++y)
         years << QString::number(y);
     QStringList months;
     for (const char* m : kLunarMonths)
@@ -176,6 +178,10 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     lunar->addWidget(cbxNLMonth);
     lunar->addWidget(cbxNLDay);
     lunar->addWidget(cbxIsBirthLunar);
+    sbToNewDate = new QToolButton(this);
+    sbToNewDate->setObjectName(QStringLiteral("sbToNewDate"));
+    sbToNewDate->setText(QStringLiteral("→"));
+    lunar->addWidget(sbToNewDate);
     basic->addRow(QStringLiteral("农历生日"), lunar);
     VIPAddress_Edit = edit(basic, "VIPAddress_Edit", "会员地址", 66);
 
@@ -271,6 +277,17 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
         }
     });
     connect(sbGetIdentityCard, &QPushButton::clicked, this, [this] { ReadHolderIdentity(); });
+    // The lunar boxes follow the solar birthday; the arrow turns them back into a solar date.
+    connect(dtpBirthday, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        cbxNLYear->setCurrentText(GetLunarYear(d));
+        cbxNLMonth->setCurrentText(GetLunarMonthName(d));
+        cbxNLDay->setCurrentText(GetLunarDayName(d));
+    });
+    connect(sbToNewDate, &QToolButton::clicked, this, [this] {
+        const QDate solar = LunarToSolarDate(cbxNLYear->currentText(), cbxNLMonth->currentText(), cbxNLDay->currentText()).date();
+        if (solar.isValid())
+            dtpBirthday->setDate(solar);
+    });
     connect(btnPartner, &QToolButton::clicked, this, [this] { PickPartner(); });
     connect(btnPerson, &QToolButton::clicked, this, [this] { PickPerson(); });
     connect(cbxCardType, &QComboBox::currentIndexChanged, this, [this] {

@@ -35,7 +35,7 @@ public:
     QPlainTextEdit* mmSammary;
     QGroupBox *Main_GroupBox, *Main_GroupBox2;
     QLabel *lblInitMoney;
-    QToolButton *btnPartner, *btnPerson;
+    QToolButton *btnPartner, *btnPerson, *sbToNewDate;
     QPushButton *btnOK, *btnCancel, *btnLots, *sbGetIdentityCard;
 
     bool Result = false;

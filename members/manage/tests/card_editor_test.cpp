@@ -23,7 +23,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using namespace ycb::members;
 
@@ -440,6 +442,26 @@ TEST_F(CardEditor, IdentityCardGivesNumberNameSexAndBirthday)
         EXPECT_FALSE(w.edtCardNO->isReadOnly());
         w.btnCancel->click();
     });
+}
+
+TEST_F(CardEditor, LunarBirthdayFollowsTheSolarOneAndTurnsBack)
+{
+    bool saved = false;
+    run(QLatin1Char('A'), QString(), [](TfrmEditBasicVIPCard& w) {
+        w.dtpBirthday->setDate(QDate(2024, 2, 10)); // the lunar new year
+        EXPECT_EQ(w.cbxNLYear->currentText() + w.cbxNLMonth->currentText() + w.cbxNLDay->currentText(), ed("2024一月初一"));
+        w.cbxNLMonth->setCurrentText(ed("腊月"));
+        w.cbxNLDay->setCurrentText(ed("初八"));
+        w.sbToNewDate->click();
+        EXPECT_EQ(w.dtpBirthday->date(), QDate(2025, 1, 7));
+        issueForm(w, "N600", "0", "0");
+        w.cbxCardType->setCurrentIndex(1);
+        w.cbxIsBirthLunar->setChecked(true);
+    }, &saved);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HolderLunar || '|' || IsBirthLunar || '|' || substr(HolderBirth, 1, 10) FROM AAAAACW WHERE CardNo = 'N600'"))
+                  .toString(),
+              ed("2024-腊月-初八|1|2025-01-07"));
 }
 
 } // namespace
