@@ -198,7 +198,7 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
     RegisterGrid(9, PayGrid);
     RegisterGrid(10, ChargeGrid);
     // 其它信息: the people and times of the later steps, shown from the master record.
-    if (billType == 251) {
+    if (billType == 251 || billType == 255) {
         auto* otherPage = new QWidget(PageDetail);
         auto* otherLayout = new QVBoxLayout(otherPage);
         OtherGrid = new TStringExGrid(otherPage);
