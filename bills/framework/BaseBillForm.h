@@ -79,6 +79,18 @@ public:
     bool CanEditPosition = true;
     bool CostHidden = false; // the user may not see prices and amounts
     int AuditLock = 0;       // 0, 1 or 999
+    // Multi-level audit (option 40): the strip of five levels under the grid, set up for the
+    // current bill; the lock it gives (0, 1 or 999) is the families' AuditLock.
+    int LoadBillAuditState();
+    // Whether the bill may be posted as far as auditing goes.
+    bool IsAuditComplete();
+    // Whether no level above the first is signed (or auditing does not lock the bill).
+    bool IsUnaudited() const;
+    // The sign button of a level: signs it, or takes back the operator's own signature.
+    void btnInput1Click(int level);
+    QLabel* LabelInput[5] = {};
+    QLabel* edtCheckInput[5] = {};
+    QPushButton* btnInput[5] = {};
     bool SuspendRecalc = false;
     bool InitDone = false;   // Esc closes the window only once set
     bool PositionsChecked = false;

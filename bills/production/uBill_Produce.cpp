@@ -641,6 +641,7 @@ void TfrmBillProduce::InitBill(int billType, int billId, QChar state)
     } else {
         newBillDefaults();
     }
+    AuditLock = LoadBillAuditState();
     for (TStringExGrid* g : {MainGrid1, MainGrid2}) {
         g->SetRow(1);
         g->SetColByColIndex(prdcol::Code);

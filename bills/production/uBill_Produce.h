@@ -188,11 +188,6 @@ private:
     // A stored bill's colour/size quantities into the rows of both grids; a bill stored in
     // another grid mode is read as merged rows and shown in the window's mode.
     void loadColourSizeRows(int billId, int storedMode);
-    // With multi-level audit a stored bill posts once every level of its type is signed, a new
-    // bill only when its type has no level above the first.
-    bool auditComplete() const;
-    // No level above the first is signed (or option 62 lets a signed draft change).
-    bool auditUnsigned() const;
     bool refuse(const QString& text, bool beep, QWidget* focus = nullptr);
     bool checkGridRows(int gridNo);
     QChar pickerKind(QWidget* edit) const;

@@ -386,33 +386,6 @@ bool TfrmBillProduce::CheckOutgoingStock()
     return true;
 }
 
-bool TfrmBillProduce::auditComplete() const
-{
-    if (!SysOption(40))
-        return true;
-    if (BillID > 0 && BillState != QLatin1Char('D'))
-        return ycb::bills::BillAuditLevelsSigned(GetCompanyID(), BillType, BillID);
-    const QVariantList levels = CallServer(1067, {GetUserID(), GetCompanyID(), 1, BillType, BillID > 0 ? BillID : 0, 0, QString(),
-                                                  QString(), QString(), QString(), QString(), 0});
-    return levels.value(5).toInt() <= 1;
-}
-
-bool TfrmBillProduce::auditUnsigned() const
-{
-    if (!SysOption(40) || BillID <= 0 || SysOption(62))
-        return true;
-    const auto audit = [this](int op) {
-        return CallServer(1067, {GetUserID(), GetCompanyID(), op, BillType, BillID, 0, QString(), QString(), QString(), QString(),
-                                 QString(), 0});
-    };
-    const int levels = audit(1).value(5).toInt();
-    const QVariantList signers = audit(2);
-    for (int level = 2; level <= std::min(levels, 5); ++level)
-        if (!signers.value(5 + level).toString().trimmed().isEmpty())
-            return false;
-    return true;
-}
-
 bool TfrmBillProduce::PostBill()
 {
     for (;;) {
@@ -429,7 +402,7 @@ bool TfrmBillProduce::PostBill()
                 return false;
             }
         }
-        if (!auditComplete()) {
+        if (!IsAuditComplete()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"),
                             BillState == QLatin1Char('D') ? QStringLiteral("这张单据采用分级审核，且已经过账，不能修改！")
@@ -510,7 +483,7 @@ bool TfrmBillProduce::SaveDraft()
     for (;;) {
         if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
             return false;
-        if (!auditUnsigned()) {
+        if (!IsUnaudited()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
             return false;

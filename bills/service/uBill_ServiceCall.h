@@ -124,10 +124,6 @@ private:
     // False when the server refuses the operator the bill's lines.
     bool loadMaterialLines(int billId);
     bool saveMaterialExtras(int billId, const QList<QVariantList>& lines, qsizetype firstMaterial);
-    // The audit strip of the open bill (multi-level audit): the lock of the bill.
-    int LoadBillAuditState();
-    bool IsAuditComplete();
-    QList<QLabel*> m_auditLabels;
     QString companyLike() const;
 
     QHash<QWidget*, QString> m_enterText;

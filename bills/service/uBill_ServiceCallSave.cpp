@@ -51,19 +51,6 @@ QString serviceIncomeAccount()
     return QStringLiteral("000030000300003");
 }
 
-// 1067 operation 1 (level count and captions) or 2 (the names of the signers).
-QVariantList auditCall(int op, int billId)
-{
-    return CallServer(1067, {GetUserID(), GetCompanyID(), op, kServiceCallBillType, billId, 0, QString(), QString(), QString(),
-                             QString(), QString(), 0});
-}
-
-int auditLevelCount(int billId)
-{
-    const QVariantList levels = auditCall(1, billId);
-    return levels.size() >= 12 ? levels[5].toInt() : 0;
-}
-
 } // namespace servicesave
 
 using namespace servicesave;
@@ -115,66 +102,6 @@ QVariantList TfrmBillServiceCall::BuildServiceMaster(bool post) const
     h.totalWithTax = MoneyTotal();
     h.ifcheck = QStringLiteral("1");
     return BuildMasterValues(h, post);
-}
-
-int TfrmBillServiceCall::LoadBillAuditState()
-{
-    if (m_auditLabels.isEmpty() && pnlCheckBottom) {
-        auto* row = qobject_cast<QHBoxLayout*>(pnlCheckBottom->layout());
-        if (!row)
-            row = new QHBoxLayout(pnlCheckBottom);
-        for (int k = 1; k <= 5; ++k) {
-            for (const char* name : {"LabelInput", "edtCheckInput"}) {
-                auto* l = new QLabel(pnlCheckBottom);
-                l->setObjectName(QString::fromLatin1(name) + QString::number(k));
-                row->addWidget(l);
-                m_auditLabels << l;
-            }
-        }
-        row->addStretch();
-    }
-    int levels = 0;
-    QVariantList captions, signers;
-    if (BillID > 0 && SysOption(40)) {
-        captions = auditCall(1, BillID);
-        levels = captions.size() >= 12 ? std::clamp(captions[5].toInt(), 0, 5) : 0;
-        signers = auditCall(2, BillID);
-    }
-    bool higherSigned = false;
-    for (int k = 1; k <= 5 && m_auditLabels.size() == 10; ++k) {
-        QLabel* caption = m_auditLabels[2 * (k - 1)];
-        QLabel* signer = m_auditLabels[2 * (k - 1) + 1];
-        const bool shown = k <= levels && levels > 1;
-        caption->setText(captions.value(5 + k).toString() + QLatin1Char(':'));
-        signer->setText(signers.size() >= 12 ? signers[5 + k].toString().trimmed() : QString());
-        caption->setVisible(shown);
-        signer->setVisible(shown);
-        if (shown && k >= 2 && !signer->text().isEmpty())
-            higherSigned = true;
-    }
-    if (pnlCheckBottom)
-        pnlCheckBottom->setVisible(levels > 0);
-    if (!higherSigned)
-        return 0;
-    return BillState == QLatin1Char('B') ? 999 : 1;
-}
-
-bool TfrmBillServiceCall::IsAuditComplete()
-{
-    if (!SysOption(40))
-        return true;
-    if (BillID <= 0)
-        return auditLevelCount(0) <= 1;
-    const int levels = std::clamp(auditLevelCount(BillID), 0, 5);
-    if (BillState == QLatin1Char('D'))
-        return levels <= 1;
-    if (levels <= 1)
-        return true;
-    const QVariantList signers = auditCall(2, BillID);
-    for (int k = 2; k <= levels; ++k)
-        if (signers.size() < 12 || signers[5 + k].toString().trimmed().isEmpty())
-            return false;
-    return true;
 }
 
 bool TfrmBillServiceCall::CheckServiceBillHeader()

@@ -798,6 +798,7 @@ void TfrmBillSellBuy::InitBill(int billType, int billId, QChar state)
     } else {
         newBillDefaults();
     }
+    AuditLock = LoadBillAuditState();
     BillChanged = false;
     CurRow = 1;
     CurCol = sbcol::Code;

@@ -792,6 +792,12 @@ bool TfrmBillSellBuy::saveChosen(int chosen, const std::function<void()>& backTo
         }
         if (VIPDiscFlag && !CheckCardSpendLimits())
             return false;
+        if (!IsAuditComplete()) {
+            ask(QStringLiteral("提示信息"), QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！"), QStringLiteral("myok"), QString());
+            OpenMode = QLatin1Char('E');
+            backToEdit();
+            return false;
+        }
         if (!PostSellBuyBill()) {
             OpenMode = QLatin1Char('E');
             backToEdit();
@@ -806,6 +812,11 @@ bool TfrmBillSellBuy::saveChosen(int chosen, const std::function<void()>& backTo
         }
         if (VIPDiscFlag && !CheckCardSpendLimits())
             return false;
+        if (!IsUnaudited()) {
+            ask(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), QString());
+            backToEdit();
+            return false;
+        }
         if (!SaveSellBuyDraft()) {
             backToEdit();
             return false;

@@ -212,6 +212,15 @@ bool IsClientProtocolExpired(const QString& clientId)
     return isBeforeBusinessDate(date);
 }
 
+bool IsPhysicianEmployee(const QString& employeeId)
+{
+    bool doctor = false;
+    if (!employeeId.isEmpty())
+        queryFirstRow(QStringLiteral("SELECT IsImpleDoctor FROM AAAAADG WHERE [SelfID] = %1").arg(QuotedSql(employeeId)),
+                      [&](TClientDataSet& ds) { doctor = ds.Fields(0).AsInteger() != 0; });
+    return doctor;
+}
+
 bool IsInSaleScope(const QString& manageClass, const QString& drugClassCode, const QString& scopeList)
 {
     if (manageClass == QStringLiteral("Ⅰ类") || manageClass == QStringLiteral("I类"))

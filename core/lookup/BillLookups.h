@@ -29,6 +29,8 @@ bool IsClientLicenceExpired(const QString& clientId);
 // has expired.
 bool CheckClientCertificates(const QString& clientId);
 bool IsClientProtocolExpired(const QString& clientId);
+// Whether the employee is a licensed physician (prescriptions of the pharmacy profiles).
+bool IsPhysicianEmployee(const QString& employeeId);
 // Class "Ⅰ类"/"I类" is always in scope; otherwise the code must start with one of the
 // comma-separated scope items.
 bool IsInSaleScope(const QString& manageClass, const QString& drugClassCode, const QString& scopeList);

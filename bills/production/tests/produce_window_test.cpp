@@ -34,6 +34,12 @@ protected:
         item->trigger();
         return answers.texts();
     }
+    QStringList press(QAbstractButton* button)
+    {
+        ScopedMessageAnswers answers;
+        button->click();
+        return answers.texts();
+    }
 
     // A production bill of two materials (2 x 8.00 and 3 x 3.50 out of K01) and one product
     // (3 into K02), typed as the user types it.
@@ -585,7 +591,7 @@ namespace {
 
 // With multi-level audit a production bill posts only once its levels are signed: a new bill of
 // a type of two levels is refused, its draft records the maker as level 1, and the post of the
-// signed draft carries the level-2 signature onto the posted bill.
+// draft signed on its strip carries the level-2 signature onto the posted bill.
 TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
 {
     ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
@@ -607,8 +613,12 @@ TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
     ASSERT_TRUE(d);
     EXPECT_EQ(press(d->tbSave), QStringList{refused}) << "level 2 is not signed yet";
     EXPECT_EQ(lastPosted(135), 0);
-    // Level 2 is signed in another window, which this server does not serve.
-    db->exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan2 = '00009' WHERE BillID = %1").arg(draft));
+    // Level 2 is signed on the strip by its auditor.
+    db->exec(QStringLiteral("INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(135, 2, '%1')").arg(GetUserID()));
+    ASSERT_FALSE(d->btnInput[1]->isHidden());
+    EXPECT_EQ(press(d->btnInput[1]), QStringList());
+    EXPECT_FALSE(d->edtCheckInput[1]->text().isEmpty());
+    EXPECT_EQ(d->AuditLock, 999);
     // A signed draft is no longer changed as a draft, so the signature covers what is posted.
     const int draftLines = count(QStringLiteral("AAAAAAR"));
     EXPECT_EQ(press(d->tbDraft), QStringList{QStringLiteral("这张单据已经审核过，不能修改！")});
@@ -618,7 +628,7 @@ TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
     ASSERT_GT(posted, 0);
     EXPECT_NE(posted, draft);
     EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan || '/' || AuditingMan2 FROM AAAAABG WHERE BillID = %1").arg(posted)).toString(),
-              GetUserID() + QStringLiteral("/00009"));
+              GetUserID() + QLatin1Char('/') + GetUserID());
     EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
 }
 

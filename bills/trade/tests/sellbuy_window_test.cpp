@@ -887,3 +887,65 @@ TEST_F(SellBuyWindowTest, DraftDeletedMeanwhileIsStoredAsANewOneWhenTheUserAgree
 }
 
 } // namespace
+
+// Multi-level audit on a sales bill: a new bill of a type of three levels is not posted; its
+// draft opens with the set-up's three levels, signed on the strip in turn by their auditors,
+// no longer saved as a draft once signed (unless option 62), and posted once all are signed.
+TEST_F(SellBuyWindowTest, AuditStripSignsInTurnAndHoldsThePostUntilEveryLevelIsSigned)
+{
+    stock(0, 100, 800);
+    optionOn(40);
+    dbExec(QStringLiteral("INSERT INTO SRV_AuditSetup(BillType, LevelCount, Name1, Name2, Name3) VALUES(115, 3, '制单', '主管', '财务')"));
+    dbExec(QStringLiteral("INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(115, 2, '%1')").arg(GetUserID()));
+    const QString notDone = QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！");
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    row(*f, 0, "3", "15");
+    ScopedMessageAnswers answers;
+    EXPECT_FALSE(f->SaveBill(0));
+    EXPECT_EQ(answers.texts().value(0), notDone);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 100);
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const int id = f->BillID;
+
+    TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    EXPECT_FALSE(g->pnlCheckBottom->isHidden());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(g->btnInput[k - 1]->isHidden(), k > 3) << k;
+    EXPECT_EQ(g->LabelInput[1]->text(), QStringLiteral("主管:"));
+    EXPECT_FALSE(g->edtCheckInput[0]->text().isEmpty()) << "level 1 shows who saved the draft";
+    EXPECT_EQ(g->AuditLock, 0);
+    const auto click = [&](int level) {
+        const qsizetype before = answers.texts().size();
+        g->btnInput[level - 1]->click();
+        return answers.texts().mid(before);
+    };
+    EXPECT_EQ(click(1), QStringList());
+    EXPECT_EQ(click(3), QStringList{QStringLiteral("请先通过前一级审核才能点击该级审核！")});
+    EXPECT_EQ(click(2), QStringList());
+    EXPECT_FALSE(g->edtCheckInput[1]->text().isEmpty());
+    EXPECT_EQ(g->AuditLock, 999);
+    EXPECT_EQ(click(3), QStringList{QStringLiteral("您没有这种单据这一级的审核权限!")});
+    EXPECT_TRUE(g->edtCheckInput[2]->text().isEmpty());
+    EXPECT_FALSE(g->SaveBill(1));
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("这张单据已经审核过，不能修改！"));
+    optionOn(62);
+    EXPECT_TRUE(g->IsUnaudited());
+    EXPECT_FALSE(g->SaveBill(0));
+    EXPECT_EQ(answers.texts().last(), notDone) << "level 3 is still open";
+
+    dbExec(QStringLiteral("INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(115, 3, '%1')").arg(GetUserID()));
+    EXPECT_EQ(click(3), QStringList());
+    EXPECT_TRUE(g->IsAuditComplete());
+    const qsizetype shownBeforePost = answers.texts().size();
+    EXPECT_TRUE(g->SaveBill(0)) << answers.texts().mid(shownBeforePost).join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 97);
+    const int posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 2")).toInt();
+    TfrmBillSellBuy* p = OpenSellBuyBill(115, posted, QLatin1Char('D'), QLatin1Char('E'));
+    ASSERT_TRUE(p);
+    windows << QPointer<TfrmBillSellBuy>(p);
+    p->btnInput[1]->click();
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("单据已经过账，不能审核或反审核！"));
+}
