@@ -406,7 +406,10 @@ void repairCashier(Call& c)
     bills::Ledger ledger(h, dec);
     std::vector<bills::Ledger::Row> rows;
     double paidC = 0, paidI = 0;
-    bookWaitingPayLines(h, o, billId, c.text(1), ledger.receive(), QString(), rows, &paidC, &paidI);
+    // A stored-value line takes the money off the customer's advance receipt, where the card's
+    // money lives, rather than adding to it.
+    bookWaitingPayLines(h, o, billId, c.text(1), ledger.receive(),
+                        bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID")), rows, &paidC, &paidI);
     const double cardAmount = bills::roundTo(c.real(17), dec.sum);
     const qint64 card = c.integer(20);
     const bool storedValue = c.integer(22) != 0 && card > 0 && std::abs(cardAmount) > 0.00001;

@@ -180,6 +180,8 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     EXPECT_NEAR(owed(customer), 0, 1e-9);
     EXPECT_NEAR(owed(internal), 0, 1e-9);
     EXPECT_DOUBLE_EQ(booked(kCash), 55);
+    // The card's 100 leaves the advance receipt it was held on.
+    EXPECT_DOUBLE_EQ(booked(kAdvance), -100);
     EXPECT_DOUBLE_EQ(cardBalance(), 400);
 
     ASSERT_EQ(release(), 0);
