@@ -160,38 +160,48 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
     a.ReportName = QStringLiteral("VirtualInventory");
     a.ShowIndex = cbxShowAll->currentIndex();
     const int r = SrvNamedReport(GetUserID(), GetSelectedCompanyID(), CSGridMode, a, QueryDataSet);
+    // One repaint at the end rather than one per written cell of the shown grid.
+    MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
     int row = 0;
     TStringExGrid* link = MainGrid->LinkGrid();
     if (r >= 0 && QueryDataSet.Active()) {
         MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
         const bool focus = !IsBlank(FilterValue);
+        // Each field found once, not by name for every record.
+        const auto field = [this](const char* name) { return QueryDataSet.FindField(QString::fromLatin1(name)); };
+        const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+        const auto value = [&text](const TField* f) { return ParseFloat(text(f)); };
+        const TField* selfId = field("SelfID");
+        const int textCols[] = {vCode, vName, vStandard, vModel, vBarcode};
+        const TField* texts[] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("BarCode")};
+        const TField* figures[] = {field("Quantity"),       field("ReferQuantity"),       field("DraftQuantity"),
+                                   field("DraftReferQuantity"), field("JExistQuantity"), field("JExistReferQuantity"),
+                                   field("XExistQuantity"), field("XExistReferQuantity")};
+        const TField* indexId = field("IndexID");
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            if (focus && FieldText(QueryDataSet, "SelfID") != FilterValue)
+            if (focus && text(selfId) != FilterValue)
                 continue;
             ++row;
             MainGrid->SetGridCell(vRowNo, row, QString::number(row));
-            MainGrid->SetGridCell(vCode, row, FieldText(QueryDataSet, "CodeName").trimmed());
-            MainGrid->SetGridCell(vName, row, FieldText(QueryDataSet, "LongName").trimmed());
-            MainGrid->SetGridCell(vStandard, row, FieldText(QueryDataSet, "Standard").trimmed());
-            MainGrid->SetGridCell(vModel, row, FieldText(QueryDataSet, "WareType").trimmed());
-            MainGrid->SetGridCell(vBarcode, row, FieldText(QueryDataSet, "BarCode").trimmed());
-            const char* fields[] = {"Quantity", "ReferQuantity", "DraftQuantity", "DraftReferQuantity", "JExistQuantity",
-                                    "JExistReferQuantity", "XExistQuantity", "XExistReferQuantity"};
-            for (int i = 0; i < 8; ++i)
-                MainGrid->SetGridCell(col(vQty + i), row, RoundByKindText(dkQuantity, number(QueryDataSet, fields[i])));
-            const double saleable = number(QueryDataSet, "Quantity") + number(QueryDataSet, "DraftQuantity")
-                                    + number(QueryDataSet, "JExistQuantity") - number(QueryDataSet, "XExistQuantity");
-            MainGrid->SetGridCell(col(vSaleable), row, RoundByKindText(dkQuantity, saleable));
+            for (int i = 0; i < 5; ++i)
+                MainGrid->SetGridCell(textCols[i], row, text(texts[i]).trimmed());
+            double v[8];
+            for (int i = 0; i < 8; ++i) {
+                v[i] = value(figures[i]);
+                MainGrid->SetGridCell(col(vQty + i), row, RoundByKindText(dkQuantity, v[i]));
+            }
+            MainGrid->SetGridCell(col(vSaleable), row, RoundByKindText(dkQuantity, v[0] + v[2] + v[4] - v[6]));
             if (link) {
-                link->SetCells(1, row, FieldText(QueryDataSet, "Quantity"));
-                link->SetCells(2, row, FieldText(QueryDataSet, "IndexID"));
+                link->SetCells(1, row, text(figures[0]));
+                link->SetCells(2, row, text(indexId));
             }
         }
         QueryDataSet.Close();
     }
     MainGrid->SetRowCount(qMax(28, row + 1));
     ComputeFormulaColumn();
+    MainGrid->EndUpdate();
 }
 
 void TfrmQueryOrderStockRep::ComputeFormulaColumn()

@@ -23,6 +23,7 @@
 #include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uEditCommExpression.h"
 #include "queries/stock/uFilterSelectType.h"
+#include "queries/stock/uQueryOrderStockRep.h"
 #include "queries/stock/uQueryOutInClassSummary.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
@@ -540,6 +541,23 @@ TEST_F(StockMovement, TheVirtualStockListsStockAndDraftsOfTheGoodsADraftMoves)
     EXPECT_EQ(every.value(g0), qMakePair(10.0, 0.0));
     EXPECT_EQ(every.value(g1), qMakePair(4.0, -2.0));
     EXPECT_EQ(every.value(oil), qMakePair(6.0, 0.0));
+    // The window as it opens: the one goods with its stock, its draft and what it can sell.
+    QPointer<TfrmQueryOrderStockRep> w = ShowVirtualStock(444, QString());
+    ASSERT_TRUE(w);
+    const TStringExGrid* g = w->MainGrid;
+    const auto cell = [g](const char* caption) {
+        for (int c = 0; c < g->ColCount(); ++c)
+            if (g->GridCol(c)->Caption() == QString::fromUtf8(caption))
+                return g->Cells(c, 1);
+        return QStringLiteral("no column");
+    };
+    EXPECT_EQ(g->LinkGrid()->Cells(2, 1).toLongLong() > 0, true);
+    EXPECT_EQ(g->GetGridCell(0, 2), QString()) << "one goods only";
+    EXPECT_EQ(ParseFloat(cell("数量|当前库存")), 4);
+    EXPECT_EQ(ParseFloat(cell("数量|草稿库存")), -2);
+    EXPECT_EQ(ParseFloat(cell("数量|可售数量")), 2);
+    EXPECT_EQ(ParseFloat(cell("数量|公式数量")), 2);
+    w->close();
 }
 
 } // namespace
