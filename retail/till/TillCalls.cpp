@@ -24,6 +24,15 @@ int SrvLoadRetailBillLines(qint64 billId, TClientDataSet& into)
     });
 }
 
+int SrvLoadParkedRetailBills(const QString& operatorFilter, int state, int billType, const QString& from, const QString& to,
+                             TClientDataSet& into)
+{
+    return PullPrepared(AttachToServer(into), QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(1199, {GetUserID(), GetCompanyID(), operatorFilter.isEmpty() ? GetUserID() : operatorFilter, state,
+                                            billType, from, to, 0}));
+    });
+}
+
 int SrvCompleteRetailBill(int billType, qint64 billId)
 {
     return ResultCode(CallServer(3052, {GetUserID(), GetCompanyID(), billType, billId, 0}));

@@ -21,6 +21,11 @@ int SrvDeleteRetailBill(qint64 billId);
 // negative when no parked bill of this operator matches.
 int ClearTillPayNumber(qint64 billId, int billType, const QString& summary);
 
+// 1199: the caller's parked bills (state 4) or the completed bills (state 0, operator "%" for
+// all) of a till type dated in the range, on QueryProvider.
+int SrvLoadParkedRetailBills(const QString& operatorFilter, int state, int billType, const QString& from, const QString& to,
+                             TClientDataSet& into);
+
 // 1123 with 1: above 0 when the goods must be sold with the buyer's real-name register.
 int SrvCheckRealNameWare(const QString& stockId, const QString& wareId, const QString& businessDate);
 

@@ -847,8 +847,9 @@ QList<QVariantList> TfrmBillPosRetail::goodsLines(qint64 billId, int state, cons
         a[6] = r.StockID.isEmpty() ? StockID : r.StockID;
         a[7] = StockID2;
         a[8] = r.SelfID;
-        a[9] = r.PositionID;
-        a[10] = r.PositionID2;
+        // A parked bill keeps no shelf positions.
+        a[9] = state == 4 ? QString() : r.PositionID;
+        a[10] = state == 4 ? QString() : r.PositionID2;
         a[11] = RoundByKind(1, qty);
         a[12] = RoundByKind(6, r.ReferUnitRate);
         a[13] = RoundByKind(1, r.ReferQuantity);
@@ -965,7 +966,7 @@ qint64 TfrmBillPosRetail::sendMaster(int storedType, int arg3, int state, qint64
     m[8] = QString();
     m[9] = ClientID;
     m[10] = ClientID;
-    m[11] = PersonID;
+    m[11] = state == 4 ? GetUserID() : PersonID; // a parked bill belongs to its operator
     m[12] = StockID;
     m[13] = StockID2;
     m[14] = QStringLiteral("1");
@@ -974,7 +975,7 @@ qint64 TfrmBillPosRetail::sendMaster(int storedType, int arg3, int state, qint64
     m[18] = GetUserID();
     m[19] = state;
     m[20] = QStringLiteral("F");
-    m[23] = date;
+    m[23] = state == 4 ? QString() : date;
     m[25] = BranchID;
     m[26] = VIPCardID;
     m[27] = MemberCard && VIPCardID > 0;

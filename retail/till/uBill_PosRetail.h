@@ -159,6 +159,11 @@ public:
     // The shortcut list, one line a command.
     static QStringList PosShortcutLines();
 
+    // Parked bills: 挂单 and 提单.
+    void tbHangUpClick();
+    bool SaveRetailHangUp(bool report, qint64& billId);
+    void tbOpenClick();
+
     int CountParkedBills(int billType);
     bool DeleteParkedBill(qint64 billId);
     int LoadRowMemoFields(int row, const TClientDataSet& lines);

@@ -162,6 +162,8 @@ void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
     TBSubmenuItem1->setMenu(OtherMenu);
     tbLockWorkStation = button("tbLockWorkStation", QStringLiteral("锁屏(S)"));
     tbExit = button("tbExit", QStringLiteral("退出(Esc)"));
+    connect(tbOpen, &QToolButton::clicked, this, [this] { tbOpenClick(); });
+    connect(tbHangUp, &QToolButton::clicked, this, [this] { tbHangUpClick(); });
     connect(tbGiveLargess, &QToolButton::clicked, this, [this] { ApplyTimePromotionGifts(); });
     connect(tbLockWorkStation, &QToolButton::clicked, this, [this] { tbLockWorkStationClick(); });
     connect(tbExit, &QToolButton::clicked, this, [this] { close(); });

@@ -62,7 +62,7 @@ bool tillDateText(const QString& text)
 
 // (1006) for bill types 117 and 118 with state 3: the master of a till bill kept as a retail
 // bill; with state -100 the retail copy of the sales bill given at position 6, posted from the
-// till. Staged until 3052. Result: the new bill ID, -1 for a master the till cannot keep.
+// till; with state 4 a parked bill. Staged until 3052. Result: the new bill ID, -1 for a master the till cannot keep.
 void saveTillMaster(Call& c)
 {
     const QString user = c.requireOwnUser(0);
@@ -70,6 +70,8 @@ void saveTillMaster(Call& c)
     const int state = int(c.integer(19));
     const qint64 salesBillId = state == -100 ? c.integer(5) : 0;
     md::requireBillRight(c, billType, 2);
+    if (state == 4)
+        md::requireBillRight(c, 582, 1); // parking
     if (state == -100 && salesBillId <= 0) {
         c.setResult(-1);
         return;
@@ -205,15 +207,20 @@ void completeRetailBill(Call& c)
     const qint64 billId = c.integer(3);
     if (!isTillType(billType))
         throw MethodError("not a till bill type");
-    md::requireBillRight(c, billType, 3);
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
+    // A parked bill (state 4) keeps its lines and books nothing; parking has a right of its own.
+    const bool parking = readTillMaster(h, billId).draft == 4;
+    if (parking)
+        md::requireBillRight(c, 582, 1);
+    else
+        md::requireBillRight(c, billType, 3);
     Stage stage;
     bool mine = false;
     bills::stages::with(db.path(), billId, [&](Stage& s) { mine = s.owner == user; });
     if (!mine || !bills::stages::take(db.path(), billId, &stage)) {
         const TillMaster done = readTillMaster(h, billId);
-        c.setResult(done.found && !done.staged && (done.draft == 3 || done.draft == -100) && done.owner == user ? 0 : -1);
+        c.setResult(done.found && !done.staged && (done.draft == 3 || done.draft == -100 || done.draft == 4) && done.owner == user ? 0 : -1);
         return;
     }
     const TillMaster m = readTillMaster(h, billId);
@@ -237,7 +244,7 @@ void completeRetailBill(Call& c)
         }
     }
     // A till bill whose money does not make up its goods would leave the books out of balance.
-    if (!hasGoods || std::abs(bills::roundTo(goodsTotal - paid, dec.sum)) > 0.005) {
+    if (!hasGoods || (!parking && std::abs(bills::roundTo(goodsTotal - paid, dec.sum)) > 0.005)) {
         discardTillStage(db, billId);
         c.setResult(-1);
         return;
@@ -245,7 +252,7 @@ void completeRetailBill(Call& c)
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
-    if (const int period = bills::checkPostingPeriod(h, m.date.left(10)); period < 0) {
+    if (const int period = parking ? 0 : bills::checkPostingPeriod(h, m.date.left(10)); period < 0) {
         tx.rollback();
         discardTillStage(db, billId);
         c.setResult(period);
@@ -280,8 +287,8 @@ void completeRetailBill(Call& c)
         rows.push_back(r);
         const int orientation = int(l.num(QStringLiteral("Orientation")));
         const QString account = l.text(QStringLiteral("AccountID"));
-        // The sales bill of a retail copy has booked the money already.
-        if (copy || !l.text(QStringLiteral("WareID")).isEmpty() || (orientation != 1010 && orientation != 1011) || account.isEmpty())
+        // The sales bill of a retail copy has booked the money already; a parked bill books none.
+        if (copy || parking || !l.text(QStringLiteral("WareID")).isEmpty() || (orientation != 1010 && orientation != 1011) || account.isEmpty())
             continue;
         Ledger::Row j;
         j.billId = billId;
@@ -309,7 +316,7 @@ void completeRetailBill(Call& c)
     partner.stock = m.stock;
     partner.sumTo = bills::roundTo(sign * paid, dec.sum);
     partner.orientation = 1010;
-    if (!copy)
+    if (!copy && !parking)
         journal.push_back(partner);
     QString err;
     const QString head = QStringLiteral("INSERT INTO AAAAAAZ(%1) VALUES").arg(names.join(u','));
@@ -322,7 +329,7 @@ void completeRetailBill(Call& c)
         throw MethodError(("the till bill cannot be stored: " + err).toStdString());
     }
     // The stored value paid by card and the card's figures move with the bill, once.
-    if (!copy) {
+    if (!copy && !parking) {
         if (const bills::Outcome card = bills::applyCardEffects(db, stage, user); card.code != 0) {
             tx.rollback();
             discardTillStage(db, billId);
@@ -412,7 +419,7 @@ void registerRetailTillMethods()
     Registry& r = Registry::instance();
     const Handler master = tillPreviousHandler(1006);
     r.add({1006, QStringLiteral("SrvSaveBillMaster"), Access::Operator, Tx::None, [master](Call& c) {
-               if (c.count() >= 60 && isTillType(int(c.integer(6))) && (c.integer(19) == 3 || c.integer(19) == -100)
+               if (c.count() >= 60 && isTillType(int(c.integer(6))) && (c.integer(19) == 3 || c.integer(19) == -100 || c.integer(19) == 4)
                    && c.integer(2) == -100)
                    saveTillMaster(c);
                else if (master)

@@ -1,9 +1,10 @@
-// Card methods of the retail till that write a card: the holder's password change. The old
+// Methods of the retail till beside its bills: the holder's card password change (the old
 // password is compared on the server, guesses count against the card as at the till's password
-// check, and the new one is stored hashed.
+// check, and the new one is stored hashed) and the list of parked bills and posted sales.
 #include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -56,12 +57,45 @@ void changeCardPassword(Call& c)
     c.setResult(0);
 }
 
+// (1199) user, company, operator filter, state, bill type, date from, date to, var result: the
+// rows of the list on QueryProvider. State 4 lists the caller's own parked bills whatever the
+// filter says; state 0 the completed bills of the type, of every operator with "%".
+void loadParkedRetailBills(Call& c)
+{
+    if (c.count() < 8)
+        throw MethodError("malformed arguments: operator, state, bill type, dates and result expected");
+    const QString user = c.requireOwnUser(0);
+    const int state = int(c.integer(3));
+    const int billType = int(c.integer(4));
+    if ((state != 4 && state != 0) || (billType != 117 && billType != 118))
+        throw MethodError("malformed arguments: state 4 or 0 and bill type 117 or 118 expected");
+    md::requireBillRight(c, billType, 1);
+    const QString filter = c.text(2).trimmed();
+    const QString who = state == 4 ? user : filter == QLatin1String("%") ? QString() : filter;
+    const QString sql = QStringLiteral(
+        "SELECT m.BillID, m.Number, q.LongName AS BillName, IFNULL(b.LongName, '') AS bLongName, IFNULL(k.LongName, '') AS kLongName, "
+        "IFNULL(e.LongName, '') AS eLongName, substr(m.Date, 1, 10) AS Date, "
+        "IFNULL((SELECT SUM(l.TaxSumTo) FROM AAAAAAZ l WHERE l.BillID = m.BillID AND l.Orientation = 1001), 0) AS SumTo, "
+        "m.summary AS Summary FROM AAAAABK m LEFT JOIN AAAAABQ q ON q.BillType = m.BillType "
+        "LEFT JOIN AAAAABY b ON b.SelfID = m.ClientID LEFT JOIN AAAAAEO k ON k.SelfID = m.StockID "
+        "LEFT JOIN AAAAADG e ON e.SelfID = m.PersonID "
+        "WHERE m.StageID IS NULL AND m.BillType = ?1 AND m.Draft = ?2 AND (?3 = '' OR m.AuditingMan = ?3) "
+        "AND substr(m.Date, 1, 10) BETWEEN ?4 AND ?5 ORDER BY m.BillID");
+    wire::Packet p;
+    QString err;
+    if (!store::queryPacket(c.handle(), sql, {billType, state == 4 ? 4 : 3, who, c.text(5).left(10), c.text(6).left(10)}, &p, &err))
+        throw MethodError(("the list cannot be read: " + err).toStdString());
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(0);
+}
+
 } // namespace
 
 void registerTillCardMethods()
 {
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvChangeMemberCardPassword"), Access::Operator, Tx::Write, changeCardPassword});
+    r.add({1199, QStringLiteral("SrvLoadParkedRetailBills"), Access::Operator, Tx::None, loadParkedRetailBills});
 }
 
 } // namespace server::tillcards

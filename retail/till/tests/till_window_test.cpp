@@ -30,6 +30,7 @@
 #include "core/server/ClientDataSet.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uAlterMemberCardPassword.h"
+#include "retail/till/uQueryLoadRetailBill.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "retail/till/uBill_RetailMoneyBox.h"
 #include "server/schema/Schema.h"
@@ -185,6 +186,19 @@ protected:
                 rights[f * 7 + k - 1] = QLatin1Char('1');
         rights[404 * 7] = postRight ? QLatin1Char('1') : QLatin1Char('0');
         rights[401 * 7] = QLatin1Char('1'); // drafts
+        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
+        up.bindAll({rights, kCashier});
+        up.step();
+        ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+        LoginContext().RightsText = rights;
+    }
+
+    // The cashier's rights with kind 1 of these functions on top.
+    void grantFunctions(std::initializer_list<int> functions)
+    {
+        QString rights = tillRights();
+        for (int n : functions)
+            rights[n * 7] = QLatin1Char('1');
         store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
         up.bindAll({rights, kCashier});
         up.step();
@@ -2197,14 +2211,7 @@ protected:
         TillWindow::SetUp();
         if (HasFatalFailure())
             return;
-        // Deleting rows needs right 585.
-        QString rights = tillRights();
-        rights[585 * 7] = QLatin1Char('1');
-        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"));
-        up.bindAll({rights, kCashier});
-        up.step();
-        ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
-        LoginContext().RightsText = rights;
+        grantFunctions({585}); // deleting rows
     }
 
     // Every dialog the key opens, as "class:title", closed unanswered; message boxes by text.
@@ -2439,3 +2446,151 @@ TEST_F(TillKeys, ThePromotionRunTwiceLeavesOneSetOfGifts)
 }
 
 } // namespace tillkeystest
+
+// ---- parked bills ------------------------------------------------------------------------------
+
+namespace tillparktest {
+
+class TillParked : public TillWindow {
+protected:
+    void SetUp() override
+    {
+        TillWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        grantFunctions({582}); // parking
+    }
+
+    qint64 parkedCount() { return count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Draft = 4 AND StageID IS NULL")); }
+
+    // Takes up the parked bill on `row` of the till's list; `during` runs while the list is shown.
+    QStringList takeUp(TfrmBillPosRetail& f, int row, const std::function<void()>& during = {}, int* listed = nullptr)
+    {
+        QStringList seen;
+        const TModalHook previous = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* list = qobject_cast<TfrmQueryLoadRetailBill*>(&d);
+            if (!list) {
+                seen << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
+                previous(d);
+                return;
+            }
+            int rows = 0;
+            for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+                rows += list->MainGrid->Cells(7, r).isEmpty() ? 0 : 1; // 金额
+            if (listed)
+                *listed = rows;
+            if (during)
+                during();
+            list->MainGrid->SetRow(row);
+            list->tbSelect->click();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        QTest::keyClick(&f, Qt::Key_F7);
+        return seen + answers.texts();
+    }
+};
+
+TEST_F(TillParked, AParkedBillIsStoredUnbookedAndComesBackWhole)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("01234"));
+    f->comment_edit->setText(QStringLiteral("稍后来取"));
+    {
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F8);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString()
+                                            << unexpectedDialogs.join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(parkedCount(), 1);
+    const qint64 parked = scalar(QStringLiteral("SELECT BillID FROM AAAAABK WHERE Draft = 4")).toLongLong();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AuditingMan || '|' || PersonID FROM AAAAABK WHERE BillID = %1").arg(parked)).toString(),
+              kCashier + QLatin1Char('|') + kCashier);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1001").arg(parked)), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0); // nothing booked
+    EXPECT_DOUBLE_EQ(cash(), 0);
+    EXPECT_TRUE(f->Rows[1].SelfID.isEmpty()); // the till serves the next customer
+
+    // Taken up, the bill is on the till as it was and no longer parked.
+    int listed = 0;
+    EXPECT_TRUE(takeUp(*f, 1, {}, &listed).isEmpty());
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(parkedCount(), 0);
+    EXPECT_EQ(f->Rows[1].SelfID, water);
+    EXPECT_EQ(f->Rows[2].SelfID, apple);
+    EXPECT_TRUE(f->comment_edit->text().contains(QStringLiteral("稍后来取")));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 9.5);
+    // Saved, it is a retail bill of its own that books the money.
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, parked);
+    EXPECT_DOUBLE_EQ(cash(), 9.5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE StageID IS NULL")), 1);
+}
+
+TEST_F(TillParked, ABillTakenUpOnOneTillLeavesTheListsOfAllTills)
+{
+    TfrmBillPosRetail* first = open(117);
+    scan(*first, QStringLiteral("P001"));
+    ScopedMessageAnswers quiet;
+    QTest::keyClick(first, Qt::Key_F8);
+    ASSERT_EQ(parkedCount(), 1);
+    TfrmBillPosRetail* second = open(117);
+    // The second till's list shows the bill; while it is open the first till takes it up.
+    int listedSecond = 0, listedFirst = 0;
+    const QStringList seen = takeUp(*second, 1, [&] { takeUp(*first, 1, {}, &listedFirst); }, &listedSecond);
+    EXPECT_EQ(listedSecond, 1);
+    EXPECT_EQ(listedFirst, 1);
+    EXPECT_EQ(first->Rows[1].SelfID, water);
+    // The second till gets nothing and says so.
+    EXPECT_TRUE(second->Rows[1].SelfID.isEmpty());
+    EXPECT_TRUE(seen.contains(QStringLiteral("这张挂单已被其他收银台提取！"))) << seen.join(QLatin1Char('|')).toStdString();
+    // Every list is empty now.
+    for (TfrmBillPosRetail* f : {first, second}) {
+        TfrmQueryLoadRetailBill list(QStringLiteral("G"), 117, QStringLiteral("1999-01-01"), QDate::currentDate().toString(Qt::ISODate));
+        EXPECT_TRUE(list.MainGrid->Cells(7, 1).isEmpty());
+        EXPECT_EQ(list.MainGrid->RowCount(), 18);
+        EXPECT_FALSE(list.tbDel->isEnabled());
+        (void)f;
+    }
+}
+
+TEST_F(TillParked, ParkingAndTakingUpRefuseWhatTheyMust)
+{
+    TfrmBillPosRetail* f = open(117);
+    struct Case {
+        const char* what;
+        bool goods;
+        Qt::Key key;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an empty bill is not parked", false, Qt::Key_F8, "没有有效数据!"},
+        {"a bill on the till is dealt with before taking one up", true, Qt::Key_F7, "QMessageBox:系统提示"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.goods)
+            scan(*f, QStringLiteral("P001"));
+        QStringList seen;
+        const TModalHook previous = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            seen << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(':') + d.windowTitle();
+            d.reject();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        QTest::keyClick(f, c.key);
+        EXPECT_EQ((seen + answers.texts()).join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        EXPECT_EQ(parkedCount(), 0);
+    }
+    // Without right 582 neither runs.
+    LoginContext().RightsText = tillRights();
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+    QTest::keyClick(f, Qt::Key_F8);
+    EXPECT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(parkedCount(), 0);
+}
+
+} // namespace tillparktest

@@ -413,3 +413,34 @@ TEST_F(RetailTill, ACardPasswordChangesOnlyWithTheOldOne)
     ASSERT_EQ(change("V008", "new", QString()), 0);
     EXPECT_EQ(code(SessionTest::named(*ch, QStringLiteral("SrvCheckMemberCardPassword"), {QStringLiteral("V008"), QString(), 0})), 0);
 }
+
+// A parked bill (state 4) keeps its lines and books no money; parking needs right 582, and a
+// parked bill, unlike a kept one, may be paid short (it is paid when it is taken up again).
+TEST_F(RetailTill, AParkedBillKeepsItsLinesAndBooksNothing)
+{
+    const auto park = [&](wire::Channel& who, double paid) {
+        QVariantList m = master(117);
+        m[19] = 4;
+        const wire::Reply r = call(who, 1006, m);
+        if (!r.error.isEmpty())
+            return qint64(-9999);
+        const qint64 id = code(r);
+        EXPECT_EQ(code(call(who, 1007, line(id, 117, kTillWare, 2, 20, 1001))), 0);
+        EXPECT_EQ(code(call(who, 1007, line(id, 117, QString(), 0, paid, 1010, kCash))), 0);
+        const qint64 done = code(call(who, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()}));
+        return done < 0 ? done : id;
+    };
+    EXPECT_EQ(park(*ch, 20), -9999); // without right 582
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+    auto parker = clerk({{117, 1}, {117, 2}, {117, 3}, {582, 1}});
+    const qint64 id = park(*parker, 5);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE BillID = %1 AND Draft = 4 AND StageID IS NULL").arg(id)), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1").arg(id)), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
+    EXPECT_DOUBLE_EQ(balance(kCash), 0);
+    // Taken up, it goes at once; a second take-up finds nothing.
+    EXPECT_EQ(code(call(*parker, 1059, {kTillClerk, QStringLiteral("00001"), id, QVariant()})), 0);
+    EXPECT_EQ(code(call(*parker, 1059, {kTillClerk, QStringLiteral("00001"), id, QVariant()})), -1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
+}
