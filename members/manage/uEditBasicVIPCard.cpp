@@ -267,7 +267,10 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
                 return;
             edtCardNO->setText(swiped);
         }
-        if (!LoadCardByNumber(edtCardNO->text().trimmed().isEmpty() ? CardNoToSave : edtCardNO->text().trimmed())) {
+        if (chkIcCard->isChecked() && Mode != QLatin1Char('B') && !IsMagCardCheckEnabled()) {
+            if (!ReadAndLoadCard())
+                return;
+        } else if (!LoadCardByNumber(edtCardNO->text().trimmed().isEmpty() ? CardNoToSave : edtCardNO->text().trimmed())) {
             warn(QStringLiteral("错误！"), QStringLiteral("找不到该卡号或无权限，请检查卡号是否正确！"));
             return;
         }
@@ -711,6 +714,49 @@ bool TfrmEditBasicVIPCard::WriteIcCard()
         card.SetField(cfCompanyMark, CompanyMark.trimmed());
         card.WriteCard(issuePassword);
     });
+}
+
+bool TfrmEditBasicVIPCard::ReadAndLoadCard()
+{
+    const QString caption = QStringLiteral("警告！");
+    TRestaurantMember card;
+    if (!OpenMemberDialogCard(card)) {
+        warn(caption, QStringLiteral("IC卡设备或者IC卡未就绪！"));
+        return false;
+    }
+    const QString mark = cardCompanyMark(card);
+    const bool own = !mark.isEmpty() && CompanyMark.contains(mark);
+    const auto refuse = [&](const char* text) {
+        card.CloseCard();
+        warn(caption, QString::fromUtf8(text));
+        return false;
+    };
+    if (!own)
+        return refuse(Mode == QLatin1Char('M') ? "不是本单位会员，请核实！" : "该卡不是本公司所发售，请联系管理员！");
+    QString number, phone;
+    try {
+        number = card.ReadText(cfCardNo).trimmed();
+        phone = card.ReadText(cfTele).trimmed();
+    } catch (const std::exception&) {
+        return refuse("读卡错误，请重试，谢谢合作！");
+    }
+    // The holder's telephone on the card must be the card row's.
+    TClientDataSet row;
+    QString rowPhone;
+    if (OpenMemberDataSet(row, QStringLiteral(" SELECT *  FROM AAAACHV(%1) where CardNO= %2").arg(CardSqlText(GetUserID()), CardSqlText(number)))
+        && row.RecordCount() > 0) {
+        row.First();
+        rowPhone = field(row, "HolderTel").trimmed();
+    }
+    if (number.isEmpty() || rowPhone != phone)
+        return refuse("持卡人身份验证失败，请核实！");
+    const bool loaded = LoadCardByNumber(number);
+    if (loaded)
+        card.CustomCard->Beep();
+    card.CloseCard();
+    if (!loaded)
+        warn(QStringLiteral("错误！"), QStringLiteral("找不到该卡号或无权限，请检查卡号是否正确！"));
+    return loaded;
 }
 
 bool TfrmEditBasicVIPCard::WriteMagCard()

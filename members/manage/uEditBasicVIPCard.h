@@ -66,6 +66,9 @@ public:
     bool WriteIcCard();
     bool WriteMagCard();
     bool ClearIcCard();
+    // 读卡 with 读写: the card in the reader, checked to be this company's and its holder's, is
+    // loaded by the number it carries.
+    bool ReadAndLoadCard();
     QString MagPassword;
     // 批量发卡: every card of a typed number range issued at once, or none.
     bool BatchIssue();

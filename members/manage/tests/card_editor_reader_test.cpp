@@ -118,4 +118,39 @@ TEST_F(EditorReader, RecycleBlanksTheCardAndStopsItsRow)
     EXPECT_TRUE(onCard(members::cfHoldName).isEmpty());
 }
 
+TEST_F(EditorReader, ReadButtonLoadsTheCardInTheReaderOfThisCompanyAndHolder)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET CardNo = 'V001', HolderName = '甲', HolderTel = '139' WHERE CardID = 1")));
+    const auto read = [&] {
+        QString loaded;
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* w = dynamic_cast<members::TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w);
+            ScopedMessageAnswers answers;
+            w->chkIcCard->setChecked(true);
+            w->edtHolderName->clear();
+            w->btnLots->click(); // 读卡
+            loaded = w->edtHolderName->text();
+            shown = answers.texts();
+            w->btnCancel->click();
+        });
+        members::ShowMemberCardEditor(QStringLiteral("V001"), 1, QLatin1Char('M'), nullptr);
+        return shown.join(QLatin1Char('|')) + QLatin1Char('#') + loaded;
+    };
+    issueCard({{members::cfCardNo, "V001"}, {members::cfCompanyMark, "YCB"}, {members::cfTele, "139"}});
+    EXPECT_EQ(read(), QString::fromUtf8("#甲"));
+    // Another holder's telephone, another company's card: refused, nothing loaded.
+    const auto rewrite = [](int field, const char* value) {
+        members::TRestaurantMember& card = *members::GlobalCardComponent();
+        card.SetField(field, QLatin1String(value));
+        card.WriteCard(QStringLiteral("123456"));
+    };
+    rewrite(members::cfTele, "188");
+    EXPECT_EQ(read(), QString::fromUtf8("持卡人身份验证失败，请核实！#"));
+    rewrite(members::cfTele, "139");
+    rewrite(members::cfCompanyMark, "XYZ");
+    EXPECT_EQ(read(), QString::fromUtf8("不是本单位会员，请核实！#"));
+}
+
 } // namespace cardeditorreadertest
