@@ -870,16 +870,6 @@ void TfrmBillOrderForm::applyHeaderPick(QWidget* sender, const ycb::TBaseRecord&
 
 namespace orderform {
 
-bool isPhysicianEmployee(const QString& employeeId)
-{
-    TClientDataSet ds;
-    if (PrepareTradeSQL(ds, QStringLiteral("Select IsImpleDoctor From AAAAADG where [SelfID]= %1").arg(QuotedSql(employeeId))) < 0
-        || !ds.Active() || ds.IsEmpty())
-        return false;
-    ds.First();
-    return ds.Fields(0).AsInteger() != 0;
-}
-
 void tellRefusal(const QString& caption, const QString& text)
 {
     QString answer;
@@ -915,7 +905,7 @@ bool TfrmBillOrderForm::headerPickRefused(QWidget* edit, const ycb::TBaseRecord&
     }
     if ((edit != person_edit && edit != edtAuditorMan) || BillType != 107 || (!byEnter && !SysOption(201)))
         return false;
-    if (orderform::isPhysicianEmployee(rec.SelfID))
+    if (ycb::IsPhysicianEmployee(rec.SelfID))
         return false;
     orderform::tellRefusal(QStringLiteral("提示信息"), edit == person_edit ? QStringLiteral("处方单经手人必须为执业医师，请重新选择！")
                                                                            : QStringLiteral("处方单审核人必须为执业医师，请重新选择！"));

@@ -1,6 +1,7 @@
 // Checks before storing, the records an order or a template is sent as, storing both, the save
 // decision of the toolbar and of leaving the window.
 #include "bills/order/uBill_OrderForm.h"
+#include "core/lookup/BillLookups.h"
 
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillGridColumns.h"
@@ -58,49 +59,6 @@ bool TfrmBillOrderForm::refuse(const QString& text, bool beep, QWidget* focus)
     return true;
 }
 
-namespace orderform {
-
-bool firstRowFlag(const QString& sql, bool* flag)
-{
-    TClientDataSet ds;
-    if (PrepareTradeSQL(ds, sql) < 0 || !ds.Active() || ds.IsEmpty())
-        return false;
-    ds.First();
-    *flag = ds.Fields(0).AsInteger() != 0;
-    return true;
-}
-
-bool isPharmacyProfile()
-{
-    const QString industry = AppInfo().IndustryCode;
-    return industry == QLatin1String("YY") || industry == QLatin1String("YX");
-}
-
-// With option 203: the supplier has no first-operation approval and the goods is a drug (any
-// GSP attribute but 00006).
-bool isClientFirstCheckMissing(const QString& clientId, const QString& wareId)
-{
-    if (!isPharmacyProfile() || !SysOption(203) || clientId.isEmpty() || wareId.isEmpty())
-        return false;
-    bool approved = false;
-    if (firstRowFlag(QStringLiteral("SELECT FirstCheck FROM AAAAABY where [SelfID]= %1").arg(QuotedSql(clientId)), &approved) && approved)
-        return false;
-    TClientDataSet ds;
-    return PrepareTradeSQL(ds, QStringLiteral("SELECT SelfID FROM AAAAAFT where GspAttribID<>'00006' And [SelfID]= %1").arg(QuotedSql(wareId)))
-               >= 0
-           && ds.Active() && !ds.IsEmpty();
-}
-
-// With option 204: the goods' own first-operation approval; a failed read lets it pass.
-bool isWareFirstChecked(const QString& wareId)
-{
-    if (!isPharmacyProfile() || !SysOption(204) || wareId.isEmpty())
-        return true;
-    bool approved = true;
-    return !firstRowFlag(QStringLiteral("SELECT FirstCheck FROM AAAAAFT where [SelfID]= %1").arg(QuotedSql(wareId)), &approved) || approved;
-}
-
-} // namespace orderform
 
 bool TfrmBillOrderForm::CheckBillBeforeSave(QChar saveKind)
 {
@@ -156,9 +114,9 @@ bool TfrmBillOrderForm::CheckBillBeforeSave(QChar saveKind)
         if (r.Tax < -0.00001 || r.Discount < -0.00001)
             return rowRefusal(QStringLiteral(" 行录入错误!"), true);
         if (t == 105 || t == 106 || t == 111) {
-            if (orderform::isClientFirstCheckMissing(ClientID, r.SelfID))
+            if (ycb::IsClientFirstCheckMissing(ClientID, r.SelfID))
                 return refuse(QStringLiteral("该供应商没有通过首营审批, 不能采购第 %1 行GSP属性为药品的商品!").arg(row), false);
-            if (!orderform::isWareFirstChecked(r.SelfID))
+            if (!ycb::IsWareFirstChecked(r.SelfID))
                 return refuse(QStringLiteral("该商品没有通过首营审批, 不能采购第 %1 行GSP属性为药品的商品!").arg(row), false);
         }
         if (t != 300 && ParseFloat(Cell(ordcol::Qty, row)) <= 0)

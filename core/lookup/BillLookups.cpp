@@ -4,6 +4,8 @@
 #include "core/lookup/LookupSql.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Calls.h"
@@ -11,6 +13,7 @@
 #include "core/server/DataModule.h"
 #include "core/server/Prompt.h"
 #include "core/util/TextUtils.h"
+#include "core/util/DateUtils.h"
 
 #include <QtCore/QStringList>
 
@@ -212,13 +215,91 @@ bool IsClientProtocolExpired(const QString& clientId)
     return isBeforeBusinessDate(date);
 }
 
+namespace {
+
+bool gspProfile()
+{
+    const QString code = AppInfo().IndustryCode;
+    return code == QLatin1String("YY") || code == QLatin1String("YX");
+}
+
+// The boolean of the one row `sql` gives; `fallback` when it gives none.
+bool gspFlag(const QString& sql, bool fallback)
+{
+    bool flag = fallback;
+    queryFirstRow(sql, [&](TClientDataSet& ds) { flag = ds.Fields(0).AsInteger() != 0; });
+    return flag;
+}
+
+} // namespace
+
+bool CheckWareCertificates(const QString& wareId)
+{
+    if (!gspProfile() || !SysOption(204) || wareId.isEmpty())
+        return true;
+    static const struct {
+        const char* number;
+        const char* date;
+        const char* message;
+    } kWareCertificates[] = {
+        {"RegNum", "RegNumDate", "该商品注册证有效期过期，请检查商品基本资料!"},
+        {"PermitCode", "PermitCodeDate", "该商品批准文号效期过期，请检查商品基本资料!"},
+        {"GMPNumber", "GMPNumberDate", "该商品GMP证书有效期过期，请检查商品基本资料!"},
+    };
+    QString expired;
+    queryFirstRow(QStringLiteral("SELECT RegNum, PermitCode, GMPNumber, RegNumDate,PermitCodeDate,GMPNumberDate  FROM AAAAAFT "
+                                 "where [SelfID]= %1")
+                      .arg(QuotedSql(wareId)),
+                  [&](TClientDataSet& ds) {
+                      const int today = DateTextToDay(QString(), true);
+                      for (const auto& c : kWareCertificates) {
+                          if (ds.FieldByName(QLatin1String(c.number)).AsString().trimmed().isEmpty())
+                              continue;
+                          if (DateTextToDay(ds.FieldByName(QLatin1String(c.date)).AsString().trimmed().left(10), true) < today) {
+                              expired = QString::fromUtf8(c.message);
+                              return;
+                          }
+                      }
+                  });
+    if (expired.isEmpty())
+        return true;
+    PromptMessage(QStringLiteral("错误"), expired, QStringLiteral("myok"), QStringLiteral("stop"));
+    return false;
+}
+
+bool IsRecipeSaleWare(const QString& wareId)
+{
+    return gspProfile() && !wareId.isEmpty()
+        && gspFlag(QStringLiteral("Select IsRecipeSale From AAAAAFT where [SelfID]= %1").arg(QuotedSql(wareId)), false);
+}
+
 bool IsPhysicianEmployee(const QString& employeeId)
 {
-    bool doctor = false;
-    if (!employeeId.isEmpty())
-        queryFirstRow(QStringLiteral("SELECT IsImpleDoctor FROM AAAAADG WHERE [SelfID] = %1").arg(QuotedSql(employeeId)),
-                      [&](TClientDataSet& ds) { doctor = ds.Fields(0).AsInteger() != 0; });
-    return doctor;
+    return gspProfile() && !employeeId.isEmpty()
+        && gspFlag(QStringLiteral("Select IsImpleDoctor From AAAAADG where [SelfID]= %1").arg(QuotedSql(employeeId)), false);
+}
+
+bool IsRealNameWare(const QString& wareId)
+{
+    return gspProfile() && !wareId.isEmpty()
+        && gspFlag(QStringLiteral("Select IsRealName From AAAAAFT where [SelfID]= %1").arg(QuotedSql(wareId)), false);
+}
+
+bool IsClientFirstCheckMissing(const QString& clientId, const QString& wareId)
+{
+    if (!gspProfile() || !SysOption(203) || clientId.isEmpty() || wareId.isEmpty())
+        return false;
+    if (gspFlag(QStringLiteral("SELECT FirstCheck FROM AAAAABY where [SelfID]= %1").arg(QuotedSql(clientId)), false))
+        return false;
+    return queryFirstRow(QStringLiteral("SELECT SelfID FROM AAAAAFT where GspAttribID<>'00006' And [SelfID]= %1").arg(QuotedSql(wareId)),
+                         [](TClientDataSet&) {});
+}
+
+bool IsWareFirstChecked(const QString& wareId)
+{
+    if (!gspProfile() || !SysOption(204) || wareId.isEmpty())
+        return true;
+    return gspFlag(QStringLiteral("SELECT FirstCheck FROM AAAAAFT where [SelfID]= %1").arg(QuotedSql(wareId)), true);
 }
 
 bool IsInSaleScope(const QString& manageClass, const QString& drugClassCode, const QString& scopeList)

@@ -29,8 +29,19 @@ bool IsClientLicenceExpired(const QString& clientId);
 // has expired.
 bool CheckClientCertificates(const QString& clientId);
 bool IsClientProtocolExpired(const QString& clientId);
-// Whether the employee is a licensed physician (prescriptions of the pharmacy profiles).
+// Good-supply-practice questions of the pharmacy profiles ("YY", "YX"); any other profile gets
+// the answer that lets a bill pass, without a query.
+// False, after the message of the first expired certificate (registration, approval, GMP in
+// that order), while option 204 is on.
+bool CheckWareCertificates(const QString& wareId);
+bool IsRecipeSaleWare(const QString& wareId);
 bool IsPhysicianEmployee(const QString& employeeId);
+bool IsRealNameWare(const QString& wareId);
+// With option 203: the customer lacks first-business approval and the goods needs it (a GSP
+// attribute other than 00006).
+bool IsClientFirstCheckMissing(const QString& clientId, const QString& wareId);
+// With option 204: the goods' own first-business approval; a failed read lets it pass.
+bool IsWareFirstChecked(const QString& wareId);
 // Class "Ⅰ类"/"I类" is always in scope; otherwise the code must start with one of the
 // comma-separated scope items.
 bool IsInSaleScope(const QString& manageClass, const QString& drugClassCode, const QString& scopeList);

@@ -3,7 +3,9 @@
 // certificates against the business date, and the drug business scope of the pharmacy profiles.
 #include "LookupFixture.h"
 
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
+#include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"
@@ -213,3 +215,80 @@ TEST_F(BillLookups, DrugClassesAndBusinessScope)
 }
 
 } // namespace
+
+namespace {
+
+// The industry profile for one test, put back after it.
+struct GspScopedProfile {
+    explicit GspScopedProfile(const QString& code) : saved(AppInfo().IndustryCode) { AppInfo().IndustryCode = code; }
+    ~GspScopedProfile()
+    {
+        AppInfo().IndustryCode = saved;
+        SetSysOption(203, false);
+        SetSysOption(204, false);
+    }
+    QString saved;
+};
+
+} // namespace
+
+// The good-supply-practice questions: only the pharmacy profiles ask them, the options gate the
+// certificate and approval checks, and the certificates are checked in their order against today.
+TEST_F(BillLookups, PharmacyChecksOfGoodsEmployeesAndCustomers)
+{
+    QStringList shown;
+    ScopedMessagePrompt prompt([&](const QString& caption, const QString& text, const QString& buttons, const QString& icon, auto&&...) {
+        shown << caption + QLatin1Char('|') + text + QLatin1Char('|') + buttons + QLatin1Char('|') + icon;
+        return QStringLiteral("myok");
+    });
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const auto ware = [&](const QVariantMap& values) { return treeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), values); };
+    const QString expiresToday = ware({{"RegNum", "R1"}, {"RegNumDate", today}, {"GMPNumber", "G1"}, {"GMPNumberDate", today}});
+    const QString regAndGmpExpired = ware({{"RegNum", "R2"}, {"RegNumDate", yesterday}, {"GMPNumber", "G2"}, {"GMPNumberDate", yesterday}});
+    const QString permitExpired = ware({{"PermitCode", "P3"}, {"PermitCodeDate", yesterday}});
+    const QString noDate = ware({{"RegNum", "R4"}, {"IsRecipeSale", 1}, {"IsRealName", 1}, {"FirstCheck", 1}, {"GspAttribID", "00006"}});
+    const QString drug = ware({{"GspAttribID", "00001"}});
+    const QString doctor = treeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), {{"LongName", "李医生"}, {"IsImpleDoctor", 1}});
+    exec(QStringLiteral("UPDATE AAAAABY SET FirstCheck = 1 WHERE SelfID = ?"), {other});
+
+    {
+        GspScopedProfile profile(QStringLiteral("QX"));
+        SetSysOption(203, true);
+        SetSysOption(204, true);
+        EXPECT_TRUE(CheckWareCertificates(regAndGmpExpired));
+        EXPECT_FALSE(IsClientFirstCheckMissing(partner, drug));
+        EXPECT_FALSE(IsRecipeSaleWare(noDate));
+        EXPECT_FALSE(IsPhysicianEmployee(doctor));
+        EXPECT_FALSE(IsRealNameWare(noDate));
+        EXPECT_TRUE(IsWareFirstChecked(drug));
+    }
+    {
+        GspScopedProfile profile(QStringLiteral("YY"));
+        EXPECT_TRUE(CheckWareCertificates(regAndGmpExpired)) << "option 204 off";
+        EXPECT_TRUE(IsWareFirstChecked(drug));
+        EXPECT_FALSE(IsClientFirstCheckMissing(partner, drug)) << "option 203 off";
+        EXPECT_TRUE(IsRecipeSaleWare(noDate));
+        EXPECT_FALSE(IsRecipeSaleWare(drug));
+        EXPECT_TRUE(IsPhysicianEmployee(doctor));
+        EXPECT_FALSE(IsPhysicianEmployee(QStringLiteral("nobody")));
+        EXPECT_TRUE(IsRealNameWare(noDate));
+        EXPECT_TRUE(shown.isEmpty());
+
+        SetSysOption(203, true);
+        SetSysOption(204, true);
+        EXPECT_TRUE(CheckWareCertificates(expiresToday));
+        EXPECT_TRUE(CheckWareCertificates(noDate));
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_FALSE(CheckWareCertificates(regAndGmpExpired));
+        EXPECT_FALSE(CheckWareCertificates(permitExpired));
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("错误|该商品注册证有效期过期，请检查商品基本资料!|myok|stop"),
+                                      QStringLiteral("错误|该商品批准文号效期过期，请检查商品基本资料!|myok|stop")}));
+        EXPECT_FALSE(IsWareFirstChecked(drug));
+        EXPECT_TRUE(IsWareFirstChecked(noDate));
+        EXPECT_TRUE(IsClientFirstCheckMissing(partner, drug));
+        EXPECT_FALSE(IsClientFirstCheckMissing(partner, noDate)) << "attribute 00006 needs no approval";
+        EXPECT_FALSE(IsClientFirstCheckMissing(other, drug)) << "an approved customer";
+        EXPECT_FALSE(IsClientFirstCheckMissing(partner, QStringLiteral("x' OR '1'='1")));
+    }
+}
