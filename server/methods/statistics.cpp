@@ -374,25 +374,31 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
             statPrefix(w, b, QStringLiteral("COALESCE(NULLIF(L.StockID2, ''), M.StockID2)"), a.stock2);
     }
     if (order) {
-        sql = QStringLiteral("SELECT L.WareID, L.Quantity, L.ReferQuantity, L.SumTo, 0, L.TaxAtion, L.TaxSumTo, %1, 0, L.ToQuantity, "
-                             "CASE WHEN L.Quantity <> 0 THEN L.ReferQuantity * L.ToQuantity / L.Quantity ELSE 0 END, L.ToQuantity * L.Price, %3 "
-                             "FROM AAAAAAX L CROSS JOIN AAAAABJ M ON M.BillID = L.BillID WHERE %2")
+        sql = QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), 0, SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%1), 0, "
+                             "SUM(L.ToQuantity), SUM(CASE WHEN L.Quantity <> 0 THEN L.ReferQuantity * L.ToQuantity / L.Quantity ELSE 0 END), "
+                             "SUM(L.ToQuantity * L.Price), SUM(%3) FROM AAAAAAX L CROSS JOIN AAAAABJ M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID")
                   .arg(QLatin1String(kStatRetail), w, QLatin1String(kStatNoRetailQty));
     } else if (transfer) {
         // In at the line's amount, out at its cost (the same where the cost was not kept).
-        sql = QStringLiteral("SELECT L.WareID, ABS(L.Quantity), ABS(L.ReferQuantity), ABS(L.SumTo), "
-                             "CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 THEN ABS(L.CostSumTo) ELSE ABS(L.SumTo) END, ABS(L.TaxAtion), "
-                             "ABS(L.TaxSumTo), ABS(%1), 0, 0, 0, 0, ABS(%3) FROM AAAAAAT L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2")
+        sql = QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)), "
+                             "SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 THEN ABS(L.CostSumTo) ELSE ABS(L.SumTo) END), SUM(ABS(L.TaxAtion)), "
+                             "SUM(ABS(L.TaxSumTo)), SUM(ABS(%1)), 0, 0, 0, 0, SUM(ABS(%3)) FROM AAAAAAT L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                             "WHERE %2 GROUP BY L.WareID")
                   .arg(QLatin1String(kStatRetail), w, QLatin1String(kStatNoRetailQty));
     } else {
-        sql = QStringLiteral("SELECT L.WareID, L.Quantity, L.ReferQuantity, L.SumTo, L.CostSumTo, L.TaxAtion, L.TaxSumTo, %1, L.CostSumTo, "
-                             "0, 0, 0, %4 FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
-                  .arg(QLatin1String(kStatRetail), statLineTable(type), w, QLatin1String(kStatNoRetailQty));
+        // Only what the type's layout shows: every column costs on every line.
+        const bool cost = type == 138, retail = type == 131 || type == 132 || type == 141 || type == 142;
+        sql = QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), %1, SUM(L.TaxAtion), SUM(L.TaxSumTo), %2, "
+                             "0, 0, 0, 0, %3 FROM %4 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %5 GROUP BY L.WareID")
+                  .arg(cost ? QStringLiteral("SUM(L.CostSumTo)") : QStringLiteral("0"),
+                       retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatRetail)) : QStringLiteral("0"),
+                       retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatNoRetailQty)) : QStringLiteral("0"), statLineTable(type), w);
     }
     const double sign = statIn(kStatOutTypes, type) || type == 120 ? -1 : 1;
     StatSumMap sums;
     statGather(h, sql, b, kCount, &sums, "SrvWareTradeStat", transfer || order ? 1 : sign);
-    statRetailFallback(h, &sums, kRetail, kNoRetail);
+    if (order || transfer || type == 131 || type == 132 || type == 141 || type == 142)
+        statRetailFallback(h, &sums, kRetail, kNoRetail);
     const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), a.goods, a.flat != 0, statGoodsExtra(), "SrvWareTradeStat");
     const std::vector<StatSums> per = statRollUp(recs, sums, kCount);
     const double money = statIn(kStatCostTypes, type) && !seesCost ? 0.0 : 1.0;
@@ -444,36 +450,25 @@ StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<i
 {
     QVariantList b;
     const QString w = statSideWhere(a, types, b);
-    // One pass over the lines, summed here: no sort of the lines by key.
-    store::Stmt q(h, QStringLiteral("SELECT %1, L.Quantity, L.ReferQuantity, L.SumTo, L.TaxAtion, L.TaxSumTo, %2, "
-                                    "CASE WHEN L.SumTo = 0 THEN L.Quantity ELSE 0 END, CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END, "
-                                    "CASE WHEN L.SumTo = 0 THEN %2 ELSE 0 END, M.BillID, L.CostSumTo, %5, CASE WHEN L.SumTo = 0 THEN %5 ELSE 0 END "
-                                    "FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4")
-                         .arg(key, QLatin1String(kStatRetail), sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"), w,
-                              QLatin1String(kStatNoRetailQty)));
-    if (!q.ok())
-        statFail("SrvWareTradeStat", q.error());
-    q.bindAll(b);
-    const double sign = sales ? -1 : 1;
+    // The bill count only for partner rows, the retail and gift values only for the goods' sales:
+    // each column costs on every line.
     const bool countBills = key == QLatin1String("M.ClientID");
+    const bool retail = sales && key == QLatin1String("L.WareID");
+    const QString r = QLatin1String(kStatRetail), nr = QLatin1String(kStatNoRetailQty);
+    const auto col = [](bool on, const QString& expr) { return on ? QStringLiteral("SUM(%1)").arg(expr) : QStringLiteral("0"); };
+    const QStringList cols{QStringLiteral("SUM(L.Quantity)"), QStringLiteral("SUM(L.ReferQuantity)"), QStringLiteral("SUM(L.SumTo)"),
+                           QStringLiteral("SUM(L.TaxAtion)"), QStringLiteral("SUM(L.TaxSumTo)"), col(retail, r),
+                           col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN L.Quantity ELSE 0 END")),
+                           col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END")),
+                           col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(r)),
+                           countBills ? QStringLiteral("%1COUNT(DISTINCT M.BillID)").arg(sales ? QStringLiteral("-") : QString()) : QStringLiteral("0"),
+                           QStringLiteral("SUM(L.CostSumTo)"), col(retail, nr),
+                           col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(nr))};
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1")
+                            .arg(key, cols.join(QStringLiteral(", ")), sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"), w);
     StatSumMap sums;
-    QSet<QPair<QString, qint64>> bills;
-    while (q.step()) {
-        const QString k = q.text(0);
-        StatSums& v = sums[k];
-        v.resize(size_t(kSCount), 0.0);
-        for (int i = 0; i < kSCount; ++i)
-            if (i != kSBills)
-                v[size_t(i)] += sign * q.real(1 + i);
-        // The number of bills only counts for partner rows.
-        if (countBills && !bills.contains({k, q.integer(1 + kSBills)})) {
-            bills.insert({k, q.integer(1 + kSBills)});
-            v[size_t(kSBills)] += 1;
-        }
-    }
-    if (!q.done())
-        statFail("SrvWareTradeStat", q.error());
-    if (key == QLatin1String("L.WareID")) {
+    statGather(h, sql, b, kSCount, &sums, "SrvWareTradeStat", sales ? -1 : 1);
+    if (retail) {
         statRetailFallback(h, &sums, kSRetail, kSNoRetail);
         statRetailFallback(h, &sums, kSGiftRetail, kSGiftNoRetail);
     }
