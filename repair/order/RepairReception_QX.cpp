@@ -214,6 +214,25 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
         PageDetail->insertTab(PageDetail->count() - 2, otherPage, QStringLiteral("其它信息"));
         RegisterGrid(rgOtherInfo, OtherGrid);
     }
+    // 转维修项目 on the check-in page and 提取维修项目 on the completion page: the findings that
+    // name a repair item become its lines, by the server.
+    for (const auto& [kind, name, caption, op] : {std::tuple{int(rgCheckIn), "btCheckInConvert", "转维修项目", 5},
+                                                  std::tuple{int(rgCompletion), "btnConvertToCV", "提取维修项目", 6}}) {
+        TStringExGrid* g = Grid(kind);
+        auto* box = g && g->parentWidget() ? qobject_cast<QVBoxLayout*>(g->parentWidget()->layout()) : nullptr;
+        if (!box)
+            continue;
+        auto* b = new QPushButton(QString::fromUtf8(caption), g->parentWidget());
+        b->setObjectName(QString::fromLatin1(name));
+        box->addWidget(b);
+        const int code = op;
+        connect(b, &QPushButton::clicked, this, [this, code] {
+            if (!ConfirmSaveBeforeLeave() || !ExecBillOperation_QX(BillID, code))
+                return;
+            reload();
+            tellInfo(QStringLiteral("转换成功！"));
+        });
+    }
     // 全选 and 全清 on the accessories: every listed accessory taken along, or none.
     if (TStringExGrid* accessories = Grid(rgAccessories); accessories && accessories->parentWidget()) {
         auto* row = new QHBoxLayout;

@@ -326,6 +326,31 @@ TEST_F(RepairFast, TheReceptionPagesTakeAccessoriesAndShowTheLaterSteps)
     w->SetEditState(0);
 }
 
+// 转维修项目: a check-in finding that names a repair item shows as a repair item after the reload.
+TEST_F(RepairFast, ACheckInFindingIsConvertedIntoARepairItem)
+{
+    const qint64 id = checkedInOrder(251);
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                              {{QStringLiteral("CodeName"), QStringLiteral("J07")},
+                                               {QStringLiteral("LongName"), QStringLiteral("四轮定位")}});
+    repairseed::addLine(*db, server::repairorder::kCheckIn, id, {{QStringLiteral("RepairID"), item}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    auto* convert = w->findChild<QPushButton*>(QStringLiteral("btCheckInConvert"));
+    ASSERT_TRUE(convert);
+    {
+        ScopedMessageAnswers answers;
+        convert->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("转换成功！")});
+    }
+    TStringExGrid* items = w->Grid(rgRepairItems);
+    bool shown = false;
+    for (int r = 1; r < items->RowCount(); ++r)
+        shown = shown || items->GetGridCell(2, r) == QStringLiteral("四轮定位");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXQ WHERE BillID = %1").arg(id)).toInt(), 3);
+}
+
 TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
 {
     const qint64 id = checkedInOrder();

@@ -270,6 +270,34 @@ void finishRepairDeposit(Call& c)
     c.setResult(0);
 }
 
+// ---- findings into repair items (10020, operations 5 and 6) -------------------------------------
+
+qint64 findingsToItems(sqlite3* h, const StepOrder& o, qint64 billId, bool completion)
+{
+    if (o.step < 1 || o.step > 3)
+        return kWrongStep;
+    // A finding that names a repair item becomes a line of it, once: an item already on the order
+    // is not added again. Completion findings carry no quantity or class: one unit, the customer's.
+    const QString sql = completion
+        ? QStringLiteral("INSERT INTO AAAABXQ(BillID, BillType, Date, CompanyID, RepairID, RepairName, AccountTypeID, "
+                         "Quantity, Price, SumTo, Discount, DiscountPrice, DiscountSumTo, TroubleID, TroubleReason) "
+                         "SELECT ?, ?, ?, '', L.RepairID, IFNULL(R.LongName, ''), IFNULL((SELECT MIN(IndexID) FROM AAAABXD "
+                         "WHERE UPPER(SUBSTR(IFNULL(AccountCode, ''), 1, 1)) = 'C'), 0), 1, 0, 0, 1, 0, 0, "
+                         "IFNULL(L.TroubleID, 0), IFNULL(L.TroubleReason, '') FROM AAAABYO L LEFT JOIN AAAACAI R ON "
+                         "R.IndexID = L.RepairID WHERE L.BillID = ? AND IFNULL(L.RepairID, 0) <> 0 AND L.RepairID NOT IN "
+                         "(SELECT IFNULL(RepairID, 0) FROM AAAABXQ WHERE BillID = ?) GROUP BY L.RepairID")
+        : QStringLiteral("INSERT INTO AAAABXQ(BillID, BillType, Date, CompanyID, RepairID, RepairName, AccountTypeID, "
+                         "Quantity, Price, SumTo, Discount, DiscountPrice, DiscountSumTo, TroubleID, TroubleReason) "
+                         "SELECT ?, ?, ?, '', L.RepairID, IFNULL(R.LongName, ''), IFNULL(L.AccountTypeID, 0), "
+                         "IFNULL(L.Quantity, 0), IFNULL(L.Price, 0), IFNULL(L.SumTo, 0), IFNULL(NULLIF(L.Discount, 0), 1), "
+                         "IFNULL(L.Price, 0) * IFNULL(NULLIF(L.Discount, 0), 1), IFNULL(L.SumTo, 0) * "
+                         "IFNULL(NULLIF(L.Discount, 0), 1), IFNULL(L.TroubleID, 0), IFNULL(L.TroubleReason, '') FROM "
+                         "AAAABXM L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID WHERE L.BillID = ? AND "
+                         "IFNULL(L.RepairID, 0) <> 0 AND L.RepairID NOT IN (SELECT IFNULL(RepairID, 0) FROM AAAABXQ WHERE "
+                         "BillID = ?) GROUP BY L.RepairID");
+    return md::runQuiet(h, sql, {billId, o.billType, o.date, billId, billId}) ? 0 : kNoOrder;
+}
+
 // ---- claims and reimbursements ----------------------------------------------------------------
 
 // The payer letter a claim order collects for: W the warranty claim, P the insurance claim.

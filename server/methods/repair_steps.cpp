@@ -540,14 +540,17 @@ qint64 undoRelease(sqlite3* h, const StepOrder& o, qint64 billId)
 }
 
 // (10020) user, company, bill id, operation, var result. Operations: 0 the quotation becomes a
-// work order, 1-4 the reversals of completion, settlement, cashier and release.
+// work order, 1-4 the reversals of completion, settlement, cashier and release, 5 and 6 the
+// check-in and completion findings into repair items.
 void repairStep(Call& c)
 {
     md::requireArgs(c, 5, "SrvRepairStep");
     c.requireOwnUser(0);
     const qint64 op = c.integer(3);
-    static const int rights[] = {kRightCheckIn, kRightUndoComplete, kRightUndoSettle, kRightUndoCashier, kRightUndoRelease};
-    if (op < 0 || op > 4) {
+    // 5 and 6 take the check-in or completion findings into the repair items.
+    static const int rights[] = {kRightCheckIn,    kRightUndoComplete, kRightUndoSettle, kRightUndoCashier,
+                                 kRightUndoRelease, kRightCheckIn,      kRightCheckIn};
+    if (op < 0 || op > 6) {
         c.setResult(kNoOrder);
         return;
     }
@@ -568,6 +571,8 @@ void repairStep(Call& c)
     case 2: result = undoSettlement(h, o, billId); break;
     case 3: result = undoCashier(h, o, billId); break;
     case 4: result = undoRelease(h, o, billId); break;
+    case 5:
+    case 6: result = repairquick::findingsToItems(h, o, billId, op == 6); break;
     }
     c.setResult(result);
 }

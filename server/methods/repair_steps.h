@@ -91,6 +91,9 @@ qint64 undoClaimConfirm(sqlite3* h, const repairsteps::StepOrder& o, qint64 bill
 // there is one but no customer to take it from.
 double applyDeposit(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId, const QString& company,
                     const bills::Ledger& ledger, std::vector<bills::Ledger::Row>& rows);
+// The findings of the check-in (or of the completion) inspection that name a repair item, as
+// repair-item lines of the order (each item once); before settlement only.
+qint64 findingsToItems(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId, bool completion);
 // Whether the order was settled and paid in one (its release is then undone as a whole).
 bool settledAndCashed(sqlite3* h, qint64 billId);
 } // namespace server::repairquick

@@ -397,3 +397,45 @@ TEST_F(RepairQuickMethods, TheReceptionSettlementTakesTheDepositOffTheDue)
 }
 
 } // namespace repairquicktest
+
+namespace repairquicktest {
+
+// Findings that name a repair item become repair-item lines, each item once, before settlement.
+TEST_F(RepairQuickMethods, FindingsBecomeRepairItemsOnce)
+{
+    using namespace server::repairorder;
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                              {{QStringLiteral("CodeName"), QStringLiteral("J07")},
+                                               {QStringLiteral("LongName"), QStringLiteral("四轮定位")}});
+    const qint64 other = repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
+                                               {{QStringLiteral("CodeName"), QStringLiteral("J08")},
+                                                {QStringLiteral("LongName"), QStringLiteral("动平衡")}});
+    repairseed::addLine(*db, kCheckIn, order, {{QStringLiteral("RepairID"), item}, {QStringLiteral("Quantity"), 2.0},
+                                               {QStringLiteral("Price"), 40.0}, {QStringLiteral("SumTo"), 80.0}});
+    repairseed::addLine(*db, kCheckIn, order, {{QStringLiteral("CheckInName"), QStringLiteral("轮胎")}});
+    repairseed::addLine(*db, kCompletion, order, {{QStringLiteral("RepairID"), item}});
+    repairseed::addLine(*db, kCompletion, order, {{QStringLiteral("RepairID"), other}});
+    const auto op = [&](int code) { return this->code(call(*admin, 10020, {kQuickAdmin, kQuickCompany, order, code, 0})); };
+    const auto lines = [&](qint64 repair) {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXQ WHERE BillID = ? AND RepairID = ?"), {order, repair}).toInt();
+    };
+    ASSERT_EQ(op(5), 0);
+    EXPECT_EQ(lines(item), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RepairName || ':' || Quantity || ':' || SumTo FROM AAAABXQ WHERE BillID = ? AND "
+                                    "RepairID = ?"),
+                     {order, item})
+                  .toString(),
+              QStringLiteral("四轮定位:2.0:80.0"));
+    // Again, and from the completion: the item already there is not added twice, the other comes in.
+    ASSERT_EQ(op(5), 0);
+    ASSERT_EQ(op(6), 0);
+    EXPECT_EQ(lines(item), 1);
+    EXPECT_EQ(lines(other), 1);
+    // A settled order takes no new items.
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 5 WHERE STBillID = %1").arg(order));
+    db->exec(QStringLiteral("DELETE FROM AAAABXQ WHERE BillID = %1 AND RepairID = %2").arg(order).arg(other));
+    EXPECT_EQ(op(6), -102);
+    EXPECT_EQ(lines(other), 0);
+}
+
+} // namespace repairquicktest
