@@ -191,6 +191,21 @@ TEST_F(StatMethods, RankingOrdersByAmountAndFindsTheSupplierOfTheGoods)
     ASSERT_EQ(suppliers.code, 1);
     EXPECT_EQ(suppliers.rows[0].value(QStringLiteral("SelfID")).toString(), md.supplier);
     EXPECT_DOUBLE_EQ(suppliers.rows[0].value(QStringLiteral("SumTo")).toDouble(), 146);
+    // Every basis answers: its rows of the period (no sale on a member card here, and the bills
+    // name the administrator, who is no employee record).
+    const struct {
+        const char* basis;
+        qint64 rows;
+    } bases[] = {{"B", 1}, {"E", 0}, {"K", 1}, {"C", 0}, {"T", 1}};
+    for (const auto& b : bases) {
+        SCOPED_TRACE(b.basis);
+        const Result r = run(*admin, 1097, ranking(posttest::kAdmin, QLatin1String(b.basis)));
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.code, b.rows);
+        if (b.rows > 0)
+            EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("SumTo")).toDouble(), 146);
+    }
+    EXPECT_EQ(run(*admin, 1097, ranking(posttest::kAdmin, u("K"))).rows.value(0).value(QStringLiteral("SelfID")).toString(), md.warehouse);
     // Commissioned suppliers deliver on consignment: none here.
     EXPECT_EQ(run(*admin, 1097, ranking(posttest::kAdmin, u("S"))).code, 0);
     const Result sold = run(*admin, 1321, {posttest::kAdmin, QString(), 1, md.supplier, today(), today(), 0});
@@ -200,6 +215,21 @@ TEST_F(StatMethods, RankingOrdersByAmountAndFindsTheSupplierOfTheGoods)
     ASSERT_EQ(prices.code, 2);
     EXPECT_DOUBLE_EQ(prices.rows[0].value(QStringLiteral("PRICE")).toDouble(), 6);
     EXPECT_DOUBLE_EQ(prices.rows[1].value(QStringLiteral("PRICE")).toDouble(), 20);
+}
+
+// Lent-out goods: what was lent, and what is still out.
+TEST_F(StatMethods, LentGoodsStatisticsKeepWhatIsStillOut)
+{
+    const auto posted = client->sendBill(164, md.customer, md.warehouse, {{md.goods[1], 3, 3, 9}});
+    ASSERT_EQ(posted.code, 0);
+    const Result r = run(*admin, 1109, trade(posttest::kAdmin, u("AL"), {}));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QVariantMap g = rowOf(r, md.goods[1]);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("QuantityLend")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("QuantityLendBack")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(g.value(QStringLiteral("QuantityLendStock")).toDouble(), 3);
+    EXPECT_TRUE(rowOf(r, md.goods[0]).isEmpty());
+    EXPECT_EQ(run(*admin, 1109, trade(posttest::kAdmin, u("AB"), {})).code, 0);
 }
 
 // The store limits: the partners bound to the warehouse get the limit, others keep theirs.
