@@ -164,6 +164,13 @@ public:
     bool SaveRetailHangUp(bool report, qint64& billId);
     void tbOpenClick();
 
+    // Goods from other bills: the source-bill picker's lines (by the item's tag) and a posted
+    // retail sale as the source of the bill.
+    void tbInputOrderBillClick(int tag);
+    void tbInputBillClick();
+    bool FillImportedRow(const QString& wareId, int row);
+    QString SourceKeyText;
+
     int CountParkedBills(int billType);
     bool DeleteParkedBill(qint64 billId);
     int LoadRowMemoFields(int row, const TClientDataSet& lines);

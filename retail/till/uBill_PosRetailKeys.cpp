@@ -9,6 +9,7 @@
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -140,11 +141,11 @@ void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
     tbDel = item("tbDel", QStringLiteral("删除行　　　　 D"), [this] { ClearBillOrDeleteRow(false); });
     tbiCancelRightCardPassword =
         item("tbiCancelRightCardPassword", QStringLiteral("取消密码卡权限 ALT+W"), [this] { tbiCancelRightCardPasswordClick(); });
-    tbInputOrderBill = item("tbInputOrderBill", QStringLiteral("调处方单"), [] {});
-    tbInputBill = item("tbInputBill", QStringLiteral("调零售单(V)"), [] {});
-    // The import of source bills comes with its own dialogs.
-    tbInputOrderBill->setEnabled(false);
-    tbInputBill->setEnabled(false);
+    tbInputOrderBill = item("tbInputOrderBill", QStringLiteral("调处方单"), [this] { tbInputOrderBillClick(104); });
+    tbInputBill = item("tbInputBill", QStringLiteral("调零售单(V)"), [this] { tbInputBillClick(); });
+    // Prescriptions are the pharmacy profiles' own.
+    const QString& profile = AppInfo().IndustryCode;
+    tbInputOrderBill->setVisible(profile == QLatin1String("YY") || profile == QLatin1String("YX"));
     tbBillQtyDouble = item("tbBillQtyDouble", QStringLiteral("整单数量倍增(B)"), [this] { tbBillQtyDoubleClick(); });
     tbChangeAutoPrint = item("tbChangeAutoPrint", QStringLiteral("切换自动打印　 ALT+Q"), [this] { tbChangeAutoPrintClick(); });
     ClassGroupSort = item("ClassGroupSort", QStringLiteral("商品分组排序"), [this] { ClassGroupSortClick(); });

@@ -561,6 +561,8 @@ bool TfrmBillPosRetail::LockGoodsAfterPayment()
     if (locked || (wasLocked && EditMode == QLatin1Char('E')))
         for (TExEdit* box : {EditName, EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo})
             box->setEnabled(!locked);
+    if (tbInputBill)
+        tbInputBill->setEnabled(!locked);
     return locked;
 }
 

@@ -31,6 +31,7 @@
 #include "retail/till/RetailTill.h"
 #include "retail/till/uAlterMemberCardPassword.h"
 #include "retail/till/uQueryLoadRetailBill.h"
+#include "core/forms/DateRangeDialog.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "retail/till/uBill_RetailMoneyBox.h"
 #include "server/schema/Schema.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -2594,3 +2596,90 @@ TEST_F(TillParked, ParkingAndTakingUpRefuseWhatTheyMust)
 }
 
 } // namespace tillparktest
+
+// ---- goods from other bills ------------------------------------------------------------------
+
+namespace tillimporttest {
+
+class TillImport : public TillWindow {};
+
+TEST_F(TillImport, AReturnTakesAPostedSaleFromTheSalesList)
+{
+    TfrmBillPosRetail* sale = open(117);
+    scan(*sale, QStringLiteral("P001"));
+    scan(*sale, QStringLiteral("01234"));
+    {
+        ScopedMessageAnswers none;
+        sale->tbSaveClick();
+    }
+    const qint64 sold = sale->SavedBillID;
+    ASSERT_GT(sold, 0);
+    TfrmBillPosRetail* back = open(118);
+    // Without right 414 the list does not open.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        QTest::keyClick(back, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(back->Rows[1].SelfID.isEmpty());
+    }
+    grantFunctions({414});
+    QStringList seen;
+    int listed = 0;
+    bool deleteShown = true;
+    const TModalHook previous = CurrentModalHook();
+    ScopedModalHook hook([&](QDialog& d) {
+        seen << d.windowTitle();
+        if (auto* range = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+            range->dtpStartDate->setDate(QDate::currentDate().addDays(-7));
+            range->dtpEndDate->setDate(QDate::currentDate());
+            range->btnOK->click();
+            return;
+        }
+        if (auto* list = qobject_cast<TfrmQueryLoadRetailBill*>(&d)) {
+            for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+                listed += list->MainGrid->Cells(7, r).isEmpty() ? 0 : 1;
+            deleteShown = list->tbDel->isVisibleTo(list);
+            list->MainGrid->SetRow(1);
+            list->tbSelect->click();
+            return;
+        }
+        previous(d);
+    });
+    ScopedMessageAnswers none;
+    QTest::keyClick(back, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(listed, 1);      // the posted sale, of every operator
+    EXPECT_FALSE(deleteShown); // posted bills are not deleted from here
+    EXPECT_EQ(back->Rows[1].SelfID, water);
+    EXPECT_EQ(back->Rows[2].SelfID, apple);
+    EXPECT_EQ(back->Rows[1].SourceMasterID, sold);
+    EXPECT_TRUE(back->comment_edit->text().startsWith(QStringLiteral("原零售单:")));
+    // A bill locked by a payment takes nothing more.
+    back->NetPayNumber = QStringLiteral("P9");
+    back->LockGoodsAfterPayment();
+    EXPECT_FALSE(back->tbInputBill->isEnabled());
+}
+
+TEST_F(TillImport, PrescriptionsAreThePharmacysAndACancelledPickerTakesNothing)
+{
+    TfrmBillPosRetail* plain = open(117);
+    EXPECT_FALSE(plain->tbInputOrderBill->isVisible());
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    TfrmBillPosRetail* f = open(117);
+    AppInfo().IndustryCode.clear();
+    EXPECT_TRUE(f->tbInputOrderBill->isVisible());
+    scan(*f, QStringLiteral("P001"));
+    QStringList seen;
+    ScopedModalHook hook([&](QDialog& d) {
+        seen << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    f->tbInputOrderBill->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("TfrmQueryCommBuyAndSals")});
+    EXPECT_EQ(f->Rows[1].SelfID, water);
+    EXPECT_TRUE(f->Rows[2].SelfID.isEmpty());
+    EXPECT_TRUE(f->SourceKeyText.isEmpty());
+}
+
+} // namespace tillimporttest
