@@ -14,6 +14,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
+#include <cmath>
+
 namespace simplequery {
 
 struct SimpleQueryCursor {
@@ -37,8 +39,11 @@ QString cellText(const TField* f, TDataTypePro type, TControlType control)
     if (kind == 0)
         return f->AsString();
     const int id = f->Value().typeId();
-    if (id == QMetaType::Double || id == QMetaType::LongLong || id == QMetaType::Int)
-        return RoundByKindText(kind, f->Value().toDouble());
+    if (id == QMetaType::Double || id == QMetaType::LongLong || id == QMetaType::Int) {
+        const double v = f->Value().toDouble();
+        if (std::isfinite(v))
+            return RoundByKindText(kind, v);
+    }
     return RoundByKindText(kind, ParseFloat(f->AsString()));
 }
 
