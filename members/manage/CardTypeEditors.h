@@ -74,6 +74,8 @@ public:
     QCheckBox *chkCanIntegral, *chkIsSaveCard, *chkUseVipDay, *chkBirthDayIsVip, *chkBirthMonthIsVip, *chkDaySoleVipDiscount,
         *chkDaySoleVipIntegral, *chkDaySoleVipPrice, *chkExtend, *chkIsPicture;
     QComboBox *cbxPriceNameList, *cbxDiscountNameList, *cbxLimitPeriod, *cbxMemberTypeList;
+    // 分类折扣: the category discount type, shown only for the catering profiles (CY, CL).
+    QComboBox* cbxCyDiscountNameList;
     QDateEdit *dtpUserBegin, *dtpUserEnd;
     QPushButton *btnOK, *btnCancel;
     bool Saved = false;

@@ -6,6 +6,7 @@
 
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/server/Calls.h"
@@ -68,6 +69,11 @@ double typeNumber(const QString& text)
 }
 
 // The codes and names of a level table into a combo and its code list; false when unreadable.
+bool cateringProfile()
+{
+    return AppInfo().IndustryCode == QLatin1String("CY") || AppInfo().IndustryCode == QLatin1String("CL");
+}
+
 bool loadLevels(const char* table, const char* codeField, const char* nameField, QComboBox* combo, QStringList& codes)
 {
     TClientDataSet ds;
@@ -180,6 +186,7 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     cbxMemberTypeList->addItems({QStringLiteral("优惠项目"), QStringLiteral("优惠工种"), QStringLiteral("固定")});
     cbxPriceNameList = combo("cbxPriceNameList", "会 员 价");
     cbxDiscountNameList = combo("cbxDiscountNameList", "会员折扣");
+    cbxCyDiscountNameList = combo("cbxCyDiscountNameList", "分类折扣");
     chkCanIntegral = check("chkCanIntegral", "允许积分");
     chkIsSaveCard = check("chkIsSaveCard", "使用储值卡");
     chkExtend = check("chkExtend", "应用扩展设置");
@@ -352,6 +359,20 @@ bool TfrmEditVIPCardType::Prepare()
         typeSay(QStringLiteral("警告！"), QStringLiteral("请正确升级数据库后再,添加和修改会员卡类型!"));
         return false;
     }
+    const bool catering = cateringProfile();
+    cbxCyDiscountNameList->setVisible(catering);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("分类折扣"))
+            l->setVisible(catering);
+    if (catering) {
+        QStringList names;
+        if (!loadLevels("AAAAAJY", "BaseName", "BaseName", cbxCyDiscountNameList, names)) {
+            typeSay(QStringLiteral("警告！"), QStringLiteral("请正确设置餐饮的分类折扣类型!"));
+            return false;
+        }
+        cbxCyDiscountNameList->insertItem(0, QString());
+        cbxCyDiscountNameList->setCurrentIndex(0);
+    }
     if (m_mode == QLatin1Char('M') && !LoadCardType())
         return false;
     Pages->setCurrentIndex(0);
@@ -369,6 +390,8 @@ bool TfrmEditVIPCardType::LoadCardType()
     const auto flag = [&r](const char* f) { return typeField(r, f).trimmed() == QLatin1String("1"); };
     const auto letter = [&r](const char* f) { return typeField(r, f).trimmed() == QLatin1String("T"); };
     edtName->setText(trimmedRight(typeField(r, "MemberTypeName")));
+    if (cateringProfile())
+        cbxCyDiscountNameList->setCurrentIndex(qMax(0, cbxCyDiscountNameList->findText(typeField(r, "CyDiscountName").trimmed())));
     edtMemo->setText(trimmedRight(typeField(r, "Memo")));
     edtDiscount->setText(RoundByKindText(4, typeField(r, "DISCOUNT").toDouble()));
     (flag("AUTODISCOUNT") ? rbAutoDiscount : rbFixedDiscount)->setChecked(true);
@@ -484,6 +507,8 @@ int TfrmEditVIPCardType::SaveCardType()
     try {
         CallServerByName(QStringLiteral("SrvSaveCardTypeRepair"), {GetUserID(), GetCompanyID(), id, itemDiscount,
                                                                    cbxMemberTypeList->currentIndex(), 0});
+        if (cateringProfile())
+            CallServerByName(QStringLiteral("SrvSaveCardTypeCategory"), {GetUserID(), GetCompanyID(), id, cbxCyDiscountNameList->currentText(), 0});
         if (counted.Active() && counted.RecordCount() > 0) {
             CallServer(kSrvSaveCountedGoods, {GetUserID(), GetCompanyID(), QStringLiteral("D"), 0, QString(), id, 0, 0, QString(), 0, 0});
             int n = 0;

@@ -246,6 +246,29 @@ QVariantList cardTypeValues(Call& c)
     return v;
 }
 
+// User, company, MemberTypeID, category discount type (a BaseName of AAAAAJY, or empty),
+// var result: the catering profiles' category discount of a type; 0, -1 no such type, -2 no
+// such category.
+void saveCardTypeCategory(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvSaveCardTypeCategory");
+    c.requireOwnUser(0);
+    md::requireRight(c, 323, 1);
+    const qint64 type = c.integer(2);
+    const QString name = c.text(3).trimmed();
+    if (!store::scalar(c.handle(), QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAACZ WHERE MemberTypeID = ?)"), {type}).toBool()) {
+        c.setResult(-1);
+        return;
+    }
+    if (!name.isEmpty() && !store::scalar(c.handle(), QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAAJY WHERE TRIM(BaseName) = ?)"), {name}).toBool()) {
+        c.setResult(-2);
+        return;
+    }
+    if (!md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAACZ SET CyDiscountName = ? WHERE MemberTypeID = ?"), {name, type}))
+        throw MethodError("the category discount could not be stored");
+    c.setResult(0);
+}
+
 // (1028) user, company, mode A/M, MemberTypeID, the 31 values of the type, var result: the
 // type's MemberTypeID, -1 no such type to change, -2 another type has this name.
 void saveCardType(Call& c)
@@ -402,6 +425,7 @@ void registerMemberCardMethods()
     r.add({0, QStringLiteral("SrvDeleteMemberCard"), Access::Operator, Tx::Write, membercards::deleteCard});
     r.add({0, QStringLiteral("SrvSetCardLogMemo"), Access::Operator, Tx::Write, membercards::setLogMemo});
     r.add({1028, QStringLiteral("SrvSaveCardType"), Access::Operator, Tx::Write, membercards::saveCardType});
+    r.add({0, QStringLiteral("SrvSaveCardTypeCategory"), Access::Operator, Tx::Write, membercards::saveCardTypeCategory});
     r.add({3047, QStringLiteral("SrvQueryCountedGoods"), Access::Operator, Tx::None, membercards::queryCountedGoods});
     r.add({3048, QStringLiteral("SrvSaveCountedGoods"), Access::Operator, Tx::Write, membercards::saveCountedGoods});
     r.add({1026, QStringLiteral("SrvSaveAutoDiscount"), Access::Operator, Tx::Write, membercards::saveAutoDiscount});

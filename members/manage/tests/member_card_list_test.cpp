@@ -11,6 +11,9 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
+#include "core/server/Calls.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/Lunar.h"
 #include "server/store/Password.h"
@@ -300,6 +303,50 @@ TEST_F(CardList, SchemeGridKeysPickWalkAppendAndClose)
     EXPECT_EQ(e.result(), int(QDialog::Rejected));
     EXPECT_FALSE(e.isVisible());
     RepairItemPicker() = {};
+}
+
+TEST_F(CardList, CateringProfilesKeepTheCategoryDiscountOfAType)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAJY(BaseName) VALUES('酒水'), ('菜品');")));
+    TfrmQueryVIPBaseInfo* types = open(323, 'T');
+    ASSERT_TRUE(types);
+    const auto editType = [&](const char* item, const std::function<void(TfrmEditVIPCardType&)>& body) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            ScopedMessageAnswers answers;
+            body(*e);
+            if (e->isVisible())
+                e->btnOK->click();
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        });
+        types->MainGrid->SetRow(1);
+        click(types, item);
+    };
+    // The repair edition has no category discount.
+    editType("tbAdd", [](TfrmEditVIPCardType& e) {
+        EXPECT_TRUE(e.cbxCyDiscountNameList->isHidden());
+        e.btnCancel->click();
+    });
+    const QString profile = AppInfo().IndustryCode;
+    const std::unique_ptr<void, std::function<void(void*)>> restoreProfile(&AppInfo(), [profile](void*) { AppInfo().IndustryCode = profile; });
+    AppInfo().IndustryCode = QStringLiteral("CY");
+    editType("tbAdd", [](TfrmEditVIPCardType& e) {
+        EXPECT_FALSE(e.cbxCyDiscountNameList->isHidden());
+        EXPECT_EQ(e.cbxCyDiscountNameList->count(), 3); // the empty entry first
+        fillType(e, u("餐卡"), u("95"));
+        e.cbxCyDiscountNameList->setCurrentText(u("菜品"));
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CyDiscountName FROM AAAAACZ WHERE MemberTypeName = '餐卡'")).toString(), u("菜品"));
+    editType("tbEdit", [](TfrmEditVIPCardType& e) {
+        EXPECT_EQ(e.cbxCyDiscountNameList->currentText(), u("菜品"));
+        e.btnCancel->click();
+    });
+    // The server takes only a known category of a known type.
+    const int id = scalar(QStringLiteral("SELECT MemberTypeID FROM AAAAACZ WHERE MemberTypeName = '餐卡'")).toInt();
+    EXPECT_EQ(ResultCode(CallServerByName(QStringLiteral("SrvSaveCardTypeCategory"), {GetUserID(), GetCompanyID(), id, u("甜点"), 0})), -2);
+    EXPECT_EQ(ResultCode(CallServerByName(QStringLiteral("SrvSaveCardTypeCategory"), {GetUserID(), GetCompanyID(), 999, QString(), 0})), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CyDiscountName FROM AAAAACZ WHERE MemberTypeID = %1").arg(id)).toString(), u("菜品"));
 }
 
 TEST_F(CardList, CardTypeEditorRefusesBadInputAndStoresNothing)
