@@ -2683,3 +2683,40 @@ TEST_F(TillImport, PrescriptionsAreThePharmacysAndACancelledPickerTakesNothing)
 }
 
 } // namespace tillimporttest
+
+namespace tillcardtest {
+
+// The card is read again when the bill is saved; a card now held by someone else asks to make
+// the holder the buyer, and only then is the bill saved.
+TEST_F(TillCards, TheCardHolderBecomesTheBuyerWhenTheCardChangedHands)
+{
+    const QString other = insert(QStringLiteral("AAAAABY"), {{"CodeName", "M02"}, {"LongName", "会员李四"}});
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    {
+        auto dialogs = cardDialogs(QStringLiteral("S001"), QStringLiteral("pw1"));
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F5);
+        ASSERT_TRUE(f->StoredValueCard) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    // Another counter hands the card to someone else meanwhile.
+    store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAACW SET ClientID = ? WHERE CardNo = 'S001'"));
+    up.bindAll({other});
+    up.step();
+    struct Case {
+        const char* answer;
+        bool saved;
+    };
+    for (const Case& c : {Case{"mycancel", false}, Case{"myok", true}}) {
+        SCOPED_TRACE(c.answer);
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        f->tbSaveClick();
+        ASSERT_GE(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("储值卡持卡人和刷卡的往来单位不相同,是否改写为持卡人！"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE StageID IS NULL")), c.saved ? 1 : 0);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID FROM AAAAABK WHERE StageID IS NULL")).toString(), other);
+    EXPECT_DOUBLE_EQ(balance("S001"), 27.5);
+}
+
+} // namespace tillcardtest
