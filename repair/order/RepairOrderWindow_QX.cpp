@@ -43,9 +43,12 @@ QList<TPage> pagesOf(int billType)
         return {{rgCheckIn, "接车检测"},   {rgRepairItems, "维修项目"}, {rgRequiredParts, "需求配件"},
                 {rgIssuedParts, "领用配件"}, {rgPlusItems, "附加项目"},   {rgAccessories, "随车附件"},
                 {rgCompletion, "完工检测"}};
+    // The quick order stacks its four item grids in a panel; the other pages stay in its hidden
+    // page control, loaded and printed all the same.
     if (billType == 255)
         return {{rgRepairItems, "维修项目"}, {rgIssuedParts, "领用配件"}, {rgPlusItems, "附加项目"},
-                {rgFreeItems, "会员免费项目"}};
+                {rgFreeItems, "会员免费项目"}, {rgCheckIn, "进厂检测"}, {rgRequiredParts, "需求配件"},
+                {rgAccessories, "随车附件"}, {rgCompletion, "完工检测"}};
     return {{rgRepairItems, "维修项目"}, {rgIssuedParts, "领用配件"}, {rgPlusItems, "附加项目"}};
 }
 

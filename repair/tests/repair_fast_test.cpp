@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace repairfasttest {
@@ -156,6 +157,12 @@ TEST_F(RepairFast, OnlyCheckInAndSettleAreOfferedAndTheReleaseItemReadsSettle)
         EXPECT_EQ(w.tbOut->text(), QString::fromUtf8(r.caption)) << r.step;
         EXPECT_EQ(w.tbOut->isEnabled(), r.on) << r.step;
     }
+    // The other detail grids stay in the hidden page control, loaded and printed all the same.
+    for (int kind : {int(rgCheckIn), int(rgRequiredParts), int(rgAccessories), int(rgCompletion), 8, 9, 10}) {
+        w.AssignGrids();
+        EXPECT_TRUE(w.Grid(kind)) << kind;
+    }
+    EXPECT_FALSE(w.PageDetail->isVisibleTo(&w));
     EXPECT_EQ(w.tbOut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_5));
     EXPECT_EQ(w.tbWash->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_6));
 }
