@@ -15,6 +15,7 @@
 #include "core/lookup/Pinyin.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "members/cards/MemberPrices.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uPosPrinter.h"
 #include "wire/Packet.h"
@@ -113,10 +114,14 @@ void TfrmBillPosRetail::FillReceipt(TPosPrinter& printer, TClientDataSet& rows, 
     head("[BillNumber]", edtBillNumber->text().trimmed());
     head("[BillDate]", edtBillDate->text().trimmed());
     head("[BillTime]", QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-    head("[VIPCardNO]", QString());
-    head("[VIPCardOdd]", fmt(0));
-    head("[VIPCardPay]", fmt(0));
-    head("[VIPCardTotal]", fmt(0));
+    // The card's figures: a new bill shows what it pays and earns, a stored one what it showed.
+    const bool fresh = EditMode == QLatin1Char('E');
+    const double shownBalance = ParseFloat(edtCardOdd->text());
+    const double cardPaid = StoredValueCard && StoredValuePayRow > 0 ? ParseFloat(MultiPayGrid->Cells(1, StoredValuePayRow)) : 0.0;
+    head("[VIPCardNO]", edtCardNO->text().trimmed());
+    head("[VIPCardOdd]", fmt(shownBalance));
+    head("[VIPCardPay]", fmt(StoredValueCard && fresh ? cardPaid : 0));
+    head("[VIPCardTotal]", fmt(!StoredValueCard ? 0 : !fresh ? shownBalance : BillType == 117 ? shownBalance - cardPaid : shownBalance + cardPaid));
     head("[BillQuantity]", lblQuantity->text());
     head("[BillTotal]", lblSumTo->text());
     head("[BillPreferential]", fmt(ParseFloat(lblPreferential->text()) + ParseFloat(edtRasureChiao->text())));
@@ -125,10 +130,21 @@ void TfrmBillPosRetail::FillReceipt(TPosPrinter& printer, TClientDataSet& rows, 
     head("[BillFactSumTo]", lblFactSumTo->text());
     head("[PersonName]", person_edit->text());
     head("[OperatorName]", GetUserName());
-    for (const char* points : {"[HIHTL]", "[SURIHTL]", "[HNIHTL]", "[HSUMIHTL]"})
-        head(points, fmt(0));
-    head("[HOLDERNAME]", QString());
-    head("[HOLDERTEL]", QString());
+    double earned = 0;
+    if (VIPCardID > 0) {
+        ycb::members::TCardPointLines lines;
+        for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+            if (!Rows[size_t(r)].SelfID.isEmpty())
+                lines.append({Rows[size_t(r)].SelfID, num(17, r), Rows[size_t(r)].TaxSumTo});
+        earned = ycb::members::CalcBillPoints(VIPCardID, lines);
+    }
+    const double shownPoints = ParseFloat(edtCardIntegral->text());
+    head("[HIHTL]", fmt(CardPoints));
+    head("[SURIHTL]", fmt(shownPoints));
+    head("[HNIHTL]", fmt(earned));
+    head("[HSUMIHTL]", fmt(fresh ? shownPoints + earned : shownPoints));
+    head("[HOLDERNAME]", edtHolderName->text());
+    head("[HOLDERTEL]", edtHolderTel->text());
     for (size_t r = 1; r < PayAccounts.size(); ++r) {
         const QString name = MultiPayGrid->Cells(0, int(r)).section(QLatin1Char('('), 0, 0);
         if (!name.isEmpty())

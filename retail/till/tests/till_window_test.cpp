@@ -2720,3 +2720,31 @@ TEST_F(TillCards, TheCardHolderBecomesTheBuyerWhenTheCardChangedHands)
 }
 
 } // namespace tillcardtest
+
+namespace tillcardtest {
+
+TEST_F(TillCards, TheReceiptCarriesTheCardAndWhatItPaid)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001")); // 5 due
+    auto dialogs = cardDialogs(QStringLiteral("S001"), QStringLiteral("pw1"));
+    ScopedMessageAnswers none;
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_TRUE(f->StoredValueCard) << none.texts().join(QLatin1Char('|')).toStdString();
+    TClientDataSet rows;
+    TPosPrinter printer;
+    f->FillReceipt(printer, rows, 1);
+    const auto value = [&printer](const char* name) {
+        for (const QString& v : printer.HeaderVariables)
+            if (v.startsWith(QLatin1String(name) + QLatin1Char(';')))
+                return ParseFloat(v.section(QLatin1Char(';'), 1));
+        return -9999.0;
+    };
+    EXPECT_TRUE(printer.HeaderVariables.contains(QStringLiteral("[VIPCardNO];S001")));
+    EXPECT_DOUBLE_EQ(value("[VIPCardOdd]"), 30);
+    EXPECT_DOUBLE_EQ(value("[VIPCardPay]"), 5);
+    EXPECT_DOUBLE_EQ(value("[VIPCardTotal]"), 25);
+}
+
+} // namespace tillcardtest
