@@ -739,6 +739,35 @@ TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)
     EXPECT_EQ(filledRows(*goods), 0);
 }
 
+// 仓库销售排行榜: 门店应收上限写入 sets the receivable limit of the partner bound to each warehouse
+// with sales to the ratio times its amount; 查看对应门店 without a bound partner says so.
+TEST_F(StatWindows, WarehouseRankingWritesTheStoreReceivableLimits)
+{
+    StatAnswers answers;
+    answers.other = [](QDialog& d) {
+        auto* box = dynamic_cast<TfrmEditInputCoomboBox*>(&d);
+        if (!box)
+            return false;
+        box->ComboBoxText->setCurrentIndex(box->ComboBoxText->findText(u("1.10")));
+        box->ok_button->click();
+        return true;
+    };
+    TfrmQuerySalsOrderList* w = openItem<TfrmQuerySalsOrderList>("menu_bz_160");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ToolItem(QStringLiteral("tbPrice"))->text(), u("门店应收上限写入"));
+    ASSERT_EQ(w->MainGrid->LinkGrid()->Cells(1, 1), md.warehouse);
+    EXPECT_DOUBLE_EQ(cell(*w, w->ColSum, 1).toDouble(), 60);
+    w->MainGrid->SetRow(1);
+    w->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    EXPECT_EQ(answers.messages.value(0), u("没往来单位设置了该仓库，无对应单位！"));
+    // The customer becomes the store of the warehouse (as its edit dialog would set it).
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABY SET StockID = '%1' WHERE SelfID = '%2'").arg(md.warehouse, md.customer)));
+    w->ToolItem(QStringLiteral("tbPrice"))->trigger();
+    EXPECT_EQ(answers.messages.value(1), u("成功修改所有销售金额不为0的仓库对应的往来单位！"));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1'").arg(md.customer)).toDouble(), 66);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1'").arg(customer2)).toDouble(), 0);
+}
+
 // The ratio box: a pick and Enter confirm it, Esc gives 0 with the value read all the same.
 TEST_F(StatWindows, InputComboBoxReturnsThePickedRatio)
 {
