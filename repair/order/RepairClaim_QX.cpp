@@ -13,6 +13,8 @@
 #include "repair/RepairResult_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -371,6 +373,63 @@ TfrmBill_QX_Repay::TfrmBill_QX_Repay(QWidget* parent) : TfrmRepairOrder_QX(252, 
     });
     PageDetail->addTab(page, QStringLiteral("费用信息"));
     RegisterGrid(10, ChargeGrid);
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintBeforeRun(); };
+    PrintPopupMenu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
+    disconnect(tbPrint, nullptr, this, nullptr);
+    tbPrint->setEnabled(true);
+    connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
+}
+
+TfrmBill_QX_Repay::~TfrmBill_QX_Repay() = default;
+
+bool TfrmBill_QX_Repay::PrintBeforeRun()
+{
+    if (!PrintPopupMenuBeforePrint())
+        return false;
+    TPrintIDInfo info;
+    info.BillType = BillType;
+    info.BillID = BillID;
+    PrintPopupMenu->SetPrintIDInfo(info);
+    ChargePrint = BuildRepayPrintSet_QX(*ChargeGrid, *this);
+    PrintPopupMenu->PrintDataSets = {{ChargePrint.get(), QStringLiteral("费用信息")}};
+    return true;
+}
+
+std::unique_ptr<TPrintTable> BuildRepayPrintSet_QX(const TStringExGrid& grid, const QObject& labels)
+{
+    auto t = std::make_unique<TPrintTable>();
+    // Payers in the print's order with their rows of the charge grid (C 1, I 2, W 3, P 4).
+    const std::pair<const char*, int> payers[] = {{"客账", 1}, {"保险", 4}, {"索赔", 3}, {"内部", 2}};
+    QVariantList values;
+    for (const auto& [payer, row] : payers)
+        for (int k = 0; k < 6; ++k) {
+            QString kind = QString::fromUtf8(kGridKinds[k]);
+            t->AddField(QString::fromUtf8(payer) + kind, TPrintFieldType::Float);
+            values << ParseFloat(grid.Cells(k + 1, row));
+        }
+    const auto text = [&labels](const char* name) {
+        const auto* l = labels.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    };
+    const std::pair<const char*, const char*> amounts[] = {{"合计金额", "lblSumTo"}, {"杂费", "lblIncSumTo"},
+                                                           {"管理费", "lblManageSumTo"}, {"折让金额", "lblDeductionSumTo"},
+                                                           {"总计金额", "lblTotal"}, {"应收", "lblShouldSumTo"}};
+    for (const auto& [field, name] : amounts) {
+        t->AddField(QString::fromUtf8(field), TPrintFieldType::Float);
+        values << ParseFloat(text(name));
+    }
+    const std::pair<const char*, const char*> texts[] = {{"发票类型", "lblInvoiceType"}, {"发票号码", "lblInvoiceNo"},
+                                                         {"支付方式", nullptr},           {"结算时间", "lblCheckOutDate"},
+                                                         {"收银时间", "lblAccountDate"},  {"出厂时间", "lblOutDate"}};
+    for (const auto& [field, name] : texts) {
+        t->AddField(QString::fromUtf8(field), TPrintFieldType::Text, 50);
+        values << (name ? text(name) : QString());
+    }
+    const int row = t->AppendRecord();
+    for (int i = 0; i < int(values.size()); ++i)
+        t->SetValue(row, i, values[i]);
+    return t;
 }
 
 QLabel* TfrmBill_QX_Repay::label(const char* name) const

@@ -6,7 +6,11 @@
 // customer account's settlement data.
 #include "repair/order/RepairOrderWindow_QX.h"
 
+#include <memory>
+
 class QLabel;
+class TPrintPopupMenu;
+class TPrintTable;
 class QFrame;
 class QPushButton;
 
@@ -53,7 +57,16 @@ public:
     QPushButton* btCharge = nullptr;
     QLabel* label(const char* name) const;
     int ChargeEditRow = 0;
+    // 打印: the print menu with "费用信息", built before each run from the charges page.
+    TPrintPopupMenu* PrintPopupMenu = nullptr;
+    std::unique_ptr<TPrintTable> ChargePrint;
+    bool PrintBeforeRun();
+    ~TfrmBill_QX_Repay() override;
 };
+
+// "费用信息" of a reimbursement order: the 24 charges by payer (客账, 保险, 索赔, 内部) and kind as
+// its charge grid shows them, the settlement labels' values, and the texts.
+std::unique_ptr<TPrintTable> BuildRepayPrintSet_QX(const TStringExGrid& chargeGrid, const QObject& labels);
 
 // The charge grid of the orders (kind 10): rows C, I, W, P and the totals, columns labour, parts,
 // outside purchase, material, outside processing, other and the row total.

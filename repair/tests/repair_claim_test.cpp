@@ -10,6 +10,7 @@
 #include "core/server/Calls.h"
 #include "repair/order/RepairClaim_QX.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "controls/print/PrintTypes.h"
 
 #include <QAction>
 #include <QDate>
@@ -240,6 +241,16 @@ TEST_F(RepairClaim, TheReimbursementShowsTheChargesByPayerAndSavesItsSettlementD
     EXPECT_EQ(w->EditState, 0);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ManageSumTo FROM AAAABYW WHERE STBillID = %1").arg(repay)).toDouble(), 7);
     EXPECT_DOUBLE_EQ(w->label("lblManageSumTo")->text().toDouble(), 7);
+
+    // Its print data: one record of "费用信息" from the charge grid and the labels.
+    const std::unique_ptr<TPrintTable> print = BuildRepayPrintSet_QX(*w->ChargeGrid, *w);
+    ASSERT_EQ(print->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(print->Value(0, QStringLiteral("保险工时费")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(print->Value(0, QStringLiteral("客账零件费")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(print->Value(0, QStringLiteral("内部工时费")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(print->Value(0, QStringLiteral("管理费")).toDouble(), 7);
+    EXPECT_TRUE(print->Value(0, QStringLiteral("支付方式")).toString().isEmpty());
+    EXPECT_TRUE(w->tbPrint->isEnabled());
 
     // 详细信息 and 表格信息 switch the two views.
     EXPECT_EQ(w->btCharge->text(), QStringLiteral("详细信息"));
