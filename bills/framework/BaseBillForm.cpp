@@ -849,7 +849,54 @@ void TfrmBaseBillForm::OpenBill(int billType, int, QChar, QChar)
 
 void TfrmBaseBillForm::LoadBillExtras(int) {}
 void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, Rows&, int, TClientDataSet&) {}
-void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int, int) {}
+void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int billId, int)
+{
+    if (!MemoTextGrid->isHidden())
+        LoadMemoGrid(billId);
+}
+
+int TfrmBaseBillForm::LoadMemoGrid(int billId)
+{
+    TClientDataSet rows;
+    try {
+        PullPrepared(AttachToServer(rows), QStringLiteral("QueryProvider"), [&] {
+            return ResultCode(CallServer(3079, {GetUserID(), GetCompanyID(), billId, BillType, 0}));
+        });
+    } catch (const ServerCallError&) {
+    }
+    MemoTextGrid->ClearAllRows();
+    if (!rows.Active())
+        return 1;
+    int n = 1;
+    for (rows.First(); !rows.Eof() && n < MemoTextGrid->RowCount(); rows.Next(), ++n)
+        for (int c = 1; c <= 10; ++c)
+            MemoTextGrid->SetCells(c, n, rows.FieldByName(QStringLiteral("Col%1").arg(c)).AsString());
+    rows.Close();
+    return 1;
+}
+
+void TfrmBaseBillForm::SaveMemoGrid(int billId)
+{
+    if (billId <= 0 || MemoTextGrid->isHidden())
+        return;
+    // Column 0 is the grid's fixed column: the ten typed columns are 1 to 10. The results are
+    // not the user's business: the bill itself is saved.
+    QVariantList drop{GetUserID(), GetCompanyID(), QStringLiteral("D"), billId, BillType};
+    for (int c = 0; c < 10; ++c)
+        drop << QString();
+    try {
+        CallServer(3080, drop << 0);
+        for (int r = 1; r < MemoTextGrid->RowCount(); ++r) {
+            if (MemoTextGrid->GetCells(1, r).trimmed().isEmpty())
+                continue;
+            QVariantList add{GetUserID(), GetCompanyID(), QStringLiteral("I"), billId, BillType};
+            for (int c = 1; c <= 10; ++c)
+                add << MemoTextGrid->GetCells(c, r);
+            CallServer(3080, add << 0);
+        }
+    } catch (const ServerCallError&) {
+    }
+}
 void TfrmBaseBillForm::SaveBillExtras(int)
 {
     // Before the lines are stored again: where each line's pictures are kept now.
@@ -887,6 +934,7 @@ int TfrmBaseBillForm::RekeyRowAttachments(int billId, int lineId, int row, int, 
 }
 int TfrmBaseBillForm::AfterSaveBill(int billId)
 {
+    SaveMemoGrid(billId);
     // The attachments of a new bill move to the folder of the saved bill.
     if (billId > 0 && AnnexKey.startsWith(QLatin1Char('#')) && AnnexServices().rename) {
         const QString saved = QStringLiteral("@") + ycb::GetBillTypeName(BillType) + QLatin1Char('_') + QString::number(billId);

@@ -224,6 +224,10 @@ public:
                                     ycb::bills::BillRows& rows);
     virtual int AfterSaveBill(int billId);
     virtual int AfterPostBill(int billId);
+    // The extension memo grid of a stored bill into MemoTextGrid (1); stored again under the
+    // saved bill's id (rows whose first cell is empty are dropped).
+    int LoadMemoGrid(int billId);
+    void SaveMemoGrid(int billId);
     virtual int OnPostFailed(int code);
     // The four values are the ware, partner, warehouse ids and an account id (or the server's
     // own text for -1099).

@@ -24,6 +24,7 @@ void registerPromotionMethods();
 void registerBillProcessMethods();
 void registerBillEntryMethods();
 void registerMemoMethods();
+void registerBillMemoMethods();
 void registerCallerIdMethods();
 void registerBillPayNumberMethods();
 void registerMemberCardMethods();
@@ -99,6 +100,7 @@ void registerAllMethods()
     registerPromotionMethods();
     registerBillEntryMethods();
     registerMemoMethods();
+    registerBillMemoMethods();
     registerCallerIdMethods();
     registerMemberCardMethods();
     registerCardBillMethods();

@@ -246,6 +246,8 @@ const QList<Migration>& migrations()
         {37, QStringLiteral("cloud_taken"), QString::fromUtf8(sqltext::s0037_cloud_taken), QString::fromLatin1(kTabVersion)},
         {42, QStringLiteral("order_defaults"), QString::fromUtf8(sqltext::s0042_order_defaults),
          QString::fromLatin1(kTabVersion)},
+        {44, QStringLiteral("bill_memo_rows"), QString::fromUtf8(sqltext::s0044_bill_memo_rows),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -5,6 +5,7 @@
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
+#include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 
@@ -948,4 +949,39 @@ TEST_F(SellBuyWindowTest, AuditStripSignsInTurnAndHoldsThePostUntilEveryLevelIsS
     windows << QPointer<TfrmBillSellBuy>(p);
     p->btnInput[1]->click();
     EXPECT_EQ(answers.texts().last(), QStringLiteral("单据已经过账，不能审核或反审核！"));
+}
+
+// The extension memo grid of a sales bill (parameter MemoGridRowCount): the typed rows are kept
+// with the draft and come back when it opens; a row without text in its first column is not.
+TEST_F(SellBuyWindowTest, MemoGridRowsAreStoredWithTheBillAndLoadBack)
+{
+    stock(0, 100, 800);
+    dbExec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemoGridRowCount', '4') "
+                          "ON CONFLICT(SubName) DO UPDATE SET SubValue = '4'"));
+    ASSERT_TRUE(LoadSysParams());
+    TfrmBillSellBuy* f = open(115);
+    ASSERT_FALSE(f->MemoTextGrid->isHidden());
+    header(*f, QStringLiteral("C01"));
+    row(*f, 0, "3", "15");
+    f->MemoTextGrid->SetCells(1, 2, QStringLiteral("送货上门"));
+    f->MemoTextGrid->SetCells(10, 2, QStringLiteral("十"));
+    f->MemoTextGrid->SetCells(2, 3, QStringLiteral("第一列空"));
+    f->MemoTextGrid->SetCells(1, 4, QStringLiteral("开发票"));
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const int id = f->BillID;
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_BillMemoRows WHERE BillID = %1").arg(id)).toInt(), 2);
+
+    TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    EXPECT_EQ(g->MemoTextGrid->GetCells(1, 1), QStringLiteral("送货上门"));
+    EXPECT_EQ(g->MemoTextGrid->GetCells(10, 1), QStringLiteral("十"));
+    EXPECT_EQ(g->MemoTextGrid->GetCells(1, 2), QStringLiteral("开发票"));
+    EXPECT_TRUE(g->MemoTextGrid->GetCells(2, 3).isEmpty());
+    // Saved again with one row changed: the stored rows follow, not added to.
+    g->MemoTextGrid->SetCells(1, 2, QString());
+    ASSERT_TRUE(g->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(Col1, '/') FROM SRV_BillMemoRows WHERE BillID = %1").arg(g->BillID)).toString(),
+              QStringLiteral("送货上门"));
 }

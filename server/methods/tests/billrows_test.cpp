@@ -379,4 +379,48 @@ TEST_F(BillRows, HigherAuditLevelsAreSignedInTurnByTheirAuditorsAndWithdrawnBySi
     EXPECT_EQ(scalar(levels, {twoSigned}).toString(), QStringLiteral("00077//"));
 }
 
+
+// The memo rows of a bill: 'D' drops them, 'I' adds one, reading gives them in their order;
+// a bill that does not exist, a text wider than a column and a missing right store nothing.
+TEST_F(BillRows, MemoRowsOfABillAreDroppedAddedAndReadInOrder)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number) VALUES(115, 1, 'M1')"));
+    const qint64 bill = db->lastInsertRowId();
+    auto save = [&](wire::Channel& who, const char* op, qint64 id, const QString& first) {
+        QVariantList a{QString(), QString(), QLatin1String(op), id, 115, first};
+        for (int i = 2; i <= 10; ++i)
+            a << QStringLiteral("c%1").arg(i);
+        a << 0;
+        const wire::Reply r = call(who, 3080, a);
+        return r.error.isEmpty() ? code(r) : 9999;
+    };
+    auto firstColumn = [&] {
+        return scalar(QStringLiteral("SELECT GROUP_CONCAT(Col1, '/') FROM (SELECT Col1 FROM SRV_BillMemoRows WHERE BillID = ? "
+                                     "ORDER BY IndexID)"),
+                      {bill})
+            .toString();
+    };
+    EXPECT_EQ(save(*admin, "I", bill, QStringLiteral("甲")), 0);
+    EXPECT_EQ(save(*admin, "I", bill, QStringLiteral("O'Brien")), 0);
+    EXPECT_EQ(firstColumn(), QStringLiteral("甲/O'Brien"));
+    EXPECT_EQ(save(*admin, "D", bill, QString()), 0);
+    EXPECT_EQ(save(*admin, "I", bill, QStringLiteral("乙")), 0);
+    EXPECT_EQ(firstColumn(), QStringLiteral("乙"));
+    EXPECT_EQ(save(*admin, "I", bill + 100, QStringLiteral("x")), -1);
+    EXPECT_EQ(save(*admin, "I", bill, QString(201, QLatin1Char('x'))), -3);
+    EXPECT_EQ(save(*admin, "X", bill, QString()), 9999);
+    const wire::Reply r = call(*admin, 3079, {QString(), QString(), bill, 115, 0});
+    EXPECT_EQ(code(r), 1);
+    EXPECT_EQ(firstColumn(), QStringLiteral("乙"));
+
+    const QString clerk = QStringLiteral("00033");
+    exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"),
+         {clerk, store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{115, 1}})});
+    auto ch = login(clerk, QStringLiteral("pw"));
+    EXPECT_EQ(save(*ch, "D", bill, QString()), 9999) << "opening the type is not storing it";
+    EXPECT_TRUE(call(*ch, 3079, {QString(), QString(), bill, 115, 0}).error.isEmpty());
+    EXPECT_FALSE(call(*ch, 3079, {QString(), QString(), bill, 116, 0}).error.isEmpty());
+    EXPECT_EQ(firstColumn(), QStringLiteral("乙"));
+}
+
 } // namespace
