@@ -102,6 +102,9 @@ void TfrmQueryProvideClientSell::FillRows()
                                  "WareTYPE", "ProducingArea", "UNITRATE1", "ReferQuantity", "TaxAtion", "SelfID"})
             fields.insert(name, &QueryDataSet.FieldByName(QLatin1String(name)));
         const auto f = [&fields](const char* name) -> TField& { return *fields.value(name); };
+        int pos[18];
+        for (int c = 0; c < 18; ++c)
+            pos[c] = MainGrid->GetColByColIndex(c);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const double q = f("Quantity").AsFloat();
             if ((FilterMode == 1 && q != 0) || (FilterMode == 2 && q == 0))
@@ -120,7 +123,8 @@ void TfrmQueryProvideClientSell::FillRows()
                 RoundByKindText(dkAmount, f("TaxAtion").AsFloat()), RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum),
                 RoundByKindText(dkAmount, taxSum), RoundByKindText(dkAmount, sum * rate / 100.0)};
             for (int c = 0; c < 18; ++c)
-                MainGrid->SetGridCell(c, row, cells[c]);
+                if (pos[c] >= 0)
+                    MainGrid->SetCells(pos[c], row, cells[c]);
             if (link) {
                 link->SetCells(0, row, QString::number(QueryDataSet.RecNo()));
                 link->SetCells(1, row, f("SelfID").AsString());
