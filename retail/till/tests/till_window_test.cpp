@@ -19,7 +19,10 @@
 #include "core/lookup/OutsideLibraries.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/cards/CardComponent.h"
+#include "members/cards/CardReader.h"
 #include "members/cards/MemberCardData.h"
+#include "members/cards/SimulatedCard.h"
 #include "members/cards/MemberInputBox.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
@@ -2745,6 +2748,90 @@ TEST_F(TillCards, TheReceiptCarriesTheCardAndWhatItPaid)
     EXPECT_DOUBLE_EQ(value("[VIPCardOdd]"), 30);
     EXPECT_DOUBLE_EQ(value("[VIPCardPay]"), 5);
     EXPECT_DOUBLE_EQ(value("[VIPCardTotal]"), 25);
+}
+
+} // namespace tillcardtest
+
+namespace tillcardtest {
+
+// The stored-value card in the workstation's reader (the simulated device of its kind).
+class TillCardReader : public TillCards {
+protected:
+    void SetUp() override
+    {
+        TillCards::SetUp();
+        if (HasFatalFailure())
+            return;
+        setParam("MemberCardUseIC", QStringLiteral("0"));
+        setParam("MemberCardPassword", QStringLiteral("123456"));
+        setParam("FactoryCardPassword", QStringLiteral("FFFFFFFFFFFF"));
+        setParam("MemberCardCompanyID", QStringLiteral("CORP01"));
+        namespace members = ycb::members;
+        const members::ReadICTypeSet kind = members::ReadICTypeSet::DH_MF_800;
+        WriteClientIni(members::CardLibraryName(kind).chopped(4), QStringLiteral("simulated"), QStringLiteral("Library"));
+        WriteClientIni(QStringLiteral("CardDeviceType"), members::ReadICTypeName(kind), QStringLiteral("ClientConfig"));
+        members::OpenCardReader();
+        ASSERT_TRUE(members::IsCardReaderReady());
+    }
+
+    void TearDown() override
+    {
+        ycb::members::CloseCardReader();
+        ycb::members::ResetSimulatedCards();
+        TillCards::TearDown();
+    }
+
+    void issue(const char* balance)
+    {
+        namespace members = ycb::members;
+        members::TRestaurantMember& card = *members::GlobalCardComponent();
+        card.SetField(members::cfCardNo, QStringLiteral("S001"));
+        card.SetField(members::cfCompanyMark, QStringLiteral("CORP01"));
+        card.SetField(members::cfBalance, QString::fromLatin1(balance));
+        card.SetField(members::cfOverdraft, QStringLiteral("10"));
+        ASSERT_TRUE(card.ChangeCardPassword(true));
+        card.WriteCard(members::IssuePasswordText().isEmpty() ? card.WriteCardPassWord : members::IssuePasswordText());
+    }
+
+    double onCard() { return ycb::members::GlobalCardComponent()->ReadNumber(ycb::members::cfBalance).toDouble(); }
+};
+
+TEST_F(TillCardReader, TheCardInTheReaderPaysAndIsWrittenWhenTheBillIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(issue("30"));
+    TfrmBillPosRetail* f = open(117);
+    for (int i = 0; i < 8; ++i)
+        scan(*f, QStringLiteral("P001")); // 20 due
+    {
+        auto dialogs = cardDialogs(QString(), QStringLiteral("pw1"));
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F5);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("会员卡密码")}); // the number comes from the card
+    ASSERT_TRUE(f->StoredValueCard);
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000200007")), 20);
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(f->SavedBillID, 0);
+    EXPECT_DOUBLE_EQ(onCard(), 10);
+    EXPECT_DOUBLE_EQ(balance("S001"), 10);
+}
+
+TEST_F(TillCardReader, ACardWhoseChipDiffersFromTheBooksIsLocked)
+{
+    setParam("MemberBalanceErrLockCard", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(issue("25"));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    auto dialogs = cardDialogs(QString(), QStringLiteral("pw1"));
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    QTest::keyClick(f, Qt::Key_F5);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("此会员的储值卡金额和数据库中不符,将被锁卡！")});
+    EXPECT_FALSE(f->StoredValueCard);
+    EXPECT_EQ(f->VIPCardID, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CardState FROM AAAAACW WHERE CardNo = 'S001'")).toInt(), 1);
 }
 
 } // namespace tillcardtest
