@@ -354,6 +354,7 @@ void TfrmBillStockChange::InitBill(int billType, int billId, QChar state)
     } else {
         newBillDefaults();
     }
+    AuditLock = LoadBillAuditState();
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(stcol::Code);
     CurRow = 1;

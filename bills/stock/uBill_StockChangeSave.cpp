@@ -351,7 +351,7 @@ bool TfrmBillStockChange::PostBill()
                 return false;
             }
         }
-        if (AuditLock > 0 && AuditLock != 999) {
+        if (!IsAuditComplete()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"),
                             BillState == QLatin1Char('D') ? QStringLiteral("这张单据采用分级审核，且已经过账，不能修改！")
@@ -405,7 +405,7 @@ bool TfrmBillStockChange::SaveDraft()
     for (;;) {
         if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
             return false;
-        if (AuditLock > 0 && AuditLock != 999) {
+        if (!IsUnaudited()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
             return false;
