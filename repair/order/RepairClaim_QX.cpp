@@ -373,28 +373,13 @@ TfrmBill_QX_Repay::TfrmBill_QX_Repay(QWidget* parent) : TfrmRepairOrder_QX(252, 
     });
     PageDetail->addTab(page, QStringLiteral("费用信息"));
     RegisterGrid(10, ChargeGrid);
-    PrintPopupMenu = new TPrintPopupMenu(this);
-    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintBeforeRun(); };
-    PrintPopupMenu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
-    disconnect(tbPrint, nullptr, this, nullptr);
-    tbPrint->setEnabled(true);
-    connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
+    PrintPopupMenu = InstallOrderPrintMenu([this](std::vector<TPrintDataSet>& sets) {
+        ChargePrint = BuildRepayPrintSet_QX(*ChargeGrid, *this);
+        sets = {{ChargePrint.get(), QStringLiteral("费用信息")}};
+    });
 }
 
 TfrmBill_QX_Repay::~TfrmBill_QX_Repay() = default;
-
-bool TfrmBill_QX_Repay::PrintBeforeRun()
-{
-    if (!PrintPopupMenuBeforePrint())
-        return false;
-    TPrintIDInfo info;
-    info.BillType = BillType;
-    info.BillID = BillID;
-    PrintPopupMenu->SetPrintIDInfo(info);
-    ChargePrint = BuildRepayPrintSet_QX(*ChargeGrid, *this);
-    PrintPopupMenu->PrintDataSets = {{ChargePrint.get(), QStringLiteral("费用信息")}};
-    return true;
-}
 
 std::unique_ptr<TPrintTable> BuildRepayPrintSet_QX(const TStringExGrid& grid, const QObject& labels)
 {

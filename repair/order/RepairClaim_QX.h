@@ -60,7 +60,6 @@ public:
     // 打印: the print menu with "费用信息", built before each run from the charges page.
     TPrintPopupMenu* PrintPopupMenu = nullptr;
     std::unique_ptr<TPrintTable> ChargePrint;
-    bool PrintBeforeRun();
     ~TfrmBill_QX_Repay() override;
 };
 

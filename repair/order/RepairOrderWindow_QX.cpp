@@ -12,6 +12,8 @@
 #include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
 
 #include <QtGui/QAction>
 
@@ -225,6 +227,27 @@ QMenu* TfrmRepairOrder_QX::RowCommandMenu(TStringExGrid* grid)
         m_packageItem->setVisible(true);
     }
     return anyVisible(mnDetail) ? mnDetail : nullptr;
+}
+
+TPrintPopupMenu* TfrmRepairOrder_QX::InstallOrderPrintMenu(std::function<void(std::vector<TPrintDataSet>&)> build)
+{
+    auto* menu = new TPrintPopupMenu(this);
+    menu->OnBeforePrint = [this, menu, build](QObject*, bool& canPrint) {
+        canPrint = PrintPopupMenuBeforePrint();
+        if (!canPrint)
+            return;
+        TPrintIDInfo info;
+        info.BillType = BillType;
+        info.BillID = BillID;
+        info.PartnerID = Master.ClientID;
+        menu->SetPrintIDInfo(info);
+        build(menu->PrintDataSets);
+    };
+    menu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
+    disconnect(tbPrint, nullptr, this, nullptr);
+    tbPrint->setEnabled(true);
+    connect(tbPrint, &QAction::triggered, this, [menu] { menu->PrintMenuClick(nullptr); });
+    return menu;
 }
 
 TRepairRowCommands& RepairRowCommands()

@@ -5,8 +5,11 @@
 #include "repair/order/BaseBillForm_QX.h"
 
 #include <functional>
+#include <vector>
 
 class QMenu;
+class TPrintPopupMenu;
+struct TPrintDataSet;
 
 class TfrmRepairOrder_QX : public TfrmBaseBillForm_QX {
     Q_OBJECT
@@ -24,6 +27,11 @@ public:
     bool HasStoredOrderCommands() const override;
     // 打开: an order of the type at the window's step, chosen in the step list, is loaded.
     bool OpenCommand() override;
+
+protected:
+    // 打印 through a print menu: the base form's checks, the order's ids, then `build` fills the
+    // menu's data sets; every run counts.
+    TPrintPopupMenu* InstallOrderPrintMenu(std::function<void(std::vector<TPrintDataSet>&)> build);
 
 private:
     void BuildPopupMenus();

@@ -106,12 +106,9 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
         if (ConfirmSaveBeforeLeave() && ShowBillBook(BillID, BillType, Master))
             reload();
     });
-    PrintPopupMenu = new TPrintPopupMenu(this);
-    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintBeforeRun(); };
-    PrintPopupMenu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
-    disconnect(tbPrint, nullptr, this, nullptr);
-    tbPrint->setEnabled(true);
-    connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
+    PrintPopupMenu = InstallOrderPrintMenu([this](std::vector<TPrintDataSet>& sets) {
+        BuildRepairPrintSets_QX(BillID, Master, Grid(rgRepairItems), Grid(rgIssuedParts), PrintTables, sets);
+    });
     // 报价转工单, 从套餐提取 and the hidden 配件与项目对应 around them.
     tbQuoteToOrder = new QAction(QStringLiteral("报价转工单"), this);
     functions->insertAction(tbMaster, tbQuoteToOrder);
@@ -497,18 +494,6 @@ void TfrmBill_QX_Repair::ShowPayAndCharges()
 }
 
 
-bool TfrmBill_QX_Repair::PrintBeforeRun()
-{
-    if (!PrintPopupMenuBeforePrint())
-        return false;
-    TPrintIDInfo info;
-    info.BillType = BillType;
-    info.BillID = BillID;
-    info.PartnerID = Master.ClientID;
-    PrintPopupMenu->SetPrintIDInfo(info);
-    BuildRepairPrintSets_QX(BillID, Master, Grid(rgRepairItems), Grid(rgIssuedParts), PrintTables, PrintPopupMenu->PrintDataSets);
-    return true;
-}
 
 QString TfrmBill_QX_Repair::logWord(const QString& step) const
 {

@@ -75,7 +75,6 @@ public:
     void AdjunctButtonClick(const QString& value);
     // 打印: the print menu with the order's print data built before each run.
     TPrintPopupMenu* PrintPopupMenu = nullptr;
-    bool PrintBeforeRun();
 
 protected:
     void addReceptionHeader();
