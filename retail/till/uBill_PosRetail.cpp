@@ -25,6 +25,7 @@
 #include "core/util/NumberUtils.h"
 #include "members/cards/CardReader.h"
 #include "members/cards/MemberCardData.h"
+#include "online/sms/uEditSMSSendSmall.h"
 #include "retail/devices/PosDriver.h"
 #include "core/forms/EditInputBox.h"
 #include "retail/till/TillCalls.h"
@@ -1058,6 +1059,7 @@ bool TfrmBillPosRetail::sendRetailBill(qint64& billId)
         return false;
     }
     ycb::retail::SrvPostRetailBill(id, BillType);
+    sendCardNotice();
     if (OpenedBillID == 0)
         SrvBillNumber(BillNumberPrefix, 4, BillType);
     return true;
@@ -1135,6 +1137,7 @@ bool TfrmBillPosRetail::sendSalesBill(qint64& billId)
         }
         if (copied)
             billId = SavedBillID = copy;
+        sendCardNotice();
     }
     if (OpenedBillID == 0)
         SrvBillNumber(BillNumberPrefix, 4, BillType);
@@ -1160,6 +1163,21 @@ bool TfrmBillPosRetail::writeStoredValueToCard(qint64 billId, bool reverse)
     if (!written && !reverse)
         ShowSaveRowError(QLatin1Char('R'), BillType, int(billId), QString(), -1);
     return written;
+}
+
+// The member-card notice of a posted sale (option 159, checked by the notice itself): what the
+// stored value paid, or the net total of a discount card.
+void TfrmBillPosRetail::sendCardNotice()
+{
+    if (VIPCardID <= 0 || (!MemberCard && !StoredValueCard))
+        return;
+    const double net = ParseFloat(lblRealSumTo->text());
+    if (StoredValueCard) {
+        const double paid = StoredValuePayRow > 0 ? ParseFloat(MultiPayGrid->Cells(1, StoredValuePayRow)) : 0.0;
+        SendMemberCardSms(2, QString::number(VIPCardID), 1, net, paid, 0);
+    } else {
+        SendMemberCardSms(1, QString::number(VIPCardID), 1, net, net, 0);
+    }
 }
 
 void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange)

@@ -284,6 +284,7 @@ private:
     void afterRowChange();
     void deleteGoodsRow(int row);
     bool writeStoredValueToCard(qint64 billId, bool reverse);
+    void sendCardNotice();
     void showCardDiscount(double discount);
     bool m_banding = false;
     qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);

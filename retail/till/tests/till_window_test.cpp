@@ -2835,3 +2835,36 @@ TEST_F(TillCardReader, ACardWhoseChipDiffersFromTheBooksIsLocked)
 }
 
 } // namespace tillcardtest
+
+namespace tillcardtest {
+
+// With option 159 a sale on a card brings up the card's text message, prefilled; without it
+// nothing shows.
+TEST_F(TillCards, ASaleOnACardSendsTheCardsNoticeWithOption159)
+{
+    for (bool notice : {false, true}) {
+        SCOPED_TRACE(notice);
+        SetSysOption(159, notice);
+        TfrmBillPosRetail* f = open(117);
+        ASSERT_TRUE(f->LoadMemberCardOnTill(QStringLiteral("D001"), false, true));
+        scan(*f, QStringLiteral("P001"));
+        QStringList seen;
+        const TModalHook previous = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            if (qobject_cast<TfrmBillRetailMoneyBox*>(&d)) {
+                previous(d);
+                return;
+            }
+            seen << QString::fromLatin1(d.metaObject()->className());
+            d.reject();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        EXPECT_GT(f->SavedBillID, 0);
+        EXPECT_EQ(seen, notice ? QStringList{QStringLiteral("ycb::sms::TfrmEditSMSSendSmall")} : QStringList{})
+            << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    SetSysOption(159, false);
+}
+
+} // namespace tillcardtest
