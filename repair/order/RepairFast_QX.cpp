@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QKeySequence>
 #include <QMenu>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -143,6 +145,11 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
             value->setObjectName(QString::fromLatin1(l.first));
             row->addWidget(value);
         }
+        // 刷新 under the parts; 屏蔽退货记录 stays hidden.
+        btnPartRefresh->setParent(ItemBoxes[1]);
+        row->addWidget(btnPartRefresh);
+        cbxUnite->setParent(ItemBoxes[1]);
+        cbxUnite->hide();
         static_cast<QVBoxLayout*>(partsBox)->addLayout(row);
     }
     PageDetail->hide();

@@ -31,6 +31,8 @@
 #include "controls/print/PrintTypes.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
@@ -230,6 +232,28 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
             tellInfo(QStringLiteral("转换成功！"));
         });
     }
+    // 刷新 and 屏蔽退货记录 on the issued parts: the stored lines again, issues and returns of the
+    // same part netted out while the box is ticked (the grid is then read-only).
+    if (TStringExGrid* parts = Grid(rgIssuedParts); parts && parts->parentWidget()) {
+        auto* row = new QHBoxLayout;
+        btnPartRefresh = new QPushButton(QStringLiteral("刷新"), parts->parentWidget());
+        btnPartRefresh->setObjectName(QStringLiteral("btnPartRefresh"));
+        cbxUnite = new QCheckBox(QStringLiteral("屏蔽退货记录"), parts->parentWidget());
+        cbxUnite->setObjectName(QStringLiteral("cbxUnite"));
+        row->addWidget(btnPartRefresh);
+        row->addWidget(cbxUnite);
+        row->addStretch();
+        if (auto* box = qobject_cast<QVBoxLayout*>(parts->parentWidget()->layout()))
+            box->addLayout(row);
+        connect(btnPartRefresh, &QPushButton::clicked, this, [this] { PartRefresh(); });
+        connect(cbxUnite, &QCheckBox::toggled, this, [this](bool on) {
+            if (TStringExGrid* g = Grid(rgIssuedParts)) {
+                g->GradingTag = on ? 1 : 0;
+                g->SetReadOnly(on || EditState != 1);
+            }
+            PartRefresh();
+        });
+    }
     // 全选 and 全清 on the accessories: every listed accessory taken along, or none.
     if (TStringExGrid* accessories = Grid(rgAccessories); accessories && accessories->parentWidget()) {
         auto* row = new QHBoxLayout;
@@ -282,6 +306,12 @@ void TfrmBill_QX_Repair::LoadCarInfo(int carId)
         if (HeaderControl(tag))
             SetHeaderText(tag, text);
     AfterCarPicked();
+}
+
+void TfrmBill_QX_Repair::PartRefresh()
+{
+    ClearGrid(rgIssuedParts);
+    LoadGrid(rgIssuedParts);
 }
 
 void TfrmBill_QX_Repair::AdjunctButtonClick(const QString& value)

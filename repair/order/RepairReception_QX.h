@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 class TPrintPopupMenu;
 class TPrintTable;
 
@@ -71,6 +73,10 @@ public:
     // 其它信息 (kind 8): settler, cashier, tester, completion, release and insurer of the order.
     TStringExGrid* OtherGrid = nullptr;
     void ShowOtherInfo();
+    // 刷新 of the issued parts: cleared and loaded again from the server.
+    void PartRefresh();
+    QPushButton* btnPartRefresh = nullptr;
+    QCheckBox* cbxUnite = nullptr; // 屏蔽退货记录
     // 全选 ("1") / 全清 ("0") of the accessories, in edit state only.
     void AdjunctButtonClick(const QString& value);
     // 打印: the print menu with the order's print data built before each run.

@@ -16,6 +16,7 @@
 #include "server/methods/repair_order.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -356,6 +357,32 @@ TEST_F(RepairFast, ACheckInFindingIsConvertedIntoARepairItem)
         shown = shown || items->GetGridCell(2, r) == QStringLiteral("四轮定位");
     EXPECT_TRUE(shown);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXQ WHERE BillID = %1").arg(id)).toInt(), 3);
+}
+
+// 刷新 shows the issued parts as stored now (here one issued meanwhile elsewhere); 屏蔽退货记录
+// nets issues and returns and keeps the grid read-only.
+TEST_F(RepairFast, ThePartsRefreshAndTheReturnsBox)
+{
+    const qint64 id = checkedInOrder(251);
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    TStringExGrid* parts = w->Grid(rgIssuedParts);
+    const auto rows = [parts] {
+        int n = 0;
+        for (int r = 1; r < parts->RowCount(); ++r)
+            n += parts->LinkGrid()->GetGridCell(0, r).trimmed().isEmpty() ? 0 : 1;
+        return n;
+    };
+    EXPECT_EQ(rows(), 0);
+    repairseed::addLine(*db, server::repairorder::kIssuedParts, id, {{QStringLiteral("Quantity"), 1.0}});
+    w->btnPartRefresh->click();
+    EXPECT_EQ(rows(), 1);
+    w->cbxUnite->setChecked(true);
+    EXPECT_EQ(parts->GradingTag, 1);
+    EXPECT_TRUE(parts->ReadOnly());
+    EXPECT_EQ(rows(), 1);
+    w->cbxUnite->setChecked(false);
+    EXPECT_EQ(parts->GradingTag, 0);
 }
 
 TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
