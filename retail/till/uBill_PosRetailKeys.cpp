@@ -21,6 +21,7 @@
 #include "retail/till/uMemoMessageDlg.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -195,6 +196,15 @@ void TfrmBillPosRetail::buildRowMenu(QBoxLayout* root)
     // The batch line dialog and the line custom fields open from the bill windows only so far.
     mEditRowData->setEnabled(false);
     nBillMemoField->setEnabled(false);
+    // A row the grid moves takes its record along; the rows between shift as the grid's do.
+    MainGrid->OnRowMoved = [this](QObject*, int from, int to) {
+        if (from < 1 || to < 1 || size_t(std::max(from, to)) >= Rows.size() || from == to)
+            return;
+        if (from < to)
+            std::rotate(Rows.begin() + from, Rows.begin() + from + 1, Rows.begin() + to + 1);
+        else
+            std::rotate(Rows.begin() + to, Rows.begin() + from, Rows.begin() + from + 1);
+    };
     MainGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MainGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         GridPopupMenuPopup();

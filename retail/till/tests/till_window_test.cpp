@@ -2399,6 +2399,24 @@ TEST_F(TillKeys, NewBillDeleteGiftAndQuantityCommands)
     EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 0);
 }
 
+TEST_F(TillKeys, ARowTheGridMovesTakesItsRecordAlong)
+{
+    TfrmBillPosRetail* f = open(117);
+    for (const char* code : {"P001", "01234", "P001"})
+        scan(*f, QString::fromLatin1(code));
+    for (int row = 1; row <= 3; ++row) {
+        f->setCell(17, row, QString::number(row));
+        f->RecalcRetailRow(row, false);
+    }
+    for (const auto& [from, to] : {std::pair{1, 3}, std::pair{3, 1}, std::pair{2, 3}}) {
+        SCOPED_TRACE(from);
+        f->MainGrid->MoveRow(from, to);
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_DOUBLE_EQ(f->Rows[size_t(row)].Quantity, f->num(17, row)) << row;
+    }
+    EXPECT_EQ(f->Rows[3].SelfID, apple);
+}
+
 TEST_F(TillKeys, TheRowMenuAndItsRefusals)
 {
     TfrmBillPosRetail* f = open(117);
