@@ -137,6 +137,19 @@ TEST_F(Analysis, DetailListsHoldEveryPostedLineOfTheirSideGroupedByTheirObject)
         QStringList sorted = order;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(order, sorted) << "the lines of one object stand together";
+        // Within an object the lines follow their day and bill; the list's own ordering column
+        // does not travel.
+        for (int i = 1; i < r.rows.size(); ++i) {
+            const QVariantMap& before = r.rows[i - 1];
+            const QVariantMap& after = r.rows[i];
+            if (before.value(QLatin1String(k.group)) != after.value(QLatin1String(k.group)))
+                continue;
+            const auto day = [](const QVariantMap& m) {
+                return qMakePair(m.value(QStringLiteral("SellDATE")).toString(), m.value(QStringLiteral("BillID")).toLongLong());
+            };
+            EXPECT_LE(day(before), day(after)) << i;
+        }
+        EXPECT_FALSE(r.fields.contains(QStringLiteral("DetailRank")));
     }
     // A warehouse condition keeps only that warehouse's lines; the return shows negative.
     Ask one{QStringLiteral("M")};
