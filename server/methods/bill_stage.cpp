@@ -72,6 +72,7 @@ void saveBillMaster(Call& c)
     const QString user = c.requireOwnUser(0);
     const int billType = int(c.integer(6));
     int state = int(c.integer(19));
+    int cardRight = 0;
     const qint64 replaceId = c.integer(2);
     store::Db& db = *c.db();
     // A member card's money bill (state 2, the card at position 27) is staged for its post like
@@ -79,7 +80,8 @@ void saveBillMaster(Call& c)
     if (state == 2 && c.integer(26) > 0 && replaceId == 0 && (billType == 171 || billType == 172 || billType == 175 || billType == 181)) {
         const QVariant issue = c.arg(28);
         const bool issuing = billType == 175 || (issue.typeId() == QMetaType::Bool ? issue.toBool() : issue.toInt() != 0);
-        md::requireRight(c, issuing ? 320 : billType == 172 ? 330 : 329, 1);
+        cardRight = issuing ? 320 : billType == 172 ? 330 : 329;
+        md::requireRight(c, cardRight, 1);
         state = 3;
     } else if (state == 3) {
         md::requireBillRight(c, billType, 3);
@@ -161,6 +163,7 @@ void saveBillMaster(Call& c)
         s.billId = billId;
         s.owner = user;
         s.billType = billType;
+        s.cardRight = cardRight;
         stages::open(s);
     }
     c.setResult(billId);

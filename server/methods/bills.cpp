@@ -50,19 +50,29 @@ void postBill(Call& c)
     const QString user = c.requireOwnUser(0);
     const qint64 billId = c.integer(3);
     const int billType = int(c.integer(4));
-    requireBillRight(c, billType, 3);
-    requireBillRight(c, 404, 1);
     store::Db& db = *c.db();
     const int resultAt = 7;
 
     Stage stage;
     if (!stages::take(db.path(), billId, &stage)) {
+        requireBillRight(c, billType, 3);
+        requireBillRight(c, 404, 1);
         // A repeated post of a bill this operator has posted answers 0 and does nothing.
         store::Stmt q(db.handle(), QStringLiteral("SELECT Draft, AuditingMan, StageID IS NULL, Abolish FROM AAAAABG WHERE BillID = ?"));
         q.bind(1, billId);
         const bool posted = q.step() && q.integer(0) == 2 && q.text(1) == user && q.integer(2) == 1 && q.text(3) != QLatin1String("T");
         setOutcome(c, resultAt, posted ? Outcome{} : Outcome::fail(-102));
         return;
+    }
+    // A card dialog's money bill posts under the card right it was staged under.
+    const bool allowed = stage.cardRight > 0 ? holdsRight(user, c.rights(), stage.cardRight, 1)
+                                             : holdsRight(user, c.rights(), billType, 3) && holdsRight(user, c.rights(), 404, 1);
+    if (!allowed) {
+        stages::open(stage);
+        if (stage.cardRight > 0)
+            md::requireRight(c, stage.cardRight, 1);
+        requireBillRight(c, billType, 3);
+        requireBillRight(c, 404, 1);
     }
     if (stage.owner != user) {
         stages::open(stage);

@@ -43,6 +43,9 @@ struct Stage {
     qint64 billId = 0;
     QString owner;
     int billType = 0;
+    // A member card's money bill: the card right it was staged under, which its post needs
+    // instead of the bill type's (0: an ordinary bill).
+    int cardRight = 0;
     bool failed = false;
     std::vector<Line> lines;
     // colour/size: quantities of the staged lines (by line ID), written at the post.

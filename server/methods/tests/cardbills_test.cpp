@@ -32,19 +32,20 @@ protected:
 
     // The bill the card dialogs post: the header names the card, one line on the chosen account,
     // the gift on the preferential account.
-    PostResult cardBill(int type, double amount, double gift, qint64 card = 7)
+    PostResult cardBill(int type, double amount, double gift, qint64 card = 7) { return cardBillBy(*client, kAdmin, type, amount, gift, card); }
+    PostResult cardBillBy(BillClient& by, const QString& who, int type, double amount, double gift, qint64 card = 7)
     {
         QVariantList m(60);
         for (int i = 0; i < 60; ++i)
             m[i] = QString();
-        m[0] = kAdmin;
+        m[0] = who;
         m[1] = kCompany;
         m[2] = 0;
         m[3] = QDate::currentDate().toString(Qt::ISODate);
         m[5] = 0;
         m[6] = type;
         m[9] = m[10] = md.customer;
-        m[18] = kAdmin;
+        m[18] = who;
         m[19] = 2;
         m[20] = QStringLiteral("F");
         m[26] = card;
@@ -53,15 +54,20 @@ protected:
         m[35] = amount;
         m[45] = 1;
         m[59] = 0;
-        const qint64 id = client->call(1006, m).last().toLongLong();
+        const qint64 id = by.call(1006, m).last().toLongLong();
         if (id <= 0)
             return {id};
         lastBill = id;
-        if (client->call(1007, client->moneyLineArgs(id, type, 1001, kCash, md.customer, amount)).value(71).toLongLong() < 0)
+        const auto line = [&](int orientation, const QString& account, double value) {
+            QVariantList a = by.moneyLineArgs(id, type, orientation, account, md.customer, value);
+            a[0] = who;
+            return by.call(1007, a).value(71).toLongLong();
+        };
+        if (line(1001, kCash, amount) < 0 || (gift > 0 && line(1011, kGiftAccount, gift) < 0))
             return {-7};
-        if (gift > 0 && client->call(1007, client->moneyLineArgs(id, type, 1011, kGiftAccount, md.customer, gift)).value(71).toLongLong() < 0)
-            return {-7};
-        return client->post(id, type);
+        const QVariantList r = by.call(1033, {who, kCompany, QStringLiteral("QX"), id, type, 1, 0, -9999, QString(), QString(),
+                                              QString(), QString()});
+        return {r.value(7).toLongLong()};
     }
 
     // The 22 values of a card transaction and the result.
@@ -296,9 +302,10 @@ TEST_F(CardBills, PointsKindsSetAddTakeAndClearThePoints)
 
 TEST_F(CardBills, EachCardCallNeedsItsCardRightOnTheServer)
 {
-    // A clerk who may top cards up and nothing else of the cards.
+    // A clerk who may top cards up and nothing else of the cards, nor post top-up bills of
+    // their own: the card dialog's top-up posts under the card right.
     store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00001', ?, ?)"));
-    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{329, 1}, {171, 3}, {404, 1}})});
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{329, 1}})});
     ins.step();
     ASSERT_TRUE(ins.error().isEmpty());
     auto clerk = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
@@ -342,6 +349,19 @@ TEST_F(CardBills, EachCardCallNeedsItsCardRightOnTheServer)
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAACY")), 0);
     EXPECT_DOUBLE_EQ(card("IntegralSumTo"), 0);
+    // The top-up it may do posts.
+    EXPECT_EQ(cardBillBy(*clerk, QStringLiteral("00001"), 171, 80, 0).code, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 171 AND Draft = 2")), 1);
+    // An ordinary receipt of the clerk is no card bill: it needs the bill type's rights.
+    QVariantList receipt(60);
+    for (int i = 0; i < 60; ++i)
+        receipt[i] = QString();
+    receipt[0] = receipt[18] = QStringLiteral("00001");
+    receipt[1] = kCompany;
+    receipt[2] = 0;
+    receipt[6] = 171;
+    receipt[19] = 3;
+    EXPECT_TRUE(refused(1006, receipt));
 }
 
 // The 35 values of a card type and the result, as the editor sends them.
