@@ -93,6 +93,7 @@ TfrmBill_QX_Fast::TfrmBill_QX_Fast(QWidget* parent) : TfrmBill_QX_Repair(255, pa
     AddHeaderEdit(1056, QStringLiteral("发票金额"), 6, 0);
     AddHeaderEdit(1020, QStringLiteral("保险公司"), 6, 1);
     AddHeaderEdit(1030, QStringLiteral("索赔单位"), 6, 2);
+    WatchLabelDoubleClicks();
 
     // 功能 in the quick order's order, with 车辆档案; 主车信息, 定金录入 and 配件与项目对应 stay hidden.
     QMenu* functions = tbFunction->menu();

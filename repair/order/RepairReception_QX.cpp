@@ -19,6 +19,7 @@
 #include "repair/order/RepairModifyDialogs_QX.h"
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairPrint_QX.h"
+#include "masterdata/RecordEdit.h"
 #include <QVBoxLayout>
 #include <QTabWidget>
 #include <QGridLayout>
@@ -31,6 +32,7 @@
 #include "controls/print/PrintTypes.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QKeySequence>
@@ -40,6 +42,23 @@
 #include <cmath>
 
 namespace receptionui {
+
+// Runs `action` on a double click of the watched object.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 struct StepItemCaption {
     const char* forward;
@@ -254,6 +273,7 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
             PartRefresh();
         });
     }
+    WatchLabelDoubleClicks();
     // 全选 and 全清 on the accessories: every listed accessory taken along, or none.
     if (TStringExGrid* accessories = Grid(rgAccessories); accessories && accessories->parentWidget()) {
         auto* row = new QHBoxLayout;
@@ -306,6 +326,30 @@ void TfrmBill_QX_Repair::LoadCarInfo(int carId)
         if (HeaderControl(tag))
             SetHeaderText(tag, text);
     AfterCarPicked();
+}
+
+void TfrmBill_QX_Repair::WatchLabelDoubleClicks()
+{
+    // A double click on 车牌号 opens the car's record, on 车主 or 保险公司 the partner's.
+    const std::pair<int, std::function<void()>> labelActions[] = {
+        {1002, [this] {
+             if (Master.CarID != 0)
+                 OpenBasicInfoFromBill_QX(QLatin1Char('Y'), Master.CarID);
+         }},
+        {1035, [this] {
+             if (!Master.ClientID.isEmpty() && CheckRight(304, 1, true))
+                 OpenBasicInfoFromBill(this, QLatin1Char('B'), Master.ClientID);
+         }},
+        {1020, [this] {
+             if (!Master.PClientID.isEmpty() && CheckRight(304, 1, true))
+                 OpenBasicInfoFromBill(this, QLatin1Char('B'), Master.PClientID);
+         }},
+    };
+    for (const auto& [tag, action] : labelActions)
+        if (auto* l = findChild<QLabel*>(QStringLiteral("lbl%1").arg(tag)); l && !l->property("ycbDoubleClick").toBool()) {
+            l->setProperty("ycbDoubleClick", true);
+            l->installEventFilter(new receptionui::DoubleClickFilter(l, action));
+        }
 }
 
 void TfrmBill_QX_Repair::PartRefresh()

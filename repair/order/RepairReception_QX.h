@@ -73,6 +73,8 @@ public:
     // 其它信息 (kind 8): settler, cashier, tester, completion, release and insurer of the order.
     TStringExGrid* OtherGrid = nullptr;
     void ShowOtherInfo();
+    // The header labels' double clicks (车牌号, 车主, 保险公司) on the labels there are now.
+    void WatchLabelDoubleClicks();
     // 刷新 of the issued parts: cleared and loaded again from the server.
     void PartRefresh();
     QPushButton* btnPartRefresh = nullptr;

@@ -20,11 +20,13 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace repairfasttest {
@@ -290,6 +292,15 @@ TEST_F(RepairFast, TheReceptionHeaderTakesTheCarRecordAndKeepsTheCarOfAMemberCar
         EXPECT_FALSE(w->HeaderControl(fixed)->isEnabled()) << fixed;
     EXPECT_TRUE(w->HeaderControl(1002)->isEnabled());
     EXPECT_TRUE(w->HeaderControl(1003)->isEnabled());
+    // A double click on 车牌号 opens the car's record.
+    bool opened = false;
+    scripts.push_back([&](QDialog& d) {
+        opened = true;
+        d.reject();
+    });
+    QTest::mouseDClick(w->findChild<QLabel*>(QStringLiteral("lbl1002")), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    scripts.clear();
     w->Master.VipCardID = 7;
     w->SetBillReadOnly(false);
     EXPECT_FALSE(w->HeaderControl(1002)->isEnabled());
