@@ -320,6 +320,7 @@ bool TfrmBillPosRetail::OpenBill(int billType, int billId, QChar state, QChar ac
     FoundWares = {ycb::TBaseRecord()};
     ColumnsBuilt = true;
     ActionLetter = action;
+    SetupReportMenus();
     EditMode = action == QLatin1Char('I') || action == QLatin1Char('D') ? QLatin1Char('I') : QLatin1Char('E');
     ReadRetailSettings();
     if (action == QLatin1Char('I') || action == QLatin1Char('D')) {

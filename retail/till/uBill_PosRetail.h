@@ -136,6 +136,7 @@ public:
     void ClearBillOrDeleteRow(bool newBill);
     void mDeleteRowClick();
     void GridPopupMenuPopup();
+    void SetupReportMenus();
     void mEditRowMemoClick();
     void nSetGiveWareClick();
     void mnOrderNoClick();
@@ -287,6 +288,7 @@ private:
     void sendCardNotice();
     void showCardDiscount(double discount);
     bool m_banding = false;
+    bool m_reportsAdded = false;
     qint64 sendMaster(int storedType, int arg3, int state, qint64 linkedId);
     bool sendLines(qint64 id, int storedType, int state, QChar removeAs);
     QString m_billNumberMax;

@@ -4,12 +4,14 @@
 #include "retail/till/uBill_PosRetail.h"
 
 #include "bills/framework/BillOpener.h"
+#include "bills/framework/BillRelatedReports.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/lookup/BillTypes.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -228,6 +230,36 @@ void TfrmBillPosRetail::buildRowMenu(QBoxLayout* root)
     shortcut->addWidget(lblShortPlus, 1);
     shortcut->addWidget(cbxIsShortLetter);
     root->addLayout(shortcut);
+}
+
+// With option 139 the goods grid's menu carries the reports about the current goods, once.
+void TfrmBillPosRetail::SetupReportMenus()
+{
+    if (m_reportsAdded || !SysOption(139))
+        return;
+    m_reportsAdded = true;
+    QMenu* reports = ycb::bills::BuildRelatedReportMenu(GridPopupMenu, ycb::bills::RelatedMenu::Ware, OpenedBillType, [this] {
+        ycb::bills::RelatedReportTarget t;
+        t.billType = BillType;
+        const int row = MainGrid->Row();
+        if (row > 0 && size_t(row) < Rows.size() && !Rows[size_t(row)].SelfID.isEmpty()) {
+            t.id = Rows[size_t(row)].SelfID;
+            t.wareCode = cell(1, row);
+            t.wareName = cell(2, row);
+        }
+        t.stockId = StockID;
+        t.clientId = ClientID;
+        return t;
+    });
+    if (reports->isEmpty())
+        return;
+    GridPopupMenu->addSeparator();
+    for (QAction* a : reports->actions()) {
+        // 通用单据统计 names the bill's own statistics.
+        if (a->text() == QStringLiteral("通用单据统计"))
+            a->setText(ycb::GetBillTypeName(OpenedBillType) + QStringLiteral("统计"));
+        GridPopupMenu->addAction(a);
+    }
 }
 
 bool TfrmBillPosRetail::PricePermission()

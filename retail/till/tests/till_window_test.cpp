@@ -3,6 +3,7 @@
 // the rounding, the save that keeps the bill and books its money, the refusals that store
 // nothing, a stored bill loaded again and as the source of a return, and the menu's way in.
 #include "bills/framework/BillOpener.h"
+#include "bills/framework/BillRelatedReports.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -2415,6 +2416,29 @@ TEST_F(TillKeys, ARowTheGridMovesTakesItsRecordAlong)
             EXPECT_DOUBLE_EQ(f->Rows[size_t(row)].Quantity, f->num(17, row)) << row;
     }
     EXPECT_EQ(f->Rows[3].SelfID, apple);
+}
+
+TEST_F(TillKeys, WithOption139TheRowMenuCarriesTheGoodsReports)
+{
+    const QString opener = ycb::bills::RelatedReportOpenerName(ycb::bills::RelatedMenu::Ware, 6, 117);
+    QStringList called;
+    ycb::bills::SetRelatedReportOpener(opener, [&called](const ycb::bills::RelatedReportCall& c) { called << c.args.join(u','); });
+    TfrmBillPosRetail* plain = open(117);
+    const int rowCommands = int(plain->GridPopupMenu->actions().size());
+    option(139);
+    grantFunctions({585, 521});
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    f->MainGrid->SetRow(1);
+    QAction* price = nullptr;
+    for (QAction* a : f->GridPopupMenu->actions())
+        if (a->text() == QStringLiteral("商品物价管理"))
+            price = a;
+    EXPECT_EQ(f->GridPopupMenu->actions().size(), rowCommands + 2); // a separator and the one report installed
+    ASSERT_TRUE(price);
+    price->trigger();
+    EXPECT_EQ(called, QStringList{water});
+    ycb::bills::SetRelatedReportOpener(opener, {});
 }
 
 TEST_F(TillKeys, TheRowMenuAndItsRefusals)
