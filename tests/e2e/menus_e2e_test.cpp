@@ -55,6 +55,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -369,13 +370,20 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     }
     // A stand-in for a built function too, to see the account root it is given.
     missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList")
-            << QStringLiteral("ShowStockCheckPrepare") << QStringLiteral("ShowFareCourse") << QStringLiteral("ShowDeptManageList");
+            << QStringLiteral("ShowStockCheckPrepare") << QStringLiteral("ShowFareCourse") << QStringLiteral("ShowDeptManageList")
+            << QStringLiteral("ShowWareSaleStatList");
 
     QList<QPair<QString, QStringList>> ran;
     for (const QString& target : std::as_const(missing))
         TfrmMainWindow::RegisterMenuTarget(target, [&ran, target](TfrmMainWindow&, const QStringList& args) {
             ran.append({target, args});
         });
+    // The stand-ins record into this frame: they go however the test ends.
+    const auto restoreTargets = qScopeGuard([&missing] {
+        for (const QString& target : std::as_const(missing))
+            TfrmMainWindow::RegisterMenuTarget(target, {});
+        RegisterMenuTargets();
+    });
     for (const bool repair : {false, true}) {
         SCOPED_TRACE(repair ? "auto-repair window" : "standard window");
         ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00000"), QString()));
@@ -432,9 +440,6 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
     EXPECT_EQ(commandEnabled(QStringLiteral("menu_bz_546")), HasFamilyOpener(GetBillFamily(220)));
 
-    for (const QString& target : std::as_const(missing))
-        TfrmMainWindow::RegisterMenuTarget(target, {});
-    RegisterMenuTargets();
 }
 
 // 地区资料 opens the simple list of regions of an empty set: Insert makes the first entry and then
