@@ -19,6 +19,8 @@
 #include "repair/order/RepairModifyDialogs_QX.h"
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairPrint_QX.h"
+#include "repair/order/RepairRowCalc_QX.h"
+#include "members/cards/MemberPrices.h"
 #include "masterdata/RecordEdit.h"
 #include <QVBoxLayout>
 #include <QTabWidget>
@@ -259,7 +261,11 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
         btnPartRefresh->setObjectName(QStringLiteral("btnPartRefresh"));
         cbxUnite = new QCheckBox(QStringLiteral("屏蔽退货记录"), parts->parentWidget());
         cbxUnite->setObjectName(QStringLiteral("cbxUnite"));
+        btnUpdatePartPrice = new QPushButton(QStringLiteral("更新会员单价"), parts->parentWidget());
+        btnUpdatePartPrice->setObjectName(QStringLiteral("btnUpdatePartPrice"));
+        connect(btnUpdatePartPrice, &QPushButton::clicked, this, [this] { UpdatePartPrices(true); });
         row->addWidget(btnPartRefresh);
+        row->addWidget(btnUpdatePartPrice);
         row->addWidget(cbxUnite);
         row->addStretch();
         if (auto* box = qobject_cast<QVBoxLayout*>(parts->parentWidget()->layout()))
@@ -356,6 +362,36 @@ void TfrmBill_QX_Repair::PartRefresh()
 {
     ClearGrid(rgIssuedParts);
     LoadGrid(rgIssuedParts);
+    if (EditState == 1)
+        UpdatePartPrices(false);
+}
+
+void TfrmBill_QX_Repair::UpdatePartPrices(bool tellBrowse)
+{
+    if (EditState != 1) {
+        if (tellBrowse)
+            tellInfo(QStringLiteral("当前为查看状态，请先进入修改，再进行此操作！"));
+        return;
+    }
+    TStringExGrid* g = Grid(rgIssuedParts);
+    // Member prices come with a member card on the order only.
+    if (!g || !g->LinkGrid() || !(Master.VipDiscFlag || Master.VipSaveFlag))
+        return;
+    TStringExGrid* link = g->LinkGrid();
+    for (int r = 1; r < g->RowCount(); ++r) {
+        const QString part = link->GetGridCell(6, r).trimmed();
+        if (part.isEmpty())
+            continue;
+        const QString unit = link->GetGridCell(23, r);
+        const double price = ycb::members::GetMemberWarePrice(Master.VipCardID, part, unit, 0, ParseFloat(g->GetGridCell(15, r)));
+        g->SetGridCell(15, r, RoundByKindText(2, price));
+        // The discount is a fraction here and a per cent there; a failure keeps the current one.
+        const double discount = ParseFloat(g->GetGridCell(17, r));
+        const double percent = ycb::members::GetMemberWarePrice(Master.VipCardID, part, unit, 1, discount * 100);
+        g->SetGridCell(17, r, RoundByKindText(4, percent / 100));
+        RecalcGridRow_QX(g, BillType, rgIssuedParts, 14, r, CellTextAtEnter, GetGridRowList(rgIssuedParts));
+    }
+    SetGridModified(rgIssuedParts, true);
 }
 
 void TfrmBill_QX_Repair::AdjunctButtonClick(const QString& value)

@@ -78,6 +78,10 @@ public:
     // 刷新 of the issued parts: cleared and loaded again from the server.
     void PartRefresh();
     QPushButton* btnPartRefresh = nullptr;
+    // 更新会员单价: the member price and discount of every issued part, with a member card on the
+    // order and in edit state only; each row recalculated as after a quantity edit.
+    void UpdatePartPrices(bool tellBrowse);
+    QPushButton* btnUpdatePartPrice = nullptr;
     QCheckBox* cbxUnite = nullptr; // 屏蔽退货记录
     // 全选 ("1") / 全清 ("0") of the accessories, in edit state only.
     void AdjunctButtonClick(const QString& value);

@@ -394,6 +394,18 @@ TEST_F(RepairFast, ThePartsRefreshAndTheReturnsBox)
     EXPECT_EQ(rows(), 1);
     w->cbxUnite->setChecked(false);
     EXPECT_EQ(parts->GradingTag, 0);
+    // 更新会员单价: refused in browse state; without a member card no row changes.
+    {
+        ScopedMessageAnswers answers;
+        w->btnUpdatePartPrice->click();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("当前为查看状态，请先进入修改，再进行此操作！")});
+    }
+    w->SetEditState(1);
+    parts->LinkGrid()->SetGridCell(6, 1, QStringLiteral("P1"));
+    parts->SetGridCell(15, 1, QStringLiteral("12"));
+    w->btnUpdatePartPrice->click();
+    EXPECT_EQ(parts->GetGridCell(15, 1), QStringLiteral("12"));
+    w->SetEditState(0);
 }
 
 TEST_F(RepairFast, CashierIIRecomputesTheCustomersDue)
