@@ -32,6 +32,7 @@
 #include "retail/till/uBill_RetailMoneyBox.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -103,6 +104,7 @@ TfrmBillPosRetail::TfrmBillPosRetail(QWidget* parent) : QDialog(parent)
 TfrmBillPosRetail::~TfrmBillPosRetail()
 {
     WriteClientIni(QStringLiteral("POS_BillNumberMax"), m_billNumberMax, QStringLiteral("RetailConfig"));
+    WriteClientIni(QStringLiteral("POS_IsShortLetter"), QString::number(cbxIsShortLetter->currentIndex()), QStringLiteral("RetailConfig"));
 }
 
 void TfrmBillPosRetail::buildForm()

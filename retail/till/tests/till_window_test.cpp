@@ -2339,6 +2339,10 @@ TEST_F(TillKeys, RowAndQuantityKeysMoveAndCountAsTheySay)
     EXPECT_EQ(press(*f, Qt::Key_B, Qt::ShiftModifier, QStringLiteral("B")), QStringList{QStringLiteral("TfrmEditInputBox:提示")});
     EXPECT_TRUE(press(*f, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")).isEmpty());
     EXPECT_TRUE(press(*f, Qt::Key_B, Qt::ControlModifier).isEmpty()); // Ctrl letters belong to the other style
+    // The workstation keeps the style for the next till.
+    delete f;
+    TfrmBillPosRetail* next = open(117);
+    EXPECT_EQ(next->cbxIsShortLetter->currentIndex(), 0);
 }
 
 TEST_F(TillKeys, TheLockAsksUntilThePasswordIsRight)
