@@ -228,6 +228,9 @@ public:
     // saved bill's id (rows whose first cell is empty are dropped).
     int LoadMemoGrid(int billId);
     void SaveMemoGrid(int billId);
+    // Option 161: a goods picked again for another row than `row` (0: any row) asks whether to go
+    // to the row that holds it (its quantity column); true when the pick stops there.
+    bool AskGoToExistingWareRow(const QString& wareId, int row, int qtyColumn);
     virtual int OnPostFailed(int code);
     // The four values are the ware, partner, warehouse ids and an account id (or the server's
     // own text for -1099).

@@ -402,6 +402,24 @@ bool TfrmBaseBillForm::CheckWareSupplierPositions(const QString& supplierId, boo
     }
 }
 
+bool TfrmBaseBillForm::AskGoToExistingWareRow(const QString& wareId, int row, int qtyColumn)
+{
+    if (!SysOption(161))
+        return false;
+    const int existing = ycb::bills::FindBillWareRow(RowGrid(), BillRows, wareId);
+    if (existing <= 0 || existing == row)
+        return false;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("录入的商品已经存在，是否转到该商品行！"), QStringLiteral("myyesnoignore"),
+                    answer);
+    if (answer == QLatin1String("myok")) {
+        MainGrid->SetRow(existing);
+        MainGrid->SetColByColIndex(qtyColumn);
+        return true;
+    }
+    return answer == QLatin1String("myignore");
+}
+
 void TfrmBaseBillForm::UpdateWareSupplier(const QString& supplierId)
 {
     QStringList wares;

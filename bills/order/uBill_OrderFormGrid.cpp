@@ -75,21 +75,8 @@ void TfrmBillOrderForm::PickWares(QChar multi, QChar searchField, int searchColu
         const ycb::TBaseRecord& w = picks.first();
         if (SysOption(34) && CheckOrderStockAlarm(w.SelfID, w.LongName))
             return;
-        if (SysOption(161)) {
-            const int existing = FindBillWareRow(RowGrid(), BillRows, w.SelfID);
-            if (existing > 0 && existing != row) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("录入的商品已经存在，是否转到该商品行！"),
-                                QStringLiteral("myyesnoignore"), answer);
-                if (answer == QLatin1String("myok")) {
-                    MainGrid->SetRow(existing);
-                    MainGrid->SetColByColIndex(ordcol::Qty);
-                    return;
-                }
-                if (answer == QLatin1String("myignore"))
-                    return;
-            }
-        }
+        if (AskGoToExistingWareRow(w.SelfID, row, ordcol::Qty))
+            return;
         if (outOfScope(w))
             return;
         MainGrid->SetRow(row);

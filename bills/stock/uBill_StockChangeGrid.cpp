@@ -79,21 +79,8 @@ void TfrmBillStockChange::PickWares(QChar multi, QChar searchField, int searchCo
     FPicked = picks;
     if (picks.size() == 1) {
         const ycb::TBaseRecord& w = picks.first();
-        if (SysOption(161)) {
-            const int existing = FindBillWareRow(RowGrid(), BillRows, w.SelfID);
-            if (existing > 0) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("录入的商品已经存在，是否转到该商品行！"),
-                                QStringLiteral("myyesnoignore"), answer);
-                if (answer == QLatin1String("myok")) {
-                    MainGrid->SetRow(existing);
-                    MainGrid->SetColByColIndex(stcol::Qty);
-                    return;
-                }
-                if (answer == QLatin1String("myignore"))
-                    return;
-            }
-        }
+        if (AskGoToExistingWareRow(w.SelfID, 0, stcol::Qty))
+            return;
         FillRowFromWare(MainGrid, row, w);
         SelectRowBatch();
     } else {

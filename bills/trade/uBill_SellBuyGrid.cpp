@@ -383,21 +383,8 @@ void TfrmBillSellBuy::PickWaresIntoRows(QChar mode, QChar searchKind, int filter
         const ycb::TBaseRecord& w = picks.first();
         if (SysOption(34) && CheckStockAlarm(w.SelfID, w.LongName))
             return;
-        if (SysOption(161)) {
-            const int existing = FindBillWareRow(RowGrid(), BillRows, w.SelfID);
-            if (existing > 0 && existing != row) {
-                QString answer;
-                ShowMessageForm(QStringLiteral("提示"), QStringLiteral("录入的商品已经存在，是否转到该商品行！"),
-                                QStringLiteral("myyesnoignore"), answer);
-                if (answer == QLatin1String("myok")) {
-                    MainGrid->SetRow(existing);
-                    MainGrid->SetColByColIndex(sbcol::Qty);
-                    return;
-                }
-                if (answer == QLatin1String("myignore"))
-                    return;
-            }
-        }
+        if (AskGoToExistingWareRow(w.SelfID, row, sbcol::Qty))
+            return;
         FillRowFromWare(MainGrid, row, w);
         PickRowBatch(row);
     } else {
