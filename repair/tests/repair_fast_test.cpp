@@ -403,8 +403,24 @@ TEST_F(RepairFast, ThePartsRefreshAndTheReturnsBox)
     w->SetEditState(1);
     parts->LinkGrid()->SetGridCell(6, 1, QStringLiteral("P1"));
     parts->SetGridCell(15, 1, QStringLiteral("12"));
+    const QString discountBefore = parts->GetGridCell(17, 1);
     w->btnUpdatePartPrice->click();
     EXPECT_EQ(parts->GetGridCell(15, 1), QStringLiteral("12"));
+    EXPECT_EQ(parts->GetGridCell(17, 1), discountBefore);
+    // With a discount card of a type at 85 %: the part takes the type's discount, its price stays.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) "
+                                        "VALUES(31, '金卡', 85, 0)")));
+    const qint64 card = repairseed::insertRow(*db, QStringLiteral("AAAAACW"),
+                                              {{QStringLiteral("CardNo"), QStringLiteral("G001")},
+                                               {QStringLiteral("MemberTypeID"), 31}, {QStringLiteral("CardState"), 0}});
+    w->Master.VipCardID = int(card);
+    w->Master.VipDiscFlag = true;
+    parts->SetGridCell(17, 1, QStringLiteral("1"));
+    w->btnUpdatePartPrice->click();
+    EXPECT_DOUBLE_EQ(parts->GetGridCell(17, 1).toDouble(), 0.85);
+    EXPECT_DOUBLE_EQ(parts->GetGridCell(15, 1).toDouble(), 12);
+    w->Master.VipCardID = 0;
+    w->Master.VipDiscFlag = false;
     w->SetEditState(0);
 }
 
