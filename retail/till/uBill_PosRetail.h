@@ -138,6 +138,8 @@ public:
     void GridPopupMenuPopup();
     void SetupReportMenus();
     void mEditRowMemoClick();
+    // A return's batch-costed row: its batch, dates, quantity, price and amount in the batch dialog.
+    void mEditRowDataClick();
     void nSetGiveWareClick();
     void mnOrderNoClick();
     void nMenuWareInfoClick();

@@ -188,15 +188,14 @@ void TfrmBillPosRetail::buildRowMenu(QBoxLayout* root)
         return a;
     };
     mDeleteRow = rowItem("mDeleteRow", QStringLiteral("删除当前行"), [this] { mDeleteRowClick(); });
-    mEditRowData = rowItem("mEditRowData", QStringLiteral("修改当前行"), [] {});
+    mEditRowData = rowItem("mEditRowData", QStringLiteral("修改当前行"), [this] { mEditRowDataClick(); });
     nSetGiveWare = rowItem("nSetGiveWare", QStringLiteral("设置为赠品(N)"), [this] { nSetGiveWareClick(); });
     mnOrderNo = rowItem("mnOrderNo", QStringLiteral("商品序列号"), [this] { mnOrderNoClick(); });
     mnOrderNo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     nMenuWareInfo = rowItem("nMenuWareInfo", QStringLiteral("查商品信息"), [this] { nMenuWareInfoClick(); });
     mEditRowMemo = rowItem("mEditRowMemo", QStringLiteral("修改行备注(H)"), [this] { mEditRowMemoClick(); });
     nBillMemoField = rowItem("nBillMemoField", QStringLiteral("自定义字段"), [] {});
-    // The batch line dialog and the line custom fields open from the bill windows only so far.
-    mEditRowData->setEnabled(false);
+    // The line custom fields open from the bill windows only so far.
     nBillMemoField->setEnabled(false);
     // A row the grid moves takes its record along; the rows between shift as the grid's do.
     MainGrid->OnRowMoved = [this](QObject*, int from, int to) {

@@ -2,7 +2,9 @@
 // command, added from a goods record.
 #include "retail/till/uBill_PosRetail.h"
 
+#include "bills/entry/lines/uEditWareJobPrice.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "core/lookup/WareLookups.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
@@ -166,6 +168,38 @@ void TfrmBillPosRetail::GridPopupMenuPopup()
 {
     const int row = MainGrid->Row();
     mEditRowData->setVisible(BillType == 118 && row > 0 && size_t(row) < Rows.size() && Rows[size_t(row)].CostingMode == 3);
+}
+
+void TfrmBillPosRetail::mEditRowDataClick()
+{
+    const int row = MainGrid->Row();
+    if (BillType != 118 || MainGrid->ReadOnly() || row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty()
+        || Rows[size_t(row)].CostingMode != 3)
+        return;
+    ycb::bills::BillRow& b = Rows[size_t(row)];
+    TWareJobValues v;
+    v.Quantity = num(17, row);
+    v.Price = num(20, row);
+    v.Amount = num(21, row);
+    v.ProduceDate = cell(12, row);
+    v.JobNumber = cell(13, row);
+    v.OverdueDate = b.OverdueDate;
+    v.GermNumber = b.GermNumber;
+    v.InspectNO = b.InspectNO;
+    if (!EditWareJobPrice(b.SelfID, b.StockID.isEmpty() ? StockID : b.StockID, ycb::GetWareUsefulLifeDays(b.SelfID), v, QStringLiteral("MOD"),
+                          b.StrictSerial == 1))
+        return;
+    setCell(17, row, RoundByKindText(1, std::abs(v.Quantity)));
+    setCell(20, row, RoundByKindText(2, v.Price));
+    setCell(21, row, RoundByKindText(3, std::abs(v.Amount)));
+    b.ProduceDate = v.ProduceDate;
+    b.BlockNumber = v.JobNumber;
+    b.OverdueDate = v.OverdueDate;
+    b.GermNumber = v.GermNumber;
+    b.InspectNO = v.InspectNO;
+    setCell(12, row, v.ProduceDate);
+    setCell(13, row, v.JobNumber);
+    RecalcRetailRow(row, false);
 }
 
 void TfrmBillPosRetail::mEditRowMemoClick()

@@ -4,6 +4,7 @@
 // nothing, a stored bill loaded again and as the source of a return, and the menu's way in.
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillRelatedReports.h"
+#include "bills/entry/lines/uEditWareJobPrice.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -2443,6 +2444,36 @@ TEST_F(TillKeys, WithOption139TheRowMenuCarriesTheGoodsReports)
     price->trigger();
     EXPECT_EQ(called, QStringList{water});
     ycb::bills::SetRelatedReportOpener(opener, {});
+}
+
+TEST_F(TillKeys, AReturnsBatchRowIsEditedInTheBatchDialog)
+{
+    const QString milk = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P005"}, {"LongName", "鲜奶"}, {"PriceRetail", 6}, {"CostingMode", 3}});
+    TfrmBillPosRetail* sale = open(117);
+    scan(*sale, QStringLiteral("P001"));
+    sale->MainGrid->SetRow(1);
+    sale->GridPopupMenuPopup();
+    EXPECT_FALSE(sale->mEditRowData->isVisible());
+    TfrmBillPosRetail* f = open(118);
+    scan(*f, QStringLiteral("P005"));
+    ASSERT_EQ(f->Rows[1].SelfID, milk);
+    f->MainGrid->SetRow(1);
+    f->GridPopupMenuPopup();
+    EXPECT_TRUE(f->mEditRowData->isVisible());
+    ScopedModalHook hook([](QDialog& d) {
+        auto* job = qobject_cast<TfrmEditWareJobPrice*>(&d);
+        ASSERT_TRUE(job);
+        job->Edit1->setText(QStringLiteral("3"));
+        job->Edit2->setText(QStringLiteral("5"));
+        job->Edit3->setText(QStringLiteral("15"));
+        job->edtJobNumber->setText(QStringLiteral("L-7"));
+        job->Ok_Button->click();
+    });
+    f->mEditRowData->trigger();
+    EXPECT_DOUBLE_EQ(f->num(17, 1), 3);
+    EXPECT_DOUBLE_EQ(f->num(20, 1), 5);
+    EXPECT_EQ(f->Rows[1].BlockNumber, QStringLiteral("L-7"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 15);
 }
 
 TEST_F(TillKeys, TheRowMenuAndItsRefusals)
