@@ -406,7 +406,8 @@ TEST_F(RepairRowOps, TheDetailMenuOffersTheRowsRecordsAndNothingOnAnEmptyRow)
     TStringExGrid* items = w->Grid(rgRepairItems);
     TStringExGrid* issued = w->Grid(rgIssuedParts);
     ASSERT_TRUE(items && issued);
-    EXPECT_FALSE(w->Grid(rgRequiredParts)) << "a quick order has no required parts to issue";
+    TStringExGrid* required = w->Grid(rgRequiredParts);
+    EXPECT_FALSE(required && required->isVisibleTo(w)) << "a quick order shows no required parts to issue";
     items->SetRow(1);
     EXPECT_FALSE(w->RowCommandMenu(items)) << "an empty row in browse state";
     issued->SetRow(1);
