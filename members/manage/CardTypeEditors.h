@@ -78,6 +78,10 @@ public:
     QComboBox* cbxCyDiscountNameList;
     QDateEdit *dtpUserBegin, *dtpUserEnd;
     QPushButton *btnOK, *btnCancel;
+    // 卡型图片: the card face in cloud object storage, uploaded for a stored type and viewed.
+    QPushButton *btnUploadPicture, *btnViewPicture;
+    void UploadPicture();
+    void ViewPicture();
     bool Saved = false;
 
     // The level lists (and the type in mode 'M'); false when the editor must not open.

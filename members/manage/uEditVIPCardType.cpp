@@ -13,8 +13,16 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
+#include "core/gridutil/Pictures.h"
+#include "core/login/SysParams.h"
+#include "bills/entry/pictures/uBasicPicture.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtWidgets/QFileDialog>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -235,6 +243,17 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     edtOssPicUrl->setMaxLength(200);
     pic->addRow(chkIsPicture);
     pic->addRow(QStringLiteral("图片地址 (会员卡图片要求：JPG，推荐702X358)"), edtOssPicUrl);
+    btnUploadPicture = new QPushButton(QStringLiteral("上传图片"), picture);
+    btnUploadPicture->setObjectName(QStringLiteral("btnUploadPicture"));
+    btnViewPicture = new QPushButton(QStringLiteral("查看图片"), picture);
+    btnViewPicture->setObjectName(QStringLiteral("btnViewPicture"));
+    auto* picButtons = new QHBoxLayout;
+    picButtons->addWidget(btnUploadPicture);
+    picButtons->addWidget(btnViewPicture);
+    picButtons->addStretch();
+    pic->addRow(picButtons);
+    connect(btnUploadPicture, &QPushButton::clicked, this, &TfrmEditVIPCardType::UploadPicture);
+    connect(btnViewPicture, &QPushButton::clicked, this, &TfrmEditVIPCardType::ViewPicture);
     Pages->addTab(picture, QStringLiteral("卡型图片"));
     buildSchemePages();
 
@@ -525,8 +544,59 @@ int TfrmEditVIPCardType::SaveCardType()
         }
     } catch (const std::exception&) {
     }
+    // The picture the type had when it was loaded goes from the storage once the saved type no
+    // longer names it (cleared or replaced by an upload).
+    if (!m_loadedPicUrl.trimmed().isEmpty() && edtOssPicUrl->text().trimmed() != m_loadedPicUrl.trimmed())
+        DeleteOssFile(m_loadedPicUrl.trimmed());
+    m_loadedPicUrl = edtOssPicUrl->text().trimmed();
     m_typeId = id;
     return id;
+}
+
+void TfrmEditVIPCardType::UploadPicture()
+{
+    if (m_mode != QLatin1Char('M') || m_typeId == 0) {
+        typeSay(QStringLiteral("提示"), QStringLiteral("必须先保存后修改模式才能上传图片！"));
+        return;
+    }
+    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    // A failed upload (or cloud storage switched off) keeps the field as it was, silently.
+    QString address;
+    if (!UploadFileToOss(dialog.selectedFiles().front(), CreateGuidText() + QStringLiteral(".jpg"), address))
+        return;
+    // An earlier upload of this session goes at once; the stored picture only when the type is
+    // saved with the new one, so that a cancelled editor leaves the type's picture in place.
+    const QString before = edtOssPicUrl->text().trimmed();
+    if (!before.isEmpty() && before != m_loadedPicUrl.trimmed())
+        DeleteOssFile(before);
+    edtOssPicUrl->setText(address);
+}
+
+void TfrmEditVIPCardType::ViewPicture()
+{
+    const QString url = edtOssPicUrl->text().trimmed();
+    if (url.isEmpty())
+        return;
+    QNetworkAccessManager net;
+    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(url)));
+    QEventLoop wait;
+    connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
+    if (!reply->isFinished())
+        wait.exec();
+    const QByteArray bytes = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->abort();
+    reply->deleteLater();
+    QImage face;
+    if (bytes.isEmpty() || !face.loadFromData(bytes, "JPEG"))
+        return;
+    QLabel image;
+    image.setPixmap(QPixmap::fromImage(face));
+    ShowBasicPicture(image, true);
 }
 
 bool ShowCardTypeEditor(int recNo, QChar mode, TClientDataSet& rows)

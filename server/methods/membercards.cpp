@@ -188,7 +188,8 @@ bool cardTypeNumber(const QVariant& v, double* out)
 // Day numbers 1..31 ascending, or weekday names in week order, joined by ",".
 bool memberDaysInOrder(const QString& text, const QStringList& allowed)
 {
-    if (text.isEmpty())
+    // "0" is the column's default: a type stored without member days sends it back as it was.
+    if (text.isEmpty() || text == QLatin1String("0"))
         return true;
     int last = -1;
     for (const QString& part : text.split(QLatin1Char(','))) {

@@ -15,11 +15,18 @@
 #include "core/login/ResultCode.h"
 #include "core/server/Calls.h"
 #include "core/login/SysParams.h"
+#include "core/login/Settings.h"
+#include "core/util/ObjectStorage.h"
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "core/lookup/Lunar.h"
 #include "server/store/Password.h"
 #include "ManageFixture.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtWidgets/QFileDialog>
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -648,3 +655,111 @@ TEST_F(CardList, StoredValueViewAsksItsPeriodAndClosesWhenCancelled)
 }
 
 } // namespace
+
+namespace {
+
+// The object storage the card pictures go to, recording what it is asked.
+struct CardPictureStorage : TObjectStorage {
+    explicit CardPictureStorage(QStringList* log) : calls(log) {}
+    bool PutObject(const QString& key, const QByteArray& data, const QString&) override
+    {
+        *calls << QStringLiteral("put ") + key.section(QLatin1Char('/'), 0, 0) + QLatin1Char(' ') + QString::number(!data.isEmpty());
+        return true;
+    }
+    bool DeleteObject(const QString& key) override
+    {
+        *calls << QStringLiteral("delete ") + key;
+        return true;
+    }
+    QStringList* calls;
+};
+
+} // namespace
+
+// 卡型图片: a stored type's picture is uploaded from a file and viewed from its address; the
+// picture it had goes from the storage only when the type is saved with the new one; a new type
+// uploads nothing.
+TEST_F(CardList, CardTypePictureIsUploadedViewedAndTheOldOneGoesOnSave)
+{
+    const QString old = QStringLiteral("http://bkt.oss.example.com/{SET}/old.jpg");
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, PriceFieldName, DiscountFieldName, "
+                                        "OssPicUrl) VALUES(1, '金卡', 100, 'MemberPrice1', 'VipMemberDis1', '%1')")
+                             .arg(old)));
+    for (const auto& [key, value] : {std::pair{"Endpoint", "oss.example.com"}, std::pair{"Bucket", "bkt"}, std::pair{"AccessKeyID", "id"},
+                                     std::pair{"AccessKeySecret", "secret"}})
+        WriteClientIni(QLatin1String(key), QLatin1String(value), QStringLiteral("OSS"));
+    SessionSettings().DatabaseGuid = QStringLiteral("{SET}");
+    SetSysOption(180, true);
+    QStringList storage;
+    const TObjectStorageFactory previous =
+        SetObjectStorageFactory([&storage](const TOssSettings&) { return std::make_unique<CardPictureStorage>(&storage); });
+    QTemporaryDir dir;
+    QImage face(8, 4, QImage::Format_RGB32);
+    face.fill(Qt::blue);
+    const QString file = dir.filePath(QStringLiteral("face.jpg"));
+    ASSERT_TRUE(face.save(file, "JPEG"));
+    const auto pickFile = [&file](QDialog& d) {
+        auto* f = qobject_cast<QFileDialog*>(&d);
+        ASSERT_TRUE(f);
+        f->selectFile(file);
+        QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+    };
+
+    TfrmQueryVIPBaseInfo* types = open(323, 'T');
+    ASSERT_TRUE(types);
+    types->MainGrid->SetRow(1);
+    QString uploaded;
+    QSize viewed;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->edtOssPicUrl->text(), old);
+            {
+                ScopedModalHook files(pickFile);
+                e->btnUploadPicture->click();
+            }
+            uploaded = e->edtOssPicUrl->text();
+            EXPECT_EQ(storage, QStringList{QStringLiteral("put {SET} 1")}) << "the stored picture stays until the save";
+            // The view fetches the address; a local one stands in for the storage here.
+            e->edtOssPicUrl->setText(QUrl::fromLocalFile(file).toString());
+            {
+                ScopedModalHook view([&](QDialog& shown) {
+                    if (auto* p = dynamic_cast<TfrmBasicPicture*>(&shown))
+                        viewed = p->Picture().size();
+                });
+                e->btnViewPicture->click();
+            }
+            e->edtOssPicUrl->setText(uploaded);
+            ScopedMessageAnswers answers;
+            e->btnOK->click();
+            EXPECT_EQ(answers.texts(), QStringList()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        });
+        click(types, "tbEdit");
+    }
+    EXPECT_TRUE(uploaded.startsWith(QStringLiteral("http://bkt.oss.example.com/{SET}/"))) << uploaded.toStdString();
+    EXPECT_EQ(viewed, face.size());
+    EXPECT_EQ(storage, (QStringList{QStringLiteral("put {SET} 1"), QStringLiteral("delete {SET}/old.jpg")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OssPicUrl FROM AAAAACZ WHERE MemberTypeID = 1")).toString(), uploaded);
+
+    // A type not stored yet has nothing to hang a picture on.
+    storage.clear();
+    TClientDataSet rows;
+    QStringList shown;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            ScopedMessageAnswers answers;
+            e->btnUploadPicture->click();
+            shown = answers.texts();
+            e->btnCancel->click();
+        });
+        EXPECT_FALSE(ShowCardTypeEditor(0, QLatin1Char('A'), rows));
+    }
+    EXPECT_EQ(shown, QStringList{u("必须先保存后修改模式才能上传图片！")});
+    EXPECT_TRUE(storage.isEmpty());
+    SetObjectStorageFactory(previous);
+    SetSysOption(180, false);
+    SessionSettings().DatabaseGuid.clear();
+}
