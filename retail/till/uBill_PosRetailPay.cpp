@@ -7,6 +7,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/lookup/BillLookups.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -386,6 +387,11 @@ bool TfrmBillPosRetail::ValidateRetailBill(QChar kind)
         }
         if (goods && !SysOption(6) && num(20, row) <= 0 && Rows[size_t(row)].GiftFlag != 1) {
             refuse(tillpay::rowText(QStringLiteral("第 %d 行单价录入错误,系统配置为不允许零单价!"), row), true);
+            return true;
+        }
+        // A prescription medicine of the pharmacy profiles is sold only from its prescription.
+        if (goods && BillType == 117 && Rows[size_t(row)].SourceMasterID == 0 && ycb::IsRecipeSaleWare(Rows[size_t(row)].SelfID)) {
+            refuse(tillpay::rowText(QStringLiteral("第 %d 行录入错误,该商品配置为必须从处方单选入!"), row), false);
             return true;
         }
         // A real-name medicine of the pharmacy profiles is sold only with its buyer registered.

@@ -1469,6 +1469,25 @@ TEST_F(TillWindow, PricesBelowTheMinimumOrThePurchasePriceAreCaught)
     }
 }
 
+TEST_F(TillWindow, APharmacySellsPrescriptionGoodsOnlyFromAPrescription)
+{
+    const QString saved = AppInfo().IndustryCode;
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET IsRecipeSale = 1 WHERE SelfID = '%1'").arg(water));
+    for (const char* profile : {"QX", "YY"}) {
+        AppInfo().IndustryCode = QLatin1String(profile);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        const bool pharmacy = AppInfo().IndustryCode == QLatin1String("YY");
+        EXPECT_EQ(answers.texts(), pharmacy ? QStringList{QStringLiteral("第 1 行录入错误,该商品配置为必须从处方单选入!")} : QStringList())
+            << profile;
+        // The other profiles sell it (the one bill); the pharmacy refuses it and stores nothing.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1) << profile;
+    }
+    AppInfo().IndustryCode = saved;
+}
+
 TEST_F(TillWindow, APharmacySellsRealNameGoodsOnlyRegistered)
 {
     const QString saved = AppInfo().IndustryCode;
