@@ -379,4 +379,24 @@ void FillDrugLabelFields(TPrintTable& table, int record, const QString& wareId)
         table.SetValue(record, QString::fromUtf8(m.field), w.text(m.column));
 }
 
+std::unique_ptr<TPrintTable> PrintTableFromDataSet(TClientDataSet& data)
+{
+    auto table = std::make_unique<TPrintTable>();
+    for (int f = 0; f < data.FieldCount(); ++f) {
+        const TField& field = data.Fields(f);
+        const bool number = field.DataType() == wire::FieldType::Float || field.DataType() == wire::FieldType::Integer;
+        table->AddField(field.FieldName(), number ? TPrintFieldType::Float : TPrintFieldType::Text, number ? 0 : 100);
+    }
+    for (data.First(); !data.Eof(); data.Next()) {
+        const int row = table->AppendRecord();
+        for (int f = 0; f < data.FieldCount(); ++f) {
+            const TField& field = data.Fields(f);
+            if (field.IsNull())
+                continue;
+            table->SetValue(row, f, table->Field(f).Type == TPrintFieldType::Float ? QVariant(field.AsFloat()) : QVariant(field.AsString()));
+        }
+    }
+    return table;
+}
+
 } // namespace ycb::bills

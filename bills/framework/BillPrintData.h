@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <memory>
 
+class TClientDataSet;
 class TPrintTable;
 class TStringExGrid;
 
@@ -17,6 +18,9 @@ namespace ycb::bills {
 // unit of the group and the sums of quantity, amount, discounted and tax-inclusive amount;
 // one record per key and unit. Null when no column has that caption.
 std::unique_ptr<TPrintTable> BuildMergedPrintData(const TStringExGrid& grid, const QString& caption);
+
+// A dataset's rows as a print table: number fields as numbers, the others as text; nulls stay.
+std::unique_ptr<TPrintTable> PrintTableFromDataSet(TClientDataSet& data);
 
 // Trunc(|quantity|) label records per used row (a return's -3 gives 3), the row's serials and
 // their memos spread over its labels in order; goods prices, member prices and custom fields

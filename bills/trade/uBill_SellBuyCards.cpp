@@ -1,6 +1,7 @@
 // The member card on a trading bill: member prices of a filled row, the stored-value payment
 // charged around the post, and the 会员信息 print set.
 #include "bills/trade/uBill_SellBuy.h"
+#include "bills/framework/BillPrintData.h"
 
 #include "bills/trade/TradeCalls.h"
 #include "bills/trade/uBillMultiPayMode.h"
@@ -111,23 +112,5 @@ std::unique_ptr<TPrintTable> TfrmBillSellBuy::CreateMemberCardPrintSet()
     const double stored = VIPSaveFlag && MultiPay ? std::fabs(CardPaymentAmount()) : 0.0;
     std::unique_ptr<TClientDataSet> data =
         ycb::members::GetMemberCardPrintData(BillState == QLatin1Char('D'), 0, CardID(), lines, stored);
-    if (!data)
-        return nullptr;
-    auto table = std::make_unique<TPrintTable>();
-    for (int f = 0; f < data->FieldCount(); ++f) {
-        const TField& field = data->Fields(f);
-        const bool number = field.DataType() == wire::FieldType::Float || field.DataType() == wire::FieldType::Integer;
-        table->AddField(field.FieldName(), number ? TPrintFieldType::Float : TPrintFieldType::Text, number ? 0 : 100);
-    }
-    for (data->First(); !data->Eof(); data->Next()) {
-        const int row = table->AppendRecord();
-        for (int f = 0; f < data->FieldCount(); ++f) {
-            const TField& field = data->Fields(f);
-            if (field.IsNull())
-                continue;
-            table->SetValue(row, f, table->Field(f).Type == TPrintFieldType::Float ? QVariant(field.AsFloat())
-                                                                                   : QVariant(field.AsString()));
-        }
-    }
-    return table;
+    return data ? ycb::bills::PrintTableFromDataSet(*data) : nullptr;
 }

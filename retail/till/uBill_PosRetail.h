@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -20,6 +21,8 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class TExEdit;
+class TPrintPopupMenu;
+class TPrintTable;
 class TStringExGrid;
 class TClientDataSet;
 class TPosPrinter;
@@ -95,6 +98,10 @@ public:
     void FillReceipt(TPosPrinter& printer, TClientDataSet& rows, int kind) const;
     QString ReceiptTemplatePath() const;
     int PrinterKind() const;
+    // Driver printing (printer kind 0): the print menu of the print framework with the till's
+    // data sets, built before every print; false when the operator may not print.
+    bool PrintPopupMenuBeforePrint();
+    TPrintPopupMenu* PrintPopupMenu = nullptr;
 
     // Checks before saving; true when the bill must not be saved.
     bool ValidateRetailBill(QChar kind);
@@ -262,6 +269,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::vector<std::shared_ptr<TPrintTable>> m_printTables; // what the print menu's data sets point at
     void buildForm();
     void layoutGridColumns();
     void clearBill();

@@ -16,6 +16,9 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "members/cards/MemberPrices.h"
+#include "bills/framework/BillPrintData.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uPosPrinter.h"
 #include "wire/Packet.h"
@@ -170,9 +173,110 @@ void TfrmBillPosRetail::tbPrintClick()
 {
     if (PosCashBox)
         PosCashBox->OpenDrawer();
-    // Driver printing goes through the print menu of the print framework.
-    if (const int kind = PrinterKind(); kind == 1 || kind == 2)
+    if (const int kind = PrinterKind(); kind == 1 || kind == 2) {
         PortPrintRetailBill(kind);
+        return;
+    }
+    // Driver printing: the print menu prints at once in its default style.
+    if (!PrintPopupMenu) {
+        PrintPopupMenu = new TPrintPopupMenu(this);
+        PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+        PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
+    }
+    PrintPopupMenu->PrintMenuClick(nullptr);
+}
+
+bool TfrmBillPosRetail::PrintPopupMenuBeforePrint()
+{
+    PrintPopupMenu->SetFormMode(fmBill);
+    // A running save prints without asking; otherwise the print right of the bill type.
+    const bool allowed = Saving || CheckRight(BillType, 5, true);
+    auto head = std::make_shared<TPrintTable>();
+    const auto money = [&head](const QString& name) { head->AddField(name, TPrintFieldType::Float); };
+    for (const char* name : {"合计数量", "应收金额", "优惠", "实收金额", "整单折扣", "抹零优惠", "收款金额", "找零", "实际收款"})
+        money(QString::fromUtf8(name));
+    head->AddField(QStringLiteral("经手人"), TPrintFieldType::Text, 20);
+    head->AddField(QStringLiteral("卡号"), TPrintFieldType::Text, 20);
+    head->AddField(QStringLiteral("摘要"), TPrintFieldType::Text, 300);
+    const bool stored = StoredValueCard && VIPCardID > 0;
+    if (stored)
+        for (const char* name : {"卡上期余额", "卡发生额", "卡本期余额"})
+            money(QString::fromUtf8(name));
+    QList<QPair<QString, double>> accounts;
+    for (size_t r = 1; r < PayAccounts.size() && int(r) < MultiPayGrid->RowCount(); ++r) {
+        const QString name = MultiPayGrid->Cells(0, int(r)).section(QLatin1Char('('), 0, 0);
+        if (!name.isEmpty() && head->FieldIndex(QStringLiteral("多账户_") + name) < 0) {
+            money(QStringLiteral("多账户_") + name);
+            accounts.append({QStringLiteral("多账户_") + name, ParseFloat(MultiPayGrid->Cells(1, int(r)))});
+        }
+    }
+    const int row = head->AppendRecord();
+    const auto set = [&](const char* name, const QVariant& v) { head->SetValue(row, QString::fromUtf8(name), v); };
+    set("合计数量", ParseFloat(lblQuantity->text()));
+    set("应收金额", ParseFloat(lblSumTo->text()));
+    set("优惠", ParseFloat(lblPreferential->text()));
+    set("实收金额", ParseFloat(lblRealSumTo->text()));
+    set("整单折扣", ParseFloat(edt_DefDiscount->text()));
+    set("抹零优惠", ParseFloat(edtRasureChiao->text()));
+    set("收款金额", ParseFloat(money_edit->text()));
+    set("找零", ParseFloat(lblChange->text()));
+    set("实际收款", ParseFloat(lblFactSumTo->text()));
+    set("经手人", person_edit->text().trimmed());
+    set("卡号", edtCardNO->text().trimmed());
+    set("摘要", comment_edit->text().trimmed());
+    if (stored) {
+        const double balance = ParseFloat(edtCardOdd->text());
+        const double paid = StoredValuePayRow > 0 ? ParseFloat(MultiPayGrid->Cells(1, StoredValuePayRow)) : 0.0;
+        set("卡上期余额", balance);
+        set("卡发生额", paid);
+        set("卡本期余额", BillType == 117 ? balance - paid : balance + paid);
+    }
+    for (const auto& [name, value] : accounts)
+        head->SetValue(row, name, value);
+    m_printTables.clear();
+    m_printTables.push_back(head);
+    std::vector<TPrintDataSet> sets{{head.get(), QStringLiteral("零售单头")}};
+    ycb::members::TCardPointLines lines;
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+        if (!Rows[size_t(r)].SelfID.isEmpty())
+            lines.append({Rows[size_t(r)].SelfID, ParseFloat(MainGrid->Cells(17, r)), Rows[size_t(r)].TaxSumTo});
+    const double storedPaid = stored && StoredValuePayRow > 0 ? ParseFloat(MultiPayGrid->Cells(1, StoredValuePayRow)) : 0.0;
+    if (std::unique_ptr<TClientDataSet> card = ycb::members::GetMemberCardPrintData(Saving, 0, VIPCardID, lines, storedPaid)) {
+        m_printTables.push_back(ycb::bills::PrintTableFromDataSet(*card));
+        sets.push_back({m_printTables.back().get(), QStringLiteral("会员信息")});
+    }
+    const QString mergeBy = GetSysParam(QStringLiteral("PrintSumField"), QString()).trimmed();
+    if (!mergeBy.isEmpty()) {
+        if (std::unique_ptr<TPrintTable> merged = ycb::bills::BuildMergedPrintData(*MainGrid, mergeBy)) {
+            m_printTables.push_back(std::move(merged));
+            sets.push_back({m_printTables.back().get(), QStringLiteral("合并明细")});
+        }
+    }
+    PrintPopupMenu->PrintDataSets = sets;
+    // The linked grid carries each goods row's goods and line keys for the print framework.
+    QStringList ids;
+    if (TStringExGrid* link = MainGrid->LinkGrid()) {
+        for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r) {
+            if (Rows[size_t(r)].SelfID.isEmpty())
+                continue;
+            link->SetCells(1, r, Rows[size_t(r)].SelfID);
+            link->SetCells(2, r, QString::number(Rows[size_t(r)].IndexID));
+        }
+    }
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+        if (!Rows[size_t(r)].SelfID.isEmpty())
+            ids << QString::number(Rows[size_t(r)].IndexID);
+    TPrintIDInfo info;
+    info.PartnerID = ClientID;
+    info.EmployeeID = PersonID;
+    info.BillType = BillType;
+    info.BillID = BillID;
+    info.OperatorName = GetUserName();
+    info.CanDesign = CheckRight(550, 1, false);
+    info.CanRestore = CheckRight(560, 1, false);
+    info.WareIDs = ids.join(QLatin1Char(','));
+    PrintPopupMenu->SetPrintIDInfo(info);
+    return allowed;
 }
 
 void TfrmBillPosRetail::nPostPrintClick()

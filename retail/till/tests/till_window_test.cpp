@@ -2,6 +2,10 @@
 // return captions, goods by code, barcode, pinyin and name, weighed barcodes, repeated scans,
 // the rounding, the save that keeps the bill and books its money, the refusals that store
 // nothing, a stored bill loaded again and as the source of a return, and the menu's way in.
+#include "controls/print/PrintFiles.h"
+#include "controls/print/ReportRender.h"
+#include "controls/print/PrintTypes.h"
+#include "controls/print/PrintMenu.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillRelatedReports.h"
 #include "bills/entry/lines/uEditWareJobPrice.h"
@@ -1353,6 +1357,48 @@ TEST_F(TillWindow, TheReceiptIsFilledFromTheTillAndPrintsAfterSaving)
     EXPECT_TRUE(printed.contains(QStringLiteral("LS-9"))) << printed.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1011").arg(f->SavedBillID)), 1);
     QTRY_COMPARE_WITH_TIMEOUT(TPrintThread::RunningJobs(), 0, 10000);
+}
+
+// Driver printing (the default printer kind): the print command runs the print menu at once in
+// its default style, handing it the bill head as the till shows it.
+TEST_F(TillWindow, DriverPrintingHandsTheBillHeadToThePrintMenu)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001"));
+    f->comment_edit->setText(QStringLiteral("  门店自提 "));
+    // A small style of the till's bill, so that the default style prints without a designer.
+    QDir().mkpath(GetPrintExePath() + QStringLiteral("Report"));
+    QFile style(GetPrintExePath() + QStringLiteral("Report/") + PrintBaseCaption(f->windowTitle()) + QStringLiteral("(1).APT"));
+    ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+    style.write(R"({"format": "ycb-report", "version": 1,
+ "page": {"width": 80, "height": 120, "landscape": false, "marginLeft": 2, "marginTop": 2, "marginRight": 2, "marginBottom": 2},
+ "style": {"kind": "list", "pageHead": 0, "detail": 1, "reportFoot": -1, "pageFoot": -1, "detailTable": "零售单头"},
+ "lines": [
+  {"height": 10, "cells": [{"text": "=\"应收 \" & 零售单头.应收金额", "size": 9}]},
+  {"height": 10, "cells": [{"text": "=零售单头.摘要", "size": 9}]}
+ ]})");
+    style.close();
+    int printed = 0;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport&) { ++printed; });
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbPrintClick();
+    }
+    SetReportOutputHook(previous);
+    ASSERT_TRUE(f->PrintPopupMenu);
+    const std::vector<TPrintDataSet>& sets = f->PrintPopupMenu->PrintDataSets;
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(sets[0].Name, QStringLiteral("零售单头"));
+    const TPrintTable& head = *sets[0].DataSet;
+    ASSERT_EQ(head.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(head.Value(0, head.FieldIndex(QStringLiteral("合计数量"))).toDouble(), ParseFloat(f->lblQuantity->text()));
+    EXPECT_DOUBLE_EQ(head.Value(0, head.FieldIndex(QStringLiteral("应收金额"))).toDouble(), ParseFloat(f->lblSumTo->text()));
+    EXPECT_GT(ParseFloat(f->lblSumTo->text()), 0);
+    EXPECT_EQ(head.Value(0, head.FieldIndex(QStringLiteral("摘要"))).toString(), QStringLiteral("门店自提"));
+    EXPECT_LT(head.FieldIndex(QStringLiteral("卡上期余额")), 0) << "no stored-value card on the bill";
+    EXPECT_EQ(printed, 1);
+    QFile::remove(style.fileName());
 }
 
 TEST_F(TillWindow, ANumberAlreadyKeptAsksForANewOne)
