@@ -7,6 +7,7 @@
 #include "bills/framework/PostErrors.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
+#include "controls/print/PrintMenu.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -240,6 +241,15 @@ void TfrmBillPosRetail::buildForm()
     connect(sbMultiPay, &QToolButton::clicked, this, [this] { sbMultiPayClickClick(); });
     connect(tbCashBox, &QToolButton::clicked, this, [this] { tbCashBoxClick(); });
     connect(tbPrint, &QToolButton::clicked, this, [this] { tbPrintClick(); });
+    // The print menu under 打印: the print framework's entries, then the port printer's.
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
+    PrintPopupMenu->addSeparator();
+    PrintPopupMenu->addAction(QStringLiteral("端口打印(F12)"), this, [this] { nPostPrintClick(); });
+    PrintPopupMenu->addAction(QStringLiteral("端口打印设计"), this, [this] { N3Click(); });
+    tbPrint->setMenu(PrintPopupMenu);
+    tbPrint->setPopupMode(QToolButton::MenuButtonPopup);
 
     for (TExEdit* e : {edtBillDate, edtBillNumber, Client_Edit, stock_edit, person_edit, Branch_Edit, comment_edit, EditName,
                        EditQuantity, EditPrice, EditDisPrice, EditDiscount, pnlSumTo, edt_DefDiscount, edtRasureChiao, money_edit})

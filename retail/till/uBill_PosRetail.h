@@ -101,6 +101,8 @@ public:
     // Driver printing (printer kind 0): the print menu of the print framework with the till's
     // data sets, built before every print; false when the operator may not print.
     bool PrintPopupMenuBeforePrint();
+    // 端口打印设计: the text template of the port receipt in the template editor.
+    void N3Click();
     TPrintPopupMenu* PrintPopupMenu = nullptr;
 
     // Checks before saving; true when the bill must not be saved.

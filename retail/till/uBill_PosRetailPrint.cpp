@@ -178,12 +178,13 @@ void TfrmBillPosRetail::tbPrintClick()
         return;
     }
     // Driver printing: the print menu prints at once in its default style.
-    if (!PrintPopupMenu) {
-        PrintPopupMenu = new TPrintPopupMenu(this);
-        PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
-        PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = PrintPopupMenuBeforePrint(); };
-    }
     PrintPopupMenu->PrintMenuClick(nullptr);
+}
+
+void TfrmBillPosRetail::N3Click()
+{
+    TPosPrinter printer;
+    printer.EditTemplate(ReceiptTemplatePath());
 }
 
 bool TfrmBillPosRetail::PrintPopupMenuBeforePrint()

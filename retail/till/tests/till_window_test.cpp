@@ -1399,6 +1399,14 @@ TEST_F(TillWindow, DriverPrintingHandsTheBillHeadToThePrintMenu)
     EXPECT_LT(head.FieldIndex(QStringLiteral("卡上期余额")), 0) << "no stored-value card on the bill";
     EXPECT_EQ(printed, 1);
     QFile::remove(style.fileName());
+    // The menu under 打印 ends with the port printer's two entries.
+    QStringList entries;
+    for (QAction* a : f->PrintPopupMenu->actions())
+        if (!a->isSeparator())
+            entries << a->text();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.mid(entries.size() - 2), (QStringList{QStringLiteral("端口打印(F12)"), QStringLiteral("端口打印设计")}));
+    EXPECT_EQ(f->tbPrint->menu(), f->PrintPopupMenu);
 }
 
 TEST_F(TillWindow, ANumberAlreadyKeptAsksForANewOne)
