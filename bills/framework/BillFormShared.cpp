@@ -23,18 +23,13 @@
 #include <QtCore/QDate>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QMdiSubWindow>
 
+// The base form's MDI showing: its frame follows the form, so a bill left by 退出 or Esc does not
+// leave its frame behind empty.
 void TfrmBaseBillForm::ShowInMdiArea()
 {
-    if (QMdiArea* area = MainMdiArea()) {
-        QMdiSubWindow* sub = area->addSubWindow(this);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        show();
-    }
+    FormStyle = fsMDIChild;
+    ShowForm();
 }
 
 void TfrmBaseBillForm::HeaderEditEnter(QWidget*) {}
