@@ -50,6 +50,8 @@ public:
         qint64 detailId = 0;
         int billType = 0;
         QString date, company, account, client, person, stock, ware;
+        // The department; a row without one takes its bill's (the header's projectid).
+        QString branch;
         double quantity = 0;
         double sumTo = 0;
         int orientation = 0;
@@ -61,15 +63,25 @@ public:
     {
         std::vector<QVariantList> values;
         values.reserve(rows.size());
+        qint64 headBill = 0;
+        QString headBranch;
         for (const Row& r : rows) {
+            QString branch = r.branch;
+            if (branch.isEmpty()) {
+                if (r.billId != headBill) {
+                    headBill = r.billId;
+                    headBranch = billBranch(r.billId);
+                }
+                branch = headBranch;
+            }
             values.push_back({r.detailId, r.billId, r.billType, r.date, r.company, r.account, r.client, r.person, r.stock,
-                              r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish});
+                              r.ware, r.quantity, r.sumTo, r.orientation, r.oldAbolish, branch});
             add(r);
         }
         static const QString head = QStringLiteral(
             "INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, PersonID, StockID, "
-            "WareID, Quantity, SumTo, Orientation, OldAbolish) VALUES");
-        return insertRows(m_h, head, 14, values, 32, err) && flush(err);
+            "WareID, Quantity, SumTo, Orientation, OldAbolish, BranchID) VALUES");
+        return insertRows(m_h, head, 15, values, 32, err) && flush(err);
     }
 
     // Runs a kept statement; false (and the error) when it failed.
@@ -87,6 +99,15 @@ public:
     }
 
 private:
+    QString billBranch(qint64 billId) const
+    {
+        store::Stmt& q = cachedStmt(m_h, QStringLiteral("SELECT COALESCE(NULLIF(TRIM(projectid), ''), IFNULL(BranchID, '')) FROM AAAAABG WHERE BillID = ?"));
+        q.bind(1, billId);
+        const QString branch = q.step() ? q.text(0).trimmed() : QString();
+        q.reset();
+        return branch;
+    }
+
     void add(const Row& r)
     {
         const QString client = partnerColumn(r.account).isEmpty() ? QString() : r.client;

@@ -662,7 +662,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
     std::vector<Ledger::Row> rows;
     {
         store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, Date, CompanyID, AccountID, ClientID, PersonID, StockID, WareID, "
-                                        "Quantity, SumTo, Orientation FROM AAAAAAN WHERE BillID = ? ORDER BY IndexID"));
+                                        "Quantity, SumTo, Orientation, IFNULL(BranchID, '') FROM AAAAAAN WHERE BillID = ? ORDER BY IndexID"));
         q.bind(1, billId);
         while (q.step()) {
             Ledger::Row r;
@@ -679,6 +679,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
             r.quantity = -q.real(8);
             r.sumTo = -q.real(9);
             r.orientation = int(q.integer(10));
+            r.branch = q.text(11);
             r.oldAbolish = QStringLiteral("T");
             rows.push_back(r);
         }

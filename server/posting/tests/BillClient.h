@@ -72,6 +72,9 @@ public:
 
     wire::Channel& channel() { return *m_ch; }
 
+    // The header department every master call sends (position 26).
+    QString department;
+
     // The opening calls; the administrator has an empty password.
     bool login(const QString& who = kAdmin, const QString& password = QString())
     {
@@ -98,6 +101,7 @@ public:
         a[18] = kAdmin;
         a[19] = state;
         a[20] = QStringLiteral("F");
+        a[25] = department;
         a[26] = 0;
         a[27] = false;
         a[28] = false;

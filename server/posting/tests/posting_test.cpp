@@ -98,6 +98,38 @@ TEST_F(Posting, PurchaseThenPartlyPaidSaleMovesStockCostAndReceivableAndReversal
     EXPECT_NE(snapshot(), before); // the pair stays in the journal, yet every balance is back
 }
 
+// The department on the bill's header is on every journal row of the post and of its red copy,
+// so the department tables see real postings; a bill without one books under no department.
+TEST_F(Posting, JournalRowsCarryTheBillsDepartmentThroughTheRedCopy)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 10, 5, 50}}).code, 0);
+    client->department = QStringLiteral("00001");
+    qint64 saleId = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(0), 2, 10, 20}}, 5, &saleId).code, 0);
+    const auto branches = [&](qint64 billId) {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT DISTINCT IFNULL(BranchID, '') FROM AAAAAAN WHERE BillID = ? ORDER BY 1"));
+        q.bind(1, billId);
+        while (q.step())
+            out << q.text(0);
+        return out;
+    };
+    EXPECT_GE(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE BillID = ?"), {saleId}), 3);
+    EXPECT_EQ(branches(saleId), QStringList{QStringLiteral("00001")});
+    ASSERT_EQ(client->reverse(saleId).code, 0);
+    const auto redId = qint64(num(*db, QStringLiteral("SELECT BillID FROM AAAAABG WHERE RedOfBillID = ?"), {saleId}));
+    EXPECT_EQ(branches(redId), QStringList{QStringLiteral("00001")});
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE BranchID = '00001' AND AccountID = ?"),
+                         {kCash}),
+                     0);
+
+    client->department.clear();
+    qint64 plain = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(0), 1, 10, 10}}, 0, &plain).code, 0);
+    EXPECT_EQ(branches(plain), QStringList{QString()});
+    expectInvariants(*db);
+}
+
 // A payment taken from the customer's advance lowers that advance, account and partner alike,
 // and leaves only the rest receivable.
 TEST_F(Posting, PaymentFromTheAdvanceReceiptLowersThePartnersAdvance)
