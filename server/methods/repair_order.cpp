@@ -262,6 +262,9 @@ QStringList lineSpec(int kind)
           << splitSpec("CheckOverCode:t CheckOverName:t CheckState:t TroubleReason:t AdviseMileage:r AdviseDate:t "
                        "TroubleID:i RepairID:i");
         break;
+    case kCarMarks:
+        s << splitSpec("ImageLeft:i ImageTop:i ImageType:i");
+        break;
     case kFreeItems:
         s << splitSpec(kRepairItem)
           // The kind and counts of the free item come from its record and the card's other
@@ -321,6 +324,20 @@ QString lineSql(store::Db& db, int kind)
              on("{L.FreeID}"));
 }
 
+// The other-information row (kind 21): the names of the people of the later steps, the out
+// date and mileage, the insurer and the policy.
+QString otherInfoSql()
+{
+    return QStringLiteral(
+        "SELECT (SELECT LongName FROM AAAAADG WHERE SelfID = Y.CheckOuterID) AS CheckOuter, "
+        "(SELECT LongName FROM AAAAADG WHERE SelfID = Y.AccounterID) AS Accounter, "
+        "(SELECT LongName FROM AAAAADG WHERE SelfID = Y.TesterID) AS Tester, Y.CheckOverDate AS CheckOverDate, "
+        "(SELECT LongName FROM AAAAADG WHERE SelfID = Y.CheckOverID) AS CheckOver, Y.OutDate AS OutDate, "
+        "Y.OutMileage AS OutMileage, (SELECT LongName FROM AAAAADG WHERE SelfID = Y.OuterID) AS OuterName, "
+        "(SELECT LongName FROM AAAAABY WHERE SelfID = Y.PClientID) AS PLongName, Y.InsureNo AS InsureNo "
+        "FROM AAAABYW Y WHERE Y.STBillID = ?");
+}
+
 // The order's type, or 0 when `billId` is no repair order (of `billType`, unless that is 0).
 int orderType(store::Db& db, qint64 billId, int billType)
 {
@@ -358,6 +375,11 @@ void loadRepairGridRows(Call& c)
     const int kind = int(c.integer(4));
     const int type = orderType(db, billId, billType);
     md::requireBillRight(c, type ? type : billType ? billType : 251, 1);
+    if (kind == kOtherInfo) {
+        const int n = md::prepareRowsOrThrow(c, kVchProvider, c.handle(), otherInfoSql(), {type ? billId : qint64(0)});
+        c.setResult(type ? n : -1);
+        return;
+    }
     if (lineTableOfKind(kind).isEmpty()) {
         c.clearPrepared(kVchProvider);
         c.setResult(-1);
@@ -380,6 +402,7 @@ QString repairorder::lineTableOfKind(int kind)
     case kAccessories: return QStringLiteral("AAAABYK");
     case kCompletion: return QStringLiteral("AAAABYO");
     case kFreeItems: return QStringLiteral("AAAABXY");
+    case kCarMarks: return QStringLiteral("SRV_RepairCarMarks");
     default: return {};
     }
 }

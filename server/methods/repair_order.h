@@ -17,6 +17,8 @@ enum GridKind {
     kAccessories = 6,
     kCompletion = 7,
     kFreeItems = 11,
+    kOtherInfo = 21, // the people and times of the later steps, one row from the order itself
+    kCarMarks = 22,  // the car-body marks of the picture
 };
 
 // The line table of a grid kind; empty for kinds that keep no lines.

@@ -336,6 +336,33 @@ void saveRepairLine(Call& c, const RowSaver& saver)
     c.setResult(0);
 }
 
+// (10017) user, company, the mark id when the mark is shown or -1 when it was removed, staged id,
+// the mark id, 0, kind (0-4), left, top, var result: a car-body mark staged with the order's
+// lines. A removed mark that was never stored needs nothing; a kind out of range or a position
+// that is no number refuses the stage like a wrong line.
+void saveCarMark(Call& c)
+{
+    static const RowSaver marks{10017, "SrvSaveCarMark", repairorder::kCarMarks, 10, "- ImageType:i ImageLeft:i ImageTop:i"};
+    md::requireArgs(c, marks.args, marks.name);
+    const qint64 shown = c.integer(2), mark = c.integer(4);
+    if (shown == -1 && mark == 0) {
+        c.requireOwnUser(0);
+        c.setResult(0);
+        return;
+    }
+    QVariant kind;
+    if (!typedValue(c.arg(6), QLatin1Char('i'), &kind) || kind.toLongLong() < 0 || kind.toLongLong() > 4) {
+        c.requireOwnUser(0);
+        StageBook& b = stageBook();
+        std::lock_guard<std::mutex> lock(b.mutex);
+        if (Stage* st = openStage(c, c.integer(3)))
+            st->failed = true;
+        c.setResult(-1);
+        return;
+    }
+    saveRepairLine(c, marks);
+}
+
 // ---- the commit ---------------------------------------------------------------------------------
 
 // Inserts `values` (with `keyColumn` = `key` when a key column is given) or updates the row of
@@ -888,6 +915,7 @@ void registerRepairSaveMethods()
         r.add({s.disp, QString::fromLatin1(s.name), Access::Operator, Tx::None,
                [saver](Call& c) { saveRepairLine(c, *saver); }});
     }
+    r.add({10017, QStringLiteral("SrvSaveCarMark"), Access::Operator, Tx::None, saveCarMark});
     r.add({10018, QStringLiteral("SrvSaveRepairMaster"), Access::Operator, Tx::Write, saveRepairMaster});
     r.add({10024, QStringLiteral("SrvRepairDelete"), Access::Operator, Tx::Write, repairDelete});
     r.add({10025, QStringLiteral("SrvRepairNavigate"), Access::Operator, Tx::None, repairNavigate});

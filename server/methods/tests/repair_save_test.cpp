@@ -474,3 +474,86 @@ TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
 }
 
 } // namespace
+
+// Car-body marks are staged with the lines: added, moved and removed marks read back by kind 22
+// after the commit; a removed mark never stored costs nothing; a bad kind refuses the stage, and
+// a mark of another order is found at the commit, which then stores nothing.
+TEST_F(RepairSaveMethods, CarMarksAreStagedWithTheOrderAndReadBackInTheirOrder)
+{
+    using server::repairorder::kCarMarks;
+    const auto mark = [](qint64 shown, qint64 stage, qint64 id, const QVariant& kind, int left, int top) {
+        return argsOf(10, {{2, shown}, {3, stage}, {4, id}, {5, 0}, {6, kind}, {7, left}, {8, top}});
+    };
+    qint64 stage = stageOrder(*admin, QStringLiteral("WX-0101"));
+    EXPECT_EQ(code(call(*admin, 10017, mark(0, stage, 0, 0, 10, 20))), 0);
+    EXPECT_EQ(code(call(*admin, 10017, mark(0, stage, 0, 3, 30, 40))), 0);
+    EXPECT_EQ(code(call(*admin, 10017, mark(-1, stage, 0, 2, 5, 5))), 0);
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    wire::Packet marks = lines(id, kCarMarks);
+    ASSERT_EQ(marks.rows.size(), 2u);
+    const qint64 scratch = cell(marks, 0, "BillDetailID").toLongLong(), dent = cell(marks, 1, "BillDetailID").toLongLong();
+    EXPECT_EQ(cell(marks, 0, "ImageType"), QStringLiteral("0"));
+    EXPECT_EQ(cell(marks, 1, "ImageLeft"), QStringLiteral("30"));
+    EXPECT_EQ(cell(marks, 1, "ImageTop"), QStringLiteral("40"));
+
+    // The scratch moved, the dent removed, a new mark of kind 4.
+    stage = stageOrder(*admin, QStringLiteral("WX-0101"));
+    EXPECT_EQ(code(call(*admin, 10017, mark(scratch, stage, scratch, 0, 70, 80))), 0);
+    EXPECT_EQ(code(call(*admin, 10017, mark(-1, stage, dent, 3, 30, 40))), 0);
+    EXPECT_EQ(code(call(*admin, 10017, mark(0, stage, 0, 4, 1, 2))), 0);
+    EXPECT_EQ(commit(*admin, stage, id), id);
+    marks = lines(id, kCarMarks);
+    ASSERT_EQ(marks.rows.size(), 2u);
+    EXPECT_EQ(cell(marks, 0, "BillDetailID").toLongLong(), scratch);
+    EXPECT_EQ(cell(marks, 0, "ImageLeft"), QStringLiteral("70"));
+    EXPECT_EQ(cell(marks, 1, "ImageType"), QStringLiteral("4"));
+
+    const qint64 other = repairseed::addOrder(*db, 251, {}, {});
+    const qint64 foreign = repairseed::addLine(*db, kCarMarks, other, {{QStringLiteral("ImageType"), 1}});
+    const struct {
+        const char* what;
+        std::function<QVariantList(qint64)> bad;
+        bool refusedAtOnce;
+    } cases[] = {
+        {"a kind beyond 其它", [&](qint64 s) { return mark(0, s, 0, 5, 1, 1); }, true},
+        {"a negative kind", [&](qint64 s) { return mark(0, s, 0, -1, 1, 1); }, true},
+        {"a kind that is no number", [&](qint64 s) { return mark(0, s, 0, QStringLiteral("划痕"), 1, 1); }, true},
+        {"a left that is no number", [&](qint64 s) { return argsOf(10, {{2, 0}, {3, s}, {4, 0}, {6, 1}, {7, QStringLiteral("x")}}); }, true},
+        {"a mark of another order moved", [&](qint64 s) { return mark(foreign, s, foreign, 1, 9, 9); }, false},
+        {"a mark of another order removed", [&](qint64 s) { return mark(-1, s, foreign, 1, 9, 9); }, false},
+    };
+    for (const auto& c : cases) {
+        stage = stageOrder(*admin, QStringLiteral("CHANGED"));
+        EXPECT_EQ(code(call(*admin, 10017, mark(scratch, stage, scratch, 1, 0, 0))), 0) << c.what;
+        EXPECT_EQ(code(call(*admin, 10017, c.bad(stage))), c.refusedAtOnce ? -1 : 0) << c.what;
+        EXPECT_LT(commit(*admin, stage, id), 0) << c.what;
+    }
+    marks = lines(id, kCarMarks);
+    ASSERT_EQ(marks.rows.size(), 2u);
+    EXPECT_EQ(cell(marks, 0, "ImageType"), QStringLiteral("0"));
+    EXPECT_EQ(cell(marks, 0, "ImageLeft"), QStringLiteral("70"));
+    EXPECT_EQ(cell(master(id), 0, "Number"), QStringLiteral("WX-0101"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_RepairCarMarks WHERE BillID = ?"), {other}).toInt(), 1);
+}
+
+// Kind 21: one row of the names of the later steps' people, the insurer and the policy.
+TEST_F(RepairSaveMethods, TheOtherInformationRowNamesThePeopleOfTheLaterSteps)
+{
+    const QString insurer = tree(QStringLiteral("AAAAABY"), QStringLiteral("C02"), QStringLiteral("平安保险"));
+    const qint64 id = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-0102")}},
+                                           {{QStringLiteral("CheckOuterID"), employee}, {QStringLiteral("OuterID"), employee},
+                                            {QStringLiteral("OutDate"), QStringLiteral("2026-01-02 10:00:00")},
+                                            {QStringLiteral("OutMileage"), 12000.0}, {QStringLiteral("PClientID"), insurer},
+                                            {QStringLiteral("InsureNo"), QStringLiteral("BD-7")}});
+    const wire::Packet info = lines(id, server::repairorder::kOtherInfo);
+    ASSERT_EQ(info.rows.size(), 1u);
+    EXPECT_EQ(cell(info, 0, "CheckOuter"), QStringLiteral("技师甲"));
+    EXPECT_EQ(cell(info, 0, "OuterName"), QStringLiteral("技师甲"));
+    EXPECT_EQ(cell(info, 0, "Accounter"), QString());
+    EXPECT_EQ(cell(info, 0, "PLongName"), QStringLiteral("平安保险"));
+    EXPECT_EQ(cell(info, 0, "InsureNo"), QStringLiteral("BD-7"));
+    EXPECT_EQ(cell(info, 0, "OutMileage").toDouble(), 12000.0);
+    // No order: no row.
+    EXPECT_TRUE(lines(id + 100, server::repairorder::kOtherInfo).rows.empty());
+}
