@@ -6,8 +6,78 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 
+#include <freexl.h>
+
+namespace {
+
+bool isCompoundFile(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1");
+}
+
+QString xlsCellText(const FreeXL_CellValue& v)
+{
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(v.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return QString::number(v.value.double_value, 'g', 15);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return QString::fromUtf8(v.value.text_value);
+    default:
+        return {};
+    }
+}
+
+// The rows as the .xlsx reader gives them: each row ends at its last filled cell.
+bool readXlsSheet(const QString& file, const QString& sheetName, QList<QStringList>& rows)
+{
+    const void* book = nullptr;
+    if (freexl_open(QFile::encodeName(file).constData(), &book) != FREEXL_OK)
+        return false;
+    struct Closer {
+        const void* b;
+        ~Closer() { freexl_close(b); }
+    } closer{book};
+    unsigned int count = 0;
+    if (freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        return false;
+    for (unsigned int i = 0; i < count; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(book, quint16(i), &name) != FREEXL_OK || !name
+            || QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) != 0)
+            continue;
+        unsigned int height = 0;
+        unsigned short width = 0;
+        if (freexl_select_active_worksheet(book, quint16(i)) != FREEXL_OK
+            || freexl_worksheet_dimensions(book, &height, &width) != FREEXL_OK)
+            return false;
+        for (unsigned int r = 0; r < height; ++r) {
+            QStringList row;
+            for (unsigned short c = 0; c < width; ++c) {
+                FreeXL_CellValue v;
+                row << (freexl_get_cell_value(book, r, c, &v) == FREEXL_OK ? xlsCellText(v) : QString());
+            }
+            while (!row.isEmpty() && row.last().isEmpty())
+                row.removeLast();
+            rows << row;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ReadXlsxSheet(const QString& file, const QString& sheetName, QList<QStringList>& rows)
 {
+    if (isCompoundFile(file))
+        return readXlsSheet(file, sheetName, rows);
     QTemporaryDir tmp;
     if (!tmp.isValid() || !UnzipFiles(file, tmp.path()))
         return false;
