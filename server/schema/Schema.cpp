@@ -248,6 +248,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {44, QStringLiteral("bill_memo_rows"), QString::fromUtf8(sqltext::s0044_bill_memo_rows),
          QString::fromLatin1(kTabVersion)},
+        {46, QStringLiteral("offline_upload"), QString::fromUtf8(sqltext::s0046_offline_upload),
+         QString::fromLatin1(kTabVersion)},
         {48, QStringLiteral("repair_car_marks"), QString::fromUtf8(sqltext::s0048_repair_car_marks),
          QString::fromLatin1(kTabVersion)},
     };
