@@ -101,6 +101,56 @@ public:
         return head(5, &n) && n == 2 && key("id") && head(0, id) && key("args") && array(args, 0) && m_p == m_end;
     }
 
+    // A pull reply as this side writes it: id, then the packet (null, or its fields with name,
+    // type and size in that order, then its rows, each as long as the fields).
+    bool pullReply(quint64* id, std::optional<Packet>* packet)
+    {
+        quint64 n = 0;
+        if (!head(5, &n) || n != 2 || !key("id") || !head(0, id) || !key("packet"))
+            return false;
+        if (m_p < m_end && *m_p == 0xf6) {
+            ++m_p;
+            packet->reset();
+            return m_p == m_end;
+        }
+        Packet p;
+        if (!head(5, &n) || n != 2 || !key("fields") || !head(4, &n) || n > quint64(m_end - m_p))
+            return false;
+        p.fields.reserve(qsizetype(n));
+        for (quint64 i = 0; i < n; ++i) {
+            Field f;
+            quint64 entries = 0;
+            QString type;
+            qint64 size = 0;
+            if (!head(5, &entries) || entries != 3 || !key("name") || !text(&f.name) || !key("type")
+                || !text(&type) || !fieldTypeFromName(type, &f.type) || !key("size") || !integer(&size)
+                || size < INT_MIN || size > INT_MAX)
+                return false;
+            f.size = int(size);
+            p.fields.append(std::move(f));
+        }
+        quint64 rows = 0;
+        if (!key("rows") || !head(4, &rows) || rows > quint64(m_end - m_p))
+            return false;
+        const quint64 columns = quint64(p.fields.size());
+        p.rows.reserve(qsizetype(rows));
+        for (quint64 r = 0; r < rows; ++r) {
+            if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
+                return false;
+            QVariantList row;
+            row.resize(qsizetype(columns));
+            QVariant* cells = row.data();
+            for (quint64 i = 0; i < columns; ++i)
+                if (!value(&cells[i], 1))
+                    return false;
+            p.rows.append(std::move(row));
+        }
+        if (m_p != m_end)
+            return false;
+        *packet = std::move(p);
+        return true;
+    }
+
 private:
     // The argument of an item of major type `major`; definite lengths only.
     bool head(int major, quint64* value)
@@ -157,10 +207,7 @@ private:
         if (!head(3, &len) || quint64(m_end - m_p) < len)
             return false;
         const qsizetype n = qsizetype(len);
-        bool ascii = n > 0;
-        for (qsizetype i = 0; i < n && ascii; ++i)
-            ascii = m_p[i] < 0x80;
-        if (ascii) {
+        if (n > 0 && isAscii(m_p, n)) {
             *out = QString::fromLatin1(reinterpret_cast<const char*>(m_p), n);
         } else {
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -262,6 +309,21 @@ private:
                 return false;
             out->append(std::move(v));
         }
+        return true;
+    }
+
+    static bool isAscii(const uchar* p, qsizetype n)
+    {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ull)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (p[i] >= 0x80)
+                return false;
         return true;
     }
 
@@ -390,11 +452,8 @@ QByteArray Reply::encode() const
     if (hasPacket) {
         w.key("packet");
         if (packet) {
-            // A writer on `out` itself would write from its start, over the items before.
-            QByteArray items;
-            QCborStreamWriter pw(&items);
-            packet->write(pw);
-            w.raw(items);
+            out.reserve(64 + packet->rows.size() * (packet->fields.size() * 8 + 2));
+            packet->write(w);
         } else {
             w.null();
         }
@@ -415,6 +474,11 @@ Reply Reply::decode(const QByteArray& payload)
     Reply p;
     if (FastArgs(payload).reply(&p.id, &p.args)) {
         p.hasArgs = true;
+        return p;
+    }
+    p = Reply();
+    if (FastArgs(payload).pullReply(&p.id, &p.packet)) {
+        p.hasPacket = true;
         return p;
     }
     p = Reply();

@@ -72,6 +72,29 @@ void Packet::write(QCborStreamWriter& w) const
     w.endMap();
 }
 
+void Packet::write(CborOut& w) const
+{
+    w.map(2);
+    w.key("fields");
+    w.array(quint64(fields.size()));
+    for (const Field& f : fields) {
+        w.map(3);
+        w.key("name");
+        w.text(f.name);
+        w.key("type");
+        w.text(fieldTypeName(f.type));
+        w.key("size");
+        w.integer(qint64(f.size));
+    }
+    w.key("rows");
+    w.array(quint64(rows.size()));
+    for (const QVariantList& row : rows) {
+        w.array(quint64(row.size()));
+        for (const QVariant& v : row)
+            writeValue(w, v);
+    }
+}
+
 // Streams the rows straight into the packet: a packet can hold a hundred thousand rows, and a
 // detour through one variant map of everything doubles the work of a pull.
 Packet Packet::read(QCborStreamReader& r)

@@ -9,6 +9,8 @@ class QCborStreamReader;
 
 namespace wire {
 
+class CborOut;
+
 enum class FieldType { Text, Integer, Float, Boolean, DateTime, Blob };
 
 QString fieldTypeName(FieldType t);
@@ -26,6 +28,7 @@ struct Packet {
 
     int fieldIndex(const QString& name) const; // case-insensitive, -1 when absent
     void write(QCborStreamWriter& w) const;
+    void write(CborOut& w) const; // the same bytes, written straight into the output
     static Packet read(QCborStreamReader& r); // throws wire::Error
 };
 

@@ -257,19 +257,21 @@ void CborOut::text(QStringView s)
 {
     const qsizetype n = s.size();
     const char16_t* p = s.utf16();
-    qsizetype i = 0;
-    while (i < n && p[i] < 0x80)
-        ++i;
-    if (i == n) {
-        // US-ASCII, the usual case: one byte a character, written in place.
-        head(3, quint64(n));
-        const qsizetype at = m_out->size();
-        m_out->resize(at + n);
-        char* d = m_out->data() + at;
-        for (qsizetype k = 0; k < n; ++k)
-            d[k] = char(p[k]);
-        return;
+    // US-ASCII, the usual case: one byte a character, written in place while it is checked;
+    // the first other character takes the text back out and on to the UTF-8 encoder.
+    const qsizetype start = m_out->size();
+    head(3, quint64(n));
+    const qsizetype at = m_out->size();
+    m_out->resize(at + n);
+    char* d = m_out->data() + at;
+    char16_t seen = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        seen |= p[k];
+        d[k] = char(p[k]);
     }
+    if (seen < 0x80)
+        return;
+    m_out->resize(start);
     const QByteArray u = s.toUtf8();
     head(3, quint64(u.size()));
     m_out->append(u);

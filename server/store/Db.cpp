@@ -251,9 +251,10 @@ Kind kindOfStorage(int type)
     }
 }
 
-QVariant rawValue(sqlite3_stmt* s, int i)
+// Column i of storage class t (sqlite3_column_type, read once by the caller).
+QVariant rawValueOf(sqlite3_stmt* s, int i, int t)
 {
-    switch (sqlite3_column_type(s, i)) {
+    switch (t) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(s, i)));
     case SQLITE_FLOAT:
@@ -271,11 +272,15 @@ QVariant rawValue(sqlite3_stmt* s, int i)
     }
 }
 
+QVariant rawValue(sqlite3_stmt* s, int i)
+{
+    return rawValueOf(s, i, sqlite3_column_type(s, i));
+}
+
 // Reads column i for a field of kind k. Values that do not fit the field's type (a text in an
 // INTEGER column) keep their own type rather than be lost.
-QVariant typedValue(sqlite3_stmt* s, int i, Kind k)
+QVariant typedValue(sqlite3_stmt* s, int i, Kind k, int t)
 {
-    const int t = sqlite3_column_type(s, i);
     if (t == SQLITE_NULL)
         return QVariant();
     switch (k) {
@@ -306,7 +311,7 @@ QVariant typedValue(sqlite3_stmt* s, int i, Kind k)
     default:
         break;
     }
-    return rawValue(s, i);
+    return rawValueOf(s, i, t);
 }
 
 } // namespace
@@ -684,12 +689,16 @@ bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
     }
     while (stmt.step()) {
         QVariantList row;
-        row.reserve(n);
+        row.resize(n);
+        QVariant* cells = row.data();
         for (int i = 0; i < n; ++i) {
+            const int t = sqlite3_column_type(s, i);
+            if (t == SQLITE_NULL)
+                continue;
             Kind& k = kinds[size_t(i)];
             if (k == Kind::Unknown)
-                k = kindOfStorage(sqlite3_column_type(s, i)); // stays Unknown while values are null
-            row.append(k == Kind::Unknown ? QVariant() : typedValue(s, i, k));
+                k = kindOfStorage(t); // stays Unknown while values are null
+            cells[i] = typedValue(s, i, k, t);
             // Texts without a declared width report the widest value, for the client's columns.
             if (k == Kind::Text && !declaredSize[size_t(i)]) {
                 const int len = sqlite3_column_bytes(s, i);

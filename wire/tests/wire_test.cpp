@@ -253,6 +253,169 @@ TEST(WireMessages, CallArgumentsReadTheSameWhateverTheirShape)
     }
 }
 
+namespace {
+// A packet with a cell of every kind a provider sends, to hold the direct paths to the reference
+// encoder's bytes and the general reader's values.
+Packet wirePacketOfEveryKind()
+{
+    Packet p;
+    p.fields = {{QStringLiteral("SelfID"), FieldType::Text, 25},   {QStringLiteral("名称"), FieldType::Text, 0},
+                {QStringLiteral("Qty"), FieldType::Float, 0},      {QStringLiteral("N"), FieldType::Integer, 0},
+                {QStringLiteral("Ok"), FieldType::Boolean, 0},     {QStringLiteral("Day"), FieldType::DateTime, 0},
+                {QStringLiteral("Pic"), FieldType::Blob, 70000}};
+    const QDateTime day(QDate(2026, 12, 15), QTime(9, 30, 5, 120), QTimeZone(8 * 3600));
+    p.rows = {
+        {QStringLiteral("0000100001"), QStringLiteral("机油滤清器"), 1.5, qint64(-25), true, day, QByteArray("\x00\xff", 2)},
+        {QString(), QString(300, u'z'), -0.0, std::numeric_limits<qint64>::max(), false, QVariant(), QByteArray()},
+        {QVariant(), QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), 0.1, qint64(65536), QVariant(), day, QVariant()},
+    };
+    return p;
+}
+
+QByteArray wirePacketReferenceBytes(const Packet& p)
+{
+    QByteArray bytes;
+    QCborStreamWriter w(&bytes);
+    p.write(w);
+    return bytes;
+}
+
+// The reply of a pull written by Qt's stream writer around the reference encoding of its packet.
+QByteArray wirePullReplyBytes(quint64 id, const QByteArray& packetBytes)
+{
+    QByteArray bytes;
+    {
+        QCborStreamWriter w(&bytes);
+        w.startMap(2);
+        w.append(QLatin1String("id"));
+        w.append(id);
+        w.append(QLatin1String("packet"));
+    }
+    return bytes + packetBytes;
+}
+
+void expectSamePacket(const Packet& got, const Packet& want, const char* what)
+{
+    ASSERT_EQ(got.fields.size(), want.fields.size()) << what;
+    for (int i = 0; i < want.fields.size(); ++i) {
+        EXPECT_EQ(got.fields[i].name, want.fields[i].name) << what;
+        EXPECT_EQ(got.fields[i].type, want.fields[i].type) << what;
+        EXPECT_EQ(got.fields[i].size, want.fields[i].size) << what;
+    }
+    ASSERT_EQ(got.rows.size(), want.rows.size()) << what;
+    for (int r = 0; r < want.rows.size(); ++r)
+        for (int c = 0; c < want.fields.size(); ++c) {
+            EXPECT_EQ(got.rows[r][c].typeId(), want.rows[r][c].typeId()) << what << " row " << r << " column " << c;
+            EXPECT_EQ(got.rows[r][c], want.rows[r][c]) << what << " row " << r << " column " << c;
+        }
+}
+} // namespace
+
+// Pull replies are written and read by direct paths; other peers see the same bytes as before
+// and the same values come out as from the general reader.
+TEST(WirePackets, PullRepliesKeepTheirBytesAndValues)
+{
+    const Packet p = wirePacketOfEveryKind();
+    Reply reply;
+    reply.id = 300;
+    reply.hasPacket = true;
+    reply.packet = p;
+    const QByteArray bytes = reply.encode();
+    const QByteArray reference = wirePullReplyBytes(300, wirePacketReferenceBytes(p));
+    EXPECT_EQ(bytes.toHex(), reference.toHex());
+
+    const Reply back = Reply::decode(bytes);
+    EXPECT_EQ(back.id, 300u);
+    EXPECT_TRUE(back.hasPacket);
+    ASSERT_TRUE(back.packet.has_value());
+    QCborStreamReader general(wirePacketReferenceBytes(p));
+    const Packet generalRead = Packet::read(general);
+    expectSamePacket(*back.packet, generalRead, "direct against general");
+    // Values as the general reader gives them: integers 64-bit, date-times in local time.
+    EXPECT_EQ(back.packet->rows[0][5].toDateTime(), p.rows[0][5].toDateTime());
+    EXPECT_EQ(back.packet->rows[1][3].toLongLong(), std::numeric_limits<qint64>::max());
+
+    // An empty packet and none at all.
+    Reply empty;
+    empty.id = 2;
+    empty.hasPacket = true;
+    empty.packet = Packet();
+    const Reply noRows = Reply::decode(empty.encode());
+    ASSERT_TRUE(noRows.packet.has_value());
+    EXPECT_TRUE(noRows.packet->fields.isEmpty());
+    EXPECT_TRUE(noRows.packet->rows.isEmpty());
+    empty.packet.reset();
+    EXPECT_FALSE(Reply::decode(empty.encode()).packet.has_value());
+}
+
+// What the direct reader leaves to the general one: another writer's shape still reads, and a
+// fault inside the usual shape is still refused.
+TEST(WirePackets, OtherShapesReadAndFaultsAreRefused)
+{
+    QByteArray other; // keys of a field in another order, indefinite rows, a single float
+    {
+        QCborStreamWriter w(&other);
+        w.startMap(2);
+        w.append(QLatin1String("id"));
+        w.append(7);
+        w.append(QLatin1String("packet"));
+        w.startMap(2);
+        w.append(QLatin1String("fields"));
+        w.startArray(1);
+        w.startMap(3);
+        w.append(QLatin1String("size"));
+        w.append(0);
+        w.append(QLatin1String("type"));
+        w.append(QLatin1String("float"));
+        w.append(QLatin1String("name"));
+        w.append(QLatin1String("Qty"));
+        w.endMap();
+        w.endArray();
+        w.append(QLatin1String("rows"));
+        w.startArray();
+        w.startArray(1);
+        w.append(2.5f);
+        w.endArray();
+        w.endArray();
+        w.endMap();
+        w.endMap();
+    }
+    const Reply o = Reply::decode(other);
+    ASSERT_TRUE(o.packet.has_value());
+    ASSERT_EQ(o.packet->rows.size(), 1);
+    EXPECT_EQ(o.packet->fields[0].name, QStringLiteral("Qty"));
+    EXPECT_EQ(o.packet->rows[0][0].toDouble(), 2.5);
+
+    Packet one;
+    one.fields = {{QStringLiteral("A"), FieldType::Text, 0}, {QStringLiteral("B"), FieldType::Text, 0}};
+    one.rows = {{QStringLiteral("ab"), QStringLiteral("cd")}};
+    Reply r;
+    r.id = 1;
+    r.hasPacket = true;
+    r.packet = one;
+    const QByteArray good = r.encode();
+    QByteArray badText = good;
+    badText[badText.size() - 1] = char(0xff); // "c\xff": not UTF-8
+    Packet shortRow = one;
+    shortRow.rows[0].removeLast();
+    Reply shortReply = r;
+    shortReply.packet = shortRow;
+    QByteArray badTypeBytes = good;
+    badTypeBytes.replace(QByteArray("text"), QByteArray("txet"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"text not UTF-8", badText},
+        {"cut short", good.left(good.size() - 1)},
+        {"trailing byte", good + QByteArray(1, '\0')},
+        {"row shorter than the fields", shortReply.encode()},
+        {"unknown field type", badTypeBytes},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(Reply::decode(c.bytes), Error) << c.what;
+}
+
 TEST(WireFrames, ReaderSplitsStreamAndRefusesBadLengths)
 {
     FrameReader reader;
