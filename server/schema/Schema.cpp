@@ -250,6 +250,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {46, QStringLiteral("offline_upload"), QString::fromUtf8(sqltext::s0046_offline_upload),
          QString::fromLatin1(kTabVersion)},
+        {47, QStringLiteral("bill_extras"), QString::fromUtf8(sqltext::s0047_bill_extras), QString::fromLatin1(kTabVersion)},
         {48, QStringLiteral("repair_car_marks"), QString::fromUtf8(sqltext::s0048_repair_car_marks),
          QString::fromLatin1(kTabVersion)},
     };

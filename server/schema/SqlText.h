@@ -35,6 +35,7 @@ extern const char* const s0037_cloud_taken;
 extern const char* const s0042_order_defaults;
 extern const char* const s0044_bill_memo_rows;
 extern const char* const s0046_offline_upload;
+extern const char* const s0047_bill_extras;
 extern const char* const s0048_repair_car_marks;
 extern const char* const sseed;
 
