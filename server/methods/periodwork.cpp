@@ -7,6 +7,7 @@
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
+#include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
 #include <QDate>
@@ -186,6 +187,77 @@ bool recalculateCaches(sqlite3* h, const QString& company)
     return ok;
 }
 
+// The rows that hang off a bill of each bill master: its lines, colour/size cells, serials,
+// attachments, memo grid, repair-order parts and the settlement links naming it on either side.
+// The attachment and memo tables serve every master, so there the bill type must match too.
+struct BillLink {
+    const char* table;
+    const char* column;
+    bool typed;
+};
+const BillLink kTradeBillLinks[] = {
+    {"AAAAAAP", "BillID", false},         {"AAAAAAQ", "BillID", false},          {"AAAAAAR", "BillID", false},
+    {"AAAAAAS", "BillID", false},         {"AAAAAAT", "BillID", false},          {"AAAAAAU", "BillID", false},
+    {"AAAAABB", "BillID", false},         {"AAAAABC", "BillID", false},          {"AAAAABN", "BillID", false},
+    {"AAAAABP", "BillID", false},         {"AAAACEX", "BillID", false},          {"AAAACHW", "BillID", false},
+    {"AAAAADD", "BillID", false},         {"AAAAADD", "GatheringBillID", false}, {"AAAACDH", "BillID", false},
+    {"AAAACDH", "GatheringBillID", false}, {"PartsBillExtra", "BillID", false},  {"SRV_RepairCarMarks", "BillID", false},
+    {"AAAABXF", "BillID", false},         {"AAAABXI", "BillID", false},          {"AAAABXM", "BillID", false},
+    {"AAAABXQ", "BillID", false},         {"AAAABXU", "BillID", false},          {"AAAABXY", "BillID", false},
+    {"AAAABYC", "BillID", false},         {"AAAABYG", "BillID", false},          {"AAAABYK", "BillID", false},
+    {"AAAABYO", "BillID", false},         {"AAAABYS", "BillID", false},          {"AAAABYY", "BillID", false},
+    {"AAAABYW", "STBillID", false},       {"AAAACIC", "BillID", true},           {"SRV_BillMemoRows", "BillID", true},
+};
+const BillLink kOrderBillLinks[] = {
+    {"AAAAAAX", "BillID", false}, {"AAAAAAY", "BillID", false}, {"AAAAABO", "BillID", false},
+    {"AAAACIC", "BillID", true},  {"SRV_BillMemoRows", "BillID", true},
+};
+const BillLink kRetailBillLinks[] = {
+    {"AAAAAAZ", "BillID", false}, {"AAAAABA", "BillID", false}, {"AAAACIC", "BillID", true}, {"SRV_BillMemoRows", "BillID", true},
+};
+
+// Deletes the bills of `master` that `where` picks, with every row linked to them, so that no
+// line, serial or link is left naming a bill that is gone.
+template <std::size_t N>
+bool deleteBillsWithLinks(sqlite3* h, const char* master, const BillLink (&links)[N], const QString& where, const QVariantList& binds = {})
+{
+    bool ok = runQuiet(h, QStringLiteral("DROP TABLE IF EXISTS temp.SRV_GoneBill"))
+              && runQuiet(h, QStringLiteral("CREATE TEMP TABLE SRV_GoneBill AS SELECT BillID, BillType FROM %1 WHERE %2")
+                                 .arg(QLatin1String(master), where),
+                          binds);
+    for (const BillLink& l : links) {
+        if (!ok)
+            break;
+        const QString table = QLatin1String(l.table);
+        if (md::columnsOf(h, table).isEmpty())
+            continue;
+        ok = runQuiet(h, l.typed ? QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM temp.SRV_GoneBill g WHERE g.BillID = %1.%2 "
+                                                  "AND g.BillType = %1.BillType)")
+                                       .arg(table, QLatin1String(l.column))
+                                 : QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT BillID FROM temp.SRV_GoneBill)").arg(table, QLatin1String(l.column)));
+    }
+    return ok
+           && runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID IN (SELECT BillID FROM temp.SRV_GoneBill)").arg(QLatin1String(master)))
+           && runQuiet(h, QStringLiteral("DROP TABLE temp.SRV_GoneBill"));
+}
+
+// After a close to a date the month closes left are renumbered from 1 and their month columns
+// move down with them, so that the next close and the undo find their periods where they expect.
+bool renumberMonthCloses(sqlite3* h, int gone)
+{
+    if (gone <= 0)
+        return true;
+    QStringList shifted;
+    for (int month = 1; month <= 12; ++month)
+        shifted << (month + gone <= 12 ? QStringLiteral("SumTo%1 = SumTo%2").arg(month, 2, 10, QLatin1Char('0')).arg(month + gone, 2, 10, QLatin1Char('0'))
+                                       : QStringLiteral("SumTo%1 = 0").arg(month, 2, 10, QLatin1Char('0')));
+    // Two steps through negative numbers keep the unique (year, period) index satisfied row by row.
+    return runQuiet(h, QStringLiteral("UPDATE SRV_MonthClose SET Period = -(Period - ?)"), {gone})
+           && runQuiet(h, QStringLiteral("UPDATE SRV_MonthClose SET Period = -Period"))
+           && runQuiet(h, QStringLiteral("UPDATE AAAAAAA SET %1").arg(shifted.join(QStringLiteral(", "))))
+           && setParam(h, QStringLiteral("PERIOD"), QString::number(paramInt(h, "PERIOD", 1 + gone) - gone));
+}
+
 // Everything dated before `date` moves into the openings: each own-stock lot's journal before it
 // becomes its opening row and one opening journal row on that day, the account and partner
 // journal rows before it go into the opening balances, and the bills before it are deleted.
@@ -235,11 +307,10 @@ bool carryToDate(sqlite3* h, const QString& date, bool drafts)
                                    .arg(column, s),
                             {date, account});
     }
+    const int closesGone = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM SRV_MonthClose WHERE EndDate < ?"), {date}).toInt();
     return ok && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN WHERE %1").arg(before), {date})
-           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(billsBefore), {date})
-           && runQuiet(h, QStringLiteral("DELETE FROM AAAAABP WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(billsBefore), {date})
-           && runQuiet(h, QStringLiteral("DELETE FROM AAAAABG WHERE %1").arg(billsBefore), {date})
-           && runQuiet(h, QStringLiteral("DELETE FROM SRV_MonthClose WHERE EndDate < ?"), {date})
+           && deleteBillsWithLinks(h, "AAAAABG", kTradeBillLinks, billsBefore, {date})
+           && runQuiet(h, QStringLiteral("DELETE FROM SRV_MonthClose WHERE EndDate < ?"), {date}) && renumberMonthCloses(h, closesGone)
            && setParam(h, QStringLiteral("StartDate"), date);
 }
 
@@ -365,13 +436,10 @@ bool beginNewYear(sqlite3* h, int year)
 bool deleteYearBills(sqlite3* h, bool drafts)
 {
     const QString bills = drafts ? QStringLiteral("Draft IN (1, 2, 3)") : QStringLiteral("Draft IN (2, 3)");
-    bool ok = runQuiet(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(bills))
-              && runQuiet(h, QStringLiteral("DELETE FROM AAAAABP WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(bills))
-              && runQuiet(h, QStringLiteral("DELETE FROM AAAAABG WHERE %1").arg(bills)) && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN"))
+    bool ok = deleteBillsWithLinks(h, "AAAAABG", kTradeBillLinks, bills) && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN"))
               && runQuiet(h, QStringLiteral("DELETE FROM SRV_StockMove"));
     if (ok && drafts)
-        ok = runQuiet(h, QStringLiteral("DELETE FROM AAAAAAX WHERE BillID IN (SELECT BillID FROM AAAAABJ WHERE IFNULL(OrderOver, 0) <> 0)"))
-             && runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE IFNULL(OrderOver, 0) <> 0"));
+        ok = deleteBillsWithLinks(h, "AAAAABJ", kOrderBillLinks, QStringLiteral("IFNULL(OrderOver, 0) <> 0"));
     return ok;
 }
 
@@ -429,18 +497,65 @@ void yearCloseMultiYear(Call& c)
     c.setResult(beginNewYear(h, year) ? 0 : -1);
 }
 
+QStringList tablesOfSet(sqlite3* h)
+{
+    QStringList tables;
+    store::Stmt q(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    while (q.step())
+        tables << q.text(0);
+    return tables;
+}
+
+// The master records deleted by hand that nothing names any more: a deleted record keeps its row
+// so that old bills still find it, and once the bills are gone the row can go as well.
+bool purgeDeletedRecords(sqlite3* h)
+{
+    const QStringList tables = tablesOfSet(h);
+    for (const QString& master : schema::masterTables()) {
+        if (!md::columnsOf(h, master).contains(QStringLiteral("deleted"), Qt::CaseInsensitive))
+            continue;
+        QStringList unused{QStringLiteral("IFNULL(deleted, 0) <> 0 AND SelfID <> '00000'")};
+        const QStringList refs = schema::referenceColumns(master);
+        for (const QString& t : tables) {
+            // The operators' own keys and the record rights are no uses of a record.
+            if (t.compare(master, Qt::CaseInsensitive) == 0 || t == QLatin1String("AAAAACV") || t == QLatin1String("AAAAAAM"))
+                continue;
+            const QStringList cols = md::columnsOf(h, t);
+            for (const QString& col : refs)
+                if (cols.contains(col, Qt::CaseInsensitive))
+                    unused << QStringLiteral("NOT EXISTS (SELECT 1 FROM \"%1\" r WHERE r.\"%2\" = %3.SelfID)").arg(t, col, master);
+        }
+        if (!runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(master, unused.join(QStringLiteral(" AND ")))))
+            return false;
+    }
+    return true;
+}
+
+// Every member card with what hangs off it (its log, spending, own free counts and extra free
+// uses); the rows kept, such as cars and drafts, no longer name a card.
+bool clearMemberCards(sqlite3* h)
+{
+    for (const char* sql : {"DELETE FROM AAAAABV", "DELETE FROM AAAAACQ", "DELETE FROM AAAACFG", "DELETE FROM AAAACDG", "DELETE FROM AAAAACW"})
+        if (!runQuiet(h, QString::fromLatin1(sql)))
+            return false;
+    for (const QString& t : tablesOfSet(h))
+        if (md::columnsOf(h, t).contains(QStringLiteral("VipCardID"), Qt::CaseInsensitive)
+            && !runQuiet(h, QStringLiteral("UPDATE \"%1\" SET VipCardID = 0 WHERE IFNULL(VipCardID, 0) <> 0").arg(t)))
+            return false;
+    return true;
+}
+
 // (1213) user, company, six flags 1/-1 (openings, drafts, deleted master data, orders, member
-// cards, price tracking), var result. Every bill, journal row and stock cache goes and the set
-// returns to its opening period with the openings kept unless flag 1 clears them.
+// cards, price tracking), var result. Every bill with its rows, journal row and stock cache goes
+// and the set returns to its opening period with the openings kept unless flag 1 clears them.
 void systemRebuild(Call& c)
 {
     requirePeriodCaller(c, 9, 0);
     sqlite3* h = c.handle();
     auto flag = [&c](int i) { return c.integer(1 + i) == 1; };
     const QString bills = flag(2) ? QStringLiteral("1 = 1") : QStringLiteral("Draft <> 1");
-    bool ok = runQuiet(h, QStringLiteral("DELETE FROM AAAAAAR WHERE BillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(bills))
-              && runQuiet(h, QStringLiteral("DELETE FROM AAAAABP")) && runQuiet(h, QStringLiteral("DELETE FROM AAAAABG WHERE %1").arg(bills))
-              && runQuiet(h, QStringLiteral("DELETE FROM AAAAABK")) && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN"))
+    bool ok = deleteBillsWithLinks(h, "AAAAABG", kTradeBillLinks, bills) && runQuiet(h, QStringLiteral("DELETE FROM AAAAABP"))
+              && deleteBillsWithLinks(h, "AAAAABK", kRetailBillLinks, QStringLiteral("1 = 1")) && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN"))
               && runQuiet(h, QStringLiteral("DELETE FROM SRV_StockMove")) && runQuiet(h, QStringLiteral("DELETE FROM SRV_MonthClose"));
     for (const CarryTables& t : kCarryTables) {
         ok = ok && runQuiet(h, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t.live)));
@@ -457,7 +572,14 @@ void systemRebuild(Call& c)
              && runQuiet(h, QStringLiteral("UPDATE AAAAABY SET InitReceiveSumTo = 0, InitPayableSumTo = 0, InitPreReceiveSumTo = 0, "
                                            "InitPrePayableSumTo = 0"));
     if (flag(4))
-        ok = ok && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAX")) && runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE Draft = 0"));
+        ok = ok && deleteBillsWithLinks(h, "AAAAABJ", kOrderBillLinks, QStringLiteral("Draft = 0"));
+    if (flag(5))
+        ok = ok && clearMemberCards(h);
+    if (flag(6))
+        ok = ok && runQuiet(h, QStringLiteral("DELETE FROM SRV_PriceTrack"));
+    // Last: the bills that named a deleted record are gone by now.
+    if (flag(3))
+        ok = ok && purgeDeletedRecords(h);
     ok = ok && runQuiet(h, QStringLiteral("UPDATE AAAAAAC SET SumTo = 0")) && runQuiet(h, QStringLiteral("UPDATE AAAAAAA SET SumTo = 0"))
          && runQuiet(h, QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, PrePayableSumTo = 0"))
          && runQuiet(h, QStringLiteral("UPDATE AAAAABW SET ReceiveSumTo = 0, PayableSumTo = 0, PreReceiveSumTo = 0, PrePayableSumTo = 0"))

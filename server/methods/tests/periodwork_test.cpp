@@ -43,6 +43,13 @@ protected:
         return scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = ?"), {QLatin1String(name)}).toString();
     }
     void exec(const QString& sql) { ASSERT_TRUE(db->exec(sql)) << sql.toStdString(); }
+    bool setParamRow(const char* name, const QString& value)
+    {
+        store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ?"));
+        up.bindAll({value, QLatin1String(name)});
+        up.step();
+        return up.error().isEmpty();
+    }
 
     // Every cache posting keeps, as one text.
     QString caches()
@@ -64,16 +71,76 @@ protected:
 
     void runKilledChild(const char* work, int killAfter);
 
+    // Rows hanging off the posted bills (lines, serials, attachment, memo grid, settlement link),
+    // a draft with its line and attachment, and orders: one completed with its line, cell and
+    // serial, one open whose key equals a posted bill's and whose memo row must not follow it.
+    void addBillLinks()
+    {
+        const qint64 first = scalar(QStringLiteral("SELECT MIN(BillID) FROM AAAAABG")).toLongLong();
+        const qint64 last = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
+        exec(QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID) SELECT BillID, BillType, 1 FROM AAAAABG"));
+        exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) SELECT BillID, BillType, 'memo' FROM AAAAABG"));
+        exec(QStringLiteral("INSERT INTO AAAAADD(BillID, BillType, GatheringBillID) VALUES(%1, 115, %2)").arg(first).arg(last));
+        exec(QStringLiteral("INSERT INTO AAAAABN(BillID, LineNumber) VALUES(%1, 1)").arg(first));
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date) VALUES(112, 1, '2000-01-01')"));
+        const qint64 draft = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
+        exec(QStringLiteral("INSERT INTO AAAAAAR(BillID, BillType, WareID, Quantity) VALUES(%1, 112, '%2', 1)").arg(draft).arg(md.goods[1]));
+        exec(QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID) VALUES(%1, 112, 1)").arg(draft));
+        exec(QStringLiteral("INSERT INTO AAAAABJ(BillID, BillType, Draft, OrderOver) VALUES(%1, 151, 0, 1), (%2, 151, 0, 0)")
+                 .arg(last + 100)
+                 .arg(first));
+        exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID) VALUES(%1, '%2'), (%3, '%2')").arg(last + 100).arg(md.goods[0]).arg(first));
+        exec(QStringLiteral("INSERT INTO AAAAAAY(BillID) VALUES(%1)").arg(last + 100));
+        exec(QStringLiteral("INSERT INTO AAAAABO(BillID) VALUES(%1)").arg(last + 100));
+        exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(%1, 151, 'open order')").arg(first));
+    }
+
     posttest::MasterData md;
     std::unique_ptr<posttest::BillClient> client;
 };
+
+// Rows of the set's tables that name a bill no bill master holds, as "table:count"; the
+// journals, card log, messages and upload record keep their own history and are left out.
+QStringList danglingBillRows(sqlite3* h)
+{
+    static const QStringList kHistory{QStringLiteral("AAAAABG"), QStringLiteral("AAAAABJ"), QStringLiteral("AAAAABK"),
+                                      QStringLiteral("AAAAAAN"), QStringLiteral("SRV_StockMove"), QStringLiteral("AAAAABV"),
+                                      QStringLiteral("AAAACGE"), QStringLiteral("SRV_OfflineUpload"), QStringLiteral("AAAAAHR"),
+                                      QStringLiteral("AAAAAHO")};
+    QStringList out, tables;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (q.step())
+            tables << q.text(0);
+    }
+    for (const QString& t : tables) {
+        if (kHistory.contains(t))
+            continue;
+        store::Stmt cols(h, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name IN ('BillID', 'STBillID', 'GatheringBillID')"));
+        cols.bind(1, t);
+        while (cols.step()) {
+            const QString col = cols.text(0);
+            const int n = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM \"%1\" r WHERE IFNULL(r.%2, 0) <> 0 AND r.%2 NOT IN "
+                                                          "(SELECT BillID FROM AAAAABG UNION SELECT BillID FROM AAAAABJ "
+                                                          "UNION SELECT BillID FROM AAAAABK)")
+                                                   .arg(t, col))
+                              .toInt();
+            if (n > 0)
+                out << QStringLiteral("%1.%2:%3").arg(t, col).arg(n);
+        }
+    }
+    return out;
+}
 
 // The whole account set as one text: what a killed year close must leave untouched.
 QString setDigest(sqlite3* h)
 {
     QStringList parts;
     for (const char* sql :
-         {"SELECT COUNT(*) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAABG",
+         {"SELECT (SELECT COUNT(*) FROM AAAACIC) || ':' || (SELECT COUNT(*) FROM SRV_BillMemoRows) || ':' || "
+          "(SELECT COUNT(*) FROM AAAAADD) || ':' || (SELECT COUNT(*) FROM AAAAABN) || ':' || (SELECT COUNT(*) FROM AAAAABJ) || ':' || "
+          "(SELECT COUNT(*) FROM AAAAAAX) || ':' || (SELECT COUNT(*) FROM AAAAAAY) || ':' || (SELECT COUNT(*) FROM AAAAABO)",
+          "SELECT COUNT(*) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAABG",
           "SELECT COUNT(*) FROM AAAAAAR", "SELECT COUNT(*) || ':' || IFNULL(SUM(Quantity), 0) FROM SRV_StockMove",
           "SELECT COUNT(*) || ':' || IFNULL(SUM(Quantity), 0) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAFB",
           "SELECT group_concat(SelfID || '=' || SumTo || '/' || SumTo00, ' ') FROM (SELECT * FROM AAAAAAC ORDER BY SelfID)",
@@ -263,6 +330,152 @@ TEST_F(PeriodWork, RebuildReturnsToTheOpeningPeriodKeepingTheOpenings)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFB")).toInt(), 0) << "flag 1 clears them";
 }
 
+TEST_F(PeriodWork, YearClosesLeaveNoRowNamingABillTheyDeleted)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        const char* name;
+        int disp;
+        QVariantList args;
+        int billsLeft; // the draft, and for the close to a date today's bills
+    } cases[] = {
+        {"carry forward keeping drafts", 1215, {kAdmin, kCompany, -1, 1, 0}, 1},
+        {"carry forward clearing drafts", 1215, {kAdmin, kCompany, 1, 1, 0}, 0},
+        {"close to a date", 1330, {kAdmin, kCompany, -1, 1, today, 0}, 2},
+    };
+    const char* const kept[] = {"FiscalYear", "StartDate", "PERIOD", "INIOVER"};
+    QStringList before;
+    for (const char* name : kept)
+        before << param(name);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NO_FATAL_FAILURE(postSomeBills());
+        ASSERT_NO_FATAL_FAILURE(addBillLinks());
+        if (k.disp == 1330) // the first purchase and the sale were yesterday's
+            for (const char* table : {"AAAAABG", "AAAAAAN", "SRV_StockMove"})
+                exec(QStringLiteral("UPDATE %1 SET Date = date('now', '-1 day') WHERE BillID IN (SELECT BillID FROM AAAAABG "
+                                    "WHERE Draft = 2 ORDER BY BillID DESC LIMIT -1 OFFSET 1)")
+                         .arg(QLatin1String(table)));
+        ASSERT_TRUE(danglingBillRows(db->handle()).isEmpty()) << danglingBillRows(db->handle()).join(u' ').toStdString();
+        ASSERT_EQ(run(k.disp, k.args), 0);
+        EXPECT_EQ(danglingBillRows(db->handle()).join(u' ').toStdString(), std::string());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), k.billsLeft);
+        // What stays keeps its rows: the draft's line and the open order's line and memo row.
+        const bool draftKept = k.billsLeft > 0;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR r JOIN AAAAABG b ON b.BillID = r.BillID WHERE b.Draft = 1")).toInt(),
+                  draftKept ? 1 : 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_BillMemoRows WHERE Col1 = 'open order'")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX x JOIN AAAAABJ o ON o.BillID = x.BillID WHERE o.OrderOver = 0")).toInt(), 1);
+        // The next case starts from an empty set of bills again.
+        ASSERT_EQ(run(1213, {kAdmin, kCompany, 1, 1, -1, 1, -1, -1, 0}), 0);
+        exec(QStringLiteral("DELETE FROM AAAAABJ"));
+        EXPECT_EQ(danglingBillRows(db->handle()).join(u' ').toStdString(), std::string()) << "nor does the rebuild";
+        for (int i = 0; i < int(std::size(kept)); ++i)
+            ASSERT_TRUE(setParamRow(kept[i], before[i]));
+    }
+}
+
+TEST_F(PeriodWork, ClosingToADateRenumbersTheMonthClosesLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const QDate today = QDate::currentDate();
+    auto day = [&today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+    for (const char* table : {"AAAAABG", "AAAAAAN", "SRV_StockMove"})
+        exec(QStringLiteral("UPDATE %1 SET Date = '%2' WHERE BillID <> 0").arg(QLatin1String(table), day(-20)));
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '%1' WHERE SubName = 'StartDate'").arg(day(-30)));
+    for (int end : {-15, -12, -6})
+        ASSERT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("月%1").arg(end), day(end), day(end + 1), 0}), 0) << end;
+    ASSERT_EQ(param("PERIOD"), QStringLiteral("4"));
+    exec(QStringLiteral("UPDATE AAAAAAA SET SumTo04 = 44, SumTo05 = 55"));
+    const QString third = scalar(QStringLiteral("SELECT group_concat(AccountID || '=' || SumTo03) FROM AAAAAAA")).toString();
+
+    // The two closes ending before the date go; the third becomes the first.
+    ASSERT_EQ(run(1330, {kAdmin, kCompany, -1, 1, day(-10), 0}), 0);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Period || ':' || EndDate) FROM SRV_MonthClose")).toString(),
+              QStringLiteral("1:%1").arg(day(-6)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(AccountID || '=' || SumTo01) FROM AAAAAAA")).toString(), third);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAA WHERE SumTo02 <> 44 OR SumTo03 <> 55 OR SumTo11 <> 0 OR SumTo12 <> 0"))
+                  .toInt(),
+              0)
+        << "the later columns move down with them, the last ones empty";
+    // The next close and the undo work on the renumbered periods.
+    ASSERT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("月-3"), day(-3), day(-2), 0}), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Period) FROM SRV_MonthClose")).toInt(), 2);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("3"));
+    ASSERT_EQ(run(1266, {kAdmin, kCompany, 0}), 1);
+    ASSERT_EQ(run(1266, {kAdmin, kCompany, 0}), 1);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_MonthClose")).toInt(), 0);
+    // A close to a date before every month close keeps them and their numbers.
+    ASSERT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("月-4"), day(-4), day(-3), 0}), 0);
+    ASSERT_EQ(run(1330, {kAdmin, kCompany, -1, 1, day(-5), 0}), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Period) FROM SRV_MonthClose")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("2"));
+}
+
+TEST_F(PeriodWork, RebuildFlagsClearWhatTheyName)
+{
+    // Each case from posted bills, an opening row, an open order, a member card with its log, free
+    // counts and a draft naming it, and two deleted goods, one of them named by that draft's line.
+    const struct {
+        const char* name;
+        QVariantList flags; // positions 1..6
+        bool openings, drafts, deleted, orders, cards, tracking; // what is cleared
+    } cases[] = {
+        {"none", {-1, -1, -1, -1, -1, -1}, false, false, false, false, false, false},
+        {"deleted master data", {-1, -1, 1, -1, -1, -1}, false, false, true, false, false, false},
+        {"member cards", {-1, -1, -1, -1, 1, -1}, false, false, false, false, true, false},
+        {"price tracking", {-1, -1, -1, -1, -1, 1}, false, false, false, false, false, true},
+        {"orders", {-1, -1, -1, 1, -1, -1}, false, false, false, true, false, false},
+        {"all", {1, 1, 1, 1, 1, 1}, true, true, true, true, true, true},
+    };
+    const QString gone = QStringLiteral("0000100901"), named = QStringLiteral("0000100902");
+    const int liveGoods = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE IFNULL(deleted, 0) = 0")).toInt();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NO_FATAL_FAILURE(postSomeBills());
+        ASSERT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_PriceTrack")).toInt(), 0) << "posting tracks the prices";
+        exec(QStringLiteral("INSERT OR IGNORE INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, deleted) "
+                            "VALUES('%1', '00001', 'GONE', '已删', 0, 1), ('%2', '00001', 'NAMED', '草稿用', 0, 1)")
+                 .arg(gone, named));
+        exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, VipCardID) VALUES(112, 1, '2000-01-01', 0)"));
+        exec(QStringLiteral("INSERT INTO AAAAAAR(BillID, BillType, WareID) SELECT MAX(BillID), 112, '%1' FROM AAAAABG").arg(named));
+        exec(QStringLiteral("INSERT INTO AAAAAFB(WareID, StockID, CompanyID, Quantity, Price, SumTo) VALUES('%1', '%2', '%3', 1, 1, 1)")
+                 .arg(md.goods[0], md.warehouse, kCompany));
+        exec(QStringLiteral("INSERT INTO AAAAABJ(BillType, Draft, OrderOver) VALUES(151, 0, 0)"));
+        exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID) SELECT MAX(BillID), '%1' FROM AAAAABJ").arg(md.goods[0]));
+        exec(QStringLiteral("INSERT INTO AAAAACW(CardNo, MemberTypeID) VALUES('VIP-1', 1)"));
+        const qint64 card = scalar(QStringLiteral("SELECT MAX(CardID) FROM AAAAACW")).toLongLong();
+        exec(QStringLiteral("INSERT INTO AAAAABV(CardID, CardNo) VALUES(%1, 'VIP-1')").arg(card));
+        exec(QStringLiteral("INSERT INTO AAAACFG(VipCardID, WareID, FreeCount) VALUES(%1, '%2', 2)").arg(card).arg(md.goods[0]));
+        exec(QStringLiteral("UPDATE AAAAABG SET VipCardID = %1 WHERE Draft = 1").arg(card));
+
+        QVariantList args{kAdmin, kCompany};
+        args << k.flags << 0;
+        ASSERT_EQ(run(1213, args), 0);
+        auto count = [this](const char* sql) { return scalar(QString::fromUtf8(sql)).toInt(); };
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAAFB") == 0, k.openings);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1") == 0, k.drafts);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = ?"), {gone}).toInt() == 0, k.deleted);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = ?"), {named}).toInt() == 0, k.deleted && k.drafts)
+            << "a deleted record a kept draft names stays";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAAFT WHERE IFNULL(deleted, 0) = 0"), liveGoods) << "live goods always stay";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAABJ") == 0, k.orders);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAAAX") == 0, k.orders);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAACW") == 0, k.cards);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAABV") + count("SELECT COUNT(*) FROM AAAACFG") == 0, k.cards);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAABG WHERE VipCardID <> 0") == 0, k.cards || k.drafts) << "no kept row names a gone card";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SRV_PriceTrack") == 0, k.tracking);
+        EXPECT_EQ(danglingBillRows(db->handle()).join(u' ').toStdString(), std::string());
+        // Back to a clean, open set for the next case.
+        for (const char* sql : {"DELETE FROM AAAAABG", "DELETE FROM AAAAAAR", "DELETE FROM AAAAAFB", "DELETE FROM AAAAABJ", "DELETE FROM AAAAAAX",
+                                "DELETE FROM AAAAACW", "DELETE FROM AAAAABV", "DELETE FROM AAAACFG", "DELETE FROM SRV_PriceTrack",
+                                "UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"})
+            exec(QString::fromLatin1(sql));
+    }
+}
+
 TEST_F(PeriodWork, EachPeriodMethodNeedsItsRight)
 {
     store::Stmt add(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00099', ?, ?)"));
@@ -346,17 +559,21 @@ void PeriodWork::runKilledChild(const char* work, int killAfter)
 TEST_F(PeriodWork, AYearCloseKilledHalfWayLeavesTheSetAsBefore)
 {
     ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    ASSERT_NO_FATAL_FAILURE(addBillLinks());
     const QString before = setDigest(db->handle());
-    // Early, middle and late among the year close's statements (some 90, its commit the last).
-    for (int killAfter : {5, 30, 60, 88}) {
+    // Early, middle and late among the year close's statements (some 210, its commit the last),
+    // among them the stretch that deletes the bills' linked rows.
+    for (int killAfter : {5, 30, 60, 88, 120, 160, 200, 209}) {
         SCOPED_TRACE(killAfter);
         ASSERT_NO_FATAL_FAILURE(runKilledChild("year", killAfter));
         EXPECT_EQ(setDigest(db->handle()), before);
+        EXPECT_EQ(danglingBillRows(db->handle()).join(u' ').toStdString(), std::string());
         posttest::expectInvariants(*db);
     }
     // And the year close itself still runs to its end afterwards.
     EXPECT_EQ(run(1215, {kAdmin, kCompany, 1, 1, 0}), 0);
     EXPECT_NE(setDigest(db->handle()), before);
+    EXPECT_EQ(danglingBillRows(db->handle()).join(u' ').toStdString(), std::string());
 }
 
 TEST_F(PeriodWork, ARecalculationKilledHalfWayLeavesTheCachesAsBefore)
