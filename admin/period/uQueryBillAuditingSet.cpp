@@ -72,7 +72,14 @@ TfrmQueryBillAuditingSet::TfrmQueryBillAuditingSet(QWidget* parent) : TfrmBaseQu
     auto* top = new QVBoxLayout(panel);
     lblHint = new QLabel(panel);
     lblHint->setObjectName(QStringLiteral("lblHint"));
-    top->addWidget(lblHint);
+    sbSelC = new QToolButton(panel);
+    sbSelC->setObjectName(QStringLiteral("sbSelC"));
+    sbSelC->setText(QStringLiteral("选择单据"));
+    connect(sbSelC, &QToolButton::clicked, this, &TfrmQueryBillAuditingSet::sbSelCClick);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(lblHint, 1);
+    hintRow->addWidget(sbSelC);
+    top->addLayout(hintRow);
     gbFlow = new QGroupBox(QStringLiteral("[] 审核流程设置"), panel);
     auto* grid = new QGridLayout(gbFlow);
     for (int i = 0; i < 5; ++i) {
@@ -271,6 +278,26 @@ void TfrmQueryBillAuditingSet::tbSaveClick()
     SaveSetup();
     if (!SysOption(40))
         auditui::auditAsk(QStringLiteral("必须在录账配置里选择后才能使用!"));
+}
+
+void TfrmQueryBillAuditingSet::sbSelCClick()
+{
+    if (BillType == 0
+        || auditui::auditAsk(QStringLiteral("你确定要保存当前修改并改变单据吗！"), QStringLiteral("myokcancel")) != QLatin1String("myok"))
+        return;
+    SaveSetup();
+    // Let go of the bill type before the tree does, so that it does not ask to save again.
+    BillType = 0;
+    BillName.clear();
+    AuditLevelCount = 0;
+    for (int i = 0; i < 5; ++i) {
+        Labels[size_t(i)]->clear();
+        Names[size_t(i)]->clear();
+        Ids[size_t(i)]->clear();
+    }
+    TreeView->setCurrentItem(nullptr);
+    ApplyState();
+    lblHint->setText(QStringLiteral("请先选择要审核的单据！"));
 }
 
 TfrmQueryBillAuditingSet* ShowBillAuditingSetup()

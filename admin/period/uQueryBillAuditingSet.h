@@ -22,6 +22,7 @@ public:
 
     QGroupBox* gbFlow;
     QLabel* lblHint;
+    QToolButton* sbSelC; // 选择单据: saves the chosen bill type and lets go of it
     std::array<QLabel*, 5> Labels{};          // Label1..Label5: the level names
     std::array<QPlainTextEdit*, 5> Names{};   // Memo1..Memo5: the auditors' names
     std::array<QPlainTextEdit*, 5> Ids{};     // Memo11..Memo15 (hidden): their SelfIDs
@@ -39,6 +40,7 @@ public:
     // Writes the set-up of the chosen bill type; true when the levels were written.
     bool SaveSetup();
     void tbSaveClick();
+    void sbSelCClick();
     // Levels, memos, buttons and toolbar as the chosen bill type (or none) allows.
     void ApplyState();
 

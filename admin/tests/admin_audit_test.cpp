@@ -117,6 +117,50 @@ TEST_F(AuditingSetup, LevelsAndAuditorsAreSetStoredAndShownAgain)
     EXPECT_FALSE(window->Modified);
 }
 
+TEST_F(AuditingSetup, ChoosingAnotherBillSavesTheChangesOnlyWhenConfirmed)
+{
+    window = ShowBillAuditingSetup();
+    {
+        ScopedMessageAnswers shown;
+        window->sbSelC->click();
+        EXPECT_TRUE(shown.texts().isEmpty()) << "no bill type chosen: nothing to ask";
+    }
+    ASSERT_NO_FATAL_FAILURE(choose(112));
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* levels = qobject_cast<TfrmEditSetCheckLevel*>(&d);
+            ASSERT_TRUE(levels);
+            levels->ComboBox1->setCurrentIndex(1);
+            levels->bbOk->click();
+        });
+        window->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    ASSERT_TRUE(window->Modified);
+    const QString ask = QStringLiteral("你确定要保存当前修改并改变单据吗！");
+    {
+        ScopedMessageAnswers shown({QStringLiteral("mycancel")});
+        window->sbSelC->click();
+        EXPECT_EQ(shown.texts(), QStringList{ask});
+    }
+    EXPECT_EQ(window->BillType, 112) << "Cancel keeps the bill type and its changes";
+    EXPECT_TRUE(window->Modified);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAL WHERE BillType = 112")).toInt(), 0);
+    {
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        window->sbSelC->click();
+        EXPECT_EQ(shown.texts(), QStringList{ask}) << "saved without asking again through the tree";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAL WHERE BillType = 112")).toInt(), 2);
+    EXPECT_EQ(window->BillType, 0);
+    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->ToolItem(QStringLiteral("tbSave"))->isEnabled());
+    EXPECT_EQ(window->gbFlow->title(), QStringLiteral("[] 审核流程设置"));
+    EXPECT_EQ(window->Labels[1]->text(), QString());
+    // The same bill type chosen again shows what was saved.
+    ASSERT_NO_FATAL_FAILURE(choose(112));
+    EXPECT_EQ(window->AuditLevelCount, 2);
+}
+
 TEST_F(AuditingSetup, TheLevelDialogRefusesABlankUsedNameAndItsCancelActsAsOkWhenAllAreFilled)
 {
     const struct {
