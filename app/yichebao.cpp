@@ -10,6 +10,7 @@
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "online/cloud/DataSynchroServer.h"
+#include "online/offline/OfflineWork.h"
 #include "retail/till/RetailTill.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"
@@ -89,7 +90,9 @@ int main(int argc, char** argv)
     InstallRetailTill();
     InstallBillEntryLinks();
     ycb::cloud::InstallCloudSync();
+    ycb::offline::InstallOfflineWork();
     const int rc = RunProgram(app);
+    ycb::offline::UninstallOfflineWork();
     SetEmbeddedServerFactory({});
     return rc;
 }

@@ -143,7 +143,7 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     sbDownOffline->setObjectName(QStringLiteral("sbDownOffline"));
     sbDownOffline->setToolTip(QStringLiteral("初始化离线数据"));
     sbDownOffline->setText(QStringLiteral("离线数据"));
-    sbDownOffline->setEnabled(false);
+    sbDownOffline->setEnabled(bool(OfflineWork().DownloadOfflineData));
     rbOnline = new QRadioButton(QStringLiteral("在线"), pnlBottomOffline);
     rbOffline = new QRadioButton(QStringLiteral("离线"), pnlBottomOffline);
     rbOnline->setObjectName(QStringLiteral("rbOnline"));
@@ -154,6 +154,7 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     off->addWidget(sbDownOffline);
     off->addWidget(rbOnline);
     off->addWidget(rbOffline);
+    connect(sbDownOffline, &QToolButton::clicked, this, &TfrmMainWindow::sbDownOfflineClick);
     connect(rbOnline, &QRadioButton::clicked, this, &TfrmMainWindow::rbOnlineClick);
     connect(rbOffline, &QRadioButton::clicked, this, &TfrmMainWindow::rbOnlineClick);
     bar->addPermanentWidget(pnlBottomOffline);
@@ -1248,26 +1249,59 @@ TfrmMainWindow::TAppSynchro& TfrmMainWindow::AppSynchro()
     return synchro;
 }
 
+TfrmMainWindow::TOfflineWork& TfrmMainWindow::OfflineWork()
+{
+    static TOfflineWork work;
+    return work;
+}
+
+void TfrmMainWindow::sbDownOfflineClick()
+{
+    if (!rbOnline->isChecked() || !OfflineWork().DownloadOfflineData)
+        return;
+    const bool filled = OfflineWork().DownloadOfflineData();
+    WriteClientIni(QStringLiteral("InitialOfflineData"), filled ? QStringLiteral("True") : QStringLiteral("False"),
+                   QStringLiteral("ClientConfig"));
+}
+
 void TfrmMainWindow::rbOnlineClick()
 {
-    if (rbOffline->isChecked()) {
-        // No offline copy of an account set can be filled on this workstation (there is no local
-        // server to hold one), so going offline always fails: the connection to the server stays
-        // as it is, every bill is saved there, and the message says why rather than pointing to
-        // a filling that cannot run.
+    const bool offline = rbOffline->isChecked();
+    if (offline && !OfflineWork().DownloadOfflineData) {
+        // No local offline server in this program: the connection stays as it is.
         rbOnline->setChecked(true);
         TellOfflineUnavailable();
         return;
     }
     // Only the deployments that show the switch reconnect through it.
-    if (!QStringLiteral("beopswy").contains(AppInfo().DeployMode))
+    if (!QStringLiteral("beopswy").contains(AppInfo().DeployMode) || !DataModule1)
         return;
-    if (DataModule1 && DataModule1->Reconnect(false)) {
-        // Back online after offline work would send the bills made offline; none can be made here.
-        OnlineMode = true;
+    const bool wasOffline = DataModule1->WorkingOffline;
+    if (DataModule1->Reconnect(offline)) {
+        sbDownOffline->setEnabled(!offline && bool(OfflineWork().DownloadOfflineData));
+        if (!offline && (wasOffline || !OnlineMode) && OfflineWork().UploadUnsentBills)
+            OfflineWork().UploadUnsentBills();
+        OnlineMode = !offline;
+        return;
+    }
+    if (offline) {
+        // The failed attempt closed the connection: back to the server before the message.
+        rbOnline->setChecked(true);
+        if (DataModule1->Reconnect(false)) {
+            sbDownOffline->setEnabled(true);
+            if (wasOffline && OfflineWork().UploadUnsentBills)
+                OfflineWork().UploadUnsentBills();
+            OnlineMode = true;
+        }
+        showMessage(QStringLiteral("提示"), QStringLiteral("第一次使用请先点击左边的初始化离线数据！"), QStringLiteral("myok"),
+                    QString());
         return;
     }
     rbOffline->setChecked(true);
+    if (wasOffline && DataModule1->Reconnect(true)) {
+        sbDownOffline->setEnabled(false);
+        OnlineMode = false;
+    }
     showMessage(QStringLiteral("提示"), QStringLiteral("连接服务器主机失败,不能进入在线模式！"), QStringLiteral("myok"),
                 QString());
 }

@@ -112,6 +112,15 @@ public:
         std::function<void()> UploadPendingBills;
     };
     static TAppSynchro& AppSynchro();
+    // The offline copy and the upload of the bills made offline (installed by the offline
+    // module); without them 离线 is refused and 初始化离线数据 stays disabled.
+    struct TOfflineWork {
+        std::function<bool()> DownloadOfflineData;
+        std::function<void()> UploadUnsentBills;
+    };
+    static TOfflineWork& OfflineWork();
+    // 初始化离线数据: fills the offline copy while online and notes the outcome in the client ini.
+    void sbDownOfflineClick();
 
     QTimer* Timer1;
     QTimer* TimerStatus;

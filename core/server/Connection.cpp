@@ -9,6 +9,12 @@ TEmbeddedServerFactory& embeddedFactory()
     return factory;
 }
 
+TEmbeddedServerFactory& offlineFactory()
+{
+    static TEmbeddedServerFactory factory;
+    return factory;
+}
+
 bool isLocalHostName(const QString& host)
 {
     return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
@@ -19,6 +25,16 @@ bool isLocalHostName(const QString& host)
 void SetEmbeddedServerFactory(TEmbeddedServerFactory factory)
 {
     embeddedFactory() = std::move(factory);
+}
+
+void SetOfflineServerFactory(TEmbeddedServerFactory factory)
+{
+    offlineFactory() = std::move(factory);
+}
+
+bool HasOfflineServer()
+{
+    return bool(offlineFactory());
 }
 
 QVariantList TAppServer::Call(int dispId, const QVariantList& args) const
@@ -81,6 +97,14 @@ void TSocketConnection::SetAddress(const QString& address)
 void TSocketConnection::Open()
 {
     Close();
+    if (UseOfflineServer) {
+        std::unique_ptr<wire::Endpoint> endpoint = offlineFactory() ? offlineFactory()() : nullptr;
+        if (!endpoint)
+            throw ServerConnectionError("the local offline server is not available");
+        m_channel = std::make_unique<wire::InProcessChannel>(std::move(endpoint));
+        m_embedded = true;
+        return;
+    }
     const QString target = m_address.isEmpty() ? m_host : m_address;
     if (target.isEmpty())
         throw ServerConnectionError("no server host or address given");

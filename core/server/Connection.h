@@ -33,6 +33,10 @@ struct ServerConnectionError : ServerError {
 using TEmbeddedServerFactory = std::function<std::unique_ptr<wire::Endpoint>()>;
 // Installed by the program; used when "本地计算机" is chosen and no server listens there.
 void SetEmbeddedServerFactory(TEmbeddedServerFactory factory);
+// The local offline server holding the workstation's offline copy of the account set; installed
+// by the offline module. A connection marked UseOfflineServer opens a session on it.
+void SetOfflineServerFactory(TEmbeddedServerFactory factory);
+bool HasOfflineServer();
 
 class TSocketConnection;
 
@@ -79,6 +83,8 @@ public:
     int Tag = 0;
     // Falls back to the embedded server when nothing listens on the local machine.
     bool AllowEmbedded = false;
+    // Opens on the local offline server instead of a host.
+    bool UseOfflineServer = false;
     // How long the TCP attempt waits before the embedded fallback is tried.
     int EmbeddedProbeMs = 300;
     int ConnectTimeoutMs = 5000;

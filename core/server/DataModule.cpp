@@ -16,6 +16,12 @@ std::function<TSignOffInfo()>& signOffProvider()
     return provider;
 }
 
+std::function<bool(TSocketConnection&)>& offlineLogin()
+{
+    static std::function<bool(TSocketConnection&)> login;
+    return login;
+}
+
 void bind(TClientDataSet& ds, const char* name, const char* provider, TSocketConnection& connection)
 {
     ds.Name = QLatin1String(name);
@@ -53,6 +59,11 @@ void ApplyHostText(TSocketConnection& connection, const QString& host)
 void SetSignOffInfoProvider(std::function<TSignOffInfo()> provider)
 {
     signOffProvider() = std::move(provider);
+}
+
+void SetOfflineLogin(std::function<bool(TSocketConnection&)> login)
+{
+    offlineLogin() = std::move(login);
 }
 
 TDataModule1::TDataModule1()
@@ -138,12 +149,12 @@ TAppServer TDataModule1::AcquireAppServer()
             try {
                 return ComConnect.AppServer();
             } catch (const std::exception&) {
-                Reconnect(false);
+                Reconnect(WorkingOffline);
                 continue;
             }
         }
         if (ReconnectFailures < 3) {
-            Reconnect(false);
+            Reconnect(WorkingOffline);
             continue;
         }
         const QString answer = PromptMessage(
@@ -152,9 +163,11 @@ TAppServer TDataModule1::AcquireAppServer()
             QStringLiteral("myokcancel"));
         if (answer == QLatin1String("myok")) {
             ReconnectFailures = 0;
-            Reconnect(false);
+            Reconnect(WorkingOffline);
             continue;
         }
+        if (!WorkingOffline && HasOfflineServer() && Reconnect(true))
+            continue;
         // There is no offline store to go to: the choice is answered, and the call fails
         // instead of asking again.
         TellOfflineUnavailable();
@@ -166,21 +179,31 @@ bool TDataModule1::Reconnect(bool offline)
 {
     ComConnect.Close();
     try {
+        ComConnect.UseOfflineServer = offline && HasOfflineServer();
         ApplyHostText(ComConnect, offline ? QStringLiteral("Localhost") : ServerHost);
         QString database = offline ? OfflineDBName : AccountDBName;
         ComConnect.Open();
         int result = ConnectDb(ComConnect, TradeCode);
         if (result == 0) {
-            QString tag = LoginTag;
+            // Each server knows only its own tags: the online one stays for the way back.
+            QString& kept = offline ? OfflineLoginTag : LoginTag;
+            QString tag = kept;
             result = ChangeDataBase(ComConnect, database, tag);
             if (result == 0)
-                LoginTag = tag;
+                kept = tag;
         }
+        if (result == 0 && offline && !(offlineLogin() && offlineLogin()(ComConnect)))
+            result = -1;
         if (result == 0 && ComConnect.Connected()) {
             postOnlineState(!offline);
             IsOnline = !offline;
+            WorkingOffline = offline;
             ReconnectFailures = 0;
             return true;
+        }
+        if (offline) {
+            postOnlineState(true);
+            ComConnect.Close();
         }
         ++ReconnectFailures;
         return false;

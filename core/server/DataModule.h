@@ -24,6 +24,9 @@ struct TSignOffInfo {
     QString userName;
 };
 void SetSignOffInfoProvider(std::function<TSignOffInfo()> provider);
+// Logs the operator in on the local offline server once its database is selected (the offline
+// module installs it); without one, or when it fails, going offline fails.
+void SetOfflineLogin(std::function<bool(TSocketConnection&)> login);
 
 class TDataModule1 {
 public:
@@ -52,7 +55,12 @@ public:
     // The login tag the server hands out with ChangeDataBase; presented again on a reconnect,
     // it lets the server continue the operator's login on the new connection.
     QString LoginTag;
+    // The login tag of the local offline server, kept apart so that going back online continues
+    // the operator's login there.
+    QString OfflineLoginTag;
     bool IsOnline = false;
+    // ComConnect is on the local offline server (the last successful Reconnect went offline).
+    bool WorkingOffline = false;
     int ReconnectFailures = 0;
 
     // A server text as the login shows it: "host" or "host:port" (a port that is not a number
@@ -60,7 +68,8 @@ public:
     void ApplyServerText(const QString& serverText);
 
     // The gateway: probes, reconnects, asks, and returns only with an open connection; when the
-    // user turns down reconnecting it raises ServerConnectionError (offline work is not built).
+    // user turns down reconnecting and the offline copy cannot be opened either, it raises
+    // ServerConnectionError.
     TAppServer GetAppServer();
     void ProbeConnection();
     TAppServer AcquireAppServer();

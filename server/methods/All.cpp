@@ -69,6 +69,7 @@ void registerAnalysisMethods();
 void registerStatisticsMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
+void registerOfflineMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -155,6 +156,7 @@ void registerAllMethods()
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();
+    registerOfflineMethods();
 }
 
 } // namespace server

@@ -1,0 +1,414 @@
+#include "online/offline/OfflineWork.h"
+
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/server/Calls.h"
+#include "core/server/DataModule.h"
+#include "core/server/Prompt.h"
+#include "core/util/IniFile.h"
+#include "online/pay/PayHttp.h"
+#include "server/core/Server.h"
+#include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "server/store/Store.h"
+#include "shell/MainWindow.h"
+#include "wire/Channel.h"
+#include "wire/Packet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QUuid>
+
+namespace ycb::offline {
+
+namespace {
+
+std::unique_ptr<server::Server>& offlineServerSlot()
+{
+    static std::unique_ptr<server::Server> s;
+    return s;
+}
+
+std::function<void(qint64)>& afterUploadHook()
+{
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
+server::Server* offlineServer()
+{
+    std::unique_ptr<server::Server>& s = offlineServerSlot();
+    if (!s) {
+        QDir().mkpath(OfflineFolder());
+        auto created = std::make_unique<server::Server>(OfflineFolder());
+        if (!created->ok())
+            return nullptr;
+        s = std::move(created);
+    }
+    return s.get();
+}
+
+QString offlineSetName()
+{
+    if (!DataModule1)
+        return {};
+    if (DataModule1->OfflineDBName.isEmpty() && !DataModule1->AccountDBName.isEmpty())
+        DataModule1->OfflineDBName = DataModule1->AccountDBName + QStringLiteral("Offline");
+    return DataModule1->OfflineDBName;
+}
+
+// The offline copy's database, opened beside the local server; null when there is none yet.
+std::unique_ptr<store::Db> openOfflineSet(QString* error)
+{
+    const QString name = offlineSetName();
+    server::Server* s = offlineServer();
+    if (name.isEmpty() || !store::Store::isValidName(name) || !s || !s->accountSetExists(name)) {
+        if (error)
+            *error = QStringLiteral("there is no offline copy");
+        return nullptr;
+    }
+    return store::Db::open(QDir(OfflineFolder()).filePath(name + QStringLiteral(".db")), error);
+}
+
+QString randomKey()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QStringList columnsOf(store::Db& db, const QString& table)
+{
+    QStringList cols;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    q.bind(1, table);
+    while (q.step())
+        cols << q.text(0);
+    return cols;
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+// Replaces the local table's rows by the packet's, by the columns both know.
+bool replaceRows(store::Db& db, const QString& table, const wire::Packet& packet, QString* error)
+{
+    const QStringList local = columnsOf(db, table);
+    if (local.isEmpty())
+        return true; // a table this copy's schema does not have
+    QList<int> from;
+    QStringList cols, marks;
+    for (int f = 0; f < packet.fields.size(); ++f) {
+        for (const QString& c : local) {
+            if (c.compare(packet.fields[f].name, Qt::CaseInsensitive) == 0) {
+                from << f;
+                cols << quoted(c);
+                marks << QStringLiteral("?");
+            }
+        }
+    }
+    if (!db.exec(QStringLiteral("DELETE FROM %1").arg(quoted(table)), error))
+        return false;
+    if (cols.isEmpty())
+        return true;
+    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(quoted(table), cols.join(u','), marks.join(u',')));
+    for (const QVariantList& row : packet.rows) {
+        ins.reset();
+        for (int i = 0; i < from.size(); ++i)
+            ins.bind(i + 1, row.value(from[i]));
+        ins.step();
+        if (!ins.error().isEmpty()) {
+            if (error)
+                *error = table + QStringLiteral(": ") + ins.error();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The copy's own record: the key its bills carry and the key of its login.
+struct CopyRecord {
+    QString setKey, userId, loginKey;
+};
+
+CopyRecord readCopyRecord(store::Db& db)
+{
+    CopyRecord r;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT SetKey, UserID, LoginKey FROM SRV_OfflineCopy LIMIT 1"));
+    if (q.step()) {
+        r.setKey = q.text(0);
+        r.userId = q.text(1);
+        r.loginKey = q.text(2);
+    }
+    return r;
+}
+
+// The operator logs in on the local server with the key the copy was filled with.
+bool loginOffline(TSocketConnection& connection)
+{
+    std::unique_ptr<store::Db> db = openOfflineSet(nullptr);
+    if (!db)
+        return false;
+    const CopyRecord r = readCopyRecord(*db);
+    db.reset();
+    if (r.loginKey.isEmpty() || r.userId != GetUserID())
+        return false;
+    try {
+        return LoginOperator(connection, r.userId, r.loginKey) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QStringList rowColumns(store::Stmt& q)
+{
+    QStringList names;
+    for (int i = 0; i < q.columnCount(); ++i)
+        names << q.columnName(i);
+    return names;
+}
+
+QVariantList rowValues(store::Stmt& q)
+{
+    QVariantList values;
+    for (int i = 0; i < q.columnCount(); ++i)
+        values << q.value(i);
+    return values;
+}
+
+// The lines of a local bill: a posted bill's from the posted-line table that holds them, a
+// draft's from the draft lines.
+bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, QVariantList* rows)
+{
+    static const QStringList postedTables{QStringLiteral("AAAAABB"), QStringLiteral("AAAAAAP"), QStringLiteral("AAAAAAT")};
+    const QStringList tables = posted ? postedTables : QStringList{QStringLiteral("AAAAAAR")};
+    for (const QString& t : tables) {
+        store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM %1 WHERE BillID = ? ORDER BY BillDetailID").arg(t));
+        q.bind(1, billId);
+        while (q.step()) {
+            if (columns->isEmpty())
+                *columns = rowColumns(q);
+            rows->append(QVariant(rowValues(q)));
+        }
+        if (!rows->isEmpty())
+            return true;
+    }
+    return !posted;
+}
+
+} // namespace
+
+QString OfflineFolder()
+{
+    return GetWorkstationFolder() + QStringLiteral("offline");
+}
+
+void SetAfterUploadHook(std::function<void(qint64)> hook)
+{
+    afterUploadHook() = std::move(hook);
+}
+
+bool DownloadOfflineData(QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!DataModule1 || DataModule1->WorkingOffline || !DataModule1->ComConnect.Connected() || GetUserID().isEmpty())
+        return fail(QStringLiteral("not online"));
+    const QString name = offlineSetName();
+    if (!store::Store::isValidName(name))
+        return fail(QStringLiteral("no valid offline database name"));
+    server::Server* local = offlineServer();
+    if (!local)
+        return fail(QStringLiteral("the local offline server cannot be started"));
+    const QString user = GetUserID();
+    try {
+        const QStringList tables =
+            CallServerByName(QStringLiteral("SrvOfflineTables"), {user, QStringList()}).value(1).toStringList();
+        if (tables.isEmpty())
+            return fail(QStringLiteral("the server named no tables"));
+        QString err;
+        if (!local->accountSetExists(name) && !local->createAccountSet(name, name, &err))
+            return fail(err);
+        std::unique_ptr<store::Db> db = openOfflineSet(&err);
+        if (!db)
+            return fail(err);
+        store::Transaction tx(*db);
+        if (!tx.active())
+            return fail(QStringLiteral("the offline copy is busy"));
+        for (const QString& t : tables) {
+            const QVariantList r = CallServerByName(QStringLiteral("SrvOfflineTableRows"), {user, t, 0});
+            if (r.value(2).toInt() < 0)
+                continue;
+            const std::optional<wire::Packet> packet = DataModule1->ComConnect.Pull(QStringLiteral("QueryProvider2"));
+            if (!packet)
+                continue;
+            if (!replaceRows(*db, t, *packet, &err))
+                return fail(err);
+        }
+        // The copy's login is its own: the operator's password never leaves the server.
+        CopyRecord rec = readCopyRecord(*db);
+        if (rec.setKey.isEmpty())
+            rec.setKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        rec.loginKey = randomKey();
+        store::Stmt pw(db->handle(), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = ?"));
+        pw.bindAll({store::hashPassword(rec.loginKey), user});
+        pw.step();
+        if (!db->exec(QStringLiteral("DELETE FROM SRV_OfflineCopy"), &err))
+            return fail(err);
+        store::Stmt note(db->handle(),
+                         QStringLiteral("INSERT INTO SRV_OfflineCopy(SetKey, SourceSet, UserID, LoginKey, FilledAt) VALUES(?, ?, ?, ?, ?)"));
+        note.bindAll({rec.setKey, DataModule1->AccountDBName, user, rec.loginKey,
+                      QDateTime::currentDateTime().toString(Qt::ISODate)});
+        note.step();
+        if (!pw.error().isEmpty() || !note.error().isEmpty())
+            return fail(pw.error() + note.error());
+        if (!tx.commit(&err))
+            return fail(err);
+        return true;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+TUploadOutcome UploadUnsentBills()
+{
+    TUploadOutcome out;
+    if (!DataModule1 || DataModule1->WorkingOffline || !DataModule1->ComConnect.Connected())
+        return out;
+    std::unique_ptr<store::Db> db = openOfflineSet(nullptr);
+    if (!db)
+        return out;
+    const CopyRecord rec = readCopyRecord(*db);
+    if (rec.setKey.isEmpty())
+        return out;
+    struct LocalBill {
+        qint64 id;
+        int type, draft;
+    };
+    QList<LocalBill> bills;
+    {
+        store::Stmt q(db->handle(), QStringLiteral("SELECT BillID, BillType, Draft FROM AAAAABG WHERE IFNULL(IsUpload, 0) = 0 "
+                                                   "AND IFNULL(OldAbolish, 'F') = 'F' AND Draft IN (1, 2) "
+                                                   "AND BillType NOT IN (251, 252, 253, 254, 255) ORDER BY BillID"));
+        while (q.step())
+            bills.append({q.integer(0), int(q.integer(1)), int(q.integer(2))});
+    }
+    const QString user = GetUserID();
+    for (const LocalBill& b : bills) {
+        QStringList masterCols, lineCols;
+        QVariantList masterVals, lines;
+        {
+            store::Stmt m(db->handle(), QStringLiteral("SELECT * FROM AAAAABG WHERE BillID = ?"));
+            m.bind(1, b.id);
+            if (!m.step())
+                continue;
+            masterCols = rowColumns(m);
+            masterVals = rowValues(m);
+        }
+        // A posted bill with no goods lines (money bills book only the journal) is not sent.
+        if (!readLines(*db, b.id, b.draft == 2, &lineCols, &lines))
+            continue;
+        QVariantList r;
+        try {
+            r = DataModule1->ComConnect.AppServer().CallByName(
+                QStringLiteral("SrvUploadOfflineBill"),
+                {user, GetCompanyID(), rec.setKey + u':' + QString::number(b.id), masterCols, masterVals, lineCols, lines,
+                 b.draft == 2 ? 1 : 0, 0, QString(), QString(), QString(), QString(), 0});
+            if (afterUploadHook())
+                afterUploadHook()(b.id);
+        } catch (const ServerCallError&) {
+            ++out.refused;
+            continue;
+        } catch (const ServerError&) {
+            break; // the link is gone: what is left goes next time, and the server answers again for what it booked
+        }
+        if (r.value(8).toLongLong() <= 0) {
+            ++out.refused;
+            continue;
+        }
+        if (r.value(13).toInt() < 0)
+            ++out.failed;
+        else
+            ++out.sent;
+        store::Stmt mark(db->handle(), QStringLiteral("UPDATE AAAAABG SET IsUpload = 1 WHERE BillID = ?"));
+        mark.bind(1, b.id);
+        mark.step();
+        try {
+            const QString prefix = masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString();
+            DataModule1->ComConnect.AppServer().Call(1084, {user, GetCompanyID(), prefix, 4, b.type, QString(), QString(), 0});
+        } catch (const ServerError&) {
+            // The counter is rebuilt by the next number asked for as well.
+        }
+    }
+    if (out.failed > 0)
+        PromptMessage(QStringLiteral("提示"),
+                      QStringLiteral("有[%1]张单据过帐失败,离线单据已经存入草稿中,请到草稿中手工过帐!").arg(out.failed),
+                      QStringLiteral("myok"));
+    return out;
+}
+
+void PushBillToWeChat(qint64 billId, int billType)
+{
+    static const QList<int> pushed{113, 115, 116, 117, 119, 120, 121, 171, 172, 187, 188, 189, 190};
+    if (GetSysParam(QStringLiteral("IsWeiXinPublicMsg"), QString()) != QLatin1String("True") || !pushed.contains(billType))
+        return;
+    QString address = GetSysParam(QStringLiteral("WeiXinBillPushHost"), QString()).trimmed();
+    if (address.isEmpty())
+        return;
+    QUrl url(address);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return;
+    if (url.path().isEmpty() || url.path() == QLatin1String("/"))
+        url.setPath(QStringLiteral("/quvo-api/send-bill"));
+    QJsonObject notice{{QStringLiteral("billId"), double(billId)},
+                       {QStringLiteral("billType"), billType},
+                       {QStringLiteral("customerId"), GetSysParam(QStringLiteral("WeiXinCompanyID"), QString())}};
+    ycb::pay::THttpPost post;
+    post.url = url;
+    post.body = QJsonDocument(notice).toJson(QJsonDocument::Compact);
+    post.contentType = "application/json; charset=utf-8";
+    post.timeoutMs = 15000;
+    const ycb::pay::THttpReply reply = ycb::pay::PostHttp(post);
+    if (!reply.ok)
+        return; // transport failures stay silent: the bill is posted either way
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parsed);
+    if (parsed.error != QJsonParseError::NoError || !doc.isObject())
+        return;
+    const QJsonObject o = doc.object();
+    if (!o.contains(QStringLiteral("code")))
+        return;
+    const int code = o.value(QStringLiteral("code")).toInt();
+    if (code != 10000)
+        PromptMessage(QStringLiteral("提示"),
+                      QStringLiteral("微信公众号推送失败:%1,%2").arg(code).arg(o.value(QStringLiteral("message")).toString()),
+                      QStringLiteral("myok"));
+}
+
+void InstallOfflineWork()
+{
+    SetOfflineServerFactory([]() -> std::unique_ptr<wire::Endpoint> {
+        server::Server* s = offlineServer();
+        return s ? s->openInProcessSession() : nullptr;
+    });
+    SetOfflineLogin(loginOffline);
+    TfrmMainWindow::OfflineWork() = {[] { return DownloadOfflineData(); }, [] { UploadUnsentBills(); }};
+}
+
+void UninstallOfflineWork()
+{
+    TfrmMainWindow::OfflineWork() = {};
+    SetOfflineLogin({});
+    SetOfflineServerFactory({});
+    offlineServerSlot().reset();
+}
+
+} // namespace ycb::offline

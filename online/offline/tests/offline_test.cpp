@@ -1,0 +1,342 @@
+// Offline work against an in-process server: the offline copy filled from the server, bills made
+// on the local offline server and sent back once online, booked once however often they come;
+// and the WeChat notice after a post, sent to a fake push service.
+#include "bills/trade/tests/TradeFixture.h"
+#include "core/login/AppInfo.h"
+#include "core/login/Settings.h"
+#include "core/server/Prompt.h"
+#include "core/server/WindowMessage.h"
+#include "online/offline/OfflineWork.h"
+#include "shell/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+
+namespace offlinetest {
+
+class OfflineWorkTest : public tradetest::TradeFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0049")));
+        dm->OfflineDBName = QStringLiteral("TovraQX0049Offline");
+        savedMode = AppInfo().DeployMode;
+        AppInfo().DeployMode = QLatin1Char('w');
+        ycb::offline::InstallOfflineWork();
+        window = std::make_unique<TfrmMainWindow>();
+        dm->SetMessageReceiver(window.get());
+    }
+
+    void TearDown() override
+    {
+        ycb::offline::SetAfterUploadHook({});
+        for (QPointer<TfrmBillSellBuy>& w : windows)
+            delete w.data();
+        windows.clear();
+        window.reset();
+        TradeFixture::TearDown();
+        ycb::offline::UninstallOfflineWork();
+        AppInfo().DeployMode = savedMode;
+    }
+
+    // The user's clicks on the status bar, with the posted online/offline messages handled.
+    QStringList click(QAbstractButton* button)
+    {
+        ScopedMessageAnswers answers;
+        button->click();
+        QCoreApplication::processEvents();
+        return answers.texts();
+    }
+
+    void postBill(TfrmBillSellBuy& f)
+    {
+        ScopedMessageAnswers answers;
+        f.tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // A purchase receipt of goods 0, posted through the bill window.
+    void receive(const QString& qty, const QString& price)
+    {
+        TfrmBillSellBuy* in = open(112);
+        ASSERT_TRUE(in);
+        header(*in, QStringLiteral("S01"));
+        goodsRow(*in, 1, goodsCode(0), qty, price);
+        ASSERT_NO_FATAL_FAILURE(postBill(*in));
+    }
+
+    void sell(const QString& partner, const QString& qty, const QString& price)
+    {
+        TfrmBillSellBuy* out = open(115);
+        ASSERT_TRUE(out);
+        header(*out, partner);
+        goodsRow(*out, 1, goodsCode(0), qty, price);
+        ASSERT_NO_FATAL_FAILURE(postBill(*out));
+    }
+
+    std::unique_ptr<store::Db> local()
+    {
+        QString err;
+        auto d = store::Db::open(QDir(ycb::offline::OfflineFolder()).filePath(dm->OfflineDBName + QStringLiteral(".db")), &err);
+        EXPECT_TRUE(d) << err.toStdString();
+        return d;
+    }
+    QVariant localValue(const QString& sql)
+    {
+        std::unique_ptr<store::Db> d = local();
+        return d ? store::scalar(d->handle(), sql) : QVariant();
+    }
+
+    double serverStock() { return one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(); }
+    int serverBills(int type, int draft)
+    {
+        return one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = %1 AND Draft = %2").arg(type).arg(draft)).toInt();
+    }
+
+    // Online receipt of 10, the copy filled, then offline.
+    void goOfflineWithStock()
+    {
+        ASSERT_NO_FATAL_FAILURE(receive(QStringLiteral("10"), QStringLiteral("8")));
+        ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
+        ASSERT_EQ(ReadClientIni(QStringLiteral("InitialOfflineData"), QString(), QStringLiteral("ClientConfig")),
+                  QStringLiteral("True"));
+        ASSERT_TRUE(click(window->rbOffline).isEmpty());
+        ASSERT_TRUE(dm->WorkingOffline);
+    }
+
+    QChar savedMode;
+    std::unique_ptr<TfrmMainWindow> window;
+};
+
+TEST_F(OfflineWorkTest, TheServerHandsOutMasterDataAndTheOperatorsOwnRowButNoBillsOrPasswords)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord) VALUES('00009', 'secret')")));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACV SET PassWord = 'hash' WHERE PersonID = '00000'")));
+    const QStringList tables =
+        CallServerByName(QStringLiteral("SrvOfflineTables"), {GetUserID(), QStringList()}).value(1).toStringList();
+    for (const char* t : {"AAAAAFT", "AAAAAEO", "AAAAABY", "AAAAAEY", "AAAAACV", "AAAAAFH"})
+        EXPECT_TRUE(tables.contains(QLatin1String(t))) << t;
+    for (const char* t : {"AAAAABG", "AAAAABB", "AAAAAAR", "AAAAABN", "SRV_OfflineUpload", "SRV_Secret", "SRV_WorkLog"})
+        EXPECT_FALSE(tables.contains(QLatin1String(t))) << t;
+
+    EXPECT_EQ(CallServerByName(QStringLiteral("SrvOfflineTableRows"), {GetUserID(), QStringLiteral("AAAAACV"), 0}).value(2).toInt(), 1);
+    const std::optional<wire::Packet> p = dm->ComConnect.Pull(QStringLiteral("QueryProvider2"));
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->rows.size(), 1);
+    EXPECT_EQ(p->rows[0].value(p->fieldIndex(QStringLiteral("PersonID"))).toString(), QStringLiteral("00000"));
+    EXPECT_EQ(p->rows[0].value(p->fieldIndex(QStringLiteral("PassWord"))).toString(), QString());
+    for (const char* t : {"AAAAABG", "SRV_Secret", "sqlite_master", "AAAAAFT; DROP TABLE AAAAAFT"})
+        EXPECT_EQ(CallServerByName(QStringLiteral("SrvOfflineTableRows"), {GetUserID(), QString::fromLatin1(t), 0}).value(2).toInt(), -1)
+            << t;
+}
+
+TEST_F(OfflineWorkTest, OfflineWithoutACopySaysToFillItAndStaysOnTheServer)
+{
+    EXPECT_EQ(click(window->rbOffline), QStringList{QStringLiteral("第一次使用请先点击左边的初始化离线数据！")});
+    EXPECT_TRUE(window->rbOnline->isChecked());
+    EXPECT_TRUE(window->OnlineMode);
+    EXPECT_FALSE(dm->WorkingOffline);
+    ASSERT_TRUE(dm->ComConnect.Connected());
+    EXPECT_NO_THROW(CallServerByName(QStringLiteral("SrvOfflineTables"), {GetUserID(), QStringList()}));
+    // Filling is for online work only.
+    dm->WorkingOffline = true;
+    QString error;
+    EXPECT_FALSE(ycb::offline::DownloadOfflineData(&error));
+    dm->WorkingOffline = false;
+}
+
+TEST_F(OfflineWorkTest, ABillMadeOfflineReachesTheServerOnceWithItsStockAndASecondSwitchSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    EXPECT_FALSE(window->OnlineMode);
+    EXPECT_FALSE(window->sbDownOffline->isEnabled());
+    EXPECT_TRUE(window->rbOffline->isChecked());
+    // The copy has the master data and the stock, and none of the server's bills.
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE NodeSum = 0")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(localValue(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 10);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C01"), QStringLiteral("4"), QStringLiteral("15")));
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2 AND IsUpload = 0")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(localValue(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 6);
+    EXPECT_EQ(serverBills(115, 2), 0) << "made on the local server only";
+    EXPECT_DOUBLE_EQ(serverStock(), 10);
+
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_TRUE(window->OnlineMode);
+    EXPECT_TRUE(window->sbDownOffline->isEnabled());
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_DOUBLE_EQ(serverStock(), 6);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT -SUM(Quantity) FROM AAAAABB WHERE BillID = (SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115)"))
+                         .toDouble(),
+                     4);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT -SUM(CostSumTo) FROM AAAAABB WHERE BillID = (SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115)"))
+                         .toDouble(),
+                     32)
+        << "costed on the server at its average";
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SUM(ReceiveSumTo), 0) FROM AAAAABW WHERE ClientID = '%1'").arg(customer)).toDouble(), 60);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE IsUpload = 1")).toInt(), 1);
+
+    // Offline and online again, and online while online: nothing more arrives.
+    EXPECT_TRUE(click(window->rbOffline).isEmpty());
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_DOUBLE_EQ(serverStock(), 6);
+
+    // Even a bill whose mark went missing here is booked once: the server knows its key.
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0")));
+    const ycb::offline::TUploadOutcome again = ycb::offline::UploadUnsentBills();
+    EXPECT_EQ(again.sent, 1);
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_DOUBLE_EQ(serverStock(), 6);
+}
+
+TEST_F(OfflineWorkTest, ALinkLostAfterTheServerBookedLeavesTheBillUnmarkedAndTheNextUploadBooksNothingMore)
+{
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C01"), QStringLiteral("3"), QStringLiteral("15")));
+    int calls = 0;
+    ycb::offline::SetAfterUploadHook([&](qint64) {
+        if (++calls == 1)
+            throw ServerConnectionError("the link broke before the answer arrived");
+    });
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(serverBills(115, 2), 1) << "the server booked it";
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE IsUpload = 0")).toInt(), 1) << "not marked";
+
+    const ycb::offline::TUploadOutcome next = ycb::offline::UploadUnsentBills();
+    EXPECT_EQ(next.sent, 1);
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_EQ(serverBills(115, 1), 0);
+    EXPECT_DOUBLE_EQ(serverStock(), 7);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE IsUpload = 1")).toInt(), 1);
+}
+
+TEST_F(OfflineWorkTest, ABillTheServerCannotPostArrivesAsADraftAndIsReportedOnce)
+{
+    const QString second = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C02"}, {"LongName", "客户丙"}});
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C01"), QStringLiteral("2"), QStringLiteral("15")));
+    ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C02"), QStringLiteral("1"), QStringLiteral("15")));
+    // Meanwhile the second customer was deleted on the server.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABY SET deleted = 1 WHERE SelfID = '%1'").arg(second)));
+
+    EXPECT_EQ(click(window->rbOnline),
+              QStringList{QStringLiteral("有[1]张单据过帐失败,离线单据已经存入草稿中,请到草稿中手工过帐!")});
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_EQ(serverBills(115, 1), 1) << "kept as a draft for a post by hand";
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR r JOIN AAAAABG g ON g.BillID = r.BillID WHERE g.Draft = 1")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(serverStock(), 8);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE IsUpload = 1")).toInt(), 2);
+
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0")));
+    ScopedMessageAnswers answers;
+    const ycb::offline::TUploadOutcome again = ycb::offline::UploadUnsentBills();
+    EXPECT_EQ(again.sent, 1);
+    EXPECT_EQ(again.failed, 1) << "the server answers as it did the first time";
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_EQ(serverBills(115, 1), 1);
+}
+
+// A push service on a local port: answers each request with the body it is given.
+class WeChatFake : public QObject {
+public:
+    WeChatFake()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                    buffer->append(s->readAll());
+                    const int end = buffer->indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QByteArray head = buffer->left(end).toLower();
+                    const int at = head.indexOf("content-length:");
+                    const int length = at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+                    if (buffer->size() < end + 4 + length)
+                        return;
+                    requests << *buffer;
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.size())
+                             + "\r\nConnection: close\r\n\r\n" + reply);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    QJsonObject lastBody() const
+    {
+        const QByteArray r = requests.value(requests.size() - 1);
+        return QJsonDocument::fromJson(r.mid(r.indexOf("\r\n\r\n") + 4)).object();
+    }
+    QTcpServer server;
+    QByteArray reply;
+    QList<QByteArray> requests;
+};
+
+TEST(OfflineWeChatPush, OnlyTheNamedBillTypesArePushedAndOnlyARefusalIsShown)
+{
+    WeChatFake fake;
+    const struct {
+        const char* what;
+        const char* enabled;
+        bool host;
+        int type;
+        const char* reply;
+        bool sent;
+        QStringList shown;
+    } cases[] = {
+        {"a sale is pushed and accepted", "True", true, 115, R"({"code":10000,"message":"ok"})", true, {}},
+        {"a refusal is shown", "True", true, 171, R"({"code":40001,"message":"未绑定"})", true, {QStringLiteral("微信公众号推送失败:40001,未绑定")}},
+        {"an answer that is no JSON stays silent", "True", true, 190, "<html>", true, {}},
+        {"a purchase receipt is never pushed", "True", true, 112, R"({"code":1})", false, {}},
+        {"the push switched off", "False", true, 115, R"({"code":1})", false, {}},
+        {"no push service set", "True", false, 115, R"({"code":1})", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSysParamCache();
+        SetSysParamEntry(0, QStringLiteral("IsWeiXinPublicMsg"), QLatin1String(c.enabled));
+        SetSysParamEntry(1, QStringLiteral("WeiXinCompanyID"), QStringLiteral("GZH-7"));
+        SetSysParamEntry(2, QStringLiteral("WeiXinBillPushHost"), c.host ? fake.address() : QString());
+        fake.reply = QByteArray(c.reply);
+        fake.requests.clear();
+        QStringList shown;
+        ScopedMessagePrompt prompt([&](const QString&, const QString& text, const QString&, const QString&, const QString&) {
+            shown << text;
+            return QStringLiteral("myok");
+        });
+        ycb::offline::PushBillToWeChat(4711, c.type);
+        EXPECT_EQ(fake.requests.size(), c.sent ? 1 : 0);
+        EXPECT_EQ(shown, c.shown);
+        if (c.sent && !fake.requests.isEmpty()) {
+            EXPECT_TRUE(fake.requests[0].startsWith("POST /quvo-api/send-bill "));
+            EXPECT_TRUE(fake.requests[0].toLower().contains("content-type: application/json; charset=utf-8"));
+            const QJsonObject body = fake.lastBody();
+            EXPECT_EQ(body.value(QStringLiteral("billId")).toInt(), 4711);
+            EXPECT_EQ(body.value(QStringLiteral("billType")).toInt(), c.type);
+            EXPECT_EQ(body.value(QStringLiteral("customerId")).toString(), QStringLiteral("GZH-7"));
+        }
+    }
+    // A push service that is down: silent, and the call returns.
+    SetSysParamEntry(2, QStringLiteral("WeiXinBillPushHost"), QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freePort()));
+    QStringList shown;
+    ScopedMessagePrompt prompt([&](const QString&, const QString& text, const QString&, const QString&, const QString&) {
+        shown << text;
+        return QStringLiteral("myok");
+    });
+    ycb::offline::PushBillToWeChat(1, 115);
+    EXPECT_TRUE(shown.isEmpty());
+    ClearSysParamCache();
+}
+
+} // namespace offlinetest

@@ -1,0 +1,310 @@
+// Offline work: the rows a workstation's offline copy is filled with, and the upload of the bills
+// it made offline, booked once whatever number of times they are sent.
+#include "server/posting/Posting.h"
+
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace server {
+
+namespace offline {
+
+namespace {
+
+const QString kOperatorTable = QStringLiteral("AAAAACV");
+constexpr int kMaxOfflineKey = 100;
+
+// Tables of the copy: every table of the set but the server's own (SRV_*) and those holding bills
+// or what posting them wrote (a BillID or VoucherID column): the copy starts with no bills.
+QStringList offlineTables(store::Db& db)
+{
+    QStringList out;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                              "AND name NOT LIKE 'SRV!_%' ESCAPE '!' ORDER BY name"));
+    QStringList all;
+    while (q.step())
+        all << q.text(0);
+    for (const QString& t : all) {
+        bool bills = false;
+        for (const QString& col : md::columnsOf(db, t))
+            if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0
+                || col.compare(QLatin1String("VoucherID"), Qt::CaseInsensitive) == 0)
+                bills = true;
+        if (!bills)
+            out << t;
+    }
+    return out;
+}
+
+// (named) user, var table list: the tables an offline copy takes.
+void offlineTableList(Call& c)
+{
+    md::requireArgs(c, 2, "SrvOfflineTables");
+    c.requireOwnUser(0);
+    c.set(1, offlineTables(md::requireDb(c)));
+}
+
+// (named) user, table, var result: the table's rows prepared on QueryProvider2, the operators'
+// table with the caller's own row alone; passwords never leave. The result is the row count,
+// -1 for a table the copy does not take.
+void offlineTableRows(Call& c)
+{
+    md::requireArgs(c, 3, "SrvOfflineTableRows");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const QString table = c.text(1);
+    QString name;
+    for (const QString& t : offlineTables(db))
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            name = t;
+    if (name.isEmpty()) {
+        c.clearPrepared(QStringLiteral("QueryProvider2"));
+        c.setResult(-1);
+        return;
+    }
+    const bool operators = name.compare(kOperatorTable, Qt::CaseInsensitive) == 0;
+    wire::Packet packet;
+    QString err;
+    const QString sql = QStringLiteral("SELECT * FROM %1%2").arg(md::quoteIdent(name), operators ? QStringLiteral(" WHERE PersonID = ?") : QString());
+    if (!store::queryPacket(db.handle(), sql, operators ? QVariantList{user} : QVariantList{}, &packet, &err))
+        throw MethodError("reading " + name.toStdString() + " failed: " + err.toStdString());
+    for (int f = 0; f < packet.fields.size(); ++f) {
+        if (packet.fields[f].name.compare(QLatin1String("PassWord"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (QVariantList& row : packet.rows)
+            row[f] = QString();
+    }
+    const int rows = int(packet.rows.size());
+    c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));
+    c.setResult(rows);
+}
+
+// The master columns an uploaded bill brings; the server sets its ID, state and operator itself.
+const QStringList& uploadMasterColumns()
+{
+    static const QStringList cols{
+        QStringLiteral("CompanyID"),   QStringLiteral("Date"),         QStringLiteral("Number"),      QStringLiteral("BillType"),
+        QStringLiteral("summary"),     QStringLiteral("Memo"),         QStringLiteral("ClientID"),    QStringLiteral("PayeeID"),
+        QStringLiteral("PersonID"),    QStringLiteral("StockID"),      QStringLiteral("StockID2"),    QStringLiteral("IfCheck"),
+        QStringLiteral("ToDate"),      QStringLiteral("projectid"),    QStringLiteral("InvoiceType"), QStringLiteral("InvoiceNo"),
+        QStringLiteral("InvoiceDate"), QStringLiteral("InvoiceSumTo"), QStringLiteral("SumTo"),       QStringLiteral("FreightID"),
+        QStringLiteral("MemoOne"),     QStringLiteral("MemoTwo"),      QStringLiteral("ShopID"),      QStringLiteral("BillNumberPrefix"),
+        QStringLiteral("MethodPay"),   QStringLiteral("SizeGridMode"),
+    };
+    return cols;
+}
+
+struct UploadedBill {
+    QVariantList master;                 // aligned with uploadMasterColumns()
+    std::vector<bills::Line> lines;      // values aligned with bills::lineColumns()
+    int billType = 0;
+};
+
+// Values by the names the workstation sent, in our column order; names we do not know are dropped.
+QVariantList alignByName(const QStringList& wanted, const QStringList& names, const QVariantList& values)
+{
+    QVariantList out;
+    out.reserve(wanted.size());
+    for (const QString& w : wanted) {
+        int at = -1;
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(w, Qt::CaseInsensitive) == 0)
+                at = i;
+        QVariant v = at >= 0 ? values.value(at) : QVariant();
+        if (v.typeId() == QMetaType::Bool)
+            v = v.toBool() ? 1 : 0;
+        out << v;
+    }
+    return out;
+}
+
+UploadedBill readUpload(Call& c, bool posted)
+{
+    UploadedBill b;
+    b.master = alignByName(uploadMasterColumns(), c.arg(3).toStringList(), c.arg(4).toList());
+    b.billType = b.master.value(int(uploadMasterColumns().indexOf(QStringLiteral("BillType")))).toInt();
+    const QStringList lineNames = c.arg(5).toStringList();
+    // Links to orders and source bills name the workstation's own lines, which are not ours.
+    static const QStringList localLinks{QStringLiteral("OrderBillType"),  QStringLiteral("OrderMasterID"),
+                                        QStringLiteral("OrderDetailID"),  QStringLiteral("SourceBillType"),
+                                        QStringLiteral("SourceMasterID"), QStringLiteral("SourceDetailID")};
+    for (const QVariant& row : c.arg(6).toList()) {
+        bills::Line l;
+        l.values = alignByName(bills::lineColumns(), lineNames, row.toList());
+        for (const QString& link : localLinks)
+            l.values[bills::lineColumnIndex(link)] = 0;
+        // A bill posted offline brings its stored lines, signed by the stock direction; posting
+        // takes them unsigned as the bill window sends them.
+        if (posted)
+            for (const auto& [i, isQty] : bills::lineCols().signedCols)
+                l.values[i] = std::fabs(l.values[i].toDouble());
+        b.lines.push_back(std::move(l));
+    }
+    return b;
+}
+
+qint64 insertMaster(store::Db& db, const UploadedBill& b, const QString& user, int draft)
+{
+    QStringList cols, marks;
+    for (const QString& col : uploadMasterColumns()) {
+        cols << md::quoteIdent(col);
+        marks << QStringLiteral("?");
+    }
+    cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"");
+    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+    QVariantList vals = b.master;
+    vals << user << draft << QDateTime::currentDateTime().toString(Qt::ISODate);
+    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAABG(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+    ins.bindAll(vals);
+    ins.step();
+    if (!ins.error().isEmpty())
+        throw MethodError("storing the uploaded bill failed: " + ins.error().toStdString());
+    const qint64 id = db.lastInsertRowId();
+    if (draft == 3 && !md::runQuiet(db.handle(), QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"), {id}))
+        throw MethodError("staging the uploaded bill failed");
+    return id;
+}
+
+void insertDraftLines(store::Db& db, qint64 billId, const UploadedBill& b)
+{
+    QStringList cols{QStringLiteral("\"BillID\"")}, marks{QStringLiteral("?")};
+    for (const QString& col : bills::lineColumns()) {
+        cols << md::quoteIdent(col);
+        marks << QStringLiteral("?");
+    }
+    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAAAR(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+    for (const bills::Line& l : b.lines) {
+        ins.reset();
+        ins.bind(1, billId);
+        for (int i = 0; i < l.values.size(); ++i)
+            ins.bind(i + 2, l.values[i]);
+        ins.step();
+        if (!ins.error().isEmpty())
+            throw MethodError("storing an uploaded line failed: " + ins.error().toStdString());
+    }
+}
+
+void noteUpload(store::Db& db, const QString& key, qint64 billId, int code, const QString& user)
+{
+    if (!md::runQuiet(db.handle(),
+                      QStringLiteral("INSERT INTO SRV_OfflineUpload(OfflineKey, BillID, Code, UserID, UploadedAt) VALUES(?, ?, ?, ?, ?)"),
+                      {key, billId, code, user, QDateTime::currentDateTime().toString(Qt::ISODate)}))
+        throw MethodError("noting the upload failed");
+}
+
+// The bill stored as a draft of the caller's: a bill that failed to post waits there for a post by hand.
+qint64 storeAsDraft(store::Db& db, const UploadedBill& b, const QString& key, const QString& user, int code)
+{
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const qint64 id = insertMaster(db, b, user, 1);
+    insertDraftLines(db, id, b);
+    noteUpload(db, key, id, code, user);
+    QString err;
+    if (!tx.commit(&err))
+        throw MethodError("commit failed: " + err.toStdString());
+    return id;
+}
+
+// (named) user, company, offline key, master column names, master values, line column names,
+// lines (a list of value lists), post (1 post, 0 keep as a draft), var bill ID, var goods,
+// partner, account and warehouse of a failed post, var result.
+// A key sent before answers what its first upload did and books nothing. A bill to post is
+// staged and posted in one transaction; when the post fails the bill is kept as a draft and the
+// result is the post's code. The result is 0 otherwise.
+void uploadOfflineBill(Call& c)
+{
+    md::requireArgs(c, 14, "SrvUploadOfflineBill");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const QString key = c.text(2).trimmed();
+    if (key.isEmpty() || key.size() > kMaxOfflineKey)
+        throw MethodError("malformed offline bill key");
+    const bool post = c.integer(7) == 1;
+    const UploadedBill b = readUpload(c, post);
+    if (post) {
+        md::requireBillRight(c, b.billType, 3);
+        md::requireBillRight(c, 404, 1);
+    } else {
+        md::requireBillRight(c, b.billType, 4);
+        md::requireBillRight(c, 401, 1);
+    }
+
+    bills::Outcome o;
+    qint64 billId = 0;
+    {
+        store::Transaction tx(db);
+        if (!tx.active())
+            throw MethodError("the account set is busy");
+        store::Stmt seen(db.handle(), QStringLiteral("SELECT BillID, Code FROM SRV_OfflineUpload WHERE OfflineKey = ?"));
+        seen.bind(1, key);
+        if (seen.step()) {
+            c.set(8, seen.integer(0));
+            c.setResult(seen.integer(1));
+            return;
+        }
+        seen.reset();
+        if (!post) {
+            tx.rollback();
+            billId = storeAsDraft(db, b, key, user, 0);
+            c.set(8, billId);
+            c.setResult(0);
+            return;
+        }
+        bills::Stage stage;
+        stage.dbPath = db.path();
+        stage.owner = user;
+        stage.billType = b.billType;
+        stage.billId = billId = insertMaster(db, b, user, 3);
+        for (const bills::Line& l : b.lines) {
+            bills::Line line = l;
+            line.detailId = bills::nextLineId(db);
+            if (line.detailId < 0)
+                throw MethodError("no line ID could be reserved");
+            stage.lines.push_back(std::move(line));
+        }
+        bills::StatementScope scope(db);
+        try {
+            o = bills::postStaged(db, stage, user, bills::holdsRight(user, c.rights(), 590, 1));
+        } catch (const std::exception&) {
+            o = bills::Outcome::fail(-1090);
+        }
+        if (o.code >= 0) {
+            noteUpload(db, key, billId, 0, user);
+            QString err;
+            if (!tx.commit(&err))
+                o = bills::Outcome::fail(-2);
+        }
+        if (o.code < 0)
+            tx.rollback();
+    }
+    if (o.code < 0)
+        billId = storeAsDraft(db, b, key, user, o.code);
+    c.set(8, billId);
+    c.set(9, o.goods);
+    c.set(10, o.partner);
+    c.set(11, o.account);
+    c.set(12, o.warehouse);
+    c.setResult(o.code < 0 ? o.code : 0);
+}
+
+} // namespace
+
+} // namespace offline
+
+void registerOfflineMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({0, QStringLiteral("SrvOfflineTables"), Access::Operator, Tx::None, offline::offlineTableList});
+    r.add({0, QStringLiteral("SrvOfflineTableRows"), Access::Operator, Tx::None, offline::offlineTableRows});
+    r.add({0, QStringLiteral("SrvUploadOfflineBill"), Access::Operator, Tx::None, offline::uploadOfflineBill});
+}
+
+} // namespace server
