@@ -13,6 +13,7 @@
 #include "core/util/TextUtils.h"
 #include "shell/ShellCalls.h"
 #include "shell/uCreateDataBase.h"
+#include "shell/uDemoSets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,9 +129,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     sbCreateDemo->setObjectName(QStringLiteral("sbCreateDemo"));
-    // Deleting and the demo set need their dialogs, which are not part of this program yet.
+    // Deleting needs its dialog, which is not part of this program yet.
     btnDelete->setEnabled(false);
-    sbCreateDemo->setEnabled(false);
     ab->addWidget(btnCreate);
     ab->addWidget(btnDelete);
     ab->addWidget(sbCreateDemo);
@@ -217,6 +217,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     connect(btnPrior, &QPushButton::clicked, this, &TfrmLogin::btnPriorClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmLogin::btnCreateClick);
+    connect(sbCreateDemo, &QPushButton::clicked, this, &TfrmLogin::sbCreateDemoClick);
     connect(sbModeChange, &QToolButton::clicked, this, &TfrmLogin::sbModeChangeClick);
     connect(sbClearLoginLog, &QToolButton::clicked, this, &TfrmLogin::ClearServerHistory);
     connect(sbLoginOffline, &QToolButton::clicked, this, [] {
@@ -632,6 +633,17 @@ void TfrmLogin::btnCreateClick()
         lblErrMsg->hide();
     } catch (const ServerError&) {
         showError(QStringLiteral("创建账套出错，请同管理员联系。"));
+    }
+}
+
+void TfrmLogin::sbCreateDemoClick()
+{
+    try {
+        ShowDemoSets();
+        LoadAccountSets(true, QString());
+        lblErrMsg->hide();
+    } catch (const ServerError&) {
+        showError(QStringLiteral("创建演示账套出错，请同管理员联系。"));
     }
 }
 

@@ -83,6 +83,8 @@ private:
     void applyUserSelection(int position);
     void fillGrid(TClientDataSet& rows);
     void btnCreateClick();
+    // 演示账套: a demo set of the server restored as a new account set, then the list again.
+    void sbCreateDemoClick();
 
     std::unique_ptr<TClientDataSet> m_query; // account sets, then operators (QueryProvider)
     bool m_hadAccountSets = false;

@@ -44,7 +44,9 @@ bool servedBeforeLogin(const MethodInfo& m)
 {
     static const QStringList named{QStringLiteral("TestConnState"), QStringLiteral("ConnectDb"),
                                    QStringLiteral("ChangeDataBase"), QStringLiteral("GetDataBase"),
-                                   QStringLiteral("LoginOperator")};
+                                   QStringLiteral("LoginOperator"),
+                                   // the demo sets: listed, and restored by a proven administrator
+                                   QStringLiteral("SrvListDemoSets"), QStringLiteral("SrvRestoreDemoSet")};
     switch (m.disp) {
     case 0: return named.contains(m.name, Qt::CaseInsensitive);
     case 1105: // SrvLoadOperators: names and rights of the open set's operators, no password hash

@@ -70,6 +70,7 @@ void registerStatisticsMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
+void registerDemoSetMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -157,6 +158,7 @@ void registerAllMethods()
     registerReceivableMethods();
     registerCloudSyncMethods();
     registerOfflineMethods();
+    registerDemoSetMethods();
 }
 
 } // namespace server

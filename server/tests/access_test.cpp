@@ -184,7 +184,8 @@ TEST_F(Access, BeforeLoginOnlyTheOpeningCallsAndTheLoginWizardsAreServed)
     // arguments, must be refused before it runs.
     const QSet<QString> named{QStringLiteral("testconnstate"), QStringLiteral("connectdb"),
                               QStringLiteral("changedatabase"), QStringLiteral("getdatabase"),
-                              QStringLiteral("loginoperator")};
+                              QStringLiteral("loginoperator"), QStringLiteral("srvlistdemosets"),
+                              QStringLiteral("srvrestoredemoset")};
     const QSet<int> numbered{1105, 1108, 1207, 1208, 1224, 1244, 3063, 3068, 3396};
     auto ch = connect();
     ASSERT_EQ(changeDataBase(*ch, kSet), 0); // an open account set is not a login

@@ -18,6 +18,7 @@
 #include "shell/MainWindow_QX.h"
 #include "shell/uCheckLoginUser.h"
 #include "shell/uCreateDataBase.h"
+#include "shell/uDemoSets.h"
 #include "shell/uLogin.h"
 #include "wire/Channel.h"
 
@@ -271,6 +272,78 @@ TEST_F(ShellFlow, AFurtherAccountSetIsCreatedWithTheAdministratorPasswordOfAnExi
         w.btnCancel->click();
     }});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("SQL管理员密码不正确,创建账套失败!"), QStringLiteral("创建账套成功!")}));
+}
+
+// 演示账套 before anyone logs in: the server's demo folder is listed, and a demo set is restored
+// as a new account set only by the proven administrator, from that folder alone.
+TEST_F(ShellFlow, TheDemoButtonRestoresADemoSetOfTheServerForTheProvenAdministrator)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = '00000'"),
+              {store::hashPassword(QStringLiteral("boss"))});
+    createSet(QStringLiteral("QXDemoSource"), QStringLiteral("演示"));
+    execOnSet(QStringLiteral("QXDemoSource"),
+              QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('0000100077', '00000', 'D77', '演示职员')"));
+    ASSERT_TRUE(QDir().mkpath(dataDir + QStringLiteral("/Demo")));
+    execOnSet(QStringLiteral("QXDemoSource"), QStringLiteral("VACUUM INTO ?"), {dataDir + QStringLiteral("/Demo/QXDemo.db")});
+
+    // Straight to the server before a login: no proof, no restore; nothing outside the folder.
+    {
+        wire::InProcessChannel ch(server->openInProcessSession());
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = QStringLiteral("SrvRestoreDemoSet");
+        q.args = {QStringLiteral("QX"), QStringLiteral("QXDemo.db"), QStringLiteral("QXStolen"), QString(), 0};
+        EXPECT_FALSE(ch.call(q).error.isEmpty());
+        EXPECT_FALSE(server->accountSetExists(QStringLiteral("QXStolen")));
+        wire::Request proof;
+        proof.kind = wire::Request::Kind::Call;
+        proof.disp = 3396;
+        proof.args = {0, QStringLiteral("sa"), QStringLiteral("boss"), 0};
+        ASSERT_EQ(ch.call(proof).args.value(3).toInt(), 0);
+        for (const char* file : {"../QXMain.db", "..\\QXMain.db", "QXMain.db", ""}) {
+            q.args = {QStringLiteral("QX"), QString::fromLatin1(file), QStringLiteral("QXStolen"), QString(), 0};
+            EXPECT_EQ(ch.call(q).args.value(4).toInt(), -1) << file;
+        }
+        EXPECT_FALSE(server->accountSetExists(QStringLiteral("QXStolen")));
+    }
+
+    QStringList listed;
+    QString password;
+    startUp({[&](TfrmLogin& w) {
+        w.btnNextClick();
+        ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+        ASSERT_TRUE(w.sbCreateDemo->isEnabled());
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* demo = qobject_cast<TfrmDemoSets*>(&d)) {
+                for (int r = 0; r < demo->MainGrid->rowCount(); ++r)
+                    listed << demo->MainGrid->item(r, 0)->text();
+                demo->Pass_Edit->setText(password);
+                demo->bbYes->click();
+            } else if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                shown << box->Text();
+                box->OkBtn->click();
+            }
+        });
+        password = QStringLiteral("wrong");
+        w.sbCreateDemo->click();
+        EXPECT_FALSE(server->accountSetExists(QStringLiteral("QXDemo")));
+        password = QStringLiteral("boss");
+        w.sbCreateDemo->click();
+        EXPECT_TRUE(server->accountSetExists(QStringLiteral("QXDemo")));
+        bool inList = false;
+        for (int r = 0; r < w.MainGrid->rowCount(); ++r)
+            inList = inList || (w.MainGrid->item(r, 2) && w.MainGrid->item(r, 2)->text() == QLatin1String("QXDemo"));
+        EXPECT_TRUE(inList) << "the wizard's list is read again";
+        w.btnCancel->click();
+    }});
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("QXDemo.db"), QStringLiteral("QXDemo.db")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("SQL管理员密码不对,恢复账套失败!"), QStringLiteral("数据恢复成功，请确定退出！")}));
+    QString error;
+    auto restored = store::Db::open(dataDir + QStringLiteral("/QXDemo.db"), &error);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(store::scalar(restored->handle(), QStringLiteral("SELECT LongName FROM AAAAADG WHERE SelfID = '0000100077'")).toString(),
+              QStringLiteral("演示职员"));
 }
 
 TEST_F(ShellFlow, ClosingBacksUpOnceADayUnlessTheUserDeclinesAgain)
