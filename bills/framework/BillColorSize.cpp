@@ -281,6 +281,15 @@ void LoadBillColorSizes(int gridMode, int billId, const QString& placeholder, in
         const QString sizeName = ds.FieldByName(QStringLiteral("SizeName")).AsString();
         const int colorCol = int(ds.FieldByName(QStringLiteral("ColorCol")).AsInteger());
         const int sizeCol = int(ds.FieldByName(QStringLiteral("SizeCol")).AsInteger());
+        // Rows imported from another bill have no column ids yet: their ware's are loaded.
+        auto columnOf = [&](const QString& id) {
+            int k = FindColorSizeColumn(grid, row, id);
+            if (k <= 0 && !br->SelfID.isEmpty()) {
+                LoadWareColorSizeIds(gridMode, grid, br->SelfID, row);
+                k = FindColorSizeColumn(grid, row, id);
+            }
+            return k;
+        };
         switch (gridMode) {
         case 1: {
             ColorSizeMatrix* m = br->SizeColorCells.get();
@@ -298,7 +307,7 @@ void LoadBillColorSizes(int gridMode, int billId, const QString& placeholder, in
             grid->SetGridCell(15, row, colorName);
             br->ColorID = colorId;
             br->ColorColumn = colorCol - 1;
-            const int k = FindColorSizeColumn(grid, row, sizeId);
+            const int k = columnOf(sizeId);
             if (k > 0)
                 grid->SetGridCell(ColorSizeColumn(k), row, RoundByKindText(dkQuantity, q));
             break;
@@ -307,7 +316,7 @@ void LoadBillColorSizes(int gridMode, int billId, const QString& placeholder, in
             grid->SetGridCell(15, row, sizeName);
             br->SizeID = sizeId;
             br->SizeColumn = sizeCol - 1;
-            const int k = FindColorSizeColumn(grid, row, colorId);
+            const int k = columnOf(colorId);
             if (k > 0)
                 grid->SetGridCell(ColorSizeColumn(k), row, RoundByKindText(dkQuantity, q));
             break;

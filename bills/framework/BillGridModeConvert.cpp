@@ -437,6 +437,45 @@ void ConvertBillGridMode(TfrmBaseBillForm& form, int billType, int newMode, int 
     grid->EndUpdate();
 }
 
+bool ChangeBillGridMode(TfrmBaseBillForm& form, int newMode, const std::function<void(int row)>& readRow)
+{
+    TStringExGrid* grid = form.MainGrid;
+    if (!grid || !IsColorSizeProfile() || newMode < 1 || newMode > 4 || newMode == form.GridMode)
+        return false;
+    auto readRows = [&] {
+        for (int row = 1; row < grid->RowCount(); ++row)
+            if (form.RowHasWare(row))
+                readRow(row);
+    };
+    if (readRow)
+        readRows();
+    else
+        form.ReadGridIntoRows();
+    // The rebuilt columns take the layout's captions; 14 and 15 follow the mode.
+    QHash<int, QString> captions;
+    for (int c = 1; c < kBillLogicalColumns; ++c) {
+        const int pos = grid->GetColByColIndex(c);
+        if (pos >= 0 && c != 14 && c != 15)
+            captions.insert(c, grid->GridCol(pos)->Caption());
+    }
+    int old = form.GridMode;
+    if (old != 1 && newMode != 1) {
+        ConvertBillGridMode(form, form.BillType, 1, old);
+        old = 1;
+    }
+    ConvertBillGridMode(form, form.BillType, newMode, old);
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        if (const int pos = grid->GetColByColIndex(it.key()); pos >= 0 && grid->GridCol(pos)->Caption() != it.value())
+            grid->GridCol(pos)->SetCaption(it.value());
+    if (readRow)
+        readRows();
+    TfrmBaseBillForm::NumberGridRows(grid);
+    form.SumBillTotals(grid, form.BillRows);
+    WriteClientIni(QStringLiteral("GridSizeColorMode_") + QString::number(form.BillType), QString::number(newMode),
+                   QStringLiteral("ClientConfig"));
+    return true;
+}
+
 QString GetColorSizeBarcode(const QString& wareId, const QString& colorId, const QString& sizeId)
 {
     TClientDataSet ds;

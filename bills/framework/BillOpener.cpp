@@ -38,11 +38,15 @@ bool right(int billType, int kind, bool showMessage)
     return check && check(billType, kind, showMessage);
 }
 
-QChar normaliseMode(QChar mode)
+// Copy ('C') is a mode of the order window only (a template or an order entered again as a new
+// bill); any other family views the bill.
+QChar normaliseMode(QChar mode, int billType)
 {
     switch (mode.unicode()) {
     case 'D': case 'E': case 'G': case 'P': case 'T':
         return mode;
+    case 'C':
+        return GetBillFamily(billType) == BillFamily::Order ? mode : QLatin1Char('I');
     default:
         return QLatin1Char('I');
     }
@@ -88,7 +92,7 @@ bool OpenBillByType(QObject*, int billType, int billId, QChar state, QChar mode,
         say(QStringLiteral("你没有录入单据的权限，请与管理员联系！"), kHint);
         return false;
     }
-    mode = normaliseMode(mode);
+    mode = normaliseMode(mode, billType);
     state = normaliseState(state, mode);
     if (!right(billType, 1, true))
         return false;

@@ -6,6 +6,7 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/StoredFields.h"
 #include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillGridModes.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -231,6 +232,16 @@ void TfrmBillOrderForm::buildControls()
         Timer1->setInterval(100);
     }
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TfrmBillOrderForm::SetupBillGridMode(int billType)
+{
+    TfrmBaseBillForm::SetupBillGridMode(billType);
+    // The window names its logical columns by their design indexes (ordcol).
+    ColorSizeBlockAtEnd = true;
+    ycb::bills::ResetColorSizeBlock();
+    if (ycb::bills::IsColorSizeProfile())
+        SetupColorSizeGridMode(billType);
 }
 
 void TfrmBillOrderForm::FormCreate()
@@ -510,6 +521,7 @@ void TfrmBillOrderForm::loadStoredBill(int billId)
     }
     auto s = [&](const char* name) { return FieldText(master, name); };
     auto i = [&](const char* name) { return FieldInt(master, name); };
+    const int storedGridMode = i("SizeGridMode");
     if (SysOption(4))
         ShowSavingOperator(s("AuditingMan"));
     edtBillNumber->setText(s("NUMBER"));
@@ -681,8 +693,7 @@ void TfrmBillOrderForm::loadStoredBill(int billId)
             br.MaxColorCount = ycb::GetWareColorCount(br.SelfID, true);
             br.MaxSizeCount = ycb::GetWareSizeCount(br.SelfID);
         }
-        ycb::bills::LoadBillColorSizes(GridMode, billId, ycb::GetBillTableTag(QStringLiteral("D"), BillType), 0, 1001, 1, BillRows,
-                                       MainGrid);
+        ycb::bills::LoadColorSizeRows(*this, billId, storedGridMode, ycb::GetBillTableTag(QStringLiteral("D"), BillType), {});
     }
     KeepOpen = true;
 }

@@ -77,6 +77,8 @@ public:
     // The row's number chain after `col` changed (the framework's line rules).
     void RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice) override;
     void FormCreate() override;
+    // The apparel profiles' grid mode of the bill type; the colour/size block after column 61.
+    void SetupBillGridMode(int billType) override;
     void EnableBillEdit() { SetBillReadOnly(false); }
     void FocusFirstHeaderEdit();
 
@@ -160,9 +162,6 @@ private:
     bool storeMoneyLines(qint64 billId, bool asTemplate);
     void trackPrice(int row, ycb::bills::BillRow& r);
     void pickRowUnit(int row);
-    // The apparel profiles' merged rows: the quantity entered as a colour x size matrix; false
-    // when the row is not such a row (nothing shown).
-    bool colorSizeQuantity(int row, bool* confirmed = nullptr);
     void saveAndBeginNew(int mode);
     ycb::bills::LineContext orderLineContext(qint64 billId) const;
 

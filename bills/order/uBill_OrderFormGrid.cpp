@@ -9,6 +9,7 @@
 #include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillRowChecks.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillGridModes.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
@@ -30,7 +31,6 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
-#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/SelectRules.h"
 #include "masterdata/select/uSelectBasic.h"
 
@@ -99,6 +99,8 @@ void TfrmBillOrderForm::PickWares(QChar multi, QChar searchField, int searchColu
             PickRowBatch(r);
         }
     }
+    // Sizes or colours across: the line's colour (size) comes next.
+    PickWareColorOrSize(*this, MainGrid->Row());
     SumBillTotals(MainGrid, BillRows);
     MoveToNextCell();
 }
@@ -294,6 +296,7 @@ void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb:
     if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(ordcol::TaxRate, row)) == 0)
         SetCell(ordcol::TaxRate, row, edt_DefTaxRate->text());
     r.Discount = ParseFloat(Cell(ordcol::Discount, row));
+    FillRowColorSize(*this, row);
     CurRow = row;
     CellText = QString();
     RecalcBillRow(grid, BillRows, ordcol::Price, false);
@@ -305,6 +308,7 @@ void TfrmBillOrderForm::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows&
 {
     if (SuspendRecalc)
         return;
+    col = ColorSizeEditedColumn(*this, col, CurRow);
     // Only the number columns and the unit take part in the row's arithmetic.
     const bool numeric = col == ordcol::Unit || (col >= ordcol::Qty && col <= ordcol::TaxAmount)
                          || (col >= ordcol::TicketQty && col <= ordcol::Retail) || (col >= 39 && col <= 42);
@@ -402,6 +406,8 @@ bool TfrmBillOrderForm::CheckOrderStockAlarm(const QString& wareId, const QStrin
 
 void TfrmBillOrderForm::MoveToNextCell()
 {
+    if (ColorSizeNextCell(*this, MainGrid->Col()))
+        return;
     const int pos = MainGrid->GetColByColIndex(ordcol::Qty);
     if (pos >= 0 && MainGrid->GetColWidths(pos) > 0 && pos > MainGrid->Col())
         MainGrid->SetColByColIndex(ordcol::Qty);
@@ -441,17 +447,24 @@ void TfrmBillOrderForm::MainGridDblClick()
         nMoreUnitQtyInputClick();
         return;
     }
-    if (col == ordcol::Qty && colorSizeQuantity(row))
+    if (col == ordcol::Qty && EnterColorSizeQuantity(*this, row) != ColorSizeQtyDialog::NotHere)
         return;
     if (col == ordcol::Serial || (col == ordcol::Qty && RowCountsBySerial(row))) {
         mnOrderNoClick();
         CellText = Cell(col, row);
         return;
     }
+    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I'))
+        return;
+    // A pick in the colour column moves on; one in the colour/size column stays.
+    if (ColorSizeCellPick(*this, col, row, [this](int picked) {
+            if (picked == 14)
+                MoveToNextCell();
+        }))
+        return;
     const int pos = MainGrid->GetColByColIndex(col);
     // A read-only batch column still takes its pick.
-    if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I')
-        || (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != ordcol::Block))
+    if (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != ordcol::Block)
         return;
     switch (col) {
     case ordcol::Block:
@@ -499,31 +512,6 @@ void TfrmBillOrderForm::MainGridDblClick()
     default:
         break;
     }
-}
-
-bool TfrmBillOrderForm::colorSizeQuantity(int row, bool* confirmed)
-{
-    if (!ycb::bills::IsColorSizeProfile() || GridMode != 1 || !RowHasWare(row))
-        return false;
-    BillRow& r = BillRows[size_t(row)];
-    const QString stock = r.StockID.isEmpty() ? StockID : r.StockID;
-    double total = 0;
-    if (!InputColorSizeQuantity(QLatin1Char('W'), OpenMode == QLatin1Char('I') ? 2 : 1, r.SelfID, stock, QString(), r.UnitRate,
-                                r.SizeColorCells, total)
-        || OpenMode == QLatin1Char('I'))
-        return true;
-    const QString text = RoundByKindText(dkQuantity, total);
-    if (Cell(ordcol::Qty, row) != text)
-        BillChanged = true;
-    SetCell(ordcol::Qty, row, text);
-    r.Quantity = ParseFloat(text);
-    CurRow = row;
-    CellText = QString();
-    RecalcBillRow(MainGrid, BillRows, ordcol::Qty, false);
-    CellText = text;
-    if (confirmed)
-        *confirmed = true;
-    return true;
 }
 
 // 单位 (option 29): another unit of the row's goods, with its price.
@@ -576,6 +564,14 @@ void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     const int row = MainGrid->Row();
     if (MainGrid->EditorMode())
         MainGrid->UpdateText();
+    if ((col == 14 || col == 15)
+        && ColorSizeCellEnter(*this, col, row, Cell(col, row).trimmed().isEmpty(), [this](int picked) {
+               if (picked == 14)
+                   MoveToNextCell();
+           }, {})) {
+        key = 0;
+        return;
+    }
     if (Cell(col, row).trimmed().isEmpty()
         && (col == ordcol::Code || col == ordcol::Name || col == ordcol::Stock || col == ordcol::Pos)) {
         MainGridDblClick();
@@ -593,9 +589,7 @@ void TfrmBillOrderForm::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     } else if (col == ordcol::Name) {
         PickWares(QLatin1Char('S'), QLatin1Char('2'), ordcol::Name);
         key = 0;
-    } else if (bool confirmed = false; col == ordcol::Qty && colorSizeQuantity(row, &confirmed)) {
-        if (confirmed)
-            MoveToNextCell();
+    } else if (col == ordcol::Qty && ColorSizeCellEnter(*this, col, row, false, [this](int) { MoveToNextCell(); }, {})) {
         key = 0;
     } else if (col == ordcol::Qty && RowCountsBySerial(row)) {
         mnOrderNoClick();
@@ -616,6 +610,7 @@ void TfrmBillOrderForm::MainGridSelectCell(int col, int row)
     const int qtyPos = MainGrid->GetColByColIndex(ordcol::Qty);
     if (qtyPos >= 0)
         MainGrid->GridCol(qtyPos)->EditReadOnly = ycb::bills::IsColorSizeProfile() && GridMode == 1;
+    ColorSizeEnterCell(*this, row);
     EnterCell(col, row);
 }
 

@@ -408,8 +408,9 @@ void TfrmQueryOrderSee::tbAddClick()
     if (billId == 0)
         return;
     const int type = currentLink(lnType);
-    // A copy is entered as a new bill: the type's entry right, then the order window's copy
-    // mode (which the shared opener does not pass on).
+    // A copy is entered as a new bill: the type's entry right, then the order window in copy
+    // mode, opened directly: the list reloads on the save action of a posting, which the shared
+    // opener's change notice does not carry.
     if (!CheckRight(type, 2, false)) {
         tellInquiry(QStringLiteral("提示"), QStringLiteral("你没有录入单据的权限，请与管理员联系！"));
         return;

@@ -290,21 +290,8 @@ public:
     // colour/size (apparel profiles only; elsewhere each does nothing)
     // The grid mode of the bill type and N; the block sits after column 61.
     void SetupSellBuyColorSize(int billType);
-    // A row just filled with a ware: its colour and size counts, the ids of its columns.
-    void FillRowColorSize(int row);
-    // Double-click in the colour (14) or colour/size (15) column, or in the quantity of a merged
-    // row (grid mode 1), which opens the row's colour x size dialog; true when it was handled.
-    bool ColorSizeCellPick(int designColumn, int row);
-    // Enter there: an empty cell as a double-click, else the picker searching the typed text; on
-    // the quantity the dialog, then the next cell once it was confirmed.
-    bool ColorSizeCellEnter(int designColumn, int row, bool empty);
-    // Entering a row: the quantity of a merged row is not typed; the size columns it has open.
-    void ColorSizeEnterCell(int row);
-    // The next cell to fill after the positions: the colour, or the first size (colour) cell.
-    bool ColorSizeNextCell(int currentPosition);
-    bool pickColorOrSize(int designColumn, int row, QChar searchMode, const QString& text, bool shortcut);
-    // The column a recalculation starts from: a left colour/size cell sums into the quantity.
-    int ColorSizeEditedColumn(int designColumn, int row);
+    // The step after a colour or size pick (the shared colour/size handlers of the framework).
+    void colorSizePicked(int) { NextEntryCell(); }
     // After the lines of a stored bill: their colour/size quantities and the columns.
     void LoadColorSizeRows(int billId);
     // Another grid mode for the bill's lines (through mode 1 between two other modes).

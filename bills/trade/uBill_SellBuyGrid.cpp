@@ -7,6 +7,7 @@
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillDefaultUnit.h"
+#include "bills/framework/BillGridModes.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyTypes.h"
@@ -159,7 +160,7 @@ void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
 {
     if (SuspendRecalc)
         return;
-    col = ColorSizeEditedColumn(col, CurRow);
+    col = ColorSizeEditedColumn(*this, col, CurRow);
     // Only the number columns and the unit take part in the row's arithmetic.
     const bool numeric = col == sbcol::Unit || (col >= sbcol::Qty && col <= sbcol::TaxAmount)
                          || (col >= sbcol::InvoiceSum && col <= sbcol::Retail) || (col >= 39 && col <= 42);
@@ -341,7 +342,7 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
         SetCell(sbcol::Discount, row, QStringLiteral("1"));
     ApplyMemberCardToRow(row);
     r.Discount = ParseFloat(Cell(sbcol::Discount, row));
-    FillRowColorSize(row);
+    FillRowColorSize(*this, row);
 
     CurRow = row;
     if ((mode == 7 || mode == 8) && !Cell(sbcol::TaxPrice, row).isEmpty()) {
@@ -698,7 +699,7 @@ void TfrmBillSellBuy::NextEntryCell()
         if (cur < right)
             return;
     }
-    if (ColorSizeNextCell(cur)) return;
+    if (ColorSizeNextCell(*this, cur)) return;
     const int qty = MainGrid->GetColByColIndex(sbcol::Qty);
     if (qty >= 0 && ColumnShown(sbcol::Qty) && qty > cur)
         MainGrid->SetCol(qty);
@@ -710,8 +711,9 @@ void TfrmBillSellBuy::MainGridDblClick()
         return;
     const int col = MainGrid->GetCurColIndex();
     const int row = MainGrid->Row();
+    const ColorSizeNextStep next = [this](int c) { colorSizePicked(c); };
     if (col == sbcol::Qty) {
-        if (ColorSizeCellPick(col, row)) return;
+        if (ColorSizeCellPick(*this, col, row, next)) return;
         if (RowCountsBySerial(row)) {
             mnOrderNoClick(); // serial numbers are entered in their own dialog
             return;
@@ -724,7 +726,7 @@ void TfrmBillSellBuy::MainGridDblClick()
     }
     if (MainGrid->ReadOnly() || OpenMode == QLatin1Char('I'))
         return;
-    if (ColorSizeCellPick(col, row))
+    if (ColorSizeCellPick(*this, col, row, next))
         return;
     const int pos = MainGrid->GetColByColIndex(col);
     if (pos >= 0 && MainGrid->GridCol(pos)->ReadOnly() && col != sbcol::Block && col != sbcol::AuxQty && col != sbcol::Price)
@@ -773,7 +775,8 @@ void TfrmBillSellBuy::MainGridKeyDown(int& key, Qt::KeyboardModifiers shift)
     if (MainGrid->EditorMode())
         MainGrid->UpdateText();
     const bool empty = Cell(col, row).trimmed().isEmpty();
-    if (ColorSizeCellEnter(col, row, empty)) { key = 0; return; }
+    const ColorSizeNextStep next = [this](int c) { colorSizePicked(c); };
+    if (ColorSizeCellEnter(*this, col, row, empty, next, next)) { key = 0; return; }
     if (col == sbcol::Code) {
         if (empty)
             PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('0'), 0);
@@ -816,7 +819,7 @@ void TfrmBillSellBuy::MainGridSelectCell(int col, int row, bool& canSelect)
     const int qtyPos = MainGrid->GetColByColIndex(sbcol::Qty);
     if (qtyPos >= 0)
         MainGrid->GridCol(qtyPos)->EditReadOnly = RowCountsBySerial(row);
-    ColorSizeEnterCell(row);
+    ColorSizeEnterCell(*this, row);
     EnterCell(col, row);
 }
 

@@ -265,6 +265,25 @@ TEST_F(BillOpenerTest, LettersAreNormalisedBeforeTheFamilyOpens)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// The order window copies a bill ('C': a template or an order entered again as a new one); the
+// letter reaches it unchanged, with a blank state kept blank. Other families view the bill.
+TEST_F(BillOpenerTest, CopyModeReachesTheOrderWindowOnly)
+{
+    RegisterFamilyOpener(F::Order, [this](const BillOpenRequest& r) { opened.append(r); });
+    struct { int type; char state, wantState, wantMode; } cases[] = {
+        {114, ' ', ' ', 'C'}, {105, ' ', ' ', 'C'}, {300, 'B', 'B', 'C'}, {115, ' ', 'D', 'I'}, {115, 'B', 'B', 'I'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        opened.clear();
+        ASSERT_TRUE(open(c.type, 9, c.state, 'C'));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].state, QLatin1Char(c.wantState));
+        EXPECT_EQ(opened[0].mode, QLatin1Char(c.wantMode));
+    }
+    RegisterFamilyOpener(F::Order, nullptr);
+}
+
 TEST_F(BillOpenerTest, RefusalsShowOneMessageAndOpenNothing)
 {
     struct Case {
