@@ -7,6 +7,7 @@
 #include "core/server/Prompt.h"
 #include "core/server/WindowMessage.h"
 #include "online/offline/OfflineWork.h"
+#include "server/store/Password.h"
 #include "shell/MainWindow.h"
 
 #include <QCoreApplication>
@@ -243,6 +244,64 @@ TEST_F(OfflineWorkTest, ABillTheServerCannotPostArrivesAsADraftAndIsReportedOnce
     EXPECT_EQ(again.failed, 1) << "the server answers as it did the first time";
     EXPECT_EQ(serverBills(115, 2), 1);
     EXPECT_EQ(serverBills(115, 1), 1);
+}
+
+// What the server refuses stores nothing: a bill key missing or too long, an operator without the
+// bill type's right to post (or to keep a draft) or without the posting right itself.
+TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
+{
+    QString rights(8000, QLatin1Char('0'));
+    auto grant = [&rights](int function, int kind) { rights[function * 7 + kind - 1] = QLatin1Char('1'); };
+    grant(115, 4); // drafts of sales only
+    grant(401, 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00007', '%1', '%2')")
+                             .arg(store::hashPassword(QStringLiteral("pw")), rights)));
+    wire::InProcessChannel clerk(srv->openInProcessSession());
+    auto named = [&clerk](const QString& name, const QVariantList& args) {
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = name;
+        q.args = args;
+        return clerk.call(q);
+    };
+    ASSERT_EQ(named(QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.last().toInt(), 0);
+    ASSERT_EQ(named(QStringLiteral("ChangeDataBase"), {QStringLiteral("TovraQX0049"), QString(), QString(), 0}).args.last().toInt(), 0);
+    ASSERT_EQ(named(QStringLiteral("LoginOperator"), {QStringLiteral("00007"), QStringLiteral("pw"), 0}).args.last().toInt(), 0);
+
+    const QStringList masterCols{QStringLiteral("BillType"), QStringLiteral("ClientID"), QStringLiteral("Date")};
+    const QVariantList masterVals{115, customer, QDate::currentDate().toString(Qt::ISODate)};
+    const QStringList lineCols{QStringLiteral("WareID"), QStringLiteral("Quantity"), QStringLiteral("Price")};
+    const QVariantList lines{QVariant(QVariantList{goods[0], 1, 15})};
+    const struct {
+        const char* what;
+        QString key;
+        int post;
+    } cases[] = {
+        {"no key", QString(), 0},
+        {"a key of 101 characters", QString(101, QLatin1Char('k')), 0},
+        {"posting without the right to post sales", QStringLiteral("set:1"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wire::Reply r = named(QStringLiteral("SrvUploadOfflineBill"),
+                                    {QStringLiteral("00007"), GetCompanyID(), c.key, masterCols, masterVals, lineCols, lines, c.post, 0,
+                                     QString(), QString(), QString(), QString(), 0});
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0);
+    EXPECT_EQ(count(QStringLiteral("SRV_OfflineUpload")), 0);
+    // The right to keep drafts is enough for a draft, once.
+    for (int i = 0; i < 2; ++i) {
+        const wire::Reply r = named(QStringLiteral("SrvUploadOfflineBill"),
+                                    {QStringLiteral("00007"), GetCompanyID(), QStringLiteral("set:2"), masterCols, masterVals, lineCols,
+                                     lines, 0, 0, QString(), QString(), QString(), QString(), 0});
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_GT(r.args.value(8).toLongLong(), 0);
+        EXPECT_EQ(r.args.value(13).toInt(), 0);
+    }
+    EXPECT_EQ(serverBills(115, 1), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan FROM AAAAABG")).toString(), QStringLiteral("00007"));
+    EXPECT_EQ(count(QStringLiteral("AAAAAAR")), 1);
 }
 
 // A push service on a local port: answers each request with the body it is given.
