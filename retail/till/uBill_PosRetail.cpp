@@ -2,6 +2,7 @@
 // and loading a stored one, and the save that keeps the bill as a retail bill.
 #include "retail/till/uBill_PosRetail.h"
 
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/PostErrors.h"
@@ -268,7 +269,9 @@ void TfrmBillPosRetail::buildForm()
 void TfrmBillPosRetail::layoutGridColumns()
 {
     BillGridSettings settings = BillGridSettings::FromSession();
-    const BillGridColumnSet set = ComputeBillGridColumns(BillType, 1, settings);
+    // The apparel profiles show a line's colour and size in their own two columns.
+    ColorSizeGridMode = ycb::bills::IsColorSizeProfile() ? 4 : 1;
+    const BillGridColumnSet set = ComputeBillGridColumns(BillType, ColorSizeGridMode, settings);
     const int count = BillColumnCount();
     MainGrid->BeginUpdate();
     MainGrid->ResetCols();
@@ -675,6 +678,7 @@ bool TfrmBillPosRetail::loadStoredBill(int billId, bool asReturnSource)
                 r.SourceDetailID = r.BillDetailID;
             }
             LoadRowMemoFields(row, lines);
+            ycb::bills::LoadRetailRowColorSize(billId, r.BillDetailID, Rows, MainGrid, row);
             ++row;
         } else if (orientation == 1011 && t("AccountID") == kTillRoundingAccount) {
             edtRasureChiao->setText(RoundByKindText(3, d("SumTo")));
@@ -841,7 +845,7 @@ int TfrmBillPosRetail::SaveRetailBill()
     return SaveKind;
 }
 
-QList<QVariantList> TfrmBillPosRetail::goodsLines(qint64 billId, int state, const QString& date) const
+QList<QVariantList> TfrmBillPosRetail::goodsLines(qint64 billId, int state, const QString& date, std::vector<int>* lineRows) const
 {
     QList<QVariantList> out;
     for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size(); ++row) {
@@ -914,6 +918,8 @@ QList<QVariantList> TfrmBillPosRetail::goodsLines(qint64 billId, int state, cons
         a[70] = QVariant();
         a[71] = QVariant();
         out << a;
+        if (lineRows)
+            lineRows->push_back(row);
     }
     return out;
 }
@@ -1020,7 +1026,8 @@ qint64 TfrmBillPosRetail::sendMaster(int storedType, int arg3, int state, qint64
 bool TfrmBillPosRetail::sendLines(qint64 id, int storedType, int state, QChar removeAs)
 {
     const QString date = edtBillDate->text().trimmed();
-    QList<QVariantList> lines = goodsLines(id, state, date);
+    std::vector<int> lineRows;
+    QList<QVariantList> lines = goodsLines(id, state, date, &lineRows);
     for (QVariantList& l : lines)
         l[37] = storedType;
     const int goodsCount = int(lines.size());
@@ -1034,9 +1041,16 @@ bool TfrmBillPosRetail::sendLines(qint64 id, int storedType, int state, QChar re
         lines << r;
     }
     int failedAt = -1;
-    const int code = SrvSaveBillLines(lines, &failedAt);
+    int code = SrvSaveBillLines(lines, &failedAt);
+    // Each goods line's colour and size go with it; a refused one refuses the line.
+    const QChar library = storedType == 117 || storedType == 118 ? QLatin1Char('R') : QLatin1Char('D');
+    for (int i = 0; code >= 0 && i < goodsCount; ++i) {
+        code = ycb::bills::SaveRetailRowColorSize(library, int(id), lines[i].value(kLineIdIndex).toInt(), Rows, MainGrid, lineRows[size_t(i)]);
+        if (code < 0)
+            failedAt = i;
+    }
     if (code < 0) {
-        const QString name = failedAt >= 0 && failedAt < goodsCount ? cell(2, failedAt + 1) : QString();
+        const QString name = failedAt >= 0 && failedAt < goodsCount ? cell(2, lineRows[size_t(failedAt)]) : QString();
         ShowSaveRowError(removeAs, BillType, int(id), name, code);
         return false;
     }

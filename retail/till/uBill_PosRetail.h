@@ -129,6 +129,8 @@ public:
     // A member gift carries its free count; false when the grid has no empty row.
     bool AddWareRow(const ycb::TBaseRecord& ware, bool noMerge, const QString& serialText, int freeCount, bool memberGift,
                     bool zeroPrice, double quantity);
+    // The apparel profiles' colour and size of a goods row: the goods' only one or the one picked.
+    void PickRowColorSize(int row);
     void edtCardNOClick();
     void tbVipIntegralDisposeClick();
     void tbiAlterMemberPasswordClick();
@@ -259,6 +261,7 @@ public:
     bool Saving = false;
     bool WeighedFlag = false;
     int SearchMode = 3, SortGroupMode = 0;
+    int ColorSizeGridMode = 1; // 4 in the apparel profiles: colour and size columns
     double NetTotal = 0;
     ycb::TBaseArray FoundWares;
     ycb::retail::ScaleBarcodeLayout ScaleLayout;
@@ -279,7 +282,8 @@ private:
     bool pickHeader(TExEdit* box, bool byEnter);
     bool rowIsSpecial(int row) const;
     int insertUnderClass(const QString& classId, int freeRow);
-    QList<QVariantList> goodsLines(qint64 billId, int state, const QString& date) const;
+    // The goods lines to send; `lineRows` takes the grid row of each.
+    QList<QVariantList> goodsLines(qint64 billId, int state, const QString& date, std::vector<int>* lineRows = nullptr) const;
     QVariantList moneyLine(qint64 billId, const QString& account, double amount, int orientation, int state,
                            const QString& date) const;
     void askToSaveOnClose(QCloseEvent* event);

@@ -3,7 +3,12 @@
 // the bill on the till.
 #include "retail/till/uBill_PosRetail.h"
 
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/BillRowMerge.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "core/lookup/BillTypes.h"
 #include "bills/source/SourceBillCalls.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/edit/ExEdit.h"
@@ -42,6 +47,36 @@ void say(const QString& text)
 {
     QString answer;
     ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
+}
+
+// Each imported row takes the serials of its source line; a source that cannot be read leaves
+// its rows without.
+void carrySerials(TfrmBillPosRetail& f, const std::vector<int>& imported, const QString& state)
+{
+    QHash<int, QHash<int, QString>> bySource; // source bill -> source line -> serial text
+    for (int row : imported) {
+        const ycb::bills::BillRow& r = f.Rows[size_t(row)];
+        if (r.SourceMasterID <= 0 || bySource.contains(r.SourceMasterID))
+            continue;
+        QHash<int, QString>& serials = bySource[r.SourceMasterID];
+        TClientDataSet lines;
+        try {
+            if (ycb::bills::frame::LoadBillLines(ycb::GetBillTableTag(state, r.SourceBillType), r.SourceMasterID, lines) < 0 || !lines.Active()
+                || !lines.FindField(QStringLiteral("SerialList")))
+                continue;
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (lines.First(); !lines.Eof(); lines.Next())
+            serials.insert(int(lines.FieldByName(QStringLiteral("BillDetailID")).AsInteger()),
+                           lines.FieldByName(QStringLiteral("SerialList")).AsString());
+    }
+    for (int row : imported) {
+        ycb::bills::BillRow& r = f.Rows[size_t(row)];
+        r.SerialText = bySource.value(r.SourceMasterID).value(r.SourceDetailID).left(ycb::bills::kSerialTextLimit);
+        if (f.hasColumn(59))
+            f.setCell(59, row, ycb::entry::FormatSerialNoText(r.SerialText));
+    }
 }
 
 } // namespace tillimport
@@ -120,6 +155,7 @@ void TfrmBillPosRetail::tbInputOrderBillClick(int tag)
             h.first->setText(h.second);
     int s = 1;
     const int count = lines.RowCount();
+    std::vector<int> imported;
     for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size() && s < count; ++row) {
         if (!Rows[size_t(row)].SelfID.isEmpty() || !cell(2, row).isEmpty())
             continue;
@@ -160,12 +196,20 @@ void TfrmBillPosRetail::tbInputOrderBillClick(int tag)
             r.SourceMasterID = src(hoBillId).toInt();
             r.SourceBillType = src(hoBillType).toInt();
             r.SourceDetailID = src(hoDetailId).toInt();
+            r.BillDetailID = r.SourceDetailID; // the source line the colour and size loading looks for
             r.StockID = src(hoStock);
             setCell(3, row, r.StockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), r.StockID));
             r.PositionID = src(hoPosition);
             setCell(45, row, src(hoMemo));
             RecalcRetailRow(row, false);
+            imported.push_back(row);
         }
+    }
+    if (!imported.empty()) {
+        const ycb::bills::BillRow& last = Rows[size_t(imported.back())];
+        ycb::bills::LoadBillColorSizes(ColorSizeGridMode, last.SourceMasterID, ycb::GetBillTableTag(QStringLiteral("D"), last.SourceBillType), 1,
+                                       1001, imported.front(), Rows, MainGrid);
+        tillimport::carrySerials(*this, imported, source->order ? QStringLiteral("O") : QStringLiteral("D"));
     }
     // An order source the server cannot read back was not taken as it should have been.
     if (source->order) {

@@ -8,6 +8,9 @@
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
+#include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillRowMerge.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/Rights.h"
@@ -25,6 +28,23 @@ namespace tillrows {
 
 constexpr int kMemberGiftMark = 10000000;
 
+// The goods grid as the framework's row operations see it.
+class TillRowGrid final : public ycb::bills::BillRowGrid {
+public:
+    explicit TillRowGrid(TStringExGrid* grid) : m_grid(grid) {}
+    int rowCount() const override { return m_grid->RowCount(); }
+    QStringList rowTexts(int row) const override { return m_grid->GetRows(row); }
+    void setRowTexts(int row, const QStringList& texts) override { m_grid->SetRows(row, texts); }
+    void clearRow(int row) override { m_grid->ClearRow(row); }
+    QString cell(int designColumn, int row) const override { return m_grid->GetGridCell(designColumn, row); }
+    void setCell(int designColumn, int row, const QString& text) override { m_grid->SetGridCell(designColumn, row, text); }
+    bool hasColumn(int designColumn) const override { return m_grid->GetColByColIndex(designColumn) >= 0; }
+    int columnPosition(int designColumn) const override { return m_grid->GetColByColIndex(designColumn); }
+
+private:
+    TStringExGrid* m_grid;
+};
+
 } // namespace tillrows
 
 bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, const QString& serialText, int freeCount, bool memberGift,
@@ -32,7 +52,9 @@ bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, cons
 {
     if (w.LongName.isEmpty() || w.SelfID.isEmpty())
         return false;
-    const QString serial = serialText.trimmed();
+    const QString serial = ycb::entry::ParseSerialNoText(serialText.trimmed());
+    // The till's grid keeps its quantity in 数量 in every grid mode it runs (1, or 4 with the
+    // colour and size in their own columns), so a merge adds to that cell.
     if (!noMerge && SysOption(147)) {
         for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r) {
             ycb::bills::BillRow& b = Rows[size_t(r)];
@@ -57,6 +79,7 @@ bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, cons
         ExecModal(box);
         return false;
     }
+    MainGrid->SetRow(row);
     ycb::bills::BillRow& b = Rows[size_t(row)];
     b.SelfID = w.SelfID;
     b.ParentID = w.ParentID;
@@ -81,8 +104,46 @@ bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, cons
     }
     if (b.CostingMode == 3 && ycb::bills::IsBillTypeInGroup(BillType, 1))
         PickRowBatch(row);
+    // The row's serials, asked for a goods sold by serial only.
+    if (Rows[size_t(row)].StrictSerial == 1)
+        mnOrderNoClick();
+    PickRowColorSize(row);
     RecalcRetailRow(row, false);
+    if (SysOption(147) && Rows[size_t(row)].CostingMode == 3) {
+        tillrows::TillRowGrid grid(MainGrid);
+        ycb::bills::MergeIntoSameBillRow(grid, Rows, row);
+        for (int r = 1; r < MainGrid->RowCount() && size_t(r) < Rows.size(); ++r)
+            if (r != row && Rows[size_t(r)].SelfID == w.SelfID)
+                RecalcRetailRow(r, false);
+    }
     return true;
+}
+
+// In the apparel profiles a row takes the goods' only colour and size, or the ones the cashier
+// picks from the goods' own.
+void TfrmBillPosRetail::PickRowColorSize(int row)
+{
+    if (!ycb::bills::IsColorSizeProfile() || row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
+        return;
+    ycb::bills::BillRow& b = Rows[size_t(row)];
+    const auto pick = [&](QChar kind, QString& id, int logical) {
+        QString name;
+        const bool single = kind == QLatin1Char('L') ? ycb::GetSingleWareColor(b.SelfID, id, name) : ycb::GetSingleWareSize(b.SelfID, id, name);
+        if (!single) {
+            ycb::TBaseArray picks;
+            if (!SelectBasic(kind, QLatin1Char('1'), QString(), QString(), b.StockID.isEmpty() ? StockID : b.StockID, BillType, 0x0025, picks, 0,
+                             b.SelfID)
+                || picks.isEmpty())
+                return;
+            id = picks.front().SelfID;
+            name = picks.front().LongName;
+        }
+        setCell(logical, row, name);
+    };
+    pick(QLatin1Char('L'), b.ColorID, 14);
+    pick(QLatin1Char('S'), b.SizeID, 15);
+    b.ColorColumn = b.ColorID.isEmpty() ? 0 : ycb::GetColorColumn(b.SelfID, b.ColorID);
+    b.SizeColumn = b.SizeID.isEmpty() ? 0 : ycb::GetSizeColumn(b.SelfID, b.SizeID);
 }
 
 namespace tillrows {
@@ -245,6 +306,8 @@ void TfrmBillPosRetail::mnOrderNoClick()
         || !edit)
         return;
     b.SerialText = serial;
+    if (hasColumn(59))
+        setCell(59, row, ycb::entry::FormatSerialNoText(serial));
     if (b.StrictSerial == 1) {
         setCell(17, row, RoundByKindText(1, count));
         EditQuantity->setText(RoundByKindText(1, count));

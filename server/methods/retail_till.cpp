@@ -318,10 +318,29 @@ void completeRetailBill(Call& c)
     partner.orientation = 1010;
     if (!copy && !parking)
         journal.push_back(partner);
+    // The colour and size of each goods line, staged with it (1504).
+    QSet<qint64> goodsLines;
+    for (const bills::Line& l : stage.lines)
+        if (!l.text(QStringLiteral("WareID")).isEmpty())
+            goodsLines.insert(l.detailId);
+    std::vector<QVariantList> cells;
+    for (const Stage::ColorSizeRow& r : stage.colorSizes) {
+        if (!goodsLines.contains(r.detailId)) {
+            tx.rollback();
+            discardTillStage(db, billId);
+            c.setResult(-1);
+            return;
+        }
+        cells.push_back({billId, r.detailId, r.colorId, r.sizeId, bills::roundTo(r.quantity, dec.qty), 0});
+    }
     QString err;
     const QString head = QStringLiteral("INSERT INTO AAAAAAZ(%1) VALUES").arg(names.join(u','));
     Ledger ledger(h, dec);
-    if (!bills::insertRows(h, head, int(names.size()), rows, 16, &err) || !ledger.writeAll(journal, &err)
+    if (!bills::insertRows(h, head, int(names.size()), rows, 16, &err)
+        || (!cells.empty()
+            && !bills::insertRows(h, QStringLiteral("INSERT INTO AAAAABA(BillID, DetailID, ColorID, SizeID, Quantity, ToQuantity) VALUES"), 6, cells,
+                                  32, &err))
+        || !ledger.writeAll(journal, &err)
         || !Ledger::run(h, QStringLiteral("UPDATE AAAAABK SET StageID = NULL WHERE BillID = ?"), {billId}, &err)
         || (copy && !Ledger::run(h, QStringLiteral("UPDATE AAAAABG SET BackBillID = ? WHERE BillID = ?"), {billId, m.salesBillId}, &err))) {
         tx.rollback();

@@ -10,6 +10,8 @@
 #include "bills/framework/BillRelatedReports.h"
 #include "bills/entry/lines/uEditWareJobPrice.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -63,6 +65,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <poll.h>
+#include <tuple>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -3018,3 +3021,252 @@ TEST_F(TillCards, ASaleOnACardSendsTheCardsNoticeWithOption159)
 }
 
 } // namespace tillcardtest
+
+// ---- rows the till adds and rows it imports: serials, colour and size ----------------------
+
+namespace tillgiftrowtest {
+
+// Promotion gifts (F6) are the rows the till adds itself; prescriptions (107 orders) are what it
+// imports. The apparel goods: a shirt in red only and a skirt in red and blue, both in size M.
+class TillGiftRows : public TillWindow {
+protected:
+    void TearDown() override
+    {
+        TillWindow::TearDown();
+        AppInfo().IndustryCode = savedIndustry;
+    }
+
+    void apparel()
+    {
+        AppInfo().IndustryCode = QStringLiteral("FZ");
+        red = insert(QStringLiteral("AAAAACC"), {{"CodeName", "01"}, {"LongName", "红"}});
+        blue = insert(QStringLiteral("AAAAACC"), {{"CodeName", "02"}, {"LongName", "蓝"}});
+        sizeM = insert(QStringLiteral("AAAAAEC"), {{"CodeName", "M"}, {"LongName", "M"}});
+        shirt = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "T01"}, {"LongName", "衬衫"}, {"PriceRetail", 50}});
+        skirt = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "T02"}, {"LongName", "裙子"}, {"PriceRetail", 80}});
+        for (const auto& [ware, colour, order] : {std::tuple{shirt, red, 1}, std::tuple{skirt, red, 1}, std::tuple{skirt, blue, 2}})
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', %3)").arg(ware, colour).arg(order)));
+        for (const QString& ware : {shirt, skirt})
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('%1', '%2', 1)").arg(ware, sizeM)));
+    }
+
+    // For every two of `ware` bought, `give` more free.
+    void giveWith(const QString& ware, int give)
+    {
+        const int scheme = promotion(ware, 0, 0);
+        ASSERT_GE(SrvPrepareSQL(QStringLiteral("Update AAAAAFL Set BuyQuantity = 2, GiveQuantity = %1 Where [Index] = %2").arg(give).arg(scheme)), 0);
+    }
+
+    // Two of each code scanned, then the promotion (F6).
+    TfrmBillPosRetail* saleWithGifts(const QStringList& codes)
+    {
+        TfrmBillPosRetail* f = open(117);
+        f->Live = true;
+        for (int i = 0; i < codes.size(); ++i) {
+            scan(*f, codes[i]);
+            f->setCell(17, i + 1, QStringLiteral("2"));
+            f->RecalcRetailRow(i + 1, false);
+        }
+        QTest::keyClick(f, Qt::Key_F6);
+        return f;
+    }
+
+    // A prescription for the till's buyer with one line of `ware`; the line's ID.
+    qint64 storePrescription(const QString& ware, const QString& number, qint64& billId)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Number, Date, ToDate, CompanyID, ClientID, PayeeID, "
+                                                   "StockID, summary) VALUES (107, 0, ?, ?, ?, '00001', ?, ?, ?, '处方')"));
+        m.bindAll({number, today, today, buyer, buyer, warehouse});
+        m.step();
+        EXPECT_TRUE(m.error().isEmpty()) << m.error().toStdString();
+        billId = db->lastInsertRowId();
+        store::Stmt l(db->handle(), QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, Date, CompanyID, ClientID, StockID, WareID, Quantity, "
+                                                   "UnitRate, Price, Discount, DiscountPrice, TaxPrice, Orientation) "
+                                                   "VALUES (?, 107, ?, '00001', ?, ?, ?, 2, 1, 30, 1, 30, 30, 1001)"));
+        l.bindAll({billId, today, buyer, warehouse, ware});
+        l.step();
+        EXPECT_TRUE(l.error().isEmpty()) << l.error().toStdString();
+        return db->lastInsertRowId();
+    }
+
+    // The picker answered as the cashier does: the bill `number`, then all its lines.
+    std::unique_ptr<ScopedModalHook> pickPrescription(const QString& number)
+    {
+        return std::make_unique<ScopedModalHook>([number](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            ASSERT_TRUE(p) << d.metaObject()->className();
+            if (p->Mode == QLatin1String("SELECT_BILL")) {
+                for (int r = 1; r <= p->ListedRows(); ++r)
+                    if (p->MainGrid->Cells(1, r) == number)
+                        p->MainGrid->SetRow(r);
+                p->tbSelectClick();
+            } else {
+                p->tbAllClick();
+                p->tbOpenClick();
+            }
+        });
+    }
+
+    // The colour and size rows the server keeps for a retail bill, line by line.
+    QStringList storedColours(qint64 billId)
+    {
+        return scalar(QStringLiteral("SELECT group_concat(c, ',') FROM (SELECT ColorID || '/' || SizeID || '=' || printf('%g', Quantity) AS c "
+                                     "FROM AAAAABA WHERE BillID = %1 ORDER BY DetailID)")
+                          .arg(billId))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+
+    QString savedIndustry = AppInfo().IndustryCode;
+    QString red, blue, sizeM, shirt, skirt;
+};
+
+// A gift of a goods sold by serial only asks for its serials, and their count is the row's
+// quantity; a till that saves plainly refuses serials.
+TEST_F(TillGiftRows, AGiftSoldBySerialAsksForItsSerials)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(water)));
+    giveWith(water, 2);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("P001")});
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("使用强制序列号商品必须设置零售配置为过帐或草稿模式！")});
+        EXPECT_EQ(f->Rows[2].SelfID, water);
+        EXPECT_TRUE(f->Rows[2].SerialText.isEmpty());
+    }
+    param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
+    QStringList asked;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* entry = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        asked << QString::fromLatin1(d.metaObject()->className());
+        if (!entry) {
+            d.reject();
+            return;
+        }
+        entry->edtFrom->setText(QStringLiteral("SN-7"));
+        entry->edtFromEnter();
+        entry->tbSelect->trigger();
+    });
+    ScopedMessageAnswers none;
+    TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("P001")});
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("TfrmQuerySerialNoInput")});
+    ASSERT_EQ(f->Rows[2].SelfID, water);
+    EXPECT_EQ(f->Rows[2].GiftFlag2, 1);
+    EXPECT_EQ(f->Rows[2].SerialText, QStringLiteral("SN-7\r\r"));
+    EXPECT_DOUBLE_EQ(f->num(17, 2), 1); // one serial entered, of the two given
+    EXPECT_DOUBLE_EQ(f->num(21, 2), 0);
+    if (f->hasColumn(59))
+        EXPECT_EQ(f->cell(59, 2), QStringLiteral("SN-7|"));
+}
+
+// In the apparel profile a gift takes the goods' only colour and size, or the colour the cashier
+// picks; the bill keeps them and shows them again.
+TEST_F(TillGiftRows, AnApparelGiftTakesItsColourAndSizeAndTheBillKeepsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(apparel());
+    giveWith(shirt, 1);
+    giveWith(skirt, 1);
+    QStringList asked;
+    const TModalHook previous = CurrentModalHook();
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* pick = qobject_cast<TfrmSelectBasic*>(&d);
+        if (!pick) {
+            previous(d);
+            return;
+        }
+        asked << d.windowTitle();
+        for (int r = 1; r < pick->MainGrid->RowCount(); ++r)
+            for (int c = 0; c < pick->MainGrid->ColCount(); ++c)
+                if (pick->MainGrid->Cells(c, r) == QStringLiteral("蓝"))
+                    pick->MainGrid->SetRow(r);
+        QTest::keyClick(pick->MainGrid, Qt::Key_Return);
+    });
+    ScopedMessageAnswers none;
+    TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("T01"), QStringLiteral("T02")});
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("颜色选择框")}); // the skirt's colour only
+    ASSERT_EQ(f->Rows[3].SelfID, shirt);
+    ASSERT_EQ(f->Rows[4].SelfID, skirt);
+    const struct {
+        int row;
+        QString colour, size, colourName;
+    } gifts[] = {{3, red, sizeM, QStringLiteral("红")}, {4, blue, sizeM, QStringLiteral("蓝")}};
+    for (const auto& g : gifts) {
+        SCOPED_TRACE(g.row);
+        EXPECT_EQ(f->Rows[size_t(g.row)].ColorID, g.colour);
+        EXPECT_EQ(f->Rows[size_t(g.row)].SizeID, g.size);
+        EXPECT_EQ(f->cell(14, g.row), g.colourName);
+        EXPECT_EQ(f->cell(15, g.row), QStringLiteral("M"));
+    }
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 saved = f->SavedBillID;
+    ASSERT_GT(saved, 0);
+    EXPECT_EQ(storedColours(saved), (QStringList{red + QLatin1Char('/') + sizeM + QStringLiteral("=1"), blue + QLatin1Char('/') + sizeM + QStringLiteral("=1")}));
+    TfrmBillPosRetail* view = open(117, int(saved), QLatin1Char('D'), QLatin1Char('I'));
+    EXPECT_EQ(view->cell(14, 4), QStringLiteral("蓝"));
+    EXPECT_EQ(view->Rows[4].ColorID, blue);
+    EXPECT_EQ(view->cell(15, 3), QStringLiteral("M"));
+}
+
+// A pharmacy's prescription brings its line's serials into the till row that takes the line.
+TEST_F(TillGiftRows, AnImportedPrescriptionLineBringsItsSerials)
+{
+    qint64 bill = 0;
+    const qint64 line = storePrescription(water, QStringLiteral("RX-01"), bill);
+    for (const char* serial : {"RX-1", "RX-2"}) {
+        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAABO (BillID, LineNumber, SerialNo, Memo, Tag) VALUES (?, ?, ?, '', 0)"));
+        s.bindAll({bill, line, QString::fromLatin1(serial)});
+        s.step();
+        ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+    }
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("01234"));
+    {
+        auto picker = pickPrescription(QStringLiteral("RX-01"));
+        ScopedMessageAnswers none;
+        f->tbInputOrderBill->trigger();
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(f->Rows[1].SerialText.isEmpty()); // the row already there keeps what it had
+    ASSERT_EQ(f->Rows[2].SelfID, water);
+    EXPECT_EQ(f->Rows[2].SourceMasterID, bill);
+    EXPECT_EQ(f->Rows[2].SerialText, QStringLiteral("RX-1\r\rRX-2\r\r"));
+    if (f->hasColumn(59))
+        EXPECT_EQ(f->cell(59, 2), QStringLiteral("RX-1|RX-2|"));
+}
+
+// In the apparel profile an imported line brings the colour and size still open on its source,
+// and the bill keeps them.
+TEST_F(TillGiftRows, AnImportedApparelLineBringsItsColourAndSize)
+{
+    ASSERT_NO_FATAL_FAILURE(apparel());
+    qint64 bill = 0;
+    const qint64 line = storePrescription(skirt, QStringLiteral("RX-02"), bill);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAAY (BillID, DetailID, ColorID, SizeID, Quantity, ToQuantity) VALUES (%1, %2, '%3', '%4', 2, 0)")
+                             .arg(bill)
+                             .arg(line)
+                             .arg(blue, sizeM)));
+    TfrmBillPosRetail* f = open(117);
+    {
+        auto picker = pickPrescription(QStringLiteral("RX-02"));
+        ScopedMessageAnswers none;
+        f->tbInputOrderBillClick(104); // the item a till built on this one carries
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(f->Rows[1].SelfID, skirt);
+    EXPECT_EQ(f->Rows[1].ColorID, blue);
+    EXPECT_EQ(f->Rows[1].SizeID, sizeM);
+    EXPECT_EQ(f->cell(14, 1), QStringLiteral("蓝"));
+    EXPECT_EQ(f->cell(15, 1), QStringLiteral("M"));
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(f->SavedBillID, 0);
+    EXPECT_EQ(storedColours(f->SavedBillID), QStringList{blue + QLatin1Char('/') + sizeM + QStringLiteral("=2")});
+}
+
+} // namespace tillgiftrowtest

@@ -444,3 +444,40 @@ TEST_F(RetailTill, AParkedBillKeepsItsLinesAndBooksNothing)
     EXPECT_EQ(code(call(*parker, 1059, {kTillClerk, QStringLiteral("00001"), id, QVariant()})), -1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")), 0);
 }
+
+namespace {
+
+// The colour and size the till sends for a goods line (1504) are kept with the bill; one for a
+// line of another bill refuses the whole bill and nothing is kept.
+TEST_F(RetailTill, AGoodsLinesColourAndSizeAreKeptWithTheBill)
+{
+    exec(QStringLiteral("INSERT INTO AAAAACC(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00001', '00000', '01', '红', 0)"));
+    exec(QStringLiteral("INSERT INTO AAAAAEC(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00001', '00000', 'M', 'M', 0)"));
+    for (const bool foreignLine : {false, true}) {
+        SCOPED_TRACE(foreignLine);
+        const qint64 id = code(call(*ch, 1006, master(117)));
+        ASSERT_GT(id, 0);
+        const wire::Reply goods = call(*ch, 1007, line(id, 117, kTillWare, 2, 20, 1001));
+        ASSERT_EQ(code(goods), 0);
+        const qint64 lineId = goods.args.value(70).toLongLong();
+        ASSERT_GT(lineId, 0);
+        EXPECT_EQ(code(call(*ch, 1007, line(id, 117, QString(), 0, 20, 1010, kCash))), 0);
+        EXPECT_EQ(code(call(*ch, 1504, {kTillClerk, QStringLiteral("00001"), id, lineId, QStringLiteral("00001"), QStringLiteral("00001"), 2,
+                                        QStringLiteral("R"), QVariant()})),
+                  0);
+        if (foreignLine) {
+            // A cell for the payment line, which carries no goods.
+            EXPECT_EQ(code(call(*ch, 1504, {kTillClerk, QStringLiteral("00001"), id, lineId + 1, QStringLiteral("00001"), QStringLiteral("00001"), 1,
+                                            QStringLiteral("R"), QVariant()})),
+                      0);
+        }
+        EXPECT_EQ(code(call(*ch, 3052, {kTillClerk, QStringLiteral("00001"), 117, id, QVariant()})), foreignLine ? -1 : 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(DetailID || ':' || ColorID || '/' || SizeID || '=' || Quantity) FROM AAAAABA WHERE BillID = ?"),
+                         {id})
+                      .toString(),
+                  foreignLine ? QString() : QStringLiteral("%1:00001/00001=2.0").arg(lineId));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1").arg(id)), foreignLine ? 0 : 2);
+    }
+}
+
+} // namespace
