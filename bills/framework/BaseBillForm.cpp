@@ -511,6 +511,7 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     InstallRowCommands();
     connect(tbPrint, &QAction::triggered, this, [this] { tbPrintClick(); });
     InstallMemberCardCommands();
+    InstallBillExtras();
     PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
         canPrint = PrintPopupMenuBeforePrint();
     };
@@ -707,6 +708,7 @@ void TfrmBaseBillForm::InitBill(int billType, int billId, QChar state)
     CanEditHead = CanEditGrid = CanEditQty = CanEditPrice = CanEditPosition = true;
     ClearMemberCard();
     MemoTextGrid->ClearAllRows();
+    ResetBillPictures(billType);
     ClearAllBillRows();
     lblAuditingPic->setVisible(state == QLatin1Char('D'));
     MainGrid->SetReadOnly(false);
@@ -847,91 +849,6 @@ void TfrmBaseBillForm::OpenBill(int billType, int, QChar, QChar)
     MemoTextGrid->show();
 }
 
-void TfrmBaseBillForm::LoadBillExtras(int) {}
-void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, Rows&, int, TClientDataSet&) {}
-void TfrmBaseBillForm::LoadRowExtras(TStringExGrid*, Rows&, int billId, int)
-{
-    if (!MemoTextGrid->isHidden())
-        LoadMemoGrid(billId);
-}
-
-int TfrmBaseBillForm::LoadMemoGrid(int billId)
-{
-    TClientDataSet rows;
-    try {
-        PullPrepared(AttachToServer(rows), QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(3079, {GetUserID(), GetCompanyID(), billId, BillType, 0}));
-        });
-    } catch (const ServerCallError&) {
-    }
-    MemoTextGrid->ClearAllRows();
-    if (!rows.Active())
-        return 1;
-    int n = 1;
-    for (rows.First(); !rows.Eof() && n < MemoTextGrid->RowCount(); rows.Next(), ++n)
-        for (int c = 1; c <= 10; ++c)
-            MemoTextGrid->SetCells(c, n, rows.FieldByName(QStringLiteral("Col%1").arg(c)).AsString());
-    rows.Close();
-    return 1;
-}
-
-void TfrmBaseBillForm::SaveMemoGrid(int billId)
-{
-    if (billId <= 0 || MemoTextGrid->isHidden())
-        return;
-    // Column 0 is the grid's fixed column: the ten typed columns are 1 to 10. The results are
-    // not the user's business: the bill itself is saved.
-    QVariantList drop{GetUserID(), GetCompanyID(), QStringLiteral("D"), billId, BillType};
-    for (int c = 0; c < 10; ++c)
-        drop << QString();
-    try {
-        CallServer(3080, drop << 0);
-        for (int r = 1; r < MemoTextGrid->RowCount(); ++r) {
-            if (MemoTextGrid->GetCells(1, r).trimmed().isEmpty())
-                continue;
-            QVariantList add{GetUserID(), GetCompanyID(), QStringLiteral("I"), billId, BillType};
-            for (int c = 1; c <= 10; ++c)
-                add << MemoTextGrid->GetCells(c, r);
-            CallServer(3080, add << 0);
-        }
-    } catch (const ServerCallError&) {
-    }
-}
-void TfrmBaseBillForm::SaveBillExtras(int)
-{
-    // Before the lines are stored again: where each line's pictures are kept now.
-    PictureKeys.clear();
-    if (!SysOption(25))
-        return;
-    PictureKeys.resize(BillRows.size());
-    for (int r = 1; r < int(BillRows.size()); ++r)
-        if (BillRows[size_t(r)].isUsed())
-            PictureKeys[size_t(r)] = BillID > 0 ? std::make_pair(BillID, BillRows[size_t(r)].BillDetailID)
-                                                : std::make_pair(EditLockID, r);
-}
-int TfrmBaseBillForm::RekeyRowAttachments(int billId, int lineId, int row, int, Rows& rows)
-{
-    // With option 25 a line's pictures were recorded under the key the window had then (the
-    // edit lock and the grid row for a new bill, the stored line otherwise, as SaveBillExtras
-    // noted it); they follow the line to its saved key. The bill the window was opened from as a
-    // copy keeps its own.
-    if (!SysOption(25) || billId <= 0 || lineId <= 0 || row <= 0 || row >= int(rows.size()) || !rows[size_t(row)].isUsed())
-        return 0;
-    int oldBill = BillID > 0 ? BillID : EditLockID;
-    int oldDetail = BillID > 0 ? rows[size_t(row)].BillDetailID : row;
-    if (size_t(row) < PictureKeys.size() && PictureKeys[size_t(row)].first != 0)
-        std::tie(oldBill, oldDetail) = PictureKeys[size_t(row)];
-    if (oldBill == 0 || (oldBill == billId && oldDetail == lineId))
-        return 0;
-    const int code = SrvPrepareSQL(QStringLiteral("UPDATE AAAACIC SET BillID = %1,BillDetailID = %2 WHERE BillID = %3 AND "
-                                                  "BillType = %4 AND BillDetailID = %5")
-                                       .arg(billId)
-                                       .arg(lineId)
-                                       .arg(oldBill)
-                                       .arg(BillType)
-                                       .arg(oldDetail));
-    return code == -2 ? 0 : code; // -2: the line had no pictures
-}
 int TfrmBaseBillForm::AfterSaveBill(int billId)
 {
     SaveMemoGrid(billId);

@@ -17,6 +17,7 @@ class QGridLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 class QToolBar;
 class QWidget;
@@ -228,6 +229,31 @@ public:
     // saved bill's id (rows whose first cell is empty are dropped).
     int LoadMemoGrid(int billId);
     void SaveMemoGrid(int billId);
+    // ---- the bill's five pictures and its lines' custom fields
+    // The picture panel (pages 图片1 to 图片5 of pcBillPicture) shows for a bill type as the
+    // operator left it through 单据图片 (client ini ClientConfig "BillPicture_" + type).
+    QTabWidget* pcBillPicture = nullptr;
+    QLabel* imgBillImage[5] = {};
+    TExEdit* edtPageName = nullptr;
+    QMenu* pmBillImage = nullptr;
+    QAction *nBillImageItem1 = nullptr, *nBillImageItem2 = nullptr, *tbBillPicture = nullptr, *nBillMemoField = nullptr;
+    // Builds the picture panel and the items above; called once by the constructor.
+    void InstallBillExtras();
+    // A new or reopened bill: the pictures emptied, the panel shown as set for `billType`.
+    void ResetBillPictures(int billType);
+    void tbBillPictureClick(bool shown);
+    // A click on image k (0-4): the picture dialog, read-only in view mode 'I'.
+    void imgBillImageClick(int k);
+    // 载入文件图 and 高拍仪拍照 into the active page's image.
+    void nBillImageItem1Click();
+    void nBillImageItem2Click();
+    // The pictures of a stored bill (3059); false when the server refused them. The five are
+    // stored with the saved bill (3058); with cloud pictures (option 180) each new one goes to the
+    // object storage and only its address is sent.
+    bool LoadBillPictures(int billId);
+    void SaveBillPictures(int billId);
+    // 行自定义字段: the current line's ten custom fields (EditBillLineCustomFields).
+    void nBillMemoFieldClick();
     // Option 161: a goods picked again for another row than `row` (0: any row) asks whether to go
     // to the row that holds it (its quantity column); true when the pick stops there.
     bool AskGoToExistingWareRow(const QString& wareId, int row, int qtyColumn);
