@@ -437,7 +437,9 @@ Request Request::decode(const QByteArray& payload)
 
 QByteArray Reply::encode() const
 {
-    QByteArray out;
+    // Four bytes before the payload stay free, so that frame() can put the length there
+    // instead of copying a reply of many rows.
+    QByteArray out(4, '\0');
     CborOut w(&out);
     const int n = 1 + int(hasArgs) + int(hasPacket) + int(hasParams) + int(!error.isEmpty());
     if (hasArgs)
@@ -452,7 +454,7 @@ QByteArray Reply::encode() const
     if (hasPacket) {
         w.key("packet");
         if (packet) {
-            out.reserve(64 + packet->rows.size() * (packet->fields.size() * 8 + 2));
+            out.reserve(68 + packet->encoded.size() + packet->rows.size() * (packet->fields.size() * 8 + 2));
             packet->write(w);
         } else {
             w.null();
@@ -466,6 +468,7 @@ QByteArray Reply::encode() const
         w.key("error");
         w.text(error);
     }
+    out.remove(0, 4);
     return out;
 }
 
@@ -524,6 +527,16 @@ QByteArray frame(const QByteArray& payload)
     return out;
 }
 
+QByteArray frame(QByteArray&& payload)
+{
+    if (payload.isEmpty() || quint64(payload.size()) > kMaxFrameLength)
+        throw Error("frame length out of range");
+    uchar len[4];
+    qToBigEndian<quint32>(quint32(payload.size()), len);
+    payload.prepend(reinterpret_cast<const char*>(len), 4);
+    return std::move(payload);
+}
+
 FrameReader::Status FrameReader::next(QByteArray* payload)
 {
     if (m_buffer.size() - m_pos < 4)
@@ -533,6 +546,12 @@ FrameReader::Status FrameReader::next(QByteArray* payload)
         return Status::Bad;
     if (quint64(m_buffer.size() - m_pos - 4) < len)
         return Status::NeedMore;
+    if (m_pos == 0 && m_buffer.size() == qsizetype(len) + 4) {
+        // The buffer holds this one frame, as a reply of many rows does: handed over, not copied.
+        *payload = std::exchange(m_buffer, QByteArray());
+        payload->remove(0, 4);
+        return Status::Frame;
+    }
     *payload = m_buffer.mid(m_pos + 4, len);
     m_pos += 4 + len;
     if (m_pos == m_buffer.size()) {

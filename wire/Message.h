@@ -43,6 +43,7 @@ struct Reply {
 
 // Prefixes the 4-byte big-endian length.
 QByteArray frame(const QByteArray& payload);
+QByteArray frame(QByteArray&& payload); // in place where the payload has room before it
 
 // Splits a byte stream into frame payloads.
 class FrameReader {

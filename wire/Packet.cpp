@@ -46,6 +46,11 @@ int Packet::fieldIndex(const QString& name) const
 
 void Packet::write(QCborStreamWriter& w) const
 {
+    if (!encoded.isEmpty()) {
+        QCborStreamReader r(encoded);
+        read(r).write(w);
+        return;
+    }
     w.startMap(2);
     w.append(QLatin1String("fields"));
     w.startArray(quint64(fields.size()));
@@ -72,7 +77,7 @@ void Packet::write(QCborStreamWriter& w) const
     w.endMap();
 }
 
-void Packet::write(CborOut& w) const
+void Packet::writeHead(CborOut& w, quint64 rowCount) const
 {
     w.map(2);
     w.key("fields");
@@ -87,7 +92,16 @@ void Packet::write(CborOut& w) const
         w.integer(qint64(f.size));
     }
     w.key("rows");
-    w.array(quint64(rows.size()));
+    w.array(rowCount);
+}
+
+void Packet::write(CborOut& w) const
+{
+    if (!encoded.isEmpty()) {
+        w.raw(encoded);
+        return;
+    }
+    writeHead(w, quint64(rows.size()));
     for (const QVariantList& row : rows) {
         w.array(quint64(row.size()));
         for (const QVariant& v : row)

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QTimeZone>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace wire {
@@ -209,6 +210,23 @@ void writeValue(QCborStreamWriter& w, const QVariant& v)
     }
 }
 
+char* CborOut::room(qsizetype n)
+{
+    // QByteArray::append goes through its general insert for every item, which costs more
+    // than the item.
+    const qsizetype at = m_out->size();
+    if (m_out->capacity() < at + n)
+        m_out->reserve(std::max<qsizetype>(at + n, 2 * at + 64));
+    m_out->resize(at + n);
+    return m_out->data() + at;
+}
+
+void CborOut::raw(const char* data, qsizetype n)
+{
+    if (n > 0)
+        memcpy(room(n), data, size_t(n));
+}
+
 void CborOut::head(int major, quint64 value)
 {
     char b[9];
@@ -232,7 +250,7 @@ void CborOut::head(int major, quint64 value)
         qToBigEndian<quint64>(value, b + n);
         n += 8;
     }
-    m_out->append(b, n);
+    memcpy(room(n), b, size_t(n));
 }
 
 void CborOut::integer(qint64 v)
@@ -250,7 +268,7 @@ void CborOut::real(double d)
     quint64 bits;
     memcpy(&bits, &d, sizeof bits);
     qToBigEndian<quint64>(bits, b + 1);
-    m_out->append(b, 9);
+    memcpy(room(9), b, 9);
 }
 
 void CborOut::text(QStringView s)
@@ -261,9 +279,7 @@ void CborOut::text(QStringView s)
     // the first other character takes the text back out and on to the UTF-8 encoder.
     const qsizetype start = m_out->size();
     head(3, quint64(n));
-    const qsizetype at = m_out->size();
-    m_out->resize(at + n);
-    char* d = m_out->data() + at;
+    char* d = room(n);
     char16_t seen = 0;
     for (qsizetype k = 0; k < n; ++k) {
         seen |= p[k];
@@ -274,30 +290,30 @@ void CborOut::text(QStringView s)
     m_out->resize(start);
     const QByteArray u = s.toUtf8();
     head(3, quint64(u.size()));
-    m_out->append(u);
+    raw(u);
 }
 
 void CborOut::key(const char* ascii)
 {
     const qsizetype n = qsizetype(strlen(ascii));
     head(3, quint64(n));
-    m_out->append(ascii, n);
+    raw(ascii, n);
 }
 
 void CborOut::bytes(const QByteArray& b)
 {
     head(2, quint64(b.size()));
-    m_out->append(b);
+    raw(b);
 }
 
 void CborOut::boolean(bool b)
 {
-    m_out->append(char(b ? 0xf5 : 0xf4));
+    *room(1) = char(b ? 0xf5 : 0xf4);
 }
 
 void CborOut::null()
 {
-    m_out->append(char(0xf6));
+    *room(1) = char(0xf6);
 }
 
 void writeValue(CborOut& w, const QVariant& v)

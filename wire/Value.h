@@ -33,9 +33,13 @@ public:
     void array(quint64 size) { head(4, size); }
     void map(quint64 size) { head(5, size); }
     void tag(quint64 t) { head(6, t); }
-    void raw(const QByteArray& item) { m_out->append(item); } // one or more complete items
+    void raw(const QByteArray& item) { raw(item.constData(), item.size()); } // one or more complete items
+    void raw(const char* data, qsizetype n);
 
 private:
+    // n more bytes at the end of the output, to be written; growth doubles the capacity.
+    char* room(qsizetype n);
+
     QByteArray* m_out;
 };
 void writeValue(CborOut& w, const QVariant& v);

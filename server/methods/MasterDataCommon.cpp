@@ -109,14 +109,15 @@ bool run(const char* area, store::Db& db, const QString& sql, const QVariantList
 int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds,
                 const char* what)
 {
+    // Rows prepared here are only sent, so they are written for the wire as they are read.
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(h, sql, binds, &packet, &error)) {
+    if (!store::queryEncodedPacket(h, sql, binds, &packet, &error)) {
         logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
         c.clearPrepared(provider);
         return -1;
     }
-    const int n = int(packet.rows.size());
+    const int n = int(packet.encodedRows);
     c.prepare(provider, std::move(packet));
     return n;
 }
@@ -125,9 +126,9 @@ int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QStri
 {
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(h, sql, binds, &packet, &error))
+    if (!store::queryEncodedPacket(h, sql, binds, &packet, &error))
         throw MethodError(error.toStdString());
-    const int n = int(packet.rows.size());
+    const int n = int(packet.encodedRows);
     c.prepare(provider, std::move(packet));
     return n;
 }

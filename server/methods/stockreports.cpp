@@ -622,7 +622,7 @@ void outInClassSummary(Call& c)
                 continue;
             const Goods& w = goodsRows[size_t(g.goods)];
             QVariantList row;
-            row.reserve(19);
+            row.reserve(packet.fields.size());
             row << s.value() << className(w.id, 5) << className(w.id, 10) << w.code << w.name << w.unit << g.batch;
             for (int k = 0; k < 4; ++k) {
                 const double qty = bills::roundTo(g.v[2 * k], dec.qty);

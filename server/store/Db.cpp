@@ -1,5 +1,6 @@
 #include "server/store/Db.h"
 #include "server/store/TextKey.h"
+#include "wire/Value.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -313,6 +314,150 @@ QVariant typedValue(sqlite3_stmt* s, int i, Kind k, int t)
     }
     return rawValueOf(s, i, t);
 }
+
+// Well-formed UTF-8 that Qt's decoder and encoder give back byte for byte. Anything else, and
+// the rare characters from U+F000 on (byte order mark, non-characters), take the general path.
+bool plainUtf8(const uchar* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 w;
+            memcpy(&w, p + i, 8);
+            if (!(w & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar lo = 0x80, hi = 0xbf;
+        if (b >= 0xc2 && b <= 0xdf) {
+            more = 1;
+        } else if (b >= 0xe0 && b <= 0xee) {
+            more = 2;
+            if (b == 0xe0)
+                lo = 0xa0;
+            else if (b == 0xed)
+                hi = 0x9f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            more = 3;
+            if (b == 0xf0)
+                lo = 0x90;
+            else if (b == 0xf4)
+                hi = 0x8f;
+        } else {
+            return false;
+        }
+        if (n - i <= more || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if ((p[i + k] & 0xc0) != 0x80)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// Column i of storage class t for a field of kind k, as writeValue writes typedValue's result:
+// numbers, plain texts and blobs straight from SQLite's bytes, the rest through the variant.
+void writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, Kind k, int t)
+{
+    switch (t) {
+    case SQLITE_NULL:
+        w.null();
+        return;
+    case SQLITE_INTEGER:
+        if (k == Kind::Float)
+            w.real(sqlite3_column_double(s, i));
+        else if (k == Kind::Boolean)
+            w.boolean(sqlite3_column_double(s, i) != 0);
+        else
+            w.integer(sqlite3_column_int64(s, i));
+        return;
+    case SQLITE_FLOAT:
+        if (k == Kind::Boolean)
+            w.boolean(sqlite3_column_double(s, i) != 0);
+        else
+            w.real(sqlite3_column_double(s, i));
+        return;
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+        const int n = sqlite3_column_bytes(s, i);
+        w.head(2, quint64(n));
+        w.raw(p, n);
+        return;
+    }
+    case SQLITE_TEXT:
+        if (k != Kind::Boolean && k != Kind::DateTime) {
+            const uchar* p = sqlite3_column_text(s, i);
+            const int n = sqlite3_column_bytes(s, i);
+            if (plainUtf8(p, n)) {
+                w.head(3, quint64(n));
+                w.raw(reinterpret_cast<const char*>(p), n);
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    wire::writeValue(w, typedValue(s, i, k, t));
+}
+
+// The field list of a statement about to be stepped, with the kind each column's declared
+// type gives (Unknown: decided by the first value that is not null).
+struct PacketColumns {
+    QList<wire::Field> fields;
+    std::vector<Kind> kinds;
+    std::vector<bool> declaredSize;
+
+    explicit PacketColumns(sqlite3_stmt* s)
+    {
+        const int n = sqlite3_column_count(s);
+        kinds.assign(size_t(n), Kind::Unknown);
+        declaredSize.assign(size_t(n), false);
+        fields.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            wire::Field f;
+            f.name = QString::fromUtf8(sqlite3_column_name(s, i));
+            int size = 0;
+            kinds[size_t(i)] = kindOfDeclared(sqlite3_column_decltype(s, i), &size);
+            f.size = size;
+            declaredSize[size_t(i)] = size > 0;
+            fields.append(f);
+        }
+    }
+
+    // The kind of column i, once it holds a value of storage class t.
+    Kind& kindOf(int i, int t)
+    {
+        Kind& k = kinds[size_t(i)];
+        if (k == Kind::Unknown)
+            k = kindOfStorage(t); // stays Unknown while values are null
+        return k;
+    }
+
+    // Texts without a declared width report the widest value, for the client's columns.
+    void noteWidth(sqlite3_stmt* s, int i, Kind k)
+    {
+        if (k == Kind::Text && !declaredSize[size_t(i)]) {
+            const int len = sqlite3_column_bytes(s, i);
+            if (len > fields[i].size)
+                fields[i].size = len;
+        }
+    }
+
+    void finish()
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            fields[i].type = fieldTypeOf(kinds[size_t(i)]);
+    }
+};
 
 } // namespace
 
@@ -665,62 +810,108 @@ void Transaction::rollback()
 
 // ---- packets ----------------------------------------------------------------------------------
 
-bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
+namespace {
+// What both packet builders share: the statement checked, its columns read, `row` called at
+// each step, the step's error reported, the field types settled; `end` then finishes the packet.
+template <class Row, class End>
+bool stepPacket(Stmt& stmt, wire::Packet* out, QString* error, PacketColumns* cols, Row&& row, End&& end)
 {
-    *out = wire::Packet();
-    if (!stmt.ok()) {
-        if (error)
-            *error = stmt.error();
-        return false;
-    }
-    sqlite3_stmt* s = stmt.handle();
-    const int n = sqlite3_column_count(s);
-    std::vector<Kind> kinds(size_t(n), Kind::Unknown);
-    std::vector<bool> declaredSize(size_t(n), false);
-    out->fields.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        wire::Field f;
-        f.name = QString::fromUtf8(sqlite3_column_name(s, i));
-        int size = 0;
-        kinds[size_t(i)] = kindOfDeclared(sqlite3_column_decltype(s, i), &size);
-        f.size = size;
-        declaredSize[size_t(i)] = size > 0;
-        out->fields.append(f);
-    }
-    while (stmt.step()) {
-        QVariantList row;
-        row.resize(n);
-        QVariant* cells = row.data();
-        for (int i = 0; i < n; ++i) {
-            const int t = sqlite3_column_type(s, i);
-            if (t == SQLITE_NULL)
-                continue;
-            Kind& k = kinds[size_t(i)];
-            if (k == Kind::Unknown)
-                k = kindOfStorage(t); // stays Unknown while values are null
-            cells[i] = typedValue(s, i, k, t);
-            // Texts without a declared width report the widest value, for the client's columns.
-            if (k == Kind::Text && !declaredSize[size_t(i)]) {
-                const int len = sqlite3_column_bytes(s, i);
-                if (len > out->fields[i].size)
-                    out->fields[i].size = len;
-            }
-        }
-        out->rows.append(std::move(row));
-    }
+    while (stmt.step())
+        row();
     if (!stmt.error().isEmpty()) {
         if (error)
             *error = stmt.error();
         *out = wire::Packet();
         return false;
     }
-    for (int i = 0; i < n; ++i)
-        out->fields[i].type = fieldTypeOf(kinds[size_t(i)]);
+    cols->finish();
+    out->fields = std::move(cols->fields);
+    end();
     return true;
 }
 
-bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
-                 QString* error)
+bool unprepared(Stmt& stmt, wire::Packet* out, QString* error)
+{
+    *out = wire::Packet();
+    if (stmt.ok())
+        return false;
+    if (error)
+        *error = stmt.error();
+    return true;
+}
+} // namespace
+
+bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
+{
+    if (unprepared(stmt, out, error))
+        return false;
+    sqlite3_stmt* s = stmt.handle();
+    PacketColumns cols(s);
+    const int n = int(cols.fields.size());
+    return stepPacket(
+        stmt, out, error, &cols,
+        [&] {
+            QVariantList row;
+            row.resize(n);
+            QVariant* cells = row.data();
+            for (int i = 0; i < n; ++i) {
+                const int t = sqlite3_column_type(s, i);
+                if (t == SQLITE_NULL)
+                    continue;
+                const Kind k = cols.kindOf(i, t);
+                cells[i] = typedValue(s, i, k, t);
+                cols.noteWidth(s, i, k);
+            }
+            out->rows.append(std::move(row));
+        },
+        [] {});
+}
+
+bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error)
+{
+    if (unprepared(stmt, out, error))
+        return false;
+    sqlite3_stmt* s = stmt.handle();
+    PacketColumns cols(s);
+    const int n = int(cols.fields.size());
+    // The rows go after room for the head, which is written once the text widths are known:
+    // a packet can be tens of megabytes, and a copy of it costs more than writing it.
+    qsizetype headRoom = 96;
+    for (const wire::Field& f : std::as_const(cols.fields))
+        headRoom += 64 + 3 * f.name.size();
+    QByteArray bytes;
+    bytes.resize(headRoom);
+    wire::CborOut w(&bytes);
+    qsizetype count = 0;
+    return stepPacket(
+        stmt, out, error, &cols,
+        [&] {
+            w.array(quint64(n));
+            for (int i = 0; i < n; ++i) {
+                const int t = sqlite3_column_type(s, i);
+                const Kind k = t == SQLITE_NULL ? cols.kinds[size_t(i)] : cols.kindOf(i, t);
+                writeCell(w, s, i, k, t);
+                if (t != SQLITE_NULL)
+                    cols.noteWidth(s, i, k);
+            }
+            ++count;
+        },
+        [&] {
+            QByteArray head;
+            wire::CborOut h(&head);
+            out->writeHead(h, quint64(count));
+            Q_ASSERT(head.size() <= headRoom);
+            const qsizetype start = headRoom - head.size();
+            memcpy(bytes.data() + start, head.constData(), size_t(head.size()));
+            bytes.remove(0, start); // from the front: the data only starts later, nothing moves
+            out->encoded = std::move(bytes);
+            out->encodedRows = count;
+        });
+}
+
+namespace {
+bool queryPacketWith(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
+                     QString* error, bool (*last)(Stmt&, wire::Packet*, QString*))
 {
     // Earlier statements of a several-statement text run for their effect; the last one gives
     // the packet. Parameters are taken by the statements in order.
@@ -749,15 +940,14 @@ bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wir
         Stmt stmt(db, QString::fromUtf8(begin, int(tail - begin)));
         for (int i = 1; i <= params && nextBind < binds.size(); ++i)
             stmt.bind(i, binds[nextBind++]);
-        bool last = true;
+        bool isLast = true;
         for (const char* q = p; q < end; ++q)
             if (!(*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t' || *q == ';')) {
-                last = false;
+                isLast = false;
                 break;
             }
-        if (last) {
-            return stmtToPacket(stmt, out, error);
-        }
+        if (isLast)
+            return last(stmt, out, error);
         while (stmt.step()) {
         }
         if (!stmt.error().isEmpty()) {
@@ -770,6 +960,19 @@ bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wir
     if (!any && error)
         *error = QStringLiteral("empty statement");
     return any;
+}
+} // namespace
+
+bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
+                 QString* error)
+{
+    return queryPacketWith(db, sql, binds, out, error, &stmtToPacket);
+}
+
+bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
+                        QString* error)
+{
+    return queryPacketWith(db, sql, binds, out, error, &stmtToEncodedPacket);
 }
 
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds)

@@ -107,6 +107,11 @@ bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wir
                  QString* error);
 // Builds a packet from a statement that has been prepared and bound but not stepped.
 bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error);
+// The same packet written straight into its CBOR item (`encoded`, `encodedRows`; `rows` stays
+// empty), for rows that are only sent: the bytes are those the packet above would be sent as.
+bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error);
+bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
+                        QString* error);
 
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds = {});

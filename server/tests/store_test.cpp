@@ -1,6 +1,7 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "server/store/Store.h"
+#include "wire/Value.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -171,6 +172,53 @@ TEST(Db, QueryPacketRunsEveryStatementAndAnswersWithTheLast)
     EXPECT_FALSE(store::queryPacket(db->handle(), QStringLiteral("SELECT * FROM Missing"), {}, &p, &err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_TRUE(p.fields.isEmpty());
+}
+
+// Rows that are only sent are written straight from the statement; a client must get the same
+// bytes as from the packet of variants, whatever the cells hold.
+TEST(Db, EncodedPacketsCarryTheBytesOfTheVariantPacket)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TABLE E(ID INTEGER, Code VARCHAR(25), Qty REAL, Price NUMERIC(18,4), Made DATETIME, "
+        "Ok BIT, Pic IMAGE, Loose, Memo TEXT);"
+        "INSERT INTO E VALUES(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+        "INSERT INTO E VALUES(-5, '0001', 1.5, 12, '2026-01-02 03:04:05', 1, x'0102', 7, '机油滤清器 5W-30');"
+        "INSERT INTO E VALUES(9223372036854775807, 'x', 2, 0.1, '2026-01-02', 0, x'', 'mixed', '');"
+        // Values of another class than the column's; texts Qt would not give back byte for byte.
+        "INSERT INTO E VALUES('text in int', 12, 'qty?', '3', 'not a date', 'TRUE', 'pic as text', 2.5, "
+        "  CAST(x'61ff62' AS TEXT));"
+        "INSERT INTO E VALUES(1, CAST(x'efbbbf41' AS TEXT), -0.0, NULL, 45000, ' false ', NULL, x'00', "
+        "  CAST(x'c0af' AS TEXT) || 'tail');"
+        "INSERT INTO E VALUES(2, CAST(x'f09f9880' AS TEXT), 1e300, 1, '2026-12-15T09:30:00', 2.0, 3, NULL, "
+        "  'a' || char(0) || 'b');")));
+    const QString queries[] = {
+        QStringLiteral("SELECT * FROM E ORDER BY rowid"),
+        // Expression columns: the kind comes from the first value that is not null.
+        QStringLiteral("SELECT Loose, Memo || '', ID * 1.0 AS F, Made AS M FROM E ORDER BY rowid"),
+        QStringLiteral("SELECT * FROM E WHERE 0"),
+    };
+    for (const QString& q : queries) {
+        wire::Packet variants, encoded;
+        QString err;
+        ASSERT_TRUE(store::queryPacket(db->handle(), q, {}, &variants, &err)) << err.toStdString();
+        ASSERT_TRUE(store::queryEncodedPacket(db->handle(), q, {}, &encoded, &err)) << err.toStdString();
+        EXPECT_TRUE(encoded.rows.isEmpty());
+        EXPECT_EQ(encoded.encodedRows, variants.rows.size()) << q.toStdString();
+        QByteArray want, got;
+        wire::CborOut w(&want), g(&got);
+        variants.write(w);
+        encoded.write(g);
+        EXPECT_EQ(got.toHex().toStdString(), want.toHex().toStdString()) << q.toStdString();
+        for (int i = 0; i < variants.fields.size(); ++i)
+            EXPECT_EQ(encoded.fields[i].size, variants.fields[i].size) << q.toStdString() << " column " << i;
+    }
+    wire::Packet failed;
+    QString err;
+    EXPECT_FALSE(store::queryEncodedPacket(db->handle(), QStringLiteral("SELECT * FROM Missing"), {}, &failed, &err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_TRUE(failed.encoded.isEmpty());
 }
 
 TEST(Db, TransactionRollsBackUnlessCommitted)

@@ -324,6 +324,25 @@ TEST(WirePackets, PullRepliesKeepTheirBytesAndValues)
     const QByteArray reference = wirePullReplyBytes(300, wirePacketReferenceBytes(p));
     EXPECT_EQ(bytes.toHex(), reference.toHex());
 
+    // The frame put around the reply in place carries the same bytes, and a reader holding just
+    // that frame hands its payload over whole, then reads on as before.
+    const QByteArray framed = frame(reply.encode());
+    EXPECT_EQ(framed.toHex(), frame(static_cast<const QByteArray&>(bytes)).toHex());
+    FrameReader reader;
+    reader.append(framed);
+    QByteArray payload;
+    ASSERT_EQ(reader.next(&payload), FrameReader::Status::Frame);
+    EXPECT_EQ(payload.toHex(), bytes.toHex());
+    EXPECT_EQ(reader.buffered(), 0);
+    EXPECT_EQ(reader.next(&payload), FrameReader::Status::NeedMore);
+    reader.append(frame(QByteArray("xy")) + framed.left(3));
+    ASSERT_EQ(reader.next(&payload), FrameReader::Status::Frame);
+    EXPECT_EQ(payload, QByteArray("xy"));
+    EXPECT_EQ(reader.next(&payload), FrameReader::Status::NeedMore);
+    reader.append(framed.mid(3));
+    ASSERT_EQ(reader.next(&payload), FrameReader::Status::Frame);
+    EXPECT_EQ(payload.toHex(), bytes.toHex());
+
     const Reply back = Reply::decode(bytes);
     EXPECT_EQ(back.id, 300u);
     EXPECT_TRUE(back.hasPacket);
