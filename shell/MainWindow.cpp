@@ -133,7 +133,9 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     sbPrintServer->setObjectName(QStringLiteral("sbPrintServer"));
     sbPrintServer->setToolTip(QStringLiteral("启动自动打印服务器"));
     sbPrintServer->setText(QStringLiteral("打印"));
-    sbPrintServer->setEnabled(false);
+    sbPrintServer->setEnabled(bool(PrintServerSetup()));
+    sbPrintServer->setCheckable(true);
+    connect(sbPrintServer, &QToolButton::clicked, this, &TfrmMainWindow::Image1Click);
     bar->addPermanentWidget(sbPrintServer);
     pnlBottomOffline = new QWidget(bar);
     pnlBottomOffline->setObjectName(QStringLiteral("pnlBottomOffline"));
@@ -1253,6 +1255,25 @@ TfrmMainWindow::TOfflineWork& TfrmMainWindow::OfflineWork()
 {
     static TOfflineWork work;
     return work;
+}
+
+std::function<int(int)>& TfrmMainWindow::PrintServerSetup()
+{
+    static std::function<int(int)> setup;
+    return setup;
+}
+
+void TfrmMainWindow::Image1Click()
+{
+    // The click toggled the button; only the settings' answer decides what it shows.
+    sbPrintServer->setChecked(PrintServerTag == 0);
+    if (!PrintServerSetup() || !CheckRight(592, 1, true))
+        return;
+    const int state = PrintServerSetup()(1);
+    if (state != 0 && state != 1)
+        return;
+    PrintServerTag = state;
+    sbPrintServer->setChecked(state == 0);
 }
 
 void TfrmMainWindow::sbDownOfflineClick()

@@ -121,6 +121,13 @@ public:
     static TOfflineWork& OfflineWork();
     // 初始化离线数据: fills the offline copy while online and notes the outcome in the client ini.
     void sbDownOfflineClick();
+    // The automatic print server's settings (installed by the print-server module): with flag 1
+    // they are shown; 0 printing on, 1 off, negative not confirmed. Without it the picture is disabled.
+    static std::function<int(int flag)>& PrintServerSetup();
+    // The print-server picture: with right 592 the settings; the picture keeps their answer.
+    void Image1Click();
+    // 0 on, 1 off: the print server's last state as the picture shows it.
+    int PrintServerTag = 1;
 
     QTimer* Timer1;
     QTimer* TimerStatus;

@@ -304,6 +304,50 @@ TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
     EXPECT_EQ(count(QStringLiteral("AAAAAAR")), 1);
 }
 
+// The print-server picture of the status bar keeps the state the settings answered.
+TEST(OfflineStatusPanel, ThePrintServerPictureShowsTheSettingsAnswerUnderRight592)
+{
+    QList<int> flags;
+    int answer = 0;
+    TfrmMainWindow::PrintServerSetup() = [&](int flag) {
+        flags << flag;
+        return answer;
+    };
+    TfrmMainWindow window;
+    ASSERT_TRUE(window.sbPrintServer->isEnabled());
+    const struct {
+        const char* what;
+        const char* user;
+        int answer;
+        bool asked;
+        int tag;
+        QStringList shown;
+    } cases[] = {
+        {"switched on", "00000", 0, true, 0, {}},
+        {"not confirmed keeps it on", "00000", -1, true, 0, {}},
+        {"switched off", "00000", 1, true, 1, {}},
+        {"without the right nothing opens", "00007", 0, false, 1, {QStringLiteral("您没有使用此项功能的权限！")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoginContext().UserID = QLatin1String(c.user);
+        answer = c.answer;
+        flags.clear();
+        QStringList shown;
+        ScopedMessagePrompt prompt([&](const QString&, const QString& text, const QString&, const QString&, const QString&) {
+            shown << text;
+            return QStringLiteral("myok");
+        });
+        window.sbPrintServer->click();
+        EXPECT_EQ(flags, c.asked ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(window.PrintServerTag, c.tag);
+        EXPECT_EQ(window.sbPrintServer->isChecked(), c.tag == 0);
+        EXPECT_EQ(shown, c.shown);
+    }
+    LoginContext() = TLoginContext();
+    TfrmMainWindow::PrintServerSetup() = {};
+}
+
 // A push service on a local port: answers each request with the body it is given.
 class WeChatFake : public QObject {
 public:
