@@ -107,6 +107,12 @@ bool MayPostBill(TfrmBaseBillForm& form)
 {
     if (!CheckRight(form.BillType, 3, true) || !CheckRight(404, 1, true))
         return false;
+    // Multi-level audit (option 40): every level of the strip signed before the post.
+    if (!form.IsAuditComplete()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！"), QStringLiteral("myok"), answer);
+        return false;
+    }
     if (SysOption(37) && form.edtBillDate->text().left(10) != GetBusinessDateText()) {
         QString answer;
         ShowMessageForm(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"), QStringLiteral("myokcancel"),
@@ -207,7 +213,7 @@ bool MayStoreDraft(TfrmBaseBillForm& form, bool auditLock)
 {
     if (!CheckRight(form.BillType, 4, true) || !CheckRight(401, 1, true))
         return false;
-    if (auditLock && form.AuditLock > 0 && form.AuditLock != 999) {
+    if (auditLock && !form.IsUnaudited()) {
         QString answer;
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
         return false;

@@ -273,6 +273,7 @@ void TfrmBillAccountVoucher::InitBill(int billType, int billId, QChar state)
         PersonID = GetUserID();
         person_edit->setText(GetUserName());
     }
+    AuditLock = LoadBillAuditState();
     NumberGridRows(MainGrid);
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(vchcol::Summary);

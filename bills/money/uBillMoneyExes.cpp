@@ -552,6 +552,7 @@ void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
     } else {
         newBillDefaults();
     }
+    AuditLock = LoadBillAuditState();
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(mncol::Code);
     m_cellRow = 1;

@@ -185,6 +185,12 @@ bool TfrmBillMoneyExes::SaveBill(int request)
     if (action == 2) {
         if (CheckBillBeforeSave(QLatin1Char('P')))
             return false;
+        // A signed draft is refused with its own message, not as a failed save.
+        if (!IsUnaudited()) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
+            return false;
+        }
         if (!SaveDraft()) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请重试！"), QStringLiteral("myok"), answer);
@@ -344,14 +350,6 @@ bool TfrmBillMoneyExes::PostBill()
 {
     if (!money::MayPostBill(*this))
         return false;
-    if (AuditLock > 0 && AuditLock != 999) {
-        if (BillState == QLatin1Char('B')) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！"), QStringLiteral("myok"),
-                            answer);
-        }
-        return false;
-    }
     if (!CheckBeforePost(QString()))
         return false;
     const int newId = money::SavePostedMaster(*this, BuildMaster(true));

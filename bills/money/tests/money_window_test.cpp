@@ -238,6 +238,57 @@ TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
     EXPECT_EQ(seen->Preferential_Edit->text(), QStringLiteral("1.5"));
 }
 
+// Multi-level audit (option 40) on a payment: the strip under the grid, a new bill refused the
+// post, the draft signed in turn, a signed draft refused a save, and the post once all have signed.
+TEST_F(MoneyWindow, AuditStripHoldsThePaymentsPostUntilEveryLevelIsSigned)
+{
+    option(40);
+    db->exec(QStringLiteral("INSERT INTO SRV_AuditSetup(BillType, LevelCount, Name1, Name2, Name3) VALUES(172, 3, '制单', '主管', '财务');"
+                            "INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(172, 2, '%1')")
+                 .arg(GetUserID()));
+    const QString notDone = QStringLiteral("这张单据采用分级审核，现在还没有审核完，不能过账！");
+    TfrmBillMoneyExes* f = openMoney(172);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    accountRow(*f, 1, kCash, QStringLiteral("25"));
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_EQ(answers.texts().value(0), notDone);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 172 AND Draft = 2")).toInt(), 0);
+    f->tbDraft->trigger();
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+
+    TfrmBillMoneyExes* g = openMoney(172, draft);
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->pnlCheckBottom->isHidden());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(g->btnInput[k - 1]->isHidden(), k > 3) << k;
+    EXPECT_EQ(g->LabelInput[2]->text(), QStringLiteral("财务:"));
+    const auto click = [&](int level) {
+        const qsizetype before = answers.texts().size();
+        g->btnInput[level - 1]->click();
+        return answers.texts().mid(before);
+    };
+    EXPECT_EQ(click(3), QStringList{QStringLiteral("请先通过前一级审核才能点击该级审核！")});
+    EXPECT_EQ(click(2), QStringList());
+    EXPECT_EQ(g->AuditLock, 999);
+    const qsizetype before = answers.texts().size();
+    g->tbDraft->trigger();
+    EXPECT_EQ(answers.texts().mid(before), QStringList{QStringLiteral("这张单据已经审核过，不能修改！")});
+    g->tbSave->trigger();
+    EXPECT_EQ(answers.texts().last(), notDone) << "level 3 is still open";
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 172 AND Draft = 2")).toInt(), 0);
+
+    db->exec(QStringLiteral("INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(172, 3, '%1')").arg(GetUserID()));
+    EXPECT_EQ(click(3), QStringList());
+    const qsizetype beforePost = answers.texts().size();
+    g->tbSave->trigger();
+    EXPECT_EQ(answers.texts().mid(beforePost), QStringList());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 172 AND Draft = 2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), -25);
+}
+
 TEST_F(MoneyWindow, OpenedFromTheMenuThroughTheBillOpener)
 {
     EXPECT_TRUE(ycb::bills::NewBillProc(nullptr, 173, 0));
