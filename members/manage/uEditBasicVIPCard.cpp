@@ -12,7 +12,10 @@
 #include "members/cards/MemberPrices.h"
 #include "members/manage/uEditCardAddMoney.h"
 
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/PostErrors.h"
+#include "core/gridutil/Pictures.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -20,6 +23,8 @@
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/lookup/Lunar.h"
 #include "core/lookup/RecordLookups.h"
@@ -30,7 +35,16 @@
 #include "online/sms/uEditSMSSendSmall.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -244,6 +258,18 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
     auto* groups = new QHBoxLayout;
     groups->addWidget(Main_GroupBox);
     groups->addWidget(Main_GroupBox2);
+    GroupBox3 = new QGroupBox(QStringLiteral("会员照片"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    Image1 = new QLabel(GroupBox3);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(120, 150);
+    Image1->setScaledContents(true); // stretched to the frame
+    Image1->setFrameShape(QFrame::Box);
+    Image1->installEventFilter(this);
+    auto* photo = new QVBoxLayout(GroupBox3);
+    photo->addWidget(Image1);
+    photo->addStretch();
+    groups->addWidget(GroupBox3);
     auto* v = new QVBoxLayout(this);
     v->addLayout(groups);
     v->addLayout(buttons);
@@ -340,6 +366,17 @@ bool TfrmEditBasicVIPCard::SetupEditorMode()
         btnOK->setText(Mode == QLatin1Char('M') ? QStringLiteral("保存") : QStringLiteral("补卡"));
         btnLots->setText(QStringLiteral("读卡"));
     }
+    // A view from the caller's list shows its row; the types are loaded too, so that the card's
+    // type shows and decides the layout.
+    if (Mode == QLatin1Char('R') && CallerRows) {
+        const bool types = LoadCardTypes();
+        if (LoadCardFromDataSet(*CallerRows, CallerRow) && types)
+            SelectCardTypeByName(CardTypeName);
+        setViewOnly();
+        ApplyCardTypeKind();
+        SetupModeControls();
+        return true;
+    }
     if (LoadCardTypes() && LoadCardByNumber(CardNoToSave.trimmed())) {
         SelectCardTypeByName(CardTypeName);
         if (Mode == QLatin1Char('F'))
@@ -428,14 +465,7 @@ void TfrmEditBasicVIPCard::ApplyCardTypeKind()
         return;
     ds.First();
     StoredValueType = ds.RecordCount() > 0 && field(ds, "IsSaveCard").toInt() == 1;
-    Main_GroupBox2->setTitle(StoredValueType ? QStringLiteral("储值卡充值") : QStringLiteral("相关信息"));
-    for (QWidget* w : {static_cast<QWidget*>(edtLargessSumTo), static_cast<QWidget*>(edtInitMoney),
-                       static_cast<QWidget*>(edtLimitOverdrawMoney), static_cast<QWidget*>(edtUserPassword),
-                       static_cast<QWidget*>(edtPassWordAgin)}) {
-        w->setVisible(StoredValueType);
-        if (auto* label = qobject_cast<QFormLayout*>(Main_GroupBox2->layout())->labelForField(w))
-            label->setVisible(StoredValueType);
-    }
+    showStoredValueLayout(StoredValueType);
     if (StoredValueType) {
         if (IsCardReaderEnabled(false)) {
             chkIcCard->setChecked(true);
@@ -456,6 +486,18 @@ void TfrmEditBasicVIPCard::ApplyCardTypeKind()
     }
 }
 
+void TfrmEditBasicVIPCard::showStoredValueLayout(bool on)
+{
+    Main_GroupBox2->setTitle(on ? QStringLiteral("储值卡充值") : QStringLiteral("相关信息"));
+    for (QWidget* w : {static_cast<QWidget*>(edtLargessSumTo), static_cast<QWidget*>(edtInitMoney),
+                       static_cast<QWidget*>(edtLimitOverdrawMoney), static_cast<QWidget*>(edtUserPassword),
+                       static_cast<QWidget*>(edtPassWordAgin)}) {
+        w->setVisible(on);
+        if (auto* label = qobject_cast<QFormLayout*>(Main_GroupBox2->layout())->labelForField(w))
+            label->setVisible(on);
+    }
+}
+
 bool TfrmEditBasicVIPCard::LoadCardByNumber(const QString& cardNo)
 {
     if (cardNo.isEmpty())
@@ -464,7 +506,7 @@ bool TfrmEditBasicVIPCard::LoadCardByNumber(const QString& cardNo)
     if (!OpenMemberDataSet(ds, QStringLiteral(" SELECT M.CardID, M.CardNo, M.MemberTypeID, M.CardState, M.HandOutDATE, M.ValidDATE, "
                                               "M.HolderName, M.HolderID, M.HolderTEL, M.HolderADD, M.HolderBirth, M.HolderLunar, "
                                               "M.IsBirthLunar, M.HolderSex, M.HolderRank, M.ClientID, M.Memo, M.LimitOverdrawMoney, "
-                                              "M.BalanceMoney, M.LargessSumTo, M.DirectSell, M.Password, M.CheckCode, "
+                                              "M.BalanceMoney, M.LargessSumTo, M.DirectSell, M.Password, M.CheckCode, M.UserImage, "
                                               "ISNULL(M.PersonID,'') AS PersonID, ISNULL(M.CardFareSumTo,0) AS CardFareSumTo, "
                                               "T.MemberTypeName, ISNULL(c.LongName,'') AS LongName, ISNULL(P.LongName,'') AS PersonName "
                                               "FROM AAAACHV(%1) M INNER JOIN  AAAAACZ T ON  M.MemberTypeID = T.MemberTypeID "
@@ -474,11 +516,33 @@ bool TfrmEditBasicVIPCard::LoadCardByNumber(const QString& cardNo)
         || ds.RecordCount() == 0)
         return false;
     ds.First();
+    fillCardFields(ds);
+    CardNoToSave = edtCardNO->text();
+    ClientID = field(ds, "ClientID");
+    PersonID = field(ds, "PersonID");
+    edtPersonName->setText(field(ds, "PersonName").trimmed());
+    edtCardFareSumTo->setText(RoundByKindText(4, field(ds, "CardFareSumTo").toDouble()));
+    edtInitMoney->setText(RoundByKindText(3, field(ds, "BalanceMoney").toDouble()));
+    edtLimitOverdrawMoney->setText(field(ds, "LimitOverdrawMoney"));
+    edtUserPassword->setText(field(ds, "Password").trimmed());
+    edtPassWordAgin->setText(field(ds, "Password").trimmed());
+    CheckCode = field(ds, "CheckCode");
+    lblInitMoney->setText(QStringLiteral("会员卡余额"));
+    for (QLineEdit* e : {edtLargessSumTo, edtCardFareSumTo, edtInitMoney, edtLimitOverdrawMoney})
+        e->setEnabled(false);
+    edtCardNO->setReadOnly(true);
+    const TField* photo = ds.FindField(QStringLiteral("UserImage"));
+    ShowStoredPhoto(photo && !photo->IsNull() ? photo->Value() : QVariant());
+    return true;
+}
+
+// The fields a card row fills alike from the card view and from a list's row.
+void TfrmEditBasicVIPCard::fillCardFields(const TClientDataSet& ds)
+{
     LoadedCardID = SavedCardID = field(ds, "CardID").toInt();
     QString no = field(ds, "CardNo");
     while (no.endsWith(QLatin1Char(' ')))
         no.chop(1);
-    CardNoToSave = no;
     edtCardNO->setText(no);
     edtHolderName->setText(field(ds, "HolderName"));
     VIPTel_Edit->setText(field(ds, "HolderTEL"));
@@ -501,26 +565,163 @@ bool TfrmEditBasicVIPCard::LoadCardByNumber(const QString& cardNo)
     }
     cbxIsBirthLunar->setChecked(field(ds, "IsBirthLunar").toInt() == 1);
     VIPAddress_Edit->setText(field(ds, "HolderADD"));
-    ClientID = field(ds, "ClientID");
     edtAddress->setText(field(ds, "LongName").trimmed());
-    PersonID = field(ds, "PersonID");
-    edtPersonName->setText(field(ds, "PersonName").trimmed());
-    edtCardFareSumTo->setText(RoundByKindText(4, field(ds, "CardFareSumTo").toDouble()));
     mmSammary->setPlainText(field(ds, "Memo"));
     cbxCardStatus->setCurrentIndex(qBound(0, field(ds, "CardState").toInt(), 2));
-    edtInitMoney->setText(RoundByKindText(3, field(ds, "BalanceMoney").toDouble()));
     edtLargessSumTo->setText(field(ds, "LargessSumTo"));
-    edtLimitOverdrawMoney->setText(field(ds, "LimitOverdrawMoney"));
-    edtUserPassword->setText(field(ds, "Password").trimmed());
-    edtPassWordAgin->setText(field(ds, "Password").trimmed());
-    CheckCode = field(ds, "CheckCode");
     CardTypeName = field(ds, "MemberTypeName");
-    lblInitMoney->setText(QStringLiteral("会员卡余额"));
-    for (QLineEdit* e : {edtLargessSumTo, edtCardFareSumTo, edtInitMoney, edtLimitOverdrawMoney})
-        e->setEnabled(false);
-    edtCardNO->setReadOnly(true);
     chkPreSale->setChecked(field(ds, "DirectSell").trimmed() == QLatin1String("2"));
+}
+
+// View mode from the caller's list: its row as it shows, the initial value box the stored value
+// less the gift. The card's own row (through the operator's view) adds what a list does not
+// carry: whether it is a stored-value card sold, and the photo. The password stays on the server.
+bool TfrmEditBasicVIPCard::LoadCardFromDataSet(TClientDataSet& rows, int rowNumber)
+{
+    if (!rows.Active() || rowNumber < 1 || rowNumber > rows.RecordCount())
+        return false;
+    rows.SetRecNo(rowNumber);
+    fillCardFields(rows);
+    ClientID = field(rows, "ClientID");
+    edtInitMoney->setText(RoundByKindText(3, field(rows, "SumTo").toDouble() - field(rows, "LargessSumTo").toDouble()));
+    lblInitMoney->setText(QStringLiteral("会员卡余额"));
+    TClientDataSet own;
+    if (OpenMemberDataSet(own, QStringLiteral(" SELECT * FROM AAAACHV(%1) WHERE CardNo=%2 ")
+                                   .arg(CardSqlText(GetUserID()), CardSqlText(edtCardNO->text())))
+        && own.RecordCount() > 0) {
+        own.First();
+        const QString sold = field(own, "DirectSell").trimmed();
+        if (sold == QLatin1String("1") || sold == QLatin1String("2")) {
+            showStoredValueLayout(true);
+            edtUserPassword->setEnabled(false);
+            edtPassWordAgin->setEnabled(false);
+        }
+        const TField* photo = own.FindField(QStringLiteral("UserImage"));
+        ShowStoredPhoto(photo && !photo->IsNull() ? photo->Value() : QVariant());
+    }
     return true;
+}
+
+bool TfrmEditBasicVIPCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            Image1MouseDown();
+        else
+            Image1Click();
+        return true;
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+void TfrmEditBasicVIPCard::Image1Click()
+{
+    ShowBasicPicture(*Image1, Mode == QLatin1Char('R'));
+    Image1->setFixedSize(120, 150); // the viewer sizes the label to the picture
+}
+
+void TfrmEditBasicVIPCard::Image1MouseDown()
+{
+    if (Mode == QLatin1Char('R'))
+        return;
+    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    LoadPhotoFile(dialog.selectedFiles().front());
+}
+
+bool TfrmEditBasicVIPCard::LoadPhotoFile(const QString& fileName)
+{
+    QFile file(fileName);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QImage picture;
+    if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("不支持这种格式的图片！"), QStringLiteral("myok"), answer, QStringLiteral("stop"));
+        return false;
+    }
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->setProperty("ycbPictureBytes", StoredPictureBytes(bytes, picture));
+    return true;
+}
+
+namespace cardeditor {
+
+bool photoIsAddress(const QByteArray& stored)
+{
+    return stored.startsWith("http://") || stored.startsWith("https://") || stored.startsWith("file:");
+}
+
+} // namespace cardeditor
+
+QByteArray FetchPictureAddress(const QString& address)
+{
+    QNetworkAccessManager net;
+    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(address)));
+    QEventLoop wait;
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
+    if (!reply->isFinished())
+        wait.exec();
+    const QByteArray bytes = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->abort();
+    reply->deleteLater();
+    return bytes;
+}
+
+void TfrmEditBasicVIPCard::ShowStoredPhoto(const QVariant& stored)
+{
+    m_storedPhoto = stored;
+    const QByteArray value = stored.toByteArray();
+    const QByteArray bytes = photoIsAddress(value) ? FetchPictureAddress(QString::fromUtf8(value)) : value;
+    const QImage picture = bytes.isEmpty() ? QImage() : PictureFromBytes(bytes);
+    Image1->setProperty("ycbPictureBytes", picture.isNull() ? QByteArray() : bytes);
+    if (picture.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(picture));
+    m_shownPhoto = Image1->property("ycbPictureBytes").toByteArray();
+}
+
+// An unchanged photo goes back as the card holds it; a new one as its bytes, or with cloud
+// pictures (option 180) uploaded and named by its address, its bytes kept when the upload fails.
+QVariant TfrmEditBasicVIPCard::photoValue()
+{
+    const QByteArray bytes = Image1->property("ycbPictureBytes").toByteArray();
+    if (bytes == m_shownPhoto && !m_storedPhoto.isNull())
+        return m_storedPhoto;
+    if (bytes.isEmpty())
+        return QVariant(QMetaType(QMetaType::QByteArray));
+    if (m_uploadedPhoto.first == bytes)
+        return m_uploadedPhoto.second;
+    if (SysOption(180)) {
+        const QString staged = OssStagingFolder() + CreateGuidText() + QStringLiteral(".jpg");
+        QFile file(staged);
+        QString address;
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        file.close();
+        const bool uploaded = written && UploadFileToOss(staged, QFileInfo(staged).fileName(), address);
+        QFile::remove(staged);
+        if (uploaded) {
+            m_uploadedPhoto = {bytes, address};
+            return address;
+        }
+    }
+    return bytes;
+}
+
+// Once the card is saved with another photo, a cloud photo it held goes from the storage unless
+// another card (a batch's) still names it.
+void TfrmEditBasicVIPCard::dropReplacedPhoto(const QVariant& saved)
+{
+    const QByteArray old = m_storedPhoto.toByteArray();
+    if (photoIsAddress(old) && saved.toByteArray() != old
+        && count(QStringLiteral("SELECT count(*) as c FROM AAAAACW WHERE UserImage=%1").arg(CardSqlText(QString::fromUtf8(old)))) == 0)
+        DeleteOssFile(QString::fromUtf8(old));
+    m_storedPhoto = saved;
+    m_shownPhoto = Image1->property("ycbPictureBytes").toByteArray();
 }
 
 bool TfrmEditBasicVIPCard::ValidateCard(bool checkNumber, bool checkPhone)
@@ -572,7 +773,8 @@ int TfrmEditBasicVIPCard::SaveCardRecord()
         warn(QStringLiteral("提示"), QStringLiteral("充值金额不能为负数!"));
         return -1;
     }
-    const QVariantList values = cardValues(begin, end);
+    QVariantList values = cardValues(begin, end);
+    values[27] = photoValue();
     int result = -1;
     try {
         result = ResultCode(CallServer(kSrvSaveMemberCard, values));
@@ -581,6 +783,7 @@ int TfrmEditBasicVIPCard::SaveCardRecord()
     }
     if (result > 0) {
         SavedCardID = result;
+        dropReplacedPhoto(values[27]);
         return result;
     }
     warn(QStringLiteral("警告！"), QStringLiteral("写入数据会员信息失败！！"));
@@ -804,23 +1007,52 @@ bool TfrmEditBasicVIPCard::BatchIssue()
     QStringList numbers;
     if (!InputCardNumberRange(numbers))
         return false;
-    // The batch is one server call, so that it issues every card or none; bills per card would
-    // break that, so a batch carries no money.
-    if (ParseFloat(edtInitMoney->text()) + ParseFloat(edtLargessSumTo->text()) > 0 || ParseFloat(edtCardFareSumTo->text()) > 0) {
-        warn(QStringLiteral("警告！"), QStringLiteral("批量发卡不能带充值金额和会费！"));
-        return false;
-    }
     const QString begin = dtCardBegin->date().toString(Qt::ISODate);
     const QString end = dtCardEnd->date().toString(Qt::ISODate);
     if (begin >= end) {
         warn(QStringLiteral("提示"), QStringLiteral("有效止期必须大于签发日期!"));
         return false;
     }
+    const double initial = ParseFloat(edtInitMoney->text());
+    const double gift = ParseFloat(edtLargessSumTo->text());
+    const double fee = ParseFloat(edtCardFareSumTo->text());
+    if (initial + gift < 0) {
+        warn(QStringLiteral("提示"), QStringLiteral("充值金额不能为负数!"));
+        return false;
+    }
+    const bool deposit = StoredValueType && initial + gift > 0.00001;
+    if (deposit) {
+        TClientDataSet accounts;
+        if (!CheckCardMoneyAccounts(accounts)) {
+            warn(QStringLiteral("提示信息"), QStringLiteral("零售单据必须先配置\"现金,银行,预收款\" 为 \"零售可用\"！"));
+            return false;
+        }
+    }
+    // The batch is one server call that issues every card with its deposit receipt and card fee
+    // bill, or nothing; the bills take the workstation's next numbers, whose counters the server
+    // moves on with the batch.
+    const QString prefix = bills::frame::BillNumberPrefix();
+    const auto billNumbers = [&](int billType, bool made) {
+        QStringList list;
+        if (!made)
+            return QString();
+        const int last = bills::frame::LastBillCounter(prefix, billType);
+        const QString format = bills::frame::BillNumberFormat(billType);
+        for (int i = 0; i < numbers.size(); ++i)
+            list << FormatBillNumber(last + i, format, QDateTime(GetBusinessDate(), QTime(0, 0)));
+        return list.join(QLatin1Char('\n'));
+    };
     QVariantList values = cardValues(begin, end);
-    values.insert(values.size() - 1, numbers.join(QLatin1Char('\n')));
+    values[27] = photoValue();
+    values.removeLast();
+    values << numbers.join(QLatin1Char('\n')) << (deposit ? initial : 0.0) << (deposit ? gift : 0.0) << GetBusinessDateText()
+           << GetShopID() << BranchID << prefix << billNumbers(171, deposit) << billNumbers(175, fee > 0) << 0 << QString() << QString()
+           << QString() << QString() << 0;
     int result = -1;
+    QVariantList reply;
     try {
-        result = ResultCode(CallServerByName(QStringLiteral("SrvBatchIssueMemberCards"), values));
+        reply = CallServerByName(QStringLiteral("SrvBatchIssueMemberCards"), values);
+        result = ResultCode(reply);
     } catch (const std::exception&) {
         result = -1;
     }
@@ -828,6 +1060,10 @@ bool TfrmEditBasicVIPCard::BatchIssue()
         warn(QStringLiteral("警告！"), QStringLiteral("此卡号已经存在,请选择其他的卡号！"));
         return false;
     }
+    if (result == -6 && reply.size() >= values.size())
+        bills::ShowPostError(reply.value(values.size() - 6).toInt(), reply.value(values.size() - 5).toString(),
+                             reply.value(values.size() - 4).toString(), reply.value(values.size() - 2).toString(),
+                             reply.value(values.size() - 3).toString());
     if (result <= 0) {
         warn(QStringLiteral("警告！"), QStringLiteral("向数据库保存数据失败！"));
         return false;
@@ -1187,13 +1423,15 @@ bool InputCardNumberRange(QStringList& numbers)
     return !numbers.isEmpty();
 }
 
-bool ShowMemberCardEditor(const QString& cardNo, int /*rowNumber*/, QChar mode, TClientDataSet* /*rows*/)
+bool ShowMemberCardEditor(const QString& cardNo, int rowNumber, QChar mode, TClientDataSet* rows)
 {
     if (!CheckOpeningClosed() || !CanUseMemberCard(true))
         return false;
     TfrmEditBasicVIPCard_QX editor;
     editor.Mode = mode;
     editor.CardNoToSave = cardNo;
+    editor.CallerRows = rows;
+    editor.CallerRow = rowNumber;
     if (!editor.SetupEditorMode())
         return false;
     ExecModal(editor);

@@ -7,6 +7,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -33,8 +35,10 @@ public:
     QCheckBox *cbxIsBirthLunar, *chkPreSale, *chkIcCard;
     QDateEdit *dtpBirthday, *dtCardBegin, *dtCardEnd;
     QPlainTextEdit* mmSammary;
-    QGroupBox *Main_GroupBox, *Main_GroupBox2;
+    QGroupBox *Main_GroupBox, *Main_GroupBox2, *GroupBox3;
     QLabel *lblInitMoney;
+    // 会员照片: the holder's photo; its stored bytes are kept in the label's "ycbPictureBytes".
+    QLabel* Image1;
     QToolButton *btnPartner, *btnPerson, *sbToNewDate;
     QPushButton *btnOK, *btnCancel, *btnLots, *sbGetIdentityCard;
 
@@ -52,6 +56,10 @@ public:
     void ShowCardTypeDiscount();
     void ApplyCardTypeKind();
     virtual bool LoadCardByNumber(const QString& cardNo);
+    // View mode from the caller's list, row `rowNumber` (1-based) of `rows`.
+    bool LoadCardFromDataSet(TClientDataSet& rows, int rowNumber);
+    TClientDataSet* CallerRows = nullptr;
+    int CallerRow = 1;
     bool ValidateCard(bool checkNumber, bool checkPhone);
     int SaveCardRecord();
     virtual bool SaveCardBills(int& billType, int& billId);
@@ -74,15 +82,33 @@ public:
     bool BatchIssue();
     void PickPartner();
     void PickPerson();
+    // A click shows the photo (to change outside view mode); a right-button press outside view
+    // mode loads one from a file.
+    void Image1Click();
+    void Image1MouseDown();
+    // The photo from a picture file; false after the message when the file is not one.
+    bool LoadPhotoFile(const QString& fileName);
+    // The photo as the card row stores it: the bytes, or with cloud pictures their address.
+    void ShowStoredPhoto(const QVariant& stored);
     // 身份证: the resident identity card on the reader gives the card number, name, sex and birthday.
     void ReadHolderIdentity();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TClientDataSet* m_types;
+    // The photo value the loaded card holds, sent back unchanged while the photo is.
+    QVariant m_storedPhoto;
+    QByteArray m_shownPhoto;
+    // The last upload of this editor, so that a second save (a batch) sends the same address.
+    std::pair<QByteArray, QVariant> m_uploadedPhoto;
+    QVariant photoValue();
+    void dropReplacedPhoto(const QVariant& saved);
     void setViewOnly();
+    void fillCardFields(const TClientDataSet& ds);
+    void showStoredValueLayout(bool on);
     bool recycle();
     QVariantList cardValues(const QString& begin, const QString& end) const;
     void stampCounter(int billType);
@@ -103,6 +129,10 @@ public:
 QStringList ExpandCardNumberRange(const QString& first, const QString& last);
 // Shows the range dialog; true with the numbers when it was confirmed and gave a list.
 bool InputCardNumberRange(QStringList& numbers);
+
+// The bytes of a picture kept in cloud storage, fetched from its address; empty when they do not
+// come within 15 seconds.
+QByteArray FetchPictureAddress(const QString& address);
 
 // Opens the editor modally; true when it saved. `rows` (may be null) is the caller's list.
 bool ShowMemberCardEditor(const QString& cardNo, int rowNumber, QChar mode, TClientDataSet* rows);

@@ -3,6 +3,7 @@
 // repair edition's item discount and member preference. The type is stored through the
 // server; its counted goods, hidden in this edition, are written back unchanged with it.
 #include "members/manage/CardTypeEditors.h"
+#include "members/manage/uEditBasicVIPCard.h"
 
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -18,10 +19,6 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QEventLoop>
-#include <QtCore/QTimer>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -581,16 +578,7 @@ void TfrmEditVIPCardType::ViewPicture()
     const QString url = edtOssPicUrl->text().trimmed();
     if (url.isEmpty())
         return;
-    QNetworkAccessManager net;
-    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(url)));
-    QEventLoop wait;
-    connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
-    if (!reply->isFinished())
-        wait.exec();
-    const QByteArray bytes = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    reply->abort();
-    reply->deleteLater();
+    const QByteArray bytes = FetchPictureAddress(url);
     QImage face;
     if (bytes.isEmpty() || !face.loadFromData(bytes, "JPEG"))
         return;

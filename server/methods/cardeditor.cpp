@@ -4,6 +4,7 @@
 #include "server/methods/MasterDataCommon.h"
 
 #include "server/core/Method.h"
+#include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -14,6 +15,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace server::cardeditor {
 
@@ -130,7 +133,12 @@ qint64 storeMemberCard(Call& c, const QString& typedNo)
         return kNumberTaken;
     }
 
-    const QVariant picture = c.arg(vPicture).isNull() ? QVariant(QString()) : QVariant(c.arg(vPicture).toByteArray());
+    // The photo's bytes, or the address of a photo kept in cloud storage (stored as text).
+    const QVariant sent = c.arg(vPicture);
+    const bool photoAddress = sent.typeId() == QMetaType::QString;
+    if (photoAddress && sent.toString().size() > 500)
+        throw MethodError("malformed arguments: a photo address longer than 500 characters");
+    const QVariant picture = sent.isNull() ? QVariant(QString()) : photoAddress ? sent : QVariant(sent.toByteArray());
     const QVariantList values = {cardNo, handOut, valid, type, mode == QLatin1String("B") ? 0 : state, name, identity, tel,
                                  birth.isEmpty() ? QVariant() : QVariant(birth), lunar, c.arg(vIsLunar).toInt() == 1 ? 1 : 0,
                                  sex == QStringLiteral("女") ? 1 : 0, rank, address, memo, partner, overdraft,
@@ -175,25 +183,145 @@ void saveMemberCard(Call& c)
     c.setResult(storeMemberCard(c, c.text(vCardNo)));
 }
 
-// The editor's 28 values (mode A; the fifth is not read), the card numbers one a line, var
-// result: the number of cards issued, or the first refusal, in which case no card is issued.
+// The batch's money arguments, after the card numbers.
+enum BatchValue {
+    bNumbers = vResult, bInitial, bGift, bDate, bShop, bDepartment, bPrefix, bDepositNumbers, bFeeNumbers, bPostCode, bPostGoods,
+    bPostPartner, bPostAccount, bPostWarehouse, bResult
+};
+
+constexpr int kBillRefused = -6;
+
+// One issue bill of a batch card: its master staged, its lines (orientation, account, amount)
+// posted as the card editor's single issue posts them, inside the batch's transaction.
+struct IssueBill {
+    int type = 0;
+    QString number, summary;
+    double total = 0;
+    QList<std::tuple<int, QString, double>> lines;
+};
+
+bills::Outcome postIssueBill(Call& c, const IssueBill& b, qint64 card, std::vector<qint64>& lineIds)
+{
+    sqlite3* h = c.handle();
+    const QString partner = c.text(vPartner).trimmed();
+    const QString employee = c.text(vEmployee).trimmed();
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABG(CompanyID, Date, Number, BillType, summary, ClientID, PayeeID, PersonID, "
+                                        "IfCheck, projectid, VipCardID, VipSaveFlag, SumTo, ShopID, BillNumberPrefix, AuditingMan, Draft, "
+                                        "DateTimes) VALUES(?,?,?,?,?,?,?,?,'1',?,?,?,?,?,'',?,3,?)"),
+                      {c.text(vCompany), c.text(bDate).trimmed() + QStringLiteral(" 00:00:00"), b.number, b.type, b.summary, partner,
+                       partner, employee, c.text(bDepartment).trimmed(), card, 1, b.total, c.text(bShop).trimmed(), c.userId(),
+                       QDateTime::currentDateTime().toString(Qt::ISODate)}))
+        throw MethodError("the issue bill could not be stored");
+    bills::Stage stage;
+    stage.dbPath = c.db()->path();
+    stage.billId = sqlite3_last_insert_rowid(h);
+    stage.owner = c.userId();
+    stage.billType = b.type;
+    stage.cardRight = 320;
+    md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"), {stage.billId});
+    const auto col = [](const char* name) { return bills::lineColumnIndex(QString::fromLatin1(name)); };
+    for (const auto& [orientation, account, amount] : b.lines) {
+        bills::Line l;
+        l.detailId = lineIds.back();
+        lineIds.pop_back();
+        l.values = QVariantList(int(bills::lineColumns().size()));
+        const std::pair<const char*, QVariant> values[] = {
+            {"AccountID", account}, {"ClientID", partner}, {"PersonID", employee}, {"SumTo", amount}, {"Orientation", orientation},
+            {"BillType", b.type}, {"CompanyID", c.text(vCompany)}, {"Date", c.text(bDate).trimmed()}, {"DiscountSumTo", amount},
+            {"LineState", orientation == 1011 ? 1 : 2}, {"UnitRate", 1}, {"projectid", c.text(bDepartment).trimmed()}, {"GiftFlag", 1}};
+        for (const auto& [name, value] : values)
+            if (const int i = col(name); i >= 0)
+                l.values[i] = value;
+        stage.lines.push_back(l);
+    }
+    return bills::postStaged(*c.db(), stage, c.userId(), false);
+}
+
+// The editor's 28 values (mode A; the fifth is not read), the card numbers one a line, the
+// initial value, the gift, the business date, shop, department and workstation prefix, the
+// deposit receipt numbers and the card fee bill numbers one a line, five var values of a bill
+// post that failed, var result: the number of cards issued, or the first refusal (-6 a bill's
+// post, its code and values set), in which case no card and no bill is issued.
 void batchIssueMemberCards(Call& c)
 {
-    md::requireExactArgs(c, vResult + 2, "SrvBatchIssueMemberCards");
+    md::requireExactArgs(c, bResult + 1, "SrvBatchIssueMemberCards");
     c.requireOwnUser(vUser);
     if (c.text(vMode) != QLatin1String("A"))
         throw MethodError("malformed arguments: a batch issues new cards (mode A)");
     md::requireRight(c, 320, 1);
-    const QStringList numbers = c.text(vResult).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList numbers = c.text(bNumbers).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (numbers.isEmpty() || numbers.size() > 10000)
         throw MethodError("malformed arguments: 1 to 10000 card numbers expected");
-    for (const QString& no : numbers) {
-        const qint64 r = storeMemberCard(c, no);
-        if (r <= 0) {
-            c.setResult(r); // a negative result takes back the cards issued before
-            return;
-        }
+    const double initial = editorNumber(c, bInitial, "the initial value");
+    const double gift = editorNumber(c, bGift, "the gift");
+    const double fee = editorNumber(c, vFee, "the fee");
+    const bool deposit = initial + gift > 0.00001;
+    sqlite3* h = c.handle();
+    const QStringList depositNumbers = c.text(bDepositNumbers).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList feeNumbers = c.text(bFeeNumbers).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if ((deposit && depositNumbers.size() != numbers.size()) || (fee > 0 && feeNumbers.size() != numbers.size()))
+        throw MethodError("malformed arguments: a bill number for each card expected");
+    if ((deposit || fee > 0) && !isoDate(c.text(bDate).trimmed()))
+        throw MethodError("malformed arguments: the business date as YYYY-MM-DD expected");
+    if (deposit && store::scalar(h, QStringLiteral("SELECT IFNULL(IsSaveCard, 0) FROM AAAAACZ WHERE MemberTypeID = ?"),
+                                 {c.arg(vType).toLongLong()}).toInt() != 1)
+        throw MethodError("malformed arguments: only a stored-value card carries an initial value");
+    const QString cash = bills::systemAccount(h, QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    const QString income = bills::systemAccount(h, QStringLiteral("ACCOUNT_SERVER_INCOME_ID"));
+    const QString preferential = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
+
+    // Line IDs come from blocks reserved in transactions of their own, so all before the batch's.
+    const int linesPerCard = (deposit ? (gift > 0 ? 2 : 1) : 0) + (fee > 0 ? 2 : 0);
+    std::vector<qint64> lineIds;
+    for (qsizetype i = 0; i < numbers.size() * linesPerCard; ++i) {
+        const qint64 id = bills::nextLineId(*c.db());
+        if (id < 0)
+            throw MethodError("the account set is busy");
+        lineIds.push_back(id);
     }
+    store::Transaction tx(*c.db());
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    const auto refuse = [&](qint64 code) {
+        tx.rollback();
+        c.setResult(code);
+    };
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const qint64 card = storeMemberCard(c, numbers[i]);
+        if (card <= 0)
+            return refuse(card);
+        IssueBill receipt{171, depositNumbers.value(i), QStringLiteral("【储值卡发卡收款】"), initial, {{1001, cash, initial}}};
+        if (gift > 0)
+            receipt.lines.append({1011, preferential, gift});
+        IssueBill feeBill{175, feeNumbers.value(i), QStringLiteral("【购卡费用】 卡号：") + numbers[i].trimmed(), fee,
+                          {{1001, income, fee}, {1010, cash, fee}}};
+        for (const IssueBill* b : {deposit ? &receipt : nullptr, fee > 0 ? &feeBill : nullptr}) {
+            if (!b)
+                continue;
+            const bills::Outcome o = postIssueBill(c, *b, card, lineIds);
+            if (o.code < 0) {
+                c.set(bPostCode, o.code);
+                c.set(bPostGoods, o.goods);
+                c.set(bPostPartner, o.partner);
+                c.set(bPostAccount, o.account);
+                c.set(bPostWarehouse, o.warehouse);
+                return refuse(kBillRefused);
+            }
+        }
+        // The receipt's post wrote the card's issue row; it names the account and operator as
+        // the issue transaction completes it.
+        if (deposit && !md::runQuiet(h, QStringLiteral("UPDATE AAAAABV SET Type = 2, AccountName = ?, AuditingMan = ? WHERE CardID = ? "
+                                                       "AND BillID = (SELECT MAX(BillID) FROM AAAAABG WHERE VipCardID = ? AND BillType = 171)"),
+                                     {cash, c.userId(), card, card}))
+            throw MethodError("the card log could not be written");
+    }
+    // The workstation's counters move on by the bills the batch numbered.
+    for (const auto& [type, made] : {std::pair{171, deposit}, std::pair{175, fee > 0}})
+        if (made && !md::runQuiet(h, QStringLiteral("UPDATE AAAACEH SET CountMax = CountMax + ? WHERE MachineNum = ? AND BillType = ?"),
+                                  {numbers.size(), c.text(bPrefix), type}))
+            throw MethodError("the bill counter could not be advanced");
+    if (!tx.commit())
+        throw MethodError("the batch could not be committed");
     c.setResult(numbers.size());
 }
 
@@ -232,7 +360,8 @@ void registerCardEditorMethods()
 {
     Registry::instance().add({1027, QStringLiteral("SrvSaveMemberCard"), Access::Operator, Tx::Write, cardeditor::saveMemberCard});
     Registry::instance().add({0, QStringLiteral("SrvRecycleMemberCard"), Access::Operator, Tx::Write, cardeditor::recycleMemberCard});
-    Registry::instance().add({0, QStringLiteral("SrvBatchIssueMemberCards"), Access::Operator, Tx::Write, cardeditor::batchIssueMemberCards});
+    // Its own transaction: the bills' line IDs are reserved before it.
+    Registry::instance().add({0, QStringLiteral("SrvBatchIssueMemberCards"), Access::Operator, Tx::None, cardeditor::batchIssueMemberCards});
 }
 
 } // namespace server

@@ -31,7 +31,7 @@ QString cardRowsSql(Call& c, const QString& extraColumns, const QString& where)
                "IFNULL(V.VINNumber, '') AS VINNumber, IFNULL(A.HolderBirth, '') AS HolderBirth, IFNULL(A.HolderLunar, '') AS HolderLunar, "
                "IFNULL(A.IsBirthLunar, 0) AS IsBirthLunar, IFNULL(A.HolderTel, '') AS HolderTel, IFNULL(A.HolderSex, 0) AS HolderSex, "
                "IFNULL(A.HolderRank, '') AS HolderRank, IFNULL(A.HolderAdd, '') AS HolderAdd, IFNULL(A.DirectSell, '') AS DirectSell, "
-               "IFNULL(A.Memo, '') AS Memo%1 FROM %2 A LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
+               "IFNULL(A.Memo, '') AS Memo, IFNULL(A.BalanceMoney, 0) AS SumTo, IFNULL(A.LargessSumTo, 0) AS LargessSumTo%1 FROM %2 A LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
                "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAABZI V ON V.IndexID = A.CarID %3 ORDER BY A.CardNo, A.CardID")
         .arg(extraColumns, visibleCards(c), where);
 }

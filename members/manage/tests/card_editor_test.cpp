@@ -8,17 +8,27 @@
 #include "members/cards/IdentityCard.h"
 #include "members/cards/MemberInputBox.h"
 
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/util/ObjectStorage.h"
 #include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
+#include "server/store/Password.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "controls/grid/StringExGrid.h"
 #include "server/schema/Schema.h"
 #include "ManageFixture.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -104,6 +114,28 @@ protected:
         return true;
     }
     qint64 number(const QString& sql) { return scalar(sql).toLongLong(); }
+    // 批量发卡 of the range `first` to `last` with the form `fill` leaves; the messages shown.
+    QStringList runBatch(const char* first, const char* last, bool* saved, const std::function<void(TfrmEditBasicVIPCard&)>& fill)
+    {
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (answerPicker(d))
+                return;
+            if (auto* r = dynamic_cast<TfrmEditLotsMember*>(&d)) {
+                r->edtNoBegin->setText(QLatin1String(first));
+                r->edtNoEnd->setText(QLatin1String(last));
+                return r->btnLots->click();
+            }
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            fill(*w);
+            w->btnLots->click();
+            shown = answers.texts();
+        });
+        *saved = ShowMemberCardEditor(QString(), 1, QLatin1Char('A'), nullptr);
+        return shown;
+    }
 
     QString customer;
 };
@@ -220,26 +252,11 @@ TEST_F(CardEditor, NumberRangesExpandByTheirCommonPrefix)
 TEST_F(CardEditor, BatchIssueOfFiveHundredCardsIssuesAllOrNone)
 {
     const auto batch = [&](const char* first, const char* last, bool* saved) {
-        QStringList shown;
-        ScopedModalHook hook([&](QDialog& d) {
-            if (answerPicker(d))
-                return;
-            if (auto* r = dynamic_cast<TfrmEditLotsMember*>(&d)) {
-                r->edtNoBegin->setText(QLatin1String(first));
-                r->edtNoEnd->setText(QLatin1String(last));
-                return r->btnLots->click();
-            }
-            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
-            ASSERT_TRUE(w) << d.metaObject()->className();
-            ScopedMessageAnswers answers({QStringLiteral("myok")});
-            issueForm(*w, "", "0", "0");
-            w->edtLargessSumTo->setText(QStringLiteral("0"));
-            EXPECT_EQ(w->btnLots->text(), ed("批量发卡"));
-            w->btnLots->click();
-            shown = answers.texts();
+        return runBatch(first, last, saved, [](TfrmEditBasicVIPCard& w) {
+            issueForm(w, "", "0", "0");
+            w.edtLargessSumTo->setText(QStringLiteral("0"));
+            EXPECT_EQ(w.btnLots->text(), ed("批量发卡"));
         });
-        *saved = ShowMemberCardEditor(QString(), 1, QLatin1Char('A'), nullptr);
-        return shown;
     };
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(MemberTypeID, CardNo, ClientID) VALUES(1, 'L0300', '%1')").arg(customer)));
     bool saved = true;
@@ -465,3 +482,324 @@ TEST_F(CardEditor, LunarBirthdayFollowsTheSolarOneAndTurnsBack)
 }
 
 } // namespace
+
+namespace cardphoto {
+
+// The file dialog's answer: `file` chosen.
+std::function<void(QDialog&)> pickPhotoFile(const QString& file)
+{
+    return [file](QDialog& d) {
+        auto* f = qobject_cast<QFileDialog*>(&d);
+        ASSERT_TRUE(f) << d.metaObject()->className();
+        f->selectFile(file);
+        QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+    };
+}
+
+QString savedPhoto(const QTemporaryDir& dir, const char* name, QSize size, const char* format)
+{
+    QImage p(size, QImage::Format_RGB32);
+    p.fill(Qt::darkGreen);
+    const QString file = dir.filePath(QLatin1String(name));
+    p.save(file, format);
+    return file;
+}
+
+// Objects put into the cloud storage, by key; deletes are logged.
+struct PhotoStorage : TObjectStorage {
+    PhotoStorage(QHash<QString, QByteArray>* o, QStringList* l) : objects(o), log(l) {}
+    bool PutObject(const QString& key, const QByteArray& data, const QString&) override
+    {
+        objects->insert(key, data);
+        return true;
+    }
+    bool DeleteObject(const QString& key) override
+    {
+        *log << key;
+        return true;
+    }
+    QHash<QString, QByteArray>* objects;
+    QStringList* log;
+};
+
+} // namespace cardphoto
+
+// 会员照片: a right-button press loads the photo from a file (a file that is no picture is
+// refused and changes nothing), the card row keeps the file's own bytes, a later card load shows
+// it, a click views it, and only outside view mode can it change.
+TEST_F(CardEditor, PhotoIsTakenFromAFileStoredShownAndChanged)
+{
+    QTemporaryDir dir;
+    const QString jpeg = cardphoto::savedPhoto(dir, "face.jpg", QSize(30, 40), "JPEG");
+    const QString bmp = cardphoto::savedPhoto(dir, "face.bmp", QSize(20, 10), "BMP");
+    const QString bogus = dir.filePath(QStringLiteral("bogus.jpg"));
+    {
+        QFile f(bogus);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture");
+    }
+    const auto fileBytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The messages the load shows.
+    const auto rightClick = [](TfrmEditBasicVIPCard& w, const QString& file) {
+        ScopedModalHook files(cardphoto::pickPhotoFile(file));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        QTest::mouseClick(w.Image1, Qt::RightButton);
+        return answers.texts();
+    };
+    const auto photoOf = [&] {
+        return scalar(QStringLiteral("SELECT UserImage FROM AAAAACW WHERE CardNo = 'P100'")).toByteArray();
+    };
+
+    EXPECT_EQ(run(QLatin1Char('A'), QString(), [&](TfrmEditBasicVIPCard& w) {
+                  issueForm(w, "P100", "0", "0");
+                  w.edtLargessSumTo->setText(QStringLiteral("0"));
+                  EXPECT_EQ(rightClick(w, bogus), QStringList{ed("不支持这种格式的图片！")});
+                  EXPECT_TRUE(w.Image1->pixmap().isNull());
+                  EXPECT_EQ(rightClick(w, jpeg), QStringList());
+                  EXPECT_EQ(w.Image1->pixmap().size(), QSize(30, 40));
+              }),
+              QStringList{ed("恭喜你，发卡成功！")});
+    EXPECT_EQ(photoOf(), fileBytes(jpeg));
+
+    // Modify: the stored photo shows; an unchanged photo is sent back as it is, a new one replaces it.
+    QSize shown, viewed;
+    bool editable = false;
+    run(QLatin1Char('M'), QStringLiteral("P100"), [&](TfrmEditBasicVIPCard& w) {
+        shown = w.Image1->pixmap().size();
+        ScopedModalHook view([&](QDialog& d) {
+            auto* p = dynamic_cast<TfrmBasicPicture*>(&d);
+            ASSERT_TRUE(p) << d.metaObject()->className();
+            viewed = p->Picture().size();
+            editable = p->tbSave->isVisible();
+        });
+        QTest::mouseClick(w.Image1, Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, QSize(30, 40));
+    EXPECT_EQ(viewed, QSize(30, 40));
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(photoOf(), fileBytes(jpeg));
+    run(QLatin1Char('M'), QStringLiteral("P100"), [&](TfrmEditBasicVIPCard& w) { rightClick(w, bmp); });
+    EXPECT_EQ(photoOf(), fileBytes(bmp));
+
+    // View mode: the click views read-only, the right button opens no file dialog.
+    QStringList dialogs;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            dialogs << QString::fromLatin1(d.metaObject()->className());
+            if (auto* p = dynamic_cast<TfrmBasicPicture*>(&d)) {
+                viewed = p->Picture().size();
+                editable = p->tbSave->isVisible();
+                return;
+            }
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w);
+            QTest::mouseClick(w->Image1, Qt::RightButton);
+            QTest::mouseClick(w->Image1, Qt::LeftButton);
+            w->btnCancel->click();
+        });
+        ShowMemberCardEditor(QStringLiteral("P100"), 1, QLatin1Char('R'), nullptr);
+    }
+    EXPECT_EQ(dialogs.filter(QStringLiteral("QFileDialog")), QStringList());
+    EXPECT_EQ(viewed, QSize(20, 10));
+    EXPECT_FALSE(editable);
+}
+
+// With cloud pictures (option 180) a new photo is uploaded and the card keeps its address; a
+// card showing an address fetches the photo from it; the replaced photo goes from the storage
+// once no card names it.
+TEST_F(CardEditor, CloudPhotoIsUploadedFetchedAndTheReplacedOneGoes)
+{
+    for (const auto& [key, value] : {std::pair{"Endpoint", "oss.example.com"}, std::pair{"Bucket", "bkt"}, std::pair{"AccessKeyID", "id"},
+                                     std::pair{"AccessKeySecret", "secret"}})
+        WriteClientIni(QLatin1String(key), QLatin1String(value), QStringLiteral("OSS"));
+    SessionSettings().DatabaseGuid = QStringLiteral("{SET}");
+    SetSysOption(180, true);
+    QHash<QString, QByteArray> objects;
+    QStringList deleted;
+    const TObjectStorageFactory previous = SetObjectStorageFactory(
+        [&](const TOssSettings&) { return std::make_unique<cardphoto::PhotoStorage>(&objects, &deleted); });
+    QTemporaryDir dir;
+    const QString jpeg = cardphoto::savedPhoto(dir, "face.jpg", QSize(30, 40), "JPEG");
+    const QString bmp = cardphoto::savedPhoto(dir, "face.bmp", QSize(20, 10), "BMP");
+    const auto photoOf = [&] { return scalar(QStringLiteral("SELECT UserImage FROM AAAAACW WHERE CardNo = 'P200'")).toString(); };
+
+    run(QLatin1Char('A'), QString(), [&](TfrmEditBasicVIPCard& w) {
+        issueForm(w, "P200", "0", "0");
+        w.edtLargessSumTo->setText(QStringLiteral("0"));
+        ScopedModalHook files(cardphoto::pickPhotoFile(jpeg));
+        QTest::mouseClick(w.Image1, Qt::RightButton);
+    });
+    const QString first = photoOf();
+    ASSERT_TRUE(first.startsWith(QStringLiteral("http://bkt.oss.example.com/{SET}/"))) << first.toStdString();
+    ASSERT_EQ(objects.size(), 1);
+    const QString firstKey = first.mid(QStringLiteral("http://bkt.oss.example.com/").size());
+    EXPECT_EQ(QImage::fromData(objects.value(firstKey)).size(), QSize(30, 40));
+
+    // The address stands for a fetched photo; a local copy of the object serves it here.
+    const QString local = dir.filePath(QStringLiteral("object.jpg"));
+    {
+        QFile f(local);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(objects.value(firstKey));
+    }
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET UserImage = '%1' WHERE CardNo = 'P200'").arg(QUrl::fromLocalFile(local).toString())));
+    QSize fetched;
+    run(QLatin1Char('M'), QStringLiteral("P200"), [&](TfrmEditBasicVIPCard& w) { fetched = w.Image1->pixmap().size(); });
+    EXPECT_EQ(fetched, QSize(30, 40));
+    EXPECT_EQ(photoOf(), QUrl::fromLocalFile(local).toString()) << "an unchanged photo is not uploaded again";
+    EXPECT_EQ(objects.size(), 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET UserImage = '%1' WHERE CardNo = 'P200'").arg(first)));
+
+    run(QLatin1Char('M'), QStringLiteral("P200"), [&](TfrmEditBasicVIPCard& w) {
+        ScopedModalHook files(cardphoto::pickPhotoFile(bmp));
+        QTest::mouseClick(w.Image1, Qt::RightButton);
+    });
+    EXPECT_NE(photoOf(), first);
+    EXPECT_EQ(objects.size(), 2);
+    EXPECT_EQ(deleted, QStringList{firstKey});
+    SetObjectStorageFactory(previous);
+    SetSysOption(180, false);
+    SessionSettings().DatabaseGuid.clear();
+}
+
+// A batch carrying money issues each card with its deposit receipt, its card fee bill and its
+// issue row, the money really moving, in one transaction: a number taken half-way leaves no card,
+// no bill and no ledger row, and the bills' numbers are the workstation's next ones.
+TEST_F(CardEditor, BatchIssueWithMoneyPostsEveryCardsBillsOrNothing)
+{
+    const auto batch = [&](const char* first, const char* last, bool* saved) {
+        return runBatch(first, last, saved, [](TfrmEditBasicVIPCard& w) { issueForm(w, "", "100", "20"); }); // and a gift of 10
+    };
+    const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    const auto cashMoved = [&] {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '%1'").arg(cash)).toDouble();
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACW(MemberTypeID, CardNo, ClientID) VALUES(1, 'Q0030', '%1')").arg(customer)));
+    bool saved = true;
+    EXPECT_EQ(batch("Q0001", "Q0040", &saved), QStringList{ed("此卡号已经存在,请选择其他的卡号！")});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABV")), 0);
+    EXPECT_DOUBLE_EQ(cashMoved(), 0);
+
+    const QStringList shown = batch("R0001", "R0040", &saved);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(ed("发卡成功，卡号为：\r\nR0001\r\n"))) << shown[0].toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo LIKE 'R%' AND BalanceMoney = 110 AND LargessSumTo = 10")), 40);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillType || ':' || n) FROM (SELECT BillType, COUNT(*) AS n FROM AAAAABG "
+                                    "WHERE Draft = 2 AND StageID IS NULL GROUP BY BillType ORDER BY BillType)")).toString(),
+              QStringLiteral("171:40,175:40"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(DISTINCT Number) FROM AAAAABG")), 80);
+    // Each card's issue row names its receipt, the cash account and the operator.
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABV L JOIN AAAAABG B ON B.BillID = L.BillID AND B.VipCardID = L.CardID "
+                                    "WHERE L.Type = 2 AND B.BillType = 171 AND L.SaveSumTo = 110 AND L.AccountName = '%1' "
+                                    "AND L.AuditingMan = '00000'").arg(cash)),
+              40);
+    EXPECT_DOUBLE_EQ(cashMoved(), 40 * (100 + 20));
+
+    // A single issue afterwards takes the numbers after the batch's.
+    EXPECT_EQ(run(QLatin1Char('A'), QString(),
+                  [](TfrmEditBasicVIPCard& w) {
+                      issueForm(w, "S001", "100", "20");
+                      w.VIPTel_Edit->setText(QStringLiteral("137"));
+                  }),
+              QStringList{ed("恭喜你，发卡成功！")});
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(DISTINCT Number) FROM AAAAABG")), 82);
+}
+
+// The server decides the right to issue: a batch sent without right 320 stores nothing.
+TEST_F(CardEditor, BatchIssueWithoutTheIssueRightIsRefused)
+{
+    QString rights(8000, QLatin1Char('0'));
+    rights[323 * 7] = QLatin1Char('1');
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00021', ?, ?)"));
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00021"), QStringLiteral("pw")), 0);
+    QVariantList values{QStringLiteral("00021"), QStringLiteral("00001"), QStringLiteral("A"), 0, QString(), QStringLiteral("2026-01-01"),
+                        QStringLiteral("2029-01-01"), QStringLiteral("1"), 0, ed("王五"), QString(), QString(), QString(), QString(), 0,
+                        ed("男"), ed("一级"), QString(), QString(), customer, 0, QStringLiteral("0"), QStringLiteral("1"), QString(),
+                        QString(), QString(), 0.0, QVariant()};
+    values << QStringLiteral("T0001\nT0002") << 100.0 << 0.0 << QDate::currentDate().toString(Qt::ISODate) << QString() << QString()
+           << QString() << QStringLiteral("D1\nD2") << QString() << 0 << QString() << QString() << QString() << QString() << 0;
+    EXPECT_ANY_THROW(CallServerByName(QStringLiteral("SrvBatchIssueMemberCards"), values));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
+
+    // The same call once the operator holds the right issues both cards with their receipts.
+    rights[320 * 7] = QLatin1Char('1');
+    store::Stmt grant(db->handle(), QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = '00021'"));
+    grant.bindAll({rights});
+    grant.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00021"), QStringLiteral("pw")), 0);
+    EXPECT_EQ(ResultCode(CallServerByName(QStringLiteral("SrvBatchIssueMemberCards"), values)), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo IN ('T0001', 'T0002') AND BalanceMoney = 100")), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 171 AND Draft = 2")), 2);
+}
+
+// View mode opened with the card list's rows shows the chosen row as the list holds it: the
+// initial value box the stored value less its gift, the stored-value layout of a stored-value
+// card with its password boxes shut, the card's type and photo, and nothing can change.
+TEST_F(CardEditor, ViewModeFillsFromTheCallersListRow)
+{
+    QTemporaryDir dir;
+    const QString jpeg = cardphoto::savedPhoto(dir, "face.jpg", QSize(30, 40), "JPEG");
+    run(QLatin1Char('A'), QString(), [&](TfrmEditBasicVIPCard& w) {
+        issueForm(w, "V100", "100", "0"); // with a gift of 10
+        ScopedModalHook files(cardphoto::pickPhotoFile(jpeg));
+        QTest::mouseClick(w.Image1, Qt::RightButton);
+    });
+    ASSERT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo = 'V100' AND BalanceMoney = 110")), 1);
+    TfrmQueryVIPBaseInfo* list = ShowMemberCardList(321, QLatin1Char('C'));
+    ASSERT_TRUE(list);
+    const auto recordOf = [&](const char* cardNo) {
+        for (int r = 1; r < list->MainGrid->RowCount(); ++r)
+            if (list->MainGrid->GetGridCell(1, r) == QLatin1String(cardNo))
+                return list->LinkCell(0, r).toInt();
+        return 0;
+    };
+    struct Shown {
+        QString number, holder, type, initial, gift, label, toSave;
+        bool storedLayout = false, passwordsOpen = true, editable = true;
+        QSize photo;
+    };
+    const auto view = [&](const char* cardNo) {
+        Shown s;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            s = {w->edtCardNO->text(), w->edtHolderName->text(), w->cbxCardType->currentText(), w->edtInitMoney->text(),
+                 w->edtLargessSumTo->text(), w->lblInitMoney->text(), w->CardNoToSave, w->edtInitMoney->isVisibleTo(w),
+                 w->edtUserPassword->isEnabled(), w->Main_GroupBox->isEnabled() || w->btnOK->isEnabled(), w->Image1->pixmap().size()};
+            w->btnCancel->click();
+        });
+        const int rec = recordOf(cardNo);
+        EXPECT_GT(rec, 0) << cardNo;
+        // The opener's number is the caller's own; the row decides what shows.
+        ShowMemberCardEditor(QStringLiteral("caller"), rec, QLatin1Char('R'), list->BasicDataSet);
+        return s;
+    };
+    const Shown stored = view("V100");
+    EXPECT_EQ(stored.number, QStringLiteral("V100"));
+    EXPECT_EQ(stored.holder, ed("王五"));
+    EXPECT_EQ(stored.type, ed("储值卡"));
+    EXPECT_DOUBLE_EQ(stored.initial.toDouble(), 100);
+    EXPECT_DOUBLE_EQ(stored.gift.toDouble(), 10);
+    EXPECT_EQ(stored.label, ed("会员卡余额"));
+    EXPECT_EQ(stored.toSave, QStringLiteral("caller"));
+    EXPECT_TRUE(stored.storedLayout);
+    EXPECT_FALSE(stored.passwordsOpen);
+    EXPECT_FALSE(stored.editable);
+    EXPECT_EQ(stored.photo, QSize(30, 40));
+
+    const Shown plain = view("E001");
+    EXPECT_EQ(plain.number, QStringLiteral("E001"));
+    EXPECT_EQ(plain.type, ed("普卡"));
+    EXPECT_FALSE(plain.storedLayout);
+    EXPECT_TRUE(plain.photo.isEmpty());
+}

@@ -146,8 +146,15 @@ TEST_F(CardEditorSave, BatchIssueCreatesAllOrNone)
     for (int i = 1; i <= 500; ++i)
         numbers << QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
     const auto batch = [&](wire::Channel& ch, const QString& user, const QStringList& list) {
-        QVariantList v = values(user, "A", 0, QString());
+        // A fee would be booked per card and needs its bill numbers; this batch carries none.
+        QVariantList v = values(user, "A", 0, QString(), [](QVariantList& x) { x[26] = 0.0; });
         v.insert(28, list.join(QLatin1Char('\n')));
+        // No money: initial value, gift, date, shop, department, prefix, both bill number lists
+        // and the five values of a failed post.
+        const QVariantList noMoney{0.0, 0.0, QString(), QString(), QString(), QString(), QString(), QString(),
+                                   0, QString(), QString(), QString(), QString()};
+        for (int i = 0; i < noMoney.size(); ++i)
+            v.insert(29 + i, noMoney[i]);
         return SessionTest::named(ch, QStringLiteral("SrvBatchIssueMemberCards"), v);
     };
     // One number of the list already issued: none of the 500 is.
