@@ -1407,8 +1407,9 @@ bool TfrmSelectBasic::createPartnerFromMobile(const QString& mobile)
 
 bool TfrmSelectBasic::RunSelectDialog()
 {
-    if (SelectFlags & 0x0800) {
-        // A new record first: it is the choice, and no window opens.
+    // A new record first: it is the choice, and no window opens. The bills' several-goods pick
+    // (Ctrl+Insert) sends this bit with the multi-select one: that list opens.
+    if ((SelectFlags & 0x0800) && !(SelectFlags & 0x0020)) {
         QString newId;
         if (!EditBasicInfoRecord(this, kRoot, 0, Kind, QLatin1Char('F'), {}, 0, newId, FilterMode, QString()) ||
             newId.trimmed().isEmpty())

@@ -1150,3 +1150,54 @@ TEST_F(OrderWindowTest, AuditorDiscountAndTaxRateAreStoredWithTheOrder)
 }
 
 } // namespace
+
+namespace orderwindowmultipick {
+
+// Ctrl+Insert picks several goods at once; rows already holding goods are passed and each free
+// row from the current one down takes the next goods picked.
+TEST_F(OrderWindowTest, SeveralGoodsPickedFillOnlyTheFreeRowsFromTheCurrentOneDown)
+{
+    QStringList names{QStringLiteral("火花塞")};
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("轮胎%1").arg(i);
+        insert(QStringLiteral("AAAAAFT"), {{"CodeName", QStringLiteral("Q00%1").arg(i)}, {"LongName", name}});
+        names << name;
+    }
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    orderRow(*f, 2, goodsCode(0), QStringLiteral("1"), QStringLiteral("10"));
+    orderRow(*f, 4, goodsCode(1), QStringLiteral("1"), QStringLiteral("10"));
+
+    bool ticked = false;
+    ScopedModalHook picker([&](QDialog& d) {
+        auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+        ASSERT_TRUE(s) << d.metaObject()->className();
+        int found = 0;
+        for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+            for (int c = 0; c < s->MainGrid->ColCount(); ++c)
+                if (names.contains(s->MainGrid->Cells(c, r))) {
+                    s->ToggleTick(r);
+                    ++found;
+                    break;
+                }
+        ticked = found == names.size();
+        s->tbSelectClick();
+    });
+    f->MainGrid->SetRow(1);
+    f->MainGrid->SetColByColIndex(ordcol::Code);
+    f->MainGridSelectCell(ordcol::Code, 1);
+    int key = Qt::Key_Insert;
+    f->MainGridKeyDown(key, Qt::ControlModifier);
+    ASSERT_TRUE(ticked);
+    ASSERT_EQ(f->SelectedRecords.size(), 5);
+    const int freeRows[] = {1, 3, 5, 6, 7};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f->BillRows[size_t(freeRows[i])].SelfID, f->SelectedRecords[i].SelfID) << freeRows[i];
+    EXPECT_EQ(f->BillRows[2].SelfID, goods[0]);
+    EXPECT_EQ(f->BillRows[4].SelfID, goods[1]);
+    EXPECT_FALSE(f->RowHasWare(8));
+}
+
+} // namespace orderwindowmultipick

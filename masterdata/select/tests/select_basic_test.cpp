@@ -266,6 +266,31 @@ TEST_F(SelectBasicTest, SeveralGoodsTickedAcrossClassesComeBackTogether)
     EXPECT_EQ(ids, (QStringList{filter, oil}));
 }
 
+// The bill windows' Ctrl+Insert sends 2087: multi-select together with the add-first bit. The
+// list opens with its tick column and the ticked goods come back, no new record first.
+TEST_F(SelectBasicTest, SeveralGoodsPickOfTheBillsOpensTheTickList)
+{
+    bool ticks = false;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        enterOn(d, QStringLiteral("配件"));
+        ticks = d.MainGrid->GetColWidths(1) > 0;
+        d.ToggleTick(rowOf(d, QStringLiteral("机油滤清器")));
+        d.ToggleTick(rowOf(d, QStringLiteral("刹车片")));
+        d.tbSelect->trigger();
+    });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 115, 2087, picks));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ticks);
+    QStringList ids;
+    for (const TBaseRecord& r : picks)
+        ids << r.SelfID;
+    ids.sort();
+    QStringList want{filter, pads};
+    want.sort();
+    EXPECT_EQ(ids, want);
+}
+
 TEST_F(SelectBasicTest, TickColumnOnlyInMultiSelectGoodsAndClassRowsCannotBeTicked)
 {
     scripts.push_back([&](TfrmSelectBasic& d) {
