@@ -129,6 +129,9 @@ public:
     // state with the input.
     virtual bool SaveBill();
     virtual bool SaveGridRows(int newBillId, int kind);
+    // What a window keeps with the order beyond its grids (the car-body marks), sent after the
+    // grids' rows into the same stage; false stops the save.
+    virtual bool SaveOwnRows(int) { return true; }
     virtual bool CheckAllGrids();
     virtual bool CheckGridRows(int billId, int kind);
     virtual bool SaveCommand();

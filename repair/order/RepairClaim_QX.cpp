@@ -1,6 +1,7 @@
 #include "repair/order/RepairClaim_QX.h"
 #include "repair/order/RepairEditDialog_QX.h"
 
+#include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -55,6 +56,22 @@ TfrmBill_QX_Claim::TfrmBill_QX_Claim(int billType, QWidget* parent) : TfrmRepair
     if (!isInsurance())
         AddHeaderEdit(1051, QStringLiteral("确认金额"), 5, 0);
     AddHeaderEdit(1050, QStringLiteral("完工日期"), 6, 0);
+    if (isInsurance())
+        AddHeaderFields({{1006, "车　　系", 'e'},     {1007, "颜　　色", 'e'},     {1077, "厂　　牌", 'e'},
+                         {1078, "使用性质", 'e'},     {1070, "发动机号", 'e'},     {1039, "送修人", 'e'},
+                         {1042, "送修人手机", 'e'},   {1059, "驾驶员", 'e'},       {1060, "驾驶员手机", 'e'},
+                         {1061, "被保险人", 'p'},     {1062, "被保人手机", 'e'},   {1057, "报案号", 'e'},
+                         {1058, "报案人", 'e'},       {1064, "报案时间", 'e'},     {1063, "出险时间", 'e'},
+                         {1065, "出险地点", 'e'},     {1066, "受损部位", 'e'},     {1048, "定损员", 'p'},
+                         {1087, "定损时间", 'e'},     {1073, "保险金额", 'e'},     {1075, "客付比例(%)", 'e'},
+                         {1076, "客付金额", 'e'},     {1083, "差额原因", 'e'},     {1067, "保险业务", 'e'},
+                         {1068, "确认时间", 'e'},     {1084, "理赔状态", 'l'},     {1088, "结算时间", 'e'},
+                         {1089, "修理状态", 'l'}},
+                        7);
+    else
+        AddHeaderFields({{1071, "车主电话", 'e'}, {1043, "联系地址", 'e'}, {1070, "发动机号", 'e'},
+                         {1052, "维修站点", 'e'}, {1053, "保修开始日", 'd'}},
+                        7);
     tbRecast = new QAction(QStringLiteral("提取"), this);
     tbRecast->setObjectName(QStringLiteral("tbRecast"));
     tbRecast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -69,6 +86,53 @@ TfrmBill_QX_Claim::TfrmBill_QX_Claim(int billType, QWidget* parent) : TfrmRepair
     for (QAction* a : {tbRecast, tbAdd, tbOver, tbOut, tbPay})
         connect(a, &QAction::triggered, this, [this, a] { BillStepClick(a); });
     ShowBillStatus(0);
+}
+
+void TfrmBill_QX_Claim::SetBillReadOnly(bool readOnly)
+{
+    TfrmRepairOrder_QX::SetBillReadOnly(readOnly);
+    if (auto* source = qobject_cast<TExEdit*>(HeaderControl(1069))) {
+        source->setEnabled(true);
+        source->setReadOnly(false);
+        source->Button().SetEnabled(true);
+    }
+    static const QList<int> insuranceShown{1035, 1036, 1070, 1004, 1077, 1006, 1007, 1078, 1073, 1075, 1076, 1082};
+    static const QList<int> claimShown{1035, 1071, 1043, 1070, 1004};
+    for (int tag : isInsurance() ? insuranceShown : claimShown)
+        if (QWidget* w = HeaderControl(tag))
+            w->setEnabled(false);
+}
+
+void TfrmBill_QX_Claim::LoadCarInfo(int carId)
+{
+    TCarInfoRecord car;
+    if (!LoadCarInfoRecord(carId, car) || car.IndexID == 0)
+        return;
+    TfrmRepairOrder_QX::LoadCarInfo(carId);
+    Master.SenderName = car.LinkMan;
+    Master.SenderSex = car.LinkManSex;
+    Master.SenderTelePhone = car.LinkManTelephone;
+    Master.SenderMovePhone = car.LinkManMovephone;
+    Master.SenderAddress = car.LinkManAddress;
+    Master.CClientID = car.ClientID;
+    if (isInsurance()) {
+        Master.PClientID = car.InsureID;
+        Master.ClientID = car.InsureID;
+        Master.InsureNo = car.InsureNo;
+        Master.DriverName = car.DriverName;
+        Master.DriverMovephone = car.DriverMovephone;
+        Master.InsurePersonID = car.InsurePersonID;
+        Master.InsurePersonMovephone = car.InsurePersonphone;
+        const std::pair<int, QString> shown[] = {
+            {1039, car.LinkMan},         {1042, car.LinkManMovephone}, {1047, car.iLongName},
+            {1019, car.InsureNo},        {1006, car.CarClassName},     {1007, car.CarColorName},
+            {1059, car.DriverName},      {1060, car.DriverMovephone},  {1061, car.InsurePersonName},
+            {1062, car.InsurePersonphone}};
+        for (const auto& [tag, text] : shown)
+            SetHeaderText(tag, text);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(LastEnteredEdit); e && (e == HeaderControl(1002) || e == HeaderControl(1003)))
+        EditTextAtEnter = e->text();
 }
 
 void TfrmBill_QX_Claim::tell(const QString& text, int focusTag)
@@ -289,6 +353,7 @@ TfrmBill_QX_Repay::TfrmBill_QX_Repay(QWidget* parent) : TfrmRepairOrder_QX(252, 
 {
     setObjectName(QStringLiteral("TfrmBill_QX_Repay"));
     setWindowTitle(QStringLiteral("维修报销"));
+    AddHeaderFields({{1079, "客户代码", 'e'}, {1080, "联系人", 'e'}, {1071, "电　　话", 'e'}, {1015, "油表状态", 'l'}}, 5);
     tbRecast = new QAction(QStringLiteral("提取"), this);
     tbRecast->setObjectName(QStringLiteral("tbRecast"));
     tbRecast->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -430,6 +495,21 @@ bool TfrmBill_QX_Repay::LoadBill(int billId, int billType, QChar mode)
     if (BillID != 0)
         ShowRepayCharges();
     return true;
+}
+
+void TfrmBill_QX_Repay::SetBillReadOnly(bool readOnly)
+{
+    TfrmRepairOrder_QX::SetBillReadOnly(readOnly);
+    for (int tag : {1002, 1003, 1069}) {
+        if (auto* e = qobject_cast<TExEdit*>(HeaderControl(tag))) {
+            e->setEnabled(true);
+            e->setReadOnly(false);
+            e->Button().SetEnabled(true);
+        }
+    }
+    for (int tag : {1079, 1035, 1080, 1071, 1036, 1004})
+        if (QWidget* w = HeaderControl(tag))
+            w->setEnabled(false);
 }
 
 void TfrmBill_QX_Repay::LoadGrid(int kind)

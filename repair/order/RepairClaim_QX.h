@@ -23,6 +23,11 @@ public:
     bool CheckAllGrids() override;
     void EditClick(QAction* sender) override;
     void BillStepClick(QAction* item);
+    // The source order's number stays pickable; the car's and the insurance's own data are shown
+    // only.
+    void SetBillReadOnly(bool readOnly) override;
+    // The insurance claim also takes the car's insurer, policy, driver and insured person.
+    void LoadCarInfo(int carId) override;
 
     QAction* tbRecast = nullptr; // 提取
 
@@ -36,6 +41,8 @@ class TfrmBill_QX_Repay : public TfrmRepairOrder_QX {
     Q_OBJECT
 public:
     explicit TfrmBill_QX_Repay(QWidget* parent = nullptr);
+    // The customer's code, name, contact and phones and the car type are shown only.
+    void SetBillReadOnly(bool readOnly) override;
 
     bool LoadBill(int billId, int billType, QChar mode) override;
     bool SaveBill() override;

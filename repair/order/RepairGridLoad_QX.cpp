@@ -195,12 +195,8 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet)
     return true;
 }
 
-void LoadBillGridRows_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+TClientDataSet& PullRepairGridRows_QX(int billId, int billType, int gridKind)
 {
-    using namespace repairgridload;
-    const KindColumns* kind = kindColumns(gridKind);
-    if (!grid || !kind)
-        return;
     TClientDataSet& ds = DataModule1->VchDataSet;
     ds.SetFilter(QString());
     ds.SetFiltered(false);
@@ -212,6 +208,16 @@ void LoadBillGridRows_QX(TStringExGrid* grid, int billId, int billType, int grid
     } catch (const std::exception&) {
         ds.Close();
     }
+    return ds;
+}
+
+void LoadBillGridRows_QX(TStringExGrid* grid, int billId, int billType, int gridKind)
+{
+    using namespace repairgridload;
+    const KindColumns* kind = kindColumns(gridKind);
+    if (!grid || !kind)
+        return;
+    TClientDataSet& ds = PullRepairGridRows_QX(billId, billType, gridKind);
     TStringExGrid* link = grid->LinkGrid();
     if (ds.Active() && ds.RecordCount() > 0) {
         std::vector<Mapping> cells = mappingsOf(kind->grid, 1);

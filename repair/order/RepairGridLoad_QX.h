@@ -10,6 +10,9 @@ struct TBillMasterRecord;
 
 // Rows from 1 in dataset order with their ids in the link grid; at least 20 rows, two spare.
 bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet);
+// The rows of one grid kind of an order (10009) in the data module's order dataset; closed when
+// the call failed.
+TClientDataSet& PullRepairGridRows_QX(int billId, int billType, int gridKind);
 // Kinds 1 to 7 and 11; other kinds load nothing.
 void LoadBillGridRows_QX(TStringExGrid* grid, int billId, int billType, int gridKind);
 // Every row from 1 emptied (its link row too) and numbered again; row 0 and the row count stay.

@@ -483,6 +483,8 @@ bool SaveBill(TfrmBaseBillForm_QX& form)
             if (grid && grid->GradingTag != 1 && !form.SaveGridRows(id, k))
                 return false;
         }
+        if (!form.SaveOwnRows(id))
+            return false;
         const QVariantList out = CallServer(10018, {GetUserID(), GetCompanyID(), id, form.BillID,
                                                     CheckRight(590, 1, false) ? 1 : 0, QString(), QString(), QString(),
                                                     QString(), 0});

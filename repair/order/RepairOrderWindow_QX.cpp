@@ -18,6 +18,7 @@
 #include <QtGui/QAction>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 
@@ -227,6 +228,35 @@ QMenu* TfrmRepairOrder_QX::RowCommandMenu(TStringExGrid* grid)
         m_packageItem->setVisible(true);
     }
     return anyVisible(mnDetail) ? mnDetail : nullptr;
+}
+
+void TfrmRepairOrder_QX::AddHeaderFields(std::initializer_list<THeaderFieldSpec> fields, int firstRow)
+{
+    int i = 0;
+    for (const THeaderFieldSpec& f : fields) {
+        const int row = firstRow + i / 4, col = i % 4;
+        ++i;
+        const QString caption = QString::fromUtf8(f.caption);
+        if (f.kind == 'c') {
+            QCheckBox* box = AddHeaderCheck(f.tag, caption, row, col);
+            // A tick is an edit of its own: the record follows it at once.
+            connect(box, &QCheckBox::toggled, this, [this, box] {
+                if (EditState == 1)
+                    AllEditExit(box);
+            });
+        } else if (f.kind == 'l') {
+            TExComboBox* list = AddHeaderCombo(f.tag, caption, row, col);
+            if (f.tag == 1015)
+                list->SetItems({QStringLiteral("空"), QStringLiteral("1/4"), QStringLiteral("1/2"), QStringLiteral("3/4"),
+                                QStringLiteral("满")});
+            else if (f.tag == 1040)
+                list->SetItems({QStringLiteral("男"), QStringLiteral("女")});
+        } else if (f.kind == 'd') {
+            AddHeaderDate(f.tag, caption, row, col);
+        } else {
+            AddHeaderEdit(f.tag, caption, row, col, f.kind == 'p');
+        }
+    }
 }
 
 TPrintPopupMenu* TfrmRepairOrder_QX::InstallOrderPrintMenu(std::function<void(std::vector<TPrintDataSet>&)> build)

@@ -5,6 +5,7 @@
 #include "repair/order/BaseBillForm_QX.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QMenu;
@@ -27,6 +28,17 @@ public:
     bool HasStoredOrderCommands() const override;
     // 打开: an order of the type at the window's step, chosen in the step list, is loaded.
     bool OpenCommand() override;
+
+    // A header field of a window's own: 'e' an edit, 'p' an edit with a picker, 'l' a drop-down
+    // list (the oil level and the sender's sex with their fixed items, other tags their lookup
+    // list), 'c' a check box, 'd' a date picker; an empty caption leaves the label out.
+    struct THeaderFieldSpec {
+        int tag;
+        const char* caption;
+        char kind;
+    };
+    // The fields four to a row from `firstRow`.
+    void AddHeaderFields(std::initializer_list<THeaderFieldSpec> fields, int firstRow);
 
 protected:
     // 打印 through a print menu: the base form's checks, the order's ids, then `build` fills the

@@ -138,7 +138,7 @@ void FoldLabourIntoParts_QX(const TStringExGrid& repairGrid, const TStringExGrid
 
 void BuildRepairPrintSets_QX(int billId, const TBillMasterRecord& m, const TStringExGrid* repairGrid,
                              const TStringExGrid* partsGrid, std::vector<std::unique_ptr<TPrintTable>>& tables,
-                             std::vector<TPrintDataSet>& sets)
+                             std::vector<TPrintDataSet>& sets, const QByteArray& carPicture)
 {
     tables.clear();
     sets.clear();
@@ -153,7 +153,7 @@ void BuildRepairPrintSets_QX(int billId, const TBillMasterRecord& m, const TStri
                                 m.CheckOverDate, employeeName(m.CheckOverID), m.InMileage, m.OutDate, m.OutMileage,
                                 employeeName(m.OuterID),
                                 m.PClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), m.PClientID),
-                                m.InsureNo, QByteArray()}));
+                                m.InsureNo, carPicture}));
 
     // 收银信息: due, paid, open and the write-off mark of each account.
     const double due[4] = {m.CSumTo, m.ISumTo, m.WSumTo, m.PSumTo};

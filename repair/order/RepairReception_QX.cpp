@@ -4,6 +4,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include <QLineEdit>
+#include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "online/records/CarRecord.h"
 #include "core/forms/ModalHook.h"
@@ -13,6 +14,7 @@
 #include "core/lookup/BillTypes.h"
 #include "members/cards/CardReader.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/order/RepairCarMarks_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMemberCard_QX.h"
@@ -130,7 +132,8 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
             reload();
     });
     PrintPopupMenu = InstallOrderPrintMenu([this](std::vector<TPrintDataSet>& sets) {
-        BuildRepairPrintSets_QX(BillID, Master, Grid(rgRepairItems), Grid(rgIssuedParts), PrintTables, sets);
+        BuildRepairPrintSets_QX(BillID, Master, Grid(rgRepairItems), Grid(rgIssuedParts), PrintTables, sets,
+                                CarPicture ? CarPicture->PictureBytes() : QByteArray());
     });
     // 报价转工单, 从套餐提取 and the hidden 配件与项目对应 around them.
     tbQuoteToOrder = new QAction(QStringLiteral("报价转工单"), this);
@@ -231,26 +234,47 @@ TfrmBill_QX_Repair::TfrmBill_QX_Repair(int billType, QWidget* parent) : TfrmRepa
         for (int r = 0; r < 10; ++r)
             OtherGrid->SetCells(0, r, QString::fromUtf8(captions[r]));
         otherLayout->addWidget(OtherGrid);
+        // The car picture with its marks, changed in edit state only.
+        CarPicture = new TCarMarkPicture(otherPage);
+        CarPicture->IsEditing = [this] { return EditState == 1; };
+        CarPicture->OnModified = [this] { SetGridModified(rgOtherInfo, true); };
+        otherLayout->addWidget(new QLabel(QStringLiteral("请用鼠标右键设置车貌"), otherPage));
+        otherLayout->addWidget(CarPicture);
         PageDetail->insertTab(PageDetail->count() - 2, otherPage, QStringLiteral("其它信息"));
         RegisterGrid(rgOtherInfo, OtherGrid);
     }
     // 转维修项目 on the check-in page and 提取维修项目 on the completion page: the findings that
-    // name a repair item become its lines, by the server.
-    for (const auto& [kind, name, caption, op] : {std::tuple{int(rgCheckIn), "btCheckInConvert", "转维修项目", 5},
-                                                  std::tuple{int(rgCompletion), "btnConvertToCV", "提取维修项目", 6}}) {
-        TStringExGrid* g = Grid(kind);
+    // name a repair item become its lines, by the server; 导入 brings the accessory list onto the
+    // accessories, and 转下次提醒 makes the completion findings the car's next reminders (which
+    // change nothing the window shows, so it is not reloaded).
+    struct PageOperation {
+        int kind;
+        const char* name;
+        const char* caption;
+        int op;
+        const char* done;
+        bool reloads;
+    };
+    for (const PageOperation& p : {PageOperation{rgCheckIn, "btCheckInConvert", "转维修项目", 5, "转换成功！", true},
+                                   PageOperation{rgCompletion, "btnConvertToCV", "提取维修项目", 6, "转换成功！", true},
+                                   PageOperation{rgCompletion, "btnConvertToMT", "转下次提醒", 8, "转换完成！", false},
+                                   PageOperation{rgAccessories, "btnImport", "导入", 7, "导入成功！", true}}) {
+        TStringExGrid* g = Grid(p.kind);
         auto* box = g && g->parentWidget() ? qobject_cast<QVBoxLayout*>(g->parentWidget()->layout()) : nullptr;
         if (!box)
             continue;
-        auto* b = new QPushButton(QString::fromUtf8(caption), g->parentWidget());
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = new QPushButton(QString::fromUtf8(p.caption), g->parentWidget());
+        b->setObjectName(QString::fromLatin1(p.name));
         box->addWidget(b);
-        const int code = op;
-        connect(b, &QPushButton::clicked, this, [this, code] {
+        const int code = p.op;
+        const bool reloads = p.reloads;
+        const QString done = QString::fromUtf8(p.done);
+        connect(b, &QPushButton::clicked, this, [this, code, reloads, done] {
             if (!ConfirmSaveBeforeLeave() || !ExecBillOperation_QX(BillID, code))
                 return;
-            reload();
-            tellInfo(QStringLiteral("转换成功！"));
+            if (reloads)
+                reload();
+            tellInfo(done);
         });
     }
     // 刷新 and 屏蔽退货记录 on the issued parts: the stored lines again, issues and returns of the
@@ -411,17 +435,20 @@ void TfrmBill_QX_Repair::ShowOtherInfo()
 {
     if (!OtherGrid)
         return;
-    const TBillMasterRecord& m = Master;
-    const auto person = [](const QString& id) {
-        return id.trimmed().isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAADG"), id);
-    };
-    const QString values[] = {person(m.CheckOuterID), person(m.AccounterID), person(m.TesterID), m.CheckOverDate,
-                              person(m.CheckOverID), m.OutDate, m.OutDate.isEmpty() ? QString() : RoundByKindText(1, m.OutMileage),
-                              person(m.OuterID),
-                              m.PClientID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAABY"), m.PClientID),
-                              m.InsureNo};
+    static const char* const fields[] = {"CheckOuter", "Accounter", "Tester", "CheckOverDate", "CheckOver",
+                                         "OutDate", "OutMileage", "OuterName", "PLongName", "InsureNo"};
+    QStringList names;
+    for (const char* f : fields)
+        names << QString::fromLatin1(f);
+    const auto rows = LoadRepairKindRows_QX(BillID, BillType, 21, names);
+    if (rows.isEmpty())
+        return;
+    const auto& row = rows.first();
     for (int r = 0; r < 10; ++r)
-        OtherGrid->SetCells(1, r, values[r]);
+        OtherGrid->SetCells(1, r, row.value(names[r]));
+    // The mileage is shown in quantity decimals, and only once the car is out.
+    const QString outDate = row.value(QStringLiteral("OutDate"));
+    OtherGrid->SetCells(1, 6, outDate.isEmpty() ? QString() : RoundByKindText(1, ParseFloat(row.value(names[6]))));
 }
 
 void TfrmBill_QX_Repair::AfterCarPicked()
@@ -476,37 +503,24 @@ TfrmBill_QX_Repair::~TfrmBill_QX_Repair() = default;
 
 namespace receptionui {
 
-struct HeaderField {
-    int tag;
-    const char* caption;
-    bool picker;
-};
-
-// The reception order's header beyond the fields every order has, row by row.
-constexpr HeaderField kReceptionHeader[] = {
-    {1005, "品　　牌", false}, {1006, "车　　系", false},   {1007, "颜　　色", false},  {1008, "上次进厂", false},
-    {1009, "应保养日", false}, {1010, "保养里程", false},   {1014, "出厂里程", false},  {1015, "油　　量", false},
-    {1019, "保险单号", false}, {1020, "保险公司", true},    {1021, "联系方式", false},  {1030, "索赔单位", true},
-    {1031, "联系方式", false}, {1032, "估价金额", false},   {1033, "修理定额", false},  {1037, "预收款", false},
-    {1038, "欠款金额", false}, {1039, "送修人", false},     {1040, "性　　别", false},  {1041, "联系电话", false},
-    {1042, "手    机", false}, {1044, "经纪人", false},     {1045, "出厂时间", false},  {1061, "被保险人", true},
-    {1027, "售车公司", false}, {1028, "购车日期", false},   {1029, "购车里程", false},  {1070, "发动机号", false},
-    {1090, "车架号", false},
-};
-
 // Always disabled: what the car record or a later step fills.
 constexpr int kFixedHeaderTags[] = {1004, 1005, 1006, 1007, 1008, 1009, 1010, 1014, 1021, 1027, 1028, 1029,
                                     1031, 1035, 1036, 1037, 1038, 1044, 1045, 1070, 1090};
 
 } // namespace receptionui
 
+// The reception order's header beyond the fields every order has, row by row.
 void TfrmBill_QX_Repair::addReceptionHeader()
 {
-    int i = 0;
-    for (const receptionui::HeaderField& f : receptionui::kReceptionHeader) {
-        AddHeaderEdit(f.tag, QString::fromUtf8(f.caption), 4 + i / 4, i % 4, f.picker);
-        ++i;
-    }
+    AddHeaderFields({{1005, "品　　牌", 'e'}, {1006, "车　　系", 'e'},   {1007, "颜　　色", 'e'},  {1008, "上次进厂", 'e'},
+                     {1009, "应保养日", 'e'}, {1010, "保养里程", 'e'},   {1014, "出厂里程", 'e'},  {1015, "油　　量", 'l'},
+                     {1019, "保险单号", 'e'}, {1020, "保险公司", 'p'},   {1021, "联系方式", 'e'},  {1030, "索赔单位", 'p'},
+                     {1031, "联系方式", 'e'}, {1032, "估价金额", 'e'},   {1033, "修理定额", 'e'},  {1037, "预收款", 'e'},
+                     {1038, "欠款金额", 'e'}, {1039, "送修人", 'e'},     {1040, "性　　别", 'l'},  {1041, "联系电话", 'e'},
+                     {1042, "手    机", 'e'}, {1044, "经纪人", 'e'},     {1045, "出厂时间", 'e'},  {1061, "被保险人", 'p'},
+                     {1027, "售车公司", 'e'}, {1028, "购车日期", 'e'},   {1029, "购车里程", 'e'},  {1070, "发动机号", 'e'},
+                     {1090, "车架号", 'e'},   {1022, "旧件回收", 'c'},   {1023, "", 'e'}},
+                    4);
 }
 
 void TfrmBill_QX_Repair::SetBillReadOnly(bool readOnly)
@@ -536,15 +550,46 @@ bool TfrmBill_QX_Repair::LoadBill(int billId, int billType, QChar mode)
 {
     if (!TfrmRepairOrder_QX::LoadBill(billId, billType, mode))
         return false;
-    ShowOtherInfo();
     ShowPayAndCharges();
     return true;
 }
 
 void TfrmBill_QX_Repair::LoadGrid(int kind)
 {
+    if (kind == rgOtherInfo && BillID != 0) {
+        ShowOtherInfo();
+        if (CarPicture)
+            for (const auto& row : LoadRepairKindRows_QX(BillID, BillType, 22,
+                                                         {QStringLiteral("BillDetailID"), QStringLiteral("ImageLeft"),
+                                                          QStringLiteral("ImageTop"), QStringLiteral("ImageType")}))
+                CarPicture->AddCarMark(ParseInt(row.value(QStringLiteral("BillDetailID"))),
+                                       ParseInt(row.value(QStringLiteral("ImageLeft"))),
+                                       ParseInt(row.value(QStringLiteral("ImageTop"))),
+                                       ParseInt(row.value(QStringLiteral("ImageType"))));
+        return;
+    }
     if (kind != 9 && kind != 10 && kind != rgOtherInfo)
         TfrmRepairOrder_QX::LoadGrid(kind);
+}
+
+bool TfrmBill_QX_Repair::SaveOwnRows(int newBillId)
+{
+    if (!CarPicture)
+        return true;
+    for (const TOtherImage* mark : CarPicture->Marks()) {
+        int result = -1;
+        try {
+            result = ResultCode(CallServer(10017, {GetUserID(), GetCompanyID(), mark->isHidden() ? -1 : mark->Tag, newBillId,
+                                                   mark->Tag, 0, mark->Kind, mark->x(), mark->y(), 0}));
+        } catch (const std::exception&) {
+            result = -1;
+        }
+        if (result == -1) {
+            tellInfo(QStringLiteral("数据库操作失败！"));
+            return false;
+        }
+    }
+    return true;
 }
 
 void TfrmBill_QX_Repair::ClearGrid(int kind)
@@ -552,6 +597,8 @@ void TfrmBill_QX_Repair::ClearGrid(int kind)
     if (kind == rgOtherInfo && OtherGrid) {
         for (int r = 0; r < OtherGrid->RowCount(); ++r)
             OtherGrid->SetCells(1, r, QString());
+        if (CarPicture)
+            CarPicture->ClearMarks();
         SetGridModified(kind, false);
         GetGridRowList(kind).clear();
         return;

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TCarMarkPicture;
 class TPrintPopupMenu;
 class TPrintTable;
 
@@ -73,6 +74,9 @@ public:
     // 其它信息 (kind 8): settler, cashier, tester, completion, release and insurer of the order.
     TStringExGrid* OtherGrid = nullptr;
     void ShowOtherInfo();
+    // The car picture of 其它信息 with its marks, saved with the order (kind 8).
+    TCarMarkPicture* CarPicture = nullptr;
+    bool SaveOwnRows(int newBillId) override;
     // The header labels' double clicks (车牌号, 车主, 保险公司) on the labels there are now.
     void WatchLabelDoubleClicks();
     // 刷新 of the issued parts: cleared and loaded again from the server.

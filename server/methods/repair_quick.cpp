@@ -298,6 +298,53 @@ qint64 findingsToItems(sqlite3* h, const StepOrder& o, qint64 billId, bool compl
     return md::runQuiet(h, sql, {billId, o.billType, o.date, billId, billId}) ? 0 : kNoOrder;
 }
 
+// ---- the accessory list and the next reminders (10020, operations 7 and 8) ----------------------
+
+qint64 accessoriesFromList(sqlite3* h, const StepOrder& o, qint64 billId)
+{
+    if (o.step < 1 || o.step > 3)
+        return kWrongStep;
+    // The accessory list (随车附件) comes onto the order, each accessory once: one of them, not yet
+    // ticked as brought along; one already on the order by its code or name is not added again.
+    return md::runQuiet(h,
+                        QStringLiteral("INSERT INTO AAAABYK(BillID, BillType, Date, CompanyID, AdjunctCode, AdjunctName, "
+                                       "IsAdjunct, Quantity, Condition) SELECT ?, ?, ?, '', IFNULL(A.CodeName, ''), "
+                                       "IFNULL(A.LongName, ''), '0', 1, '' FROM AAAAADX A WHERE A.TableName = 'AdjunctInfo' "
+                                       "AND NOT EXISTS (SELECT 1 FROM AAAABYK L WHERE L.BillID = ? AND "
+                                       "((IFNULL(A.CodeName, '') <> '' AND L.AdjunctCode = A.CodeName) OR "
+                                       "(IFNULL(A.LongName, '') <> '' AND L.AdjunctName = A.LongName))) "
+                                       "ORDER BY A.CodeName, A.IndexID"),
+                        {billId, o.billType, o.date, billId})
+               ? 0
+               : kNoOrder;
+}
+
+qint64 findingsToReminders(sqlite3* h, qint64 billId)
+{
+    // A completion finding that names a repair item and advises a date becomes a maintenance plan
+    // of the order's car for that date and the advised mileage, once: a plan of the car for the
+    // same item and date that is not yet taken is not added again.
+    return md::runQuiet(h,
+                        QStringLiteral("INSERT INTO AAAABZQ(CarID, RepairID, PlanDate, PlanMileage, StandMileage, IsAppoint, "
+                                       "ApplyBillID, Quantity, SumTo, Memo, PlanType, VinNumber, pLongName, cLongName, "
+                                       "CarTypeName, Telephone, MovePhone, rCodeName, rLongName, Number) "
+                                       "SELECT CAST(Y.CarID AS TEXT), L.RepairID, SUBSTR(L.AdviseDate, 1, 10), "
+                                       "MAX(IFNULL(L.AdviseMileage, 0)), 0, 0, 0, 1, 0, IFNULL(L.CheckOverName, ''), 0, "
+                                       "IFNULL(CAR.VINNumber, ''), IFNULL(CAR.LongName, ''), IFNULL(CAR.cLongName, ''), "
+                                       "IFNULL(CAR.CarTypeName, ''), IFNULL(CAR.Telephone, ''), IFNULL(CAR.Movephone, ''), "
+                                       "IFNULL(R.CodeName, ''), IFNULL(R.LongName, ''), IFNULL(B.Number, '') "
+                                       "FROM AAAABYO L JOIN AAAABYW Y ON Y.STBillID = L.BillID JOIN AAAAABG B ON B.BillID = "
+                                       "L.BillID JOIN AAAABZI CAR ON CAR.IndexID = Y.CarID JOIN AAAACAI R ON R.IndexID = "
+                                       "L.RepairID WHERE L.BillID = ? AND DATE(SUBSTR(L.AdviseDate, 1, 10)) IS NOT NULL AND "
+                                       "NOT EXISTS (SELECT 1 FROM AAAABZQ P WHERE P.CarID = CAST(Y.CarID AS TEXT) AND "
+                                       "P.RepairID = L.RepairID AND SUBSTR(P.PlanDate, 1, 10) = SUBSTR(L.AdviseDate, 1, 10) "
+                                       "AND IFNULL(P.ApplyBillID, 0) = 0 AND IFNULL(P.deleted, 0) = 0) "
+                                       "GROUP BY L.RepairID, SUBSTR(L.AdviseDate, 1, 10)"),
+                        {billId})
+               ? 0
+               : kNoOrder;
+}
+
 // ---- claims and reimbursements ----------------------------------------------------------------
 
 // The payer letter a claim order collects for: W the warranty claim, P the insurance claim.
@@ -395,6 +442,16 @@ qint64 undoClaimConfirm(sqlite3* h, const StepOrder& o, qint64 billId)
         return kWrongStep;
     if (monthClosedFor(h, o))
         return kClosedMonth;
+    // A posted receipt that settles the claim holds the money it confirmed: that receipt is
+    // reversed first.
+    store::Stmt receipts(h, QStringLiteral("SELECT COUNT(*) FROM (SELECT GatheringBillID FROM AAAAADD WHERE BillID = ?1 AND "
+                                           "IFNULL(InvMode, '') <> 'I' UNION ALL SELECT GatheringBillID FROM AAAACDH WHERE "
+                                           "BillID = ?1 AND IFNULL(InvMode, '') <> 'I') l JOIN AAAAABG g ON "
+                                           "g.BillID = l.GatheringBillID WHERE g.Draft = 2 AND IFNULL(g.OldAbolish, 'F') NOT IN "
+                                           "('T', '1') AND IFNULL(g.Abolish, 'F') NOT IN ('T', '1')"));
+    receipts.bind(1, billId);
+    if (receipts.step() && receipts.integer(0) > 0)
+        return kReceiptMade;
     const QChar letter = claimLetter(o.billType);
     const ClaimRow claim = loadClaimRow(h, billId, letter);
     const QString paid = QString(letter) + QStringLiteral("PaySumTo");

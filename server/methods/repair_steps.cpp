@@ -7,6 +7,7 @@
 // reversals leave receivables, money accounts and card balances as they were.
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/repair_common.h"
 #include "server/methods/repair_steps.h"
 #include "server/posting/Ledger.h"
 #include "server/posting/Posting.h"
@@ -541,20 +542,22 @@ qint64 undoRelease(sqlite3* h, const StepOrder& o, qint64 billId)
 
 // (10020) user, company, bill id, operation, var result. Operations: 0 the quotation becomes a
 // work order, 1-4 the reversals of completion, settlement, cashier and release, 5 and 6 the
-// check-in and completion findings into repair items.
+// check-in and completion findings into repair items, 7 the accessory list onto the order, 8 the
+// completion findings as the car's next reminders.
 void repairStep(Call& c)
 {
     md::requireArgs(c, 5, "SrvRepairStep");
     c.requireOwnUser(0);
     const qint64 op = c.integer(3);
     // 5 and 6 take the check-in or completion findings into the repair items.
-    static const int rights[] = {kRightCheckIn,    kRightUndoComplete, kRightUndoSettle, kRightUndoCashier,
-                                 kRightUndoRelease, kRightCheckIn,      kRightCheckIn};
-    if (op < 0 || op > 6) {
+    // 8 adds maintenance plans, which needs the right to add them.
+    static const int rights[] = {kRightCheckIn, kRightUndoComplete, kRightUndoSettle, kRightUndoCashier, kRightUndoRelease,
+                                 kRightCheckIn, kRightCheckIn,      kRightCheckIn,    repairsrv::kRightPlan};
+    if (op < 0 || op > 8) {
         c.setResult(kNoOrder);
         return;
     }
-    md::requireRight(c, rights[op], 1);
+    md::requireRight(c, rights[op], op == 8 ? 2 : 1);
     sqlite3* h = md::requireDb(c).handle();
     const qint64 billId = c.integer(2);
     const StepOrder o = loadStepOrder(h, billId);
@@ -573,6 +576,8 @@ void repairStep(Call& c)
     case 4: result = undoRelease(h, o, billId); break;
     case 5:
     case 6: result = repairquick::findingsToItems(h, o, billId, op == 6); break;
+    case 7: result = repairquick::accessoriesFromList(h, o, billId); break;
+    case 8: result = repairquick::findingsToReminders(h, billId); break;
     }
     c.setResult(result);
 }

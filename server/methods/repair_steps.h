@@ -29,6 +29,8 @@ constexpr int kRightUndoRelease = 1011;
 // pay, -103 a field too long or a number that is none.
 constexpr qint64 kNoOrder = -1;
 constexpr qint64 kWrongStep = -102;
+// A confirmed claim that a posted receipt settles is not un-confirmed.
+constexpr qint64 kReceiptMade = -306;
 constexpr qint64 kClosedMonth = -14;
 constexpr qint64 kCardShort = -1001;
 constexpr qint64 kBadInput = -103;
@@ -94,6 +96,10 @@ double applyDeposit(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId, 
 // The findings of the check-in (or of the completion) inspection that name a repair item, as
 // repair-item lines of the order (each item once); before settlement only.
 qint64 findingsToItems(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId, bool completion);
+// Operation 7: the accessory list onto the order's accessories (check-in to completion).
+qint64 accessoriesFromList(sqlite3* h, const repairsteps::StepOrder& o, qint64 billId);
+// Operation 8: the completion findings as maintenance plans of the car (any step).
+qint64 findingsToReminders(sqlite3* h, qint64 billId);
 // Whether the order was settled and paid in one (its release is then undone as a whole).
 bool settledAndCashed(sqlite3* h, qint64 billId);
 } // namespace server::repairquick

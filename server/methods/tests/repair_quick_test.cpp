@@ -260,6 +260,22 @@ protected:
                                          operatorId.isValid() ? operatorId : QVariant(employee), mode, 0}));
     }
     qint64 undo(qint64 claim) { return code(call(*admin, 10020, {kQuickAdmin, kQuickCompany, claim, 4, 0})); }
+    // The quick order settled and paid by the customer alone, and the insurance claim extracted
+    // from it to be confirmed at 180; its id, 0 when a step failed.
+    qint64 claimOfSettledOrder(const char* number)
+    {
+        Settle s;
+        if (payLine(QStringLiteral("C"), kQuickCash, 210, 1) != 0 || payLine(QStringLiteral("I"), expense, 30) != 0)
+            return 0;
+        s.share = 0;
+        s.customerTotal = 210;
+        if (settleCash(s) != 0)
+            return 0;
+        const qint64 claim = extractClaim("P", number);
+        if (claim > 0)
+            db->exec(QStringLiteral("UPDATE AAAABYW SET ConfirmSumTo = 180 WHERE STBillID = %1").arg(claim));
+        return claim > 0 ? claim : 0;
+    }
     QVariantList sourceRow()
     {
         QVariantList row;
@@ -276,15 +292,8 @@ protected:
 
 TEST_F(RepairClaimMethods, ConfirmThenUnconfirmRestoresTheSourceOrder)
 {
-    Settle s;
-    ASSERT_EQ(payLine(QStringLiteral("C"), kQuickCash, 210, 1), 0);
-    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
-    s.share = 0;
-    s.customerTotal = 210;
-    ASSERT_EQ(settleCash(s), 0);
-    const qint64 claim = extractClaim("P", "BX-1");
+    const qint64 claim = claimOfSettledOrder("BX-1");
     ASSERT_GT(claim, 0);
-    db->exec(QStringLiteral("UPDATE AAAABYW SET ConfirmSumTo = 180 WHERE STBillID = %1").arg(claim));
     const QVariantList before = sourceRow();
 
     ASSERT_EQ(confirm(claim, 254, 0), 0);
@@ -436,6 +445,126 @@ TEST_F(RepairQuickMethods, FindingsBecomeRepairItemsOnce)
     db->exec(QStringLiteral("DELETE FROM AAAABXQ WHERE BillID = %1 AND RepairID = %2").arg(order).arg(other));
     EXPECT_EQ(op(6), -102);
     EXPECT_EQ(lines(other), 0);
+}
+
+} // namespace repairquicktest
+
+namespace repairquicktest {
+
+// 导入 brings the accessory list onto the order once (an accessory already there by code or name
+// stays as it is), only before settlement. 转下次提醒 makes a plan of the car for each finding
+// that names an item and advises a date, once, and needs the right to add plans.
+TEST_F(RepairQuickMethods, TheAccessoryListAndTheNextRemindersComeFromTheOrderOnce)
+{
+    using namespace server::repairorder;
+    const auto listed = [&](const char* code, const char* name) {
+        repairseed::insertRow(*db, QStringLiteral("AAAAADX"),
+                              {{QStringLiteral("TableName"), QStringLiteral("AdjunctInfo")},
+                               {QStringLiteral("CodeName"), QString::fromUtf8(code)}, {QStringLiteral("LongName"), QString::fromUtf8(name)}});
+    };
+    listed("F1", "备胎");
+    listed("F2", "千斤顶");
+    listed("F3", "点烟器");
+    repairseed::insertRow(*db, QStringLiteral("AAAAADX"), {{QStringLiteral("TableName"), QStringLiteral("CheckInInfo")},
+                                                           {QStringLiteral("CodeName"), QStringLiteral("K1")},
+                                                           {QStringLiteral("LongName"), QStringLiteral("外观")}});
+    repairseed::addLine(*db, kAccessories, order, {{QStringLiteral("AdjunctName"), QStringLiteral("千斤顶")},
+                                                   {QStringLiteral("IsAdjunct"), QStringLiteral("1")}, {QStringLiteral("Quantity"), 2.0}});
+    const auto op = [&](int code) { return this->code(call(*admin, 10020, {kQuickAdmin, kQuickCompany, order, code, 0})); };
+    const auto accessories = [&] {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT AdjunctCode, AdjunctName, IsAdjunct, Quantity FROM AAAABYK WHERE "
+                                                   "BillID = ? ORDER BY BillDetailID"));
+        q.bind(1, order);
+        while (q.step())
+            out << QStringLiteral("%1|%2|%3|%4").arg(q.text(0), q.text(1), q.text(2)).arg(q.real(3));
+        return out;
+    };
+    const QStringList imported{QStringLiteral("|千斤顶|1|2"), QStringLiteral("F1|备胎|0|1"), QStringLiteral("F3|点烟器|0|1")};
+    ASSERT_EQ(op(7), 0);
+    EXPECT_EQ(accessories(), imported);
+    ASSERT_EQ(op(7), 0);
+    EXPECT_EQ(accessories(), imported);
+
+    const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("LongName"), QStringLiteral("沪A12345")},
+                                                                            {QStringLiteral("VINNumber"), QStringLiteral("VIN-1")}});
+    db->exec(QStringLiteral("UPDATE AAAABYW SET CarID = %1 WHERE STBillID = %2").arg(car).arg(order));
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("CodeName"), QStringLiteral("J07")},
+                                                                             {QStringLiteral("LongName"), QStringLiteral("更换刹车片")}});
+    repairseed::addLine(*db, kCompletion, order, {{QStringLiteral("RepairID"), item}, {QStringLiteral("CheckOverName"), QStringLiteral("刹车片磨损")},
+                                                  {QStringLiteral("AdviseDate"), QStringLiteral("2027-03-01")},
+                                                  {QStringLiteral("AdviseMileage"), 20000.0}});
+    // No item, or no date: nothing to remind of.
+    repairseed::addLine(*db, kCompletion, order, {{QStringLiteral("AdviseDate"), QStringLiteral("2027-03-01")}});
+    repairseed::addLine(*db, kCompletion, order, {{QStringLiteral("RepairID"), item}, {QStringLiteral("AdviseMileage"), 30000.0}});
+    const auto plans = [&] {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT CarID, RepairID, PlanDate, PlanMileage, Memo, rLongName, VinNumber, "
+                                                   "Number FROM AAAABZQ ORDER BY IndexID"));
+        while (q.step())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                       .arg(q.text(0)).arg(q.integer(1)).arg(q.text(2)).arg(q.real(3)).arg(q.text(4), q.text(5), q.text(6), q.text(7));
+        return out;
+    };
+    const QStringList planned{QStringLiteral("%1|%2|2027-03-01|20000|刹车片磨损|更换刹车片|VIN-1|KX-1").arg(car).arg(item)};
+    auto clerk = login(kQuickClerk, QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 10020, {kQuickClerk, kQuickCompany, order, 8, 0}).error.isEmpty());
+    EXPECT_TRUE(plans().isEmpty());
+    ASSERT_EQ(op(8), 0);
+    EXPECT_EQ(plans(), planned);
+    ASSERT_EQ(op(8), 0);
+    EXPECT_EQ(plans(), planned);
+
+    // A settled order takes no accessories, and reminders still; a plan already taken is no
+    // reminder any more.
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 5 WHERE STBillID = %1").arg(order));
+    listed("F4", "灭火器");
+    EXPECT_EQ(op(7), -102);
+    EXPECT_EQ(accessories(), imported);
+    db->exec(QStringLiteral("UPDATE AAAABZQ SET ApplyBillID = 99"));
+    ASSERT_EQ(op(8), 0);
+    EXPECT_EQ(plans().size(), 2);
+    EXPECT_EQ(op(9), -1);
+}
+
+} // namespace repairquicktest
+
+namespace repairquicktest {
+
+// A confirmed claim that a posted receipt settles stays confirmed (-306) and the source order
+// keeps the confirmed amount; a draft, a reversed receipt or an invoice link does not hold it.
+TEST_F(RepairClaimMethods, AClaimSettledByAReceiptIsNotUnconfirmed)
+{
+    const qint64 claim = claimOfSettledOrder("BX-2");
+    ASSERT_GT(claim, 0);
+    const struct {
+        const char* what;
+        int draft;
+        const char* oldAbolish;
+        const char* invMode;
+        const char* table;
+        qint64 result;
+    } cases[] = {
+        {"a posted receipt", 2, "F", "M", "AAAAADD", -306},
+        {"a posted receipt by its lines", 2, "F", "M", "AAAACDH", -306},
+        {"a draft receipt", 1, "F", "M", "AAAAADD", 0},
+        {"a reversed receipt", 2, "T", "M", "AAAAADD", 0},
+        {"an invoice", 2, "F", "I", "AAAAADD", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(confirm(claim, 254, 0), 0) << c.what;
+        const qint64 receipt = repairseed::addOrder(*db, 171, {{QStringLiteral("Draft"), c.draft},
+                                                              {QStringLiteral("OldAbolish"), QString::fromLatin1(c.oldAbolish)}},
+                                                   {});
+        db->exec(QStringLiteral("INSERT INTO %1(BillID, BillType, GatheringBillID, InvMode, SumTo) VALUES(%2, 254, %3, '%4', 180)")
+                     .arg(QLatin1String(c.table)).arg(claim).arg(receipt).arg(QLatin1String(c.invMode)));
+        EXPECT_EQ(undo(claim), c.result) << c.what;
+        EXPECT_EQ(int(claimValue(claim, "BillStep")), c.result == 0 ? 2 : 9) << c.what;
+        EXPECT_DOUBLE_EQ(orderValue("PPaySumTo"), c.result == 0 ? 0 : 180) << c.what;
+        db->exec(QStringLiteral("DELETE FROM %1 WHERE GatheringBillID = %2").arg(QLatin1String(c.table)).arg(receipt));
+        if (c.result != 0)
+            ASSERT_EQ(undo(claim), 0) << c.what;
+    }
 }
 
 } // namespace repairquicktest
