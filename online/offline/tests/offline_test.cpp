@@ -246,6 +246,34 @@ TEST_F(OfflineWorkTest, ABillTheServerCannotPostArrivesAsADraftAndIsReportedOnce
     EXPECT_EQ(serverBills(115, 1), 1);
 }
 
+// The server lost during work: [取消] of the reconnect question goes on in the offline copy, and
+// 在线 once the server is back sends what was made meanwhile.
+TEST_F(OfflineWorkTest, CancellingTheReconnectQuestionGoesOnOfflineAndTheWayBackSendsTheBills)
+{
+    ASSERT_NO_FATAL_FAILURE(receive(QStringLiteral("10"), QStringLiteral("8")));
+    ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
+    const QString host = dm->ServerHost;
+    const int port = dm->ComConnect.Port;
+    dm->ServerHost = QStringLiteral("127.0.0.1");
+    dm->ComConnect.Port = testsupport::freePort();
+    dm->ComConnect.Close();
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C01"), QStringLiteral("5"), QStringLiteral("15")));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dm->WorkingOffline);
+    EXPECT_TRUE(window->rbOffline->isChecked()) << "the reconnect told the window";
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND IsUpload = 0")).toInt(), 1);
+
+    dm->ServerHost = host;
+    dm->ComConnect.Port = port;
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_FALSE(dm->WorkingOffline);
+    EXPECT_EQ(serverBills(115, 2), 1);
+    EXPECT_DOUBLE_EQ(serverStock(), 5);
+}
+
 // What the server refuses stores nothing: a bill key missing or too long, an operator without the
 // bill type's right to post (or to keep a draft) or without the posting right itself.
 TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
