@@ -1042,10 +1042,24 @@ bool TfrmBillPosRetail::sendLines(qint64 id, int storedType, int state, QChar re
     }
     int failedAt = -1;
     int code = SrvSaveBillLines(lines, &failedAt);
-    // Each goods line's colour and size go with it; a refused one refuses the line.
+    // Each goods line's colour and size and its custom fields go with it; a refused one refuses
+    // the line.
     const QChar library = storedType == 117 || storedType == 118 ? QLatin1Char('R') : QLatin1Char('D');
     for (int i = 0; code >= 0 && i < goodsCount; ++i) {
-        code = ycb::bills::SaveRetailRowColorSize(library, int(id), lines[i].value(kLineIdIndex).toInt(), Rows, MainGrid, lineRows[size_t(i)]);
+        const int lineId = lines[i].value(kLineIdIndex).toInt();
+        const int row = lineRows[size_t(i)];
+        code = ycb::bills::SaveRetailRowColorSize(library, int(id), lineId, Rows, MainGrid, row);
+        const auto& fields = Rows[size_t(row)].LineFields;
+        if (code >= 0 && std::any_of(fields.begin(), fields.end(), [](const QString& f) { return !f.isEmpty(); })) {
+            QVariantList args{GetUserID(), GetCompanyID(), id, lineId, storedType};
+            for (const QString& f : fields)
+                args << f;
+            try {
+                code = ResultCode(CallServer(30041, args << 0));
+            } catch (const ServerCallError&) {
+                code = -1;
+            }
+        }
         if (code < 0)
             failedAt = i;
     }

@@ -154,6 +154,10 @@ public:
     void nSetGiveWareClick();
     void mnOrderNoClick();
     void nMenuWareInfoClick();
+    // 自定义字段: the current row's ten custom fields, the row above offered to copy; true when saved.
+    bool nBillMemoFieldClick();
+    // A pharmacy's real-name goods (1123): its buyer registered in the row's custom fields.
+    bool AskRowRealNameRegister(int row);
     void tbBillQtyDoubleClick();
     void ClassGroupSortClick();
     void ApplyTimePromotionGifts();

@@ -194,9 +194,7 @@ void TfrmBillPosRetail::buildRowMenu(QBoxLayout* root)
     mnOrderNo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     nMenuWareInfo = rowItem("nMenuWareInfo", QStringLiteral("查商品信息"), [this] { nMenuWareInfoClick(); });
     mEditRowMemo = rowItem("mEditRowMemo", QStringLiteral("修改行备注(H)"), [this] { mEditRowMemoClick(); });
-    nBillMemoField = rowItem("nBillMemoField", QStringLiteral("自定义字段"), [] {});
-    // The line custom fields open from the bill windows only so far.
-    nBillMemoField->setEnabled(false);
+    nBillMemoField = rowItem("nBillMemoField", QStringLiteral("自定义字段"), [this] { nBillMemoFieldClick(); });
     // A row the grid moves takes its record along; the rows between shift as the grid's do.
     MainGrid->OnRowMoved = [this](QObject*, int from, int to) {
         if (from < 1 || to < 1 || size_t(std::max(from, to)) >= Rows.size() || from == to)

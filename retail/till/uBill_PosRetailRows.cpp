@@ -9,6 +9,11 @@
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/framework/BillColorSize.h"
+#include "bills/framework/BillLineFields.h"
+#include "core/login/AppInfo.h"
+#include "core/login/WorkLog.h"
+#include "core/lookup/BillLookups.h"
+#include "retail/till/TillCalls.h"
 #include "bills/framework/BillRowMerge.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "core/forms/EditInputBox.h"
@@ -104,9 +109,14 @@ bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, cons
     }
     if (b.CostingMode == 3 && ycb::bills::IsBillTypeInGroup(BillType, 1))
         PickRowBatch(row);
-    // The row's serials, asked for a goods sold by serial only.
+    // The row's serials, asked for a goods sold by serial only; on a sale the buyer of a
+    // real-name goods.
     if (Rows[size_t(row)].StrictSerial == 1)
         mnOrderNoClick();
+    if (BillType == 117 && ycb::IsRealNameWare(w.SelfID))
+        nBillMemoFieldClick();
+    else
+        AskRowRealNameRegister(row);
     PickRowColorSize(row);
     RecalcRetailRow(row, false);
     if (SysOption(147) && Rows[size_t(row)].CostingMode == 3) {
@@ -313,6 +323,28 @@ void TfrmBillPosRetail::mnOrderNoClick()
         EditQuantity->setText(RoundByKindText(1, count));
     }
     RecalcRetailRow(row, false);
+}
+
+bool TfrmBillPosRetail::nBillMemoFieldClick()
+{
+    const int row = MainGrid->Row();
+    if (row <= 0 || size_t(row) >= Rows.size() || Rows[size_t(row)].SelfID.isEmpty())
+        return false;
+    const TBillLineFields previous = Rows[size_t(row <= 2 ? 1 : row - 1)].LineFields;
+    return EditBillLineCustomFields(EditMode == QLatin1Char('I') ? QLatin1Char('R') : QLatin1Char('E'), SourceKeyText, previous,
+                                    Rows[size_t(row)].LineFields);
+}
+
+bool TfrmBillPosRetail::AskRowRealNameRegister(int row)
+{
+    const QString industry = AppInfo().IndustryCode;
+    if ((industry != QLatin1String("YY") && industry != QLatin1String("YX")) || !SysOption(206) || row <= 0 || size_t(row) >= Rows.size()
+        || Rows[size_t(row)].SelfID.isEmpty())
+        return false;
+    if (ycb::retail::SrvCheckRealNameWare(StockID, Rows[size_t(row)].SelfID, GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd"))) <= 0)
+        return false;
+    const TBillLineFields previous = Rows[size_t(row == 1 ? 1 : row - 1)].LineFields;
+    return EditBillLineCustomFields(QLatin1Char('E'), SourceKeyText, previous, Rows[size_t(row)].LineFields);
 }
 
 void TfrmBillPosRetail::nMenuWareInfoClick()

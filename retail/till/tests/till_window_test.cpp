@@ -8,6 +8,7 @@
 #include "controls/print/PrintMenu.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillRelatedReports.h"
+#include "bills/framework/BillLineFields.h"
 #include "bills/entry/lines/uEditWareJobPrice.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
@@ -3058,9 +3059,9 @@ protected:
     }
 
     // Two of each code scanned, then the promotion (F6).
-    TfrmBillPosRetail* saleWithGifts(const QStringList& codes)
+    TfrmBillPosRetail* saleWithGifts(const QStringList& codes, int billType = 117)
     {
-        TfrmBillPosRetail* f = open(117);
+        TfrmBillPosRetail* f = open(billType);
         f->Live = true;
         for (int i = 0; i < codes.size(); ++i) {
             scan(*f, codes[i]);
@@ -3269,4 +3270,147 @@ TEST_F(TillGiftRows, AnImportedApparelLineBringsItsColourAndSize)
     EXPECT_EQ(storedColours(f->SavedBillID), QStringList{blue + QLatin1Char('/') + sizeM + QStringLiteral("=2")});
 }
 
+// The register of a line's buyer as the cashier fills it in the custom-field dialog; the
+// titles of the dialogs that opened.
+struct TillRegisterAnswer {
+    QStringList titles;
+    bool saveEnabled = false;
+    std::unique_ptr<ScopedModalHook> hook;
+};
+
+std::unique_ptr<TillRegisterAnswer> tillRegister(const QString& name, const QString& idCard)
+{
+    auto answer = std::make_unique<TillRegisterAnswer>();
+    TillRegisterAnswer* a = answer.get();
+    const TModalHook previous = CurrentModalHook();
+    a->hook = std::make_unique<ScopedModalHook>([a, name, idCard, previous](QDialog& d) {
+        auto* memo = qobject_cast<TfrmEditBillDetailMemo*>(&d);
+        if (!memo) {
+            previous(d);
+            return;
+        }
+        a->titles << d.windowTitle();
+        a->saveEnabled = memo->btnSave->isEnabled();
+        if (!a->saveEnabled) {
+            memo->btnCancel->click();
+            return;
+        }
+        memo->edtMemoField[0]->setText(name);
+        memo->edtMemoField[1]->setText(idCard);
+        memo->btnSave->click();
+    });
+    return answer;
+}
+
+const QString kTillBuyerId = QStringLiteral("11010519491231002X");
+
+// A gift of a real-name goods registers its buyer: on a sale always, on a return in a pharmacy
+// that registers real-name sales (option 206); otherwise nothing is asked.
+TEST_F(TillGiftRows, AGiftOfARealNameGoodsRegistersItsBuyer)
+{
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET IsRealName = 1 WHERE SelfID = '%1'").arg(water)));
+    giveWith(water, 1);
+    const struct {
+        int billType;
+        bool option206, asked;
+    } cases[] = {{117, false, true}, {118, true, true}, {118, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.billType << " " << c.option206);
+        SetSysOption(206, c.option206);
+        auto answer = tillRegister(QStringLiteral("张三"), kTillBuyerId);
+        ScopedMessageAnswers none;
+        TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("P001")}, c.billType);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(f->Rows[2].GiftFlag2, 1);
+        EXPECT_EQ(answer->titles, c.asked ? QStringList{QStringLiteral("商品销售实名登记表")} : QStringList());
+        EXPECT_EQ(f->Rows[2].LineFields[0], c.asked ? QStringLiteral("张三") : QString());
+        EXPECT_EQ(f->Rows[2].LineFields[1], c.asked ? kTillBuyerId : QString());
+        if (c.billType != 117)
+            continue;
+        // The bill keeps the register with the gift's line.
+        f->tbSaveClick();
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_GT(f->SavedBillID, 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MemoField1 || '/' || MemoField2 FROM AAAAAAZ WHERE BillID = %1 AND GiftFlag = 1").arg(f->SavedBillID))
+                      .toString(),
+                  QStringLiteral("张三/") + kTillBuyerId);
+    }
+    SetSysOption(206, false);
+}
+
+// 自定义字段 registers the buyer of the current row, which then sells in a pharmacy that asks for
+// it; the stored bill shows the register without letting it change.
+TEST_F(TillGiftRows, TheCustomFieldsCommandRegistersTheRowsBuyer)
+{
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    option(206);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET IsRealName = 1 WHERE SelfID = '%1'").arg(water)));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("01234"));
+    scan(*f, QStringLiteral("P001"));
+    f->MainGrid->SetRow(2);
+    {
+        auto answer = tillRegister(QStringLiteral("李四"), kTillBuyerId);
+        f->nBillMemoField->trigger();
+        EXPECT_EQ(answer->titles.size(), 1);
+    }
+    EXPECT_TRUE(f->Rows[1].LineFields[0].isEmpty());
+    EXPECT_EQ(f->Rows[2].LineFields[0], QStringLiteral("李四"));
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 saved = f->SavedBillID;
+    ASSERT_GT(saved, 0);
+    TfrmBillPosRetail* view = open(117, int(saved), QLatin1Char('D'), QLatin1Char('I'));
+    EXPECT_EQ(view->Rows[2].LineFields[1], kTillBuyerId);
+    view->MainGrid->SetRow(2);
+    auto answer = tillRegister(QStringLiteral("王五"), QString());
+    view->nBillMemoField->trigger();
+    EXPECT_EQ(answer->titles.size(), 1);
+    EXPECT_FALSE(answer->saveEnabled);
+    EXPECT_EQ(view->Rows[2].LineFields[0], QStringLiteral("李四"));
+}
+
 } // namespace tillgiftrowtest
+
+namespace tillcardtest {
+
+// With option 147 a batch-costed free item that comes again in the same batch joins its first
+// row; the goods that are not batch-costed keep a row per card read.
+TEST_F(TillCards, WithOption147AFreeItemOfTheSameBatchJoinsItsRow)
+{
+    option(147);
+    const QString milk = insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P005"}, {"LongName", "鲜奶"}, {"PriceRetail", 6}, {"CostingMode", 3}});
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareOrder, WareID, StockID, CompanyID, BlockNumber, Price, Quantity, SumTo, ProduceDate) "
+                                        "VALUES(11, '%1', '%2', '00001', 'L-1', 4, 5, 20, '2026-01-02');"
+                                        "INSERT INTO AAAACFF(CardTypeID, WareID, FreeCount) VALUES(4, '%1', 2);")
+                             .arg(milk, warehouse)));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("01234"));
+    int batchLists = 0;
+    ScopedModalHook batches([&](QDialog& d) {
+        auto* list = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+        ASSERT_TRUE(list) << d.metaObject()->className();
+        ++batchLists;
+        list->MainGrid->SetRow(list->MainGrid->FindRowByText(list->MainGrid->GetColByColIndex(7), QStringLiteral("L-1")));
+        list->tbSelect->trigger();
+    });
+    for (int read = 0; read < 2; ++read) {
+        auto dialogs = cardDialogs(QStringLiteral("F001"));
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(batchLists, 2);
+    QStringList rows;
+    for (int r = 1; r <= 5; ++r)
+        rows << f->cell(2, r) + QLatin1Char('=') + f->cell(17, r);
+    const QString one = RoundByKindText(1, 1), two = RoundByKindText(1, 2);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("苹果=") + one, QStringLiteral("矿泉水=") + one, QStringLiteral("鲜奶=") + two,
+                                 QStringLiteral("矿泉水=") + one, QStringLiteral("=")}));
+    EXPECT_EQ(f->Rows[3].BlockNumber, QStringLiteral("L-1"));
+    EXPECT_DOUBLE_EQ(f->num(21, 3), 0);
+}
+
+} // namespace tillcardtest
