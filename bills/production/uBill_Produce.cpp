@@ -151,6 +151,14 @@ void TfrmBillProduce::wireGrid(int gridNo)
         MainGridSelectCell(gridNo, c ? c->ColIndex : col, row);
     };
     g->OnSetEditText = [this](QObject*, int, int, const QString&) { BillChanged = true; };
+    // A right click goes to the bill windows' menus (goods reports on the code and name cells,
+    // the row menu elsewhere) for the grid clicked, whichever grid was active before.
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(g, &QWidget::customContextMenuRequested, this, nullptr);
+    connect(g, &QWidget::customContextMenuRequested, this, [this, gridNo](const QPoint& pos) {
+        ActivateGrid(gridNo);
+        MainGridContextMenu(pos);
+    });
     // A sort swaps two grid rows at a time: the row records of that grid swap with them.
     g->OnCustomSort = [this, gridNo](QObject*, int, int row, int next) {
         ycb::bills::BillRows& rows = RowsOf(gridNo);

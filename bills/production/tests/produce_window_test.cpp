@@ -2,6 +2,7 @@
 // materials that take their cost from the warehouse, the material cost carried onto the
 // products, posting and drafts, the checks with their messages.
 #include "ProduceFixture.h"
+#include "bills/framework/BillRelatedReports.h"
 
 #include "core/forms/BillMessageBox.h"
 #include "bills/trade/uBillMultiPayMode.h"
@@ -12,7 +13,9 @@
 #include "core/login/Rights.h"
 #include "server/store/Password.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -583,6 +586,52 @@ TEST_F(ProduceWindowTest, GridCommandsNeedTheGridTheUserIsIn)
     goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("1"));
     EXPECT_EQ(f->FLastControl, f->MainGrid2);
     EXPECT_EQ(f->ActiveGrid(), 2);
+}
+
+// A right click on either grid goes to the same menus as in the trading bills: the goods reports
+// on the code and name cells, for the goods of the grid clicked even while the other one is
+// active, and the production bill's own row menu on the other cells.
+TEST_F(ProduceWindowTest, RightClickOnEitherGridOpensTheGoodsReportsOfThatGrid)
+{
+    std::vector<QString> opened;
+    ycb::bills::SetRelatedReportOpener(QStringLiteral("ShowStockStatus"),
+                                       [&opened](const ycb::bills::RelatedReportCall& c) { opened.push_back(c.args.value(4)); });
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    f->show();
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("1"));
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("1"));
+    const auto rightClick = [](TStringExGrid* grid, int col) {
+        const QRect r = grid->CellRect(col, 1);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, r.center(), grid->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(grid->viewport(), &click);
+    };
+    const auto stockStatus = [f]() -> QAction* {
+        if (!f->RelatedReportMenu || !f->RelatedReportMenu->isVisible())
+            return nullptr;
+        for (QAction* a : f->RelatedReportMenu->actions())
+            if (a->text() == QStringLiteral("商品库存状况"))
+                return a;
+        return nullptr;
+    };
+    for (const auto& [grid, goodsIndex] : {std::pair{2, 2}, std::pair{1, 0}, std::pair{2, 2}}) {
+        SCOPED_TRACE(grid);
+        rightClick(grid == 2 ? f->MainGrid2 : f->MainGrid1, 1);
+        QAction* item = stockStatus();
+        ASSERT_TRUE(item);
+        item->trigger();
+        f->RelatedReportMenu->hide();
+        EXPECT_EQ(f->ActiveGrid(), grid);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), goods[size_t(goodsIndex)]);
+    }
+    EXPECT_EQ(opened.size(), 3u);
+    const QMenu* before = f->RelatedReportMenu;
+    rightClick(f->MainGrid2, f->MainGrid2->GetColByColIndex(17));
+    EXPECT_EQ(f->RelatedReportMenu, before);
+    EXPECT_TRUE(f->GridPopupMenu->isVisible());
+    f->GridPopupMenu->hide();
+    ycb::bills::SetRelatedReportOpener(QStringLiteral("ShowStockStatus"), {});
 }
 
 } // namespace
