@@ -348,6 +348,55 @@ TUploadOutcome UploadUnsentBills()
             // The counter is rebuilt by the next number asked for as well.
         }
     }
+    // Orders and templates: stored on the server as they are, nothing posts.
+    QList<LocalBill> orders;
+    {
+        store::Stmt q(db->handle(), QStringLiteral("SELECT BillID, BillType, Draft FROM AAAAABJ WHERE IFNULL(IsUpload, 0) = 0 "
+                                                   "AND Draft IN (0, 8) ORDER BY BillID"));
+        while (q.step())
+            orders.append({q.integer(0), int(q.integer(1)), int(q.integer(2))});
+    }
+    for (const LocalBill& o : orders) {
+        QStringList masterCols, lineCols;
+        QVariantList masterVals, lines;
+        {
+            store::Stmt m(db->handle(), QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
+            m.bind(1, o.id);
+            if (!m.step())
+                continue;
+            masterCols = rowColumns(m);
+            masterVals = rowValues(m);
+            store::Stmt l(db->handle(), QStringLiteral("SELECT * FROM AAAAAAX WHERE BillID = ? ORDER BY BillDetailID"));
+            l.bind(1, o.id);
+            while (l.step()) {
+                if (lineCols.isEmpty())
+                    lineCols = rowColumns(l);
+                lines.append(QVariant(rowValues(l)));
+            }
+        }
+        QVariantList r;
+        try {
+            r = DataModule1->ComConnect.AppServer().CallByName(
+                QStringLiteral("SrvUploadOfflineOrder"),
+                {user, GetCompanyID(), rec.setKey + QStringLiteral(":O") + QString::number(o.id), masterCols, masterVals, lineCols,
+                 lines, 0, 0});
+            if (afterUploadHook())
+                afterUploadHook()(o.id);
+        } catch (const ServerCallError&) {
+            ++out.refused;
+            continue;
+        } catch (const ServerError&) {
+            break;
+        }
+        if (r.value(7).toLongLong() <= 0) {
+            ++out.refused;
+            continue;
+        }
+        ++out.sent;
+        store::Stmt mark(db->handle(), QStringLiteral("UPDATE AAAAABJ SET IsUpload = 1 WHERE BillID = ?"));
+        mark.bind(1, o.id);
+        mark.step();
+    }
     if (out.failed > 0)
         PromptMessage(QStringLiteral("提示"),
                       QStringLiteral("有[%1]张单据过帐失败,离线单据已经存入草稿中,请到草稿中手工过帐!").arg(out.failed),

@@ -295,6 +295,91 @@ void uploadOfflineBill(Call& c)
     c.setResult(o.code < 0 ? o.code : 0);
 }
 
+// Columns of `table` among `wanted`, in the order of `wanted`.
+QStringList presentColumns(store::Db& db, const QString& table, const QStringList& wanted)
+{
+    const QStringList have = md::columnsOf(db, table);
+    QStringList out;
+    for (const QString& w : wanted)
+        for (const QString& h : have)
+            if (h.compare(w, Qt::CaseInsensitive) == 0)
+                out << h;
+    return out;
+}
+
+void insertRow(store::Db& db, const QString& table, const QStringList& cols, const QVariantList& vals)
+{
+    QStringList quoted, marks;
+    for (const QString& col : cols) {
+        quoted << md::quoteIdent(col);
+        marks << QStringLiteral("?");
+    }
+    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, quoted.join(u','), marks.join(u',')));
+    ins.bindAll(vals);
+    ins.step();
+    if (!ins.error().isEmpty())
+        throw MethodError("storing an uploaded order failed: " + ins.error().toStdString());
+}
+
+// (named) user, company, offline key, master column names, master values, line column names,
+// lines, var order ID, var result. An order or template made offline, stored with its lines as
+// the order window stores them, once per key; a key sent before answers the order it became.
+void uploadOfflineOrder(Call& c)
+{
+    md::requireArgs(c, 9, "SrvUploadOfflineOrder");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const QString key = c.text(2).trimmed();
+    if (key.isEmpty() || key.size() > kMaxOfflineKey)
+        throw MethodError("malformed offline bill key");
+    const QStringList masterNames = c.arg(3).toStringList();
+    const QVariantList masterValues = c.arg(4).toList();
+    const int type = alignByName({QStringLiteral("BillType")}, masterNames, masterValues).value(0).toInt();
+    const int draft = alignByName({QStringLiteral("Draft")}, masterNames, masterValues).value(0).toInt();
+    if (draft != 0 && draft != 8)
+        throw MethodError("only stored orders and templates are uploaded");
+    if (draft == 8) {
+        md::requireBillRight(c, type, 4);
+        md::requireBillRight(c, 401, 1);
+    } else {
+        md::requireBillRight(c, type, 2);
+    }
+
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    store::Stmt seen(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ?"));
+    seen.bind(1, key);
+    if (seen.step()) {
+        c.set(7, seen.integer(0));
+        c.setResult(0);
+        return;
+    }
+    seen.reset();
+    QStringList masterCols = presentColumns(db, QStringLiteral("AAAAABJ"), uploadMasterColumns());
+    QVariantList vals = alignByName(masterCols, masterNames, masterValues);
+    masterCols << QStringLiteral("Draft") << QStringLiteral("AuditingMan") << QStringLiteral("DateTimes");
+    vals << draft << user << QDateTime::currentDateTime().toString(Qt::ISODate);
+    insertRow(db, QStringLiteral("AAAAABJ"), masterCols, vals);
+    const qint64 id = db.lastInsertRowId();
+    QStringList lineCols = presentColumns(db, QStringLiteral("AAAAAAX"), bills::lineColumns());
+    const QStringList lineNames = c.arg(5).toStringList();
+    lineCols.removeAll(QStringLiteral("BillID"));
+    for (const QVariant& row : c.arg(6).toList()) {
+        const QVariantList values = row.toList();
+        QVariantList line = alignByName(lineCols, lineNames, values);
+        // The workstation's line ID is kept beside ours, as the lines that point at it need.
+        line << id << alignByName({QStringLiteral("BillDetailID")}, lineNames, values).value(0);
+        insertRow(db, QStringLiteral("AAAAAAX"), QStringList(lineCols) << QStringLiteral("BillID") << QStringLiteral("CopyDetailID"), line);
+    }
+    noteUpload(db, key, id, 0, user);
+    QString err;
+    if (!tx.commit(&err))
+        throw MethodError("commit failed: " + err.toStdString());
+    c.set(7, id);
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace offline
@@ -305,6 +390,7 @@ void registerOfflineMethods()
     r.add({0, QStringLiteral("SrvOfflineTables"), Access::Operator, Tx::None, offline::offlineTableList});
     r.add({0, QStringLiteral("SrvOfflineTableRows"), Access::Operator, Tx::None, offline::offlineTableRows});
     r.add({0, QStringLiteral("SrvUploadOfflineBill"), Access::Operator, Tx::None, offline::uploadOfflineBill});
+    r.add({0, QStringLiteral("SrvUploadOfflineOrder"), Access::Operator, Tx::None, offline::uploadOfflineOrder});
 }
 
 } // namespace server

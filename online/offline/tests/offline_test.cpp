@@ -274,6 +274,34 @@ TEST_F(OfflineWorkTest, CancellingTheReconnectQuestionGoesOnOfflineAndTheWayBack
     EXPECT_DOUBLE_EQ(serverStock(), 5);
 }
 
+// An order kept in the offline copy reaches the server's orders with its lines, once; nothing posts.
+TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
+{
+    ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
+    {
+        std::unique_ptr<store::Db> d = local();
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAABJ(BillType, Draft, Number, ClientID, Date, IsUpload) "
+                                           "VALUES(111, 0, 'DD-7', '%1', date('now'), 0)").arg(customer)));
+        const qint64 order = d->lastInsertRowId();
+        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, BillType, WareID, Quantity, Price, SumTo) "
+                                           "VALUES(%1, 111, '%2', 3, 15, 45)").arg(order).arg(goods[0])));
+    }
+    const qint64 localLine = localValue(QStringLiteral("SELECT BillDetailID FROM AAAAAAX")).toLongLong();
+    const ycb::offline::TUploadOutcome first = ycb::offline::UploadUnsentBills();
+    EXPECT_EQ(first.sent, 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE Number = 'DD-7' AND Draft = 0 AND AuditingMan = '00000'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAX")).toDouble(), 3);
+    EXPECT_EQ(one(QStringLiteral("SELECT CopyDetailID FROM AAAAAAX")).toLongLong(), localLine);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABJ")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(serverStock(), 0) << "an order moves no stock";
+
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABJ SET IsUpload = 0")));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(count(QStringLiteral("AAAAABJ")), 1);
+    EXPECT_EQ(count(QStringLiteral("AAAAAAX")), 1);
+}
+
 // What the server refuses stores nothing: a bill key missing or too long, an operator without the
 // bill type's right to post (or to keep a draft) or without the posting right itself.
 TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
