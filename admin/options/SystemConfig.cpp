@@ -19,8 +19,13 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "core/forms/BaseForm.h"
+#include "controls/grid/GridTools.h"
+#include "core/util/IniFile.h"
+#include "online/pay/uEditAliBaPay.h"
+#include "online/pay/uEditWeiXinPay.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QTime>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
@@ -35,6 +40,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -222,6 +229,13 @@ QString backupNumber(const QString& text)
 }
 
 const char* const kVocations[] = {"通用行业", "科技行业", "钢材行业"};
+// The description panel of each trade kind; the fourth describes the reference quantities.
+const char* const kVocationMemos[] = {
+    "",
+    "科技行业：启用上门服务，菜单中有上门服务单和服务状况查询，销售单显示服务信息。",
+    "颜色尺码：商品按颜色和尺码录入单据、查询和统计库存。",
+    "参考数量：单据和查询中使用并显示商品的参考数量。",
+};
 
 QString rowText(TClientDataSet& ds, const char* name)
 {
@@ -247,11 +261,62 @@ QTableWidget* newOptionGrid(QWidget* page, const char* name)
     grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("配置类名"), QStringLiteral("允许")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid->setColumnWidth(0, 48);
+    grid->setColumnWidth(1, 360);
+    grid->setColumnWidth(2, 60);
     grid->verticalHeader()->hide();
     auto* lay = new QVBoxLayout(page);
     lay->addWidget(grid);
     return grid;
+}
+
+// The option grids keep their column widths and hidden columns in the workstation's WinGrid.Dat
+// as the string grids do: key caption_grid_suffix, the layout number under MasterSetup.
+QString optionGridLayoutKey(const QTableWidget* grid, int suffix)
+{
+    return grid->window()->windowTitle().trimmed() + QLatin1Char('_') + grid->objectName() + QLatin1Char('_') + QString::number(suffix);
+}
+
+void restoreOptionGridLayout(QTableWidget* grid, int suffix)
+{
+    const TIniFile ini(GridLayoutFileName(), false);
+    const QString key = optionGridLayoutKey(grid, suffix);
+    const QString section = key + QLatin1Char('_') + QString::number(ini.ReadInteger(QStringLiteral("MasterSetup"), key, 0));
+    if (ini.ReadInteger(section, QStringLiteral("ColCount"), 0) != grid->columnCount())
+        return;
+    const QStringList widths = ini.ReadString(section, QStringLiteral("ColWidth")).split(u',');
+    const QStringList shown = ini.ReadString(section, QStringLiteral("ColVisibe")).split(u',');
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        bool ok = false;
+        const int w = widths.value(col).trimmed().toInt(&ok);
+        if (ok && w > 0)
+            grid->setColumnWidth(col, w);
+        grid->setColumnHidden(col, shown.value(col).trimmed() == QLatin1String("0"));
+    }
+}
+
+void saveOptionGridLayout(const QTableWidget* grid, int suffix)
+{
+    TIniFile ini(GridLayoutFileName(), false);
+    const QString key = optionGridLayoutKey(grid, suffix);
+    const int number = ini.ReadInteger(QStringLiteral("MasterSetup"), key, 0);
+    const QString section = key + QLatin1Char('_') + QString::number(number);
+    QStringList widths, shown;
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        widths << (grid->isColumnHidden(col) ? QStringLiteral("-1") : QString::number(grid->columnWidth(col)));
+        shown << (grid->isColumnHidden(col) ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    ini.WriteInteger(QStringLiteral("MasterSetup"), key, number);
+    ini.WriteInteger(section, QStringLiteral("ColCount"), grid->columnCount());
+    ini.WriteString(section, QStringLiteral("ColWidth"), widths.join(u','));
+    ini.WriteString(section, QStringLiteral("ColVisibe"), shown.join(u','));
+    ini.UpdateFile();
+}
+
+// The payment tests' order numbers: a prefix and the time to the second.
+QString payTestNumber(const char* prefix)
+{
+    return QLatin1String(prefix) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
 QString cell(const QTableWidget* grid, int row, int col)
@@ -363,7 +428,27 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
     for (size_t i = 0; i < DecimalEdits.size(); ++i) {
         DecimalEdits[i] = new QLineEdit;
         DecimalEdits[i]->setObjectName(QLatin1String(kDecimalKeys[i].key));
-        dec->addRow(QString::fromUtf8(kDecimalKeys[i].label), DecimalEdits[i]);
+        // The up-down beside the edit: only its arrows show, its position follows the edit.
+        QSpinBox* upDown = DecimalUpDowns[i] = new QSpinBox;
+        upDown->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
+        upDown->setRange(0, 8);
+        upDown->setFixedWidth(18);
+        upDown->setFocusPolicy(Qt::NoFocus);
+        upDown->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; }"));
+        connect(DecimalEdits[i], &QLineEdit::textChanged, upDown, [upDown](const QString& text) {
+            bool ok = false;
+            const int v = text.trimmed().toInt(&ok);
+            if (ok && v >= upDown->minimum() && v <= upDown->maximum()) {
+                const QSignalBlocker quiet(upDown);
+                upDown->setValue(v);
+            }
+        });
+        connect(upDown, &QSpinBox::valueChanged, this, [this, i](int) { UpDownClick(int(i)); });
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(DecimalEdits[i]);
+        row->addWidget(upDown);
+        dec->addRow(QString::fromUtf8(kDecimalKeys[i].label), row);
     }
     for (size_t i = 0; i < FixDecimalBoxes.size(); ++i) {
         FixDecimalBoxes[i] = new QCheckBox(QString::fromUtf8(kFixKeys[i].label));
@@ -411,12 +496,26 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
         QTableWidget* grid = OptionGrids[size_t(i)];
         grid->installEventFilter(this);
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid](int row, int) { ToggleOption(grid, row); });
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_gridLayoutChanged = true; });
         ConBook->addTab(page, QString::fromUtf8(pageNames[i]));
     }
     pickerRow(fieldPages[2], QStringLiteral("支付宝科目"), edtAliBaAccount, &TfrmSystemConfig::edtAliBaAccountButtonClick,
               &TfrmSystemConfig::AliBaAccountID, &TfrmSystemConfig::m_aliBaAccountName);
     pickerRow(fieldPages[2], QStringLiteral("微信支付科目"), edtWeiXinAccount, &TfrmSystemConfig::edtWeiXinAccountButtonClick,
               &TfrmSystemConfig::WeiXinAccountID, &TfrmSystemConfig::m_weiXinAccountName);
+    Button1 = new QPushButton(QStringLiteral("微信支付测试"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("支付宝支付测试"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    connect(Button1, &QPushButton::clicked, this, &TfrmSystemConfig::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmSystemConfig::Button2Click);
+    {
+        auto* tests = new QHBoxLayout;
+        tests->addWidget(Button1);
+        tests->addWidget(Button2);
+        tests->addStretch();
+        fieldPages[2]->addRow(tests);
+    }
     ConBook->addTab(pageWidgets[2], QString::fromUtf8(extraPages[2]));
     ConBook->addTab(pageWidgets[3], QString::fromUtf8(extraPages[3]));
     // Positions are set up only while they are in use.
@@ -443,9 +542,22 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
         rgpVocation->addButton(r, i);
         vocationLay->addWidget(r);
     }
-    rgpVocation->button(0)->setChecked(true);
     vocation->addWidget(vocationBox);
-    vocation->addStretch();
+    PnlMemos = new QStackedWidget(tsVocation);
+    PnlMemos->setObjectName(QStringLiteral("PnlMemos"));
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(QString::fromUtf8(kVocationMemos[i]));
+        panel->setObjectName(QStringLiteral("PnlMemo%1").arg(i));
+        panel->setWordWrap(true);
+        panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        PnlMemos->addWidget(panel);
+    }
+    connect(rgpVocation, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            PnlMemos->setCurrentIndex(id);
+    });
+    rgpVocation->button(0)->setChecked(true);
+    vocation->addWidget(PnlMemos, 1);
     ConBook->insertTab(ConBook->indexOf(OptionGrids[2]->parentWidget()) + 1, tsVocation, QStringLiteral("行业配置"));
     for (const char* key : {"AutoBackupDay", "AutoDelBackupDay"}) {
         auto* box = findChild<QComboBox*>(QLatin1String(key));
@@ -490,7 +602,44 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
     FormCreate();
 }
 
-TfrmSystemConfig::~TfrmSystemConfig() { delete m_options; }
+TfrmSystemConfig::~TfrmSystemConfig()
+{
+    if (m_gridLayoutChanged)
+        for (int i = 0; i < 3; ++i)
+            saveOptionGridLayout(OptionGrids[size_t(i)], i + 1);
+    delete m_options;
+}
+
+void TfrmSystemConfig::UpDownClick(int index)
+{
+    DecimalEdits[size_t(index)]->setText(QString::number(DecimalUpDowns[size_t(index)]->value()));
+}
+
+// Writes the named fields of the pages as the save would, then reloads the parameter cache: the
+// payment tests run with what was just typed.
+void TfrmSystemConfig::writeFieldsNow(std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        for (const ParamField& f : kParamFields)
+            if (QLatin1String(f.key) == QLatin1String(key))
+                if (QWidget* w = findChild<QWidget*>(QLatin1String(key)))
+                    SrvSetSysParam(QLatin1String(key), paramValue(w, f), QString::fromUtf8(f.description));
+    LoadSysParams();
+}
+
+void TfrmSystemConfig::Button1Click()
+{
+    writeFieldsNow({"PAY_WeiXinAppID", "PAY_WeiXinKeyID", "PAY_WeiXinMchID"});
+    double paid = 0;
+    ShowWeiXinPay(payTestNumber("WX"), paid, 0.01);
+}
+
+void TfrmSystemConfig::Button2Click()
+{
+    writeFieldsNow({"PAY_AliBaAppID", "PAY_AliBaKeyFile"});
+    double amount = 0.01;
+    ShowAliBaPay(payTestNumber("ALi"), amount);
+}
 
 void TfrmSystemConfig::SetupGrids()
 {
@@ -797,10 +946,14 @@ void TfrmSystemConfig::Execute()
     if (DataModule1 && !DataModule1->IsOnline)
         OK_Button->setEnabled(false);
     const QString profile = AppInfo().IndustryCode;
-    const bool tradePage = profile == QLatin1String("BZ") || profile == QLatin1String("CM");
+    const int brand = Brand().BrandKind;
+    const bool tradePage = (profile == QLatin1String("BZ") || profile == QLatin1String("CM")) && brand != 2 && brand != 3 && brand != 4;
     ConBook->setTabVisible(ConBook->indexOf(tsVocation), tradePage);
     gbxGridInputMode->setVisible(profile == QLatin1String("FZ") || profile == QLatin1String("MY"));
     SetupGrids();
+    for (int i = 0; i < 3; ++i)
+        restoreOptionGridLayout(OptionGrids[size_t(i)], i + 1);
+    m_gridLayoutChanged = false;
     QCoreApplication::processEvents();
     if (LoadSettings()) {
         LoadOptionGrids();

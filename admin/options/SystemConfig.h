@@ -4,6 +4,7 @@
 #include "core/forms/BaseForm.h"
 
 #include <array>
+#include <initializer_list>
 
 class QButtonGroup;
 class QCheckBox;
@@ -11,6 +12,8 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class TClientDataSet;
@@ -58,14 +61,21 @@ public:
     QString WeiXinAccountID;
     void edtAliBaAccountButtonClick();
     void edtWeiXinAccountButtonClick();
-    // Decimals page: quantity, price, amount, discount, tax.
+    QPushButton* Button1; // 微信支付测试
+    QPushButton* Button2; // 支付宝支付测试
+    void Button1Click();
+    void Button2Click();
+    // Decimals page: quantity, price, amount, discount, tax, each edit with its up-down.
     std::array<QLineEdit*, 5> DecimalEdits{};
+    std::array<QSpinBox*, 5> DecimalUpDowns{};
+    void UpDownClick(int index);
     std::array<QCheckBox*, 3> FixDecimalBoxes{};
     QButtonGroup* rgpBillRasureMode;
     QButtonGroup* rgpTareRasureMode;
     // Trade page: 通用行业, 科技行业, 钢材行业.
     QWidget* tsVocation;
     QButtonGroup* rgpVocation;
+    QStackedWidget* PnlMemos; // PnlMemo0..PnlMemo3, the one of the chosen kind in front
 
     virtual void SetupGrids();
     virtual void LoadOptionGrids();
@@ -94,6 +104,8 @@ private:
     bool checkField(QLineEdit* edit, int low, int high, bool blankPasses, const QString& message);
     void writeCompany();
     void writeParams();
+    void writeFieldsNow(std::initializer_list<const char*> keys);
+    bool m_gridLayoutChanged = false; // a column of an option grid was resized by hand
 };
 
 void ShowSystemConfig();

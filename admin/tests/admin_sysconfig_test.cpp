@@ -4,6 +4,9 @@
 // the costing method goes through the server.
 #include "OpeningSetFixture.h"
 #include "admin/options/SystemConfig.h"
+#include "online/pay/tests/FakeGateway.h"
+#include "online/pay/uEditAliBaPay.h"
+#include "online/pay/uEditWeiXinPay.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -15,13 +18,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStringDecoder>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 namespace {
 
@@ -265,6 +277,8 @@ TEST_F(SystemConfigDialog, AChangedTradeKindResetsItsOptionsAndBackupChoicesBeco
     EXPECT_EQ(stored(17) + stored(24), 2) << "the trade kind does not reset options outside its profiles";
 
     const QString profile = AppInfo().IndustryCode;
+    const int brand = Brand().BrandKind;
+    Brand().BrandKind = 1; // the own brand: the other kinds have no trade page
     AppInfo().IndustryCode = QStringLiteral("BZ");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     open();
@@ -288,6 +302,7 @@ TEST_F(SystemConfigDialog, AChangedTradeKindResetsItsOptionsAndBackupChoicesBeco
         window->OK_Button->click();
     }
     AppInfo().IndustryCode = profile;
+    Brand().BrandKind = brand;
     EXPECT_EQ(param("UseVocation"), QStringLiteral("2"));
     EXPECT_EQ(param("GridInputMode"), QStringLiteral("2"));
     EXPECT_EQ(stored(17), 1) << "the technology trade has the door-to-door service";
@@ -383,6 +398,213 @@ TEST_F(SystemConfigDialog, AHeadOfficeWithoutWarehouseIsRefusedAndOneWithItIsSto
     window->edtCenter->clear();
     emit window->edtCenter->editingFinished();
     EXPECT_TRUE(window->CenterID.isEmpty()) << "an emptied edit clears the choice";
+}
+
+TEST_F(SystemConfigDialog, TheDecimalUpDownsPutTheirPositionIntoTheirEdits)
+{
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '2' WHERE SubName = 'Qty_CustomDecimal'"));
+    exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) SELECT 'Qty_CustomDecimal', '2' WHERE NOT EXISTS "
+                        "(SELECT 1 FROM AAAAAFH WHERE SubName = 'Qty_CustomDecimal')"));
+    open();
+    QLineEdit* qty = window->DecimalEdits[0];
+    QSpinBox* upDown = window->DecimalUpDowns[0];
+    ASSERT_EQ(qty->text(), QStringLiteral("2"));
+    const struct {
+        const char* typed; // nullptr: the edit as it is
+        int steps;
+        const char* shown;
+    } cases[] = {
+        {nullptr, 1, "3"},  // from the loaded value
+        {nullptr, 10, "8"}, // no further than 8
+        {"5", -1, "4"},     // from what was typed
+        {"0", -3, "0"},     // no lower than 0
+        {"x", 1, "1"},      // a text that is no number leaves the position where it was
+    };
+    for (const auto& c : cases) {
+        if (c.typed)
+            qty->setText(QString::fromLatin1(c.typed));
+        upDown->stepBy(c.steps);
+        EXPECT_EQ(qty->text(), QString::fromLatin1(c.shown)) << c.typed << " " << c.steps;
+    }
+    window->DecimalUpDowns[3]->stepBy(4);
+    EXPECT_EQ(window->DecimalEdits[3]->text(), QString::number(window->DecimalUpDowns[3]->value())) << "each up-down has its own edit";
+    ScopedMessageAnswers shown;
+    window->OK_Button->click();
+    EXPECT_EQ(param("Qty_CustomDecimal"), QStringLiteral("1"));
+}
+
+TEST_F(SystemConfigDialog, TheTradePageShowsForItsProfilesAndOwnBrandWithThePanelOfTheChosenKind)
+{
+    const QString profile = AppInfo().IndustryCode;
+    const int brand = Brand().BrandKind;
+    const struct {
+        const char* profile;
+        int brand;
+        bool shown;
+    } cases[] = {
+        {"BZ", 1, true}, {"CM", 1, true}, {"BZ", 2, false}, {"CM", 3, false}, {"BZ", 4, false}, {"QX", 1, false},
+    };
+    for (const auto& c : cases) {
+        AppInfo().IndustryCode = QString::fromLatin1(c.profile);
+        Brand().BrandKind = c.brand;
+        open();
+        EXPECT_EQ(window->ConBook->isTabVisible(window->ConBook->indexOf(window->tsVocation)), c.shown) << c.profile << c.brand;
+        delete window.data();
+    }
+    AppInfo().IndustryCode = profile;
+    Brand().BrandKind = brand;
+
+    exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) SELECT 'UseVocation', '2' WHERE NOT EXISTS "
+                        "(SELECT 1 FROM AAAAAFH WHERE SubName = 'UseVocation')"));
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '2' WHERE SubName = 'UseVocation'"));
+    open();
+    EXPECT_EQ(window->PnlMemos->currentWidget()->objectName(), QStringLiteral("PnlMemo2")) << "the loaded kind's panel";
+    for (int kind : {1, 0, 2}) {
+        window->rgpVocation->button(kind)->click();
+        EXPECT_EQ(window->PnlMemos->currentWidget()->objectName(), QStringLiteral("PnlMemo%1").arg(kind));
+    }
+}
+
+TEST_F(SystemConfigDialog, TheOptionGridsKeepTheColumnLayoutsSetByHand)
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("YCB_HOME");
+    qputenv("YCB_HOME", home.path().toUtf8());
+    const QString file = home.filePath(QStringLiteral("WinGrid.Dat"));
+    open();
+    const int designed = window->OptionGrids[0]->columnWidth(1);
+    delete window.data();
+    EXPECT_FALSE(QFile::exists(file)) << "an unchanged layout writes nothing";
+
+    open();
+    window->OptionGrids[1]->horizontalHeader()->resizeSection(1, 222);
+    window->OptionGrids[2]->setColumnHidden(0, true);
+    window->OptionGrids[2]->horizontalHeader()->resizeSection(2, 77);
+    delete window.data();
+    ASSERT_TRUE(QFile::exists(file));
+
+    open();
+    EXPECT_EQ(window->OptionGrids[0]->columnWidth(1), designed) << "each grid under its own key";
+    EXPECT_EQ(window->OptionGrids[1]->columnWidth(1), 222);
+    EXPECT_TRUE(window->OptionGrids[2]->isColumnHidden(0));
+    EXPECT_EQ(window->OptionGrids[2]->columnWidth(2), 77);
+    EXPECT_FALSE(window->OptionGrids[1]->isColumnHidden(0));
+    delete window.data();
+    if (saved.isEmpty())
+        qunsetenv("YCB_HOME");
+    else
+        qputenv("YCB_HOME", saved);
+}
+
+// The payment tests run with the identifiers typed on the payment page, against the gateways the
+// account set names (here a local fake), for 0.01 under a test order number.
+class SystemConfigPayTest : public SystemConfigDialog {
+protected:
+    void serverParam(const QString& name, const QString& value)
+    {
+        ASSERT_EQ(CallServer(1214, {name, value, QString(), 0}).last().toInt(), 0) << name.toStdString();
+    }
+    void type(const char* key, const QString& text)
+    {
+        auto* edit = window->findChild<QLineEdit*>(QLatin1String(key));
+        ASSERT_TRUE(edit) << key;
+        edit->setText(text);
+    }
+    paytest::FakeGateway gw;
+};
+
+TEST_F(SystemConfigPayTest, TheWeChatTestPaysACentWithTheIdentifiersTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(serverParam(QStringLiteral("PAY_WeiXinApiUrl"), gw.url()));
+    ASSERT_NO_FATAL_FAILURE(serverParam(QStringLiteral("PAY_HttpTimeout"), QStringLiteral("2")));
+    open();
+    ASSERT_NO_FATAL_FAILURE(type("PAY_WeiXinAppID", QStringLiteral("wx-typed")));
+    ASSERT_NO_FATAL_FAILURE(type("PAY_WeiXinKeyID", QStringLiteral("typed-merchant-key")));
+    ASSERT_NO_FATAL_FAILURE(type("PAY_WeiXinMchID", QStringLiteral("1900000999")));
+    gw.handler = [](const paytest::FakeRequest&) -> std::optional<paytest::FakeAnswer> {
+        // Signed with the key typed: the server signs with what the button wrote.
+        return paytest::FakeAnswer{200, paytest::weChatSigned(QStringLiteral("<result_code>SUCCESS</result_code>"), QStringLiteral("typed-merchant-key")),
+                                   "text/xml"};
+    };
+    QString status;
+    ScopedModalHook dialogs([&status](QDialog& d) {
+        auto* pay = qobject_cast<ycb::pay::TfrmEditWeiXinPay*>(&d);
+        ASSERT_TRUE(pay) << d.windowTitle().toStdString();
+        pay->edtAuthCode->setText(QStringLiteral("134567890123456789"));
+        pay->btnPay->click();
+        QTest::qWaitFor([pay] { return !pay->TmrGet->isActive(); }, 3000);
+        status = pay->lbl_status->toPlainText();
+    });
+    ScopedMessageAnswers shown;
+    window->Button1->click();
+    EXPECT_EQ(status, QStringLiteral("支付成功")) << shown.texts().join(u'|').toStdString();
+    ASSERT_EQ(gw.requests.size(), 1);
+    QHash<QString, QString> sent;
+    ASSERT_TRUE(ycb::pay::ParseWeChatReply(QString::fromUtf8(gw.requests[0].body), sent));
+    EXPECT_EQ(sent.value(QStringLiteral("appid")), QStringLiteral("wx-typed"));
+    EXPECT_EQ(sent.value(QStringLiteral("mch_id")), QStringLiteral("1900000999"));
+    EXPECT_EQ(sent.value(QStringLiteral("total_fee")), QStringLiteral("1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^WX\\d{14}$")).match(sent.value(QStringLiteral("out_trade_no"))).hasMatch())
+        << sent.value(QStringLiteral("out_trade_no")).toStdString();
+    EXPECT_EQ(param("PAY_WeiXinAppID"), QStringLiteral("wx-typed")) << "written before the test, without 确定";
+    EXPECT_EQ(param("PAY_WeiXinMchID"), QStringLiteral("1900000999"));
+}
+
+TEST_F(SystemConfigPayTest, TheAlipayTestSendsACentUnderItsOrderNumberAndShowsTheGatewaysRefusal)
+{
+    // The merchant's signing key and the gateway's public key, both kept by the server.
+    EVP_PKEY* merchant = EVP_RSA_gen(2048);
+    EVP_PKEY* gateway = EVP_RSA_gen(2048);
+    auto pemOf = [](EVP_PKEY* key, bool privateHalf) {
+        BIO* bio = BIO_new(BIO_s_mem());
+        if (privateHalf)
+            PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+        else
+            PEM_write_bio_PUBKEY(bio, key);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        const QString text = QString::fromLatin1(data, int(size));
+        BIO_free(bio);
+        return text;
+    };
+    const QString privateKey = pemOf(merchant, true), gatewayKey = pemOf(gateway, false);
+    EVP_PKEY_free(merchant);
+    EVP_PKEY_free(gateway);
+    ASSERT_NO_FATAL_FAILURE(serverParam(QStringLiteral("PAY_AliBaPrivateKey"), privateKey));
+    ASSERT_NO_FATAL_FAILURE(serverParam(QStringLiteral("PAY_AliBaPublicKey"), gatewayKey));
+    ASSERT_NO_FATAL_FAILURE(serverParam(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do"))));
+    ASSERT_NO_FATAL_FAILURE(serverParam(QStringLiteral("PAY_HttpTimeout"), QStringLiteral("2")));
+    open();
+    ASSERT_NO_FATAL_FAILURE(type("PAY_AliBaAppID", QStringLiteral("2016000000000777")));
+    ASSERT_NO_FATAL_FAILURE(type("PAY_AliBaKeyFile", QStringLiteral("typed_key.pem")));
+    gw.handler = [](const paytest::FakeRequest&) -> std::optional<paytest::FakeAnswer> {
+        return paytest::FakeAnswer{200, QStringEncoder("GBK").encode(QStringLiteral(R"({"alipay_trade_pay_response":{"code":"40004","sub_msg":"支付码无效"}})")),
+                                   "application/json;charset=GBK"};
+    };
+    QString status;
+    ScopedModalHook dialogs([&status](QDialog& d) {
+        auto* pay = qobject_cast<ycb::pay::TfrmEditAliBaPay*>(&d);
+        ASSERT_TRUE(pay) << d.windowTitle().toStdString();
+        pay->edtAuthCode->setText(QStringLiteral("281234567890"));
+        pay->btnPay->click();
+        status = pay->lbl_status->toPlainText();
+    });
+    ScopedMessageAnswers shown;
+    window->Button2->click();
+    EXPECT_EQ(status, QStringLiteral("支付码无效")) << shown.texts().join(u'|').toStdString();
+    ASSERT_EQ(gw.requests.size(), 1);
+    QString appId, biz;
+    for (const auto& [name, value] : paytest::formFields(gw.requests[0].body)) {
+        if (name == "app_id")
+            appId = QStringDecoder("GBK").decode(value);
+        if (name == "biz_content")
+            biz = QStringDecoder("GBK").decode(value);
+    }
+    EXPECT_EQ(appId, QStringLiteral("2016000000000777"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{\"out_trade_no\":\"ALi\\d{14}\"")).match(biz).hasMatch()) << biz.toStdString();
+    EXPECT_TRUE(biz.contains(QStringLiteral("\"total_amount\":\"0.01\""))) << biz.toStdString();
+    EXPECT_EQ(param("PAY_AliBaAppID"), QStringLiteral("2016000000000777"));
+    EXPECT_EQ(param("PAY_AliBaKeyFile"), QStringLiteral("typed_key.pem"));
 }
 
 } // namespace
