@@ -462,6 +462,8 @@ void TfrmBillOrderForm::InitBill(int billType, int billId, QChar state)
             ycb::ClearGridColumn(*MainGrid, col, 1);
         TotalWithTax = 0;
     }
+    // The audit strip of the levels set up for the type; signed levels lock the order.
+    AuditLock = LoadBillAuditState();
     SumBillTotals(MainGrid, BillRows);
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(ordcol::Code);

@@ -459,6 +459,14 @@ bool TfrmBillOrderForm::SaveOrderBill(int mode)
                 backToEdit();
                 return false;
             }
+            // An order signed above the first level stands as signed (option 62 lets it change);
+            // an order moves nothing, so there is no post for the levels to hold back.
+            if (!IsUnaudited()) {
+                QString answer;
+                ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
+                backToEdit();
+                return false;
+            }
             if (!PostOrderBill()) {
                 OpenMode = QLatin1Char('E');
                 backToEdit();

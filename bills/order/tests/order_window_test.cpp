@@ -1201,3 +1201,66 @@ TEST_F(OrderWindowTest, SeveralGoodsPickedFillOnlyTheFreeRowsFromTheCurrentOneDo
 }
 
 } // namespace orderwindowmultipick
+
+namespace orderwindowaudit {
+
+// With three audit levels (option 40) a stored order shows the strip: level 3 waits for level 2,
+// a signed order is locked and refuses to be stored again, unless option 62 lets it change.
+TEST_F(OrderWindowTest, AuditStripSignsAStoredOrderInTurnAndASignedOrderStandsAsSigned)
+{
+    option(40);
+    option(94); // a stored sales order stays editable
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO SRV_AuditSetup(BillType, LevelCount, Name1, Name2, Name3) "
+                                        "VALUES(114, 3, '制单', '主管', '财务')")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO SRV_Auditor(BillType, Level, PersonID) VALUES(114, 2, '%1')").arg(GetUserID())));
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->pnlCheckBottom->isHidden()) << "a new order has no signatures yet";
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("10"));
+    ASSERT_EQ(press(f->tbSave), QStringList());
+    const qint64 id = lastOrder(114);
+    ASSERT_GT(id, 0);
+
+    TfrmBillOrderForm* g = openOrder(114, int(id));
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->pnlCheckBottom->isHidden());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(g->btnInput[k - 1]->isHidden(), k > 3) << k;
+    EXPECT_EQ(g->LabelInput[2]->text(), QStringLiteral("财务:"));
+    EXPECT_EQ(g->AuditLock, 0);
+    EXPECT_EQ(g->OpenMode, QLatin1Char('E'));
+    ScopedMessageAnswers answers;
+    const auto click = [&](int level) {
+        const qsizetype before = answers.texts().size();
+        g->btnInput[level - 1]->click();
+        return answers.texts().mid(before);
+    };
+    EXPECT_EQ(click(3), QStringList{QStringLiteral("请先通过前一级审核才能点击该级审核！")});
+    EXPECT_EQ(click(2), QStringList());
+    EXPECT_EQ(g->AuditLock, 999);
+    EXPECT_FALSE(g->IsUnaudited());
+    typeCell(*g, 1, ordcol::Qty, QStringLiteral("5"));
+    g->tbSave->trigger();
+    EXPECT_EQ(answers.texts().value(answers.texts().size() - 1), QStringLiteral("这张单据已经审核过，不能修改！"));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAX WHERE BillID = %1 AND Orientation = 1001").arg(id)).toDouble(), 2);
+
+    // Opened again, the signed order is locked and its template command disabled.
+    TfrmBillOrderForm* h = openOrder(114, int(id));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->AuditLock, 999);
+    EXPECT_EQ(h->OpenMode, QLatin1Char('I'));
+    EXPECT_FALSE(h->tbDraft->isEnabled());
+    EXPECT_FALSE(h->edtCheckInput[1]->text().isEmpty());
+
+    // Option 62 lets a signed order change.
+    option(62);
+    EXPECT_TRUE(g->IsUnaudited());
+    const qsizetype before = answers.texts().size();
+    g->tbSave->trigger();
+    EXPECT_EQ(answers.texts().mid(before), QStringList());
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAX WHERE BillID = %1 AND Orientation = 1001").arg(id)).toDouble(), 5);
+}
+
+} // namespace orderwindowaudit
