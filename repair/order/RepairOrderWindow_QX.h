@@ -66,6 +66,9 @@ struct TRepairRowCommands {
     std::function<bool(TStringExGrid* required, int billId, int billType, const TBillMasterRecord& master, int row)> issue;
     // 从套餐提取: a package picked and its items or parts added to the grid; the rows added.
     std::function<int(TStringExGrid* grid, int billType, int gridKind, const TBillMasterRecord& master)> package;
+    // After a repair item was filled with the hours of its price row: that row's parts offered as
+    // required parts of the order; the number of rows added.
+    std::function<int(int billType, int priceRowId, const TBillMasterRecord& master)> offerParts;
 };
 TRepairRowCommands& RepairRowCommands();
 

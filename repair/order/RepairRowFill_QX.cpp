@@ -1,4 +1,5 @@
 #include "repair/order/RepairRowFill_QX.h"
+#include "repair/order/RepairOrderWindow_QX.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "core/login/LoginContext.h"
@@ -77,6 +78,7 @@ struct ItemHours {
     double hours = 0, checkHours = 0, price = 0, sumTo = 0, discount = 1;
     QString flag = QStringLiteral("1");
     int noDiscount = 0;
+    int priceRowId = 0; // the price row's IndexID; 0 when the item has none for the car
 };
 
 // The auto-repair record `id` of the kind, current in the basic data set.
@@ -144,6 +146,7 @@ bool itemHours(int itemId, const QString& carClass, bool allFit, const QString& 
     out.price = ParseFloat(fieldOf(ds, "Price"));
     out.sumTo = ParseFloat(fieldOf(ds, "SumTo"));
     out.flag = fieldOf(ds, "PriceFlag");
+    out.priceRowId = ParseInt(fieldOf(ds, "IndexID"));
     out.noDiscount = ParseInt(fieldOf(ds, "IsDiscount"));
     // A price row without a discount of its own gives none.
     const double d = ParseFloat(fieldOf(ds, "Discount"));
@@ -315,6 +318,12 @@ bool FillRowFromSelection_QX(TStringExGrid* g, int billType, int gridKind, int r
         setCell(g, 8, row, RoundByKindText(3, amount));
         setCell(g, 11, row, RoundByKindText(3, price * discount));
         setCell(g, 12, row, RoundByKindText(3, amount * discount));
+        // The parts of the price row are offered for the item of this row.
+        if (const auto& offer = RepairRowCommands().offerParts; offer && master && h.priceRowId >= 1) {
+            if (g->Row() != row)
+                g->SetRow(row);
+            offer(billType, h.priceRowId, *master);
+        }
         return true;
     }
     case rgRequiredParts: {

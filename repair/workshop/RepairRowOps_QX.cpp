@@ -397,6 +397,7 @@ void InstallRepairRowCommands()
     };
     RepairRowCommands().extract = ExtractRepairBill_QX;
     RepairRowCommands().issue = IssueRequiredPart_QX;
+    RepairRowCommands().offerParts = OfferItemRequiredParts_QX;
     RepairRowCommands().package = [](TStringExGrid* grid, int billType, int kind, const TBillMasterRecord& master) {
         TBaseArray_QX picks;
         if (!SelectBasic_QX(QLatin1Char('4'), nullptr, 0, picks) || picks.isEmpty())

@@ -18,6 +18,7 @@
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairGridPick_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/workshop/RepairRowOps_QX.h"
 #include "server/methods/repair_order.h"
@@ -642,3 +643,86 @@ TEST_F(RepairRowOps, RemarksAndTheMasterCarChangeTheStoredOrder)
                                             {GetUserID(), GetCompanyID(), completed, car, 0, QString(), 0});
     EXPECT_EQ(r.last().toInt(), -102);
 }
+
+namespace rowopsoffertest {
+
+using namespace repairtest;
+
+class RepairItemOffer : public RepairBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("offer")));
+        installBillWindows();
+        InstallRepairRowCommands();
+    }
+    void TearDown() override
+    {
+        SetSysOption(207, false);
+        RepairRowCommands() = {};
+        RepairBillWindowTest::TearDown();
+    }
+};
+
+// A repair item picked into a row of a repair order offers the parts of its price row for the
+// order's car (option 207): Yes fills them in as the item's required parts; No, another order
+// type, the option off or an item without a price row for the car add nothing.
+TEST_F(RepairItemOffer, APickedItemOffersThePartsOfItsPriceRow)
+{
+    repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("V01")},
+                                                           {QStringLiteral("LongName"), QStringLiteral("客户账")},
+                                                           {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("CodeName"), QStringLiteral("J01")},
+                                                                             {QStringLiteral("LongName"), QStringLiteral("更换机油")}});
+    const qint64 hours = repairseed::insertRow(*db, QStringLiteral("AAAACAN"),
+                                               {{QStringLiteral("RepairID"), item}, {QStringLiteral("CarClassName"), QStringLiteral("轿车")},
+                                                {QStringLiteral("CQuantity"), 1.0}, {QStringLiteral("Price"), 60.0},
+                                                {QStringLiteral("PriceFlag"), QStringLiteral("1")}});
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机滤"),
+                                    {{QStringLiteral("UnitName0"), QStringLiteral("个")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAACAK"), {{QStringLiteral("RepairID"), item}, {QStringLiteral("RepairTimeID"), hours},
+                                                           {QStringLiteral("PartID"), part}, {QStringLiteral("Quantity"), 2.0},
+                                                           {QStringLiteral("Price"), 15.0}});
+    const struct {
+        const char* what;
+        int billType;
+        bool option;
+        const char* carClass;
+        const char* answer;
+        int questions;
+        bool filled;
+    } cases[] = {
+        {"Yes on a repair order", 251, true, "轿车", "myok", 1, true},
+        {"No", 251, true, "轿车", "mycancel", 1, false},
+        {"a quick order", 255, true, "轿车", "myok", 0, false},
+        {"the option off", 251, false, "轿车", "myok", 0, false},
+        {"no price row for the car", 251, true, "货车", "myok", 0, false},
+    };
+    for (const auto& c : cases) {
+        SetSysOption(207, c.option);
+        TStringExGrid items, need;
+        items.SetCreateLinkGrid(true);
+        need.SetCreateLinkGrid(true);
+        InitBillGridColumns_QX(&items, c.billType, rgRepairItems);
+        InitBillGridColumns_QX(&need, c.billType, rgRequiredParts);
+        TBillMasterRecord master;
+        master.CarClassName = QString::fromUtf8(c.carClass);
+        master.Grids[rgRepairItems] = &items;
+        master.Grids[rgRequiredParts] = &need;
+        items.SetRow(1);
+        items.SetColByColIndex(1);
+        scripts.push_back(pick(QStringLiteral("更换机油")));
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        ASSERT_TRUE(PickGridCell_QX(&items, 0, c.billType, rgRepairItems, &master)) << c.what;
+        EXPECT_EQ(answers.shown().size(), c.questions) << c.what;
+        EXPECT_EQ(need.GetGridCell(1, 1), c.filled ? QStringLiteral("P01") : QString()) << c.what;
+        if (c.filled) {
+            EXPECT_EQ(need.GetGridCell(26, 1), QStringLiteral("更换机油"));
+            EXPECT_EQ(need.GetGridCell(3, 1), QStringLiteral("V01"));
+            EXPECT_DOUBLE_EQ(ParseFloat(need.GetGridCell(15, 1)), 30);
+            EXPECT_EQ(need.LinkGrid()->GetGridCell(8, 1), QStringLiteral("-") + items.LinkGrid()->GetGridCell(1, 1));
+        }
+    }
+}
+
+} // namespace rowopsoffertest
