@@ -30,7 +30,8 @@ const bool statisticsAnswers = addDialogAnswer([](QDialog& d) {
     return false;
 });
 
-// The fixture's purchases name no supplier: one supplier for all of them (written once).
+// The fixture's purchases name no supplier: one supplier for all of them (written once; the
+// fixture's file outlives a run).
 bool statSupplierReady()
 {
     static const bool ready = [] {
@@ -39,7 +40,7 @@ bool statSupplierReady()
             return false;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
-        const bool ok = db && db->exec(QStringLiteral("BEGIN; INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+        const bool ok = db && db->exec(QStringLiteral("BEGIN; INSERT OR IGNORE INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
                                                       "VALUES ('%1', '00000', 'S77', '供应商77', 0, 1); "
                                                       "UPDATE AAAAABG SET ClientID = '%1' WHERE BillType = 112; COMMIT;")
                                            .arg(kStatBenchSupplier),
