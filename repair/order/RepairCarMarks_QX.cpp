@@ -1,5 +1,6 @@
 #include "repair/order/RepairCarMarks_QX.h"
 
+#include "core/forms/MessageForm.h"
 #include "core/server/ClientDataSet.h"
 #include "repair/order/RepairGridLoad_QX.h"
 
@@ -79,7 +80,7 @@ TCarMarkPicture::TCarMarkPicture(QWidget* parent) : QLabel(parent)
         a->setProperty("tag", k);
         connect(a, &QAction::triggered, this, [this, k] {
             if (!editing())
-                return;
+                return tellReadOnly();
             AddCarMark(0, m_menuPoint.x(), m_menuPoint.y(), k);
             modified();
         });
@@ -87,7 +88,9 @@ TCarMarkPicture::TCarMarkPicture(QWidget* parent) : QLabel(parent)
     MarkMenu = new QMenu(this);
     MarkMenu->setObjectName(QStringLiteral("mnCarMark"));
     connect(MarkMenu->addAction(QStringLiteral("删除该图例")), &QAction::triggered, this, [this] {
-        if (editing() && m_menuMark && m_marks.contains(m_menuMark))
+        if (!editing())
+            return tellReadOnly();
+        if (m_menuMark && m_marks.contains(m_menuMark))
             HideCarMark(m_menuMark);
     });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -136,6 +139,12 @@ QByteArray TCarMarkPicture::PictureBytes()
     buffer.open(QIODevice::WriteOnly);
     shot.save(&buffer, "PNG");
     return bytes;
+}
+
+void TCarMarkPicture::tellReadOnly()
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("只读状态不能编辑,请先设置为编辑状态！"), QStringLiteral("myok"), answer);
 }
 
 void TCarMarkPicture::modified()

@@ -2,8 +2,9 @@
 // The car picture of a repair order's 其它信息 page with its car-body marks. A mark is a small
 // picture of its kind (0 划痕, 1 脱漆, 2 凹凸, 3 损毁, 4 其它) at a point of the car picture; in edit
 // state a right click on the picture adds one there, a right click on a mark offers 删除该图例,
-// and a mark dragged onto the picture moves to where it is dropped. A removed mark is only
-// hidden, so that the next save can tell the server; marks are freed when the order is cleared.
+// and a mark dragged onto the picture moves to where it is dropped; in browse state the menus do
+// not open. A removed mark is only hidden, so that the next save can tell the server; marks are
+// freed when the order is cleared.
 #include <QLabel>
 #include <QList>
 #include <functional>
@@ -48,6 +49,8 @@ protected:
 private:
     bool editing() const { return IsEditing && IsEditing(); }
     void modified();
+    // A menu item chosen once the order left edit state.
+    void tellReadOnly();
     QList<TOtherImage*> m_marks;
     QPoint m_menuPoint;
     TOtherImage* m_menuMark = nullptr;

@@ -115,7 +115,12 @@ TEST_F(RepairPages, CarMarksAreSetMovedAndRemovedInEditStateAndKeptWithTheOrder)
         auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(type, int(id), QLatin1Char('E')));
         ASSERT_TRUE(w && w->CarPicture);
         TCarMarkPicture* p = w->CarPicture;
-        EXPECT_FALSE(addMark(p, {40, 50}, 2));
+        {
+            // A kind chosen in browse state (a menu left open) says so and adds nothing.
+            ScopedMessageAnswers answers;
+            EXPECT_FALSE(addMark(p, {40, 50}, 2));
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("只读状态不能编辑,请先设置为编辑状态！")});
+        }
         EXPECT_TRUE(p->Marks().isEmpty());
 
         w->tbEdit->trigger();
@@ -144,7 +149,10 @@ TEST_F(RepairPages, CarMarksAreSetMovedAndRemovedInEditStateAndKeptWithTheOrder)
         ASSERT_TRUE(w && w->CarPicture);
         p = w->CarPicture;
         ASSERT_EQ(shownMarks(p), (QStringList{QStringLiteral("2@40,50"), QStringLiteral("0@113,68")}));
-        EXPECT_FALSE(removeMark(p, p->Marks().at(0)));
+        {
+            ScopedMessageAnswers answers;
+            EXPECT_FALSE(removeMark(p, p->Marks().at(0)));
+        }
         QTest::mousePress(p->Marks().at(1), Qt::LeftButton, {}, QPoint(3, 3));
         QTest::mouseRelease(p->Marks().at(1), Qt::LeftButton, {}, QPoint(40, 40));
         EXPECT_EQ(shownMarks(p).size(), 2);
