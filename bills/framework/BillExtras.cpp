@@ -4,6 +4,7 @@
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillLineFields.h"
+#include "bills/framework/BillPayNumber.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "controls/edit/ExEdit.h"
@@ -408,6 +409,13 @@ void TfrmBaseBillForm::SaveBillExtras(int billId)
     }
     if (billId <= 0)
         return;
+    // The prints of the draft count for the bill saved from it.
+    if (const int printed = edtPrintCount->text().trimmed().toInt(); printed > 0) {
+        try {
+            SetBillPrintCount(billId, BillType, printed);
+        } catch (const ServerCallError&) {
+        }
+    }
     if (!pnlBillPicture->isHidden())
         SaveBillPictures(billId);
     // What the opened draft keeps and this window did not store goes with the saved bill.

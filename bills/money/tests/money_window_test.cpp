@@ -3,6 +3,7 @@
 // nothing; a receipt picks its partner, lists the partner's open sales bills, assigns its amount
 // to them and posts, and the journal and the settlement links follow; drafts come back as saved.
 #include "MoneyFixture.h"
+#include "bills/framework/BillPayNumber.h"
 
 namespace {
 
@@ -216,8 +217,11 @@ TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
     ASSERT_GT(draft, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toInt(), 0);
 
+    // Printed twice as a draft (the print menu counts each print on the server).
+    ASSERT_EQ(SetBillPrintCount(draft, 172, 2), 0);
     TfrmBillMoneyExes* again = openMoney(172, draft);
     ASSERT_TRUE(again);
+    EXPECT_EQ(again->edtPrintCount->text(), QStringLiteral("2"));
     EXPECT_EQ(again->Client_Edit->text(), QStringLiteral("供应商乙"));
     EXPECT_EQ(again->Cell(mncol::Amount, 1), QStringLiteral("25"));
     EXPECT_EQ(again->Preferential_Edit->text(), QStringLiteral("1.5"));
@@ -230,6 +234,8 @@ TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
     ASSERT_GT(posted, 0);
     EXPECT_DOUBLE_EQ(journalBalance(), 0);
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), -26.5);
+    EXPECT_EQ(one(QStringLiteral("SELECT PrintCount FROM AAAAABG WHERE BillID = %1").arg(posted)).toInt(), 2)
+        << "the posted payment keeps the prints of its draft";
 
     // The posted payment shows its amounts positive although they are stored negated.
     TfrmBillMoneyExes* seen = openMoney(172, posted, QLatin1Char('D'), QLatin1Char('I'));
