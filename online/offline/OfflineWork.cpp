@@ -181,6 +181,18 @@ QVariantList rowValues(store::Stmt& q)
     return values;
 }
 
+// The rows of `table` whose `key` column is `id`, in their stored order; *columns from the first.
+void readRows(store::Db& db, const QString& table, const QString& key, qint64 id, QStringList* columns, QVariantList* rows)
+{
+    store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(table, key));
+    q.bind(1, id);
+    while (q.step()) {
+        if (columns->isEmpty())
+            *columns = rowColumns(q);
+        rows->append(QVariant(rowValues(q)));
+    }
+}
+
 // The lines of a local bill: a posted bill's from the posted-line table that holds them, a
 // draft's from the draft lines.
 bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, QVariantList* rows)
@@ -188,17 +200,50 @@ bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, 
     static const QStringList postedTables{QStringLiteral("AAAAABB"), QStringLiteral("AAAAAAP"), QStringLiteral("AAAAAAT")};
     const QStringList tables = posted ? postedTables : QStringList{QStringLiteral("AAAAAAR")};
     for (const QString& t : tables) {
-        store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM %1 WHERE BillID = ? ORDER BY BillDetailID").arg(t));
-        q.bind(1, billId);
-        while (q.step()) {
-            if (columns->isEmpty())
-                *columns = rowColumns(q);
-            rows->append(QVariant(rowValues(q)));
-        }
+        readRows(db, t, QStringLiteral("BillID"), billId, columns, rows);
         if (!rows->isEmpty())
             return true;
     }
     return !posted;
+}
+
+struct LocalBill {
+    qint64 id;
+    int type, draft;
+};
+
+QList<LocalBill> unsentOf(store::Db& db, const QString& sql)
+{
+    QList<LocalBill> out;
+    store::Stmt q(db.handle(), sql);
+    while (q.step())
+        out.append({q.integer(0), int(q.integer(1)), int(q.integer(2))});
+    return out;
+}
+
+enum class SendOutcome { Booked, Refused, LinkLost };
+
+// One upload call; Booked when the server names the record it became (at `idAt` of the reply).
+SendOutcome sendUpload(const QString& method, const QVariantList& args, qint64 localId, int idAt, QVariantList* reply)
+{
+    try {
+        *reply = DataModule1->ComConnect.AppServer().CallByName(method, args);
+        if (afterUploadHook())
+            afterUploadHook()(localId);
+    } catch (const ServerCallError&) {
+        return SendOutcome::Refused;
+    } catch (const ServerError&) {
+        // The link is gone: what is left goes next time, and the server answers again for what it booked.
+        return SendOutcome::LinkLost;
+    }
+    return reply->value(idAt).toLongLong() > 0 ? SendOutcome::Booked : SendOutcome::Refused;
+}
+
+void markSent(store::Db& db, const QString& table, qint64 id)
+{
+    store::Stmt mark(db.handle(), QStringLiteral("UPDATE %1 SET IsUpload = 1 WHERE BillID = ?").arg(table));
+    mark.bind(1, id);
+    mark.step();
 }
 
 } // namespace
@@ -289,58 +334,34 @@ TUploadOutcome UploadUnsentBills()
     const CopyRecord rec = readCopyRecord(*db);
     if (rec.setKey.isEmpty())
         return out;
-    struct LocalBill {
-        qint64 id;
-        int type, draft;
-    };
-    QList<LocalBill> bills;
-    {
-        store::Stmt q(db->handle(), QStringLiteral("SELECT BillID, BillType, Draft FROM AAAAABG WHERE IFNULL(IsUpload, 0) = 0 "
-                                                   "AND IFNULL(OldAbolish, 'F') = 'F' AND Draft IN (1, 2) "
-                                                   "AND BillType NOT IN (251, 252, 253, 254, 255) ORDER BY BillID"));
-        while (q.step())
-            bills.append({q.integer(0), int(q.integer(1)), int(q.integer(2))});
-    }
     const QString user = GetUserID();
+    const QList<LocalBill> bills = unsentOf(*db, QStringLiteral(
+        "SELECT BillID, BillType, Draft FROM AAAAABG WHERE IFNULL(IsUpload, 0) = 0 AND IFNULL(OldAbolish, 'F') = 'F' "
+        "AND Draft IN (1, 2) AND BillType NOT IN (251, 252, 253, 254, 255) ORDER BY BillID"));
+    bool linkLost = false;
     for (const LocalBill& b : bills) {
         QStringList masterCols, lineCols;
-        QVariantList masterVals, lines;
-        {
-            store::Stmt m(db->handle(), QStringLiteral("SELECT * FROM AAAAABG WHERE BillID = ?"));
-            m.bind(1, b.id);
-            if (!m.step())
-                continue;
-            masterCols = rowColumns(m);
-            masterVals = rowValues(m);
-        }
+        QVariantList masters, lines;
+        readRows(*db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), b.id, &masterCols, &masters);
         // A posted bill with no goods lines (money bills book only the journal) is not sent.
-        if (!readLines(*db, b.id, b.draft == 2, &lineCols, &lines))
+        if (masters.isEmpty() || !readLines(*db, b.id, b.draft == 2, &lineCols, &lines))
             continue;
+        const QVariantList masterVals = masters.first().toList();
         QVariantList r;
-        try {
-            r = DataModule1->ComConnect.AppServer().CallByName(
-                QStringLiteral("SrvUploadOfflineBill"),
-                {user, GetCompanyID(), rec.setKey + u':' + QString::number(b.id), masterCols, masterVals, lineCols, lines,
-                 b.draft == 2 ? 1 : 0, 0, QString(), QString(), QString(), QString(), 0});
-            if (afterUploadHook())
-                afterUploadHook()(b.id);
-        } catch (const ServerCallError&) {
-            ++out.refused;
-            continue;
-        } catch (const ServerError&) {
-            break; // the link is gone: what is left goes next time, and the server answers again for what it booked
+        const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineBill"),
+                                            {user, GetCompanyID(), rec.setKey + u':' + QString::number(b.id), masterCols, masterVals,
+                                             lineCols, lines, b.draft == 2 ? 1 : 0, 0, QString(), QString(), QString(), QString(), 0},
+                                            b.id, 8, &r);
+        if (sent == SendOutcome::LinkLost) {
+            linkLost = true;
+            break;
         }
-        if (r.value(8).toLongLong() <= 0) {
+        if (sent == SendOutcome::Refused) {
             ++out.refused;
             continue;
         }
-        if (r.value(13).toInt() < 0)
-            ++out.failed;
-        else
-            ++out.sent;
-        store::Stmt mark(db->handle(), QStringLiteral("UPDATE AAAAABG SET IsUpload = 1 WHERE BillID = ?"));
-        mark.bind(1, b.id);
-        mark.step();
+        ++(r.value(13).toInt() < 0 ? out.failed : out.sent);
+        markSent(*db, QStringLiteral("AAAAABG"), b.id);
         try {
             const QString prefix = masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString();
             DataModule1->ComConnect.AppServer().Call(1084, {user, GetCompanyID(), prefix, 4, b.type, QString(), QString(), 0});
@@ -349,53 +370,29 @@ TUploadOutcome UploadUnsentBills()
         }
     }
     // Orders and templates: stored on the server as they are, nothing posts.
-    QList<LocalBill> orders;
-    {
-        store::Stmt q(db->handle(), QStringLiteral("SELECT BillID, BillType, Draft FROM AAAAABJ WHERE IFNULL(IsUpload, 0) = 0 "
-                                                   "AND Draft IN (0, 8) ORDER BY BillID"));
-        while (q.step())
-            orders.append({q.integer(0), int(q.integer(1)), int(q.integer(2))});
-    }
+    const QList<LocalBill> orders = unsentOf(*db, QStringLiteral(
+        "SELECT BillID, BillType, Draft FROM AAAAABJ WHERE IFNULL(IsUpload, 0) = 0 AND Draft IN (0, 8) ORDER BY BillID"));
     for (const LocalBill& o : orders) {
-        QStringList masterCols, lineCols;
-        QVariantList masterVals, lines;
-        {
-            store::Stmt m(db->handle(), QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
-            m.bind(1, o.id);
-            if (!m.step())
-                continue;
-            masterCols = rowColumns(m);
-            masterVals = rowValues(m);
-            store::Stmt l(db->handle(), QStringLiteral("SELECT * FROM AAAAAAX WHERE BillID = ? ORDER BY BillDetailID"));
-            l.bind(1, o.id);
-            while (l.step()) {
-                if (lineCols.isEmpty())
-                    lineCols = rowColumns(l);
-                lines.append(QVariant(rowValues(l)));
-            }
-        }
-        QVariantList r;
-        try {
-            r = DataModule1->ComConnect.AppServer().CallByName(
-                QStringLiteral("SrvUploadOfflineOrder"),
-                {user, GetCompanyID(), rec.setKey + QStringLiteral(":O") + QString::number(o.id), masterCols, masterVals, lineCols,
-                 lines, 0, 0});
-            if (afterUploadHook())
-                afterUploadHook()(o.id);
-        } catch (const ServerCallError&) {
-            ++out.refused;
-            continue;
-        } catch (const ServerError&) {
+        if (linkLost)
             break;
-        }
-        if (r.value(7).toLongLong() <= 0) {
-            ++out.refused;
+        QStringList masterCols, lineCols;
+        QVariantList masters, lines;
+        readRows(*db, QStringLiteral("AAAAABJ"), QStringLiteral("BillID"), o.id, &masterCols, &masters);
+        if (masters.isEmpty())
             continue;
-        }
+        readRows(*db, QStringLiteral("AAAAAAX"), QStringLiteral("BillID"), o.id, &lineCols, &lines);
+        QVariantList r;
+        const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineOrder"),
+                                            {user, GetCompanyID(), rec.setKey + QStringLiteral(":O") + QString::number(o.id), masterCols,
+                                             masters.first(), lineCols, lines, 0, 0},
+                                            o.id, 7, &r);
+        linkLost = sent == SendOutcome::LinkLost;
+        if (sent == SendOutcome::Refused)
+            ++out.refused;
+        if (sent != SendOutcome::Booked)
+            continue;
         ++out.sent;
-        store::Stmt mark(db->handle(), QStringLiteral("UPDATE AAAAABJ SET IsUpload = 1 WHERE BillID = ?"));
-        mark.bind(1, o.id);
-        mark.step();
+        markSent(*db, QStringLiteral("AAAAABJ"), o.id);
     }
     if (out.failed > 0)
         PromptMessage(QStringLiteral("提示"),

@@ -198,6 +198,18 @@ void noteUpload(store::Db& db, const QString& key, qint64 billId, int code, cons
         throw MethodError("noting the upload failed");
 }
 
+// A key that came before: the record it became at `idAt` and the result of that first upload.
+bool answeredBefore(Call& c, store::Db& db, const QString& key, int idAt)
+{
+    store::Stmt seen(db.handle(), QStringLiteral("SELECT BillID, Code FROM SRV_OfflineUpload WHERE OfflineKey = ?"));
+    seen.bind(1, key);
+    if (!seen.step())
+        return false;
+    c.set(idAt, seen.integer(0));
+    c.setResult(seen.integer(1));
+    return true;
+}
+
 // The bill stored as a draft of the caller's: a bill that failed to post waits there for a post by hand.
 qint64 storeAsDraft(store::Db& db, const UploadedBill& b, const QString& key, const QString& user, int code)
 {
@@ -243,14 +255,8 @@ void uploadOfflineBill(Call& c)
         store::Transaction tx(db);
         if (!tx.active())
             throw MethodError("the account set is busy");
-        store::Stmt seen(db.handle(), QStringLiteral("SELECT BillID, Code FROM SRV_OfflineUpload WHERE OfflineKey = ?"));
-        seen.bind(1, key);
-        if (seen.step()) {
-            c.set(8, seen.integer(0));
-            c.setResult(seen.integer(1));
+        if (answeredBefore(c, db, key, 8))
             return;
-        }
-        seen.reset();
         if (!post) {
             tx.rollback();
             billId = storeAsDraft(db, b, key, user, 0);
@@ -348,14 +354,8 @@ void uploadOfflineOrder(Call& c)
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
-    store::Stmt seen(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ?"));
-    seen.bind(1, key);
-    if (seen.step()) {
-        c.set(7, seen.integer(0));
-        c.setResult(0);
+    if (answeredBefore(c, db, key, 7))
         return;
-    }
-    seen.reset();
     QStringList masterCols = presentColumns(db, QStringLiteral("AAAAABJ"), uploadMasterColumns());
     QVariantList vals = alignByName(masterCols, masterNames, masterValues);
     masterCols << QStringLiteral("Draft") << QStringLiteral("AuditingMan") << QStringLiteral("DateTimes");
