@@ -134,6 +134,8 @@ QString pictureKey(int billType)
 
 void TfrmBaseBillForm::InstallBillExtras()
 {
+    // A strip under the lines: the grid keeps the room.
+    pnlBillPicture->setMaximumHeight(220);
     auto* box = new QVBoxLayout(pnlBillPicture);
     box->setContentsMargins(0, 0, 0, 0);
     edtPageName = new TExEdit(pnlBillPicture);
