@@ -1028,6 +1028,26 @@ bool TfrmEditBasicVIPCard::BatchIssue()
             return false;
         }
     }
+    // With 读写 each card is written in turn before the one call stores them all, a number taken
+    // told before its card is written; each stripe carries its own check code.
+    QStringList lines;
+    for (const QString& n : numbers) {
+        edtCardNO->setText(n);
+        edtCardNO->repaint();
+        if (!PrepareCardNumber())
+            return false;
+        if (chkIcCard->isChecked()) {
+            if (cardNumberExists(CardNoToSave)) {
+                warn(QStringLiteral("警告！"), QStringLiteral("此卡号已经存在,请选择其他的卡号！"));
+                return false;
+            }
+            if (!WriteCardMedium()) {
+                warn(QStringLiteral("警告！"), QStringLiteral("写卡不成功，请察看设备和卡是否就绪！"));
+                return false;
+            }
+        }
+        lines << (CheckCode.isEmpty() ? CardNoToSave : CardNoToSave + QLatin1Char('\t') + CheckCode);
+    }
     // The batch is one server call that issues every card with its deposit receipt and card fee
     // bill, or nothing; the bills take the workstation's next numbers, whose counters the server
     // moves on with the batch.
@@ -1045,7 +1065,7 @@ bool TfrmEditBasicVIPCard::BatchIssue()
     QVariantList values = cardValues(begin, end);
     values[27] = photoValue();
     values.removeLast();
-    values << numbers.join(QLatin1Char('\n')) << (deposit ? initial : 0.0) << (deposit ? gift : 0.0) << GetBusinessDateText()
+    values << lines.join(QLatin1Char('\n')) << (deposit ? initial : 0.0) << (deposit ? gift : 0.0) << GetBusinessDateText()
            << GetShopID() << BranchID << prefix << billNumbers(171, deposit) << billNumbers(175, fee > 0) << 0 << QString() << QString()
            << QString() << QString() << 0;
     int result = -1;

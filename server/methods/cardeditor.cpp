@@ -72,8 +72,9 @@ bool isoDate(const QString& t)
     return t.size() == 10 && QDate::fromString(t, Qt::ISODate).isValid();
 }
 
-// The card of the editor's values under `typedNo`: the new CardID, the saved one, or a refusal.
-qint64 storeMemberCard(Call& c, const QString& typedNo)
+// The card of the editor's values under `typedNo` with the stripe's `typedCheckCode`: the new
+// CardID, the saved one, or a refusal.
+qint64 storeMemberCard(Call& c, const QString& typedNo, const QString& typedCheckCode)
 {
     const QString mode = c.text(vMode);
     const QString cardNo = typedNo.trimmed();
@@ -99,7 +100,9 @@ qint64 storeMemberCard(Call& c, const QString& typedNo)
     const QString partner = editorText(c, vPartner, 20, "the partner");
     const QString saleKind = c.text(vSaleKind).trimmed();
     const QString password = c.text(vPassword).trimmed(); // checked once the stored one is known
-    const QString checkCode = editorText(c, vCheckCode, 30, "the check code");
+    const QString checkCode = typedCheckCode.trimmed();
+    if (checkCode.size() > 30)
+        throw MethodError("malformed arguments: the check code longer than 30 characters");
     const QString employee = editorText(c, vEmployee, 20, "the employee");
     const double overdraft = editorNumber(c, vOverdraft, "the overdraft");
     const double fee = editorNumber(c, vFee, "the fee");
@@ -180,7 +183,7 @@ void saveMemberCard(Call& c)
     if (mode != QLatin1String("A") && mode != QLatin1String("M") && mode != QLatin1String("B"))
         throw MethodError("malformed arguments: mode A, M or B expected");
     md::requireRight(c, mode == QLatin1String("A") ? 320 : 323, 1);
-    c.setResult(storeMemberCard(c, c.text(vCardNo)));
+    c.setResult(storeMemberCard(c, c.text(vCardNo), c.text(vCheckCode)));
 }
 
 // The batch's money arguments, after the card numbers.
@@ -237,7 +240,8 @@ bills::Outcome postIssueBill(Call& c, const IssueBill& b, qint64 card, std::vect
     return bills::postStaged(*c.db(), stage, c.userId(), false);
 }
 
-// The editor's 28 values (mode A; the fifth is not read), the card numbers one a line, the
+// The editor's 28 values (mode A; the fifth is not read), the card numbers one a line (each
+// with its own check code after a tab where the stripes were written), the
 // initial value, the gift, the business date, shop, department and workstation prefix, the
 // deposit receipt numbers and the card fee bill numbers one a line, five var values of a bill
 // post that failed, var result: the number of cards issued, or the first refusal (-6 a bill's
@@ -287,13 +291,17 @@ void batchIssueMemberCards(Call& c)
         c.setResult(code);
     };
     for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const qint64 card = storeMemberCard(c, numbers[i]);
+        // A line is the number, or the number and its stripe's check code after a tab.
+        const QString number = numbers[i].section(QLatin1Char('\t'), 0, 0);
+        const qint64 card = storeMemberCard(c, number, numbers[i].contains(QLatin1Char('\t'))
+                                                           ? numbers[i].section(QLatin1Char('\t'), 1)
+                                                           : c.text(vCheckCode));
         if (card <= 0)
             return refuse(card);
         IssueBill receipt{171, depositNumbers.value(i), QStringLiteral("【储值卡发卡收款】"), initial, {{1001, cash, initial}}};
         if (gift > 0)
             receipt.lines.append({1011, preferential, gift});
-        IssueBill feeBill{175, feeNumbers.value(i), QStringLiteral("【购卡费用】 卡号：") + numbers[i].trimmed(), fee,
+        IssueBill feeBill{175, feeNumbers.value(i), QStringLiteral("【购卡费用】 卡号：") + number.trimmed(), fee,
                           {{1001, income, fee}, {1010, cash, fee}}};
         for (const IssueBill* b : {deposit ? &receipt : nullptr, fee > 0 ? &feeBill : nullptr}) {
             if (!b)

@@ -4,6 +4,7 @@
 #include "members/cards/tests/MemberCardsFixture.h"
 
 #include "members/manage/uEditBasicVIPCard.h"
+#include "members/cards/SimulatedCard.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -151,6 +152,64 @@ TEST_F(EditorReader, ReadButtonLoadsTheCardInTheReaderOfThisCompanyAndHolder)
     rewrite(members::cfTele, "139");
     rewrite(members::cfCompanyMark, "XYZ");
     EXPECT_EQ(read(), QString::fromUtf8("不是本单位会员，请核实！#"));
+}
+
+// 批量发卡 of magnetic cards with the stripe's check code (读写): each card's stripe is written in
+// turn with its own check code before the one call stores the cards; a stripe that cannot be
+// written stops the batch and no card is issued.
+TEST_F(EditorReader, BatchWritesEveryStripeBeforeTheCardsAreStored)
+{
+    ASSERT_NO_FATAL_FAILURE(setParam("MemberCardUseIC", QStringLiteral("3")));
+    ASSERT_NO_FATAL_FAILURE(setParam("MemberMAGCardUseCheck", QStringLiteral("1")));
+    WriteClientIni(QStringLiteral("MemberCardPort"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+    ASSERT_TRUE(openReader(members::ReadICTypeSet::LK60X_MAG));
+    members::TSimulatedCard& sim = members::SimulatedCard(members::ReadICTypeSet::LK60X_MAG);
+    const auto batch = [&](bool* saved) {
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                s->MainGrid->SetRow(1);
+                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                return;
+            }
+            if (auto* r = dynamic_cast<members::TfrmEditLotsMember*>(&d)) {
+                r->edtNoBegin->setText(QStringLiteral("101"));
+                r->edtNoEnd->setText(QStringLiteral("103"));
+                return r->btnLots->click();
+            }
+            auto* w = dynamic_cast<members::TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            issue(*w, "");
+            w->edtInitMoney->setText(QStringLiteral("0"));
+            w->edtLargessSumTo->setText(QStringLiteral("0"));
+            w->btnLots->click();
+            shown = answers.texts();
+        });
+        *saved = members::ShowMemberCardEditor(QString(), 1, QLatin1Char('A'), nullptr);
+        return shown;
+    };
+    const auto issued = [&] {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACW WHERE CardNo IN ('00000101', '00000102', '00000103') "
+                                     "AND length(CheckCode) = 3")).toInt();
+    };
+    bool saved = true;
+    sim.magResult = -4;
+    EXPECT_EQ(batch(&saved), (QStringList{QString::fromUtf8("写入失败!"), QString::fromUtf8("写卡不成功，请察看设备和卡是否就绪！")}));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(issued(), 0);
+
+    sim.magResult = 0;
+    const QStringList shown = batch(&saved);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("发卡成功，卡号为：\r\n101\r\n102\r\n103"))) << shown[0].toStdString();
+    EXPECT_EQ(issued(), 3);
+    // Each card keeps the check code of its own stripe (three random codes all alike: one in a million).
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(DISTINCT CheckCode) FROM AAAAACW WHERE CardNo LIKE '00000%'")).toInt(), 1);
+    // The last stripe written is the last card's: its number, its own check code, the issue password.
+    const QString last = scalar(QStringLiteral("SELECT CardNo || CheckCode FROM AAAAACW WHERE CardNo = '00000103'")).toString();
+    EXPECT_TRUE(QString::fromLatin1(sim.magTracks).contains(last + QStringLiteral("123456"))) << sim.magTracks.toStdString();
 }
 
 } // namespace cardeditorreadertest
