@@ -20,6 +20,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QWidget;
 class TClientDataSet;
 class TExEdit;
@@ -598,6 +599,28 @@ public:
     void ApplyColorSizeLayout(int gridMode);
     // After InitBillGridColumns: the colour/size columns of modes 2 and 3.
     void BuildColorSizeColumns();
+
+    // grid events (BillGridEvents.cpp)
+    // The four grid-mode buttons (shown in the apparel profiles), 库存数量 (Alt+T) and 按分组排序
+    // on the toolbar, label renaming by double click and the column layout of the window when it
+    // is activated; a family calls it once its controls stand.
+    void InstallGridEvents();
+    QToolButton *sbStandardGrid = nullptr, *sbMoreSizeGrid = nullptr, *sbMoreColorGrid = nullptr,
+                *sbColorSzieGrid = nullptr;
+    QAction *tbQuantityCol = nullptr, *tbClassGroupSort = nullptr;
+    // The family's reading of one row's cells into its record around a grid-mode switch; empty:
+    // ReadGridIntoRows reads them all before the switch.
+    std::function<void(int row)> RowCellsReader;
+    // The grid-mode buttons (Tag 1-4): colours across need a colour on every goods, leaving the
+    // merged mode needs a quantity on every line; then the lines are shown in the new mode.
+    void sbStandardGridClick(int tag);
+    // Mode 4: colour, size and colour/size barcode of every line; else column 6 := its barcode.
+    void FillRowBarcodes(TStringExGrid* grid, ycb::bills::BillRows& rows);
+    // A double click on a header label: its new caption, kept per form class and bill type.
+    void AllLabelDBClick(QLabel* label);
+    // 库存数量: stock and available quantity of every line into columns 48 and 49.
+    void tbQuantityColClick();
+    void tbClassGroupSortClick();
 
     // promos: a ware put into the rows
     // The first record of `wares` goes into the first free row, or with option 147 onto the row

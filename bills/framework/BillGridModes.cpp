@@ -178,6 +178,9 @@ void ColorSizeEnterCell(TfrmBaseBillForm& f, int row)
 {
     if (!IsColorSizeProfile())
         return;
+    // Captions by the row (size-header mode 2): another row shows its own ware's sizes or colours.
+    if (row != f.CurRow && f.SizeHeaderMode == 2 && (f.GridMode == 2 || f.GridMode == 3) && f.RowHasWare(row))
+        RefreshColorSizeColumns(f.MainGrid, f.BillRows, f.GridMode, row, 2);
     // The merged mode takes its quantity from the colour x size cells only.
     const int qty = f.MainGrid->GetColByColIndex(gridmodes_detail::kGridModesQty);
     if (qty >= 0 && f.GridMode == 1)

@@ -46,7 +46,8 @@ bool ColorSizeCellEnter(TfrmBaseBillForm& form, int designColumn, int row, bool 
 void PickWareColorOrSize(TfrmBaseBillForm& form, int row);
 
 // A cell entered: in mode 1 the quantity takes no typing, in modes 2 and 3 the row's cells
-// beyond its sizes (colours) are locked.
+// beyond its sizes (colours) are locked and, with captions by row (size-header mode 2), another
+// row's captions show its own ware's sizes (colours). Runs before the form takes the new row.
 void ColorSizeEnterCell(TfrmBaseBillForm& form, int row);
 // The next entry cell of the modes: the colour column in mode 4, the first colour/size column in
 // modes 2 and 3, when right of `currentPosition` and shown. True when the cursor moved.

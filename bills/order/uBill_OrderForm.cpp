@@ -69,6 +69,7 @@ TfrmBillOrderForm::TfrmBillOrderForm(QWidget* parent) : TfrmBaseBillForm(parent)
     buildControls();
     FormCreate();
     installPrintHooks();
+    InstallGridEvents();
 }
 
 TfrmBillOrderForm::~TfrmBillOrderForm() = default;

@@ -71,6 +71,8 @@ TfrmBillSellBuy::TfrmBillSellBuy(QWidget* parent) : TfrmBaseBillForm(parent)
     setWindowTitle(QStringLiteral("进货销售类单据"));
     buildControls();
     FormCreate();
+    InstallGridEvents();
+    RowCellsReader = [this](int row) { readCellsIntoRow(row); };
 }
 
 TfrmBillSellBuy::~TfrmBillSellBuy() = default;

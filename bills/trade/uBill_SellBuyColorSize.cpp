@@ -39,5 +39,5 @@ void TfrmBillSellBuy::LoadColorSizeRows(int billId)
 
 void TfrmBillSellBuy::ChangeColorSizeGridMode(int newMode)
 {
-    ChangeBillGridMode(*this, newMode, [this](int row) { readCellsIntoRow(row); });
+    ChangeBillGridMode(*this, newMode, RowCellsReader);
 }

@@ -13,6 +13,9 @@
 #include "core/login/Settings.h"
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "core/forms/EditInputBox.h"
+
+#include <QtWidgets/QToolButton>
 
 #include <QtWidgets/QPushButton>
 
@@ -323,6 +326,126 @@ TEST_F(OrderColorSizeTest, EachGridModeEntersStoresShowsAgainAndCarriesTheSameQu
         EXPECT_EQ(carried, expected);
         ordersteps::closeOrders(orderWindows);
     }
+}
+
+// The lines of the table's mode-2 case typed into an order opened with sizes across.
+TfrmBillOrderForm* orderColorSizeSizesAcross(QList<QPointer<TfrmBillOrderForm>>& windows,
+                                             const std::function<void(TExEdit*, const QString&)>& pickHeader)
+{
+    WriteClientIni(QStringLiteral("GridSizeColorMode_114"), QStringLiteral("2"), QStringLiteral("ClientConfig"));
+    TfrmBillOrderForm* f = ordersteps::openOrder(windows, 114);
+    if (!f)
+        return nullptr;
+    pickHeader(f->Client_Edit, QStringLiteral("C01"));
+    pickHeader(f->stock_edit, QStringLiteral("K01"));
+    const std::pair<QString, std::vector<std::pair<int, QString>>> lines[] = {
+        {QStringLiteral("红"), {{1, QStringLiteral("2")}, {2, QStringLiteral("3")}}}, {QStringLiteral("蓝"), {{2, QStringLiteral("4")}}}};
+    int row = 1;
+    for (const auto& [colour, cells] : lines) {
+        OrderColorSizePicks picks;
+        picks.choices = QStringList{colour};
+        f->MainGrid->SetRow(row);
+        f->MainGrid->SetColByColIndex(ordcol::Code);
+        f->MainGridSelectCell(ordcol::Code, row);
+        f->MainGrid->SetGridCell(ordcol::Code, row, QStringLiteral("T01"));
+        int key = Qt::Key_Return;
+        f->MainGridKeyDown(key, Qt::NoModifier);
+        for (const auto& [k, text] : cells)
+            ordersteps::typeCell(*f, row, ycb::bills::ColorSizeColumn(k), text);
+        ordersteps::typeCell(*f, row, ordcol::Price, QStringLiteral("10"));
+        ++row;
+    }
+    return f;
+}
+
+// The grid-mode buttons: two modes other than the merged one go through it, and every mode
+// shows the same quantities; the button of the current mode is the one disabled; in the detail
+// mode the barcode cells name colour and size.
+TEST_F(OrderColorSizeTest, GridModeButtonsShowTheSameLinesInEveryMode)
+{
+    // Colours across need a colour on every goods: the trading fixture's goods get one too.
+    for (const QString& g : goods)
+        db->exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', 1)").arg(g, colors[0]));
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = '690' WHERE SelfID = '%1'").arg(shirt));
+    TfrmBillOrderForm* f = orderColorSizeSizesAcross(orderWindows, [](TExEdit* e, const QString& t) { pick(e, t); });
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->sbStandardGrid && !f->sbStandardGrid->isHidden());
+    QStringList expected{QStringLiteral("红/S:2"), QStringLiteral("红/M:3"), QStringLiteral("蓝/M:4")};
+    expected.sort();
+    ASSERT_EQ(shownCells(*f), expected);
+    QToolButton* const buttons[] = {f->sbStandardGrid, f->sbMoreSizeGrid, f->sbMoreColorGrid, f->sbColorSzieGrid};
+    for (int mode : {3, 4, 1, 2}) {
+        SCOPED_TRACE(mode);
+        ScopedMessageAnswers answers;
+        buttons[mode - 1]->click();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        ASSERT_EQ(f->GridMode, mode);
+        EXPECT_EQ(shownCells(*f), expected);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(buttons[k - 1]->isEnabled(), k != mode) << k;
+        double qty = 0;
+        for (int r = 1; r < f->MainGrid->RowCount(); ++r)
+            qty += ParseFloat(f->Cell(ordcol::Qty, r));
+        EXPECT_DOUBLE_EQ(qty, 9);
+        if (mode == 4) {
+            QStringList codes;
+            for (int r = 1; r <= 3; ++r)
+                codes << f->Cell(ordcol::Barcode, r);
+            codes.sort();
+            EXPECT_EQ(codes, (QStringList{QStringLiteral("690红M"), QStringLiteral("690红S"), QStringLiteral("690蓝M")}));
+        }
+    }
+    EXPECT_EQ(ReadClientIni(QStringLiteral("GridSizeColorMode_114"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("2"));
+}
+
+// The refusals of the grid-mode switch: colours across with a goods that has no colour, and
+// leaving the merged mode while a line has no quantity. Nothing changes.
+TEST_F(OrderColorSizeTest, GridModeSwitchRefusals)
+{
+    TfrmBillOrderForm* f = ordersteps::openOrder(orderWindows, 114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    ordersteps::orderRow(*f, 1, QStringLiteral("T01"), QString(), QStringLiteral("20"));
+    ASSERT_EQ(f->GridMode, 1);
+    const struct {
+        QToolButton* button;
+        const char16_t* message;
+    } cases[] = {
+        {f->sbMoreColorGrid, u"要使用颜色多列模式，必须所有商品资料选入颜色，["},
+        {f->sbMoreSizeGrid, u"选择商品后立刻切换尺码多列模式，请先录入数量！"},
+        {f->sbColorSzieGrid, u"选择商品后立刻切换颜色尺码明细模式，请先录入数量！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        ScopedMessageAnswers answers;
+        c.button->click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().first().startsWith(QString::fromUtf16(c.message))) << answers.texts().first().toStdString();
+        EXPECT_EQ(f->GridMode, 1);
+        EXPECT_EQ(f->BillRows[1].SelfID, shirt);
+    }
+}
+
+// Activating a bill window lays the one program-wide column layout out for its own grid mode.
+TEST_F(OrderColorSizeTest, ActivatedWindowLaysOutItsOwnColorSizeColumns)
+{
+    colors << insert(QStringLiteral("AAAAACC"), {{"CodeName", "绿"}, {"LongName", "绿"}});
+    db->exec(QStringLiteral("INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('%1', '%2', 3)").arg(shirt, colors.last()));
+    WriteClientIni(QStringLiteral("GridSizeColorMode_114"), QStringLiteral("2"), QStringLiteral("ClientConfig"));
+    TfrmBillOrderForm* sizesAcross = ordersteps::openOrder(orderWindows, 114);
+    ASSERT_TRUE(sizesAcross);
+    const int sizeColumns = ycb::bills::ColorSizeBlockCount();
+    WriteClientIni(QStringLiteral("GridSizeColorMode_114"), QStringLiteral("3"), QStringLiteral("ClientConfig"));
+    TfrmBillOrderForm* coloursAcross = ordersteps::openOrder(orderWindows, 114);
+    ASSERT_TRUE(coloursAcross);
+    const int colourColumns = ycb::bills::ColorSizeBlockCount();
+    ASSERT_NE(sizeColumns, colourColumns);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(sizesAcross, &activate);
+    EXPECT_EQ(ycb::bills::ColorSizeBlockCount(), sizeColumns);
+    QCoreApplication::sendEvent(coloursAcross, &activate);
+    EXPECT_EQ(ycb::bills::ColorSizeBlockCount(), colourColumns);
 }
 
 } // namespace ordercolorsizetest
