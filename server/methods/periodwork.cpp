@@ -241,6 +241,13 @@ bool deleteBillsWithLinks(sqlite3* h, const char* master, const BillLink (&links
            && runQuiet(h, QStringLiteral("DROP TABLE temp.SRV_GoneBill"));
 }
 
+// The till bills settled into the trade bills that `where` picks: they go with them. Parked and
+// unsettled till bills stay.
+QString settledInto(const QString& where)
+{
+    return QStringLiteral("IFNULL(BakBillID, 0) <> 0 AND BakBillID IN (SELECT BillID FROM AAAAABG WHERE %1)").arg(where);
+}
+
 // After a close to a date the month closes left are renumbered from 1 and their month columns
 // move down with them, so that the next close and the undo find their periods where they expect.
 bool renumberMonthCloses(sqlite3* h, int gone)
@@ -309,6 +316,7 @@ bool carryToDate(sqlite3* h, const QString& date, bool drafts)
     }
     const int closesGone = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM SRV_MonthClose WHERE EndDate < ?"), {date}).toInt();
     return ok && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN WHERE %1").arg(before), {date})
+           && deleteBillsWithLinks(h, "AAAAABK", kRetailBillLinks, settledInto(billsBefore), {date})
            && deleteBillsWithLinks(h, "AAAAABG", kTradeBillLinks, billsBefore, {date})
            && runQuiet(h, QStringLiteral("DELETE FROM SRV_MonthClose WHERE EndDate < ?"), {date}) && renumberMonthCloses(h, closesGone)
            && setParam(h, QStringLiteral("StartDate"), date);
@@ -436,7 +444,8 @@ bool beginNewYear(sqlite3* h, int year)
 bool deleteYearBills(sqlite3* h, bool drafts)
 {
     const QString bills = drafts ? QStringLiteral("Draft IN (1, 2, 3)") : QStringLiteral("Draft IN (2, 3)");
-    bool ok = deleteBillsWithLinks(h, "AAAAABG", kTradeBillLinks, bills) && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN"))
+    bool ok = deleteBillsWithLinks(h, "AAAAABK", kRetailBillLinks, settledInto(bills))
+              && deleteBillsWithLinks(h, "AAAAABG", kTradeBillLinks, bills) && runQuiet(h, QStringLiteral("DELETE FROM AAAAAAN"))
               && runQuiet(h, QStringLiteral("DELETE FROM SRV_StockMove"));
     if (ok && drafts)
         ok = deleteBillsWithLinks(h, "AAAAABJ", kOrderBillLinks, QStringLiteral("IFNULL(OrderOver, 0) <> 0"));

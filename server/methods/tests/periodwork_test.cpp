@@ -93,6 +93,10 @@ protected:
         exec(QStringLiteral("INSERT INTO AAAAAAY(BillID) VALUES(%1)").arg(last + 100));
         exec(QStringLiteral("INSERT INTO AAAAABO(BillID) VALUES(%1)").arg(last + 100));
         exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(%1, 151, 'open order')").arg(first));
+        // Till bills: one settled into the first bill, with its line, and one not yet settled.
+        exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, BakBillID, Date) VALUES(117, 3, %1, '2000-01-01'), (117, 3, 0, '2000-01-01')")
+                 .arg(first));
+        exec(QStringLiteral("INSERT INTO AAAAAAZ(BillID, BillType, WareID) SELECT BillID, 117, '%1' FROM AAAAABK").arg(md.goods[0]));
     }
 
     posttest::MasterData md;
@@ -129,6 +133,11 @@ QStringList danglingBillRows(sqlite3* h)
                 out << QStringLiteral("%1.%2:%3").arg(t, col).arg(n);
         }
     }
+    const int settled = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE IFNULL(BakBillID, 0) <> 0 "
+                                                      "AND BakBillID NOT IN (SELECT BillID FROM AAAAABG)"))
+                            .toInt();
+    if (settled > 0)
+        out << QStringLiteral("AAAAABK.BakBillID:%1").arg(settled);
     return out;
 }
 
@@ -139,7 +148,8 @@ QString setDigest(sqlite3* h)
     for (const char* sql :
          {"SELECT (SELECT COUNT(*) FROM AAAACIC) || ':' || (SELECT COUNT(*) FROM SRV_BillMemoRows) || ':' || "
           "(SELECT COUNT(*) FROM AAAAADD) || ':' || (SELECT COUNT(*) FROM AAAAABN) || ':' || (SELECT COUNT(*) FROM AAAAABJ) || ':' || "
-          "(SELECT COUNT(*) FROM AAAAAAX) || ':' || (SELECT COUNT(*) FROM AAAAAAY) || ':' || (SELECT COUNT(*) FROM AAAAABO)",
+          "(SELECT COUNT(*) FROM AAAAAAX) || ':' || (SELECT COUNT(*) FROM AAAAAAY) || ':' || (SELECT COUNT(*) FROM AAAAABO) || ':' || "
+          "(SELECT COUNT(*) FROM AAAAABK) || ':' || (SELECT COUNT(*) FROM AAAAAAZ)",
           "SELECT COUNT(*) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAABG",
           "SELECT COUNT(*) FROM AAAAAAR", "SELECT COUNT(*) || ':' || IFNULL(SUM(Quantity), 0) FROM SRV_StockMove",
           "SELECT COUNT(*) || ':' || IFNULL(SUM(Quantity), 0) || ':' || IFNULL(SUM(SumTo), 0) FROM AAAAAFB",
@@ -366,6 +376,8 @@ TEST_F(PeriodWork, YearClosesLeaveNoRowNamingABillTheyDeleted)
                   draftKept ? 1 : 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_BillMemoRows WHERE Col1 = 'open order'")).toInt(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX x JOIN AAAAABJ o ON o.BillID = x.BillID WHERE o.OrderOver = 0")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ z JOIN AAAAABK k ON k.BillID = z.BillID WHERE k.BakBillID = 0")).toInt(), 1)
+            << "the unsettled till bill stays with its line";
         // The next case starts from an empty set of bills again.
         ASSERT_EQ(run(1213, {kAdmin, kCompany, 1, 1, -1, 1, -1, -1, 0}), 0);
         exec(QStringLiteral("DELETE FROM AAAAABJ"));
@@ -561,9 +573,9 @@ TEST_F(PeriodWork, AYearCloseKilledHalfWayLeavesTheSetAsBefore)
     ASSERT_NO_FATAL_FAILURE(postSomeBills());
     ASSERT_NO_FATAL_FAILURE(addBillLinks());
     const QString before = setDigest(db->handle());
-    // Early, middle and late among the year close's statements (some 210, its commit the last),
+    // Early, middle and late among the year close's statements (some 225, its commit the last),
     // among them the stretch that deletes the bills' linked rows.
-    for (int killAfter : {5, 30, 60, 88, 120, 160, 200, 209}) {
+    for (int killAfter : {5, 30, 60, 88, 120, 160, 200, 225}) {
         SCOPED_TRACE(killAfter);
         ASSERT_NO_FATAL_FAILURE(runKilledChild("year", killAfter));
         EXPECT_EQ(setDigest(db->handle()), before);
