@@ -21,6 +21,7 @@
 #include "retail/devices/uPosPrinter.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uMemoMessageDlg.h"
+#include "controls/print/PrintMenu.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -69,12 +70,18 @@ TfrmMemoMessageDlg::TfrmMemoMessageDlg(const QStringList& lines, QWidget* parent
     mMemo->setObjectName(QStringLiteral("mMemo"));
     mMemo->setReadOnly(true);
     mMemo->setPlainText(lines.join(QLatin1Char('\n')));
-    root->addWidget(mMemo);
+    // The print framework names a box's field after the caption just left of it.
+    auto* memoRow = new QHBoxLayout;
+    memoRow->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("快捷键"), this);
+    caption->setObjectName(QStringLiteral("lblMemo"));
+    memoRow->addWidget(caption, 0, Qt::AlignVCenter);
+    memoRow->addWidget(mMemo, 1);
+    root->addLayout(memoRow);
     auto* buttons = new QHBoxLayout;
-    PrintButton1 = new QPushButton(QStringLiteral("打印(F12)"), this);
+    PrintButton1 = new TPrintButton(this);
+    PrintButton1->setText(QStringLiteral("打印(F12)"));
     PrintButton1->setObjectName(QStringLiteral("PrintButton1"));
-    // The list prints through the report framework once the till's print menu has it.
-    PrintButton1->setEnabled(false);
     bbExit = new QPushButton(QStringLiteral("退出(ESC)"), this);
     bbExit->setObjectName(QStringLiteral("bbExit"));
     buttons->addStretch();

@@ -4,6 +4,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class TPrintButton;
 
 class TfrmMemoMessageDlg : public QDialog {
     Q_OBJECT
@@ -11,7 +12,8 @@ public:
     explicit TfrmMemoMessageDlg(const QStringList& lines, QWidget* parent = nullptr);
 
     QPlainTextEdit* mMemo = nullptr;
-    QPushButton *PrintButton1 = nullptr, *bbExit = nullptr;
+    TPrintButton* PrintButton1 = nullptr; // prints the list in the default style at once
+    QPushButton* bbExit = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 // the rounding, the save that keeps the bill and books its money, the refusals that store
 // nothing, a stored bill loaded again and as the source of a return, and the menu's way in.
 #include "controls/print/PrintFiles.h"
+#include "controls/print/Report.h"
 #include "controls/print/ReportRender.h"
 #include "controls/print/PrintTypes.h"
 #include "controls/print/PrintMenu.h"
@@ -42,6 +43,7 @@
 #include "core/server/ClientDataSet.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uAlterMemberCardPassword.h"
+#include "retail/till/uMemoMessageDlg.h"
 #include "retail/till/uQueryLoadRetailBill.h"
 #include "core/forms/DateRangeDialog.h"
 #include "retail/till/uBill_PosRetail.h"
@@ -3414,3 +3416,39 @@ TEST_F(TillCards, WithOption147AFreeItemOfTheSameBatchJoinsItsRow)
 }
 
 } // namespace tillcardtest
+
+namespace tillkeystest {
+
+// 打印(F12) in the shortcut list prints the list at once in the default style of the print
+// framework, whose data holds every line of it.
+TEST_F(TillKeys, TheShortcutListPrintsWithF12)
+{
+    TfrmBillPosRetail* f = open(117);
+    int printed = 0;
+    QString printedText;
+    const TReportOutputHook previousOutput = SetReportOutputHook([&](TReportOutput, TReport& report) {
+        ++printed;
+        for (const TPrintDataSet& set : report.DataSets())
+            for (int r = 0; set.DataSet && r < set.DataSet->RecordCount(); ++r)
+                for (int c = 0; c < set.DataSet->FieldCount(); ++c)
+                    printedText += set.DataSet->Value(r, c).toString() + QLatin1Char('\n');
+    });
+    bool enabled = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* list = qobject_cast<TfrmMemoMessageDlg*>(&d);
+        ASSERT_TRUE(list) << d.metaObject()->className();
+        enabled = list->PrintButton1->isEnabled();
+        list->show(); // laid out as the cashier sees it
+        QApplication::processEvents();
+        QTest::keyClick(list, Qt::Key_F12);
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    QTest::keyClick(f, Qt::Key_F1);
+    SetReportOutputHook(previousOutput);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(printed, 1);
+    for (const QString& line : TfrmBillPosRetail::PosShortcutLines())
+        EXPECT_TRUE(printedText.contains(line)) << line.toStdString();
+}
+
+} // namespace tillkeystest
