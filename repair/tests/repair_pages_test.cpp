@@ -165,6 +165,9 @@ TEST_F(RepairPages, CarMarksAreSetMovedAndRemovedInEditStateAndKeptWithTheOrder)
         QTest::mouseRelease(p->Marks().at(1), Qt::LeftButton, {}, QPoint(2000, 2000));
         save(w);
         EXPECT_EQ(storedMarks(id), QStringList{QStringLiteral("0@113,68")});
+        // The reloaded order shows what is stored, once.
+        EXPECT_EQ(shownMarks(p), QStringList{QStringLiteral("0@113,68")});
+        EXPECT_EQ(p->Marks().size(), 1);
         w->close();
         delete w;
     }
