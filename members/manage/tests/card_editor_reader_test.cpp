@@ -49,11 +49,8 @@ protected:
     {
         QStringList shown;
         ScopedModalHook hook([&](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                s->MainGrid->SetRow(1);
-                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            if (pickFirst(d))
                 return;
-            }
             auto* w = dynamic_cast<members::TfrmEditBasicVIPCard*>(&d);
             ASSERT_TRUE(w) << d.metaObject()->className();
             ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
@@ -64,6 +61,16 @@ protected:
         });
         members::ShowMemberCardEditor(cardNo, 1, mode, nullptr);
         return shown;
+    }
+    // The partner and handler pickers take their first row.
+    static bool pickFirst(QDialog& d)
+    {
+        auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+        if (!s)
+            return false;
+        s->MainGrid->SetRow(1);
+        QTest::keyClick(s->MainGrid, Qt::Key_Return);
+        return true;
     }
     static void issue(members::TfrmEditBasicVIPCard& w, const char* number)
     {
@@ -167,11 +174,8 @@ TEST_F(EditorReader, BatchWritesEveryStripeBeforeTheCardsAreStored)
     const auto batch = [&](bool* saved) {
         QStringList shown;
         ScopedModalHook hook([&](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                s->MainGrid->SetRow(1);
-                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            if (pickFirst(d))
                 return;
-            }
             if (auto* r = dynamic_cast<members::TfrmEditLotsMember*>(&d)) {
                 r->edtNoBegin->setText(QStringLiteral("101"));
                 r->edtNoEnd->setText(QStringLiteral("103"));
