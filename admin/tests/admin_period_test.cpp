@@ -230,4 +230,26 @@ TEST_F(PeriodDialogs, RebuildSendsItsFlagsAndReturnsToTheOpeningPeriod)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFB")).toInt(), 0);
 }
 
+TEST_F(PeriodDialogs, RebuildBoxesDecideWhetherCardsAndPriceTrackingGo)
+{
+    const struct {
+        bool cards, tracking;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cards << c.tracking);
+        ASSERT_NO_FATAL_FAILURE(openBooks());
+        exec(QStringLiteral("DELETE FROM AAAAACW; DELETE FROM SRV_PriceTrack"));
+        exec(QStringLiteral("INSERT INTO AAAAACW(CardNo, MemberTypeID) VALUES('VIP-9', 1)"));
+        exec(QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Price) VALUES('W1', 'C1', 1, 2, 9.5)"));
+        TfrmEditSystemReBuild dialog;
+        dialog.VipCard_Box->setChecked(c.cards);
+        dialog.cbxPriceTracking->setChecked(c.tracking);
+        ScopedMessageAnswers shown({QStringLiteral("myok")});
+        dialog.Ok_Button->click();
+        ASSERT_EQ(shown.texts().value(1), QStringLiteral("系统重建已正确完成, 确认退出!"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")).toInt(), c.cards ? 0 : 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_PriceTrack")).toInt(), c.tracking ? 0 : 1);
+    }
+}
+
 } // namespace
