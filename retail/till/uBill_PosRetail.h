@@ -153,6 +153,7 @@ public:
     void mEditRowDataClick();
     void nSetGiveWareClick();
     void mnOrderNoClick();
+    void EditQuantityDblClick();
     void nMenuWareInfoClick();
     // 自定义字段: the current row's ten custom fields, the row above offered to copy; true when saved.
     bool nBillMemoFieldClick();

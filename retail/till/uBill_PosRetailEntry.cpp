@@ -76,6 +76,9 @@ bool TfrmBillPosRetail::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonDblClick && box == EditName) {
         EditNameEnter();
         return true;
+    } else if (event->type() == QEvent::MouseButtonDblClick && box == EditQuantity) {
+        EditQuantityDblClick();
+        return true;
     } else if (event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)

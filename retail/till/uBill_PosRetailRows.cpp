@@ -325,6 +325,14 @@ void TfrmBillPosRetail::mnOrderNoClick()
     RecalcRetailRow(row, false);
 }
 
+// A goods sold by serial only counts its serials: the quantity box takes them by a double-click.
+void TfrmBillPosRetail::EditQuantityDblClick()
+{
+    const int row = MainGrid->Row();
+    if (row > 0 && size_t(row) < Rows.size() && !Rows[size_t(row)].SelfID.isEmpty() && Rows[size_t(row)].StrictSerial == 1)
+        mnOrderNoClick();
+}
+
 bool TfrmBillPosRetail::nBillMemoFieldClick()
 {
     const int row = MainGrid->Row();

@@ -3164,6 +3164,41 @@ TEST_F(TillGiftRows, AGiftSoldBySerialAsksForItsSerials)
         EXPECT_EQ(f->cell(59, 2), QStringLiteral("SN-7|"));
 }
 
+// A double-click on the quantity box takes the serials of a goods sold by serial only, and
+// their count becomes the quantity; other goods open nothing.
+TEST_F(TillGiftRows, ADoubleClickOnTheQuantityTakesASerialGoodsSerials)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(water)));
+    param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("01234"));
+    scan(*f, QStringLiteral("P001"));
+    QStringList asked;
+    ScopedModalHook hook([&](QDialog& d) {
+        asked << QString::fromLatin1(d.metaObject()->className());
+        auto* entry = qobject_cast<TfrmQuerySerialNoInput*>(&d);
+        if (!entry) {
+            d.reject();
+            return;
+        }
+        for (const char* sn : {"SN-1", "SN-2"}) {
+            entry->edtFrom->setText(QString::fromLatin1(sn));
+            entry->edtFromEnter();
+        }
+        entry->tbSelect->trigger();
+    });
+    for (int row : {1, 2}) {
+        f->MainGrid->SetRow(row);
+        f->LoadRowIntoEntryBoxes(row);
+        QTest::mouseDClick(f->EditQuantity, Qt::LeftButton);
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("TfrmQuerySerialNoInput")});
+    EXPECT_TRUE(f->Rows[1].SerialText.isEmpty());
+    EXPECT_EQ(f->Rows[2].SerialText, QStringLiteral("SN-1\r\rSN-2\r\r"));
+    EXPECT_DOUBLE_EQ(f->num(17, 2), 2);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->EditQuantity->text()), 2);
+}
+
 // In the apparel profile a gift takes the goods' only colour and size, or the colour the cashier
 // picks; the bill keeps them and shows them again.
 TEST_F(TillGiftRows, AnApparelGiftTakesItsColourAndSizeAndTheBillKeepsThem)
