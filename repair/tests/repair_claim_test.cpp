@@ -154,6 +154,42 @@ TEST_F(RepairClaim, AnInsuranceClaimIsComputedConfirmedAndUnconfirmedLeavingTheS
     EXPECT_EQ(sourceRow(), before);
 }
 
+// A confirmed insurance claim that a posted receipt settles: 反确认 answered Yes says so and the
+// claim stays confirmed with the source order's insured amount paid.
+TEST_F(RepairClaim, AClaimSettledByAReceiptStaysConfirmed)
+{
+    const int claim = extract("P", "BX-3");
+    ASSERT_GT(claim, 0);
+    auto* w = qobject_cast<TfrmBill_QX_Claim*>(OpenRepairBill(254, claim, QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    w->tbEdit->trigger();
+    {
+        ScopedMessageAnswers answers;
+        w->tbOver->trigger();
+        w->tbSave->trigger();
+    }
+    ASSERT_EQ(w->EditState, 0);
+    scripts.push_back(confirmDialog(QStringLiteral("理赔操作框"), QStringLiteral("技师甲")));
+    {
+        ScopedMessageAnswers answers;
+        w->tbOut->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 9);
+    const qint64 receipt = repairseed::addOrder(*db, 171, {{QStringLiteral("Draft"), 2}}, {});
+    repairseed::insertRow(*db, QStringLiteral("AAAAADD"),
+                          {{QStringLiteral("BillID"), claim}, {QStringLiteral("BillType"), 254},
+                           {QStringLiteral("GatheringBillID"), receipt}, {QStringLiteral("InvMode"), QStringLiteral("M")},
+                           {QStringLiteral("SumTo"), 800.0}});
+    {
+        ScopedMessageAnswers yes({QStringLiteral("myok"), QStringLiteral("myok")});
+        w->tbOut->trigger();
+        EXPECT_TRUE(yes.texts().contains(QStringLiteral("此单据已做收款单，不能反确认！"))) << yes.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(w->GetBillStatus(), 9);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillStep FROM AAAABYW WHERE STBillID = %1").arg(claim)).toInt(), 9);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PPaySumTo FROM AAAABYW WHERE STBillID = %1").arg(source)).toDouble(), 800);
+}
+
 TEST_F(RepairClaim, TheClaimCommandsRefuseOutOfTurn)
 {
     const int claim = extract("W", "SP-1");
