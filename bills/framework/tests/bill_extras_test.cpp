@@ -114,6 +114,7 @@ TEST_F(BillExtrasWindow, PicturesTakenOnADraftAreStoredWithItAndGoWithTheBillPos
     TfrmBillSellBuy* f = typedPurchase(1);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->pnlBillPicture->isHidden()) << "the panel waits for 单据图片";
+    ASSERT_TRUE(f->tbOtherButton->menu()->actions().contains(f->tbBillPicture)) << "单据图片 is under 其它配置";
     f->tbBillPicture->trigger();
     ASSERT_FALSE(f->pnlBillPicture->isHidden());
     EXPECT_EQ(f->pcBillPicture->count(), 5);
