@@ -14,6 +14,8 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/BillMessageBox.h"
+#include "core/forms/EditInputBox.h"
+#include "core/login/Settings.h"
 #include "core/login/AppInfo.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -1264,3 +1266,74 @@ TEST_F(OrderWindowTest, AuditStripSignsAStoredOrderInTurnAndASignedOrderStandsAs
 }
 
 } // namespace orderwindowaudit
+
+namespace orderwindowgridevents {
+
+// A header label renamed by a double click shows the text as typed; the next window of the type
+// shows it trimmed. Cancel keeps the caption.
+TEST_F(OrderWindowTest, HeaderLabelRenamedByDoubleClickComesBackTrimmed)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    const QString before = f->Label_Supplier->text();
+    const struct {
+        bool confirm;
+        QString typed, shown;
+    } cases[] = {{false, QStringLiteral("不要"), before}, {true, QStringLiteral("  订货客户"), QStringLiteral("  订货客户")}};
+    for (const auto& c : cases) {
+        QString caption;
+        ScopedModalHook box([&](QDialog& d) {
+            auto* b = qobject_cast<TfrmEditInputBox*>(&d);
+            ASSERT_TRUE(b) << d.metaObject()->className();
+            caption = b->windowTitle();
+            b->Edit1->setText(c.typed);
+            c.confirm ? b->accept() : b->reject();
+        });
+        QTest::mouseDClick(f->Label_Supplier, Qt::LeftButton);
+        EXPECT_TRUE(caption.startsWith(QStringLiteral("标签_"))) << caption.toStdString();
+        EXPECT_EQ(f->Label_Supplier->text(), c.shown);
+    }
+    TfrmBillOrderForm* g = openOrder(114);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Label_Supplier->text(), QStringLiteral("订货客户"));
+    TfrmBillOrderForm* other = openOrder(111);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->Label_Supplier->text(), QStringLiteral("订货客户")) << "kept per bill type";
+    WriteLabelIni(QStringLiteral("TfrmBillOrderForm_114_Label_Supplier"), QString(), QStringLiteral("BillLabelConfig"));
+}
+
+// 库存数量 asks for the stock column first; then a line without warehouse takes the header's
+// before its stock and available quantity are filled in.
+TEST_F(OrderWindowTest, StockColumnsFillAnEmptyLineWarehouseFromTheHeaderFirst)
+{
+    option(172);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, WareOrder) "
+                                        "VALUES ('00001', '%1', '%2', '', 40, 320, 8, 1)")
+                             .arg(goods[0], warehouse)));
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("10"));
+    f->BillRows[1].StockID.clear();
+    f->SetCell(ordcol::Stock, 1, QString());
+    f->SetCell(ordcol::StockQty, 1, QString());
+    const int pos = f->MainGrid->GetColByColIndex(ordcol::StockQty);
+    ASSERT_GE(pos, 0);
+    f->MainGrid->SetColWidths(pos, 0);
+    {
+        ScopedMessageAnswers answers;
+        f->tbQuantityCol->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("表格中没有配置显示库存数量列，请先点配置按扭显示此列!")});
+        EXPECT_TRUE(f->BillRows[1].StockID.isEmpty());
+    }
+    f->MainGrid->SetColWidths(pos, 60);
+    ScopedMessageAnswers answers;
+    f->tbQuantityCol->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(f->BillRows[1].StockID, warehouse);
+    EXPECT_EQ(f->Cell(ordcol::Stock, 1), QStringLiteral("总仓"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::StockQty, 1)), 40);
+}
+
+} // namespace orderwindowgridevents
