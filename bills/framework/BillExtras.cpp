@@ -315,11 +315,12 @@ void TfrmBaseBillForm::nBillMemoFieldClick()
 
 void TfrmBaseBillForm::LoadBillExtras(int billId)
 {
-    // The master row the family has just read; the form's own dataset when it holds this bill.
+    // The save time and operator show for a posted bill only. The master row the family has
+    // just read: the form's own dataset when it holds this bill, else read again.
     TClientDataSet own;
-    TClientDataSet* master = VchDataSet;
+    TClientDataSet* master = BillState == QLatin1Char('D') ? VchDataSet : nullptr;
     const TField* id = master && master->Active() ? master->FindField(QStringLiteral("BillID")) : nullptr;
-    if (!id || id->AsInteger() != billId) {
+    if (BillState == QLatin1Char('D') && (!id || id->AsInteger() != billId)) {
         master = &own;
         if (ycb::bills::frame::LoadBillMaster(billId, own) < 0 || !own.Active() || own.RecordCount() == 0)
             master = nullptr;
