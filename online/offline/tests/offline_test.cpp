@@ -274,6 +274,27 @@ TEST_F(OfflineWorkTest, CancellingTheReconnectQuestionGoesOnOfflineAndTheWayBack
     EXPECT_DOUBLE_EQ(serverStock(), 5);
 }
 
+// A bill kept as a draft offline arrives as the operator's draft with its lines; nothing moves.
+TEST_F(OfflineWorkTest, ADraftMadeOfflineArrivesAsADraft)
+{
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    TfrmBillSellBuy* out = open(115);
+    ASSERT_TRUE(out);
+    header(*out, QStringLiteral("C01"));
+    goodsRow(*out, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+    {
+        ScopedMessageAnswers answers;
+        out->tbDraft->trigger();
+    }
+    ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND IsUpload = 0")).toInt(), 1);
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(serverBills(115, 1), 1);
+    EXPECT_EQ(serverBills(115, 2), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(serverStock(), 10);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABG")).toInt(), 1);
+}
+
 // An order kept in the offline copy reaches the server's orders with its lines, once; nothing posts.
 TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
 {
