@@ -621,6 +621,8 @@ public:
     // 库存数量: stock and available quantity of every line into columns 48 and 49.
     void tbQuantityColClick();
     void tbClassGroupSortClick();
+    // The grid's header menu: the exports need right kind 6 of the bill type, 自定义 kind 7.
+    void MainGridClickMenuEvent(QObject* item, bool& allowed);
 
     // promos: a ware put into the rows
     // The first record of `wares` goes into the first free row, or with option 147 onto the row

@@ -12,6 +12,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
@@ -114,6 +115,8 @@ void TfrmBaseBillForm::InstallGridEvents()
     tbClassGroupSort = new QAction(QStringLiteral("按分组排序"), this);
     tbClassGroupSort->setObjectName(QStringLiteral("tbClassGroupSort"));
     connect(tbClassGroupSort, &QAction::triggered, this, [this] { tbClassGroupSortClick(); });
+    if (!MainGrid->OnClickMenuEvent)
+        MainGrid->OnClickMenuEvent = [this](QObject* item, bool& allowed) { MainGridClickMenuEvent(item, allowed); };
     TBToolbar1->insertAction(tbInputBill, tbQuantityCol);
     TBToolbar1->insertAction(tbInputBill, tbClassGroupSort);
     addAction(tbQuantityCol);
@@ -218,6 +221,17 @@ void TfrmBaseBillForm::tbQuantityColClick()
         SetCell(kGridEventsStockQty, row, RoundByKindText(dkQuantity, stock));
         SetCell(kGridEventsVirtualQty, row, RoundByKindText(dkQuantity, available));
     }
+}
+
+void TfrmBaseBillForm::MainGridClickMenuEvent(QObject* item, bool& allowed)
+{
+    if (!item)
+        return;
+    const QString name = item->objectName();
+    if (name == QLatin1String("HMenuItem3") || name == QLatin1String("HMenuItem4") || name == QLatin1String("HMenuItem5"))
+        allowed = CheckRight(BillType, 6, true);
+    else if (name == QLatin1String("HMenuItem10"))
+        allowed = CheckRight(BillType, 7, true);
 }
 
 void TfrmBaseBillForm::tbClassGroupSortClick()

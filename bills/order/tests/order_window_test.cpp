@@ -1337,3 +1337,41 @@ TEST_F(OrderWindowTest, StockColumnsFillAnEmptyLineWarehouseFromTheHeaderFirst)
 }
 
 } // namespace orderwindowgridevents
+
+namespace orderwindowheadermenu {
+
+// The grid's header menu: 导出到EXCEL/Word/HTML need right kind 6 of the bill type, 自定义
+// kind 7; a refused item says so and does nothing, the other items need no right.
+TEST_F(OrderWindowTest, HeaderMenuItemsOfTheGridNeedTheirRights)
+{
+    ASSERT_NO_FATAL_FAILURE(loginClerkWithEveryRight());
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    const struct {
+        const char* item;
+        int deniedKind; // 0: none denied
+        bool allowed;
+    } cases[] = {
+        {"HMenuItem3", 0, true}, {"HMenuItem3", 6, false}, {"HMenuItem4", 6, false}, {"HMenuItem5", 6, false},
+        {"HMenuItem10", 6, true}, {"HMenuItem10", 7, false}, {"HMenuItem3", 7, true}, {"HMenuItem1", 6, true},
+    };
+    const QString all = LoginContext().RightsText;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.deniedKind));
+        QString rights = all;
+        if (c.deniedKind > 0)
+            rights[114 * 7 + c.deniedKind - 1] = QLatin1Char('0');
+        LoginContext().RightsText = rights;
+        QObject item;
+        item.setObjectName(QLatin1String(c.item));
+        bool allowed = true;
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->MainGrid->OnClickMenuEvent);
+        f->MainGrid->OnClickMenuEvent(&item, allowed);
+        EXPECT_EQ(allowed, c.allowed);
+        EXPECT_EQ(answers.texts(), c.allowed ? QStringList() : QStringList{QStringLiteral("您没有使用此项功能的权限！")});
+    }
+    LoginContext().RightsText = all;
+}
+
+} // namespace orderwindowheadermenu
