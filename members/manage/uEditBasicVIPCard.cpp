@@ -305,6 +305,14 @@ TfrmEditBasicVIPCard::TfrmEditBasicVIPCard(QWidget* parent) : TfrmBaseForm(paren
             ApplyCardTypeKind();
         }
     });
+    // 读写 decides where the number comes from: a new card's box follows option 184, a modified
+    // card's number is typed only while no reader writes it.
+    connect(chkIcCard, &QCheckBox::toggled, this, [this](bool on) {
+        if (Mode == QLatin1Char('A'))
+            edtCardNO->setReadOnly(SysOption(184));
+        else if (Mode == QLatin1Char('M'))
+            edtCardNO->setReadOnly(on);
+    });
     connect(sbGetIdentityCard, &QPushButton::clicked, this, [this] { ReadHolderIdentity(); });
     // The lunar boxes follow the solar birthday; the arrow turns them back into a solar date.
     connect(dtpBirthday, &QDateEdit::dateChanged, this, [this](const QDate& d) {
@@ -1448,12 +1456,22 @@ bool ShowMemberCardEditor(const QString& cardNo, int rowNumber, QChar mode, TCli
     if (!CheckOpeningClosed() || !CanUseMemberCard(true))
         return false;
     TfrmEditBasicVIPCard_QX editor;
+    // The card medium: written where a reader works, else as the workstation is set.
+    const QString writeToCard = GetSysParam(QStringLiteral("WriteData2Card"), QString()).trimmed();
+    editor.chkIcCard->setChecked(IsCardReaderEnabled(true) || writeToCard == QLatin1String("1"));
     editor.Mode = mode;
     editor.CardNoToSave = cardNo;
     editor.CallerRows = rows;
     editor.CallerRow = rowNumber;
     if (!editor.SetupEditorMode())
         return false;
+    // As it shows: the parameter 0 clears 读写, 1 ticks it, anything else leaves it.
+    bool numeric = false;
+    const int write = writeToCard.toInt(&numeric);
+    if (!numeric || write == 0)
+        editor.chkIcCard->setChecked(false);
+    else if (write == 1)
+        editor.chkIcCard->setChecked(true);
     ExecModal(editor);
     return editor.Result;
 }

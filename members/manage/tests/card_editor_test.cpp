@@ -803,3 +803,39 @@ TEST_F(CardEditor, ViewModeFillsFromTheCallersListRow)
     EXPECT_FALSE(plain.storedLayout);
     EXPECT_TRUE(plain.photo.isEmpty());
 }
+
+// 读写 as the editor opens: ticked where a reader works or the workstation writes cards; then the
+// parameter WriteData2Card has the last word (0 clears, 1 ticks, another value leaves it). In
+// modify mode the number can be typed only while 读写 is off.
+TEST_F(CardEditor, CardMediumBoxFollowsTheReaderAndTheParameter)
+{
+    const struct {
+        const char* writeToCard;
+        const char* medium; // MemberCardUseIC: 0 a chip reader, 2 none
+        bool ticked;
+    } cases[] = {{"1", "2", true}, {"0", "0", false}, {"2", "0", true}, {"2", "2", false}, {"", "0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.writeToCard) + "/" + c.medium);
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('WriteData2Card', '%1'), ('MemberCardUseIC', '%2') "
+                                            "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue")
+                                 .arg(QLatin1String(c.writeToCard), QLatin1String(c.medium))));
+        ASSERT_TRUE(LoadSysParams());
+        bool ticked = !c.ticked;
+        QStringList readOnly;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* w = dynamic_cast<TfrmEditBasicVIPCard*>(&d);
+            ASSERT_TRUE(w) << d.metaObject()->className();
+            ticked = w->chkIcCard->isChecked();
+            // Each change of the box, both ways: the box read-only exactly while ticked.
+            for (bool on : {!ticked, ticked}) {
+                w->chkIcCard->setChecked(on);
+                readOnly << QString::number(on) + QString::number(w->edtCardNO->isReadOnly());
+            }
+            w->btnCancel->click();
+        });
+        ShowMemberCardEditor(QStringLiteral("E001"), 1, QLatin1Char('M'), nullptr);
+        EXPECT_EQ(ticked, c.ticked);
+        EXPECT_EQ(readOnly, (QStringList{c.ticked ? QStringLiteral("00") : QStringLiteral("11"),
+                                         c.ticked ? QStringLiteral("11") : QStringLiteral("00")}));
+    }
+}
