@@ -2,6 +2,7 @@
 // data folder when "本地计算机" is chosen and no server listens there.
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/framework/BaseBillForm.h"
 #include "bills/production/ProduceBills.h"
 #include "bills/stock/StockChangeBills.h"
 #include "bills/trade/SellBuyBills.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
     InstallBillEntryLinks();
     ycb::cloud::InstallCloudSync();
     ycb::offline::InstallOfflineWork();
+    TfrmBaseBillForm::PostedBillServices() = {[](int id, int type, int mobile) { ycb::cloud::UploadPostedBill(id, type, mobile); },
+                                              [](int id, int type) { ycb::offline::PushBillToWeChat(id, type); }};
     const int rc = RunProgram(app);
     ycb::offline::UninstallOfflineWork();
     SetEmbeddedServerFactory({});

@@ -875,7 +875,19 @@ int TfrmBaseBillForm::AfterPostBill(int billId)
         if (remove && CheckRight(549, 1, false) && frame::DeleteDraft(OpenedBillID, BillType) < 0)
             tell(QStringLiteral("提示"), QStringLiteral("草稿删除失败,请草稿查询中重试！"));
     }
+    if (billId > 0) {
+        if (PostedBillServices().upload)
+            PostedBillServices().upload(billId, BillType, IsMobileBill);
+        if (PostedBillServices().notify)
+            PostedBillServices().notify(billId, BillType);
+    }
     return 0;
+}
+
+TfrmBaseBillForm::TPostedBillServices& TfrmBaseBillForm::PostedBillServices()
+{
+    static TPostedBillServices services;
+    return services;
 }
 
 int TfrmBaseBillForm::OnPostFailed(int) { return 0; }

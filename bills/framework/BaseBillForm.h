@@ -506,6 +506,14 @@ public:
         std::function<void(const QString& folder)> drop;
     };
     static TAnnexServices& AnnexServices();
+    // After a post the bill goes to the cloud upload (which leaves a bill that came from the
+    // mobile app alone) and to the WeChat notice, also when its draft was not deleted. Put in by
+    // the program's online services.
+    struct TPostedBillServices {
+        std::function<void(int billId, int billType, int isMobileBill)> upload;
+        std::function<void(int billId, int billType)> notify;
+    };
+    static TPostedBillServices& PostedBillServices();
     void tbAnnexFileClick();
     // 录入商品检验报告 (option 25): the inspection report of the current line; true when saved,
     // and the header values then go back into the line's cells.

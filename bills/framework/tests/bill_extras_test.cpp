@@ -250,6 +250,35 @@ TEST_F(BillExtrasWindow, LineFieldsAreTypedPerLineStoredWithThePostedLinesAndSho
     });
 }
 
+// A posted bill goes to the cloud upload and the WeChat notice, also when its draft is kept.
+TEST_F(BillExtrasWindow, APostedBillGoesToTheUploadAndTheNoticeAlsoWhenItsDraftIsKept)
+{
+    QStringList sent;
+    TfrmBaseBillForm::PostedBillServices() = {
+        [&sent](int id, int type, int mobile) { sent << QStringLiteral("upload %1 %2 %3").arg(id).arg(type).arg(mobile); },
+        [&sent](int id, int type) { sent << QStringLiteral("notice %1 %2").arg(id).arg(type); }};
+    TfrmBillSellBuy* f = typedPurchase(1);
+    ASSERT_TRUE(f);
+    ScopedMessageAnswers saving;
+    ASSERT_TRUE(f->SaveBill(1)) << saving.texts().join(QLatin1Char('|')).toStdString();
+    const int draft = f->BillID;
+    EXPECT_TRUE(sent.isEmpty()) << "a draft is not posted";
+
+    option(85);
+    TfrmBillSellBuy* g = OpenSellBuyBill(112, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        ASSERT_TRUE(g->SaveBill(0)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(answers.texts().contains(QStringLiteral("过账后删除草稿单据吗？")));
+    }
+    const int posted = g->BillID;
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {draft}).toInt(), 1) << "the draft is kept";
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("upload %1 112 0").arg(posted), QStringLiteral("notice %1 112").arg(posted)}));
+    TfrmBaseBillForm::PostedBillServices() = {};
+}
+
 TEST_F(BillExtrasWindow, ThePharmacyRegisterNeedsAValidIdCardNumber)
 {
     AppInfo().IndustryCode = QStringLiteral("YY");
