@@ -137,7 +137,9 @@ public:
         for (quint64 r = 0; r < rows; ++r) {
             if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
                 return false;
+            // Reserved first: a resize from nothing rounds the block up, here to twice the row.
             QVariantList row;
+            row.reserve(qsizetype(columns));
             row.resize(qsizetype(columns));
             QVariant* cells = row.data();
             for (quint64 i = 0; i < columns; ++i)

@@ -852,6 +852,7 @@ bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
         stmt, out, error, &cols,
         [&] {
             QVariantList row;
+            row.reserve(n); // exactly: a resize from nothing rounds the block up
             row.resize(n);
             QVariant* cells = row.data();
             for (int i = 0; i < n; ++i) {
