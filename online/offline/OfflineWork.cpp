@@ -202,9 +202,25 @@ bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, 
     for (const QString& t : tables) {
         readRows(db, t, QStringLiteral("BillID"), billId, columns, rows);
         if (!rows->isEmpty())
-            return true;
+            break;
     }
-    return !posted;
+    if (rows->isEmpty())
+        return !posted;
+    // Each line's serials go with it as the bill window sends them: serial, CR, memo, CR.
+    const int lineId = int(columns->indexOf(QStringLiteral("BillDetailID")));
+    store::Stmt serials(db.handle(), QStringLiteral("SELECT SerialNo, Memo FROM AAAAABN WHERE BillID = ? AND LineNumber = ? ORDER BY rowid"));
+    columns->append(QStringLiteral("SerialText"));
+    for (QVariant& row : *rows) {
+        QVariantList values = row.toList();
+        QString text;
+        serials.reset();
+        serials.bindAll({billId, values.value(lineId)});
+        while (serials.step())
+            text += serials.text(0) + u'\r' + serials.text(1) + u'\r';
+        values.append(text);
+        row = values;
+    }
+    return true;
 }
 
 struct LocalBill {

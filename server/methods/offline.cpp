@@ -103,6 +103,7 @@ const QStringList& uploadMasterColumns()
 struct UploadedBill {
     QVariantList master;                 // aligned with uploadMasterColumns()
     std::vector<bills::Line> lines;      // values aligned with bills::lineColumns()
+    std::vector<QString> serialTexts;    // each line's serials as the bill window sends them
     int billType = 0;
 };
 
@@ -145,6 +146,7 @@ UploadedBill readUpload(Call& c, bool posted)
             for (const auto& [i, isQty] : bills::lineCols().signedCols)
                 l.values[i] = std::fabs(l.values[i].toDouble());
         b.lines.push_back(std::move(l));
+        b.serialTexts.push_back(alignByName({QStringLiteral("SerialText")}, lineNames, row.toList()).value(0).toString());
     }
     return b;
 }
@@ -179,7 +181,8 @@ void insertDraftLines(store::Db& db, qint64 billId, const UploadedBill& b)
         marks << QStringLiteral("?");
     }
     store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO AAAAAAR(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
-    for (const bills::Line& l : b.lines) {
+    for (size_t n = 0; n < b.lines.size(); ++n) {
+        const bills::Line& l = b.lines[n];
         ins.reset();
         ins.bind(1, billId);
         for (int i = 0; i < l.values.size(); ++i)
@@ -187,6 +190,8 @@ void insertDraftLines(store::Db& db, qint64 billId, const UploadedBill& b)
         ins.step();
         if (!ins.error().isEmpty())
             throw MethodError("storing an uploaded line failed: " + ins.error().toStdString());
+        if (!b.serialTexts[n].isEmpty() && bills::storeDraftSerials(db.handle(), billId, db.lastInsertRowId(), b.serialTexts[n]) < 0)
+            throw MethodError("storing an uploaded line's serials failed");
     }
 }
 
@@ -225,8 +230,8 @@ qint64 storeAsDraft(store::Db& db, const UploadedBill& b, const QString& key, co
     return id;
 }
 
-// (named) user, company, offline key, master column names, master values, line column names,
-// lines (a list of value lists), post (1 post, 0 keep as a draft), var bill ID, var goods,
+// (named) user, company, offline key, master column names, master values, line column names
+// (a line's serials in "SerialText", as the bill window sends them), lines (a list of value lists), post (1 post, 0 keep as a draft), var bill ID, var goods,
 // partner, account and warehouse of a failed post, var result.
 // A key sent before answers what its first upload did and books nothing. A bill to post is
 // staged and posted in one transaction; when the post fails the bill is kept as a draft and the
@@ -269,11 +274,13 @@ void uploadOfflineBill(Call& c)
         stage.owner = user;
         stage.billType = b.billType;
         stage.billId = billId = insertMaster(db, b, user, 3);
-        for (const bills::Line& l : b.lines) {
-            bills::Line line = l;
+        for (size_t n = 0; n < b.lines.size(); ++n) {
+            bills::Line line = b.lines[n];
             line.detailId = bills::nextLineId(db);
             if (line.detailId < 0)
                 throw MethodError("no line ID could be reserved");
+            for (const bills::SerialEntry& e : bills::parseSerialText(b.serialTexts[n]))
+                stage.serials.push_back({line.detailId, e.serial, e.memo});
             stage.lines.push_back(std::move(line));
         }
         bills::StatementScope scope(db);

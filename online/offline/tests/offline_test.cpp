@@ -2,6 +2,8 @@
 // on the local offline server and sent back once online, booked once however often they come;
 // and the WeChat notice after a post, sent to a fake push service.
 #include "bills/trade/tests/TradeFixture.h"
+#include "server/posting/Posting.h"
+#include "server/posting/tests/BillClient.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/server/Prompt.h"
@@ -423,6 +425,82 @@ TEST(OfflineStatusPanel, ThePrintServerPictureShowsTheSettingsAnswerUnderRight59
     }
     LoginContext() = TLoginContext();
     TfrmMainWindow::PrintServerSetup() = {};
+}
+
+// A line's serials go with the bill it belongs to: a sale of strict-serial goods posts on the
+// server only with its serials and moves them there; one sent without them waits as a draft; a
+// draft keeps the serials it brought.
+TEST(OfflineUploadSerials, TheSerialsOfAnUploadedLineArePostedOrKeptWithIt)
+{
+    server::setLogEnabled(false);
+    QTemporaryDir tmp;
+    server::Server srv(tmp.filePath(QStringLiteral("data")));
+    QString err;
+    ASSERT_TRUE(srv.createAccountSet(posttest::kSet, posttest::kSet, &err)) << err.toStdString();
+    auto db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    ASSERT_TRUE(db);
+    const posttest::MasterData md = posttest::seedAccountSet(*db, 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(md.goods[0])));
+    posttest::BillClient client(std::make_unique<wire::InProcessChannel>(srv.openInProcessSession()));
+    ASSERT_TRUE(client.login());
+    const qint64 receipt = client.saveMaster(112, 3, md.supplier, md.warehouse, 20);
+    QVariantList in = client.goodsLineArgs(receipt, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 2, 10, 20, 0, 10});
+    in[35] = QStringLiteral("SN-1\r\rSN-2\r\r");
+    ASSERT_EQ(client.call(1007, in).value(71).toLongLong(), 0);
+    ASSERT_EQ(client.post(receipt, 112).code, 0);
+
+    auto live = [&db, &md] {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT SerialNo FROM AAAAAEW WHERE WareID = ? ORDER BY SerialNo"));
+        q.bind(1, md.goods[0]);
+        while (q.step())
+            out << q.text(0);
+        return out;
+    };
+    // The sale line as the offline copy holds it: the line columns by name, and its serials.
+    const QVariantList saleArgs = client.goodsLineArgs(0, 115, md.customer, md.warehouse, posttest::GoodsLine{md.goods[0], 1, 15, 15, 0, 0});
+    QStringList lineCols = server::bills::lineColumns();
+    QVariantList lineVals;
+    for (int p : server::bills::linePositions())
+        lineVals << saleArgs.value(p - 1);
+    lineCols << QStringLiteral("SerialText");
+    const struct {
+        const char* what;
+        const char* key;
+        int post;
+        const char* serials;
+        int code;
+        int draft;
+        QStringList live;
+    } cases[] = {
+        {"posted with its serial", "copy:1", 1, "SN-1\r\r", 0, 2, {QStringLiteral("SN-2")}},
+        {"the same again books nothing", "copy:1", 1, "SN-1\r\r", 0, 2, {QStringLiteral("SN-2")}},
+        {"without its serial it waits as a draft", "copy:2", 1, "", -53, 1, {QStringLiteral("SN-2")}},
+        {"a draft keeps its serial", "copy:3", 0, "SN-2\r\r", 0, 1, {QStringLiteral("SN-2")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantList line = lineVals;
+        line << QString::fromLatin1(c.serials);
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = QStringLiteral("SrvUploadOfflineBill");
+        q.args = {posttest::kAdmin, posttest::kCompany, QLatin1String(c.key),
+                  QStringList{QStringLiteral("BillType"), QStringLiteral("CompanyID"), QStringLiteral("ClientID"), QStringLiteral("StockID"),
+                              QStringLiteral("Date")},
+                  QVariantList{115, posttest::kCompany, md.customer, md.warehouse, QDate::currentDate().toString(Qt::ISODate)}, lineCols,
+                  QVariantList{QVariant(line)}, c.post, 0, QString(), QString(), QString(), QString(), 0};
+        const wire::Reply r = client.channel().call(q);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const qint64 id = r.args.value(8).toLongLong();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(r.args.value(13).toInt(), c.code);
+        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {id}).toInt(), c.draft);
+        EXPECT_EQ(live(), c.live);
+        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABN WHERE BillID = ?"), {id}).toInt(),
+                  QString::fromLatin1(c.serials).isEmpty() ? 0 : 1);
+    }
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115")).toInt(), 3);
 }
 
 // A push service on a local port: answers each request with the body it is given.
