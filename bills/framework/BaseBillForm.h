@@ -631,6 +631,14 @@ public:
     void tbClassGroupSortClick();
     // The grid's header menu: the exports need right kind 6 of the bill type, 自定义 kind 7.
     void MainGridClickMenuEvent(QObject* item, bool& allowed);
+    // 默认单头: the default header of the bill type edited, applied at once when saved; 库存检查
+    // (Alt+Q): the lines beside the stock at their place. A family may make the items itself.
+    QAction *tbDefaultBill = nullptr, *tbCheckQty = nullptr;
+    void tbDefaultBillClick();
+    // The stored default header of the bill type over the header's values (partner, carrier,
+    // warehouses, handler, department, account); a default partner also sets its price mode.
+    void ApplyDefaultHeader();
+    void tbCheckQtyClick();
 
     // promos: a ware put into the rows
     // The first record of `wares` goes into the first free row, or with option 147 onto the row

@@ -3,6 +3,10 @@
 // goods group and the column layout of the window that is activated.
 #include "bills/framework/BaseBillForm.h"
 
+#include "bills/entry/checks/uBillCheckScarcityWare.h"
+#include "bills/entry/checks/uEditBillDefaultConfig.h"
+#include "controls/edit/ExEdit.h"
+
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillGridModeConvert.h"
@@ -117,6 +121,22 @@ void TfrmBaseBillForm::InstallGridEvents()
     connect(tbClassGroupSort, &QAction::triggered, this, [this] { tbClassGroupSortClick(); });
     if (!MainGrid->OnClickMenuEvent)
         MainGrid->OnClickMenuEvent = [this](QObject* item, bool& allowed) { MainGridClickMenuEvent(item, allowed); };
+    // The trading window makes 默认单头 and 库存检查 among its own items.
+    if (!tbDefaultBill) {
+        tbDefaultBill = new QAction(QStringLiteral("默认单头"), this);
+        tbDefaultBill->setObjectName(QStringLiteral("tbDefaultBill"));
+        connect(tbDefaultBill, &QAction::triggered, this, [this] { tbDefaultBillClick(); });
+        TBToolbar1->insertAction(tbInputBill, tbDefaultBill);
+    }
+    if (!tbCheckQty) {
+        tbCheckQty = new QAction(QStringLiteral("库存检查"), this);
+        tbCheckQty->setObjectName(QStringLiteral("tbCheckQty"));
+        tbCheckQty->setShortcut(QKeySequence(QStringLiteral("Alt+Q")));
+        tbCheckQty->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(tbCheckQty, &QAction::triggered, this, [this] { tbCheckQtyClick(); });
+        TBToolbar1->insertAction(tbInputBill, tbCheckQty);
+        addAction(tbCheckQty);
+    }
     TBToolbar1->insertAction(tbInputBill, tbQuantityCol);
     TBToolbar1->insertAction(tbInputBill, tbClassGroupSort);
     addAction(tbQuantityCol);
@@ -232,6 +252,51 @@ void TfrmBaseBillForm::MainGridClickMenuEvent(QObject* item, bool& allowed)
         allowed = CheckRight(BillType, 6, true);
     else if (name == QLatin1String("HMenuItem10"))
         allowed = CheckRight(BillType, 7, true);
+}
+
+void TfrmBaseBillForm::tbDefaultBillClick()
+{
+    if (EditBillDefaultConfig(BillType))
+        ApplyDefaultHeader();
+}
+
+void TfrmBaseBillForm::ApplyDefaultHeader()
+{
+    const TBillDefaults d = ReadBillDefaults(BillType);
+    // The family's header edits by name; the windows spell a few of them their own way.
+    auto edit = [this](std::initializer_list<const char*> names) -> TExEdit* {
+        for (const char* n : names)
+            if (auto* e = findChild<TExEdit*>(QLatin1String(n)))
+                return e;
+        return nullptr;
+    };
+    // An empty stored value is no default: the header keeps what it holds.
+    auto take = [&](TBillDefaultField field, QString& id, TExEdit* target, const char* table) {
+        const QString& stored = d.Ids[size_t(field)];
+        if (stored.isEmpty())
+            return;
+        id = stored;
+        const QString name = ycb::GetLongNameByID(QString::fromLatin1(table), id);
+        if (!name.isEmpty() && target)
+            target->setText(name);
+    };
+    take(bdClient, ClientID, edit({"Client_Edit"}), "AAAAABY");
+    take(bdFreight, FreightID, edit({"Freight_Edit"}), "AAAAACL");
+    take(bdStock1, StockID, edit({"stock_edit"}), "AAAAAEO");
+    take(bdStock2, StockID2, edit({"end_stock_edit", "begin_stock_edit"}), "AAAAAEO");
+    take(bdPerson, PersonID, edit({"person_edit"}), "AAAAADG");
+    take(bdBranch, projectid, edit({"project_edit"}), "AAAAABS");
+    take(bdAccount, AccountID, edit({"Account_edit", "account_edit"}), "AAAAAMF()");
+    if (!d.Ids[bdClient].isEmpty()) {
+        bool ok = false;
+        const int mode = ycb::GetFieldByID(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("ApplyPriceMode")).toInt(&ok);
+        ClientPriceMode = ok ? mode : -1;
+    }
+}
+
+void TfrmBaseBillForm::tbCheckQtyClick()
+{
+    CheckBillLinesStock(*this);
 }
 
 void TfrmBaseBillForm::tbClassGroupSortClick()

@@ -474,6 +474,9 @@ void TfrmBillOrderForm::InitBill(int billType, int billId, QChar state)
     FocusAfterError = edtBillDate;
     KeepOpen = true;
     BillChanged = false;
+    // A new order starts from the default header of its type (默认单头).
+    if (billId == 0)
+        ApplyDefaultHeader();
     AfterInitBill(billType);
 }
 

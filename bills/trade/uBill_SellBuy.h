@@ -91,7 +91,7 @@ public:
     QAction *tbProgress = nullptr, *tbAccount = nullptr, *tbBillGain = nullptr,
             *tbMultiNumber = nullptr, *tbWebPay = nullptr, *tbTaxExport = nullptr,
             *tbGiveLargess = nullptr, *tbChargePro = nullptr, *tbToBuy = nullptr,
-            *tbCashBox = nullptr, *tbMemo = nullptr, *tbDefaultBill = nullptr, *tbCheckQty = nullptr;
+            *tbCashBox = nullptr, *tbMemo = nullptr;
 
     // ---- hooks of the base form
     void SetupBillGridMode(int billType) override;
@@ -172,12 +172,6 @@ public:
     // The memo book's picker: the chosen memo's partner, goods and content fill what the bill
     // does not have yet.
     void tbMemoClick();
-    // 默认单头: edit the default header of the bill type, applied at once when saved.
-    void tbDefaultBillClick();
-    // The stored default header of the bill type over the current header values.
-    void ApplyDefaultHeader();
-    // 库存检查: the bill's lines beside the stock at their place.
-    void tbCheckQtyClick();
     // The first grid row without a ware; 0 when every row holds one.
     int FindFirstFreeRow() const;
     void tbProgressClick();

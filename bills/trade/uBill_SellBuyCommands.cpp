@@ -664,39 +664,6 @@ bool TfrmBillSellBuy::pmBarCodeBeforePrint()
     return true;
 }
 
-void TfrmBillSellBuy::tbDefaultBillClick()
-{
-    if (EditBillDefaultConfig(BillType))
-        ApplyDefaultHeader();
-}
-
-void TfrmBillSellBuy::ApplyDefaultHeader()
-{
-    const TBillDefaults d = ReadBillDefaults(BillType);
-    // An empty stored value is no default: the header keeps what it holds.
-    auto take = [&](TBillDefaultField field, QString& id, TExEdit* edit, const char* table) {
-        const QString& stored = d.Ids[size_t(field)];
-        if (stored.isEmpty())
-            return;
-        id = stored;
-        const QString name = ycb::GetLongNameByID(QString::fromLatin1(table), id);
-        if (!name.isEmpty() && edit)
-            edit->setText(name);
-    };
-    take(bdClient, ClientID, Client_Edit, "AAAAABY");
-    take(bdFreight, FreightID, Freight_Edit, "AAAAACL");
-    take(bdStock1, StockID, stock_edit, "AAAAAEO");
-    take(bdStock2, StockID2, begin_stock_edit, "AAAAAEO");
-    take(bdPerson, PersonID, person_edit, "AAAAADG");
-    take(bdBranch, projectid, project_edit, "AAAAABS");
-    take(bdAccount, AccountID, Account_edit, "AAAAAMF()");
-    if (!d.Ids[bdClient].isEmpty()) {
-        bool ok = false;
-        const int mode = ycb::GetFieldByID(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("ApplyPriceMode")).toInt(&ok);
-        ClientPriceMode = ok ? mode : -1;
-    }
-}
-
 void TfrmBillSellBuy::AfterInitBill(int billType)
 {
     if (BillID == 0)
@@ -704,4 +671,3 @@ void TfrmBillSellBuy::AfterInitBill(int billType)
     TfrmBaseBillForm::AfterInitBill(billType);
 }
 
-void TfrmBillSellBuy::tbCheckQtyClick() { CheckBillLinesStock(*this); }

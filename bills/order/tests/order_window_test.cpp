@@ -15,6 +15,7 @@
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
+#include "bills/entry/checks/uEditBillDefaultConfig.h"
 #include "core/login/Settings.h"
 #include "core/login/AppInfo.h"
 #include "server/store/Db.h"
@@ -1375,3 +1376,53 @@ TEST_F(OrderWindowTest, HeaderMenuItemsOfTheGridNeedTheirRights)
 }
 
 } // namespace orderwindowheadermenu
+
+namespace orderwindowdefaults {
+
+// 默认单头 of the order window: the defaults saved in the dialog fill the open order at once and
+// every new order of its type.
+TEST_F(OrderWindowTest, DefaultHeaderFillsTheOpenOrderAndEveryNewOrderOfItsType)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->tbDefaultBill);
+    QString wanted;
+    bool opened = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                for (int c = 0; c < s->MainGrid->ColCount(); ++c)
+                    if (s->MainGrid->Cells(c, r) == wanted) {
+                        s->MainGrid->SetRow(r);
+                        s->tbSelectClick();
+                        return;
+                    }
+            d.reject();
+            return;
+        }
+        auto* e = qobject_cast<TfrmEditBillDefaultConfig*>(&d);
+        ASSERT_TRUE(e) << d.metaObject()->className();
+        opened = true;
+        for (const auto& [field, name] : {std::pair{bdClient, QStringLiteral("客户甲")}, std::pair{bdStock1, QStringLiteral("总仓")}}) {
+            wanted = name;
+            e->PickField(field);
+        }
+        e->bbYes->click();
+    });
+    f->tbDefaultBill->trigger();
+    EXPECT_TRUE(opened);
+    const QString filled = QStringLiteral("客户甲=%1 总仓=%2").arg(customer, warehouse);
+    const auto head = [](const TfrmBillOrderForm& w) {
+        return w.Client_Edit->text() + QLatin1Char('=') + w.ClientID + QLatin1Char(' ') + w.stock_edit->text() + QLatin1Char('=')
+               + w.StockID;
+    };
+    EXPECT_EQ(head(*f), filled);
+    TfrmBillOrderForm* again = openOrder(114);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(head(*again), filled);
+    TfrmBillOrderForm* purchase = openOrder(111);
+    ASSERT_TRUE(purchase);
+    EXPECT_TRUE(purchase->ClientID.isEmpty()) << "another type keeps its own";
+}
+
+} // namespace orderwindowdefaults
