@@ -2,10 +2,13 @@
 // every header column, so a window can save an order from its list row, the vehicle progress of
 // an order in the workshop set by its foreman, and the claim or reimbursement bill extracted from
 // a repair order (10041); the extra row of an auto-parts bill (15001, 15002) that ties a parts
-// issue or return to its repair order, and the parts issued to an order by those bills (10199).
+// issue or return to its repair order, the parts issued to an order by those bills (10199), and
+// the account class of each line of an auto-parts bill with its part's attributes (10176, 10177).
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair_order.h"
+#include "server/posting/Posting.h"
+#include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
 #include <QDateTime>
@@ -358,6 +361,114 @@ void repairIssuedParts(Call& c)
     c.setResult(0);
 }
 
+// ---- the account class of a line (10176, 10177) -----------------------------------------------
+
+// The line tables a line of a bill can sit in; a line sent for posting waits staged instead.
+const char* const kPartsLineTables[] = {"AAAAAAR", "AAAAABB", "AAAAAAP", "AAAAAAT", "AAAAAAN", "AAAAAAX", "AAAAAAZ"};
+
+struct PartsClassBill {
+    qint64 type = 0; // 0: no such bill
+    bool posted = false;
+};
+
+PartsClassBill partsClassBill(store::Db& db, qint64 billId)
+{
+    store::Stmt g(db.handle(), QStringLiteral("SELECT BillType, Draft = 2 AND StageID IS NULL FROM AAAAABG WHERE BillID = ?"));
+    g.bindAll({billId});
+    if (g.step())
+        return {g.value(0).toLongLong(), g.value(1).toLongLong() != 0};
+    for (const char* table : {"AAAAABJ", "AAAAABK"}) {
+        const QVariant t = md::value(db, QStringLiteral("SELECT BillType FROM %1 WHERE BillID = ?").arg(QLatin1String(table)), {billId});
+        if (t.isValid())
+            return {t.toLongLong(), false};
+    }
+    return {};
+}
+
+bool isLineOfBill(store::Db& db, const QString& user, qint64 billId, qint64 lineId)
+{
+    for (const char* table : kPartsLineTables)
+        if (md::value(db, QStringLiteral("SELECT 1 FROM %1 WHERE BillDetailID = ? AND BillID = ?").arg(QLatin1String(table)),
+                      {lineId, billId})
+                .isValid())
+            return true;
+    bool staged = false;
+    bills::stages::with(db.path(), billId, [&](bills::Stage& s) {
+        if (s.owner != user)
+            return;
+        for (const bills::Line& l : s.lines)
+            staged = staged || l.detailId == lineId;
+    });
+    return staged;
+}
+
+// (10176) user, company, 1, bill type, bill id, line id, account class id, var result: the line's
+// account class replaced (0 clears it). -1 for a line that is not the bill's, a bill of another
+// type or a class that does not exist, -5 for a posted bill; nothing is stored then.
+void savePartsLineClass(Call& c)
+{
+    md::requireArgs(c, 8, "SrvPartsExtraLines");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const qint64 type = c.integer(3);
+    const qint64 billId = c.integer(4);
+    const qint64 lineId = c.integer(5);
+    const qint64 classId = c.integer(6);
+    const PartsClassBill bill = partsClassBill(db, billId);
+    if (bill.type == 0 || bill.type != type || lineId <= 0) {
+        c.setResult(-1);
+        return;
+    }
+    md::requireBillRight(c, int(type), 1);
+    if (bill.posted) {
+        c.setResult(-5);
+        return;
+    }
+    if (!isLineOfBill(db, user, billId, lineId)
+        || (classId != 0 && !md::value(db, QStringLiteral("SELECT 1 FROM AAAABXD WHERE IndexID = ?"), {classId}).isValid())) {
+        c.setResult(-1);
+        return;
+    }
+    const bool ok = classId == 0
+                        ? md::run("SrvPartsExtraLines", db, QStringLiteral("DELETE FROM SRV_BillLineAccountTypes WHERE BillDetailID = ?"),
+                                  {lineId})
+                        : md::run("SrvPartsExtraLines", db,
+                                  QStringLiteral("INSERT OR REPLACE INTO SRV_BillLineAccountTypes(BillDetailID, BillID, BillType, "
+                                                 "AccountTypeID) VALUES(?, ?, ?, ?)"),
+                                  {lineId, billId, type, classId});
+    c.setResult(ok ? 0 : -1);
+}
+
+// (10177) user, company, line table tag (<BILL_STOCK>, <BILL_DRAFT> ...), bill id, var result: the
+// bill's lines in that table on QueryProvider, each with its account class and the attributes of
+// its part. -1 for an unknown tag or bill.
+void loadPartsLineClasses(Call& c)
+{
+    md::requireArgs(c, 5, "SrvPartsExtraLines");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const QString table = schema::billPlaceholderTable(c.text(2));
+    const qint64 billId = c.integer(3);
+    const PartsClassBill bill = partsClassBill(db, billId);
+    if (table.isEmpty() || bill.type == 0) {
+        c.clearPrepared(md::kQueryProvider);
+        c.setResult(-1);
+        return;
+    }
+    md::requireBillRight(c, int(bill.type), 1);
+    const QString sql = QStringLiteral(
+        "SELECT L.BillDetailID, L.Orientation, IFNULL(A.CodeName, '') AS acCodeName, IFNULL(A.LongName, '') AS acLongName, "
+        "IFNULL(A.IndexID, 0) AS AccountTypeID, IFNULL(A.AccountCode, '') AS acAccountCode, IFNULL(G.OCodeName, '') AS "
+        "oCodeName, IFNULL(G.TrueCode, '') AS TrueCode, IFNULL(G.FactoryName, '') AS FactoryName, IFNULL(G.CarTypeName, '') "
+        "AS CarTypeName, IFNULL(G.PartTypeID, '') AS PartTypeID, IFNULL(G.WareSourceCode, '') AS WareSourceCode, "
+        "IFNULL(G.CurrencyCode, '') AS CurrencyCode, IFNULL(G.CurrencyCarType, '') AS CurrencyCarType "
+        "FROM %1 L LEFT JOIN SRV_BillLineAccountTypes X ON X.BillDetailID = L.BillDetailID "
+        "LEFT JOIN AAAABXD A ON A.IndexID = X.AccountTypeID LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID "
+        "WHERE L.BillID = ? ORDER BY L.BillDetailID").arg(table);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {billId});
+    c.setResult(0);
+}
+
 } // namespace repairworkshop
 
 void registerRepairWorkshopMethods()
@@ -367,6 +478,8 @@ void registerRepairWorkshopMethods()
     r.add({10041, QStringLiteral("SrvRepairExtract"), Access::Operator, Tx::Write, repairworkshop::repairExtract});
     r.add({15001, QStringLiteral("SrvPartsExtraMaster"), Access::Operator, Tx::None, repairworkshop::loadPartsExtraMaster});
     r.add({15002, QStringLiteral("SrvPartsExtraMasterSave"), Access::Operator, Tx::Write, repairworkshop::savePartsExtraMaster});
+    r.add({10176, QStringLiteral("SrvPartsExtraLinesSave"), Access::Operator, Tx::Write, repairworkshop::savePartsLineClass});
+    r.add({10177, QStringLiteral("SrvPartsExtraLines"), Access::Operator, Tx::None, repairworkshop::loadPartsLineClasses});
     r.add({10199, QStringLiteral("SrvRepairIssuedParts"), Access::Operator, Tx::None, repairworkshop::repairIssuedParts});
     r.add({0, QStringLiteral("SetRepairCarStep"), Access::Operator, Tx::Write, repairworkshop::setRepairCarStep});
 }

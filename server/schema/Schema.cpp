@@ -253,6 +253,8 @@ const QList<Migration>& migrations()
         {47, QStringLiteral("bill_extras"), QString::fromUtf8(sqltext::s0047_bill_extras), QString::fromLatin1(kTabVersion)},
         {48, QStringLiteral("repair_car_marks"), QString::fromUtf8(sqltext::s0048_repair_car_marks),
          QString::fromLatin1(kTabVersion)},
+        {53, QStringLiteral("line_account_types"), QString::fromUtf8(sqltext::s0053_line_account_types),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -1,6 +1,6 @@
 // The workshop's list of repair orders by the repair filter and the vehicle progress its foreman
 // sets: which orders each filter value keeps, the header columns a list row carries, and the
-// refusals that store nothing.
+// refusals that store nothing; the account class kept per line of an auto-parts bill.
 #include "RepairMethodsFixture.h"
 
 namespace {
@@ -224,6 +224,78 @@ TEST_F(RepairWorkshopMethods, AnAutoPartsBillsExtraRowNamesAnOrderInTheWorkshop)
     EXPECT_EQ(cell(p, 0, "QX_cLongName"), QStringLiteral("粤A12345"));
     EXPECT_EQ(code(call(*admin, 15001, {kShopAdmin, kShopCompany, 99999, 0})), -1);
     EXPECT_EQ(code(call(*admin, 10199, {kShopAdmin, kShopCompany, 99999, QStringLiteral("BXCD"), 0, 0})), -1);
+}
+
+TEST_F(RepairWorkshopMethods, AnAutoPartsLineKeepsItsAccountClassWhileTheLineExists)
+{
+    const qint64 classC = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("C01")},
+                                                                                {QStringLiteral("LongName"), QStringLiteral("客户付费")},
+                                                                                {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAAAFT"), {{QStringLiteral("SelfID"), QStringLiteral("part-1")},
+                                                          {QStringLiteral("OCodeName"), QStringLiteral("OE-77")},
+                                                          {QStringLiteral("FactoryName"), QStringLiteral("博世")},
+                                                          {QStringLiteral("PartTypeID"), QStringLiteral("2")},
+                                                          {QStringLiteral("CurrencyCarType"), QStringLiteral("通用")}});
+    const auto bill = [&](int type, int draft) {
+        return repairseed::insertRow(*db, QStringLiteral("AAAAABG"), {{QStringLiteral("BillType"), type}, {QStringLiteral("Draft"), draft}});
+    };
+    const auto line = [&](const char* table, qint64 billId) {
+        return repairseed::insertRow(*db, QLatin1String(table), {{QStringLiteral("BillID"), billId},
+                                                                 {QStringLiteral("WareID"), QStringLiteral("part-1")},
+                                                                 {QStringLiteral("Orientation"), 1001}});
+    };
+    const qint64 draft = bill(141, 1), posted = bill(141, 2);
+    const qint64 draftLine = line("AAAAAAR", draft), draftLine2 = line("AAAAAAR", draft), postedLine = line("AAAAAAT", posted);
+    const auto save = [&](qint64 type, qint64 billId, qint64 lineId, qint64 classId) {
+        return code(call(*admin, 10176, {kShopAdmin, kShopCompany, 1, type, billId, lineId, classId, 0}));
+    };
+    const auto kept = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_BillLineAccountTypes")).toInt(); };
+    const struct {
+        const char* what;
+        qint64 type, bill, line, cls;
+        int code;
+    } refused[] = {{"another bill type", 142, draft, draftLine, classC, -1},
+                   {"no such bill", 141, 99999, draftLine, classC, -1},
+                   {"a line of another bill", 141, draft, postedLine, classC, -1},
+                   {"an unknown class", 141, draft, draftLine, 99999, -1},
+                   {"a posted bill", 141, posted, postedLine, classC, -5}};
+    for (const auto& r : refused)
+        EXPECT_EQ(save(r.type, r.bill, r.line, r.cls), r.code) << r.what;
+    EXPECT_EQ(kept(), 0);
+    auto clerk = login(kShopClerk, QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 10176, {kShopClerk, kShopCompany, 1, 141, draft, draftLine, classC, 0}).error.isEmpty());
+    EXPECT_FALSE(call(*clerk, 10177, {kShopClerk, kShopCompany, QStringLiteral("<BILL_DRAFT>"), draft, 0}).error.isEmpty());
+
+    ASSERT_EQ(save(141, draft, draftLine, classC), 0);
+    ASSERT_EQ(save(141, draft, draftLine, classC), 0) << "saved again, the row is replaced";
+    EXPECT_EQ(kept(), 1);
+    ASSERT_EQ(code(call(*admin, 10177, {kShopAdmin, kShopCompany, QStringLiteral("<BILL_DRAFT>"), draft, 0})), 0);
+    const wire::Packet p = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_EQ(p.rows.size(), 2) << "every line, with or without a class";
+    EXPECT_EQ(cell(p, 0, "BillDetailID"), QString::number(draftLine));
+    EXPECT_EQ(cell(p, 0, "Orientation"), QStringLiteral("1001"));
+    EXPECT_EQ(cell(p, 0, "acCodeName"), QStringLiteral("C01"));
+    EXPECT_EQ(cell(p, 0, "acLongName"), QStringLiteral("客户付费"));
+    EXPECT_EQ(cell(p, 0, "AccountTypeID"), QString::number(classC));
+    EXPECT_EQ(cell(p, 0, "acAccountCode"), QStringLiteral("C"));
+    EXPECT_EQ(cell(p, 0, "oCodeName"), QStringLiteral("OE-77"));
+    EXPECT_EQ(cell(p, 0, "FactoryName"), QStringLiteral("博世"));
+    EXPECT_EQ(cell(p, 0, "PartTypeID"), QStringLiteral("2"));
+    EXPECT_EQ(cell(p, 0, "CurrencyCarType"), QStringLiteral("通用"));
+    EXPECT_EQ(cell(p, 1, "AccountTypeID"), QStringLiteral("0"));
+    EXPECT_EQ(cell(p, 1, "oCodeName"), QStringLiteral("OE-77"));
+    EXPECT_EQ(code(call(*admin, 10177, {kShopAdmin, kShopCompany, QStringLiteral("<NO_TABLE>"), draft, 0})), -1);
+    EXPECT_EQ(code(call(*admin, 10177, {kShopAdmin, kShopCompany, QStringLiteral("<BILL_DRAFT>"), 99999, 0})), -1);
+
+    // A class of 0 clears it; a line or a bill that goes takes its class along.
+    ASSERT_EQ(save(141, draft, draftLine2, classC), 0);
+    ASSERT_EQ(save(141, draft, draftLine2, 0), 0);
+    EXPECT_EQ(kept(), 1);
+    ASSERT_EQ(save(141, draft, draftLine2, classC), 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAAR WHERE BillDetailID = %1").arg(draftLine)));
+    EXPECT_EQ(kept(), 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAABG WHERE BillID = %1").arg(draft)));
+    EXPECT_EQ(kept(), 0);
 }
 
 } // namespace
