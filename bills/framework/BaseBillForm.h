@@ -631,6 +631,8 @@ public:
     void tbClassGroupSortClick();
     // The grid's header menu: the exports need right kind 6 of the bill type, 自定义 kind 7.
     void MainGridClickMenuEvent(QObject* item, bool& allowed);
+    // The grid takes the focus: recalculation on again, the current cell and its text remembered.
+    void MainGridEnter();
     // 默认单头: the default header of the bill type edited, applied at once when saved; 库存检查
     // (Alt+Q): the lines beside the stock at their place. A family may make the items itself.
     QAction *tbDefaultBill = nullptr, *tbCheckQty = nullptr;

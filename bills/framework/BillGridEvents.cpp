@@ -40,11 +40,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonDblClick && watched != form_->lblVoucherNo) {
             if (auto* label = qobject_cast<QLabel*>(watched)) {
                 form_->AllLabelDBClick(label);
                 return true;
             }
+        } else if (event->type() == QEvent::MouseButtonRelease && watched == form_->lblVoucherNo) {
+            form_->bbVoucherClick(); // the voucher number opens the voucher as 凭证 does
+        } else if (event->type() == QEvent::FocusIn && watched == form_->MainGrid) {
+            form_->MainGridEnter();
         } else if (event->type() == QEvent::WindowActivate && watched == form_ && ycb::bills::IsColorSizeProfile()) {
             // One column layout serves every bill window: the activated one lays out its own.
             form_->ApplyColorSizeLayout(form_->GridMode);
@@ -86,6 +90,7 @@ void TfrmBaseBillForm::InstallGridEvents()
         if (!label->objectName().isEmpty() && label != lblCaption && label != lblAuditingPic && label != lblStatus
             && label != lblSummary)
             label->installEventFilter(filter);
+    MainGrid->installEventFilter(filter);
 
     struct ModeButton {
         QToolButton*& slot;
@@ -140,6 +145,15 @@ void TfrmBaseBillForm::InstallGridEvents()
     TBToolbar1->insertAction(tbInputBill, tbQuantityCol);
     TBToolbar1->insertAction(tbInputBill, tbClassGroupSort);
     addAction(tbQuantityCol);
+}
+
+void TfrmBaseBillForm::MainGridEnter()
+{
+    // The cell's text before editing: the row's recalculation compares against it.
+    SuspendRecalc = false;
+    CurRow = MainGrid->Row();
+    CurCol = MainGrid->GetCurColIndex();
+    CellText = CurRow > 0 && CurRow < MainGrid->RowCount() ? Cell(CurCol, CurRow) : QString();
 }
 
 void TfrmBaseBillForm::sbStandardGridClick(int tag)

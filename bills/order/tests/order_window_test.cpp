@@ -1426,3 +1426,33 @@ TEST_F(OrderWindowTest, DefaultHeaderFillsTheOpenOrderAndEveryNewOrderOfItsType)
 }
 
 } // namespace orderwindowdefaults
+
+namespace orderwindowgridenter {
+
+// Focus coming into the grid takes the current cell as the one being edited: a typed change is
+// then seen when the cell is left, and the row follows it.
+TEST_F(OrderWindowTest, GridTakingTheFocusRemembersTheCellTheRowIsRecalculatedFrom)
+{
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    f->show();
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("10"));
+    f->MainGrid->SetRow(1);
+    f->MainGrid->SetColByColIndex(ordcol::Price);
+    f->SuspendRecalc = true;
+    f->CurCol = ordcol::Memo;
+    f->Client_Edit->setFocus();
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(f->MainGrid, &in);
+    EXPECT_FALSE(f->SuspendRecalc);
+    EXPECT_EQ(f->CurCol, int(ordcol::Price));
+    EXPECT_EQ(f->CellText, QStringLiteral("10"));
+    f->MainGrid->SetGridCell(ordcol::Price, 1, QStringLiteral("12"));
+    f->MainGrid->SetColByColIndex(ordcol::Memo);
+    f->MainGridSelectCell(ordcol::Memo, 1);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Amount, 1)), 24);
+}
+
+} // namespace orderwindowgridenter
