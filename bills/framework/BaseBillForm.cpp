@@ -852,10 +852,12 @@ void TfrmBaseBillForm::OpenBill(int billType, int, QChar, QChar)
 int TfrmBaseBillForm::AfterSaveBill(int billId)
 {
     SaveMemoGrid(billId);
-    // The attachments of a new bill move to the folder of the saved bill.
-    if (billId > 0 && AnnexKey.startsWith(QLatin1Char('#')) && AnnexServices().rename) {
+    // The attachments follow the bill to the folder of the saved one: a new bill's, and a
+    // draft's to the bill posted from it.
+    if (billId > 0 && !AnnexKey.isEmpty() && AnnexServices().rename) {
         const QString saved = QStringLiteral("@") + ycb::GetBillTypeName(BillType) + QLatin1Char('_') + QString::number(billId);
-        AnnexServices().rename(AnnexKey, saved);
+        if (saved != AnnexKey)
+            AnnexServices().rename(AnnexKey, saved);
         AnnexKey = saved;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "core/gridutil/Pictures.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
+#include "core/lookup/BillTypes.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"
 #include "core/util/ObjectStorage.h"
@@ -277,6 +278,37 @@ TEST_F(BillExtrasWindow, APostedBillGoesToTheUploadAndTheNoticeAlsoWhenItsDraftI
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {draft}).toInt(), 1) << "the draft is kept";
     EXPECT_EQ(sent, (QStringList{QStringLiteral("upload %1 112 0").arg(posted), QStringLiteral("notice %1 112").arg(posted)}));
     TfrmBaseBillForm::PostedBillServices() = {};
+}
+
+// The attachments follow the bill: a new bill's folder becomes the draft's, and the draft's the
+// folder of the bill posted from it.
+TEST_F(BillExtrasWindow, AttachmentsFollowTheDraftToTheBillPostedFromIt)
+{
+    QStringList moved;
+    const TfrmBaseBillForm::TAnnexServices previous = TfrmBaseBillForm::AnnexServices();
+    TfrmBaseBillForm::AnnexServices() = {[](const QString&) {},
+                                         [&moved](const QString& from, const QString& to) { moved << from + QStringLiteral(" > ") + to; },
+                                         [](const QString&) {}};
+    TfrmBillSellBuy* f = typedPurchase(1);
+    ASSERT_TRUE(f);
+    f->tbAnnexFile->trigger();
+    const QString first = f->AnnexKey;
+    ASSERT_TRUE(first.startsWith(QLatin1Char('#')));
+    ScopedMessageAnswers answers;
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const QString folder = QStringLiteral("@") + ycb::GetBillTypeName(112) + QLatin1Char('_');
+    const QString draft = folder + QString::number(f->BillID);
+    ASSERT_TRUE(f->SaveBill(1)) << "saved again under the same id: nothing moves";
+
+    TfrmBillSellBuy* g = OpenSellBuyBill(112, f->BillID, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(g);
+    windows << QPointer<TfrmBillSellBuy>(g);
+    EXPECT_EQ(g->AnnexKey, draft);
+    ASSERT_TRUE(g->SaveBill(0)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const QString posted = folder + QString::number(g->BillID);
+    EXPECT_EQ(moved, (QStringList{first + QStringLiteral(" > ") + draft, draft + QStringLiteral(" > ") + posted}));
+    EXPECT_EQ(g->AnnexKey, posted);
+    TfrmBaseBillForm::AnnexServices() = previous;
 }
 
 TEST_F(BillExtrasWindow, ThePharmacyRegisterNeedsAValidIdCardNumber)
