@@ -197,19 +197,27 @@ void readRows(store::Db& db, const QString& table, const QString& key, qint64 id
 // draft's from the draft lines.
 bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, QVariantList* rows)
 {
-    static const QStringList postedTables{QStringLiteral("AAAAABB"), QStringLiteral("AAAAAAP"), QStringLiteral("AAAAAAT")};
-    const QStringList tables = posted ? postedTables : QStringList{QStringLiteral("AAAAAAR")};
-    for (const QString& t : tables) {
+    // Each line table with the table of its lines' colour/size cells.
+    static const QList<std::pair<QString, QString>> postedTables{{QStringLiteral("AAAAABB"), QStringLiteral("AAAAABC")},
+                                                                 {QStringLiteral("AAAAAAP"), QStringLiteral("AAAAAAQ")},
+                                                                 {QStringLiteral("AAAAAAT"), QStringLiteral("AAAAAAU")}};
+    static const QList<std::pair<QString, QString>> draftTables{{QStringLiteral("AAAAAAR"), QStringLiteral("AAAAAAS")}};
+    QString cellTable;
+    for (const auto& [t, cellsOf] : posted ? postedTables : draftTables) {
         readRows(db, t, QStringLiteral("BillID"), billId, columns, rows);
+        cellTable = cellsOf;
         if (!rows->isEmpty())
             break;
     }
     if (rows->isEmpty())
         return !posted;
-    // Each line's serials go with it as the bill window sends them: serial, CR, memo, CR.
+    // Each line's serials go with it as the bill window sends them (serial, CR, memo, CR), and its
+    // colour/size cells.
     const int lineId = int(columns->indexOf(QStringLiteral("BillDetailID")));
     store::Stmt serials(db.handle(), QStringLiteral("SELECT SerialNo, Memo FROM AAAAABN WHERE BillID = ? AND LineNumber = ? ORDER BY rowid"));
+    store::Stmt cells(db.handle(), QStringLiteral("SELECT ColorID, SizeID, Quantity FROM %1 WHERE BillID = ? AND DetailID = ? ORDER BY rowid").arg(cellTable));
     columns->append(QStringLiteral("SerialText"));
+    columns->append(QStringLiteral("ColorSizeCells"));
     for (QVariant& row : *rows) {
         QVariantList values = row.toList();
         QString text;
@@ -217,7 +225,13 @@ bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, 
         serials.bindAll({billId, values.value(lineId)});
         while (serials.step())
             text += serials.text(0) + u'\r' + serials.text(1) + u'\r';
+        QVariantList lineCells;
+        cells.reset();
+        cells.bindAll({billId, values.value(lineId)});
+        while (cells.step())
+            lineCells.append(QVariant(QVariantList{cells.text(0), cells.text(1), cells.real(2)}));
         values.append(text);
+        values.append(QVariant(lineCells));
         row = values;
     }
     return true;

@@ -104,6 +104,7 @@ struct UploadedBill {
     QVariantList master;                 // aligned with uploadMasterColumns()
     std::vector<bills::Line> lines;      // values aligned with bills::lineColumns()
     std::vector<QString> serialTexts;    // each line's serials as the bill window sends them
+    std::vector<QVariantList> cells;     // each line's colour/size cells: [colour, size, quantity] lists
     int billType = 0;
 };
 
@@ -147,6 +148,7 @@ UploadedBill readUpload(Call& c, bool posted)
                 l.values[i] = std::fabs(l.values[i].toDouble());
         b.lines.push_back(std::move(l));
         b.serialTexts.push_back(alignByName({QStringLiteral("SerialText")}, lineNames, row.toList()).value(0).toString());
+        b.cells.push_back(alignByName({QStringLiteral("ColorSizeCells")}, lineNames, row.toList()).value(0).toList());
     }
     return b;
 }
@@ -190,8 +192,15 @@ void insertDraftLines(store::Db& db, qint64 billId, const UploadedBill& b)
         ins.step();
         if (!ins.error().isEmpty())
             throw MethodError("storing an uploaded line failed: " + ins.error().toStdString());
-        if (!b.serialTexts[n].isEmpty() && bills::storeDraftSerials(db.handle(), billId, db.lastInsertRowId(), b.serialTexts[n]) < 0)
+        const qint64 lineId = db.lastInsertRowId();
+        if (!b.serialTexts[n].isEmpty() && bills::storeDraftSerials(db.handle(), billId, lineId, b.serialTexts[n]) < 0)
             throw MethodError("storing an uploaded line's serials failed");
+        for (const QVariant& cell : b.cells[n]) {
+            const QVariantList v = cell.toList();
+            if (!md::runQuiet(db.handle(), QStringLiteral("INSERT INTO AAAAAAS(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(?, ?, ?, ?, ?)"),
+                              {billId, lineId, v.value(0).toString(), v.value(1).toString(), std::fabs(v.value(2).toDouble())}))
+                throw MethodError("storing an uploaded line's colour/size cells failed");
+        }
     }
 }
 
@@ -231,7 +240,8 @@ qint64 storeAsDraft(store::Db& db, const UploadedBill& b, const QString& key, co
 }
 
 // (named) user, company, offline key, master column names, master values, line column names
-// (a line's serials in "SerialText", as the bill window sends them), lines (a list of value lists), post (1 post, 0 keep as a draft), var bill ID, var goods,
+// (a line's serials in "SerialText", as the bill window sends them, and its colour/size cells in
+// "ColorSizeCells", a list of [colour, size, quantity]), lines (a list of value lists), post (1 post, 0 keep as a draft), var bill ID, var goods,
 // partner, account and warehouse of a failed post, var result.
 // A key sent before answers what its first upload did and books nothing. A bill to post is
 // staged and posted in one transaction; when the post fails the bill is kept as a draft and the
@@ -254,6 +264,15 @@ void uploadOfflineBill(Call& c)
         md::requireBillRight(c, 401, 1);
     }
 
+    // Line IDs come from blocks reserved in transactions of their own, so before ours.
+    std::vector<qint64> lineIds;
+    if (post) {
+        for (size_t n = 0; n < b.lines.size(); ++n) {
+            lineIds.push_back(bills::nextLineId(db));
+            if (lineIds.back() < 0)
+                throw MethodError("no line ID could be reserved");
+        }
+    }
     bills::Outcome o;
     qint64 billId = 0;
     {
@@ -276,11 +295,13 @@ void uploadOfflineBill(Call& c)
         stage.billId = billId = insertMaster(db, b, user, 3);
         for (size_t n = 0; n < b.lines.size(); ++n) {
             bills::Line line = b.lines[n];
-            line.detailId = bills::nextLineId(db);
-            if (line.detailId < 0)
-                throw MethodError("no line ID could be reserved");
+            line.detailId = lineIds[n];
             for (const bills::SerialEntry& e : bills::parseSerialText(b.serialTexts[n]))
                 stage.serials.push_back({line.detailId, e.serial, e.memo});
+            for (const QVariant& cell : b.cells[n]) {
+                const QVariantList v = cell.toList();
+                stage.colorSizes.push_back({line.detailId, v.value(0).toString(), v.value(1).toString(), std::fabs(v.value(2).toDouble())});
+            }
             stage.lines.push_back(std::move(line));
         }
         bills::StatementScope scope(db);

@@ -427,29 +427,64 @@ TEST(OfflineStatusPanel, ThePrintServerPictureShowsTheSettingsAnswerUnderRight59
     TfrmMainWindow::PrintServerSetup() = {};
 }
 
-// A line's serials go with the bill it belongs to: a sale of strict-serial goods posts on the
-// server only with its serials and moves them there; one sent without them waits as a draft; a
-// draft keeps the serials it brought.
-TEST(OfflineUploadSerials, TheSerialsOfAnUploadedLineArePostedOrKeptWithIt)
-{
-    server::setLogEnabled(false);
-    QTemporaryDir tmp;
-    server::Server srv(tmp.filePath(QStringLiteral("data")));
-    QString err;
-    ASSERT_TRUE(srv.createAccountSet(posttest::kSet, posttest::kSet, &err)) << err.toStdString();
-    auto db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-    ASSERT_TRUE(db);
-    const posttest::MasterData md = posttest::seedAccountSet(*db, 1);
-    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(md.goods[0])));
-    posttest::BillClient client(std::make_unique<wire::InProcessChannel>(srv.openInProcessSession()));
-    ASSERT_TRUE(client.login());
-    const qint64 receipt = client.saveMaster(112, 3, md.supplier, md.warehouse, 20);
-    QVariantList in = client.goodsLineArgs(receipt, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 2, 10, 20, 0, 10});
-    in[35] = QStringLiteral("SN-1\r\rSN-2\r\r");
-    ASSERT_EQ(client.call(1007, in).value(71).toLongLong(), 0);
-    ASSERT_EQ(client.post(receipt, 112).code, 0);
+// The rows that hang on an uploaded line, through the upload method on a set of its own.
+class OfflineUploadRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server::setLogEnabled(false);
+        srv = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
+        QString err;
+        ASSERT_TRUE(srv->createAccountSet(posttest::kSet, posttest::kSet, &err)) << err.toStdString();
+        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
+        ASSERT_TRUE(db);
+        md = posttest::seedAccountSet(*db, 1);
+        client = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+    }
 
-    auto live = [&db, &md] {
+    // One goods line of `qty` as the offline copy holds it, with `extra` columns; the reply.
+    wire::Reply upload(const QString& key, int type, int post, double qty, const QStringList& extraCols, const QVariantList& extra)
+    {
+        const QString partner = type == 112 ? md.supplier : md.customer;
+        const QVariantList args = client->goodsLineArgs(0, type, partner, md.warehouse, posttest::GoodsLine{md.goods[0], qty, 15, 15 * qty, 0, 0});
+        QStringList cols = server::bills::lineColumns();
+        QVariantList vals;
+        for (int p : server::bills::linePositions())
+            vals << args.value(p - 1);
+        cols << extraCols;
+        vals << extra;
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = QStringLiteral("SrvUploadOfflineBill");
+        q.args = {posttest::kAdmin, posttest::kCompany, key,
+                  QStringList{QStringLiteral("BillType"), QStringLiteral("CompanyID"), QStringLiteral("ClientID"), QStringLiteral("StockID"),
+                              QStringLiteral("Date")},
+                  QVariantList{type, posttest::kCompany, partner, md.warehouse, QDate::currentDate().toString(Qt::ISODate)}, cols,
+                  QVariantList{QVariant(vals)}, post, 0, QString(), QString(), QString(), QString(), 0};
+        return client->channel().call(q);
+    }
+    int rows(const QString& sql, qint64 id) { return store::scalar(db->handle(), sql, {id}).toInt(); }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<server::Server> srv;
+    std::unique_ptr<store::Db> db;
+    posttest::MasterData md;
+    std::unique_ptr<posttest::BillClient> client;
+};
+
+// A sale of strict-serial goods posts on the server only with its serials and moves them there;
+// one sent without them waits as a draft; a draft keeps the serials it brought.
+TEST_F(OfflineUploadRows, TheSerialsOfAnUploadedLineArePostedOrKeptWithIt)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(md.goods[0])));
+    const qint64 receipt = client->saveMaster(112, 3, md.supplier, md.warehouse, 20);
+    QVariantList in = client->goodsLineArgs(receipt, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 2, 10, 20, 0, 10});
+    in[35] = QStringLiteral("SN-1\r\rSN-2\r\r");
+    ASSERT_EQ(client->call(1007, in).value(71).toLongLong(), 0);
+    ASSERT_EQ(client->post(receipt, 112).code, 0);
+
+    auto live = [this] {
         QStringList out;
         store::Stmt q(db->handle(), QStringLiteral("SELECT SerialNo FROM AAAAAEW WHERE WareID = ? ORDER BY SerialNo"));
         q.bind(1, md.goods[0]);
@@ -457,13 +492,6 @@ TEST(OfflineUploadSerials, TheSerialsOfAnUploadedLineArePostedOrKeptWithIt)
             out << q.text(0);
         return out;
     };
-    // The sale line as the offline copy holds it: the line columns by name, and its serials.
-    const QVariantList saleArgs = client.goodsLineArgs(0, 115, md.customer, md.warehouse, posttest::GoodsLine{md.goods[0], 1, 15, 15, 0, 0});
-    QStringList lineCols = server::bills::lineColumns();
-    QVariantList lineVals;
-    for (int p : server::bills::linePositions())
-        lineVals << saleArgs.value(p - 1);
-    lineCols << QStringLiteral("SerialText");
     const struct {
         const char* what;
         const char* key;
@@ -480,27 +508,48 @@ TEST(OfflineUploadSerials, TheSerialsOfAnUploadedLineArePostedOrKeptWithIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QVariantList line = lineVals;
-        line << QString::fromLatin1(c.serials);
-        wire::Request q;
-        q.kind = wire::Request::Kind::CallByName;
-        q.name = QStringLiteral("SrvUploadOfflineBill");
-        q.args = {posttest::kAdmin, posttest::kCompany, QLatin1String(c.key),
-                  QStringList{QStringLiteral("BillType"), QStringLiteral("CompanyID"), QStringLiteral("ClientID"), QStringLiteral("StockID"),
-                              QStringLiteral("Date")},
-                  QVariantList{115, posttest::kCompany, md.customer, md.warehouse, QDate::currentDate().toString(Qt::ISODate)}, lineCols,
-                  QVariantList{QVariant(line)}, c.post, 0, QString(), QString(), QString(), QString(), 0};
-        const wire::Reply r = client.channel().call(q);
+        const wire::Reply r = upload(QLatin1String(c.key), 115, c.post, 1, {QStringLiteral("SerialText")}, {QString::fromLatin1(c.serials)});
         ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         const qint64 id = r.args.value(8).toLongLong();
         ASSERT_GT(id, 0);
         EXPECT_EQ(r.args.value(13).toInt(), c.code);
-        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), {id}).toInt(), c.draft);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), id), c.draft);
         EXPECT_EQ(live(), c.live);
-        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABN WHERE BillID = ?"), {id}).toInt(),
-                  QString::fromLatin1(c.serials).isEmpty() ? 0 : 1);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AAAAABN WHERE BillID = ?"), id), QString::fromLatin1(c.serials).isEmpty() ? 0 : 1);
     }
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115")).toInt(), 3);
+}
+
+// A receipt's colour/size cells are written with its post and must add up to the line; a draft keeps them.
+TEST_F(OfflineUploadRows, TheColourSizeCellsOfAnUploadedLineArePostedOrKeptWithIt)
+{
+    auto cell = [](const char* color, const char* size, double qty) {
+        return QVariant(QVariantList{QString::fromLatin1(color), QString::fromLatin1(size), qty});
+    };
+    const struct {
+        const char* what;
+        const char* key;
+        int post;
+        QVariantList cells;
+        int code;
+        int posted, drafted; // cell rows of the posted table and of the draft table
+    } cases[] = {
+        {"posted with cells that add up", "copy:1", 1, {cell("C1", "S1", 2), cell("C2", "S1", 1)}, 0, 2, 0},
+        {"cells that do not add up keep it as a draft", "copy:2", 1, {cell("C1", "S1", 1)}, -140, 0, 1},
+        {"a draft keeps its cells", "copy:3", 0, {cell("C1", "S2", 3)}, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wire::Reply r = upload(QLatin1String(c.key), 112, c.post, 3, {QStringLiteral("ColorSizeCells")}, {QVariant(c.cells)});
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const qint64 id = r.args.value(8).toLongLong();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(r.args.value(13).toInt(), c.code);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AAAAAAQ WHERE BillID = ?"), id), c.posted);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AAAAAAS WHERE BillID = ?"), id), c.drafted);
+    }
+    EXPECT_DOUBLE_EQ(store::scalar(db->handle(), QStringLiteral("SELECT SUM(Quantity) FROM AAAAAFA")).toDouble(), 3)
+        << "the lot's cells of the one post";
 }
 
 // A push service on a local port: answers each request with the body it is given.
