@@ -166,11 +166,15 @@ TAppServer TDataModule1::AcquireAppServer()
             Reconnect(WorkingOffline);
             continue;
         }
-        if (!WorkingOffline && HasOfflineServer() && Reconnect(true))
-            continue;
-        // There is no offline store to go to: the choice is answered, and the call fails
-        // instead of asking again.
-        TellOfflineUnavailable();
+        if (!WorkingOffline && HasOfflineServer()) {
+            if (Reconnect(true))
+                continue;
+            PromptMessage(QStringLiteral("提示"), QStringLiteral("第一次使用请先点击左边的初始化离线数据！"), QStringLiteral("myok"));
+        } else {
+            // There is no offline store to go to: the choice is answered, and the call fails
+            // instead of asking again.
+            TellOfflineUnavailable();
+        }
         throw ServerConnectionError("the connection to the server is lost and offline work is not available");
     }
 }

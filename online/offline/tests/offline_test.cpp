@@ -152,6 +152,22 @@ TEST_F(OfflineWorkTest, OfflineWithoutACopySaysToFillItAndStaysOnTheServer)
     QString error;
     EXPECT_FALSE(ycb::offline::DownloadOfflineData(&error));
     dm->WorkingOffline = false;
+
+    // The server lost and [取消] chosen: with no copy the call fails, and the message says why.
+    const QString host = dm->ServerHost;
+    const int port = dm->ComConnect.Port;
+    dm->ServerHost = QStringLiteral("127.0.0.1");
+    dm->ComConnect.Port = testsupport::freePort();
+    dm->ComConnect.Close();
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_THROW(CallServerByName(QStringLiteral("SrvOfflineTables"), {GetUserID(), QStringList()}), ServerConnectionError);
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_EQ(answers.texts().value(1), QStringLiteral("第一次使用请先点击左边的初始化离线数据！"));
+    }
+    EXPECT_FALSE(dm->WorkingOffline);
+    dm->ServerHost = host;
+    dm->ComConnect.Port = port;
 }
 
 TEST_F(OfflineWorkTest, ABillMadeOfflineReachesTheServerOnceWithItsStockAndASecondSwitchSendsNothing)
