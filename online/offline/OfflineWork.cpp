@@ -436,6 +436,9 @@ void PushBillToWeChat(qint64 billId, int billType)
     static const QList<int> pushed{113, 115, 116, 117, 119, 120, 121, 171, 172, 187, 188, 189, 190};
     if (GetSysParam(QStringLiteral("IsWeiXinPublicMsg"), QString()) != QLatin1String("True") || !pushed.contains(billType))
         return;
+    // A bill posted in the offline copy has no ID on the server yet.
+    if (DataModule1 && DataModule1->WorkingOffline)
+        return;
     QString address = GetSysParam(QStringLiteral("WeiXinBillPushHost"), QString()).trimmed();
     if (address.isEmpty())
         return;

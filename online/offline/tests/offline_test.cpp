@@ -650,6 +650,16 @@ TEST(OfflineWeChatPush, OnlyTheNamedBillTypesArePushedAndOnlyARefusalIsShown)
             EXPECT_EQ(body.value(QStringLiteral("customerId")).toString(), QStringLiteral("GZH-7"));
         }
     }
+    // Working offline: the bill's ID is the copy's, so nothing is pushed.
+    {
+        TDataModule1 offlineModule;
+        offlineModule.WorkingOffline = true;
+        SetSysParamEntry(0, QStringLiteral("IsWeiXinPublicMsg"), QStringLiteral("True"));
+        SetSysParamEntry(2, QStringLiteral("WeiXinBillPushHost"), fake.address());
+        fake.requests.clear();
+        ycb::offline::PushBillToWeChat(4711, 115);
+        EXPECT_TRUE(fake.requests.isEmpty());
+    }
     // A push service that is down: silent, and the call returns.
     SetSysParamEntry(2, QStringLiteral("WeiXinBillPushHost"), QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freePort()));
     QStringList shown;
