@@ -42,6 +42,10 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonDblClick && watched != form_->lblVoucherNo) {
             if (auto* label = qobject_cast<QLabel*>(watched)) {
+                // A label the family gives a double click of its own (现金 on the account label)
+                // keeps it; any other is renamed.
+                if (static_cast<QObject*>(form_)->eventFilter(watched, event))
+                    return true;
                 form_->AllLabelDBClick(label);
                 return true;
             }

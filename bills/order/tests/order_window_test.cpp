@@ -1294,6 +1294,14 @@ TEST_F(OrderWindowTest, HeaderLabelRenamedByDoubleClickComesBackTrimmed)
         EXPECT_TRUE(caption.startsWith(QStringLiteral("标签_"))) << caption.toStdString();
         EXPECT_EQ(f->Label_Supplier->text(), c.shown);
     }
+    // The account label keeps its own double click (现金), no renaming.
+    {
+        ScopedModalHook none([](QDialog& d) { ADD_FAILURE() << d.metaObject()->className(); });
+        const QString caption = f->Label_PayAccount->text();
+        QTest::mouseDClick(f->Label_PayAccount, Qt::LeftButton);
+        EXPECT_EQ(f->account_edit->text(), QStringLiteral("现金"));
+        EXPECT_EQ(f->Label_PayAccount->text(), caption);
+    }
     TfrmBillOrderForm* g = openOrder(114);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->Label_Supplier->text(), QStringLiteral("订货客户"));
