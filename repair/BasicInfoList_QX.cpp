@@ -272,7 +272,7 @@ TfrmBasicInfo_QX* ShowBasicInfoList_QX(int rightsModule, QChar kind, const QStri
         return nullptr;
     }
     if (area)
-        area->addSubWindow(list)->show();
+        AddFormToMdiArea(list, area)->show();
     else
         list->show();
     return list;

@@ -16,6 +16,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"
@@ -125,9 +126,7 @@ std::function<QString(QWidget*)>& TfrmBillProdTemplet::ImportFileChooser()
 std::function<int(QWidget*)>& TfrmBillProdTemplet::SaveQuestion()
 {
     static std::function<int(QWidget*)> ask = [](QWidget* parent) {
-        const auto b = QMessageBox::question(parent, QStringLiteral("提示"), QStringLiteral("当前单据未保存！要保存吗？"),
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 2 : 0;
+        return AskYesNoCancel(parent, QStringLiteral("提示"), QStringLiteral("当前单据未保存！要保存吗？"));
     };
     return ask;
 }

@@ -72,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide && watched == m_frame->widget()
-            && static_cast<QWidget*>(watched)->isHidden() && m_frame->isVisible() && !m_frame->isMinimized()
+            && static_cast<QWidget*>(watched)->isHidden() && !m_frame->isHidden() && !m_frame->isMinimized()
             && !m_frame->isShaded())
             m_frame->hide();
         return false;
@@ -177,16 +177,22 @@ QMdiSubWindow* TfrmBaseForm::SubWindow() const
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
+QMdiSubWindow* AddFormToMdiArea(QWidget* form, QMdiArea* area)
+{
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A form that closes itself (退出, accept, a failed load) hides inside its frame: the frame
+    // goes with it instead of staying behind empty.
+    form->installEventFilter(new TMdiFrameFollower(sub));
+    QObject::connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
+    return sub;
+}
+
 void TfrmBaseForm::ShowForm()
 {
     QMdiArea* area = MainMdiArea();
     if (FormStyle == fsMDIChild && area && !IsMdiChild()) {
-        QMdiSubWindow* sub = area->addSubWindow(this);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // A form that closes itself (退出, accept, a failed load) hides inside its frame: the
-        // frame goes with it instead of staying behind empty.
-        installEventFilter(new TMdiFrameFollower(sub));
-        connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
+        QMdiSubWindow* sub = AddFormToMdiArea(this, area);
         if (m_maximizeInArea)
             sub->showMaximized();
         else

@@ -54,3 +54,7 @@ private:
 // The main window's MDI area that MDI children open in (none: they open as windows).
 void SetMainMdiArea(QMdiArea* area);
 QMdiArea* MainMdiArea();
+// Puts `form` into a new frame of `area` (not shown yet): the frame is deleted on close, hides
+// when the form closes or hides itself, and goes when the form is deleted, so that no empty
+// frame stays behind.
+QMdiSubWindow* AddFormToMdiArea(QWidget* form, QMdiArea* area);

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMessageBox>
 
 namespace {
 TModalHook& hookSlot()
@@ -36,3 +37,12 @@ int ExecModal(QDialog& dialog)
 
 ScopedModalHook::ScopedModalHook(TModalHook hook) : m_previous(SetModalHook(std::move(hook))) {}
 ScopedModalHook::~ScopedModalHook() { SetModalHook(std::move(m_previous)); }
+
+int AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    ExecModal(box);
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+    return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 2 : 0;
+}

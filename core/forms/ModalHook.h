@@ -5,6 +5,8 @@
 #include <functional>
 
 class QDialog;
+class QString;
+class QWidget;
 
 using TModalHook = std::function<void(QDialog& dialog)>;
 
@@ -15,6 +17,10 @@ TModalHook CurrentModalHook();
 // exec() without a hook. With one: shows the dialog, hands it to the hook, and rejects it when
 // the hook left it open.
 int ExecModal(QDialog& dialog);
+
+// The standard Yes/No/Cancel question through the hook: 1 yes, 2 no, 0 cancel (also a box left
+// open or closed without an answer).
+int AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text);
 
 class ScopedModalHook {
 public:

@@ -749,9 +749,7 @@ void TfrmEditTimePromotion::keyPressEvent(QKeyEvent* event)
 std::function<int(QWidget*)>& TfrmEditTimePromotion::SaveQuestion()
 {
     static std::function<int(QWidget*)> ask = [](QWidget* parent) {
-        const auto b = QMessageBox::question(parent, QStringLiteral("系统提示"), QStringLiteral("是否保存才编辑的信息？"),
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 2 : 0;
+        return AskYesNoCancel(parent, QStringLiteral("系统提示"), QStringLiteral("是否保存才编辑的信息？"));
     };
     return ask;
 }

@@ -58,6 +58,7 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -103,6 +104,7 @@ struct Effect {
     QStringList dialogs;    // modal dialogs shown (class names), message boxes apart
     QStringList messages;   // message-box texts
     int outside = 0;        // help pages, calculators and web pages opened
+    QStringList emptyFrames; // work-area frames without a form shown, or left behind by a closed one
     bool opened() const { return windows > 0 || !dialogs.isEmpty() || outside > 0; }
 };
 
@@ -194,8 +196,11 @@ protected:
         });
         bool in = false;
         QObject::connect(window.get(), &TfrmMainWindow::loggedIn, [&in] { in = true; });
-        window->Timer1Timer();
-        QCoreApplication::processEvents();
+        // Shown as the user starts it: the first showing runs the start-up and its login. A form
+        // that hides itself inside its frame only tells the frame when it was visible.
+        window->show();
+        for (int i = 0; i < 50 && !in; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(in);
         ASSERT_EQ(GetUserID(), code);
     }
@@ -220,11 +225,33 @@ protected:
                     d.reject();
                 }
             });
+
             a->trigger();
             QCoreApplication::processEvents();
         }
         e.windows = int(window->MdiArea()->subWindowList().size()) - before;
         e.outside = helpCalls + calculators + int(urls.opened.size()) - outsideBefore;
+        // A window opened shows its form in its frame, and closing the form takes the frame with it,
+        // so that no empty frame is left in the work area.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QPointer<QMdiSubWindow>> frames;
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList()) {
+            frames << sub;
+            if (sub->isHidden())
+                continue;
+            if (!sub->widget() || !sub->widget()->isVisibleTo(sub))
+                e.emptyFrames << item;
+        }
+        for (const QPointer<QMdiSubWindow>& sub : frames)
+            if (sub && sub->widget()) {
+                ScopedModalHook hook([](QDialog& d) { d.reject(); });
+                sub->widget()->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        for (const QPointer<QMdiSubWindow>& sub : frames)
+            if (sub && !sub->isHidden() && !sub->widget())
+                e.emptyFrames << item + QStringLiteral(" (closed)");
         for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
             delete sub;
         return e;
@@ -294,6 +321,7 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
                 << name.toStdString() << " " << cmd.constData() << ": " << e.messages.join('|').toStdString();
             EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
                 << name.toStdString() << ": " << e.messages.join('|').toStdString();
+            EXPECT_TRUE(e.emptyFrames.isEmpty()) << e.emptyFrames.join('|').toStdString();
         }
 
         ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00002"), QStringLiteral("b")));
@@ -889,9 +917,7 @@ TEST_F(MenusE2E, KeysRunTheirItemsAndASharedKeyRunsTheFirstUsableHolder)
     for (const char* item : shared)
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), [&ran](TfrmMainWindow&, const QString& name) { ran << name; });
     ASSERT_NO_FATAL_FAILURE(startUp(true, QStringLiteral("00000"), QString()));
-    window->show();
-    window->Timer1->stop(); // the first show starts the login, which ran already
-    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QStringList dialogs;
     ScopedModalHook hook([&dialogs](QDialog& d) {
@@ -946,9 +972,7 @@ private:
 TEST_F(MenusE2E, TheWindowCommandsAndTheWebPage)
 {
     ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
-    window->show();
-    window->Timer1->stop(); // the first show starts the login, which ran already
-    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QMdiArea* mdi = window->MdiArea();
     auto* page = new Child(QStringLiteral("frmWebNavigate"), false);
