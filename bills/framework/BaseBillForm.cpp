@@ -972,12 +972,15 @@ void TfrmBaseBillForm::CopyMenuItems(QMenu* target, QMenu* source)
     }
 }
 
+void TfrmBaseBillForm::SetupExtraBillColumns(int, ycb::bills::BillGridColumnSet&) {}
+
 void TfrmBaseBillForm::InitBillGridColumns(int billType)
 {
     using namespace ycb::bills;
     BillGridSettings settings = BillGridSettings::FromSession();
     settings.gridTag = MainGrid->Tag;
-    const BillGridColumnSet set = ComputeBillGridColumns(billType, GridMode, settings);
+    BillGridColumnSet set = ComputeBillGridColumns(billType, GridMode, settings);
+    SetupExtraBillColumns(billType, set);
     const int count = BillColumnCount();
     MainGrid->BeginUpdate();
     MainGrid->ResetCols();

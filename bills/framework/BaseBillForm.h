@@ -40,6 +40,9 @@ struct TBillInspectionLine {
 namespace ycb {
 struct TBaseRecord;
 }
+namespace ycb::bills {
+struct BillGridColumnSet;
+}
 
 // The opener's callers learn of a post or draft through this: the form, the bill type, the id
 // the window was opened with and the save action (1 post, 2 draft or template).
@@ -300,6 +303,9 @@ public:
     void MainGridContextMenu(const QPoint& pos);
     // Lays out the detail grid's columns for the bill type and grid mode.
     void InitBillGridColumns(int billType);
+    // Between computing the column set and applying it: captions, flags and editors of the
+    // form's own columns (BillExtraColumnCount). The set is by design index.
+    virtual void SetupExtraBillColumns(int billType, ycb::bills::BillGridColumnSet& set);
     // The detail grid as the row operations see it.
     ycb::bills::BillRowGrid& RowGrid();
     void ClearAllBillRows();

@@ -16,6 +16,7 @@ namespace ycb::bills {
 namespace {
 
 int g_colorSizeCount = 0;
+int g_extraColumnCount = 0;
 
 struct Span {
     int from;
@@ -174,10 +175,15 @@ int ColorSizeColumnCount() { return g_colorSizeCount; }
 
 int BillColumn(int k) { return k <= 15 ? k : k + g_colorSizeCount; }
 
-int BillColumnCount() { return kBillLogicalColumns + g_colorSizeCount; }
+int BillColumnCount() { return kBillLogicalColumns + g_colorSizeCount + g_extraColumnCount; }
+
+int BillExtraColumnCount() { return g_extraColumnCount; }
+
+void SetBillExtraColumnCount(int count) { g_extraColumnCount = std::max(0, count); }
 
 void SetBillGridColumnLayout(int gridMode, int count, int maxSizesOrColours)
 {
+    g_extraColumnCount = 0;
     if (count != -1)
         g_colorSizeCount = std::max(0, count);
     else
@@ -369,6 +375,9 @@ BillGridColumnSet ComputeBillGridColumns(int t, int gridMode, const BillGridSett
         out.shown[d] = c.shown[size_t(k)];
         out.fixedVisible[d] = c.fixed[size_t(k)];
     }
+    // A form's own columns belong to no bill type until the form's hook says otherwise.
+    for (int k = kBillLogicalColumns; k < kBillLogicalColumns + g_extraColumnCount; ++k)
+        out.system[size_t(BillColumn(k))] = 1;
     for (int i = 0; i < n; ++i) {
         const size_t d = size_t(16 + i);
         out.data[d] = BillColumnData::Quantity;

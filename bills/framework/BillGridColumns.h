@@ -17,6 +17,10 @@ int BillColumn(int logical);
 int BillColumnCount();
 // Grid mode 1-4 and a count (-1: from the mode; modes 2 and 3 take `maxSizesOrColours`).
 void SetBillGridColumnLayout(int gridMode, int count, int maxSizesOrColours = 0);
+// Logical columns a form adds after column 61, at design index k + N; every layout starts without
+// them (SetBillGridColumnLayout), so only the form that sets them after its layout has them.
+int BillExtraColumnCount();
+void SetBillExtraColumnCount(int count);
 
 enum class BillColumnEditor {
     None,

@@ -67,7 +67,47 @@ private:
     int m_baseRows = 0;
 };
 
+// The auto-parts columns of the detail grid (logical 63 to 72 after the framework's 0 to 61): the
+// line's account class (code, name; its id and letter in link columns 7 and 8), picked per line
+// and stored with the line, and eight read-only attributes of the line's part. A bill type shows
+// 65 to 72, the parts issue and return (141, 142) 63 to 72 and need a class on every line.
+namespace ycb::bills {
+struct BillGridColumnSet;
+}
+
+inline constexpr int kPartsExtraColumns_QP = 11; // 62 .. 72, 62 unused
+
+class TPartsColumns_QP {
+public:
+    explicit TPartsColumns_QP(TfrmBaseBillForm& form) : m_form(form) {}
+
+    QList<int> Columns; // PartsColumns: the shown ones
+
+    // At the window's layout, in place of a colour/size layout: the 11 extra columns, and the
+    // shown ones of the bill type.
+    void Extend(int billType);
+    void Setup(ycb::bills::BillGridColumnSet& set) const;
+    // The classes and attributes of a stored bill's lines (10177).
+    void Load(int billId);
+    // The attributes of the part just put into `row`, and class "C" for it.
+    void FillFromWare(int row);
+    // The class picker on 63 or 64; false for any other cell (nothing done).
+    bool PickForCell();
+    // True when a line lacks its class, after the message.
+    bool Check() const;
+    // The class of `row` stored under the line's saved ID (10176).
+    void Save(int billId, int lineId, int row) const;
+
+    bool Shows(int logical) const { return Columns.contains(logical); }
+    // The class cells of `row` and its id and letter in the link grid.
+    void SetClass(int row, int id, const QString& code, const QString& name, const QString& letter);
+
+private:
+    TfrmBaseBillForm& m_form;
+};
+
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
 
 #include <memory>
 
@@ -77,9 +117,49 @@ private:
 template <class Base>
 class TPartsBillForm_QP : public Base {
 public:
-    explicit TPartsBillForm_QP(QWidget* parent = nullptr) : Base(parent), Head(std::make_unique<TPartsHeader_QP>(*this)) {}
+    explicit TPartsBillForm_QP(QWidget* parent = nullptr)
+        : Base(parent), Head(std::make_unique<TPartsHeader_QP>(*this)), Parts(std::make_unique<TPartsColumns_QP>(*this))
+    {
+        // The class cells open the class picker; every other cell keeps the form's own.
+        for (TNotifyEvent* slot : {&this->MainGrid->OnButtonClick, &this->MainGrid->OnDblClick}) {
+            TNotifyEvent own = *slot;
+            *slot = [this, own](QObject* sender) {
+                if (this->MainGrid->ReadOnly() || this->OpenMode == QLatin1Char('I') || !Parts->PickForCell())
+                    if (own)
+                        own(sender);
+            };
+        }
+    }
 
     std::unique_ptr<TPartsHeader_QP> Head;
+    std::unique_ptr<TPartsColumns_QP> Parts;
+
+    void SetupBillGridMode(int billType) override
+    {
+        Base::SetupBillGridMode(billType);
+        Parts->Extend(billType);
+    }
+    void SetupExtraBillColumns(int billType, ycb::bills::BillGridColumnSet& set) override
+    {
+        Base::SetupExtraBillColumns(billType, set);
+        Parts->Setup(set);
+    }
+    void LoadRowExtras(TStringExGrid* grid, ycb::bills::BillRows& rows, int billId, int orientation) override
+    {
+        Base::LoadRowExtras(grid, rows, billId, orientation);
+        Parts->Load(billId);
+    }
+    int RekeyRowAttachments(int billId, int lineId, int row, int flag, ycb::bills::BillRows& rows) override
+    {
+        const int code = Base::RekeyRowAttachments(billId, lineId, row, flag, rows);
+        Parts->Save(billId, lineId, row);
+        return code;
+    }
+    void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override
+    {
+        Base::FillRowFromWare(grid, row, ware);
+        Parts->FillFromWare(row);
+    }
 
     void InitBill(int billType, int billId, QChar state) override
     {
@@ -88,7 +168,10 @@ public:
         this->setUpdatesEnabled(true);
         Base::InitBill(billType, billId, state);
     }
-    bool CheckBillBeforeSave(QChar saveKind) override { return Base::CheckBillBeforeSave(saveKind) || Head->Check(); }
+    bool CheckBillBeforeSave(QChar saveKind) override
+    {
+        return Base::CheckBillBeforeSave(saveKind) || Head->Check() || Parts->Check();
+    }
     void LoadBillExtras(int billId) override
     {
         Base::LoadBillExtras(billId);

@@ -143,3 +143,16 @@ bool TfrmBill_QP_StockChange::SelectSourceRows()
         return TPartsBillForm_QP<TfrmBillStockChange>::SelectSourceRows();
     return ShowIssuedPartsList_QX(Record().QXBillID, QStringLiteral("XCD"), SourceRowsPick.grid, GetCompanyID()) == 1;
 }
+
+void TfrmBill_QP_StockChange::ImportSourceRow(TStringExGrid* grid, ycb::bills::BillRows& rows, const QVariantList& values,
+                                              int row)
+{
+    TPartsBillForm_QP<TfrmBillStockChange>::ImportSourceRow(grid, rows, values, row);
+    if (!m_repairImport)
+        return;
+    Parts->FillFromWare(row);
+    const int classId = values.value(kHandOverAccount + 2).toInt();
+    if (classId > 0)
+        Parts->SetClass(row, classId, values.value(kHandOverAccount).toString(), values.value(kHandOverAccount + 1).toString(),
+                        values.value(kHandOverAccount + 3).toString());
+}

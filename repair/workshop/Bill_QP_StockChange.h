@@ -28,6 +28,8 @@ public:
     void GetNextHeaderEdit(QWidget* control, QWidget*& previous, int& kind, QWidget*& next) override;
     // 接　车　单 on a return: the lines the order holds, ticked in the parts-issue list.
     bool SelectSourceRows() override;
+    // A line taken back from the parts-issue list keeps the account class it was issued under.
+    void ImportSourceRow(TStringExGrid* grid, ycb::bills::BillRows& rows, const QVariantList& values, int row) override;
     void tbInputRepairClick();
 
 private:

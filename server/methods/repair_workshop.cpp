@@ -323,7 +323,8 @@ void savePartsExtraMaster(Call& c)
 // (10199) user, company, repair order id, list kind ("XCD" lines to take back, "BXCD" browse),
 // merge flag, var result: the parts the order's posted issue bills (141) gave out less what its
 // return bills (142) took back, per part, warehouse, position, batch and price (merged: per part
-// and warehouse), on QueryProvider; parts given back whole are left out. 0, or -1 for no order.
+// and warehouse), with the account class they were issued under, on QueryProvider; parts given
+// back whole are left out. 0, or -1 for no order.
 void repairIssuedParts(Call& c)
 {
     md::requireArgs(c, 6, "SrvRepairIssuedParts");
@@ -343,17 +344,19 @@ void repairIssuedParts(Call& c)
     const QString group = merge ? QStringLiteral("L.WareID, L.StockID")
                                 : QStringLiteral("L.WareID, L.StockID, IFNULL(L.PositionID, ''), IFNULL(L.BlockNumber, ''), L.Price");
     const QString sql = QStringLiteral(
-        "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, '' AS acCodeName, "
-        "'' AS acLongName, -SUM(L.Quantity) AS Quantity, "
+        "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, MAX(IFNULL(A.CodeName, '')) AS "
+        "acCodeName, MAX(IFNULL(A.LongName, '')) AS acLongName, -SUM(L.Quantity) AS Quantity, "
         "MAX(L.Discount) AS Discount, MAX(ABS(L.CostPrice)) AS CostPrice, MAX(L.Price) AS price, "
         "MAX(IFNULL(L.BlockNumber, '')) AS BlockNumber, MAX(IFNULL(L.ProduceDate, '')) AS ProduceDate, "
         "-SUM(L.TaxSumTo) AS TaxSumTo, MAX(L.CostingMode) AS "
         "CostingMode, MAX(L.Tax) AS Tax, MAX(IFNULL(L.Memo, '')) AS Memo, MAX(IFNULL(P.LongName, '')) AS PositionName, "
         "L.WareID AS SelfID, L.StockID AS StockID, MAX(IFNULL(L.PositionID, '')) AS PositionID, MAX(L.ReferUnitRate) AS "
         "ReferUnitRate, -SUM(L.ReferQuantity) AS ReferQuantity, "
-        "MAX(IFNULL(L.UnitID, '')) AS Unit, 0 AS AccountTypeID, '' AS acAccountCode "
+        "MAX(IFNULL(L.UnitID, '')) AS Unit, MAX(IFNULL(A.IndexID, 0)) AS AccountTypeID, MAX(IFNULL(A.AccountCode, '')) AS "
+        "acAccountCode "
         "FROM AAAAAAT L JOIN AAAAABG B ON B.BillID = L.BillID JOIN PartsBillExtra X ON X.BillID = B.BillID "
         "LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID LEFT JOIN AAAAADI P ON P.SelfID = L.PositionID "
+        "LEFT JOIN SRV_BillLineAccountTypes LA ON LA.BillDetailID = L.BillDetailID LEFT JOIN AAAABXD A ON A.IndexID = LA.AccountTypeID "
         "WHERE X.QXBillID = ? AND B.BillType IN (141, 142) AND B.Draft = 2 AND ") + kAliveBill +
                         QStringLiteral(" GROUP BY %1 HAVING -SUM(L.Quantity) > 0.00001 ORDER BY MIN(L.BillDetailID)")
                             .arg(group);

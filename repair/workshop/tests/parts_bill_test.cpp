@@ -2,7 +2,9 @@
 // window opened for a repair order in the workshop with the order and its car in the header, the
 // refusals without the order or the salesperson that store nothing, the post that moves the stock
 // once, the return that brings part of it back, the parts the order holds by these bills, the
-// bill opened again with its header, and the captions of the other types.
+// bill opened again with its header, and the captions of the other types; the account class of
+// each line, taken from the part, picked through the cell button, kept with the posted line and
+// shown again, and the refusal of a line without one.
 #include "bills/stock/tests/StockFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
 #include "controls/edit/ExEdit.h"
@@ -21,6 +23,7 @@
 #include "wire/Packet.h"
 #include "repair/workshop/QueryCommBuyAndSals_QX.h"
 #include "controls/grid/StringExGrid.h"
+#include "bills/framework/BillGridColumns.h"
 
 #include <QApplication>
 #include <QDate>
@@ -40,6 +43,13 @@ protected:
         savedNewBill = ycb::bills::NewBillProc;
         InstallPartsBills();
         employee = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "业务员甲"}});
+        // The shop's account classes: goods put into a line take class C.
+        classC = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("C01")},
+                                                                        {QStringLiteral("LongName"), QStringLiteral("客户付费")},
+                                                                        {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+        classW = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("W01")},
+                                                                        {QStringLiteral("LongName"), QStringLiteral("厂家索赔")},
+                                                                        {QStringLiteral("AccountCode"), QStringLiteral("W")}});
         const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
                                                  {{QStringLiteral("LongName"), QStringLiteral("沪A888")},
                                                   {QStringLiteral("VINNumber"), QStringLiteral("LVIN8")},
@@ -90,8 +100,60 @@ protected:
         return out;
     }
 
+    // The cell button of the line's account class code, answered in the class picker with `code`.
+    static void pickLineClass(TfrmBill_QP_StockChange& f, int row, const QString& code)
+    {
+        TStringExGrid* g = f.MainGrid;
+        g->SetRow(row);
+        g->SetColByColIndex(ycb::bills::BillColumn(63));
+        ScopedModalHook picker([code](QDialog& d) {
+            auto* p = qobject_cast<TfrmSelectBasic_QX*>(&d);
+            ASSERT_TRUE(p) << d.metaObject()->className();
+            for (int r = 1; r < p->MainGrid->RowCount(); ++r)
+                if (p->MainGrid->GetGridCell(1, r) == code || p->MainGrid->GetGridCell(0, r) == code) {
+                    p->MainGrid->SetRow(r);
+                    QTest::keyClick(p->MainGrid, Qt::Key_Return);
+                    return;
+                }
+            ADD_FAILURE() << "no class " << code.toStdString();
+            d.reject();
+        });
+        ASSERT_TRUE(g->OnButtonClick);
+        g->OnButtonClick(g);
+    }
+    static QString partsCell(const TfrmBill_QP_StockChange& f, int logical, int row)
+    {
+        return f.MainGrid->Cells(ycb::bills::BillColumn(logical), row);
+    }
+    static bool partsColumnShown(const TfrmBill_QP_StockChange& f, int logical)
+    {
+        return f.MainGrid->GetColWidths(f.MainGrid->GetColByColIndex(ycb::bills::BillColumn(logical))) > 0;
+    }
+    // 接　车　单 on a return: every line the order holds ticked in its parts-issue list and taken.
+    static void takeBackAllIssued(TfrmBill_QP_StockChange& back)
+    {
+        ScopedModalHook list([](QDialog& d) {
+            auto* l = qobject_cast<TfrmQueryCommBuyAndSals_QX*>(&d);
+            ASSERT_TRUE(l) << d.metaObject()->className();
+            l->tbAllClick();
+            l->tbOpenClick();
+        });
+        back.tbInputRepairClick();
+    }
+    // An issue for the order with its warehouse, salesperson and one line of four of goods 0.
+    TfrmBill_QP_StockChange* issueOfFour()
+    {
+        TfrmBill_QP_StockChange* f = openParts(141, 0, int(order));
+        if (!f)
+            return nullptr;
+        pick(f->stock_edit, QStringLiteral("K01"));
+        pick(f->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+        stockRow(*f, 1, goodsCode(0), QStringLiteral("4"));
+        return f;
+    }
+
     QString employee;
-    qint64 order = 0;
+    qint64 order = 0, classC = 0, classW = 0;
     ycb::bills::BillOpenerHooks savedHooks;
     decltype(ycb::bills::NewBillProc) savedNewBill;
 };
@@ -131,15 +193,7 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
     EXPECT_TRUE(back->HeadValue(QStringLiteral("BackType"))->isVisibleTo(back));
     pick(back->stock_edit, QStringLiteral("K01"));
     // 接　车　单: the lines the order holds, all ticked, come in; one part of the four goes back.
-    {
-        ScopedModalHook list([](QDialog& d) {
-            auto* l = qobject_cast<TfrmQueryCommBuyAndSals_QX*>(&d);
-            ASSERT_TRUE(l) << d.metaObject()->className();
-            l->tbAllClick();
-            l->tbOpenClick();
-        });
-        back->tbInputRepairClick();
-    }
+    takeBackAllIssued(*back);
     EXPECT_EQ(back->Cell(stcol::Code, 1), goodsCode(0));
     EXPECT_DOUBLE_EQ(back->Cell(stcol::Qty, 1).toDouble(), 4);
     typeCell(*back, 1, stcol::Qty, QStringLiteral("1"));
@@ -323,6 +377,87 @@ TEST_F(PartsBill, OtherTypesTakeTheirAutoPartsCaptionWithoutHeaderFields)
         for (const char* name : {"Bill", "Person", "RegNO", "BackType"})
             EXPECT_FALSE(f->HeadValue(QString::fromLatin1(name))->isVisibleTo(f)) << r.type << name;
         EXPECT_FALSE(f->CheckHeadFields());
+    }
+}
+
+TEST_F(PartsBill, AnIssuedLineKeepsTheAccountClassPickedThroughItsCellButton)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET OCodeName = 'OE-9', FactoryName = '博世', PartTypeID = '3', "
+                                        "CurrencyCarType = '通用' WHERE SelfID = '%1'")
+                             .arg(goods[0])));
+    TfrmBill_QP_StockChange* f = issueOfFour();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(ycb::bills::BillColumn(63)))->Caption(), QStringLiteral("账类代码"));
+    for (int k : {63, 64, 65, 69, 72})
+        EXPECT_TRUE(partsColumnShown(*f, k)) << k;
+    EXPECT_FALSE(partsColumnShown(*f, 62));
+    // The part brings its attributes and the default class C.
+    EXPECT_EQ(partsCell(*f, 63, 1), QStringLiteral("C01"));
+    EXPECT_EQ(partsCell(*f, 64, 1), QStringLiteral("客户付费"));
+    EXPECT_EQ(partsCell(*f, 65, 1), QStringLiteral("OE-9"));
+    EXPECT_EQ(partsCell(*f, 67, 1), QStringLiteral("博世"));
+    EXPECT_EQ(partsCell(*f, 69, 1), QStringLiteral("配套"));
+    EXPECT_EQ(partsCell(*f, 72, 1), QStringLiteral("通用"));
+    ASSERT_NO_FATAL_FAILURE(pickLineClass(*f, 1, QStringLiteral("W01")));
+    EXPECT_EQ(partsCell(*f, 63, 1), QStringLiteral("W01"));
+    EXPECT_EQ(partsCell(*f, 64, 1), QStringLiteral("厂家索赔"));
+    EXPECT_EQ(post(*f), QStringList());
+    const int issue = lastPosted(141);
+    ASSERT_GT(issue, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_BillLineAccountTypes X JOIN AAAAAAT L ON L.BillDetailID = "
+                                 "X.BillDetailID WHERE L.BillID = %1 AND X.AccountTypeID = %2")
+                      .arg(issue)
+                      .arg(classW))
+                  .toInt(),
+              1);
+
+    // Opened again, the line shows its class and its part's attributes.
+    TfrmBill_QP_StockChange* view = openParts(141, issue, 0, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(partsCell(*view, 63, 1), QStringLiteral("W01"));
+    EXPECT_EQ(partsCell(*view, 64, 1), QStringLiteral("厂家索赔"));
+    EXPECT_EQ(partsCell(*view, 65, 1), QStringLiteral("OE-9"));
+    EXPECT_EQ(partsCell(*view, 69, 1), QStringLiteral("配套"));
+    // The return taken from the order's list keeps the class the part was issued under.
+    TfrmBill_QP_StockChange* back = openParts(142, 0, int(order));
+    ASSERT_TRUE(back);
+    pick(back->stock_edit, QStringLiteral("K01"));
+    takeBackAllIssued(*back);
+    EXPECT_EQ(partsCell(*back, 63, 1), QStringLiteral("W01"));
+    EXPECT_EQ(partsCell(*back, 65, 1), QStringLiteral("OE-9"));
+}
+
+TEST_F(PartsBill, AnIssuedLineWithoutAnAccountClassIsRefusedAndStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    // A shop without class C: the part comes in without a class.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD WHERE AccountCode = 'C'")));
+    TfrmBill_QP_StockChange* f = issueOfFour();
+    ASSERT_TRUE(f);
+    stockRow(*f, 2, goodsCode(1), QStringLiteral("1"));
+    EXPECT_TRUE(partsCell(*f, 63, 1).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(pickLineClass(*f, 1, QStringLiteral("W01")));
+    const QString before = books();
+    EXPECT_EQ(post(*f), QStringList{QStringLiteral("第2行没有录入账类代码！")});
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(lastPosted(141), 0);
+    ASSERT_NO_FATAL_FAILURE(pickLineClass(*f, 2, QStringLiteral("W01")));
+    EXPECT_EQ(post(*f), QStringList());
+    EXPECT_GT(lastPosted(141), 0);
+}
+
+TEST_F(PartsBill, OtherTypesShowThePartsAttributesButNoAccountClass)
+{
+    for (int type : {145, 164}) {
+        TfrmBill_QP_StockChange* f = openParts(type);
+        ASSERT_TRUE(f) << type;
+        EXPECT_FALSE(partsColumnShown(*f, 63)) << type;
+        EXPECT_FALSE(partsColumnShown(*f, 64)) << type;
+        for (int k = 65; k <= 72; ++k) {
+            EXPECT_TRUE(partsColumnShown(*f, k)) << type << " " << k;
+            EXPECT_TRUE(f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(ycb::bills::BillColumn(k)))->ReadOnly()) << k;
+        }
     }
 }
 
