@@ -25,6 +25,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
@@ -51,8 +52,6 @@ protected:
             }
         } else if (event->type() == QEvent::MouseButtonRelease && watched == form_->lblVoucherNo) {
             form_->bbVoucherClick(); // the voucher number opens the voucher as 凭证 does
-        } else if (event->type() == QEvent::FocusIn && watched == form_->MainGrid) {
-            form_->MainGridEnter();
         } else if (event->type() == QEvent::WindowActivate && watched == form_ && ycb::bills::IsColorSizeProfile()) {
             // One column layout serves every bill window: the activated one lays out its own.
             form_->ApplyColorSizeLayout(form_->GridMode);
@@ -94,7 +93,15 @@ void TfrmBaseBillForm::InstallGridEvents()
         if (!label->objectName().isEmpty() && label != lblCaption && label != lblAuditingPic && label != lblStatus
             && label != lblSummary)
             label->installEventFilter(filter);
-    MainGrid->installEventFilter(filter);
+    // The grid is entered when the focus comes from another control of this window: not from its
+    // own cell editor, nor back from a dialog.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!MainGrid || !now || !old || (now != MainGrid && !MainGrid->isAncestorOf(now)))
+            return;
+        if (old == MainGrid || MainGrid->isAncestorOf(old) || old->window() != now->window())
+            return;
+        MainGridEnter();
+    });
 
     struct ModeButton {
         QToolButton*& slot;

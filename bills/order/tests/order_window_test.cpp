@@ -1437,8 +1437,8 @@ TEST_F(OrderWindowTest, DefaultHeaderFillsTheOpenOrderAndEveryNewOrderOfItsType)
 
 namespace orderwindowgridenter {
 
-// Focus coming into the grid takes the current cell as the one being edited: a typed change is
-// then seen when the cell is left, and the row follows it.
+// Focus coming into the grid from a header edit takes the current cell as the one being edited:
+// a typed change is then seen when the cell is left, and the row follows it.
 TEST_F(OrderWindowTest, GridTakingTheFocusRemembersTheCellTheRowIsRecalculatedFrom)
 {
     TfrmBillOrderForm* f = openOrder(114);
@@ -1451,9 +1451,12 @@ TEST_F(OrderWindowTest, GridTakingTheFocusRemembersTheCellTheRowIsRecalculatedFr
     f->MainGrid->SetColByColIndex(ordcol::Price);
     f->SuspendRecalc = true;
     f->CurCol = ordcol::Memo;
+    QApplication::setActiveWindow(f->window());
     f->Client_Edit->setFocus();
-    QFocusEvent in(QEvent::FocusIn);
-    QCoreApplication::sendEvent(f->MainGrid, &in);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->Client_Edit);
+    f->MainGrid->setFocus();
+    QApplication::processEvents();
     EXPECT_FALSE(f->SuspendRecalc);
     EXPECT_EQ(f->CurCol, int(ordcol::Price));
     EXPECT_EQ(f->CellText, QStringLiteral("10"));
