@@ -29,7 +29,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
@@ -94,15 +93,6 @@ private:
 
     TfrmBaseBillForm* form_;
 };
-
-QMessageBox::StandardButton askRowYesNoCancel(QWidget* parent, const QString& caption, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    ExecModal(box);
-    QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
-    return b == QMessageBox::NoButton ? QMessageBox::Cancel : b;
-}
 
 } // namespace
 
@@ -393,11 +383,11 @@ bool TfrmBaseBillForm::CheckWareSupplierPositions(const QString& supplierId, boo
         return true;
     QApplication::beep();
     const QString word = GetSysParam(QStringLiteral("PosName"), QStringLiteral("货位"));
-    switch (askRowYesNoCancel(this, QStringLiteral("提示"),
-                              QStringLiteral("以下商品的") + word + QStringLiteral("和当前供应商不同，\r\n是否将当前供应商反写到商品资料库中？\r\n\r\n")
-                                  + names.join(QStringLiteral("\r\n")))) {
-    case QMessageBox::Yes: writeBack = true; return true;
-    case QMessageBox::No: return true;
+    switch (AskYesNoCancel(this, QStringLiteral("提示"),
+                           QStringLiteral("以下商品的") + word + QStringLiteral("和当前供应商不同，\r\n是否将当前供应商反写到商品资料库中？\r\n\r\n")
+                               + names.join(QStringLiteral("\r\n")))) {
+    case 1: writeBack = true; return true;
+    case 2: return true;
     default: return false;
     }
 }

@@ -11,7 +11,6 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
@@ -53,14 +52,10 @@ void RestoreBillRowCount(TStringExGrid* grid)
 
 bool MayCloseUnsaved(QWidget* parent, const QString& title, const std::function<bool()>& save)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("期初"), QStringLiteral("保存 ") + title + QStringLiteral(" 的数据吗？"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    ExecModal(box);
-    QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
-    if (b == QMessageBox::No)
+    const int answer = AskYesNoCancel(parent, QStringLiteral("期初"), QStringLiteral("保存 ") + title + QStringLiteral(" 的数据吗？"));
+    if (answer == 2)
         return true;
-    return b == QMessageBox::Yes && save();
+    return answer == 1 && save();
 }
 
 bool AllowClose(QCloseEvent* event, const std::function<bool()>& mayClose, bool& notified, const std::function<void()>& onClosed)

@@ -41,8 +41,9 @@ ScopedModalHook::~ScopedModalHook() { SetModalHook(std::move(m_previous)); }
 int AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    ExecModal(box);
+    const int result = ExecModal(box);
+    // A click names its button; a box ended by done() carries the button as its result.
     QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+    const int b = clicked ? int(box.standardButton(clicked)) : result;
     return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 2 : 0;
 }

@@ -41,7 +41,6 @@
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 #include <cmath>
 
@@ -890,15 +889,11 @@ bool TfrmBill_QX_Repair::CheckAllGrids()
         if (SrvBillNumber(prefix, 1, BillType, QString(), number).toString() != QLatin1String("yes"))
             return TfrmRepairOrder_QX::CheckAllGrids();
         // The number is already used by a posted bill: draw a new one, keep it, or go back.
-        QMessageBox box(QMessageBox::Question, QStringLiteral("系统提示"),
-                        QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        ExecModal(box);
-        QAbstractButton* clicked = box.clickedButton();
-        const auto answer = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
-        if (answer == QMessageBox::No)
+        const int answer =
+            AskYesNoCancel(this, QStringLiteral("系统提示"), QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
+        if (answer == 2)
             return TfrmRepairOrder_QX::CheckAllGrids();
-        if (answer != QMessageBox::Yes)
+        if (answer != 1)
             return false;
         SrvBillNumber(prefix, 4, BillType, QString(), QString());
         const QString fresh = ycb::FormatBillNumber(LastBillCounter(prefix, BillType), BillNumberFormat(BillType),

@@ -469,12 +469,10 @@ bool TfrmBillPosRetail::CheckRetailBillNumber()
     const QString taken = ycb::bills::frame::SrvBillNumber(BillNumberPrefix, 1, BillType, QString(), number).toString();
     if (taken.toLower() != QLatin1String("yes"))
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("系统提示"), QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    const int answer = ExecModal(box);
-    if (answer == QMessageBox::No)
+    const int answer = AskYesNoCancel(this, QStringLiteral("系统提示"), QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
+    if (answer == 2)
         return true;
-    if (answer == QMessageBox::Yes)
+    if (answer == 1)
         takeNextBillNumber();
     return false;
 }

@@ -42,8 +42,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 
@@ -88,17 +86,6 @@ QString draftPostMessage(int code)
 
 namespace draftcheck {
 
-// The Yes/No/Cancel box through the modal hook; a box left open counts as Cancel.
-QMessageBox::StandardButton askYesNoCancel(const QString& caption, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    QApplication::activeWindow());
-    ExecModal(box);
-    QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
-    return b == QMessageBox::NoButton ? QMessageBox::Cancel : b;
-}
-
 // A draft numbered as a posted bill: Yes draws a new number for the row (the copy is posted
 // under it), No keeps the number, Cancel skips the draft (false).
 bool keepOrRenumber(TStringExGrid* grid, int row, int billType, const QString& number)
@@ -107,11 +94,11 @@ bool keepOrRenumber(TStringExGrid* grid, int row, int billType, const QString& n
     const QString prefix = frame::BillNumberPrefix();
     if (frame::SrvBillNumber(prefix, 1, billType, QString(), number).toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
         return true;
-    const QMessageBox::StandardButton answer =
-        askYesNoCancel(QStringLiteral("系统提示"), QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
-    if (answer == QMessageBox::No)
+    const int answer = AskYesNoCancel(QApplication::activeWindow(), QStringLiteral("系统提示"),
+                                      QStringLiteral("在已过账的单据中已经有此单据编号，是否重新产生新编号？"));
+    if (answer == 2)
         return true;
-    if (answer != QMessageBox::Yes)
+    if (answer != 1)
         return false;
     const QString next = ycb::FormatBillNumber(frame::LastBillCounter(prefix, billType), frame::BillNumberFormat(billType),
                                                QDateTime(GetBusinessDate(), QTime()));
