@@ -461,4 +461,34 @@ TEST_F(PartsBill, OtherTypesShowThePartsAttributesButNoAccountClass)
     }
 }
 
+TEST_F(PartsBill, ASalesReturnLineShowsItsPartsAttributesAgainWhenOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET TrueCode = 'T-5', CarTypeName = '轿车', PartTypeID = '9', "
+                                        "WareSourceCode = '进口' WHERE SelfID = '%1'")
+                             .arg(goods[0])));
+    TfrmBill_QP_SellBuy* sale = OpenSellBuyBill_QP(116, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(sale);
+    windows << QPointer<TfrmBillSellBuy>(sale);
+    header(*sale, QStringLiteral("C01"));
+    goodsRow(*sale, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("20"));
+    const auto cellOf = [](const TfrmBill_QP_SellBuy& f, int k) { return f.MainGrid->Cells(ycb::bills::BillColumn(k), 1); };
+    EXPECT_EQ(cellOf(*sale, 66), QStringLiteral("T-5"));
+    EXPECT_EQ(cellOf(*sale, 68), QStringLiteral("轿车"));
+    EXPECT_EQ(cellOf(*sale, 70), QStringLiteral("进口"));
+    EXPECT_TRUE(cellOf(*sale, 69).isEmpty()) << "a part type outside the five leaves the cell";
+    EXPECT_TRUE(cellOf(*sale, 63).isEmpty()) << "a sale has no account class";
+    {
+        ScopedMessageAnswers answers;
+        sale->tbSave->trigger();
+    }
+    const int id = lastPosted(116);
+    ASSERT_GT(id, 0);
+    TfrmBill_QP_SellBuy* view = OpenSellBuyBill_QP(116, id, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    windows << QPointer<TfrmBillSellBuy>(view);
+    EXPECT_EQ(cellOf(*view, 66), QStringLiteral("T-5"));
+    EXPECT_EQ(cellOf(*view, 70), QStringLiteral("进口"));
+}
+
 } // namespace
