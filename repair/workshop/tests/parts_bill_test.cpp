@@ -447,6 +447,35 @@ TEST_F(PartsBill, AnIssuedLineWithoutAnAccountClassIsRefusedAndStoresNothing)
     EXPECT_GT(lastPosted(141), 0);
 }
 
+TEST_F(PartsBill, AnIssueKeptAsDraftKeepsItsLinesClassUntilItIsPosted)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBill_QP_StockChange* f = issueOfFour();
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(pickLineClass(*f, 1, QStringLiteral("W01")));
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    const int draft = lastDraft(141);
+    ASSERT_GT(draft, 0);
+    TfrmBill_QP_StockChange* again = openParts(141, draft, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(partsCell(*again, 63, 1), QStringLiteral("W01"));
+    EXPECT_EQ(post(*again), QStringList());
+    const int issue = lastPosted(141);
+    ASSERT_GT(issue, 0);
+    // The posted line holds the class; the draft's line went and took its copy along.
+    EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(AccountTypeID) FROM SRV_BillLineAccountTypes")).toString(),
+              QString::number(classW));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_BillLineAccountTypes X JOIN AAAAAAT L ON L.BillDetailID = X.BillDetailID "
+                                 "WHERE L.BillID = %1")
+                      .arg(issue))
+                  .toInt(),
+              1);
+}
+
 TEST_F(PartsBill, OtherTypesShowThePartsAttributesButNoAccountClass)
 {
     for (int type : {145, 164}) {
