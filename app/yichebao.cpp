@@ -90,6 +90,7 @@ int main(int argc, char** argv)
     InstallProduceBills();
     InstallRetailTill();
     InstallBillEntryLinks();
+    InstallBillErrorHooks();
     ycb::cloud::InstallCloudSync();
     ycb::offline::InstallOfflineWork();
     TfrmBaseBillForm::PostedBillServices() = {[](int id, int type, int mobile) { ycb::cloud::UploadPostedBill(id, type, mobile); },

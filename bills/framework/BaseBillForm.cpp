@@ -217,6 +217,8 @@ QString numberText(int kind, double v) { return RoundByKindText(kind, v); }
 
 } // namespace
 
+void InstallBillErrorHooks() { installErrorHooks(); }
+
 struct TfrmBaseBillForm::Private {
     explicit Private(TStringExGrid*& grid) : rows(grid) {}
     MainGridRows rows;

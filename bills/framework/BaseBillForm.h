@@ -730,3 +730,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// The posting messages and the discard of a partly saved bill, for bills posted before any bill
+// window has opened (the member-card bills); the first bill window installs them too.
+void InstallBillErrorHooks();

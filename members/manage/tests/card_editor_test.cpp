@@ -9,6 +9,7 @@
 #include "members/cards/MemberInputBox.h"
 
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "bills/framework/BaseBillForm.h"
 #include "bills/framework/PostErrors.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -679,19 +680,15 @@ TEST_F(CardEditor, BatchIssueWithMoneyPostsEveryCardsBillsOrNothing)
         return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '%1'").arg(cash)).toDouble();
     };
     bool saved = true;
-    // Books not opened yet: the first receipt's post is refused with its message (shown as the
-    // program shows posting messages), and nothing stays.
-    const auto previousShow = ycb::bills::ErrorHooks().showMessage;
-    ycb::bills::ErrorHooks().showMessage = [](const ycb::bills::ErrorMessage& m) {
-        QString answer;
-        ShowMessageForm(m.caption, m.text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
-    };
+    // Books not opened yet: the first receipt's post is refused with its message, shown as the
+    // program shows posting messages from its start, before any bill window has opened; and
+    // nothing stays.
+    InstallBillErrorHooks();
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
     const QStringList refused = batch("P0001", "P0040", &saved);
     ASSERT_EQ(refused.size(), 2) << refused.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(refused[0].contains(ed("期初建账没有完成，请到期初建账..开账中进行“开账”处理，再过账!"))) << refused[0].toStdString();
     EXPECT_EQ(refused[1], ed("向数据库保存数据失败！"));
-    ycb::bills::ErrorHooks().showMessage = previousShow;
     EXPECT_FALSE(saved);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAACW")), 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
