@@ -258,14 +258,16 @@ struct AuditedBill {
     QString higher[4]; // who signed levels 2 to 5
 };
 
-bool findAuditedBill(sqlite3* h, qint64 id, AuditedBill* out)
+// The two index tables number their bills apart, so an order and a bill may share an id: with a
+// type (not 0) only the bill of that type is found, in whichever table holds it.
+bool findAuditedBill(sqlite3* h, qint64 id, int type, AuditedBill* out)
 {
     for (const char* table : {"AAAAABG", "AAAAABJ"}) {
         store::Stmt s(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, IFNULL(AuditingMan, ''), IFNULL(CompanyID, ''), "
                                         "IFNULL(AuditingMan2, ''), IFNULL(AuditingMan3, ''), IFNULL(AuditingMan4, ''), "
-                                        "IFNULL(AuditingMan5, '') FROM %1 WHERE BillID = ?")
+                                        "IFNULL(AuditingMan5, '') FROM %1 WHERE BillID = ? AND (? = 0 OR BillType = ?)")
                              .arg(QLatin1String(table)));
-        s.bindAll({id});
+        s.bindAll({id, type, type});
         if (!s.step())
             continue;
         *out = {QLatin1String(table), id, int(s.integer(0)), int(s.integer(1)), s.integer(2) != 0, s.text(3).trimmed(), s.text(4), {}};
@@ -349,7 +351,7 @@ int signAuditLevel(Call& c, store::Db& db, int type, qint64 billId, bool sign)
     AuditedBill b;
     if (level < 1 || level > 5)
         return -1;
-    if (!findAuditedBill(db.handle(), billId, &b) || b.type != type || (b.staged && b.maker != c.userId()))
+    if (!findAuditedBill(db.handle(), billId, type, &b) || (b.staged && b.maker != c.userId()))
         return -2;
     if (level > 1)
         return changeHigherLevel(db, b, level, signer, sign);
@@ -370,11 +372,11 @@ int signAuditLevel(Call& c, store::Db& db, int type, qint64 billId, bool sign)
 int carryAuditLevels(Call& c, store::Db& db, qint64 fromId, qint64 toId)
 {
     AuditedBill to, from;
-    if (!findAuditedBill(db.handle(), toId, &to) || to.draft == kPostedDraftState || to.maker != c.userId())
+    if (!findAuditedBill(db.handle(), toId, 0, &to) || to.draft == kPostedDraftState || to.maker != c.userId())
         return -1;
     if (fromId == 0)
         return 0;
-    if (!findAuditedBill(db.handle(), fromId, &from) || from.table != to.table || from.type != to.type ||
+    if (!findAuditedBill(db.handle(), fromId, to.type, &from) || from.table != to.table ||
         from.company != to.company || from.draft != kDraftState || from.staged)
         return -1;
     if (from.maker != c.userId() && !from.maker.isEmpty() && !bills::holdsRight(c.userId(), c.rights(), 558, 1))

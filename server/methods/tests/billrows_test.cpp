@@ -316,6 +316,20 @@ TEST_F(BillRows, AuditOperationsFourAndFiveSignLevelOneAndCarryTheSignatures)
     EXPECT_EQ(scalar(signers, {others}).toString(), QStringLiteral("00077/00007/"));
     EXPECT_EQ(audit(5, own, target, 0, QString()), 0);
     EXPECT_EQ(scalar(signers, {target}).toString(), clerk + QStringLiteral("/00005/00006"));
+
+    // An order numbered like a bill of the other index is signed by its own type, and the bill
+    // that shares its id is left alone.
+    exec(QStringLiteral("INSERT INTO AAAAABJ(BillID, BillType, Draft, AuditingMan, CompanyID) VALUES(?, 105, 1, '', '')"), {unmade + 1000});
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, AuditingMan, CompanyID) VALUES(?, 135, 1, '', '')"), {unmade + 1000});
+    exec(QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00033', ?, ?)"),
+         {store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{105, 4}})});
+    auto orderClerk = login(QStringLiteral("00033"), QStringLiteral("pw"));
+    const wire::Reply r = call(*orderClerk, 1067, {QString(), QString(), 4, 105, unmade + 1000, 1, QStringLiteral("00033"), QString(),
+                                                   QString(), QString(), QString(), 0});
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(code(r), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AuditingMan FROM AAAAABJ WHERE BillID = ?"), {unmade + 1000}).toString(), QStringLiteral("00033"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AuditingMan FROM AAAAABG WHERE BillID = ?"), {unmade + 1000}).toString(), QString());
 }
 
 
