@@ -1,6 +1,7 @@
 #include "bills/framework/BillRelatedReports.h"
 
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillColorSize.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
 
@@ -24,6 +25,7 @@ struct Entry {
 constexpr int FareCourseTag = 101;
 constexpr int DraftsTag = 102;
 constexpr int BillStatisticsTag = 30;
+constexpr int ColorSizeDistributeTag = 45; // the colour x size distribution exists only in the apparel profiles
 
 const std::vector<Entry>& wareTable()
 {
@@ -69,7 +71,7 @@ const std::vector<Entry>& wareTable()
         {42, "销售流水报表", {431}, "ShowSellWasteBook", {"1"}},
         {43, "销售分布统计", {495}, "ShowSaleDistributeStat", {}},
         {44, "商品销售类型分析", {472}, "ShowSellAndBuyAnalyse", {"S", "$id"}},
-        {45, "库存商品分布II", {435}, "ShowStockColorSizeDistribute", {"P", "$id"}},
+        {ColorSizeDistributeTag, "库存商品分布II", {435}, "ShowStockColorSizeDistribute", {"P", "$id"}},
         {FareCourseTag, "经营历程查询", {405}, "ShowFareCourse", {"O"}},
         {DraftsTag, "草稿单据查询", {401}, "ShowDraftBills", {"1"}},
     };
@@ -292,6 +294,8 @@ QMenu* BuildRelatedReportMenu(QWidget* parent, RelatedMenu menu, int billType,
     auto* m = new QMenu(parent);
     for (const relatedreports::Entry& e : relatedreports::tableOf(menu)) {
         if (!e.caption || !HasRelatedReportOpener(RelatedReportOpenerName(menu, e.tag, billType)))
+            continue;
+        if (menu == RelatedMenu::Ware && e.tag == relatedreports::ColorSizeDistributeTag && !IsColorSizeProfile())
             continue;
         if (e.tag == relatedreports::FareCourseTag && !m->isEmpty())
             m->addSeparator();

@@ -8,6 +8,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/login/AppInfo.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/server/Prompt.h"
@@ -1177,6 +1178,38 @@ TEST_F(BaseBillFormTest, RightClickMenusByCellKindListTheInstalledReports)
         EXPECT_EQ(rec.calls[0].args, c.args);
     }
     EXPECT_EQ(f->HeaderReportMenu(6), nullptr) << "the account field has no report menu";
+}
+
+TEST_F(BaseBillFormTest, ColourSizeDistributionItemShowsOnlyInTheApparelProfiles)
+{
+    LoginContext().UserID = QStringLiteral("00000");
+    RecordedReportOpeners rec({"ShowStockWareDistribute", "ShowStockColorSizeDistribute"});
+    const QString previous = AppInfo().IndustryCode;
+    struct Case {
+        const char* profile;
+        bool shown;
+    };
+    const Case cases[] = {{"FZ", true}, {"MY", true}, {"", false}, {"YY", false}, {"SP", false}, {"fz", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        AppInfo().IndustryCode = QString::fromLatin1(c.profile);
+        std::unique_ptr<QMenu> m(ycb::bills::BuildRelatedReportMenu(nullptr, ycb::bills::RelatedMenu::Ware, 115, [] {
+            ycb::bills::RelatedReportTarget t;
+            t.billType = 115;
+            t.id = QStringLiteral("00008");
+            return t;
+        }));
+        const QStringList expected = c.shown ? QStringList{"商品库存分布", "库存商品分布II"} : QStringList{"商品库存分布"};
+        EXPECT_EQ(menuCaptions(m.get()), expected);
+    }
+    AppInfo().IndustryCode = previous;
+    // The tag still dispatches, so a caller that holds the item opens the report.
+    ycb::bills::RelatedReportTarget t;
+    t.billType = 115;
+    t.id = QStringLiteral("00008");
+    EXPECT_TRUE(ycb::bills::RunRelatedReport(ycb::bills::RelatedMenu::Ware, 45, t));
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0].args, (QStringList{"P", "00008"}));
 }
 
 TEST_F(BaseBillFormTest, PartnerMenuOpensTheReceivablesOfTheBillsPartner)
