@@ -7,6 +7,7 @@
 #include "controls/print/PrintTypes.h"
 #include "core/forms/LookSettings.h"
 #include "core/forms/ModalHook.h"
+#include "core/forms/QueryCellNumber.h"
 #include "core/forms/UnitDisplay.h"
 #include "core/login/Settings.h"
 #include "core/login/AppInfo.h"
@@ -20,6 +21,8 @@
 #include "core/util/TextUtils.h"
 
 #include <QtCore/QCoreApplication>
+#include <cmath>
+#include <limits>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -463,6 +466,42 @@ void TfrmBaseQueryForm::ApplyGridFilter()
     FilterDataSet->SetFiltered(!IsBlank(f));
 }
 
+double QueryCellNumber(const TField* field, const QString& text)
+{
+    if (field && !text.isEmpty()) {
+        const QVariant& v = field->Value();
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (d == 0)
+                return 0.0; // a negative zero reads as "0"
+            if (std::isnormal(d))
+                return d;
+            break;
+        }
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            return double(v.toLongLong());
+        default:
+            break;
+        }
+    }
+    return ParseFloat(text);
+}
+
+int QueryCellInteger(const TField* field, const QString& text)
+{
+    if (field && !text.isEmpty()) {
+        const QVariant& v = field->Value();
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            const qint64 n = v.toLongLong();
+            return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+        }
+    }
+    return ParseInt(text);
+}
+
 int TfrmBaseQueryForm::FillGrid()
 {
     FillGuard guard(this, MainGrid);
@@ -536,12 +575,15 @@ int TfrmBaseQueryForm::FillGrid()
                 const TQueryColumn& c = Columns[size_t(j)];
                 TField* f = fields[size_t(j)];
                 QString text;
+                // The field whose value the text is, for number columns to round from directly.
+                const TField* numberField = nullptr;
                 if (f && !f->IsNull()) {
                     if (billTypeField[size_t(j)]) {
                         const int type = ParseInt(f->AsString());
                         text = type > 0 ? ycb::GetBillTypeName(type) : QString();
                     } else {
                         text = f->AsString();
+                        numberField = f;
                     }
                 }
                 bool handled = false;
@@ -549,13 +591,13 @@ int TfrmBaseQueryForm::FillGrid()
                 if (IsBlank(c.ColField) || handled || pos[size_t(j)] < 0)
                     continue;
                 switch (c.ColDataType) {
-                case dpInteger: text = QString::number(ParseInt(text)); break;
-                case dpQuantity: text = RoundByKindText(dkQuantity, ParseFloat(text)); break;
-                case dpPrice: text = RoundByKindText(dkPrice, ParseFloat(text)); break;
-                case dpCurrency: text = RoundByKindText(dkAmount, ParseFloat(text)); break;
+                case dpInteger: text = QString::number(QueryCellInteger(numberField, text)); break;
+                case dpQuantity: text = RoundByKindText(dkQuantity, QueryCellNumber(numberField, text)); break;
+                case dpPrice: text = RoundByKindText(dkPrice, QueryCellNumber(numberField, text)); break;
+                case dpCurrency: text = RoundByKindText(dkAmount, QueryCellNumber(numberField, text)); break;
                 default:
                     if (c.ColControlType == ctCurrency)
-                        text = RoundByKindText(dkAmount, ParseFloat(text));
+                        text = RoundByKindText(dkAmount, QueryCellNumber(numberField, text));
                     else if (c.ColUnitMode != umText)
                         text = FormatUnitQty(MainGrid, row, c.ColUnitMode, unitName, rate, text);
                     break;

@@ -14,6 +14,7 @@
 #include "repair/order/RepairGridLayout_QX.h"
 
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace repairgridload {
@@ -164,8 +165,25 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet)
                                           "RepairStep", "CarTypeName", "InMileage", "InDate", "PlanOverDate",
                                           "CheckOverDate", "OutDate", "SumTo", "RepairBillNumber", "InsureNO",
                                           "InsurePersonName", "IsWWWUpload", "WWWNumber"};
+    static const char* const linkColumns[] = {"BillID", "BillStep", "CarID", "BillType"};
     TStringExGrid* link = grid->LinkGrid();
-    const auto text = [&](const char* name) { return dataSet.FieldByName(QString::fromLatin1(name)).AsString(); };
+    // Fields are found once per fill, not per cell; a missing one still fails at the first row,
+    // through FieldByName, as the per-cell lookup did.
+    std::array<TField*, 23> cells{};
+    std::array<TField*, 4> links{};
+    const auto field = [&](TField*& slot, const char* name) -> TField& {
+        if (!slot)
+            slot = &dataSet.FieldByName(QString::fromLatin1(name));
+        return *slot;
+    };
+    dataSet.First();
+    if (!dataSet.Eof()) {
+        for (int c = 0; c < 23; ++c)
+            if (columns[c])
+                cells[size_t(c)] = dataSet.FindField(QString::fromLatin1(columns[c]));
+        for (size_t i = 0; i < links.size(); ++i)
+            links[i] = dataSet.FindField(QString::fromLatin1(linkColumns[i]));
+    }
     int n = 0;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         ++n;
@@ -174,19 +192,20 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet)
         grid->SetGridCell(0, n, QString::number(n));
         for (int c = 0; c < 23; ++c) {
             if (columns[c])
-                grid->SetGridCell(c + 1, n, text(columns[c]));
+                grid->SetGridCell(c + 1, n, field(cells[size_t(c)], columns[c]).AsString());
             else
                 grid->SetGridCell(c + 1, n,
-                                  GetBillStepName_QX(int(dataSet.FieldByName(QStringLiteral("BillType")).AsInteger()),
-                                                     int(dataSet.FieldByName(QStringLiteral("BillStep")).AsInteger())));
+                                  GetBillStepName_QX(int(field(links[3], "BillType").AsInteger()),
+                                                     int(field(links[1], "BillStep").AsInteger())));
         }
         if (link) {
-            link->SetGridCell(0, n, text("BillID"));
+            const QString billId = field(links[0], "BillID").AsString();
+            link->SetGridCell(0, n, billId);
             link->SetGridCell(2, n, QString::number(n));
-            link->SetGridCell(3, n, text("BillStep"));
-            link->SetGridCell(4, n, text("CarID"));
-            link->SetGridCell(5, n, text("BillID"));
-            link->SetGridCell(6, n, text("BillType"));
+            link->SetGridCell(3, n, field(links[1], "BillStep").AsString());
+            link->SetGridCell(4, n, field(links[2], "CarID").AsString());
+            link->SetGridCell(5, n, billId);
+            link->SetGridCell(6, n, field(links[3], "BillType").AsString());
         }
     }
     grid->SetRowCount(qMax(20, n + 2));
