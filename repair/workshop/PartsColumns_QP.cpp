@@ -56,7 +56,7 @@ void putAttributes(TStringExGrid* grid, int row, const TClientDataSet& ds, bool 
         QString text = value;
         if (a.column == kPartType && !partTypeText(value, text))
             continue;
-        grid->SetCells(BillColumn(a.column), row, text);
+        grid->SetGridCell(BillColumn(a.column), row, text);
     }
 }
 
@@ -97,8 +97,8 @@ void TPartsColumns_QP::Setup(ycb::bills::BillGridColumnSet& set) const
 void TPartsColumns_QP::SetClass(int row, int id, const QString& code, const QString& name, const QString& letter)
 {
     TStringExGrid* grid = m_form.MainGrid;
-    grid->SetCells(BillColumn(partscolumns::kClassCode), row, code);
-    grid->SetCells(BillColumn(partscolumns::kClassName), row, name);
+    grid->SetGridCell(BillColumn(partscolumns::kClassCode), row, code);
+    grid->SetGridCell(BillColumn(partscolumns::kClassName), row, name);
     if (TStringExGrid* link = grid->LinkGrid()) {
         link->SetCells(partscolumns::kLinkClassId, row, id > 0 ? QString::number(id) : QString());
         link->SetCells(partscolumns::kLinkClassLetter, row, letter);

@@ -4,11 +4,13 @@
 // once, the return that brings part of it back, the parts the order holds by these bills, the
 // bill opened again with its header, and the captions of the other types; the account class of
 // each line, taken from the part, picked through the cell button, kept with the posted line and
-// shown again, and the refusal of a line without one.
+// shown again, and the refusal of a line without one; the part's attributes on trade and order
+// lines.
 #include "bills/stock/tests/StockFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
 #include "controls/edit/ExEdit.h"
 #include "core/forms/ModalHook.h"
+#include "core/forms/BillMessageBox.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "repair/RepairPicker_QX.h"
@@ -24,8 +26,10 @@
 #include "repair/workshop/QueryCommBuyAndSals_QX.h"
 #include "controls/grid/StringExGrid.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/order/tests/OrderSteps.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDate>
 #include <QLabel>
 #include <QTest>
@@ -123,7 +127,7 @@ protected:
     }
     static QString partsCell(const TfrmBill_QP_StockChange& f, int logical, int row)
     {
-        return f.MainGrid->Cells(ycb::bills::BillColumn(logical), row);
+        return f.MainGrid->GetGridCell(ycb::bills::BillColumn(logical), row);
     }
     static bool partsColumnShown(const TfrmBill_QP_StockChange& f, int logical)
     {
@@ -501,7 +505,7 @@ TEST_F(PartsBill, ASalesReturnLineShowsItsPartsAttributesAgainWhenOpened)
     windows << QPointer<TfrmBillSellBuy>(sale);
     header(*sale, QStringLiteral("C01"));
     goodsRow(*sale, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("20"));
-    const auto cellOf = [](const TfrmBill_QP_SellBuy& f, int k) { return f.MainGrid->Cells(ycb::bills::BillColumn(k), 1); };
+    const auto cellOf = [](const TfrmBill_QP_SellBuy& f, int k) { return f.MainGrid->GetGridCell(ycb::bills::BillColumn(k), 1); };
     EXPECT_EQ(cellOf(*sale, 66), QStringLiteral("T-5"));
     EXPECT_EQ(cellOf(*sale, 68), QStringLiteral("轿车"));
     EXPECT_EQ(cellOf(*sale, 70), QStringLiteral("进口"));
@@ -518,6 +522,43 @@ TEST_F(PartsBill, ASalesReturnLineShowsItsPartsAttributesAgainWhenOpened)
     windows << QPointer<TfrmBillSellBuy>(view);
     EXPECT_EQ(cellOf(*view, 66), QStringLiteral("T-5"));
     EXPECT_EQ(cellOf(*view, 70), QStringLiteral("进口"));
+}
+
+TEST_F(PartsBill, AnOrderLineShowsItsPartsAttributesAgainWhenOpened)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET OCodeName = 'OE-3', PartTypeID = '1' WHERE SelfID = '%1'").arg(goods[0])));
+    QList<QPointer<TfrmBillOrderForm>> orders;
+    // An order window closed with goods asks whether to store them: the test leaves without.
+    const auto closeOrders = qScopeGuard([&] {
+        ScopedModalHook leave([](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmBillMessageBox*>(&d))
+                box->bbExit->click();
+        });
+        for (const QPointer<TfrmBillOrderForm>& w : orders)
+            if (w)
+                w->close();
+    });
+    TfrmBill_QP_OrderForm* f = OpenOrderBill_QP(114, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(f);
+    orders << QPointer<TfrmBillOrderForm>(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    ordersteps::orderRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+    const auto cellOf = [](const TfrmBill_QP_OrderForm& w, int k) { return w.MainGrid->GetGridCell(ycb::bills::BillColumn(k), 1); };
+    EXPECT_EQ(cellOf(*f, 65), QStringLiteral("OE-3"));
+    EXPECT_EQ(cellOf(*f, 69), QStringLiteral("主厂"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList());
+    }
+    const int id = one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABJ WHERE BillType = 114")).toInt();
+    ASSERT_GT(id, 0);
+    TfrmBill_QP_OrderForm* view = OpenOrderBill_QP(114, id, QLatin1Char('B'), QLatin1Char('I'));
+    ASSERT_TRUE(view);
+    orders << QPointer<TfrmBillOrderForm>(view);
+    EXPECT_EQ(cellOf(*view, 65), QStringLiteral("OE-3"));
+    EXPECT_EQ(cellOf(*view, 69), QStringLiteral("主厂"));
 }
 
 } // namespace
