@@ -372,8 +372,12 @@ void deleteDraft(Call& c)
     // Another operator's draft needs right 558, as opening it does.
     if (!ms.staged && ms.owner != user)
         md::requireBillRight(c, 558, 1);
-    // The draft's line pictures go with it.
-    for (const char* sql : {"DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
+    // The draft's line pictures go with it, and so do the bill's pictures, memo rows and the line
+    // fields a stage keeps waiting for its post (before the master, which names the type).
+    for (const char* sql : {"DELETE FROM SRV_BillPictures WHERE BillID = ?1 AND BillType = (SELECT BillType FROM AAAAABG WHERE BillID = ?1)",
+                            "DELETE FROM SRV_BillMemoRows WHERE BillID = ?1 AND BillType = (SELECT BillType FROM AAAAABG WHERE BillID = ?1)",
+                            "DELETE FROM SRV_BillLineFields WHERE BillID = ?",
+                            "DELETE FROM AAAACIC WHERE BillID = ? AND BillDetailID IN (SELECT BillDetailID FROM AAAAAAR WHERE BillID = ?1)",
                             "DELETE FROM AAAAAAS WHERE BillID = ?", "DELETE FROM AAAAABN WHERE BillID = ?",
                             "DELETE FROM AAAAADT WHERE ServiceID = ?",
                             "DELETE FROM AAAAAAR WHERE BillID = ?",

@@ -218,4 +218,53 @@ TEST_F(BillExtras, TheDraftsExtrasGoWithTheBillSavedFromItUnlessItStoredItsOwn)
     EXPECT_THROW(clerk({{112, 1}})->call(3089, {draft, saved, 0}), wire::Error);
 }
 
+TEST_F(BillExtras, ADiscardedDraftOrStageTakesItsExtrasWithIt)
+{
+    auto extrasOf = [&](qint64 id) {
+        return scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM SRV_BillPictures WHERE BillID = ?1) || '/' || "
+                                     "(SELECT COUNT(*) FROM SRV_BillMemoRows WHERE BillID = ?1) || '/' || "
+                                     "(SELECT COUNT(*) FROM SRV_BillLineFields WHERE BillID = ?1)"),
+                      {id})
+            .toString();
+    };
+    // A bill in the given state with a picture, a memo row and a line's fields.
+    auto billWithExtras = [&](int state) {
+        const qint64 id = client->saveMaster(112, state, md.supplier, md.warehouse, 50);
+        EXPECT_GT(id, 0);
+        qint64 line = 0;
+        EXPECT_EQ(client->saveGoodsLine(id, 112, md.supplier, md.warehouse, {md.goods[0], 10, 5, 50}, &line, state), 0);
+        EXPECT_EQ(result(client->call(3058, pictureArgs(id, 112, {QStringLiteral("图")}, {QByteArray("\xFF\xD8 a", 4)}))), 0);
+        EXPECT_EQ(result(client->call(3080, {kAdmin, kCompany, QStringLiteral("I"), id, 112, QStringLiteral("送货"), QString(),
+                                             QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                             QString(), 0})),
+                  0);
+        EXPECT_EQ(result(client->call(30041, fieldArgs(id, line, 112, {QStringLiteral("李四")}))), 0);
+        return id;
+    };
+    const qint64 kept = billWithExtras(1);
+    ASSERT_EQ(extrasOf(kept), QStringLiteral("1/1/0")) << "a draft's line fields go straight onto its line";
+
+    struct Case {
+        const char* what;
+        int state;
+        QString expected;
+    } cases[] = {
+        {"a draft removed", 1, QStringLiteral("0/0/0")},
+        {"a stage whose post failed", 3, QStringLiteral("0/0/0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = billWithExtras(c.state);
+        ASSERT_NE(extrasOf(id), QStringLiteral("0/0/0"));
+        ASSERT_EQ(result(client->call(1054, {kAdmin, kCompany, QStringLiteral("T1"), 112, id, 0})), 0);
+        EXPECT_EQ(extrasOf(id), c.expected);
+    }
+    EXPECT_EQ(extrasOf(kept), QStringLiteral("1/1/0")) << "another bill's extras stay";
+
+    // A refused discard keeps everything.
+    const qint64 other = billWithExtras(3);
+    EXPECT_EQ(result(clerk({{112, 1}, {112, 3}, {112, 4}})->call(1054, {kExtrasClerk, kCompany, QStringLiteral("T1"), 112, other, 0})), -1);
+    EXPECT_EQ(extrasOf(other), QStringLiteral("1/1/1"));
+}
+
 } // namespace billextrastest
