@@ -86,6 +86,8 @@ public:
     // At the window's layout, in place of a colour/size layout: the 11 extra columns, and the
     // shown ones of the bill type.
     void Extend(int billType);
+    // One column layout serves every bill window: the activated auto-parts window lays out its own.
+    void Activate();
     void Setup(ycb::bills::BillGridColumnSet& set) const;
     // The classes and attributes of a stored bill's lines (10177).
     void Load(int billId);
@@ -108,6 +110,8 @@ private:
 
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+
+#include <QEvent>
 
 #include <memory>
 
@@ -138,6 +142,13 @@ public:
     {
         Base::SetupBillGridMode(billType);
         Parts->Extend(billType);
+    }
+    bool event(QEvent* e) override
+    {
+        const bool handled = Base::event(e);
+        if (e->type() == QEvent::WindowActivate)
+            Parts->Activate();
+        return handled;
     }
     void SetupExtraBillColumns(int billType, ycb::bills::BillGridColumnSet& set) override
     {

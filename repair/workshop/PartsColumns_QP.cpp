@@ -66,12 +66,17 @@ void putAttributes(TStringExGrid* grid, int row, const TClientDataSet& ds, bool 
 void TPartsColumns_QP::Extend(int billType)
 {
     // The auto-parts windows have no colour/size columns.
-    ycb::bills::SetBillGridColumnLayout(1, 0);
-    ycb::bills::SetBillExtraColumnCount(kPartsExtraColumns_QP);
+    Activate();
     m_form.GridMode = 1;
     Columns.clear();
     for (int k = (billType == 141 || billType == 142) ? partscolumns::kClassCode : partscolumns::kFirstAttribute; k <= partscolumns::kLast; ++k)
         Columns << k;
+}
+
+void TPartsColumns_QP::Activate()
+{
+    ycb::bills::SetBillGridColumnLayout(1, 0);
+    ycb::bills::SetBillExtraColumnCount(kPartsExtraColumns_QP);
 }
 
 void TPartsColumns_QP::Setup(ycb::bills::BillGridColumnSet& set) const

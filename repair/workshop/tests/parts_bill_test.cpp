@@ -482,6 +482,17 @@ TEST_F(PartsBill, AnIssueKeptAsDraftKeepsItsLinesClassUntilItIsPosted)
 
 TEST_F(PartsBill, OtherTypesShowThePartsAttributesButNoAccountClass)
 {
+    // Another bill window lays out the shared columns without the auto-parts ones; the auto-parts
+    // window activated again has its own.
+    TfrmBill_QP_StockChange* parts = openParts(141);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(ycb::bills::BillColumnCount(), ycb::bills::kBillLogicalColumns + kPartsExtraColumns_QP);
+    ASSERT_TRUE(openStock(134));
+    EXPECT_EQ(ycb::bills::BillColumnCount(), ycb::bills::kBillLogicalColumns);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(parts, &activate);
+    EXPECT_EQ(ycb::bills::BillColumnCount(), ycb::bills::kBillLogicalColumns + kPartsExtraColumns_QP);
+
     for (int type : {145, 164}) {
         TfrmBill_QP_StockChange* f = openParts(type);
         ASSERT_TRUE(f) << type;
