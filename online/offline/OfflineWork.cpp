@@ -182,9 +182,10 @@ QVariantList rowValues(store::Stmt& q)
 }
 
 // The rows of `table` whose `key` column is `id`, in their stored order; *columns from the first.
-void readRows(store::Db& db, const QString& table, const QString& key, qint64 id, QStringList* columns, QVariantList* rows)
+void readRows(store::Db& db, const QString& table, const QString& key, qint64 id, QStringList* columns, QVariantList* rows,
+              const QString& alsoWhere = QString())
 {
-    store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(table, key));
+    store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3 ORDER BY rowid").arg(table, key, alsoWhere));
     q.bind(1, id);
     while (q.step()) {
         if (columns->isEmpty())
@@ -208,6 +209,13 @@ bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, 
         cellTable = cellsOf;
         if (!rows->isEmpty())
             break;
+    }
+    if (rows->isEmpty() && posted) {
+        // A money bill's lines are its own journal rows; the rows its post added (the counter
+        // account) have no orientation and are booked again by the server's post.
+        readRows(db, QStringLiteral("AAAAAAN"), QStringLiteral("BillID"), billId, columns, rows,
+                 QStringLiteral(" AND IFNULL(Orientation, 0) <> 0"));
+        return !rows->isEmpty();
     }
     if (rows->isEmpty())
         return !posted;
@@ -373,7 +381,7 @@ TUploadOutcome UploadUnsentBills()
         QStringList masterCols, lineCols;
         QVariantList masters, lines;
         readRows(*db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), b.id, &masterCols, &masters);
-        // A posted bill with no goods lines (money bills book only the journal) is not sent.
+        // A posted bill with neither goods lines nor journal lines of its own is not sent.
         if (masters.isEmpty() || !readLines(*db, b.id, b.draft == 2, &lineCols, &lines))
             continue;
         const QVariantList masterVals = masters.first().toList();

@@ -95,7 +95,7 @@ const QStringList& uploadMasterColumns()
         QStringLiteral("ToDate"),      QStringLiteral("projectid"),    QStringLiteral("InvoiceType"), QStringLiteral("InvoiceNo"),
         QStringLiteral("InvoiceDate"), QStringLiteral("InvoiceSumTo"), QStringLiteral("SumTo"),       QStringLiteral("FreightID"),
         QStringLiteral("MemoOne"),     QStringLiteral("MemoTwo"),      QStringLiteral("ShopID"),      QStringLiteral("BillNumberPrefix"),
-        QStringLiteral("MethodPay"),   QStringLiteral("SizeGridMode"),
+        QStringLiteral("MethodPay"),   QStringLiteral("SizeGridMode"), QStringLiteral("IsPrepareBill"),
     };
     return cols;
 }

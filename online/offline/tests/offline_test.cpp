@@ -1,6 +1,7 @@
 // Offline work against an in-process server: the offline copy filled from the server, bills made
 // on the local offline server and sent back once online, booked once however often they come;
 // and the WeChat notice after a post, sent to a fake push service.
+#include "bills/money/tests/MoneyFixture.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "server/posting/Posting.h"
 #include "server/posting/tests/BillClient.h"
@@ -262,6 +263,91 @@ TEST_F(OfflineWorkTest, ABillTheServerCannotPostArrivesAsADraftAndIsReportedOnce
     EXPECT_EQ(again.failed, 1) << "the server answers as it did the first time";
     EXPECT_EQ(serverBills(115, 2), 1);
     EXPECT_EQ(serverBills(115, 1), 1);
+}
+
+// The money window's account row, as its own tests type it.
+struct OfflineMoneyRows : moneytest::MoneyWindow {
+    using MoneyWindow::accountRow;
+};
+
+// Money bills posted offline (their lines are journal rows only) are posted on the server once,
+// booking what the copy booked: the same accounts and sums, the partner's balance moved.
+TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJournal)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
+    const int year = QDate::currentDate().year();
+    ASSERT_EQ(CallServer(1035, {GetUserID(), GetCompanyID(), year, QStringLiteral("%1-01-01").arg(year), 1, -1}).value(5).toInt(), 0);
+    InstallMoneyBills();
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    struct Case {
+        int type;
+        const char* partner;       // none: a bill without a partner
+        const char* partnerColumn; // the partner's balance the bill moves
+        QString account, amount, discount;
+        double moved; // what that balance moves by
+    } cases[] = {
+        {171, "C01", "ReceiveSumTo", moneytest::kCash, QStringLiteral("60"), QString(), -60},
+        {172, "S01", "PayableSumTo", moneytest::kCash, QStringLiteral("25"), QStringLiteral("1.5"), -26.5},
+        {173, nullptr, nullptr, moneytest::kExpense, QStringLiteral("12"), QString(), 0},
+    };
+    const auto balanceOf = [this](const char* partner, const char* column, bool copy) {
+        if (!partner)
+            return 0.0;
+        const QString sql = QStringLiteral("SELECT IFNULL(%1, 0) FROM AAAAABY WHERE CodeName = '%2'").arg(QLatin1String(column), QLatin1String(partner));
+        return copy ? localValue(sql).toDouble() : one(sql).toDouble();
+    };
+    std::vector<double> before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        before.push_back(balanceOf(c.partner, c.partnerColumn, false));
+        const double copyBefore = balanceOf(c.partner, c.partnerColumn, true);
+        std::unique_ptr<TfrmBillMoneyExes> f(OpenMoneyBill(c.type, 0, QLatin1Char('B'), QLatin1Char('E')));
+        ASSERT_TRUE(f);
+        if (c.partner)
+            pick(f->Client_Edit, QString::fromLatin1(c.partner));
+        OfflineMoneyRows::accountRow(*f, 1, c.account, c.amount);
+        if (!c.discount.isEmpty())
+            f->Preferential_Edit->setText(c.discount);
+        {
+            ScopedMessageAnswers answers;
+            f->tbSave->trigger();
+            ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_DOUBLE_EQ(balanceOf(c.partner, c.partnerColumn, true) - copyBefore, c.moved) << "posted in the copy";
+        EXPECT_EQ(serverBills(c.type, 2), 0);
+    }
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (171, 172, 173) AND IsUpload = 0")).toInt(), 0);
+    // Each journal row of a bill: account, orientation, sum.
+    const auto journalOf = [](sqlite3* h, int type) {
+        QStringList rows;
+        store::Stmt q(h, QStringLiteral("SELECT n.AccountID, n.Orientation, ROUND(n.SumTo, 2) FROM AAAAAAN n JOIN AAAAABG g ON g.BillID = n.BillID "
+                                        "WHERE g.BillType = ? AND g.Draft = 2 ORDER BY n.AccountID, n.Orientation, n.SumTo"));
+        q.bind(1, type);
+        while (q.step())
+            rows << QStringLiteral("%1/%2/%3").arg(q.text(0)).arg(q.integer(1)).arg(q.real(2));
+        return rows;
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(serverBills(c.type, 2), 1);
+        EXPECT_EQ(serverBills(c.type, 1), 0);
+        const QStringList booked = journalOf(db->handle(), c.type);
+        EXPECT_GE(booked.size(), 2);
+        EXPECT_EQ(booked, journalOf(local()->handle(), c.type));
+        EXPECT_DOUBLE_EQ(balanceOf(c.partner, c.partnerColumn, false) - before[n], c.moved);
+    }
+
+    // Offline and online again, and a lost mark: nothing more is booked.
+    EXPECT_TRUE(click(window->rbOffline).isEmpty());
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0 WHERE BillType IN (171, 172, 173)")));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 3);
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        EXPECT_EQ(serverBills(cases[n].type, 2), 1);
+        EXPECT_DOUBLE_EQ(balanceOf(cases[n].partner, cases[n].partnerColumn, false) - before[n], cases[n].moved);
+    }
 }
 
 // The server lost during work: [取消] of the reconnect question goes on in the offline copy, and
