@@ -95,14 +95,18 @@ bool hasDeliveries(sqlite3* h, qint64 id)
         .isValid();
 }
 
-// ---- storing an order again -----------------------------------------------------------------
+// ---- storing an order ----------------------------------------------------------------------
 // The client sends an order as many calls and rolls nothing back. While an order or template is
 // being stored again its old lines are only set aside (under the negated bill ID, where no load
-// or list looks), and its old master values are kept here: a line the server refuses puts the
-// old version back whole; the set-aside rows are purged once the new version stands (the next
-// store of that order, its deletion, or the order list's preparation).
+// or list looks), and its old master values are kept here; a new order is remembered too. A
+// line the server refuses, or a session that ends while the store is open, puts the old
+// version back whole (a new order goes). The store stands, and what it set aside is purged, at
+// the operator's next call that is not one of the store's (the bill number, the next save, a
+// list, a completion, signing off) or after a pause of the store's calls.
 struct OrderRewrite {
     QString owner;
+    const Session* session = nullptr;
+    bool isNew = false; // nothing to put back: undoing removes the order
     QStringList columns;  // the master row as it was
     QVariantList values;
     bool linesSetAside = false;
@@ -149,7 +153,7 @@ void settleRewrite(store::Db& db, qint64 id)
 
 // Opens the record of a new store of `id` by `owner` (an earlier one of `id` settles first);
 // false when the master cannot be read.
-bool beginRewrite(store::Db& db, qint64 id, const QString& owner)
+bool beginRewrite(store::Db& db, qint64 id, const QString& owner, const Session* session)
 {
     settleRewrite(db, id);
     store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
@@ -158,6 +162,7 @@ bool beginRewrite(store::Db& db, qint64 id, const QString& owner)
         return false;
     OrderRewrite r;
     r.owner = owner;
+    r.session = session;
     r.touchedMs = QDateTime::currentMSecsSinceEpoch();
     for (const QString& col : md::columnsOf(db.handle(), QStringLiteral("AAAAABJ"))) {
         if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0)
@@ -184,6 +189,23 @@ bool rewriteOf(store::Db& db, qint64 id, const QString& owner)
     return true;
 }
 
+// Whether a call storing `id` again continues `owner`'s open store of it; the store that first
+// stored it has ended by now.
+bool rewriteContinues(store::Db& db, qint64 id, const QString& owner)
+{
+    bool fresh = false;
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        const auto it = rewrites().constFind(rewriteKey(db, id));
+        fresh = it != rewrites().constEnd() && it->isNew;
+    }
+    if (fresh) {
+        settleRewrite(db, id);
+        return false;
+    }
+    return rewriteOf(db, id, owner);
+}
+
 // Stores that have ended settle: those idle too long, and `owner`'s others (an operator begins
 // a new save only after the last one).
 void settleEnded(store::Db& db, const QString& owner, qint64 exceptId)
@@ -205,14 +227,16 @@ void settleEnded(store::Db& db, const QString& owner, qint64 exceptId)
         settleRewrite(db, id);
 }
 
-// A refused line: the new lines go, the set-aside ones and the old master values come back.
-void undoRewrite(store::Db& db, qint64 id)
+// A refused line or a store cut off: the new lines go, the set-aside ones and the old master
+// values come back. A new order goes only when cut off; after a refused line the client
+// deletes it (and may still send its other lines until then).
+void undoRewrite(store::Db& db, qint64 id, bool cutOff = false)
 {
     OrderRewrite r;
     {
         std::lock_guard<std::mutex> lock(rewriteMutex());
         const auto it = rewrites().constFind(rewriteKey(db, id));
-        if (it == rewrites().constEnd())
+        if (it == rewrites().constEnd() || (it->isNew && !cutOff))
             return;
         r = *it;
         rewrites().remove(rewriteKey(db, id));
@@ -220,6 +244,14 @@ void undoRewrite(store::Db& db, qint64 id)
     sqlite3* h = db.handle();
     store::Transaction tx(db);
     bool ok = tx.active();
+    if (r.isNew) {
+        for (const char* t : kOrderLineTables)
+            ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id});
+        ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE BillID = ?"), {id});
+        if (ok)
+            tx.commit();
+        return;
+    }
     if (r.linesSetAside)
         for (const char* t : kOrderLineTables) {
             const QString table = QLatin1String(t);
@@ -234,6 +266,30 @@ void undoRewrite(store::Db& db, qint64 id)
     ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
     if (ok)
         tx.commit();
+}
+
+// A session leaving its account set: its stores that paused long enough stand, the others
+// were cut off and put the stored version back.
+void endSessionStores(Session& s)
+{
+    store::Db* db = s.db();
+    if (!db)
+        return;
+    const QString prefix = db->path() + QLatin1Char('#');
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<qint64> standing, cut;
+    {
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        for (auto it = rewrites().cbegin(); it != rewrites().cend(); ++it) {
+            if (it->session != &s || !it.key().startsWith(prefix))
+                continue;
+            (now - it->touchedMs > kRewriteIdleMs ? standing : cut) << it.key().mid(prefix.size()).toLongLong();
+        }
+    }
+    for (qint64 id : standing)
+        settleRewrite(*db, id);
+    for (qint64 id : cut)
+        undoRewrite(*db, id, true);
 }
 
 // Storing an order needs the entry right of its type; a template the draft right and the draft
@@ -292,7 +348,7 @@ void saveOrderMaster(Call& c)
             return;
         }
         // A template clears its lines first (1060), an order after its master: either opens the record.
-        if (!rewriteOf(db, replaceId, user) && !beginRewrite(db, replaceId, user)) {
+        if (!rewriteContinues(db, replaceId, user) && !beginRewrite(db, replaceId, user, &c.session())) {
             c.setResult(-1);
             return;
         }
@@ -319,6 +375,15 @@ void saveOrderMaster(Call& c)
     }
     if (!tx.commit())
         throw MethodError("commit failed");
+    if (replaceId <= 0) {
+        OrderRewrite r;
+        r.owner = user;
+        r.session = &c.session();
+        r.isNew = true;
+        r.touchedMs = QDateTime::currentMSecsSinceEpoch();
+        std::lock_guard<std::mutex> lock(rewriteMutex());
+        rewrites().insert(rewriteKey(db, id), r);
+    }
     c.setResult(id);
 }
 
@@ -431,7 +496,7 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
         return;
     }
     tx.commit();
-    if (!rewriteOf(db, billId, user) && !beginRewrite(db, billId, user)) {
+    if (!rewriteContinues(db, billId, user) && !beginRewrite(db, billId, user, &c.session())) {
         c.setResult(-1);
         return;
     }
@@ -473,6 +538,7 @@ void completeOrder(Call& c)
     md::requireBillRight(c, o.type, 2);
     if (o.maker != user && !o.maker.isEmpty())
         md::requireBillRight(c, 558, 1);
+    settleEnded(db, user, 0);
     const int over = c.integer(4) == 0 ? 0 : 1;
     c.setResult(md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET UserOver = ? WHERE BillID = ?"), {over, id}) ? 0 : -1);
 }
@@ -489,7 +555,7 @@ void prepareOrderList(Call& c)
         company.clear();
     // Rows set aside by stores that have ended: the stores of this set still open keep theirs.
     store::Db& db = *c.db();
-    settleEnded(db, QString(), 0);
+    settleEnded(db, c.userId(), 0);
     QSet<qint64> open;
     {
         std::lock_guard<std::mutex> lock(rewriteMutex());
@@ -542,6 +608,8 @@ void callPrevious(const Handler& h, Call& c)
 
 void registerOrderMethods()
 {
+    static std::once_flag hooks;
+    std::call_once(hooks, [] { Session::onLeaveAccountSet(endSessionStores); });
     Registry& r = Registry::instance();
     // The trade, stock and money families keep their own handlers for everything else.
     const Handler master = previousHandler(1006);
@@ -575,6 +643,16 @@ void registerOrderMethods()
                    settleRewrite(*c.db(), std::abs(c.integer(2)));
                callPrevious(discard, c);
            }});
+    // The bill number drawn after the lines, and signing off, end the operator's store.
+    for (const auto& [disp, name] : {std::pair{1084, "SrvBillNumber"}, std::pair{1244, "SrvSignOff"}}) {
+        const Handler previous = previousHandler(disp);
+        r.add({disp, QString::fromLatin1(name), disp == 1244 ? Access::Anonymous : Access::Operator, Tx::None,
+               [previous](Call& c) {
+                   if (c.db() && c.session().loggedIn())
+                       settleEnded(*c.db(), c.userId(), 0);
+                   callPrevious(previous, c);
+               }});
+    }
     r.add({1047, QStringLiteral("SrvCompleteOrder"), Access::Operator, Tx::None, completeOrder});
     r.add({1050, QStringLiteral("SrvPrepareOrderList"), Access::Operator, Tx::None, prepareOrderList});
 }
