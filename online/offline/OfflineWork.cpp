@@ -194,6 +194,47 @@ void readRows(store::Db& db, const QString& table, const QString& key, qint64 id
     }
 }
 
+// A local bill's master row and its line rows; false when the master is gone.
+bool readBill(store::Db& db, const QString& masterTable, const QString& lineTable, qint64 id, QStringList* masterCols,
+              QVariantList* masters, QStringList* lineCols, QVariantList* lines)
+{
+    readRows(db, masterTable, QStringLiteral("BillID"), id, masterCols, masters);
+    if (masters->isEmpty())
+        return false;
+    readRows(db, lineTable, QStringLiteral("BillID"), id, lineCols, lines);
+    return true;
+}
+
+// Each line's serials (when `withSerials`) go with it as the bill window sends them (serial, CR,
+// memo, CR), and its colour/size cells from `cellTable`.
+void addLineDetails(store::Db& db, qint64 billId, bool withSerials, const QString& cellTable, QStringList* columns, QVariantList* rows)
+{
+    const int lineId = int(columns->indexOf(QStringLiteral("BillDetailID")));
+    store::Stmt serials(db.handle(), QStringLiteral("SELECT SerialNo, Memo FROM AAAAABN WHERE BillID = ? AND LineNumber = ? ORDER BY rowid"));
+    store::Stmt cells(db.handle(), QStringLiteral("SELECT ColorID, SizeID, Quantity FROM %1 WHERE BillID = ? AND DetailID = ? ORDER BY rowid").arg(cellTable));
+    if (withSerials)
+        columns->append(QStringLiteral("SerialText"));
+    columns->append(QStringLiteral("ColorSizeCells"));
+    for (QVariant& row : *rows) {
+        QVariantList values = row.toList();
+        if (withSerials) {
+            QString text;
+            serials.reset();
+            serials.bindAll({billId, values.value(lineId)});
+            while (serials.step())
+                text += serials.text(0) + u'\r' + serials.text(1) + u'\r';
+            values.append(text);
+        }
+        QVariantList lineCells;
+        cells.reset();
+        cells.bindAll({billId, values.value(lineId)});
+        while (cells.step())
+            lineCells.append(QVariant(QVariantList{cells.text(0), cells.text(1), cells.real(2)}));
+        values.append(QVariant(lineCells));
+        row = values;
+    }
+}
+
 // The lines of a local bill: a posted bill's from the posted-line table that holds them, a
 // draft's from the draft lines.
 bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, QVariantList* rows)
@@ -219,29 +260,7 @@ bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, 
     }
     if (rows->isEmpty())
         return !posted;
-    // Each line's serials go with it as the bill window sends them (serial, CR, memo, CR), and its
-    // colour/size cells.
-    const int lineId = int(columns->indexOf(QStringLiteral("BillDetailID")));
-    store::Stmt serials(db.handle(), QStringLiteral("SELECT SerialNo, Memo FROM AAAAABN WHERE BillID = ? AND LineNumber = ? ORDER BY rowid"));
-    store::Stmt cells(db.handle(), QStringLiteral("SELECT ColorID, SizeID, Quantity FROM %1 WHERE BillID = ? AND DetailID = ? ORDER BY rowid").arg(cellTable));
-    columns->append(QStringLiteral("SerialText"));
-    columns->append(QStringLiteral("ColorSizeCells"));
-    for (QVariant& row : *rows) {
-        QVariantList values = row.toList();
-        QString text;
-        serials.reset();
-        serials.bindAll({billId, values.value(lineId)});
-        while (serials.step())
-            text += serials.text(0) + u'\r' + serials.text(1) + u'\r';
-        QVariantList lineCells;
-        cells.reset();
-        cells.bindAll({billId, values.value(lineId)});
-        while (cells.step())
-            lineCells.append(QVariant(QVariantList{cells.text(0), cells.text(1), cells.real(2)}));
-        values.append(text);
-        values.append(QVariant(lineCells));
-        row = values;
-    }
+    addLineDetails(db, billId, true, cellTable, columns, rows);
     return true;
 }
 
@@ -282,6 +301,16 @@ void markSent(store::Db& db, const QString& table, qint64 id)
     store::Stmt mark(db.handle(), QStringLiteral("UPDATE %1 SET IsUpload = 1 WHERE BillID = ?").arg(table));
     mark.bind(1, id);
     mark.step();
+}
+
+// 1084 op 4 after an uploaded bill: the server's number counter of the type goes on from it.
+void numberRenewed(const QString& prefix, int billType)
+{
+    try {
+        DataModule1->ComConnect.AppServer().Call(1084, {GetUserID(), GetCompanyID(), prefix, 4, billType, QString(), QString(), 0});
+    } catch (const ServerError&) {
+        // The counter is rebuilt by the next number asked for as well.
+    }
 }
 
 } // namespace
@@ -400,12 +429,7 @@ TUploadOutcome UploadUnsentBills()
         }
         ++(r.value(13).toInt() < 0 ? out.failed : out.sent);
         markSent(*db, QStringLiteral("AAAAABG"), b.id);
-        try {
-            const QString prefix = masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString();
-            DataModule1->ComConnect.AppServer().Call(1084, {user, GetCompanyID(), prefix, 4, b.type, QString(), QString(), 0});
-        } catch (const ServerError&) {
-            // The counter is rebuilt by the next number asked for as well.
-        }
+        numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), b.type);
     }
     // Orders and templates: stored on the server as they are, nothing posts.
     const QList<LocalBill> orders = unsentOf(*db, QStringLiteral(
@@ -415,10 +439,8 @@ TUploadOutcome UploadUnsentBills()
             break;
         QStringList masterCols, lineCols;
         QVariantList masters, lines;
-        readRows(*db, QStringLiteral("AAAAABJ"), QStringLiteral("BillID"), o.id, &masterCols, &masters);
-        if (masters.isEmpty())
+        if (!readBill(*db, QStringLiteral("AAAAABJ"), QStringLiteral("AAAAAAX"), o.id, &masterCols, &masters, &lineCols, &lines))
             continue;
-        readRows(*db, QStringLiteral("AAAAAAX"), QStringLiteral("BillID"), o.id, &lineCols, &lines);
         QVariantList r;
         const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineOrder"),
                                             {user, GetCompanyID(), rec.setKey + QStringLiteral(":O") + QString::number(o.id), masterCols,
@@ -431,6 +453,39 @@ TUploadOutcome UploadUnsentBills()
             continue;
         ++out.sent;
         markSent(*db, QStringLiteral("AAAAABJ"), o.id);
+    }
+    // Till bills kept as retail bills and the retail copies of sales bills posted at the till,
+    // after those sales bills; parked bills stay at the till that parked them.
+    const QList<LocalBill> tills = unsentOf(*db, QStringLiteral(
+        "SELECT BillID, BillType, Draft FROM AAAAABK WHERE IFNULL(IsUpload, 0) = 0 AND Draft IN (3, -100) AND StageID IS NULL ORDER BY BillID"));
+    for (const LocalBill& t : tills) {
+        if (linkLost)
+            break;
+        QStringList masterCols, lineCols;
+        QVariantList masters, lines;
+        if (!readBill(*db, QStringLiteral("AAAAABK"), QStringLiteral("AAAAAAZ"), t.id, &masterCols, &masters, &lineCols, &lines)
+            || lines.isEmpty())
+            continue;
+        addLineDetails(*db, t.id, false, QStringLiteral("AAAAABA"), &lineCols, &lines);
+        const QVariantList masterVals = masters.first().toList();
+        const qint64 salesBill = masterVals.value(int(masterCols.indexOf(QStringLiteral("BakBillID")))).toLongLong();
+        QVariantList r;
+        const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineRetailBill"),
+                                            {user, GetCompanyID(), rec.setKey + QStringLiteral(":R") + QString::number(t.id), masterCols,
+                                             masterVals, lineCols, lines,
+                                             t.draft == -100 && salesBill > 0 ? rec.setKey + u':' + QString::number(salesBill) : QString(), 0, 0},
+                                            t.id, 8, &r);
+        linkLost = sent == SendOutcome::LinkLost;
+        // A copy whose sales bill did not post on the server has nothing to go beside.
+        const bool orphanCopy = t.draft == -100 && sent == SendOutcome::Refused && r.value(9).toInt() == -1;
+        if (sent == SendOutcome::Refused && !orphanCopy)
+            ++out.refused;
+        if (sent != SendOutcome::Booked && !orphanCopy)
+            continue;
+        if (sent == SendOutcome::Booked)
+            ++out.sent;
+        markSent(*db, QStringLiteral("AAAAABK"), t.id);
+        numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), t.type);
     }
     if (out.failed > 0)
         PromptMessage(QStringLiteral("提示"),

@@ -408,6 +408,128 @@ void uploadOfflineOrder(Call& c)
     c.setResult(0);
 }
 
+// The columns a till bill made offline brings: the bills' own and the till's extras.
+const QStringList& uploadTillColumns()
+{
+    static const QStringList cols = QStringList(uploadMasterColumns())
+                                    << QStringLiteral("BranchID") << QStringLiteral("VipCardID") << QStringLiteral("VipSaveFlag")
+                                    << QStringLiteral("IsMobileBill") << QStringLiteral("NetPayNumber");
+    return cols;
+}
+
+// A key whose till bill was begun but never finished (the server stopped between its steps):
+// its staged remains go, so that the upload starts again. True when nothing is left of it.
+bool forgetUnfinishedTill(store::Db& db, const QString& key)
+{
+    const QVariant bill = store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ? AND Code = 1"), {key});
+    if (!bill.isValid())
+        return false;
+    bills::stages::drop(db.path(), bill.toLongLong());
+    return md::runQuiet(db.handle(), QStringLiteral("DELETE FROM AAAAABK WHERE BillID = ? AND StageID IS NOT NULL"), {bill})
+           && md::runQuiet(db.handle(), QStringLiteral("DELETE FROM SRV_OfflineUpload WHERE OfflineKey = ?"), {key});
+}
+
+// (named) user, company, offline key, master column names, master values, line column names
+// (a goods line's colour/size cells in "ColorSizeCells"), lines (goods, payment and rounding
+// lines as the till stores them), the offline key of its sales bill (a retail copy, else empty),
+// var bill ID, var result.
+// A till bill kept offline is kept and completed here as the till does it (1006 and 3052): its
+// lines written and its money booked once per key; a key sent before answers its first result.
+// A retail copy goes beside the uploaded sales bill it belongs to. A completion the server
+// refuses stores nothing and answers its code, so the bill can come again.
+void uploadOfflineRetailBill(Call& c)
+{
+    md::requireArgs(c, 10, "SrvUploadOfflineRetailBill");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const QString key = c.text(2).trimmed();
+    const QString salesKey = c.text(7).trimmed();
+    if (key.isEmpty() || key.size() > kMaxOfflineKey || salesKey.size() > kMaxOfflineKey)
+        throw MethodError("malformed offline bill key");
+    const QStringList masterNames = c.arg(3).toStringList();
+    const QVariantList masterValues = c.arg(4).toList();
+    const int type = alignByName({QStringLiteral("BillType")}, masterNames, masterValues).value(0).toInt();
+    if (type != 117 && type != 118)
+        throw MethodError("not a till bill type");
+    md::requireBillRight(c, type, 2);
+    md::requireBillRight(c, type, 3);
+    const bool copy = !salesKey.isEmpty();
+
+    // Line IDs come from blocks reserved in transactions of their own, so before ours.
+    const QStringList lineNames = c.arg(5).toStringList();
+    const QVariantList rows = c.arg(6).toList();
+    bills::Stage stage;
+    stage.dbPath = db.path();
+    stage.owner = user;
+    stage.billType = type;
+    for (const QVariant& row : rows) {
+        bills::Line l;
+        l.values = alignByName(bills::lineColumns(), lineNames, row.toList());
+        l.detailId = bills::nextLineId(db);
+        if (l.detailId < 0)
+            throw MethodError("no line ID could be reserved");
+        for (const QVariant& cell : alignByName({QStringLiteral("ColorSizeCells")}, lineNames, row.toList()).value(0).toList()) {
+            const QVariantList v = cell.toList();
+            stage.colorSizes.push_back({l.detailId, v.value(0).toString(), v.value(1).toString(), v.value(2).toDouble()});
+        }
+        stage.lines.push_back(std::move(l));
+    }
+    {
+        store::Transaction tx(db);
+        if (!tx.active())
+            throw MethodError("the account set is busy");
+        if (!forgetUnfinishedTill(db, key) && answeredBefore(c, db, key, 8))
+            return;
+        qint64 salesBill = 0;
+        if (copy) {
+            const QVariant sales =
+                store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ? AND Code = 0"), {salesKey});
+            // The sales bill did not post here: its copy has nothing to go beside.
+            if (!sales.isValid()) {
+                c.set(8, 0);
+                c.setResult(-1);
+                return;
+            }
+            salesBill = sales.toLongLong();
+        }
+        QStringList cols = presentColumns(db, QStringLiteral("AAAAABK"), uploadTillColumns());
+        QVariantList vals = alignByName(cols, masterNames, masterValues);
+        cols << QStringLiteral("AuditingMan") << QStringLiteral("Draft") << QStringLiteral("DateTimes") << QStringLiteral("BakBillID");
+        vals << user << (copy ? -100 : 3) << QDateTime::currentDateTime().toString(Qt::ISODate) << salesBill;
+        insertRow(db, QStringLiteral("AAAAABK"), cols, vals);
+        stage.billId = db.lastInsertRowId();
+        // Unseen until completed, as the till's own bills; the key is held while it is done.
+        if (!md::runQuiet(db.handle(), QStringLiteral("UPDATE AAAAABK SET StageID = BillID WHERE BillID = ?"), {stage.billId}))
+            throw MethodError("staging the uploaded till bill failed");
+        noteUpload(db, key, stage.billId, 1, user);
+        QString err;
+        if (!tx.commit(&err))
+            throw MethodError("commit failed: " + err.toStdString());
+    }
+    bills::stages::open(stage);
+    const MethodInfo* complete = Registry::instance().byDisp(3052);
+    if (!complete)
+        throw MethodError("till bills cannot be completed here");
+    QVariantList args{user, c.text(1), type, stage.billId, 0};
+    Call done(c.session(), args);
+    complete->handler(done);
+    const int code = int(done.result());
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    // A refused completion took its bill with it; the key is free for the next try.
+    if (!md::runQuiet(db.handle(),
+                      code < 0 ? QStringLiteral("DELETE FROM SRV_OfflineUpload WHERE OfflineKey = ?")
+                               : QStringLiteral("UPDATE SRV_OfflineUpload SET Code = 0 WHERE OfflineKey = ?"),
+                      {key}))
+        throw MethodError("noting the upload failed");
+    QString err;
+    if (!tx.commit(&err))
+        throw MethodError("commit failed: " + err.toStdString());
+    c.set(8, code < 0 ? 0 : stage.billId);
+    c.setResult(code < 0 ? code : 0);
+}
+
 } // namespace
 
 } // namespace offline
@@ -419,6 +541,7 @@ void registerOfflineMethods()
     r.add({0, QStringLiteral("SrvOfflineTableRows"), Access::Operator, Tx::None, offline::offlineTableRows});
     r.add({0, QStringLiteral("SrvUploadOfflineBill"), Access::Operator, Tx::None, offline::uploadOfflineBill});
     r.add({0, QStringLiteral("SrvUploadOfflineOrder"), Access::Operator, Tx::None, offline::uploadOfflineOrder});
+    r.add({0, QStringLiteral("SrvUploadOfflineRetailBill"), Access::Operator, Tx::None, offline::uploadOfflineRetailBill});
 }
 
 } // namespace server

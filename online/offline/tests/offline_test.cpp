@@ -427,6 +427,87 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
     EXPECT_EQ(count(QStringLiteral("AAAAAAX")), 1);
 }
 
+// Till bills kept in the offline copy, as the till's completion stores them: a kept retail bill
+// is completed on the server once with its money; a retail copy goes beside its uploaded sales
+// bill; one whose payments do not make up its goods is refused, stores nothing and stays unsent.
+TEST_F(OfflineWorkTest, TillBillsMadeOfflineAreCompletedOnTheServerOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C01"), QStringLiteral("2"), QStringLiteral("15")));
+    const qint64 localSale = localValue(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 115")).toLongLong();
+    const struct {
+        const char* number;
+        int draft;
+        double goods, paid;
+        bool copy;
+    } tills[] = {
+        {"LS-1", 3, 12, 12, false},
+        {"LS-2", -100, 30, 30, true},
+        {"LS-3", 3, 9, 5, false},
+    };
+    {
+        std::unique_ptr<store::Db> d = local();
+        ASSERT_TRUE(d);
+        for (const auto& t : tills) {
+            ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, Number, ClientID, Date, BakBillID, IsUpload) "
+                                               "VALUES(117, %1, '%2', '%3', date('now'), %4, 0)")
+                                    .arg(t.draft)
+                                    .arg(QLatin1String(t.number), customer)
+                                    .arg(t.copy ? localSale : 0)));
+            const qint64 id = d->lastInsertRowId();
+            ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAAAZ(BillID, BillType, WareID, Quantity, Price, SumTo, DiscountSumTo, Orientation) "
+                                               "VALUES(%1, 117, '%2', 1, %3, %3, %3, 1001);"
+                                               "INSERT INTO AAAAAAZ(BillID, BillType, AccountID, SumTo, Orientation) VALUES(%1, 117, '0000100003', %4, 1010)")
+                                    .arg(id)
+                                    .arg(goods[0])
+                                    .arg(t.goods)
+                                    .arg(t.paid)));
+        }
+    }
+    const auto cash = [this] { return one(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '0000100003'")).toDouble(); };
+    const double cashBefore = cash();
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    const auto kept = [this](const char* number) {
+        return one(QStringLiteral("SELECT Draft || '/' || IFNULL(StageID, '') || '/' || (SELECT COUNT(*) FROM AAAAAAZ z WHERE z.BillID = k.BillID) "
+                                  "FROM AAAAABK k WHERE Number = '%1'").arg(QLatin1String(number)))
+            .toString();
+    };
+    EXPECT_EQ(kept("LS-1"), QStringLiteral("3//2"));
+    EXPECT_EQ(kept("LS-2"), QStringLiteral("-100//2"));
+    EXPECT_EQ(kept("LS-3"), QString()) << "refused, nothing stored";
+    EXPECT_DOUBLE_EQ(cash() - cashBefore, 12) << "the kept bill's money; the copy's was booked by its sale";
+    EXPECT_EQ(one(QStringLiteral("SELECT BackBillID FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toLongLong(),
+              one(QStringLiteral("SELECT BillID FROM AAAAABK WHERE Number = 'LS-2'")).toLongLong())
+        << "beside the server's sales bill";
+    EXPECT_EQ(localValue(QStringLiteral("SELECT group_concat(Number || ':' || IsUpload) FROM (SELECT Number, IsUpload FROM AAAAABK ORDER BY BillID)")).toString(),
+              QStringLiteral("LS-1:1,LS-2:1,LS-3:0"));
+
+    // Sent again (a lost mark): answered as before, nothing more booked.
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABK SET IsUpload = 0")));
+    const ycb::offline::TUploadOutcome again = ycb::offline::UploadUnsentBills();
+    EXPECT_EQ(again.refused, 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")).toInt(), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ")).toInt(), 4);
+    EXPECT_DOUBLE_EQ(cash() - cashBefore, 12);
+    EXPECT_EQ(serverBills(115, 2), 1);
+
+    // The refused bill set right offline, after the server once stopped halfway through it (its
+    // master staged, its key held): the remains go and the bill is completed once.
+    const qint64 third = localValue(QStringLiteral("SELECT BillID FROM AAAAABK WHERE Number = 'LS-3'")).toLongLong();
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAAAZ SET SumTo = 9 WHERE BillID = %1 AND Orientation = 1010").arg(third)));
+    const QString key = localValue(QStringLiteral("SELECT SetKey FROM SRV_OfflineCopy")).toString() + QStringLiteral(":R") + QString::number(third);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, Number, Date) VALUES(117, 3, 'LS-3', date('now'));"
+                                        "UPDATE AAAAABK SET StageID = BillID WHERE Number = 'LS-3';"
+                                        "INSERT INTO SRV_OfflineUpload(OfflineKey, BillID, Code, UserID) "
+                                        "SELECT '%1', BillID, 1, '00000' FROM AAAAABK WHERE Number = 'LS-3'")
+                             .arg(key)));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(kept("LS-3"), QStringLiteral("3//2"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Number = 'LS-3'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(cash() - cashBefore, 21);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABK WHERE BillID = %1").arg(third)).toInt(), 1);
+}
+
 // What the server refuses stores nothing: a bill key missing or too long, an operator without the
 // bill type's right to post (or to keep a draft) or without the posting right itself.
 TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
