@@ -870,6 +870,10 @@ int TfrmBaseBillForm::AfterPostBill(int billId)
     BillID = billId;
     if (billId > 0)
         lblStatus->setText(QStringLiteral("已过账"));
+    // The workstation opens its next bill of the type in the mode this one was posted in.
+    if (ycb::bills::IsColorSizeProfile())
+        WriteClientIni(QStringLiteral("GridSizeColorMode_") + QString::number(BillType), QString::number(GridMode),
+                       QStringLiteral("ClientConfig"));
     if (OpenedBillID > 0 && ycb::GetBillTableTag(QStringLiteral("B"), BillType) !=
                                 QLatin1String("<BILL_ORDER>")) {
         bool remove = true;

@@ -2,13 +2,19 @@
 // the five captioned pictures, the extension memo grid, the ten custom fields of each line and the
 // pictures of the lines (option 25), and the save time and operator shown for a posted bill.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/BillGridColumns.h"
+#include "bills/framework/BillGridModeConvert.h"
+#include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/BillLineFields.h"
 #include "bills/framework/BillPayNumber.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/lookup/BillTypes.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/gridutil/Pictures.h"
@@ -22,6 +28,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QMouseEvent>
@@ -33,6 +40,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +54,33 @@ constexpr int kCloudPictureOption = 180;
 // The image keeps the bytes it was stored with, and the cloud address they came from.
 constexpr char kBytesProperty[] = "ycbPictureBytes";
 constexpr char kAddressProperty[] = "ycbPictureAddress";
+
+// Windows of one grid laid out by the framework's grid-mode buttons; a window of two grids and
+// the orders (kept in their own master table) lay out a stored bill themselves.
+bool restoresGridMode(TfrmBaseBillForm& form)
+{
+    return form.MainGrid && form.sbStandardGrid && !form.findChild<QWidget*>(QStringLiteral("MainGrid2"))
+           && ycb::GetBillTableTag(QStringLiteral("B"), form.BillType) != QLatin1String("<BILL_ORDER>");
+}
+
+// The columns of another grid mode over a grid with no lines yet, keeping the bill type's
+// captions; the workstation's own mode in the client ini stays as it is.
+void relayoutGridMode(TfrmBaseBillForm& form, int mode)
+{
+    TStringExGrid* grid = form.MainGrid;
+    QHash<int, QString> captions;
+    for (int c = 1; c < ycb::bills::kBillLogicalColumns; ++c)
+        if (const int pos = grid->GetColByColIndex(c); pos >= 0 && c != 14 && c != 15)
+            captions.insert(c, grid->GridCol(pos)->Caption());
+    ycb::bills::ConvertBillGridMode(form, form.BillType, mode, form.GridMode);
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        if (const int pos = grid->GetColByColIndex(it.key()); pos >= 0 && grid->GridCol(pos)->Caption() != it.value())
+            grid->GridCol(pos)->SetCaption(it.value());
+    QToolButton* const buttons[] = {form.sbStandardGrid, form.sbMoreSizeGrid, form.sbMoreColorGrid, form.sbColorSzieGrid};
+    for (int k = 0; k < 4; ++k)
+        if (buttons[k])
+            buttons[k]->setEnabled(k + 1 != mode);
+}
 
 bool isAddress(const QByteArray& stored)
 {
@@ -333,10 +368,20 @@ void TfrmBaseBillForm::LoadBillExtras(int billId)
         edtOperatorName->setText(name && !name->AsString().isEmpty() ? name->AsString()
                                                                      : ycb::GetLongNameByID(QStringLiteral("AAAAADG"), maker->AsString()));
     }
-    // The grid mode stays the workstation's for the bill type (SetupColorSizeGridMode): the
-    // families read a stored bill's colour/size cells into that mode.
-    if (!pnlBillPicture->isHidden())
-        LoadBillPictures(billId);
+    if (!pnlBillPicture->isHidden() && !LoadBillPictures(billId))
+        return;
+    // A stored bill opens in the grid mode it was kept in; its lines are read after this.
+    if (!ycb::bills::IsColorSizeProfile() || ycb::bills::IsMoneyBillType(BillType) || !billextras::restoresGridMode(*this))
+        return;
+    if (!master) {
+        master = &own;
+        if (ycb::bills::frame::LoadBillMaster(billId, own) < 0 || !own.Active() || own.RecordCount() == 0)
+            return;
+    }
+    const TField* stored = field("SizeGridMode");
+    const int mode = stored ? std::max(1, int(stored->AsInteger())) : 1;
+    if (mode != GridMode && mode <= 4)
+        billextras::relayoutGridMode(*this, mode);
 }
 
 void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, ycb::bills::BillRows& rows, int row, TClientDataSet& lines)

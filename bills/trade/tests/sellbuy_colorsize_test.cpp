@@ -9,6 +9,8 @@
 #include "core/login/Settings.h"
 #include "core/server/ClientDataSet.h"
 
+#include <QtWidgets/QToolButton>
+
 using namespace tradetest;
 using namespace ycb::bills;
 
@@ -212,27 +214,61 @@ TEST_F(SellBuyColorSizeTest, ModeConversionKeepsTheQuantities)
     EXPECT_EQ(cells(QStringLiteral("AAAAABC")), (QStringList{"0=2", "2=3"}));
 }
 
-TEST_F(SellBuyColorSizeTest, BillStoredWithSizesAcrossOpensInTheMergedModeOfTheWorkstation)
+TEST_F(SellBuyColorSizeTest, BillStoredWithSizesAcrossOpensInItsOwnModeWhateverTheWorkstationsMode)
 {
     TfrmBillSellBuy* f = sale(QStringLiteral("2"), QStringLiteral("3"));
     ScopedMessageAnswers answers;
     ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
     const int id = f->BillID;
-    WriteClientIni(QStringLiteral("GridSizeColorMode_115"), QStringLiteral("1"), QStringLiteral("ClientConfig"));
+    const QString key = QStringLiteral("GridSizeColorMode_115");
+    auto workstationMode = [&] { return ReadClientIni(key, QStringLiteral("?"), QStringLiteral("ClientConfig")); };
 
-    TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
-    ASSERT_TRUE(g);
-    windows << QPointer<TfrmBillSellBuy>(g);
+    TfrmBillSellBuy* g = nullptr;
+    for (int mode : {1, 3, 4}) {
+        SCOPED_TRACE(mode);
+        WriteClientIni(key, QString::number(mode), QStringLiteral("ClientConfig"));
+        g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
+        ASSERT_TRUE(g);
+        windows << QPointer<TfrmBillSellBuy>(g);
+        ASSERT_EQ(g->GridMode, 2);
+        EXPECT_FALSE(g->sbMoreSizeGrid->isEnabled());
+        EXPECT_TRUE(g->sbStandardGrid->isEnabled());
+        EXPECT_TRUE(g->sbColorSzieGrid->isEnabled());
+        ASSERT_EQ(ColorSizeBlockCount(), 3);
+        EXPECT_EQ(g->MainGrid->GetGridCell(ColorSizeColumn(1), 1), QStringLiteral("2"));
+        EXPECT_EQ(g->MainGrid->GetGridCell(ColorSizeColumn(3), 1), QStringLiteral("3"));
+        EXPECT_EQ(g->Cell(15, 1), QStringLiteral("红"));
+        EXPECT_EQ(g->Cell(sbcol::Qty, 1), QStringLiteral("5"));
+        EXPECT_EQ(g->MainGrid->GridCol(g->MainGrid->GetColByColIndex(sbcol::Qty))->Caption(),
+                  f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(sbcol::Qty))->Caption())
+            << "the bill type's captions stay";
+        EXPECT_EQ(workstationMode(), QString::number(mode)) << "opening a bill leaves the workstation's mode";
+        if (mode != 4)
+            delete g;
+    }
+
+    // Switched to the merged mode, the row's matrix holds the cells and stores them again.
+    g->ChangeColorSizeGridMode(1);
     ASSERT_EQ(g->GridMode, 1);
-    EXPECT_EQ(g->MainGrid->ColCount(), kBillLogicalColumns);
     const ColorSizeMatrix* m = g->BillRows[1].SizeColorCells.get();
     ASSERT_TRUE(m);
     EXPECT_DOUBLE_EQ(m->at(0, 0).Quantity, 2);
     EXPECT_DOUBLE_EQ(m->at(0, 2).Quantity, 3);
     EXPECT_EQ(g->Cell(sbcol::Qty, 1), QStringLiteral("5"));
-    // Stored again from the merged mode, the same cells.
     ASSERT_TRUE(g->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cells(QStringLiteral("AAAAAAS")), (QStringList{"0=2", "2=3"}));
+
+    // Posting keeps the mode it was posted in as the workstation's for the type.
+    WriteClientIni(key, QStringLiteral("4"), QStringLiteral("ClientConfig"));
+    TfrmBillSellBuy* p = OpenSellBuyBill(115, g->BillID, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(p);
+    windows << QPointer<TfrmBillSellBuy>(p);
+    ASSERT_EQ(p->GridMode, 1) << "kept from the merged mode";
+    p->tbSave->trigger();
+    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt(), 1)
+        << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(workstationMode(), QStringLiteral("1"));
+    EXPECT_EQ(cells(QStringLiteral("AAAAABC")), (QStringList{"0=2", "2=3"}));
 }
 
 TEST_F(SellBuyColorSizeTest, AReturnKeepsItsQuantityCaptionThroughAModeChange)
