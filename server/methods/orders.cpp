@@ -132,14 +132,32 @@ QString rewriteKey(const store::Db& db, qint64 id) { return db.path() + QLatin1C
 
 const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
 
-// The rows set aside for `id` are dropped for good.
-bool purgeSetAside(sqlite3* h, qint64 id)
+// The memo-grid rows name the bill by ID and type (the order and trade masters count their IDs
+// apart), so only an order type's rows are an order's.
+const QString kOrderTypeList = QStringLiteral("105, 106, 107, 111, 114, 220, 221, 300");
+const QString kOrderMemoRows = QStringLiteral("SRV_BillMemoRows WHERE BillID = ? AND BillType IN (%1)").arg(kOrderTypeList);
+
+// Moves the rows of an order from bill ID `from` to `to` (setting aside or putting back).
+bool moveOrderRows(sqlite3* h, qint64 from, qint64 to)
 {
     for (const char* t : kOrderLineTables)
-        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {-id}))
+        if (!md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {to, from}))
             return false;
-    return true;
+    return md::runQuiet(h, QStringLiteral("UPDATE SRV_BillMemoRows SET BillID = ?2 WHERE BillID = ?1 AND BillType IN (%1)").arg(kOrderTypeList),
+                        {from, to});
 }
+
+// The rows an order has under bill ID `id` go.
+bool deleteOrderRows(sqlite3* h, qint64 id)
+{
+    for (const char* t : kOrderLineTables)
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id}))
+            return false;
+    return md::runQuiet(h, QStringLiteral("DELETE FROM ") + kOrderMemoRows, {id});
+}
+
+// The rows set aside for `id` are dropped for good.
+bool purgeSetAside(sqlite3* h, qint64 id) { return deleteOrderRows(h, -id); }
 
 // The stored version of `id` stands: nothing to put back any more.
 void settleRewrite(store::Db& db, qint64 id)
@@ -245,19 +263,13 @@ void undoRewrite(store::Db& db, qint64 id, bool cutOff = false)
     store::Transaction tx(db);
     bool ok = tx.active();
     if (r.isNew) {
-        for (const char* t : kOrderLineTables)
-            ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id});
-        ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE BillID = ?"), {id});
+        ok = ok && deleteOrderRows(h, id) && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE BillID = ?"), {id});
         if (ok)
             tx.commit();
         return;
     }
     if (r.linesSetAside)
-        for (const char* t : kOrderLineTables) {
-            const QString table = QLatin1String(t);
-            ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(table), {id})
-                 && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(table), {id, -id});
-        }
+        ok = ok && deleteOrderRows(h, id) && moveOrderRows(h, -id, id);
     QStringList sets;
     for (const QString& col : r.columns)
         sets << md::quoteIdent(col) + QStringLiteral(" = ?");
@@ -503,9 +515,7 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
     store::Transaction aside(db);
     if (!aside.active())
         throw MethodError("the account set is busy");
-    bool ok = purgeSetAside(h, billId);
-    for (const char* t : kOrderLineTables)
-        ok = ok && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {-billId, billId});
+    const bool ok = purgeSetAside(h, billId) && moveOrderRows(h, billId, -billId);
     if (!ok || !aside.commit()) {
         aside.rollback();
         undoRewrite(db, billId);
@@ -564,7 +574,9 @@ void prepareOrderList(Call& c)
             if (it.key().startsWith(prefix))
                 open.insert(it.key().mid(prefix.size()).toLongLong());
     }
-    store::Stmt aside(db.handle(), QStringLiteral("SELECT DISTINCT -BillID FROM AAAAAAX WHERE BillID < 0"));
+    store::Stmt aside(db.handle(), QStringLiteral("SELECT -BillID FROM AAAAAAX WHERE BillID < 0 UNION SELECT -BillID FROM "
+                                                  "SRV_BillMemoRows WHERE BillID < 0 AND BillType IN (%1)")
+                                       .arg(kOrderTypeList));
     QList<qint64> ended;
     while (aside.step())
         if (!open.contains(aside.integer(0)))

@@ -210,7 +210,14 @@ TEST_F(Orders, TheLinesSetAsideGoOnceTheNewVersionStands)
 TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
 {
     const QString lines = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(BillDetailID || ':' || Quantity, ','), '') FROM AAAAAAX WHERE BillID = ?");
+    auto memo = [](wire::Channel& ch, qint64 id, const char* op, const QString& text) {
+        QVariantList a{QString(), QStringLiteral("00001"), QString::fromLatin1(op), id, 114};
+        for (int i = 0; i < 10; ++i)
+            a << text;
+        EXPECT_EQ(code(call(ch, 3080, a << 0)), 0);
+    };
     const qint64 order = storeOrder(*admin, 114, {3, 2});
+    memo(*admin, order, "I", QStringLiteral("旧备注"));
     const qint64 tmpl = storeOrder(*admin, 114, {5}, 0, 8);
     EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 114, QVariant()})), 0); // the stores stand
     const QString orderLines = scalar(lines, {order}).toString();
@@ -222,12 +229,14 @@ TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
         int draft;
         bool again;    // the stored one, else a new one
         int linesSent; // before the session goes
+        bool memoGrid; // the memo grid stored after the lines
     };
     const Case cases[] = {
-        {"order cut after the master", 0, true, 0},
-        {"order cut after one line", 0, true, 1},
-        {"template cut after one line", 8, true, 1},
-        {"new order cut after one line", 0, false, 1},
+        {"order cut after the master", 0, true, 0, false},
+        {"order cut after one line", 0, true, 1, false},
+        {"order cut after its memo grid", 0, true, 2, true},
+        {"template cut after one line", 8, true, 1, false},
+        {"new order cut after its memo grid", 0, false, 1, true},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.what);
@@ -246,7 +255,13 @@ TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
             clear(stored);
         for (int i = 0; i < t.linesSent; ++i)
             EXPECT_EQ(code(call(*ch, 1007, line(stored, 9, 1001, t.draft == 8 ? 8 : 7))), 0);
+        if (t.memoGrid) {
+            memo(*ch, stored, "D", QString());
+            memo(*ch, stored, "I", QStringLiteral("新备注"));
+        }
         ch.reset();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillID || ':' || Col1) FROM SRV_BillMemoRows")).toString(),
+                  QStringLiteral("%1:旧备注").arg(order));
         for (qint64 id : {order, tmpl})
             EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
         EXPECT_EQ(scalar(lines, {order}).toString(), orderLines);
