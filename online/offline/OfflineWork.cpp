@@ -15,8 +15,13 @@
 #include "wire/Channel.h"
 #include "wire/Packet.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -303,6 +308,50 @@ void markSent(store::Db& db, const QString& table, qint64 id)
     mark.step();
 }
 
+// One table of the copy replaced by the server's rows; a table the server does not hand out is
+// left as it is.
+bool copyTableRows(store::Db& db, const QString& user, const QString& table, QString* err)
+{
+    const QVariantList r = CallServerByName(QStringLiteral("SrvOfflineTableRows"), {user, table, 0});
+    if (r.value(2).toInt() < 0)
+        return true;
+    const std::optional<wire::Packet> packet = DataModule1->ComConnect.Pull(QStringLiteral("QueryProvider2"));
+    return !packet || replaceRows(db, table, *packet, err);
+}
+
+// The copy's operator row takes the hash of the copy's own login key; the error, if any.
+QString keyedLogin(store::Db& db, const QString& user, const QString& loginKey)
+{
+    store::Stmt pw(db.handle(), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = ?"));
+    pw.bindAll({store::hashPassword(loginKey), user});
+    pw.step();
+    return pw.error();
+}
+
+// Bill windows closing while online refresh the copy's bill types and the operator's rows.
+class BillCloseWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType()
+            && (watched->inherits("TfrmBaseBillForm") || watched->inherits("TfrmBillPosRetail"))) {
+            // After the window's own close handling: a close it refused refreshes nothing.
+            QPointer<QWidget> form(static_cast<QWidget*>(watched));
+            QTimer::singleShot(0, this, [form] {
+                if (!form || !form->isVisible())
+                    RefreshOfflineBillTables();
+            });
+        }
+        return false;
+    }
+};
+
+std::unique_ptr<BillCloseWatch>& billCloseWatch()
+{
+    static std::unique_ptr<BillCloseWatch> w;
+    return w;
+}
+
 // 1084 op 4 after an uploaded bill: the server's number counter of the type goes on from it.
 void numberRenewed(const QString& prefix, int billType)
 {
@@ -355,24 +404,15 @@ bool DownloadOfflineData(QString* error)
         store::Transaction tx(*db);
         if (!tx.active())
             return fail(QStringLiteral("the offline copy is busy"));
-        for (const QString& t : tables) {
-            const QVariantList r = CallServerByName(QStringLiteral("SrvOfflineTableRows"), {user, t, 0});
-            if (r.value(2).toInt() < 0)
-                continue;
-            const std::optional<wire::Packet> packet = DataModule1->ComConnect.Pull(QStringLiteral("QueryProvider2"));
-            if (!packet)
-                continue;
-            if (!replaceRows(*db, t, *packet, &err))
+        for (const QString& t : tables)
+            if (!copyTableRows(*db, user, t, &err))
                 return fail(err);
-        }
         // The copy's login is its own: the operator's password never leaves the server.
         CopyRecord rec = readCopyRecord(*db);
         if (rec.setKey.isEmpty())
             rec.setKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
         rec.loginKey = randomKey();
-        store::Stmt pw(db->handle(), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = ?"));
-        pw.bindAll({store::hashPassword(rec.loginKey), user});
-        pw.step();
+        const QString pwError = keyedLogin(*db, user, rec.loginKey);
         if (!db->exec(QStringLiteral("DELETE FROM SRV_OfflineCopy"), &err))
             return fail(err);
         store::Stmt note(db->handle(),
@@ -380,13 +420,40 @@ bool DownloadOfflineData(QString* error)
         note.bindAll({rec.setKey, DataModule1->AccountDBName, user, rec.loginKey,
                       QDateTime::currentDateTime().toString(Qt::ISODate)});
         note.step();
-        if (!pw.error().isEmpty() || !note.error().isEmpty())
-            return fail(pw.error() + note.error());
+        if (!pwError.isEmpty() || !note.error().isEmpty())
+            return fail(pwError + note.error());
         if (!tx.commit(&err))
             return fail(err);
         return true;
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+bool RefreshOfflineBillTables()
+{
+    if (!DataModule1 || DataModule1->WorkingOffline || !DataModule1->ComConnect.Connected() || GetUserID().isEmpty()
+        || ReadClientIni(QStringLiteral("InitialOfflineData"), QStringLiteral("False"), QStringLiteral("ClientConfig")) != QLatin1String("True"))
+        return false;
+    std::unique_ptr<store::Db> db = openOfflineSet(nullptr);
+    if (!db)
+        return false;
+    const CopyRecord rec = readCopyRecord(*db);
+    const QString user = GetUserID();
+    // A copy filled for another operator keeps its own login row.
+    if (rec.setKey.isEmpty() || rec.userId != user)
+        return false;
+    try {
+        store::Transaction tx(*db);
+        if (!tx.active())
+            return false;
+        QString err;
+        for (const char* t : {"AAAAABQ", "AAAACEH", "AAAAACV"})
+            if (!copyTableRows(*db, user, QString::fromLatin1(t), &err))
+                return false;
+        return keyedLogin(*db, user, rec.loginKey).isEmpty() && tx.commit(&err);
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -543,11 +610,18 @@ void InstallOfflineWork()
     });
     SetOfflineLogin(loginOffline);
     TfrmMainWindow::OfflineWork() = {[] { return DownloadOfflineData(); }, [] { UploadUnsentBills(); }};
+    if (!billCloseWatch() && qApp) {
+        billCloseWatch() = std::make_unique<BillCloseWatch>();
+        qApp->installEventFilter(billCloseWatch().get());
+    }
 }
 
 void UninstallOfflineWork()
 {
     TfrmMainWindow::OfflineWork() = {};
+    if (billCloseWatch() && qApp)
+        qApp->removeEventFilter(billCloseWatch().get());
+    billCloseWatch().reset();
     SetOfflineLogin({});
     SetOfflineServerFactory({});
     offlineServerSlot().reset();

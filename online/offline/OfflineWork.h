@@ -19,6 +19,11 @@ QString OfflineFolder();
 // online with an operator logged in. False (with *error) when it could not be done.
 bool DownloadOfflineData(QString* error = nullptr);
 
+// While online with a filled copy (InitialOfflineData "True"): the copy's bill types (AAAAABQ,
+// AAAACEH) and the operator's rows are read again from the server. Runs when a bill window or the
+// till closes; true when they were refreshed.
+bool RefreshOfflineBillTables();
+
 struct TUploadOutcome {
     int sent = 0;    // booked on the server and marked sent here
     int failed = 0;  // the server could not post them: kept there as drafts

@@ -508,6 +508,48 @@ TEST_F(OfflineWorkTest, TillBillsMadeOfflineAreCompletedOnTheServerOnce)
     EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABK WHERE BillID = %1").arg(third)).toInt(), 1);
 }
 
+// A bill window closing while online with a filled copy reads the bill types and the bill-number
+// counters into the copy again; the copy's login still works. Offline, or with no copy, nothing is read.
+TEST_F(OfflineWorkTest, ClosingABillWindowOnlineRefreshesTheCopysBillTypes)
+{
+    const auto closeSale = [this] {
+        TfrmBillSellBuy* f = open(115);
+        ASSERT_TRUE(f);
+        f->close();
+        QCoreApplication::processEvents();
+    };
+    const auto copied = [this] {
+        return localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABQ WHERE LongName = '新单据类型'")).toInt()
+               + 10 * localValue(QStringLiteral("SELECT COUNT(*) FROM AAAACEH WHERE MachineNum = 'M9'")).toInt();
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABQ(BillType, SelfID, LongName) VALUES(901, '99999', '新单据类型')")));
+    ASSERT_NO_FATAL_FAILURE(closeSale());
+    EXPECT_FALSE(QDir(ycb::offline::OfflineFolder()).exists(dm->OfflineDBName + QStringLiteral(".db"))) << "no copy, nothing made";
+
+    ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAABQ WHERE SelfID = '99999'")));
+    ASSERT_TRUE(local()->exec(QStringLiteral("DELETE FROM AAAAABQ WHERE SelfID = '99999'")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABQ(BillType, SelfID, LongName) VALUES(902, '99998', '新单据类型');"
+                                        "INSERT INTO AAAACEH(MachineNum, BillType, CountMax) VALUES('M9', 115, 7)")));
+    EXPECT_EQ(copied(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeSale());
+    EXPECT_EQ(copied(), 11);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAACV")).toInt(), 1);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT PassWord FROM AAAAACV")).toString().isEmpty(), false) << "the copy's own login stays";
+
+    // Offline the copy is the books: nothing is read into it; the login on it still works.
+    ASSERT_TRUE(click(window->rbOffline).isEmpty());
+    ASSERT_TRUE(dm->WorkingOffline);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAACEH SET CountMax = 8 WHERE MachineNum = 'M9'")));
+    ASSERT_NO_FATAL_FAILURE(closeSale());
+    EXPECT_EQ(localValue(QStringLiteral("SELECT CountMax FROM AAAACEH WHERE MachineNum = 'M9'")).toInt(), 7);
+    EXPECT_FALSE(ycb::offline::RefreshOfflineBillTables());
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_FALSE(dm->WorkingOffline);
+    EXPECT_TRUE(ycb::offline::RefreshOfflineBillTables());
+    EXPECT_EQ(localValue(QStringLiteral("SELECT CountMax FROM AAAACEH WHERE MachineNum = 'M9'")).toInt(), 8);
+}
+
 // What the server refuses stores nothing: a bill key missing or too long, an operator without the
 // bill type's right to post (or to keep a draft) or without the posting right itself.
 TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
