@@ -207,6 +207,28 @@ bool rewriteOf(store::Db& db, qint64 id, const QString& owner)
     return true;
 }
 
+// Stores put back because their session ended, by key, with their operator: the rest of such a
+// store (a client that reconnects and carries on) is refused, so that its lines do not land
+// on the version put back. The operator's next store of that bill starts afresh.
+QHash<QString, QString>& cutStores()
+{
+    static QHash<QString, QString> r;
+    return r;
+}
+
+bool cutOffStore(store::Db& db, qint64 id, const QString& owner)
+{
+    std::lock_guard<std::mutex> lock(rewriteMutex());
+    const auto it = cutStores().constFind(rewriteKey(db, id));
+    return it != cutStores().constEnd() && *it == owner;
+}
+
+void forgetCutOff(store::Db& db, qint64 id)
+{
+    std::lock_guard<std::mutex> lock(rewriteMutex());
+    cutStores().remove(rewriteKey(db, id));
+}
+
 // Whether a call storing `id` again continues `owner`'s open store of it; the store that first
 // stored it has ended by now.
 bool rewriteContinues(store::Db& db, qint64 id, const QString& owner)
@@ -258,6 +280,8 @@ void undoRewrite(store::Db& db, qint64 id, bool cutOff = false)
             return;
         r = *it;
         rewrites().remove(rewriteKey(db, id));
+        if (cutOff && !r.isNew)
+            cutStores().insert(rewriteKey(db, id), r.owner);
     }
     sqlite3* h = db.handle();
     store::Transaction tx(db);
@@ -342,6 +366,8 @@ void saveOrderMaster(Call& c)
          << (draft == kStoredOrder && c.text(14).trimmed() == QLatin1String("1") ? 1 : 0);
 
     settleEnded(db, user, replaceId);
+    if (replaceId > 0)
+        forgetCutOff(db, replaceId);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -423,6 +449,11 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     }
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
+    if (cutOffStore(db, billId, user)) {
+        c.set(70, 0);
+        c.setResult(-1);
+        return;
+    }
     rewriteOf(db, billId, user);
     const QString ware = c.text(8);
     if (!ware.isEmpty() && !wareUsable(h, ware)) {
@@ -500,6 +531,13 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
     settleEnded(db, user, billId);
+    // An order clears its lines after its master, a template before: only a template's begins a store.
+    if (o.draft == kTemplate)
+        forgetCutOff(db, billId);
+    else if (cutOffStore(db, billId, user)) {
+        c.setResult(-1);
+        return;
+    }
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");

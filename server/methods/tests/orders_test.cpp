@@ -269,6 +269,16 @@ TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), masters);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0 OR BillID NOT IN (SELECT BillID FROM AAAAABJ)")), 0);
     }
+
+    // A client that reconnects and carries on with the store put back is refused; its next store goes through.
+    auto ch = login(QStringLiteral("00000"), QString());
+    EXPECT_EQ(code(call(*ch, 1007, line(order, 9))), -1);
+    EXPECT_EQ(code(call(*ch, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), order, QVariant()})), -1);
+    EXPECT_EQ(scalar(lines, {order}).toString(), orderLines);
+    EXPECT_EQ(storeOrder(*ch, 114, {6}, order), order);
+    call(*ch, 1244, QVariantList(7, QString()));
+    ch.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {order}).toString(), QStringLiteral("6.0"));
 }
 
 TEST_F(Orders, ACompleteStoreStandsOnceTheOperatorMovesOn)
