@@ -126,6 +126,32 @@ QVariantList alignByName(const QStringList& wanted, const QStringList& names, co
     return out;
 }
 
+// The direction money posting gives a type's detail and discount lines: the journal keeps them as
+// direction × the amount the window sent (the header account's line as its size).
+int moneyLineDirection(int billType)
+{
+    for (int t : {172, 228, 183, 184, 185, 177, 193})
+        if (t == billType)
+            return -1;
+    return 1;
+}
+
+// A line posted offline as the bill window sent it: goods lines are stored signed by the stock
+// direction, money lines as the journal books them, voucher lines as they are.
+void unsignPostedLine(int billType, bills::Line& l)
+{
+    if (bills::isVoucherType(billType))
+        return;
+    const int sumTo = bills::lineColumnIndex(QStringLiteral("SumTo"));
+    const int orientation = int(l.num(QStringLiteral("Orientation")));
+    for (const auto& [i, isQty] : bills::lineCols().signedCols) {
+        if (i == sumTo && bills::isMoneyPostType(billType) && orientation != 1010)
+            l.values[i] = l.values[i].toDouble() * moneyLineDirection(billType);
+        else
+            l.values[i] = std::fabs(l.values[i].toDouble());
+    }
+}
+
 UploadedBill readUpload(Call& c, bool posted)
 {
     UploadedBill b;
@@ -141,11 +167,8 @@ UploadedBill readUpload(Call& c, bool posted)
         l.values = alignByName(bills::lineColumns(), lineNames, row.toList());
         for (const QString& link : localLinks)
             l.values[bills::lineColumnIndex(link)] = 0;
-        // A bill posted offline brings its stored lines, signed by the stock direction; posting
-        // takes them unsigned as the bill window sends them.
         if (posted)
-            for (const auto& [i, isQty] : bills::lineCols().signedCols)
-                l.values[i] = std::fabs(l.values[i].toDouble());
+            unsignPostedLine(b.billType, l);
         b.lines.push_back(std::move(l));
         b.serialTexts.push_back(alignByName({QStringLiteral("SerialText")}, lineNames, row.toList()).value(0).toString());
         b.cells.push_back(alignByName({QStringLiteral("ColorSizeCells")}, lineNames, row.toList()).value(0).toList());

@@ -278,6 +278,8 @@ TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJo
     const int year = QDate::currentDate().year();
     ASSERT_EQ(CallServer(1035, {GetUserID(), GetCompanyID(), year, QStringLiteral("%1-01-01").arg(year), 1, -1}).value(5).toInt(), 0);
     InstallMoneyBills();
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "C02"}, {"LongName", "客户丙"}});
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "S02"}, {"LongName", "供应商丁"}});
     ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
     struct Case {
         int type;
@@ -289,6 +291,8 @@ TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJo
         {171, "C01", "ReceiveSumTo", moneytest::kCash, QStringLiteral("60"), QString(), -60},
         {172, "S01", "PayableSumTo", moneytest::kCash, QStringLiteral("25"), QStringLiteral("1.5"), -26.5},
         {173, nullptr, nullptr, moneytest::kExpense, QStringLiteral("12"), QString(), 0},
+        {171, "C02", "ReceiveSumTo", moneytest::kCash, QStringLiteral("-20"), QString(), 20}, // money paid back
+        {172, "S02", "PayableSumTo", moneytest::kCash, QStringLiteral("-10"), QString(), 10},  // money paid back to us
     };
     const auto balanceOf = [this](const char* partner, const char* column, bool copy) {
         if (!partner)
@@ -328,10 +332,13 @@ TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJo
             rows << QStringLiteral("%1/%2/%3").arg(q.text(0)).arg(q.integer(1)).arg(q.real(2));
         return rows;
     };
+    const auto ofType = [&cases](int type) {
+        return int(std::count_if(std::begin(cases), std::end(cases), [type](const Case& c) { return c.type == type; }));
+    };
     for (size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(serverBills(c.type, 2), 1);
+        EXPECT_EQ(serverBills(c.type, 2), ofType(c.type));
         EXPECT_EQ(serverBills(c.type, 1), 0);
         const QStringList booked = journalOf(db->handle(), c.type);
         EXPECT_GE(booked.size(), 2);
@@ -343,9 +350,9 @@ TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJo
     EXPECT_TRUE(click(window->rbOffline).isEmpty());
     EXPECT_TRUE(click(window->rbOnline).isEmpty());
     ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0 WHERE BillType IN (171, 172, 173)")));
-    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 3);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, int(std::size(cases)));
     for (size_t n = 0; n < std::size(cases); ++n) {
-        EXPECT_EQ(serverBills(cases[n].type, 2), 1);
+        EXPECT_EQ(serverBills(cases[n].type, 2), ofType(cases[n].type));
         EXPECT_DOUBLE_EQ(balanceOf(cases[n].partner, cases[n].partnerColumn, false) - before[n], cases[n].moved);
     }
 }
