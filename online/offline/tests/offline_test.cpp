@@ -599,6 +599,24 @@ TEST_F(OfflineWorkTest, AnUploadTheServerRefusesStoresNothing)
                                      QString(), QString(), QString(), QString(), 0});
         EXPECT_FALSE(r.error.isEmpty());
     }
+    // Nor a till bill without the till's rights, a bill of another type, or a copy key too long.
+    const struct {
+        const char* what;
+        int type;
+        QString salesKey;
+    } tillCases[] = {
+        {"a till bill without the till's rights", 117, QString()},
+        {"a sales bill sent as a till bill", 115, QString()},
+        {"a sales key of 101 characters", 117, QString(101, QLatin1Char('k'))},
+    };
+    for (const auto& c : tillCases) {
+        SCOPED_TRACE(c.what);
+        const wire::Reply r = named(QStringLiteral("SrvUploadOfflineRetailBill"),
+                                    {QStringLiteral("00007"), GetCompanyID(), QStringLiteral("set:R1"), masterCols,
+                                     QVariantList{c.type, customer, QDate::currentDate().toString(Qt::ISODate)}, lineCols, lines, c.salesKey, 0, 0});
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("AAAAABK")), 0);
     EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0);
     EXPECT_EQ(count(QStringLiteral("SRV_OfflineUpload")), 0);
     // The right to keep drafts is enough for a draft, once.
