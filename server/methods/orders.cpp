@@ -95,18 +95,14 @@ bool hasDeliveries(sqlite3* h, qint64 id)
         .isValid();
 }
 
-// ---- storing an order ----------------------------------------------------------------------
+// ---- storing an order again -----------------------------------------------------------------
 // The client sends an order as many calls and rolls nothing back. While an order or template is
 // being stored again its old lines are only set aside (under the negated bill ID, where no load
-// or list looks), and its old master values are kept here; a new order is remembered too. A
-// line the server refuses, or a session that ends while the store is open, puts the old
-// version back whole (a new order goes). The store stands, and what it set aside is purged, at
-// the operator's next call that is not one of the store's (the bill number, the next save, a
-// list, a completion, signing off) or after a pause of the store's calls.
+// or list looks), and its old master values are kept here: a line the server refuses puts the
+// old version back whole; the set-aside rows are purged once the new version stands (the next
+// store of that order, its deletion, or the order list's preparation).
 struct OrderRewrite {
     QString owner;
-    const Session* session = nullptr;
-    bool isNew = false; // nothing to put back: undoing removes the order
     QStringList columns;  // the master row as it was
     QVariantList values;
     bool linesSetAside = false;
@@ -132,32 +128,14 @@ QString rewriteKey(const store::Db& db, qint64 id) { return db.path() + QLatin1C
 
 const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
 
-// The memo-grid rows name the bill by ID and type (the order and trade masters count their IDs
-// apart), so only an order type's rows are an order's.
-const QString kOrderTypeList = QStringLiteral("105, 106, 107, 111, 114, 220, 221, 300");
-const QString kOrderMemoRows = QStringLiteral("SRV_BillMemoRows WHERE BillID = ? AND BillType IN (%1)").arg(kOrderTypeList);
-
-// Moves the rows of an order from bill ID `from` to `to` (setting aside or putting back).
-bool moveOrderRows(sqlite3* h, qint64 from, qint64 to)
-{
-    for (const char* t : kOrderLineTables)
-        if (!md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {to, from}))
-            return false;
-    return md::runQuiet(h, QStringLiteral("UPDATE SRV_BillMemoRows SET BillID = ?2 WHERE BillID = ?1 AND BillType IN (%1)").arg(kOrderTypeList),
-                        {from, to});
-}
-
-// The rows an order has under bill ID `id` go.
-bool deleteOrderRows(sqlite3* h, qint64 id)
-{
-    for (const char* t : kOrderLineTables)
-        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id}))
-            return false;
-    return md::runQuiet(h, QStringLiteral("DELETE FROM ") + kOrderMemoRows, {id});
-}
-
 // The rows set aside for `id` are dropped for good.
-bool purgeSetAside(sqlite3* h, qint64 id) { return deleteOrderRows(h, -id); }
+bool purgeSetAside(sqlite3* h, qint64 id)
+{
+    for (const char* t : kOrderLineTables)
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {-id}))
+            return false;
+    return true;
+}
 
 // The stored version of `id` stands: nothing to put back any more.
 void settleRewrite(store::Db& db, qint64 id)
@@ -171,7 +149,7 @@ void settleRewrite(store::Db& db, qint64 id)
 
 // Opens the record of a new store of `id` by `owner` (an earlier one of `id` settles first);
 // false when the master cannot be read.
-bool beginRewrite(store::Db& db, qint64 id, const QString& owner, const Session* session)
+bool beginRewrite(store::Db& db, qint64 id, const QString& owner)
 {
     settleRewrite(db, id);
     store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
@@ -180,7 +158,6 @@ bool beginRewrite(store::Db& db, qint64 id, const QString& owner, const Session*
         return false;
     OrderRewrite r;
     r.owner = owner;
-    r.session = session;
     r.touchedMs = QDateTime::currentMSecsSinceEpoch();
     for (const QString& col : md::columnsOf(db.handle(), QStringLiteral("AAAAABJ"))) {
         if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0)
@@ -207,45 +184,6 @@ bool rewriteOf(store::Db& db, qint64 id, const QString& owner)
     return true;
 }
 
-// Stores put back because their session ended, by key, with their operator: the rest of such a
-// store (a client that reconnects and carries on) is refused, so that its lines do not land
-// on the version put back. The operator's next store of that bill starts afresh.
-QHash<QString, QString>& cutStores()
-{
-    static QHash<QString, QString> r;
-    return r;
-}
-
-bool cutOffStore(store::Db& db, qint64 id, const QString& owner)
-{
-    std::lock_guard<std::mutex> lock(rewriteMutex());
-    const auto it = cutStores().constFind(rewriteKey(db, id));
-    return it != cutStores().constEnd() && *it == owner;
-}
-
-void forgetCutOff(store::Db& db, qint64 id)
-{
-    std::lock_guard<std::mutex> lock(rewriteMutex());
-    cutStores().remove(rewriteKey(db, id));
-}
-
-// Whether a call storing `id` again continues `owner`'s open store of it; the store that first
-// stored it has ended by now.
-bool rewriteContinues(store::Db& db, qint64 id, const QString& owner)
-{
-    bool fresh = false;
-    {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        const auto it = rewrites().constFind(rewriteKey(db, id));
-        fresh = it != rewrites().constEnd() && it->isNew;
-    }
-    if (fresh) {
-        settleRewrite(db, id);
-        return false;
-    }
-    return rewriteOf(db, id, owner);
-}
-
 // Stores that have ended settle: those idle too long, and `owner`'s others (an operator begins
 // a new save only after the last one).
 void settleEnded(store::Db& db, const QString& owner, qint64 exceptId)
@@ -267,33 +205,27 @@ void settleEnded(store::Db& db, const QString& owner, qint64 exceptId)
         settleRewrite(db, id);
 }
 
-// A refused line or a store cut off: the new lines go, the set-aside ones and the old master
-// values come back. A new order goes only when cut off; after a refused line the client
-// deletes it (and may still send its other lines until then).
-void undoRewrite(store::Db& db, qint64 id, bool cutOff = false)
+// A refused line: the new lines go, the set-aside ones and the old master values come back.
+void undoRewrite(store::Db& db, qint64 id)
 {
     OrderRewrite r;
     {
         std::lock_guard<std::mutex> lock(rewriteMutex());
         const auto it = rewrites().constFind(rewriteKey(db, id));
-        if (it == rewrites().constEnd() || (it->isNew && !cutOff))
+        if (it == rewrites().constEnd())
             return;
         r = *it;
         rewrites().remove(rewriteKey(db, id));
-        if (cutOff && !r.isNew)
-            cutStores().insert(rewriteKey(db, id), r.owner);
     }
     sqlite3* h = db.handle();
     store::Transaction tx(db);
     bool ok = tx.active();
-    if (r.isNew) {
-        ok = ok && deleteOrderRows(h, id) && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE BillID = ?"), {id});
-        if (ok)
-            tx.commit();
-        return;
-    }
     if (r.linesSetAside)
-        ok = ok && deleteOrderRows(h, id) && moveOrderRows(h, -id, id);
+        for (const char* t : kOrderLineTables) {
+            const QString table = QLatin1String(t);
+            ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(table), {id})
+                 && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(table), {id, -id});
+        }
     QStringList sets;
     for (const QString& col : r.columns)
         sets << md::quoteIdent(col) + QStringLiteral(" = ?");
@@ -302,30 +234,6 @@ void undoRewrite(store::Db& db, qint64 id, bool cutOff = false)
     ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
     if (ok)
         tx.commit();
-}
-
-// A session leaving its account set: its stores that paused long enough stand, the others
-// were cut off and put the stored version back.
-void endSessionStores(Session& s)
-{
-    store::Db* db = s.db();
-    if (!db)
-        return;
-    const QString prefix = db->path() + QLatin1Char('#');
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QList<qint64> standing, cut;
-    {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        for (auto it = rewrites().cbegin(); it != rewrites().cend(); ++it) {
-            if (it->session != &s || !it.key().startsWith(prefix))
-                continue;
-            (now - it->touchedMs > kRewriteIdleMs ? standing : cut) << it.key().mid(prefix.size()).toLongLong();
-        }
-    }
-    for (qint64 id : standing)
-        settleRewrite(*db, id);
-    for (qint64 id : cut)
-        undoRewrite(*db, id, true);
 }
 
 // Storing an order needs the entry right of its type; a template the draft right and the draft
@@ -366,8 +274,6 @@ void saveOrderMaster(Call& c)
          << (draft == kStoredOrder && c.text(14).trimmed() == QLatin1String("1") ? 1 : 0);
 
     settleEnded(db, user, replaceId);
-    if (replaceId > 0)
-        forgetCutOff(db, replaceId);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -386,7 +292,7 @@ void saveOrderMaster(Call& c)
             return;
         }
         // A template clears its lines first (1060), an order after its master: either opens the record.
-        if (!rewriteContinues(db, replaceId, user) && !beginRewrite(db, replaceId, user, &c.session())) {
+        if (!rewriteOf(db, replaceId, user) && !beginRewrite(db, replaceId, user)) {
             c.setResult(-1);
             return;
         }
@@ -413,15 +319,6 @@ void saveOrderMaster(Call& c)
     }
     if (!tx.commit())
         throw MethodError("commit failed");
-    if (replaceId <= 0) {
-        OrderRewrite r;
-        r.owner = user;
-        r.session = &c.session();
-        r.isNew = true;
-        r.touchedMs = QDateTime::currentMSecsSinceEpoch();
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        rewrites().insert(rewriteKey(db, id), r);
-    }
     c.setResult(id);
 }
 
@@ -449,11 +346,6 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     }
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
-    if (cutOffStore(db, billId, user)) {
-        c.set(70, 0);
-        c.setResult(-1);
-        return;
-    }
     rewriteOf(db, billId, user);
     const QString ware = c.text(8);
     if (!ware.isEmpty() && !wareUsable(h, ware)) {
@@ -531,13 +423,6 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
     settleEnded(db, user, billId);
-    // An order clears its lines after its master, a template before: only a template's begins a store.
-    if (o.draft == kTemplate)
-        forgetCutOff(db, billId);
-    else if (cutOffStore(db, billId, user)) {
-        c.setResult(-1);
-        return;
-    }
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
@@ -546,14 +431,16 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
         return;
     }
     tx.commit();
-    if (!rewriteContinues(db, billId, user) && !beginRewrite(db, billId, user, &c.session())) {
+    if (!rewriteOf(db, billId, user) && !beginRewrite(db, billId, user)) {
         c.setResult(-1);
         return;
     }
     store::Transaction aside(db);
     if (!aside.active())
         throw MethodError("the account set is busy");
-    const bool ok = purgeSetAside(h, billId) && moveOrderRows(h, billId, -billId);
+    bool ok = purgeSetAside(h, billId);
+    for (const char* t : kOrderLineTables)
+        ok = ok && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {-billId, billId});
     if (!ok || !aside.commit()) {
         aside.rollback();
         undoRewrite(db, billId);
@@ -586,7 +473,6 @@ void completeOrder(Call& c)
     md::requireBillRight(c, o.type, 2);
     if (o.maker != user && !o.maker.isEmpty())
         md::requireBillRight(c, 558, 1);
-    settleEnded(db, user, 0);
     const int over = c.integer(4) == 0 ? 0 : 1;
     c.setResult(md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET UserOver = ? WHERE BillID = ?"), {over, id}) ? 0 : -1);
 }
@@ -603,7 +489,7 @@ void prepareOrderList(Call& c)
         company.clear();
     // Rows set aside by stores that have ended: the stores of this set still open keep theirs.
     store::Db& db = *c.db();
-    settleEnded(db, c.userId(), 0);
+    settleEnded(db, QString(), 0);
     QSet<qint64> open;
     {
         std::lock_guard<std::mutex> lock(rewriteMutex());
@@ -612,9 +498,7 @@ void prepareOrderList(Call& c)
             if (it.key().startsWith(prefix))
                 open.insert(it.key().mid(prefix.size()).toLongLong());
     }
-    store::Stmt aside(db.handle(), QStringLiteral("SELECT -BillID FROM AAAAAAX WHERE BillID < 0 UNION SELECT -BillID FROM "
-                                                  "SRV_BillMemoRows WHERE BillID < 0 AND BillType IN (%1)")
-                                       .arg(kOrderTypeList));
+    store::Stmt aside(db.handle(), QStringLiteral("SELECT DISTINCT -BillID FROM AAAAAAX WHERE BillID < 0"));
     QList<qint64> ended;
     while (aside.step())
         if (!open.contains(aside.integer(0)))
@@ -658,8 +542,6 @@ void callPrevious(const Handler& h, Call& c)
 
 void registerOrderMethods()
 {
-    static std::once_flag hooks;
-    std::call_once(hooks, [] { Session::onLeaveAccountSet(endSessionStores); });
     Registry& r = Registry::instance();
     // The trade, stock and money families keep their own handlers for everything else.
     const Handler master = previousHandler(1006);
@@ -693,16 +575,6 @@ void registerOrderMethods()
                    settleRewrite(*c.db(), std::abs(c.integer(2)));
                callPrevious(discard, c);
            }});
-    // The bill number drawn after the lines, and signing off, end the operator's store.
-    for (const auto& [disp, name] : {std::pair{1084, "SrvBillNumber"}, std::pair{1244, "SrvSignOff"}}) {
-        const Handler previous = previousHandler(disp);
-        r.add({disp, QString::fromLatin1(name), disp == 1244 ? Access::Anonymous : Access::Operator, Tx::None,
-               [previous](Call& c) {
-                   if (c.db() && c.session().loggedIn())
-                       settleEnded(*c.db(), c.userId(), 0);
-                   callPrevious(previous, c);
-               }});
-    }
     r.add({1047, QStringLiteral("SrvCompleteOrder"), Access::Operator, Tx::None, completeOrder});
     r.add({1050, QStringLiteral("SrvPrepareOrderList"), Access::Operator, Tx::None, prepareOrderList});
 }

@@ -13,6 +13,7 @@
 #include "controls/print/ReportRender.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "bills/trade/tests/TradeFixture.h"
+#include "core/server/DataModule.h"
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
 #include "bills/entry/checks/uEditBillDefaultConfig.h"
@@ -182,6 +183,9 @@ TEST_F(OrderWindowTest, SalesOrderIsStoredWithoutMovingStockAndOpensAgainAsStore
     f->comment_edit->setText(QStringLiteral("月底前送到"));
     f->Edit_ToDate->setText(QStringLiteral("2030-01-31"));
     EXPECT_EQ(press(f->tbSave), QStringList());
+    // A stored order stands even when the connection drops right after the save.
+    DataModule1->ComConnect.Close();
+    ASSERT_TRUE(DataModule1->Reconnect(false));
 
     const qint64 id = lastOrder(114);
     ASSERT_GT(id, 0);

@@ -207,108 +207,6 @@ TEST_F(Orders, TheLinesSetAsideGoOnceTheNewVersionStands)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
 }
 
-TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
-{
-    const QString lines = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(BillDetailID || ':' || Quantity, ','), '') FROM AAAAAAX WHERE BillID = ?");
-    auto memo = [](wire::Channel& ch, qint64 id, const char* op, const QString& text) {
-        QVariantList a{QString(), QStringLiteral("00001"), QString::fromLatin1(op), id, 114};
-        for (int i = 0; i < 10; ++i)
-            a << text;
-        EXPECT_EQ(code(call(ch, 3080, a << 0)), 0);
-    };
-    const qint64 order = storeOrder(*admin, 114, {3, 2});
-    memo(*admin, order, "I", QStringLiteral("旧备注"));
-    const qint64 tmpl = storeOrder(*admin, 114, {5}, 0, 8);
-    EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 114, QVariant()})), 0); // the stores stand
-    const QString orderLines = scalar(lines, {order}).toString();
-    const QString tmplLines = scalar(lines, {tmpl}).toString();
-    const qint64 masters = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ"));
-
-    struct Case {
-        const char* what;
-        int draft;
-        bool again;    // the stored one, else a new one
-        int linesSent; // before the session goes
-        bool memoGrid; // the memo grid stored after the lines
-    };
-    const Case cases[] = {
-        {"order cut after the master", 0, true, 0, false},
-        {"order cut after one line", 0, true, 1, false},
-        {"order cut after its memo grid", 0, true, 2, true},
-        {"template cut after one line", 8, true, 1, false},
-        {"new order cut after its memo grid", 0, false, 1, true},
-    };
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.what);
-        auto ch = login(QStringLiteral("00000"), QString());
-        const qint64 replaced = t.again ? (t.draft == 8 ? tmpl : order) : 0;
-        auto clear = [&](qint64 id) {
-            EXPECT_EQ(code(call(*ch, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), 0);
-        };
-        if (t.draft == 8)
-            clear(replaced); // a template clears its lines before its master
-        QVariantList m = master(114, t.draft, replaced);
-        m[7] = QStringLiteral("改过的摘要");
-        const qint64 stored = code(call(*ch, 1006, m));
-        ASSERT_GT(stored, 0);
-        if (t.again && t.draft == 0)
-            clear(stored);
-        for (int i = 0; i < t.linesSent; ++i)
-            EXPECT_EQ(code(call(*ch, 1007, line(stored, 9, 1001, t.draft == 8 ? 8 : 7))), 0);
-        if (t.memoGrid) {
-            memo(*ch, stored, "D", QString());
-            memo(*ch, stored, "I", QStringLiteral("新备注"));
-        }
-        ch.reset();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillID || ':' || Col1) FROM SRV_BillMemoRows")).toString(),
-                  QStringLiteral("%1:旧备注").arg(order));
-        for (qint64 id : {order, tmpl})
-            EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
-        EXPECT_EQ(scalar(lines, {order}).toString(), orderLines);
-        EXPECT_EQ(scalar(lines, {tmpl}).toString(), tmplLines);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), masters);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0 OR BillID NOT IN (SELECT BillID FROM AAAAABJ)")), 0);
-    }
-
-    // A client that reconnects and carries on with the store put back is refused; its next store goes through.
-    auto ch = login(QStringLiteral("00000"), QString());
-    EXPECT_EQ(code(call(*ch, 1007, line(order, 9))), -1);
-    EXPECT_EQ(code(call(*ch, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), order, QVariant()})), -1);
-    EXPECT_EQ(scalar(lines, {order}).toString(), orderLines);
-    EXPECT_EQ(storeOrder(*ch, 114, {6}, order), order);
-    call(*ch, 1244, QVariantList(7, QString()));
-    ch.reset();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {order}).toString(), QStringLiteral("6.0"));
-}
-
-TEST_F(Orders, ACompleteStoreStandsOnceTheOperatorMovesOn)
-{
-    // The store ends with a call that is not one of its own; the session may go after it.
-    struct Case {
-        const char* what;
-        int disp;
-        QVariantList args;
-    };
-    const Case cases[] = {
-        {"bill number", 1084, {QString(), QStringLiteral("00001"), QStringLiteral("DD"), 4, 114, QString(), QString(), 0}},
-        {"order list", 1050, {QString(), QStringLiteral("00001"), 0, 114, QVariant()}},
-        {"signing off", 1244, {QString(), QString(), QString(), QString(), QString(), QString(), QString()}},
-    };
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.what);
-        const qint64 id = storeOrder(*admin, 114, {3, 2});
-        auto ch = login(QStringLiteral("00000"), QString());
-        EXPECT_EQ(storeOrder(*ch, 114, {7}, id), id);
-        const qint64 fresh = storeOrder(*ch, 114, {4});
-        call(*ch, t.disp, t.args);
-        ch.reset();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 1);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAAAAX WHERE BillID = ?"), {id}).toDouble(), 7.0);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAAAAX WHERE BillID = ?"), {fresh}).toDouble(), 4.0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
-    }
-}
-
 TEST_F(Orders, TemplatesAreStoredWithTheirMarker)
 {
     const qint64 id = storeOrder(*admin, 106, {2}, 0, 8);
@@ -338,7 +236,6 @@ TEST_F(Orders, EachSaveNeedsItsRights)
         const wire::Reply r = call(*ch, 1006, master(114, t.draft, 0));
         if (t.stored) {
             EXPECT_GT(code(r), 0);
-            call(*ch, 1244, QVariantList(7, QString())); // the store ends before the session
         } else {
             EXPECT_FALSE(r.error.isEmpty());
         }
