@@ -1556,7 +1556,17 @@ TEST_F(TillWindow, APharmacySellsRealNameGoodsOnlyRegistered)
     db->exec(QStringLiteral("UPDATE AAAAAFT SET IsRealName = 1 WHERE SelfID = '%1'").arg(water));
     TfrmBillPosRetail* f = open(117);
     scan(*f, QStringLiteral("01234")); // not a real-name goods
-    scan(*f, QStringLiteral("P001"));
+    {
+        // Scanned, the real-name goods opens its register at once, as an added row does; the
+        // cashier closes it empty here.
+        QStringList opened;
+        ScopedModalHook hook([&opened](QDialog& d) {
+            opened << QString::fromLatin1(d.metaObject()->className());
+            d.reject();
+        });
+        scan(*f, QStringLiteral("P001"));
+        EXPECT_EQ(opened.size(), 1) << opened.join(QLatin1Char('|')).toStdString();
+    }
     {
         ScopedMessageAnswers answers({QStringLiteral("myok")});
         f->tbSaveClick();
@@ -3131,15 +3141,19 @@ TEST_F(TillGiftRows, AGiftSoldBySerialAsksForItsSerials)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1'").arg(water)));
     giveWith(water, 2);
+    // The scanned goods asks as well as its gift.
+    const QString plainSave = QStringLiteral("使用强制序列号商品必须设置零售配置为过帐或草稿模式！");
     {
-        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
         TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("P001")});
-        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("使用强制序列号商品必须设置零售配置为过帐或草稿模式！")});
+        EXPECT_EQ(answers.texts(), (QStringList{plainSave, plainSave}));
         EXPECT_EQ(f->Rows[2].SelfID, water);
+        EXPECT_TRUE(f->Rows[1].SerialText.isEmpty());
         EXPECT_TRUE(f->Rows[2].SerialText.isEmpty());
     }
     param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
     QStringList asked;
+    int serial = 6;
     ScopedModalHook hook([&](QDialog& d) {
         auto* entry = qobject_cast<TfrmQuerySerialNoInput*>(&d);
         asked << QString::fromLatin1(d.metaObject()->className());
@@ -3147,14 +3161,15 @@ TEST_F(TillGiftRows, AGiftSoldBySerialAsksForItsSerials)
             d.reject();
             return;
         }
-        entry->edtFrom->setText(QStringLiteral("SN-7"));
+        entry->edtFrom->setText(QStringLiteral("SN-%1").arg(serial++));
         entry->edtFromEnter();
         entry->tbSelect->trigger();
     });
     ScopedMessageAnswers none;
     TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("P001")});
     EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("TfrmQuerySerialNoInput")});
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("TfrmQuerySerialNoInput"), QStringLiteral("TfrmQuerySerialNoInput")}));
+    EXPECT_EQ(f->Rows[1].SerialText, QStringLiteral("SN-6\r\r"));
     ASSERT_EQ(f->Rows[2].SelfID, water);
     EXPECT_EQ(f->Rows[2].GiftFlag2, 1);
     EXPECT_EQ(f->Rows[2].SerialText, QStringLiteral("SN-7\r\r"));
@@ -3172,7 +3187,16 @@ TEST_F(TillGiftRows, ADoubleClickOnTheQuantityTakesASerialGoodsSerials)
     param(QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
     TfrmBillPosRetail* f = open(117);
     scan(*f, QStringLiteral("01234"));
-    scan(*f, QStringLiteral("P001"));
+    {
+        // Scanned, it asks for its serials at once; left empty there, the double click takes them.
+        QStringList scanned;
+        ScopedModalHook atScan([&scanned](QDialog& d) {
+            scanned << QString::fromLatin1(d.metaObject()->className());
+            d.reject();
+        });
+        scan(*f, QStringLiteral("P001"));
+        EXPECT_EQ(scanned, QStringList{QStringLiteral("TfrmQuerySerialNoInput")});
+    }
     QStringList asked;
     ScopedModalHook hook([&](QDialog& d) {
         asked << QString::fromLatin1(d.metaObject()->className());
@@ -3360,7 +3384,9 @@ TEST_F(TillGiftRows, AGiftOfARealNameGoodsRegistersItsBuyer)
         TfrmBillPosRetail* f = saleWithGifts({QStringLiteral("P001")}, c.billType);
         EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(f->Rows[2].GiftFlag2, 1);
-        EXPECT_EQ(answer->titles, c.asked ? QStringList{QStringLiteral("商品销售实名登记表")} : QStringList());
+        // The scanned goods registers its buyer as well as its gift.
+        EXPECT_EQ(answer->titles, c.asked ? QStringList(2, QStringLiteral("商品销售实名登记表")) : QStringList());
+        EXPECT_EQ(f->Rows[1].LineFields[0], c.asked ? QStringLiteral("张三") : QString());
         EXPECT_EQ(f->Rows[2].LineFields[0], c.asked ? QStringLiteral("张三") : QString());
         EXPECT_EQ(f->Rows[2].LineFields[1], c.asked ? kTillBuyerId : QString());
         if (c.billType != 117)
@@ -3385,7 +3411,11 @@ TEST_F(TillGiftRows, TheCustomFieldsCommandRegistersTheRowsBuyer)
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET IsRealName = 1 WHERE SelfID = '%1'").arg(water)));
     TfrmBillPosRetail* f = open(117);
     scan(*f, QStringLiteral("01234"));
-    scan(*f, QStringLiteral("P001"));
+    {
+        // The register the scan opens is closed empty; the command fills it later.
+        ScopedModalHook atScan([](QDialog& d) { d.reject(); });
+        scan(*f, QStringLiteral("P001"));
+    }
     f->MainGrid->SetRow(2);
     {
         auto answer = tillRegister(QStringLiteral("李四"), kTillBuyerId);
