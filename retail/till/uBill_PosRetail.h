@@ -159,6 +159,9 @@ public:
     bool nBillMemoFieldClick();
     // A pharmacy's real-name goods (1123): its buyer registered in the row's custom fields.
     bool AskRowRealNameRegister(int row);
+    // A row just filled with a goods: its serials when it is sold by serial only; on a sale the
+    // buyer of a real-name goods, else the pharmacy's register check.
+    void AskNewRowSerialsAndBuyer(int row);
     void tbBillQtyDoubleClick();
     void ClassGroupSortClick();
     void ApplyTimePromotionGifts();

@@ -16,7 +16,6 @@
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
-#include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"
 #include <QDate>
@@ -373,14 +372,7 @@ void TfrmBillPosRetail::AddScannedWare()
         MainGrid->SetRow(row);
         if (Rows[size_t(row)].CostingMode == 3 && IsBillTypeInGroup(BillType, 1))
             PickRowBatch(row);
-        // As for an added row: a goods sold by serial only asks its serials, a real-name goods
-        // on a sale its buyer, any other goods the pharmacy's register check.
-        if (Rows[size_t(row)].StrictSerial == 1)
-            mnOrderNoClick();
-        if (BillType == 117 && ycb::IsRealNameWare(w.SelfID))
-            nBillMemoFieldClick();
-        else
-            AskRowRealNameRegister(row);
+        AskNewRowSerialsAndBuyer(row);
         MainGrid->SetRow(row);
         RecalcRetailRow(row, false);
         EditName->clear();

@@ -109,14 +109,7 @@ bool TfrmBillPosRetail::AddWareRow(const ycb::TBaseRecord& w, bool noMerge, cons
     }
     if (b.CostingMode == 3 && ycb::bills::IsBillTypeInGroup(BillType, 1))
         PickRowBatch(row);
-    // The row's serials, asked for a goods sold by serial only; on a sale the buyer of a
-    // real-name goods.
-    if (Rows[size_t(row)].StrictSerial == 1)
-        mnOrderNoClick();
-    if (BillType == 117 && ycb::IsRealNameWare(w.SelfID))
-        nBillMemoFieldClick();
-    else
-        AskRowRealNameRegister(row);
+    AskNewRowSerialsAndBuyer(row);
     PickRowColorSize(row);
     RecalcRetailRow(row, false);
     if (SysOption(147) && Rows[size_t(row)].CostingMode == 3) {
@@ -341,6 +334,16 @@ bool TfrmBillPosRetail::nBillMemoFieldClick()
     const TBillLineFields previous = Rows[size_t(row <= 2 ? 1 : row - 1)].LineFields;
     return EditBillLineCustomFields(EditMode == QLatin1Char('I') ? QLatin1Char('R') : QLatin1Char('E'), SourceKeyText, previous,
                                     Rows[size_t(row)].LineFields);
+}
+
+void TfrmBillPosRetail::AskNewRowSerialsAndBuyer(int row)
+{
+    if (Rows[size_t(row)].StrictSerial == 1)
+        mnOrderNoClick();
+    if (BillType == 117 && ycb::IsRealNameWare(Rows[size_t(row)].SelfID))
+        nBillMemoFieldClick();
+    else
+        AskRowRealNameRegister(row);
 }
 
 bool TfrmBillPosRetail::AskRowRealNameRegister(int row)
