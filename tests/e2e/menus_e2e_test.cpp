@@ -195,12 +195,15 @@ protected:
             }
         });
         bool in = false;
-        QObject::connect(window.get(), &TfrmMainWindow::loggedIn, [&in] { in = true; });
+        // Disconnected before `in` goes: a later login of the same window must not write to it.
+        const QMetaObject::Connection signal =
+            QObject::connect(window.get(), &TfrmMainWindow::loggedIn, [&in] { in = true; });
         // Shown as the user starts it: the first showing runs the start-up and its login. A form
         // that hides itself inside its frame only tells the frame when it was visible.
         window->show();
         for (int i = 0; i < 50 && !in; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QObject::disconnect(signal);
         ASSERT_TRUE(in);
         ASSERT_EQ(GetUserID(), code);
     }
