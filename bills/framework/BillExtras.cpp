@@ -14,6 +14,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/util/ObjectStorage.h"
 #include "core/lookup/BillTypes.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -80,27 +81,6 @@ void relayoutGridMode(TfrmBaseBillForm& form, int mode)
     for (int k = 0; k < 4; ++k)
         if (buttons[k])
             buttons[k]->setEnabled(k + 1 != mode);
-}
-
-bool isAddress(const QByteArray& stored)
-{
-    return stored.startsWith("http://") || stored.startsWith("https://") || stored.startsWith("file:");
-}
-
-// A cloud picture's bytes from its address; empty when it cannot be fetched in time.
-QByteArray fetch(const QString& address)
-{
-    QNetworkAccessManager net;
-    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(address)));
-    QEventLoop wait;
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
-    if (!reply->isFinished())
-        wait.exec();
-    const QByteArray bytes = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    reply->abort();
-    reply->deleteLater();
-    return bytes;
 }
 
 void showPicture(QLabel& image, const QByteArray& bytes, const QString& address)
@@ -309,8 +289,8 @@ bool TfrmBaseBillForm::LoadBillPictures(int billId)
         pcBillPicture->setTabText(k, text.isEmpty() ? QStringLiteral("图片%1").arg(k + 1) : text);
         const TField* picture = row.FindField(QStringLiteral("BillPicture%1").arg(k + 1));
         const QByteArray stored = picture ? picture->Value().toByteArray() : QByteArray();
-        const bool cloud = billextras::isAddress(stored);
-        billextras::showPicture(*imgBillImage[k], cloud ? billextras::fetch(QString::fromUtf8(stored)) : stored,
+        const bool cloud = IsPictureAddress(stored);
+        billextras::showPicture(*imgBillImage[k], cloud ? FetchPictureAddress(QString::fromUtf8(stored)) : stored,
                                 cloud ? QString::fromUtf8(stored) : QString());
     }
     edtPageName->setText(pcBillPicture->tabText(pcBillPicture->currentIndex()));

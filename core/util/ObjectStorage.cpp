@@ -117,3 +117,23 @@ std::unique_ptr<TObjectStorage> CreateObjectStorage(const TOssSettings& settings
         return factory()(settings);
     return std::make_unique<TOssClient>(settings);
 }
+
+bool IsPictureAddress(const QByteArray& stored)
+{
+    return stored.startsWith("http://") || stored.startsWith("https://") || stored.startsWith("file:");
+}
+
+QByteArray FetchPictureAddress(const QString& address)
+{
+    QNetworkAccessManager net;
+    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(address)));
+    QEventLoop wait;
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
+    if (!reply->isFinished())
+        wait.exec();
+    const QByteArray bytes = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->abort();
+    reply->deleteLater();
+    return bytes;
+}

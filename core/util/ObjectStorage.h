@@ -49,5 +49,10 @@ private:
 using TObjectStorageFactory = std::function<std::unique_ptr<TObjectStorage>(const TOssSettings&)>;
 // Installs the factory (empty restores the OSS client) and returns the one it replaces.
 TObjectStorageFactory SetObjectStorageFactory(TObjectStorageFactory factory);
+
+// A stored picture value that is the address of a cloud picture rather than its bytes.
+bool IsPictureAddress(const QByteArray& stored);
+// The bytes at a cloud picture's address; empty when they cannot be fetched within 15 s.
+QByteArray FetchPictureAddress(const QString& address);
 // A client for the settings from the installed factory.
 std::unique_ptr<TObjectStorage> CreateObjectStorage(const TOssSettings& settings);

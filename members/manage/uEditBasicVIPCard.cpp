@@ -15,6 +15,7 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/PostErrors.h"
+#include "core/util/ObjectStorage.h"
 #include "core/gridutil/Pictures.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -655,35 +656,11 @@ bool TfrmEditBasicVIPCard::LoadPhotoFile(const QString& fileName)
     return true;
 }
 
-namespace cardeditor {
-
-bool photoIsAddress(const QByteArray& stored)
-{
-    return stored.startsWith("http://") || stored.startsWith("https://") || stored.startsWith("file:");
-}
-
-} // namespace cardeditor
-
-QByteArray FetchPictureAddress(const QString& address)
-{
-    QNetworkAccessManager net;
-    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(address)));
-    QEventLoop wait;
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(15000, &wait, &QEventLoop::quit);
-    if (!reply->isFinished())
-        wait.exec();
-    const QByteArray bytes = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    reply->abort();
-    reply->deleteLater();
-    return bytes;
-}
-
 void TfrmEditBasicVIPCard::ShowStoredPhoto(const QVariant& stored)
 {
     m_storedPhoto = stored;
     const QByteArray value = stored.toByteArray();
-    const QByteArray bytes = photoIsAddress(value) ? FetchPictureAddress(QString::fromUtf8(value)) : value;
+    const QByteArray bytes = IsPictureAddress(value) ? FetchPictureAddress(QString::fromUtf8(value)) : value;
     const QImage picture = bytes.isEmpty() ? QImage() : PictureFromBytes(bytes);
     Image1->setProperty("ycbPictureBytes", picture.isNull() ? QByteArray() : bytes);
     if (picture.isNull())
@@ -725,7 +702,7 @@ QVariant TfrmEditBasicVIPCard::photoValue()
 void TfrmEditBasicVIPCard::dropReplacedPhoto(const QVariant& saved)
 {
     const QByteArray old = m_storedPhoto.toByteArray();
-    if (photoIsAddress(old) && saved.toByteArray() != old
+    if (IsPictureAddress(old) && saved.toByteArray() != old
         && count(QStringLiteral("SELECT count(*) as c FROM AAAAACW WHERE UserImage=%1").arg(CardSqlText(QString::fromUtf8(old)))) == 0)
         DeleteOssFile(QString::fromUtf8(old));
     m_storedPhoto = saved;

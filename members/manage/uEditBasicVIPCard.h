@@ -132,7 +132,6 @@ bool InputCardNumberRange(QStringList& numbers);
 
 // The bytes of a picture kept in cloud storage, fetched from its address; empty when they do not
 // come within 15 seconds.
-QByteArray FetchPictureAddress(const QString& address);
 
 // Opens the editor modally; true when it saved. `rows` (may be null) is the caller's list.
 bool ShowMemberCardEditor(const QString& cardNo, int rowNumber, QChar mode, TClientDataSet* rows);

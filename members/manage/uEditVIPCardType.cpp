@@ -5,6 +5,7 @@
 #include "members/manage/CardTypeEditors.h"
 #include "members/manage/uEditBasicVIPCard.h"
 
+#include "core/util/ObjectStorage.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
