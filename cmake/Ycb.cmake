@@ -18,6 +18,10 @@ function(ycb_flags name)
   endif()
 endfunction()
 
+# New account sets of the tests come from a template kept here (server/schema wipes it when it
+# is rebuilt).
+set(YCB_SET_TEMPLATE_DIR ${CMAKE_BINARY_DIR}/set-template)
+
 # Two precompiled headers for the whole tree, reused by every target: one per target cost a
 # compile of its own and some 150 MB of disk each.
 add_library(ycb_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
@@ -28,6 +32,26 @@ add_library(ycb_pch_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_widgets PUBLIC Qt6::Widgets Qt6::Gui)
 target_precompile_headers(ycb_pch_widgets PRIVATE ${YCB_PCH_WIDGETS})
 ycb_flags(ycb_pch_widgets)
+
+# The tests' own pair: the same plus gtest, Qt Test and the widgets most tests drive, which every
+# test source otherwise parses again (about 3 s a batch). Qt Test's per-directory path macros
+# would make the header differ between directories, so the tests go without them (they find
+# their data through YCB_TEST_SOURCE).
+set(YCB_TEST_NO_PATHS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+add_library(ycb_pch_test_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(ycb_pch_test_core PUBLIC Qt6::Core GTest::gtest)
+target_precompile_headers(ycb_pch_test_core PRIVATE ${YCB_PCH_CORE} <gtest/gtest.h>
+  <QtCore/QDate> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
+ycb_flags(ycb_pch_test_core TEST)
+add_library(ycb_pch_test_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(ycb_pch_test_widgets PUBLIC Qt6::Widgets Qt6::Gui Qt6::Network Qt6::Test GTest::gtest)
+target_compile_options(ycb_pch_test_widgets PRIVATE ${YCB_TEST_NO_PATHS})
+target_precompile_headers(ycb_pch_test_widgets PRIVATE ${YCB_PCH_WIDGETS} <gtest/gtest.h> <QtTest/QTest>
+  <QtCore/QDate> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir> <QtCore/QPointer> <QtCore/QTimer>
+  <QtGui/QAction> <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox>
+  <QtWidgets/QDateEdit> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMenu>
+  <QtWidgets/QPushButton> <QtWidgets/QToolButton>)
+ycb_flags(ycb_pch_test_widgets TEST)
 
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
 # parsed once a batch instead of once a file.
@@ -68,11 +92,12 @@ function(ycb_test name)
   cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(A_GUI)
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_gui.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
-    target_precompile_headers(${name} REUSE_FROM ycb_pch_widgets)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Network Qt6::Test)
+    target_compile_options(${name} PRIVATE ${YCB_TEST_NO_PATHS})
+    target_precompile_headers(${name} REUSE_FROM ycb_pch_test_widgets)
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_core.cpp)
-    target_precompile_headers(${name} REUSE_FROM ycb_pch_core)
+    target_precompile_headers(${name} REUSE_FROM ycb_pch_test_core)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
   ycb_flags(${name} TEST)
@@ -100,7 +125,7 @@ function(ycb_test name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR};YCB_PASSWORD_ITERATIONS=1000")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR};YCB_PASSWORD_ITERATIONS=1000;YCB_SET_TEMPLATE_DIR=${YCB_SET_TEMPLATE_DIR}")
 endfunction()
 
 # ycb_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark binary, run on demand.

@@ -4,8 +4,14 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUuid>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
@@ -146,8 +152,29 @@ bool seedSetIdentity(store::Db& db, QString* error)
 }
 
 // Building a set runs hundreds of ALTER TABLE steps, each of which makes SQLite parse the whole
-// schema again: about a second and a half. The built schema and shared rows are kept in memory
-// once per process (and day, for the dated rows) and copied page by page into each new set.
+// schema again: about three seconds. The built schema and shared rows are kept in memory once per
+// process (and day, for the dated rows) and copied page by page into each new set. With
+// YCB_SET_TEMPLATE_DIR set (the tests set it) the template is also kept in that folder, so that
+// many short-lived processes build it once between them; the build wipes the folder whenever the
+// schema library changes.
+bool copyPages(sqlite3* to, sqlite3* from, QString* error)
+{
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(to));
+        return false;
+    }
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}
+
 class NewSetTemplate {
 public:
     // Copies the template into `db` (empty, not in a transaction); false when it could not.
@@ -160,30 +187,63 @@ public:
             std::unique_ptr<store::Db> t = store::Db::open(QStringLiteral(":memory:"), error);
             if (!t)
                 return false;
-            detail::Scope scope(*t, error);
-            if (!scope.ok() || !applySteps(*t, migrations(), -1, error) || !seedSharedRows(*t, error)
-                || !scope.commit(error))
-                return false;
+            const QString kept = keptPath(today);
+            if (kept.isEmpty() || !readKept(kept, *t)) {
+                detail::Scope scope(*t, error);
+                if (!scope.ok() || !applySteps(*t, migrations(), -1, error) || !seedSharedRows(*t, error)
+                    || !scope.commit(error))
+                    return false;
+                if (!kept.isEmpty())
+                    writeKept(kept, *t);
+            }
             m_db = std::move(t);
             m_day = today;
         }
-        sqlite3_backup* b = sqlite3_backup_init(db.handle(), "main", m_db->handle(), "main");
-        if (!b) {
-            if (error)
-                *error = db.lastError();
-            return false;
-        }
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            if (error)
-                *error = QString::fromUtf8(sqlite3_errstr(rc));
-            return false;
-        }
-        return true;
+        return copyPages(db.handle(), m_db->handle(), error);
     }
 
 private:
+    static QString keptPath(const QDate& day)
+    {
+        const QString dir = qEnvironmentVariable("YCB_SET_TEMPLATE_DIR");
+        if (dir.isEmpty())
+            return {};
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const Migration& m : migrations())
+            h.addData(m.sql.toUtf8());
+        h.addData(QByteArray(sqltext::sseed));
+        return QDir(dir).filePath(QStringLiteral("set-%1-%2.db")
+                                      .arg(QString::fromLatin1(h.result().toHex().left(16)),
+                                           day.toString(QStringLiteral("yyyyMMdd"))));
+    }
+
+    static bool readKept(const QString& path, store::Db& into)
+    {
+        if (!QFileInfo::exists(path))
+            return false;
+        sqlite3* src = nullptr;
+        const bool ok = sqlite3_open_v2(path.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && copyPages(into.handle(), src, nullptr)
+            && schemaLevel(into) == migrations().last().number;
+        sqlite3_close(src);
+        return ok;
+    }
+
+    // Written under a name of its own and renamed, so a reader never sees half a file.
+    static void writeKept(const QString& path, store::Db& from)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString part = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+        sqlite3* dst = nullptr;
+        bool ok = sqlite3_open_v2(part.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr) == SQLITE_OK
+            && copyPages(dst, from.handle(), nullptr);
+        sqlite3_close(dst);
+        ok = ok && std::rename(part.toUtf8().constData(), path.toUtf8().constData()) == 0;
+        if (!ok)
+            QFile::remove(part);
+    }
+
     std::mutex m_mutex;
     std::unique_ptr<store::Db> m_db;
     QDate m_day;
