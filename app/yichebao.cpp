@@ -1,5 +1,6 @@
 // The client program: the shell's entry, with the server hosted in-process on the workstation's
 // data folder when "本地计算机" is chosen and no server listens there.
+#include "admin/printserver/PrintServerSet.h"
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
@@ -93,9 +94,11 @@ int main(int argc, char** argv)
     InstallBillErrorHooks();
     ycb::cloud::InstallCloudSync();
     ycb::offline::InstallOfflineWork();
+    InstallPrintServer();
     TfrmBaseBillForm::PostedBillServices() = {[](int id, int type, int mobile) { ycb::cloud::UploadPostedBill(id, type, mobile); },
                                               [](int id, int type) { ycb::offline::PushBillToWeChat(id, type); }};
     const int rc = RunProgram(app);
+    UninstallPrintServer();
     ycb::offline::UninstallOfflineWork();
     SetEmbeddedServerFactory({});
     return rc;

@@ -1064,6 +1064,11 @@ void TfrmMainWindow::Timer1Timer()
     setItemCaption("menu_bz_338", production);
     setItemCaption("menu_bz_119", production + QStringLiteral("统计"));
     WriteWorkLog(QStringLiteral("系统"), QStringLiteral("登录"), GetUserName() + QStringLiteral("登录") + QStringLiteral("系统"));
+    // The workstation set to print new bills starts its print server, hidden.
+    if (PrintServerSetup()
+        && ReadClientIni(QStringLiteral("StartPrintServer"), QStringLiteral("False"), QStringLiteral("PrintServerSetup"))
+               == QLatin1String("True"))
+        PrintServerSetup()(0);
     // Option 42 shows the drafts' audit alarm (the item 多级审核报警) right after the login.
     if (AppInfo().DeployMode != QLatin1Char('p') && SysOption(42) && CheckRight(401, 1, false))
         if (const auto it = registeredCommands().constFind(QStringLiteral("menu_bz_706")); it != registeredCommands().cend())

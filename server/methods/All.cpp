@@ -71,6 +71,7 @@ void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
 void registerDemoSetMethods();
+void registerPrintServerMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -159,6 +160,7 @@ void registerAllMethods()
     registerCloudSyncMethods();
     registerOfflineMethods();
     registerDemoSetMethods();
+    registerPrintServerMethods();
 }
 
 } // namespace server
