@@ -210,16 +210,23 @@ bool readBill(store::Db& db, const QString& masterTable, const QString& lineTabl
     return true;
 }
 
-// Each line's serials (when `withSerials`) go with it as the bill window sends them (serial, CR,
-// memo, CR), and its colour/size cells from `cellTable`.
-void addLineDetails(store::Db& db, qint64 billId, bool withSerials, const QString& cellTable, QStringList* columns, QVariantList* rows)
+// Each line's serials from `serialTable` (none when empty) as the bill window sends them (serial,
+// CR, memo, CR), its colour/size cells from `cellTable` and its pictures (AAAACIC); its custom
+// fields are columns of its row already.
+void addLineDetails(store::Db& db, qint64 billId, int billType, const QString& serialTable, const QString& cellTable, QStringList* columns,
+                    QVariantList* rows)
 {
     const int lineId = int(columns->indexOf(QStringLiteral("BillDetailID")));
-    store::Stmt serials(db.handle(), QStringLiteral("SELECT SerialNo, Memo FROM AAAAABN WHERE BillID = ? AND LineNumber = ? ORDER BY rowid"));
+    const bool withSerials = !serialTable.isEmpty();
+    store::Stmt serials(db.handle(), QStringLiteral("SELECT SerialNo, Memo FROM %1 WHERE BillID = ? AND LineNumber = ? ORDER BY rowid")
+                                         .arg(withSerials ? serialTable : QStringLiteral("AAAAABN")));
     store::Stmt cells(db.handle(), QStringLiteral("SELECT ColorID, SizeID, Quantity FROM %1 WHERE BillID = ? AND DetailID = ? ORDER BY rowid").arg(cellTable));
+    store::Stmt pictures(db.handle(), QStringLiteral("SELECT PictureName, PictureImg FROM AAAACIC WHERE BillID = ? AND BillType = ? "
+                                                     "AND BillDetailID = ? ORDER BY rowid"));
     if (withSerials)
         columns->append(QStringLiteral("SerialText"));
     columns->append(QStringLiteral("ColorSizeCells"));
+    columns->append(QStringLiteral("LinePictures"));
     for (QVariant& row : *rows) {
         QVariantList values = row.toList();
         if (withSerials) {
@@ -230,19 +237,59 @@ void addLineDetails(store::Db& db, qint64 billId, bool withSerials, const QStrin
                 text += serials.text(0) + u'\r' + serials.text(1) + u'\r';
             values.append(text);
         }
-        QVariantList lineCells;
+        QVariantList lineCells, linePictures;
         cells.reset();
         cells.bindAll({billId, values.value(lineId)});
         while (cells.step())
             lineCells.append(QVariant(QVariantList{cells.text(0), cells.text(1), cells.real(2)}));
+        pictures.reset();
+        pictures.bindAll({billId, billType, values.value(lineId)});
+        while (pictures.step())
+            linePictures.append(QVariant(QVariantList{pictures.text(0), pictures.value(1)}));
         values.append(QVariant(lineCells));
+        values.append(QVariant(linePictures));
         row = values;
     }
 }
 
+// The bill's captioned pictures and memo-grid rows go with its master as "BillPictures" and
+// "BillMemoRows".
+void addBillExtras(store::Db& db, qint64 billId, int billType, QStringList* columns, QVariantList* values)
+{
+    QVariantList pictures, memoRows;
+    store::Stmt pic(db.handle(), QStringLiteral("SELECT PicCaption1, PicCaption2, PicCaption3, PicCaption4, PicCaption5, BillPicture1, "
+                                                "BillPicture2, BillPicture3, BillPicture4, BillPicture5 FROM SRV_BillPictures "
+                                                "WHERE BillID = ? AND BillType = ?"));
+    pic.bindAll({billId, billType});
+    if (pic.step())
+        pictures = rowValues(pic);
+    store::Stmt memo(db.handle(), QStringLiteral("SELECT Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, Col10 FROM SRV_BillMemoRows "
+                                                 "WHERE BillID = ? AND BillType = ? ORDER BY IndexID"));
+    memo.bindAll({billId, billType});
+    while (memo.step())
+        memoRows.append(QVariant(rowValues(memo)));
+    *columns << QStringLiteral("BillPictures") << QStringLiteral("BillMemoRows");
+    *values << QVariant(pictures) << QVariant(memoRows);
+}
+
+// A money bill's settlement links (AAAAADD) go with its master as "SettlementLinks", each naming
+// the bill it settles by that bill's offline key.
+void addSettlementLinks(store::Db& db, qint64 billId, const QString& setKey, QStringList* columns, QVariantList* values)
+{
+    QVariantList links;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT BillID, InvMode, SumTo, NoSumTo, Memo FROM AAAAADD WHERE GatheringBillID = ? ORDER BY IndexID"));
+    q.bind(1, billId);
+    while (q.step())
+        links.append(QVariant(QVariantList{setKey + u':' + QString::number(q.integer(0)), q.text(1), q.real(2), q.real(3), q.text(4)}));
+    if (links.isEmpty())
+        return;
+    *columns << QStringLiteral("SettlementLinks");
+    *values << QVariant(links);
+}
+
 // The lines of a local bill: a posted bill's from the posted-line table that holds them, a
 // draft's from the draft lines.
-bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, QVariantList* rows)
+bool readLines(store::Db& db, qint64 billId, int billType, bool posted, QStringList* columns, QVariantList* rows)
 {
     // Each line table with the table of its lines' colour/size cells.
     static const QList<std::pair<QString, QString>> postedTables{{QStringLiteral("AAAAABB"), QStringLiteral("AAAAABC")},
@@ -265,7 +312,7 @@ bool readLines(store::Db& db, qint64 billId, bool posted, QStringList* columns, 
     }
     if (rows->isEmpty())
         return !posted;
-    addLineDetails(db, billId, true, cellTable, columns, rows);
+    addLineDetails(db, billId, billType, QStringLiteral("AAAAABN"), cellTable, columns, rows);
     return true;
 }
 
@@ -478,9 +525,11 @@ TUploadOutcome UploadUnsentBills()
         QVariantList masters, lines;
         readRows(*db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), b.id, &masterCols, &masters);
         // A posted bill with neither goods lines nor journal lines of its own is not sent.
-        if (masters.isEmpty() || !readLines(*db, b.id, b.draft == 2, &lineCols, &lines))
+        if (masters.isEmpty() || !readLines(*db, b.id, b.type, b.draft == 2, &lineCols, &lines))
             continue;
-        const QVariantList masterVals = masters.first().toList();
+        QVariantList masterVals = masters.first().toList();
+        addBillExtras(*db, b.id, b.type, &masterCols, &masterVals);
+        addSettlementLinks(*db, b.id, rec.setKey, &masterCols, &masterVals);
         QVariantList r;
         const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineBill"),
                                             {user, GetCompanyID(), rec.setKey + u':' + QString::number(b.id), masterCols, masterVals,
@@ -508,10 +557,13 @@ TUploadOutcome UploadUnsentBills()
         QVariantList masters, lines;
         if (!readBill(*db, QStringLiteral("AAAAABJ"), QStringLiteral("AAAAAAX"), o.id, &masterCols, &masters, &lineCols, &lines))
             continue;
+        QVariantList masterVals = masters.first().toList();
+        addBillExtras(*db, o.id, o.type, &masterCols, &masterVals);
+        addLineDetails(*db, o.id, o.type, QStringLiteral("AAAAABO"), QStringLiteral("AAAAAAY"), &lineCols, &lines);
         QVariantList r;
         const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineOrder"),
                                             {user, GetCompanyID(), rec.setKey + QStringLiteral(":O") + QString::number(o.id), masterCols,
-                                             masters.first(), lineCols, lines, 0, 0},
+                                             masterVals, lineCols, lines, 0, 0},
                                             o.id, 7, &r);
         linkLost = sent == SendOutcome::LinkLost;
         if (sent == SendOutcome::Refused)
@@ -533,8 +585,9 @@ TUploadOutcome UploadUnsentBills()
         if (!readBill(*db, QStringLiteral("AAAAABK"), QStringLiteral("AAAAAAZ"), t.id, &masterCols, &masters, &lineCols, &lines)
             || lines.isEmpty())
             continue;
-        addLineDetails(*db, t.id, false, QStringLiteral("AAAAABA"), &lineCols, &lines);
-        const QVariantList masterVals = masters.first().toList();
+        addLineDetails(*db, t.id, t.type, QString(), QStringLiteral("AAAAABA"), &lineCols, &lines);
+        QVariantList masterVals = masters.first().toList();
+        addBillExtras(*db, t.id, t.type, &masterCols, &masterVals);
         const qint64 salesBill = masterVals.value(int(masterCols.indexOf(QStringLiteral("BakBillID")))).toLongLong();
         QVariantList r;
         const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineRetailBill"),

@@ -100,14 +100,6 @@ const QStringList& uploadMasterColumns()
     return cols;
 }
 
-struct UploadedBill {
-    QVariantList master;                 // aligned with uploadMasterColumns()
-    std::vector<bills::Line> lines;      // values aligned with bills::lineColumns()
-    std::vector<QString> serialTexts;    // each line's serials as the bill window sends them
-    std::vector<QVariantList> cells;     // each line's colour/size cells: [colour, size, quantity] lists
-    int billType = 0;
-};
-
 // Values by the names the workstation sent, in our column order; names we do not know are dropped.
 QVariantList alignByName(const QStringList& wanted, const QStringList& names, const QVariantList& values)
 {
@@ -125,6 +117,150 @@ QVariantList alignByName(const QStringList& wanted, const QStringList& names, co
     }
     return out;
 }
+
+// What goes with a bill beside its lines, within the limits the bill windows' own saves keep.
+constexpr int kExtraPictures = 5;
+constexpr int kExtraCaptionWidth = 50;
+constexpr qsizetype kExtraPictureBytes = 16 * 1024 * 1024;
+constexpr int kExtraMemoColumns = 10;
+constexpr int kExtraMemoWidth = 200;
+constexpr int kExtraLineFields = 10;
+constexpr int kExtraFieldWidth = 100;
+
+// A line's serials as the bill window sends them (serial, CR, memo, CR), its colour/size cells
+// ([colour, size, quantity] lists), its ten custom fields (none when all are empty) and its
+// pictures ([name, picture] lists).
+struct LineExtras {
+    QString serialText;
+    QVariantList cells;
+    QVariantList fields;
+    QVariantList pictures;
+};
+
+// A bill's captioned pictures (captions 1-5, then pictures 1-5; empty for none) and its memo-grid
+// rows (lists of ten texts).
+struct BillExtras {
+    QVariantList pictures;
+    QVariantList memoRows;
+};
+
+const QStringList& lineFieldColumns()
+{
+    static const QStringList cols = [] {
+        QStringList l;
+        for (int i = 1; i <= kExtraLineFields; ++i)
+            l << QStringLiteral("MemoField%1").arg(i);
+        return l;
+    }();
+    return cols;
+}
+
+LineExtras readLineExtras(const QStringList& names, const QVariantList& row)
+{
+    const QVariantList v =
+        alignByName({QStringLiteral("SerialText"), QStringLiteral("ColorSizeCells"), QStringLiteral("LinePictures")}, names, row);
+    LineExtras e{v.value(0).toString(), v.value(1).toList(), {}, v.value(2).toList()};
+    bool any = false;
+    for (const QVariant& f : alignByName(lineFieldColumns(), names, row)) {
+        e.fields << f.toString().left(kExtraFieldWidth);
+        any = any || !e.fields.last().toString().isEmpty();
+    }
+    if (!any)
+        e.fields.clear();
+    return e;
+}
+
+BillExtras readBillExtras(const QStringList& names, const QVariantList& values)
+{
+    const QVariantList v = alignByName({QStringLiteral("BillPictures"), QStringLiteral("BillMemoRows")}, names, values);
+    return {v.value(0).toList(), v.value(1).toList()};
+}
+
+QByteArray pictureBytes(const QVariant& v)
+{
+    const QByteArray bytes = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+    if (bytes.size() > kExtraPictureBytes)
+        throw MethodError("an uploaded picture is too large");
+    return bytes;
+}
+
+void runExtra(store::Db& db, const QString& sql, const QVariantList& values)
+{
+    if (!md::runQuiet(db.handle(), sql, values))
+        throw MethodError("storing what goes with an uploaded bill failed");
+}
+
+void storeBillExtras(store::Db& db, qint64 billId, int billType, const BillExtras& e)
+{
+    if (!e.pictures.isEmpty()) {
+        QVariantList vals{billId, billType};
+        for (int i = 0; i < kExtraPictures; ++i)
+            vals << e.pictures.value(i).toString().left(kExtraCaptionWidth);
+        for (int i = 0; i < kExtraPictures; ++i) {
+            const QByteArray bytes = pictureBytes(e.pictures.value(kExtraPictures + i));
+            vals << (bytes.isEmpty() ? QVariant() : QVariant(bytes));
+        }
+        runExtra(db,
+                 QStringLiteral("INSERT OR REPLACE INTO SRV_BillPictures(BillID, BillType, PicCaption1, PicCaption2, PicCaption3, "
+                                "PicCaption4, PicCaption5, BillPicture1, BillPicture2, BillPicture3, BillPicture4, BillPicture5) "
+                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 vals);
+    }
+    for (const QVariant& row : e.memoRows) {
+        QVariantList vals{billId, billType};
+        const QVariantList cols = row.toList();
+        for (int i = 0; i < kExtraMemoColumns; ++i)
+            vals << cols.value(i).toString().left(kExtraMemoWidth);
+        runExtra(db,
+                 QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1, Col2, Col3, Col4, Col5, Col6, Col7, Col8, Col9, "
+                                "Col10) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 vals);
+    }
+}
+
+// A line's pictures and custom fields under its ID here. `fieldsTable` is the line table that
+// takes the fields at once; a line sent for posting (none) keeps them until its post writes it.
+void storeLineExtras(store::Db& db, qint64 billId, int billType, qint64 lineId, const LineExtras& e, const QString& fieldsTable)
+{
+    for (const QVariant& picture : e.pictures) {
+        const QVariantList v = picture.toList();
+        runExtra(db, QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName, PictureImg) VALUES(?, ?, ?, ?, ?)"),
+                 {billId, billType, lineId, v.value(0).toString().left(kExtraCaptionWidth), pictureBytes(v.value(1))});
+    }
+    if (e.fields.isEmpty())
+        return;
+    QStringList sets;
+    for (const QString& f : lineFieldColumns())
+        sets << f + QStringLiteral(" = ?");
+    if (fieldsTable.isEmpty())
+        runExtra(db,
+                 QStringLiteral("INSERT OR REPLACE INTO SRV_BillLineFields(BillDetailID, BillID, %1) VALUES(?, ?%2)")
+                     .arg(lineFieldColumns().join(u','), QStringLiteral(", ?").repeated(kExtraLineFields)),
+                 QVariantList{lineId, billId} + e.fields);
+    else
+        runExtra(db, QStringLiteral("UPDATE %1 SET %2 WHERE BillDetailID = ?").arg(fieldsTable, sets.join(u',')),
+                 QVariantList(e.fields) << lineId);
+}
+
+// What storeBillExtras and storeLineExtras wrote for a bill that is not kept after all.
+bool dropBillExtras(store::Db& db, qint64 billId, int billType)
+{
+    for (const char* sql : {"DELETE FROM SRV_BillPictures WHERE BillID = ?1 AND BillType = ?2",
+                            "DELETE FROM SRV_BillMemoRows WHERE BillID = ?1 AND BillType = ?2",
+                            "DELETE FROM AAAACIC WHERE BillID = ?1 AND BillType = ?2"})
+        if (!md::runQuiet(db.handle(), QString::fromLatin1(sql), {billId, billType}))
+            return false;
+    return md::runQuiet(db.handle(), QStringLiteral("DELETE FROM SRV_BillLineFields WHERE BillID = ?"), {billId});
+}
+
+struct UploadedBill {
+    QVariantList master;               // aligned with uploadMasterColumns()
+    std::vector<bills::Line> lines;    // values aligned with bills::lineColumns()
+    std::vector<LineExtras> extras;    // each line's serials, cells, fields and pictures
+    BillExtras billExtras;
+    QVariantList settlementLinks; // [open bill's offline key, letter, settled, balance, memo] lists
+    int billType = 0;
+};
 
 // The direction money posting gives a type's detail and discount lines: the journal keeps them as
 // direction × the amount the window sent (the header account's line as its size).
@@ -156,6 +292,8 @@ UploadedBill readUpload(Call& c, bool posted)
 {
     UploadedBill b;
     b.master = alignByName(uploadMasterColumns(), c.arg(3).toStringList(), c.arg(4).toList());
+    b.billExtras = readBillExtras(c.arg(3).toStringList(), c.arg(4).toList());
+    b.settlementLinks = alignByName({QStringLiteral("SettlementLinks")}, c.arg(3).toStringList(), c.arg(4).toList()).value(0).toList();
     b.billType = b.master.value(int(uploadMasterColumns().indexOf(QStringLiteral("BillType")))).toInt();
     const QStringList lineNames = c.arg(5).toStringList();
     // Links to orders and source bills name the workstation's own lines, which are not ours.
@@ -170,8 +308,7 @@ UploadedBill readUpload(Call& c, bool posted)
         if (posted)
             unsignPostedLine(b.billType, l);
         b.lines.push_back(std::move(l));
-        b.serialTexts.push_back(alignByName({QStringLiteral("SerialText")}, lineNames, row.toList()).value(0).toString());
-        b.cells.push_back(alignByName({QStringLiteral("ColorSizeCells")}, lineNames, row.toList()).value(0).toList());
+        b.extras.push_back(readLineExtras(lineNames, row.toList()));
     }
     return b;
 }
@@ -216,9 +353,11 @@ void insertDraftLines(store::Db& db, qint64 billId, const UploadedBill& b)
         if (!ins.error().isEmpty())
             throw MethodError("storing an uploaded line failed: " + ins.error().toStdString());
         const qint64 lineId = db.lastInsertRowId();
-        if (!b.serialTexts[n].isEmpty() && bills::storeDraftSerials(db.handle(), billId, lineId, b.serialTexts[n]) < 0)
+        const LineExtras& e = b.extras[n];
+        if (!e.serialText.isEmpty() && bills::storeDraftSerials(db.handle(), billId, lineId, e.serialText) < 0)
             throw MethodError("storing an uploaded line's serials failed");
-        for (const QVariant& cell : b.cells[n]) {
+        storeLineExtras(db, billId, b.billType, lineId, e, QStringLiteral("AAAAAAR"));
+        for (const QVariant& cell : e.cells) {
             const QVariantList v = cell.toList();
             if (!md::runQuiet(db.handle(), QStringLiteral("INSERT INTO AAAAAAS(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(?, ?, ?, ?, ?)"),
                               {billId, lineId, v.value(0).toString(), v.value(1).toString(), std::fabs(v.value(2).toDouble())}))
@@ -247,14 +386,54 @@ bool answeredBefore(Call& c, store::Db& db, const QString& key, int idAt)
     return true;
 }
 
+// The side a money bill settles from, as its links keep it: 2 for payments, 1 for receipts.
+int settlementSide(int billType)
+{
+    return billType == 172 || billType == 196 || billType == 228 ? 2 : 1;
+}
+
+// A money bill's settlement links made offline, each naming the bill it settles by that bill's
+// offline key, saved as the money window saves them (1019) once the bill posted here. A link
+// whose bill did not post here, or that the server refuses (more than that bill has open), is
+// left out; the count of those is the result.
+int applySettlementLinks(Call& c, store::Db& db, qint64 billId, int billType, bool posted, const QVariantList& links)
+{
+    const MethodInfo* save = links.isEmpty() ? nullptr : Registry::instance().byDisp(1019);
+    if (!links.isEmpty() && !save)
+        throw MethodError("settlement links cannot be saved here");
+    const int side = settlementSide(billType);
+    // The window sends the paying side's amounts negated; the links keep them as typed.
+    const double turn = side == 2 ? -1.0 : 1.0;
+    int left = 0;
+    for (const QVariant& link : links) {
+        const QVariantList v = link.toList();
+        const QString key = v.value(0).toString();
+        const QVariant settled = key.size() > kMaxOfflineKey ? QVariant()
+                                 : store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ? AND Code = 0"), {key});
+        if (!settled.isValid()) {
+            ++left;
+            continue;
+        }
+        QVariantList args{c.text(0), c.text(1), v.value(1).toString(), posted ? 2 : 1, QString(), settled.toLongLong(), billId,
+                          v.value(2).toDouble() * turn, v.value(3).toDouble() * turn, side, v.value(4).toString(), 0};
+        Call saved(c.session(), args);
+        save->handler(saved);
+        if (saved.result() < 0)
+            ++left;
+    }
+    return left;
+}
+
 // The bill stored as a draft of the caller's: a bill that failed to post waits there for a post by hand.
-qint64 storeAsDraft(store::Db& db, const UploadedBill& b, const QString& key, const QString& user, int code)
+qint64 storeAsDraft(Call& c, store::Db& db, const UploadedBill& b, const QString& key, const QString& user, int code)
 {
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
     const qint64 id = insertMaster(db, b, user, 1);
+    storeBillExtras(db, id, b.billType, b.billExtras);
     insertDraftLines(db, id, b);
+    applySettlementLinks(c, db, id, b.billType, false, b.settlementLinks);
     noteUpload(db, key, id, code, user);
     QString err;
     if (!tx.commit(&err))
@@ -306,7 +485,7 @@ void uploadOfflineBill(Call& c)
             return;
         if (!post) {
             tx.rollback();
-            billId = storeAsDraft(db, b, key, user, 0);
+            billId = storeAsDraft(c, db, b, key, user, 0);
             c.set(8, billId);
             c.setResult(0);
             return;
@@ -316,12 +495,14 @@ void uploadOfflineBill(Call& c)
         stage.owner = user;
         stage.billType = b.billType;
         stage.billId = billId = insertMaster(db, b, user, 3);
+        storeBillExtras(db, billId, b.billType, b.billExtras);
         for (size_t n = 0; n < b.lines.size(); ++n) {
             bills::Line line = b.lines[n];
             line.detailId = lineIds[n];
-            for (const bills::SerialEntry& e : bills::parseSerialText(b.serialTexts[n]))
+            storeLineExtras(db, billId, b.billType, line.detailId, b.extras[n], QString());
+            for (const bills::SerialEntry& e : bills::parseSerialText(b.extras[n].serialText))
                 stage.serials.push_back({line.detailId, e.serial, e.memo});
-            for (const QVariant& cell : b.cells[n]) {
+            for (const QVariant& cell : b.extras[n].cells) {
                 const QVariantList v = cell.toList();
                 stage.colorSizes.push_back({line.detailId, v.value(0).toString(), v.value(1).toString(), std::fabs(v.value(2).toDouble())});
             }
@@ -334,6 +515,7 @@ void uploadOfflineBill(Call& c)
             o = bills::Outcome::fail(-1090);
         }
         if (o.code >= 0) {
+            applySettlementLinks(c, db, billId, b.billType, true, b.settlementLinks);
             noteUpload(db, key, billId, 0, user);
             QString err;
             if (!tx.commit(&err))
@@ -343,7 +525,7 @@ void uploadOfflineBill(Call& c)
             tx.rollback();
     }
     if (o.code < 0)
-        billId = storeAsDraft(db, b, key, user, o.code);
+        billId = storeAsDraft(c, db, b, key, user, o.code);
     c.set(8, billId);
     c.set(9, o.goods);
     c.set(10, o.partner);
@@ -413,6 +595,7 @@ void uploadOfflineOrder(Call& c)
     vals << draft << user << QDateTime::currentDateTime().toString(Qt::ISODate);
     insertRow(db, QStringLiteral("AAAAABJ"), masterCols, vals);
     const qint64 id = db.lastInsertRowId();
+    storeBillExtras(db, id, type, readBillExtras(masterNames, masterValues));
     QStringList lineCols = presentColumns(db, QStringLiteral("AAAAAAX"), bills::lineColumns());
     const QStringList lineNames = c.arg(5).toStringList();
     lineCols.removeAll(QStringLiteral("BillID"));
@@ -422,6 +605,18 @@ void uploadOfflineOrder(Call& c)
         // The workstation's line ID is kept beside ours, as the lines that point at it need.
         line << id << alignByName({QStringLiteral("BillDetailID")}, lineNames, values).value(0);
         insertRow(db, QStringLiteral("AAAAAAX"), QStringList(lineCols) << QStringLiteral("BillID") << QStringLiteral("CopyDetailID"), line);
+        const qint64 lineId = db.lastInsertRowId();
+        // The line's serial and colour/size rows point at it by our line ID, as the order window stores them.
+        const LineExtras e = readLineExtras(lineNames, values);
+        for (const bills::SerialEntry& serial : bills::parseSerialText(e.serialText))
+            runExtra(db, QStringLiteral("INSERT INTO AAAAABO(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
+                     {id, lineId, serial.serial, serial.memo});
+        for (const QVariant& cell : e.cells) {
+            const QVariantList v = cell.toList();
+            runExtra(db, QStringLiteral("INSERT INTO AAAAAAY(BillID, DetailID, ColorID, SizeID, Quantity, ToQuantity) VALUES(?, ?, ?, ?, ?, 0)"),
+                     {id, lineId, v.value(0).toString(), v.value(1).toString(), std::fabs(v.value(2).toDouble())});
+        }
+        storeLineExtras(db, id, type, lineId, e, QStringLiteral("AAAAAAX"));
     }
     noteUpload(db, key, id, 0, user);
     QString err;
@@ -442,13 +637,14 @@ const QStringList& uploadTillColumns()
 
 // A key whose till bill was begun but never finished (the server stopped between its steps):
 // its staged remains go, so that the upload starts again. True when nothing is left of it.
-bool forgetUnfinishedTill(store::Db& db, const QString& key)
+bool forgetUnfinishedTill(store::Db& db, const QString& key, int billType)
 {
     const QVariant bill = store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ? AND Code = 1"), {key});
     if (!bill.isValid())
         return false;
     bills::stages::drop(db.path(), bill.toLongLong());
     return md::runQuiet(db.handle(), QStringLiteral("DELETE FROM AAAAABK WHERE BillID = ? AND StageID IS NOT NULL"), {bill})
+           && dropBillExtras(db, bill.toLongLong(), billType)
            && md::runQuiet(db.handle(), QStringLiteral("DELETE FROM SRV_OfflineUpload WHERE OfflineKey = ?"), {key});
 }
 
@@ -485,13 +681,15 @@ void uploadOfflineRetailBill(Call& c)
     stage.dbPath = db.path();
     stage.owner = user;
     stage.billType = type;
+    std::vector<LineExtras> lineExtras;
     for (const QVariant& row : rows) {
         bills::Line l;
         l.values = alignByName(bills::lineColumns(), lineNames, row.toList());
         l.detailId = bills::nextLineId(db);
         if (l.detailId < 0)
             throw MethodError("no line ID could be reserved");
-        for (const QVariant& cell : alignByName({QStringLiteral("ColorSizeCells")}, lineNames, row.toList()).value(0).toList()) {
+        lineExtras.push_back(readLineExtras(lineNames, row.toList()));
+        for (const QVariant& cell : lineExtras.back().cells) {
             const QVariantList v = cell.toList();
             stage.colorSizes.push_back({l.detailId, v.value(0).toString(), v.value(1).toString(), v.value(2).toDouble()});
         }
@@ -501,7 +699,7 @@ void uploadOfflineRetailBill(Call& c)
         store::Transaction tx(db);
         if (!tx.active())
             throw MethodError("the account set is busy");
-        if (!forgetUnfinishedTill(db, key) && answeredBefore(c, db, key, 8))
+        if (!forgetUnfinishedTill(db, key, type) && answeredBefore(c, db, key, 8))
             return;
         qint64 salesBill = 0;
         if (copy) {
@@ -524,6 +722,9 @@ void uploadOfflineRetailBill(Call& c)
         // Unseen until completed, as the till's own bills; the key is held while it is done.
         if (!md::runQuiet(db.handle(), QStringLiteral("UPDATE AAAAABK SET StageID = BillID WHERE BillID = ?"), {stage.billId}))
             throw MethodError("staging the uploaded till bill failed");
+        storeBillExtras(db, stage.billId, type, readBillExtras(masterNames, masterValues));
+        for (size_t n = 0; n < stage.lines.size(); ++n)
+            storeLineExtras(db, stage.billId, type, stage.lines[n].detailId, lineExtras[n], QString());
         noteUpload(db, key, stage.billId, 1, user);
         QString err;
         if (!tx.commit(&err))
@@ -541,7 +742,7 @@ void uploadOfflineRetailBill(Call& c)
     if (!tx.active())
         throw MethodError("the account set is busy");
     // A refused completion took its bill with it; the key is free for the next try.
-    if (!md::runQuiet(db.handle(),
+    if ((code < 0 && !dropBillExtras(db, stage.billId, type)) || !md::runQuiet(db.handle(),
                       code < 0 ? QStringLiteral("DELETE FROM SRV_OfflineUpload WHERE OfflineKey = ?")
                                : QStringLiteral("UPDATE SRV_OfflineUpload SET Code = 0 WHERE OfflineKey = ?"),
                       {key}))

@@ -1,6 +1,7 @@
 // Offline work against an in-process server: the offline copy filled from the server, bills made
 // on the local offline server and sent back once online, booked once however often they come;
 // and the WeChat notice after a post, sent to a fake push service.
+#include "bills/framework/BillLineFields.h"
 #include "bills/money/tests/MoneyFixture.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "server/posting/Posting.h"
@@ -15,6 +16,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRadioButton>
@@ -357,6 +362,78 @@ TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJo
     }
 }
 
+// A receipt and a payment made offline settle the sale and the purchase made offline before them:
+// on the server each link ties the uploaded money bill to the uploaded bill it settles, once.
+TEST_F(OfflineWorkTest, SettlementLinksMadeOfflineTieTheUploadedBillsOnce)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
+    const int year = QDate::currentDate().year();
+    ASSERT_EQ(CallServer(1035, {GetUserID(), GetCompanyID(), year, QStringLiteral("%1-01-01").arg(year), 1, -1}).value(5).toInt(), 0);
+    InstallMoneyBills();
+    option(136);
+    // The period asked before the open bills are listed: this year up to today.
+    ScopedModalHook period([](QDialog& d) {
+        auto* w = qobject_cast<TfrmSelectDateWindow*>(&d);
+        ASSERT_TRUE(w) << d.metaObject()->className();
+        w->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));
+        w->dtpEndDate->setDate(QDate::currentDate());
+        w->btnOK->click();
+    });
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    ASSERT_NO_FATAL_FAILURE(sell(QStringLiteral("C01"), QStringLiteral("2"), QStringLiteral("50")));
+    ASSERT_NO_FATAL_FAILURE(receive(QStringLiteral("3"), QStringLiteral("8")));
+    const struct {
+        int type, settles;
+        const char* partner;
+        QString amount;
+        double settled;
+    } cases[] = {
+        {171, 115, "C01", QStringLiteral("60"), 60},
+        {172, 112, "S01", QStringLiteral("20"), 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<TfrmBillMoneyExes> f(OpenMoneyBill(c.type, 0, QLatin1Char('B'), QLatin1Char('E')));
+        ASSERT_TRUE(f);
+        pick(f->Client_Edit, QString::fromLatin1(c.partner));
+        // Offline only the bills made offline are open: the copy has none of the server's.
+        EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Number, 1),
+                  localValue(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillType = %1").arg(c.settles)).toString());
+        EXPECT_TRUE(f->JieSuanGrid->GetGridCell(stlcol::Number, 2).isEmpty());
+        OfflineMoneyRows::accountRow(*f, 1, moneytest::kCash, c.amount);
+        f->tbAutoAssignClick();
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAADD")).toInt(), 2);
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+
+    const auto links = [this] {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT g.BillType, s.BillType, s.Number, d.SumTo FROM AAAAADD d JOIN AAAAABG g ON g.BillID = d.GatheringBillID "
+                                                   "JOIN AAAAABG s ON s.BillID = d.BillID WHERE g.Draft = 2 AND s.Draft = 2 ORDER BY g.BillType"));
+        while (q.step())
+            out << QStringLiteral("%1>%2 %3 %4").arg(q.integer(0)).arg(q.integer(1)).arg(q.text(2)).arg(q.real(3));
+        return out;
+    };
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QStringLiteral("%1>%2 %3 %4")
+                        .arg(c.type)
+                        .arg(c.settles)
+                        .arg(localValue(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillType = %1").arg(c.settles)).toString())
+                        .arg(c.settled);
+    EXPECT_EQ(links(), expected);
+    EXPECT_EQ(count(QStringLiteral("AAAAADD")), 2);
+
+    // Sent again (a lost mark): no link more.
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0")));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 4);
+    EXPECT_EQ(links(), expected);
+    EXPECT_EQ(count(QStringLiteral("AAAAADD")), 2);
+}
+
 // The server lost during work: [取消] of the reconnect question goes on in the offline copy, and
 // 在线 once the server is back sends what was made meanwhile.
 TEST_F(OfflineWorkTest, CancellingTheReconnectQuestionGoesOnOfflineAndTheWayBackSendsTheBills)
@@ -406,6 +483,96 @@ TEST_F(OfflineWorkTest, ADraftMadeOfflineArrivesAsADraft)
     EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABG")).toInt(), 1);
 }
 
+// What the user keeps with a bill made offline goes with it: the captioned picture, the memo-grid
+// row and the line's custom fields, once; for a posted bill and for a draft alike.
+TEST_F(OfflineWorkTest, ABillsPicturesMemoRowsAndLineFieldsMadeOfflineGoWithIt)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MemoGridRowCount', '2') "
+                                        "ON CONFLICT(SubName) DO UPDATE SET SubValue = '2'")));
+    ASSERT_TRUE(LoadSysParams());
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    QTemporaryDir files;
+    const QString picture = files.filePath(QStringLiteral("receipt.jpg"));
+    QImage image(QSize(6, 4), QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture, "JPEG"));
+
+    const struct {
+        const char* what;
+        bool post;
+        const char* caption;
+        const char* field;
+        const char* memo;
+        const char* lineTable; // where the line's fields are kept on the server
+    } cases[] = {
+        {"posted", true, "签收单", "产地甲", "送货上门", "AAAAABB"},
+        {"a draft", false, "发票", "产地乙", "开发票", "AAAAAAR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillSellBuy* f = open(115);
+        ASSERT_TRUE(f);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+        f->MainGrid->SetRow(1);
+        {
+            ScopedModalHook fields([&c](QDialog& d) {
+                auto* dialog = dynamic_cast<TfrmEditBillDetailMemo*>(&d);
+                ASSERT_TRUE(dialog) << d.metaObject()->className();
+                dialog->edtMemoField[0]->setText(QString::fromUtf8(c.field));
+                dialog->btnSave->click();
+            });
+            f->nBillMemoField->trigger();
+        }
+        // 单据图片 opens the panel; the workstation keeps it open for the next bill of the type.
+        if (!f->tbBillPicture->isChecked())
+            f->tbBillPicture->trigger();
+        ASSERT_FALSE(f->pnlBillPicture->isHidden());
+        f->edtPageName->setText(QString::fromUtf8(c.caption));
+        {
+            ScopedModalHook pick([&picture](QDialog& d) {
+                auto* dialog = qobject_cast<QFileDialog*>(&d);
+                ASSERT_TRUE(dialog);
+                dialog->selectFile(picture);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            });
+            f->nBillImageItem1->trigger();
+        }
+        ASSERT_FALSE(f->MemoTextGrid->isHidden());
+        f->MemoTextGrid->SetCells(1, 1, QString::fromUtf8(c.memo));
+        ScopedMessageAnswers answers;
+        (c.post ? f->tbSave : f->tbDraft)->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM SRV_BillPictures")).toInt(), 2) << "kept in the copy";
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+
+    const auto extrasOf = [this](const auto& c) {
+        const qint64 id = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 115 AND Draft = %1").arg(c.post ? 2 : 1)).toLongLong();
+        return one(QStringLiteral("SELECT (SELECT group_concat(PicCaption1 || ':' || length(BillPicture1)) FROM SRV_BillPictures WHERE BillID = %1 "
+                                  "AND BillType = 115) || '/' || (SELECT group_concat(Col1) FROM SRV_BillMemoRows WHERE BillID = %1) || '/' || "
+                                  "(SELECT group_concat(MemoField1) FROM %2 WHERE BillID = %1)")
+                       .arg(id)
+                       .arg(QLatin1String(c.lineTable)))
+            .toString();
+    };
+    const int bytes = int(QFile(picture).size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(extrasOf(c), QStringLiteral("%1:%2/%3/%4").arg(QString::fromUtf8(c.caption)).arg(bytes).arg(QString::fromUtf8(c.memo),
+                                                                                                               QString::fromUtf8(c.field)));
+    }
+    EXPECT_EQ(count(QStringLiteral("SRV_BillLineFields")), 0) << "taken over by the posted line";
+
+    // Sent again (a lost mark): nothing more is kept.
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0 WHERE BillType = 115")));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 2);
+    EXPECT_EQ(count(QStringLiteral("SRV_BillPictures")), 2);
+    EXPECT_EQ(count(QStringLiteral("SRV_BillMemoRows")), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(extrasOf(c).count(u','), 0) << c.what;
+}
+
 // An order kept in the offline copy reaches the server's orders with its lines, once; nothing posts.
 TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
 {
@@ -416,8 +583,16 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
         ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAABJ(BillType, Draft, Number, ClientID, Date, IsUpload) "
                                            "VALUES(111, 0, 'DD-7', '%1', date('now'), 0)").arg(customer)));
         const qint64 order = d->lastInsertRowId();
-        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, BillType, WareID, Quantity, Price, SumTo) "
-                                           "VALUES(%1, 111, '%2', 3, 15, 45)").arg(order).arg(goods[0])));
+        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, BillType, WareID, Quantity, Price, SumTo, MemoField2) "
+                                           "VALUES(%1, 111, '%2', 3, 15, 45, '加急')").arg(order).arg(goods[0])));
+        // The line's serials and colour/size cells as the order window stores them, by the line's ID.
+        const qint64 line = d->lastInsertRowId();
+        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAABO(BillID, LineNumber, SerialNo, Memo) VALUES(%1, %2, 'SN-7', '包装');"
+                                           "INSERT INTO AAAAAAY(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(%1, %2, 'C1', 'S1', 2);"
+                                           "INSERT INTO AAAAAAY(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(%1, %2, 'C2', 'S1', 1);"
+                                           "INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(%1, 111, '月底前')")
+                                .arg(order)
+                                .arg(line)));
     }
     const qint64 localLine = localValue(QStringLiteral("SELECT BillDetailID FROM AAAAAAX")).toLongLong();
     const ycb::offline::TUploadOutcome first = ycb::offline::UploadUnsentBills();
@@ -425,6 +600,15 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE Number = 'DD-7' AND Draft = 0 AND AuditingMan = '00000'")).toInt(), 1);
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAX")).toDouble(), 3);
     EXPECT_EQ(one(QStringLiteral("SELECT CopyDetailID FROM AAAAAAX")).toLongLong(), localLine);
+    const auto linesRows = [this] {
+        return one(QStringLiteral("SELECT (SELECT group_concat(s.SerialNo || ':' || s.Memo) FROM AAAAABO s WHERE s.LineNumber = x.BillDetailID "
+                                  "AND s.BillID = x.BillID) || '/' || (SELECT group_concat(c.ColorID || c.SizeID || ':' || c.Quantity) FROM "
+                                  "(SELECT * FROM AAAAAAY ORDER BY IndexID) c WHERE c.DetailID = x.BillDetailID AND c.BillID = x.BillID) || '/' || "
+                                  "x.MemoField2 || '/' || (SELECT group_concat(Col1) FROM SRV_BillMemoRows m WHERE m.BillID = x.BillID "
+                                  "AND m.BillType = 111) FROM AAAAAAX x"))
+            .toString();
+    };
+    EXPECT_EQ(linesRows(), QStringLiteral("SN-7:包装/C1S1:2.0,C2S1:1.0/加急/月底前")) << "pointing at the server's line";
     EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABJ")).toInt(), 1);
     EXPECT_DOUBLE_EQ(serverStock(), 0) << "an order moves no stock";
 
@@ -432,6 +616,9 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
     EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
     EXPECT_EQ(count(QStringLiteral("AAAAABJ")), 1);
     EXPECT_EQ(count(QStringLiteral("AAAAAAX")), 1);
+    EXPECT_EQ(count(QStringLiteral("AAAAABO")), 1);
+    EXPECT_EQ(count(QStringLiteral("AAAAAAY")), 2);
+    EXPECT_EQ(linesRows(), QStringLiteral("SN-7:包装/C1S1:2.0,C2S1:1.0/加急/月底前"));
 }
 
 // Till bills kept in the offline copy, as the till's completion stores them: a kept retail bill
@@ -800,6 +987,52 @@ TEST_F(OfflineUploadRows, TheColourSizeCellsOfAnUploadedLineArePostedOrKeptWithI
     }
     EXPECT_DOUBLE_EQ(store::scalar(db->handle(), QStringLiteral("SELECT SUM(Quantity) FROM AAAAAFA")).toDouble(), 3)
         << "the lot's cells of the one post";
+}
+
+// A line's pictures and custom fields go with it under the server's line: posted, kept as a draft
+// when its post fails, or as a draft; a picture too large for a bill window's save stores nothing.
+TEST_F(OfflineUploadRows, ALinesPicturesAndFieldsGoWithItUnderTheServersLine)
+{
+    const QStringList cols{QStringLiteral("LinePictures"), QStringLiteral("MemoField1"), QStringLiteral("MemoField10"),
+                           QStringLiteral("ColorSizeCells")};
+    const auto pictures = [](const QByteArray& bytes) { return QVariant(QVariantList{QVariant(QVariantList{QStringLiteral("铭牌"), bytes})}); };
+    const struct {
+        const char* what;
+        const char* key;
+        int type, post;
+        QVariantList cells; // cells that do not add up to the line: its post fails
+        int draft;
+        const char* lineTable;
+    } cases[] = {
+        {"posted", "copy:1", 112, 1, {}, 2, "AAAAAAP"},
+        {"its post failed", "copy:2", 112, 1, {QVariant(QVariantList{QStringLiteral("C1"), QStringLiteral("S1"), 1})}, 1, "AAAAAAR"},
+        {"a draft", "copy:3", 115, 0, {}, 1, "AAAAAAR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wire::Reply r =
+            upload(QLatin1String(c.key), c.type, c.post, 2, cols, {pictures("\xFF\xD8pic"), QStringLiteral("甲"), QStringLiteral("十"), QVariant(c.cells)});
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const qint64 id = r.args.value(8).toLongLong();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = ?"), id), c.draft);
+        EXPECT_EQ(store::scalar(db->handle(),
+                                QStringLiteral("SELECT p.PictureName || ':' || length(p.PictureImg) || '/' || l.MemoField1 || l.MemoField10 FROM %1 l "
+                                               "JOIN AAAACIC p ON p.BillID = l.BillID AND p.BillDetailID = l.BillDetailID AND p.BillType = ?2 "
+                                               "WHERE l.BillID = ?1")
+                                    .arg(QLatin1String(c.lineTable)),
+                                {id, c.type})
+                      .toString(),
+                  QStringLiteral("铭牌:5/甲十"));
+    }
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAACIC")).toInt(), 3);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM SRV_BillLineFields")).toInt(), 0);
+
+    const wire::Reply big =
+        upload(QStringLiteral("copy:4"), 115, 0, 1, cols, {pictures(QByteArray(16 * 1024 * 1024 + 1, 'x')), QString(), QString(), QVariantList()});
+    EXPECT_FALSE(big.error.isEmpty());
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toInt(), 3);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAACIC")).toInt(), 3);
 }
 
 // A push service on a local port: answers each request with the body it is given.
