@@ -355,6 +355,32 @@ void markSent(store::Db& db, const QString& table, qint64 id)
     mark.step();
 }
 
+// A parked bill of the copy with its lines, cells and extras, in one transaction.
+void dropParkedBill(store::Db& db, qint64 billId, int billType)
+{
+    store::Transaction tx(db);
+    if (!tx.active())
+        return;
+    for (const char* sql : {"DELETE FROM AAAAABA WHERE BillID = ?1", "DELETE FROM AAAAAAZ WHERE BillID = ?1",
+                            "DELETE FROM SRV_BillLineFields WHERE BillID = ?1", "DELETE FROM AAAAABK WHERE BillID = ?1 AND Draft = 4"}) {
+        store::Stmt q(db.handle(), QString::fromLatin1(sql));
+        q.bind(1, billId);
+        q.step();
+        if (!q.error().isEmpty())
+            return;
+    }
+    for (const char* sql : {"DELETE FROM SRV_BillPictures WHERE BillID = ?1 AND BillType = ?2",
+                            "DELETE FROM SRV_BillMemoRows WHERE BillID = ?1 AND BillType = ?2",
+                            "DELETE FROM AAAACIC WHERE BillID = ?1 AND BillType = ?2"}) {
+        store::Stmt q(db.handle(), QString::fromLatin1(sql));
+        q.bindAll({billId, billType});
+        q.step();
+        if (!q.error().isEmpty())
+            return;
+    }
+    tx.commit();
+}
+
 // One table of the copy replaced by the server's rows; a table the server does not hand out is
 // left as it is.
 bool copyTableRows(store::Db& db, const QString& user, const QString& table, QString* err)
@@ -574,9 +600,9 @@ TUploadOutcome UploadUnsentBills()
         markSent(*db, QStringLiteral("AAAAABJ"), o.id);
     }
     // Till bills kept as retail bills and the retail copies of sales bills posted at the till,
-    // after those sales bills; parked bills stay at the till that parked them.
+    // after those sales bills, and parked bills, which move to the server's parked bills.
     const QList<LocalBill> tills = unsentOf(*db, QStringLiteral(
-        "SELECT BillID, BillType, Draft FROM AAAAABK WHERE IFNULL(IsUpload, 0) = 0 AND Draft IN (3, -100) AND StageID IS NULL ORDER BY BillID"));
+        "SELECT BillID, BillType, Draft FROM AAAAABK WHERE IFNULL(IsUpload, 0) = 0 AND Draft IN (3, -100, 4) AND StageID IS NULL ORDER BY BillID"));
     for (const LocalBill& t : tills) {
         if (linkLost)
             break;
@@ -604,7 +630,11 @@ TUploadOutcome UploadUnsentBills()
             continue;
         if (sent == SendOutcome::Booked)
             ++out.sent;
-        markSent(*db, QStringLiteral("AAAAABK"), t.id);
+        // Taken up from the server now: a till working offline again must not find it here as well.
+        if (t.draft == 4 && sent == SendOutcome::Booked)
+            dropParkedBill(*db, t.id, t.type);
+        else
+            markSent(*db, QStringLiteral("AAAAABK"), t.id);
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), t.type);
     }
     if (out.failed > 0)

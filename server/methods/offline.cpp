@@ -654,8 +654,9 @@ bool forgetUnfinishedTill(store::Db& db, const QString& key, int billType)
 // var bill ID, var result.
 // A till bill kept offline is kept and completed here as the till does it (1006 and 3052): its
 // lines written and its money booked once per key; a key sent before answers its first result.
-// A retail copy goes beside the uploaded sales bill it belongs to. A completion the server
-// refuses stores nothing and answers its code, so the bill can come again.
+// A retail copy goes beside the uploaded sales bill it belongs to; a parked bill (Draft 4 in the
+// master) is kept parked for the operator's tills, its lines kept and nothing booked. A
+// completion the server refuses stores nothing and answers its code, so the bill can come again.
 void uploadOfflineRetailBill(Call& c)
 {
     md::requireArgs(c, 10, "SrvUploadOfflineRetailBill");
@@ -670,9 +671,14 @@ void uploadOfflineRetailBill(Call& c)
     const int type = alignByName({QStringLiteral("BillType")}, masterNames, masterValues).value(0).toInt();
     if (type != 117 && type != 118)
         throw MethodError("not a till bill type");
-    md::requireBillRight(c, type, 2);
-    md::requireBillRight(c, type, 3);
     const bool copy = !salesKey.isEmpty();
+    // A parked bill (state 4) is kept for a till to take up again; parking has a right of its own.
+    const bool parked = !copy && alignByName({QStringLiteral("Draft")}, masterNames, masterValues).value(0).toInt() == 4;
+    md::requireBillRight(c, type, 2);
+    if (parked)
+        md::requireBillRight(c, 582, 1);
+    else
+        md::requireBillRight(c, type, 3);
 
     // Line IDs come from blocks reserved in transactions of their own, so before ours.
     const QStringList lineNames = c.arg(5).toStringList();
@@ -716,7 +722,7 @@ void uploadOfflineRetailBill(Call& c)
         QStringList cols = presentColumns(db, QStringLiteral("AAAAABK"), uploadTillColumns());
         QVariantList vals = alignByName(cols, masterNames, masterValues);
         cols << QStringLiteral("AuditingMan") << QStringLiteral("Draft") << QStringLiteral("DateTimes") << QStringLiteral("BakBillID");
-        vals << user << (copy ? -100 : 3) << QDateTime::currentDateTime().toString(Qt::ISODate) << salesBill;
+        vals << user << (copy ? -100 : parked ? 4 : 3) << QDateTime::currentDateTime().toString(Qt::ISODate) << salesBill;
         insertRow(db, QStringLiteral("AAAAABK"), cols, vals);
         stage.billId = db.lastInsertRowId();
         // Unseen until completed, as the till's own bills; the key is held while it is done.

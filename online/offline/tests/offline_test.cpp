@@ -702,6 +702,64 @@ TEST_F(OfflineWorkTest, TillBillsMadeOfflineAreCompletedOnTheServerOnce)
     EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABK WHERE BillID = %1").arg(third)).toInt(), 1);
 }
 
+// A bill parked at the till offline, as the till's 挂单 keeps it, moves to the server's parked bills:
+// listed there for 提取挂单 online with its lines and cells, nothing booked, and gone from the copy,
+// so that no till working offline takes it up as well. Sent again it is parked once.
+TEST_F(OfflineWorkTest, ABillParkedOfflineIsParkedOnTheServerOnceAndLeavesTheCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    const auto park = [this](qint64 id) {
+        std::unique_ptr<store::Db> d = local();
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAABK(BillID, BillType, Draft, Number, ClientID, Date, summary, IsUpload) "
+                                           "VALUES(%1, 117, 4, 'GD-1', '%2', date('now'), '等客人回来', 0);"
+                                           "INSERT INTO AAAAAAZ(BillID, BillType, WareID, Quantity, Price, SumTo, TaxSumTo, Orientation) "
+                                           "VALUES(%1, 117, '%3', 2, 6, 12, 12, 1001);"
+                                           "INSERT INTO AAAAABA(BillID, DetailID, ColorID, SizeID, Quantity) "
+                                           "SELECT %1, BillDetailID, 'C1', 'S1', 2 FROM AAAAAAZ WHERE BillID = %1")
+                                .arg(id)
+                                .arg(customer, goods[0])));
+    };
+    ASSERT_NO_FATAL_FAILURE(park(900));
+    const auto cash = [this] { return one(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '0000100003'")).toDouble(); };
+    const double cashBefore = cash();
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+
+    const auto parkedList = [this] {
+        QStringList numbers;
+        if (CallServer(1199, {GetUserID(), GetCompanyID(), GetUserID(), 4, 117, QStringLiteral("1999-01-01"), GetBusinessDateText(), 0})
+                .value(7)
+                .toInt()
+            < 0)
+            return numbers;
+        const std::optional<wire::Packet> p = dm->ComConnect.Pull(QStringLiteral("QueryProvider"));
+        for (const QVariantList& row : p ? p->rows : QList<QVariantList>())
+            numbers << row.value(p->fieldIndex(QStringLiteral("Number"))).toString() + u':' +
+                           QString::number(row.value(p->fieldIndex(QStringLiteral("SumTo"))).toDouble());
+        return numbers;
+    };
+    EXPECT_EQ(parkedList(), QStringList{QStringLiteral("GD-1:12")});
+    EXPECT_EQ(one(QStringLiteral("SELECT k.summary || '/' || k.AuditingMan || '/' || (SELECT COUNT(*) FROM AAAAABA a JOIN AAAAAAZ z "
+                                 "ON z.BillDetailID = a.DetailID WHERE z.BillID = k.BillID) FROM AAAAABK k WHERE k.Number = 'GD-1'"))
+                  .toString(),
+              QStringLiteral("等客人回来/00000/1"));
+    EXPECT_DOUBLE_EQ(cash(), cashBefore) << "a parked bill books nothing";
+    EXPECT_DOUBLE_EQ(serverStock(), 10);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABK) + (SELECT COUNT(*) FROM AAAAAAZ) + (SELECT COUNT(*) FROM AAAAABA)")).toInt(), 0);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 0);
+
+    // The copy's removal lost (the same bill there again): answered as before, parked once.
+    ASSERT_NO_FATAL_FAILURE(park(900));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(parkedList(), QStringList{QStringLiteral("GD-1:12")});
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")).toInt(), 0);
+
+    // 提取挂单 online takes it off the parked bills.
+    const qint64 onServer = one(QStringLiteral("SELECT BillID FROM AAAAABK WHERE Number = 'GD-1'")).toLongLong();
+    EXPECT_EQ(CallServer(1059, {GetUserID(), GetCompanyID(), onServer, 0}).value(3).toInt(), 0);
+    EXPECT_TRUE(parkedList().isEmpty());
+}
+
 // A bill window closing while online with a filled copy reads the bill types and the bill-number
 // counters into the copy again; the copy's login still works. Offline, or with no copy, nothing is read.
 TEST_F(OfflineWorkTest, ClosingABillWindowOnlineRefreshesTheCopysBillTypes)
