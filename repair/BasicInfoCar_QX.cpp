@@ -16,7 +16,7 @@
 #include "repair/CarGridRows.h"
 
 #include <QBuffer>
-#include <QFileDialog>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -568,12 +568,9 @@ void TfrmBasicInfoCar_QX::imgCarMouseDown()
 {
     if (EditMode == QLatin1Char('R'))
         return;
-    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = PickPictureFile(this);
+    if (file.isEmpty())
         return;
-    const QString file = dialog.selectedFiles().front();
     QFile f(file);
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))

@@ -36,7 +36,6 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -241,19 +240,11 @@ void TfrmBaseBillForm::nBillImageItem1Click()
 {
     if (IsReadOnlyMode())
         return;
-    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    QFile file(dialog.selectedFiles().front());
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString file = PickPictureFile(this);
+    QByteArray bytes;
     QImage picture;
-    if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("不支持这种格式的图片！"), QStringLiteral("myok"), answer, QStringLiteral("stop"));
+    if (file.isEmpty() || !ReadPictureFile(file, bytes, picture))
         return;
-    }
     billextras::showPicture(*imgBillImage[pcBillPicture->currentIndex()], StoredPictureBytes(bytes, picture), QString());
     BillChanged = true;
 }

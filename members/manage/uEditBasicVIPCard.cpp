@@ -45,7 +45,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -633,24 +632,17 @@ void TfrmEditBasicVIPCard::Image1MouseDown()
 {
     if (Mode == QLatin1Char('R'))
         return;
-    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    LoadPhotoFile(dialog.selectedFiles().front());
+    const QString file = PickPictureFile(this);
+    if (!file.isEmpty())
+        LoadPhotoFile(file);
 }
 
 bool TfrmEditBasicVIPCard::LoadPhotoFile(const QString& fileName)
 {
-    QFile file(fileName);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
     QImage picture;
-    if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("不支持这种格式的图片！"), QStringLiteral("myok"), answer, QStringLiteral("stop"));
+    if (!ReadPictureFile(fileName, bytes, picture))
         return false;
-    }
     Image1->setPixmap(QPixmap::fromImage(picture));
     Image1->setProperty("ycbPictureBytes", StoredPictureBytes(bytes, picture));
     return true;

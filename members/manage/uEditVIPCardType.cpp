@@ -20,7 +20,6 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 
 #include <QtCore/QDate>
-#include <QtWidgets/QFileDialog>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -557,14 +556,12 @@ void TfrmEditVIPCardType::UploadPicture()
         typeSay(QStringLiteral("提示"), QStringLiteral("必须先保存后修改模式才能上传图片！"));
         return;
     }
-    QFileDialog dialog(this, QString(), QString(), QStringLiteral("All Image File (*.bmp *.jpg *.jpeg)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = PickPictureFile(this);
+    if (file.isEmpty())
         return;
     // A failed upload (or cloud storage switched off) keeps the field as it was, silently.
     QString address;
-    if (!UploadFileToOss(dialog.selectedFiles().front(), CreateGuidText() + QStringLiteral(".jpg"), address))
+    if (!UploadFileToOss(file, CreateGuidText() + QStringLiteral(".jpg"), address))
         return;
     // An earlier upload of this session goes at once; the stored picture only when the type is
     // saved with the new one, so that a cancelled editor leaves the type's picture in place.

@@ -30,7 +30,9 @@ bool isJpeg(const QByteArray& bytes) { return !bytes.isEmpty() && quint8(bytes[0
 // Windows' rounding of a half: to the even neighbour.
 int roundHalfEven(double v) { return int(std::nearbyint(v)); }
 
-QString pickFile(QWidget* parent, bool save)
+} // namespace
+
+QString PickPictureFile(QWidget* parent, bool save)
 {
     QFileDialog dialog(parent, QString(), QString(), QString::fromLatin1(kPictureFilter));
     dialog.setObjectName(save ? QStringLiteral("SavePictureDlg") : QStringLiteral("OpenPictureDlg"));
@@ -46,7 +48,19 @@ QString pickFile(QWidget* parent, bool save)
     return dialog.selectedFiles().first();
 }
 
-} // namespace
+bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QImage& picture)
+{
+    QFile f(fileName);
+    bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    picture = QImage();
+    if (bytes.isEmpty() || !picture.loadFromData(bytes)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("不支持这种格式的图片！"), QStringLiteral("myok"), answer,
+                        QStringLiteral("stop"));
+        return false;
+    }
+    return true;
+}
 
 QImage PictureFromBytes(const QByteArray& bytes)
 {
@@ -126,24 +140,17 @@ void TfrmBasicPicture::showPicture()
 
 void TfrmBasicPicture::tbOpenClick()
 {
-    const QString file = pickFile(this, false);
+    const QString file = PickPictureFile(this, false);
     if (!file.isEmpty())
         LoadPictureFile(file);
 }
 
 bool TfrmBasicPicture::LoadPictureFile(const QString& fileName)
 {
-    QFile f(fileName);
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
     QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes)) {
-        QString answer;
-        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("不支持这种格式的图片！"), QStringLiteral("myok"), answer,
-                        QStringLiteral("stop"));
+    if (!ReadPictureFile(fileName, bytes, image))
         return false;
-    }
     Stretched = false;
     SetPicture(image, bytes);
     return true;
@@ -163,7 +170,7 @@ void TfrmBasicPicture::tbExportClick()
 {
     if (m_picture.isNull())
         return;
-    const QString file = pickFile(this, true);
+    const QString file = PickPictureFile(this, true);
     if (!file.isEmpty())
         ExportPictureFile(file);
 }

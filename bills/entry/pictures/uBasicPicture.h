@@ -53,6 +53,11 @@ private:
 bool ShowBasicPicture(QLabel& image, bool readOnly);
 // The stored picture of a master record (kind letter, SelfID), read-only.
 bool ShowBasicInfoPicture(QWidget* owner, QChar kind, const QString& selfId);
+// The open-picture file dialog ("All Image File"); empty when cancelled. With `save` it asks
+// for a file to write instead.
+QString PickPictureFile(QWidget* parent, bool save = false);
+// Reads a picture file; false, after "不支持这种格式的图片！", when it holds no picture.
+bool ReadPictureFile(const QString& fileName, QByteArray& bytes, QImage& picture);
 // A stored picture's bytes as an image: JPEG when the first byte is 0xFF, else a bitmap.
 QImage PictureFromBytes(const QByteArray& bytes);
 // The bytes a picture is stored as: JPEG or bitmap data as they are, anything else (or no

@@ -16,7 +16,6 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -31,8 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-const char kInspectionPictureFilter[] = "All Image File (*.bmp *.jpg *.jpeg)";
 
 QString inspectionField(const TClientDataSet& ds, const char* name)
 {
@@ -229,13 +226,9 @@ bool TfrmEditStockBatchPicture::AddPictureFile(const QString& fileName)
 {
     QString file = fileName;
     if (file.isEmpty()) {
-        QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(kInspectionPictureFilter));
-        dialog.setObjectName(QStringLiteral("OpenPictureDlg"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        file = PickPictureFile(this);
+        if (file.isEmpty())
             return false;
-        file = dialog.selectedFiles().first();
     }
     return AddPictureTile(file, QByteArray(), QStringLiteral("图片") + QString::number(m_nextTile + 1));
 }
