@@ -4,6 +4,7 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
+#include "core/login/OfflineLogin.h"
 #include "core/login/Settings.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Calls.h"
@@ -220,12 +221,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     connect(sbCreateDemo, &QPushButton::clicked, this, &TfrmLogin::sbCreateDemoClick);
     connect(sbModeChange, &QToolButton::clicked, this, &TfrmLogin::sbModeChangeClick);
     connect(sbClearLoginLog, &QToolButton::clicked, this, &TfrmLogin::ClearServerHistory);
-    connect(sbLoginOffline, &QToolButton::clicked, this, [] {
-        if (ReadClientIni(QStringLiteral("LoginOfflineDB"), QString(), kClientConfig).isEmpty())
-            message(QStringLiteral("提示"), QStringLiteral("请先正常登录一次服务器再使用离线模式！"));
-        else
-            TellOfflineUnavailable();
-    });
+    connect(sbLoginOffline, &QToolButton::clicked, this, &TfrmLogin::sbLoginOfflineClick);
     connect(cbxUserList, &QComboBox::currentIndexChanged, this, [this](int i) { applyUserSelection(i); });
     connect(edtPersonID, &QLineEdit::editingFinished, this, [this] {
         QWidget* to = QApplication::focusWidget();
@@ -336,14 +332,7 @@ void TfrmLogin::btnNextClick()
             lblErrMsg->hide();
             if (!LoadOperators(QString()))
                 showError(QStringLiteral("读取用户列表出错，请选择正确的账套。"));
-            showPage(PasswordPage);
-            // The mode read from the ini: the button is pressed once from the other mode.
-            const bool wantName = ReadClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("True"), kClientConfig)
-                                  == QLatin1String("True");
-            cbxUserList->setVisible(!wantName);
-            edtPersonID->setVisible(wantName);
-            edtPersonName->setVisible(wantName);
-            sbModeChangeClick();
+            showPasswordPage();
             return;
         }
         if (!CheckOperatorPassword(cbxUserList->currentIndex() + 1)) {
@@ -355,6 +344,64 @@ void TfrmLogin::btnNextClick()
         showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
         qWarning("login: %s", e.what());
     }
+}
+
+void TfrmLogin::showPasswordPage()
+{
+    showPage(PasswordPage);
+    // The mode read from the ini: the button is pressed once from the other mode.
+    const bool wantName =
+        ReadClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("True"), kClientConfig) == QLatin1String("True");
+    cbxUserList->setVisible(!wantName);
+    edtPersonID->setVisible(wantName);
+    edtPersonName->setVisible(wantName);
+    sbModeChangeClick();
+}
+
+void TfrmLogin::sbLoginOfflineClick()
+{
+    lblErrMsg->hide();
+    const QString online = ReadClientIni(QStringLiteral("LoginOnlineDB"), QString(), kClientConfig);
+    const QString offline = ReadClientIni(QStringLiteral("LoginOfflineDB"), QString(), kClientConfig);
+    if (offline.isEmpty()) {
+        message(QStringLiteral("提示"), QStringLiteral("请先正常登录一次服务器再使用离线模式！"));
+        return;
+    }
+    if (!OpenOfflineCopy(online, offline)) {
+        message(QStringLiteral("提示"), QStringLiteral("第一次使用请先初始化离线数据！"));
+        return;
+    }
+    m_offline = true;
+    if (!LoadOperators(QString()))
+        showError(QStringLiteral("读取用户列表出错，请选择正确的账套。"));
+    showPasswordPage();
+    btnPrior->setEnabled(false);
+}
+
+bool TfrmLogin::OpenOfflineCopy(const QString& databaseName, const QString& offlineName)
+{
+    TDataModule1& dm = *DataModule1;
+    if (!HasOfflineServer())
+        return false;
+    SetAccountDBName(databaseName);
+    dm.OfflineDBName = offlineName;
+    dm.ComConnect.Close();
+    // The operators are read from the copy before anyone logs in there; the login on the copy
+    // follows the password (CheckOperatorPassword).
+    dm.ComConnect.UseOfflineServer = true;
+    ApplyHostText(dm.ComConnect, QStringLiteral("Localhost"));
+    try {
+        dm.ComConnect.Open();
+        QString name = offlineName, tag = dm.OfflineLoginTag;
+        if (ConnectDb(dm.ComConnect, dm.TradeCode) == 0 && ChangeDataBase(dm.ComConnect, name, tag) == 0) {
+            dm.OfflineLoginTag = tag;
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    dm.ComConnect.Close();
+    dm.ComConnect.UseOfflineServer = false;
+    return false;
 }
 
 void TfrmLogin::sbModeChangeClick()
@@ -374,6 +421,8 @@ bool TfrmLogin::ConnectServer(const QString& serverText)
 {
     TDataModule1& dm = *DataModule1;
     dm.ComConnect.Close();
+    dm.ComConnect.UseOfflineServer = false;
+    m_offline = false;
     dm.ApplyServerText(serverText);
     ApplyHostText(dm.ComConnect, dm.ServerHost);
     const QString failure = QStringLiteral("服务器连接失败，请确认输入正确的服务器名！");
@@ -571,13 +620,24 @@ bool TfrmLogin::CheckOperatorPassword(int position)
     // The server holds the password; it answers the same for an unknown operator and a wrong
     // password, and binds the operator to this session when it accepts.
     const QString personId = FieldText(*m_query, "PersonID");
-    if (LoginOperator(personId, edtPassword->text()) != 0) {
+    const QString password = edtPassword->text();
+    // On the offline copy the workstation checks the password itself; the copy then takes the
+    // login of its own key.
+    if (m_offline ? !CheckOfflinePassword(DataModule1->OfflineDBName, personId, password)
+                  : LoginOperator(personId, password) != 0) {
         message(QStringLiteral("警告"), wrong, QStringLiteral("myok"), QStringLiteral("j"));
         edtPassword->selectAll();
         edtPassword->setFocus();
         return false;
     }
     SetLoginOperatorFromRow(*m_query);
+    if (m_offline && !DataModule1->Reconnect(true)) {
+        ClearLoginOperator();
+        message(QStringLiteral("提示"), QStringLiteral("第一次使用请先初始化离线数据！"));
+        return false;
+    }
+    if (!m_offline)
+        RememberOfflinePassword(DataModule1->OfflineDBName, personId, password);
     WriteClientIni(GetAccountDBCaption() + QStringLiteral("_SelectUser"), QString::number(m_query->RecNo() - 1),
                    QStringLiteral("LoginConfig"));
 

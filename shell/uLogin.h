@@ -67,6 +67,10 @@ public:
     bool LoadOperators(const QString& operatorName);
     bool CheckOperatorPassword(int position);
     bool ReadServerDatingOption();
+    // 离线: the password page of the offline copy named at the last online login.
+    void sbLoginOfflineClick();
+    // The local offline server on the copy, no operator logged in there yet.
+    bool OpenOfflineCopy(const QString& databaseName, const QString& offlineName);
     void AddServerHistory(const QString& server);
     void ClearServerHistory();
     // Picks the operator whose code is typed (code mode); shows the name and job title.
@@ -79,6 +83,7 @@ protected:
 
 private:
     void showPage(int page);
+    void showPasswordPage();
     void showError(const QString& text);
     void applyUserSelection(int position);
     void fillGrid(TClientDataSet& rows);
@@ -90,4 +95,5 @@ private:
     bool m_hadAccountSets = false;
     bool m_hiddenToggle = false;
     bool m_wroteMode = false;
+    bool m_offline = false; // the password page is the offline copy's
 };

@@ -20,6 +20,9 @@
 #include "shell/uCreateDataBase.h"
 #include "shell/uDemoSets.h"
 #include "shell/uLogin.h"
+#include "bills/trade/SellBuyBills.h"
+#include "bills/trade/uBill_SellBuy.h"
+#include "online/offline/OfflineWork.h"
 #include "wire/Channel.h"
 
 #include <QAction>
@@ -32,7 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -470,7 +475,8 @@ TEST_F(ShellFlow, TheLoginsOfflineButtonSaysWhyOfflineWorkCannotStart)
             w.sbLoginOffline->click();
             w.btnCancel->click();
         }});
-        EXPECT_EQ(shown.value(0), loggedInBefore ? QStringLiteral("本程序尚未提供离线工作，请检查网络或服务器，恢复后重新连接。")
+        // Without a local offline server there is no copy to log in to.
+        EXPECT_EQ(shown.value(0), loggedInBefore ? QStringLiteral("第一次使用请先初始化离线数据！")
                                                  : QStringLiteral("请先正常登录一次服务器再使用离线模式！"))
             << shown.join('|').toStdString();
         window.reset();
@@ -768,3 +774,84 @@ TEST_F(ShellFlow, TheWizardOffersTheLastSetAndOperatorAgain)
 }
 
 } // namespace
+
+// 离线 in the wizard: the copy filled online, the program ended and the server down, the
+// operator logs in on the copy with the password the server last accepted, and works there.
+TEST_F(ShellFlow, TheWizardLogsInOnTheOfflineCopyWhenTheServerIsDown)
+{
+    struct OfflineInstalled {
+        OfflineInstalled() { ycb::offline::InstallOfflineWork(); }
+        ~OfflineInstalled() { ycb::offline::UninstallOfflineWork(); }
+    } offlineWork;
+    InstallSellBuyBills();
+    const QString password = QStringLiteral("管理员密码");
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = '00000'"),
+              {store::hashPassword(password)});
+    startUp({loginBy(0, {QStringLiteral("00000"), password})});
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    {
+        ScopedMessageAnswers answers;
+        window->sbDownOffline->click();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    }
+    ASSERT_EQ(ReadClientIni(QStringLiteral("InitialOfflineData"), QString(), QStringLiteral("ClientConfig")),
+              QStringLiteral("True"));
+
+    // The program ends and the server goes down; the next start finds no server.
+    window->SkipCloseQuery = true;
+    window.reset();
+    dataModule.reset();
+    SetEmbeddedServerFactory({});
+    server.reset();
+    ClearLoginOperator();
+    dataModule = std::make_unique<TDataModule1>();
+    logins = 0;
+    shown.clear();
+
+    const QString copy = ReadClientIni(QStringLiteral("LoginOfflineDB"), QString(), QStringLiteral("ClientConfig"));
+    EXPECT_EQ(copy, QStringLiteral("QXMainOffline"));
+    bool refusedUnfilled = false, onPasswordPage = false, backDisabled = false, wrongRefused = false;
+    startUp({[&](TfrmLogin& w) {
+        // A copy never filled on this workstation cannot be logged in to.
+        WriteClientIni(QStringLiteral("LoginOfflineDB"), QStringLiteral("QXShopOffline"), QStringLiteral("ClientConfig"));
+        w.sbLoginOffline->click();
+        refusedUnfilled = w.currentPage() == TfrmLogin::ServerPage
+                          && shown.value(0) == QStringLiteral("第一次使用请先初始化离线数据！");
+        WriteClientIni(QStringLiteral("LoginOfflineDB"), copy, QStringLiteral("ClientConfig"));
+        w.sbLoginOffline->click();
+        onPasswordPage = w.currentPage() == TfrmLogin::PasswordPage;
+        backDisabled = !w.btnPrior->isEnabled();
+        if (w.nameMode())
+            w.sbModeChangeClick();
+        w.edtPersonID->setText(QStringLiteral("00000"));
+        w.edtPassword->setText(QStringLiteral("不对"));
+        w.btnNextClick();
+        wrongRefused = w.currentPage() == TfrmLogin::PasswordPage && !DataModule1->WorkingOffline;
+        w.edtPassword->setText(password);
+        w.btnNextClick();
+    }});
+    EXPECT_TRUE(refusedUnfilled) << shown.join('|').toStdString();
+    EXPECT_TRUE(onPasswordPage);
+    EXPECT_TRUE(backDisabled);
+    EXPECT_TRUE(wrongRefused);
+    EXPECT_EQ(shown.count(QStringLiteral("密码输入错误,请重新输入！")), 1) << shown.join('|').toStdString();
+    ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(DataModule1->WorkingOffline);
+    EXPECT_FALSE(DataModule1->IsOnline);
+    EXPECT_EQ(GetUserID(), QStringLiteral("00000"));
+    EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXMain"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->rbOffline->isChecked());
+
+    // A bill window opens on the copy.
+    ScopedMessageAnswers answers;
+    QPointer<TfrmBillSellBuy> bill = OpenSellBuyBill(112, 0, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(bill);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(bill->BillType, 112);
+    delete bill.data();
+    // The connection to the local server goes before that server does.
+    window.reset();
+    dataModule.reset();
+}
