@@ -32,6 +32,7 @@
 #include <QtWidgets/QLabel>
 
 #include <cmath>
+#include <utility>
 
 using namespace ycb::bills;
 
@@ -327,6 +328,41 @@ void failOrderLine(bool newOrder, int billType, qint64 billId, int code, const Q
     ycb::bills::ShowSaveRowError(QLatin1Char('N'), billType, int(billId), wareName, code);
 }
 
+// The server keeps an order's store open, with the stored version set aside, until the window
+// ends it after its last call (30571). A store left short of its end, by a refusal or a failed
+// call, is abandoned: the server puts the stored order back (a new order goes).
+class OrderStoreGuard {
+public:
+    OrderStoreGuard() = default;
+    OrderStoreGuard(const OrderStoreGuard&) = delete;
+    OrderStoreGuard& operator=(const OrderStoreGuard&) = delete;
+    ~OrderStoreGuard()
+    {
+        if (m_billId <= 0)
+            return;
+        try {
+            send(false);
+        } catch (const std::exception&) {
+            // A broken connection ended the store on the server already.
+        }
+    }
+    void open(qint64 billId) { m_billId = billId; }
+    // False when the server no longer holds the store (it was put back): the save failed.
+    bool end()
+    {
+        const qint64 id = std::exchange(m_billId, 0);
+        return id > 0 && send(true, id) >= 0;
+    }
+
+private:
+    int send(bool stands, qint64 id = 0) const
+    {
+        return ResultCode(CallServer(30571, {GetUserID(), GetCompanyID(), id > 0 ? id : m_billId, stands ? 1 : 0, 0}));
+    }
+
+    qint64 m_billId = 0;
+};
+
 } // namespace
 
 bool TfrmBillOrderForm::storeLines(qint64 billId, bool asTemplate)
@@ -381,7 +417,9 @@ bool TfrmBillOrderForm::PostOrderBill()
     }
     if (!CheckBeforePost(QString()))
         return false;
+    OrderStoreGuard store;
     const int id = SrvSaveBillMaster(BuildOrderMaster(false));
+    store.open(id);
     SaveBillExtras(id);
     if (id < 0) {
         QString answer;
@@ -392,6 +430,11 @@ bool TfrmBillOrderForm::PostOrderBill()
         return false;
     if (!storeLines(id, false) || !storeMoneyLines(id, false))
         return false;
+    if (!store.end()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        return false;
+    }
     if (SysOption(13) && BillNumberNewBill == 0 && (BillNumberEffect == 1 || (BillNumberEffect == 2 && OpenedBillID == 0)))
         SrvBillNumber(BillNumberPrefix, 4, BillType);
     AfterPostBill(id);
@@ -411,9 +454,14 @@ bool TfrmBillOrderForm::SaveOrderTemplate()
     for (;;) {
         if (!CheckRight(BillType, 4, true) || !CheckRight(401, 1, true))
             return false;
+        // A template clears its lines first: that opens its store.
+        OrderStoreGuard store;
+        store.open(BillID);
         if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
             return false;
         const int id = SrvSaveBillMaster(BuildOrderMaster(true));
+        if (id > 0)
+            store.open(id);
         SaveBillExtras(id);
         switch (AnswerDraftOverwrite(id)) {
         case DraftOverwrite::Stop: return false;
@@ -425,7 +473,7 @@ bool TfrmBillOrderForm::SaveOrderTemplate()
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
             return false;
         }
-        if (!storeLines(id, true) || !storeMoneyLines(id, true))
+        if (!storeLines(id, true) || !storeMoneyLines(id, true) || !store.end())
             return false;
         BillID = id;
         return true;

@@ -1,8 +1,8 @@
 // Orders, plans, quotations, requisitions and their templates: the master (1006 with Draft 0 or
 // 8) and lines (1007, states 7, 8 and 5) of the order types are stored in AAAAABJ / AAAAAAX and
-// move no stock or money; clearing an order's lines (1060), completing an order by hand (1047)
-// and bringing the delivered state up to date for the order list (1050). Every other bill keeps
-// the handlers registered before these.
+// move no stock or money; clearing an order's lines (1060), ending a store (30571), completing
+// an order by hand (1047) and bringing the delivered state up to date for the order list (1050).
+// Every other bill keeps the handlers registered before these.
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <mutex>
+#include <utility>
 
 namespace server::orders {
 
@@ -95,145 +96,213 @@ bool hasDeliveries(sqlite3* h, qint64 id)
         .isValid();
 }
 
-// ---- storing an order again -----------------------------------------------------------------
-// The client sends an order as many calls and rolls nothing back. While an order or template is
-// being stored again its old lines are only set aside (under the negated bill ID, where no load
-// or list looks), and its old master values are kept here: a line the server refuses puts the
-// old version back whole; the set-aside rows are purged once the new version stands (the next
-// store of that order, its deletion, or the order list's preparation).
-struct OrderRewrite {
-    QString owner;
-    QStringList columns;  // the master row as it was
-    QVariantList values;
+// ---- storing an order -----------------------------------------------------------------------
+// The client sends an order as several calls: the master (1006), the clearing of the stored
+// lines (1060; a template's comes before its master), the lines (1007) and the bill's extras,
+// and then ends the store (30571). Until that call the store is open and belongs to its session:
+// the stored lines are set aside under the negated bill ID (where no load or list looks),
+// copies of the memo-grid rows and pictures are kept there too, and the stored master values
+// here. A refused line, an end that abandons the store, the session ending or the next store
+// of that order put the stored version back whole (a new order goes).
+// A store that ends purges what it set aside.
+struct OrderStore {
+    const Session* session = nullptr;
+    int type = 0;
+    bool isNew = false;
+    bool masterSent = false;
     bool linesSetAside = false;
-    qint64 touchedMs = 0; // the store's last call
+    QStringList columns; // the master row as it was
+    QVariantList values;
 };
 
-// A store without a call for this long has ended, as a stage without member calls does.
-constexpr qint64 kRewriteIdleMs = 30000;
-
-std::mutex& rewriteMutex()
+// Held by every call that opens, continues or closes a store, so that one store's calls never
+// interleave with another's putting its order back.
+std::recursive_mutex& storeMutex()
 {
-    static std::mutex m;
+    static std::recursive_mutex m;
     return m;
 }
 
-QHash<QString, OrderRewrite>& rewrites()
+QHash<QString, OrderStore>& openStores()
 {
-    static QHash<QString, OrderRewrite> r;
+    static QHash<QString, OrderStore> r;
     return r;
 }
 
-QString rewriteKey(const store::Db& db, qint64 id) { return db.path() + QLatin1Char('#') + QString::number(id); }
+QString storeKey(const store::Db& db, qint64 id) { return db.path() + QLatin1Char('#') + QString::number(id); }
 
 const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
+// The extras of a bill that name it by ID and type (the order and trade masters count their IDs
+// apart, so only the order's type is the order's).
+const char* const kOrderExtrasTables[] = {"SRV_BillMemoRows", "SRV_BillPictures"};
+const QString kOrderTypeList = QStringLiteral("105, 106, 107, 111, 114, 220, 221, 300");
 
-// The rows set aside for `id` are dropped for good.
-bool purgeSetAside(sqlite3* h, qint64 id)
+// The open store of `id` when it is `session`'s.
+OrderStore* storeOf(store::Db& db, qint64 id, const Session* session)
+{
+    const auto it = openStores().find(storeKey(db, id));
+    return it == openStores().end() || it->session != session ? nullptr : &*it;
+}
+
+bool deleteOrderRows(sqlite3* h, qint64 id, int type)
 {
     for (const char* t : kOrderLineTables)
-        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {-id}))
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(QLatin1String(t)), {id}))
+            return false;
+    for (const char* t : kOrderExtrasTables)
+        if (!md::columnsOf(h, QLatin1String(t)).isEmpty()
+            && !md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(QLatin1String(t)), {id, type}))
             return false;
     return true;
 }
 
-// The stored version of `id` stands: nothing to put back any more.
-void settleRewrite(store::Db& db, qint64 id)
+// Copies of the extras of `id` under -id, where the store keeps them until it ends.
+bool copyExtrasAside(sqlite3* h, qint64 id, int type)
 {
-    {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        rewrites().remove(rewriteKey(db, id));
-    }
-    purgeSetAside(db.handle(), id);
-}
-
-// Opens the record of a new store of `id` by `owner` (an earlier one of `id` settles first);
-// false when the master cannot be read.
-bool beginRewrite(store::Db& db, qint64 id, const QString& owner)
-{
-    settleRewrite(db, id);
-    store::Stmt q(db.handle(), QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
-    q.bind(1, id);
-    if (!q.step())
-        return false;
-    OrderRewrite r;
-    r.owner = owner;
-    r.touchedMs = QDateTime::currentMSecsSinceEpoch();
-    for (const QString& col : md::columnsOf(db.handle(), QStringLiteral("AAAAABJ"))) {
-        if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0)
+    for (const char* t : kOrderExtrasTables) {
+        const QString table = QLatin1String(t);
+        QStringList cols;
+        for (const QString& col : md::columnsOf(h, table))
+            if (col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0)
+                cols << col;
+        if (cols.isEmpty())
             continue;
-        r.columns << col;
+        QStringList from = cols;
+        for (QString& col : from)
+            col = col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("-BillID") : md::quoteIdent(col);
+        QStringList into;
+        for (const QString& col : cols)
+            into << md::quoteIdent(col);
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(table), {-id, type})
+            || !md::runQuiet(h, QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 WHERE BillID = ? AND BillType = ? ORDER BY rowid")
+                                    .arg(table, into.join(u','), from.join(u',')),
+                             {id, type}))
+            return false;
     }
-    const QStringList all = md::columnsOf(db.handle(), QStringLiteral("AAAAABJ"));
-    for (int i = 0; i < all.size(); ++i)
-        if (all[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0)
-            r.values << q.value(i);
-    std::lock_guard<std::mutex> lock(rewriteMutex());
-    rewrites().insert(rewriteKey(db, id), r);
     return true;
 }
 
-// Whether `owner` is storing `id` again; the call counts as one of that store.
-bool rewriteOf(store::Db& db, qint64 id, const QString& owner)
+// The set-aside version of `id` (lines when `lines`, extras always) back in place of the new.
+bool putBackSetAside(sqlite3* h, qint64 id, int type, bool lines)
 {
-    std::lock_guard<std::mutex> lock(rewriteMutex());
-    const auto it = rewrites().find(rewriteKey(db, id));
-    if (it == rewrites().end() || it->owner != owner)
-        return false;
-    it->touchedMs = QDateTime::currentMSecsSinceEpoch();
-    return true;
-}
-
-// Stores that have ended settle: those idle too long, and `owner`'s others (an operator begins
-// a new save only after the last one).
-void settleEnded(store::Db& db, const QString& owner, qint64 exceptId)
-{
-    const QString prefix = db.path() + QLatin1Char('#');
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QList<qint64> ended;
-    {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        for (auto it = rewrites().cbegin(); it != rewrites().cend(); ++it) {
-            if (!it.key().startsWith(prefix))
-                continue;
-            const qint64 id = it.key().mid(prefix.size()).toLongLong();
-            if (id != exceptId && ((!owner.isEmpty() && it->owner == owner) || now - it->touchedMs > kRewriteIdleMs))
-                ended << id;
+    if (lines)
+        for (const char* t : kOrderLineTables) {
+            const QString table = QLatin1String(t);
+            if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(table), {id})
+                || !md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(table), {id, -id}))
+                return false;
         }
+    for (const char* t : kOrderExtrasTables) {
+        const QString table = QLatin1String(t);
+        if (md::columnsOf(h, table).isEmpty())
+            continue;
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(table), {id, type})
+            || !md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ? AND BillType = ?").arg(table), {id, -id, type}))
+            return false;
     }
-    for (qint64 id : ended)
-        settleRewrite(db, id);
+    return true;
 }
 
-// A refused line: the new lines go, the set-aside ones and the old master values come back.
-void undoRewrite(store::Db& db, qint64 id)
+// The store of `id` stands: what it set aside goes for good.
+void endStore(store::Db& db, qint64 id)
 {
-    OrderRewrite r;
-    {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        const auto it = rewrites().constFind(rewriteKey(db, id));
-        if (it == rewrites().constEnd())
-            return;
-        r = *it;
-        rewrites().remove(rewriteKey(db, id));
-    }
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    const auto it = openStores().constFind(storeKey(db, id));
+    if (it == openStores().constEnd())
+        return;
+    const int type = it->type;
+    openStores().erase(it);
+    deleteOrderRows(db.handle(), -id, type);
+}
+
+// The store of `id` did not end: the stored version comes back whole, a new order goes.
+void undoStore(store::Db& db, qint64 id)
+{
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    const auto it = openStores().constFind(storeKey(db, id));
+    if (it == openStores().constEnd())
+        return;
+    const OrderStore r = *it;
+    openStores().erase(it);
     sqlite3* h = db.handle();
     store::Transaction tx(db);
     bool ok = tx.active();
-    if (r.linesSetAside)
-        for (const char* t : kOrderLineTables) {
-            const QString table = QLatin1String(t);
-            ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(table), {id})
-                 && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(table), {id, -id});
-        }
-    QStringList sets;
-    for (const QString& col : r.columns)
-        sets << md::quoteIdent(col) + QStringLiteral(" = ?");
-    QVariantList binds = r.values;
-    binds << id;
-    ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
+    if (r.isNew) {
+        ok = ok && deleteOrderRows(h, id, r.type) && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE BillID = ?"), {id});
+    } else {
+        ok = ok && putBackSetAside(h, id, r.type, r.linesSetAside);
+        QStringList sets;
+        for (const QString& col : r.columns)
+            sets << md::quoteIdent(col) + QStringLiteral(" = ?");
+        QVariantList binds = r.values;
+        binds << id;
+        ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
+    }
     if (ok)
         tx.commit();
+}
+
+// The stores `session` left open on this account set.
+QList<qint64> sessionStores(store::Db& db, const Session* session)
+{
+    const QString prefix = db.path() + QLatin1Char('#');
+    QList<qint64> out;
+    for (auto it = openStores().cbegin(); it != openStores().cend(); ++it)
+        if (it->session == session && it.key().startsWith(prefix))
+            out << it.key().mid(prefix.size()).toLongLong();
+    return out;
+}
+
+// A session leaving its account set: its stores were cut off before they ended.
+void undoSessionStores(Session& s)
+{
+    store::Db* db = s.db();
+    if (!db)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    for (qint64 id : sessionStores(*db, &s))
+        undoStore(*db, id);
+}
+
+// Opens a store of `id` for the calling session. An open store of `id` (this session's earlier
+// one, or another's) did not end: it puts the order back first. The stored version of an
+// existing order is kept: its master values, copies of its extras. False when the master
+// cannot be read.
+bool beginStore(Call& c, qint64 id, int type, bool isNew)
+{
+    store::Db& db = *c.db();
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    OrderStore r;
+    r.session = &c.session();
+    r.type = type;
+    r.isNew = isNew;
+    if (!isNew) {
+        undoStore(db, id);
+        sqlite3* h = db.handle();
+        store::Stmt q(h, QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
+        q.bind(1, id);
+        if (!q.step())
+            return false;
+        const QStringList all = md::columnsOf(h, QStringLiteral("AAAAABJ"));
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0) {
+                r.columns << all[i];
+                r.values << q.value(i);
+            }
+        store::Transaction tx(db);
+        if (!tx.active() || !deleteOrderRows(h, -id, type) || !copyExtrasAside(h, id, type) || !tx.commit())
+            return false;
+    }
+    openStores().insert(storeKey(db, id), r);
+    return true;
+}
+
+// An open store of `id` by the calling session is refused: its order comes back.
+void refuseStore(Call& c, qint64 id)
+{
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    if (storeOf(*c.db(), id, &c.session()))
+        undoStore(*c.db(), id);
 }
 
 // Storing an order needs the entry right of its type; a template the draft right and the draft
@@ -273,29 +342,32 @@ void saveOrderMaster(Call& c)
     vals << draft << user << QDateTime::currentDateTime().toString(Qt::ISODate)
          << (draft == kStoredOrder && c.text(14).trimmed() == QLatin1String("1") ? 1 : 0);
 
-    settleEnded(db, user, replaceId);
-    store::Transaction tx(db);
-    if (!tx.active())
-        throw MethodError("the account set is busy");
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
     qint64 id = 0;
     if (replaceId > 0) {
         const OrderRow o = readOrder(h, replaceId);
-        if (!o.found || o.type != type || (o.draft != kStoredOrder && o.draft != kTemplate)) {
+        // A delivered order is history of the bills drawn from it.
+        if (!o.found || o.type != type || (o.draft != kStoredOrder && o.draft != kTemplate)
+            || (o.draft == kStoredOrder && hasDeliveries(h, replaceId))) {
+            refuseStore(c, replaceId);
             c.setResult(-1);
             return;
         }
         if (o.maker != user && !o.maker.isEmpty())
             md::requireBillRight(c, 558, 1);
-        // A delivered order is history of the bills drawn from it.
-        if (o.draft == kStoredOrder && hasDeliveries(h, replaceId)) {
-            c.setResult(-1);
-            return;
+        // A template clears its lines first (1060), which opened the store; an order's opens here.
+        OrderStore* open = storeOf(db, replaceId, &c.session());
+        if (!open || open->masterSent) {
+            if (!beginStore(c, replaceId, type, false)) {
+                c.setResult(-1);
+                return;
+            }
+            open = storeOf(db, replaceId, &c.session());
         }
-        // A template clears its lines first (1060), an order after its master: either opens the record.
-        if (!rewriteOf(db, replaceId, user) && !beginRewrite(db, replaceId, user)) {
-            c.setResult(-1);
-            return;
-        }
+        open->masterSent = true;
+        store::Transaction tx(db);
+        if (!tx.active())
+            throw MethodError("the account set is busy");
         QStringList sets;
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
@@ -303,10 +375,16 @@ void saveOrderMaster(Call& c)
         up.bindAll(vals);
         up.bind(int(vals.size()) + 1, replaceId);
         up.step();
-        if (!up.error().isEmpty())
-            throw MethodError(up.error().toStdString());
+        if (!up.error().isEmpty() || !tx.commit()) {
+            tx.rollback();
+            undoStore(db, replaceId);
+            throw MethodError(up.error().isEmpty() ? "commit failed" : up.error().toStdString());
+        }
         id = replaceId;
     } else {
+        store::Transaction tx(db);
+        if (!tx.active())
+            throw MethodError("the account set is busy");
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
@@ -316,9 +394,11 @@ void saveOrderMaster(Call& c)
         if (!ins.error().isEmpty())
             throw MethodError(ins.error().toStdString());
         id = db.lastInsertRowId();
+        if (!tx.commit())
+            throw MethodError("commit failed");
+        beginStore(c, id, type, true);
+        storeOf(db, id, &c.session())->masterSent = true;
     }
-    if (!tx.commit())
-        throw MethodError("commit failed");
     c.setResult(id);
 }
 
@@ -336,32 +416,29 @@ bool accountUsable(sqlite3* h, const QString& accountId)
     return q.step() && q.integer(0) == 0 && q.integer(1) == 0;
 }
 
-// (1007) a line of a stored order or template (states 7, 8, 5): the line ID in position 71.
+// (1007) a line of a stored order or template (states 7, 8, 5), within the session's open store
+// of it: the line ID in position 71. A refused line puts the stored version back; a line of a
+// store that was put back already (a client carrying on after its connection broke) is refused.
 void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
 {
     const QString user = c.requireOwnUser(0);
-    if (o.maker != user && user != md::kAdmin) {
-        c.setResult(-1);
-        return;
-    }
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
-    rewriteOf(db, billId, user);
-    const QString ware = c.text(8);
-    if (!ware.isEmpty() && !wareUsable(h, ware)) {
-        undoRewrite(db, billId);
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    const auto refuse = [&](int code) {
+        refuseStore(c, billId);
         c.set(70, 0);
-        c.setResult(-132);
-        return;
-    }
+        c.setResult(code);
+    };
+    if (!storeOf(db, billId, &c.session()) || (o.maker != user && user != md::kAdmin))
+        return refuse(-1);
+    const QString ware = c.text(8);
+    if (!ware.isEmpty() && !wareUsable(h, ware))
+        return refuse(-132);
     // A money line names an account that can be booked (a carriage line may name none).
     const QString account = c.text(3);
-    if (ware.isEmpty() && !account.isEmpty() && !accountUsable(h, account)) {
-        undoRewrite(db, billId);
-        c.set(70, 0);
-        c.setResult(-1);
-        return;
-    }
+    if (ware.isEmpty() && !account.isEmpty() && !accountUsable(h, account))
+        return refuse(-1);
     const QSet<QString> have = tableColumns(h, QStringLiteral("AAAAAAX"));
     const QStringList& names = bills::lineColumns();
     const std::vector<int>& pos = bills::linePositions();
@@ -384,10 +461,7 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     ins.step();
     if (!ins.error().isEmpty()) {
         tx.rollback();
-        undoRewrite(db, billId);
-        c.set(70, 0);
-        c.setResult(-1);
-        return;
+        return refuse(-1);
     }
     const qint64 lineId = db.lastInsertRowId();
     // Serial numbers of a goods line, one per serial-memo pair of the serial text.
@@ -398,22 +472,19 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
             continue;
         if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABO(BillID, LineNumber, SerialNo, Memo, Tag) VALUES(?, ?, ?, ?, 0)"),
                           {billId, lineId, serial, parts[i + 1]})) {
-            c.set(70, 0);
-            c.setResult(-1);
-            return;
+            tx.rollback();
+            return refuse(-1);
         }
     }
-    if (!tx.commit()) {
-        c.set(70, 0);
-        c.setResult(-1);
-        return;
-    }
+    if (!tx.commit())
+        return refuse(-1);
     c.set(70, lineId);
     c.setResult(0);
 }
 
 // (1060) on an order or template: its lines go, with their colour/size and serial rows, unless
-// goods were delivered against them.
+// goods were delivered against them. They are set aside until the store ends; a template's
+// clearing opens its store, an order's comes within the store its master opened.
 void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
 {
     const QString user = c.requireOwnUser(0);
@@ -422,37 +493,54 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
         md::requireBillRight(c, 558, 1);
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
-    settleEnded(db, user, billId);
-    store::Transaction tx(db);
-    if (!tx.active())
-        throw MethodError("the account set is busy");
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
     if (hasDeliveries(h, billId)) {
+        refuseStore(c, billId);
         c.setResult(-1);
         return;
     }
-    tx.commit();
-    if (!rewriteOf(db, billId, user) && !beginRewrite(db, billId, user)) {
-        c.setResult(-1);
-        return;
+    OrderStore* open = storeOf(db, billId, &c.session());
+    if (!open || open->linesSetAside) {
+        if (!beginStore(c, billId, o.type, false)) {
+            c.setResult(-1);
+            return;
+        }
+        open = storeOf(db, billId, &c.session());
     }
     store::Transaction aside(db);
     if (!aside.active())
         throw MethodError("the account set is busy");
-    bool ok = purgeSetAside(h, billId);
+    bool ok = true;
     for (const char* t : kOrderLineTables)
         ok = ok && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {-billId, billId});
     if (!ok || !aside.commit()) {
         aside.rollback();
-        undoRewrite(db, billId);
+        undoStore(db, billId);
         c.setResult(-1);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
-        auto it = rewrites().find(rewriteKey(db, billId));
-        if (it != rewrites().end())
-            it->linesSetAside = true;
+    open->linesSetAside = true;
+    c.setResult(0);
+}
+
+// (30571) user, company, order ID, 1 the store stands / 0 it is abandoned, var result: ends the
+// session's open store of that order or template. 0 done; -1 when no store of it is open here
+// (it was put back already, so the stored version stands and the client's store failed).
+void endOrderStore(Call& c)
+{
+    md::requireArgs(c, 5);
+    c.requireOwnUser(0);
+    const qint64 id = std::abs(c.integer(2));
+    store::Db& db = *c.db();
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    if (!storeOf(db, id, &c.session())) {
+        c.setResult(-1);
+        return;
     }
+    if (c.integer(3) != 0)
+        endStore(db, id);
+    else
+        undoStore(db, id);
     c.setResult(0);
 }
 
@@ -487,24 +575,29 @@ void prepareOrderList(Call& c)
     QString company = c.text(1).trimmed();
     if (company.isEmpty() || company == md::kRoot)
         company.clear();
-    // Rows set aside by stores that have ended: the stores of this set still open keep theirs.
+    // Rows left set aside by a server that stopped during a store: the stores of this set still
+    // open keep theirs.
     store::Db& db = *c.db();
-    settleEnded(db, QString(), 0);
-    QSet<qint64> open;
     {
-        std::lock_guard<std::mutex> lock(rewriteMutex());
+        std::lock_guard<std::recursive_mutex> lock(storeMutex());
         const QString prefix = db.path() + QLatin1Char('#');
-        for (auto it = rewrites().cbegin(); it != rewrites().cend(); ++it)
+        QSet<qint64> open;
+        for (auto it = openStores().cbegin(); it != openStores().cend(); ++it)
             if (it.key().startsWith(prefix))
                 open.insert(it.key().mid(prefix.size()).toLongLong());
+        QString sql = QStringLiteral("SELECT -BillID, 0 FROM AAAAAAX WHERE BillID < 0");
+        for (const char* t : kOrderExtrasTables)
+            if (!md::columnsOf(db.handle(), QLatin1String(t)).isEmpty())
+                sql += QStringLiteral(" UNION SELECT -BillID, BillType FROM %1 WHERE BillID < 0 AND BillType IN (%2)")
+                           .arg(QLatin1String(t), kOrderTypeList);
+        store::Stmt aside(db.handle(), sql);
+        QList<std::pair<qint64, int>> ended;
+        while (aside.step())
+            if (!open.contains(aside.integer(0)))
+                ended.push_back({aside.integer(0), int(aside.integer(1))});
+        for (const auto& [id, type] : ended)
+            deleteOrderRows(db.handle(), -id, type);
     }
-    store::Stmt aside(db.handle(), QStringLiteral("SELECT DISTINCT -BillID FROM AAAAAAX WHERE BillID < 0"));
-    QList<qint64> ended;
-    while (aside.step())
-        if (!open.contains(aside.integer(0)))
-            ended << aside.integer(0);
-    for (qint64 id : ended)
-        purgeSetAside(db.handle(), id);
     const bool ok = md::runQuiet(
         c.handle(),
         QStringLiteral("UPDATE AAAAABJ SET OrderOver = CASE WHEN EXISTS (SELECT 1 FROM AAAAAAX x WHERE x.BillID = AAAAABJ.BillID "
@@ -542,6 +635,8 @@ void callPrevious(const Handler& h, Call& c)
 
 void registerOrderMethods()
 {
+    static std::once_flag hooks;
+    std::call_once(hooks, [] { Session::onLeaveAccountSet(undoSessionStores); });
     Registry& r = Registry::instance();
     // The trade, stock and money families keep their own handlers for everything else.
     const Handler master = previousHandler(1006);
@@ -570,11 +665,20 @@ void registerOrderMethods()
            }});
     const Handler discard = previousHandler(1062);
     r.add({1062, QStringLiteral("SrvDeleteOrderBill"), Access::Operator, Tx::None, [discard](Call& c) {
-               // A deleted order takes the lines a store of it set aside.
-               if (c.count() >= 3 && c.db())
-                   settleRewrite(*c.db(), std::abs(c.integer(2)));
+               if (c.count() < 3 || !c.db())
+                   return callPrevious(discard, c);
+               // A deleted order takes what a store of it set aside, and its extras.
+               const qint64 id = std::abs(c.integer(2));
+               std::lock_guard<std::recursive_mutex> lock(storeMutex());
+               OrderRow o;
+               const bool order = orderOfCall(c, id, &o);
                callPrevious(discard, c);
+               if (!order || c.result() != 0)
+                   return;
+               endStore(*c.db(), id);
+               deleteOrderRows(c.handle(), id, o.type);
            }});
+    r.add({30571, QStringLiteral("SrvEndOrderStore"), Access::Operator, Tx::None, endOrderStore});
     r.add({1047, QStringLiteral("SrvCompleteOrder"), Access::Operator, Tx::None, completeOrder});
     r.add({1050, QStringLiteral("SrvPrepareOrderList"), Access::Operator, Tx::None, prepareOrderList});
 }

@@ -22,6 +22,8 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "core/util/DateUtils.h"
+#include "wire/Channel.h"
+#include "wire/Message.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
@@ -35,6 +37,41 @@
 using namespace tradetest;
 
 namespace {
+
+// A session of the in-process server whose connection breaks once a chosen call has been
+// carried out, before its reply comes back, as a link that drops in the middle of a save.
+class OrderWindowDropEndpoint : public wire::Endpoint {
+public:
+    OrderWindowDropEndpoint(std::unique_ptr<wire::Endpoint> inner, std::function<bool(int disp)> dropAfter)
+        : m_inner(std::move(inner)), m_dropAfter(std::move(dropAfter))
+    {
+    }
+    QByteArray receive(const QByteArray& bytes, bool* closed) override
+    {
+        if (!m_inner) {
+            *closed = true;
+            return {};
+        }
+        m_reader.append(bytes);
+        bool drop = false;
+        QByteArray payload;
+        while (m_reader.next(&payload) == wire::FrameReader::Status::Frame) {
+            const wire::Request r = wire::Request::decode(payload);
+            drop = drop || (r.kind == wire::Request::Kind::Call && m_dropAfter(r.disp));
+        }
+        QByteArray reply = m_inner->receive(bytes, closed);
+        if (!drop)
+            return reply;
+        m_inner.reset(); // the session ends here, as the server sees a lost connection
+        *closed = true;
+        return {};
+    }
+
+private:
+    std::unique_ptr<wire::Endpoint> m_inner;
+    std::function<bool(int)> m_dropAfter;
+    wire::FrameReader m_reader;
+};
 
 class OrderWindowTest : public TradeFixture {
 protected:
@@ -231,6 +268,72 @@ TEST_F(OrderWindowTest, SalesOrderIsStoredWithoutMovingStockAndOpensAgainAsStore
                       .arg(id))
                   .toString(),
               QStringLiteral("4.0,2.0"));
+}
+
+TEST_F(OrderWindowTest, ASaveWhoseConnectionDropsMidwayLeavesTheStoredOrderWhole)
+{
+    option(94);
+    TfrmBillOrderForm* f = openOrder(114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    orderRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+    orderRow(*f, 2, goodsCode(1), QStringLiteral("2"), QStringLiteral("5"));
+    f->comment_edit->setText(QStringLiteral("原来的"));
+    EXPECT_EQ(press(f->tbSave), QStringList());
+    const qint64 id = lastOrder(114);
+    ASSERT_GT(id, 0);
+    const QString stored = QStringLiteral("SELECT (SELECT Memo FROM AAAAABJ WHERE BillID = %1) || '|' || (SELECT GROUP_CONCAT(BillDetailID || "
+                                          "':' || Quantity, ',') FROM (SELECT * FROM AAAAAAX WHERE BillID = %1 ORDER BY BillDetailID))")
+                               .arg(id);
+    const QString before = one(stored).toString();
+    const QString everything = QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABJ) || '|' || (SELECT COUNT(*) FROM AAAAAAX)");
+
+    // From here the connection breaks after the chosen call of a save; the program connects again.
+    int linesToGo = -1;
+    SetEmbeddedServerFactory([this, &linesToGo] {
+        return std::make_unique<OrderWindowDropEndpoint>(srv->openInProcessSession(),
+                                                         [&linesToGo](int disp) { return disp == 1007 && linesToGo-- == 0; });
+    });
+    DataModule1->ComConnect.Close();
+    ASSERT_TRUE(DataModule1->Reconnect(false));
+
+    struct Case {
+        const char* what;
+        int linesBeforeTheDrop;
+    };
+    for (const Case& t : {Case{"after its first line", 0}, Case{"after its second line", 1}}) {
+        SCOPED_TRACE(t.what);
+        TfrmBillOrderForm* edit = openOrder(114, int(id));
+        ASSERT_TRUE(edit);
+        typeCell(*edit, 1, ordcol::Qty, QStringLiteral("7"));
+        edit->comment_edit->setText(QStringLiteral("改了一半"));
+        linesToGo = t.linesBeforeTheDrop;
+        EXPECT_FALSE(press(edit->tbSave).isEmpty()) << "the failed save says so";
+        EXPECT_EQ(one(stored).toString(), before);
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")).toInt(), 0);
+        ordersteps::closeOrders(orderWindows);
+    }
+
+    // A new order whose connection drops after its first line leaves nothing behind.
+    const QString all = one(everything).toString();
+    TfrmBillOrderForm* fresh = openOrder(114);
+    ASSERT_TRUE(fresh);
+    pick(fresh->Client_Edit, QStringLiteral("C01"));
+    orderRow(*fresh, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("10"));
+    orderRow(*fresh, 2, goodsCode(1), QStringLiteral("1"), QStringLiteral("5"));
+    linesToGo = 0;
+    EXPECT_FALSE(press(fresh->tbSave).isEmpty());
+    EXPECT_EQ(one(everything).toString(), all);
+
+    // Saved again with the connection whole, and dropped right after: the new version stands.
+    EXPECT_EQ(press(fresh->tbSave), QStringList());
+    const qint64 made = lastOrder(114);
+    EXPECT_NE(made, id);
+    DataModule1->ComConnect.Close();
+    ASSERT_TRUE(DataModule1->Reconnect(false));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = %1").arg(made)).toInt(), 2);
+    SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
 }
 
 TEST_F(OrderWindowTest, AnOrderDeliveredByAReceiptIsNotStoredAgain)

@@ -1,6 +1,7 @@
 // Orders and templates stored over in-process connections: where masters and lines go, what
-// storing again does to an order with deliveries, the rights of each save, completing an order
-// by hand and the delivered state the order list reads.
+// storing again does to an order with deliveries, a store that ends, is refused or is cut off,
+// the rights of each save, completing an order by hand and the delivered state the order list
+// reads.
 #include "MethodsFixture.h"
 #include "server/store/Password.h"
 
@@ -91,7 +92,40 @@ protected:
         return a;
     }
 
-    qint64 storeOrder(wire::Channel& ch, int type, const QList<double>& quantities, qint64 replaceId = 0, int draft = 0)
+    // Ends the open store of `id`: it stands, or it is abandoned.
+    qint64 endStore(wire::Channel& ch, qint64 id, bool stands = true)
+    {
+        return code(call(ch, 30571, {QString(), QStringLiteral("00001"), id, stands ? 1 : 0, QVariant()}));
+    }
+
+    // A memo-grid call of an order of type 114 ("D" drops its rows, "I" adds one).
+    void memoRow(wire::Channel& ch, qint64 id, const char* op, const QString& text)
+    {
+        QVariantList a{QString(), QStringLiteral("00001"), QString::fromLatin1(op), id, 114};
+        for (int i = 0; i < 10; ++i)
+            a << text;
+        EXPECT_EQ(code(call(ch, 3080, a << 0)), 0);
+    }
+
+    // The first picture of an order of type 114, captioned.
+    void pictureOf(wire::Channel& ch, qint64 id, const QString& caption)
+    {
+        QVariantList a{QString(), QStringLiteral("00001"), id, 114, caption, QString(), QString(), QString(), QString(),
+                       caption.toUtf8(), QByteArray(), QByteArray(), QByteArray(), QByteArray(), 0};
+        EXPECT_EQ(code(call(ch, 3058, a)), 0);
+    }
+
+    // What the memo grid and the pictures hold for `id`, and what is kept under -id.
+    QString extrasOf(qint64 id)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL((SELECT GROUP_CONCAT(Col1, ',') FROM (SELECT Col1 FROM SRV_BillMemoRows WHERE BillID = ?1 "
+                                     "ORDER BY IndexID)), '') || '|' || IFNULL((SELECT PicCaption1 FROM SRV_BillPictures WHERE BillID = ?1), '')"),
+                      {id})
+            .toString();
+    }
+
+    // The order form's store: master, clearing (when stored again), lines and, when `end`, its end.
+    qint64 storeOrder(wire::Channel& ch, int type, const QList<double>& quantities, qint64 replaceId = 0, int draft = 0, bool end = true)
     {
         const qint64 id = code(call(ch, 1006, master(type, draft, replaceId)));
         EXPECT_GT(id, 0);
@@ -102,6 +136,8 @@ protected:
             EXPECT_EQ(code(r), 0);
             EXPECT_GT(r.args.value(70).toLongLong(), 0);
         }
+        if (end)
+            EXPECT_EQ(endStore(ch, id), 0);
         return id;
     }
 
@@ -112,7 +148,7 @@ protected:
 
 TEST_F(Orders, AStoredOrderKeepsItsMasterAndLinesAndMovesNothing)
 {
-    const qint64 id = storeOrder(*admin, 114, {3, 2});
+    const qint64 id = storeOrder(*admin, 114, {3, 2}, 0, 0, false);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillID = ? AND Draft = 0 AND BillType = 114 "
                                    "AND ClientID = 'B0001' AND ToDate = '2026-12-15' AND UserOver = 0"),
                     {id}),
@@ -122,6 +158,7 @@ TEST_F(Orders, AStoredOrderKeepsItsMasterAndLinesAndMovesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toDouble(), 5.0);
     // A prepaid line is only a line of the order: no account or partner moves.
     EXPECT_EQ(code(call(*admin, 1007, line(id, 0, 1010))), 0);
+    EXPECT_EQ(endStore(*admin, id), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_StockMove")), 0);
@@ -157,10 +194,14 @@ TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
         const char* what;
         int draft;
         bool linesFirst; // a template clears its lines before its master
+        bool goodsLine;  // the refused line: goods of no record, else a money line of no account
     };
-    for (const Case& t : {Case{"order", 0, false}, Case{"template", 8, true}}) {
+    for (const Case& t : {Case{"order, goods line", 0, false, true}, Case{"order, money line", 0, false, false},
+                          Case{"template, goods line", 8, true, true}}) {
         SCOPED_TRACE(t.what);
         const qint64 id = storeOrder(*admin, 114, {3, 2}, 0, t.draft);
+        memoRow(*admin, id, "I", QStringLiteral("旧备注"));
+        pictureOf(*admin, id, QStringLiteral("旧图"));
         const QString before = scalar(QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || Quantity, ',') FROM AAAAAAX WHERE BillID = ?"),
                                       {id})
                                    .toString();
@@ -170,40 +211,204 @@ TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
         if (t.linesFirst)
             EXPECT_EQ(clear(), 0);
         EXPECT_EQ(code(call(*admin, 1006, m)), id);
+        pictureOf(*admin, id, QStringLiteral("新图"));
         if (!t.linesFirst)
             EXPECT_EQ(clear(), 0);
         EXPECT_EQ(code(call(*admin, 1007, line(id, 9, 1001, t.draft == 8 ? 8 : 7))), 0);
-        EXPECT_EQ(code(call(*admin, 1007, line(id, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
-        // The stored version, whole: master values, lines with their IDs, nothing set aside.
+        // The memo grid goes after the goods lines, before the money lines.
+        memoRow(*admin, id, "D", QString());
+        memoRow(*admin, id, "I", QStringLiteral("新备注"));
+        if (t.goodsLine) {
+            EXPECT_EQ(code(call(*admin, 1007, line(id, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
+        } else {
+            QVariantList money = line(id, 0, 1010);
+            money[3] = QStringLiteral("9999999");
+            EXPECT_EQ(code(call(*admin, 1007, money)), -1);
+        }
+        // The stored version, whole: master values, lines with their IDs, memo rows, pictures, nothing set aside.
         EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || Quantity, ',') FROM AAAAAAX WHERE BillID = ?"), {id})
                       .toString(),
                   before);
+        EXPECT_EQ(extrasOf(id), QStringLiteral("旧备注|旧图"));
+        EXPECT_EQ(extrasOf(-id), QStringLiteral("|"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+        // The rest of that store is refused, and it cannot be ended as stored.
+        EXPECT_EQ(code(call(*admin, 1007, line(id, 4, 1001, t.draft == 8 ? 8 : 7))), -1);
+        EXPECT_EQ(endStore(*admin, id), -1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || Quantity, ',') FROM AAAAAAX WHERE BillID = ?"), {id})
+                      .toString(),
+                  before);
     }
+
+    // A new order refused at a line leaves nothing.
+    const qint64 masters = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ"));
+    const qint64 fresh = code(call(*admin, 1006, master(114, 0, 0)));
+    ASSERT_GT(fresh, 0);
+    EXPECT_EQ(code(call(*admin, 1007, line(fresh, 2))), 0);
+    memoRow(*admin, fresh, "I", QStringLiteral("新备注"));
+    EXPECT_EQ(code(call(*admin, 1007, line(fresh, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), masters);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {fresh}), 0);
+    EXPECT_EQ(extrasOf(fresh), QStringLiteral("|"));
+    // The client's deletion of it (1062) finds nothing left.
+    EXPECT_EQ(code(call(*admin, 1062, {QString(), QStringLiteral("00001"), fresh, QVariant()})), -1);
 }
 
-TEST_F(Orders, TheLinesSetAsideGoOnceTheNewVersionStands)
+TEST_F(Orders, TheSetAsideVersionGoesWhenTheStoreEnds)
 {
-    const qint64 id = storeOrder(*admin, 111, {4, 5});
-    EXPECT_EQ(storeOrder(*admin, 111, {6}, id), id);
-    // Loads and lists see the new version only.
+    const qint64 id = storeOrder(*admin, 114, {4, 5});
+    memoRow(*admin, id, "I", QStringLiteral("旧备注"));
+    EXPECT_EQ(storeOrder(*admin, 114, {6}, id, 0, false), id);
+    memoRow(*admin, id, "D", QString());
+    memoRow(*admin, id, "I", QStringLiteral("新备注"));
+    // While the store is open the old version is kept aside; loads see the new one only.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {-id}), 2);
+    EXPECT_EQ(extrasOf(-id), QStringLiteral("旧备注|"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 1);
     EXPECT_EQ(code(call(*admin, 1093, {QString(), QStringLiteral("00001"), QStringLiteral("<BILL_ORDER>"), id, QVariant()})), 0);
-    // The operator's next save settles it.
-    storeOrder(*admin, 111, {1});
+    // The end: the new version stands and nothing is kept aside; a second end finds no store.
+    EXPECT_EQ(endStore(*admin, id), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 1);
+    EXPECT_EQ(extrasOf(-id), QStringLiteral("|"));
+    EXPECT_EQ(extrasOf(id), QStringLiteral("新备注|"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toString(), QStringLiteral("6.0"));
+    EXPECT_EQ(endStore(*admin, id), -1);
 
-    // Deleting an order while a store of it is open takes what it set aside too.
-    EXPECT_EQ(storeOrder(*admin, 111, {2, 2}, id), id);
+    // An abandoned store puts the stored version back.
+    EXPECT_EQ(storeOrder(*admin, 114, {7, 7, 7}, id, 0, false), id);
+    EXPECT_EQ(endStore(*admin, id, false), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toString(), QStringLiteral("6.0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+
+    // Deleting an order while a store of it is open takes what it set aside, and its extras.
+    EXPECT_EQ(storeOrder(*admin, 114, {2, 2}, id, 0, false), id);
     ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {-id}), 0);
     EXPECT_EQ(code(call(*admin, 1062, {QString(), QStringLiteral("00001"), id, QVariant()})), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID IN (?, ?)"), {id, -id}), 0);
+    EXPECT_EQ(extrasOf(id) + extrasOf(-id), QStringLiteral("||"));
+    EXPECT_EQ(endStore(*admin, id), -1);
 
     // Rows left set aside by a server that stopped go with the next order list.
     exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID, Quantity, Orientation) VALUES(-777, ?, 1, 1001)"), {kWare});
+    exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(-778, 114, '留下的')"));
+    exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(-779, 115, '别的单据')"));
     EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 111, QVariant()})), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillID) FROM SRV_BillMemoRows WHERE BillID < 0")).toString(), QStringLiteral("-779"));
+}
+
+TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
+{
+    const QString lines = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(BillDetailID || ':' || Quantity, ','), '') FROM AAAAAAX WHERE BillID = ?");
+    const qint64 order = storeOrder(*admin, 114, {3, 2});
+    memoRow(*admin, order, "I", QStringLiteral("旧备注"));
+    const qint64 tmpl = storeOrder(*admin, 114, {5}, 0, 8);
+    const QString orderLines = scalar(lines, {order}).toString();
+    const QString tmplLines = scalar(lines, {tmpl}).toString();
+    const qint64 masters = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ"));
+
+    struct Case {
+        const char* what;
+        int draft;
+        bool again;    // the stored one, else a new one
+        int linesSent; // before the session goes
+        bool memoGrid; // the memo grid stored after the lines
+    };
+    const Case cases[] = {
+        {"order cut after the master", 0, true, 0, false},
+        {"order cut after one line", 0, true, 1, false},
+        {"order cut after its memo grid", 0, true, 2, true},
+        {"template cut after its clearing", 8, true, -1, false},
+        {"template cut after one line", 8, true, 1, false},
+        {"new order cut after the master", 0, false, 0, false},
+        {"new order cut after its memo grid", 0, false, 1, true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        auto ch = login(QStringLiteral("00000"), QString());
+        const qint64 replaced = t.again ? (t.draft == 8 ? tmpl : order) : 0;
+        auto clear = [&](qint64 id) {
+            EXPECT_EQ(code(call(*ch, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), 0);
+        };
+        if (t.draft == 8)
+            clear(replaced); // a template clears its lines before its master
+        if (t.linesSent >= 0) {
+            QVariantList m = master(114, t.draft, replaced);
+            m[7] = QStringLiteral("改过的摘要");
+            const qint64 stored = code(call(*ch, 1006, m));
+            ASSERT_GT(stored, 0);
+            if (t.again && t.draft == 0)
+                clear(stored);
+            for (int i = 0; i < t.linesSent; ++i)
+                EXPECT_EQ(code(call(*ch, 1007, line(stored, 9, 1001, t.draft == 8 ? 8 : 7))), 0);
+            if (t.memoGrid) {
+                memoRow(*ch, stored, "D", QString());
+                memoRow(*ch, stored, "I", QStringLiteral("新备注"));
+            }
+        }
+        ch.reset();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillID || ':' || Col1) FROM SRV_BillMemoRows")).toString(),
+                  QStringLiteral("%1:旧备注").arg(order));
+        for (qint64 id : {order, tmpl})
+            EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
+        EXPECT_EQ(scalar(lines, {order}).toString(), orderLines);
+        EXPECT_EQ(scalar(lines, {tmpl}).toString(), tmplLines);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), masters);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0 OR BillID NOT IN (SELECT BillID FROM AAAAABJ)")), 0);
+    }
+
+    // A client that reconnects and carries on with the store put back is refused; its next store goes through.
+    auto ch = login(QStringLiteral("00000"), QString());
+    EXPECT_EQ(code(call(*ch, 1007, line(order, 9))), -1);
+    EXPECT_EQ(endStore(*ch, order), -1);
+    EXPECT_EQ(scalar(lines, {order}).toString(), orderLines);
+    EXPECT_EQ(storeOrder(*ch, 114, {6}, order), order);
+    ch.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {order}).toString(), QStringLiteral("6.0"));
+}
+
+TEST_F(Orders, AStoreThatEndedStandsWhenItsSessionGoes)
+{
+    const qint64 id = storeOrder(*admin, 114, {3, 2});
+    memoRow(*admin, id, "I", QStringLiteral("旧备注"));
+    auto ch = login(QStringLiteral("00000"), QString());
+    EXPECT_EQ(storeOrder(*ch, 114, {7}, id, 0, false), id);
+    memoRow(*ch, id, "D", QString());
+    memoRow(*ch, id, "I", QStringLiteral("新备注"));
+    EXPECT_EQ(endStore(*ch, id), 0);
+    const qint64 fresh = storeOrder(*ch, 114, {4});
+    ch.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toString(), QStringLiteral("7.0"));
+    EXPECT_EQ(extrasOf(id), QStringLiteral("新备注|"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {fresh}).toString(), QStringLiteral("4.0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+    EXPECT_EQ(extrasOf(-id), QStringLiteral("|"));
+}
+
+TEST_F(Orders, TheNextStoreOfAnOrderPutsBackOneThatDidNotEnd)
+{
+    const qint64 id = storeOrder(*admin, 114, {3, 2});
+    // Another workstation's store of it that stopped after a line, its session still there.
+    auto other = login(QStringLiteral("00000"), QString());
+    QVariantList m = master(114, 0, id);
+    m[7] = QStringLiteral("没存完的");
+    EXPECT_EQ(code(call(*other, 1006, m)), id);
+    EXPECT_EQ(code(call(*other, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), 0);
+    EXPECT_EQ(code(call(*other, 1007, line(id, 9))), 0);
+    // This one's store begins from the stored version and stands.
+    EXPECT_EQ(code(call(*admin, 1006, master(114, 0, id))), id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {-id}), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toString(), QStringLiteral("3.0,2.0"));
+    EXPECT_EQ(code(call(*admin, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), 0);
+    EXPECT_EQ(code(call(*admin, 1007, line(id, 5))), 0);
+    // The stopped store's rest is refused, before and after this one ends.
+    EXPECT_EQ(code(call(*other, 1007, line(id, 8))), -1);
+    EXPECT_EQ(endStore(*admin, id), 0);
+    EXPECT_EQ(endStore(*other, id), -1);
+    other.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {id}).toString(), QStringLiteral("5.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
 }
 
@@ -236,6 +441,7 @@ TEST_F(Orders, EachSaveNeedsItsRights)
         const wire::Reply r = call(*ch, 1006, master(114, t.draft, 0));
         if (t.stored) {
             EXPECT_GT(code(r), 0);
+            EXPECT_EQ(endStore(*ch, code(r)), 0);
         } else {
             EXPECT_FALSE(r.error.isEmpty());
         }
@@ -252,30 +458,37 @@ TEST_F(Orders, EachSaveNeedsItsRights)
 
 TEST_F(Orders, LinesOfDeletedGoodsAreRefused)
 {
-    const qint64 id = storeOrder(*admin, 114, {});
     exec(QStringLiteral("UPDATE AAAAAFT SET deleted = 1 WHERE SelfID = ?"), {kWare});
-    EXPECT_EQ(code(call(*admin, 1007, line(id, 1))), -132);
-    EXPECT_EQ(code(call(*admin, 1007, line(id, 1, 1001, 7, QStringLiteral("NOPE")))), -132);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 0);
     // Money lines: a class or unknown account is refused; a carriage line may name none.
-    struct Case {
-        const char* account;
-        int orientation;
-        qint64 result;
-    };
     const QString accountClass =
         scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE NodeSum > 0 AND SelfID <> '00000' LIMIT 1")).toString();
-    for (const Case& t : {Case{"0000100003", 1010, 0}, Case{"", 1014, 0}, Case{"9999999", 1010, -1}}) {
-        QVariantList l = line(id, 0, t.orientation);
-        l[3] = QString::fromLatin1(t.account);
-        EXPECT_EQ(code(call(*admin, 1007, l)), t.result) << t.account;
+    struct Case {
+        QString what;
+        int orientation;
+        QString ware;
+        QString account;
+        qint64 result;
+    };
+    QList<Case> cases{
+        {QStringLiteral("deleted goods"), 1001, kWare, QStringLiteral("0000100001"), -132},
+        {QStringLiteral("goods of no record"), 1001, QStringLiteral("NOPE"), QStringLiteral("0000100001"), -132},
+        {QStringLiteral("prepaid to an account"), 1010, QString(), QStringLiteral("0000100003"), 0},
+        {QStringLiteral("carriage of no account"), 1014, QString(), QString(), 0},
+        {QStringLiteral("unknown account"), 1010, QString(), QStringLiteral("9999999"), -1},
+    };
+    if (!accountClass.isEmpty())
+        cases.append({QStringLiteral("a class of accounts"), 1010, QString(), accountClass, -1});
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what.toStdString());
+        const qint64 id = storeOrder(*admin, 114, {}, 0, 0, false);
+        QVariantList l = line(id, t.orientation == 1001 ? 1 : 0, t.orientation, 7, t.ware);
+        l[3] = t.account;
+        EXPECT_EQ(code(call(*admin, 1007, l)), t.result);
+        // A refused line takes the new order with it; a kept one stands once the store ends.
+        EXPECT_EQ(endStore(*admin, id), t.result == 0 ? 0 : -1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillID = ?"), {id}), t.result == 0 ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), t.result == 0 ? 1 : 0);
     }
-    if (!accountClass.isEmpty()) {
-        QVariantList l = line(id, 0, 1010);
-        l[3] = accountClass;
-        EXPECT_EQ(code(call(*admin, 1007, l)), -1) << "a class of accounts";
-    }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), 2);
 }
 
 TEST_F(Orders, CompletingByHandAndByDeliveries)
