@@ -573,6 +573,49 @@ TUploadOutcome UploadUnsentBills()
         markSent(*db, QStringLiteral("AAAAABG"), b.id);
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), b.type);
     }
+    // Repair orders before their settlement, saved (and completed) there as the repair window
+    // does; settled ones stay here for now.
+    const QList<LocalBill> repairs = unsentOf(*db, QStringLiteral(
+        "SELECT g.BillID, g.BillType, y.BillStep FROM AAAAABG g JOIN AAAABYW y ON y.STBillID = g.BillID WHERE g.BillType IN "
+        "(251, 252, 253, 254, 255) AND IFNULL(g.IsUpload, 0) = 0 AND IFNULL(g.OldAbolish, 'F') = 'F' AND g.Draft = 2 "
+        "AND g.StageID IS NULL AND y.BillStep IN (1, 2, 3) ORDER BY g.BillID"));
+    for (const LocalBill& o : repairs) {
+        if (linkLost)
+            break;
+        QStringList billCols, orderCols;
+        QVariantList bills, orders;
+        readRows(*db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), o.id, &billCols, &bills);
+        readRows(*db, QStringLiteral("AAAABYW"), QStringLiteral("STBillID"), o.id, &orderCols, &orders);
+        if (bills.isEmpty() || orders.isEmpty())
+            continue;
+        // Each grid kind of the order with the table of its lines.
+        static const QList<std::pair<int, QString>> kinds{
+            {1, QStringLiteral("AAAABXM")},  {2, QStringLiteral("AAAABXQ")},  {3, QStringLiteral("AAAABXU")},
+            {4, QStringLiteral("AAAABYC")},  {5, QStringLiteral("AAAABYG")},  {6, QStringLiteral("AAAABYK")},
+            {7, QStringLiteral("AAAABYO")},  {11, QStringLiteral("AAAABXY")}, {22, QStringLiteral("SRV_RepairCarMarks")}};
+        QVariantList lines;
+        for (const auto& [kind, table] : kinds) {
+            QStringList cols;
+            QVariantList rows;
+            readRows(*db, table, QStringLiteral("BillID"), o.id, &cols, &rows);
+            for (const QVariant& row : rows)
+                lines.append(QVariant(QVariantList{kind, cols, row}));
+        }
+        const QVariantList billVals = bills.first().toList();
+        QVariantList r;
+        const SendOutcome sent = sendUpload(QStringLiteral("SrvUploadOfflineRepairBill"),
+                                            {user, GetCompanyID(), rec.setKey + QStringLiteral(":Q") + QString::number(o.id), billCols,
+                                             billVals, orderCols, orders.first(), lines, 0, 0},
+                                            o.id, 8, &r);
+        linkLost = sent == SendOutcome::LinkLost;
+        if (sent == SendOutcome::Refused)
+            ++out.refused;
+        if (sent != SendOutcome::Booked)
+            continue;
+        ++out.sent;
+        markSent(*db, QStringLiteral("AAAAABG"), o.id);
+        numberRenewed(billVals.value(int(billCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), o.type);
+    }
     // Orders and templates: stored on the server as they are, nothing posts.
     const QList<LocalBill> orders = unsentOf(*db, QStringLiteral(
         "SELECT BillID, BillType, Draft FROM AAAAABJ WHERE IFNULL(IsUpload, 0) = 0 AND Draft IN (0, 8) ORDER BY BillID"));

@@ -5,6 +5,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/repair_order.h"
 #include "server/store/Db.h"
 
 #include <QDateTime>
@@ -760,6 +761,115 @@ void uploadOfflineRetailBill(Call& c)
     c.setResult(code < 0 ? code : 0);
 }
 
+// Values by the names the workstation sent; true/false as 1/0.
+QVariantMap mapByName(const QStringList& names, const QVariantList& values)
+{
+    QVariantMap out;
+    for (int i = 0; i < names.size(); ++i) {
+        QVariant v = values.value(i);
+        if (v.typeId() == QMetaType::Bool)
+            v = v.toBool() ? 1 : 0;
+        out.insert(names[i], v);
+    }
+    return out;
+}
+
+// One of the server's own handlers run for the uploading call, in its transaction; its result.
+qint64 runHandler(Call& c, int disp, QVariantList args)
+{
+    const MethodInfo* m = Registry::instance().byDisp(disp);
+    if (!m)
+        throw MethodError("an uploaded repair order cannot be stored here");
+    Call inner(c.session(), args);
+    m->handler(inner);
+    return inner.result();
+}
+
+// (named) user, company, offline key, bill column names, bill values, extension column names,
+// extension values, lines (each a list of grid kind, column names, values), var order ID, var
+// result.
+// A repair order made offline before its settlement (quotation, check-in, completed), stored as
+// the repair window's save stores it (10018: its lines, the issued parts' stock moved at cost)
+// and, when it was completed there, completed as 10019 does, all in one transaction, once per key;
+// a key sent before answers the order it became. Lines keep their links to the order's repair
+// items. A save or completion the server refuses stores nothing and answers its code.
+void uploadOfflineRepairBill(Call& c)
+{
+    md::requireArgs(c, 10, "SrvUploadOfflineRepairBill");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    const QString key = c.text(2).trimmed();
+    if (key.isEmpty() || key.size() > kMaxOfflineKey)
+        throw MethodError("malformed offline bill key");
+    const QVariantMap bill = mapByName(c.arg(3).toStringList(), c.arg(4).toList());
+    const QVariantMap order = mapByName(c.arg(5).toStringList(), c.arg(6).toList());
+    const int type = bill.value(QStringLiteral("BillType")).toInt();
+    const int step = order.value(QStringLiteral("BillStep")).toInt();
+    if (type < 251 || type > 255 || step < 1 || step > 3)
+        throw MethodError("only repair orders before their settlement are uploaded");
+    QList<std::pair<int, QVariantMap>> lines;
+    QList<qint64> localItems;
+    for (const QVariant& row : c.arg(7).toList()) {
+        const QVariantList v = row.toList();
+        const int kind = v.value(0).toInt();
+        QVariantMap values = mapByName(v.value(1).toStringList(), v.value(2).toList());
+        if (kind == repairorder::kRepairItems)
+            localItems << values.value(QStringLiteral("BillDetailID")).toLongLong();
+        // A part issued by a stock bill of its own names that bill as it became here (it moved its stock itself).
+        const qint64 stockBill = kind == repairorder::kIssuedParts ? values.value(QStringLiteral("STBillID")).toLongLong() : 0;
+        if (stockBill > 0) {
+            const QVariant here = store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ?"),
+                                                {key.section(u':', 0, 0) + u':' + QString::number(stockBill)});
+            if (here.isValid())
+                values.insert(QStringLiteral("STBillID"), here);
+        }
+        lines.append({kind, values});
+    }
+
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    if (answeredBefore(c, db, key, 8))
+        return;
+    c.set(8, 0);
+    const qint64 staged = repairsave::stageWholeOrder(c, type, bill, order, lines);
+    if (staged < 0)
+        return c.setResult(-1);
+    const qint64 billId = runHandler(c, 10018, {user, c.text(1), staged, 0, bills::holdsRight(user, c.rights(), 590, 1) ? 1 : 0,
+                                                QString(), QString(), QString(), QString(), 0});
+    if (billId <= 0)
+        return c.setResult(billId < 0 ? billId : -1);
+    // The order's lines that name one of its repair items name it by the copy's line: ours now.
+    QList<qint64> items;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT BillDetailID FROM AAAABXQ WHERE BillID = ? ORDER BY BillDetailID"));
+    q.bind(1, billId);
+    while (q.step())
+        items << q.integer(0);
+    q.reset();
+    // Through negatives, so that a copy's ID that is also one of ours is not moved twice.
+    for (const char* table : {"AAAABYC", "AAAABXU"}) {
+        const QString t = QLatin1String(table);
+        for (int i = 0; i < localItems.size() && i < items.size(); ++i)
+            if (localItems[i] > 0)
+                runExtra(db, QStringLiteral("UPDATE %1 SET RepairDetailID = ? WHERE BillID = ? AND RepairDetailID = ?").arg(t),
+                         {-items[i], billId, localItems[i]});
+        runExtra(db, QStringLiteral("UPDATE %1 SET RepairDetailID = -RepairDetailID WHERE BillID = ? AND RepairDetailID < 0").arg(t), {billId});
+    }
+    if (step == 3) {
+        const qint64 done = runHandler(c, 10019, {user, c.text(1), billId, order.value(QStringLiteral("CheckOverDate")).toString(),
+                                                  order.value(QStringLiteral("CheckOverID")).toString(),
+                                                  order.value(QStringLiteral("TesterID")).toString(), 1, 0});
+        if (done < 0)
+            return c.setResult(done);
+    }
+    noteUpload(db, key, billId, 0, user);
+    QString err;
+    if (!tx.commit(&err))
+        throw MethodError("commit failed: " + err.toStdString());
+    c.set(8, billId);
+    c.setResult(0);
+}
+
 } // namespace
 
 } // namespace offline
@@ -772,6 +882,7 @@ void registerOfflineMethods()
     r.add({0, QStringLiteral("SrvUploadOfflineBill"), Access::Operator, Tx::None, offline::uploadOfflineBill});
     r.add({0, QStringLiteral("SrvUploadOfflineOrder"), Access::Operator, Tx::None, offline::uploadOfflineOrder});
     r.add({0, QStringLiteral("SrvUploadOfflineRetailBill"), Access::Operator, Tx::None, offline::uploadOfflineRetailBill});
+    r.add({0, QStringLiteral("SrvUploadOfflineRepairBill"), Access::Operator, Tx::None, offline::uploadOfflineRepairBill});
 }
 
 } // namespace server

@@ -2,9 +2,13 @@
 // Where a repair order's detail grids keep their lines: one line table per grid kind, keyed by
 // BillID (the order's bill row) and BillDetailID. The order's header beyond its bill row is the
 // extension row AAAABYW (STBillID = BillID).
+#include <QList>
 #include <QString>
+#include <QVariantMap>
+#include <utility>
 
 namespace store { class Db; }
+namespace server { class Call; }
 
 namespace server::repairorder {
 
@@ -29,3 +33,14 @@ QString lineTableOfKind(int kind);
 QString masterViewSql(store::Db& db, const QString& where);
 
 } // namespace server::repairorder
+
+namespace server::repairsave {
+
+// A whole order brought at once (an order made in a workstation's offline copy): its bill row,
+// extension row and lines (grid kind, values), every value by its column name, staged for the
+// caller's session as its save calls stage them, the values checked as theirs are. The staged id
+// for 10018 to commit; -1 for a value of the wrong type or a kind that keeps no lines.
+qint64 stageWholeOrder(Call& c, int billType, const QVariantMap& bill, const QVariantMap& order,
+                       const QList<std::pair<int, QVariantMap>>& lines);
+
+} // namespace server::repairsave

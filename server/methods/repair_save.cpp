@@ -897,6 +897,60 @@ void repairItemPriceTrack(Call& c)
     }
 }
 
+// The columns of a whole order's line of `kind` as its saver reads them; null for a kind no saver has.
+const QList<SaveColumn>* wholeLineColumns(int kind)
+{
+    static const RowSaver marks{10017, "SrvSaveCarMark", repairorder::kCarMarks, 10, "- ImageType:i ImageLeft:i ImageTop:i"};
+    if (kind == repairorder::kCarMarks)
+        return &saverColumns(marks);
+    for (const RowSaver& s : kRowSavers)
+        if (s.kind == kind)
+            return &saverColumns(s);
+    return nullptr;
+}
+
+bool valuesByName(const QVariantMap& from, const QList<SaveColumn>& cols, QVariantMap* into)
+{
+    for (const SaveColumn& col : cols) {
+        QVariant v;
+        if (!typedValue(from.value(col.column), col.type, &v))
+            return false;
+        into->insert(col.column, v);
+    }
+    return true;
+}
+
+qint64 stageWholeOrder(Call& c, int billType, const QVariantMap& bill, const QVariantMap& order,
+                       const QList<std::pair<int, QVariantMap>>& lines)
+{
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    if (billType < 251 || billType > 255)
+        return -1;
+    Stage st;
+    st.dbPath = db.path();
+    st.billType = billType;
+    st.hasOrder = true;
+    if (!valuesByName(bill, headerColumns(), &st.bill) || !validDateTime(st.bill.value(QStringLiteral("Date")).toString())
+        || !valuesByName(order, orderColumns(), &st.order) || !valuesByName(order, stateColumns(), &st.order))
+        return -1;
+    st.bill.insert(QStringLiteral("AuditingMan"), c.userId());
+    st.bill.insert(QStringLiteral("CompanyID"), c.text(1));
+    for (const auto& [kind, values] : lines) {
+        const QList<SaveColumn>* cols = wholeLineColumns(kind);
+        StagedLine line;
+        line.kind = kind;
+        if (!cols || !valuesByName(values, *cols, &line.values))
+            return -1;
+        st.lines.push_back(line);
+    }
+    StageBook& b = stageBook();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    st.id = ++b.lastId;
+    b.stages.insert(&c.session(), st);
+    return st.id;
+}
+
 } // namespace server::repairsave
 
 namespace server {
