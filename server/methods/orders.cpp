@@ -132,9 +132,9 @@ QHash<QString, OrderStore>& openStores()
 QString storeKey(const store::Db& db, qint64 id) { return db.path() + QLatin1Char('#') + QString::number(id); }
 
 const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
-// The extras of a bill that name it by ID and type (the order and trade masters count their IDs
-// apart, so only the order's type is the order's).
-const char* const kOrderExtrasTables[] = {"SRV_BillMemoRows", "SRV_BillPictures"};
+// The extras of a bill that name it by ID and type: memo-grid rows, pictures, and the lines'
+// pictures (which the window moves to the new line IDs as it stores the lines).
+const char* const kOrderExtrasTables[] = {"SRV_BillMemoRows", "SRV_BillPictures", "AAAACIC"};
 const QString kOrderTypeList = QStringLiteral("105, 106, 107, 111, 114, 220, 221, 300");
 
 // The open store of `id` when it is `session`'s.

@@ -205,6 +205,10 @@ TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
         const QString before = scalar(QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || Quantity, ',') FROM AAAAAAX WHERE BillID = ?"),
                                       {id})
                                    .toString();
+        // A picture of the first line, which the window moves to the line's new ID as it stores it.
+        const qint64 firstLine = count(QStringLiteral("SELECT MIN(BillDetailID) FROM AAAAAAX WHERE BillID = ?"), {id});
+        exec(QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName) VALUES(?, 114, ?, '行图')"), {id, firstLine});
+        const QString linePicture = QStringLiteral("SELECT GROUP_CONCAT(BillID || ':' || BillDetailID) FROM AAAACIC WHERE PictureName = '行图'");
         auto clear = [&] { return code(call(*admin, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})); };
         QVariantList m = master(114, t.draft, id);
         m[7] = QStringLiteral("改过的摘要");
@@ -214,7 +218,10 @@ TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
         pictureOf(*admin, id, QStringLiteral("新图"));
         if (!t.linesFirst)
             EXPECT_EQ(clear(), 0);
-        EXPECT_EQ(code(call(*admin, 1007, line(id, 9, 1001, t.draft == 8 ? 8 : 7))), 0);
+        const wire::Reply stored = call(*admin, 1007, line(id, 9, 1001, t.draft == 8 ? 8 : 7));
+        EXPECT_EQ(code(stored), 0);
+        exec(QStringLiteral("UPDATE AAAACIC SET BillDetailID = ? WHERE BillID = ? AND BillDetailID = ?"),
+             {stored.args.value(70), id, firstLine});
         // The memo grid goes after the goods lines, before the money lines.
         memoRow(*admin, id, "D", QString());
         memoRow(*admin, id, "I", QStringLiteral("新备注"));
@@ -232,6 +239,8 @@ TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
                   before);
         EXPECT_EQ(extrasOf(id), QStringLiteral("旧备注|旧图"));
         EXPECT_EQ(extrasOf(-id), QStringLiteral("|"));
+        EXPECT_EQ(scalar(linePicture).toString(), QStringLiteral("%1:%2").arg(id).arg(firstLine));
+        exec(QStringLiteral("DELETE FROM AAAACIC"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
         // The rest of that store is refused, and it cannot be ended as stored.
         EXPECT_EQ(code(call(*admin, 1007, line(id, 4, 1001, t.draft == 8 ? 8 : 7))), -1);
