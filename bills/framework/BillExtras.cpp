@@ -44,6 +44,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 namespace billextras {
@@ -55,12 +56,17 @@ constexpr int kCloudPictureOption = 180;
 constexpr char kBytesProperty[] = "ycbPictureBytes";
 constexpr char kAddressProperty[] = "ycbPictureAddress";
 
-// Windows of one grid laid out by the framework's grid-mode buttons; a window of two grids and
-// the orders (kept in their own master table) lay out a stored bill themselves.
+// Windows of one grid laid out by the framework's grid-mode buttons; a window of two grids lays
+// out a stored bill itself.
 bool restoresGridMode(TfrmBaseBillForm& form)
 {
-    return form.MainGrid && form.sbStandardGrid && !form.findChild<QWidget*>(QStringLiteral("MainGrid2"))
-           && ycb::GetBillTableTag(QStringLiteral("B"), form.BillType) != QLatin1String("<BILL_ORDER>");
+    return form.MainGrid && form.sbStandardGrid && !form.findChild<QWidget*>(QStringLiteral("MainGrid2"));
+}
+
+// The orders keep their masters in a table of their own, read under the negated ID.
+int storedMasterId(const TfrmBaseBillForm& form, int billId)
+{
+    return ycb::GetBillTableTag(QStringLiteral("B"), form.BillType) == QLatin1String("<BILL_ORDER>") ? -std::abs(billId) : billId;
 }
 
 // The columns of another grid mode over a grid with no lines yet, keeping the bill type's
@@ -346,7 +352,8 @@ void TfrmBaseBillForm::LoadBillExtras(int billId)
         return;
     if (!master) {
         master = &own;
-        if (ycb::bills::frame::LoadBillMaster(billId, own) < 0 || !own.Active() || own.RecordCount() == 0)
+        if (ycb::bills::frame::LoadBillMaster(billextras::storedMasterId(*this, billId), own) < 0 || !own.Active()
+            || own.RecordCount() == 0)
             return;
     }
     const TField* stored = field("SizeGridMode");

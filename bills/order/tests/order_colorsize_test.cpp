@@ -398,6 +398,56 @@ TEST_F(OrderColorSizeTest, GridModeButtonsShowTheSameLinesInEveryMode)
     EXPECT_EQ(ReadClientIni(QStringLiteral("GridSizeColorMode_114"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("2"));
 }
 
+// An order opens in the grid mode it was stored in, whatever the workstation's mode; the
+// workstation's mode stays as it was.
+TEST_F(OrderColorSizeTest, OrderStoredWithSizesAcrossOpensInItsOwnModeWhateverTheWorkstationsMode)
+{
+    option(94);
+    TfrmBillOrderForm* f = orderColorSizeSizesAcross(orderWindows, [](TExEdit* e, const QString& t) { pick(e, t); });
+    ASSERT_TRUE(f);
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    const qint64 order = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABJ WHERE BillType = 114")).toLongLong();
+    ASSERT_GT(order, 0);
+    const QString key = QStringLiteral("GridSizeColorMode_114");
+    const QString qtyCaption = f->MainGrid->GridCol(f->MainGrid->GetColByColIndex(ordcol::Qty))->Caption();
+    QStringList expected{QStringLiteral("红/S:2"), QStringLiteral("红/M:3"), QStringLiteral("蓝/M:4")};
+    expected.sort();
+    TfrmBillOrderForm* again = nullptr;
+    for (int mode : {1, 3, 4}) {
+        SCOPED_TRACE(mode);
+        WriteClientIni(key, QString::number(mode), QStringLiteral("ClientConfig"));
+        again = ordersteps::openOrder(orderWindows, 114, int(order));
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->GridMode, 2);
+        EXPECT_FALSE(again->sbMoreSizeGrid->isEnabled());
+        EXPECT_TRUE(again->sbStandardGrid->isEnabled());
+        EXPECT_TRUE(again->sbColorSzieGrid->isEnabled());
+        EXPECT_EQ(shownCells(*again), expected);
+        EXPECT_EQ(again->Cell(ordcol::Qty, 1), QStringLiteral("5"));
+        EXPECT_EQ(again->MainGrid->GridCol(again->MainGrid->GetColByColIndex(ordcol::Qty))->Caption(), qtyCaption)
+            << "the bill type's captions stay";
+        EXPECT_EQ(ReadClientIni(key, QString(), QStringLiteral("ClientConfig")), QString::number(mode))
+            << "opening an order leaves the workstation's mode";
+        if (mode != 4)
+            delete again;
+    }
+    // Stored again from the mode it opened in, it keeps its mode and cells.
+    ordersteps::typeCell(*again, 2, ycb::bills::ColorSizeColumn(2), QStringLiteral("6"));
+    {
+        ScopedMessageAnswers answers;
+        again->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT SizeGridMode FROM AAAAABJ WHERE BillID = %1").arg(order)).toInt(), 2);
+    QStringList stored = storedCells(order);
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("红/M:3"), QStringLiteral("红/S:2"), QStringLiteral("蓝/M:6")}));
+}
+
 // The refusals of the grid-mode switch: colours across with a goods that has no colour, and
 // leaving the merged mode while a line has no quantity. Nothing changes.
 TEST_F(OrderColorSizeTest, GridModeSwitchRefusals)
