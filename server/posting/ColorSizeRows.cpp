@@ -18,10 +18,10 @@ namespace {
 // The same split as the line tables of the post: the sales side beside AAAAABB.
 QString colorSizeTableFor(int billType)
 {
-    const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 226 || billType == 227;
+    const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 152 || billType == 226 || billType == 227;
     // Service bills keep their material lines beside the stock bills' and their cells with them;
     // production and exchange bills keep their cells beside the lines of their own line table.
-    if (isStockAdjustType(billType) || isServiceType(billType))
+    if (isStockAdjustType(billType) || isServiceType(billType) || (isConsignType(billType) && billType != 152 && billType != 156))
         return QStringLiteral("AAAAAAU");
     if (isProduceType(billType)) {
         const QString lines = produceLineTable(billType);
@@ -42,12 +42,13 @@ struct Cell {
     double quantity = 0; // base units, as stored with the line
 };
 
-// The stock moves of each line of a bill, in the order they were written.
+// The own-stock moves of each line of a bill, in the order they were written; the partner,
+// off-book and consignment moves name rows of their own tables, not lots.
 QHash<qint64, std::vector<Move>> movesOf(sqlite3* h, qint64 billId)
 {
     QHash<qint64, std::vector<Move>> moves;
     store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity FROM SRV_StockMove WHERE BillID = ? "
-                                                  "ORDER BY IndexID"));
+                                                  "AND StockKind = 0 ORDER BY IndexID"));
     q.bind(1, billId);
     while (q.step())
         moves[q.integer(0)].push_back({q.integer(1), q.real(2)});

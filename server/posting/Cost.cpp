@@ -147,6 +147,16 @@ double currentAverage(sqlite3* h, const LotKey& key)
     return q.real(1) / q.real(0);
 }
 
+double incomingValue(sqlite3* h, const LotKey& key, double stated, double q, double intoPrice, const Decimals& dec)
+{
+    double c = stated;
+    if (c < kEps)
+        c = roundTo(q * currentAverage(h, key), dec.sum);
+    if (c < kEps)
+        c = roundTo(q * intoPrice, dec.sum);
+    return c;
+}
+
 StockWriter::StockWriter(sqlite3* h, const Decimals& dec) : m_h(h), m_dec(dec) {}
 StockWriter::~StockWriter() = default;
 

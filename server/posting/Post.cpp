@@ -27,6 +27,11 @@ bool isSalesSide(int t)
 {
     return t == 115 || t == 116 || t == 121 || t == 226 || t == 227;
 }
+// The partner row of the bill is the receivable; the principal's consignment settlement pays.
+bool partnerReceives(int t)
+{
+    return isSalesSide(t) || (isConsignType(t) && t != 156);
+}
 bool isReturnIn(int t)
 {
     return t == 116 || t == 227;
@@ -44,7 +49,7 @@ bool preferentialNegated(int t)
 // Types whose payment lines pay money out.
 bool paysOut(int t)
 {
-    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227;
+    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227 || t == 156;
 }
 
 bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* err = nullptr)
@@ -63,7 +68,9 @@ QString lineTableFor(int billType)
         return QStringLiteral("AAAAAAT");
     if (isProduceType(billType))
         return produceLineTable(billType);
-    return isSalesSide(billType) ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+    if (isConsignType(billType) && billType != 152 && billType != 156)
+        return QStringLiteral("AAAAAAT");
+    return isSalesSide(billType) || billType == 152 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
 }
 
 // Links of posted, unreversed money bills that settle `billId`.
@@ -292,7 +299,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         return Outcome::fail(period);
 
     const int type = m.billType;
-    const bool sales = isSalesSide(type);
+    const bool sales = partnerReceives(type);
     const QString partner = m.payee.isEmpty() ? m.client : m.payee;
     if (partner.isEmpty() || !leafExists(h, QStringLiteral("AAAAABY"), partner))
         return Outcome::fail(-133, {}, partner);
@@ -307,13 +314,17 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     const QString accTax = systemAccount(h, QStringLiteral("ACCOUNT_TAX_PAYABLE_ID"));
     const QString accPref = systemAccount(h, QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
     const QString accConvey = systemAccount(h, QStringLiteral("ACCOUNT_CONVEY_CHARGE_ID"));
+    const QString accEntrustOut = systemAccount(h, QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"));
+    const QString accEntrustIn = systemAccount(h, QStringLiteral("ACCOUNT_ENTRUST_IN_ID"));
     Ledger ledger(h, dec);
     const QString accPartner = sales ? ledger.receive() : ledger.payable();
 
     // Checks that need no stock first, so that a refusal names the first faulty line.
     const LineCols& lc = lineCols();
     QHash<QString, GoodsInfo> goodsCache;
-    if (const Outcome checked = checkStagedGoods(h, stage, true, true, &goodsCache); checked.code < 0)
+    // A consignment settlement moves only the consignment stock: its lines name no warehouse.
+    const bool settlesConsignment = type == 152 || type == 156;
+    if (const Outcome checked = checkStagedGoods(h, stage, !settlesConsignment, true, &goodsCache); checked.code < 0)
         return checked;
 
     if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
@@ -400,7 +411,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 
         double c = 0;
         std::vector<LotTake> takes;
-        if (out) {
+        // An issue from own stock at its cost.
+        const auto issue = [&]() -> Outcome {
             OutPlan plan;
             const int code = planOut(h, key, mode, q, allowNegative, dec, &plan);
             if (code == -1)
@@ -417,6 +429,82 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 plan.setCostOfNegative(c);
             }
             takes = plan.takes;
+            return {};
+        };
+
+        if (isConsignType(type)) {
+            // Our goods at an agent (151-153) or a principal's with us (155-157): the consignment
+            // stock of the partner moves with the own warehouse, or alone on a settlement.
+            const bool ours = type <= 153;
+            const QString pseudo = QLatin1String(ours ? kConsignOutStock : kConsignInStock);
+            const int held = (type == 151 || type == 155) ? 1 : -1;
+            const int own = (type == 151 || type == 157) ? -1 : (type == 153 || type == 155) ? 1 : 0;
+            const HeldStock before = readConsignStock(h, m.company, pseudo, partner, ware);
+            double carried = 0; // the value that leaves the consignment stock
+            if (held < 0) {
+                if (before.qty < q - kEps)
+                    return Outcome::fail(-1, ware, partner, {}, pseudo);
+                carried = heldValueOf(before, q, dec);
+            }
+            c = carried;
+            if (own < 0) {
+                if (const Outcome o = issue(); o.code < 0)
+                    return o;
+            } else if (own > 0) {
+                if (type == 155) {
+                    // A principal's goods come in at the price they are consigned at.
+                    c = incomingValue(h, key, n, q, g.intoPrice, dec);
+                    if (c < kEps && !zeroConfirmed)
+                        return Outcome::fail(-5, ware, {}, {}, stock);
+                }
+                takes = planIn(h, key, mode, q, c);
+            }
+            if (own != 0 && !stockWriter.apply(m.billId, l.detailId, type, m.date, key, takes, own, &err))
+                return Outcome::fail(-2, ware, {}, {}, stock);
+            if (!moveConsignStock(h, m.billId, l.detailId, type, m.date, m.company, pseudo, partner, ware, before, held * q,
+                                  held * (held > 0 ? c : carried), dec))
+                return Outcome::fail(-2, ware);
+            lineRows.push_back(postedLineRow(l, m.billId, type, m.company, own != 0 ? own : -1, c, dec));
+            lineWares.push_back(ware);
+
+            // The entrust account carries the partner, for the consignment ledgers.
+            const QString& entrust = ours ? accEntrustOut : accEntrustIn;
+            switch (type) {
+            case 151: case 153: {
+                const int sign = type == 151 ? -1 : 1;
+                addRow(l.detailId, accStock, sign * c, 0, {}, stock, ware, sign * q);
+                addRow(l.detailId, entrust, -sign * c, 0, partner, stock, ware, 0);
+                break;
+            }
+            case 152:
+                addRow(l.detailId, entrust, -c, 0, partner, {}, ware, 0);
+                addRow(l.detailId, accCost, c, 0, {}, {}, ware, 0);
+                addRow(l.detailId, accIncome, n, 0, {}, {}, ware, 0);
+                addRow(l.detailId, accTax, t, 0, {}, {}, ware, 0);
+                break;
+            case 155:
+                addRow(l.detailId, accStock, c, 0, {}, stock, ware, q);
+                addRow(l.detailId, entrust, c, 0, partner, stock, ware, 0);
+                break;
+            case 156:
+                // What we owe the principal beyond the value the goods were taken in at is a cost.
+                addRow(l.detailId, entrust, -c, 0, partner, {}, ware, 0);
+                addRow(l.detailId, accTax, -t, 0, {}, {}, ware, 0);
+                addRow(l.detailId, accCost, n - c, 0, {}, {}, ware, 0);
+                break;
+            case 157:
+                addRow(l.detailId, entrust, -carried, 0, partner, stock, ware, 0);
+                addRow(l.detailId, accStock, -c, 0, {}, stock, ware, -q);
+                addRow(l.detailId, accCost, c - carried, 0, {}, stock, ware, 0);
+                break;
+            default: break;
+            }
+            continue;
+        }
+
+        if (out) {
+            if (const Outcome o = issue(); o.code < 0)
+                return o;
         } else {
             if (isReturnIn(type)) {
                 c = sourceLineCost(h, qint64(l.num(lc.sourceDetail)), qtyLine, dec);

@@ -192,11 +192,35 @@ bool isStockAdjustType(int billType);
 bool isNeverReversedType(int billType);
 // Posts a staged stock adjustment bill inside the caller's transaction (postStaged sends them here).
 Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId);
-// Inside a red reversal: undoes one partner or off-book stock move (stock kind 1 lent, borrowed
-// and repair goods, 2 off-book and tools) of posted bill lines, writing its journal row for the
+// Inside a red reversal: undoes one partner, off-book or consignment stock move (stock kind 1
+// lent, borrowed and repair goods, 2 off-book and tools, 3 consignment) of posted bill lines, writing its journal row for the
 // red copy. -1 when the stock it added has left since, -2 on a database failure.
 int undoPartnerStockMove(sqlite3* h, qint64 redId, qint64 detailId, int billType, const QString& date, int stockKind,
                          qint64 rowId, double qty, double sum, const Decimals& dec);
+
+// consignment: goods sent to an agent (151), settled (152) and returned (153); a principal's goods
+// taken in (155), settled (156) and returned (157). They post as trade bills whose goods move
+// through the consignment stock (AAAAAEK) per company, pseudo stock, partner and goods.
+bool isConsignType(int billType);
+// The pseudo stock of our goods at an agent and of a principal's goods with us (the IDs the
+// consignment openings use).
+inline constexpr const char* kConsignOutStock = "9999900002";
+inline constexpr const char* kConsignInStock = "9999900003";
+// The stock kind of consignment moves in the stock journal (0 own, 1 lent, borrowed and repair
+// goods, 2 off-book and tools).
+inline constexpr int kConsignStockKind = 3;
+// One row of the consignment stock: quantity and the value it carries.
+struct HeldStock {
+    qint64 id = 0;
+    double qty = 0, sum = 0;
+};
+HeldStock readConsignStock(sqlite3* h, const QString& company, const QString& pseudo, const QString& partner, const QString& ware);
+// The value that `q` units take out of `held`: all of it when they empty it.
+double heldValueOf(const HeldStock& held, double q, const Decimals& dec);
+// Moves the consignment stock by (dq, ds) with its stock-journal row; the row is made on first use.
+bool moveConsignStock(sqlite3* h, qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
+                      const QString& pseudo, const QString& partner, const QString& ware, const HeldStock& held, double dq,
+                      double ds, const Decimals& dec);
 
 // production (135) and the purchase and sales exchanges (119, 120): two grids of goods
 bool isProduceType(int billType);

@@ -50,12 +50,12 @@ std::vector<Effect> effectsOf(int type)
     case 132: case 133: case 141: case 145: case 146: case 149: case 179:
         return {{Own, -1, nullptr, 0}};
     case 136: case 222: return {{Own, -1, kSecondStock, 0}, {Own, 1, nullptr, 0}};
-    case 151: return {{Own, -1, nullptr, 0}, {Consign, 1, nullptr, 1}};
-    case 152: return {{Consign, -1, nullptr, 1}};
-    case 153: return {{Consign, -1, nullptr, 1}, {Own, 1, nullptr, 0}};
-    case 155: return {{Own, 1, nullptr, 0}, {Consign, 1, nullptr, 5}};
-    case 156: return {{Consign, -1, nullptr, 5}};
-    case 157: return {{Consign, -1, nullptr, 5}, {Own, -1, nullptr, 0}};
+    case 151: return {{Own, -1, nullptr, 0}, {Consign, 1, kConsignOutStock, 1}};
+    case 152: return {{Consign, -1, kConsignOutStock, 1}};
+    case 153: return {{Consign, -1, kConsignOutStock, 1}, {Own, 1, nullptr, 0}};
+    case 155: return {{Own, 1, nullptr, 0}, {Consign, 1, kConsignInStock, 5}};
+    case 156: return {{Consign, -1, kConsignInStock, 5}};
+    case 157: return {{Consign, -1, kConsignInStock, 5}, {Own, -1, nullptr, 0}};
     case 161: return {{Own, 1, nullptr, 0}, {Pseudo, 1, "9999999998", 0}};
     case 162: return {{Pseudo, -1, "9999999998", 0}, {Own, -1, nullptr, 0}};
     case 163: return {{Pseudo, -1, "9999999998", 0}};

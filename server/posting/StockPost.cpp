@@ -46,7 +46,13 @@ const QString kBorrowed = QStringLiteral("9999999998");
 const QString kRepair = QStringLiteral("9999999996");
 const QString kFactory = QStringLiteral("9999999997");
 
-enum StockKind : int { OwnStock = 0, PartnerStock = 1, OffBookStock = 2 };
+enum StockKind : int { OwnStock = 0, PartnerStock = 1, OffBookStock = 2, ConsignStock = kConsignStockKind };
+
+// The table of a held stock kind; the off-book stock is keyed by its type instead of a pseudo stock.
+QString heldTable(int kind)
+{
+    return kind == PartnerStock ? QStringLiteral("AAAAAED") : kind == ConsignStock ? QStringLiteral("AAAAAEK") : QStringLiteral("AAAAAEQ");
+}
 
 bool run(sqlite3* h, const QString& sql, const QVariantList& binds)
 {
@@ -127,20 +133,16 @@ bool readHead(sqlite3* h, qint64 billId, Head* m)
     return true;
 }
 
-// One row of the partner stock or of the off-book stock.
-struct Holding {
-    qint64 id = 0;
-    double qty = 0, sum = 0;
-};
+// One row of the partner, off-book or consignment stock.
+using Holding = HeldStock;
 
 Holding readHolding(sqlite3* h, int kind, const QString& company, const QString& where, const QString& client, const QString& ware)
 {
-    store::Stmt& q = cachedStmt(h, kind == PartnerStock
-                                       ? QStringLiteral("SELECT IndexID, Quantity, SumTo FROM AAAAAED WHERE CompanyID = ? AND StockID = ? "
-                                                        "AND ClientID = ? AND WareID = ? ORDER BY IndexID LIMIT 1")
-                                       : QStringLiteral("SELECT IndexID, Quantity, SumTo FROM AAAAAEQ WHERE CompanyID = ? AND ReplaceType = ? "
-                                                        "AND ClientID = ? AND WareID = ? ORDER BY IndexID LIMIT 1"));
-    q.bindAll({company, kind == PartnerStock ? QVariant(where) : QVariant(where.toInt()), client, ware});
+    const bool offBook = kind == OffBookStock;
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IndexID, Quantity, SumTo FROM %1 WHERE CompanyID = ? AND %2 = ? "
+                                                  "AND ClientID = ? AND WareID = ? ORDER BY IndexID LIMIT 1")
+                                       .arg(heldTable(kind), offBook ? QStringLiteral("ReplaceType") : QStringLiteral("StockID")));
+    q.bindAll({company, offBook ? QVariant(where.toInt()) : QVariant(where), client, ware});
     Holding r;
     if (q.step())
         r = {q.integer(0), q.real(1), q.real(2)};
@@ -168,8 +170,9 @@ bool moveHolding(sqlite3* h, int kind, qint64 billId, qint64 detailId, int type,
     dq = roundTo(dq, dec.qty + 2);
     ds = roundTo(ds, dec.sum);
     if (r.id == 0) {
-        const bool ok = kind == PartnerStock
-                            ? run(h, QStringLiteral("INSERT INTO AAAAAED(CompanyID, StockID, ClientID, WareID, Quantity, SumTo) VALUES(?,?,?,?,?,?)"),
+        const bool ok = kind != OffBookStock
+                            ? run(h, QStringLiteral("INSERT INTO %1(CompanyID, StockID, ClientID, WareID, Quantity, SumTo) VALUES(?,?,?,?,?,?)")
+                                         .arg(heldTable(kind)),
                                   {company, where, client, ware, dq, ds})
                             : run(h, QStringLiteral("INSERT INTO AAAAAEQ(CompanyID, ReplaceType, ClientID, WareID, Quantity, SumTo, Price) "
                                                     "VALUES(?,?,?,?,?,?,0)"),
@@ -178,7 +181,7 @@ bool moveHolding(sqlite3* h, int kind, qint64 billId, qint64 detailId, int type,
             return false;
         r.id = sqlite3_last_insert_rowid(h);
     } else {
-        const QString table = kind == PartnerStock ? QStringLiteral("AAAAAED") : QStringLiteral("AAAAAEQ");
+        const QString table = heldTable(kind);
         if (!run(h, QStringLiteral("UPDATE %1 SET Quantity = ROUND(IFNULL(Quantity, 0) + ?, %2), SumTo = ROUND(IFNULL(SumTo, 0) + ?, %3) "
                                    "WHERE IndexID = ?")
                         .arg(table)
@@ -348,11 +351,7 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
         } else if (own > 0) {
             if (partnerFx.empty() || partnerFx.front().dir > 0) {
                 // Found, returned or borrowed goods: the value the line states, else the current cost.
-                c = stated;
-                if (c < kEps)
-                    c = roundTo(q * currentAverage(h, key), dec.sum);
-                if (c < kEps)
-                    c = roundTo(q * g.intoPrice, dec.sum);
+                c = incomingValue(h, key, stated, q, g.intoPrice, dec);
                 if (c < kEps && !zeroConfirmed)
                     return Outcome::fail(-5, ware, {}, {}, stock);
             }
@@ -452,14 +451,33 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
     return {};
 }
 
+HeldStock readConsignStock(sqlite3* h, const QString& company, const QString& pseudo, const QString& partner, const QString& ware)
+{
+    return stockpost::readHolding(h, stockpost::ConsignStock, company, pseudo, partner, ware);
+}
+
+double heldValueOf(const HeldStock& held, double q, const Decimals& dec)
+{
+    return stockpost::carriedValue(held, q, dec);
+}
+
+bool moveConsignStock(sqlite3* h, qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
+                      const QString& pseudo, const QString& partner, const QString& ware, const HeldStock& held, double dq,
+                      double ds, const Decimals& dec)
+{
+    return stockpost::moveHolding(h, stockpost::ConsignStock, billId, detailId, billType, date, company, pseudo, partner, ware, held,
+                                  dq, ds, dec);
+}
+
 int undoPartnerStockMove(sqlite3* h, qint64 redId, qint64 detailId, int billType, const QString& date, int stockKind,
                          qint64 rowId, double qty, double sum, const Decimals& dec)
 {
     using namespace stockpost;
-    const bool partnerStock = stockKind == PartnerStock;
-    store::Stmt& q = cachedStmt(h, partnerStock ? QStringLiteral("SELECT Quantity, CompanyID, StockID, ClientID, WareID FROM AAAAAED WHERE IndexID = ?")
-                                                : QStringLiteral("SELECT Quantity, CompanyID, printf('%05d', ReplaceType), ClientID, WareID "
-                                                                 "FROM AAAAAEQ WHERE IndexID = ?"));
+    store::Stmt& q = cachedStmt(h, stockKind != OffBookStock
+                                       ? QStringLiteral("SELECT Quantity, CompanyID, StockID, ClientID, WareID FROM %1 WHERE IndexID = ?")
+                                             .arg(heldTable(stockKind))
+                                       : QStringLiteral("SELECT Quantity, CompanyID, printf('%05d', ReplaceType), ClientID, WareID "
+                                                        "FROM AAAAAEQ WHERE IndexID = ?"));
     q.bind(1, rowId);
     if (!q.step())
         return -1;
