@@ -3,9 +3,11 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
+#include "core/login/OfflineLogin.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/server/DataModule.h"
 #include "shell/ShellCalls.h"
 
 #include <QApplication>
@@ -204,6 +206,9 @@ void TfrmEditCheckLoginUser::bbYesClick()
     } else if (m_use == SwitchUser) {
         SetLoginOperatorFromRow(*m_rows);
         LoadUserCompany();
+        // The operator switched to may fill the offline copy and log in there later.
+        if (DataModule1 && !DataModule1->WorkingOffline)
+            RememberOfflinePassword(DataModule1->OfflineDBName, personId, edtPassword->text());
     }
     m_rows->Close();
     accept();

@@ -5,6 +5,7 @@
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
+#include "core/login/OfflineLogin.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
@@ -551,6 +552,9 @@ TEST_F(ShellFlow, OperatorSwitchSignatureAndScreenLockCheckPasswordsOnTheServer)
     EXPECT_EQ(boxes, QStringList{QStringLiteral("密码输入错误,请重输一次!")}) << "a password differing in case is refused";
     EXPECT_EQ(GetUserID(), QStringLiteral("00007"));
     EXPECT_TRUE(window->lblOperator->text().endsWith(QStringLiteral("小王")));
+    // The password the server accepted is the one the offline copy will ask for.
+    EXPECT_TRUE(CheckOfflinePassword(QStringLiteral("QXMainOffline"), QStringLiteral("00007"), QStringLiteral("pw")));
+    EXPECT_FALSE(CheckOfflinePassword(QStringLiteral("QXMainOffline"), QStringLiteral("00007"), QStringLiteral("PW")));
     // The server's session is 小王's now: the administrator's calls are refused.
     EXPECT_THROW(CallServer(1216, {QStringLiteral("QX"), QStringLiteral("[#Delete#]"), QStringLiteral("x"),
                                    QStringLiteral("Backup"), QString(), 0}),
@@ -854,4 +858,27 @@ TEST_F(ShellFlow, TheWizardLogsInOnTheOfflineCopyWhenTheServerIsDown)
     // The connection to the local server goes before that server does.
     window.reset();
     dataModule.reset();
+}
+
+// The login starts the print server, without its settings, on a workstation set to print.
+TEST_F(ShellFlow, TheLoginStartsThePrintServerWhenTheWorkstationIsSetToPrint)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    QList<int> flags;
+    TfrmMainWindow::PrintServerSetup() = [&flags](int flag) {
+        flags << flag;
+        return -1;
+    };
+    for (const char* start : {"False", "True"}) {
+        flags.clear();
+        WriteClientIni(QStringLiteral("StartPrintServer"), QLatin1String(start), QStringLiteral("PrintServerSetup"));
+        startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
+        ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
+        EXPECT_EQ(flags, QString::fromLatin1(start) == QLatin1String("True") ? QList<int>{0} : QList<int>{}) << start;
+        EXPECT_TRUE(window->sbPrintServer->isEnabled());
+        window->SkipCloseQuery = true;
+        window.reset();
+        logins = 0;
+    }
+    TfrmMainWindow::PrintServerSetup() = {};
 }

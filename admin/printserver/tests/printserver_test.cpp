@@ -5,6 +5,7 @@
 #include "controls/print/ReportRender.h"
 #include "core/login/Settings.h"
 #include "core/login/WorkLog.h"
+#include "server/store/Password.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -204,6 +205,34 @@ TEST_F(PrintServerTest, ConfirmingStoresTheSettingsAndCancellingChangesNothing)
     EXPECT_EQ(confirm(false), 1);
     EXPECT_FALSE(f.TimerAutoPrint->isActive());
     EXPECT_EQ(ReadClientIni(QStringLiteral("StartPrintServer"), QString(), kSection), QStringLiteral("False"));
+}
+
+TEST_F(PrintServerTest, AnOperatorWithoutThePrintServerRightIsRefusedAndPollingStops)
+{
+    // 小李 holds every right but the print server's (592).
+    QString rights(10500, u'1');
+    for (int k = 0; k < 7; ++k)
+        rights[592 * 7 + k] = u'0';
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('00009', '00000', '00009', '小李')")));
+    store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\", SysID) VALUES('00009', ?, ?, '')"));
+    op.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+    op.step();
+    ASSERT_TRUE(op.error().isEmpty()) << op.error().toStdString();
+    bill("AAAAABG", 112, 2, GetBusinessDate().toString(Qt::ISODate));
+
+    WriteClientIni(QStringLiteral("StartPrintServer"), QStringLiteral("True"), kSection);
+    ASSERT_EQ(ShowPrintServerSetup(false), -1);
+    TfrmEditPrintServerSet& f = *PrintServerForm();
+    ASSERT_NO_FATAL_FAILURE(tick(f, {112}));
+    ASSERT_TRUE(f.TimerAutoPrint->isActive());
+    ASSERT_EQ(LoginOperator(QStringLiteral("00009"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00009");
+    recordOpens();
+    f.TimerAutoPrintTimer();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    // The refused call ends the polling and the connection; the next call reconnects.
+    EXPECT_FALSE(f.TimerAutoPrint->isActive());
+    EXPECT_FALSE(dm->ComConnect.Connected());
 }
 
 TEST_F(PrintServerTest, ABillSavedInItsWindowIsPrintedOnceByTheTimer)
