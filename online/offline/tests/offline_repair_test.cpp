@@ -1,0 +1,155 @@
+// A repair order typed into the repair window while working offline reaches the server's repair
+// orders once the workstation is online again, with its lines; sent again it stays one order.
+#include "repair/tests/RepairBillFixture.h"
+
+#include "core/login/AppInfo.h"
+#include "core/login/Settings.h"
+#include "core/server/Prompt.h"
+#include "online/offline/OfflineWork.h"
+#include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairMaster_QX.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace offlinerepairtest {
+
+class OfflineRepairOrders : public repairtest::RepairBillWindowTest {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("RepairQX0049")));
+        addCar(QStringLiteral("沪C777"));
+        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员乙"));
+        installBillWindows();
+        dm->OfflineDBName = QStringLiteral("RepairQX0049Offline");
+        savedMode = AppInfo().DeployMode;
+        AppInfo().DeployMode = QLatin1Char('w');
+        ycb::offline::InstallOfflineWork();
+        window = std::make_unique<TfrmMainWindow>();
+        dm->SetMessageReceiver(window.get());
+    }
+    void TearDown() override
+    {
+        closeBillWindows();
+        window.reset();
+        RepairBillWindowTest::TearDown();
+        ycb::offline::UninstallOfflineWork();
+        AppInfo().DeployMode = savedMode;
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    QStringList click(QAbstractButton* button)
+    {
+        ScopedMessageAnswers answers;
+        button->click();
+        QCoreApplication::processEvents();
+        return answers.texts();
+    }
+    QVariant localValue(const QString& sql)
+    {
+        QString err;
+        std::unique_ptr<store::Db> d =
+            store::Db::open(QDir(ycb::offline::OfflineFolder()).filePath(dm->OfflineDBName + QStringLiteral(".db")), &err);
+        EXPECT_TRUE(d) << err.toStdString();
+        return d ? store::scalar(d->handle(), sql) : QVariant();
+    }
+    static TfrmRepairOrder_QX* repairWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmRepairOrder_QX*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+    static void typeCell(TfrmBaseBillForm_QX* w, TStringExGrid* g, int col, int row, const QString& text)
+    {
+        g->SetRow(row);
+        g->SetColByColIndex(col);
+        w->AllGridEnter(g);
+        g->SetGridCell(col, row, text);
+        w->AllGridExit(g);
+    }
+    // The server's repair orders: number, step and accessories.
+    QStringList serverOrders()
+    {
+        QStringList out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT g.Number, y.BillStep, (SELECT group_concat(a.AdjunctName || ':' || a.Condition) FROM AAAABYK a "
+                                                   "WHERE a.BillID = g.BillID) FROM AAAAABG g JOIN AAAABYW y ON y.STBillID = g.BillID "
+                                                   "WHERE g.BillType = 251 ORDER BY g.BillID"));
+        while (q.step())
+            out << QStringLiteral("%1/%2/%3").arg(q.text(0)).arg(q.integer(1)).arg(q.text(2));
+        return out;
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    QChar savedMode;
+    std::unique_ptr<TfrmMainWindow> window;
+};
+
+TEST_F(OfflineRepairOrders, AnOrderTypedOfflineIsSavedOnTheServerOnceWithItsLines)
+{
+    ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
+    ASSERT_TRUE(click(window->rbOffline).isEmpty());
+    ASSERT_TRUE(dm->WorkingOffline);
+
+    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
+    TfrmRepairOrder_QX* w = repairWindow();
+    ASSERT_TRUE(w);
+    ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪C777"), QStringLiteral("接车员乙")));
+    typeHeaderField(w, 1001, QStringLiteral("WX-OFF-1"));
+    TStringExGrid* acc = w->Grid(rgAccessories);
+    ASSERT_TRUE(acc);
+    typeCell(w, acc, 1, 1, QStringLiteral("F01"));
+    typeCell(w, acc, 2, 1, QStringLiteral("备胎"));
+    typeCell(w, acc, 4, 1, QStringLiteral("1"));
+    typeCell(w, acc, 5, 1, QStringLiteral("完好"));
+    scripts.push_back([](QDialog& d) {
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("工单(&R)"))
+                r->setChecked(true);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("确定(&S)"))
+                b->click();
+    });
+    {
+        ScopedMessageAnswers answers;
+        w->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_GT(w->BillID, 0);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251 AND IsUpload = 0")).toInt(), 1);
+    EXPECT_TRUE(serverOrders().isEmpty()) << "made in the copy only";
+    closeBillWindows();
+    installBillWindows();
+
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    const QStringList expected{QStringLiteral("WX-OFF-1/2/备胎:完好")};
+    EXPECT_EQ(serverOrders(), expected);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AuditingMan FROM AAAAABG WHERE BillType = 251")).toString(), QStringLiteral("00000"));
+    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABG WHERE BillType = 251")).toInt(), 1);
+
+    // Offline and online again, and a lost mark: still the one order.
+    EXPECT_TRUE(click(window->rbOffline).isEmpty());
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    {
+        QString err;
+        std::unique_ptr<store::Db> d =
+            store::Db::open(QDir(ycb::offline::OfflineFolder()).filePath(dm->OfflineDBName + QStringLiteral(".db")), &err);
+        ASSERT_TRUE(d && d->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0")));
+    }
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(serverOrders(), expected);
+}
+
+} // namespace offlinerepairtest
