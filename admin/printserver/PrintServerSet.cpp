@@ -12,6 +12,7 @@
 #include "core/util/TextUtils.h"
 #include "shell/MainWindow.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -285,7 +286,13 @@ void TfrmEditPrintServerSet::TimerAutoPrintTimer()
             if (!ycb::bills::OpenBillProc)
                 break;
             try {
+                const QWidgetList before = QApplication::topLevelWidgets();
                 ycb::bills::OpenBillProc(nullptr, d.type, d.id, d.store, QLatin1Char('P'), 0, {});
+                // A window that printed and was never shown is done with (some bill families
+                // leave it behind).
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (!before.contains(w) && !w->isVisible() && w->inherits("TfrmBaseBillForm"))
+                        w->deleteLater();
                 // The bill windows do not count the prints of a stored bill: once it went out
                 // it is counted here, so the next poll passes it by.
                 if (output.takePrints() > 0)

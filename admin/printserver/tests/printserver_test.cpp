@@ -7,6 +7,7 @@
 #include "core/login/WorkLog.h"
 #include "server/store/Password.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -275,6 +276,12 @@ TEST_F(PrintServerTest, ABillSavedInItsWindowIsPrintedOnceByTheTimer)
     }
     EXPECT_EQ(prints, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT PrintCount FROM AAAAABG WHERE BillID = %1").arg(saved)).toInt(), 1);
+    // The window that printed is gone: a print server prints all day.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int printWindows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        printWindows += w->inherits("TfrmBaseBillForm") && !w->isVisible() && w != f ? 1 : 0;
+    EXPECT_EQ(printWindows, 0);
     EXPECT_TRUE(server.TimerAutoPrint->isActive());
     server.TimerAutoPrintTimer();
     EXPECT_EQ(prints, 1);
