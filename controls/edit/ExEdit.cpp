@@ -103,6 +103,20 @@ TExEditLocale& TExEditLocale::Current()
 
 // ============================================================================ TButtonClass
 
+namespace {
+// The style reads its standard pictures from PNG files again on every call, and a window's
+// header fields each ask for one: kept per style, the pictures are decoded once.
+QIcon exEditGlyph(const QStyle* style, QStyle::StandardPixmap which)
+{
+    static QHash<QPair<const QStyle*, int>, QIcon> kept;
+    const auto key = qMakePair(style, int(which));
+    auto it = kept.find(key);
+    if (it == kept.end())
+        it = kept.insert(key, style->standardIcon(which));
+    return *it;
+}
+} // namespace
+
 TButtonClass::TButtonClass(TCustomExEdit* edit) : edit_(edit), button_(new QToolButton(edit))
 {
     button_->setObjectName(QStringLiteral("ExEditButton"));
@@ -110,7 +124,7 @@ TButtonClass::TButtonClass(TCustomExEdit* edit) : edit_(edit), button_(new QTool
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setAutoRaise(false);
     // A new edit shows the search picture although its mode reads bmDETAIL.
-    button_->setIcon(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button_->setIcon(exEditGlyph(edit->style(), QStyle::SP_FileDialogContentsView));
     button_->hide();
     QObject::connect(button_, &QToolButton::clicked, edit, [edit] { edit->DoButtonClick(); });
 }
@@ -123,7 +137,7 @@ void TButtonClass::SetGlyphMode(TButtonGlyphMode mode)
     const QStyle::StandardPixmap pm = mode == bmDOWN     ? QStyle::SP_ArrowDown
                                       : mode == bmSEARCH ? QStyle::SP_FileDialogContentsView
                                                          : QStyle::SP_FileDialogDetailedView;
-    button_->setIcon(edit_->style()->standardIcon(pm));
+    button_->setIcon(exEditGlyph(edit_->style(), pm));
     button_->setText(QString());
     edit_->PlaceButton(!edit_->ShowDownLine() || edit_->hasFocus());
 }
