@@ -252,8 +252,8 @@ TEST_F(Ledgers, BadRequestsAreRefusedWithoutLines)
 }
 
 // The ledgers of goods held by partners, consignment, discounts, expenses, orders and the goods
-// movement kinds, on bills the numbered methods posted (consignment bills do not post on this
-// server yet, so their journal lines are a small fixture).
+// movement kinds, on bills the numbered methods posted (and a small fixture of consignment
+// journal lines beside them).
 class LedgerKinds : public Ledgers {
 protected:
     // (kind, value, account, goods, partner, employee, warehouse, department) of a 1107 request.
@@ -417,6 +417,79 @@ TEST_F(LedgerKinds, HeldAndConsignedGoodsStepBackToTheDayBefore)
     ASSERT_EQ(n.rows.size(), 1);
     EXPECT_EQ(n.rows[0].value(QStringLiteral("BillType")).toInt(), 155);
     EXPECT_DOUBLE_EQ(n.rows[0].value(QStringLiteral("SumTo")).toDouble(), 30);
+}
+
+// The consignment ledgers over consignment bills the engine posted: goods for 20 sent to the
+// customer, 5 of it settled, the rest back; goods for 40 taken in from the supplier, 16 settled,
+// the rest back. closing − Σ the period's lines = the balance of the day before.
+TEST_F(LedgerKinds, ConsignmentLedgersOfPostedBillsStepBackToTheDayBefore)
+{
+    const QString& goods = md.goods[1];
+    const auto post = [&](int type, const QString& date, const QString& partner, double qty, double amount) {
+        const bool settles = type == 152 || type == 156;
+        const qint64 id = client->saveMaster(type, 3, partner, settles ? QString() : md.warehouse, amount, 0, date);
+        ASSERT_GT(id, 0);
+        ASSERT_GE(client->saveGoodsLine(id, type, partner, settles ? QString() : md.warehouse,
+                                        GoodsLine{goods, qty, amount / qty, amount}),
+                  0);
+        const posttest::PostResult r = client->post(id, type);
+        ASSERT_EQ(r.code, 0) << type << " " << r.goods.toStdString() << " " << r.partner.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(post(112, day(1, 10), md.supplier, 10, 50));
+    ASSERT_NO_FATAL_FAILURE(post(151, day(2, 3), md.customer, 4, 0));
+    ASSERT_NO_FATAL_FAILURE(post(152, day(3, 8), md.customer, 1, 12));
+    ASSERT_NO_FATAL_FAILURE(post(153, day(4, 2), md.customer, 3, 0));
+    ASSERT_NO_FATAL_FAILURE(post(155, day(2, 9), md.supplier, 5, 40));
+    ASSERT_NO_FATAL_FAILURE(post(156, day(3, 10), md.supplier, 2, 18));
+    ASSERT_NO_FATAL_FAILURE(post(157, day(4, 20), md.supplier, 3, 0));
+    auto admin = login(posttest::kAdmin, QString());
+    struct Case {
+        const char* name;
+        Ask ask;
+        QString word;
+        double sign; // C and W lines lower the balance with a positive amount
+        QString from, to;
+        int lines;
+        double closing;
+    };
+    const Ask out{"C", "0", QString(), QString(), md.customer};
+    const Ask byGoods{"W", "0", QString(), QString(), md.customer};
+    const Ask in{"R", "0", QString(), QString(), md.supplier};
+    const QList<Case> cases{
+        {"sent in February", out, "Send", -1, day(2, 1), day(2, 28), 1, 20},
+        {"settled in March", out, "Send", -1, day(3, 1), day(3, 31), 1, 15},
+        {"out, the year", out, "Send", -1, day(1, 1), day(12, 31), 3, 0},
+        {"out by goods, March to April", byGoods, "WeiTuo", -1, day(3, 1), day(4, 30), 2, 0},
+        {"taken in, February", in, "ShouTuo", 1, day(2, 1), day(2, 28), 1, 40},
+        {"in, returned in April", in, "ShouTuo", 1, day(4, 1), day(4, 30), 1, 0},
+        {"in, the year", in, "ShouTuo", 1, day(1, 1), day(12, 31), 3, 0},
+        {"nothing consigned out to the supplier", {"C", "0", QString(), QString(), md.supplier}, "Send", -1, day(1, 1), day(12, 31), 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Lines l = lines(*admin, k.ask, k.from, k.to);
+        ASSERT_EQ(l.code, 0);
+        ASSERT_EQ(l.rows.size(), k.lines);
+        double sum = 0;
+        for (const QVariantMap& r : l.rows) {
+            sum += k.sign * r.value(QStringLiteral("SumTo")).toDouble();
+            if (k.ask.kind == QLatin1String("W"))
+                EXPECT_EQ(r.value(QStringLiteral("WareID")).toString(), goods);
+        }
+        const double end = closing(*admin, k.word, k.ask, k.to)[0];
+        EXPECT_NEAR(end, k.closing, 1e-6);
+        const QString before = QDate::fromString(k.from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+        EXPECT_NEAR(end - sum, closing(*admin, k.word, k.ask, before)[0], 1e-6);
+    }
+    // The settlement relations of the principal: the receipt, its settlement and the return.
+    const Lines n = lines(*admin, {"N", "0", QString(), QString(), md.supplier}, day(1, 1), day(12, 31));
+    ASSERT_EQ(n.rows.size(), 3);
+    const int types[] = {155, 156, 157};
+    const double amounts[] = {40, -18, 0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(n.rows[i].value(QStringLiteral("BillType")).toInt(), types[i]);
+        EXPECT_DOUBLE_EQ(n.rows[i].value(QStringLiteral("SumTo")).toDouble(), amounts[i]);
+    }
 }
 
 // The listing kinds: each finds its own bills with the amounts its layout reads, and no others.
