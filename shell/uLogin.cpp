@@ -372,6 +372,8 @@ void TfrmLogin::sbLoginOfflineClick()
         return;
     }
     m_offline = true;
+    // 在线 goes later to the server the wizard names.
+    DataModule1->ApplyServerText(cbxServerName->currentText().trimmed());
     if (!LoadOperators(QString()))
         showError(QStringLiteral("读取用户列表出错，请选择正确的账套。"));
     showPasswordPage();

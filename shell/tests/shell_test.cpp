@@ -845,6 +845,7 @@ TEST_F(ShellFlow, TheWizardLogsInOnTheOfflineCopyWhenTheServerIsDown)
     EXPECT_FALSE(DataModule1->IsOnline);
     EXPECT_EQ(GetUserID(), QStringLiteral("00000"));
     EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXMain"));
+    EXPECT_EQ(DataModule1->ServerHost, QStringLiteral("本地计算机"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->rbOffline->isChecked());
 
