@@ -405,6 +405,37 @@ TEST_F(SellBuyWindowTest, BillOpenerOpensEveryTradingTypeInThisWindow)
     }
 }
 
+// The menu item 委托发货单 (bill:151:0) opens the consignment delivery; posted, its goods leave
+// the warehouse at cost for the agent's consignment stock.
+TEST_F(SellBuyWindowTest, ConsignmentDeliveryFromItsMenuSendsTheGoodsToTheAgent)
+{
+    stock(0, 100, 800);
+    ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 151, 0));
+    TfrmBillSellBuy* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillSellBuy*>(w); b && b->BillType == 151 && !windows.contains(b))
+            f = b;
+    ASSERT_TRUE(f);
+    windows << QPointer<TfrmBillSellBuy>(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("委托发货单"));
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("9"));
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 151 AND Draft = 2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 90);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 720);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEK WHERE StockID = '9999900002' AND ClientID = '%1' "
+                                        "AND WareID = '%2'")
+                             .arg(customer, goods[0]))
+                         .toDouble(),
+                     10);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAN WHERE AccountID = '0000100008' AND ClientID = '%1'").arg(customer))
+                         .toDouble(),
+                     80);
+}
+
 TEST_F(SellBuyWindowTest, StoredDraftLoadsBackIntoHeaderRowsAndPayment)
 {
     stock(0, 100, 800);
