@@ -464,7 +464,9 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             if (!moveConsignStock(h, m.billId, l.detailId, type, m.date, m.company, pseudo, partner, ware, before, held * q,
                                   held * (held > 0 ? c : carried), dec))
                 return Outcome::fail(-2, ware);
-            lineRows.push_back(postedLineRow(l, m.billId, type, m.company, own != 0 ? own : -1, c, dec));
+            // A settlement's line is signed as the sale (152) or the purchase (156) it is.
+            const int lineDir = own != 0 ? own : type == 156 ? 1 : -1;
+            lineRows.push_back(postedLineRow(l, m.billId, type, m.company, lineDir, c, dec));
             lineWares.push_back(ware);
 
             // The entrust account carries the partner, for the consignment ledgers.

@@ -111,19 +111,20 @@ TEST_F(ConsignPosting, EachTypeMovesItsStocksAndAccountsAndTheRedCopiesRestoreTh
         double costDelta;           // the cost of sales moved by
         double incomeDelta;         // sales income moved by
         double receiveDelta, payDelta;
+        double lineQty;             // the posted line's signed quantity
     } steps[] = {
         // 4 out at cost 5.00 to the agent.
-        {151, Customer, true, 0, 4, 0, 0, 6, 30, 4, 20, 20, 0, 0, 0, 0},
+        {151, Customer, true, 0, 4, 0, 0, 6, 30, 4, 20, 20, 0, 0, 0, 0, -4},
         // 1 of them sold by the agent for 12 + 2 tax: its carried cost goes to the cost of sales.
-        {152, Customer, false, 0, 1, 12, 2, 6, 30, 3, 15, 15, 5, 12, 14, 0},
+        {152, Customer, false, 0, 1, 12, 2, 6, 30, 3, 15, 15, 5, 12, 14, 0, -1},
         // The other 3 come back at the cost they left with.
-        {153, Customer, true, 0, 3, 0, 0, 9, 45, 0, 0, 0, 0, 0, 0, 0},
+        {153, Customer, true, 0, 3, 0, 0, 9, 45, 0, 0, 0, 0, 0, 0, 0, 3},
         // 5 of a principal's goods taken in at 8.00.
-        {155, Supplier, true, 1, 5, 40, 0, 15, 90, 5, 40, 40, 0, 0, 0, 0},
+        {155, Supplier, true, 1, 5, 40, 0, 15, 90, 5, 40, 40, 0, 0, 0, 0, 5},
         // 2 settled for 18 + 3 tax: 16 of entrust value, 2 more is a cost, 21 owed.
-        {156, Supplier, false, 1, 2, 18, 3, 15, 90, 3, 24, 24, 2, 0, 0, 21},
+        {156, Supplier, false, 1, 2, 18, 3, 15, 90, 3, 24, 24, 2, 0, 0, 21, 2},
         // The other 3 go back: first in, first out they leave at 5.00 (15) against 24 carried.
-        {157, Supplier, true, 1, 3, 0, 0, 12, 75, 0, 0, 0, -9, 0, 0, 0},
+        {157, Supplier, true, 1, 3, 0, 0, 12, 75, 0, 0, 0, -9, 0, 0, 0, -3},
     };
     std::vector<std::pair<qint64, QString>> posted; // bill, figures before it
     for (const Step& s : steps) {
@@ -148,9 +149,11 @@ TEST_F(ConsignPosting, EachTypeMovesItsStocksAndAccountsAndTheRedCopiesRestoreTh
         EXPECT_DOUBLE_EQ(cents(accountBalance(*db, kSalesIncome) - income), s.incomeDelta);
         EXPECT_DOUBLE_EQ(cents(receivable(*db, partner) - receive), s.receiveDelta);
         EXPECT_DOUBLE_EQ(cents(payable(*db, partner) - pay), s.payDelta);
-        // The settlements keep their lines with the sales and the purchases, the others with the stock bills.
+        // The settlements keep their lines with the sales and the purchases, signed as those are;
+        // the others with the stock bills, signed by the warehouse's side.
         const char* table = s.type == 152 ? "AAAAABB" : s.type == 156 ? "AAAAAAP" : "AAAAAAT";
         EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BillID = ?").arg(QLatin1String(table)), {id}), 1);
+        EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT Quantity FROM %1 WHERE BillID = ?").arg(QLatin1String(table)), {id}), s.lineQty);
         expectInvariants(*db);
         expectConsignmentFollowsTheJournal();
     }
