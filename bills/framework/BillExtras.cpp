@@ -25,6 +25,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/util/NumberUtils.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEventLoop>
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 namespace billextras {
 
@@ -362,10 +364,22 @@ void TfrmBaseBillForm::LoadBillExtras(int billId)
         billextras::relayoutGridMode(*this, mode);
 }
 
-void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid*, ycb::bills::BillRows& rows, int row, TClientDataSet& lines)
+void TfrmBaseBillForm::LoadRowMemoFields(TStringExGrid* grid, ycb::bills::BillRows& rows, int row, TClientDataSet& lines)
 {
     if (row <= 0 || row >= int(rows.size()))
         return;
+    // The retail and cost amounts of the line from its prices and quantity; a cost price hidden
+    // from the operator (right 529) keeps its amount hidden.
+    if (grid) {
+        const double quantity = ParseFloat(grid->GetGridCell(17, row));
+        for (const auto [priceCol, amountCol] : {std::pair{35, 36}, std::pair{37, 38}}) {
+            if (grid->GetColByColIndex(amountCol) < 0)
+                continue;
+            const QString price = grid->GetGridCell(priceCol, row);
+            grid->SetGridCell(amountCol, row,
+                              price == QLatin1String("...") ? price : RoundByKindText(dkAmount, ParseFloat(price) * quantity));
+        }
+    }
     ycb::bills::BillRow& r = rows[size_t(row)];
     for (int i = 0; i < 10; ++i) {
         const TField* f = lines.FindField(QStringLiteral("MemoField%1").arg(i + 1));

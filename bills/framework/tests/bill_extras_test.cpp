@@ -12,6 +12,9 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"
 #include "core/util/ObjectStorage.h"
+#include "core/login/Rights.h"
+#include "core/util/NumberUtils.h"
+#include "server/store/Password.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QFileDialog>
@@ -249,6 +252,53 @@ TEST_F(BillExtrasWindow, LineFieldsAreTypedPerLineStoredWithThePostedLinesAndSho
         EXPECT_FALSE(d.btnSave->isEnabled());
         d.btnCancel->click();
     });
+}
+
+// A stored bill shows each line's retail and cost amounts from its prices and quantity; an
+// operator without the cost right sees the cost amount hidden as the cost price is.
+TEST_F(BillExtrasWindow, AStoredBillShowsTheRetailAndCostAmountsOfItsLines)
+{
+    const double retail[] = {7.5, 3.25};
+    for (int i = 0; i < 2; ++i)
+        db->exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = %1 WHERE SelfID = '%2'").arg(retail[i]).arg(goods[i]));
+    TfrmBillSellBuy* f = typedPurchase(2);
+    ASSERT_TRUE(f);
+    {
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(0)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const int posted = f->BillID;
+    auto reopen = [&] {
+        TfrmBillSellBuy* g = OpenSellBuyBill(112, posted, QLatin1Char('D'), QLatin1Char('I'));
+        windows << QPointer<TfrmBillSellBuy>(g);
+        return g;
+    };
+    TfrmBillSellBuy* g = reopen();
+    ASSERT_TRUE(g);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(35, r)), retail[r - 1]);
+        EXPECT_EQ(g->Cell(36, r), RoundByKindText(dkAmount, retail[r - 1] * 2));
+        EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(37, r)), 5);
+        EXPECT_EQ(g->Cell(38, r), RoundByKindText(dkAmount, 10));
+    }
+    delete g;
+
+    QString rights(8000, QLatin1Char('1'));
+    for (int k = 1; k <= 7; ++k)
+        rights[529 * 7 + k - 1] = QLatin1Char('0');
+    store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    op.bindAll({QStringLiteral("00021"), store::hashPassword(QStringLiteral("pw")), rights});
+    op.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00021"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00021");
+    LoginContext().RightsText = rights;
+    ASSERT_FALSE(CheckRight(529, 1, false));
+    TfrmBillSellBuy* hidden = reopen();
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->Cell(36, 1), RoundByKindText(dkAmount, retail[0] * 2));
+    EXPECT_EQ(hidden->Cell(37, 1), QStringLiteral("..."));
+    EXPECT_EQ(hidden->Cell(38, 1), QStringLiteral("..."));
 }
 
 // A posted bill goes to the cloud upload and the WeChat notice, also when its draft is kept.
