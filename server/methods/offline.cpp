@@ -785,17 +785,53 @@ qint64 runHandler(Call& c, int disp, QVariantList args)
     return inner.result();
 }
 
+// The steps after the save, replayed by the server's own step methods as the repair window calls
+// them, from what the order kept of each; the first refusal's code, else 0.
+qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVariantMap& bill, const QVariantMap& order,
+                         const QVariantList& payLines)
+{
+    const QString user = c.text(0), company = c.text(1);
+    const auto text = [&order](const char* column) { return order.value(QString::fromLatin1(column)).toString(); };
+    const auto number = [&order](const char* column) { return order.value(QString::fromLatin1(column)).toDouble(); };
+    qint64 code = 0;
+    if (step >= 3)
+        code = runHandler(c, 10019, {user, company, billId, text("CheckOverDate"), text("CheckOverID"), text("TesterID"), 1, 0});
+    if (code >= 0 && step >= 5)
+        code = runHandler(c, 10021, {user, company, billId, 0, 0, 0, 0, number("CPayPPer"), number("CPayPSumTo"), number("IncSumTo"),
+                                     number("ManageSumTo"), number("DeductionSumTo"), text("CheckOuterID"), text("CheckOutDate"),
+                                     bill.value(QStringLiteral("InvoiceType")).toString(), text("CInvoiceNo"), text("CheckOutMemo"), 0});
+    // Paid: at the cashier's step, or released after it.
+    const bool paid = step == 7 || (step == 9 && !text("AccounterID").isEmpty());
+    for (int i = 0; code >= 0 && paid && i < payLines.size(); ++i) {
+        const QVariantList l = payLines[i].toList();
+        code = runHandler(c, 10027, {user, company, 0, billId, i == 0 ? 1 : 0, 0, l.value(0), l.value(1), l.value(2), l.value(3),
+                                     l.value(4), l.value(5), type, 9, 0});
+    }
+    if (code >= 0 && paid)
+        code = runHandler(c, 10022, {user, company, billId, QString(), text("CurrencyName"), number("CurrencySumTo"), text("AccounterID"),
+                                     text("AccountDate"), QString(), bill.value(QStringLiteral("ClientID")), QString(), QString(),
+                                     QString(), number("CPaySumTo"), 0, 0, number("IPaySumTo"), number("CVipPaySumTo"),
+                                     bill.value(QStringLiteral("InvoiceType")), bill.value(QStringLiteral("InvoiceNo")),
+                                     bill.value(QStringLiteral("VipCardID")), 0, bill.value(QStringLiteral("VipSaveFlag")), 0, 0});
+    if (code >= 0 && step == 9)
+        code = runHandler(c, 10023, {user, company, billId, type, text("OutDate"), number("OutMileage"), text("OuterID"),
+                                     text("TesterID"), text("AccountMemo"), 0});
+    return code < 0 ? code : 0;
+}
+
 // (named) user, company, offline key, bill column names, bill values, extension column names,
-// extension values, lines (each a list of grid kind, column names, values), var order ID, var
-// result.
-// A repair order made offline before its settlement (quotation, check-in, completed), stored as
-// the repair window's save stores it (10018: its lines, the issued parts' stock moved at cost)
-// and, when it was completed there, completed as 10019 does, all in one transaction, once per key;
-// a key sent before answers the order it became. Lines keep their links to the order's repair
-// items. A save or completion the server refuses stores nothing and answers its code.
+// extension values, lines (each a list of grid kind, column names, values), the cashier's payment
+// lines (each [payer letter, date, account, client, cashier, amount]), var order ID, var result.
+// A repair order made offline, stored as the repair window's save stores it (10018: its lines,
+// the issued parts' stock moved at cost), then taken through the steps it went through there
+// (completion, settlement, the cashier's payment, release) by the server's step methods, so its
+// receivables and money are booked here as they were there; all in one transaction, once per key,
+// and a key sent before answers the order it became. Lines keep their links to the order's repair
+// items. A quick order (255) settled and paid in one is not taken yet. A save or step the server
+// refuses stores nothing and answers its code.
 void uploadOfflineRepairBill(Call& c)
 {
-    md::requireArgs(c, 10, "SrvUploadOfflineRepairBill");
+    md::requireArgs(c, 11, "SrvUploadOfflineRepairBill");
     const QString user = c.requireOwnUser(0);
     store::Db& db = md::requireDb(c);
     const QString key = c.text(2).trimmed();
@@ -805,8 +841,9 @@ void uploadOfflineRepairBill(Call& c)
     const QVariantMap order = mapByName(c.arg(5).toStringList(), c.arg(6).toList());
     const int type = bill.value(QStringLiteral("BillType")).toInt();
     const int step = order.value(QStringLiteral("BillStep")).toInt();
-    if (type < 251 || type > 255 || step < 1 || step > 3)
-        throw MethodError("only repair orders before their settlement are uploaded");
+    static const QList<int> steps{1, 2, 3, 5, 7, 9};
+    if (type < 251 || type > 255 || !steps.contains(step) || (type == 255 && step > 3))
+        throw MethodError("a repair order in a step that is not taken");
     QList<std::pair<int, QVariantMap>> lines;
     QList<qint64> localItems;
     for (const QVariant& row : c.arg(7).toList()) {
@@ -829,9 +866,9 @@ void uploadOfflineRepairBill(Call& c)
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
-    if (answeredBefore(c, db, key, 8))
+    if (answeredBefore(c, db, key, 9))
         return;
-    c.set(8, 0);
+    c.set(9, 0);
     const qint64 staged = repairsave::stageWholeOrder(c, type, bill, order, lines);
     if (staged < 0)
         return c.setResult(-1);
@@ -855,18 +892,13 @@ void uploadOfflineRepairBill(Call& c)
                          {-items[i], billId, localItems[i]});
         runExtra(db, QStringLiteral("UPDATE %1 SET RepairDetailID = -RepairDetailID WHERE BillID = ? AND RepairDetailID < 0").arg(t), {billId});
     }
-    if (step == 3) {
-        const qint64 done = runHandler(c, 10019, {user, c.text(1), billId, order.value(QStringLiteral("CheckOverDate")).toString(),
-                                                  order.value(QStringLiteral("CheckOverID")).toString(),
-                                                  order.value(QStringLiteral("TesterID")).toString(), 1, 0});
-        if (done < 0)
-            return c.setResult(done);
-    }
+    if (const qint64 code = replayRepairSteps(c, billId, type, step, bill, order, c.arg(8).toList()); code < 0)
+        return c.setResult(code);
     noteUpload(db, key, billId, 0, user);
     QString err;
     if (!tx.commit(&err))
         throw MethodError("commit failed: " + err.toStdString());
-    c.set(8, billId);
+    c.set(9, billId);
     c.setResult(0);
 }
 

@@ -8,10 +8,13 @@
 #include "online/offline/OfflineWork.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
+#include "repair/order/RepairReception_QX.h"
 #include "shell/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("RepairQX0049")));
         addCar(QStringLiteral("沪C777"));
         addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), QStringLiteral("接车员乙"));
+        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E02"), QStringLiteral("技师甲"));
         installBillWindows();
         dm->OfflineDBName = QStringLiteral("RepairQX0049Offline");
         savedMode = AppInfo().DeployMode;
@@ -91,6 +95,50 @@ protected:
         return out;
     }
 
+    // Offline: a new reception order with one accessory, typed and saved as a work order; its ID in the copy.
+    qint64 saveOrderOffline(const QString& number)
+    {
+        if (!OpenNewBill_QX(nullptr, 251, 0))
+            return 0;
+        TfrmRepairOrder_QX* w = repairWindow();
+        if (!w)
+            return 0;
+        receiveCar(w, QStringLiteral("沪C777"), QStringLiteral("接车员乙"));
+        typeHeaderField(w, 1001, number);
+        TStringExGrid* acc = w->Grid(rgAccessories);
+        typeCell(w, acc, 1, 1, QStringLiteral("F01"));
+        typeCell(w, acc, 2, 1, QStringLiteral("备胎"));
+        typeCell(w, acc, 4, 1, QStringLiteral("1"));
+        typeCell(w, acc, 5, 1, QStringLiteral("完好"));
+        scripts.push_back([](QDialog& d) {
+            for (QRadioButton* r : d.findChildren<QRadioButton*>())
+                if (r->text() == QStringLiteral("工单(&R)"))
+                    r->setChecked(true);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("确定(&S)"))
+                    b->click();
+        });
+        ScopedMessageAnswers answers;
+        w->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        const qint64 id = w->BillID;
+        closeBillWindows();
+        installBillWindows();
+        return id;
+    }
+    // A step dialog: each employee button picks 技师甲, then OK.
+    repairtest::Script stepDialog(const QString& title)
+    {
+        return [this, title](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), title);
+            for (QToolButton* b : d.findChildren<QToolButton*>()) {
+                scripts.push_front(repairtest::pick(QStringLiteral("技师甲")));
+                b->click();
+            }
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        };
+    }
+
     QTemporaryDir home;
     QByteArray savedHome;
     QChar savedMode;
@@ -102,36 +150,9 @@ TEST_F(OfflineRepairOrders, AnOrderTypedOfflineIsSavedOnTheServerOnceWithItsLine
     ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
     ASSERT_TRUE(click(window->rbOffline).isEmpty());
     ASSERT_TRUE(dm->WorkingOffline);
-
-    ASSERT_TRUE(OpenNewBill_QX(nullptr, 251, 0));
-    TfrmRepairOrder_QX* w = repairWindow();
-    ASSERT_TRUE(w);
-    ASSERT_NO_FATAL_FAILURE(receiveCar(w, QStringLiteral("沪C777"), QStringLiteral("接车员乙")));
-    typeHeaderField(w, 1001, QStringLiteral("WX-OFF-1"));
-    TStringExGrid* acc = w->Grid(rgAccessories);
-    ASSERT_TRUE(acc);
-    typeCell(w, acc, 1, 1, QStringLiteral("F01"));
-    typeCell(w, acc, 2, 1, QStringLiteral("备胎"));
-    typeCell(w, acc, 4, 1, QStringLiteral("1"));
-    typeCell(w, acc, 5, 1, QStringLiteral("完好"));
-    scripts.push_back([](QDialog& d) {
-        for (QRadioButton* r : d.findChildren<QRadioButton*>())
-            if (r->text() == QStringLiteral("工单(&R)"))
-                r->setChecked(true);
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("确定(&S)"))
-                b->click();
-    });
-    {
-        ScopedMessageAnswers answers;
-        w->tbSave->trigger();
-        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
-    }
-    ASSERT_GT(w->BillID, 0);
+    ASSERT_GT(saveOrderOffline(QStringLiteral("WX-OFF-1")), 0);
     EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251 AND IsUpload = 0")).toInt(), 1);
     EXPECT_TRUE(serverOrders().isEmpty()) << "made in the copy only";
-    closeBillWindows();
-    installBillWindows();
 
     EXPECT_TRUE(click(window->rbOnline).isEmpty());
     const QStringList expected{QStringLiteral("WX-OFF-1/2/备胎:完好")};
@@ -150,6 +171,47 @@ TEST_F(OfflineRepairOrders, AnOrderTypedOfflineIsSavedOnTheServerOnceWithItsLine
     }
     EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
     EXPECT_EQ(serverOrders(), expected);
+}
+
+// Completed and settled offline through the step dialogs, the order stands settled on the server
+// with the people of each step.
+TEST_F(OfflineRepairOrders, AnOrderCompletedAndSettledOfflineStandsSettledOnTheServer)
+{
+    ASSERT_TRUE(click(window->sbDownOffline).isEmpty());
+    ASSERT_TRUE(click(window->rbOffline).isEmpty());
+    const qint64 id = saveOrderOffline(QStringLiteral("WX-OFF-2"));
+    ASSERT_GT(id, 0);
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('E')));
+    ASSERT_TRUE(w);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        scripts.push_back(stepDialog(QStringLiteral("完工资料")));
+        w->tbOver->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 3);
+    {
+        ScopedMessageAnswers answers;
+        scripts.push_back(stepDialog(QStringLiteral("结算操作框")));
+        scripts.push_back([](QDialog& d) {
+            for (QRadioButton* r : d.findChildren<QRadioButton*>())
+                r->setChecked(r->text() == QStringLiteral("(&3)退出"));
+            d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        w->tbSettle->trigger();
+    }
+    ASSERT_EQ(w->GetBillStatus(), 5);
+    closeBillWindows();
+    installBillWindows();
+    EXPECT_TRUE(serverOrders().isEmpty());
+
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(serverOrders(), QStringList{QStringLiteral("WX-OFF-2/5/备胎:完好")});
+    const QString tech = scalar(QStringLiteral("SELECT SelfID FROM AAAAADG WHERE CodeName = 'E02'")).toString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT y.CheckOverID || '/' || y.CheckOuterID || '/' || y.RepairStep FROM AAAABYW y JOIN AAAAABG g "
+                                    "ON g.BillID = y.STBillID WHERE g.Number = 'WX-OFF-2'"))
+                  .toString(),
+              QStringList({tech, tech, QStringLiteral("已结算")}).join(u'/'));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 0);
 }
 
 } // namespace offlinerepairtest

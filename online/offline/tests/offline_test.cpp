@@ -1093,33 +1093,40 @@ TEST_F(OfflineUploadRows, ALinesPicturesAndFieldsGoWithItUnderTheServersLine)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAACIC")).toInt(), 3);
 }
 
-// A repair order made offline before its settlement is saved here as the repair window saves it:
-// its lines kept, the issued part's stock moved once at cost and the part still tied to its repair
-// item; completed there, it is completed here with its charges. Sent again it is the same order.
-// A settled order is not taken, nor one with a number that is none, and neither stores anything.
-TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndCompletedOnceWithItsIssuedPartsStock)
+// A repair order made offline is saved here as the repair window saves it: its lines kept, the
+// issued part's stock moved once at cost and the part still tied to its repair item; then it goes
+// through the steps it went through there, so its completion charges, its receivable from the
+// settlement and the cashier's money are booked here once. Sent again it is the same order. A quick
+// order settled there, or one with a number that is none, is not taken and stores nothing.
+TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
 {
     const qint64 receipt = client->saveMaster(112, 3, md.supplier, md.warehouse, 50);
-    ASSERT_EQ(client->call(1007, client->goodsLineArgs(receipt, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 5, 10, 50, 0, 10}))
+    ASSERT_EQ(client->call(1007, client->goodsLineArgs(receipt, 112, md.supplier, md.warehouse, posttest::GoodsLine{md.goods[0], 10, 10, 100, 0, 10}))
                   .value(71)
                   .toLongLong(),
               0);
     ASSERT_EQ(client->post(receipt, 112).code, 0);
-    const auto stock = [this] {
-        return store::scalar(db->handle(), QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ?"), {md.goods[0]}).toDouble();
-    };
-    const auto upload = [this](const QString& key, int step, const QVariant& itemQty) {
+    const auto value = [this](const QString& sql, const QVariantList& binds = {}) { return store::scalar(db->handle(), sql, binds); };
+    const auto stock = [&] { return value(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ?"), {md.goods[0]}).toDouble(); };
+    const auto owed = [&] { return value(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {md.customer}).toDouble(); };
+    const auto cash = [&] { return value(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '0000100003'")).toDouble(); };
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto upload = [&](const QString& key, int type, int step, const QVariant& itemQty) {
         const QVariantList item{77, 1, QStringLiteral("换机油"), itemQty, 80, 80, 80, 1};
         const QVariantList part{78, md.goods[0], md.warehouse, 2, 20, 40, 1, 20, 40, 10, 1, 77};
+        const bool paid = step >= 7;
         wire::Request q;
         q.kind = wire::Request::Kind::CallByName;
         q.name = QStringLiteral("SrvUploadOfflineRepairBill");
         q.args = {posttest::kAdmin, posttest::kCompany, key,
                   QStringList{QStringLiteral("BillType"), QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("ClientID")},
-                  QVariantList{251, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("WX-1"), md.customer},
-                  QStringList{QStringLiteral("BillStep"), QStringLiteral("RepairStep"), QStringLiteral("CClientID"), QStringLiteral("CheckOverDate"),
-                              QStringLiteral("CheckOverID"), QStringLiteral("TesterID")},
-                  QVariantList{step, QStringLiteral("完工"), md.customer, QStringLiteral("2026-01-05 10:00:00"), QStringLiteral("E01"), QStringLiteral("E02")},
+                  QVariantList{type, now, QStringLiteral("WX-1"), md.customer},
+                  QStringList{QStringLiteral("BillStep"), QStringLiteral("CClientID"), QStringLiteral("CheckOverDate"), QStringLiteral("CheckOverID"),
+                              QStringLiteral("TesterID"), QStringLiteral("CheckOuterID"), QStringLiteral("CheckOutDate"),
+                              QStringLiteral("AccounterID"), QStringLiteral("AccountDate"), QStringLiteral("CPaySumTo"), QStringLiteral("OuterID"),
+                              QStringLiteral("OutDate"), QStringLiteral("OutMileage")},
+                  QVariantList{step, md.customer, now, QStringLiteral("E01"), QStringLiteral("E02"), QStringLiteral("E01"), now,
+                               paid ? QStringLiteral("E01") : QString(), paid ? now : QString(), paid ? 120 : 0, QStringLiteral("E01"), now, 1200},
                   QVariantList{QVariant(QVariantList{2,
                                                      QStringList{QStringLiteral("BillDetailID"), QStringLiteral("RepairID"), QStringLiteral("RepairName"),
                                                                  QStringLiteral("Quantity"), QStringLiteral("Price"), QStringLiteral("SumTo"),
@@ -1132,51 +1139,60 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndCompletedOnceWithItsIssuedPartsS
                                                                  QStringLiteral("DiscountSumTo"), QStringLiteral("CostPrice"),
                                                                  QStringLiteral("UnitRate"), QStringLiteral("RepairDetailID")},
                                                      part})},
+                  paid ? QVariantList{QVariant(QVariantList{QStringLiteral("C"), now, QStringLiteral("0000100003"), md.customer,
+                                                            QStringLiteral("E01"), 120})}
+                       : QVariantList(),
                   0, 0};
         return client->channel().call(q);
     };
-    const auto order = [this](qint64 id) {
-        return store::scalar(db->handle(),
-                             QStringLiteral("SELECT y.BillStep || '/' || y.CheckOverID || '/' || y.CPartSumTo || '/' || y.CRepairSumTo || '/' || "
-                                            "(SELECT COUNT(*) FROM AAAABYC p JOIN AAAABXQ i ON i.BillDetailID = p.RepairDetailID AND i.BillID = p.BillID "
-                                            "WHERE p.BillID = y.STBillID) FROM AAAABYW y WHERE y.STBillID = ?"),
-                             {id})
+    const auto order = [&](qint64 id) {
+        return value(QStringLiteral("SELECT y.BillStep || '/' || y.CheckOverID || '/' || y.CSumTo || '/' || (SELECT COUNT(*) FROM AAAABYC p "
+                                    "JOIN AAAABXQ i ON i.BillDetailID = p.RepairDetailID AND i.BillID = p.BillID WHERE p.BillID = y.STBillID) "
+                                    "FROM AAAABYW y WHERE y.STBillID = ?"),
+                     {id})
             .toString();
     };
     const struct {
         const char* what;
         int step;
         QString expected;
+        double owes, paid; // what the customer's receivable and the cash account move by
     } cases[] = {
-        {"checked in", 2, QStringLiteral("2//0.0/0.0/1")},
-        {"completed", 3, QStringLiteral("3/E01/40.0/80.0/1")},
+        {"checked in", 2, QStringLiteral("2//0.0/1"), 0, 0},
+        {"completed", 3, QStringLiteral("3/E01/120.0/1"), 0, 0},
+        {"settled", 5, QStringLiteral("5/E01/120.0/1"), 120, 0},
+        {"paid", 7, QStringLiteral("7/E01/120.0/1"), 0, 120},
+        {"paid and released", 9, QStringLiteral("9/E01/120.0/1"), 0, 120},
     };
-    double left = 5;
+    double left = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString key = QStringLiteral("copy:Q%1").arg(c.step);
+        const double owedBefore = owed(), cashBefore = cash();
         for (int sent = 0; sent < 2; ++sent) {
-            const wire::Reply r = upload(key, c.step, 1);
+            const wire::Reply r = upload(key, 251, c.step, 1);
             ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-            EXPECT_EQ(r.args.value(9).toInt(), 0);
-            const qint64 id = r.args.value(8).toLongLong();
+            EXPECT_EQ(r.args.value(10).toInt(), 0);
+            const qint64 id = r.args.value(9).toLongLong();
             ASSERT_GT(id, 0);
             EXPECT_EQ(order(id), c.expected);
             if (sent == 0)
                 left -= 2;
             EXPECT_DOUBLE_EQ(stock(), left) << "issued once";
+            EXPECT_DOUBLE_EQ(owed() - owedBefore, c.owes);
+            EXPECT_DOUBLE_EQ(cash() - cashBefore, c.paid);
         }
     }
-    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toInt(), int(std::size(cases)));
 
-    const wire::Reply settled = upload(QStringLiteral("copy:Q5"), 5, 1);
-    EXPECT_FALSE(settled.error.isEmpty());
-    const wire::Reply wrong = upload(QStringLiteral("copy:Q6"), 2, QStringLiteral("一个"));
+    const wire::Reply quick = upload(QStringLiteral("copy:Q55"), 255, 5, 1);
+    EXPECT_FALSE(quick.error.isEmpty());
+    const wire::Reply wrong = upload(QStringLiteral("copy:Q6"), 251, 2, QStringLiteral("一个"));
     ASSERT_TRUE(wrong.error.isEmpty()) << wrong.error.toStdString();
-    EXPECT_LT(wrong.args.value(9).toInt(), 0);
-    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toInt(), 2);
-    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM SRV_OfflineUpload WHERE OfflineKey IN ('copy:Q5', 'copy:Q6')")).toInt(), 0);
-    EXPECT_DOUBLE_EQ(stock(), 1);
+    EXPECT_LT(wrong.args.value(10).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (251, 255)")).toInt(), int(std::size(cases)));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SRV_OfflineUpload WHERE OfflineKey IN ('copy:Q55', 'copy:Q6')")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock(), left);
 }
 
 // A push service on a local port: answers each request with the body it is given.
