@@ -1303,7 +1303,24 @@ void TfrmMainWindow::rbOnlineClick()
     if (!QStringLiteral("beopswy").contains(AppInfo().DeployMode) || !DataModule1)
         return;
     const bool wasOffline = DataModule1->WorkingOffline;
+    // After a login on the offline copy the server holds no login of the operator yet.
+    const bool serverLogin = !DataModule1->LoginTag.isEmpty();
     if (DataModule1->Reconnect(offline)) {
+        if (!offline && !serverLogin) {
+            const TLoginContext before = LoginContext();
+            if (!SwitchLoginUser()) {
+                LoginContext() = before;
+                DataModule1->LoginTag.clear(); // nobody logged in on it: asked again next time
+                rbOffline->setChecked(true);
+                if (wasOffline && DataModule1->Reconnect(true))
+                    sbDownOffline->setEnabled(false);
+                return;
+            }
+            WMApplyOptionMenus();
+            ApplyRightsToMenus();
+            HideEmptySubMenus();
+            WMSessionChanged();
+        }
         sbDownOffline->setEnabled(!offline && bool(OfflineWork().DownloadOfflineData));
         if (!offline && (wasOffline || !OnlineMode) && OfflineWork().UploadUnsentBills)
             OfflineWork().UploadUnsentBills();

@@ -387,6 +387,8 @@ bool TfrmLogin::OpenOfflineCopy(const QString& databaseName, const QString& offl
         return false;
     SetAccountDBName(databaseName);
     dm.OfflineDBName = offlineName;
+    // A login on the server from before is not this one's: 在线 asks for it again.
+    dm.LoginTag.clear();
     dm.ComConnect.Close();
     // The operators are read from the copy before anyone logs in there; the login on the copy
     // follows the password (CheckOperatorPassword).

@@ -856,6 +856,41 @@ TEST_F(ShellFlow, TheWizardLogsInOnTheOfflineCopyWhenTheServerIsDown)
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
     EXPECT_EQ(bill->BillType, 112);
     delete bill.data();
+
+    // The server is back: 在线 asks the operator's login there first; a cancelled one stays offline.
+    server = std::make_unique<server::Server>(dataDir);
+    ASSERT_TRUE(server->ok());
+    SetEmbeddedServerFactory([this] { return server->openInProcessSession(); });
+    for (const bool cancel : {true, false}) {
+        int asked = 0;
+        QStringList boxes;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                boxes << box->Text();
+                box->OkBtn->click();
+            } else if (auto* dlg = qobject_cast<TfrmEditCheckLoginUser*>(&d)) {
+                ++asked;
+                if (cancel) {
+                    dlg->bbCancel->click();
+                    return;
+                }
+                if (!dlg->nameMode())
+                    dlg->sbModeChangeClick();
+                dlg->cbxUser->setCurrentIndex(0);
+                dlg->edtPassword->setText(password);
+                dlg->bbYesClick();
+            }
+        });
+        window->rbOnline->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, 1) << cancel;
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_EQ(DataModule1->WorkingOffline, cancel);
+        EXPECT_EQ(window->rbOffline->isChecked(), cancel);
+        EXPECT_EQ(GetUserID(), QStringLiteral("00000"));
+    }
+    // The server's session is the operator's: the administrator reads the work log there.
+    EXPECT_FALSE(workLog().isEmpty());
     // The connection to the local server goes before that server does.
     window.reset();
     dataModule.reset();
