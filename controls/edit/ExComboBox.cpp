@@ -37,19 +37,28 @@ TDropWindow::TDropWindow(TExComboBox* combo)
     ListBox = new QListWidget(this);
     ListBox->setFocusPolicy(Qt::NoFocus);
     ListBox->setFrameShape(QFrame::NoFrame);
-    Calendar = new QCalendarWidget(this);
-    Calendar->setFocusPolicy(Qt::NoFocus);
-    Calendar->resize(267, 154);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(1, 1, 1, 1);
     lay->addWidget(Grid);
     lay->addWidget(ListBox);
-    lay->addWidget(Calendar);
     Grid->OnDblClick = [this](QObject*) { combo_->TakeCurrent(); };
     connect(ListBox, &QListWidget::itemDoubleClicked, combo, [this] { combo_->TakeCurrent(); });
-    connect(Calendar, &QCalendarWidget::activated, combo, [this] { combo_->TakeCurrent(); });
     Grid->viewport()->installEventFilter(this);
     resize(300, 173);
+}
+
+// Most boxes never drop a calendar, and a calendar costs more to build than the rest of the
+// window: it comes with the first date drop.
+QCalendarWidget* TDropWindow::EnsureCalendar()
+{
+    if (!Calendar) {
+        Calendar = new QCalendarWidget(this);
+        Calendar->setFocusPolicy(Qt::NoFocus);
+        Calendar->resize(267, 154);
+        layout()->addWidget(Calendar);
+        connect(Calendar, &QCalendarWidget::activated, combo_, [this] { combo_->TakeCurrent(); });
+    }
+    return Calendar;
 }
 
 bool TDropWindow::eventFilter(QObject* watched, QEvent* e)
@@ -184,7 +193,10 @@ void TExComboBox::DropDownMessage(bool locate)
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1920, 1080);
     window_->Grid->setVisible(exStyle_ == ecsGrid);
     window_->ListBox->setVisible(exStyle_ == ecsList);
-    window_->Calendar->setVisible(exStyle_ >= ecsDate);
+    if (exStyle_ >= ecsDate)
+        window_->EnsureCalendar()->show();
+    else if (window_->Calendar)
+        window_->Calendar->hide();
     if (exStyle_ == ecsGrid) {
         if (screen.right() + 1 < pos.x() + dropWidth_)
             pos.setX(pos.x() + width() - dropWidth_);
@@ -194,7 +206,7 @@ void TExComboBox::DropDownMessage(bool locate)
     } else if (exStyle_ == ecsList) {
         window_->setGeometry(pos.x(), pos.y(), width(), 100);
     } else {
-        window_->Calendar->setSelectedDate(readDateTime(text()).date());
+        window_->EnsureCalendar()->setSelectedDate(readDateTime(text()).date());
         window_->setGeometry(pos.x(), pos.y(), 269, 156);
     }
     if (locate)
@@ -258,9 +270,9 @@ void TExComboBox::TakeCurrent()
                 setText(g->Cells(tc, row));
         }
     } else if (exStyle_ == ecsDate || exStyle_ == ecsTextDate) {
-        setText(window_->Calendar->selectedDate().toString(kDateFormat));
+        setText(window_->EnsureCalendar()->selectedDate().toString(kDateFormat));
     } else if (exStyle_ == ecsDateTime) {
-        setText(QDateTime(window_->Calendar->selectedDate(), QTime::currentTime()).toString(kDateTimeFormat));
+        setText(QDateTime(window_->EnsureCalendar()->selectedDate(), QTime::currentTime()).toString(kDateTimeFormat));
     }
     if (OnSelectedData)
         OnSelectedData(window_);
@@ -308,7 +320,8 @@ void TExComboBox::keyPressEvent(QKeyEvent* e)
                 if (n > 0)
                     window_->ListBox->setCurrentRow(qBound(0, window_->ListBox->currentRow() + (k == Qt::Key_Up ? -1 : 1), n - 1));
             } else {
-                window_->Calendar->setSelectedDate(window_->Calendar->selectedDate().addDays(k == Qt::Key_Up ? -7 : 7));
+                QCalendarWidget* cal = window_->EnsureCalendar();
+                cal->setSelectedDate(cal->selectedDate().addDays(k == Qt::Key_Up ? -7 : 7));
             }
             e->accept();
             return;

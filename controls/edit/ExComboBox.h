@@ -29,7 +29,8 @@ public:
     explicit TDropWindow(TExComboBox* combo);
     TStringExGrid* Grid = nullptr;
     QListWidget* ListBox = nullptr;
-    QCalendarWidget* Calendar = nullptr;
+    QCalendarWidget* Calendar = nullptr; // made by EnsureCalendar
+    QCalendarWidget* EnsureCalendar();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -65,7 +66,7 @@ public:
     void SetItems(const QStringList& items);
     TStringExGrid* GetDropGrid() const { return window_->Grid; }
     QListWidget* GetDropListBox() const { return window_->ListBox; }
-    QCalendarWidget* GetDropCalendar() const { return window_->Calendar; }
+    QCalendarWidget* GetDropCalendar() const { return window_->EnsureCalendar(); }
     TDropWindow* DropWindow() const { return window_; }
     bool CreateLinkGrid() const { return window_->Grid->CreateLinkGrid(); }
     void SetCreateLinkGrid(bool on) { window_->Grid->SetCreateLinkGrid(on); }
