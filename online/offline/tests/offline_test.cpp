@@ -3,6 +3,8 @@
 // and the WeChat notice after a post, sent to a fake push service.
 #include "bills/framework/BillLineFields.h"
 #include "bills/money/tests/MoneyFixture.h"
+#include "bills/order/OrderBills.h"
+#include "bills/order/tests/OrderSteps.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "server/posting/Posting.h"
 #include "server/posting/tests/BillClient.h"
@@ -619,6 +621,48 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
     EXPECT_EQ(count(QStringLiteral("AAAAABO")), 1);
     EXPECT_EQ(count(QStringLiteral("AAAAAAY")), 2);
     EXPECT_EQ(linesRows(), QStringLiteral("SN-7:包装/C1S1:2.0,C2S1:1.0/加急/月底前"));
+}
+
+// A sales order typed into the order window offline reaches the server's orders with its line's
+// custom fields, once.
+TEST_F(OfflineWorkTest, AnOrderTypedOfflineGoesWithItsLineFields)
+{
+    InstallOrderBills();
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    QList<QPointer<TfrmBillOrderForm>> orders;
+    TfrmBillOrderForm* f = ordersteps::openOrder(orders, 114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    ordersteps::orderRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+    f->MainGrid->SetRow(1);
+    {
+        ScopedModalHook fields([](QDialog& d) {
+            auto* dialog = dynamic_cast<TfrmEditBillDetailMemo*>(&d);
+            ASSERT_TRUE(dialog) << d.metaObject()->className();
+            dialog->edtMemoField[1]->setText(QStringLiteral("加急"));
+            dialog->btnSave->click();
+        });
+        f->nBillMemoField->trigger();
+    }
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ordersteps::closeOrders(orders);
+    ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 114 AND IsUpload = 0")).toInt(), 1);
+
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    const auto stored = [this] {
+        return one(QStringLiteral("SELECT group_concat(x.Quantity || ':' || x.MemoField2) FROM AAAAABJ j JOIN AAAAAAX x ON x.BillID = j.BillID "
+                                  "AND x.Orientation = 1001 WHERE j.BillType = 114"))
+            .toString();
+    };
+    EXPECT_EQ(stored(), QStringLiteral("3.0:加急"));
+    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABJ SET IsUpload = 0")));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(stored(), QStringLiteral("3.0:加急"));
+    EXPECT_EQ(count(QStringLiteral("AAAAABJ")), 1);
 }
 
 // Till bills kept in the offline copy, as the till's completion stores them: a kept retail bill
