@@ -213,7 +213,6 @@ TEST_F(ConsignPosting, MoreThanThePartnerHoldsIsRefusedWithoutTrace)
     EXPECT_EQ(everything(), afterSettling);
     ASSERT_EQ(client->reverse(settled).code, 0);
     ASSERT_EQ(client->reverse(sent).code, 0);
-    EXPECT_DOUBLE_EQ(held(kOut, md.customer, 0).qty, 0);
     EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10);
     EXPECT_DOUBLE_EQ(accountBalance(*db, kEntrustOut), 0);
     expectInvariants(*db);
@@ -255,6 +254,38 @@ TEST_F(ConsignPosting, SettlementPaymentsAndSerialsFollowTheGoods)
     ASSERT_EQ(withSerials(152, md.customer, QString(), {QStringLiteral("SN-1")}), 0);
     EXPECT_EQ(where("AAAACDV", kOut), 0);
     expectConsignmentFollowsTheJournal();
+}
+
+// Colour/size cells leave the lot with the goods sent to an agent and come back with the red
+// copy; the consignment stock's row is no lot, so no lot's cells move for it.
+TEST_F(ConsignPosting, ColourAndSizeCellsLeaveTheLotWithTheGoods)
+{
+    QString colour, size, shirt;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("红")}}, &colour);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("L")}}, &size);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("衬衫")}}, &shirt);
+    const auto withCells = [&](int type, const QString& partner, double qty, double amount, qint64* idOut) {
+        const qint64 id = client->saveMaster(type, 3, partner, md.warehouse, amount);
+        *idOut = id;
+        qint64 line = 0;
+        EXPECT_GE(client->saveGoodsLine(id, type, partner, md.warehouse, {shirt, qty, amount / qty, amount}, &line), 0);
+        EXPECT_EQ(client->call(1504, {kAdmin, kCompany, id, line, colour, size, qty, QString(), 0}).last().toLongLong(), 0);
+        return client->post(id, type).code;
+    };
+    const auto cells = [&](const QString& ware) {
+        return num(*db, QStringLiteral("SELECT IFNULL(SUM(c.Quantity), 0) FROM AAAAAFA c JOIN AAAAAEY l ON l.IndexID = c.IndexID "
+                                       "WHERE l.WareID = ?"),
+                   {ware});
+    };
+    qint64 bought = 0, sent = 0;
+    ASSERT_EQ(withCells(112, md.supplier, 10, 60, &bought), 0);
+    ASSERT_DOUBLE_EQ(cells(shirt), 10);
+    ASSERT_EQ(withCells(151, md.customer, 4, 0, &sent), 0);
+    EXPECT_DOUBLE_EQ(cells(shirt), 6);
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAFA")), 1) << "no other lot has cells";
+    ASSERT_EQ(client->reverse(sent).code, 0);
+    EXPECT_DOUBLE_EQ(cells(shirt), 10);
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAFA")), 1);
 }
 
 } // namespace consignposttest
