@@ -15,6 +15,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/EditInputBox.h"
+#include "core/forms/LookSettings.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -24,10 +25,13 @@
 #include "core/util/NumberUtils.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeySequence>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -52,11 +56,25 @@ protected:
             }
         } else if (event->type() == QEvent::MouseButtonRelease && watched == form_->lblVoucherNo) {
             form_->bbVoucherClick(); // the voucher number opens the voucher as 凭证 does
-        } else if (event->type() == QEvent::WindowActivate && watched == form_ && ycb::bills::IsColorSizeProfile()) {
+        } else if (event->type() == QEvent::WindowActivate && watched == form_) {
             // One column layout serves every bill window: the activated one lays out its own.
-            form_->ApplyColorSizeLayout(form_->GridMode);
+            if (ycb::bills::IsColorSizeProfile())
+                form_->ApplyColorSizeLayout(form_->GridMode);
+            maximiseByTheWorkstationsRule();
         }
         return false;
+    }
+
+    // An activated MDI window is maximised again when the workstation keeps its windows
+    // maximised or the screen is narrower than 1024 pixels.
+    void maximiseByTheWorkstationsRule() const
+    {
+        QMdiSubWindow* sub = form_->SubWindow();
+        if (!sub || sub->isMaximized())
+            return;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (LookSettings().AutoMaxWindows || (screen && screen->geometry().width() < 1024))
+            sub->showMaximized();
     }
 
 private:

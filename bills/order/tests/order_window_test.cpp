@@ -22,6 +22,8 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "core/util/DateUtils.h"
+#include "core/forms/BaseForm.h"
+#include "core/forms/LookSettings.h"
 #include "wire/Channel.h"
 #include "wire/Message.h"
 
@@ -29,7 +31,11 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QCheckBox>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -334,6 +340,36 @@ TEST_F(OrderWindowTest, ASaveWhoseConnectionDropsMidwayLeavesTheStoredOrderWhole
     ASSERT_TRUE(DataModule1->Reconnect(false));
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = %1").arg(made)).toInt(), 2);
     SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+}
+
+// An activated order window is maximised again by the workstation's rule (windows kept
+// maximised, or a screen narrower than 1024 pixels); otherwise it keeps the size it was given.
+TEST_F(OrderWindowTest, AnActivatedWindowIsMaximisedByTheWorkstationsRule)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    SetMainMdiArea(&area);
+    const bool saved = LookSettings().AutoMaxWindows;
+    ASSERT_TRUE(ycb::bills::OpenBillByType(nullptr, 114, 0, QLatin1Char('B'), QLatin1Char('E'), 0, {}));
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QMdiSubWindow* sub = area.subWindowList().first();
+    auto* f = qobject_cast<TfrmBillOrderForm*>(sub->widget());
+    ASSERT_TRUE(f);
+    orderWindows << QPointer<TfrmBillOrderForm>(f);
+    const bool narrow = QGuiApplication::primaryScreen()->geometry().width() < 1024;
+    for (bool keepMaximised : {true, false}) {
+        SCOPED_TRACE(keepMaximised);
+        LookSettings().AutoMaxWindows = keepMaximised;
+        sub->showNormal();
+        ASSERT_FALSE(sub->isMaximized());
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(f, &activate);
+        EXPECT_EQ(sub->isMaximized(), keepMaximised || narrow);
+    }
+    LookSettings().AutoMaxWindows = saved;
+    ordersteps::closeOrders(orderWindows);
+    SetMainMdiArea(nullptr);
 }
 
 TEST_F(OrderWindowTest, AnOrderDeliveredByAReceiptIsNotStoredAgain)
