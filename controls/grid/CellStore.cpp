@@ -26,6 +26,7 @@ uint32_t CellStore::newPhysicalRow()
     for (auto& c : cols_)
         c->cells.emplace_back();
     written_.push_back(0);
+    record_.push_back(-1);
     return p;
 }
 
@@ -35,6 +36,18 @@ void CellStore::ReserveRows(int n)
         c->cells.reserve(size_t(n));
     rowMap_.reserve(size_t(n));
     written_.reserve(size_t(n));
+    record_.reserve(size_t(n));
+}
+
+void CellStore::clearPhysicalRow(uint32_t p)
+{
+    for (auto& c : cols_) {
+        Slot& s = c->cells[p];
+        if (s.off < kMadeBit)
+            c->garbage += s.len;
+        s = Slot();
+        c->objects.erase(p);
+    }
 }
 
 void CellStore::SetRowCount(int n)
@@ -43,11 +56,8 @@ void CellStore::SetRowCount(int n)
     while (int(rowMap_.size()) > n) {
         const uint32_t p = rowMap_.back();
         rowMap_.pop_back();
-        for (auto& c : cols_) {
-            c->garbage += c->cells[p].len;
-            c->cells[p] = Slot();
-            c->objects.erase(p);
-        }
+        clearPhysicalRow(p);
+        record_[p] = -1;
         written_[p] = 0;
         free_.push_back(p);
     }
@@ -59,11 +69,79 @@ QStringView CellStore::View(int col, int row) const
 {
     if (col < 0 || col >= int(cols_.size()) || row < 0 || row >= int(rowMap_.size()))
         return QStringView();
-    const Column& c = *cols_[size_t(col)];
-    const Slot s = c.cells[rowMap_[size_t(row)]];
+    Column& c = *cols_[size_t(col)];
+    const uint32_t p = rowMap_[size_t(row)];
+    if (c.cells[p].off == kPending)
+        make(c, p);
+    const Slot s = c.cells[p];
     if (s.len == 0)
         return QStringView();
+    if (s.off >= kMadeBit)
+        return QStringView(c.made[s.off - kMadeBit]);
     return QStringView(c.pool.data() + s.off, qsizetype(s.len));
+}
+
+void CellStore::make(Column& c, uint32_t p) const
+{
+    Slot& s = c.cells[p];
+    const QString t = source_ ? source_->CellText(c.sourceCol, record_[p]) : QString();
+    if (t.isEmpty()) {
+        s = Slot();
+        return;
+    }
+    c.made.push_back(t);
+    s.off = kMadeBit + uint32_t(c.made.size() - 1);
+    s.len = uint32_t(t.size());
+}
+
+void CellStore::makeAll()
+{
+    for (auto& c : cols_)
+        for (uint32_t p = 0; p < uint32_t(c->cells.size()); ++p)
+            if (c->cells[p].off == kPending)
+                make(*c, p);
+}
+
+void CellStore::SetSource(std::shared_ptr<const TGridCellSource> source)
+{
+    if (source_)
+        makeAll();
+    source_ = std::move(source);
+}
+
+void CellStore::SetColumnSource(int col, int sourceCol)
+{
+    if (col >= 0 && col < int(cols_.size()))
+        cols_[size_t(col)]->sourceCol = sourceCol;
+}
+
+void CellStore::SetRowRecord(int row, int record)
+{
+    if (row < 0 || row >= int(rowMap_.size()))
+        return;
+    const uint32_t p = rowMap_[size_t(row)];
+    record_[p] = record;
+    if (!source_ || record < 0)
+        return;
+    written_[p] = 1;
+    for (auto& c : cols_) {
+        if (c->sourceCol < 0)
+            continue;
+        Slot& s = c->cells[p];
+        if (s.off < kMadeBit)
+            c->garbage += s.len;
+        s.off = kPending;
+        s.len = 0;
+    }
+}
+
+int CellStore::PendingCells() const
+{
+    int n = 0;
+    for (const auto& c : cols_)
+        for (const Slot& s : c->cells)
+            n += s.off == kPending;
+    return n;
 }
 
 void CellStore::SetText(int col, int row, QStringView text)
@@ -74,6 +152,8 @@ void CellStore::SetText(int col, int row, QStringView text)
     const uint32_t p = rowMap_[size_t(row)];
     written_[p] = 1;
     Slot& s = c.cells[p];
+    if (s.off >= kMadeBit)
+        s = Slot();  // a made or waiting cell is replaced, never written into
     const uint32_t len = uint32_t(text.size());
     if (len <= s.len) {
         // Rewrites in place; a shorter text leaves its tail unused.
@@ -99,7 +179,7 @@ void CellStore::compact(Column& c)
     std::vector<char16_t> pool;
     pool.reserve(c.pool.size() - c.garbage + 16);
     for (Slot& s : c.cells) {
-        if (s.len == 0)
+        if (s.len == 0 || s.off >= kMadeBit)
             continue;
         const uint32_t off = uint32_t(pool.size());
         pool.insert(pool.end(), c.pool.begin() + s.off, c.pool.begin() + s.off + s.len);
@@ -139,12 +219,7 @@ void CellStore::ClearRow(int row)
 {
     if (row < 0 || row >= int(rowMap_.size()))
         return;
-    const uint32_t p = rowMap_[size_t(row)];
-    for (auto& c : cols_) {
-        c->garbage += c->cells[p].len;
-        c->cells[p] = Slot();
-        c->objects.erase(p);
-    }
+    clearPhysicalRow(rowMap_[size_t(row)]);
 }
 
 void CellStore::ClearAll()
@@ -154,7 +229,9 @@ void CellStore::ClearAll()
         c->pool.clear();
         c->garbage = 0;
         c->objects.clear();
+        c->made.clear();
     }
+    std::fill(record_.begin(), record_.end(), -1);
 }
 
 void CellStore::ClearRowsFrom(int first)
@@ -165,9 +242,15 @@ void CellStore::ClearRowsFrom(int first)
         for (int r = 0; r < first && r < int(rowMap_.size()); ++r) {
             Slot& s = c->cells[rowMap_[size_t(r)]];
             if (s.len == 0)
-                continue;
+                continue;  // an empty or a waiting cell
             const uint32_t off = uint32_t(keep.size());
-            keep.insert(keep.end(), c->pool.begin() + s.off, c->pool.begin() + s.off + s.len);
+            if (s.off >= kMadeBit) {
+                const QString& t = c->made[s.off - kMadeBit];
+                keep.insert(keep.end(), reinterpret_cast<const char16_t*>(t.utf16()),
+                            reinterpret_cast<const char16_t*>(t.utf16()) + t.size());
+            } else {
+                keep.insert(keep.end(), c->pool.begin() + s.off, c->pool.begin() + s.off + s.len);
+            }
             s.off = off;
         }
         for (size_t r = size_t(first); r < rowMap_.size(); ++r) {
@@ -177,7 +260,10 @@ void CellStore::ClearRowsFrom(int first)
         c->pool.clear();
         c->pool.insert(c->pool.end(), keep.begin(), keep.end());
         c->garbage = 0;
+        c->made.clear();
     }
+    for (size_t r = size_t(first); r < rowMap_.size(); ++r)
+        record_[rowMap_[r]] = -1;
 }
 
 void CellStore::MoveRow(int from, int to)
@@ -212,8 +298,11 @@ void CellStore::PermuteRows(int first, const std::vector<int>& order)
 
 size_t CellStore::MemoryBytes() const
 {
-    size_t b = rowMap_.capacity() * 4 + written_.capacity();
-    for (const auto& c : cols_)
+    size_t b = rowMap_.capacity() * 4 + written_.capacity() + record_.capacity() * 4;
+    for (const auto& c : cols_) {
         b += c->cells.capacity() * sizeof(Slot) + c->pool.capacity() * 2;
+        for (const QString& t : c->made)
+            b += sizeof(QString) + size_t(t.capacity()) * 2;
+    }
     return b;
 }

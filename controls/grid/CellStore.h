@@ -3,12 +3,24 @@
 // pool with an (offset, length) slot per physical row; a row map turns row positions into
 // physical rows, so that moving, inserting and sorting rows touch only the map. A column
 // scan (footer totals, sort keys) then reads one contiguous slot array.
+// A column may also take its texts from a cell source: such cells are made the first time they
+// are read and kept; a write replaces them. A made text is never moved, so a read leaves every
+// view taken before it valid.
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+// Makes the texts of cells on demand: `sourceCol` is what the store's column was given,
+// `record` what its row was given.
+class TGridCellSource {
+public:
+    virtual ~TGridCellSource() = default;
+    virtual QString CellText(int sourceCol, int record) const = 0;
+};
 
 class CellStore {
 public:
@@ -37,6 +49,18 @@ public:
 
     size_t MemoryBytes() const;
 
+    // --- texts made on demand
+    // A new source first makes every cell still waiting for the old one.
+    void SetSource(std::shared_ptr<const TGridCellSource> source);
+    const TGridCellSource* Source() const { return source_.get(); }
+    // The column reads its cells from `sourceCol` of the source (-1: it holds only written texts).
+    void SetColumnSource(int col, int sourceCol);
+    // The row's cells come from `record`: each cell of a sourced column is replaced by one that
+    // waits to be made.
+    void SetRowRecord(int row, int record);
+    // Cells still waiting to be made (a scan over the slots).
+    int PendingCells() const;
+
     // Calls f with the text of every non-empty cell of the column in the rows from 1 on, in
     // storage order: a total does not depend on the row order, and the scan stays sequential.
     template <class F>
@@ -49,13 +73,30 @@ public:
         const char16_t* pool = c.pool.data();
         for (size_t p = 0; p < c.cells.size(); ++p) {
             const Slot s = c.cells[p];
-            if (s.len == 0 || p == skip)
+            if (p == skip)
+                continue;
+            if (s.off >= kMadeBit) {
+                // A scan makes no texts to keep: a total needs each once.
+                if (s.off == kPending) {
+                    const QString t = source_->CellText(c.sourceCol, record_[p]);
+                    if (!t.isEmpty())
+                        f(QStringView(t));
+                } else {
+                    f(QStringView(c.made[s.off - kMadeBit]));
+                }
+                continue;
+            }
+            if (s.len == 0)
                 continue;
             f(QStringView(pool + s.off, qsizetype(s.len)));
         }
     }
 
 private:
+    // An offset from kMadeBit on names a made text (kMadeBit + index into `made`); kPending
+    // a cell waiting to be made from the source.
+    static constexpr uint32_t kMadeBit = 0x80000000u;
+    static constexpr uint32_t kPending = 0xFFFFFFFFu;
     struct Slot {
         uint32_t off = 0;
         uint32_t len = 0;
@@ -65,9 +106,17 @@ private:
         std::vector<char16_t> pool;    // texts
         size_t garbage = 0;            // characters no slot refers to any more
         std::unordered_map<uint32_t, void*> objects;
+        std::deque<QString> made;      // texts made from the source
+        int sourceCol = -1;
     };
     void compact(Column& c);
     uint32_t newPhysicalRow();
+    void make(Column& c, uint32_t p) const;
+    void makeAll();
+    void clearPhysicalRow(uint32_t p);
+
+    std::shared_ptr<const TGridCellSource> source_;
+    std::vector<int32_t> record_;     // by physical row; -1 without one
 
     std::vector<std::unique_ptr<Column>> cols_;
     std::vector<uint32_t> rowMap_;    // position -> physical row

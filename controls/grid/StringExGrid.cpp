@@ -305,7 +305,8 @@ void TStringExGrid::SetCells(int col, int row, const QString& text)
         viewport()->update();
         return;
     }
-    if (row >= 1)
+    // The old text is read only for a kept total: a cell still to be made is not made to go.
+    if (row >= 1 && col >= 0 && col < int(sums_.size()) && sums_[size_t(col)].valid)
         adjustTotal(col, store_->View(col, row), text);
     store_->SetText(col, row, text);
     InvalidateCell(col, row);
@@ -536,6 +537,20 @@ bool TStringExGrid::LoadFromDataSet()
     syncStore();
     viewport()->update();
     return true;
+}
+
+void TStringExGrid::SetCellSource(std::shared_ptr<const TGridCellSource> source)
+{
+    store_->SetSource(std::move(source));
+    InvalidateTotals();
+}
+
+void TStringExGrid::SetColumnSource(int col, int sourceCol) { store_->SetColumnSource(col, sourceCol); }
+
+void TStringExGrid::SetRowRecord(int row, int record)
+{
+    store_->SetRowRecord(row, record);
+    InvalidateTotals();
 }
 
 QString TStringExGrid::GetEditText(int col, int row) const

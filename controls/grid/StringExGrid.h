@@ -8,6 +8,7 @@
 #include <memory>
 
 class CellStore;
+class TGridCellSource;
 
 // What the grid reads of a data set: the loader walks the records in order.
 class TGridDataSet {
@@ -106,6 +107,14 @@ public:
     void ClearAllRows();
     void ResetCols();
     bool LoadFromDataSet();
+    // Cells made on demand: a fill gives the source, the columns it makes (a source column per
+    // grid column, -1 for none) and each row's record (replacing what the row's sourced cells
+    // held); a cell's text is then made the first time
+    // anything reads it (painting, Cells, exports, sorting, the filter) and kept, and a write
+    // replaces it. Rows inserted later hold only what is written into them.
+    void SetCellSource(std::shared_ptr<const TGridCellSource> source);
+    void SetColumnSource(int col, int sourceCol);
+    void SetRowRecord(int row, int record);
 
     void SortByCol(int col);
     void SortBillGridByCol(int col);

@@ -1,5 +1,6 @@
 #include "core/forms/BaseQueryForm.h"
 
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/FormPrint.h"
@@ -82,6 +83,7 @@ TfrmBaseQueryForm::TfrmBaseQueryForm(QWidget* parent) : TfrmBaseForm(parent)
     setWindowTitle(QStringLiteral("通用进销存查询"));
     FormStyle = fsMDIChild;
     resize(1024, 693);
+    noteBaseFormatCell();
     FilterDataSet = &QueryDataSet;
     QueryDataSet.Name = QStringLiteral("QueryDataSet");
     QueryDataSet.ProviderName = QStringLiteral("QueryProvider");
@@ -466,40 +468,177 @@ void TfrmBaseQueryForm::ApplyGridFilter()
     FilterDataSet->SetFiltered(!IsBlank(f));
 }
 
+bool QueryValueNumber(const QVariant& v, double& number)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (d == 0) {
+            number = 0.0; // a negative zero reads as "0"
+            return true;
+        }
+        if (std::isnormal(d)) {
+            number = d;
+            return true;
+        }
+        return false;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        number = double(v.toLongLong());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool QueryValueInteger(const QVariant& v, int& number)
+{
+    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+        return false;
+    const qint64 n = v.toLongLong();
+    number = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+    return true;
+}
+
+double QueryCellNumber(const QVariant* value, const QString& text)
+{
+    double d = 0;
+    if (value && !text.isEmpty() && QueryValueNumber(*value, d))
+        return d;
+    return ParseFloat(text);
+}
+
 double QueryCellNumber(const TField* field, const QString& text)
 {
-    if (field && !text.isEmpty()) {
-        const QVariant& v = field->Value();
-        switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (d == 0)
-                return 0.0; // a negative zero reads as "0"
-            if (std::isnormal(d))
-                return d;
-            break;
-        }
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            return double(v.toLongLong());
-        default:
-            break;
-        }
-    }
-    return ParseFloat(text);
+    return QueryCellNumber(field ? &field->Value() : nullptr, text);
+}
+
+int QueryCellInteger(const QVariant* value, const QString& text)
+{
+    int n = 0;
+    if (value && !text.isEmpty() && QueryValueInteger(*value, n))
+        return n;
+    return ParseInt(text);
 }
 
 int QueryCellInteger(const TField* field, const QString& text)
 {
-    if (field && !text.isEmpty()) {
-        const QVariant& v = field->Value();
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            const qint64 n = v.toLongLong();
-            return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
-        }
+    return QueryCellInteger(field ? &field->Value() : nullptr, text);
+}
+
+namespace basequeryfill {
+
+// How a column's text is made from the field's text.
+enum CellFormat : char { cfText, cfInteger, cfQuantity, cfPrice, cfAmount, cfUnits };
+
+CellFormat formatOf(const TQueryColumn& c)
+{
+    switch (c.ColDataType) {
+    case dpInteger: return cfInteger;
+    case dpQuantity: return cfQuantity;
+    case dpPrice: return cfPrice;
+    case dpCurrency: return cfAmount;
+    default:
+        if (c.ColControlType == ctCurrency)
+            return cfAmount;
+        return c.ColUnitMode != umText ? cfUnits : cfText;
     }
-    return ParseInt(text);
+}
+
+int decimalKindOf(CellFormat f)
+{
+    return f == cfQuantity ? dkQuantity : f == cfPrice ? dkPrice : dkAmount;
+}
+
+// The cell's text from the hook's text; `number` is the value that text was made from (null
+// when it was not made from a number). The unit columns need their row's unit and are not here.
+QString formatted(CellFormat f, const QVariant* number, const QString& text)
+{
+    switch (f) {
+    case cfInteger: return QString::number(QueryCellInteger(number, text));
+    case cfQuantity:
+    case cfPrice:
+    case cfAmount: return RoundByKindText(decimalKindOf(f), QueryCellNumber(number, text));
+    default: return text;
+    }
+}
+
+// The text a field's value gives the hook: a bill type's name, else the field's own text.
+QString hookText(const QVariant& v, bool billType)
+{
+    if (TField::ValueIsNull(v))
+        return QString();
+    if (!billType)
+        return TField::ValueText(v);
+    const int type = ParseInt(TField::ValueText(v));
+    return type > 0 ? ycb::GetBillTypeName(type) : QString();
+}
+
+// The fill's cells made when first read, from the rows as the fill saw them: the same text the
+// fill would have written at once.
+class QueryCellSource final : public TGridCellSource {
+public:
+    struct Column {
+        int field = -1;
+        bool billType = false;
+        CellFormat format = cfText;
+    };
+    QList<QVariantList> rows;
+    std::vector<Column> columns;
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (record < 0 || record >= rows.size() || sourceCol < 0 || sourceCol >= int(columns.size()))
+            return QString();
+        const Column& c = columns[size_t(sourceCol)];
+        const QVariant& v = TClientDataSet::RowValue(rows[record], c.field);
+        if (!c.billType && !TField::ValueIsNull(v)) {
+            // A number the value alone gives needs no text of its own first.
+            double d = 0;
+            int n = 0;
+            if (c.format == cfInteger && QueryValueInteger(v, n))
+                return QString::number(n);
+            if (c.format != cfText && c.format != cfInteger && QueryValueNumber(v, d))
+                return RoundByKindText(decimalKindOf(c.format), d);
+            return formatted(c.format, &v, TField::ValueText(v));
+        }
+        return formatted(c.format, nullptr, hookText(v, c.billType));
+    }
+};
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using FormatCellFn = void (*)(TfrmBaseQueryForm*, int, int, bool&, const QString&, double, const QString&);
+FormatCellFn g_baseQueryFormatCell = nullptr;
+
+FormatCellFn formatCellOf(TfrmBaseQueryForm* form)
+{
+    return (FormatCellFn)(form->*(&TfrmBaseQueryForm::FormatCell));
+}
+#pragma GCC diagnostic pop
+#endif
+
+} // namespace basequeryfill
+
+void TfrmBaseQueryForm::noteBaseFormatCell()
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    // Called from the constructor, where the call goes to this class's own hook.
+    if (!basequeryfill::g_baseQueryFormatCell)
+        basequeryfill::g_baseQueryFormatCell = basequeryfill::formatCellOf(this);
+#endif
+}
+
+bool TfrmBaseQueryForm::formatsCellsItself() const
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    return basequeryfill::formatCellOf(const_cast<TfrmBaseQueryForm*>(this)) != basequeryfill::g_baseQueryFormatCell;
+#else
+    return true; // no way to tell here: the hook sees every cell as the fill makes it
+#endif
 }
 
 int TfrmBaseQueryForm::FillGrid()
@@ -544,12 +683,54 @@ int TfrmBaseQueryForm::FillGrid()
         const int posZero = MainGrid->GetColByColIndex(0);
         const bool rowUnits = hasOption(qoUnitConvert) && !IsBlank(LinkField[1]);
         const bool colorSizeCells = CSGridMode >= 2 && CSGridMode <= 4;
+        // Cells the window's hook does not see are made when first read. A colour/size run
+        // spans several records in one row, so those fills write every cell at once.
+        const bool lazy = LazyCells && !colorSizeCells && !formatsCellsItself();
+        std::vector<char> lazyCol(size_t(DefColCount), 0);
+        std::vector<char> lazyLink(size_t(qMax(0, LinkColCount)), 0);
+        for (int c = 0; c < MainGrid->ColCount(); ++c)
+            MainGrid->SetColumnSource(c, -1);
+        if (link)
+            for (int c = 0; c < link->ColCount(); ++c)
+                link->SetColumnSource(c, -1);
+        if (lazy) {
+            auto source = std::make_shared<basequeryfill::QueryCellSource>();
+            source->rows = ds->Rows();
+            for (int j = 1; j < DefColCount; ++j) {
+                const TQueryColumn& c = Columns[size_t(j)];
+                const basequeryfill::CellFormat format = basequeryfill::formatOf(c);
+                if (!fields[size_t(j)] || pos[size_t(j)] < 0 || IsBlank(c.ColField) || format == basequeryfill::cfUnits)
+                    continue;
+                lazyCol[size_t(j)] = 1;
+                MainGrid->SetColumnSource(pos[size_t(j)], int(source->columns.size()));
+                source->columns.push_back({fields[size_t(j)]->Index(), bool(billTypeField[size_t(j)]), format});
+            }
+            if (link) {
+                for (int i = 0; i < LinkColCount && i < link->ColCount(); ++i) {
+                    if (linkKinds[size_t(i)] != lkField || !linkFields[size_t(i)])
+                        continue;
+                    lazyLink[size_t(i)] = 1;
+                    link->SetColumnSource(i, int(source->columns.size()));
+                    source->columns.push_back({linkFields[size_t(i)]->Index(), false, basequeryfill::cfText});
+                }
+                link->SetCellSource(source);
+            }
+            MainGrid->SetCellSource(std::move(source));
+        } else {
+            MainGrid->SetCellSource(nullptr);
+            if (link)
+                link->SetCellSource(nullptr);
+        }
         int row = 1;
         while (!ds->Eof()) {
             QString unitName;
             double rate = 1;
             if (link) {
+                if (lazy)
+                    link->SetRowRecord(row, ds->CurrentRow());
                 for (int i = 0; i < LinkColCount; ++i) {
+                    if (lazyLink[size_t(i)])
+                        continue;
                     QString v;
                     switch (linkKinds[size_t(i)]) {
                     case lkNone: continue;
@@ -571,37 +752,30 @@ int TfrmBaseQueryForm::FillGrid()
             if (nodeSum && ParseInt(nodeSum->AsString()) != 0)
                 rowNo += QStringLiteral(" ↓");
             MainGrid->SetCells(posZero, row, rowNo);
+            if (lazy)
+                MainGrid->SetRowRecord(row, ds->CurrentRow());
             for (int j = 1; j < DefColCount; ++j) {
+                if (lazyCol[size_t(j)])
+                    continue;
                 const TQueryColumn& c = Columns[size_t(j)];
                 TField* f = fields[size_t(j)];
                 QString text;
                 // The field whose value the text is, for number columns to round from directly.
                 const TField* numberField = nullptr;
-                if (f && !f->IsNull()) {
-                    if (billTypeField[size_t(j)]) {
-                        const int type = ParseInt(f->AsString());
-                        text = type > 0 ? ycb::GetBillTypeName(type) : QString();
-                    } else {
-                        text = f->AsString();
+                if (f) {
+                    text = basequeryfill::hookText(f->Value(), billTypeField[size_t(j)]);
+                    if (!billTypeField[size_t(j)] && !f->IsNull())
                         numberField = f;
-                    }
                 }
                 bool handled = false;
                 FormatCell(j, row, handled, text, rate, unitName);
                 if (IsBlank(c.ColField) || handled || pos[size_t(j)] < 0)
                     continue;
-                switch (c.ColDataType) {
-                case dpInteger: text = QString::number(QueryCellInteger(numberField, text)); break;
-                case dpQuantity: text = RoundByKindText(dkQuantity, QueryCellNumber(numberField, text)); break;
-                case dpPrice: text = RoundByKindText(dkPrice, QueryCellNumber(numberField, text)); break;
-                case dpCurrency: text = RoundByKindText(dkAmount, QueryCellNumber(numberField, text)); break;
-                default:
-                    if (c.ColControlType == ctCurrency)
-                        text = RoundByKindText(dkAmount, QueryCellNumber(numberField, text));
-                    else if (c.ColUnitMode != umText)
-                        text = FormatUnitQty(MainGrid, row, c.ColUnitMode, unitName, rate, text);
-                    break;
-                }
+                const basequeryfill::CellFormat format = basequeryfill::formatOf(c);
+                if (format == basequeryfill::cfUnits)
+                    text = FormatUnitQty(MainGrid, row, c.ColUnitMode, unitName, rate, text);
+                else
+                    text = basequeryfill::formatted(format, numberField ? &numberField->Value() : nullptr, text);
                 MainGrid->SetCells(pos[size_t(j)], row, text);
             }
             // A colour/size run spans several records; the step then leaves the dataset on the

@@ -160,6 +160,10 @@ public:
     std::unique_ptr<QStringList> CompanyIDs;
 
     bool hasOption(int bit) const { return (QueryOptions & bit) != 0; }
+    // The fill leaves the cells its FormatCell hook does not see to be made when first read
+    // (painting, Cells, exports, sorting); off, every cell is written at once. A window that
+    // overrides FormatCell is always filled at once, so its hook sees every cell.
+    bool LazyCells = true;
 
     // ---- hooks
     virtual void FormatCell(int col, int row, bool& handled, const QString& text, double rate,
@@ -256,6 +260,8 @@ private:
     void appendEditionWareColumns();
     void bindDataSets();
     void writeItemLog(const QString& caption);
+    void noteBaseFormatCell();
+    bool formatsCellsItself() const;
 
     QHash<QString, QAction*> m_items;
     std::unique_ptr<TPrintTable> m_printDates;

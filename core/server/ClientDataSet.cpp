@@ -112,9 +112,10 @@ bool TField::IsNull() const
     return isNullValue(Value());
 }
 
-QString TField::AsString() const
+QString TField::AsString() const { return ValueText(Value()); }
+
+QString TField::ValueText(const QVariant& v)
 {
-    const QVariant& v = Value();
     if (isNullValue(v))
         return {};
     switch (v.typeId()) {
@@ -388,6 +389,15 @@ const QVariant& TClientDataSet::currentValue(int index) const
         return nullValue();
     return cell(m_rows[rowIndexAt(m_pos)], index);
 }
+
+int TClientDataSet::CurrentRow() const
+{
+    if (!m_active || m_pos < 0 || m_pos >= RecordCount())
+        return -1;
+    return rowIndexAt(m_pos);
+}
+
+const QVariant& TClientDataSet::RowValue(const QVariantList& row, int index) { return cell(row, index); }
 
 int TClientDataSet::RecordCount() const
 {

@@ -37,6 +37,9 @@ public:
     const QVariant& Value() const;
     bool IsNull() const;
     QString AsString() const;
+    // The text AsString gives for a value of this dataset (empty for a null).
+    static QString ValueText(const QVariant& value);
+    static bool ValueIsNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
     qint64 AsInteger() const;
     double AsFloat() const;
     QDateTime AsDateTime() const;
@@ -122,6 +125,12 @@ public:
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     int RecNo() const; // 1-based; -1 without a current record
+    // The loaded row behind the current record (an index into Rows()); -1 without one.
+    int CurrentRow() const;
+    // The rows as loaded, shared: a copy stays as it is when the dataset closes or reloads.
+    QList<QVariantList> Rows() const { return m_rows; }
+    // The value of column `index` in loaded row `row` (a null outside the rows).
+    static const QVariant& RowValue(const QVariantList& row, int index);
     void SetRecNo(int recNo);
     // Keys are ";"-separated field names; values one per field (a QVariantList for several).
     bool Locate(const QString& keyFields, const QVariant& keyValues, int options = 0);

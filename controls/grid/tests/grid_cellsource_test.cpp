@@ -1,0 +1,197 @@
+// Cells made on demand from a cell source must read, total, sort, filter, move and export as the
+// same texts written at once.
+#include "controls/grid/CellStore.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/GridTools.h"
+#include "controls/grid/StringExGrid.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace gridcellsourcetest {
+
+// Source column 0: a name (empty for every fifth record); 1: an amount; 2: a CJK text.
+QString cellOf(int sourceCol, int record)
+{
+    switch (sourceCol) {
+    case 0: return record % 5 == 0 ? QString() : QStringLiteral("n%1").arg(record % 7);
+    case 1: return QString::number((record * 37 % 11) * 1.25 - 3, 'f', 2);
+    default: return record % 2 ? QStringLiteral("甲%1").arg(record) : QStringLiteral("乙");
+    }
+}
+
+class CountingSource : public TGridCellSource {
+public:
+    QString CellText(int sourceCol, int record) const override
+    {
+        ++calls;
+        return cellOf(sourceCol, record);
+    }
+    mutable int calls = 0;
+};
+
+constexpr int kRows = 12;  // rows 1..kRows carry records 100.. in reverse
+constexpr int kCols = 5;   // 0 row number, 1 name, 2 amount, 3 text, 4 written at once
+
+int recordOfRow(int row) { return 100 + kRows - row; }
+
+void shapeGrid(TStringExGrid& g)
+{
+    g.SetColCount(kCols);
+    g.SetRowCount(kRows + 3);
+    g.GridCol(2)->SetDataTypePro(dpCurrency);
+}
+
+// The same cells, one grid written at once and one made on demand.
+struct Twins {
+    TStringExGrid eager;
+    TStringExGrid lazy;
+    std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>();
+
+    Twins()
+    {
+        shapeGrid(eager);
+        shapeGrid(lazy);
+        lazy.SetCellSource(source);
+        for (int c = 1; c <= 3; ++c)
+            lazy.SetColumnSource(c, c - 1);
+        for (int r = 1; r <= kRows; ++r) {
+            for (TStringExGrid* g : {&eager, &lazy}) {
+                g->SetCells(0, r, QString::number(r));
+                g->SetCells(4, r, QStringLiteral("w%1").arg(r));
+            }
+            lazy.SetRowRecord(r, recordOfRow(r));
+            for (int c = 1; c <= 3; ++c)
+                eager.SetCells(c, r, cellOf(c - 1, recordOfRow(r)));
+        }
+    }
+};
+
+QStringList allCells(const TStringExGrid& g)
+{
+    QStringList out;
+    for (int r = 1; r < g.RowCount(); ++r)
+        out << g.GetRows(r).join(QLatin1Char('|'));
+    return out;
+}
+
+void expectTwinsEqual(Twins& t, const char* step)
+{
+    EXPECT_EQ(allCells(t.lazy), allCells(t.eager)) << step;
+    EXPECT_EQ(t.lazy.RowCount(), t.eager.RowCount()) << step;
+}
+
+} // namespace gridcellsourcetest
+
+using gridcellsourcetest::Twins;
+
+TEST(GridCellSource, CellsAreMadeOnceWhenReadAndEarlierViewsStayValid)
+{
+    Twins t;
+    EXPECT_EQ(t.source->calls, 0);
+    EXPECT_EQ(t.lazy.Store().PendingCells(), 3 * gridcellsourcetest::kRows);
+
+    // The total reads every amount without keeping a text, and equals the written one.
+    EXPECT_EQ(t.lazy.GetColSumText(2), t.eager.GetColSumText(2));
+    EXPECT_FALSE(t.lazy.GetColSumText(2).isEmpty());
+    EXPECT_EQ(t.lazy.Store().PendingCells(), 3 * gridcellsourcetest::kRows);
+
+    const int before = t.source->calls;
+    const QStringView first = t.lazy.CellView(3, 1);
+    EXPECT_EQ(first.toString(), gridcellsourcetest::cellOf(2, gridcellsourcetest::recordOfRow(1)));
+    // Making many more cells of the same column leaves the first view where it was.
+    for (int r = 2; r <= gridcellsourcetest::kRows; ++r)
+        t.lazy.Cells(3, r);
+    EXPECT_EQ(first.toString(), gridcellsourcetest::cellOf(2, gridcellsourcetest::recordOfRow(1)));
+    EXPECT_EQ(t.source->calls, before + gridcellsourcetest::kRows);
+    t.lazy.Cells(3, 1);
+    t.lazy.Cells(3, 5);
+    EXPECT_EQ(t.source->calls, before + gridcellsourcetest::kRows);  // made once, then kept
+
+    // A write replaces a waiting cell without making it; an empty made text reads as empty.
+    t.lazy.SetCells(1, 2, QStringLiteral("typed"));
+    t.eager.SetCells(1, 2, QStringLiteral("typed"));
+    EXPECT_EQ(t.source->calls, before + gridcellsourcetest::kRows);
+    EXPECT_TRUE(t.lazy.Cells(1, 7).isEmpty());  // record 105
+    gridcellsourcetest::expectTwinsEqual(t, "read");
+    EXPECT_EQ(t.lazy.Store().PendingCells(), 0);
+    EXPECT_TRUE(t.lazy.Cells(1, gridcellsourcetest::kRows + 1).isEmpty());
+    // A total after single writes still follows them.
+    t.lazy.SetCells(2, 3, QStringLiteral("100"));
+    t.eager.SetCells(2, 3, QStringLiteral("100"));
+    EXPECT_EQ(t.lazy.GetColSumText(2), t.eager.GetColSumText(2));
+}
+
+TEST(GridCellSource, RowAndColumnOperationsKeepEachCellWithItsRow)
+{
+    using gridcellsourcetest::expectTwinsEqual;
+    Twins t;
+    struct Step {
+        const char* name;
+        std::function<void(TStringExGrid&)> run;
+    };
+    const Step steps[] = {
+        {"sort by amount", [](TStringExGrid& g) { g.SortByCol(2); }},
+        {"sort by name, descending",
+         [](TStringExGrid& g) {
+             g.SortOptions.SortDirection = sdDescending;
+             g.SortByCol(1);
+         }},
+        {"delete a row", [](TStringExGrid& g) { g.DeleteRow(3); }},
+        {"insert a row and write it",
+         [](TStringExGrid& g) {
+             g.InsertRow(2);
+             g.SetCells(4, 2, QStringLiteral("new"));
+         }},
+        {"move a row", [](TStringExGrid& g) { g.MoveRow(1, 6); }},
+        {"move a column", [](TStringExGrid& g) { g.MoveColumn(3, 1); }},
+        {"filter", [](TStringExGrid& g) { g.FilterRows(true, QStringLiteral("n3")); }},
+        {"filter off", [](TStringExGrid& g) { g.FilterRows(true, QString()); }},
+        {"shrink and grow", [](TStringExGrid& g) {
+             g.SetRowCount(6);
+             g.SetRowCount(gridcellsourcetest::kRows + 3);
+         }},
+    };
+    for (const Step& s : steps) {
+        s.run(t.eager);
+        s.run(t.lazy);
+        expectTwinsEqual(t, s.name);
+    }
+    // Rows grown back do not read the records their places had before.
+    EXPECT_TRUE(t.lazy.IsRowEmpty(8));
+    EXPECT_EQ(t.lazy.Store().PendingCells(), 0);
+}
+
+TEST(GridCellSource, ExportsReadEveryWaitingCellAndANewSourceKeepsTheOldTexts)
+{
+    Twins t;
+    QTemporaryDir dir;
+    // Nothing opens the written files, and no message waits for a person.
+    const TGridOpenHook oldOpen = SetGridOpenHook([](const QString&) { return true; });
+    const TGridMessageHook oldMessage = SetGridMessageHook([](const QString&, const QString&, TGridMsgKind, bool) { return true; });
+    const QString eagerFile = dir.filePath(QStringLiteral("eager.html"));
+    const QString lazyFile = dir.filePath(QStringLiteral("lazy.html"));
+    ASSERT_TRUE(t.eager.ExportToHtml(eagerFile));
+    ASSERT_TRUE(t.lazy.ExportToHtml(lazyFile));
+    QFile a(eagerFile), b(lazyFile);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray lazyHtml = b.readAll();
+    EXPECT_EQ(lazyHtml, a.readAll());
+    EXPECT_TRUE(lazyHtml.contains(gridcellsourcetest::cellOf(2, gridcellsourcetest::recordOfRow(4)).toUtf8()));
+    SetGridOpenHook(oldOpen);
+    SetGridMessageHook(oldMessage);
+
+    // Cells still waiting are made from the old source before a new one takes over.
+    Twins u;
+    u.lazy.Cells(1, 1);
+    u.lazy.SetCellSource(nullptr);
+    EXPECT_EQ(u.lazy.Store().PendingCells(), 0);
+    gridcellsourcetest::expectTwinsEqual(u, "source dropped");
+    // Cleared rows hold nothing made.
+    u.lazy.ClearAllRows();
+    EXPECT_TRUE(u.lazy.Cells(3, 2).isEmpty());
+}
