@@ -574,12 +574,11 @@ TUploadOutcome UploadUnsentBills()
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), b.type);
     }
     // Repair orders, saved there and taken through the steps they went through here as the repair
-    // window does. Not yet: a quick order settled and paid in one, and an order with a deposit.
+    // window does. Not yet: a quick order settled and paid in one.
     const QList<LocalBill> repairs = unsentOf(*db, QStringLiteral(
         "SELECT g.BillID, g.BillType, y.BillStep FROM AAAAABG g JOIN AAAABYW y ON y.STBillID = g.BillID WHERE g.BillType IN "
         "(251, 252, 253, 254, 255) AND IFNULL(g.IsUpload, 0) = 0 AND IFNULL(g.OldAbolish, 'F') = 'F' AND g.Draft = 2 "
-        "AND g.StageID IS NULL AND (y.BillStep IN (1, 2, 3) OR (g.BillType <> 255 AND y.BillStep IN (5, 7, 9))) "
-        "AND NOT EXISTS (SELECT 1 FROM AAAABXI p WHERE p.BillID = g.BillID AND p.Orientation <> 9) ORDER BY g.BillID"));
+        "AND g.StageID IS NULL AND (y.BillStep IN (1, 2, 3) OR (g.BillType <> 255 AND y.BillStep IN (5, 7, 9))) ORDER BY g.BillID"));
     for (const LocalBill& o : repairs) {
         if (linkLost)
             break;
@@ -602,10 +601,11 @@ TUploadOutcome UploadUnsentBills()
             for (const QVariant& row : rows)
                 lines.append(QVariant(QVariantList{kind, cols, row}));
         }
-        // The cashier's payment lines it booked.
+        // The payment lines its deposit and its cashier booked.
         QVariantList payLines;
-        store::Stmt pay(db->handle(), QStringLiteral("SELECT Memo, Date, AccountID, ClientID, PersonID, SumTo FROM AAAABXI WHERE BillID = ? "
-                                                     "AND Orientation = 9 AND LineState = 1 AND IFNULL(OldAbolish, 'F') = 'F' ORDER BY rowid"));
+        store::Stmt pay(db->handle(), QStringLiteral("SELECT Memo, Date, AccountID, ClientID, PersonID, SumTo, Orientation FROM AAAABXI "
+                                                     "WHERE BillID = ? AND Orientation IN (0, 9) AND LineState = 1 "
+                                                     "AND IFNULL(OldAbolish, 'F') = 'F' ORDER BY rowid"));
         pay.bind(1, o.id);
         while (pay.step())
             payLines.append(QVariant(rowValues(pay)));

@@ -794,7 +794,18 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
     const auto text = [&order](const char* column) { return order.value(QString::fromLatin1(column)).toString(); };
     const auto number = [&order](const char* column) { return order.value(QString::fromLatin1(column)).toDouble(); };
     qint64 code = 0;
-    if (step >= 3)
+    // The deposit taken at the counter, before anything else of the order (10027 with orientation 0, 10028).
+    QVariantList waiting, deposit;
+    for (const QVariant& line : payLines)
+        (line.toList().value(6).toInt() == 0 ? deposit : waiting).append(line);
+    for (int i = 0; code >= 0 && i < deposit.size(); ++i) {
+        const QVariantList l = deposit[i].toList();
+        code = runHandler(c, 10027, {user, company, 0, billId, i == 0 ? 1 : 0, 0, l.value(0), l.value(1), l.value(2), l.value(3),
+                                     l.value(4), l.value(5), type, 0, 0});
+    }
+    if (code >= 0 && !deposit.isEmpty())
+        code = runHandler(c, 10028, {user, company, billId, type, 0});
+    if (code >= 0 && step >= 3)
         code = runHandler(c, 10019, {user, company, billId, text("CheckOverDate"), text("CheckOverID"), text("TesterID"), 1, 0});
     if (code >= 0 && step >= 5)
         code = runHandler(c, 10021, {user, company, billId, 0, 0, 0, 0, number("CPayPPer"), number("CPayPSumTo"), number("IncSumTo"),
@@ -802,8 +813,8 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
                                      bill.value(QStringLiteral("InvoiceType")).toString(), text("CInvoiceNo"), text("CheckOutMemo"), 0});
     // Paid: at the cashier's step, or released after it.
     const bool paid = step == 7 || (step == 9 && !text("AccounterID").isEmpty());
-    for (int i = 0; code >= 0 && paid && i < payLines.size(); ++i) {
-        const QVariantList l = payLines[i].toList();
+    for (int i = 0; code >= 0 && paid && i < waiting.size(); ++i) {
+        const QVariantList l = waiting[i].toList();
         code = runHandler(c, 10027, {user, company, 0, billId, i == 0 ? 1 : 0, 0, l.value(0), l.value(1), l.value(2), l.value(3),
                                      l.value(4), l.value(5), type, 9, 0});
     }
@@ -820,11 +831,12 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
 }
 
 // (named) user, company, offline key, bill column names, bill values, extension column names,
-// extension values, lines (each a list of grid kind, column names, values), the cashier's payment
-// lines (each [payer letter, date, account, client, cashier, amount]), var order ID, var result.
+// extension values, lines (each a list of grid kind, column names, values), the payment lines of
+// its deposit and of its cashier (each [payer letter, date, account, client, cashier, amount,
+// orientation: 0 the deposit, 9 the cashier]), var order ID, var result.
 // A repair order made offline, stored as the repair window's save stores it (10018: its lines,
 // the issued parts' stock moved at cost), then taken through the steps it went through there
-// (completion, settlement, the cashier's payment, release) by the server's step methods, so its
+// (its deposit, completion, settlement, the cashier's payment, release) by the server's step methods, so its
 // receivables and money are booked here as they were there; all in one transaction, once per key,
 // and a key sent before answers the order it became. Lines keep their links to the order's repair
 // items. A quick order (255) settled and paid in one is not taken yet. A save or step the server

@@ -1155,7 +1155,7 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
     const auto owed = [&] { return value(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {md.customer}).toDouble(); };
     const auto cash = [&] { return value(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = '0000100003'")).toDouble(); };
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const auto upload = [&](const QString& key, int type, int step, const QVariant& itemQty) {
+    const auto upload = [&](const QString& key, int type, int step, const QVariant& itemQty, double deposit = 0) {
         const QVariantList item{77, 1, QStringLiteral("换机油"), itemQty, 80, 80, 80, 1};
         const QVariantList part{78, md.goods[0], md.warehouse, 2, 20, 40, 1, 20, 40, 10, 1, 77};
         const bool paid = step >= 7;
@@ -1183,10 +1183,15 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
                                                                  QStringLiteral("DiscountSumTo"), QStringLiteral("CostPrice"),
                                                                  QStringLiteral("UnitRate"), QStringLiteral("RepairDetailID")},
                                                      part})},
-                  paid ? QVariantList{QVariant(QVariantList{QStringLiteral("C"), now, QStringLiteral("0000100003"), md.customer,
-                                                            QStringLiteral("E01"), 120})}
-                       : QVariantList(),
+                  QVariantList(),
                   0, 0};
+        // The deposit's line (orientation 0) and the cashier's (9).
+        QVariantList payLines;
+        if (deposit > 0)
+            payLines << QVariant(QVariantList{QStringLiteral("C"), now, QStringLiteral("0000100003"), md.customer, QStringLiteral("E01"), deposit, 0});
+        if (paid)
+            payLines << QVariant(QVariantList{QStringLiteral("C"), now, QStringLiteral("0000100003"), md.customer, QStringLiteral("E01"), 120, 9});
+        q.args[8] = payLines;
         return client->channel().call(q);
     };
     const auto order = [&](qint64 id) {
@@ -1199,22 +1204,24 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
     const struct {
         const char* what;
         int step;
+        double deposit;
         QString expected;
         double owes, paid; // what the customer's receivable and the cash account move by
     } cases[] = {
-        {"checked in", 2, QStringLiteral("2//0.0/1"), 0, 0},
-        {"completed", 3, QStringLiteral("3/E01/120.0/1"), 0, 0},
-        {"settled", 5, QStringLiteral("5/E01/120.0/1"), 120, 0},
-        {"paid", 7, QStringLiteral("7/E01/120.0/1"), 0, 120},
-        {"paid and released", 9, QStringLiteral("9/E01/120.0/1"), 0, 120},
+        {"checked in", 2, 0, QStringLiteral("2//0.0/1"), 0, 0},
+        {"completed", 3, 0, QStringLiteral("3/E01/120.0/1"), 0, 0},
+        {"settled", 5, 0, QStringLiteral("5/E01/120.0/1"), 120, 0},
+        {"settled after a deposit", 5, 50, QStringLiteral("5/E01/70.0/1"), 70, 50},
+        {"paid", 7, 0, QStringLiteral("7/E01/120.0/1"), 0, 120},
+        {"paid and released", 9, 0, QStringLiteral("9/E01/120.0/1"), 0, 120},
     };
     double left = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString key = QStringLiteral("copy:Q%1").arg(c.step);
+        const QString key = QStringLiteral("copy:Q%1-%2").arg(c.step).arg(c.deposit);
         const double owedBefore = owed(), cashBefore = cash();
         for (int sent = 0; sent < 2; ++sent) {
-            const wire::Reply r = upload(key, 251, c.step, 1);
+            const wire::Reply r = upload(key, 251, c.step, 1, c.deposit);
             ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
             EXPECT_EQ(r.args.value(10).toInt(), 0);
             const qint64 id = r.args.value(9).toLongLong();
