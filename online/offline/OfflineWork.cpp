@@ -574,11 +574,11 @@ TUploadOutcome UploadUnsentBills()
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), b.type);
     }
     // Repair orders, saved there and taken through the steps they went through here as the repair
-    // window does. Not yet: a quick order settled and paid in one.
+    // window does.
     const QList<LocalBill> repairs = unsentOf(*db, QStringLiteral(
         "SELECT g.BillID, g.BillType, y.BillStep FROM AAAAABG g JOIN AAAABYW y ON y.STBillID = g.BillID WHERE g.BillType IN "
         "(251, 252, 253, 254, 255) AND IFNULL(g.IsUpload, 0) = 0 AND IFNULL(g.OldAbolish, 'F') = 'F' AND g.Draft = 2 "
-        "AND g.StageID IS NULL AND (y.BillStep IN (1, 2, 3) OR (g.BillType <> 255 AND y.BillStep IN (5, 7, 9))) ORDER BY g.BillID"));
+        "AND g.StageID IS NULL AND y.BillStep IN (1, 2, 3, 5, 7, 9) ORDER BY g.BillID"));
     for (const LocalBill& o : repairs) {
         if (linkLost)
             break;

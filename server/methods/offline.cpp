@@ -798,13 +798,31 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
     QVariantList waiting, deposit;
     for (const QVariant& line : payLines)
         (line.toList().value(6).toInt() == 0 ? deposit : waiting).append(line);
-    for (int i = 0; code >= 0 && i < deposit.size(); ++i) {
-        const QVariantList l = deposit[i].toList();
-        code = runHandler(c, 10027, {user, company, 0, billId, i == 0 ? 1 : 0, 0, l.value(0), l.value(1), l.value(2), l.value(3),
-                                     l.value(4), l.value(5), type, 0, 0});
-    }
+    // One payment line of `lines` as the deposit's or the cashier's dialog sends it (10027).
+    const auto sendLine = [&](const QVariantList& lines, int i, int orientation) {
+        const QVariantList l = lines[i].toList();
+        return runHandler(c, 10027, {user, company, 0, billId, i == 0 ? 1 : 0, 0, l.value(0), l.value(1), l.value(2), l.value(3),
+                                     l.value(4), l.value(5), type, orientation, 0});
+    };
+    const auto sendPayLine = [&](int i) { return sendLine(waiting, i, 9); };
+    for (int i = 0; code >= 0 && i < deposit.size(); ++i)
+        code = sendLine(deposit, i, 0);
     if (code >= 0 && !deposit.isEmpty())
         code = runHandler(c, 10028, {user, company, billId, type, 0});
+    // A quick order settled, paid and released in one (its settlement flag 2) is so again.
+    if (type == 255 && step == 9 && order.value(QStringLiteral("CheckOutFlag")).toInt() == 2) {
+        for (int i = 0; code >= 0 && i < waiting.size(); ++i)
+            code = sendPayLine(i);
+        if (code >= 0)
+            code = runHandler(c, 10186, {user, company, billId, type, number("CPayPSumTo"), number("CPayPPer"), number("IncSumTo"),
+                                         number("ManageSumTo"), number("DeductionSumTo"), QString(), text("CurrencyName"),
+                                         number("CurrencySumTo"), text("AccounterID"), text("AccountDate"), QString(),
+                                         bill.value(QStringLiteral("ClientID")), QString(), QString(), QString(), number("CPaySumTo"), 0, 0,
+                                         number("IPaySumTo"), number("CVipPaySumTo"), bill.value(QStringLiteral("InvoiceType")),
+                                         bill.value(QStringLiteral("InvoiceNo")), bill.value(QStringLiteral("VipCardID")), 0,
+                                         bill.value(QStringLiteral("VipSaveFlag")), 0, number("OutMileage"), 0});
+        return code < 0 ? code : 0;
+    }
     if (code >= 0 && step >= 3)
         code = runHandler(c, 10019, {user, company, billId, text("CheckOverDate"), text("CheckOverID"), text("TesterID"), 1, 0});
     if (code >= 0 && step >= 5)
@@ -813,11 +831,8 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
                                      bill.value(QStringLiteral("InvoiceType")).toString(), text("CInvoiceNo"), text("CheckOutMemo"), 0});
     // Paid: at the cashier's step, or released after it.
     const bool paid = step == 7 || (step == 9 && !text("AccounterID").isEmpty());
-    for (int i = 0; code >= 0 && paid && i < waiting.size(); ++i) {
-        const QVariantList l = waiting[i].toList();
-        code = runHandler(c, 10027, {user, company, 0, billId, i == 0 ? 1 : 0, 0, l.value(0), l.value(1), l.value(2), l.value(3),
-                                     l.value(4), l.value(5), type, 9, 0});
-    }
+    for (int i = 0; code >= 0 && paid && i < waiting.size(); ++i)
+        code = sendPayLine(i);
     if (code >= 0 && paid)
         code = runHandler(c, 10022, {user, company, billId, QString(), text("CurrencyName"), number("CurrencySumTo"), text("AccounterID"),
                                      text("AccountDate"), QString(), bill.value(QStringLiteral("ClientID")), QString(), QString(),
@@ -836,11 +851,12 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
 // orientation: 0 the deposit, 9 the cashier]), var order ID, var result.
 // A repair order made offline, stored as the repair window's save stores it (10018: its lines,
 // the issued parts' stock moved at cost), then taken through the steps it went through there
-// (its deposit, completion, settlement, the cashier's payment, release) by the server's step methods, so its
-// receivables and money are booked here as they were there; all in one transaction, once per key,
+// (its deposit, completion, settlement, the cashier's payment, release) by the server's step
+// methods, so its receivables and money are booked here as they were there; all in one
+// transaction, once per key,
 // and a key sent before answers the order it became. Lines keep their links to the order's repair
-// items. A quick order (255) settled and paid in one is not taken yet. A save or step the server
-// refuses stores nothing and answers its code.
+// items. A quick order settled, paid and released in one (10186) is so here. A save or step the
+// server refuses stores nothing and answers its code.
 void uploadOfflineRepairBill(Call& c)
 {
     md::requireArgs(c, 11, "SrvUploadOfflineRepairBill");
@@ -854,7 +870,7 @@ void uploadOfflineRepairBill(Call& c)
     const int type = bill.value(QStringLiteral("BillType")).toInt();
     const int step = order.value(QStringLiteral("BillStep")).toInt();
     static const QList<int> steps{1, 2, 3, 5, 7, 9};
-    if (type < 251 || type > 255 || !steps.contains(step) || (type == 255 && step > 3))
+    if (type < 251 || type > 255 || !steps.contains(step))
         throw MethodError("a repair order in a step that is not taken");
     QList<std::pair<int, QVariantMap>> lines;
     QList<qint64> localItems;

@@ -1140,8 +1140,9 @@ TEST_F(OfflineUploadRows, ALinesPicturesAndFieldsGoWithItUnderTheServersLine)
 // A repair order made offline is saved here as the repair window saves it: its lines kept, the
 // issued part's stock moved once at cost and the part still tied to its repair item; then it goes
 // through the steps it went through there, so its completion charges, its receivable from the
-// settlement and the cashier's money are booked here once. Sent again it is the same order. A quick
-// order settled there, or one with a number that is none, is not taken and stores nothing.
+// settlement and the cashier's money are booked here once, a quick order's settled, paid and
+// released in one as there. Sent again it is the same order. An order in no step, or one with a
+// number that is none, is not taken and stores nothing.
 TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
 {
     const qint64 receipt = client->saveMaster(112, 3, md.supplier, md.warehouse, 50);
@@ -1168,9 +1169,10 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
                   QStringList{QStringLiteral("BillStep"), QStringLiteral("CClientID"), QStringLiteral("CheckOverDate"), QStringLiteral("CheckOverID"),
                               QStringLiteral("TesterID"), QStringLiteral("CheckOuterID"), QStringLiteral("CheckOutDate"),
                               QStringLiteral("AccounterID"), QStringLiteral("AccountDate"), QStringLiteral("CPaySumTo"), QStringLiteral("OuterID"),
-                              QStringLiteral("OutDate"), QStringLiteral("OutMileage")},
+                              QStringLiteral("OutDate"), QStringLiteral("OutMileage"), QStringLiteral("CheckOutFlag")},
                   QVariantList{step, md.customer, now, QStringLiteral("E01"), QStringLiteral("E02"), QStringLiteral("E01"), now,
-                               paid ? QStringLiteral("E01") : QString(), paid ? now : QString(), paid ? 120 : 0, QStringLiteral("E01"), now, 1200},
+                               paid ? QStringLiteral("E01") : QString(), paid ? now : QString(), paid ? 120 : 0, QStringLiteral("E01"), now, 1200,
+                               type == 255 ? 2 : 1},
                   QVariantList{QVariant(QVariantList{2,
                                                      QStringList{QStringLiteral("BillDetailID"), QStringLiteral("RepairID"), QStringLiteral("RepairName"),
                                                                  QStringLiteral("Quantity"), QStringLiteral("Price"), QStringLiteral("SumTo"),
@@ -1203,25 +1205,26 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
     };
     const struct {
         const char* what;
-        int step;
+        int type, step;
         double deposit;
         QString expected;
         double owes, paid; // what the customer's receivable and the cash account move by
     } cases[] = {
-        {"checked in", 2, 0, QStringLiteral("2//0.0/1"), 0, 0},
-        {"completed", 3, 0, QStringLiteral("3/E01/120.0/1"), 0, 0},
-        {"settled", 5, 0, QStringLiteral("5/E01/120.0/1"), 120, 0},
-        {"settled after a deposit", 5, 50, QStringLiteral("5/E01/70.0/1"), 70, 50},
-        {"paid", 7, 0, QStringLiteral("7/E01/120.0/1"), 0, 120},
-        {"paid and released", 9, 0, QStringLiteral("9/E01/120.0/1"), 0, 120},
+        {"checked in", 251, 2, 0, QStringLiteral("2//0.0/1"), 0, 0},
+        {"completed", 251, 3, 0, QStringLiteral("3/E01/120.0/1"), 0, 0},
+        {"settled", 251, 5, 0, QStringLiteral("5/E01/120.0/1"), 120, 0},
+        {"settled after a deposit", 251, 5, 50, QStringLiteral("5/E01/70.0/1"), 70, 50},
+        {"paid", 251, 7, 0, QStringLiteral("7/E01/120.0/1"), 0, 120},
+        {"paid and released", 251, 9, 0, QStringLiteral("9/E01/120.0/1"), 0, 120},
+        {"a quick order settled, paid and released in one", 255, 9, 0, QStringLiteral("9//120.0/1"), 0, 120},
     };
     double left = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString key = QStringLiteral("copy:Q%1-%2").arg(c.step).arg(c.deposit);
+        const QString key = QStringLiteral("copy:Q%1-%2-%3").arg(c.type).arg(c.step).arg(c.deposit);
         const double owedBefore = owed(), cashBefore = cash();
         for (int sent = 0; sent < 2; ++sent) {
-            const wire::Reply r = upload(key, 251, c.step, 1, c.deposit);
+            const wire::Reply r = upload(key, c.type, c.step, 1, c.deposit);
             ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
             EXPECT_EQ(r.args.value(10).toInt(), 0);
             const qint64 id = r.args.value(9).toLongLong();
@@ -1234,10 +1237,10 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
             EXPECT_DOUBLE_EQ(cash() - cashBefore, c.paid);
         }
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")).toInt(), int(std::size(cases)));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (251, 255)")).toInt(), int(std::size(cases)));
 
-    const wire::Reply quick = upload(QStringLiteral("copy:Q55"), 255, 5, 1);
-    EXPECT_FALSE(quick.error.isEmpty());
+    const wire::Reply noStep = upload(QStringLiteral("copy:Q55"), 251, 4, 1);
+    EXPECT_FALSE(noStep.error.isEmpty());
     const wire::Reply wrong = upload(QStringLiteral("copy:Q6"), 251, 2, QStringLiteral("一个"));
     ASSERT_TRUE(wrong.error.isEmpty()) << wrong.error.toStdString();
     EXPECT_LT(wrong.args.value(10).toInt(), 0);
