@@ -1,12 +1,14 @@
 // Colour/size quantities of a posted bill: the rows staged with its lines go into the colour/size
 // table beside the bill's line table once the post has passed its checks, and move the colour/size
-// stock (AAAAAFA, per lot) of the lots the line's stock moves touched; a red reversal gives the
-// same amounts back and writes the red copy's cells.
+// stock of what the line's stock moves touched (AAAAAFA per lot; the partner, off-book and
+// consignment stock rows in their own cell tables), each side of a transfer taking the cells; a
+// red reversal gives the same amounts back and writes the red copy's cells.
 #include "server/posting/Posting.h"
 
 #include "server/store/Db.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -33,33 +35,47 @@ QString colorSizeTableFor(int billType)
 }
 
 struct Move {
-    qint64 lotId = 0;
-    double qty = 0; // signed: + into the lot
+    qint64 lotId = 0; // the lot, or the row of the partner, off-book or consignment stock
+    double qty = 0;   // signed: + into the lot
+    int kind = 0;     // the stock kind of the journal row
 };
+
+// The cells of each stock kind's rows: lots, lent, borrowed and repair goods, off-book stock,
+// consignment.
+const char* cellTableOf(int kind)
+{
+    switch (kind) {
+    case 1: return "AAAAAEE";
+    case 2: return "AAAAAET";
+    case 3: return "AAAAAEL";
+    default: return "AAAAAFA";
+    }
+}
 
 struct Cell {
     QString colorId, sizeId;
     double quantity = 0; // base units, as stored with the line
 };
 
-// The own-stock moves of each line of a bill, in the order they were written; the partner,
-// off-book and consignment moves name rows of their own tables, not lots.
+// The stock moves of each line of a bill, in the order they were written.
 QHash<qint64, std::vector<Move>> movesOf(sqlite3* h, qint64 billId)
 {
     QHash<qint64, std::vector<Move>> moves;
-    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity FROM SRV_StockMove WHERE BillID = ? "
-                                                  "AND StockKind = 0 ORDER BY IndexID"));
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillDetailID, LotID, Quantity, StockKind FROM SRV_StockMove WHERE BillID = ? "
+                                                  "ORDER BY IndexID"));
     q.bind(1, billId);
     while (q.step())
-        moves[q.integer(0)].push_back({q.integer(1), q.real(2)});
+        moves[q.integer(0)].push_back({q.integer(1), q.real(2), int(q.integer(3))});
     q.reset();
     return moves;
 }
 
-bool addToLotCell(sqlite3* h, qint64 lotId, const QString& color, const QString& size, double delta, int qtyDecimals)
+bool addToLotCell(sqlite3* h, const QString& table, qint64 lotId, const QString& color, const QString& size, double delta,
+                  int qtyDecimals)
 {
-    store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE AAAAAFA SET Quantity = ROUND(Quantity + ?, %1) WHERE IndexID = ? "
+    store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE %1 SET Quantity = ROUND(Quantity + ?, %2) WHERE IndexID = ? "
                                                    "AND ColorID = ? AND SizeID = ?")
+                                        .arg(table)
                                         .arg(qtyDecimals));
     up.bindAll({delta, lotId, color, size});
     up.step();
@@ -67,13 +83,14 @@ bool addToLotCell(sqlite3* h, qint64 lotId, const QString& color, const QString&
         return false;
     if (sqlite3_changes(h) > 0) {
         // A cell given back to nothing goes, so that a reversal leaves the lot as it was.
-        store::Stmt& del = cachedStmt(h, QStringLiteral("DELETE FROM AAAAAFA WHERE IndexID = ? AND ColorID = ? AND SizeID = ? "
-                                                        "AND ABS(Quantity) < 1e-9"));
+        store::Stmt& del = cachedStmt(h, QStringLiteral("DELETE FROM %1 WHERE IndexID = ? AND ColorID = ? AND SizeID = ? "
+                                                        "AND ABS(Quantity) < 1e-9")
+                                             .arg(table));
         del.bindAll({lotId, color, size});
         del.step();
         return del.error().isEmpty();
     }
-    store::Stmt& ins = cachedStmt(h, QStringLiteral("INSERT INTO AAAAAFA(IndexID, ColorID, SizeID, Quantity) VALUES(?, ?, ?, ?)"));
+    store::Stmt& ins = cachedStmt(h, QStringLiteral("INSERT INTO %1(IndexID, ColorID, SizeID, Quantity) VALUES(?, ?, ?, ?)").arg(table));
     ins.bindAll({lotId, color, size, roundTo(delta, qtyDecimals)});
     ins.step();
     return ins.error().isEmpty();
@@ -82,7 +99,8 @@ bool addToLotCell(sqlite3* h, qint64 lotId, const QString& color, const QString&
 // Spreads a line's cells over the lots its stock moves touched, the cells in their order filling
 // each move in turn, so that each lot's cells move by what its quantity moved. The split depends
 // only on the stored moves and cells: the reversal repeats it exactly with the sign turned.
-bool moveLotCells(sqlite3* h, const std::vector<Move>& moves, const std::vector<Cell>& cells, int sign, int qtyDecimals)
+bool moveLotCells(sqlite3* h, const QString& table, const std::vector<Move>& moves, const std::vector<Cell>& cells, int sign,
+                  int qtyDecimals)
 {
     if (moves.empty())
         return true;
@@ -96,12 +114,30 @@ bool moveLotCells(sqlite3* h, const std::vector<Move>& moves, const std::vector<
             const bool last = m + 1 == moves.size();
             const double part = last ? left : std::min(left, room);
             const double dir = moves[m].qty < 0 ? -1.0 : 1.0;
-            if (!addToLotCell(h, moves[m].lotId, c.colorId, c.sizeId, roundTo(sign * dir * part, qtyDecimals), qtyDecimals))
+            if (!addToLotCell(h, table, moves[m].lotId, c.colorId, c.sizeId, roundTo(sign * dir * part, qtyDecimals), qtyDecimals))
                 return false;
             left -= part;
             room -= part;
         }
     }
+    return true;
+}
+
+// Each side of a line's stock moves takes the line's cells: what left one stock and what came
+// into another (a transfer, goods lent or consigned), each kind of stock in its own cell table.
+bool moveLineCells(sqlite3* h, const std::vector<Move>& moves, const std::vector<Cell>& cells, int sign, int qtyDecimals)
+{
+    std::vector<std::pair<int, std::vector<Move>>> sides; // (kind × 2 + out, its moves) in the order first met
+    for (const Move& mv : moves) {
+        const int side = mv.kind * 2 + (mv.qty < 0 ? 1 : 0);
+        auto it = std::find_if(sides.begin(), sides.end(), [side](const auto& s) { return s.first == side; });
+        if (it == sides.end())
+            it = sides.insert(sides.end(), {side, {}});
+        it->second.push_back(mv);
+    }
+    for (const auto& [side, group] : sides)
+        if (!moveLotCells(h, QLatin1String(cellTableOf(side / 2)), group, cells, sign, qtyDecimals))
+            return false;
     return true;
 }
 
@@ -151,7 +187,7 @@ int writeStagedColorSizeRows(sqlite3* h, const Stage& stage)
         byLine[r.detailId].push_back({r.colorId, r.sizeId, roundTo(r.quantity, dec.qty)});
     }
     for (qint64 line : order)
-        if (!moveLotCells(h, moves.value(line), byLine.value(line), 1, dec.qty))
+        if (!moveLineCells(h, moves.value(line), byLine.value(line), 1, dec.qty))
             return -2;
     return 0;
 }
@@ -189,7 +225,7 @@ int reverseColorSizeRows(sqlite3* h, qint64 billId, qint64 redId, int billType, 
     // The original's moves, not the red copy's: the split is repeated on the same lots.
     const QHash<qint64, std::vector<Move>> moves = movesOf(h, billId);
     for (qint64 line : order)
-        if (!moveLotCells(h, moves.value(line), byLine.value(line), -1, dec.qty))
+        if (!moveLineCells(h, moves.value(line), byLine.value(line), -1, dec.qty))
             return -2;
     return 0;
 }

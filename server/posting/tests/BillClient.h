@@ -74,6 +74,8 @@ public:
 
     // The header department every master call sends (position 26).
     QString department;
+    // The second (sending) warehouse every master call sends (position 14).
+    QString stock2;
 
     // The opening calls; the administrator has an empty password.
     bool login(const QString& who = kAdmin, const QString& password = QString())
@@ -98,6 +100,7 @@ public:
         a[9] = partner;
         a[10] = partner;
         a[12] = stock;
+        a[13] = stock2;
         a[18] = kAdmin;
         a[19] = state;
         a[20] = QStringLiteral("F");

@@ -256,8 +256,9 @@ TEST_F(ConsignPosting, SettlementPaymentsAndSerialsFollowTheGoods)
     expectConsignmentFollowsTheJournal();
 }
 
-// Colour/size cells leave the lot with the goods sent to an agent and come back with the red
-// copy; the consignment stock's row is no lot, so no lot's cells move for it.
+// Colour/size cells leave the lot with the goods sent to an agent for the agent's consignment
+// stock, and come back with the red copy; the consignment stock's row is no lot, so no lot's
+// cells move for it. A transfer moves them from the sending lot to the receiving one.
 TEST_F(ConsignPosting, ColourAndSizeCellsLeaveTheLotWithTheGoods)
 {
     QString colour, size, shirt;
@@ -280,12 +281,40 @@ TEST_F(ConsignPosting, ColourAndSizeCellsLeaveTheLotWithTheGoods)
     qint64 bought = 0, sent = 0;
     ASSERT_EQ(withCells(112, md.supplier, 10, 60, &bought), 0);
     ASSERT_DOUBLE_EQ(cells(shirt), 10);
+    const auto agentCells = [&] {
+        return num(*db, QStringLiteral("SELECT IFNULL(SUM(c.Quantity), 0) FROM AAAAAEL c JOIN AAAAAEK k ON k.IndexID = c.IndexID "
+                                       "WHERE k.WareID = ? AND k.StockID = ? AND k.ClientID = ? AND c.ColorID = ? AND c.SizeID = ?"),
+                   {shirt, kOut, md.customer, colour, size});
+    };
     ASSERT_EQ(withCells(151, md.customer, 4, 0, &sent), 0);
     EXPECT_DOUBLE_EQ(cells(shirt), 6);
     EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAFA")), 1) << "no other lot has cells";
+    EXPECT_DOUBLE_EQ(agentCells(), 4);
     ASSERT_EQ(client->reverse(sent).code, 0);
     EXPECT_DOUBLE_EQ(cells(shirt), 10);
     EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAFA")), 1);
+    EXPECT_DOUBLE_EQ(agentCells(), 0);
+
+    // Three to a second warehouse: the receiving lot gets their cells.
+    QString second;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("分仓")}}, &second);
+    client->stock2 = md.warehouse;
+    const qint64 transfer = client->saveMaster(136, 3, QString(), second, 0);
+    client->stock2.clear();
+    ASSERT_GT(transfer, 0);
+    QVariantList a = client->goodsLineArgs(transfer, 136, QString(), second, {shirt, 3});
+    a[7] = md.warehouse;
+    const QVariantList saved = client->call(1007, a);
+    ASSERT_GE(saved.value(71).toLongLong(), 0);
+    ASSERT_EQ(client->call(1504, {kAdmin, kCompany, transfer, saved.value(70), colour, size, 3.0, QString(), 0}).last().toLongLong(), 0);
+    ASSERT_EQ(client->post(transfer, 136).code, 0);
+    const auto cellsIn = [&](const QString& stock) {
+        return num(*db, QStringLiteral("SELECT IFNULL(SUM(c.Quantity), 0) FROM AAAAAFA c JOIN AAAAAEY l ON l.IndexID = c.IndexID "
+                                       "WHERE l.WareID = ? AND l.StockID = ?"),
+                   {shirt, stock});
+    };
+    EXPECT_DOUBLE_EQ(cellsIn(md.warehouse), 7);
+    EXPECT_DOUBLE_EQ(cellsIn(second), 3);
 }
 
 } // namespace consignposttest
