@@ -272,8 +272,9 @@ void addBillExtras(store::Db& db, qint64 billId, int billType, QStringList* colu
     *values << QVariant(pictures) << QVariant(memoRows);
 }
 
-// A money bill's settlement links (AAAAADD) go with its master as "SettlementLinks", each naming
-// the bill it settles by that bill's offline key.
+// A money bill's settlement links go with its master, each naming the bill it settles by that
+// bill's offline key: by bill (AAAAADD) as "SettlementLinks", by goods line (AAAACDH) as
+// "GoodsSettlementLinks".
 void addSettlementLinks(store::Db& db, qint64 billId, const QString& setKey, QStringList* columns, QVariantList* values)
 {
     QVariantList links;
@@ -281,10 +282,24 @@ void addSettlementLinks(store::Db& db, qint64 billId, const QString& setKey, QSt
     q.bind(1, billId);
     while (q.step())
         links.append(QVariant(QVariantList{setKey + u':' + QString::number(q.integer(0)), q.text(1), q.real(2), q.real(3), q.text(4)}));
-    if (links.isEmpty())
-        return;
-    *columns << QStringLiteral("SettlementLinks");
-    *values << QVariant(links);
+    // By goods lines: each line by its place among its bill's lines, as the upload posts them in order.
+    QVariantList byGoods;
+    store::Stmt g(db.handle(), QStringLiteral(
+        "SELECT h.BillID, (SELECT COUNT(*) FROM AAAAABB x WHERE x.BillID = h.BillID AND x.BillDetailID < h.BillDetailID) + "
+        "(SELECT COUNT(*) FROM AAAAAAP x WHERE x.BillID = h.BillID AND x.BillDetailID < h.BillDetailID), h.InvMode, h.SumTo, h.Quantity, "
+        "h.NoSumTo, h.Memo FROM AAAACDH h WHERE h.GatheringBillID = ? ORDER BY h.IndexID"));
+    g.bind(1, billId);
+    while (g.step())
+        byGoods.append(QVariant(QVariantList{setKey + u':' + QString::number(g.integer(0)), g.integer(1), g.text(2), g.real(3), g.real(4),
+                                             g.real(5), g.text(6)}));
+    if (!links.isEmpty()) {
+        *columns << QStringLiteral("SettlementLinks");
+        *values << QVariant(links);
+    }
+    if (!byGoods.isEmpty()) {
+        *columns << QStringLiteral("GoodsSettlementLinks");
+        *values << QVariant(byGoods);
+    }
 }
 
 // The lines of a local bill: a posted bill's from the posted-line table that holds them, a

@@ -96,7 +96,7 @@ const QStringList& uploadMasterColumns()
         QStringLiteral("ToDate"),      QStringLiteral("projectid"),    QStringLiteral("InvoiceType"), QStringLiteral("InvoiceNo"),
         QStringLiteral("InvoiceDate"), QStringLiteral("InvoiceSumTo"), QStringLiteral("SumTo"),       QStringLiteral("FreightID"),
         QStringLiteral("MemoOne"),     QStringLiteral("MemoTwo"),      QStringLiteral("ShopID"),      QStringLiteral("BillNumberPrefix"),
-        QStringLiteral("MethodPay"),   QStringLiteral("SizeGridMode"), QStringLiteral("IsPrepareBill"),
+        QStringLiteral("MethodPay"),   QStringLiteral("SizeGridMode"), QStringLiteral("IsPrepareBill"), QStringLiteral("BalanceGridMode"),
     };
     return cols;
 }
@@ -260,6 +260,9 @@ struct UploadedBill {
     std::vector<LineExtras> extras;    // each line's serials, cells, fields and pictures
     BillExtras billExtras;
     QVariantList settlementLinks; // [open bill's offline key, letter, settled, balance, memo] lists
+    // [open bill's offline key, the goods line's place among that bill's lines, letter, settled,
+    // quantity, balance, memo] lists
+    QVariantList goodsLinks;
     int billType = 0;
 };
 
@@ -294,7 +297,10 @@ UploadedBill readUpload(Call& c, bool posted)
     UploadedBill b;
     b.master = alignByName(uploadMasterColumns(), c.arg(3).toStringList(), c.arg(4).toList());
     b.billExtras = readBillExtras(c.arg(3).toStringList(), c.arg(4).toList());
-    b.settlementLinks = alignByName({QStringLiteral("SettlementLinks")}, c.arg(3).toStringList(), c.arg(4).toList()).value(0).toList();
+    const QVariantList links =
+        alignByName({QStringLiteral("SettlementLinks"), QStringLiteral("GoodsSettlementLinks")}, c.arg(3).toStringList(), c.arg(4).toList());
+    b.settlementLinks = links.value(0).toList();
+    b.goodsLinks = links.value(1).toList();
     b.billType = b.master.value(int(uploadMasterColumns().indexOf(QStringLiteral("BillType")))).toInt();
     const QStringList lineNames = c.arg(5).toStringList();
     // Links to orders and source bills name the workstation's own lines, which are not ours.
@@ -393,33 +399,59 @@ int settlementSide(int billType)
     return billType == 172 || billType == 196 || billType == 228 ? 2 : 1;
 }
 
-// A money bill's settlement links made offline, each naming the bill it settles by that bill's
-// offline key, saved as the money window saves them (1019) once the bill posted here. A link
-// whose bill did not post here, or that the server refuses (more than that bill has open), is
-// left out; the count of those is the result.
-int applySettlementLinks(Call& c, store::Db& db, qint64 billId, int billType, bool posted, const QVariantList& links)
+// The bill posted here that an offline key became; invalid when it did not post here.
+QVariant postedUpload(store::Db& db, const QString& key)
 {
-    const MethodInfo* save = links.isEmpty() ? nullptr : Registry::instance().byDisp(1019);
-    if (!links.isEmpty() && !save)
-        throw MethodError("settlement links cannot be saved here");
+    return key.size() > kMaxOfflineKey
+               ? QVariant()
+               : store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ? AND Code = 0"), {key});
+}
+
+// One of the server's own handlers run for the uploading call, in its transaction; its result.
+qint64 runHandler(Call& c, int disp, QVariantList args)
+{
+    const MethodInfo* m = Registry::instance().byDisp(disp);
+    if (!m)
+        throw MethodError("what the upload brings cannot be stored here");
+    Call inner(c.session(), args);
+    m->handler(inner);
+    return inner.result();
+}
+
+// A money bill's settlement links made offline, each naming the bill it settles by that bill's
+// offline key, saved as the money window saves them (1019 by bill, 30018 by goods line) once the
+// bill is kept here. A link whose bill did not post here, or that the server refuses (more than
+// that bill has open), is left out; the count of those is the result.
+int applySettlementLinks(Call& c, store::Db& db, qint64 billId, int billType, bool posted, const UploadedBill& b)
+{
     const int side = settlementSide(billType);
     // The window sends the paying side's amounts negated; the links keep them as typed.
     const double turn = side == 2 ? -1.0 : 1.0;
     int left = 0;
-    for (const QVariant& link : links) {
+    for (const QVariant& link : b.settlementLinks) {
         const QVariantList v = link.toList();
-        const QString key = v.value(0).toString();
-        const QVariant settled = key.size() > kMaxOfflineKey ? QVariant()
-                                 : store::scalar(db.handle(), QStringLiteral("SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ? AND Code = 0"), {key});
-        if (!settled.isValid()) {
+        const QVariant settled = postedUpload(db, v.value(0).toString());
+        if (!settled.isValid()
+            || runHandler(c, 1019, {c.text(0), c.text(1), v.value(1).toString(), posted ? 2 : 1, QString(), settled.toLongLong(), billId,
+                                           v.value(2).toDouble() * turn, v.value(3).toDouble() * turn, side, v.value(4).toString(), 0})
+                   < 0)
             ++left;
-            continue;
-        }
-        QVariantList args{c.text(0), c.text(1), v.value(1).toString(), posted ? 2 : 1, QString(), settled.toLongLong(), billId,
-                          v.value(2).toDouble() * turn, v.value(3).toDouble() * turn, side, v.value(4).toString(), 0};
-        Call saved(c.session(), args);
-        save->handler(saved);
-        if (saved.result() < 0)
+    }
+    // By goods lines (30018): the line is the one in the same place among that bill's lines here,
+    // as the upload posted them in their order.
+    for (const QVariant& link : b.goodsLinks) {
+        const QVariantList v = link.toList();
+        const QVariant settled = postedUpload(db, v.value(0).toString());
+        const QVariant line = !settled.isValid() ? QVariant()
+                              : store::scalar(db.handle(),
+                                              QStringLiteral("SELECT BillDetailID FROM %1 WHERE BillID = ? ORDER BY BillDetailID LIMIT 1 OFFSET ?")
+                                                  .arg(side == 2 ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB")),
+                                              {settled, v.value(1).toLongLong()});
+        if (!line.isValid()
+            || runHandler(c, 30018, {c.text(0), c.text(1), v.value(2).toString(), posted ? 2 : 1, QString(), settled.toLongLong(),
+                                            line.toLongLong(), 0, QString(), billId, v.value(4).toDouble(), v.value(3).toDouble(), 0,
+                                            v.value(5).toDouble(), side, v.value(6).toString(), 0})
+                   < 0)
             ++left;
     }
     return left;
@@ -434,7 +466,7 @@ qint64 storeAsDraft(Call& c, store::Db& db, const UploadedBill& b, const QString
     const qint64 id = insertMaster(db, b, user, 1);
     storeBillExtras(db, id, b.billType, b.billExtras);
     insertDraftLines(db, id, b);
-    applySettlementLinks(c, db, id, b.billType, false, b.settlementLinks);
+    applySettlementLinks(c, db, id, b.billType, false, b);
     noteUpload(db, key, id, code, user);
     QString err;
     if (!tx.commit(&err))
@@ -516,7 +548,7 @@ void uploadOfflineBill(Call& c)
             o = bills::Outcome::fail(-1090);
         }
         if (o.code >= 0) {
-            applySettlementLinks(c, db, billId, b.billType, true, b.settlementLinks);
+            applySettlementLinks(c, db, billId, b.billType, true, b);
             noteUpload(db, key, billId, 0, user);
             QString err;
             if (!tx.commit(&err))
@@ -772,17 +804,6 @@ QVariantMap mapByName(const QStringList& names, const QVariantList& values)
         out.insert(names[i], v);
     }
     return out;
-}
-
-// One of the server's own handlers run for the uploading call, in its transaction; its result.
-qint64 runHandler(Call& c, int disp, QVariantList args)
-{
-    const MethodInfo* m = Registry::instance().byDisp(disp);
-    if (!m)
-        throw MethodError("an uploaded repair order cannot be stored here");
-    Call inner(c.session(), args);
-    m->handler(inner);
-    return inner.result();
 }
 
 // The steps after the save, replayed by the server's own step methods as the repair window calls

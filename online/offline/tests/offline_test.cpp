@@ -364,8 +364,9 @@ TEST_F(OfflineWorkTest, MoneyBillsMadeOfflineArePostedOnTheServerOnceWithTheirJo
     }
 }
 
-// A receipt and a payment made offline settle the sale and the purchase made offline before them:
-// on the server each link ties the uploaded money bill to the uploaded bill it settles, once.
+// A receipt and a payment made offline settle the sale and the purchase made offline before them,
+// by bill and by goods line: on the server each link ties the uploaded money bill to the uploaded
+// bill (and its line) it settles, once.
 TEST_F(OfflineWorkTest, SettlementLinksMadeOfflineTieTheUploadedBillsOnce)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
@@ -389,15 +390,19 @@ TEST_F(OfflineWorkTest, SettlementLinksMadeOfflineTieTheUploadedBillsOnce)
         const char* partner;
         QString amount;
         double settled;
+        bool byGoods;
     } cases[] = {
-        {171, 115, "C01", QStringLiteral("60"), 60},
-        {172, 112, "S01", QStringLiteral("20"), 20},
+        {171, 115, "C01", QStringLiteral("60"), 60, false},
+        {172, 112, "S01", QStringLiteral("20"), 20, false},
+        {171, 115, "C01", QStringLiteral("30"), 30, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         std::unique_ptr<TfrmBillMoneyExes> f(OpenMoneyBill(c.type, 0, QLatin1Char('B'), QLatin1Char('E')));
         ASSERT_TRUE(f);
         pick(f->Client_Edit, QString::fromLatin1(c.partner));
+        if (c.byGoods)
+            f->rbByGoods->click();
         // Offline only the bills made offline are open: the copy has none of the server's.
         EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Number, 1),
                   localValue(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillType = %1").arg(c.settles)).toString());
@@ -408,32 +413,41 @@ TEST_F(OfflineWorkTest, SettlementLinksMadeOfflineTieTheUploadedBillsOnce)
         f->tbSave->trigger();
         ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
     }
-    ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAADD")).toInt(), 2);
+    ASSERT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAADD) + (SELECT COUNT(*) FROM AAAACDH)")).toInt(), 3);
     EXPECT_TRUE(click(window->rbOnline).isEmpty());
 
+    // Each link: the money bill's type, the settled bill's type and number, the sum; by goods
+    // also the settled line's goods and quantity.
     const auto links = [this] {
         QStringList out;
-        store::Stmt q(db->handle(), QStringLiteral("SELECT g.BillType, s.BillType, s.Number, d.SumTo FROM AAAAADD d JOIN AAAAABG g ON g.BillID = d.GatheringBillID "
-                                                   "JOIN AAAAABG s ON s.BillID = d.BillID WHERE g.Draft = 2 AND s.Draft = 2 ORDER BY g.BillType"));
+        store::Stmt q(db->handle(), QStringLiteral(
+            "SELECT g.BillType, s.BillType, s.Number, d.SumTo, d.Extra FROM (SELECT BillID, GatheringBillID, SumTo, '' AS Extra FROM AAAAADD "
+            "UNION ALL SELECT h.BillID, h.GatheringBillID, h.SumTo, ' ' || l.WareID || ' ' || h.Quantity FROM AAAACDH h JOIN AAAAABB l "
+            "ON l.BillDetailID = h.BillDetailID AND l.BillID = h.BillID) d JOIN AAAAABG g ON g.BillID = d.GatheringBillID "
+            "JOIN AAAAABG s ON s.BillID = d.BillID WHERE g.Draft = 2 AND s.Draft = 2 ORDER BY g.BillID"));
         while (q.step())
-            out << QStringLiteral("%1>%2 %3 %4").arg(q.integer(0)).arg(q.integer(1)).arg(q.text(2)).arg(q.real(3));
+            out << QStringLiteral("%1>%2 %3 %4%5").arg(q.integer(0)).arg(q.integer(1)).arg(q.text(2)).arg(q.real(3)).arg(q.text(4));
         return out;
     };
     QStringList expected;
     for (const auto& c : cases)
-        expected << QStringLiteral("%1>%2 %3 %4")
+        expected << QStringLiteral("%1>%2 %3 %4%5")
                         .arg(c.type)
                         .arg(c.settles)
                         .arg(localValue(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillType = %1").arg(c.settles)).toString())
-                        .arg(c.settled);
+                        .arg(c.settled)
+                        .arg(c.byGoods ? QStringLiteral(" %1 0.6").arg(goods[0]) : QString());
     EXPECT_EQ(links(), expected);
-    EXPECT_EQ(count(QStringLiteral("AAAAADD")), 2);
+    EXPECT_EQ(count(QStringLiteral("AAAAADD")) + count(QStringLiteral("AAAACDH")), 3);
+    EXPECT_EQ(one(QStringLiteral("SELECT BalanceGridMode FROM AAAAABG WHERE BillID = (SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 171)")).toInt(),
+              1)
+        << "the receipt by goods is kept by goods";
 
     // Sent again (a lost mark): no link more.
     ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0")));
-    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 4);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 5);
     EXPECT_EQ(links(), expected);
-    EXPECT_EQ(count(QStringLiteral("AAAAADD")), 2);
+    EXPECT_EQ(count(QStringLiteral("AAAAADD")) + count(QStringLiteral("AAAACDH")), 3);
 }
 
 // The server lost during work: [取消] of the reconnect question goes on in the offline copy, and
