@@ -6,6 +6,7 @@
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
+#include "server/core/Log.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
@@ -215,7 +216,9 @@ void endStore(store::Db& db, qint64 id)
     deleteOrderRows(db.handle(), -id, type);
 }
 
-// The store of `id` did not end: the stored version comes back whole, a new order goes.
+// The store of `id` did not end: the stored version comes back whole, a new order goes. When
+// the account set refuses the writes, the store stays on record, owned by no session, and the
+// next store or deletion of that order puts it back.
 void undoStore(store::Db& db, qint64 id)
 {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
@@ -238,8 +241,13 @@ void undoStore(store::Db& db, qint64 id)
         binds << id;
         ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABJ SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
     }
-    if (ok)
-        tx.commit();
+    if (ok && tx.commit())
+        return;
+    tx.rollback();
+    logLine(QStringLiteral("order %1: the stored version could not be put back yet").arg(id));
+    OrderStore kept = r;
+    kept.session = nullptr;
+    openStores().insert(storeKey(db, id), kept);
 }
 
 // The stores `session` left open on this account set.
@@ -278,17 +286,21 @@ bool beginStore(Call& c, qint64 id, int type, bool isNew)
     r.isNew = isNew;
     if (!isNew) {
         undoStore(db, id);
+        if (openStores().contains(storeKey(db, id)))
+            return false; // the earlier store is not put back yet
         sqlite3* h = db.handle();
-        store::Stmt q(h, QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
-        q.bind(1, id);
-        if (!q.step())
-            return false;
-        const QStringList all = md::columnsOf(h, QStringLiteral("AAAAABJ"));
-        for (int i = 0; i < all.size(); ++i)
-            if (all[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0) {
-                r.columns << all[i];
-                r.values << q.value(i);
-            }
+        {
+            store::Stmt q(h, QStringLiteral("SELECT * FROM AAAAABJ WHERE BillID = ?"));
+            q.bind(1, id);
+            if (!q.step())
+                return false;
+            const QStringList all = md::columnsOf(h, QStringLiteral("AAAAABJ"));
+            for (int i = 0; i < all.size(); ++i)
+                if (all[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0) {
+                    r.columns << all[i];
+                    r.values << q.value(i);
+                }
+        }
         store::Transaction tx(db);
         if (!tx.active() || !deleteOrderRows(h, -id, type) || !copyExtrasAside(h, id, type) || !tx.commit())
             return false;

@@ -421,6 +421,28 @@ TEST_F(Orders, TheNextStoreOfAnOrderPutsBackOneThatDidNotEnd)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
 }
 
+TEST_F(Orders, AStoreNotPutBackAtOnceIsPutBackByTheNextStoreOfItsOrder)
+{
+    const QString lines = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(Quantity, ','), '') FROM (SELECT Quantity FROM AAAAAAX WHERE BillID = ? "
+                                         "ORDER BY BillDetailID)");
+    const qint64 id = storeOrder(*admin, 114, {3, 2});
+    auto ch = login(QStringLiteral("00000"), QString());
+    EXPECT_EQ(storeOrder(*ch, 114, {9}, id, 0, false), id);
+    // The account set refuses the put-back when the session goes: nothing set aside is lost.
+    exec(QStringLiteral("CREATE TRIGGER ordersTestHeld BEFORE UPDATE ON AAAAABJ BEGIN SELECT RAISE(ABORT, 'held'); END"));
+    ch.reset();
+    exec(QStringLiteral("DROP TRIGGER ordersTestHeld"));
+    EXPECT_EQ(scalar(lines, {-id}).toString(), QStringLiteral("3.0,2.0"));
+    EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 114, QVariant()})), 0);
+    EXPECT_EQ(scalar(lines, {-id}).toString(), QStringLiteral("3.0,2.0")) << "the order list keeps what waits to be put back";
+    // The next store puts the stored version back first and begins from it.
+    EXPECT_EQ(storeOrder(*admin, 114, {4}, id, 0, false), id);
+    EXPECT_EQ(scalar(lines, {id}).toString(), QStringLiteral("4.0"));
+    EXPECT_EQ(endStore(*admin, id, false), 0);
+    EXPECT_EQ(scalar(lines, {id}).toString(), QStringLiteral("3.0,2.0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+}
+
 TEST_F(Orders, TemplatesAreStoredWithTheirMarker)
 {
     const qint64 id = storeOrder(*admin, 106, {2}, 0, 8);
