@@ -6,6 +6,7 @@
 #include "controls/print/FormPrint.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
+#include "core/forms/HookOverride.h"
 #include "core/forms/LookSettings.h"
 #include "core/forms/ModalHook.h"
 #include "core/forms/QueryCellNumber.h"
@@ -608,37 +609,21 @@ public:
     }
 };
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-using FormatCellFn = void (*)(TfrmBaseQueryForm*, int, int, bool&, const QString&, double, const QString&);
-FormatCellFn g_baseQueryFormatCell = nullptr;
-
-FormatCellFn formatCellOf(TfrmBaseQueryForm* form)
-{
-    return (FormatCellFn)(form->*(&TfrmBaseQueryForm::FormatCell));
-}
-#pragma GCC diagnostic pop
-#endif
+const void* g_baseQueryFormatCell = nullptr;
 
 } // namespace basequeryfill
 
 void TfrmBaseQueryForm::noteBaseFormatCell()
 {
-#if defined(__GNUC__) && !defined(__clang__)
-    // Called from the constructor, where the call goes to this class's own hook.
+    // Called from the constructor, where the hook is still this class's own.
     if (!basequeryfill::g_baseQueryFormatCell)
-        basequeryfill::g_baseQueryFormatCell = basequeryfill::formatCellOf(this);
-#endif
+        basequeryfill::g_baseQueryFormatCell = HookAddress(this, &TfrmBaseQueryForm::FormatCell);
 }
 
 bool TfrmBaseQueryForm::formatsCellsItself() const
 {
-#if defined(__GNUC__) && !defined(__clang__)
-    return basequeryfill::formatCellOf(const_cast<TfrmBaseQueryForm*>(this)) != basequeryfill::g_baseQueryFormatCell;
-#else
-    return true; // no way to tell here: the hook sees every cell as the fill makes it
-#endif
+    return HookOverridden(const_cast<TfrmBaseQueryForm*>(this), &TfrmBaseQueryForm::FormatCell,
+                          basequeryfill::g_baseQueryFormatCell);
 }
 
 int TfrmBaseQueryForm::FillGrid()

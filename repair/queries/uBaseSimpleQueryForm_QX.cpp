@@ -1,7 +1,9 @@
 #include "repair/queries/uBaseSimpleQueryForm_QX.h"
 
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/HookOverride.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
@@ -26,26 +28,53 @@ struct SimpleQueryCursor {
 // A cell's text by its column's kind. Numbers stored as numbers are rounded from the value
 // itself: the trip through their text and back gives the same digits and costs the fill most
 // of its time.
-QString cellText(const TField* f, TDataTypePro type, TControlType control)
+QString cellTextOf(const QVariant* v, TDataTypePro type, TControlType control)
 {
     const int kind = type == dpQuantity ? 1
                      : type == dpPrice  ? 2
                      : type == dpCurrency || (type != dpInteger && control == ctCurrency) ? 3
                                                                                           : 0;
-    if (!f || f->IsNull())
+    if (!v || TField::ValueIsNull(*v))
         return type == dpInteger ? QStringLiteral("0") : kind > 0 ? RoundByKindText(kind, 0) : QString();
     if (type == dpInteger)
-        return QString::number(ParseInt(f->AsString()));
+        return QString::number(ParseInt(TField::ValueText(*v)));
     if (kind == 0)
-        return f->AsString();
-    const int id = f->Value().typeId();
+        return TField::ValueText(*v);
+    const int id = v->typeId();
     if (id == QMetaType::Double || id == QMetaType::LongLong || id == QMetaType::Int) {
-        const double v = f->Value().toDouble();
-        if (std::isfinite(v))
-            return RoundByKindText(kind, v);
+        const double d = v->toDouble();
+        if (std::isfinite(d))
+            return RoundByKindText(kind, d);
     }
-    return RoundByKindText(kind, ParseFloat(f->AsString()));
+    return RoundByKindText(kind, ParseFloat(TField::ValueText(*v)));
 }
+
+QString cellText(const TField* f, TDataTypePro type, TControlType control)
+{
+    return cellTextOf(f ? &f->Value() : nullptr, type, control);
+}
+
+// The list's cells made when first read, from the rows the fill saw.
+class SimpleCellSource final : public TGridCellSource {
+public:
+    struct Column {
+        int field = -1; // -1: the dataset lacks it
+        TDataTypePro type = dpString;
+        TControlType control = ctDefault;
+    };
+    QList<QVariantList> rows;
+    std::vector<Column> columns;
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (record < 0 || record >= rows.size() || sourceCol < 0 || sourceCol >= int(columns.size()))
+            return QString();
+        const Column& c = columns[size_t(sourceCol)];
+        return cellTextOf(c.field < 0 ? nullptr : &TClientDataSet::RowValue(rows[record], c.field), c.type, c.control);
+    }
+};
+
+const void* g_baseFormatSimpleCell = nullptr;
 
 } // namespace simplequery
 
@@ -59,6 +88,9 @@ TfrmBaseSimpleQueryForm_QX::TfrmBaseSimpleQueryForm_QX(QWidget* parent) : TfrmBa
 {
     setObjectName(QStringLiteral("frmBaseSimpleQueryForm_QX"));
     setWindowTitle(QStringLiteral("草稿单据查询"));
+    // The constructor's hook is this class's own: a list whose window keeps it needs no call per cell.
+    if (!simplequery::g_baseFormatSimpleCell)
+        simplequery::g_baseFormatSimpleCell = HookAddress(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell);
     pnlTitle->show();
     LoadCompanySelector(QString());
     QueryOptions = qoAskCondition;
@@ -185,6 +217,25 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
         const int records = QueryDataSet.RecordCount();
         MainGrid->SetRowCount(qMax(MainGrid->RowCount(), records + 3));
         MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
+        // Without a hook of the window's own, the cells are made when first read.
+        const bool lazy = LazyCells && !HookOverridden(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell,
+                                                        simplequery::g_baseFormatSimpleCell);
+        for (int c = 0; c < MainGrid->ColCount(); ++c)
+            MainGrid->SetColumnSource(c, -1);
+        if (lazy) {
+            auto source = std::make_shared<simplequery::SimpleCellSource>();
+            source->rows = QueryDataSet.Rows();
+            for (int i = 1; i < ColumnCount; ++i) {
+                if (positions[size_t(i)] < 0)
+                    continue;
+                MainGrid->SetColumnSource(positions[size_t(i)], int(source->columns.size()));
+                source->columns.push_back({fields[size_t(i)] ? fields[size_t(i)]->Index() : -1,
+                                           ColumnDataTypes[size_t(i)], ColumnControlTypes[size_t(i)]});
+            }
+            MainGrid->SetCellSource(std::move(source));
+        } else {
+            MainGrid->SetCellSource(nullptr);
+        }
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next(), ++r) {
             if (MainGrid->RowCount() <= r + 1)
                 MainGrid->SetRowCount(r + 2);
@@ -192,7 +243,9 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
                 MainGrid->LinkGrid()->SetRowCount(r + 2);
             if (positions[0] >= 0)
                 MainGrid->SetCells(positions[0], r, QString::number(r));
-            for (int i = 1; i < ColumnCount; ++i) {
+            if (lazy)
+                MainGrid->SetRowRecord(r, QueryDataSet.CurrentRow());
+            for (int i = 1; i < ColumnCount && !lazy; ++i) {
                 const TField* f = fields[size_t(i)];
                 if (FormatSimpleCell(i, r, f) || positions[size_t(i)] < 0)
                     continue;
