@@ -315,6 +315,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {53, QStringLiteral("line_account_types"), QString::fromUtf8(sqltext::s0053_line_account_types),
          QString::fromLatin1(kTabVersion)},
+        {56, QStringLiteral("order_stores"), QString::fromUtf8(sqltext::s0056_order_stores), QString::fromLatin1(kTabVersion)},
         {57, QStringLiteral("consignment_stock"), QString::fromUtf8(sqltext::s0057_consignment_stock),
          QString::fromLatin1(kTabVersion)},
     };
