@@ -1,6 +1,5 @@
 #include "core/forms/BaseQueryForm.h"
 
-#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/FormPrint.h"
@@ -10,6 +9,7 @@
 #include "core/forms/LookSettings.h"
 #include "core/forms/ModalHook.h"
 #include "core/forms/QueryCellNumber.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/forms/UnitDisplay.h"
 #include "core/login/Settings.h"
 #include "core/login/AppInfo.h"
@@ -579,22 +579,22 @@ QString hookText(const QVariant& v, bool billType)
 
 // The fill's cells made when first read, from the rows as the fill saw them: the same text the
 // fill would have written at once.
-class QueryCellSource final : public TGridCellSource {
+class QueryCellSource final : public TRowsCellSource {
 public:
     struct Column {
         int field = -1;
         bool billType = false;
         CellFormat format = cfText;
     };
-    QList<QVariantList> rows;
     std::vector<Column> columns;
 
-    QString CellText(int sourceCol, int record) const override
+protected:
+    QString RowText(const QVariantList& row, int sourceCol) const override
     {
-        if (record < 0 || record >= rows.size() || sourceCol < 0 || sourceCol >= int(columns.size()))
+        if (sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
-        const QVariant& v = TClientDataSet::RowValue(rows[record], c.field);
+        const QVariant& v = TClientDataSet::RowValue(row, c.field);
         if (!c.billType && !TField::ValueIsNull(v)) {
             // A number the value alone gives needs no text of its own first.
             double d = 0;
@@ -612,6 +612,12 @@ public:
 const void* g_baseQueryFormatCell = nullptr;
 
 } // namespace basequeryfill
+
+QString TFieldTextCellSource::RowText(const QVariantList& row, int sourceCol) const
+{
+    return sourceCol < int(fields_.size()) ? TField::ValueText(TClientDataSet::RowValue(row, fields_[size_t(sourceCol)]))
+                                           : QString();
+}
 
 void TfrmBaseQueryForm::noteBaseFormatCell()
 {

@@ -5,6 +5,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
@@ -231,6 +232,8 @@ void TfrmQueryDetailAccountBook::FillLines()
     g->ClearAllRows();
     if (link)
         link->ClearAllRows();
+    // Columns rebuilt from one hold no cells made on demand until a kind asks for them.
+    g->SetCellSource(nullptr);
     g->SetColCount(1);
     g->SetDrawFooter(true);
     const QString receive = SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
@@ -591,11 +594,15 @@ void TfrmQueryDetailAccountBook::FillLines()
         };
         std::vector<Move> moves;
         moves.reserve(size_t(MemoDataSet.RecordCount()));
+        // The text columns are made when first read, from the rows as the fill saw them.
+        auto textSource = std::make_shared<TFieldTextCellSource>();
+        textSource->rows = MemoDataSet.Rows();
+        g->SetCellSource(textSource);
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i])
+                g->SetColumnSource(int(i < 10 ? 3 + i : 12 + i), textSource->AddField(texts[i]->Index()));
         eachLine([&](int row) {
-            for (size_t i = 0; i < texts.size(); ++i)
-                if (texts[i])
-                    if (const QString t = texts[i]->AsString(); !t.isEmpty())
-                        g->SetCells(int(i < 10 ? 3 + i : 12 + i), row, t);
+            g->SetRowRecord(row, MemoDataSet.CurrentRow());
             const double q = fq ? fq->AsFloat() : 0.0, r = fr ? fr->AsFloat() : 0.0;
             g->SetCells(positive(q) ? 13 : 15, row, qtyText(std::abs(q)));
             g->SetCells(positive(r) ? 14 : 16, row, qtyText(std::abs(r)));

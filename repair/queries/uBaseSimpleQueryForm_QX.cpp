@@ -1,9 +1,9 @@
 #include "repair/queries/uBaseSimpleQueryForm_QX.h"
 
-#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/HookOverride.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
@@ -55,22 +55,22 @@ QString cellText(const TField* f, TDataTypePro type, TControlType control)
 }
 
 // The list's cells made when first read, from the rows the fill saw.
-class SimpleCellSource final : public TGridCellSource {
+class SimpleCellSource final : public TRowsCellSource {
 public:
     struct Column {
         int field = -1; // -1: the dataset lacks it
         TDataTypePro type = dpString;
         TControlType control = ctDefault;
     };
-    QList<QVariantList> rows;
     std::vector<Column> columns;
 
-    QString CellText(int sourceCol, int record) const override
+protected:
+    QString RowText(const QVariantList& row, int sourceCol) const override
     {
-        if (record < 0 || record >= rows.size() || sourceCol < 0 || sourceCol >= int(columns.size()))
+        if (sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
-        return cellTextOf(c.field < 0 ? nullptr : &TClientDataSet::RowValue(rows[record], c.field), c.type, c.control);
+        return cellTextOf(c.field < 0 ? nullptr : &TClientDataSet::RowValue(row, c.field), c.type, c.control);
     }
 };
 

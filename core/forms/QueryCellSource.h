@@ -1,0 +1,40 @@
+#pragma once
+// Grid cells made when first read from the rows a fill saw (the dataset's rows, shared, so they
+// stay as they were when the dataset closes or reloads).
+#include "controls/grid/CellStore.h"
+
+#include <QtCore/QList>
+#include <QtCore/QVariant>
+#include <vector>
+
+class TRowsCellSource : public TGridCellSource {
+public:
+    QList<QVariantList> rows;
+
+    QString CellText(int sourceCol, int record) const final
+    {
+        if (record < 0 || record >= rows.size() || sourceCol < 0)
+            return QString();
+        return RowText(rows[record], sourceCol);
+    }
+
+protected:
+    virtual QString RowText(const QVariantList& row, int sourceCol) const = 0;
+};
+
+// Each source column is a field of the rows, shown as its own text (a null as empty).
+class TFieldTextCellSource final : public TRowsCellSource {
+public:
+    // The source column of field `field`.
+    int AddField(int field)
+    {
+        fields_.push_back(field);
+        return int(fields_.size()) - 1;
+    }
+
+protected:
+    QString RowText(const QVariantList& row, int sourceCol) const override;
+
+private:
+    std::vector<int> fields_;
+};
