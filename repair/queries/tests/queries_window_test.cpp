@@ -8,6 +8,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExComboBox.h"
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "core/forms/MessageForm.h"
 #include "repair/order/RepairBillOpener.h"
@@ -390,6 +391,33 @@ TEST_F(RepairQueryWindows, TheWorkshopItemsOfOneCarNeedNoPlateRowAndListOnlyThat
     w->MainGrid->SetRow(2);
     w->MainGridDblClick();
     EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(inShop2)});
+}
+
+TEST_F(RepairQueryWindows, TheWorkshopItemsMadeWhenFirstReadReadAsTheListWrittenAtOnce)
+{
+    scripts.push_back(repairtest::formScript<TfrmSimpleSelect_QX>([&](TfrmSimpleSelect_QX& d) { d.btnOk->click(); }));
+    runMenu("ShowInFactoryItem_QX", {QStringLiteral("925"), QStringLiteral("0")});
+    TfrmQueryInFactoryItem_QX* w = newest<TfrmQueryInFactoryItem_QX>();
+    ASSERT_TRUE(w);
+    TStringExGrid* g = w->MainGrid;
+    const auto texts = [g] {
+        QStringList out;
+        for (int r = 0; r < g->RowCount(); ++r)
+            out << g->GetRows(r).join(QLatin1Char('|'));
+        for (int c = 0; c < g->ColCount(); ++c)
+            out << g->GetColSumText(c);
+        return out;
+    };
+    w->LazyCells = false;
+    w->FillGrid();
+    EXPECT_EQ(g->Store().PendingCells(), 0);
+    const QStringList eager = texts();
+    w->LazyCells = true;
+    w->FillGrid();
+    EXPECT_GT(g->Store().PendingCells(), 10);
+    EXPECT_EQ(texts(), eager);
+    EXPECT_TRUE(eager.join(QString()).contains(qu("洗车")));
+    w->close();
 }
 
 // ---- the order query ------------------------------------------------------------------------
