@@ -20,7 +20,8 @@ namespace {
 // The same split as the line tables of the post: the sales side beside AAAAABB.
 QString colorSizeTableFor(int billType)
 {
-    const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 152 || billType == 226 || billType == 227;
+    const bool sales = billType == 115 || billType == 116 || billType == 121 || billType == 152 || billType == 166 || billType == 226 ||
+                       billType == 227;
     // Service bills keep their material lines beside the stock bills' and their cells with them;
     // production and exchange bills keep their cells beside the lines of their own line table.
     if (isStockAdjustType(billType) || isServiceType(billType) || (isConsignType(billType) && billType != 152 && billType != 156))

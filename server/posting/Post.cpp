@@ -27,10 +27,11 @@ bool isSalesSide(int t)
 {
     return t == 115 || t == 116 || t == 121 || t == 226 || t == 227;
 }
-// The partner row of the bill is the receivable; the principal's consignment settlement pays.
+// The partner row of the bill is the receivable; the principal's consignment settlement and
+// borrowed goods bought pay.
 bool partnerReceives(int t)
 {
-    return isSalesSide(t) || (isConsignType(t) && t != 156);
+    return isSalesSide(t) || t == 166 || (isConsignType(t) && t != 156);
 }
 bool isReturnIn(int t)
 {
@@ -49,7 +50,7 @@ bool preferentialNegated(int t)
 // Types whose payment lines pay money out.
 bool paysOut(int t)
 {
-    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227 || t == 156;
+    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227 || t == 156 || t == 163;
 }
 
 bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* err = nullptr)
@@ -70,7 +71,7 @@ QString lineTableFor(int billType)
         return produceLineTable(billType);
     if (isConsignType(billType) && billType != 152 && billType != 156)
         return QStringLiteral("AAAAAAT");
-    return isSalesSide(billType) || billType == 152 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+    return isSalesSide(billType) || billType == 152 || billType == 166 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
 }
 
 // Links of posted, unreversed money bills that settle `billId`.
@@ -316,15 +317,18 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     const QString accConvey = systemAccount(h, QStringLiteral("ACCOUNT_CONVEY_CHARGE_ID"));
     const QString accEntrustOut = systemAccount(h, QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"));
     const QString accEntrustIn = systemAccount(h, QStringLiteral("ACCOUNT_ENTRUST_IN_ID"));
+    const QString accLent = systemAccount(h, QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID"));
+    const QString accBorrowed = systemAccount(h, QStringLiteral("ACCOUNT_BORROWIN_GOODS_ID"));
     Ledger ledger(h, dec);
     const QString accPartner = sales ? ledger.receive() : ledger.payable();
 
     // Checks that need no stock first, so that a refusal names the first faulty line.
     const LineCols& lc = lineCols();
     QHash<QString, GoodsInfo> goodsCache;
-    // A consignment settlement moves only the consignment stock: its lines name no warehouse.
-    const bool settlesConsignment = type == 152 || type == 156;
-    if (const Outcome checked = checkStagedGoods(h, stage, !settlesConsignment, true, &goodsCache); checked.code < 0)
+    // A consignment settlement, and lent or borrowed goods sold or bought, move only the partner's
+    // stock: their lines name no warehouse.
+    const bool movesHeldOnly = type == 152 || type == 156 || isLendConvertType(type);
+    if (const Outcome checked = checkStagedGoods(h, stage, !movesHeldOnly, true, &goodsCache); checked.code < 0)
         return checked;
 
     if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
@@ -350,6 +354,31 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         r.sumTo = roundTo(amount, dec.sum);
         r.orientation = orientation;
         rows.push_back(r);
+    };
+
+    // Last prices for the partner, and the goods' purchase price when the operator may set it.
+    const int side = (type == 112 || type == 122 || type == 224 || type == 163) ? 1
+                     : (type == 115 || type == 121 || type == 226 || type == 166) ? 2
+                                                                                  : 0;
+    auto trackPrices = [&](const Line& l, const QString& ware, double qtyLine, double q, double value) -> Outcome {
+        if (side) {
+            const QVariantList key2{ware, partner, l.text(lc.unit), side};
+            const double price = l.num(lc.price);
+            const double disc = l.num(lc.discount);
+            store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE SRV_PriceTrack SET Quantity = ?, Price = ?, Discount = ?, Date = ? "
+                                             "WHERE WareID = ? AND ClientID = ? AND UnitID = ? AND Side = ?"));
+            up.bindAll(QVariantList{qtyLine, price, disc, m.date} + key2);
+            up.step();
+            if (db.changes() == 0 &&
+                !exec(h, QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Quantity, Price, Discount, Date) "
+                                        "VALUES(?,?,?,?,?,?,?,?)"),
+                      key2 + QVariantList{qtyLine, price, disc, m.date}))
+                return Outcome::fail(-2, ware);
+            if (side == 1 && rightToWritePrice && q > kEps &&
+                !exec(h, QStringLiteral("UPDATE AAAAAFT SET IntoPrice = ? WHERE SelfID = ?"), {roundTo(value / q, dec.price), ware}))
+                return Outcome::fail(-2, ware);
+        }
+        return {};
     };
 
     // Stock and the goods lines.
@@ -432,14 +461,17 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             return {};
         };
 
-        if (isConsignType(type)) {
+        if (isConsignType(type) || isLendConvertType(type)) {
             // Our goods at an agent (151-153) or a principal's with us (155-157): the consignment
-            // stock of the partner moves with the own warehouse, or alone on a settlement.
-            const bool ours = type <= 153;
-            const QString pseudo = QLatin1String(ours ? kConsignOutStock : kConsignInStock);
+            // stock of the partner moves with the own warehouse, or alone on a settlement. Lent
+            // goods sold (166) and borrowed goods bought (163) leave the partner stock alone.
+            const bool converts = isLendConvertType(type);
+            const bool ours = type <= 153 || type == 166;
+            const int kind = converts ? kPartnerStockKind : kConsignStockKind;
+            const QString pseudo = QLatin1String(converts ? (ours ? kLentStock : kBorrowedStock) : ours ? kConsignOutStock : kConsignInStock);
             const int held = (type == 151 || type == 155) ? 1 : -1;
             const int own = (type == 151 || type == 157) ? -1 : (type == 153 || type == 155) ? 1 : 0;
-            const HeldStock before = readConsignStock(h, m.company, pseudo, partner, ware);
+            const HeldStock before = readHeldStock(h, kind, m.company, pseudo, partner, ware);
             double carried = 0; // the value that leaves the consignment stock
             if (held < 0) {
                 if (before.qty < q - kEps)
@@ -461,14 +493,32 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             }
             if (own != 0 && !stockWriter.apply(m.billId, l.detailId, type, m.date, key, takes, own, &err))
                 return Outcome::fail(-2, ware, {}, {}, stock);
-            if (!moveConsignStock(h, m.billId, l.detailId, type, m.date, m.company, pseudo, partner, ware, before, held * q,
-                                  held * (held > 0 ? c : carried), dec))
+            if (!moveHeldStock(h, kind, m.billId, l.detailId, type, m.date, m.company, pseudo, partner, ware, before, held * q,
+                               held * (held > 0 ? c : carried), dec))
                 return Outcome::fail(-2, ware);
-            // A settlement's line is signed as the sale (152) or the purchase (156) it is.
-            const int lineDir = own != 0 ? own : type == 156 ? 1 : -1;
+            // A settlement's line is signed as the sale (152, 166) or the purchase (156, 163) it is.
+            const int lineDir = own != 0 ? own : (type == 156 || type == 163) ? 1 : -1;
             lineRows.push_back(postedLineRow(l, m.billId, type, m.company, lineDir, c, dec));
             lineWares.push_back(ware);
 
+            if (converts) {
+                // The lent or borrowed goods account, as the loan booked it.
+                const QString& loan = ours ? accLent : accBorrowed;
+                const QString loanClient = ledger.partnerColumn(loan).isEmpty() ? QString() : partner;
+                addRow(l.detailId, loan, -c, 0, loanClient, {}, ware, 0);
+                if (ours) {
+                    addRow(l.detailId, accCost, c, 0, {}, {}, ware, 0);
+                    addRow(l.detailId, accIncome, n, 0, {}, {}, ware, 0);
+                    addRow(l.detailId, accTax, t, 0, {}, {}, ware, 0);
+                } else {
+                    // What the goods are bought for beyond the value they were borrowed at is a cost.
+                    addRow(l.detailId, accTax, -t, 0, {}, {}, ware, 0);
+                    addRow(l.detailId, accCost, n - c, 0, {}, {}, ware, 0);
+                }
+                if (const Outcome o = trackPrices(l, ware, qtyLine, q, n); o.code < 0)
+                    return o;
+                continue;
+            }
             // The entrust account carries the partner, for the consignment ledgers.
             const QString& entrust = ours ? accEntrustOut : accEntrustIn;
             switch (type) {
@@ -553,25 +603,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         default: break;
         }
 
-        // Last prices for the partner, and the goods' purchase price when the operator may set it.
-        const int side = (type == 112 || type == 122 || type == 224) ? 1 : (type == 115 || type == 121 || type == 226) ? 2 : 0;
-        if (side) {
-            const QVariantList key2{ware, partner, l.text(lc.unit), side};
-            const double price = l.num(lc.price);
-            const double disc = l.num(lc.discount);
-            store::Stmt& up = cachedStmt(h, QStringLiteral("UPDATE SRV_PriceTrack SET Quantity = ?, Price = ?, Discount = ?, Date = ? "
-                                             "WHERE WareID = ? AND ClientID = ? AND UnitID = ? AND Side = ?"));
-            up.bindAll(QVariantList{qtyLine, price, disc, m.date} + key2);
-            up.step();
-            if (db.changes() == 0 &&
-                !exec(h, QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Quantity, Price, Discount, Date) "
-                                        "VALUES(?,?,?,?,?,?,?,?)"),
-                      key2 + QVariantList{qtyLine, price, disc, m.date}))
-                return Outcome::fail(-2, ware);
-            if (side == 1 && rightToWritePrice && q > kEps &&
-                !exec(h, QStringLiteral("UPDATE AAAAAFT SET IntoPrice = ? WHERE SelfID = ?"), {roundTo(c / q, dec.price), ware}))
-                return Outcome::fail(-2, ware);
-        }
+        if (const Outcome o = trackPrices(l, ware, qtyLine, q, c); o.code < 0)
+            return o;
     }
 
     if (const Outcome written = writePostedLines(h, stage, lineTable, lineRows, lineWares, stockWriter); written.code < 0)

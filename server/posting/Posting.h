@@ -202,25 +202,34 @@ int undoPartnerStockMove(sqlite3* h, qint64 redId, qint64 detailId, int billType
 // taken in (155), settled (156) and returned (157). They post as trade bills whose goods move
 // through the consignment stock (AAAAAEK) per company, pseudo stock, partner and goods.
 bool isConsignType(int billType);
+// Lent goods turned into a sale (166) and borrowed goods into a purchase (163): trade bills whose
+// goods leave the partner stock (AAAAAED) only.
+bool isLendConvertType(int billType);
 // The pseudo stock of our goods at an agent and of a principal's goods with us (the IDs the
 // consignment openings use).
 inline constexpr const char* kConsignOutStock = "9999900002";
 inline constexpr const char* kConsignInStock = "9999900003";
-// The stock kind of consignment moves in the stock journal (0 own, 1 lent, borrowed and repair
-// goods, 2 off-book and tools).
+// The pseudo stock of goods lent out and of goods borrowed.
+inline constexpr const char* kLentStock = "9999999999";
+inline constexpr const char* kBorrowedStock = "9999999998";
+// The stock kinds of held stock in the stock journal (0 own, 1 lent, borrowed and repair goods,
+// 2 off-book and tools, 3 consignment).
+inline constexpr int kPartnerStockKind = 1;
 inline constexpr int kConsignStockKind = 3;
-// One row of the consignment stock: quantity and the value it carries.
+// One row of a partner's held stock: quantity and the value it carries.
 struct HeldStock {
     qint64 id = 0;
     double qty = 0, sum = 0;
 };
-HeldStock readConsignStock(sqlite3* h, const QString& company, const QString& pseudo, const QString& partner, const QString& ware);
+// The partner (kPartnerStockKind) or consignment (kConsignStockKind) stock of a partner in a goods.
+HeldStock readHeldStock(sqlite3* h, int stockKind, const QString& company, const QString& pseudo, const QString& partner,
+                        const QString& ware);
 // The value that `q` units take out of `held`: all of it when they empty it.
 double heldValueOf(const HeldStock& held, double q, const Decimals& dec);
-// Moves the consignment stock by (dq, ds) with its stock-journal row; the row is made on first use.
-bool moveConsignStock(sqlite3* h, qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
-                      const QString& pseudo, const QString& partner, const QString& ware, const HeldStock& held, double dq,
-                      double ds, const Decimals& dec);
+// Moves that stock by (dq, ds) with its stock-journal row; the row is made on first use.
+bool moveHeldStock(sqlite3* h, int stockKind, qint64 billId, qint64 detailId, int billType, const QString& date,
+                   const QString& company, const QString& pseudo, const QString& partner, const QString& ware,
+                   const HeldStock& held, double dq, double ds, const Decimals& dec);
 
 // production (135) and the purchase and sales exchanges (119, 120): two grids of goods
 bool isProduceType(int billType);

@@ -399,13 +399,18 @@ bool isTradeType(int t)
     case 112: case 113: case 115: case 116: case 121: case 122: case 224: case 225: case 226: case 227:
         return true;
     default:
-        return isConsignType(t);
+        return isConsignType(t) || isLendConvertType(t);
     }
 }
 
 bool isConsignType(int t)
 {
     return (t >= 151 && t <= 157) && t != 154;
+}
+
+bool isLendConvertType(int t)
+{
+    return t == 163 || t == 166;
 }
 
 } // namespace server::bills

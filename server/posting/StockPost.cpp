@@ -41,12 +41,12 @@ bool isNeverReversedType(int t)
 namespace stockpost {
 namespace {
 
-const QString kLent = QStringLiteral("9999999999");
-const QString kBorrowed = QStringLiteral("9999999998");
+const QString kLent = QLatin1String(kLentStock);
+const QString kBorrowed = QLatin1String(kBorrowedStock);
 const QString kRepair = QStringLiteral("9999999996");
 const QString kFactory = QStringLiteral("9999999997");
 
-enum StockKind : int { OwnStock = 0, PartnerStock = 1, OffBookStock = 2, ConsignStock = kConsignStockKind };
+enum StockKind : int { OwnStock = 0, PartnerStock = kPartnerStockKind, OffBookStock = 2, ConsignStock = kConsignStockKind };
 
 // The table of a held stock kind; the off-book stock is keyed by its type instead of a pseudo stock.
 QString heldTable(int kind)
@@ -451,9 +451,10 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
     return {};
 }
 
-HeldStock readConsignStock(sqlite3* h, const QString& company, const QString& pseudo, const QString& partner, const QString& ware)
+HeldStock readHeldStock(sqlite3* h, int stockKind, const QString& company, const QString& pseudo, const QString& partner,
+                        const QString& ware)
 {
-    return stockpost::readHolding(h, stockpost::ConsignStock, company, pseudo, partner, ware);
+    return stockpost::readHolding(h, stockKind, company, pseudo, partner, ware);
 }
 
 double heldValueOf(const HeldStock& held, double q, const Decimals& dec)
@@ -461,12 +462,12 @@ double heldValueOf(const HeldStock& held, double q, const Decimals& dec)
     return stockpost::carriedValue(held, q, dec);
 }
 
-bool moveConsignStock(sqlite3* h, qint64 billId, qint64 detailId, int billType, const QString& date, const QString& company,
-                      const QString& pseudo, const QString& partner, const QString& ware, const HeldStock& held, double dq,
-                      double ds, const Decimals& dec)
+bool moveHeldStock(sqlite3* h, int stockKind, qint64 billId, qint64 detailId, int billType, const QString& date,
+                   const QString& company, const QString& pseudo, const QString& partner, const QString& ware,
+                   const HeldStock& held, double dq, double ds, const Decimals& dec)
 {
-    return stockpost::moveHolding(h, stockpost::ConsignStock, billId, detailId, billType, date, company, pseudo, partner, ware, held,
-                                  dq, ds, dec);
+    return stockpost::moveHolding(h, stockKind, billId, detailId, billType, date, company, pseudo, partner, ware, held, dq, ds,
+                                  dec);
 }
 
 int undoPartnerStockMove(sqlite3* h, qint64 redId, qint64 detailId, int billType, const QString& date, int stockKind,

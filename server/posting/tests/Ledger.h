@@ -3,6 +3,7 @@
 #include "server/store/Db.h"
 
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,64 @@ inline double receivable(store::Db& db, const QString& partner)
 inline double payable(store::Db& db, const QString& partner)
 {
     return cents(num(db, QStringLiteral("SELECT IFNULL(PayableSumTo, 0) FROM AAAAABY WHERE SelfID = ?"), {partner}));
+}
+
+// The held stock (lent, borrowed and repair goods AAAAAED, consignment AAAAAEK) of a partner in a goods.
+inline StockState heldStockOf(store::Db& db, const QString& heldTable, const QString& pseudo, const QString& partner, const QString& ware)
+{
+    store::Stmt q(db.handle(), QStringLiteral("SELECT IFNULL(SUM(Quantity), 0), IFNULL(SUM(SumTo), 0) FROM %1 "
+                                              "WHERE StockID = ? AND ClientID = ? AND WareID = ?")
+                                   .arg(heldTable));
+    q.bindAll({pseudo, partner, ware});
+    q.step();
+    return {q.real(0), cents(q.real(1))};
+}
+
+// Every balance posting keeps, as one text for comparing states: own stock, the held stock of
+// `heldTable` per partner, the accounts and the partners.
+inline QString balanceFigures(store::Db& db, const QString& heldTable)
+{
+    QStringList parts;
+    for (const char* sql :
+         {"SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT WareID || '@' || StockID || '=' || ROUND(SUM(Quantity), 4) || '/' || "
+          "ROUND(SUM(SumTo), 2) AS k FROM AAAAAEY GROUP BY WareID, StockID ORDER BY 1)",
+          "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT WareID || '@' || StockID || ':' || ClientID || '=' || "
+          "ROUND(SUM(Quantity), 4) || '/' || ROUND(SUM(SumTo), 2) AS k FROM %1 GROUP BY WareID, StockID, ClientID "
+          "HAVING ROUND(SUM(Quantity), 4) <> 0 OR ROUND(SUM(SumTo), 2) <> 0 ORDER BY 1)",
+          "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT SelfID || '=' || ROUND(SumTo, 2) AS k FROM AAAAAAC "
+          "WHERE ROUND(IFNULL(SumTo, 0), 2) <> 0 ORDER BY 1)",
+          "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT SelfID || '=' || ROUND(IFNULL(ReceiveSumTo, 0), 2) || '/' || "
+          "ROUND(IFNULL(PayableSumTo, 0), 2) AS k FROM AAAAABY ORDER BY 1)"})
+        parts << store::scalar(db.handle(), QString::fromLatin1(sql).replace(QStringLiteral("%1"), heldTable)).toString();
+    return parts.join(u'|');
+}
+
+// The balances with the counts of posted bills, journal, line and held stock rows.
+inline QString postedFigures(store::Db& db, const QString& heldTable)
+{
+    QStringList parts{balanceFigures(db, heldTable)};
+    for (const char* sql : {"SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2", "SELECT COUNT(*) FROM SRV_StockMove",
+                            "SELECT COUNT(*) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAAAT", "SELECT COUNT(*) FROM AAAAABB",
+                            "SELECT COUNT(*) FROM AAAAAAP", "SELECT COUNT(*) FROM %1"})
+        parts << store::scalar(db.handle(), QString::fromLatin1(sql).replace(QStringLiteral("%1"), heldTable)).toString();
+    return parts.join(u'|');
+}
+
+// The held stock of `heldTable` equals its stock-journal rows of `stockKind`, per goods, pseudo
+// stock and partner.
+inline void expectHeldFollowsTheJournal(store::Db& db, const QString& heldTable, int stockKind)
+{
+    store::Stmt s(db.handle(), QStringLiteral(
+        "SELECT h.w, h.k, h.c, h.q, h.s, IFNULL(j.q, 0), IFNULL(j.s, 0) FROM "
+        "(SELECT WareID w, StockID k, ClientID c, SUM(Quantity) q, SUM(SumTo) s FROM %1 GROUP BY 1, 2, 3) h LEFT JOIN "
+        "(SELECT WareID w, StockID k, ClientID c, SUM(Quantity) q, SUM(SumTo) s FROM SRV_StockMove WHERE StockKind = %2 "
+        "GROUP BY 1, 2, 3) j ON j.w = h.w AND j.k = h.k AND j.c = h.c")
+                                   .arg(heldTable)
+                                   .arg(stockKind));
+    while (s.step()) {
+        EXPECT_NEAR(s.real(3), s.real(5), 1e-6) << heldTable.toStdString() << " quantity of " << s.text(0).toStdString();
+        EXPECT_DOUBLE_EQ(cents(s.real(4)), cents(s.real(6))) << heldTable.toStdString() << " value of " << s.text(0).toStdString();
+    }
 }
 
 // Every cache equals the journal it is kept from, and every posted bill balances.

@@ -32,54 +32,17 @@ protected:
     // The consignment stock of a partner in goods `g`.
     StockState held(const QString& pseudo, const QString& partner, int g)
     {
-        store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(SUM(Quantity), 0), IFNULL(SUM(SumTo), 0) FROM AAAAAEK "
-                                                   "WHERE StockID = ? AND ClientID = ? AND WareID = ?"));
-        q.bindAll({pseudo, partner, md.goods[g]});
-        q.step();
-        return {q.real(0), cents(q.real(1))};
+        return heldStockOf(*db, QStringLiteral("AAAAAEK"), pseudo, partner, md.goods[g]);
     }
-
     // Every balance posting keeps, for comparing states (counts of bills and rows aside).
-    QString figures()
-    {
-        QStringList parts;
-        for (const char* sql :
-             {"SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT WareID || '@' || StockID || '=' || ROUND(SUM(Quantity), 4) || '/' || "
-              "ROUND(SUM(SumTo), 2) AS k FROM AAAAAEY GROUP BY WareID, StockID ORDER BY 1)",
-              "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT WareID || '@' || StockID || ':' || ClientID || '=' || "
-              "ROUND(SUM(Quantity), 4) || '/' || ROUND(SUM(SumTo), 2) AS k FROM AAAAAEK GROUP BY WareID, StockID, ClientID "
-              "HAVING ROUND(SUM(Quantity), 4) <> 0 OR ROUND(SUM(SumTo), 2) <> 0 ORDER BY 1)",
-              "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT SelfID || '=' || ROUND(SumTo, 2) AS k FROM AAAAAAC "
-              "WHERE ROUND(IFNULL(SumTo, 0), 2) <> 0 ORDER BY 1)",
-              "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT SelfID || '=' || ROUND(IFNULL(ReceiveSumTo, 0), 2) || '/' || "
-              "ROUND(IFNULL(PayableSumTo, 0), 2) AS k FROM AAAAABY ORDER BY 1)"})
-            parts << store::scalar(db->handle(), QString::fromLatin1(sql)).toString();
-        return parts.join(u'|');
-    }
-
-    QString everything()
-    {
-        QStringList parts{figures()};
-        for (const char* sql : {"SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2", "SELECT COUNT(*) FROM SRV_StockMove",
-                                "SELECT COUNT(*) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAAAT", "SELECT COUNT(*) FROM AAAAABB",
-                                "SELECT COUNT(*) FROM AAAAAAP", "SELECT COUNT(*) FROM AAAAAEK"})
-            parts << store::scalar(db->handle(), QString::fromLatin1(sql)).toString();
-        return parts.join(u'|');
-    }
+    QString figures() { return balanceFigures(*db, QStringLiteral("AAAAAEK")); }
+    QString everything() { return postedFigures(*db, QStringLiteral("AAAAAEK")); }
 
     // The consignment stock equals its stock-journal rows; the entrust accounts name the partner
     // on every row, and each partner's rows sum to the value of its consignment stock.
     void expectConsignmentFollowsTheJournal()
     {
-        store::Stmt s(db->handle(), QStringLiteral(
-            "SELECT h.w, h.k, h.c, h.q, h.s, IFNULL(j.q, 0), IFNULL(j.s, 0) FROM "
-            "(SELECT WareID w, StockID k, ClientID c, SUM(Quantity) q, SUM(SumTo) s FROM AAAAAEK GROUP BY 1, 2, 3) h LEFT JOIN "
-            "(SELECT WareID w, StockID k, ClientID c, SUM(Quantity) q, SUM(SumTo) s FROM SRV_StockMove WHERE StockKind = 3 "
-            "GROUP BY 1, 2, 3) j ON j.w = h.w AND j.k = h.k AND j.c = h.c"));
-        while (s.step()) {
-            EXPECT_NEAR(s.real(3), s.real(5), 1e-6) << "consignment quantity of " << s.text(0).toStdString();
-            EXPECT_DOUBLE_EQ(cents(s.real(4)), cents(s.real(6))) << "consignment value of " << s.text(0).toStdString();
-        }
+        expectHeldFollowsTheJournal(*db, QStringLiteral("AAAAAEK"), 3);
         for (const auto& [account, pseudo] : {std::pair{kEntrustOut, kOut}, std::pair{kEntrustIn, kIn}}) {
             EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE AccountID = ? AND IFNULL(ClientID, '') = ''"), {account}), 0)
                 << account.toStdString();
