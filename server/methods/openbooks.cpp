@@ -27,13 +27,16 @@ struct StockTables {
     const char* openingCells; // colour/size cells by the row's IndexID; null when none
     const char* liveCells;
     bool journal; // own warehouses: lots with their stock-journal rows
+    // The opening column the live value (SumTo) comes from, where not its own SumTo: the
+    // consignment openings carry the goods at their cost, the value the entrust accounts open with.
+    const char* valueFrom = nullptr;
 };
 
 // Opening table -> live table, for each kind of stock (the serial tables have no cells).
 const StockTables kStockTables[] = {
     {"AAAAAFB", "AAAAAEY", "AAAAAFC", "AAAAAFA", true},  // own warehouses
     {"AAAAAEF", "AAAAAED", "AAAAAEG", "AAAAAEE", false}, // lent, borrowed and repair goods
-    {"AAAAAEM", "AAAAAEK", "AAAAAEN", "AAAAAEL", false}, // consignment
+    {"AAAAAEM", "AAAAAEK", "AAAAAEN", "AAAAAEL", false, "CostSumTo"}, // consignment
     {"AAAAAEU", "AAAAAEQ", "AAAAAEV", "AAAAAET", false}, // off-book stock and tools
     {"AAAAAEX", "AAAAAEW", nullptr, nullptr, false},     // serials of own stock
     {"AAAACDU", "AAAACDT", nullptr, nullptr, false},     // serials of the lent and borrowed goods
@@ -65,10 +68,13 @@ bool copyStock(sqlite3* h, const StockTables& t, const QString& date)
 {
     const QString from = QLatin1String(t.opening), to = QLatin1String(t.live);
     const QStringList liveCols = columnsOf(h, to);
-    QStringList common;
+    QStringList common, picked;
     for (const QString& c : columnsOf(h, from))
-        if (c != QLatin1String("IndexID") && liveCols.contains(c))
+        if (c != QLatin1String("IndexID") && liveCols.contains(c)) {
             common << QLatin1Char('"') + c + QLatin1Char('"');
+            const bool value = t.valueFrom && c == QLatin1String("SumTo");
+            picked << QStringLiteral("\"%1\"").arg(value ? QString::fromLatin1(t.valueFrom) : c);
+        }
     if (common.isEmpty())
         return false;
     QString insert = QStringLiteral("INSERT INTO %1(%2").arg(to, common.join(u','));
@@ -78,7 +84,7 @@ bool copyStock(sqlite3* h, const StockTables& t, const QString& date)
         values += QStringLiteral(", 0, 0, 0");
     }
     store::Stmt ins(h, insert + values + QLatin1Char(')'));
-    store::Stmt rows(h, QStringLiteral("SELECT IndexID, %1 FROM %2 ORDER BY IndexID").arg(common.join(u','), from));
+    store::Stmt rows(h, QStringLiteral("SELECT IndexID, %1 FROM %2 ORDER BY IndexID").arg(picked.join(u','), from));
     std::unique_ptr<store::Stmt> cells;
     if (t.openingCells)
         cells = std::make_unique<store::Stmt>(

@@ -347,10 +347,13 @@ struct CarryTables {
     const char* opening;
     const char* liveCells;
     const char* openingCells;
+    // An opening column that also takes the live value (SumTo): the consignment openings keep
+    // the goods' cost there, which opening the books carries back into the live value.
+    const char* valueTo = nullptr;
 };
 const CarryTables kCarryTables[] = {
     {"AAAAAEY", "AAAAAFB", "AAAAAFA", "AAAAAFC"}, {"AAAAAED", "AAAAAEF", "AAAAAEE", "AAAAAEG"},
-    {"AAAAAEK", "AAAAAEM", "AAAAAEL", "AAAAAEN"}, {"AAAAAEQ", "AAAAAEU", "AAAAAET", "AAAAAEV"},
+    {"AAAAAEK", "AAAAAEM", "AAAAAEL", "AAAAAEN", "CostSumTo"}, {"AAAAAEQ", "AAAAAEU", "AAAAAET", "AAAAAEV"},
     {"AAAAAEW", "AAAAAEX", nullptr, nullptr},    {"AAAACDT", "AAAACDU", nullptr, nullptr},
     {"AAAACDV", "AAAACDW", nullptr, nullptr},
 };
@@ -363,11 +366,17 @@ bool carryStock(sqlite3* h, const CarryTables& t)
     for (const QString& col : md::columnsOf(h, opening))
         if (col != QLatin1String("IndexID") && liveCols.contains(col))
             common << QLatin1Char('"') + col + QLatin1Char('"');
+    QStringList into = common, picked = common;
+    if (t.valueTo && liveCols.contains(QStringLiteral("SumTo"))) {
+        into << QStringLiteral("\"%1\"").arg(QLatin1String(t.valueTo));
+        picked << QStringLiteral("\"SumTo\"");
+    }
     const QString held = liveCols.contains(QStringLiteral("SumTo")) ? QStringLiteral(" WHERE Quantity <> 0 OR SumTo <> 0")
                          : liveCols.contains(QStringLiteral("Quantity")) ? QStringLiteral(" WHERE Quantity <> 0")
                                                                          : QString();
     if (!runQuiet(h, QStringLiteral("DELETE FROM %1").arg(opening))
-        || !runQuiet(h, QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM %3%4").arg(opening, common.join(u','), live, held)))
+        || !runQuiet(h, QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4%5")
+                            .arg(opening, into.join(u','), picked.join(u','), live, held)))
         return false;
     if (!t.liveCells)
         return true;

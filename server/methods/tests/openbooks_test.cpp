@@ -4,6 +4,7 @@
 // the right.
 #include "MethodsFixture.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/posting/tests/Ledger.h"
 #include "server/store/Password.h"
 
 namespace {
@@ -256,6 +257,51 @@ TEST_F(OpenBooks, EachKindOfOpeningStockBecomesItsLiveStock)
     ASSERT_EQ(openBooks(*admin, 0), 0);
     for (const auto& k : kinds)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(k.live))).toInt(), 0) << k.live;
+}
+
+// A consignment opening carries the goods at their cost, as the entrust accounts open with it:
+// settling all of it after the opening leaves both the entrust account and the consignment stock
+// at 0, for our goods at an agent and for a principal's goods with us.
+TEST_F(OpenBooks, ConsignmentOpeningsSettledWholeLeaveNothingBehind)
+{
+    const posttest::MasterData md = posttest::seedAccountSet(*db, 1);
+    ASSERT_EQ(openBooks(*admin, 0), 0) << "back to the opening period";
+    const struct {
+        int kind;
+        const QString& partner;
+        const char *pseudo, *entrust;
+        double qty, net, cost, gross;
+        int settlement;
+    } openings[] = {
+        {1, md.customer, "9999900002", "0000100008", 2, 100, 80, 100, 152},
+        {5, md.supplier, "9999900003", "0000200003", 3, 90, 60, 99, 156},
+    };
+    for (const auto& o : openings)
+        ASSERT_GT(code(call(*admin, 1048, {kBooksAdmin, kBooksCompany, md.goods[0], o.partner, o.qty, 0.0, o.net, QString(), QString(),
+                                           QString(), QString(), QString(), o.cost, o.kind, 0.0, o.gross, QString(), 0})),
+                  0);
+    ASSERT_EQ(openBooks(*admin, 1), 0);
+    const auto held = [&](const char* pseudo, const char* column) {
+        return num(QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM AAAAAEK WHERE StockID = '%2'").arg(QLatin1String(column), QLatin1String(pseudo)));
+    };
+    const auto balance = [&](const char* account) {
+        return num(QStringLiteral("SELECT IFNULL(SumTo, 0) FROM AAAAAAC WHERE SelfID = '%1'").arg(QLatin1String(account)));
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.kind);
+        EXPECT_DOUBLE_EQ(held(o.pseudo, "SumTo"), o.cost);
+        EXPECT_DOUBLE_EQ(balance(o.entrust), o.cost);
+    }
+    posttest::BillClient client(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+    ASSERT_TRUE(client.login());
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.kind);
+        const posttest::PostResult r = client.sendBill(o.settlement, o.partner, QString(), {{md.goods[0], o.qty, 40, 40 * o.qty}});
+        ASSERT_EQ(r.code, 0) << r.goods.toStdString() << " " << r.partner.toStdString();
+        EXPECT_DOUBLE_EQ(held(o.pseudo, "Quantity"), 0);
+        EXPECT_DOUBLE_EQ(posttest::cents(held(o.pseudo, "SumTo")), 0);
+        EXPECT_DOUBLE_EQ(posttest::cents(balance(o.entrust)), 0);
+    }
 }
 
 } // namespace

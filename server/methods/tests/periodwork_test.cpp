@@ -283,6 +283,22 @@ TEST_F(PeriodWork, YearCloseCarriesTheYearIntoTheOpeningsAndStartsTheNextYear)
     EXPECT_EQ(caches(), after);
 }
 
+// Goods at an agent go into the next year's consignment openings at the value they carry, the
+// cost the entrust account opens with, so opening that year's books gives the same value again.
+TEST_F(PeriodWork, YearCloseCarriesConsignedGoodsAtTheirCost)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    ASSERT_EQ(client->sendBill(151, md.customer, md.warehouse, {{md.goods[0], 2, 9, 18}}).code, 0);
+    const double carried = scalar(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAEK WHERE StockID = '9999900002'")).toDouble();
+    ASSERT_GT(carried, 0);
+    ASSERT_EQ(run(1215, {kAdmin, kCompany, 1, 1, 0}), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(CostSumTo) FROM AAAAAEM WHERE StockID = '9999900002' AND ClientID = ?"),
+                            {md.customer})
+                         .toDouble(),
+                     carried);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo00 FROM AAAAAAC WHERE SelfID = '0000100008'")).toDouble(), carried);
+}
+
 TEST_F(PeriodWork, ClosingToADateCarriesWhatCameBeforeIntoTheOpeningsAndMovesNoCache)
 {
     ASSERT_NO_FATAL_FAILURE(postSomeBills());
