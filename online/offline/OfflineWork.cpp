@@ -370,25 +370,20 @@ void markSent(store::Db& db, const QString& table, qint64 id)
     mark.step();
 }
 
-// A parked bill of the copy with its lines, cells and extras, in one transaction.
-void dropParkedBill(store::Db& db, qint64 billId, int billType)
+// A bill of the copy that now lives on the server: the rows of `tables` (each "table" keyed by
+// BillID, or "table.column") and its extras, in one transaction.
+void dropSentBill(store::Db& db, qint64 billId, int billType, const QStringList& tables)
 {
     store::Transaction tx(db);
     if (!tx.active())
         return;
-    for (const char* sql : {"DELETE FROM AAAAABA WHERE BillID = ?1", "DELETE FROM AAAAAAZ WHERE BillID = ?1",
-                            "DELETE FROM SRV_BillLineFields WHERE BillID = ?1", "DELETE FROM AAAAABK WHERE BillID = ?1 AND Draft = 4"}) {
-        store::Stmt q(db.handle(), QString::fromLatin1(sql));
-        q.bind(1, billId);
-        q.step();
-        if (!q.error().isEmpty())
-            return;
-    }
-    for (const char* sql : {"DELETE FROM SRV_BillPictures WHERE BillID = ?1 AND BillType = ?2",
-                            "DELETE FROM SRV_BillMemoRows WHERE BillID = ?1 AND BillType = ?2",
-                            "DELETE FROM AAAACIC WHERE BillID = ?1 AND BillType = ?2"}) {
-        store::Stmt q(db.handle(), QString::fromLatin1(sql));
-        q.bindAll({billId, billType});
+    const QStringList extras{QStringLiteral("SRV_BillPictures"), QStringLiteral("SRV_BillMemoRows"), QStringLiteral("AAAACIC")};
+    const QStringList all = QStringList(tables) << QStringLiteral("SRV_BillLineFields") << extras;
+    for (const QString& t : all) {
+        const QString key = t.contains(u'.') ? t.section(u'.', 1) : QStringLiteral("BillID");
+        store::Stmt q(db.handle(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
+                                       .arg(t.section(u'.', 0, 0), key, extras.contains(t) ? QStringLiteral(" AND BillType = ?") : QString()));
+        q.bindAll(extras.contains(t) ? QVariantList{billId, billType} : QVariantList{billId});
         q.step();
         if (!q.error().isEmpty())
             return;
@@ -609,7 +604,9 @@ TUploadOutcome UploadUnsentBills()
             {4, QStringLiteral("AAAABYC")},  {5, QStringLiteral("AAAABYG")},  {6, QStringLiteral("AAAABYK")},
             {7, QStringLiteral("AAAABYO")},  {11, QStringLiteral("AAAABXY")}, {22, QStringLiteral("SRV_RepairCarMarks")}};
         QVariantList lines;
+        QStringList orderTables;
         for (const auto& [kind, table] : kinds) {
+            orderTables << table;
             QStringList cols;
             QVariantList rows;
             readRows(*db, table, QStringLiteral("BillID"), o.id, &cols, &rows);
@@ -636,7 +633,9 @@ TUploadOutcome UploadUnsentBills()
         if (sent != SendOutcome::Booked)
             continue;
         ++out.sent;
-        markSent(*db, QStringLiteral("AAAAABG"), o.id);
+        // It goes on on the server: steps taken here after it was sent would never get there.
+        orderTables << QStringLiteral("AAAABXI") << QStringLiteral("AAAABYW.STBillID") << QStringLiteral("AAAAABG");
+        dropSentBill(*db, o.id, o.type, orderTables);
         numberRenewed(billVals.value(int(billCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), o.type);
     }
     // Orders and templates: stored on the server as they are, nothing posts.
@@ -698,7 +697,7 @@ TUploadOutcome UploadUnsentBills()
             ++out.sent;
         // Taken up from the server now: a till working offline again must not find it here as well.
         if (t.draft == 4 && sent == SendOutcome::Booked)
-            dropParkedBill(*db, t.id, t.type);
+            dropSentBill(*db, t.id, t.type, {QStringLiteral("AAAAABA"), QStringLiteral("AAAAAAZ"), QStringLiteral("AAAAABK")});
         else
             markSent(*db, QStringLiteral("AAAAABK"), t.id);
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), t.type);

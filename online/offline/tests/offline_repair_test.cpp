@@ -1,5 +1,6 @@
 // A repair order typed into the repair window while working offline reaches the server's repair
-// orders once the workstation is online again, with its lines; sent again it stays one order.
+// orders once the workstation is online again, with its lines and the steps it went through, and
+// leaves the offline copy, where it could no longer go on unseen by the server.
 #include "repair/tests/RepairBillFixture.h"
 
 #include "core/login/AppInfo.h"
@@ -158,18 +159,16 @@ TEST_F(OfflineRepairOrders, AnOrderTypedOfflineIsSavedOnTheServerOnceWithItsLine
     const QStringList expected{QStringLiteral("WX-OFF-1/2/备胎:完好")};
     EXPECT_EQ(serverOrders(), expected);
     EXPECT_EQ(scalar(QStringLiteral("SELECT AuditingMan FROM AAAAABG WHERE BillType = 251")).toString(), QStringLiteral("00000"));
-    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABG WHERE BillType = 251")).toInt(), 1);
+    // It goes on on the server: the copy has it no more, so no step taken offline later is lost.
+    EXPECT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251) + (SELECT COUNT(*) FROM AAAABYW) + "
+                                        "(SELECT COUNT(*) FROM AAAABYK)"))
+                  .toInt(),
+              0);
 
-    // Offline and online again, and a lost mark: still the one order.
+    // Offline and online again: still the one order.
     EXPECT_TRUE(click(window->rbOffline).isEmpty());
     EXPECT_TRUE(click(window->rbOnline).isEmpty());
-    {
-        QString err;
-        std::unique_ptr<store::Db> d =
-            store::Db::open(QDir(ycb::offline::OfflineFolder()).filePath(dm->OfflineDBName + QStringLiteral(".db")), &err);
-        ASSERT_TRUE(d && d->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0")));
-    }
-    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 0);
     EXPECT_EQ(serverOrders(), expected);
 }
 
