@@ -830,6 +830,11 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
         code = sendLine(deposit, i, 0);
     if (code >= 0 && !deposit.isEmpty())
         code = runHandler(c, 10028, {user, company, billId, type, 0});
+    // A warranty or insurance claim confirmed (or an insurance claim rejected) there is so here.
+    if ((type == 253 || type == 254) && step == 9 && !text("ConfirmerID").isEmpty())
+        return code < 0 ? code
+                        : std::min<qint64>(0, runHandler(c, 10042, {user, company, billId, type, text("ConfirmDate"), text("ConfirmerID"),
+                                                                  text("InsureState") == QStringLiteral("拒赔") ? 1 : 0, 0}));
     // A quick order settled, paid and released in one (its settlement flag 2) is so again.
     if (type == 255 && step == 9 && order.value(QStringLiteral("CheckOutFlag")).toInt() == 2) {
         for (int i = 0; code >= 0 && i < waiting.size(); ++i)
@@ -876,8 +881,9 @@ qint64 replayRepairSteps(Call& c, qint64 billId, int type, int step, const QVari
 // methods, so its receivables and money are booked here as they were there; all in one
 // transaction, once per key,
 // and a key sent before answers the order it became. Lines keep their links to the order's repair
-// items. A quick order settled, paid and released in one (10186) is so here. A save or step the
-// server refuses stores nothing and answers its code.
+// items, a claim to its source order. A quick order settled, paid and released in one (10186) and
+// a confirmed claim (10042) are so here. A save or step the server refuses stores nothing and
+// answers its code.
 void uploadOfflineRepairBill(Call& c)
 {
     md::requireArgs(c, 11, "SrvUploadOfflineRepairBill");
@@ -887,12 +893,22 @@ void uploadOfflineRepairBill(Call& c)
     if (key.isEmpty() || key.size() > kMaxOfflineKey)
         throw MethodError("malformed offline bill key");
     const QVariantMap bill = mapByName(c.arg(3).toStringList(), c.arg(4).toList());
-    const QVariantMap order = mapByName(c.arg(5).toStringList(), c.arg(6).toList());
+    const QVariantMap orderSent = mapByName(c.arg(5).toStringList(), c.arg(6).toList());
     const int type = bill.value(QStringLiteral("BillType")).toInt();
-    const int step = order.value(QStringLiteral("BillStep")).toInt();
+    const int step = orderSent.value(QStringLiteral("BillStep")).toInt();
     static const QList<int> steps{1, 2, 3, 5, 7, 9};
     if (type < 251 || type > 255 || !steps.contains(step))
         throw MethodError("a repair order in a step that is not taken");
+    // The orders it names (a claim's source order, its master order) are the copy's, sent before it:
+    // ours as they became; one that did not come from the copy names none.
+    QVariantMap order = orderSent;
+    for (const char* column : {"RepairBillID", "MasterBillID"}) {
+        const qint64 named = order.value(QString::fromLatin1(column)).toLongLong();
+        if (named > 0)
+            order.insert(QString::fromLatin1(column),
+                         store::scalar(db.handle(), QStringLiteral("SELECT IFNULL((SELECT BillID FROM SRV_OfflineUpload WHERE OfflineKey = ?), 0)"),
+                                       {key.section(u':', 0, 0) + QStringLiteral(":Q") + QString::number(named)}));
+    }
     QList<std::pair<int, QVariantMap>> lines;
     QList<qint64> localItems;
     for (const QVariant& row : c.arg(7).toList()) {

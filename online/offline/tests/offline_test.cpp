@@ -1253,12 +1253,36 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (251, 255)")).toInt(), int(std::size(cases)));
 
+    // A warranty claim on an order sent before it, confirmed offline: confirmed here on the
+    // server's copy of that order.
+    const qint64 source = upload(QStringLiteral("copy:Q5"), 251, 2, 1).args.value(9).toLongLong();
+    ASSERT_GT(source, 0);
+    wire::Request claim;
+    claim.kind = wire::Request::Kind::CallByName;
+    claim.name = QStringLiteral("SrvUploadOfflineRepairBill");
+    claim.args = {posttest::kAdmin, posttest::kCompany, QStringLiteral("copy:Q7"),
+                  QStringList{QStringLiteral("BillType"), QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("ClientID")},
+                  QVariantList{253, now, QStringLiteral("SP-1"), md.customer},
+                  QStringList{QStringLiteral("BillStep"), QStringLiteral("RepairBillID"), QStringLiteral("WClientID"), QStringLiteral("ConfirmSumTo"),
+                              QStringLiteral("ConfirmerID"), QStringLiteral("ConfirmDate"), QStringLiteral("RepairStep")},
+                  QVariantList{9, 5, md.supplier, 30, QStringLiteral("E01"), now, QStringLiteral("已确认")},
+                  QVariantList(), QVariantList(), 0, 0};
+    const wire::Reply confirmed = client->channel().call(claim);
+    ASSERT_TRUE(confirmed.error.isEmpty()) << confirmed.error.toStdString();
+    EXPECT_EQ(confirmed.args.value(10).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT y.BillStep || '/' || y.RepairStep || '/' || y.RepairBillID || '/' || s.WPaySumTo FROM AAAABYW y "
+                                   "JOIN AAAABYW s ON s.STBillID = y.RepairBillID WHERE y.STBillID = ?"),
+                    {confirmed.args.value(9)})
+                  .toString(),
+              QStringLiteral("9/已确认/%1/30.0").arg(source));
+    left -= 2;
+
     const wire::Reply noStep = upload(QStringLiteral("copy:Q55"), 251, 4, 1);
     EXPECT_FALSE(noStep.error.isEmpty());
     const wire::Reply wrong = upload(QStringLiteral("copy:Q6"), 251, 2, QStringLiteral("一个"));
     ASSERT_TRUE(wrong.error.isEmpty()) << wrong.error.toStdString();
     EXPECT_LT(wrong.args.value(10).toInt(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (251, 255)")).toInt(), int(std::size(cases)));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (251, 255)")).toInt(), int(std::size(cases)) + 1) << "and the claim's source";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SRV_OfflineUpload WHERE OfflineKey IN ('copy:Q55', 'copy:Q6')")).toInt(), 0);
     EXPECT_DOUBLE_EQ(stock(), left);
 }
