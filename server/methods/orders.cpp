@@ -11,9 +11,12 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QUuid>
 #include <mutex>
 #include <utility>
 
@@ -103,9 +106,11 @@ bool hasDeliveries(sqlite3* h, qint64 id)
 // and then ends the store (30571). Until that call the store is open and belongs to its session:
 // the stored lines are set aside under the negated bill ID (where no load or list looks),
 // copies of the memo-grid rows and pictures are kept there too, and the stored master values
-// here. A refused line, an end that abandons the store, the session ending or the next store
-// of that order put the stored version back whole (a new order goes).
-// A store that ends purges what it set aside.
+// here and on record (SRV_OrderStores, where it survives a server that stops). A refused line,
+// an end that abandons the store, the session ending or the next store of that order put the
+// stored version back whole (a new order goes); so does the next order call of a server that
+// finds a store on record that no running server holds. A store that ends purges what it set
+// aside.
 struct OrderStore {
     const Session* session = nullptr;
     int type = 0;
@@ -137,6 +142,34 @@ const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
 // pictures (which the window moves to the new line IDs as it stores the lines).
 const char* const kOrderExtrasTables[] = {"SRV_BillMemoRows", "SRV_BillPictures", "AAAACIC"};
 const QString kOrderTypeList = QStringLiteral("105, 106, 107, 111, 114, 220, 221, 300");
+
+// The running server: names the stores it holds on record.
+const QString& thisServer()
+{
+    static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
+
+bool keepsStoreRecords(sqlite3* h) { return !md::columnsOf(h, QStringLiteral("SRV_OrderStores")).isEmpty(); }
+
+// Puts the store of `id` on record (or brings its record up to date).
+bool recordStore(sqlite3* h, qint64 id, const OrderStore& r)
+{
+    if (!keepsStoreRecords(h))
+        return true;
+    QByteArray master;
+    QDataStream out(&master, QIODevice::WriteOnly);
+    out << r.columns << r.values;
+    return md::runQuiet(h,
+                        QStringLiteral("INSERT OR REPLACE INTO SRV_OrderStores(BillID, BillType, IsNew, LinesSetAside, Master, Server) "
+                                       "VALUES(?, ?, ?, ?, ?, ?)"),
+                        {id, r.type, r.isNew ? 1 : 0, r.linesSetAside ? 1 : 0, master, thisServer()});
+}
+
+bool forgetStoreRecord(sqlite3* h, qint64 id)
+{
+    return !keepsStoreRecords(h) || md::runQuiet(h, QStringLiteral("DELETE FROM SRV_OrderStores WHERE BillID = ?"), {id});
+}
 
 // The open store of `id` when it is `session`'s.
 OrderStore* storeOf(store::Db& db, qint64 id, const Session* session)
@@ -213,7 +246,9 @@ void endStore(store::Db& db, qint64 id)
         return;
     const int type = it->type;
     openStores().erase(it);
-    deleteOrderRows(db.handle(), -id, type);
+    store::Transaction tx(db);
+    if (!deleteOrderRows(db.handle(), -id, type) || !forgetStoreRecord(db.handle(), id) || !tx.commit())
+        logLine(QStringLiteral("order %1: what its store set aside is left for the order list").arg(id));
 }
 
 // The store of `id` did not end: the stored version comes back whole, a new order goes. When
@@ -230,6 +265,7 @@ void undoStore(store::Db& db, qint64 id)
     sqlite3* h = db.handle();
     store::Transaction tx(db);
     bool ok = tx.active();
+    ok = ok && forgetStoreRecord(h, id);
     if (r.isNew) {
         ok = ok && deleteOrderRows(h, id, r.type) && md::runQuiet(h, QStringLiteral("DELETE FROM AAAAABJ WHERE BillID = ?"), {id});
     } else {
@@ -302,11 +338,42 @@ bool beginStore(Call& c, qint64 id, int type, bool isNew)
                 }
         }
         store::Transaction tx(db);
-        if (!tx.active() || !deleteOrderRows(h, -id, type) || !copyExtrasAside(h, id, type) || !tx.commit())
+        if (!tx.active() || !deleteOrderRows(h, -id, type) || !copyExtrasAside(h, id, type) || !recordStore(h, id, r) || !tx.commit())
             return false;
+    } else if (!recordStore(db.handle(), id, r)) {
+        return false;
     }
     openStores().insert(storeKey(db, id), r);
     return true;
+}
+
+// Stores on record that no running server holds (a server stopped mid-store): each puts its
+// stored version back before an order is stored, cleared, listed or deleted.
+void recoverStores(store::Db& db)
+{
+    sqlite3* h = db.handle();
+    if (!keepsStoreRecords(h))
+        return;
+    std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    QList<std::pair<qint64, OrderStore>> left;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT BillID, BillType, IsNew, LinesSetAside, Master FROM SRV_OrderStores WHERE Server <> ?"));
+        q.bind(1, thisServer());
+        while (q.step()) {
+            OrderStore r;
+            r.type = int(q.integer(1));
+            r.isNew = q.integer(2) != 0;
+            r.linesSetAside = q.integer(3) != 0;
+            QDataStream in(q.value(4).toByteArray());
+            in >> r.columns >> r.values;
+            if (r.isNew || (r.columns.size() == r.values.size() && !r.columns.isEmpty()))
+                left.push_back({q.integer(0), r});
+        }
+    }
+    for (const auto& [id, r] : left) {
+        openStores().insert(storeKey(db, id), r);
+        undoStore(db, id);
+    }
 }
 
 // An open store of `id` by the calling session is refused: its order comes back.
@@ -355,6 +422,7 @@ void saveOrderMaster(Call& c)
          << (draft == kStoredOrder && c.text(14).trimmed() == QLatin1String("1") ? 1 : 0);
 
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    recoverStores(db);
     qint64 id = 0;
     if (replaceId > 0) {
         const OrderRow o = readOrder(h, replaceId);
@@ -406,7 +474,11 @@ void saveOrderMaster(Call& c)
         if (!ins.error().isEmpty())
             throw MethodError(ins.error().toStdString());
         id = db.lastInsertRowId();
-        if (!tx.commit())
+        // On record with the order itself: a server that stops before the store ends removes it.
+        OrderStore fresh;
+        fresh.type = type;
+        fresh.isNew = true;
+        if (!recordStore(h, id, fresh) || !tx.commit())
             throw MethodError("commit failed");
         beginStore(c, id, type, true);
         storeOf(db, id, &c.session())->masterSent = true;
@@ -506,6 +578,7 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
+    recoverStores(db);
     if (hasDeliveries(h, billId)) {
         refuseStore(c, billId);
         c.setResult(-1);
@@ -525,13 +598,15 @@ void deleteOrderLines(Call& c, const OrderRow& o, qint64 billId)
     bool ok = true;
     for (const char* t : kOrderLineTables)
         ok = ok && md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ?").arg(QLatin1String(t)), {-billId, billId});
+    open->linesSetAside = true;
+    ok = ok && recordStore(h, billId, *open);
     if (!ok || !aside.commit()) {
         aside.rollback();
+        open->linesSetAside = false;
         undoStore(db, billId);
         c.setResult(-1);
         return;
     }
-    open->linesSetAside = true;
     c.setResult(0);
 }
 
@@ -592,6 +667,7 @@ void prepareOrderList(Call& c)
     store::Db& db = *c.db();
     {
         std::lock_guard<std::recursive_mutex> lock(storeMutex());
+        recoverStores(db);
         const QString prefix = db.path() + QLatin1Char('#');
         QSet<qint64> open;
         for (auto it = openStores().cbegin(); it != openStores().cend(); ++it)
@@ -682,6 +758,7 @@ void registerOrderMethods()
                // A deleted order takes what a store of it set aside, and its extras.
                const qint64 id = std::abs(c.integer(2));
                std::lock_guard<std::recursive_mutex> lock(storeMutex());
+               recoverStores(*c.db());
                OrderRow o;
                const bool order = orderOfCall(c, id, &o);
                callPrevious(discard, c);

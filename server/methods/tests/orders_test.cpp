@@ -365,6 +365,7 @@ TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
         EXPECT_EQ(scalar(lines, {tmpl}).toString(), tmplLines);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), masters);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0 OR BillID NOT IN (SELECT BillID FROM AAAAABJ)")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_OrderStores")), 0);
     }
 
     // A client that reconnects and carries on with the store put back is refused; its next store goes through.
@@ -393,6 +394,7 @@ TEST_F(Orders, AStoreThatEndedStandsWhenItsSessionGoes)
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Quantity) FROM AAAAAAX WHERE BillID = ?"), {fresh}).toString(), QStringLiteral("4.0"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
     EXPECT_EQ(extrasOf(-id), QStringLiteral("|"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_OrderStores")), 0);
 }
 
 TEST_F(Orders, TheNextStoreOfAnOrderPutsBackOneThatDidNotEnd)
@@ -441,6 +443,38 @@ TEST_F(Orders, AStoreNotPutBackAtOnceIsPutBackByTheNextStoreOfItsOrder)
     EXPECT_EQ(endStore(*admin, id, false), 0);
     EXPECT_EQ(scalar(lines, {id}).toString(), QStringLiteral("3.0,2.0"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
+}
+
+TEST_F(Orders, StoresLeftOnRecordByAServerThatStoppedArePutBackByTheNextOrderCall)
+{
+    const QString lines = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(Quantity, ','), '') FROM (SELECT Quantity FROM AAAAAAX WHERE BillID = ? "
+                                         "ORDER BY BillDetailID)");
+    const qint64 id = storeOrder(*admin, 114, {3, 2});
+    memoRow(*admin, id, "I", QStringLiteral("旧备注"));
+    auto ch = login(QStringLiteral("00000"), QString());
+    QVariantList m = master(114, 0, id);
+    m[7] = QStringLiteral("改过的摘要");
+    EXPECT_EQ(code(call(*ch, 1006, m)), id);
+    EXPECT_EQ(code(call(*ch, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), id, QVariant()})), 0);
+    EXPECT_EQ(code(call(*ch, 1007, line(id, 9))), 0);
+    memoRow(*ch, id, "D", QString());
+    memoRow(*ch, id, "I", QStringLiteral("新备注"));
+    const qint64 fresh = storeOrder(*ch, 114, {4}, 0, 0, false);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_OrderStores")), 2);
+    // The server holding both stores stopped: no running server holds their records now.
+    exec(QStringLiteral("UPDATE SRV_OrderStores SET Server = 'stopped'"));
+    EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 114, QVariant()})), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT summary FROM AAAAABJ WHERE BillID = ?"), {id}).toString(), QStringLiteral("摘要"));
+    EXPECT_EQ(scalar(lines, {id}).toString(), QStringLiteral("3.0,2.0"));
+    EXPECT_EQ(extrasOf(id), QStringLiteral("旧备注|"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillID = ?"), {fresh}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0 OR BillID = ?"), {fresh}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SRV_OrderStores")), 0);
+    // The rest of those stores is refused.
+    EXPECT_EQ(code(call(*ch, 1007, line(id, 1))), -1);
+    EXPECT_EQ(endStore(*ch, id), -1);
+    ch.reset();
+    EXPECT_EQ(scalar(lines, {id}).toString(), QStringLiteral("3.0,2.0"));
 }
 
 TEST_F(Orders, TemplatesAreStoredWithTheirMarker)
