@@ -5,6 +5,8 @@
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
+#include "bills/stock/StockChangeBills.h"
+#include "bills/stock/uBill_StockChange.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -434,6 +436,67 @@ TEST_F(SellBuyWindowTest, ConsignmentDeliveryFromItsMenuSendsTheGoodsToTheAgent)
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAN WHERE AccountID = '0000100008' AND ClientID = '%1'").arg(customer))
                          .toDouble(),
                      80);
+}
+
+// Goods bought, lent to a customer from the 借出单 menu item (bill:164:0) and part of them sold to
+// that customer from 借转销售单 (bill:166:0): the sale takes them out of the customer's lent
+// stock at the cost they left with, the warehouse keeps what it had, and the customer owes the
+// sale.
+TEST_F(SellBuyWindowTest, LentGoodsSoldFromTheirMenuLeaveThePartnersLentStock)
+{
+    ScopedMessageAnswers answers;
+    TfrmBillSellBuy* bought = open(112);
+    header(*bought, QStringLiteral("S01"));
+    goodsRow(*bought, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("8"));
+    bought->tbSave->trigger();
+    ASSERT_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 10)
+        << answers.texts().join(QLatin1Char('|')).toStdString();
+
+    InstallStockChangeBills();
+    ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 164, 0));
+    TfrmBillStockChange* lend = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillStockChange*>(w); b && b->BillType == 164)
+            lend = b;
+    ASSERT_TRUE(lend);
+    EXPECT_EQ(lend->windowTitle(), QStringLiteral("借 出 单"));
+    pick(lend->Client_Edit, QStringLiteral("C01"));
+    pick(lend->stock_edit, QStringLiteral("K01"));
+    TStringExGrid* g = lend->MainGrid;
+    g->SetRow(1);
+    g->SetColByColIndex(stcol::Code);
+    g->SetGridCell(stcol::Code, 1, goodsCode(0));
+    int key = Qt::Key_Return;
+    lend->MainGridKeyDown(key, Qt::NoModifier);
+    g->SetColByColIndex(stcol::Qty);
+    lend->MainGridSelectCell(stcol::Qty, 1);
+    g->SetGridCell(stcol::Qty, 1, QStringLiteral("4"));
+    g->SetColByColIndex(stcol::Memo);
+    lend->MainGridSelectCell(stcol::Memo, 1);
+    lend->tbSave->trigger();
+    const QString lentStock = QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM AAAAAED WHERE StockID = '9999999999' AND ClientID = '%2' "
+                                             "AND WareID = '%3'");
+    ASSERT_DOUBLE_EQ(one(lentStock.arg(QStringLiteral("Quantity"), customer, goods[0])).toDouble(), 4)
+        << answers.texts().join(QLatin1Char('|')).toStdString();
+    lend->close();
+
+    ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 166, 0));
+    TfrmBillSellBuy* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillSellBuy*>(w); b && b->BillType == 166 && !windows.contains(b))
+            f = b;
+    ASSERT_TRUE(f);
+    windows << QPointer<TfrmBillSellBuy>(f);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("12"));
+    f->tbSave->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 166 AND Draft = 2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(lentStock.arg(QStringLiteral("Quantity"), customer, goods[0])).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(one(lentStock.arg(QStringLiteral("SumTo"), customer, goods[0])).toDouble(), 24);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0])).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAABB WHERE BillType = 166")).toDouble(), -1);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(ReceiveSumTo, 0) FROM AAAAABY WHERE SelfID = '%1'").arg(customer)).toDouble(), 12);
 }
 
 TEST_F(SellBuyWindowTest, StoredDraftLoadsBackIntoHeaderRowsAndPayment)
