@@ -82,6 +82,22 @@ public:
         : m_p(reinterpret_cast<const uchar*>(payload.constData())), m_end(m_p + payload.size())
     {
     }
+    FastArgs(const uchar* p, const uchar* end) : m_p(p), m_end(end) {}
+
+    // One row as pullReply checked it: an array of values.
+    bool row(QVariantList* out)
+    {
+        quint64 n = 0;
+        if (!head(4, &n) || n > quint64(m_end - m_p))
+            return false;
+        out->reserve(qsizetype(n));
+        out->resize(qsizetype(n));
+        QVariant* cells = out->data();
+        for (quint64 i = 0; i < n; ++i)
+            if (!value(&cells[i], 1))
+                return false;
+        return true;
+    }
 
     bool call(quint64* id, int* disp, QVariantList* args)
     {
@@ -103,7 +119,8 @@ public:
 
     // A pull reply as this side writes it: id, then the packet (null, or its fields with name,
     // type and size in that order, then its rows, each as long as the fields).
-    bool pullReply(quint64* id, std::optional<Packet>* packet)
+    // With `kept`, the rows are checked as value() would read them and kept undecoded.
+    bool pullReply(quint64* id, std::optional<Packet>* packet, const QByteArray* kept = nullptr)
     {
         quint64 n = 0;
         if (!head(5, &n) || n != 2 || !key("id") || !head(0, id) || !key("packet"))
@@ -133,6 +150,24 @@ public:
         if (!key("rows") || !head(4, &rows) || rows > quint64(m_end - m_p))
             return false;
         const quint64 columns = quint64(p.fields.size());
+        if (kept) {
+            const uchar* base = reinterpret_cast<const uchar*>(kept->constData());
+            std::vector<qsizetype> offsets;
+            offsets.reserve(size_t(rows));
+            for (quint64 r = 0; r < rows; ++r) {
+                offsets.push_back(qsizetype(m_p - base));
+                if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
+                    return false;
+                for (quint64 i = 0; i < columns; ++i)
+                    if (!skipValue())
+                        return false;
+            }
+            if (m_p != m_end)
+                return false;
+            p.rowsOnDemand = RowSet::encoded(*kept, std::move(offsets));
+            *packet = std::move(p);
+            return true;
+        }
         p.rows.reserve(qsizetype(rows));
         for (quint64 r = 0; r < rows; ++r) {
             if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
@@ -295,6 +330,71 @@ private:
         default:
             return false;
         }
+    }
+
+    // Steps over a row's value, accepting exactly what value() accepts: bytes and well-formed
+    // texts are only checked, anything else is read.
+    bool skipValue()
+    {
+        if (m_p >= m_end)
+            return false;
+        const int major = *m_p >> 5;
+        if (major == 2 || major == 3) {
+            const uchar* start = m_p;
+            quint64 len = 0;
+            if (!head(major, &len) || quint64(m_end - m_p) < len)
+                return false;
+            if (major == 2 || isAscii(m_p, qsizetype(len)) || isWellFormedUtf8(m_p, qsizetype(len))) {
+                m_p += len;
+                return true;
+            }
+            m_p = start;
+        }
+        QVariant v;
+        return value(&v, 1);
+    }
+
+    // Well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF), which the
+    // decoder reads without an error.
+    static bool isWellFormedUtf8(const uchar* p, qsizetype n)
+    {
+        qsizetype i = 0;
+        while (i < n) {
+            const uchar c = p[i];
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            int extra = 0;
+            uint cp = 0;
+            uint min = 0;
+            if ((c & 0xe0) == 0xc0) {
+                extra = 1;
+                cp = c & 0x1f;
+                min = 0x80;
+            } else if ((c & 0xf0) == 0xe0) {
+                extra = 2;
+                cp = c & 0x0f;
+                min = 0x800;
+            } else if ((c & 0xf8) == 0xf0) {
+                extra = 3;
+                cp = c & 0x07;
+                min = 0x10000;
+            } else {
+                return false;
+            }
+            if (n - i <= extra)
+                return false;
+            for (int k = 1; k <= extra; ++k) {
+                if ((p[i + k] & 0xc0) != 0x80)
+                    return false;
+                cp = (cp << 6) | (p[i + k] & 0x3f);
+            }
+            if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+                return false;
+            i += extra + 1;
+        }
+        return true;
     }
 
     bool array(QVariantList* out, int depth)
@@ -474,7 +574,28 @@ QByteArray Reply::encode() const
     return out;
 }
 
-Reply Reply::decode(const QByteArray& payload)
+std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, std::vector<qsizetype> offsets)
+{
+    auto s = std::make_shared<RowSet>();
+    s->m_encoded = true;
+    s->m_rows.resize(qsizetype(offsets.size()));
+    s->m_done.assign(offsets.size(), 0);
+    s->m_bytes = std::move(bytes);
+    s->m_offsets = std::move(offsets);
+    return s;
+}
+
+void RowSet::decodeRow(qsizetype i) const
+{
+    const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
+    QVariantList row;
+    // The rows were checked whole when the reply was read.
+    FastArgs(base + m_offsets[size_t(i)], base + m_bytes.size()).row(&row);
+    m_rows[i] = std::move(row);
+    m_done[size_t(i)] = 1;
+}
+
+Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand)
 {
     Reply p;
     if (FastArgs(payload).reply(&p.id, &p.args)) {
@@ -482,7 +603,7 @@ Reply Reply::decode(const QByteArray& payload)
         return p;
     }
     p = Reply();
-    if (FastArgs(payload).pullReply(&p.id, &p.packet)) {
+    if (FastArgs(payload).pullReply(&p.id, &p.packet, rowsOnDemand ? &payload : nullptr)) {
         p.hasPacket = true;
         return p;
     }

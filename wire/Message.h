@@ -22,6 +22,7 @@ struct Request {
     QString command;       // Execute
     QVariantMap params;    // Execute
     QVariant owner;        // Pull, Execute: the requesting dataset's owner data (sent when valid)
+    bool rowsOnDemand = false; // Pull, not sent: the reply's rows are decoded as they are read
 
     QByteArray encode() const; // CBOR payload, without the length prefix
     static Request decode(const QByteArray& payload); // throws wire::Error
@@ -38,7 +39,8 @@ struct Reply {
     QString error;                // non-empty: the call was not carried out
 
     QByteArray encode() const;
-    static Reply decode(const QByteArray& payload);
+    // With `rowsOnDemand`, a pull reply's rows are checked and kept as bytes (Packet::rowsOnDemand).
+    static Reply decode(const QByteArray& payload, bool rowsOnDemand = false);
 };
 
 // Prefixes the 4-byte big-endian length.

@@ -2,20 +2,20 @@
 // Grid cells made when first read from the rows a fill saw (the dataset's rows, shared, so they
 // stay as they were when the dataset closes or reloads).
 #include "controls/grid/CellStore.h"
+#include "wire/Packet.h"
 
-#include <QtCore/QList>
-#include <QtCore/QVariant>
+#include <memory>
 #include <vector>
 
 class TRowsCellSource : public TGridCellSource {
 public:
-    QList<QVariantList> rows;
+    std::shared_ptr<const wire::RowSet> rows;
 
     QString CellText(int sourceCol, int record) const final
     {
-        if (record < 0 || record >= rows.size() || sourceCol < 0)
+        if (!rows || record < 0 || record >= rows->size() || sourceCol < 0)
             return QString();
-        return RowText(rows[record], sourceCol);
+        return RowText(rows->row(record), sourceCol);
     }
 
 protected:

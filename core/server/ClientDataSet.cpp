@@ -271,7 +271,7 @@ void TClientDataSet::clearData()
 {
     m_active = false;
     m_defs.clear();
-    m_rows.clear();
+    m_rows.reset();
     m_fields.clear();
     m_fieldIndex.clear();
     m_view.clear();
@@ -285,7 +285,8 @@ void TClientDataSet::SetData(wire::Packet packet)
 {
     clearData();
     m_defs = std::move(packet.fields);
-    m_rows = std::move(packet.rows);
+    m_rows = packet.rowsOnDemand ? std::move(packet.rowsOnDemand)
+                                 : std::make_shared<const wire::RowSet>(std::move(packet.rows));
     m_fields.reserve(size_t(m_defs.size()));
     for (int i = 0; i < m_defs.size(); ++i) {
         m_fields.push_back(std::make_unique<TField>(this, i, m_defs[i]));
@@ -326,7 +327,8 @@ bool TClientDataSet::pullFrom(const QString& provider)
 {
     if (!RemoteServer)
         throw DataSetError(QStringLiteral("%1: Missing remote server").arg(Name).toStdString());
-    std::optional<wire::Packet> packet = RemoteServer->Pull(provider, OwnerData());
+    // The rows are decoded as they are read: a window seldom reads them all.
+    std::optional<wire::Packet> packet = RemoteServer->Pull(provider, OwnerData(), true);
     if (!packet) {
         Close();
         return false;
@@ -387,7 +389,7 @@ const QVariant& TClientDataSet::currentValue(int index) const
 {
     if (!m_active || m_pos < 0 || m_pos >= RecordCount())
         return nullValue();
-    return cell(m_rows[rowIndexAt(m_pos)], index);
+    return cell(m_rows->row(rowIndexAt(m_pos)), index);
 }
 
 int TClientDataSet::CurrentRow() const
@@ -403,7 +405,7 @@ int TClientDataSet::RecordCount() const
 {
     if (!m_active)
         return 0;
-    return m_useView ? int(m_view.size()) : int(m_rows.size());
+    return m_useView ? int(m_view.size()) : m_rows ? int(m_rows->size()) : 0;
 }
 
 int TClientDataSet::RecNo() const
@@ -503,7 +505,7 @@ bool TClientDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
     };
     const int n = RecordCount();
     for (int pos = 0; pos < n; ++pos) {
-        const QVariantList& row = m_rows[rowIndexAt(pos)];
+        const QVariantList& row = m_rows->row(rowIndexAt(pos));
         bool all = true;
         for (size_t k = 0; k < columns.size() && all; ++k)
             all = matches(cell(row, columns[k]), keys[qsizetype(k)]);
@@ -556,14 +558,14 @@ void TClientDataSet::rebuildView()
     m_view.clear();
     m_useView = filtering || !sortColumns.empty();
     if (m_useView) {
-        m_view.reserve(size_t(m_rows.size()));
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (!m_filter || m_filter->matches(m_rows[i]))
+        m_view.reserve(size_t(m_rows->size()));
+        for (int i = 0; i < int(m_rows->size()); ++i)
+            if (!m_filter || m_filter->matches(m_rows->row(i)))
                 m_view.push_back(i);
         if (!sortColumns.empty())
             std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-                const QVariantList& ra = m_rows[a];
-                const QVariantList& rb = m_rows[b];
+                const QVariantList& ra = m_rows->row(a);
+                const QVariantList& rb = m_rows->row(b);
                 for (int c : sortColumns) {
                     const int r = compareForIndex(cell(ra, c), cell(rb, c));
                     if (r != 0)

@@ -127,8 +127,9 @@ public:
     int RecNo() const; // 1-based; -1 without a current record
     // The loaded row behind the current record (an index into Rows()); -1 without one.
     int CurrentRow() const;
-    // The rows as loaded, shared: a copy stays as it is when the dataset closes or reloads.
-    QList<QVariantList> Rows() const { return m_rows; }
+    // The rows as loaded, shared: they stay as they are when the dataset closes or reloads;
+    // null when closed.
+    std::shared_ptr<const wire::RowSet> Rows() const { return m_rows; }
     // The value of column `index` in loaded row `row` (a null outside the rows).
     static const QVariant& RowValue(const QVariantList& row, int index);
     void SetRecNo(int recNo);
@@ -156,7 +157,7 @@ private:
 
     bool m_active = false;
     QList<wire::Field> m_defs;
-    QList<QVariantList> m_rows;
+    std::shared_ptr<const wire::RowSet> m_rows;
     std::vector<std::unique_ptr<TField>> m_fields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> column
     std::vector<int> m_view;          // visible rows in order, when filtered or sorted

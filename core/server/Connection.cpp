@@ -183,10 +183,11 @@ QList<wire::Reply> TSocketConnection::SendBatch(QList<wire::Request> requests)
     }
 }
 
-std::optional<wire::Packet> TSocketConnection::Pull(const QString& provider, const QVariant& ownerData)
+std::optional<wire::Packet> TSocketConnection::Pull(const QString& provider, const QVariant& ownerData, bool rowsOnDemand)
 {
     wire::Request r;
     r.kind = wire::Request::Kind::Pull;
+    r.rowsOnDemand = rowsOnDemand;
     r.provider = provider;
     r.owner = ownerData;
     wire::Reply reply = Send(std::move(r));

@@ -107,7 +107,8 @@ public:
     // they are (not raised); a broken link raises ServerConnectionError for the whole batch.
     QList<wire::Reply> SendBatch(QList<wire::Request> requests);
     // Pulls the rows prepared on `provider`; empty when nothing is prepared there.
-    std::optional<wire::Packet> Pull(const QString& provider, const QVariant& ownerData = {});
+    // With `rowsOnDemand` the packet holds its rows undecoded (Packet::rowsOnDemand).
+    std::optional<wire::Packet> Pull(const QString& provider, const QVariant& ownerData = {}, bool rowsOnDemand = false);
 
 private:
     QString m_host = QStringLiteral("localhost");

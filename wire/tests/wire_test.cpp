@@ -626,3 +626,69 @@ TEST(WireChannel, BatchFailsAsAWholeWhenTheConnectionDrops)
     EXPECT_TRUE(ch.callBatch({}).isEmpty());
     EXPECT_TRUE(ch.isOpen());
 }
+
+// A pull reply read with its rows on demand checks the whole packet at once, as the direct reader
+// does, and each row read later gives the direct reader's values.
+TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
+{
+    Packet p = wirePacketOfEveryKind();
+    p.rows.append(QVariantList{QStringLiteral("X"), QString::fromUtf8("\xEF\xBF\xBF\xF4\x8F\xBF\xBF\xC2\x80"), 2.0,
+                               qint64(-1), true, QVariant(), QByteArray("abc")});
+    Reply reply;
+    reply.id = 9;
+    reply.hasPacket = true;
+    reply.packet = p;
+    const QByteArray bytes = reply.encode();
+    const Reply eager = Reply::decode(bytes);
+    const Reply lazy = Reply::decode(bytes, true);
+    ASSERT_TRUE(eager.packet && lazy.packet);
+    ASSERT_TRUE(lazy.packet->rowsOnDemand);
+    EXPECT_TRUE(lazy.packet->rows.isEmpty());
+    EXPECT_EQ(lazy.packet->fields.size(), eager.packet->fields.size());
+    const wire::RowSet& rows = *lazy.packet->rowsOnDemand;
+    ASSERT_EQ(rows.size(), eager.packet->rows.size());
+    for (qsizetype r = rows.size() - 1; r >= 0; --r) // out of order: each row stands alone
+        for (int c = 0; c < p.fields.size(); ++c) {
+            EXPECT_EQ(rows.row(r)[c].typeId(), eager.packet->rows[r][c].typeId()) << r << "," << c;
+            EXPECT_EQ(rows.row(r)[c], eager.packet->rows[r][c]) << r << "," << c;
+        }
+
+    // Texts of three bytes put in place of "abc": whatever the direct reader makes of them, the
+    // reader on demand makes the same.
+    Packet one;
+    one.fields = {{QStringLiteral("A"), FieldType::Text, 0}};
+    one.rows = {{QStringLiteral("abc")}};
+    Reply r;
+    r.id = 1;
+    r.hasPacket = true;
+    r.packet = one;
+    const QByteArray good = r.encode();
+    const char* texts[] = {"\xC0\xAF" "x", "\xE0\x80\xAF", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF4\x90\x80",
+                           "\xEF\xBF\xBF", "\xE4\xB8\xAD", "a\xC3\xA9", "\xC3" "ab", "\x80" "ab", "\xFF" "ab"};
+    for (const char* t : texts) {
+        QByteArray bad = good;
+        bad.replace(bad.size() - 3, 3, QByteArray(t, 3));
+        bool eagerThrew = false, lazyThrew = false;
+        Reply e, l;
+        try {
+            e = Reply::decode(bad);
+        } catch (const Error&) {
+            eagerThrew = true;
+        }
+        try {
+            l = Reply::decode(bad, true);
+        } catch (const Error&) {
+            lazyThrew = true;
+        }
+        EXPECT_EQ(lazyThrew, eagerThrew) << QByteArray(t, 3).toHex().toStdString();
+        if (!eagerThrew && !lazyThrew && e.packet && l.packet && l.packet->rowsOnDemand)
+            EXPECT_EQ(l.packet->rowsOnDemand->row(0), e.packet->rows[0]) << QByteArray(t, 3).toHex().toStdString();
+    }
+    // The faults of the usual shape are refused at once, not when a row is read.
+    Packet shortRow = one;
+    shortRow.rows[0].clear();
+    Reply shortReply = r;
+    shortReply.packet = shortRow;
+    for (const QByteArray& c : {good.left(good.size() - 1), good + QByteArray(1, '\0'), shortReply.encode()})
+        EXPECT_THROW(Reply::decode(c, true), Error) << c.toHex().toStdString();
+}
