@@ -552,17 +552,15 @@ TUploadOutcome UploadUnsentBills()
     if (rec.setKey.isEmpty())
         return out;
     const QString user = GetUserID();
-    const QList<LocalBill> bills = unsentOf(*db, QStringLiteral(
-        "SELECT BillID, BillType, Draft FROM AAAAABG WHERE IFNULL(IsUpload, 0) = 0 AND IFNULL(OldAbolish, 'F') = 'F' "
-        "AND Draft IN (1, 2) AND BillType NOT IN (251, 252, 253, 254, 255) ORDER BY BillID"));
     bool linkLost = false;
-    for (const LocalBill& b : bills) {
+    // Posted bills and drafts.
+    const auto sendBill = [&](const LocalBill& b) {
         QStringList masterCols, lineCols;
         QVariantList masters, lines;
         readRows(*db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), b.id, &masterCols, &masters);
         // A posted bill with neither goods lines nor journal lines of its own is not sent.
         if (masters.isEmpty() || !readLines(*db, b.id, b.type, b.draft == 2, &lineCols, &lines))
-            continue;
+            return;
         QVariantList masterVals = masters.first().toList();
         addBillExtras(*db, b.id, b.type, &masterCols, &masterVals);
         addSettlementLinks(*db, b.id, rec.setKey, &masterCols, &masterVals);
@@ -573,31 +571,25 @@ TUploadOutcome UploadUnsentBills()
                                             b.id, 8, &r);
         if (sent == SendOutcome::LinkLost) {
             linkLost = true;
-            break;
+            return;
         }
         if (sent == SendOutcome::Refused) {
             ++out.refused;
-            continue;
+            return;
         }
         ++(r.value(13).toInt() < 0 ? out.failed : out.sent);
         markSent(*db, QStringLiteral("AAAAABG"), b.id);
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), b.type);
-    }
+        };
     // Repair orders, saved there and taken through the steps they went through here as the repair
-    // window does.
-    const QList<LocalBill> repairs = unsentOf(*db, QStringLiteral(
-        "SELECT g.BillID, g.BillType, y.BillStep FROM AAAAABG g JOIN AAAABYW y ON y.STBillID = g.BillID WHERE g.BillType IN "
-        "(251, 252, 253, 254, 255) AND IFNULL(g.IsUpload, 0) = 0 AND IFNULL(g.OldAbolish, 'F') = 'F' AND g.Draft = 2 "
-        "AND g.StageID IS NULL AND y.BillStep IN (1, 2, 3, 5, 7, 9) ORDER BY g.BillID"));
-    for (const LocalBill& o : repairs) {
-        if (linkLost)
-            break;
+    // window does (the local third value is the order's step).
+    const auto sendRepairOrder = [&](const LocalBill& o) {
         QStringList billCols, orderCols;
         QVariantList bills, orders;
         readRows(*db, QStringLiteral("AAAAABG"), QStringLiteral("BillID"), o.id, &billCols, &bills);
         readRows(*db, QStringLiteral("AAAABYW"), QStringLiteral("STBillID"), o.id, &orderCols, &orders);
         if (bills.isEmpty() || orders.isEmpty())
-            continue;
+            return;
         // Each grid kind of the order with the table of its lines.
         static const QList<std::pair<int, QString>> kinds{
             {1, QStringLiteral("AAAABXM")},  {2, QStringLiteral("AAAABXQ")},  {3, QStringLiteral("AAAABXU")},
@@ -631,12 +623,27 @@ TUploadOutcome UploadUnsentBills()
         if (sent == SendOutcome::Refused)
             ++out.refused;
         if (sent != SendOutcome::Booked)
-            continue;
+            return;
         ++out.sent;
         // It goes on on the server: steps taken here after it was sent would never get there.
         orderTables << QStringLiteral("AAAABXI") << QStringLiteral("AAAABYW.STBillID") << QStringLiteral("AAAAABG");
         dropSentBill(*db, o.id, o.type, orderTables);
         numberRenewed(billVals.value(int(billCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), o.type);
+        };
+    // In the order they were made: a settlement, a claim or a part issued by a stock bill comes
+    // after the bill it names.
+    const QList<LocalBill> bills = unsentOf(*db, QStringLiteral(
+        "SELECT g.BillID, g.BillType, CASE WHEN g.BillType BETWEEN 251 AND 255 THEN y.BillStep ELSE g.Draft END FROM AAAAABG g "
+        "LEFT JOIN AAAABYW y ON y.STBillID = g.BillID WHERE IFNULL(g.IsUpload, 0) = 0 AND IFNULL(g.OldAbolish, 'F') = 'F' AND "
+        "((g.BillType NOT BETWEEN 251 AND 255 AND g.Draft IN (1, 2)) OR (g.BillType BETWEEN 251 AND 255 AND g.Draft = 2 AND "
+        "g.StageID IS NULL AND y.BillStep IN (1, 2, 3, 5, 7, 9))) ORDER BY g.BillID"));
+    for (const LocalBill& b : bills) {
+        if (linkLost)
+            break;
+        if (b.type >= 251 && b.type <= 255)
+            sendRepairOrder(b);
+        else
+            sendBill(b);
     }
     // Orders and templates: stored on the server as they are, nothing posts.
     const QList<LocalBill> orders = unsentOf(*db, QStringLiteral(
