@@ -212,4 +212,47 @@ TEST_F(LendConversion, PaymentsAndSerialsFollowTheBill)
     expectLoansFollowTheJournal();
 }
 
+// Colour/size cells leave the lot with the goods lent, sit with the customer's lent stock, and
+// leave it with the sale, whose cells are kept beside the sales lines; the sale's red copy gives
+// them back to the lent stock.
+TEST_F(LendConversion, ColourAndSizeCellsFollowTheLentGoodsIntoTheSale)
+{
+    QString colour, size, shirt;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("蓝")}}, &colour);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("M")}}, &size);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("外套")}}, &shirt);
+    const auto withCells = [&](int type, const QString& partner, const QString& stock, double qty, double amount, qint64* idOut) {
+        const qint64 id = client->saveMaster(type, 3, partner, stock, amount);
+        *idOut = id;
+        qint64 line = 0;
+        EXPECT_GE(client->saveGoodsLine(id, type, partner, stock, {shirt, qty, amount / qty, amount}, &line), 0);
+        EXPECT_EQ(client->call(1504, {kAdmin, kCompany, id, line, colour, size, qty, QString(), 0}).last().toLongLong(), 0);
+        return client->post(id, type).code;
+    };
+    const auto lotCells = [&] {
+        return num(*db, QStringLiteral("SELECT IFNULL(SUM(c.Quantity), 0) FROM AAAAAFA c JOIN AAAAAEY l ON l.IndexID = c.IndexID "
+                                       "WHERE l.WareID = ?"),
+                   {shirt});
+    };
+    const auto lentCells = [&] {
+        return num(*db, QStringLiteral("SELECT IFNULL(SUM(c.Quantity), 0) FROM AAAAAEE c JOIN AAAAAED k ON k.IndexID = c.IndexID "
+                                       "WHERE k.WareID = ? AND k.StockID = ? AND k.ClientID = ? AND c.ColorID = ? AND c.SizeID = ?"),
+                   {shirt, kLent, md.customer, colour, size});
+    };
+    qint64 bought = 0, lentBill = 0, sold = 0;
+    ASSERT_EQ(withCells(112, md.supplier, md.warehouse, 10, 60, &bought), 0);
+    ASSERT_EQ(withCells(164, md.customer, md.warehouse, 4, 24, &lentBill), 0);
+    EXPECT_DOUBLE_EQ(lotCells(), 6);
+    EXPECT_DOUBLE_EQ(lentCells(), 4);
+    ASSERT_EQ(withCells(166, md.customer, QString(), 1, 15, &sold), 0);
+    EXPECT_DOUBLE_EQ(lotCells(), 6);
+    EXPECT_DOUBLE_EQ(lentCells(), 3);
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABC WHERE BillID = ?"),
+                         {sold}),
+                     1);
+    ASSERT_EQ(client->reverse(sold).code, 0);
+    EXPECT_DOUBLE_EQ(lentCells(), 4);
+    EXPECT_DOUBLE_EQ(lotCells(), 6);
+}
+
 } // namespace lendposttest
