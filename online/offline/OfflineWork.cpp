@@ -278,10 +278,15 @@ void addBillExtras(store::Db& db, qint64 billId, int billType, QStringList* colu
 void addSettlementLinks(store::Db& db, qint64 billId, const QString& setKey, QStringList* columns, QVariantList* values)
 {
     QVariantList links;
-    store::Stmt q(db.handle(), QStringLiteral("SELECT BillID, InvMode, SumTo, NoSumTo, Memo FROM AAAAADD WHERE GatheringBillID = ? ORDER BY IndexID"));
+    // A repair order (a claim) went by a key of its own.
+    const auto keyOf = [&setKey](qint64 id, qint64 type) {
+        return setKey + (type >= 251 && type <= 255 ? QStringLiteral(":Q") : QStringLiteral(":")) + QString::number(id);
+    };
+    store::Stmt q(db.handle(), QStringLiteral("SELECT BillID, InvMode, SumTo, NoSumTo, Memo, BillType FROM AAAAADD WHERE GatheringBillID = ? "
+                                              "ORDER BY IndexID"));
     q.bind(1, billId);
     while (q.step())
-        links.append(QVariant(QVariantList{setKey + u':' + QString::number(q.integer(0)), q.text(1), q.real(2), q.real(3), q.text(4)}));
+        links.append(QVariant(QVariantList{keyOf(q.integer(0), q.integer(5)), q.text(1), q.real(2), q.real(3), q.text(4)}));
     // By goods lines: each line by its place among its bill's lines, as the upload posts them in order.
     QVariantList byGoods;
     store::Stmt g(db.handle(), QStringLiteral(
