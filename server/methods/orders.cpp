@@ -105,7 +105,7 @@ bool hasDeliveries(sqlite3* h, qint64 id)
 // lines (1060; a template's comes before its master), the lines (1007) and the bill's extras,
 // and then ends the store (30571). Until that call the store is open and belongs to its session:
 // the stored lines are set aside under the negated bill ID (where no load or list looks),
-// copies of the memo-grid rows and pictures are kept there too, and the stored master values
+// copies of the memo-grid rows and pictures under the negated type, and the stored master values
 // here and on record (SRV_OrderStores, where it survives a server that stops). A refused line,
 // an end that abandons the store, the session ending or the next store of that order put the
 // stored version back whole (a new order goes); so does the next order call of a server that
@@ -139,9 +139,10 @@ QString storeKey(const store::Db& db, qint64 id) { return db.path() + QLatin1Cha
 
 const char* const kOrderLineTables[] = {"AAAAAAY", "AAAAABO", "AAAAAAX"};
 // The extras of a bill that name it by ID and type: memo-grid rows, pictures, and the lines'
-// pictures (which the window moves to the new line IDs as it stores the lines).
+// pictures (which the window moves to the new line IDs as it stores the lines). Their copies
+// are set aside under the negated type: negative IDs there are a new bill's edit-lock keys.
 const char* const kOrderExtrasTables[] = {"SRV_BillMemoRows", "SRV_BillPictures", "AAAACIC"};
-const QString kOrderTypeList = QStringLiteral("105, 106, 107, 111, 114, 220, 221, 300");
+const QString kSetAsideTypeList = QStringLiteral("-105, -106, -107, -111, -114, -220, -221, -300");
 
 // The running server: names the stores it holds on record.
 const QString& thisServer()
@@ -178,6 +179,7 @@ OrderStore* storeOf(store::Db& db, qint64 id, const Session* session)
     return it == openStores().end() || it->session != session ? nullptr : &*it;
 }
 
+// The rows of order `id` of `type`; under -id, what a store of it set aside.
 bool deleteOrderRows(sqlite3* h, qint64 id, int type)
 {
     for (const char* t : kOrderLineTables)
@@ -185,7 +187,8 @@ bool deleteOrderRows(sqlite3* h, qint64 id, int type)
             return false;
     for (const char* t : kOrderExtrasTables)
         if (!md::columnsOf(h, QLatin1String(t)).isEmpty()
-            && !md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(QLatin1String(t)), {id, type}))
+            && !md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(QLatin1String(t)),
+                             {std::abs(id), id < 0 ? -type : type}))
             return false;
     return true;
 }
@@ -203,11 +206,11 @@ bool copyExtrasAside(sqlite3* h, qint64 id, int type)
             continue;
         QStringList from = cols;
         for (QString& col : from)
-            col = col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("-BillID") : md::quoteIdent(col);
+            col = col.compare(QLatin1String("BillType"), Qt::CaseInsensitive) == 0 ? QStringLiteral("-BillType") : md::quoteIdent(col);
         QStringList into;
         for (const QString& col : cols)
             into << md::quoteIdent(col);
-        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(table), {-id, type})
+        if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(table), {id, -type})
             || !md::runQuiet(h, QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 WHERE BillID = ? AND BillType = ? ORDER BY rowid")
                                     .arg(table, into.join(u','), from.join(u',')),
                              {id, type}))
@@ -231,7 +234,7 @@ bool putBackSetAside(sqlite3* h, qint64 id, int type, bool lines)
         if (md::columnsOf(h, table).isEmpty())
             continue;
         if (!md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ? AND BillType = ?").arg(table), {id, type})
-            || !md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillID = ? WHERE BillID = ? AND BillType = ?").arg(table), {id, -id, type}))
+            || !md::runQuiet(h, QStringLiteral("UPDATE %1 SET BillType = ? WHERE BillID = ? AND BillType = ?").arg(table), {type, id, -type}))
             return false;
     }
     return true;
@@ -676,8 +679,8 @@ void prepareOrderList(Call& c)
         QString sql = QStringLiteral("SELECT -BillID, 0 FROM AAAAAAX WHERE BillID < 0");
         for (const char* t : kOrderExtrasTables)
             if (!md::columnsOf(db.handle(), QLatin1String(t)).isEmpty())
-                sql += QStringLiteral(" UNION SELECT -BillID, BillType FROM %1 WHERE BillID < 0 AND BillType IN (%2)")
-                           .arg(QLatin1String(t), kOrderTypeList);
+                sql += QStringLiteral(" UNION SELECT BillID, -BillType FROM %1 WHERE BillType IN (%2)")
+                           .arg(QLatin1String(t), kSetAsideTypeList);
         store::Stmt aside(db.handle(), sql);
         QList<std::pair<qint64, int>> ended;
         while (aside.step())

@@ -5,6 +5,8 @@
 #include "MethodsFixture.h"
 #include "server/store/Password.h"
 
+#include <cstdlib>
+
 namespace {
 
 const QString kOrdersClerk = QStringLiteral("00001");
@@ -115,12 +117,14 @@ protected:
         EXPECT_EQ(code(call(ch, 3058, a)), 0);
     }
 
-    // What the memo grid and the pictures hold for `id`, and what is kept under -id.
+    // What the memo grid and the pictures hold for order `id` of type 114; for -id, what a store
+    // of it keeps aside (under the negated type).
     QString extrasOf(qint64 id)
     {
         return scalar(QStringLiteral("SELECT IFNULL((SELECT GROUP_CONCAT(Col1, ',') FROM (SELECT Col1 FROM SRV_BillMemoRows WHERE BillID = ?1 "
-                                     "ORDER BY IndexID)), '') || '|' || IFNULL((SELECT PicCaption1 FROM SRV_BillPictures WHERE BillID = ?1), '')"),
-                      {id})
+                                     "AND BillType = ?2 ORDER BY IndexID)), '') || '|' || IFNULL((SELECT PicCaption1 FROM SRV_BillPictures "
+                                     "WHERE BillID = ?1 AND BillType = ?2), '')"),
+                      {std::abs(id), id < 0 ? -114 : 114})
             .toString();
     }
 
@@ -220,7 +224,7 @@ TEST_F(Orders, ARefusedLineOfAnOrderStoredAgainPutsTheStoredVersionBack)
             EXPECT_EQ(clear(), 0);
         const wire::Reply stored = call(*admin, 1007, line(id, 9, 1001, t.draft == 8 ? 8 : 7));
         EXPECT_EQ(code(stored), 0);
-        exec(QStringLiteral("UPDATE AAAACIC SET BillDetailID = ? WHERE BillID = ? AND BillDetailID = ?"),
+        exec(QStringLiteral("UPDATE AAAACIC SET BillDetailID = ? WHERE BillID = ? AND BillType = 114 AND BillDetailID = ?"),
              {stored.args.value(70), id, firstLine});
         // The memo grid goes after the goods lines, before the money lines.
         memoRow(*admin, id, "D", QString());
@@ -300,11 +304,15 @@ TEST_F(Orders, TheSetAsideVersionGoesWhenTheStoreEnds)
 
     // Rows left set aside by a server that stopped go with the next order list.
     exec(QStringLiteral("INSERT INTO AAAAAAX(BillID, WareID, Quantity, Orientation) VALUES(-777, ?, 1, 1001)"), {kWare});
-    exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(-778, 114, '留下的')"));
-    exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(-779, 115, '别的单据')"));
+    exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(778, -114, '留下的')"));
+    exec(QStringLiteral("INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(779, 115, '别的单据')"));
+    // A new order's line picture, kept under its window's edit-lock key until it is stored, stays.
+    exec(QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName) VALUES(-100123, 114, 1, '新单的')"));
     EXPECT_EQ(code(call(*admin, 1050, {QString(), QStringLiteral("00001"), 0, 111, QVariant()})), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID < 0")), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillID) FROM SRV_BillMemoRows WHERE BillID < 0")).toString(), QStringLiteral("-779"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(BillID) FROM SRV_BillMemoRows WHERE BillID IN (778, 779)")).toString(),
+              QStringLiteral("779"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAACIC WHERE BillID = -100123")), 1);
 }
 
 TEST_F(Orders, AStoreCutOffByTheSessionEndingLeavesTheStoredVersion)
