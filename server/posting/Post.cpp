@@ -501,26 +501,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             lineRows.push_back(postedLineRow(l, m.billId, type, m.company, lineDir, c, dec));
             lineWares.push_back(ware);
 
-            if (converts) {
-                // The lent or borrowed goods account, as the loan booked it.
-                const QString& loan = ours ? accLent : accBorrowed;
-                const QString loanClient = ledger.partnerColumn(loan).isEmpty() ? QString() : partner;
-                addRow(l.detailId, loan, -c, 0, loanClient, {}, ware, 0);
-                if (ours) {
-                    addRow(l.detailId, accCost, c, 0, {}, {}, ware, 0);
-                    addRow(l.detailId, accIncome, n, 0, {}, {}, ware, 0);
-                    addRow(l.detailId, accTax, t, 0, {}, {}, ware, 0);
-                } else {
-                    // What the goods are bought for beyond the value they were borrowed at is a cost.
-                    addRow(l.detailId, accTax, -t, 0, {}, {}, ware, 0);
-                    addRow(l.detailId, accCost, n - c, 0, {}, {}, ware, 0);
-                }
-                if (const Outcome o = trackPrices(l, ware, qtyLine, q, n); o.code < 0)
-                    return o;
-                continue;
-            }
-            // The entrust account carries the partner, for the consignment ledgers.
-            const QString& entrust = ours ? accEntrustOut : accEntrustIn;
+            // The entrust account carries the partner, for the consignment ledgers; the lent and
+            // borrowed goods accounts take the rows as the loans booked them.
+            const QString& entrust = converts ? (ours ? accLent : accBorrowed) : ours ? accEntrustOut : accEntrustIn;
+            const QString holder = converts && ledger.partnerColumn(entrust).isEmpty() ? QString() : partner;
             switch (type) {
             case 151: case 153: {
                 const int sign = type == 151 ? -1 : 1;
@@ -528,8 +512,8 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 addRow(l.detailId, entrust, -sign * c, 0, partner, stock, ware, 0);
                 break;
             }
-            case 152:
-                addRow(l.detailId, entrust, -c, 0, partner, {}, ware, 0);
+            case 152: case 166:
+                addRow(l.detailId, entrust, -c, 0, holder, {}, ware, 0);
                 addRow(l.detailId, accCost, c, 0, {}, {}, ware, 0);
                 addRow(l.detailId, accIncome, n, 0, {}, {}, ware, 0);
                 addRow(l.detailId, accTax, t, 0, {}, {}, ware, 0);
@@ -538,9 +522,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 addRow(l.detailId, accStock, c, 0, {}, stock, ware, q);
                 addRow(l.detailId, entrust, c, 0, partner, stock, ware, 0);
                 break;
-            case 156:
-                // What we owe the principal beyond the value the goods were taken in at is a cost.
-                addRow(l.detailId, entrust, -c, 0, partner, {}, ware, 0);
+            case 156: case 163:
+                // What we owe the principal or the lender beyond the value the goods were taken in
+                // at is a cost.
+                addRow(l.detailId, entrust, -c, 0, holder, {}, ware, 0);
                 addRow(l.detailId, accTax, -t, 0, {}, {}, ware, 0);
                 addRow(l.detailId, accCost, n - c, 0, {}, {}, ware, 0);
                 break;
@@ -550,6 +535,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 addRow(l.detailId, accCost, c - carried, 0, {}, stock, ware, 0);
                 break;
             default: break;
+            }
+            if (converts) {
+                if (const Outcome o = trackPrices(l, ware, qtyLine, q, n); o.code < 0)
+                    return o;
             }
             continue;
         }
