@@ -375,26 +375,46 @@ void markSent(store::Db& db, const QString& table, qint64 id)
     mark.step();
 }
 
-// A bill of the copy that now lives on the server: the rows of `tables` (each "table" keyed by
-// BillID, or "table.column") and its extras, in one transaction.
+// A bill of the copy that now lives on the server leaves it whole, in one transaction: the rows
+// of `tables` (each "table" keyed by BillID, "table.column" keyed by that column, or "table WHERE
+// condition" with ?1 the bill's ID and ?2 its type) and the bill's extras. A table the copy does
+// not have holds nothing of it.
 void dropSentBill(store::Db& db, qint64 billId, int billType, const QStringList& tables)
 {
     store::Transaction tx(db);
     if (!tx.active())
         return;
-    const QStringList extras{QStringLiteral("SRV_BillPictures"), QStringLiteral("SRV_BillMemoRows"), QStringLiteral("AAAACIC")};
-    const QStringList all = QStringList(tables) << QStringLiteral("SRV_BillLineFields") << extras;
+    const QStringList all = QStringList(tables) << QStringLiteral("SRV_BillPictures WHERE BillID = ?1 AND BillType = ?2")
+                                                << QStringLiteral("SRV_BillMemoRows WHERE BillID = ?1 AND BillType = ?2")
+                                                << QStringLiteral("AAAACIC WHERE BillID = ?1 AND BillType = ?2");
     for (const QString& t : all) {
-        const QString key = t.contains(u'.') ? t.section(u'.', 1) : QStringLiteral("BillID");
-        store::Stmt q(db.handle(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
-                                       .arg(t.section(u'.', 0, 0), key, extras.contains(t) ? QStringLiteral(" AND BillType = ?") : QString()));
-        q.bindAll(extras.contains(t) ? QVariantList{billId, billType} : QVariantList{billId});
+        const QString table = t.section(u' ', 0, 0).section(u'.', 0, 0);
+        if (columnsOf(db, table).isEmpty())
+            continue;
+        const QString where = t.contains(u' ') ? t.section(u' ', 2)
+                                               : (t.contains(u'.') ? t.section(u'.', 1) : QStringLiteral("BillID")) + QStringLiteral(" = ?1");
+        store::Stmt q(db.handle(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+        q.bindAll(where.contains(QLatin1String("?2")) ? QVariantList{billId, billType} : QVariantList{billId});
         q.step();
         if (!q.error().isEmpty())
             return;
     }
     tx.commit();
 }
+
+// What a draft keeps in the copy beside its extras: cells, serials, services, the line fields
+// waiting for its post, a money draft's settlement links, lines and master.
+const QStringList kSentDraftRows{QStringLiteral("AAAAAAS"), QStringLiteral("AAAAABN"), QStringLiteral("AAAAADT.ServiceID"),
+                                 QStringLiteral("SRV_BillLineFields"), QStringLiteral("AAAAADD.GatheringBillID"),
+                                 QStringLiteral("AAAACDH.GatheringBillID"), QStringLiteral("AAAAAAR"), QStringLiteral("AAAAABG")};
+// An order's or template's: its lines' cells, serials and lines, what an unfinished store of it
+// set aside (lines under the negated ID, extras under the negated type) and its record, and the
+// master.
+const QStringList kSentOrderRows{
+    QStringLiteral("AAAAAAY"), QStringLiteral("AAAAABO"), QStringLiteral("AAAAAAX"),
+    QStringLiteral("AAAAAAY WHERE BillID = -?1"), QStringLiteral("AAAAABO WHERE BillID = -?1"), QStringLiteral("AAAAAAX WHERE BillID = -?1"),
+    QStringLiteral("SRV_BillPictures WHERE BillID = ?1 AND BillType = -?2"), QStringLiteral("SRV_BillMemoRows WHERE BillID = ?1 AND BillType = -?2"),
+    QStringLiteral("AAAACIC WHERE BillID = ?1 AND BillType = -?2"), QStringLiteral("SRV_OrderStores"), QStringLiteral("AAAAABJ")};
 
 // One table of the copy replaced by the server's rows; a table the server does not hand out is
 // left as it is.
@@ -583,7 +603,12 @@ TUploadOutcome UploadUnsentBills()
             return;
         }
         ++(r.value(13).toInt() < 0 ? out.failed : out.sent);
-        markSent(*db, QStringLiteral("AAAAABG"), b.id);
+        // A draft goes on on the server: changed or posted here later, it would never get there.
+        // A posted bill stays, marked: it is never changed, only reversed.
+        if (b.draft == 2)
+            markSent(*db, QStringLiteral("AAAAABG"), b.id);
+        else
+            dropSentBill(*db, b.id, b.type, kSentDraftRows);
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), b.type);
         };
     // Repair orders, saved there and taken through the steps they went through here as the repair
@@ -631,7 +656,8 @@ TUploadOutcome UploadUnsentBills()
             return;
         ++out.sent;
         // It goes on on the server: steps taken here after it was sent would never get there.
-        orderTables << QStringLiteral("AAAABXI") << QStringLiteral("AAAABYW.STBillID") << QStringLiteral("AAAAABG");
+        orderTables << QStringLiteral("AAAABXI") << QStringLiteral("AAAABYW.STBillID") << QStringLiteral("SRV_BillLineFields")
+                    << QStringLiteral("AAAAABG");
         dropSentBill(*db, o.id, o.type, orderTables);
         numberRenewed(billVals.value(int(billCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), o.type);
         };
@@ -674,7 +700,8 @@ TUploadOutcome UploadUnsentBills()
         if (sent != SendOutcome::Booked)
             continue;
         ++out.sent;
-        markSent(*db, QStringLiteral("AAAAABJ"), o.id);
+        // Stored over itself here later, it would never get there again.
+        dropSentBill(*db, o.id, o.type, kSentOrderRows);
     }
     // Till bills kept as retail bills and the retail copies of sales bills posted at the till,
     // after those sales bills, and parked bills, which move to the server's parked bills.
@@ -709,7 +736,8 @@ TUploadOutcome UploadUnsentBills()
             ++out.sent;
         // Taken up from the server now: a till working offline again must not find it here as well.
         if (t.draft == 4 && sent == SendOutcome::Booked)
-            dropSentBill(*db, t.id, t.type, {QStringLiteral("AAAAABA"), QStringLiteral("AAAAAAZ"), QStringLiteral("AAAAABK")});
+            dropSentBill(*db, t.id, t.type, {QStringLiteral("AAAAABA"), QStringLiteral("AAAAAAZ"), QStringLiteral("SRV_BillLineFields"),
+                                             QStringLiteral("AAAAABK")});
         else
             markSent(*db, QStringLiteral("AAAAABK"), t.id);
         numberRenewed(masterVals.value(int(masterCols.indexOf(QStringLiteral("BillNumberPrefix")))).toString(), t.type);

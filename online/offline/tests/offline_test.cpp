@@ -91,6 +91,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(postBill(*out));
     }
 
+    // A sale of 2 at 15 to C01 kept as a draft in the bill window.
+    void keepDraftSale()
+    {
+        TfrmBillSellBuy* out = open(115);
+        ASSERT_TRUE(out);
+        header(*out, QStringLiteral("C01"));
+        goodsRow(*out, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+        ScopedMessageAnswers answers;
+        out->tbDraft->trigger();
+    }
+
     std::unique_ptr<store::Db> local()
     {
         QString err;
@@ -482,21 +493,15 @@ TEST_F(OfflineWorkTest, CancellingTheReconnectQuestionGoesOnOfflineAndTheWayBack
 TEST_F(OfflineWorkTest, ADraftMadeOfflineArrivesAsADraft)
 {
     ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
-    TfrmBillSellBuy* out = open(115);
-    ASSERT_TRUE(out);
-    header(*out, QStringLiteral("C01"));
-    goodsRow(*out, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
-    {
-        ScopedMessageAnswers answers;
-        out->tbDraft->trigger();
-    }
+    ASSERT_NO_FATAL_FAILURE(keepDraftSale());
     ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND IsUpload = 0")).toInt(), 1);
     EXPECT_TRUE(click(window->rbOnline).isEmpty());
     EXPECT_EQ(serverBills(115, 1), 1);
     EXPECT_EQ(serverBills(115, 2), 0);
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR")).toDouble(), 2);
     EXPECT_DOUBLE_EQ(serverStock(), 10);
-    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABG")).toInt(), 1);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABG) + (SELECT COUNT(*) FROM AAAAAAR)")).toInt(), 0)
+        << "it goes on on the server";
 }
 
 // What the user keeps with a bill made offline goes with it: the captioned picture, the memo-grid
@@ -580,9 +585,16 @@ TEST_F(OfflineWorkTest, ABillsPicturesMemoRowsAndLineFieldsMadeOfflineGoWithIt)
     }
     EXPECT_EQ(count(QStringLiteral("SRV_BillLineFields")), 0) << "taken over by the posted line";
 
+    // The draft left the copy with its extras; the posted bill stays there, marked.
+    EXPECT_EQ(localValue(QStringLiteral("SELECT group_concat(Draft) FROM AAAAABG")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM SRV_BillPictures) || '/' || (SELECT COUNT(*) FROM SRV_BillMemoRows) || '/' || "
+                                        "(SELECT COUNT(*) FROM AAAAAAR)"))
+                  .toString(),
+              QStringLiteral("1/1/0"));
+
     // Sent again (a lost mark): nothing more is kept.
     ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABG SET IsUpload = 0 WHERE BillType = 115")));
-    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 2);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
     EXPECT_EQ(count(QStringLiteral("SRV_BillPictures")), 2);
     EXPECT_EQ(count(QStringLiteral("SRV_BillMemoRows")), 2);
     for (const auto& c : cases)
@@ -606,11 +618,16 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
         ASSERT_TRUE(d->exec(QStringLiteral("INSERT INTO AAAAABO(BillID, LineNumber, SerialNo, Memo) VALUES(%1, %2, 'SN-7', '包装');"
                                            "INSERT INTO AAAAAAY(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(%1, %2, 'C1', 'S1', 2);"
                                            "INSERT INTO AAAAAAY(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(%1, %2, 'C2', 'S1', 1);"
-                                           "INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(%1, 111, '月底前')")
+                                           "INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(%1, 111, '月底前');"
+                                           // What an unfinished store of it set aside: lines under -ID, extras under -type.
+                                           "INSERT INTO AAAAAAX(BillID, BillType, WareID, Quantity) VALUES(-%1, 111, '%3', 9);"
+                                           "INSERT INTO AAAAAAY(BillID, DetailID, ColorID, SizeID, Quantity) VALUES(-%1, %2, 'C1', 'S1', 9);"
+                                           "INSERT INTO SRV_BillMemoRows(BillID, BillType, Col1) VALUES(%1, -111, '旧的')")
                                 .arg(order)
-                                .arg(line)));
+                                .arg(line)
+                                .arg(goods[0])));
     }
-    const qint64 localLine = localValue(QStringLiteral("SELECT BillDetailID FROM AAAAAAX")).toLongLong();
+    const qint64 localLine = localValue(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID > 0")).toLongLong();
     const ycb::offline::TUploadOutcome first = ycb::offline::UploadUnsentBills();
     EXPECT_EQ(first.sent, 1);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE Number = 'DD-7' AND Draft = 0 AND AuditingMan = '00000'")).toInt(), 1);
@@ -625,11 +642,12 @@ TEST_F(OfflineWorkTest, AnOrderMadeOfflineIsStoredOnTheServerOnceWithItsLines)
             .toString();
     };
     EXPECT_EQ(linesRows(), QStringLiteral("SN-7:包装/C1S1:2.0,C2S1:1.0/加急/月底前")) << "pointing at the server's line";
-    EXPECT_EQ(localValue(QStringLiteral("SELECT IsUpload FROM AAAAABJ")).toInt(), 1);
     EXPECT_DOUBLE_EQ(serverStock(), 0) << "an order moves no stock";
+    // It left the copy whole, with what a store of it had set aside.
+    for (const char* t : {"AAAAABJ", "AAAAAAX", "AAAAABO", "AAAAAAY", "SRV_BillMemoRows"})
+        EXPECT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
 
-    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABJ SET IsUpload = 0")));
-    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 0);
     EXPECT_EQ(count(QStringLiteral("AAAAABJ")), 1);
     EXPECT_EQ(count(QStringLiteral("AAAAAAX")), 1);
     EXPECT_EQ(count(QStringLiteral("AAAAABO")), 1);
@@ -673,10 +691,68 @@ TEST_F(OfflineWorkTest, AnOrderTypedOfflineGoesWithItsLineFields)
             .toString();
     };
     EXPECT_EQ(stored(), QStringLiteral("3.0:加急"));
-    ASSERT_TRUE(local()->exec(QStringLiteral("UPDATE AAAAABJ SET IsUpload = 0")));
-    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABJ) + (SELECT COUNT(*) FROM AAAAAAX)")).toInt(), 0);
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 0);
     EXPECT_EQ(stored(), QStringLiteral("3.0:加急"));
     EXPECT_EQ(count(QStringLiteral("AAAAABJ")), 1);
+}
+
+// A draft and an order typed offline go on on the server once sent: they leave the copy, so no
+// later change or store of them offline stays behind there. A link lost right after the server
+// booked either one sends nothing twice.
+TEST_F(OfflineWorkTest, ADraftAndAnOrderSentLeaveTheCopyAndALostLinkSendsThemOnce)
+{
+    InstallOrderBills();
+    ASSERT_NO_FATAL_FAILURE(goOfflineWithStock());
+    ASSERT_NO_FATAL_FAILURE(keepDraftSale());
+    QList<QPointer<TfrmBillOrderForm>> orders;
+    TfrmBillOrderForm* f = ordersteps::openOrder(orders, 114);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    ordersteps::orderRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ordersteps::closeOrders(orders);
+    ASSERT_EQ(localValue(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1) || '/' || (SELECT COUNT(*) FROM AAAAABJ)")).toString(),
+              QStringLiteral("1/1"));
+
+    // The link breaks after the server booked the draft, and again after it booked the order.
+    int calls = 0;
+    ycb::offline::SetAfterUploadHook([&](qint64) {
+        if (++calls == 1 || calls == 3)
+            throw ServerConnectionError("the link broke before the answer arrived");
+    });
+    const auto inCopy = [this] {
+        return localValue(QStringLiteral("SELECT ((SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1) + (SELECT COUNT(*) FROM AAAAAAR)) || '/' || "
+                                         "((SELECT COUNT(*) FROM AAAAABJ) + (SELECT COUNT(*) FROM AAAAAAX))"))
+            .toString();
+    };
+    const auto onServer = [this] {
+        return one(QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 1) || ':' || "
+                                  "(SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAAR) || '/' || (SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 114) || "
+                                  "':' || (SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAAX WHERE Orientation = 1001)"))
+            .toString();
+    };
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(onServer(), QStringLiteral("1:2.0/0:0")) << "the draft is booked, the rest waits";
+    EXPECT_EQ(inCopy(), QStringLiteral("2/2")) << "nothing left the copy unanswered";
+    const ycb::offline::TUploadOutcome second = ycb::offline::UploadUnsentBills();
+    EXPECT_EQ(second.sent, 1);
+    EXPECT_EQ(onServer(), QStringLiteral("1:2.0/1:3.0"));
+    EXPECT_EQ(inCopy(), QStringLiteral("0/2"));
+    EXPECT_EQ(ycb::offline::UploadUnsentBills().sent, 1);
+    EXPECT_EQ(onServer(), QStringLiteral("1:2.0/1:3.0")) << "answered as first booked";
+    EXPECT_EQ(inCopy(), QStringLiteral("0/0"));
+
+    // Offline again neither is there to be changed; back online nothing more arrives.
+    EXPECT_TRUE(click(window->rbOffline).isEmpty());
+    EXPECT_EQ(inCopy(), QStringLiteral("0/0"));
+    EXPECT_TRUE(click(window->rbOnline).isEmpty());
+    EXPECT_EQ(onServer(), QStringLiteral("1:2.0/1:3.0"));
+    EXPECT_DOUBLE_EQ(serverStock(), 10) << "neither moves stock";
 }
 
 // Till bills kept in the offline copy, as the till's completion stores them: a kept retail bill
