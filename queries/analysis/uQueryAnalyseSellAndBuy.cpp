@@ -5,6 +5,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -350,10 +351,19 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
         int slot; // the subtotal it adds to, -1 for none
     };
     std::vector<Cell> cells;
+    // The lines' plain text columns are made when first read; numbers feed the subtotals and
+    // are written at once.
+    auto lineTexts = std::make_shared<TFieldTextCellSource>();
+    lineTexts->rows = QueryDataSet.Rows();
+    MainGrid->SetCellSource(lineTexts);
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, -1);
     for (int i = 0; i < layout.columns.size(); ++i) {
         const TAnalyseColumn& c = layout.columns[i];
         cells.push_back({MainGrid->GetColByColIndex(i + 1), c.field.isEmpty() ? nullptr : QueryDataSet.FindField(c.field), &c,
                          int(layout.summed.indexOf(i + 1))});
+        if (LazyCells && cells.back().field && cells.back().pos >= 0 && c.round == 0)
+            MainGrid->SetColumnSource(cells.back().pos, lineTexts->AddField(cells.back().field->Index()));
     }
     const TField* group = QueryDataSet.FindField(layout.groupField);
     const TField* title = QueryDataSet.FindField(layout.titleField);
@@ -409,8 +419,11 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
         }
         const QString type = text(typeName);
         const bool consignment = type == QStringLiteral("受托结算单");
+        MainGrid->SetRowRecord(row, QueryDataSet.CurrentRow());
         for (const Cell& c : cells) {
             QString shown;
+            if (LazyCells && c.field && c.pos >= 0 && c.column->round == 0)
+                continue; // made when first read
             if (c.column->field.isEmpty()) {
                 shown = type == QStringLiteral("销售出库单") && text(number).contains(QStringLiteral("LS")) ? QStringLiteral("零售") : type;
             } else if (c.column->round == 0) {

@@ -6,6 +6,7 @@
 // table's column layouts are checked where they differ from one another.
 #include "app/MenuTargets.h"
 #include "bills/framework/BillOpener.h"
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
@@ -295,6 +296,31 @@ TEST_F(AnalyseWindow, DetailListGroupsTheLinesWithSubtotalsAndATotalAndOpensThei
     EXPECT_EQ(cell(*w, 2, 1), u("小计"));
     EXPECT_EQ(cell(*w, 2, 2), u("总计"));
     EXPECT_DOUBLE_EQ(cell(*w, 18, 2).toDouble(), 0);
+}
+
+TEST_F(AnalyseWindow, DetailLinesMadeWhenFirstReadReadAsTheListWrittenAtOnce)
+{
+    Answers answers;
+    TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_409");
+    ASSERT_TRUE(w);
+    TStringExGrid* g = w->MainGrid;
+    const auto texts = [g] {
+        QStringList out;
+        for (int r = 0; r < g->RowCount(); ++r)
+            out << g->GetRows(r).join(QLatin1Char('|')) << g->LinkGrid()->GetRows(r).join(QLatin1Char('|'));
+        for (int c = 0; c < g->ColCount(); ++c)
+            out << g->GetColSumText(c);
+        return out;
+    };
+    w->LazyCells = false;
+    w->ShowQueryData();
+    EXPECT_EQ(g->Store().PendingCells(), 0);
+    const QStringList eager = texts();
+    w->LazyCells = true;
+    w->ShowQueryData();
+    EXPECT_GT(g->Store().PendingCells(), 3);
+    EXPECT_EQ(texts(), eager);
+    EXPECT_TRUE(eager.join(QString()).contains(u("可乐")));
 }
 
 // 商品销售退货统计: the root level shows the goods and the class row marked " ↓"; down into the
