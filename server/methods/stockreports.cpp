@@ -515,6 +515,8 @@ void outInClassSummary(Call& c)
     }
     struct Goods {
         QString id, code, name, unit;
+        QString class1, class2; // looked up when its first row goes out
+        bool classed = false;
     };
     struct Sums {
         int goods;
@@ -536,6 +538,10 @@ void outInClassSummary(Call& c)
         st.bindAll(binds);
         sqlite3_stmt* m = st.handle();
         QByteArray ware, stock;
+        // Every warehouse's list made up front, so that the pointers below stay valid.
+        for (auto s = stockName.cbegin(); s != stockName.cend(); ++s)
+            byStock[s.key()];
+        std::vector<std::pair<QByteArray, std::vector<Sums>*>> runOf;
         std::vector<Sums>* run = nullptr; // the current goods' groups in the current warehouse
         size_t runStart = 0;
         int goodsAt = -1;
@@ -562,8 +568,13 @@ void outInClassSummary(Call& c)
                 continue;
             if (k != stock) {
                 stock = k.toByteArray();
-                const QString sid = QString::fromUtf8(stock);
-                run = stockName.contains(sid) ? &byStock[sid] : nullptr;
+                // A handful of warehouses: a scan of those seen beats making and hashing the ID per goods.
+                auto seen = std::find_if(runOf.begin(), runOf.end(), [&](const auto& r) { return r.first == stock; });
+                if (seen == runOf.end()) {
+                    const auto it = byStock.find(QString::fromUtf8(stock));
+                    seen = runOf.insert(runOf.end(), {stock, it == byStock.end() ? nullptr : &*it});
+                }
+                run = seen->second;
                 runStart = run ? run->size() : 0;
             }
             if (!run)
@@ -620,10 +631,16 @@ void outInClassSummary(Call& c)
         for (const Sums& g : groups) {
             if (g.v[0] == 0 && g.v[2] == 0 && g.v[4] == 0 && g.v[6] == 0 && g.v[7] == 0)
                 continue;
-            const Goods& w = goodsRows[size_t(g.goods)];
+            Goods& w = goodsRows[size_t(g.goods)];
+            // Once per goods, not per row: the prefix text and its hash were a fifth of the method.
+            if (!w.classed) {
+                w.class1 = className(w.id, 5);
+                w.class2 = className(w.id, 10);
+                w.classed = true;
+            }
             QVariantList row;
             row.reserve(packet.fields.size());
-            row << s.value() << className(w.id, 5) << className(w.id, 10) << w.code << w.name << w.unit << g.batch;
+            row << s.value() << w.class1 << w.class2 << w.code << w.name << w.unit << g.batch;
             for (int k = 0; k < 4; ++k) {
                 const double qty = bills::roundTo(g.v[2 * k], dec.qty);
                 const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
