@@ -97,6 +97,75 @@ private:
     QHash<const char*, const TField*> m_fields;
 };
 
+// The all-goods stock ledger's cells made when first read. Source columns below kFirstNumber are
+// text fields of the rows; from it on, the move's in and out quantities, the balances after it,
+// its price, the average cost and the stock amount. A record is a line of the ledger.
+class StockLedgerCellSource final : public TGridCellSource {
+public:
+    static constexpr int kFirstNumber = 1000;
+    struct Line {
+        int record; // the line's row in `rows`
+        double q, r, sum, price;
+        double balanceQ = 0, balanceR = 0, balanceAmount = 0;
+    };
+    std::shared_ptr<const wire::RowSet> rows;
+    std::vector<Line> lines;
+
+    int AddField(int field)
+    {
+        fields_.push_back(field);
+        return int(fields_.size()) - 1;
+    }
+
+    // Each line's balances from the closing ones, walked back once; returns the quantity before
+    // the first line.
+    double WalkBack(double qty, double ref, double amount)
+    {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            it->balanceQ = qty;
+            it->balanceR = ref;
+            it->balanceAmount = amount;
+            qty -= it->q;
+            ref -= it->r;
+            amount -= it->sum;
+        }
+        return qty;
+    }
+
+    // The text of number column `k` (0 in, 1 in (reference), 2 out, 3 out (reference), 4 and 5
+    // the balances, 6 the price, 7 the average cost, 8 the amount); empty where the move writes none.
+    static QString NumberText(int k, const Line& l)
+    {
+        switch (k) {
+        case 0: return positive(l.q) ? qtyText(std::abs(l.q)) : QString();
+        case 1: return positive(l.r) ? qtyText(std::abs(l.r)) : QString();
+        case 2: return positive(l.q) ? QString() : qtyText(std::abs(l.q));
+        case 3: return positive(l.r) ? QString() : qtyText(std::abs(l.r));
+        case 4: return qtyText(l.balanceQ);
+        case 5: return qtyText(l.balanceR);
+        case 6: return priceText(l.price);
+        case 7: return std::abs(l.balanceQ) > 0 ? priceText(l.balanceAmount / l.balanceQ) : QStringLiteral("0");
+        case 8: return amountText(l.balanceAmount);
+        default: return QString();
+        }
+    }
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (record < 0 || record >= int(lines.size()) || sourceCol < 0)
+            return QString();
+        const Line& l = lines[size_t(record)];
+        if (sourceCol >= kFirstNumber)
+            return NumberText(sourceCol - kFirstNumber, l);
+        if (!rows || sourceCol >= int(fields_.size()) || l.record < 0 || l.record >= rows->size())
+            return QString();
+        return TField::ValueText(TClientDataSet::RowValue(rows->row(l.record), fields_[size_t(sourceCol)]));
+    }
+
+private:
+    std::vector<int> fields_;
+};
+
 // The backward walk: each row's balance cell gets the current value, which then steps back
 // over the row's increase and decrease (and `extra`); returns the balance before the first row.
 double walkBack(TStringExGrid* grid, int rows, double closing, int incCol, int decCol, int balCol,
@@ -589,41 +658,46 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* fr = fields.field("ReferQuantity");
         const TField* fp = fields.field("PRICE");
         const TField* fs = fields.field("SumTo");
-        struct Move {
-            double q, r, sum;
-        };
-        std::vector<Move> moves;
-        moves.reserve(size_t(MemoDataSet.RecordCount()));
-        // The text columns are made when first read, from the rows as the fill saw them.
-        auto textSource = std::make_shared<TFieldTextCellSource>();
-        textSource->rows = MemoDataSet.Rows();
-        g->SetCellSource(textSource);
-        for (size_t i = 0; i < texts.size(); ++i)
-            if (texts[i])
-                g->SetColumnSource(int(i < 10 ? 3 + i : 12 + i), textSource->AddField(texts[i]->Index()));
+        // Every column is made when first read: the texts from the rows as the fill saw them,
+        // the quantities and balances from the moves and the sums walked back once.
+        const bool lazy = LazyCells;
+        auto source = std::make_shared<StockLedgerCellSource>();
+        source->rows = MemoDataSet.Rows();
+        source->lines.reserve(size_t(MemoDataSet.RecordCount()));
+        g->SetCellSource(lazy ? source : nullptr);
+        if (lazy) {
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (texts[i])
+                    g->SetColumnSource(int(i < 10 ? 3 + i : 12 + i), source->AddField(texts[i]->Index()));
+            for (int col = 13; col <= 21; ++col)
+                g->SetColumnSource(col, StockLedgerCellSource::kFirstNumber + col - 13);
+        }
         eachLine([&](int row) {
-            g->SetRowRecord(row, MemoDataSet.CurrentRow());
             const double q = fq ? fq->AsFloat() : 0.0, r = fr ? fr->AsFloat() : 0.0;
-            g->SetCells(positive(q) ? 13 : 15, row, qtyText(std::abs(q)));
-            g->SetCells(positive(r) ? 14 : 16, row, qtyText(std::abs(r)));
             const double sum = fs ? fs->AsFloat() : 0.0;
             // The unit price of the move when the server leaves it out.
-            g->SetCells(19, row, priceText(fp ? fp->AsFloat() : std::abs(q) > kEps ? std::abs(sum / q) : 0.0));
-            moves.push_back({q, r, sum});
+            const double price = fp ? fp->AsFloat() : std::abs(q) > kEps ? std::abs(sum / q) : 0.0;
+            source->lines.push_back({MemoDataSet.CurrentRow(), q, r, sum, price});
+            if (lazy) {
+                g->SetRowRecord(row, row - 1);
+                return true;
+            }
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (texts[i])
+                    if (const QString t = texts[i]->AsString(); !t.isEmpty())
+                        g->SetCells(int(i < 10 ? 3 + i : 12 + i), row, t);
+            for (int col = 13; col <= 19; ++col)
+                if (const QString t = source->NumberText(col - 13, source->lines.back()); !t.isEmpty())
+                    g->SetCells(col, row, t);
             return true;
         });
         const Closing c = ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
-        double qty = c.d1, ref = c.d2, amount = c.d3;
-        for (int r = rows; r >= 1; --r) {
-            g->SetCells(17, r, qtyText(qty));
-            g->SetCells(18, r, qtyText(ref));
-            g->SetCells(21, r, amountText(amount));
-            g->SetCells(20, r, std::abs(qty) > 0 ? priceText(amount / qty) : QStringLiteral("0"));
-            const Move& m = moves[size_t(r - 1)];
-            qty -= m.q;
-            ref -= m.r;
-            amount -= m.sum;
-        }
+        const double qty = source->WalkBack(c.d1, c.d2, c.d3);
+        if (!lazy)
+            for (int r = 1; r <= rows; ++r)
+                for (int col = 17; col <= 21; ++col)
+                    if (col != 19)
+                        g->SetCells(col, r, source->NumberText(col - 13, source->lines[size_t(r - 1)]));
         if (!CheckRight(kCostRight, 1, false))
             for (int col : {19, 20, 21})
                 MaskGridColumn(*g, col, 1);

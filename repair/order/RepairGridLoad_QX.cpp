@@ -2,6 +2,7 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -14,7 +15,9 @@
 #include "repair/order/RepairGridLayout_QX.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace repairgridload {
@@ -156,9 +159,30 @@ int sameIssuedRow(TStringExGrid* grid, TStringExGrid* link, int before, const TC
     return 0;
 }
 
+// The order list's cells made when first read: a field's own text, or the step name of the
+// row's type and step, as the list written at once shows them.
+class OrderListCellSource final : public TGridCellSource {
+public:
+    std::shared_ptr<const wire::RowSet> rows;
+    std::vector<int> fields; // by source column; -1 for the step name
+    // Each record's bill type and step, as the fill read them.
+    std::vector<std::pair<int, int>> steps;
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (!rows || sourceCol < 0 || sourceCol >= int(fields.size()) || record < 0 || record >= rows->size())
+            return QString();
+        const int f = fields[size_t(sourceCol)];
+        if (f >= 0)
+            return TField::ValueText(TClientDataSet::RowValue(rows->row(record), f));
+        const std::pair<int, int> step = record < int(steps.size()) ? steps[size_t(record)] : std::pair{0, 0};
+        return GetBillStepName_QX(step.first, step.second);
+    }
+};
+
 } // namespace repairgridload
 
-bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet)
+bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet, bool lazyCells)
 {
     static const char* const columns[] = {"Number", "OwnNumber", "cLongName", "mLongName", "Telephone", "FactoryName",
                                           "ServiceType", "RepairType", "adLongName", nullptr /* step name */,
@@ -184,12 +208,60 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet)
         for (size_t i = 0; i < links.size(); ++i)
             links[i] = dataSet.FindField(QString::fromLatin1(linkColumns[i]));
     }
+    // With every field present the cells are made when first read; a missing one keeps the
+    // eager path, so it fails where it always did.
+    bool lazy = lazyCells && !dataSet.Eof() && std::all_of(links.begin(), links.end(), [](TField* f) { return f; });
+    for (int c = 0; c < 23 && lazy; ++c)
+        lazy = (!columns[c] || cells[size_t(c)]) && grid->GetColByColIndex(c + 1) >= 0;
+    const std::pair<int, int> linkSources[] = {{0, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 3}};
+    if (link)
+        for (const auto& linkSource : linkSources)
+            lazy = lazy && link->GetColByColIndex(linkSource.first) >= 0 && link->GetColByColIndex(2) >= 0;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        grid->SetColumnSource(c, -1);
+    if (link)
+        for (int c = 0; c < link->ColCount(); ++c)
+            link->SetColumnSource(c, -1);
+    std::shared_ptr<repairgridload::OrderListCellSource> lazySource;
+    if (lazy) {
+        auto source = std::make_shared<repairgridload::OrderListCellSource>();
+        lazySource = source;
+        source->rows = dataSet.Rows();
+        source->steps.resize(size_t(source->rows ? source->rows->size() : 0));
+        for (int c = 0; c < 23; ++c) {
+            grid->SetColumnSource(grid->GetColByColIndex(c + 1), int(source->fields.size()));
+            source->fields.push_back(columns[c] ? cells[size_t(c)]->Index() : -1);
+        }
+        if (link) {
+            for (const auto& [col, which] : linkSources) {
+                link->SetColumnSource(link->GetColByColIndex(col), int(source->fields.size()));
+                source->fields.push_back(links[size_t(which)]->Index());
+            }
+            link->SetCellSource(source);
+        }
+        grid->SetCellSource(std::move(source));
+    } else {
+        grid->SetCellSource(nullptr);
+        if (link)
+            link->SetCellSource(nullptr);
+    }
     int n = 0;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         ++n;
         if (grid->RowCount() <= n + 1)
             grid->SetRowCount(n + 2);
         grid->SetGridCell(0, n, QString::number(n));
+        if (lazy) {
+            const int record = dataSet.CurrentRow();
+            if (record >= 0 && record < int(lazySource->steps.size()))
+                lazySource->steps[size_t(record)] = {int(links[3]->AsInteger()), int(links[1]->AsInteger())};
+            grid->SetRowRecord(n, record);
+            if (link) {
+                link->SetRowRecord(n, record);
+                link->SetGridCell(2, n, QString::number(n));
+            }
+            continue;
+        }
         for (int c = 0; c < 23; ++c) {
             if (columns[c])
                 grid->SetGridCell(c + 1, n, field(cells[size_t(c)], columns[c]).AsString());

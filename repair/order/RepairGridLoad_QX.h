@@ -9,7 +9,8 @@ class TStringExGrid;
 struct TBillMasterRecord;
 
 // Rows from 1 in dataset order with their ids in the link grid; at least 20 rows, two spare.
-bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet);
+// `lazyCells` false writes every cell at once (otherwise they are made when first read).
+bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet, bool lazyCells = true);
 // The rows of one grid kind of an order (10009) in the data module's order dataset; closed when
 // the call failed.
 TClientDataSet& PullRepairGridRows_QX(int billId, int billType, int gridKind);

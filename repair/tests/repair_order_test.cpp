@@ -10,6 +10,8 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/CellStore.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -355,6 +357,81 @@ TEST_F(RepairOrderWindow, OrderListRowsAndTheirCount)
     for (int r = 1; r <= 3; ++r)
         EXPECT_EQ(g.GetGridCell(18, r), QStringLiteral("...")) << r;
     EXPECT_EQ(g.GetGridCell(1, 3), QStringLiteral("Number-3"));
+}
+
+// The list made when first read shows what the list written at once shows: every cell, the link
+// grid and the footers, over edge values (nulls, numbers as numbers and as texts, odd steps), with
+// and without the totals masked, and refilled over a longer list.
+TEST_F(RepairOrderWindow, OrderListMadeWhenFirstReadReadsAsTheListWrittenAtOnce)
+{
+    static const char* const orderListNames[] = {
+        "Number", "OwnNumber", "cLongName", "mLongName", "Telephone", "FactoryName", "ServiceType", "RepairType",
+        "adLongName", "RepairStep", "CarTypeName", "InMileage", "InDate", "PlanOverDate", "CheckOverDate", "OutDate",
+        "SumTo", "RepairBillNumber", "InsureNO", "InsurePersonName", "IsWWWUpload", "WWWNumber", "BillID",
+        "BillStep", "CarID", "BillType"};
+    // Values cycled over the rows: each column sees each kind in some row.
+    const QVariantList orderListValues{QVariant(),
+                                       QString(),
+                                       QStringLiteral("WX-1"),
+                                       qint64(0),
+                                       0.5,
+                                       -0.0,
+                                       1e20,
+                                       2.675,
+                                       QStringLiteral(" 7 "),
+                                       QStringLiteral("5.6"),
+                                       qint64(-3),
+                                       QStringLiteral("车主"),
+                                       true,
+                                       QDateTime(QDate(2026, 1, 31), QTime(8, 30))};
+    const auto orderList = [&](int n) {
+        wire::Packet p;
+        for (const char* name : orderListNames) {
+            const QString f = QString::fromLatin1(name);
+            const bool number = f == QLatin1String("SumTo") || f == QLatin1String("InMileage") ||
+                                f == QLatin1String("BillStep") || f == QLatin1String("BillType");
+            p.fields.push_back({f, number ? wire::FieldType::Float : wire::FieldType::Text, 30});
+        }
+        for (int i = 1; i <= n; ++i) {
+            QVariantList row;
+            for (int c = 0; c < int(std::size(orderListNames)); ++c)
+                row << orderListValues[(i * 3 + c) % orderListValues.size()];
+            // Real types and steps in most rows, so the step names are not all empty.
+            if (i % 4 != 0) {
+                row[int(p.fieldIndex(QStringLiteral("BillType")))] = i % 2 ? QVariant(251) : QVariant(QStringLiteral("251"));
+                row[int(p.fieldIndex(QStringLiteral("BillStep")))] = i % 3 ? QVariant(i % 7) : QVariant(4.6);
+            }
+            p.rows.push_back(row);
+        }
+        return p;
+    };
+    const auto fillBoth = [&](int before, int after) {
+        TStringExGrid eager, lazy;
+        InitBillGridColumns_QX(&eager, 251, rgOrderList);
+        InitBillGridColumns_QX(&lazy, 251, rgOrderList);
+        TClientDataSet eagerRows, lazyRows;
+        if (before > 0) {
+            eagerRows.SetData(orderList(before));
+            lazyRows.SetData(orderList(before));
+            EXPECT_TRUE(FillBillListGrid_QX(&eager, eagerRows, false));
+            EXPECT_TRUE(FillBillListGrid_QX(&lazy, lazyRows));
+        }
+        eagerRows.SetData(orderList(after));
+        lazyRows.SetData(orderList(after));
+        EXPECT_TRUE(FillBillListGrid_QX(&eager, eagerRows, false));
+        EXPECT_TRUE(FillBillListGrid_QX(&lazy, lazyRows));
+        EXPECT_EQ(eager.Store().PendingCells(), 0);
+        EXPECT_GT(lazy.Store().PendingCells(), after * 20);
+        lazyRows.Close(); // the cells read the rows the fill saw
+        const QStringList shown = gridalltexts::allTexts(eager, true);
+        EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(lazy, true), shown), "") << before << " " << after;
+        EXPECT_TRUE(shown.join(QString()).contains(GetBillStepName_QX(251, 5))) << before << " " << after;
+        EXPECT_EQ(lazy.Store().PendingCells(), 0);
+    };
+    for (const auto& [before, after] : {std::pair{0, 30}, {40, 14}, {5, 5}})
+        fillBoth(before, after);
+    ASSERT_NO_FATAL_FAILURE(loginClerk(QStringLiteral("00009"), {{251, 1}}));
+    fillBoth(0, 28);
 }
 
 TEST_F(RepairOrderWindow, StoredOrderOpensFromTheOpenerWithItsHeaderGridsAndStep)

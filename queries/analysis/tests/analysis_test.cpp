@@ -7,6 +7,7 @@
 #include "app/MenuTargets.h"
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/CellStore.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
@@ -304,14 +305,7 @@ TEST_F(AnalyseWindow, DetailLinesMadeWhenFirstReadReadAsTheListWrittenAtOnce)
     TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_409");
     ASSERT_TRUE(w);
     TStringExGrid* g = w->MainGrid;
-    const auto texts = [g] {
-        QStringList out;
-        for (int r = 0; r < g->RowCount(); ++r)
-            out << g->GetRows(r).join(QLatin1Char('|')) << g->LinkGrid()->GetRows(r).join(QLatin1Char('|'));
-        for (int c = 0; c < g->ColCount(); ++c)
-            out << g->GetColSumText(c);
-        return out;
-    };
+    const auto texts = [g] { return gridalltexts::allTexts(*g, true); };
     w->LazyCells = false;
     w->ShowQueryData();
     EXPECT_EQ(g->Store().PendingCells(), 0);

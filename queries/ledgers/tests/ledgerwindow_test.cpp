@@ -8,6 +8,8 @@
 #include "bills/openings/uQueryWareStockBorrow.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/CellStore.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
@@ -263,6 +265,58 @@ TEST_F(LedgerWindow, StockReportsOpenTheGoodsLedgerOfTheirRow)
     for (int col = 0; col < w->MainGrid->ColCount(); ++col)
         if (w->MainGrid->GridCol(col)->Caption().contains(u("参考")))
             EXPECT_TRUE(w->MainGrid->GridCol(col)->IsSystemID) << w->MainGrid->GridCol(col)->Caption().toStdString();
+    w->close();
+}
+
+// The all-goods stock ledger made when first read shows what it shows written at once: texts,
+// quantities in and out, the balances walked back, prices, average cost and amounts, footers
+// included, over fractional and rounding quantities and a stock that goes below zero.
+TEST_F(LedgerWindow, AllGoodsStockLedgerMadeWhenFirstReadReadsAsTheLedgerWrittenAtOnce)
+{
+    const struct {
+        int month, day, type;
+        int goods;
+        double qty, price;
+    } ledgerAllMoves[] = {
+        {1, 5, 112, 0, 2.5, 1.333}, {1, 6, 112, 1, 0.005, 3},  {1, 20, 115, 0, 1.25, 2.675},
+        {2, 10, 115, 1, 4, 0.125},  {2, 12, 115, 0, 1.255, 7}, {3, 3, 112, 1, 1e4, 0.0105},
+    };
+    for (const auto& m : ledgerAllMoves) {
+        const QString partner = md.customer;
+        const double amount = m.qty * m.price;
+        const qint64 id = bills->saveMaster(m.type, 3, partner, md.warehouse, amount, 0, day(m.month, m.day).toString(Qt::ISODate));
+        ASSERT_GT(id, 0);
+        ASSERT_GE(bills->saveGoodsLine(id, m.type, partner, md.warehouse, GoodsLine{md.goods[size_t(m.goods)], m.qty, m.price, amount}), 0);
+        ASSERT_EQ(bills->post(id, m.type).code, 0);
+    }
+    AnswerPeriod period(day(1, 1), day(3, 31));
+    TLedgerRequest q;
+    q.RightNo = 496;
+    q.Kind = QLatin1Char('P');
+    q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    q.GoodsID = QStringLiteral("00000");
+    q.StockID = QStringLiteral("00000");
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(lineCount(*w), int(std::size(ledgerAllMoves)));
+    TStringExGrid* g = w->MainGrid;
+    EXPECT_GT(g->Store().PendingCells(), 0); // painting made the cells in view
+    // A refill keeps the columns where the opening left them, so both fills are refills.
+    w->FillLines();
+    const QStringList lazy = gridalltexts::allTexts(*g);
+    const QString lazyBefore = w->Tname_Label->text();
+    w->LazyCells = false;
+    w->FillLines();
+    EXPECT_EQ(g->Store().PendingCells(), 0);
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g), lazy), "");
+    EXPECT_EQ(w->Tname_Label->text(), lazyBefore);
+    // The last balance is the stock at the period end, the first one after the first move.
+    EXPECT_EQ(g->Cells(13, 1), RoundByKindText(1, 2.5));
+    EXPECT_EQ(g->Cells(15, 3), RoundByKindText(1, 1.25));
+    EXPECT_TRUE(g->Cells(13, 3).isEmpty());
+    w->LazyCells = true;
+    w->FillLines();
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g), lazy), "");
     w->close();
 }
 

@@ -9,6 +9,7 @@
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExComboBox.h"
 #include "controls/grid/CellStore.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "controls/grid/GridCol.h"
 #include "core/forms/MessageForm.h"
 #include "repair/order/RepairBillOpener.h"
@@ -400,14 +401,7 @@ TEST_F(RepairQueryWindows, TheWorkshopItemsMadeWhenFirstReadReadAsTheListWritten
     TfrmQueryInFactoryItem_QX* w = newest<TfrmQueryInFactoryItem_QX>();
     ASSERT_TRUE(w);
     TStringExGrid* g = w->MainGrid;
-    const auto texts = [g] {
-        QStringList out;
-        for (int r = 0; r < g->RowCount(); ++r)
-            out << g->GetRows(r).join(QLatin1Char('|'));
-        for (int c = 0; c < g->ColCount(); ++c)
-            out << g->GetColSumText(c);
-        return out;
-    };
+    const auto texts = [g] { return gridalltexts::allTexts(*g); };
     w->LazyCells = false;
     w->FillGrid();
     EXPECT_EQ(g->Store().PendingCells(), 0);

@@ -1,0 +1,37 @@
+#pragma once
+// Every text a grid shows: each row (and the link grid's row beside it), then each column's
+// footer total. Two fills that give equal lists show the same list.
+#include "controls/grid/StringExGrid.h"
+
+#include <QStringList>
+#include <string>
+
+namespace gridalltexts {
+
+inline QStringList allTexts(const TStringExGrid& g, bool withLink = false)
+{
+    QStringList out;
+    TStringExGrid* link = withLink ? g.LinkGrid() : nullptr;
+    for (int r = 0; r < g.RowCount(); ++r) {
+        out << g.GetRows(r).join(QLatin1Char('|'));
+        if (link)
+            out << link->GetRows(r).join(QLatin1Char('|'));
+    }
+    for (int c = 0; c < g.ColCount(); ++c)
+        out << g.GetColSumText(c);
+    return out;
+}
+
+// The entries where two such lists differ, readable in a failure ("" when they are equal).
+inline std::string differences(const QStringList& a, const QStringList& b)
+{
+    std::string out;
+    if (a.size() != b.size())
+        out += "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + "\n";
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            out += std::to_string(i) + ": " + a[i].toStdString() + "\n   " + b[i].toStdString() + "\n";
+    return out;
+}
+
+} // namespace gridalltexts
