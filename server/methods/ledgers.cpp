@@ -120,7 +120,8 @@ bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
 {
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(c.session().db()->handle(), sql, binds, &packet, &error)) {
+    // Only sent, never read here: written straight into its bytes, not held as 100,000 rows of values.
+    if (!store::queryEncodedPacket(c.session().db()->handle(), sql, binds, &packet, &error)) {
         logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
         c.clearPrepared(kLedgerMemoProvider);
         return false;
