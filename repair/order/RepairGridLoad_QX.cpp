@@ -164,9 +164,14 @@ int sameIssuedRow(TStringExGrid* grid, TStringExGrid* link, int before, const TC
 class OrderListCellSource final : public TGridCellSource {
 public:
     std::shared_ptr<const wire::RowSet> rows;
-    std::vector<int> fields; // by source column; -1 for the step name
-    // Each record's bill type and step, as the fill read them.
-    std::vector<std::pair<int, int>> steps;
+    // By source column: a field, kStep for the step name or kNumber for the row number.
+    static constexpr int kStep = -1, kNumber = -2;
+    std::vector<int> fields;
+    // Each record's bill type, step and row number, as the fill read them.
+    struct Line {
+        int type = 0, step = 0, number = 0;
+    };
+    std::vector<Line> lines;
 
     QString CellText(int sourceCol, int record) const override
     {
@@ -175,8 +180,8 @@ public:
         const int f = fields[size_t(sourceCol)];
         if (f >= 0)
             return TField::ValueText(TClientDataSet::RowValue(rows->row(record), f));
-        const std::pair<int, int> step = record < int(steps.size()) ? steps[size_t(record)] : std::pair{0, 0};
-        return GetBillStepName_QX(step.first, step.second);
+        const Line line = record < int(lines.size()) ? lines[size_t(record)] : Line{};
+        return f == kNumber ? QString::number(line.number) : GetBillStepName_QX(line.type, line.step);
     }
 };
 
@@ -211,6 +216,7 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet, bool lazy
     // With every field present the cells are made when first read; a missing one keeps the
     // eager path, so it fails where it always did.
     bool lazy = lazyCells && !dataSet.Eof() && std::all_of(links.begin(), links.end(), [](TField* f) { return f; });
+    lazy = lazy && grid->GetColByColIndex(0) >= 0;
     for (int c = 0; c < 23 && lazy; ++c)
         lazy = (!columns[c] || cells[size_t(c)]) && grid->GetColByColIndex(c + 1) >= 0;
     const std::pair<int, int> linkSources[] = {{0, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 3}};
@@ -227,12 +233,16 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet, bool lazy
         auto source = std::make_shared<repairgridload::OrderListCellSource>();
         lazySource = source;
         source->rows = dataSet.Rows();
-        source->steps.resize(size_t(source->rows ? source->rows->size() : 0));
+        source->lines.resize(size_t(source->rows ? source->rows->size() : 0));
+        grid->SetColumnSource(grid->GetColByColIndex(0), int(source->fields.size()));
+        source->fields.push_back(repairgridload::OrderListCellSource::kNumber);
         for (int c = 0; c < 23; ++c) {
             grid->SetColumnSource(grid->GetColByColIndex(c + 1), int(source->fields.size()));
-            source->fields.push_back(columns[c] ? cells[size_t(c)]->Index() : -1);
+            source->fields.push_back(columns[c] ? cells[size_t(c)]->Index() : repairgridload::OrderListCellSource::kStep);
         }
         if (link) {
+            link->SetColumnSource(link->GetColByColIndex(2), int(source->fields.size()));
+            source->fields.push_back(repairgridload::OrderListCellSource::kNumber);
             for (const auto& [col, which] : linkSources) {
                 link->SetColumnSource(link->GetColByColIndex(col), int(source->fields.size()));
                 source->fields.push_back(links[size_t(which)]->Index());
@@ -250,18 +260,16 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet, bool lazy
         ++n;
         if (grid->RowCount() <= n + 1)
             grid->SetRowCount(n + 2);
-        grid->SetGridCell(0, n, QString::number(n));
         if (lazy) {
             const int record = dataSet.CurrentRow();
-            if (record >= 0 && record < int(lazySource->steps.size()))
-                lazySource->steps[size_t(record)] = {int(links[3]->AsInteger()), int(links[1]->AsInteger())};
+            if (record >= 0 && record < int(lazySource->lines.size()))
+                lazySource->lines[size_t(record)] = {int(links[3]->AsInteger()), int(links[1]->AsInteger()), n};
             grid->SetRowRecord(n, record);
-            if (link) {
+            if (link)
                 link->SetRowRecord(n, record);
-                link->SetGridCell(2, n, QString::number(n));
-            }
             continue;
         }
+        grid->SetGridCell(0, n, QString::number(n));
         for (int c = 0; c < 23; ++c) {
             if (columns[c])
                 grid->SetGridCell(c + 1, n, field(cells[size_t(c)], columns[c]).AsString());
