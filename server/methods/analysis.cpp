@@ -266,8 +266,12 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     for (const auto& j : joinTexts)
         if (joins.contains(QLatin1String(j.alias)))
             joinText += QLatin1Char(' ') + QLatin1String(j.join);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID%3 WHERE %4 ORDER BY %5, M.Date, M.BillID, L.BillDetailID")
-                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), joinText, where, QLatin1String(dimInfo(k.dim).lineKey));
+    // By goods, the lines are walked in the order of their goods index, so only each goods' own
+    // lines are sorted rather than the whole list: the bills' posted test still holds per line.
+    const QString join = k.dim == Dim::Goods ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 L %3 AAAAABG M ON M.BillID = L.BillID%4 WHERE %5 ORDER BY %6, M.Date, M.BillID, L.BillDetailID")
+                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where,
+                                 QLatin1String(dimInfo(k.dim).lineKey));
     md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, binds);
     c.setResult(0);
 }

@@ -166,6 +166,32 @@ TEST_F(Analysis, DetailListsHoldEveryPostedLineOfTheirSideGroupedByTheirObject)
     EXPECT_TRUE(analyse(early).rows.isEmpty());
 }
 
+// A goods list walks the lines in goods order and a warehouse list walks the bills: both must hold
+// the same lines with the same values, on the sales and on the purchase side.
+TEST_F(Analysis, GoodsDetailListsHoldTheLinesTheWarehouseListsHold)
+{
+    const auto lines = [](const Result& r) {
+        QStringList out;
+        for (const QVariantMap& m : r.rows) {
+            QStringList cells;
+            for (const char* f : {"BillID", "BillType", "SellDATE", "Number", "WareCodeName", "StockLongName", "UnitName", "Quantity",
+                                  "ReferQuantity", "Price", "TaxSumTo", "DiscountSumTo", "Memo"})
+                cells << m.value(QLatin1String(f)).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const auto& pair : {std::pair{"M", "7"}, std::pair{"0", "V"}}) {
+        SCOPED_TRACE(pair.first);
+        const Result byGoods = analyse({QLatin1String(pair.first)}), byStock = analyse({QLatin1String(pair.second)});
+        ASSERT_EQ(byGoods.code, 0) << byGoods.error.toStdString();
+        ASSERT_EQ(byStock.code, 0) << byStock.error.toStdString();
+        EXPECT_FALSE(byGoods.rows.isEmpty());
+        EXPECT_EQ(lines(byGoods), lines(byStock));
+    }
+}
+
 // Statistics: a row per object of the class level, classes summing what lies under them; the list
 // view lists the goods without classes.
 TEST_F(Analysis, StatisticsSumReturnsAndBillTypesPerObjectAndClass)
