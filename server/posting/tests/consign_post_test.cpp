@@ -2,8 +2,7 @@
 // and returned; a principal's goods taken in, settled and returned. Own stock, the consignment
 // stock of the partner and the journal move as the rules say; a settlement or return beyond what
 // the partner holds is refused without trace; each red copy gives back exactly what its bill did.
-#include "PostingFixture.h"
-#include "Ledger.h"
+#include "HeldStockFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +17,9 @@ const QString kEntrustIn = QStringLiteral("0000200003");
 const QString kSalesCost = QStringLiteral("0000400001");
 const QString kSalesIncome = QStringLiteral("0000300001");
 
-class ConsignPosting : public PostingFixture {
+class ConsignPosting : public HeldStockFixture {
 protected:
-    void SetUp() override
-    {
-        // The second goods is costed first in, first out.
-        ASSERT_NO_FATAL_FAILURE(startServer(2, {0, 1}));
-        db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
-        // 10 x 5.00 of each goods in the warehouse.
-        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {md.goods[1], 10, 5, 50}}).code, 0);
-    }
-
-    // The consignment stock of a partner in goods `g`.
-    StockState held(const QString& pseudo, const QString& partner, int g)
-    {
-        return heldStockOf(*db, QStringLiteral("AAAAAEK"), pseudo, partner, md.goods[g]);
-    }
-    // Every balance posting keeps, for comparing states (counts of bills and rows aside).
-    QString figures() { return balanceFigures(*db, QStringLiteral("AAAAAEK")); }
-    QString everything() { return postedFigures(*db, QStringLiteral("AAAAAEK")); }
+    ConsignPosting() : HeldStockFixture(QStringLiteral("AAAAAEK")) {}
 
     // The consignment stock equals its stock-journal rows; the entrust accounts name the partner
     // on every row, and each partner's rows sum to the value of its consignment stock.

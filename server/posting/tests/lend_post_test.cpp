@@ -3,8 +3,7 @@
 // gives it up, and the bill books income and the receivable as a sale, or the payable as a
 // purchase; more than the partner holds is refused without trace; each red copy gives back
 // exactly what its bill did.
-#include "PostingFixture.h"
-#include "Ledger.h"
+#include "HeldStockFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +18,9 @@ const QString kBorrowedAccount = QStringLiteral("0000200002");
 const QString kSalesCost = QStringLiteral("0000400001");
 const QString kSalesIncome = QStringLiteral("0000300001");
 
-class LendConversion : public PostingFixture {
+class LendConversion : public HeldStockFixture {
 protected:
-    void SetUp() override
-    {
-        // The second goods is costed first in, first out.
-        ASSERT_NO_FATAL_FAILURE(startServer(2, {0, 1}));
-        db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
-        // 10 x 5.00 of each goods in the warehouse.
-        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}, {md.goods[1], 10, 5, 50}}).code, 0);
-    }
-
-    StockState held(const QString& pseudo, const QString& partner, int g)
-    {
-        return heldStockOf(*db, QStringLiteral("AAAAAED"), pseudo, partner, md.goods[g]);
-    }
-    QString figures() { return balanceFigures(*db, QStringLiteral("AAAAAED")); }
-    QString everything() { return postedFigures(*db, QStringLiteral("AAAAAED")); }
+    LendConversion() : HeldStockFixture(QStringLiteral("AAAAAED")) {}
 
     // The lent and borrowed stock equals its stock-journal rows, and each loan account equals
     // the value its stock carries.
