@@ -5,7 +5,9 @@
 #include "Ledger.h"
 #include "PostingFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace posttest {
 
@@ -28,6 +30,19 @@ protected:
     // Every balance posting keeps, for comparing states (counts of bills and rows aside).
     QString figures() { return balanceFigures(*db, m_heldTable); }
     QString everything() { return postedFigures(*db, m_heldTable); }
+
+    // The red copies of `posted` (bill, figures before it), last first: each gives back the
+    // figures from before its bill, and the books stay whole (`follows` checks the held stock).
+    void expectRedCopiesRestore(const std::vector<std::pair<qint64, QString>>& posted, const std::function<void()>& follows)
+    {
+        for (auto it = posted.rbegin(); it != posted.rend(); ++it) {
+            SCOPED_TRACE(it->first);
+            ASSERT_EQ(client->reverse(it->first).code, 0);
+            EXPECT_EQ(figures(), it->second);
+            expectInvariants(*db);
+            follows();
+        }
+    }
 
     const QString m_heldTable;
 };

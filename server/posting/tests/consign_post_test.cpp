@@ -107,13 +107,7 @@ TEST_F(ConsignPosting, EachTypeMovesItsStocksAndAccountsAndTheRedCopiesRestoreTh
     EXPECT_DOUBLE_EQ(accountBalance(*db, kEntrustOut), 0);
     EXPECT_DOUBLE_EQ(accountBalance(*db, kEntrustIn), 0);
 
-    for (auto it = posted.rbegin(); it != posted.rend(); ++it) {
-        SCOPED_TRACE(it->first);
-        ASSERT_EQ(client->reverse(it->first).code, 0);
-        EXPECT_EQ(figures(), it->second);
-        expectInvariants(*db);
-        expectConsignmentFollowsTheJournal();
-    }
+    expectRedCopiesRestore(posted, [this] { expectConsignmentFollowsTheJournal(); });
 }
 
 // A settlement or return of more than the partner holds, or of goods another partner holds, is

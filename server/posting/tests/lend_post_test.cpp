@@ -99,13 +99,7 @@ TEST_F(LendConversion, EachStepMovesItsStocksAndAccountsAndTheRedCopiesRestoreTh
     EXPECT_DOUBLE_EQ(accountBalance(*db, kLentAccount), 0);
     EXPECT_DOUBLE_EQ(accountBalance(*db, kBorrowedAccount), 0);
 
-    for (auto it = posted.rbegin(); it != posted.rend(); ++it) {
-        SCOPED_TRACE(it->first);
-        ASSERT_EQ(client->reverse(it->first).code, 0);
-        EXPECT_EQ(figures(), it->second);
-        expectInvariants(*db);
-        expectLoansFollowTheJournal();
-    }
+    expectRedCopiesRestore(posted, [this] { expectLoansFollowTheJournal(); });
 }
 
 // Selling or buying more than the partner holds, goods another partner holds, or goods held the
