@@ -7,6 +7,7 @@
 #include "controls/grid/GridTools.h"
 
 #include <QApplication>
+#include <climits>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -703,11 +704,13 @@ void TStringExGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect, T
     TDrawExGrid::DrawCell(p, col, row, rect, state);
 }
 
-void TStringExGrid::FitColumnWidth(int col)
+void TStringExGrid::FitColumnWidth(int col) { FitColumnWidth(col, INT_MAX); }
+
+void TStringExGrid::FitColumnWidth(int col, int rows)
 {
     if (col < 0) {
         for (int c = 0; c < ColCount(); ++c)
-            FitColumnWidth(c);
+            FitColumnWidth(c, rows);
         return;
     }
     if (col >= ColCount() || col >= GridCols().Count())
@@ -726,7 +729,8 @@ void TStringExGrid::FitColumnWidth(int col)
     const int headerWidth = fm.horizontalAdvance(head) + 4;
     int maxLen = 0;
     const bool numeric = c->DataType != ftUnknown && c->DataType != ftString;
-    for (int r = 1; r < RowCount(); ++r) {
+    const int lastRow = int(qMin<qint64>(RowCount(), qint64(rows) + 1));
+    for (int r = 1; r < lastRow; ++r) {
         int len = 0;
         if (numeric) {
             double v = 0;
@@ -753,7 +757,9 @@ void TStringExGrid::AutoFitColWidths()
         TGridCol* c = GridCol(col);
         if (c->IsSystemID || !c->SaveColCustom || GetColWidths(col) <= 0)
             continue;
-        FitColumnWidth(col);
+        // As a header view fits to its contents: a long list is measured on its first rows, so
+        // opening a large report does not make the text of every cell.
+        FitColumnWidth(col, 1000);
         const QString upper = c->GetCaption1Text(QString());
         if (isDecimalType(c->DataTypePro())) {
             if (upper != QStringLiteral("颜色") && upper != QStringLiteral("尺码"))

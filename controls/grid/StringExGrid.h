@@ -119,6 +119,8 @@ public:
     void SortByCol(int col);
     void SortBillGridByCol(int col);
     void FitColumnWidth(int col) override;
+    // The width from the caption and the first `rows` rows only (the automatic fit of a long list).
+    void FitColumnWidth(int col, int rows);
     void AutoFitColWidths();
 
     TStringExGrid* LinkGrid() const { return linkGrid_; }

@@ -195,3 +195,55 @@ TEST(GridCellSource, ExportsReadEveryWaitingCellAndANewSourceKeepsTheOldTexts)
     u.lazy.ClearAllRows();
     EXPECT_TRUE(u.lazy.Cells(3, 2).isEmpty());
 }
+
+namespace gridcellsourcetest {
+
+// Texts of one column: short everywhere but at `wideRow`.
+class WideAtSource : public TGridCellSource {
+public:
+    explicit WideAtSource(int wideRow) : m_wide(wideRow) {}
+    QString CellText(int, int record) const override
+    {
+        ++calls;
+        return record == m_wide ? QString(60, QLatin1Char('W')) : QStringLiteral("ab");
+    }
+    mutable int calls = 0;
+
+private:
+    int m_wide;
+};
+
+int fittedWidth(int rows, int wideRow, bool byUser, int* made)
+{
+    TStringExGrid g;
+    g.SetColCount(2);
+    g.SetRowCount(rows + 1);
+    g.GridCol(1)->SetCaption(QStringLiteral("名称"));
+    g.GridCol(1)->SaveColCustom = true;
+    auto source = std::make_shared<WideAtSource>(wideRow);
+    g.SetCellSource(source);
+    g.SetColumnSource(1, 0);
+    for (int r = 1; r <= rows; ++r)
+        g.SetRowRecord(r, r);
+    if (byUser)
+        g.FitColumnWidth(1);
+    else
+        g.AutoFitColWidths();
+    *made = source->calls;
+    return g.GetColWidths(1);
+}
+
+} // namespace gridcellsourcetest
+
+TEST(GridCellSource, TheAutomaticFitMeasuresTheFirstRowsOfALongListAndTheUsersFitEveryRow)
+{
+    using gridcellsourcetest::fittedWidth;
+    int made = 0;
+    const int narrow = fittedWidth(5000, -1, false, &made);
+    EXPECT_LE(made, 1000);  // a long list is not made whole to be measured
+    EXPECT_GT(fittedWidth(5000, 900, false, &made), narrow);   // a wide text among the first rows
+    EXPECT_EQ(fittedWidth(5000, 4000, false, &made), narrow);  // far down: not looked at
+    EXPECT_GT(fittedWidth(5000, 4000, true, &made), narrow);   // a fit the user asks for reads all
+    EXPECT_EQ(made, 5000);
+    EXPECT_GT(fittedWidth(20, 20, false, &made), narrow);      // a short list is measured whole
+}
