@@ -1,4 +1,5 @@
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 #include "server/store/TextKey.h"
 #include "wire/Value.h"
 
@@ -875,19 +876,12 @@ bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error)
     sqlite3_stmt* s = stmt.handle();
     PacketColumns cols(s);
     const int n = int(cols.fields.size());
-    // The rows go after room for the head, which is written once the text widths are known:
-    // a packet can be tens of megabytes, and a copy of it costs more than writing it.
-    qsizetype headRoom = 96;
-    for (const wire::Field& f : std::as_const(cols.fields))
-        headRoom += 64 + 3 * f.name.size();
-    QByteArray bytes;
-    bytes.resize(headRoom);
-    wire::CborOut w(&bytes);
-    qsizetype count = 0;
+    PacketRows rows(cols.fields);
+    wire::CborOut& w = rows.cbor();
     return stepPacket(
         stmt, out, error, &cols,
         [&] {
-            w.array(quint64(n));
+            rows.row();
             for (int i = 0; i < n; ++i) {
                 const int t = sqlite3_column_type(s, i);
                 const Kind k = t == SQLITE_NULL ? cols.kinds[size_t(i)] : cols.kindOf(i, t);
@@ -895,19 +889,8 @@ bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error)
                 if (t != SQLITE_NULL)
                     cols.noteWidth(s, i, k);
             }
-            ++count;
         },
-        [&] {
-            QByteArray head;
-            wire::CborOut h(&head);
-            out->writeHead(h, quint64(count));
-            Q_ASSERT(head.size() <= headRoom);
-            const qsizetype start = headRoom - head.size();
-            memcpy(bytes.data() + start, head.constData(), size_t(head.size()));
-            bytes.remove(0, start); // from the front: the data only starts later, nothing moves
-            out->encoded = std::move(bytes);
-            out->encodedRows = count;
-        });
+        [&] { rows.finish(out); });
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 #include "server/store/Password.h"
 #include "server/store/Store.h"
 #include "wire/Value.h"
@@ -219,6 +220,112 @@ TEST(Db, EncodedPacketsCarryTheBytesOfTheVariantPacket)
     EXPECT_FALSE(store::queryEncodedPacket(db->handle(), QStringLiteral("SELECT * FROM Missing"), {}, &failed, &err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_TRUE(failed.encoded.isEmpty());
+}
+
+namespace storePacketRowsTest {
+
+// The cells of row r: nulls, negative and signed zeros, the edges of an integer's head, texts
+// that are not ASCII or empty, and a date that goes through the variant path.
+QVariantList cellsOf(int r)
+{
+    static const QVariant texts[] = {QString(), QStringLiteral(""), QStringLiteral("S1"),
+                                     QString::fromUtf8("机油滤清器 5W-30"), QString::fromUtf8("😀 a\u00e9")};
+    static const double reals[] = {0.0, -0.0, -12.345, 1e300, 0.1 + 0.2};
+    static const qint64 ints[] = {0, -1, 23, 24, -25, 255, 256, 65536, -4294967297LL, 9223372036854775807LL};
+    QVariantList row;
+    row << texts[r % 5] << (r % 7 == 3 ? QVariant() : QVariant(reals[r % 5] * (r % 3 - 1)))
+        << QVariant(ints[r % 10]) << QVariant(r % 2 == 0)
+        << (r % 4 == 1 ? QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))) : QVariant());
+    return row;
+}
+
+void writeCells(store::PacketRows& out, const QVariantList& row)
+{
+    out.row();
+    for (const QVariant& v : row) {
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            out.null();
+            break;
+        case QMetaType::QString:
+            out.text(v.toString());
+            break;
+        case QMetaType::Double:
+            out.real(v.toDouble());
+            break;
+        case QMetaType::LongLong:
+            out.integer(v.toLongLong());
+            break;
+        case QMetaType::Bool:
+            out.boolean(v.toBool());
+            break;
+        default:
+            out.value(v);
+        }
+    }
+}
+
+QByteArray bytesOf(const wire::Packet& p)
+{
+    QByteArray b;
+    wire::CborOut w(&b);
+    p.write(w);
+    return b;
+}
+
+} // namespace storePacketRowsTest
+
+TEST(PacketRows, WrittenRowsCarryTheBytesOfTheVariantPacket)
+{
+    namespace t = storePacketRowsTest;
+    const QList<wire::Field> fields{{QStringLiteral("Name"), wire::FieldType::Text, 40},
+                                    {QString::fromUtf8("期初库存数量"), wire::FieldType::Float, 0},
+                                    {QStringLiteral("N"), wire::FieldType::Integer, 0},
+                                    {QStringLiteral("Ok"), wire::FieldType::Boolean, 0},
+                                    {QStringLiteral("Made"), wire::FieldType::DateTime, 0}};
+    // Row counts on each side of a change in the length of the rows' array head.
+    for (int count : {0, 1, 23, 24, 255, 256, 65535, 65536}) {
+        wire::Packet variants;
+        variants.fields = fields;
+        for (int r = 0; r < count; ++r)
+            variants.rows.append(t::cellsOf(r));
+        wire::Packet written;
+        written.fields = fields;
+        store::PacketRows out(written.fields);
+        for (const QVariantList& row : std::as_const(variants.rows))
+            t::writeCells(out, row);
+        out.finish(&written);
+        EXPECT_TRUE(written.rows.isEmpty());
+        EXPECT_EQ(written.encodedRows, count);
+        ASSERT_EQ(t::bytesOf(written), t::bytesOf(variants)) << count << " rows";
+    }
+}
+
+TEST(PacketRows, AHeadLargerThanItsRoomAndASecondPacketFromOneWriterStillCome)
+{
+    namespace t = storePacketRowsTest;
+    wire::Packet written;
+    written.fields = {{QStringLiteral("A"), wire::FieldType::Text, 1}};
+    store::PacketRows out(written.fields);
+    t::writeCells(out, {QStringLiteral("x")});
+    // Sizes are settled at the end (text widths) and a name may grow past the room kept for it.
+    written.fields[0].size = 70000;
+    written.fields[0].name = QString(200, QChar(0x4e2d));
+    out.finish(&written);
+    wire::Packet variants;
+    variants.fields = written.fields;
+    variants.rows = {{QStringLiteral("x")}};
+    EXPECT_EQ(t::bytesOf(written), t::bytesOf(variants));
+
+    // The writer starts again empty.
+    wire::Packet second;
+    second.fields = written.fields;
+    t::writeCells(out, {QVariant()});
+    t::writeCells(out, {QStringLiteral("y")});
+    out.finish(&second);
+    variants.rows = {{QVariant()}, {QStringLiteral("y")}};
+    EXPECT_EQ(second.encodedRows, 2);
+    EXPECT_EQ(t::bytesOf(second), t::bytesOf(variants));
 }
 
 TEST(Db, TransactionRollsBackUnlessCommitted)

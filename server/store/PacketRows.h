@@ -1,0 +1,49 @@
+#pragma once
+// A packet's rows written by the method that makes them straight into the packet's CBOR item,
+// for rows that are only sent: no list of variants is built, and the bytes are those the same
+// rows held as variants would be sent as.
+#include "wire/Packet.h"
+#include "wire/Value.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+namespace store {
+
+class PacketRows {
+public:
+    // Room is kept in front for the head of `fields` (written at the end, once the row count is
+    // known); their names may not change after this, their sizes may.
+    explicit PacketRows(const QList<wire::Field>& fields);
+    PacketRows(const PacketRows&) = delete;
+    PacketRows& operator=(const PacketRows&) = delete;
+
+    // Starts the next row; exactly one cell per field must follow, in field order.
+    void row()
+    {
+        m_out.array(m_width);
+        ++m_rows;
+    }
+    void text(QStringView s) { m_out.text(s); }
+    void real(double d) { m_out.real(d); }
+    void integer(qint64 v) { m_out.integer(v); }
+    void boolean(bool b) { m_out.boolean(b); }
+    void null() { m_out.null(); }
+    void value(const QVariant& v) { wire::writeValue(m_out, v); }
+    // For cells written another way (one complete item per cell).
+    wire::CborOut& cbor() { return m_out; }
+    qsizetype rowCount() const { return m_rows; }
+
+    // Writes the head from `out->fields` and hands the bytes over: `out->encoded` and
+    // `out->encodedRows` set, `out->rows` cleared. The writer is empty afterwards.
+    void finish(wire::Packet* out);
+
+private:
+    QByteArray m_bytes;
+    wire::CborOut m_out;
+    qsizetype m_headRoom;
+    quint64 m_width;
+    qsizetype m_rows = 0;
+};
+
+} // namespace store
