@@ -11,6 +11,7 @@
 #include "server/methods/StockQuerySql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <sqlite3.h>
 
@@ -622,6 +623,8 @@ void outInClassSummary(Call& c)
     };
     const bills::Decimals dec = bills::Decimals::read(h);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    // A hundred thousand rows of 21 cells are only sent: written as they are made.
+    store::PacketRows out(packet.fields);
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
         std::vector<Sums>& groups = byStock[s.key()];
         // Goods order holds already; the batches of one goods by their text.
@@ -638,20 +641,22 @@ void outInClassSummary(Call& c)
                 w.class2 = className(w.id, 10);
                 w.classed = true;
             }
-            QVariantList row;
-            row.reserve(packet.fields.size());
-            row << s.value() << w.class1 << w.class2 << w.code << w.name << w.unit << g.batch;
+            out.row();
+            for (const QString* t : std::initializer_list<const QString*>{&s.value(), &w.class1, &w.class2, &w.code, &w.name, &w.unit, &g.batch})
+                out.text(*t);
             for (int k = 0; k < 4; ++k) {
                 const double qty = bills::roundTo(g.v[2 * k], dec.qty);
                 const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
-                row << qty << (seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0)
-                    << (seesCost ? sum : 0.0);
+                out.real(qty);
+                out.real(seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0);
+                out.real(seesCost ? sum : 0.0);
             }
-            row << s.key() << w.id;
-            packet.rows.append(std::move(row));
+            out.text(s.key());
+            out.text(w.id);
         }
     }
-    const int n = int(packet.rows.size());
+    const int n = int(out.rowCount());
+    out.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
