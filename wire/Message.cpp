@@ -84,20 +84,8 @@ public:
     }
     FastArgs(const uchar* p, const uchar* end) : m_p(p), m_end(end) {}
 
-    // One row as pullReply checked it: an array of values.
-    bool row(QVariantList* out)
-    {
-        quint64 n = 0;
-        if (!head(4, &n) || n > quint64(m_end - m_p))
-            return false;
-        out->reserve(qsizetype(n));
-        out->resize(qsizetype(n));
-        QVariant* cells = out->data();
-        for (quint64 i = 0; i < n; ++i)
-            if (!value(&cells[i], 1))
-                return false;
-        return true;
-    }
+    // One cell of a row as pullReply checked it.
+    bool cell(QVariant* out) { return value(out, 1); }
 
     bool call(quint64* id, int* disp, QVariantList* args)
     {
@@ -152,19 +140,22 @@ public:
         const quint64 columns = quint64(p.fields.size());
         if (kept) {
             const uchar* base = reinterpret_cast<const uchar*>(kept->constData());
-            std::vector<qsizetype> offsets;
-            offsets.reserve(size_t(rows));
+            if (quint64(kept->size()) > std::numeric_limits<quint32>::max())
+                return false;
+            std::vector<quint32> offsets;
+            offsets.reserve(size_t(rows * columns));
             for (quint64 r = 0; r < rows; ++r) {
-                offsets.push_back(qsizetype(m_p - base));
                 if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
                     return false;
-                for (quint64 i = 0; i < columns; ++i)
+                for (quint64 i = 0; i < columns; ++i) {
+                    offsets.push_back(quint32(m_p - base));
                     if (!skipValue())
                         return false;
+                }
             }
             if (m_p != m_end)
                 return false;
-            p.rowsOnDemand = RowSet::encoded(*kept, std::move(offsets));
+            p.rowsOnDemand = RowSet::encoded(*kept, qsizetype(rows), qsizetype(columns), std::move(offsets));
             *packet = std::move(p);
             return true;
         }
@@ -574,25 +565,50 @@ QByteArray Reply::encode() const
     return out;
 }
 
-std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, std::vector<qsizetype> offsets)
+std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
+                                              std::vector<quint32> cellOffsets)
 {
     auto s = std::make_shared<RowSet>();
     s->m_encoded = true;
-    s->m_rows.resize(qsizetype(offsets.size()));
-    s->m_done.assign(offsets.size(), 0);
+    s->m_rows.resize(rows);
+    s->m_state.assign(size_t(rows), kUntouched);
     s->m_bytes = std::move(bytes);
-    s->m_offsets = std::move(offsets);
+    s->m_columns = columns;
+    s->m_cellOffsets = std::move(cellOffsets);
     return s;
+}
+
+const QVariant& RowSet::nullCell()
+{
+    static const QVariant v;
+    return v;
+}
+
+const QVariant& RowSet::decodeCell(qsizetype i, qsizetype column) const
+{
+    QVariantList& r = m_rows[i];
+    if (m_state[size_t(i)] == kUntouched) {
+        r.reserve(m_columns);  // a resize from nothing would round the block up
+        r.resize(m_columns);
+        m_state[size_t(i)] = kSome;
+    }
+    QVariant& v = r[column];
+    // A null reads as not yet decoded and is read again: one byte.
+    if (!v.isValid()) {
+        const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
+        // The cells were checked when the reply was read.
+        FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cell(&v);
+    }
+    return v;
 }
 
 void RowSet::decodeRow(qsizetype i) const
 {
-    const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
-    QVariantList row;
-    // The rows were checked whole when the reply was read.
-    FastArgs(base + m_offsets[size_t(i)], base + m_bytes.size()).row(&row);
-    m_rows[i] = std::move(row);
-    m_done[size_t(i)] = 1;
+    for (qsizetype c = 0; c < m_columns; ++c)
+        decodeCell(i, c);
+    if (m_columns == 0)
+        m_rows[i].clear();
+    m_state[size_t(i)] = kWhole;
 }
 
 Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand)

@@ -25,30 +25,48 @@ struct Field {
 };
 
 // A packet's rows for reading: held decoded, or kept as a pull reply's bytes (checked whole when
-// the reply was read) and each row decoded the first time it is read.
+// the reply was read) with each cell decoded the first time it is read, so a reader of a few
+// fields of a wide row decodes those fields only.
 class RowSet {
 public:
     RowSet() = default;
     explicit RowSet(QList<QVariantList> rows) : m_rows(std::move(rows)) {}
-    // Rows kept in `bytes`: row i is the array item starting at offsets[i].
-    static std::shared_ptr<const RowSet> encoded(QByteArray bytes, std::vector<qsizetype> offsets);
+    // Rows of `columns` cells kept in `bytes`: cell c of row i is the item starting at
+    // cellOffsets[i * columns + c].
+    static std::shared_ptr<const RowSet> encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
+                                                 std::vector<quint32> cellOffsets);
 
-    qsizetype size() const { return m_encoded ? qsizetype(m_offsets.size()) : m_rows.size(); }
+    qsizetype size() const { return m_rows.size(); }
+    // The whole row, every cell decoded.
     const QVariantList& row(qsizetype i) const
     {
-        if (m_encoded && !m_done[size_t(i)])
+        if (m_encoded && m_state[size_t(i)] != kWhole)
             decodeRow(i);
         return std::as_const(m_rows)[i];
     }
+    // One cell; a null value beyond the row's end.
+    const QVariant& cell(qsizetype i, qsizetype column) const
+    {
+        const QVariantList& r = std::as_const(m_rows)[i];
+        if (!m_encoded || m_state[size_t(i)] == kWhole)
+            return column >= 0 && column < r.size() ? r[column] : nullCell();
+        if (column < 0 || column >= m_columns)
+            return nullCell();
+        return decodeCell(i, column);
+    }
 
 private:
+    enum : char { kUntouched, kSome, kWhole };
+    static const QVariant& nullCell();
     void decodeRow(qsizetype i) const;
+    const QVariant& decodeCell(qsizetype i, qsizetype column) const;
 
     mutable QList<QVariantList> m_rows;
     bool m_encoded = false;
     QByteArray m_bytes;
-    std::vector<qsizetype> m_offsets;
-    mutable std::vector<char> m_done;
+    qsizetype m_columns = 0;
+    std::vector<quint32> m_cellOffsets;
+    mutable std::vector<char> m_state;
 };
 
 struct Packet {

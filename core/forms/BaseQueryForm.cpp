@@ -589,12 +589,12 @@ public:
     std::vector<Column> columns;
 
 protected:
-    QString RowText(const QVariantList& row, int sourceCol) const override
+    QString RecordText(int record, int sourceCol) const override
     {
         if (sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
-        const QVariant& v = TClientDataSet::RowValue(row, c.field);
+        const QVariant& v = rows->cell(record, c.field);
         if (!c.billType && !TField::ValueIsNull(v)) {
             // A number the value alone gives needs no text of its own first.
             double d = 0;
@@ -613,9 +613,9 @@ const void* g_baseQueryFormatCell = nullptr;
 
 } // namespace basequeryfill
 
-QString TFieldTextCellSource::RowText(const QVariantList& row, int sourceCol) const
+QString TFieldTextCellSource::RecordText(int record, int sourceCol) const
 {
-    return sourceCol < int(fields_.size()) ? TField::ValueText(TClientDataSet::RowValue(row, fields_[size_t(sourceCol)]))
+    return sourceCol < int(fields_.size()) ? TField::ValueText(rows->cell(record, fields_[size_t(sourceCol)]))
                                            : QString();
 }
 

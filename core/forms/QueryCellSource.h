@@ -15,11 +15,13 @@ public:
     {
         if (!rows || record < 0 || record >= rows->size() || sourceCol < 0)
             return QString();
-        return RowText(rows->row(record), sourceCol);
+        return RecordText(record, sourceCol);
     }
 
 protected:
-    virtual QString RowText(const QVariantList& row, int sourceCol) const = 0;
+    // The whole row decoded; a source that reads a field or two reads them alone instead.
+    virtual QString RecordText(int record, int sourceCol) const { return RowText(rows->row(record), sourceCol); }
+    virtual QString RowText(const QVariantList&, int) const { return QString(); }
 };
 
 // Each source column is a field of the rows, shown as its own text (a null as empty).
@@ -33,7 +35,7 @@ public:
     }
 
 protected:
-    QString RowText(const QVariantList& row, int sourceCol) const override;
+    QString RecordText(int record, int sourceCol) const override;
 
 private:
     std::vector<int> fields_;

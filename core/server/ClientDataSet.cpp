@@ -389,7 +389,7 @@ const QVariant& TClientDataSet::currentValue(int index) const
 {
     if (!m_active || m_pos < 0 || m_pos >= RecordCount())
         return nullValue();
-    return cell(m_rows->row(rowIndexAt(m_pos)), index);
+    return m_rows->cell(rowIndexAt(m_pos), index);
 }
 
 int TClientDataSet::CurrentRow() const
@@ -505,10 +505,10 @@ bool TClientDataSet::Locate(const QString& keyFields, const QVariant& keyValues,
     };
     const int n = RecordCount();
     for (int pos = 0; pos < n; ++pos) {
-        const QVariantList& row = m_rows->row(rowIndexAt(pos));
+        const int row = rowIndexAt(pos);
         bool all = true;
         for (size_t k = 0; k < columns.size() && all; ++k)
-            all = matches(cell(row, columns[k]), keys[qsizetype(k)]);
+            all = matches(m_rows->cell(row, columns[k]), keys[qsizetype(k)]);
         if (all) {
             m_pos = pos;
             m_bof = m_eof = false;
@@ -564,10 +564,8 @@ void TClientDataSet::rebuildView()
                 m_view.push_back(i);
         if (!sortColumns.empty())
             std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-                const QVariantList& ra = m_rows->row(a);
-                const QVariantList& rb = m_rows->row(b);
                 for (int c : sortColumns) {
-                    const int r = compareForIndex(cell(ra, c), cell(rb, c));
+                    const int r = compareForIndex(m_rows->cell(a, c), m_rows->cell(b, c));
                     if (r != 0)
                         return r < 0;
                 }

@@ -652,6 +652,37 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
             EXPECT_EQ(rows.row(r)[c].typeId(), eager.packet->rows[r][c].typeId()) << r << "," << c;
             EXPECT_EQ(rows.row(r)[c], eager.packet->rows[r][c]) << r << "," << c;
         }
+    // Cells read one by one, last column first, then the rest of the row: each the direct
+    // reader's value, and a cell read before stays where it was when its row is read whole.
+    const Reply cells = Reply::decode(bytes, true);
+    const wire::RowSet& byCell = *cells.packet->rowsOnDemand;
+    const int last = int(p.fields.size()) - 1;
+    for (qsizetype r = 0; r < byCell.size(); ++r) {
+        const QVariant& first = byCell.cell(r, last);
+        EXPECT_EQ(first, eager.packet->rows[r][last]) << r;
+        for (int c = last; c >= 0; --c) {
+            EXPECT_EQ(byCell.cell(r, c).typeId(), eager.packet->rows[r][c].typeId()) << r << "," << c;
+            EXPECT_EQ(byCell.cell(r, c), eager.packet->rows[r][c]) << r << "," << c;
+        }
+        EXPECT_FALSE(byCell.cell(r, last + 1).isValid());
+        EXPECT_FALSE(byCell.cell(r, -1).isValid());
+        if (r % 2 == 0) {
+            EXPECT_EQ(byCell.row(r), eager.packet->rows[r]) << r;
+            EXPECT_EQ(&first, &byCell.cell(r, last)) << r;
+        }
+    }
+    // Rows without fields still count.
+    Packet empty;
+    empty.rows = {{}, {}};
+    Reply e;
+    e.id = 2;
+    e.hasPacket = true;
+    e.packet = empty;
+    const Reply emptyLazy = Reply::decode(e.encode(), true);
+    ASSERT_TRUE(emptyLazy.packet && emptyLazy.packet->rowsOnDemand);
+    EXPECT_EQ(emptyLazy.packet->rowsOnDemand->size(), 2);
+    EXPECT_TRUE(emptyLazy.packet->rowsOnDemand->row(1).isEmpty());
+    EXPECT_FALSE(emptyLazy.packet->rowsOnDemand->cell(0, 0).isValid());
 
     // Texts of three bytes put in place of "abc": whatever the direct reader makes of them, the
     // reader on demand makes the same.
