@@ -311,7 +311,8 @@ void TfrmQueryBill_QX::LoadOrderDetails(int recNo)
     QueryDataSet.SetRecNo(recNo);
     CurrentBillID = int(QueryDataSet.FieldByName(QStringLiteral("BillID")).AsInteger());
     CurrentBillType = int(QueryDataSet.FieldByName(QStringLiteral("BillType")).AsInteger());
-    ReadBillMasterRecord(*CurrentMaster, QueryDataSet);
+    // The list carries only its own columns; the order's header is read by itself.
+    LoadBillMasterRecord_QX(*CurrentMaster, CurrentBillID);
     LoadBillGridRows_QX(RepairGrid, CurrentBillID, CurrentBillType, 2);
     LoadBillGridRows_QX(PartGrid, CurrentBillID, CurrentBillType, 4);
     // The grid loads used the shared master dataset; the list stays on its row.

@@ -367,7 +367,8 @@ bool TfrmBillManage_QX::LoadCurrentOrder(int row)
     ds.SetRecNo(recNo.toInt());
     BillID = int(ds.FieldByName(QStringLiteral("BillID")).AsInteger());
     CurBillType = int(ds.FieldByName(QStringLiteral("BillType")).AsInteger());
-    ReadBillMasterRecord(Master, ds);
+    // The list carries only its own columns; the order's header is read by itself.
+    LoadBillMasterRecord_QX(Master, BillID);
     for (int kind : {int(rgRepairItems), int(rgIssuedParts), int(rgPlusItems)})
         LoadBillGridRows_QX(DetailGrid(kind), BillID, CurBillType, kind);
     SetDetailReadOnly(Master.BillStep != 2);

@@ -170,7 +170,9 @@ QString masterSql(store::Db& db)
 
 } // namespace repairorder
 
-QString repairorder::masterViewSql(store::Db& db, const QString& where)
+namespace repairorder {
+
+QString masterViewOf(store::Db& db, const QStringList& spec, const QString& where)
 {
     const QList<ColumnSource> src = masterSources();
     const auto on = [&](const char* expr) { return resolve(db, src, QString::fromLatin1(expr), QLatin1Char('t')); };
@@ -182,8 +184,24 @@ QString repairorder::masterViewSql(store::Db& db, const QString& where)
                           "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID AND B.VipCardID > 0 "
                           "LEFT JOIN AAAAACZ VT ON VT.MemberTypeID = VC.MemberTypeID "
                           "WHERE %8")
-        .arg(selectList(db, src, masterSpec()), on("{Y.CarID}"), on("{CAR.ClientID}"), on("{Y.PClientID}"),
+        .arg(selectList(db, src, spec), on("{Y.CarID}"), on("{CAR.ClientID}"), on("{Y.PClientID}"),
              on("{Y.WClientID}"), on("{Y.InsureReceiverID}"), on("{Y.InsurePersonID}"), where);
+}
+
+} // namespace repairorder
+
+QString repairorder::masterViewSql(store::Db& db, const QString& where)
+{
+    return masterViewOf(db, masterSpec(), where);
+}
+
+QString repairorder::masterViewSql(store::Db& db, const QString& where, const QStringList& columns)
+{
+    QStringList spec;
+    for (const QString& item : masterSpec())
+        if (columns.contains(item.left(item.indexOf(QLatin1Char(':'))), Qt::CaseInsensitive))
+            spec << item;
+    return masterViewOf(db, spec, where);
 }
 
 namespace repairorder {

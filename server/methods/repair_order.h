@@ -4,6 +4,7 @@
 // extension row AAAABYW (STBillID = BillID).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <utility>
 
@@ -31,6 +32,8 @@ QString lineTableOfKind(int kind);
 // The master view of the repair orders (every header column the windows read, aliases B bill row,
 // Y extension, CAR car, M owner) for the rows of `where`, whose values the caller binds.
 QString masterViewSql(store::Db& db, const QString& where);
+// The same rows with only the named columns of the view (names compare without case).
+QString masterViewSql(store::Db& db, const QString& where, const QStringList& columns);
 
 } // namespace server::repairorder
 

@@ -1,9 +1,10 @@
 // The workshop's view of the repair orders: the list of orders by the repair filter (10030) with
-// every header column, so a window can save an order from its list row, the vehicle progress of
-// an order in the workshop set by its foreman, and the claim or reimbursement bill extracted from
-// a repair order (10041); the extra row of an auto-parts bill (15001, 15002) that ties a parts
-// issue or return to its repair order, the parts issued to an order by those bills (10199), and
-// the account class of each line of an auto-parts bill with its part's attributes (10176, 10177).
+// the columns the lists show and total (a picked order reads its header itself), the vehicle
+// progress of an order in the workshop set by its foreman, and the claim or reimbursement bill
+// extracted from a repair order (10041); the extra row of an auto-parts bill (15001, 15002) that
+// ties a parts issue or return to its repair order, the parts issued to an order by those bills
+// (10199), and the account class of each line of an auto-parts bill with its part's attributes
+// (10176, 10177).
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair_order.h"
@@ -37,6 +38,22 @@ struct ListFilter {
         binds << QLatin1Char('%') + escaped + QLatin1Char('%');
     }
 };
+
+// The columns a list row carries: the list's own and the link grid's, and the charges the order
+// query totals over the list. A picked order's whole header is read by itself (10008).
+QStringList listColumns()
+{
+    QStringList out = QStringLiteral("Number OwnNumber cLongName mLongName Telephone FactoryName ServiceType "
+                                     "RepairType adLongName RepairStep CarTypeName InMileage InDate PlanOverDate "
+                                     "CheckOverDate OutDate SumTo RepairBillNumber InsureNo InsurePersonName "
+                                     "IsWWWUpload WWWNumber BillID BillStep CarID BillType CPayPSumTo ManageSumTo "
+                                     "IncSumTo DeductionSumTo")
+                          .split(QLatin1Char(' '));
+    for (const char* kind : {"Repair", "Part", "OutBuy", "Material", "Entrust", "Other"})
+        for (const char* payer : {"C", "I", "W", "P"})
+            out << QStringLiteral("%1%2SumTo").arg(QLatin1String(payer), QLatin1String(kind));
+    return out;
+}
 
 // (10030) user, company, bill type, car id, client ID, person ID, begin date, end date, VIN,
 // plate, bill number, own number, vehicle progress, bill step, service type, repair type, var
@@ -86,7 +103,7 @@ void listRepairBills(Call& c)
         f.equal(QStringLiteral("Y.ServiceType"), given(14));
     if (!given(15).isEmpty())
         f.equal(QStringLiteral("Y.RepairType"), given(15));
-    const QString sql = repairorder::masterViewSql(db, f.where.join(QStringLiteral(" AND "))) +
+    const QString sql = repairorder::masterViewSql(db, f.where.join(QStringLiteral(" AND ")), listColumns()) +
                         QStringLiteral(" ORDER BY B.Date DESC, B.BillID DESC");
     const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, f.binds);
     c.setResult(n > 0 ? 0 : -2);

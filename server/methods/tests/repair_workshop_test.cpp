@@ -85,8 +85,9 @@ TEST_F(RepairWorkshopMethods, TheListKeepsTheOrdersThatMatchEveryGivenValue)
     }
 }
 
-// A list row is a whole header: the board saves an order from it.
-TEST_F(RepairWorkshopMethods, ARowCarriesTheOrderHeaderAndItsCar)
+// A list row carries what the lists show; the board saves an order from the header its pick reads
+// (10008).
+TEST_F(RepairWorkshopMethods, ARowCarriesTheOrderAndItsCarAndThePickReadsTheWholeHeader)
 {
     ASSERT_EQ(code(call(*admin, 10030, filter(2, {{QStringLiteral("number"), QStringLiteral("WX-1")}}))), 0);
     const wire::Packet p = pulled(*admin, QStringLiteral("QueryProvider"));
@@ -95,8 +96,61 @@ TEST_F(RepairWorkshopMethods, ARowCarriesTheOrderHeaderAndItsCar)
     EXPECT_EQ(cell(p, 0, "BillStep"), QStringLiteral("2"));
     EXPECT_EQ(cell(p, 0, "cLongName"), QStringLiteral("粤A12345"));
     EXPECT_EQ(cell(p, 0, "mLongName"), QStringLiteral("王五"));
+    EXPECT_NE(cell(p, 0, "CarID"), QStringLiteral("<missing>"));
+    ASSERT_EQ(code(call(*admin, 10008, {kShopAdmin, kShopCompany, inShop, 0, 0})), 0);
+    const wire::Packet header = pulled(*admin);
+    ASSERT_EQ(header.rows.size(), 1);
     for (const char* field : {"ClientID", "PersonID", "CClientID", "VipCardID", "ShouldSumTo", "RepairState", "CarID"})
-        EXPECT_NE(cell(p, 0, field), QStringLiteral("<missing>")) << field;
+        EXPECT_NE(cell(header, 0, field), QStringLiteral("<missing>")) << field;
+}
+
+// Every column of a list row is the order header's own value of it, awkward values included: a
+// negative charge, a fraction, empty texts and numbers, an order without a car; a reversed order
+// is left out. The list's columns are those the order lists fill and the query totals.
+TEST_F(RepairWorkshopMethods, AListRowHoldsTheHeadersValueOfEachOfItsColumns)
+{
+    store::Stmt awkward(db->handle(), QStringLiteral("UPDATE AAAABYW SET CRepairSumTo = -12.345, IPartSumTo = 0.1, "
+                                                     "CPayPSumTo = 1e-7, InMileage = NULL, OwnNumber = NULL, "
+                                                     "RepairStep = NULL WHERE STBillID = ?"));
+    awkward.bindAll({inShop});
+    awkward.step();
+    const qint64 noCar = repairseed::addOrder(*db, 251,
+                                              {{QStringLiteral("Date"), QStringLiteral("2026-12-13 09:00:00")},
+                                               {QStringLiteral("Number"), QStringLiteral("WX-4")},
+                                               {QStringLiteral("Draft"), 2}},
+                                              {{QStringLiteral("BillStep"), 2}, {QStringLiteral("ManageSumTo"), -3.5}});
+    repairseed::addOrder(*db, 251,
+                         {{QStringLiteral("Number"), QStringLiteral("WX-5")}, {QStringLiteral("Draft"), 2},
+                          {QStringLiteral("Abolish"), QStringLiteral("T")}},
+                         {{QStringLiteral("BillStep"), 2}});
+    ASSERT_EQ(code(call(*admin, 10030, filter(0))), 0);
+    const wire::Packet list = pulled(*admin, QStringLiteral("QueryProvider"));
+    EXPECT_EQ(numbers(list), (QStringList{QStringLiteral("WX-4"), QStringLiteral("WX-2"), QStringLiteral("WX-3"),
+                                          QStringLiteral("WX-1")}));
+    for (const char* field : {"Number", "OwnNumber", "cLongName", "mLongName", "Telephone", "FactoryName",
+                              "ServiceType", "RepairType", "adLongName", "RepairStep", "CarTypeName", "InMileage",
+                              "InDate", "PlanOverDate", "CheckOverDate", "OutDate", "SumTo", "RepairBillNumber",
+                              "InsureNO", "InsurePersonName", "IsWWWUpload", "WWWNumber", "BillID", "BillStep",
+                              "CarID", "BillType", "CRepairSumTo", "PPartSumTo", "WOtherSumTo", "CPayPSumTo",
+                              "ManageSumTo", "IncSumTo", "DeductionSumTo"})
+        EXPECT_GE(list.fieldIndex(QString::fromLatin1(field)), 0) << field;
+    for (int r = 0; r < list.rows.size(); ++r) {
+        const qint64 id = cell(list, r, "BillID").toLongLong();
+        ASSERT_EQ(code(call(*admin, 10008, {kShopAdmin, kShopCompany, id, 0, 0})), 0) << id;
+        const wire::Packet header = pulled(*admin);
+        ASSERT_EQ(header.rows.size(), 1);
+        EXPECT_LT(list.fields.size(), header.fields.size());
+        for (int f = 0; f < list.fields.size(); ++f) {
+            const int h = header.fieldIndex(list.fields[f].name);
+            ASSERT_GE(h, 0) << list.fields[f].name.toStdString();
+            EXPECT_EQ(list.fields[f].type, header.fields[h].type) << list.fields[f].name.toStdString();
+            EXPECT_EQ(list.rows[r][f], header.rows[0][h]) << id << " " << list.fields[f].name.toStdString();
+        }
+    }
+    const int sum = list.fieldIndex(QStringLiteral("CRepairSumTo"));
+    EXPECT_DOUBLE_EQ(list.rows[3][sum].toDouble(), -12.345);
+    EXPECT_EQ(cell(list, 0, "BillID"), QString::number(noCar));
+    EXPECT_DOUBLE_EQ(list.rows[0][list.fieldIndex(QStringLiteral("ManageSumTo"))].toDouble(), -3.5);
 }
 
 TEST_F(RepairWorkshopMethods, TheListRefusesAnotherTypeAndAnOperatorWithoutTheRight)
