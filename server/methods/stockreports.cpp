@@ -516,8 +516,9 @@ void outInClassSummary(Call& c)
     }
     struct Goods {
         QString id, code, name, unit;
-        QString class1, class2; // looked up when its first row goes out
-        bool classed = false;
+        // Its class names, code, name and unit, then its ID, as they go out: encoded once, when
+        // its first row goes out.
+        QByteArray cells, idCell;
     };
     struct Sums {
         int goods;
@@ -623,36 +624,47 @@ void outInClassSummary(Call& c)
     };
     const bills::Decimals dec = bills::Decimals::read(h);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    // A hundred thousand rows of 21 cells are only sent: written as they are made.
+    // A hundred thousand rows of 21 cells are only sent: written as they are made, each goods'
+    // and warehouse's texts encoded once (a goods has a row in every warehouse that holds it).
     store::PacketRows out(packet.fields);
+    {
+        size_t groups = 0;
+        for (const auto& run : std::as_const(byStock))
+            groups += run.size();
+        out.reserve(qsizetype(groups) * 200);
+    }
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
         std::vector<Sums>& groups = byStock[s.key()];
         // Goods order holds already; the batches of one goods by their text.
         std::stable_sort(groups.begin(), groups.end(), [](const Sums& a, const Sums& b) {
             return a.goods != b.goods ? a.goods < b.goods : a.batch < b.batch;
         });
+        const QByteArray stockCell = store::PacketRows::encodeTexts({s.value()});
+        const QByteArray stockIdCell = store::PacketRows::encodeTexts({s.key()});
         for (const Sums& g : groups) {
             if (g.v[0] == 0 && g.v[2] == 0 && g.v[4] == 0 && g.v[6] == 0 && g.v[7] == 0)
                 continue;
             Goods& w = goodsRows[size_t(g.goods)];
             // Once per goods, not per row: the prefix text and its hash were a fifth of the method.
-            if (!w.classed) {
-                w.class1 = className(w.id, 5);
-                w.class2 = className(w.id, 10);
-                w.classed = true;
+            if (w.cells.isEmpty()) {
+                w.cells = store::PacketRows::encodeTexts({className(w.id, 5), className(w.id, 10), w.code, w.name, w.unit});
+                w.idCell = store::PacketRows::encodeTexts({w.id});
             }
-            out.row();
-            for (const QString* t : std::initializer_list<const QString*>{&s.value(), &w.class1, &w.class2, &w.code, &w.name, &w.unit, &g.batch})
-                out.text(*t);
+            double v[12];
             for (int k = 0; k < 4; ++k) {
                 const double qty = bills::roundTo(g.v[2 * k], dec.qty);
                 const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
-                out.real(qty);
-                out.real(seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0);
-                out.real(seesCost ? sum : 0.0);
+                v[3 * k] = qty;
+                v[3 * k + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0;
+                v[3 * k + 2] = seesCost ? sum : 0.0;
             }
-            out.text(s.key());
-            out.text(w.id);
+            out.row();
+            out.cells(stockCell);
+            out.cells(w.cells);
+            out.text(g.batch);
+            out.reals(v, 12);
+            out.cells(stockIdCell);
+            out.cells(w.idCell);
         }
     }
     const int n = int(out.rowCount());

@@ -1,5 +1,8 @@
 #include "server/store/PacketRows.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cstring>
 
 namespace store {
@@ -20,6 +23,33 @@ PacketRows::PacketRows(const QList<wire::Field>& fields)
     : m_out(&m_bytes), m_headRoom(packetRowsHeadRoom(fields)), m_width(quint64(fields.size()))
 {
     m_bytes.resize(m_headRoom);
+}
+
+void PacketRows::reals(const double* d, int n)
+{
+    // The bytes CborOut::real writes, up to sixteen numbers through one append.
+    char buf[9 * 16];
+    while (n > 0) {
+        const int k = std::min(n, 16);
+        for (int i = 0; i < k; ++i) {
+            quint64 bits;
+            memcpy(&bits, d + i, sizeof bits);
+            buf[9 * i] = char(0xfb);
+            qToBigEndian<quint64>(bits, buf + 9 * i + 1);
+        }
+        m_out.raw(buf, 9 * k);
+        d += k;
+        n -= k;
+    }
+}
+
+QByteArray PacketRows::encodeTexts(std::initializer_list<QStringView> texts)
+{
+    QByteArray b;
+    wire::CborOut w(&b);
+    for (QStringView t : texts)
+        w.text(t);
+    return b;
 }
 
 void PacketRows::finish(wire::Packet* out)

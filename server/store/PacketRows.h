@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <initializer_list>
 
 namespace store {
 
@@ -30,6 +31,14 @@ public:
     void boolean(bool b) { m_out.boolean(b); }
     void null() { m_out.null(); }
     void value(const QVariant& v) { wire::writeValue(m_out, v); }
+    // Numbers side by side, written in one go.
+    void reals(const double* d, int n);
+    // Cells that many rows share, encoded once by `encodeTexts` and copied as they are.
+    void cells(const QByteArray& items) { m_out.raw(items); }
+    static QByteArray encodeTexts(std::initializer_list<QStringView> texts);
+    // Room for this many more bytes of rows, when the caller can tell: growth by doubling copies
+    // a packet of tens of megabytes several times.
+    void reserve(qsizetype bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
     // For cells written another way (one complete item per cell).
     wire::CborOut& cbor() { return m_out; }
     qsizetype rowCount() const { return m_rows; }

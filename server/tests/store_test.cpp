@@ -301,6 +301,35 @@ TEST(PacketRows, WrittenRowsCarryTheBytesOfTheVariantPacket)
     }
 }
 
+TEST(PacketRows, SharedTextsAndRunsOfNumbersCarryTheSameBytes)
+{
+    namespace t = storePacketRowsTest;
+    // 20 numbers a row: more than one append's worth; signed zeros, infinities and NaN kept bit for bit.
+    const double edge[] = {0.0, -0.0, 1.5, -1e-300, 1e308, qInf(), -qInf(), qQNaN(), 0.1 + 0.2, -7.0};
+    wire::Packet variants, written;
+    variants.fields = {{QStringLiteral("Goods"), wire::FieldType::Text, 20}, {QStringLiteral("Unit"), wire::FieldType::Text, 4}};
+    for (int i = 0; i < 20; ++i)
+        variants.fields.append({QStringLiteral("V%1").arg(i), wire::FieldType::Float, 0});
+    written.fields = variants.fields;
+    store::PacketRows out(written.fields);
+    out.reserve(1 << 16);
+    const QByteArray goods = store::PacketRows::encodeTexts({QString::fromUtf8("机油滤清器"), QString()});
+    for (int r = 0; r < 300; ++r) {
+        double v[20];
+        QVariantList row{QString::fromUtf8("机油滤清器"), QString()};
+        for (int i = 0; i < 20; ++i) {
+            v[i] = edge[(r + i) % 10] * (r % 3 - 1);
+            row << v[i];
+        }
+        variants.rows.append(row);
+        out.row();
+        out.cells(goods);
+        out.reals(v, 20);
+    }
+    out.finish(&written);
+    EXPECT_EQ(t::bytesOf(written), t::bytesOf(variants));
+}
+
 TEST(PacketRows, AHeadLargerThanItsRoomAndASecondPacketFromOneWriterStillCome)
 {
     namespace t = storePacketRowsTest;
