@@ -571,10 +571,11 @@ std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, 
     auto s = std::make_shared<RowSet>();
     s->m_encoded = true;
     s->m_rows.resize(rows);
-    s->m_state.assign(size_t(rows), kUntouched);
+    s->m_whole.assign(size_t(rows), 0);
     s->m_bytes = std::move(bytes);
     s->m_columns = columns;
     s->m_cellOffsets = std::move(cellOffsets);
+    s->m_byColumn.resize(size_t(columns));
     return s;
 }
 
@@ -586,13 +587,10 @@ const QVariant& RowSet::nullCell()
 
 const QVariant& RowSet::decodeCell(qsizetype i, qsizetype column) const
 {
-    QVariantList& r = m_rows[i];
-    if (m_state[size_t(i)] == kUntouched) {
-        r.reserve(m_columns);  // a resize from nothing would round the block up
-        r.resize(m_columns);
-        m_state[size_t(i)] = kSome;
-    }
-    QVariant& v = r[column];
+    std::unique_ptr<QVariant[]>& cells = m_byColumn[size_t(column)];
+    if (!cells)
+        cells.reset(new QVariant[size_t(m_rows.size())]);
+    QVariant& v = cells[size_t(i)];
     // A null reads as not yet decoded and is read again: one byte.
     if (!v.isValid()) {
         const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
@@ -604,11 +602,19 @@ const QVariant& RowSet::decodeCell(qsizetype i, qsizetype column) const
 
 void RowSet::decodeRow(qsizetype i) const
 {
-    for (qsizetype c = 0; c < m_columns; ++c)
-        decodeCell(i, c);
-    if (m_columns == 0)
-        m_rows[i].clear();
-    m_state[size_t(i)] = kWhole;
+    QVariantList row;
+    row.reserve(m_columns); // a resize from nothing would round the block up
+    row.resize(m_columns);
+    const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
+    for (qsizetype c = 0; c < m_columns; ++c) {
+        const std::unique_ptr<QVariant[]>& cells = m_byColumn[size_t(c)];
+        if (cells && cells[size_t(i)].isValid())
+            row[c] = cells[size_t(i)];
+        else
+            FastArgs(base + m_cellOffsets[size_t(i * m_columns + c)], base + m_bytes.size()).cell(&row[c]);
+    }
+    m_rows[i] = std::move(row);
+    m_whole[size_t(i)] = 1;
 }
 
 Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand)

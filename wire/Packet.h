@@ -40,23 +40,23 @@ public:
     // The whole row, every cell decoded.
     const QVariantList& row(qsizetype i) const
     {
-        if (m_encoded && m_state[size_t(i)] != kWhole)
+        if (m_encoded && !m_whole[size_t(i)])
             decodeRow(i);
         return std::as_const(m_rows)[i];
     }
-    // One cell; a null value beyond the row's end.
+    // One cell; a null value beyond the row's end. The reference stays valid while the set lives.
     const QVariant& cell(qsizetype i, qsizetype column) const
     {
-        const QVariantList& r = std::as_const(m_rows)[i];
-        if (!m_encoded || m_state[size_t(i)] == kWhole)
+        if (!m_encoded || m_whole[size_t(i)]) {
+            const QVariantList& r = std::as_const(m_rows)[i];
             return column >= 0 && column < r.size() ? r[column] : nullCell();
+        }
         if (column < 0 || column >= m_columns)
             return nullCell();
         return decodeCell(i, column);
     }
 
 private:
-    enum : char { kUntouched, kSome, kWhole };
     static const QVariant& nullCell();
     void decodeRow(qsizetype i) const;
     const QVariant& decodeCell(qsizetype i, qsizetype column) const;
@@ -66,7 +66,10 @@ private:
     QByteArray m_bytes;
     qsizetype m_columns = 0;
     std::vector<quint32> m_cellOffsets;
-    mutable std::vector<char> m_state;
+    mutable std::vector<char> m_whole;
+    // Cells read one by one, kept by column: a fill reads a few columns of every row, and only
+    // those columns take room.
+    mutable std::vector<std::unique_ptr<QVariant[]>> m_byColumn;
 };
 
 struct Packet {

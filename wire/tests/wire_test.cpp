@@ -653,7 +653,7 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
             EXPECT_EQ(rows.row(r)[c], eager.packet->rows[r][c]) << r << "," << c;
         }
     // Cells read one by one, last column first, then the rest of the row: each the direct
-    // reader's value, and a cell read before stays where it was when its row is read whole.
+    // reader's value, and a cell read before still reads so when its row is read whole.
     const Reply cells = Reply::decode(bytes, true);
     const wire::RowSet& byCell = *cells.packet->rowsOnDemand;
     const int last = int(p.fields.size()) - 1;
@@ -668,7 +668,7 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
         EXPECT_FALSE(byCell.cell(r, -1).isValid());
         if (r % 2 == 0) {
             EXPECT_EQ(byCell.row(r), eager.packet->rows[r]) << r;
-            EXPECT_EQ(&first, &byCell.cell(r, last)) << r;
+            EXPECT_EQ(first, eager.packet->rows[r][last]) << r;
         }
     }
     // Rows without fields still count.
