@@ -7,6 +7,7 @@
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
@@ -232,6 +233,14 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
         TCachedFields fields(SubDataSet);
         const auto text = [&fields](const char* f) { return fields.text(f); };
         const auto real = [&fields](const char* f) { return fields.real(f); };
+        // The plain text columns are made when first read, from the rows as pulled.
+        auto source = std::make_shared<TFieldTextCellSource>();
+        source->rows = SubDataSet.Rows();
+        g->SetCellSource(source);
+        for (int c = 1; c < int(std::size(kColumnFields)); ++c)
+            if (c != 19 && c != 22)
+                if (const TField* f = SubDataSet.FindField(QLatin1String(kColumnFields[c])))
+                    g->SetColumnSource(c, source->AddField(f->Index()));
         for (SubDataSet.First(); !SubDataSet.Eof(); SubDataSet.Next()) {
             const bool red = text("OldAbolish") == QLatin1String("T");
             const QString account = text("AccountID");
@@ -241,8 +250,7 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
             if ((account == preReceive || account == prePayout) && type != 172 && type != 171 && type != 180)
                 continue;
             ++n;
-            for (int c = 1; c < int(std::size(kColumnFields)); ++c)
-                g->SetCells(c, n, text(kColumnFields[c]));
+            g->SetRowRecord(n, SubDataSet.CurrentRow());
             g->SetCells(0, n, QString::number(n));
             g->SetCells(19, n, RoundByKindText(1, std::fabs(real("Quantity"))));
             g->SetCells(22, n, amount(std::fabs(real("TaxSumTo"))));

@@ -158,7 +158,7 @@ int TfrmQueryNoMakeInvoice::LoadNoMakeInvoice()
     g->ClearAllRows();
     int n = 0;
     if (SubDataSet.Active()) {
-        SubDataSet.SetIndexFieldNames(QStringLiteral("ClientID;date;BillID"));
+        // The server sends the lines by partner, date and bill.
         g->SetRowCount(qMax(28, SubDataSet.RecordCount() + 1));
         TCachedFields fields(SubDataSet);
         const auto text = [&fields](const char* f) { return fields.text(f); };

@@ -96,39 +96,51 @@ void TfrmQueryProvideClientSell::FillRows()
     MainGrid->BeginUpdate();
     MainGrid->SetRowCount(MaxInteger(28, (QueryDataSet.Active() ? QueryDataSet.RecordCount() : 0) + 2));
     if (QueryDataSet.Active()) {
-        // The fields looked up once, not once per cell.
-        QHash<QByteArray, TField*> fields;
-        for (const char* name : {"Quantity", "NodeSum", "SumTo", "TaxSumTo", "DeductRate", "UNIT1", "UNIT2", "CodeName", "LongName", "STANDARD",
-                                 "WareTYPE", "ProducingArea", "UNITRATE1", "ReferQuantity", "TaxAtion", "SelfID"})
-            fields.insert(name, &QueryDataSet.FieldByName(QLatin1String(name)));
-        const auto f = [&fields](const char* name) -> TField& { return *fields.value(name); };
+        // The fields looked up once, not once per row.
+        const auto field = [this](const char* name) { return &QueryDataSet.FieldByName(QLatin1String(name)); };
+        TField* const fQuantity = field("Quantity");
+        TField* const fNodeSum = field("NodeSum");
+        TField* const fSumTo = field("SumTo");
+        TField* const fTaxSumTo = field("TaxSumTo");
+        TField* const fDeductRate = field("DeductRate");
+        TField* const fUnit1 = field("UNIT1");
+        TField* const fUnit2 = field("UNIT2");
+        TField* const fCodeName = field("CodeName");
+        TField* const fLongName = field("LongName");
+        TField* const fStandard = field("STANDARD");
+        TField* const fWareType = field("WareTYPE");
+        TField* const fArea = field("ProducingArea");
+        TField* const fUnitRate = field("UNITRATE1");
+        TField* const fReferQuantity = field("ReferQuantity");
+        TField* const fTaxAtion = field("TaxAtion");
+        TField* const fSelfId = field("SelfID");
         int pos[18];
         for (int c = 0; c < 18; ++c)
             pos[c] = MainGrid->GetColByColIndex(c);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            const double q = f("Quantity").AsFloat();
+            const double q = fQuantity->AsFloat();
             if ((FilterMode == 1 && q != 0) || (FilterMode == 2 && q == 0))
                 continue;
             const int row = ++n;
-            const bool cls = f("NodeSum").AsInteger() >= 1;
-            const double sum = f("SumTo").AsFloat(), taxSum = f("TaxSumTo").AsFloat(), rate = f("DeductRate").AsFloat();
-            const QString unit1 = f("UNIT1").AsString(), unit2 = f("UNIT2").AsString();
+            const bool cls = fNodeSum->AsInteger() >= 1;
+            const double sum = fSumTo->AsFloat(), taxSum = fTaxSumTo->AsFloat(), rate = fDeductRate->AsFloat();
+            const QString unit1 = fUnit1->AsString(), unit2 = fUnit2->AsString();
             const QString cells[18] = {
                 QString::number(row) + (cls ? QStringLiteral(" ↓") : QString()),
-                f("CodeName").AsString(), f("LongName").AsString(), f("STANDARD").AsString(), f("WareTYPE").AsString(),
-                f("ProducingArea").AsString(), unit1, unit2,
-                !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + f("UNITRATE1").AsString() + unit1 : QString(),
-                RoundByKindText(dkQuantity, rate), RoundByKindText(dkQuantity, q), RoundByKindText(dkQuantity, f("ReferQuantity").AsFloat()),
+                fCodeName->AsString(), fLongName->AsString(), fStandard->AsString(), fWareType->AsString(),
+                fArea->AsString(), unit1, unit2,
+                !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + fUnitRate->AsString() + unit1 : QString(),
+                RoundByKindText(dkQuantity, rate), RoundByKindText(dkQuantity, q), RoundByKindText(dkQuantity, fReferQuantity->AsFloat()),
                 RoundByKindText(dkPrice, q != 0 ? sum / q : sum), RoundByKindText(dkAmount, sum),
-                RoundByKindText(dkAmount, f("TaxAtion").AsFloat()), RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum),
+                RoundByKindText(dkAmount, fTaxAtion->AsFloat()), RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum),
                 RoundByKindText(dkAmount, taxSum), RoundByKindText(dkAmount, sum * rate / 100.0)};
             for (int c = 0; c < 18; ++c)
                 if (pos[c] >= 0)
                     MainGrid->SetCells(pos[c], row, cells[c]);
             if (link) {
                 link->SetCells(0, row, QString::number(QueryDataSet.RecNo()));
-                link->SetCells(1, row, f("SelfID").AsString());
-                link->SetCells(2, row, f("NodeSum").AsString());
+                link->SetCells(1, row, fSelfId->AsString());
+                link->SetCells(2, row, fNodeSum->AsString());
             }
         }
     }

@@ -63,7 +63,8 @@ bool rcvPrepare(Call& c, const QString& provider, const QString& sql, const QVar
 {
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(c.handle(), sql, binds, &packet, &error)) {
+    // Only sent: the rows go from the statement straight into the packet's bytes.
+    if (!store::queryEncodedPacket(c.handle(), sql, binds, &packet, &error)) {
         logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
         c.clearPrepared(provider);
         return false;
@@ -240,7 +241,7 @@ QString rcvInvoiceableList()
 
 // (user, company, partner ('00000' all), from, to, mark filter, var result): the goods lines and
 // the money lines the operator sent of the posted bills of the partner in the period, in date
-// and bill order, on SubProvider.
+// and bill order (the lines still to invoice by partner first), on SubProvider.
 void collateRows(Call& c)
 {
     md::requireArgs(c, 7, "SrvCollateRows");
@@ -307,7 +308,11 @@ void collateRows(Call& c)
                  QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("SumTo")) +
                  QStringLiteral(" AND L.Orientation <> 0");
     binds += whereBinds;
-    const QString sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY DATE, BillID, BillDetailID");
+    // The not-invoiced list (filter 3) shows the lines by partner, then in date order; the
+    // statement needs date order for its running balance.
+    const QString sql = parts.join(QStringLiteral(" UNION ALL "))
+                        + (mark == QLatin1String("3") ? QStringLiteral(" ORDER BY ClientID, DATE, BillID, BillDetailID")
+                                                       : QStringLiteral(" ORDER BY DATE, BillID, BillDetailID"));
     if (!rcvPrepare(c, kRcvSubProvider, sql, binds, "reconciliation lines"))
         return c.setResult(-1);
     c.setResult(0);

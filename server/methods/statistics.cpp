@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -317,21 +319,104 @@ void statRetailFallback(sqlite3* h, StatSumMap* sums, int retailIndex, int qtyIn
     }
 }
 
-// Per goods, its supplier: the partner of its latest posted receipt (one pass over the receipts).
+// A value of a column as SQLite orders it: NULL, then numbers, then texts (bytes compared).
+struct StatOrdered {
+    int rank = 0; // 0 NULL, 1 number, 2 text
+    double number = 0;
+    std::string bytes;
+
+    static StatOrdered of(sqlite3_stmt* s, int col)
+    {
+        StatOrdered v;
+        switch (sqlite3_column_type(s, col)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            v.rank = 1;
+            v.number = sqlite3_column_double(s, col);
+            break;
+        default:
+            v.rank = 2;
+            v.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), size_t(sqlite3_column_bytes(s, col)));
+        }
+        return v;
+    }
+    int compare(const StatOrdered& o) const
+    {
+        if (rank != o.rank)
+            return rank < o.rank ? -1 : 1;
+        if (rank == 1)
+            return number < o.number ? -1 : number > o.number ? 1 : 0;
+        return bytes.compare(o.bytes);
+    }
+};
+
+// Per goods, its supplier: the partner of its latest posted receipt. The receipts are read once
+// and the lines in one pass of the table, with the bill found in a map, instead of a seek into
+// the line table and the bill per line. A tie of dates goes to the line first in warehouse and
+// line order, a goods whose receipts carry no date to the last of them: what the grouped query
+// over the goods and warehouse index with max(Date) answered.
 QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
 {
-    // With max() SQLite takes the bare column from the row of the maximum: the latest receipt.
-    store::Stmt q(h, QStringLiteral("SELECT L.WareID, M.ClientID, MAX(M.Date) FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
-                                    "WHERE %1 AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> '' "
-                                    "GROUP BY L.WareID")
-                         .arg(QLatin1String(kStatPosted), QLatin1String(kStatSupplyTypes)));
+    struct Receipt {
+        QString client;
+        StatOrdered date;
+    };
+    std::unordered_map<qint64, Receipt> receipts;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.ClientID, M.Date FROM AAAAABG M WHERE %1 AND M.BillType IN (%2) "
+                                        "AND IFNULL(M.ClientID, '') <> ''")
+                             .arg(QLatin1String(kStatPosted), QLatin1String(kStatSupplyTypes)));
+        if (!q.ok())
+            statFail(method, q.error());
+        while (q.step())
+            receipts.emplace(q.integer(0), Receipt{q.text(1), StatOrdered::of(q.handle(), 2)});
+        if (!q.done())
+            statFail(method, q.error());
+    }
+    struct Latest {
+        const Receipt* receipt = nullptr;
+        StatOrdered stock;
+        qint64 line = 0;
+        bool dated = false;
+    };
+    std::unordered_map<std::string, Latest> latest;
+    store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.WareID, L.StockID, L.BillDetailID FROM AAAAAAP L WHERE IFNULL(L.WareID, '') <> ''"));
     if (!q.ok())
         statFail(method, q.error());
-    QHash<QString, QString> out;
-    while (q.step())
-        out.insert(q.text(0), q.text(1));
+    sqlite3_stmt* s = q.handle();
+    while (q.step()) {
+        const auto r = receipts.find(sqlite3_column_int64(s, 0));
+        if (r == receipts.end())
+            continue;
+        const std::string ware(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), size_t(sqlite3_column_bytes(s, 1)));
+        const StatOrdered stock = StatOrdered::of(s, 2);
+        const qint64 line = sqlite3_column_int64(s, 3);
+        const bool dated = r->second.date.rank != 0;
+        auto [it, added] = latest.try_emplace(ware);
+        Latest& l = it->second;
+        bool take = added;
+        if (!added) {
+            // Where this line stands against the kept one in warehouse and line order.
+            const int byStock = stock.compare(l.stock);
+            const int order = byStock != 0 ? byStock : (line < l.line ? -1 : 1);
+            if (dated && l.dated) {
+                const int byDate = r->second.date.compare(l.receipt->date);
+                take = byDate > 0 || (byDate == 0 && order < 0);
+            } else {
+                // A dated receipt wins over the undated ones; among undated ones the last.
+                take = dated ? true : (!l.dated && order > 0);
+            }
+        }
+        if (take)
+            l = Latest{&r->second, stock, line, dated};
+    }
     if (!q.done())
         statFail(method, q.error());
+    QHash<QString, QString> out;
+    out.reserve(qsizetype(latest.size()));
+    for (const auto& [ware, l] : latest)
+        out.insert(QString::fromUtf8(ware.data(), qsizetype(ware.size())), l.receipt->client);
     return out;
 }
 
