@@ -20,6 +20,7 @@
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/stock/StockReportCommon.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
@@ -29,6 +30,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -68,6 +70,95 @@ double fieldValue(TClientDataSet& ds, const QString& name)
 }
 
 } // namespace
+
+namespace analysisdetail {
+
+// A cell's number as TField::AsFloat reads it.
+double valueNumber(const QVariant& v)
+{
+    if (TField::ValueIsNull(v))
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return double(QDateTime(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec()).msecsTo(dt)) / 86400000.0;
+    }
+    return v.toDouble();
+}
+
+// A cell's whole number as TField::AsInteger reads it (the bills' IDs and types are integers).
+qint64 valueInteger(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: return v.toLongLong();
+    default: return TField::ValueIsNull(v) ? 0 : qint64(std::nearbyint(valueNumber(v)));
+    }
+}
+
+// The detail list's line cells, made when first read from the rows the fill walked: the texts
+// the fill would have written at once. Records are rows of `rows`; `gridRow` gives each record's
+// grid row for its row number.
+class LineCells final : public TGridCellSource {
+public:
+    enum What { Text, Number, Net, TypeName, RowNo, Integer };
+    struct Column {
+        What what = Text;
+        int field = -1;
+        int round = 0;
+        bool negate = false;
+    };
+    std::shared_ptr<const wire::RowSet> rows;
+    std::vector<Column> columns;
+    std::vector<int> gridRow;
+    int typeField = -1, numberField = -1, sumToField = -1, discountSumToField = -1;
+
+    int Add(Column c)
+    {
+        columns.push_back(c);
+        return int(columns.size()) - 1;
+    }
+
+    QString text(int record, int field) const { return field < 0 ? QString() : TField::ValueText(rows->cell(record, field)); }
+    double number(int record, int field) const { return field < 0 ? 0.0 : valueNumber(rows->cell(record, field)); }
+    bool consignment(int record) const { return text(record, typeField) == QStringLiteral("受托结算单"); }
+
+    // The value of a number column as the line shows it before rounding.
+    double lineValue(const Column& c, int record) const
+    {
+        double v = c.what == Net ? number(record, sumToField) - number(record, discountSumToField) : number(record, c.field);
+        if (c.negate && consignment(record))
+            v = -v;
+        return v;
+    }
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (!rows || record < 0 || record >= rows->size() || sourceCol < 0 || sourceCol >= int(columns.size()))
+            return QString();
+        const Column& c = columns[size_t(sourceCol)];
+        switch (c.what) {
+        case Text: return text(record, c.field);
+        case Number:
+        case Net: return RoundByKindText(c.round, lineValue(c, record));
+        case TypeName: {
+            const QString type = text(record, typeField);
+            return type == QStringLiteral("销售出库单") && text(record, numberField).contains(QStringLiteral("LS")) ? QStringLiteral("零售")
+                                                                                                                  : type;
+        }
+        case RowNo: return record < int(gridRow.size()) ? QString::number(gridRow[size_t(record)]) : QString();
+        case Integer: return QString::number(c.field < 0 ? 0 : valueInteger(rows->cell(record, c.field)));
+        }
+        return QString();
+    }
+};
+
+// The rounded value a subtotal adds: the number the shown text reads back as.
+double shownValue(int round, double v) { return std::isfinite(v) ? RoundByKind(round, v) : ParseFloat(RoundByKindText(round, v)); }
+
+} // namespace analysisdetail
 
 TfrmQueryAnalyseSellAndBuy::TfrmQueryAnalyseSellAndBuy(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
@@ -341,8 +432,14 @@ bool TfrmQueryAnalyseSellAndBuy::ShowQueryData()
 
 void TfrmQueryAnalyseSellAndBuy::fillDetail()
 {
+    if (LazyCells)
+        return fillDetailOnDemand();
+    // Every cell written at once, for a window whose cells are all needed now.
     const TAnalyseLayout layout = AnalyseLayout(Kind);
     TStringExGrid* link = MainGrid->LinkGrid();
+    MainGrid->SetCellSource(nullptr);
+    if (link)
+        link->SetCellSource(nullptr);
     // What each column reads and where it stands, found once: the list may hold a year's lines.
     struct Cell {
         int pos;
@@ -351,19 +448,10 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
         int slot; // the subtotal it adds to, -1 for none
     };
     std::vector<Cell> cells;
-    // The lines' plain text columns are made when first read; numbers feed the subtotals and
-    // are written at once.
-    auto lineTexts = std::make_shared<TFieldTextCellSource>();
-    lineTexts->rows = QueryDataSet.Rows();
-    MainGrid->SetCellSource(lineTexts);
-    for (int c = 0; c < MainGrid->ColCount(); ++c)
-        MainGrid->SetColumnSource(c, -1);
     for (int i = 0; i < layout.columns.size(); ++i) {
         const TAnalyseColumn& c = layout.columns[i];
         cells.push_back({MainGrid->GetColByColIndex(i + 1), c.field.isEmpty() ? nullptr : QueryDataSet.FindField(c.field), &c,
                          int(layout.summed.indexOf(i + 1))});
-        if (LazyCells && cells.back().field && cells.back().pos >= 0 && c.round == 0)
-            MainGrid->SetColumnSource(cells.back().pos, lineTexts->AddField(cells.back().field->Index()));
     }
     const TField* group = QueryDataSet.FindField(layout.groupField);
     const TField* title = QueryDataSet.FindField(layout.titleField);
@@ -375,41 +463,13 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
     const TField* billType = QueryDataSet.FindField(QStringLiteral("BillType"));
     const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
     const auto value = [](const TField* f) { return f ? f->AsFloat() : 0.0; };
-    // The rows: a title and a subtotal per group, and the total, sized once.
-    int groups = 0;
-    QString previous;
-    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-        const QString id = text(group);
-        if (groups == 0 || id != previous)
-            ++groups;
-        previous = id;
-    }
-    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
+    detailRowCount([&] { return text(group); });
     std::vector<double> subtotal(size_t(layout.summed.size()), 0.0), grand(subtotal.size(), 0.0);
-    const auto closeGroup = [&](int row) {
-        MainGrid->SetGridCell(0, row, QString::number(row));
-        MainGrid->SetGridCell(2, row, QStringLiteral("小计"));
-        for (int i = 0; i < layout.summed.size(); ++i) {
-            const int col = layout.summed[i];
-            MainGrid->SetGridCell(col, row, RoundByKindText(layout.columns[col - 1].round, subtotal[size_t(i)]));
-            grand[size_t(i)] += subtotal[size_t(i)];
-            subtotal[size_t(i)] = 0;
-        }
-    };
     int row = 1;
     QString lastObject;
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
         const QString object = text(group);
-        if (row == 1) {
-            MainGrid->SetGridCell(0, 1, QStringLiteral("1"));
-            MainGrid->SetGridCell(2, 1, text(title));
-            row = 2;
-        } else if (row > 2 && object != lastObject) {
-            closeGroup(row);
-            MainGrid->SetGridCell(2, row + 1, text(title));
-            MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
-            row += 2;
-        }
+        row = detailGroupStart(layout, row, object, lastObject, [&] { return text(title); }, subtotal, grand);
         lastObject = object;
         MainGrid->SetGridCell(0, row, QString::number(row));
         if (link) {
@@ -419,11 +479,8 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
         }
         const QString type = text(typeName);
         const bool consignment = type == QStringLiteral("受托结算单");
-        MainGrid->SetRowRecord(row, QueryDataSet.CurrentRow());
         for (const Cell& c : cells) {
             QString shown;
-            if (LazyCells && c.field && c.pos >= 0 && c.column->round == 0)
-                continue; // made when first read
             if (c.column->field.isEmpty()) {
                 shown = type == QStringLiteral("销售出库单") && text(number).contains(QStringLiteral("LS")) ? QStringLiteral("零售") : type;
             } else if (c.column->round == 0) {
@@ -442,13 +499,136 @@ void TfrmQueryAnalyseSellAndBuy::fillDetail()
         }
         ++row;
     }
-    closeGroup(row);
+    detailTotals(layout, row, subtotal, grand);
+}
+
+// The rows of a detail list: a title and a subtotal per group, and the total, sized once.
+void TfrmQueryAnalyseSellAndBuy::detailRowCount(const std::function<QString()>& groupOf)
+{
+    int groups = 0;
+    QString previous;
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        const QString id = groupOf();
+        if (groups == 0 || id != previous)
+            ++groups;
+        previous = id;
+    }
+    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
+}
+
+void TfrmQueryAnalyseSellAndBuy::detailCloseGroup(const TAnalyseLayout& layout, int row, std::vector<double>& subtotal,
+                                                  std::vector<double>& grand)
+{
+    MainGrid->SetGridCell(0, row, QString::number(row));
+    MainGrid->SetGridCell(2, row, QStringLiteral("小计"));
+    for (int i = 0; i < layout.summed.size(); ++i) {
+        const int col = layout.summed[i];
+        MainGrid->SetGridCell(col, row, RoundByKindText(layout.columns[col - 1].round, subtotal[size_t(i)]));
+        grand[size_t(i)] += subtotal[size_t(i)];
+        subtotal[size_t(i)] = 0;
+    }
+}
+
+// The grid row of the next line of `object`: the first line follows the first title, a new
+// group closes the last one's subtotal and starts with its own title.
+int TfrmQueryAnalyseSellAndBuy::detailGroupStart(const TAnalyseLayout& layout, int row, const QString& object,
+                                                 const QString& lastObject, const std::function<QString()>& titleOf,
+                                                 std::vector<double>& subtotal, std::vector<double>& grand)
+{
+    if (row == 1) {
+        MainGrid->SetGridCell(0, 1, QStringLiteral("1"));
+        MainGrid->SetGridCell(2, 1, titleOf());
+        return 2;
+    }
+    if (row > 2 && object != lastObject) {
+        detailCloseGroup(layout, row, subtotal, grand);
+        MainGrid->SetGridCell(2, row + 1, titleOf());
+        MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
+        return row + 2;
+    }
+    return row;
+}
+
+void TfrmQueryAnalyseSellAndBuy::detailTotals(const TAnalyseLayout& layout, int row, std::vector<double>& subtotal,
+                                              std::vector<double>& grand)
+{
+    detailCloseGroup(layout, row, subtotal, grand);
     MainGrid->SetGridCell(0, row + 1, QString::number(row + 1));
     MainGrid->SetGridCell(2, row + 1, QStringLiteral("总计"));
     for (int i = 0; i < layout.summed.size(); ++i) {
         const int col = layout.summed[i];
         MainGrid->SetGridCell(col, row + 1, RoundByKindText(layout.columns[col - 1].round, grand[size_t(i)]));
     }
+}
+
+// The lines' cells are made when first read; the walk reads only the group, the title of a new
+// group and the summed numbers, each one cell of the row.
+void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
+{
+    using analysisdetail::LineCells;
+    const TAnalyseLayout layout = AnalyseLayout(Kind);
+    TStringExGrid* link = MainGrid->LinkGrid();
+    auto source = std::make_shared<LineCells>();
+    source->rows = QueryDataSet.Rows();
+    const auto index = [this](const QString& name) {
+        const TField* f = name.isEmpty() ? nullptr : QueryDataSet.FindField(name);
+        return f ? f->Index() : -1;
+    };
+    source->typeField = index(QStringLiteral("BillTypeLongName"));
+    source->numberField = index(QStringLiteral("Number"));
+    source->sumToField = index(QStringLiteral("SumTo"));
+    source->discountSumToField = index(QStringLiteral("DiscountSumTo"));
+    const int group = index(layout.groupField), title = index(layout.titleField);
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, -1);
+    if (const int pos = MainGrid->GetColByColIndex(0); pos >= 0)
+        MainGrid->SetColumnSource(pos, source->Add({LineCells::RowNo}));
+    struct Summed {
+        LineCells::Column column;
+        int slot;
+    };
+    std::vector<Summed> summed;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const TAnalyseColumn& c = layout.columns[i];
+        LineCells::Column col{LineCells::Text, index(c.field), c.round, c.negate};
+        if (c.field.isEmpty())
+            col.what = LineCells::TypeName;
+        else if (c.round != 0)
+            col.what = c.field == QStringLiteral("SumTo-DiscountSumTo") ? LineCells::Net : LineCells::Number;
+        if (const int slot = int(layout.summed.indexOf(i + 1)); slot >= 0)
+            summed.push_back({col, slot});
+        if (const int pos = MainGrid->GetColByColIndex(i + 1); pos >= 0)
+            MainGrid->SetColumnSource(pos, source->Add(col));
+    }
+    if (link) {
+        for (int c = 0; c < link->ColCount(); ++c)
+            link->SetColumnSource(c, -1);
+        link->SetColumnSource(0, source->Add({LineCells::Text, group}));
+        link->SetColumnSource(2, source->Add({LineCells::Integer, index(QStringLiteral("BillID"))}));
+        link->SetColumnSource(3, source->Add({LineCells::Integer, index(QStringLiteral("BillType"))}));
+        link->SetCellSource(source);
+    }
+    MainGrid->SetCellSource(source);
+    const auto text = [&](int field) { return source->text(QueryDataSet.CurrentRow(), field); };
+    detailRowCount([&] { return text(group); });
+    source->gridRow.assign(size_t(source->rows ? source->rows->size() : 0), 0);
+    std::vector<double> subtotal(size_t(layout.summed.size()), 0.0), grand(subtotal.size(), 0.0);
+    int row = 1;
+    QString lastObject;
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        const int record = QueryDataSet.CurrentRow();
+        QString object = source->text(record, group);
+        row = detailGroupStart(layout, row, object, lastObject, [&] { return source->text(record, title); }, subtotal, grand);
+        lastObject = std::move(object);
+        source->gridRow[size_t(record)] = row;
+        MainGrid->SetRowRecord(row, record);
+        if (link)
+            link->SetRowRecord(row, record);
+        for (const Summed& s : summed)
+            subtotal[size_t(s.slot)] += analysisdetail::shownValue(s.column.round, source->lineValue(s.column, record));
+        ++row;
+    }
+    detailTotals(layout, row, subtotal, grand);
 }
 
 // Walks the records: leaves out class rows without the class-rows flag and the root, writes the

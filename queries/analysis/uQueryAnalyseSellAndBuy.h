@@ -75,6 +75,12 @@ public:
 
 private:
     void fillDetail();
+    void fillDetailOnDemand();
+    void detailRowCount(const std::function<QString()>& groupOf);
+    void detailCloseGroup(const TAnalyseLayout& layout, int row, std::vector<double>& subtotal, std::vector<double>& grand);
+    int detailGroupStart(const TAnalyseLayout& layout, int row, const QString& object, const QString& lastObject,
+                         const std::function<QString()>& titleOf, std::vector<double>& subtotal, std::vector<double>& grand);
+    void detailTotals(const TAnalyseLayout& layout, int row, std::vector<double>& subtotal, std::vector<double>& grand);
     void fillStatistics();
     void fillDistribution();
     void fillStock();

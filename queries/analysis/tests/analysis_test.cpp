@@ -317,6 +317,62 @@ TEST_F(AnalyseWindow, DetailLinesMadeWhenFirstReadReadAsTheListWrittenAtOnce)
     EXPECT_TRUE(eager.join(QString()).contains(u("可乐")));
 }
 
+// Every detail kind made when first read shows what the list written at once shows, on lines
+// with the awkward values: a consignment settlement (negated), a retail number, a red copy with
+// negative amounts, halves to round, a null price, a member card without its record and lines
+// of both warehouses.
+TEST_F(AnalyseWindow, EveryDetailKindMadeWhenFirstReadReadsAsTheListWrittenAtOnceOnAwkwardLines)
+{
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const auto bill = [&](int id, int type, const char* number, const QString& stock, int card, const char* lines) {
+        QString error;
+        const QString partner = type == 115 ? md.customer : md.supplier;
+        const QString table = type == 115 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+        const QString sql =
+            QStringLiteral("INSERT INTO AAAAABG (BillID, BillType, Draft, Number, Date, ClientID, PersonID, VipCardID, CompanyID) "
+                           "SELECT %1, %2, 2, '%3', '%4', '%5', '00001', %6, CompanyID FROM AAAAABG WHERE BillID = %7;")
+                .arg(id).arg(type).arg(QLatin1String(number), day, partner).arg(card).arg(saleId) +
+            QStringLiteral("INSERT INTO %1 (BillID, BillType, Date, WareID, StockID, Orientation, Quantity, ReferQuantity, Price, SumTo, "
+                           "Discount, DiscountPrice, DiscountSumTo, TaxPrice, TaxSumTo, Memo) VALUES ")
+                .arg(table) +
+            QString::fromUtf8(lines).replace(QStringLiteral("$B"), QString::number(id)).replace(QStringLiteral("$T"), QString::number(type))
+                .replace(QStringLiteral("$D"), day).replace(QStringLiteral("$S"), stock)
+                .replace(QStringLiteral("$G"), md.goods[0]).replace(QStringLiteral("$C"), cola) + QLatin1Char(';');
+        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABQ SET LongName = '%1' WHERE BillType = 156").arg(u("受托结算单"))));
+    bill(9001, 156, "ST-1", second, 0,
+         "($B, $T, '$D', '$C', '$S', 1001, 2.5, 2.5, NULL, 10.005, 0.95, 3.8, 9.995, 4.445, 11.115, 'x'), "
+         "($B, $T, '$D', '$G', '$S', 1001, 1, NULL, 0.125, 0.125, 1, 0.125, 0.125, 0.135, 0.145, NULL)");
+    bill(9002, 112, "RED-1", md.warehouse, 0, "($B, $T, '$D', '$G', '$S', 1001, -3, -3, 2.375, -7.125, 1, 2.375, -7.125, 2.665, -7.995, '')");
+    bill(9003, 115, "LS-7", second, 7,
+         "($B, $T, '$D', '$C', '$S', 1001, -1.5, -1.5, 3.335, -5.0025, 0.9, 3.0015, -4.50225, 3.5, -5.25, 'r'), "
+         "($B, $T, '$D', '$G', '$S', 1001, -0.005, 0, 10, -0.05, 1, 10, -0.05, 11.7, -0.0585, '')");
+    Answers answers;
+    const struct {
+        int right;
+        char kind;
+    } kinds[] = {{477, '0'}, {477, '4'}, {477, '9'}, {477, 'V'}, {478, 'M'}, {478, 'N'}, {478, '6'}, {478, '7'}, {478, 'K'}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        QPointer<TfrmQueryAnalyseSellAndBuy> w = ShowSellAndBuyAnalyse(k.right, QLatin1Char(k.kind), QString());
+        ASSERT_TRUE(w);
+        TStringExGrid* g = w->MainGrid;
+        w->LazyCells = false;
+        w->ShowQueryData();
+        EXPECT_EQ(g->Store().PendingCells(), 0);
+        const QStringList eager = gridalltexts::allTexts(*g, true);
+        w->LazyCells = true;
+        w->ShowQueryData();
+        EXPECT_GT(g->Store().PendingCells(), 10);
+        const QStringList lazy = gridalltexts::allTexts(*g, true);
+        EXPECT_EQ(gridalltexts::differences(eager, lazy), "");
+        // The lines written behind the windows are in the lists.
+        EXPECT_TRUE(eager.join(QString()).contains(k.right == 478 ? u("零售") : u("RED-1"))) << eager.join(u("\n")).toStdString();
+        delete w.data();
+    }
+}
+
 // 商品销售退货统计: the root level shows the goods and the class row marked " ↓"; down into the
 // class, Esc back up, Esc at the root closes; a goods row opens its sales ledger.
 TEST_F(AnalyseWindow, StatisticsMoveThroughTheClassesAndOpenTheLedgerOfAGoods)
