@@ -84,6 +84,9 @@ TfrmQueryCallService::RecordDialog TfrmQueryCallService::Dialog(QChar kind)
 
 TfrmQueryCallService::TfrmQueryCallService(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
+    OnFormatCell = [this](int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) {
+        FormatCell(col, row, handled, text, rate, unitName);
+    };
     setObjectName(QStringLiteral("frmQueryCallService"));
     setAttribute(Qt::WA_DeleteOnClose);
     QueryOptions = qoAskCondition;
@@ -188,7 +191,6 @@ void TfrmQueryCallService::FormatCell(int col, int row, bool& handled, const QSt
         handled = true;
         return;
     }
-    TfrmBaseQueryForm::FormatCell(col, row, handled, text, rate, unitName);
 }
 
 int TfrmQueryCallService::CurrentRecordNo() const

@@ -5,7 +5,6 @@
 #include "controls/print/FormPrint.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
-#include "core/forms/HookOverride.h"
 #include "core/forms/LookSettings.h"
 #include "core/forms/ModalHook.h"
 #include "core/forms/QueryCellNumber.h"
@@ -84,7 +83,6 @@ TfrmBaseQueryForm::TfrmBaseQueryForm(QWidget* parent) : TfrmBaseForm(parent)
     setWindowTitle(QStringLiteral("通用进销存查询"));
     FormStyle = fsMDIChild;
     resize(1024, 693);
-    noteBaseFormatCell();
     FilterDataSet = &QueryDataSet;
     QueryDataSet.Name = QStringLiteral("QueryDataSet");
     QueryDataSet.ProviderName = QStringLiteral("QueryProvider");
@@ -299,7 +297,6 @@ void TfrmBaseQueryForm::closeEvent(QCloseEvent* e)
 
 // ---------------------------------------------------------------------------------- hooks
 
-void TfrmBaseQueryForm::FormatCell(int, int, bool&, const QString&, double, const QString&) {}
 void TfrmBaseQueryForm::AfterFillRow(int, const QString&, double) {}
 void TfrmBaseQueryForm::AfterFillGrid() {}
 bool TfrmBaseQueryForm::AskQueryCondition() { return true; }
@@ -609,27 +606,12 @@ protected:
     }
 };
 
-const void* g_baseQueryFormatCell = nullptr;
-
 } // namespace basequeryfill
 
 QString TFieldTextCellSource::RecordText(int record, int sourceCol) const
 {
     return sourceCol < int(fields_.size()) ? TField::ValueText(rows->cell(record, fields_[size_t(sourceCol)]))
                                            : QString();
-}
-
-void TfrmBaseQueryForm::noteBaseFormatCell()
-{
-    // Called from the constructor, where the hook is still this class's own.
-    if (!basequeryfill::g_baseQueryFormatCell)
-        basequeryfill::g_baseQueryFormatCell = HookAddress(this, &TfrmBaseQueryForm::FormatCell);
-}
-
-bool TfrmBaseQueryForm::formatsCellsItself() const
-{
-    return HookOverridden(const_cast<TfrmBaseQueryForm*>(this), &TfrmBaseQueryForm::FormatCell,
-                          basequeryfill::g_baseQueryFormatCell);
 }
 
 int TfrmBaseQueryForm::FillGrid()
@@ -676,7 +658,7 @@ int TfrmBaseQueryForm::FillGrid()
         const bool colorSizeCells = CSGridMode >= 2 && CSGridMode <= 4;
         // Cells the window's hook does not see are made when first read. A colour/size run
         // spans several records in one row, so those fills write every cell at once.
-        const bool lazy = LazyCells && !colorSizeCells && !formatsCellsItself();
+        const bool lazy = LazyCells && !colorSizeCells && !OnFormatCell;
         std::vector<char> lazyCol(size_t(DefColCount), 0);
         std::vector<char> lazyLink(size_t(qMax(0, LinkColCount)), 0);
         for (int c = 0; c < MainGrid->ColCount(); ++c)
@@ -759,7 +741,8 @@ int TfrmBaseQueryForm::FillGrid()
                         numberField = f;
                 }
                 bool handled = false;
-                FormatCell(j, row, handled, text, rate, unitName);
+                if (OnFormatCell)
+                    OnFormatCell(j, row, handled, text, rate, unitName);
                 if (IsBlank(c.ColField) || handled || pos[size_t(j)] < 0)
                     continue;
                 const basequeryfill::CellFormat format = basequeryfill::formatOf(c);

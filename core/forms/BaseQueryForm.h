@@ -160,14 +160,16 @@ public:
     std::unique_ptr<QStringList> CompanyIDs;
 
     bool hasOption(int bit) const { return (QueryOptions & bit) != 0; }
-    // The fill leaves the cells its FormatCell hook does not see to be made when first read
-    // (painting, Cells, exports, sorting); off, every cell is written at once. A window that
-    // overrides FormatCell is always filled at once, so its hook sees every cell.
+    // The fill leaves its cells to be made when first read (painting, Cells, exports, sorting);
+    // off, every cell is written at once. A window with an OnFormatCell hook is always filled at
+    // once, so its hook sees every cell.
     bool LazyCells = true;
 
     // ---- hooks
-    virtual void FormatCell(int col, int row, bool& handled, const QString& text, double rate,
-                            const QString& unitName);
+    // A window's own text for a filled cell: it writes the cell and sets `handled`, or leaves the
+    // fill's text.
+    std::function<void(int col, int row, bool& handled, const QString& text, double rate, const QString& unitName)>
+        OnFormatCell;
     virtual void AfterFillRow(int row, const QString& unitName, double rate);
     virtual void AfterFillGrid();
     virtual int ShowQuery(int rightNo, const QString& filterValue, const QString& filterField,
@@ -260,8 +262,6 @@ private:
     void appendEditionWareColumns();
     void bindDataSets();
     void writeItemLog(const QString& caption);
-    void noteBaseFormatCell();
-    bool formatsCellsItself() const;
 
     QHash<QString, QAction*> m_items;
     std::unique_ptr<TPrintTable> m_printDates;

@@ -163,6 +163,9 @@ QString AskPromotionCondition()
 
 TfrmQueryTimePromotion::TfrmQueryTimePromotion(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
+    OnFormatCell = [this](int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) {
+        FormatCell(col, row, handled, text, rate, unitName);
+    };
     setObjectName(QStringLiteral("frmQueryTimePromotion"));
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
@@ -254,7 +257,6 @@ void TfrmQueryTimePromotion::FormatCell(int col, int row, bool& handled, const Q
         handled = true;
         return;
     }
-    TfrmBaseQueryForm::FormatCell(col, row, handled, text, rate, unitName);
 }
 
 void TfrmQueryTimePromotion::AfterFillGrid()

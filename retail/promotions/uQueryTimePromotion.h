@@ -39,7 +39,7 @@ public:
 
     void DefineColumns() override;
     bool LoadData() override;
-    void FormatCell(int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) override;
+    void FormatCell(int col, int row, bool& handled, const QString& text, double rate, const QString& unitName);
     void AfterFillGrid() override;
     void OpenRowDetail() override;
 

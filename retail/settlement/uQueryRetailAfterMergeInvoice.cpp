@@ -49,6 +49,9 @@ using namespace retailmerge;
 
 TfrmQueryRetailAfterMergeInvoice::TfrmQueryRetailAfterMergeInvoice(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
+    OnFormatCell = [this](int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) {
+        FormatCell(col, row, handled, text, rate, unitName);
+    };
     setObjectName(QStringLiteral("frmQueryRetailAfterMergeInvoice"));
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
@@ -160,7 +163,6 @@ void TfrmQueryRetailAfterMergeInvoice::FormatCell(int col, int row, bool& handle
         handled = true;
         return;
     }
-    TfrmBaseQueryForm::FormatCell(col, row, handled, text, rate, unitName);
 }
 
 void TfrmQueryRetailAfterMergeInvoice::AfterFillGrid()

@@ -55,6 +55,9 @@ using namespace retailstat;
 
 TfrmQueryRetailAfterStat::TfrmQueryRetailAfterStat(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
+    OnFormatCell = [this](int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) {
+        FormatCell(col, row, handled, text, rate, unitName);
+    };
     setObjectName(QStringLiteral("frmQueryRetailAfterStat"));
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
@@ -200,7 +203,6 @@ void TfrmQueryRetailAfterStat::FormatCell(int col, int row, bool& handled, const
         handled = true;
         return;
     }
-    TfrmBaseQueryForm::FormatCell(col, row, handled, text, rate, unitName);
 }
 
 void TfrmQueryRetailAfterStat::AfterFillGrid()

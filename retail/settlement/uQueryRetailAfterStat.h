@@ -22,7 +22,7 @@ public:
     void DefineColumns() override;
     bool LoadData() override;
     void ApplyGridFilter() override;
-    void FormatCell(int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) override;
+    void FormatCell(int col, int row, bool& handled, const QString& text, double rate, const QString& unitName);
     void AfterFillGrid() override;
     void RefreshMessage() override;
     void OpenRowDetail() override;

@@ -96,7 +96,12 @@ public:
 // with the goods SelfID as a system column; asks for a period first.
 class TfrmSampleStockQuery : public TfrmBaseQueryForm {
 public:
-    using TfrmBaseQueryForm::TfrmBaseQueryForm;
+    explicit TfrmSampleStockQuery(QWidget* parent = nullptr) : TfrmBaseQueryForm(parent)
+    {
+        OnFormatCell = [this](int col, int row, bool& handled, const QString& text, double rate, const QString& unit) {
+            FormatCell(col, row, handled, text, rate, unit);
+        };
+    }
     int loads = 0;
     int fills = 0;
     QStringList details; // rows opened for detail
@@ -152,7 +157,7 @@ public:
         fPrice = QueryDataSet.FindField(QStringLiteral("PriceRetail"));
         return TfrmBaseQueryForm::FillGrid();
     }
-    void FormatCell(int col, int row, bool& handled, const QString&, double, const QString&) override;
+    void FormatCell(int col, int row, bool& handled, const QString&, double, const QString&);
     bool CanOpenRow() override;
     void OpenRowDetail() override { details << QueryDataSet.FieldByName(QStringLiteral("LongName")).AsString(); }
 

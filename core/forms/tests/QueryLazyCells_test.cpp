@@ -109,20 +109,19 @@ public:
 // A window whose hook rewrites some cells: it must see every cell with the text it always got.
 class TfrmLazyCellsHookQuery : public TfrmLazyCellsQuery {
 public:
-    using TfrmLazyCellsQuery::TfrmLazyCellsQuery;
     int hookCalls = 0;
     QStringList seen;
-    void FormatCell(int col, int row, bool& handled, const QString& text, double rate, const QString& unitName) override
+    TfrmLazyCellsHookQuery()
     {
-        ++hookCalls;
-        if (col == 3)
-            seen << text;
-        if (col == 1 && text == QStringLiteral("甲")) {
-            MainGrid->SetGridCell(col, row, QStringLiteral("JIA"));
-            handled = true;
-            return;
-        }
-        TfrmBaseQueryForm::FormatCell(col, row, handled, text, rate, unitName);
+        OnFormatCell = [this](int col, int row, bool& handled, const QString& text, double, const QString&) {
+            ++hookCalls;
+            if (col == 3)
+                seen << text;
+            if (col == 1 && text == QStringLiteral("甲")) {
+                MainGrid->SetGridCell(col, row, QStringLiteral("JIA"));
+                handled = true;
+            }
+        };
     }
 };
 
