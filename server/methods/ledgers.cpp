@@ -10,8 +10,18 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
+#include "wire/Value.h"
 
 #include <QStringList>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace server::ledgers {
 namespace {
@@ -130,6 +140,416 @@ bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
     return true;
 }
 
+// The all-goods stock ledger without a join seek per move or a sort of the joined rows: the
+// period's bills (with their partner's name) are read in ledger order, each goods and warehouse
+// is looked up once, and the moves are read once and put under their bill in journal order. The
+// rows are then written into the packet's CBOR as the statement packet writer writes the joined
+// query (`joined`), with the same field types, widths and cells. What that writer would write
+// another way (a declared boolean or date column, a real in a text column, a goods ID that is
+// not a text) leaves it to the joined query.
+namespace stockledger {
+
+// A cell as SQLite gives it.
+struct Cell {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    QByteArray bytes;
+};
+
+Cell cellAt(sqlite3_stmt* s, int col)
+{
+    Cell c;
+    c.type = sqlite3_column_type(s, col);
+    switch (c.type) {
+    case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, col); break;
+    case SQLITE_FLOAT: c.d = sqlite3_column_double(s, col); break;
+    case SQLITE_TEXT:
+        c.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        break;
+    case SQLITE_BLOB: c.bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col)); break;
+    default: break;
+    }
+    return c;
+}
+
+// The output's columns: the bill's (with its partner's name), the goods', the warehouse's, the move's.
+enum : int { kBillCols = 8, kGoodsCols = 5, kFirstGoods = 8, kStockCol = 13, kFirstMove = 14, kCols = 17 };
+
+// A column's kind as the packet writer keeps it: declared, or from its first value that is not null.
+enum class Kind { Unknown, Text, Integer, Float, Blob, Other };
+
+struct Entry {
+    std::vector<Cell> cells;
+    QByteArray encoded; // the cells' CBOR items, once the kinds are known
+    bool used = false;
+};
+
+struct Move {
+    int bill, goods, stock;
+    Cell q, r, sum;
+};
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Rows of a one-parameter statement, one per distinct ID (the parameter), numbered as first asked.
+class Lookup {
+public:
+    Lookup(sqlite3* h, const QString& sql) : m_stmt(h, sql) {}
+    bool ok() const { return m_stmt.ok(); }
+    sqlite3_stmt* handle() const { return m_stmt.handle(); }
+    const QString& error() const { return m_error; }
+    std::vector<Entry> entries;
+
+    // The entry of the ID in column `col` of `s`; -1 on failure or an ID that is neither a text nor null.
+    int find(sqlite3_stmt* s, int col)
+    {
+        const int t = sqlite3_column_type(s, col);
+        if (t == SQLITE_NULL)
+            return m_null >= 0 ? m_null : (m_null = add(nullptr, 0));
+        if (t != SQLITE_TEXT)
+            return -1;
+        const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), size_t(sqlite3_column_bytes(s, col)));
+        if (id == m_lastId && m_last >= 0)
+            return m_last;
+        auto it = m_ids.find(id);
+        const int e = it != m_ids.end() ? it->second : add(id.data(), int(id.size()));
+        if (e >= 0 && it == m_ids.end())
+            it = m_ids.emplace(std::string(id), e).first;
+        if (e >= 0) {
+            m_lastId = it->first;
+            m_last = e;
+        }
+        return e;
+    }
+
+private:
+    int add(const char* id, int n)
+    {
+        m_stmt.reset();
+        const int rc = id ? sqlite3_bind_text(m_stmt.handle(), 1, id, n, SQLITE_TRANSIENT) : sqlite3_bind_null(m_stmt.handle(), 1);
+        if (rc != SQLITE_OK || !m_stmt.step()) {
+            m_error = m_stmt.error().isEmpty() ? QStringLiteral("lookup without a row") : m_stmt.error();
+            return -1;
+        }
+        Entry e;
+        const int n2 = sqlite3_column_count(m_stmt.handle());
+        e.cells.reserve(size_t(n2));
+        for (int c = 0; c < n2; ++c)
+            e.cells.push_back(cellAt(m_stmt.handle(), c));
+        entries.push_back(std::move(e));
+        return int(entries.size()) - 1;
+    }
+
+    store::Stmt m_stmt;
+    std::unordered_map<std::string, int, StringHash, std::equal_to<>> m_ids;
+    std::string_view m_lastId;
+    int m_last = -1, m_null = -1;
+    QString m_error;
+};
+
+// Writes a cell of kind k as the packet writer does; false where that writer takes another way.
+bool writeCell(wire::CborOut& w, const Cell& c, Kind k)
+{
+    switch (c.type) {
+    case SQLITE_NULL: w.null(); return true;
+    case SQLITE_INTEGER:
+        if (k == Kind::Other)
+            return false;
+        if (k == Kind::Float)
+            w.real(double(c.i));
+        else
+            w.integer(c.i);
+        return true;
+    case SQLITE_FLOAT:
+        if (k == Kind::Other)
+            return false;
+        w.real(c.d);
+        return true;
+    case SQLITE_BLOB:
+        w.head(2, quint64(c.bytes.size()));
+        w.raw(c.bytes);
+        return true;
+    case SQLITE_TEXT:
+        if (k == Kind::Other)
+            return false;
+        // The same bytes whether the writer hands the text over as it is or through a QString.
+        w.text(QString::fromUtf8(c.bytes));
+        return true;
+    default: return false;
+    }
+}
+
+Kind kindOfStorage(int t)
+{
+    switch (t) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Float;
+    case SQLITE_BLOB: return Kind::Blob;
+    case SQLITE_TEXT: return Kind::Text;
+    default: return Kind::Unknown;
+    }
+}
+
+Kind kindOfField(wire::FieldType t)
+{
+    switch (t) {
+    case wire::FieldType::Text: return Kind::Text;
+    case wire::FieldType::Integer: return Kind::Integer;
+    case wire::FieldType::Float: return Kind::Float;
+    case wire::FieldType::Blob: return Kind::Blob;
+    default: return Kind::Other;
+    }
+}
+
+wire::FieldType fieldOfKind(Kind k)
+{
+    switch (k) {
+    case Kind::Integer: return wire::FieldType::Integer;
+    case Kind::Float: return wire::FieldType::Float;
+    case Kind::Blob: return wire::FieldType::Blob;
+    default: return wire::FieldType::Text;
+    }
+}
+
+enum class Outcome { Written, Failed, Joined };
+
+class Reader {
+public:
+    Reader(sqlite3* h, const LedgerWhere& bill, const LedgerWhere& moves) : m_h(h), m_bill(bill), m_where(moves) {}
+
+    // `joinedFields`: the joined query's fields, as its writer declares them before any row.
+    Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error)
+    {
+        if (joinedFields.size() != kCols)
+            return Outcome::Joined;
+        m_fields = joinedFields;
+        if (!readBills(error) || !readMoves(error))
+            return Outcome::Failed;
+        return write(out) ? Outcome::Written : Outcome::Joined;
+    }
+
+private:
+    // A column's declared kind from the statement that reads it; Unknown for an expression.
+    void declare(sqlite3_stmt* s, int col, int outCol)
+    {
+        const char* decl = sqlite3_column_decltype(s, col);
+        m_kinds[outCol] = decl && *decl ? kindOfField(m_fields[outCol].type) : Kind::Unknown;
+        m_noteWidth[outCol] = !(decl && *decl) || m_fields[outCol].size == 0;
+        if (!(decl && *decl))
+            m_fields[outCol].size = 0;
+    }
+
+    bool readBills(QString* error)
+    {
+        store::Stmt q(m_h, QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
+                                          "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, "
+                                          "M.BillID AS BillID, M.BillType AS BILLTYPE, IFNULL(p.LongName, '') AS ClientName, "
+                                          "IFNULL(M.Memo, '') AS BillMemo, IFNULL(M.summary, '') AS Summary "
+                                          "FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %1 ORDER BY DATE, M.BillID")
+                               .arg(m_bill.sql));
+        q.bindAll(m_bill.binds);
+        for (int c = 0; c < kBillCols && q.ok(); ++c)
+            declare(q.handle(), c, c);
+        while (q.step()) {
+            Entry e;
+            e.cells.reserve(kBillCols);
+            for (int c = 0; c < kBillCols; ++c)
+                e.cells.push_back(cellAt(q.handle(), c));
+            m_billIds.emplace(sqlite3_column_int64(q.handle(), 3), int(m_bills.size()));
+            m_bills.push_back(std::move(e));
+        }
+        if (!q.error().isEmpty())
+            *error = q.error();
+        return q.error().isEmpty();
+    }
+
+    bool readMoves(QString* error)
+    {
+        Lookup goods(m_h, QStringLiteral("SELECT g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+                                         "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0 "
+                                         "FROM (SELECT ? AS id) q LEFT JOIN AAAAAFT g ON g.SelfID = q.id"));
+        Lookup stocks(m_h, QStringLiteral("SELECT IFNULL(k.LongName, '') AS StockName FROM (SELECT ? AS id) q LEFT JOIN AAAAAEO k ON k.SelfID = q.id"));
+        if (!goods.ok() || !stocks.ok()) {
+            *error = QStringLiteral("goods or warehouse lookup not prepared");
+            return false;
+        }
+        for (int c = 0; c < kGoodsCols; ++c)
+            declare(goods.handle(), c, kFirstGoods + c);
+        declare(stocks.handle(), 0, kStockCol);
+        // Few bills among many: each bill's moves through the bill index; else one pass over the
+        // journal, each move put under its bill. Either way a bill's moves keep the journal's order.
+        const qint64 allBills = store::scalar(m_h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong();
+        const bool byBill = qint64(m_bills.size()) * 4 < allBills;
+        store::Stmt q(m_h, QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
+                                          "s.SumTo AS SumTo FROM SRV_StockMove s WHERE %1%2 ORDER BY s.IndexID")
+                               .arg(byBill ? QStringLiteral("s.BillID = ?") : QStringLiteral("s.BillID <> 0"), m_where.sql));
+        for (int c = 0; c < 3 && q.ok(); ++c)
+            declare(q.handle(), 3 + c, kFirstMove + c);
+        bool ok = q.ok();
+        const auto take = [&](int bill) {
+            sqlite3_stmt* s = q.handle();
+            Move m{bill, goods.find(s, 1), stocks.find(s, 2), cellAt(s, 3), cellAt(s, 4), cellAt(s, 5)};
+            if (m.goods < 0 || m.stock < 0) {
+                ok = false;
+                return;
+            }
+            m_moves.push_back(std::move(m));
+        };
+        if (byBill) {
+            for (int b = 0; ok && b < int(m_bills.size()); ++b) {
+                q.reset();
+                q.bindAll(QVariantList{m_bills[size_t(b)].cells[3].i} + m_where.binds);
+                while (ok && q.step())
+                    take(b);
+            }
+        } else {
+            q.bindAll(m_where.binds);
+            while (ok && q.step()) {
+                if (sqlite3_column_type(q.handle(), 0) != SQLITE_INTEGER)
+                    continue;
+                const auto it = m_billIds.find(sqlite3_column_int64(q.handle(), 0));
+                if (it != m_billIds.end())
+                    take(it->second);
+            }
+        }
+        // Under their bills in ledger order, each bill's in the order read.
+        std::vector<int> start(m_bills.size() + 1, 0);
+        for (const Move& m : m_moves)
+            ++start[size_t(m.bill) + 1];
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        m_order.resize(m_moves.size());
+        for (int i = 0; i < int(m_moves.size()); ++i)
+            m_order[size_t(start[size_t(m_moves[size_t(i)].bill)]++)] = i;
+        if (!q.error().isEmpty() || !goods.error().isEmpty() || !stocks.error().isEmpty()) {
+            *error = !q.error().isEmpty() ? q.error() : !goods.error().isEmpty() ? goods.error() : stocks.error();
+            return false;
+        }
+        m_ok = ok; // false: an ID that is not a text, left to the joined query
+        m_goods = std::move(goods.entries);
+        m_stocks = std::move(stocks.entries);
+        return true;
+    }
+
+    // The kind a column takes from its first value in row order, and the widest text of the
+    // columns whose width the values give.
+    bool settle()
+    {
+        for (const int i : m_order) {
+            const Move& m = m_moves[size_t(i)];
+            m_bills[size_t(m.bill)].used = m_goods[size_t(m.goods)].used = m_stocks[size_t(m.stock)].used = true;
+            const Cell* cells[kCols];
+            rowCells(m, cells);
+            for (int c = 0; c < kCols; ++c)
+                if (m_kinds[c] == Kind::Unknown)
+                    m_kinds[c] = kindOfStorage(cells[c]->type);
+        }
+        const auto widths = [&](const std::vector<Entry>& entries, int first) {
+            for (const Entry& e : entries)
+                if (e.used)
+                    for (int c = 0; c < int(e.cells.size()); ++c)
+                        if (!noteWidth(first + c, e.cells[size_t(c)]))
+                            return false;
+            return true;
+        };
+        if (!widths(m_bills, 0) || !widths(m_goods, kFirstGoods) || !widths(m_stocks, kStockCol))
+            return false;
+        for (const Move& m : m_moves)
+            if (!noteWidth(kFirstMove, m.q) || !noteWidth(kFirstMove + 1, m.r) || !noteWidth(kFirstMove + 2, m.sum))
+                return false;
+        for (int c = 0; c < kCols; ++c) {
+            if (m_kinds[c] == Kind::Other)
+                return false;
+            m_fields[c].type = fieldOfKind(m_kinds[c]);
+        }
+        return true;
+    }
+
+    // A text column without a declared width reports its widest value as text.
+    bool noteWidth(int col, const Cell& c)
+    {
+        if (m_kinds[col] != Kind::Text || !m_noteWidth[col] || c.type == SQLITE_NULL)
+            return true;
+        if (c.type == SQLITE_FLOAT)
+            return false; // its text is SQLite's own rendering
+        const int len = c.type == SQLITE_INTEGER ? int(QByteArray::number(c.i).size()) : int(c.bytes.size());
+        m_fields[col].size = std::max(m_fields[col].size, len);
+        return true;
+    }
+
+    void rowCells(const Move& m, const Cell** cells) const
+    {
+        const Entry& b = m_bills[size_t(m.bill)];
+        const Entry& g = m_goods[size_t(m.goods)];
+        for (int c = 0; c < kBillCols; ++c)
+            cells[c] = &b.cells[size_t(c)];
+        for (int c = 0; c < kGoodsCols; ++c)
+            cells[kFirstGoods + c] = &g.cells[size_t(c)];
+        cells[kStockCol] = &m_stocks[size_t(m.stock)].cells[0];
+        cells[kFirstMove] = &m.q;
+        cells[kFirstMove + 1] = &m.r;
+        cells[kFirstMove + 2] = &m.sum;
+    }
+
+    bool encode(std::vector<Entry>& entries, int first)
+    {
+        for (Entry& e : entries) {
+            if (!e.used)
+                continue;
+            wire::CborOut w(&e.encoded);
+            for (int c = 0; c < int(e.cells.size()); ++c)
+                if (!writeCell(w, e.cells[size_t(c)], m_kinds[first + c]))
+                    return false;
+        }
+        return true;
+    }
+
+    bool write(wire::Packet* out)
+    {
+        if (!m_ok || !settle() || !encode(m_bills, 0) || !encode(m_goods, kFirstGoods) || !encode(m_stocks, kStockCol))
+            return false;
+        qsizetype size = 0;
+        for (const Move& m : m_moves)
+            size += 1 + m_bills[size_t(m.bill)].encoded.size() + m_goods[size_t(m.goods)].encoded.size() +
+                    m_stocks[size_t(m.stock)].encoded.size() + 27;
+        wire::Packet p;
+        p.fields = m_fields;
+        store::PacketRows rows(p.fields);
+        rows.reserve(size);
+        for (const int i : m_order) {
+            const Move& m = m_moves[size_t(i)];
+            rows.row();
+            rows.cells(m_bills[size_t(m.bill)].encoded);
+            rows.cells(m_goods[size_t(m.goods)].encoded);
+            rows.cells(m_stocks[size_t(m.stock)].encoded);
+            if (!writeCell(rows.cbor(), m.q, m_kinds[kFirstMove]) || !writeCell(rows.cbor(), m.r, m_kinds[kFirstMove + 1]) ||
+                !writeCell(rows.cbor(), m.sum, m_kinds[kFirstMove + 2]))
+                return false;
+        }
+        rows.finish(&p);
+        *out = std::move(p);
+        return true;
+    }
+
+    sqlite3* m_h;
+    const LedgerWhere& m_bill;
+    const LedgerWhere& m_where;
+    QList<wire::Field> m_fields;
+    Kind m_kinds[kCols] = {};
+    bool m_noteWidth[kCols] = {};
+    std::vector<Entry> m_bills, m_goods, m_stocks;
+    std::unordered_map<qint64, int> m_billIds;
+    std::vector<Move> m_moves; // as read
+    std::vector<int> m_order;  // the moves in ledger order
+    bool m_ok = true;
+};
+
+} // namespace stockledger
+
 const char* const kLedgerHead =
     "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(M.Memo, '') AS Memo, "
     "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
@@ -174,6 +594,8 @@ void detailLedger(Call& c)
     w.company(c.text(1));
     QString sql;
     QString order = QStringLiteral(" ORDER BY DATE, M.BillID");
+    LedgerWhere stockMoves; // the stock ledger's moves, read without the join when it can be
+    bool stockRead = false;
     switch (kind.at(0).toLatin1()) {
     case 'A':
     case '5': {
@@ -238,8 +660,9 @@ void detailLedger(Call& c)
         // no column the window can work out itself (the unit price) or that would be empty.
         if (c.text(5).trimmed().isEmpty())
             break;
-        LedgerWhere moves;
+        LedgerWhere& moves = stockMoves;
         ledgerStockObject(&moves, c.text(1), c.text(5), c.text(8), c.text(9));
+        stockRead = true;
         sql = QStringLiteral(
                   "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
                   "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
@@ -461,6 +884,23 @@ void detailLedger(Call& c)
         // A kind or object this server does not keep a ledger for: a failure, not an empty ledger.
         c.clearPrepared(kLedgerMemoProvider);
         return c.setResult(-1);
+    }
+    if (stockRead) {
+        // The joined query's fields before any row, then its rows written without it.
+        wire::Packet joined, packet;
+        QString error;
+        stockledger::Outcome o = stockledger::Outcome::Failed;
+        if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
+            o = stockledger::Reader(h, bill, stockMoves).read(joined.fields, &packet, &error);
+        if (o == stockledger::Outcome::Failed) {
+            logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
+            c.clearPrepared(kLedgerMemoProvider);
+            return c.setResult(-1);
+        }
+        if (o == stockledger::Outcome::Written) {
+            c.prepare(kLedgerMemoProvider, std::move(packet));
+            return c.setResult(0);
+        }
     }
     if (!prepareLedgerRows(c, sql + order, w.binds))
         return c.setResult(-1);

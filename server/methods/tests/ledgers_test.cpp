@@ -7,6 +7,7 @@
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
 
+#include <QCborStreamReader>
 #include <QDate>
 
 #include <array>
@@ -636,6 +637,136 @@ TEST_F(LedgerKinds, TillAndCashOnDeliveryLinesComeFromTheirOwnBills)
     ASSERT_EQ(paidOnDelivery.rows.size(), 1);
     EXPECT_EQ(paidOnDelivery.rows[0].value(QStringLiteral("BillID")).toLongLong(), sale);
     EXPECT_DOUBLE_EQ(paidOnDelivery.rows[0].value(QStringLiteral("SumTo")).toDouble(), -40);
+}
+
+// The stock ledger's rows against the joined query it answers for: the same fields (types and
+// widths), cells and order, on a journal with the awkward cases: bills of one day whose IDs run
+// against their times, moves of several bills interleaved, reversed, draft, staged and
+// out-of-period bills, a bill without moves but a long memo, goods, warehouses and partners
+// missing or without names, a name with a byte order mark, negatives and inexact sums, opening
+// and partner-stock moves; periods wide (one pass over the journal) and narrow (bill by bill).
+class StockLedgerRows : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        QString error;
+        ASSERT_TRUE(db->exec(QStringLiteral(
+                                 "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, Standard, WareType, UnitName0, NodeSum) VALUES "
+                                 "('G1', '00000', 'C-1', '商品一', NULL, 'T1', '个', 0), ('G2', '00000', NULL, 'Goods two', '10kg', NULL, 'box', 0), "
+                                 "('G3', '00000', 'C-3', '\xEF\xBB\xBF带标记', '', '', NULL, 0), ('G101', '00000', 'C-101', 'Sub', 'S', 'W', 'u', 0);"
+                                 "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES "
+                                 "('K1', '00000', 'k1', '一号库', 0), ('K2', '00000', 'k2', NULL, 0), ('K10', '00000', 'k10', 'Ten', 0);"
+                                 "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('C1', '00000', 'c1', '客户甲', 0);"
+                                 "INSERT INTO AAAAABG (BillID, BillType, Draft, Number, Date, CompanyID, ClientID, StageID, OldAbolish, Memo, summary) VALUES "
+                                 "(101, 112, 2, 'JH-1', '2026-03-05 10:00:00', '00001', 'C1', NULL, 'F', NULL, '摘要一'), "
+                                 "(102, 115, 2, 'XS-2', '2026-03-05 08:00:00', '00001', 'C2', NULL, 'T', 'm', NULL), "
+                                 "(100, 112, 2, 'JH-0', '2026-03-01', '00001', NULL, NULL, '1', '', ''), "
+                                 "(104, 112, 1, 'D-4', '2026-03-02', '00001', 'C1', NULL, 'F', NULL, NULL), "
+                                 "(105, 112, 2, 'S-5', '2026-03-02', '00001', 'C1', 7, 'F', NULL, NULL), "
+                                 "(106, 112, 2, 'A-6', '2026-04-10', '00001', 'C1', NULL, NULL, NULL, NULL), "
+                                 "(107, 112, 2, 'E-7', '2026-03-20', '00001', 'C1', NULL, 'F', '这张单据没有库存变动但是备注很长很长很长很长很长很长很长很长很长很长', NULL), "
+                                 "(108, 112, 2, 'B-8', '2026-03-20', '00002', 'C1', NULL, 'F', NULL, NULL), "
+                                 "(109, 112, 2, 'X-9', '2026-01-09', '00001', 'C1', NULL, 'F', NULL, NULL), "
+                                 "(110, 112, 2, 'X-10', '2026-02-09', '00001', 'C1', NULL, 'F', NULL, NULL), "
+                                 "(111, 112, 2, 'X-11', '2026-05-09', '00001', 'C1', NULL, 'F', NULL, NULL), "
+                                 "(112, 112, 2, 'X-12', '2026-07-09', '00001', 'C1', NULL, 'F', NULL, NULL);"
+                                 "INSERT INTO SRV_StockMove (BillID, Date, CompanyID, StockID, PositionID, StockKind, WareID, Quantity, ReferQuantity, SumTo) VALUES "
+                                 "(100, '2026-03-01', '00001', 'K1', '', 0, 'G1', 10, 0, 50.5), "
+                                 "(101, '2026-03-05', '00001', 'K2', '', 0, 'G2', -3, -0.5, -15.15), "
+                                 "(102, '2026-03-05', '00001', 'K1', '', 0, 'G1', 1, 0, 0.1 + 0.2), "
+                                 "(101, '2026-03-05', '00001', 'K9', '', 0, 'G9', 2, 0, 1e-9), "
+                                 "(100, '2026-03-01', '00001', 'K2', '', 0, 'G3', -1, NULL, -7.125), "
+                                 "(101, '2026-03-05', '00001', 'K1', '', 0, NULL, 0, 0, 0), "
+                                 "(102, '2026-03-05', '00001', 'K1', '', 1, 'G2', 5, 1, 25), "
+                                 "(0, '2026-01-01', '00001', 'K1', '', 0, 'G1', 100, 0, 500), "
+                                 "(104, '2026-03-02', '00001', 'K1', '', 0, 'G1', 1, 0, 5), "
+                                 "(105, '2026-03-02', '00001', 'K1', '', 0, 'G1', 1, 0, 5), "
+                                 "(106, '2026-04-10', '00001', 'K1', '', 0, 'G1', -1, 0, -5), "
+                                 "(108, '2026-03-20', '00002', 'K1', 'P1', 0, 'G1', 4, 2, 20), "
+                                 "(102, '2026-03-05', '00001', 'K10', '', 0, 'G101', 7, 0, 70.07), "
+                                 "(100, '2026-03-01', '00001', 'K10', '', 0, 'G2', -2, 0, -11), "
+                                 "(109, '2026-01-09', '00001', 'K1', '', 0, 'G1', 1, 0, 5), "
+                                 "(110, '2026-02-09', '00001', 'K1', '', 0, 'G1', 1, 0, 5), "
+                                 "(111, '2026-05-09', '00001', 'K1', '', 0, 'G1', 1, 0, 5), "
+                                 "(112, '2026-07-09', '00001', 'K1', '', 0, 'G1', 1, 0, 5);"),
+                             &error))
+            << error.toStdString();
+    }
+
+    // The rows the joined query gives, as the wire carries them. Empty selectors take every row.
+    static wire::Packet stockLedgerJoined(sqlite3* h, const QString& company, const QString& goods, const QString& stock,
+                                          const QString& position, const QString& from, const QString& to)
+    {
+        const QString sql = QStringLiteral(
+            "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
+            "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
+            "M.BillType AS BILLTYPE, IFNULL(p.LongName, '') AS ClientName, "
+            "IFNULL(M.Memo, '') AS BillMemo, IFNULL(M.summary, '') AS Summary, g.CodeName AS PCodeName, g.LongName AS PLongName, "
+            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, "
+            "IFNULL(k.LongName, '') AS StockName, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, s.SumTo AS SumTo "
+            "FROM SRV_StockMove s JOIN AAAAABG M ON M.BillID = s.BillID LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID "
+            "LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
+            "WHERE M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND s.StockKind = 0 "
+            "AND (? = '' OR s.CompanyID = ?) AND (? = '' OR substr(s.WareID, 1, length(?)) = ?) "
+            "AND (? = '' OR substr(s.StockID, 1, length(?)) = ?) AND (? = '' OR s.PositionID = ?) ORDER BY DATE, M.BillID");
+        wire::Packet p;
+        QString error;
+        EXPECT_TRUE(store::queryEncodedPacket(h, sql, {from, to, company, company, goods, goods, goods, stock, stock, stock, position, position},
+                                              &p, &error))
+            << error.toStdString();
+        QCborStreamReader r(p.encoded);
+        return wire::Packet::read(r);
+    }
+};
+
+TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
+{
+    auto admin = login(posttest::kAdmin, QString());
+    struct Case {
+        const char* name;
+        QString company, goods, stock, position, from, to;
+        int rows;
+    };
+    const QList<Case> cases{
+        {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14},
+        {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 5},
+        {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4},
+        {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6},
+        {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1},
+        {"an empty month", "", "00000", "", "", "2026-06-01", "2026-06-30", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const wire::Reply r = call(*admin, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
+                                                  QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
+                                                  QStringLiteral("00000"), k.from, k.to, 0});
+        ASSERT_EQ(code(r), 0);
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("MemoProvider");
+        const wire::Reply p = admin->call(pull);
+        ASSERT_TRUE(p.packet);
+        const auto all = [](const QString& id) { return id == QLatin1String("00000") ? QString() : id; };
+        const wire::Packet want = stockLedgerJoined(db->handle(), k.company, all(k.goods), all(k.stock), k.position, k.from, k.to);
+        ASSERT_EQ(p.packet->fields.size(), want.fields.size());
+        for (int i = 0; i < want.fields.size(); ++i) {
+            SCOPED_TRACE(want.fields[i].name.toStdString());
+            EXPECT_EQ(p.packet->fields[i].name, want.fields[i].name);
+            EXPECT_EQ(p.packet->fields[i].type, want.fields[i].type);
+            EXPECT_EQ(p.packet->fields[i].size, want.fields[i].size);
+        }
+        ASSERT_EQ(p.packet->rows.size(), k.rows);
+        ASSERT_EQ(want.rows.size(), k.rows);
+        for (int row = 0; row < k.rows; ++row)
+            for (int i = 0; i < want.fields.size(); ++i) {
+                const QVariant& got = p.packet->rows[row].value(i);
+                const QVariant& exp = want.rows[row].value(i);
+                EXPECT_TRUE(got.typeId() == exp.typeId() && got == exp)
+                    << "row " << row << " " << want.fields[i].name.toStdString() << ": " << got.toString().toStdString() << " vs "
+                    << exp.toString().toStdString();
+            }
+    }
 }
 
 } // namespace
