@@ -289,6 +289,32 @@ TEST_F(CollateWindow, TheNotInvoicedListShowsWhatIsLeftToInvoice)
     w->close();
 }
 
+// Every partner's lines: by partner, each partner's lines in date and bill order, as the lists
+// of the partners one by one show them.
+TEST_F(CollateWindow, TheNotInvoicedListOfAllPartnersGoesPartnerByPartner)
+{
+    CollateAnswers answers;
+    // The supplier's later purchase comes after the customer's bills by date and bill.
+    ASSERT_NO_FATAL_FAILURE(post(112, md.supplier, {{md.goods[1], 1, 30, 30}}));
+    ASSERT_LT(md.customer, md.supplier);
+    const auto rowsOf = [](const QString& partner) {
+        QStringList out;
+        QPointer<TfrmQueryNoMakeInvoice> list = ShowNoMakeInvoice(partner, QString());
+        if (!list)
+            return out;
+        for (int r = 1; !list->MainGrid->Cells(0, r).isEmpty(); ++r)
+            out << QStringList{list->MainGrid->Cells(1, r), list->MainGrid->Cells(2, r), list->MainGrid->LinkGrid()->Cells(0, r),
+                               list->MainGrid->LinkGrid()->Cells(4, r), list->MainGrid->Cells(4, r), list->MainGrid->Cells(7, r)}
+                       .join(QLatin1Char('|'));
+        list->close();
+        return out;
+    };
+    const QStringList customer = rowsOf(md.customer), supplier = rowsOf(md.supplier);
+    ASSERT_FALSE(customer.isEmpty());
+    ASSERT_EQ(supplier.size(), 3) << supplier.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("00000")), customer + supplier);
+}
+
 TEST(NoMakeInvoiceSummary, PrefixesByTypeAndOrientation)
 {
     const struct {

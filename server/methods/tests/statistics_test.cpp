@@ -8,6 +8,7 @@
 #include "server/store/Password.h"
 
 #include <QDate>
+#include <QSet>
 
 namespace statmethodstest {
 
@@ -244,6 +245,92 @@ TEST_F(StatMethods, StoreReceiveLimitsGoToThePartnersOfTheWarehouse)
     EXPECT_GE(r.args.value(4).toLongLong(), 1);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1'").arg(md.customer)).toDouble(), 121.5);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1'").arg(md.supplier)).toDouble(), 0);
+}
+
+} // namespace statmethodstest
+
+namespace statmethodstest {
+
+// The supplier of a goods is the partner of its latest posted receipt. Each goods below gets a
+// real receipt from the fixture's supplier and a second receipt written beside it, so that the
+// ties and the bills that do not count decide; the supplier goods sales must list each goods
+// under the supplier the grouped query over the receipt lines names.
+TEST_F(StatMethods, SupplierOfAGoodsIsThePartnerOfItsLatestPostedReceipt)
+{
+    QString other, secondStock;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("供应商丙")}}, &other);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}}, &secondStock);
+    ASSERT_LT(md.warehouse, secondStock);
+    const auto exec = [this](const QString& sql, const QVariantList& binds) {
+        store::Stmt q(db->handle(), sql);
+        q.bindAll(binds);
+        q.step();
+        return q.ok();
+    };
+    // The second receipt: its bill (type, date, draft state, stage) and one line of the goods.
+    struct Second {
+        const char* what;
+        int type;
+        const char* date; // "same": the date of the real receipt; nullptr: none
+        int draft;
+        bool staged;
+        int stock; // 0 none, 1 the first warehouse, 2 the second
+        bool otherWins;
+    };
+    const Second cases[] = {
+        {"a later receipt", 112, "2999-01-01", 2, false, 2, true},
+        {"the same day in a later warehouse", 112, "same", 2, false, 2, false},
+        {"the same day without a warehouse", 112, "same", 2, false, 0, true},
+        {"the same day and warehouse, a later line", 112, "same", 2, false, 1, false},
+        {"an undated receipt", 112, nullptr, 2, false, 2, false},
+        {"a later draft", 112, "2999-01-01", 1, false, 2, false},
+        {"a later staged receipt", 224, "2999-01-01", 2, true, 2, false},
+        {"a later bill of another type", 115, "2999-01-01", 2, false, 2, false},
+        {"a later purchase of another supply type", 163, "2999-01-01", 2, false, 2, true},
+        {"both undated: the later line", 112, nullptr, 2, false, 1, true},
+    };
+    QStringList goods;
+    for (const Second& s : cases) {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QLatin1String(s.what)}}, &id);
+        goods << id;
+        qint64 bill = 0;
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{id, 5, 2, 10}}, 0, &bill).code, 0) << s.what;
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{id, 1, 4, 4}}).code, 0) << s.what;
+        if (&s == &cases[std::size(cases) - 1])
+            ASSERT_TRUE(exec(QStringLiteral("UPDATE AAAAABG SET Date = NULL WHERE BillID = ?"), {bill}));
+        const QVariant sameDay = store::scalar(db->handle(), QStringLiteral("SELECT Date FROM AAAAABG WHERE BillID = ?"), {bill});
+        const QVariant date = !s.date ? QVariant() : QByteArray(s.date) == "same" ? sameDay : QVariant(QString::fromLatin1(s.date));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO AAAAABG (BillType, Date, ClientID, Draft, StageID) VALUES (?, ?, ?, ?, ?)"),
+                         {s.type, date, other, s.draft, s.staged ? QVariant(1) : QVariant()}));
+        const qint64 second = store::scalar(db->handle(), QStringLiteral("SELECT max(BillID) FROM AAAAABG")).toLongLong();
+        const QVariant stock = s.stock == 0 ? QVariant() : s.stock == 1 ? QVariant(md.warehouse) : QVariant(secondStock);
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO AAAAAAP (BillID, BillType, WareID, StockID, Quantity) VALUES (?, ?, ?, ?, 1)"),
+                         {second, s.type, id, stock}));
+    }
+    // The grouped query the suppliers were read with before: max(Date) with its bare column.
+    QHash<QString, QString> grouped;
+    {
+        store::Stmt q(db->handle(), QStringLiteral("SELECT L.WareID, M.ClientID, MAX(M.Date) FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                                   "WHERE M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (112, 122, 155, 156, 163, 224) "
+                                                   "AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> '' GROUP BY L.WareID"));
+        while (q.step())
+            grouped.insert(q.value(0).toString(), q.value(1).toString());
+    }
+    QSet<QString> ofSupplier, ofOther;
+    for (const QString& partner : {md.supplier, other}) {
+        const Result r = run(*admin, 1321, {posttest::kAdmin, QString(), 1, partner, today(), today(), 0});
+        ASSERT_GE(r.code, 0) << r.error.toStdString();
+        for (const QVariantMap& row : r.rows)
+            (partner == other ? ofOther : ofSupplier).insert(row.value(QStringLiteral("SelfID")).toString());
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QString expected = cases[i].otherWins ? other : md.supplier;
+        EXPECT_EQ(grouped.value(goods[int(i)]), expected);
+        EXPECT_EQ(ofOther.contains(goods[int(i)]), cases[i].otherWins);
+        EXPECT_EQ(ofSupplier.contains(goods[int(i)]), !cases[i].otherWins);
+    }
 }
 
 } // namespace statmethodstest
