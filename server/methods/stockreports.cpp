@@ -502,11 +502,21 @@ void outInClassSummary(Call& c)
     // Each warehouse's groups then arrive in goods order already, and the goods' names come from a
     // second scan of the goods in the same order.
     const QByteArray f = from.toString(Qt::ISODate).toLatin1(), end = to.addDays(1).toString(Qt::ISODate).toLatin1();
-    QHash<qint64, QString> batchOf;
+    // Batch numbers by lot, each text once: the groups then hold and compare a number.
+    std::vector<QString> batches{QString()}; // 0: no batch
+    QHash<qint64, int> batchOf;
     {
+        QHash<QString, int> known;
         store::Stmt lots(h, QStringLiteral("SELECT IndexID, BlockNumber FROM AAAAAEY WHERE IFNULL(BlockNumber, '') <> ''"));
-        while (lots.step())
-            batchOf.insert(lots.integer(0), lots.text(1));
+        while (lots.step()) {
+            const QString b = lots.text(1);
+            auto it = known.constFind(b);
+            if (it == known.constEnd()) {
+                it = known.insert(b, int(batches.size()));
+                batches.push_back(b);
+            }
+            batchOf.insert(lots.integer(0), *it);
+        }
     }
     QMap<QString, QString> stockName; // in warehouse ID order
     {
@@ -522,7 +532,7 @@ void outInClassSummary(Call& c)
     };
     struct Sums {
         int goods;
-        QString batch;
+        int batch; // in `batches`
         double v[8] = {}; // open, in, out, end: quantity and amount each
     };
     std::vector<Goods> goodsRows;
@@ -581,7 +591,7 @@ void outInClassSummary(Call& c)
             }
             if (!run)
                 continue;
-            const QString batch = sqlite3_column_type(m, 2) == SQLITE_NULL ? QString() : batchOf.value(sqlite3_column_int64(m, 2));
+            const int batch = sqlite3_column_type(m, 2) == SQLITE_NULL ? 0 : batchOf.value(sqlite3_column_int64(m, 2));
             Sums* at = nullptr;
             for (size_t i = runStart; i < run->size() && !at; ++i)
                 if ((*run)[i].batch == batch)
@@ -636,9 +646,11 @@ void outInClassSummary(Call& c)
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
         std::vector<Sums>& groups = byStock[s.key()];
         // Goods order holds already; the batches of one goods by their text.
-        std::stable_sort(groups.begin(), groups.end(), [](const Sums& a, const Sums& b) {
-            return a.goods != b.goods ? a.goods < b.goods : a.batch < b.batch;
-        });
+        const auto before = [&](const Sums& a, const Sums& b) {
+            return a.goods != b.goods ? a.goods < b.goods : batches[size_t(a.batch)] < batches[size_t(b.batch)];
+        };
+        if (!std::is_sorted(groups.begin(), groups.end(), before))
+            std::stable_sort(groups.begin(), groups.end(), before);
         const QByteArray stockCell = store::PacketRows::encodeTexts({s.value()});
         const QByteArray stockIdCell = store::PacketRows::encodeTexts({s.key()});
         for (const Sums& g : groups) {
@@ -661,7 +673,7 @@ void outInClassSummary(Call& c)
             out.row();
             out.cells(stockCell);
             out.cells(w.cells);
-            out.text(g.batch);
+            out.text(batches[size_t(g.batch)]);
             out.reals(v, 12);
             out.cells(stockIdCell);
             out.cells(w.idCell);

@@ -4,11 +4,14 @@
 // day; the cost figures withheld without the cost right.
 #include "MethodsFixture.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
 #include <QDate>
 #include <QMap>
+
+#include <cmath>
 
 namespace {
 
@@ -372,6 +375,115 @@ TEST_F(StockQuery, OneGoodsAlongTheWarehouseAndPositionTrees)
     const QMap<QString, Row> rows = fetch(*admin, 1201, a);
     EXPECT_DOUBLE_EQ(rows[goods].qty, 3);
     EXPECT_DOUBLE_EQ(rows[goods].sum, 12);
+}
+
+// The in/out summary groups the journal per warehouse, goods and batch text in one ordered pass;
+// a grouped query of the same journal is the reference. Batches share a text across lots, come
+// unsorted, with no lot, a lot without a number, reversals, a row of another company, another
+// stock kind, rows outside the period and a group that nets to nothing.
+TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    const int year = QDate::currentDate().year();
+    auto on = [&](int m, int d, const char* time = "10:00:00") {
+        return QDate(year, m, d).toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time);
+    };
+    auto lot = [&](const QString& goods, const QString& stock, const QString& batch) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, BlockNumber, Quantity) VALUES(?, ?, ?, 0)"));
+        ins.bindAll({goods, stock, batch});
+        ins.step();
+        EXPECT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        return db->lastInsertRowId();
+    };
+    const qint64 b2a = lot(ware(1), md.warehouse, QStringLiteral("B2")), b10 = lot(ware(1), md.warehouse, QStringLiteral("B10")),
+                 b2b = lot(ware(1), md.warehouse, QStringLiteral("B2")), unnamed = lot(ware(1), second, QString()),
+                 gone = lot(ware(2), second, QStringLiteral("Z"));
+    struct Move {
+        QString date, company, stock;
+        int kind;
+        QString goods;
+        QVariant lotId;
+        double qty, sum;
+    };
+    const QString co = posttest::kCompany;
+    const QList<Move> moves{
+        {on(2, 20), co, md.warehouse, 0, ware(1), b2a, 3, 7.5},
+        {on(3, 3), co, md.warehouse, 0, ware(1), b2b, 2.33335, 5.555},
+        {on(3, 4), co, md.warehouse, 0, ware(1), b2a, -3, -7.5}, // a red copy of the first
+        {on(3, 5), co, md.warehouse, 0, ware(1), b10, 1, 0},
+        {on(3, 31, "23:59:59"), co, second, 0, ware(1), QVariant(), -1.25, -3.333},
+        {on(3, 6), co, second, 0, ware(1), unnamed, 4, 10},
+        {on(3, 6), co, second, 0, ware(1), 0, -0.5, -1.2},
+        {on(4, 1, "00:00:00"), co, second, 0, ware(1), unnamed, 100, 100}, // after the period
+        {on(3, 7), QStringLiteral("00002"), md.warehouse, 0, ware(1), b10, 50, 50},
+        {on(3, 7), co, md.warehouse, 1, ware(1), b10, 60, 60},
+        {on(2, 1), co, second, 0, ware(2), gone, 1, 2},
+        {on(2, 2), co, second, 0, ware(2), gone, -1, -2}, // nets to nothing before the period
+    };
+    for (const Move& m : moves) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(Date, CompanyID, StockID, StockKind, WareID, "
+                                                     "LotID, Quantity, SumTo) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+        ins.bindAll({m.date, m.company, m.stock, m.kind, m.goods, m.lotId, m.qty, m.sum});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+    const QString from = QDate(year, 3, 1).toString(Qt::ISODate), to = QDate(year, 3, 31).toString(Qt::ISODate);
+    const server::bills::Decimals dec = server::bills::Decimals::read(db->handle());
+    // Reference rows: stock ID, goods ID, batch, then open, in, out, end as quantity and amount.
+    QList<QVariantList> want;
+    {
+        store::Stmt q(db->handle(), QStringLiteral(
+            "SELECT * FROM (SELECT m.StockID, m.WareID, IFNULL(l.BlockNumber, '') AS B, "
+            "TOTAL(CASE WHEN substr(m.Date, 1, 10) < ?1 THEN m.Quantity END) AS OQ, TOTAL(CASE WHEN substr(m.Date, 1, 10) < ?1 THEN m.SumTo END) AS OS, "
+            "TOTAL(CASE WHEN substr(m.Date, 1, 10) >= ?1 AND m.Quantity > 0 THEN m.Quantity END) AS IQ, "
+            "TOTAL(CASE WHEN substr(m.Date, 1, 10) >= ?1 AND m.Quantity > 0 THEN m.SumTo END) AS I_S, "
+            "TOTAL(CASE WHEN substr(m.Date, 1, 10) >= ?1 AND m.Quantity <= 0 THEN -m.Quantity END) AS XQ, "
+            "TOTAL(CASE WHEN substr(m.Date, 1, 10) >= ?1 AND m.Quantity <= 0 THEN -m.SumTo END) AS XS, "
+            "TOTAL(m.Quantity) AS EQ, TOTAL(m.SumTo) AS ES "
+            "FROM SRV_StockMove m JOIN AAAAAFT g ON g.SelfID = m.WareID JOIN AAAAAEO s ON s.SelfID = m.StockID "
+            "LEFT JOIN AAAAAEY l ON l.IndexID = m.LotID "
+            "WHERE m.StockKind = 0 AND m.Date < ?2 AND m.CompanyID = ?3 GROUP BY 1, 2, 3) "
+            "WHERE NOT (OQ = 0 AND IQ = 0 AND XQ = 0 AND EQ = 0 AND ES = 0) ORDER BY 1, 2, 3"));
+        q.bindAll({from, QDate(year, 4, 1).toString(Qt::ISODate), co});
+        while (q.step()) {
+            QVariantList r{q.text(0), q.text(1), q.text(2)};
+            for (int i = 3; i < 11; ++i)
+                r << q.real(i);
+            want << r;
+        }
+        ASSERT_TRUE(q.error().isEmpty()) << q.error().toStdString();
+    }
+    ASSERT_GE(want.size(), 6);
+    ASSERT_EQ(code(call(*admin, 3401, {posttest::kAdmin, co, from, to, 0})), want.size());
+    wire::Request pull;
+    pull.kind = wire::Request::Kind::Pull;
+    pull.provider = QStringLiteral("QueryProvider");
+    const wire::Reply p = admin->call(pull);
+    ASSERT_TRUE(p.packet);
+    const wire::Packet& pk = *p.packet;
+    ASSERT_EQ(pk.rows.size(), want.size());
+    auto col = [&](const char* name) { return pk.fieldIndex(QString::fromUtf8(name)); };
+    const int stockCol = col("StockID"), goodsCol = col("WareID"), batchCol = col("批号");
+    const char* groups[] = {"期初库存", "本期入库", "本期出库", "期末库存"};
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        const QVariantList& r = pk.rows[i];
+        const QVariantList& w = want[i];
+        SCOPED_TRACE((w[0].toString() + QLatin1Char(' ') + w[1].toString() + QLatin1Char(' ') + w[2].toString()).toStdString());
+        EXPECT_EQ(r[stockCol].toString(), w[0].toString());
+        EXPECT_EQ(r[goodsCol].toString(), w[1].toString());
+        EXPECT_EQ(r[batchCol].toString(), w[2].toString());
+        for (int k = 0; k < 4; ++k) {
+            const QString g = QString::fromUtf8(groups[k]);
+            const double qty = server::bills::roundTo(w[3 + 2 * k].toDouble(), dec.qty);
+            const double sum = server::bills::roundTo(w[4 + 2 * k].toDouble(), dec.sum);
+            EXPECT_EQ(r[pk.fieldIndex(g + QString::fromUtf8("数量"))].toDouble(), qty) << groups[k];
+            EXPECT_EQ(r[pk.fieldIndex(g + QString::fromUtf8("金额"))].toDouble(), sum) << groups[k];
+            EXPECT_EQ(r[pk.fieldIndex(g + QString::fromUtf8("均价"))].toDouble(),
+                      std::abs(qty) > 1e-12 ? server::bills::roundTo(sum / qty, dec.price) : 0.0)
+                << groups[k];
+        }
+    }
 }
 
 } // namespace
